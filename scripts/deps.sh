@@ -1,0 +1,27 @@
+# Shared by run.sh and test.sh: the Debian packages the project needs, and
+# installing the missing ones.
+KELTA_PACKAGES=(
+  build-essential cmake pkg-config ccache
+  qt6-base-dev libgl-dev libgtest-dev googletest
+  fonts-dejavu-core fonts-liberation
+)
+
+kelta_install_missing() {
+  local missing=()
+  for p in "${KELTA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: ${missing[*]}"
+    echo "Install them as root: apt-get install ${missing[*]}"
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+kelta_jobs() {
+  nproc 2>/dev/null || echo 2
+}

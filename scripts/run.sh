@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program into build/ and starts it.
+# Usage: ./scripts/run.sh [model.klt]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+kelta_install_missing
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display: set DISPLAY (or run under Xvfb) to start Kelta Free." >&2
+  exit 1
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTA_TESTS=OFF >/dev/null
+cmake --build build -j "$(kelta_jobs)"
+args=()
+if [ $# -ge 1 ]; then args=("$(realpath -- "$1")"); fi
+exec ./build/kelta "${args[@]}"

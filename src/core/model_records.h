@@ -1,0 +1,206 @@
+#pragma once
+// The records of the model store: the header, the geometric objects, the
+// mesh records (node i and element i share record i), the mesh counters, the
+// model settings and the property register. Files read and write them field
+// by field; nothing copies their memory.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/point3d.h"
+#include "core/set_of_byte.h"
+
+namespace kelta {
+
+constexpr int ObjectListSize = 25;       // references per list of an object
+constexpr int ObjectCapacityStep = 50000; // object capacity grows by this
+constexpr int MeshCapacityStep = 100000;  // mesh pointer array grows by this
+constexpr int RegisterSize = 256;         // entries of the property register
+constexpr int RegisterCells = 11;         // text cells of one entry
+constexpr int RegisterCellLength = 80;    // characters of one cell
+constexpr int GroupNameLength = 20;       // characters of a group-name slot
+constexpr int MeshNodesPerElement = 8;
+
+// Kinds of a ModelObject.
+enum ObjectKind : uint8_t { KindDeleted = 0, KindPoint = 1, KindLine = 2, KindSurface = 3, KindSolid = 4 };
+
+struct ModelHeader {
+    TPoint3D ExtentMin;
+    TPoint3D ExtentMax;
+    float Scale = 0;        // pixels per model unit
+    float FittedScale = 0;  // scale of the fitted view; the one the model file keeps
+    int32_t Spare[2] = {0, 0};
+    int32_t PanX = 0, PanY = 0;
+    float ViewAngles[3] = {0, 0, 0}; // degrees
+    int32_t SpareCounter = 0;        // item 2 of the model file
+    int32_t SchemeCount = 0;         // highest load-scheme number
+    int32_t N = 0;                   // objects in use, records 1..N
+    int32_t ObjectCapacity = 0;      // a multiple of 50,000
+    uint8_t PickFieldIndexLine = 0;
+    uint8_t PickFieldIndexSurface = 0;
+    uint8_t PickFieldIndexSolid = 0;
+    uint8_t ModelReadMark = 0;
+};
+
+struct ModelObject {
+    std::array<std::array<int32_t, ObjectListSize>, 4> Lists{}; // lists 1..4 at [0..3]
+    TPoint3D Point;        // a point's position, or the centre of a line, surface or solid
+    SetofByte Groups;      // bit g: member of group g
+    SetofByte Registers;   // bit n-1: register entry n attached
+    uint8_t Kind = 0;      // ObjectKind
+    std::array<uint8_t, 4> ListLength{}; // entries in use of lists 1..4
+    uint8_t ElementType = 0;             // row of the element type table, 0 none
+    int32_t SpareWord = 0;
+    int32_t ElementCount = 0;            // mesh elements made from this object
+    int16_t Divisions = 0;               // division count of a line
+    uint8_t Section = 0;                 // register index of the section or thickness entry
+    uint8_t Material = 0;                // register index of the material entry
+    uint8_t Selected = 0;
+
+    // 1-based access to list l (1..4), entry k (1..25), as the model names them.
+    int32_t& Ref(int l, int k) { return Lists[l - 1][k - 1]; }
+    int32_t Ref(int l, int k) const { return Lists[l - 1][k - 1]; }
+    uint8_t& Len(int l) { return ListLength[l - 1]; }
+    uint8_t Len(int l) const { return ListLength[l - 1]; }
+};
+
+struct MeshRecord {
+    // node part
+    std::array<float, 6> ShownLoads{};            // Fx, Fy, Fz, Mx, My, Mz of the shown scheme
+    std::unique_ptr<std::vector<float>> SchemeLoads; // 6 per load scheme; null while results are loaded
+    // element part
+    float EyeDistance = 0;
+    int32_t DrawOrder = 0;
+    int32_t SourceObject = 0;
+    uint8_t Section = 0;
+    uint8_t Material = 0;
+    uint8_t Order = 0;       // interpolation order
+    uint8_t SpareByte = 0;
+    uint8_t Mark = 0;
+    SetofByte NodeRegisters;
+    SetofByte ElementRegisters;
+    SetofByte ElementGroups;
+    SetofByte NodeGroups;
+    std::array<float, 144> ElementResults{}; // 8 points x 18 components
+    TPoint3D Centre;
+    TPoint3D DrawnCentre;
+    TPoint3D Coordinates;                    // node position
+    std::array<float, 6> ShownResults{};     // Ux, Uy, Uz, Rx, Ry, Rz
+    std::array<float, 48> PointDisplacements{}; // 8 points x 6
+    std::array<float, 6> SpringStiffness{};
+    int32_t Type = 0;
+    int32_t NonlinearWord = 0;
+    int32_t MaterialWord = 0;
+    int32_t BlockWord = 0;
+    std::array<int32_t, MeshNodesPerElement> Nodes{};
+    uint8_t Selected = 0;
+
+    void ClearNodePart();
+    void ClearElementPart();
+};
+
+struct MeshCounters {
+    int32_t NN = 0;                 // nodes in records 1..NN
+    int32_t ResultWords[2] = {0, 0};
+    int32_t TypeCount = 0;
+    int32_t NE = 0;                 // elements in records 1..NE
+    int32_t MaterialCount = 0;
+    int32_t NLS = 0;                // load schemes in the mesh
+    int32_t DofPerNode = 6;
+    int32_t ResultWord = 0;
+    int32_t ResultPointCount = 0;
+    int32_t MeshCapacity = 0;       // a multiple of 100,000
+    int32_t ShownItemLow = 0, ShownItemHigh = 0;
+    int32_t ElementComponent = 0;   // 1..18, 0 none
+    int32_t NodeComponent = 0;      // 1..8, 0 none
+    int32_t ResultFamily = 1;
+    int32_t ResultSetCount = 0;
+    int32_t GroupCount = 0;         // named groups besides group 0
+    int32_t SpareCount = 0;
+    int32_t UnusedNodeCount = 0;
+    int32_t SpareWord = 0;
+    float DeformationScale = 0, DeformationBase = 0;
+    float ResultExtreme = 0;
+    float DiagramZoom = 1.0f;
+    float ResultExtremes[4] = {0, 0, 0, 0};
+    SetofByte LoadFilter{0};
+    SetofByte SupportFilter{0};
+    float DepthNear = 0, DepthFar = 0;
+};
+
+struct ModelSettings {
+    float MergePrecision = 0.001f;
+    float MergePrecision2 = 1e-6f;  // kept equal to MergePrecision squared
+    float MaxElementSize = 0.2f;
+    TPoint3D EyeOffset{0, 0, 1000};
+    TPoint3D ViewAxis1{1, 0, 0};
+    TPoint3D ViewAxis2{0, 1, 0};
+    TPoint3D ViewAxis3{0, 0, 1};
+    uint8_t SolverFormatFlag = 1;
+    uint8_t ArgumentCount = 0;
+    int32_t RememberedGroupIndex[2] = {0, 0};
+    int32_t ShownElementCount = 0;
+    bool ProfileCatalogueLoaded = false; // the catalogue's working data, cleared by the reset
+    uint8_t PrincipalStressMark = 0;
+    uint8_t SavedButtonStates[2] = {0, 0};
+    uint8_t ModelLoaded = 0;
+    uint8_t MeshView = 0;
+    uint8_t ModelView = 1;
+    uint8_t MeshStale = 1;
+    uint8_t FallbackMeshMark = 0;
+    SetofByte VisibleGroups{0};
+    float ResultValues[2] = {0, 0};
+    std::array<QString, 256> SchemeNameTable; // slot s names scheme s; slot 0 unused
+    int32_t ExtremeSearchWords[3] = {0, 0, 0};
+    std::array<uint8_t, 256> SchemeCategory{}; // 0 other .. 5 temperature
+    std::array<QString, 6> CategoryNames;
+
+    void SetMergePrecision(float p) {
+        MergePrecision = p;
+        MergePrecision2 = p * p;
+    }
+};
+
+// One entry of the property register: group 1..5, kind, eleven text cells and
+// the group-name slot (the slot of record g + 1 names object group g and never
+// moves with the entries).
+struct RegisterEntry {
+    uint8_t Group = 0;
+    uint8_t Kind = 0;
+    uint8_t Reserved = 0;
+    std::array<QString, RegisterCells> Cells;
+    QString GroupName;
+
+    void ClearEntry() {
+        Group = Kind = Reserved = 0;
+        for (auto& c : Cells) c.clear();
+    }
+};
+
+class PropertyRegister {
+public:
+    // Entry n, 1..256.
+    RegisterEntry& Entry(int n) { return entries_.at(n - 1); }
+    const RegisterEntry& Entry(int n) const { return entries_.at(n - 1); }
+    // Name of object group g (0..255), kept in the slot of record g + 1.
+    QString& GroupName(int g) { return entries_.at(g).GroupName; }
+    const QString& GroupName(int g) const { return entries_.at(g).GroupName; }
+
+    int Count = 0; // entries in use, 1..Count
+
+private:
+    std::array<RegisterEntry, RegisterSize> entries_;
+};
+
+// The block of header values of the binary results file that the reset clears.
+struct ResultsHeader {
+    std::array<int32_t, 16> RunIntegers{};
+    std::array<float, 7> RunReals{};
+    std::array<int64_t, 17> SectionOffsets{};
+    float SymbolScale = 1.0f;
+};
+
+} // namespace kelta

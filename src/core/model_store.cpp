@@ -1,0 +1,144 @@
+#include "core/model_store.h"
+
+#include <algorithm>
+
+namespace kelta {
+
+void MeshRecord::ClearNodePart() {
+    ShownLoads = {};
+    NodeRegisters.Clear();
+    NodeGroups.Clear();
+    Selected = 0;
+    Coordinates = {};
+    ShownResults = {};
+}
+
+void MeshRecord::ClearElementPart() {
+    EyeDistance = 0;
+    DrawOrder = 0;
+    SourceObject = 0;
+    Section = 0;
+    Material = 0;
+    ElementRegisters.Clear();
+    ElementGroups.Clear();
+    Selected = 0;
+    ElementResults = {};
+    Centre = {};
+    DrawnCentre = {};
+    PointDisplacements = {};
+    SpringStiffness = {};
+    Type = 0;
+    NonlinearWord = 0;
+    MaterialWord = 0;
+    BlockWord = 0;
+    Nodes = {};
+}
+
+ModelStore::ModelStore() { Inicjuj(); }
+
+void ModelStore::NewData(int ii) {
+    if (ii < 1) return;
+    if (ii > Header.ObjectCapacity) {
+        // One step, whatever ii is; a caller never asks beyond one step.
+        Header.ObjectCapacity += ObjectCapacityStep;
+    }
+    if (ii > int(objects_.size())) {
+        // Records are made when first used; a new record is all zero.
+        objects_.reserve(std::max<size_t>(objects_.capacity(), size_t(ii)));
+        while (int(objects_.size()) < ii) objects_.push_back(std::make_unique<ModelObject>());
+        return;
+    }
+    ModelObject& o = *objects_[ii - 1];
+    const uint8_t section = o.Section, material = o.Material;
+    for (int l = 0; l < 4; ++l)
+        for (int k = 0; k < std::min<int>(o.ListLength[l], ObjectListSize); ++k) o.Lists[l][k] = 0;
+    o = ModelObject{};
+    o.Section = section;
+    o.Material = material;
+}
+
+void ModelStore::NewMesh(int ii, bool Node) {
+    if (ii < 1) return;
+    if (ii > Counters.MeshCapacity) Counters.MeshCapacity += MeshCapacityStep;
+    if (ii > int(mesh_.size())) mesh_.resize(size_t(ii));
+    auto& slot = mesh_[ii - 1];
+    const size_t schemeValues = size_t(std::max(0, Counters.NLS)) * 6;
+    if (!slot) {
+        slot = std::make_unique<MeshRecord>();
+        if (!ResultsLoaded) slot->SchemeLoads = std::make_unique<std::vector<float>>(schemeValues, 0.0f);
+        return;
+    }
+    MeshRecord& r = *slot;
+    if (Node) {
+        if (!ResultsLoaded) {
+            // Sized for the current scheme count whenever it is cleared.
+            if (!r.SchemeLoads) r.SchemeLoads = std::make_unique<std::vector<float>>();
+            r.SchemeLoads->assign(schemeValues, 0.0f);
+        }
+        r.ClearNodePart();
+    } else {
+        r.ClearElementPart();
+    }
+}
+
+int ModelStore::AddObject(uint8_t kind) {
+    const int i = Header.N + 1;
+    Header.N = i;
+    NewData(i);
+    Obj(i).Kind = kind;
+    return i;
+}
+
+void ModelStore::Inicjuj() {
+    ResultsLoaded = 0;
+    Results = ResultsHeader{};
+
+    Counters.NN = 0;
+    Counters.NE = 0;
+    Counters.UnusedNodeCount = 0;
+    Counters.LoadFilter = SetofByte{0};
+    Counters.SupportFilter = SetofByte{0};
+    Counters.NodeComponent = 0;
+    Counters.ElementComponent = 0;
+    Counters.GroupCount = 0;
+    Counters.ResultFamily = 1;
+    Counters.ResultPointCount = 0;
+    Counters.ShownItemLow = Counters.ShownItemHigh = 0;
+
+    mesh_.clear();
+    mesh_.shrink_to_fit();
+    Counters.MeshCapacity = 0;
+    Settings.ShownElementCount = 0;
+    Settings.MeshStale = 1;
+    Settings.FallbackMeshMark = 0;
+
+    objects_.clear();
+    objects_.shrink_to_fit();
+    Header.ObjectCapacity = 0;
+    Header.N = 0;
+    Header.SchemeCount = 0;
+    Header.ModelReadMark = 0;
+
+    Annotations.clear();
+
+    Header.PanX = Header.PanY = 0;
+
+    for (int n = 1; n <= RegisterSize; ++n) {
+        Register.Entry(n).ClearEntry();
+        Register.Entry(n).GroupName.clear();
+    }
+    Register.Count = 0;
+    Settings.ProfileCatalogueLoaded = false;
+    Register.GroupName(0) = QStringLiteral("ALL");
+
+    for (auto& hook : ResetHooks) hook(*this);
+}
+
+void ModelStore::NewMemAnimBuffor(int16_t num) {
+    FreeMemAnimBuffor();
+    AnimationFrames.assign(size_t(std::max<int16_t>(0, num)), QByteArray());
+}
+
+void ModelStore::FreeMemAnimBuffor() { AnimationFrames.clear(); }
+
+} // namespace kelta

@@ -1,0 +1,74 @@
+#pragma once
+// The model store: the one in-memory home of the model. The application owns
+// one and hands it by reference to every routine and window.
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/model_records.h"
+#include "core/view_annotation.h"
+
+namespace kelta {
+
+class ModelStore {
+public:
+    ModelStore();
+    ModelStore(const ModelStore&) = delete;
+    ModelStore& operator=(const ModelStore&) = delete;
+
+    ModelHeader Header;
+    MeshCounters Counters;
+    ModelSettings Settings;
+    PropertyRegister Register;
+    ResultsHeader Results;
+
+    // Store flags.
+    uint8_t ResultsLoaded = 0;
+    uint8_t DepthOrderRefresh = 0;
+    int32_t MeshErrorFlag = 0; // 0 none, 1 error, 2 warning, -1 batch model made
+    bool UndoEnabled = true;
+
+    // The view annotations, newest first (index 0 is the head of the list).
+    std::vector<ViewAnnotation> Annotations;
+
+    // Animation frames recorded by a running animation.
+    std::vector<QByteArray> AnimationFrames;
+
+    // Object i, 1..Header.N (records up to the capacity exist once made usable).
+    ModelObject& Obj(int i) { return *objects_.at(i - 1); }
+    const ModelObject& Obj(int i) const { return *objects_.at(i - 1); }
+    bool HasObjectRecord(int i) const { return i >= 1 && i <= int(objects_.size()); }
+
+    // Mesh record i (node i and element i), 1..capacity, once made usable.
+    MeshRecord& Mesh(int i) { return *mesh_.at(i - 1); }
+    const MeshRecord& Mesh(int i) const { return *mesh_.at(i - 1); }
+    bool HasMeshRecord(int i) const { return i >= 1 && i <= int(mesh_.size()) && mesh_[i - 1]; }
+
+    // Makes object record ii usable: grows the capacity by one step when ii is
+    // beyond it, otherwise clears a reused record (keeping its section and
+    // material entries). Memory follows the objects actually made, not the
+    // capacity step.
+    void NewData(int ii);
+    // Makes mesh record ii usable as a node (Node true) or an element.
+    void NewMesh(int ii, bool Node);
+    // Empties the whole store.
+    void Inicjuj();
+
+    // Appends an object of the given kind and returns its number.
+    int AddObject(uint8_t kind);
+
+    void NewMemAnimBuffor(int16_t num);
+    void FreeMemAnimBuffor();
+
+    // Called by the reset for the state owned by later parts (undo history,
+    // result buffers); each registers what it must clear.
+    std::vector<std::function<void(ModelStore&)>> ResetHooks;
+
+private:
+    std::vector<std::unique_ptr<ModelObject>> objects_;
+    std::vector<std::unique_ptr<MeshRecord>> mesh_;
+};
+
+} // namespace kelta

@@ -1,0 +1,16 @@
+#include "core/neighbours.h"
+
+namespace kelta {
+
+Neighbours& Neighbours::Defaults() {
+    static AnalysisServices analysis;
+    static ResultsServices results;
+    static EntryServices entry;
+    static EditorServices editor;
+    static SolidViewServices solid;
+    static MeshServices mesh;
+    static Neighbours n{&analysis, &results, &entry, &editor, &solid, &mesh};
+    return n;
+}
+
+} // namespace kelta

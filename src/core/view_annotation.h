@@ -1,0 +1,30 @@
+#pragma once
+// A dimension line or pinned label of the model view. The model file keeps
+// each one as a 162-byte record (little-endian, packed); this is the record in
+// memory, written and read field by field.
+
+#include <QString>
+#include <cstdint>
+
+#include "core/point3d.h"
+
+namespace kelta {
+
+struct ViewAnnotation {
+    int32_t Item1 = 0;   // result point index (kind 0), node or -element (kind 7), ...
+    int32_t Item2 = 0;   // node / -element / object (kind 5); >0 when Item1 is a node (kind 7)
+    int32_t LabelX = 0;  // label position in pixels of the drawing area
+    int32_t LabelY = 0;
+    TPoint3D A, B;       // the two measured model points of a dimension line
+    TPoint3D C, D;       // the two ends of the drawn dimension line
+    uint8_t Follow = 0;  // not 0: the dimension line follows its dragged label
+    uint8_t Alive = 1;   // 0 marks the annotation as deleted
+    QString Text;        // up to 80 characters; "$" and a digit select a Greek prefix
+    uint8_t Kind = 0;    // 0..7
+    uint8_t FontStyle = 0; // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+    int32_t Colour = 0;  // 24-bit RGB, red in the low byte
+    int32_t FontHeight = 0;
+    uint8_t FontCharset = 0;
+};
+
+} // namespace kelta
