@@ -30,6 +30,10 @@ public:
     int32_t MeshErrorFlag = 0; // 0 none, 1 error, 2 warning, -1 batch model made
     bool UndoEnabled = true;
 
+    // Current interface language: 0 Polish (at start), 1 English. Each model
+    // file stores it and opening a model sets it.
+    uint8_t Language = 0;
+
     // The view annotations, newest first (index 0 is the head of the list).
     std::vector<ViewAnnotation> Annotations;
 
