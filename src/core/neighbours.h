@@ -118,6 +118,8 @@ class EntryServices {
     virtual void RefillGroupList(const ModelStore&) {}
     virtual void ResetSupport2DCounters(int /*button*/) {}
     virtual void SetMaxElementSizeEdits(const QString& /*text*/) {}
+    // Closes the group list window when it is open; true when it was.
+    virtual bool CloseGroupListWindow() { return false; }
     // View annotations: deletes every record whose kind is in the set, and
     // every annotation made outside the model view.
     virtual void Kasuj2Typ(ModelStore&, const SetofByte& /*kinds*/) {}
@@ -174,6 +176,17 @@ class EditorServices {
     virtual int CurrentScheme() const { return 1; }
     virtual bool SolidViewOn() const { return false; }
     virtual void ActivateWindows() {}
+    // "Cofnij" and "Ponów" with their quick-access items (the toolbar rebuilt).
+    virtual void SetUndoButtons(bool /*canUndo*/, bool /*canRedo*/) {}
+    // The three view-angle labels (" Fx=..." and so on).
+    virtual void ShowViewAngles(const QString& /*fx*/, const QString& /*fy*/, const QString& /*fz*/) {}
+    // The scheme spin edit: minimum 1, a value out of range goes to the
+    // maximum, and that scheme is selected in the scheme list.
+    virtual void ClampSchemeSpin() {}
+    // Shows the shown scheme's category in the category list.
+    virtual void ShowSchemeCategory() {}
+    // Refreshes the register window's grid when it has a kind selected.
+    virtual void RefreshRegisterWindow() {}
     // Closing the model window: offers to save, closes the tool windows,
     // resets the editor and hides the window.
     virtual void FormClose() {}
