@@ -1,6 +1,10 @@
 #include "core/neighbours.h"
 
+#include "core/model_store.h"
+
 namespace kelta {
+
+void SolidViewServices::ReleaseSolidView(ModelStore& store) { store.DepthOrderRefresh = 0; }
 
 Neighbours& Neighbours::Defaults() {
     static AnalysisServices analysis;
