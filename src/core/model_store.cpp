@@ -131,7 +131,23 @@ void ModelStore::Inicjuj() {
     Settings.ProfileCatalogueLoaded = false;
     Register.GroupName(0) = QStringLiteral("ALL");
 
+    Undo.Clear();
     for (auto& hook : ResetHooks) hook(*this);
+}
+
+std::vector<ModelObject> ModelStore::CopyObjects() const {
+    const size_t n = std::min(objects_.size(), size_t(std::max(0, Header.N)));
+    std::vector<ModelObject> copy;
+    copy.reserve(n);
+    for (size_t i = 0; i < n; ++i) copy.push_back(*objects_[i]);
+    return copy;
+}
+
+void ModelStore::ReplaceObjects(const std::vector<ModelObject>& records) {
+    std::vector<std::unique_ptr<ModelObject>> fresh;
+    fresh.reserve(records.size());
+    for (const auto& r : records) fresh.push_back(std::make_unique<ModelObject>(r));
+    objects_ = std::move(fresh);
 }
 
 void ModelStore::NewMemAnimBuffor(int16_t num) {

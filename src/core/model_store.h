@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/undo_history.h"
 #include "core/view_annotation.h"
 
 namespace kelta {
@@ -71,6 +72,15 @@ public:
 
     void NewMemAnimBuffor(int16_t num);
     void FreeMemAnimBuffor();
+
+    // Copies of the object records in use (1..Header.N), for the undo history.
+    std::vector<ModelObject> CopyObjects() const;
+    // Replaces every object record by the given ones (records 1..size);
+    // the caller sets the header's count and capacity.
+    void ReplaceObjects(const std::vector<ModelObject>& records);
+
+    // The undo history; the reset clears it.
+    UndoHistory Undo;
 
     // Called by the reset for the state owned by later parts (undo history,
     // result buffers); each registers what it must clear.
