@@ -187,6 +187,8 @@ public:
     virtual void ShowSchemeCategory() {}
     // Refreshes the register window's grid when it has a kind selected.
     virtual void RefreshRegisterWindow() {}
+    // Ticks the division-marks box (after the divisions were rebuilt).
+    virtual void ShowDivisionMarks() {}
     // Closing the model window: offers to save, closes the tool windows,
     // resets the editor and hides the window.
     virtual void FormClose() {}
