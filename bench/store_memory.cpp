@@ -41,12 +41,15 @@ int main() {
         store.Mesh(i).Coordinates = {float(i), 1, 0};
     }
     auto t2 = Clock::now();
-    const double ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); }(t0, t1);
+    const double ms = [](auto a, auto b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }(t0, t1);
     std::printf("objects_100k_time: %.1f ms\n", ms);
     std::printf("mesh_1m_time: %.1f ms\n", std::chrono::duration<double, std::milli>(t2 - t1).count());
     std::printf("store_resident_memory: %.1f MiB\n", ResidentMiB() - before);
     auto t3 = Clock::now();
     store.Inicjuj();
-    std::printf("reset_time: %.1f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - t3).count());
+    std::printf("reset_time: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - t3).count());
     return 0;
 }

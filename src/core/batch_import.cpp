@@ -44,16 +44,19 @@ const char* const Texts[][2] = {
     {"obiekt %1: brak liczby lub zła liczba", "object %1: a number is missing or wrong"},
     {"obiekt %1: nieznany rodzaj %2", "object %1: unknown kind %2"},
     {"obiekt %1: długość listy %2 poza zakresem 0..25", "object %1: list length %2 outside 0..25"},
-    {"obiekt %1: odwołanie %2 do obiektu spoza modelu", "object %1: reference %2 to an object outside the model"},
+    {"obiekt %1: odwołanie %2 do obiektu spoza modelu",
+     "object %1: reference %2 to an object outside the model"},
     {"dane po ostatnim obiekcie", "data after the last object"},
     {"zła liczba obiektów w pierwszym wierszu", "wrong object counts in the first line"},
 };
 
-QString Tr(Text t, int language) { return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]); }
+QString Tr(Text t, int language) {
+    return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]);
+}
 
 // Numbers of a text model: separated by blanks and line breaks.
 class Tokens {
-public:
+  public:
     explicit Tokens(const QByteArray& text) : parts_(text.simplified().split(' ')) {
         if (parts_.size() == 1 && parts_[0].isEmpty()) parts_.clear();
     }
@@ -72,12 +75,14 @@ public:
         return v;
     }
 
-private:
+  private:
     QList<QByteArray> parts_;
     qsizetype pos_ = 0;
 };
 
-bool Exists(const QString& path) { return QFileInfo::exists(path); }
+bool Exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
 
 // Waits until the file exists and can be opened for reading; false after the
 // time limit, or as soon as the converter has ended without making it.
@@ -97,7 +102,7 @@ bool WaitForFile(const QString& path, int timeoutMs, ConverterRunner* runner) {
 }
 
 class ProgramRunner : public ConverterRunner {
-public:
+  public:
     bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                const std::vector<std::pair<QString, QString>>& environment, QString* error) override {
         return program_.Start(program, arguments, workingFolder, environment, error);
@@ -105,7 +110,7 @@ public:
     bool Running() override { return program_.Running(); }
     void Stop() override { program_.Stop(); }
 
-private:
+  private:
     platform::StartedProgram program_;
 };
 
@@ -203,7 +208,8 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
         o.Kind = src.Kind;
         o.Len(1) = src.Length;
         o.Point = src.Point;
-        for (size_t j = 0; j < src.Refs.size(); ++j) o.Lists[0][j] = src.Refs[j];
+        for (size_t j = 0; j < src.Refs.size(); ++j)
+            o.Lists[0][j] = src.Refs[j];
         h.N = i;
         if (src.Kind == KindPoint) {
             // Only points widen the extent; a centre does not.
@@ -222,10 +228,12 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
     h.Scale = h.FittedScale;
 }
 
-std::unique_ptr<ConverterRunner> MakeProgramRunner() { return std::make_unique<ProgramRunner>(); }
+std::unique_ptr<ConverterRunner> MakeProgramRunner() {
+    return std::make_unique<ProgramRunner>();
+}
 
-BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath, const BatchImportOptions& options,
-                                  ConverterRunner& runner) {
+BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath,
+                                  const BatchImportOptions& options, ConverterRunner& runner) {
     const int lang = options.Language;
     BatchImportResult r;
     r.InputName = ConverterInputName(batchPath);
@@ -246,10 +254,12 @@ BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath, c
     if (!QFileInfo(converter).isExecutable()) return fail(Tr(TxtNoConverter, lang).arg(converter));
     if (!QFileInfo(folder).isWritable()) return fail(Tr(TxtFolderNotWritable, lang).arg(folder));
     // A status file left by an earlier run would be read as this run's answer.
-    if (Exists(statusPath) && !QFile::remove(statusPath)) return fail(Tr(TxtStaleStatus, lang).arg(statusPath));
+    if (Exists(statusPath) && !QFile::remove(statusPath))
+        return fail(Tr(TxtStaleStatus, lang).arg(statusPath));
 
     QString why;
-    const std::vector<std::pair<QString, QString>> env{{QStringLiteral("KELTA_LANGUAGE"), QString::number(lang)}};
+    const std::vector<std::pair<QString, QString>> env{
+        {QStringLiteral("KELTA_LANGUAGE"), QString::number(lang)}};
     if (!runner.Start(converter, ConverterArguments(batchPath), folder, env, &why))
         return fail(Tr(TxtCannotStart, lang).arg(why));
 

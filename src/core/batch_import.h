@@ -66,7 +66,7 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
 
 // What starts the converter: the real one runs the program, tests fake it.
 class ConverterRunner {
-public:
+  public:
     virtual ~ConverterRunner() = default;
     virtual bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                        const std::vector<std::pair<QString, QString>>& environment, QString* error) = 0;
@@ -81,22 +81,22 @@ std::unique_ptr<ConverterRunner> MakeProgramRunner();
 
 struct BatchImportOptions {
     QString ProgramFolder;
-    int Language = 0;            // 0 Polish, 1 English
-    int TimeoutMs = 10000;       // each of the two waits
+    int Language = 0;              // 0 Polish, 1 English
+    int TimeoutMs = 10000;         // each of the two waits
     double DrawingDiagonal = 1000; // pixels of the model window's drawing area
 };
 
 struct BatchImportResult {
     bool Ok = false;
-    QString Message;      // the converter's message, or why the import failed
-    QString InputName;    // the ".ZIV" path, for the analysis dialog
-    QString TextModelPath; // the converter's output, opened for reading on failure
+    QString Message;         // the converter's message, or why the import failed
+    QString InputName;       // the ".ZIV" path, for the analysis dialog
+    QString TextModelPath;   // the converter's output, opened for reading on failure
     bool ShowOutput = false; // open TextModelPath in the text viewer
 };
 
 // The whole import of one batch file. On failure the store is unchanged but
 // for MeshErrorFlag, which takes the converter's code when it gave one.
-BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath, const BatchImportOptions& options,
-                                  ConverterRunner& runner);
+BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath,
+                                  const BatchImportOptions& options, ConverterRunner& runner);
 
 } // namespace kelta

@@ -119,6 +119,7 @@ void ModelStore::Inicjuj() {
     Header.ModelReadMark = 0;
 
     Annotations.clear();
+    Description.clear();
 
     Header.PanX = Header.PanY = 0;
 

@@ -36,6 +36,12 @@ public:
     // file stores it and opening a model sets it.
     uint8_t Language = 0;
 
+    // Units of the model's numbers and the 2D / 3D switch.
+    UnitSettings Units;
+
+    // The model's free description (the description editor's text).
+    QString Description;
+
     // The view annotations, newest first (index 0 is the head of the list).
     std::vector<ViewAnnotation> Annotations;
 

@@ -4,7 +4,9 @@
 
 namespace kelta {
 
-void SolidViewServices::ReleaseSolidView(ModelStore& store) { store.DepthOrderRefresh = 0; }
+void SolidViewServices::ReleaseSolidView(ModelStore& store) {
+    store.DepthOrderRefresh = 0;
+}
 
 Neighbours& Neighbours::Defaults() {
     static AnalysisServices analysis;

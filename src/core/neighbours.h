@@ -18,7 +18,7 @@ class ModelStore;
 
 // Analysis bridge: compute command, monitor log, analysis dialog, run tray.
 class AnalysisServices {
-public:
+  public:
     virtual ~AnalysisServices() = default;
     // Appends one line at the end of the monitor window's log; never fails.
     virtual void MonitorAppend(const QString& /*line*/) {}
@@ -53,7 +53,7 @@ public:
 
 // Results display.
 class ResultsServices {
-public:
+  public:
     virtual ~ResultsServices() = default;
     // Paints the mesh or results scene into the off-screen bitmap.
     virtual void GrafikaWynikow() {}
@@ -104,7 +104,7 @@ public:
 
 // Entry tool windows.
 class EntryServices {
-public:
+  public:
     virtual ~EntryServices() = default;
     // Centre of a surface and of a solid from their boundary objects.
     virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int /*num*/) { return {}; }
@@ -161,7 +161,7 @@ public:
 
 // The model window's editor.
 class EditorServices {
-public:
+  public:
     virtual ~EditorServices() = default;
     // Closes the current model (asks to save a changed one); false when the
     // user cancelled.
@@ -171,7 +171,7 @@ public:
     virtual void PokazgrupeModelu() {}
     virtual void SetSaveButtonDown(bool /*down*/) {} // "Zapisz model"
     virtual bool SaveButtonDown() const { return false; }
-    virtual void Repaint() {}  // the repaint pipeline
+    virtual void Repaint() {} // the repaint pipeline
     virtual void FitAndRepaint() {}
     virtual int CurrentScheme() const { return 1; }
     virtual bool SolidViewOn() const { return false; }
@@ -207,7 +207,7 @@ public:
     virtual void DodajMaterial() {}
     virtual void Jednostkimiar1Click() {}
     // Model window controls that other windows set or read.
-    virtual int NumberPrecision() const { return 3; }   // SpinEdit5
+    virtual int NumberPrecision() const { return 3; } // SpinEdit5
     virtual void SetNumberPrecision(int /*digits*/) {}
     virtual void SetMaxElementSizeEdit(const QString& /*text*/) {} // Edit1
     virtual void ShowQuickAccessItem() {}
@@ -248,7 +248,7 @@ public:
 
 // Solid 3D view.
 class SolidViewServices {
-public:
+  public:
     virtual ~SolidViewServices() = default;
     virtual void UstawPrzeslanianie() {}
     virtual void UstawKolejnoscElementow(ModelStore&) {}
@@ -260,7 +260,7 @@ public:
 
 // Mesh generation, as the core asks for it after an edit or a read.
 class MeshServices {
-public:
+  public:
     virtual ~MeshServices() = default;
     // Silent run: the coarse mesh for drawing.
     virtual void GenerujSiatkeSilent(ModelStore&) {}

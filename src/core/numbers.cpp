@@ -21,7 +21,9 @@ int64_t Round(double v) {
 
 namespace {
 
-QString Trimmed(const QString& t) { return t.trimmed(); }
+QString Trimmed(const QString& t) {
+    return t.trimmed();
+}
 
 // Accepts [sign] digits [sep digits] [E [sign] digits] with sep one of seps.
 std::optional<double> ParseWith(const QString& text, bool allowComma) {
@@ -34,11 +36,13 @@ std::optional<double> ParseWith(const QString& text, bool allowComma) {
     auto at = [&](int k) { return k < n ? t[k] : QChar(); };
     if (at(i) == '+' || at(i) == '-') s += char(t[i++].unicode());
     int digits = 0;
-    while (at(i).isDigit() && at(i).unicode() < 128) s += char(t[i++].unicode()), ++digits;
+    while (at(i).isDigit() && at(i).unicode() < 128)
+        s += char(t[i++].unicode()), ++digits;
     if (at(i) == '.' || (allowComma && at(i) == ',')) {
         s += '.';
         ++i;
-        while (at(i).isDigit() && at(i).unicode() < 128) s += char(t[i++].unicode()), ++digits;
+        while (at(i).isDigit() && at(i).unicode() < 128)
+            s += char(t[i++].unicode()), ++digits;
     }
     if (digits == 0) return std::nullopt;
     if (at(i) == 'e' || at(i) == 'E') {
@@ -46,7 +50,8 @@ std::optional<double> ParseWith(const QString& text, bool allowComma) {
         ++i;
         if (at(i) == '+' || at(i) == '-') s += char(t[i++].unicode());
         int ed = 0;
-        while (at(i).isDigit() && at(i).unicode() < 128) s += char(t[i++].unicode()), ++ed;
+        while (at(i).isDigit() && at(i).unicode() < 128)
+            s += char(t[i++].unicode()), ++ed;
         if (ed == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
@@ -55,7 +60,9 @@ std::optional<double> ParseWith(const QString& text, bool allowComma) {
     return v;
 }
 
-QString WithComma(QString s) { return s.replace('.', ','); }
+QString WithComma(QString s) {
+    return s.replace('.', ',');
+}
 
 // The decimal digits of v rounded to `digits` significant digits and the
 // decimal exponent of the rounded value: v ~ d.ddd x 10^exp.
@@ -80,7 +87,8 @@ Decimal ToDecimal(double v, int digits) {
 
 std::string ExpDigits(int exp, int minDigits) {
     std::string ex = std::to_string(std::abs(exp));
-    while (int(ex.size()) < minDigits) ex.insert(ex.begin(), '0');
+    while (int(ex.size()) < minDigits)
+        ex.insert(ex.begin(), '0');
     return ex;
 }
 
@@ -99,15 +107,20 @@ QString ExpForm(double v, int precision, int expDigits) {
 
 std::string DropTrailingZeros(std::string s) {
     if (s.find('.') == std::string::npos) return s;
-    while (s.back() == '0') s.pop_back();
+    while (s.back() == '0')
+        s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s;
 }
 
 } // namespace
 
-std::optional<double> ParseComma(const QString& text) { return ParseWith(text, true); }
-std::optional<double> ParsePoint(const QString& text) { return ParseWith(text, false); }
+std::optional<double> ParseComma(const QString& text) {
+    return ParseWith(text, true);
+}
+std::optional<double> ParsePoint(const QString& text) {
+    return ParseWith(text, false);
+}
 
 std::optional<int64_t> ParseInt(const QString& text) {
     bool ok = false;
@@ -160,13 +173,18 @@ QString FormatGeneralComma(double v, int precision, int minFixedExp, int expDigi
         out += DropTrailingZeros(fixed);
     } else {
         std::string digits = d.digits;
-        out += DropTrailingZeros(digits.substr(0, size_t(d.exp) + 1) + "." + digits.substr(size_t(d.exp) + 1));
+        out +=
+            DropTrailingZeros(digits.substr(0, size_t(d.exp) + 1) + "." + digits.substr(size_t(d.exp) + 1));
     }
     return WithComma(QString::fromStdString(out));
 }
 
-QString IntW(int64_t v, int w) { return QString::number(v).rightJustified(w, ' '); }
-QString IntPlain(int64_t v) { return QString::number(v); }
+QString IntW(int64_t v, int w) {
+    return QString::number(v).rightJustified(w, ' ');
+}
+QString IntPlain(int64_t v) {
+    return QString::number(v);
+}
 
 QString RealWD(double v, int w, int d) {
     if (d < 0) return RealW(v, w);
@@ -194,6 +212,8 @@ QString RealW(double v, int w) {
     return QString::fromStdString(out).rightJustified(width, ' ');
 }
 
-QString RealPlain(double v) { return RealW(v, 23); }
+QString RealPlain(double v) {
+    return RealW(v, 23);
+}
 
 } // namespace kelta::num

@@ -38,17 +38,19 @@ QString FormatExpComma(double v, int precision, int expDigits);
 // expDigits exponent digits ("7,158E-05", "1,235E05").
 QString FormatGeneralComma(double v, int precision, int minFixedExp = -4, int expDigits = 2);
 // Four significant digits, the form of computed register cells.
-inline QString Format4(double v) { return FormatGeneralComma(v, 4); }
+inline QString Format4(double v) {
+    return FormatGeneralComma(v, 4);
+}
 
 // --- text files (decimal point, fixed widths) -------------------------------
-QString IntW(int64_t v, int w);                 // right-aligned in w columns
-QString IntPlain(int64_t v);                    // plain digits
-QString RealWD(double v, int w, int d);         // right-aligned, d decimals
+QString IntW(int64_t v, int w);         // right-aligned in w columns
+QString IntPlain(int64_t v);            // plain digits
+QString RealWD(double v, int w, int d); // right-aligned, d decimals
 // Scientific: a blank or "-", one digit, ".", max(w,10) - 9 digits, "E", the
 // exponent's sign and four digits; infinities and not-a-number as "+Inf",
 // "-Inf" and "Nan", right-aligned.
 QString RealW(double v, int w);
-QString RealPlain(double v);                    // scientific, 23 columns
+QString RealPlain(double v); // scientific, 23 columns
 // Parses a number of a text file: decimal point, optional exponent.
 std::optional<double> ParsePoint(const QString& text);
 

@@ -12,7 +12,9 @@ namespace kelta::platform {
 
 StartedProgram::StartedProgram() = default;
 
-StartedProgram::~StartedProgram() { Stop(); }
+StartedProgram::~StartedProgram() {
+    Stop();
+}
 
 bool StartedProgram::Start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                            const std::vector<std::pair<QString, QString>>& extraEnvironment, QString* error) {
@@ -25,7 +27,8 @@ bool StartedProgram::Start(const QString& program, const QStringList& arguments,
     process_->setStandardOutputFile(QProcess::nullDevice());
     process_->setStandardErrorFile(QProcess::nullDevice());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : extraEnvironment) env.insert(name, value);
+    for (const auto& [name, value] : extraEnvironment)
+        env.insert(name, value);
     process_->setProcessEnvironment(env);
     process_->start(QIODevice::NotOpen);
     if (!process_->waitForStarted(5000)) {
@@ -70,6 +73,8 @@ qint64 MonotonicMs() {
     return timer.elapsed();
 }
 
-void SleepMs(int ms) { QThread::msleep(ulong(std::max(ms, 0))); }
+void SleepMs(int ms) {
+    QThread::msleep(ulong(std::max(ms, 0)));
+}
 
 } // namespace kelta::platform

@@ -17,7 +17,7 @@ namespace kelta::platform {
 // A helper program started by us. Destroying it stops the program if it is
 // still running, so a hung helper never outlives the operation that began it.
 class StartedProgram {
-public:
+  public:
     StartedProgram();
     ~StartedProgram();
     StartedProgram(const StartedProgram&) = delete;
@@ -35,7 +35,7 @@ public:
     // Stops the program when it still runs (this one process, by its id).
     void Stop();
 
-private:
+  private:
     std::unique_ptr<QProcess> process_;
 };
 

@@ -25,7 +25,7 @@ QByteArray Read(const QString& path) {
 
 // Stands in for the converter: runs a given action at start.
 class FakeRunner : public ConverterRunner {
-public:
+  public:
     std::function<void(const QString& folder)> OnStart;
     QStringList Arguments;
     bool StaysRunning = false;
@@ -99,7 +99,8 @@ TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
 
 TEST(BatchImport, OnePointGivesScaleOneAndOldObjectsLeaveNothingBehind) {
     ModelStore s;
-    for (int i = 1; i <= 5; ++i) s.Obj(s.AddObject(KindLine)).Section = 7;
+    for (int i = 1; i <= 5; ++i)
+        s.Obj(s.AddObject(KindLine)).Section = 7;
     s.Register.Count = 2;
     QString error;
     const auto m = ParseTextModel("1 0 1 0 5 5 5", 0, &error);
@@ -114,16 +115,16 @@ TEST(BatchImport, OnePointGivesScaleOneAndOldObjectsLeaveNothingBehind) {
 
 TEST(BatchImport, DamagedTextModelsAreRefused) {
     const char* cases[] = {
-        "",                               // no counts
-        "-1 0",                           // negative count
-        "2 0\n1 0 0 0 0\n",               // an object short
-        "1 0\n5 0 0 0 0\n",               // unknown kind
-        "1 0\n2 26 0 0 0\n",              // list too long
-        "2 0\n1 0 0 0 0\n2 1 3 0 0 0\n",  // reference outside the model
-        "1 0\n1 0 0 0 x\n",               // not a number
-        "1 0\n1 0 0 0 1e999\n",           // out of range
-        "1 0\n1 0 0 0 0\n7\n",            // data after the last object
-        "1 0\n1 0 0,5 0 0\n",             // decimal comma is not the file's form
+        "",                              // no counts
+        "-1 0",                          // negative count
+        "2 0\n1 0 0 0 0\n",              // an object short
+        "1 0\n5 0 0 0 0\n",              // unknown kind
+        "1 0\n2 26 0 0 0\n",             // list too long
+        "2 0\n1 0 0 0 0\n2 1 3 0 0 0\n", // reference outside the model
+        "1 0\n1 0 0 0 x\n",              // not a number
+        "1 0\n1 0 0 0 1e999\n",          // out of range
+        "1 0\n1 0 0 0 0\n7\n",           // data after the last object
+        "1 0\n1 0 0,5 0 0\n",            // decimal comma is not the file's form
     };
     for (const char* text : cases) {
         QString error;

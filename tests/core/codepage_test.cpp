@@ -32,7 +32,8 @@ TEST(CodePage, CharactersTheCodePageLacksBecomeOneQuestionMark) {
 
 TEST(CodePage, EveryByteSurvivesARoundTrip) {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(char(b));
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
     EXPECT_EQ(cp1250::Encode(cp1250::Decode(all)), all);
     EXPECT_EQ(cp1250::Decode("abc 123"), "abc 123");
 }

@@ -12,12 +12,12 @@ TEST(ElementTypes, NamesAndNodeCountsPerOrder) {
         const char* name;
         int order1, order2;
     } cases[] = {
-        {1, "TRUS-3D", 3, 4},   {2, "BEAM-3D", 3, 4},    {3, "TR-PSN", 3, 6},    {4, "QU-PSN", 4, 8},
-        {5, "TR-SHELL", 3, 6},  {6, "QU-SHELL", 4, 8},   {7, "TR-PSO", 3, 6},    {8, "QU-PSO", 4, 8},
-        {9, "----", 0, 0},      {10, "BOD-8w", 8, 8},    {11, "PSN-4wP", 4, 4},  {12, "PSO-4wP", 4, 4},
-        {13, "PL-4wP", 4, 4},   {14, "SH-4wP", 4, 4},    {15, "BOD-8wCub", 8, 8}, {16, "MZLA3D", 8, 8},
-        {17, "MPASM", 4, 4},    {18, "SPRING", 2, 2},    {19, "BRZEG-3D", 2, 2}, {20, "FRICT", 3, 3},
-        {21, "CONTACT", 1, 1},  {22, "PSN-4wPO", 4, 4},
+        {1, "TRUS-3D", 3, 4},  {2, "BEAM-3D", 3, 4},   {3, "TR-PSN", 3, 6},     {4, "QU-PSN", 4, 8},
+        {5, "TR-SHELL", 3, 6}, {6, "QU-SHELL", 4, 8},  {7, "TR-PSO", 3, 6},     {8, "QU-PSO", 4, 8},
+        {9, "----", 0, 0},     {10, "BOD-8w", 8, 8},   {11, "PSN-4wP", 4, 4},   {12, "PSO-4wP", 4, 4},
+        {13, "PL-4wP", 4, 4},  {14, "SH-4wP", 4, 4},   {15, "BOD-8wCub", 8, 8}, {16, "MZLA3D", 8, 8},
+        {17, "MPASM", 4, 4},   {18, "SPRING", 2, 2},   {19, "BRZEG-3D", 2, 2},  {20, "FRICT", 3, 3},
+        {21, "CONTACT", 1, 1}, {22, "PSN-4wPO", 4, 4},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(ElementType(c.row).Name, c.name);

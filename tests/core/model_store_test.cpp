@@ -79,7 +79,8 @@ TEST(ModelStore, NewDataGrowsByStepsButMakesOnlyTheRecordsUsed) {
     EXPECT_TRUE(s.Obj(1).Groups.Empty());
     EXPECT_EQ(s.Obj(1).Divisions, 0);
 
-    for (int i = 2; i <= 50000; ++i) s.NewData(i);
+    for (int i = 2; i <= 50000; ++i)
+        s.NewData(i);
     EXPECT_EQ(s.Header.ObjectCapacity, 50000);
     s.NewData(50001);
     EXPECT_EQ(s.Header.ObjectCapacity, 100000);

@@ -11,9 +11,19 @@ TEST(Numbers, RoundGoesToTheEvenNeighbourOnHalves) {
     const struct {
         double v;
         int64_t r;
-    } cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},     {1.5, 2},
-                 {2.4999, 2}, {2.5001, 3}, {0.0, 0},  {-0.4, 0},  {1e15 + 0.5, 1000000000000000}};
-    for (const auto& c : cases) EXPECT_EQ(num::Round(c.v), c.r) << c.v;
+    } cases[] = {{2.5, 2},
+                 {3.5, 4},
+                 {-2.5, -2},
+                 {-3.5, -4},
+                 {0.5, 0},
+                 {1.5, 2},
+                 {2.4999, 2},
+                 {2.5001, 3},
+                 {0.0, 0},
+                 {-0.4, 0},
+                 {1e15 + 0.5, 1000000000000000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(num::Round(c.v), c.r) << c.v;
     EXPECT_EQ(num::Round(std::nan("")), 0);
     EXPECT_EQ(num::Round(1e30), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(num::Round(-1e30), std::numeric_limits<int64_t>::min());
@@ -47,7 +57,8 @@ TEST(Numbers, FourSignificantDigitsOfComputedCells) {
         {1e-300, "1E-300"},
         {-2.5e-7, "-2,5E-07"},
     };
-    for (const auto& c : cases) EXPECT_EQ(num::Format4(c.v), QString::fromUtf8(c.text)) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(num::Format4(c.v), QString::fromUtf8(c.text)) << c.v;
 }
 
 TEST(Numbers, GeneralFormWithSixDigitsAndOwnThreshold) {
@@ -64,7 +75,7 @@ TEST(Numbers, ExponentFormOfRangeCorrections) {
         int precision, expDigits;
         const char* text;
     } cases[] = {
-        {0.001, 3, 2, "1,00E-03"}, {0, 3, 2, "0,00E+00"},     {1e20, 3, 2, "1,00E+20"},
+        {0.001, 3, 2, "1,00E-03"},   {0, 3, 2, "0,00E+00"},     {1e20, 3, 2, "1,00E+20"},
         {-12345, 3, 2, "-1,23E+04"}, {9.996, 3, 2, "1,00E+01"}, {1.5e-100, 2, 2, "1,5E-100"},
         {2.5, 4, 3, "2,500E+000"},
     };
@@ -85,7 +96,7 @@ TEST(Numbers, FixedFormRoundsToPrecisionThenPads) {
         {0.006, 2, 6, "0,01"},
         {0.015, 2, 15, "0,01"}, // 0.015 is a little below the half in binary
         {1.005, 2, 15, "1,00"},
-        {-0.0049, 2, 15, "0,00"}, // never "-0,00"
+        {-0.0049, 2, 15, "0,00"},       // never "-0,00"
         {1234567, 3, 6, "1,23457E+06"}, // more integer digits than the precision
         {999999.6, 0, 6, "1,00000E+06"},
         {0.2, 4, 14, "0,2000"},
@@ -126,7 +137,8 @@ TEST(Numbers, TextFileScientificForm) {
         {-HUGE_VAL, 10, "      -Inf"},
         {std::nan(""), 12, "         Nan"},
     };
-    for (const auto& c : cases) EXPECT_EQ(num::RealW(c.v, c.w), QString::fromUtf8(c.text)) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(num::RealW(c.v, c.w), QString::fromUtf8(c.text)) << c.v;
     EXPECT_EQ(num::RealPlain(1.0), " 1.00000000000000E+0000");
     EXPECT_EQ(num::RealPlain(-0.25).size(), 23);
 }

@@ -36,7 +36,8 @@ const char* const Texts[][2] = {
     {"%1 %2 nie jest zdefiniowany", "%1 %2 is not defined"},
     {"linia wymaga dwóch różnych punktów", "a line needs two different points"},
     {"%1 %2 podany dwa razy", "%1 %2 is given twice"},
-    {"linie powierzchni nie tworzą zamkniętego obrysu", "the lines of the surface do not form a closed outline"},
+    {"linie powierzchni nie tworzą zamkniętego obrysu",
+     "the lines of the surface do not form a closed outline"},
     {"%1: plik nie definiuje żadnego obiektu", "%1: the file defines no objects"},
     {"za dużo obiektów", "too many objects"},
 };
@@ -62,7 +63,9 @@ struct Object {
     double X = 0, Y = 0, Z = 0;
 };
 
-QString Tr(Text t, int language) { return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]); }
+QString Tr(Text t, int language) {
+    return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]);
+}
 
 } // namespace
 
@@ -87,7 +90,8 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
         const QString keyword = QString::fromUtf8(f[0]).toUpper();
         int k = -1;
         for (int i = 0; i < 4; ++i)
-            if (keyword == QLatin1String(Kinds[i].Keywords[0]) || keyword == QLatin1String(Kinds[i].Keywords[1]))
+            if (keyword == QLatin1String(Kinds[i].Keywords[0]) ||
+                keyword == QLatin1String(Kinds[i].Keywords[1]))
                 k = i;
         if (k < 0) return fail(Tr(TxtUnknownKeyword, language).arg(QString::fromUtf8(f[0])));
         const Kind& kind = Kinds[k];
@@ -129,7 +133,8 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
             for (int j = 2; j < int(f.size()); ++j) {
                 const int ref = positive(f[j]);
                 if (!ref) return fail(Tr(TxtNotAnId, language).arg(QString::fromUtf8(f[j])));
-                if (!ids[kind.RefersTo].contains(ref)) return fail(Tr(TxtUndefined, language).arg(targetName).arg(ref));
+                if (!ids[kind.RefersTo].contains(ref))
+                    return fail(Tr(TxtUndefined, language).arg(targetName).arg(ref));
                 if (seen.contains(ref)) {
                     if (kind.Code == 2) return fail(Tr(TxtSamePoints, language));
                     return fail(Tr(TxtRepeated, language).arg(targetName).arg(ref));
@@ -152,7 +157,8 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
                 // Every point of the outline ends exactly two of its lines.
                 QMap<int, int> ends;
                 for (int r : o.Refs)
-                    for (int p : objects[size_t(r - 1)].Refs) ++ends[p];
+                    for (int p : objects[size_t(r - 1)].Refs)
+                        ++ends[p];
                 for (int count : ends)
                     if (count != 2) return fail(Tr(TxtOpenOutline, language));
             }
@@ -171,9 +177,12 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
     QByteArray out;
     out += kelta::num::IntPlain(qint64(objects.size())).toLatin1() + " 0\n";
     for (const Object& o : objects) {
-        out += kelta::num::IntPlain(o.Kind).toLatin1() + ' ' + kelta::num::IntPlain(qint64(o.Refs.size())).toLatin1();
-        for (int r : o.Refs) out += ' ' + kelta::num::IntPlain(r).toLatin1();
-        for (double v : {o.X, o.Y, o.Z}) out += ' ' + kelta::num::RealW(v, 17).toLatin1();
+        out += kelta::num::IntPlain(o.Kind).toLatin1() + ' ' +
+               kelta::num::IntPlain(qint64(o.Refs.size())).toLatin1();
+        for (int r : o.Refs)
+            out += ' ' + kelta::num::IntPlain(r).toLatin1();
+        for (double v : {o.X, o.Y, o.Z})
+            out += ' ' + kelta::num::RealW(v, 17).toLatin1();
         out += '\n';
     }
     c.Code = -1;

@@ -18,8 +18,8 @@
 namespace modul1 {
 
 struct Conversion {
-    int Code = -1;       // -1 the model was made; 1 an error in the batch file
-    QString Message;     // "OK", or the file, the line and what is wrong
+    int Code = -1;        // -1 the model was made; 1 an error in the batch file
+    QString Message;      // "OK", or the file, the line and what is wrong
     QByteArray TextModel; // the text model, when the code is -1
 };
 

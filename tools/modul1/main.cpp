@@ -26,9 +26,13 @@ const char* const Texts[][2] = {
     {"%1 jest modelem binarnym; nie zostanie nadpisany", "%1 is a binary model; it is not overwritten"},
 };
 
-int Language() { return qEnvironmentVariableIntValue("KELTA_LANGUAGE") == 1 ? 1 : 0; }
+int Language() {
+    return qEnvironmentVariableIntValue("KELTA_LANGUAGE") == 1 ? 1 : 0;
+}
 
-QString Tr(ExitText t) { return QString::fromUtf8(Texts[t][Language()]); }
+QString Tr(ExitText t) {
+    return QString::fromUtf8(Texts[t][Language()]);
+}
 
 bool IsText(const QByteArray& bytes) {
     for (char ch : bytes) {
@@ -80,16 +84,19 @@ int main(int argc, char** argv) {
 
     // A binary model of that name is the user's work: never written over.
     QFile existing(outName);
-    const bool outIsText = !existing.exists() || (existing.open(QIODevice::ReadOnly) && IsText(existing.readAll()));
+    const bool outIsText =
+        !existing.exists() || (existing.open(QIODevice::ReadOnly) && IsText(existing.readAll()));
     existing.close();
     if (!outIsText) return Report(3, Tr(TxtBinaryInTheWay).arg(QDir::current().filePath(outName)));
 
-    const modul1::Conversion c = modul1::Convert(batch.readAll(), QFileInfo(batchPath).fileName(), Language());
+    const modul1::Conversion c =
+        modul1::Convert(batch.readAll(), QFileInfo(batchPath).fileName(), Language());
     if (c.Code != -1) {
         // No stale text model of an earlier run is left to be taken for this one.
         QFile::remove(outName);
         return Report(c.Code, c.Message);
     }
-    if (!WriteWhole(outName, c.TextModel)) return Report(3, Tr(TxtCannotWrite).arg(QDir::current().filePath(outName)));
+    if (!WriteWhole(outName, c.TextModel))
+        return Report(3, Tr(TxtCannotWrite).arg(QDir::current().filePath(outName)));
     return Report(-1, c.Message);
 }

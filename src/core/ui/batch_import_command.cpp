@@ -25,10 +25,12 @@ const char* const Texts[][2] = {
     {"Błąd", "Error"},
 };
 
-QString Tr(Text t, int language) { return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]); }
+QString Tr(Text t, int language) {
+    return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]);
+}
 
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
@@ -76,7 +78,8 @@ QString ImportujPlikTekstowy(QWidget* parent, ModelStore& store, Neighbours& nei
         neighbours.Editor->Repaint();
         return TextModelName;
     } catch (const std::exception& e) {
-        QMessageBox::critical(parent, Tr(TxtErrorTitle, lang), Tr(TxtUnexpected, lang).arg(QString::fromUtf8(e.what())));
+        QMessageBox::critical(parent, Tr(TxtErrorTitle, lang),
+                              Tr(TxtUnexpected, lang).arg(QString::fromUtf8(e.what())));
         return {};
     }
 }

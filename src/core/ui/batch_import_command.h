@@ -13,7 +13,7 @@ class ModelStore;
 struct Neighbours;
 
 struct BatchImportCommandContext {
-    QString ProgramFolder;        // where "Modul-1" lives
+    QString ProgramFolder;         // where "Modul-1" lives
     double DrawingDiagonal = 1000; // pixels of the model window's drawing area
     // The main window's status bar and caption.
     std::function<void(const QString&)> SetStatus;
