@@ -78,10 +78,13 @@ SolverPageLayout SolverLayout(const OptionsSettings& o) {
 QStringList BlockGroupChoices(const ModelStore& store) {
     QStringList names;
     const int count = std::min(store.Counters.GroupCount, RegisterSize - 1);
-    for (int g = 1; g <= count; ++g) names << store.Register.GroupName(g);
+    for (int g = 1; g <= count; ++g)
+        names << store.Register.GroupName(g);
     return names;
 }
 
-QString BlockLine(int group, const QString& name) { return QString::number(group) + QStringLiteral(" :") + name; }
+QString BlockLine(int group, const QString& name) {
+    return QString::number(group) + QStringLiteral(" :") + name;
+}
 
 } // namespace kelta

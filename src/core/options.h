@@ -17,8 +17,8 @@ struct Neighbours;
 
 struct OptionsSettings {
     // Model page.
-    double ZeroThreshold = 0.000001;   // results of smaller magnitude show as 0
-    bool AppendParameters = true;      // the copy window's six boxes, in this order
+    double ZeroThreshold = 0.000001; // results of smaller magnitude show as 0
+    bool AppendParameters = true;    // the copy window's six boxes, in this order
     bool AppendLoads = false;
     bool AppendSupports = false;
     bool KeepGroups = true;
@@ -27,33 +27,33 @@ struct OptionsSettings {
 
     // Graphics page.
     bool Multigraph = false;
-    bool LoadValues = true;            // values beside the load symbols
-    bool SupportValues = true;         // degrees of freedom beside the support symbols
+    bool LoadValues = true;    // values beside the load symbols
+    bool SupportValues = true; // degrees of freedom beside the support symbols
     bool ElementDisplacements = false;
-    bool Trace = false;                // the bitmap is not cleared between pictures
+    bool Trace = false; // the bitmap is not cleared between pictures
     bool MeshOnMaps = true;
     bool CommonScale = false;
     bool GravityWholeStructure = true;
     bool LimitLoadScale = true;
-    int DigitsPrecision = 3;           // 1..8
-    int InternalForcesPoint = 0;       // 0..8, 0 the element centre
+    int DigitsPrecision = 3;     // 1..8
+    int InternalForcesPoint = 0; // 0..8, 0 the element centre
 
     // View page.
-    int AnimationRepeats = 50;         // 1..1000
-    int AnimationDelayMs = 100;        // 0..100000
-    int RotationStep = 15;             // degrees, 1..180
+    int AnimationRepeats = 50;  // 1..1000
+    int AnimationDelayMs = 100; // 0..100000
+    int RotationStep = 15;      // degrees, 1..180
     bool AnimationBackAndForth = true;
-    int ShellStressFace = 0;           // 0 middle, 1 bottom, 2 top
+    int ShellStressFace = 0; // 0 middle, 1 bottom, 2 top
 
     // Solver page.
-    int Solving = 0;                   // 0 precise (direct), 1 iterative
-    int DirectMethod = 0;              // 0 Cholesky LLT, 1 block
-    int IterativeMethod = 0;           // 0 conjugate gradient, 1 minimal residuum
+    int Solving = 0;         // 0 precise (direct), 1 iterative
+    int DirectMethod = 0;    // 0 Cholesky LLT, 1 block
+    int IterativeMethod = 0; // 0 conjugate gradient, 1 minimal residuum
     int IterationLimit = 100;
     double StopNorm = 0.0001;
-    int BuildMatrix = 1;               // 0 yes, 1 no
-    int Optimisation = 0;              // 0 performance, 1 memory
-    QStringList Blocks;                // "<group number> :<name>" a line
+    int BuildMatrix = 1;  // 0 yes, 1 no
+    int Optimisation = 0; // 0 performance, 1 memory
+    QStringList Blocks;   // "<group number> :<name>" a line
 
     // Nonlinearity page.
     int StiffnessMatrix = 1;           // 0 tangent, 1 secant (fixed)
@@ -61,7 +61,7 @@ struct OptionsSettings {
     int NonlinearIterationLimit = 200; // 1..999999
     bool StopWhenExceeded = false;     // the limit is then passed negative
     double NonlinearNorm = 0.00001;
-    int ElasticMatrix = 0;             // 0 no, 1 yes
+    int ElasticMatrix = 0; // 0 no, 1 yes
 
     // The six boxes mirrored into the copy window.
     void CopyBoxes(bool (&boxes)[6]) const;
@@ -106,8 +106,8 @@ bool RebuildAll(ModelStore& store, Neighbours& nb, const LineDivisionFn& lineDiv
 // The solver page: which choices are shown.
 struct SolverPageLayout {
     bool DirectMethod = true;
-    bool IterativePanel = false;  // iterative method, iteration limit, norm, matrix
-    bool BlockLists = false;      // the block list and the group list
+    bool IterativePanel = false; // iterative method, iteration limit, norm, matrix
+    bool BlockLists = false;     // the block list and the group list
 };
 SolverPageLayout SolverLayout(const OptionsSettings& options);
 
