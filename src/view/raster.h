@@ -11,6 +11,7 @@
 // reach a pixel.
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRgb>
 #include <cstdint>
@@ -43,6 +44,10 @@ public:
         if (Contains(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = c;
     }
     QRgb Pixel(int x, int y) const { return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]; }
+    // A one-pixel line from a to b, both ends included, clipped to the
+    // bitmap: the plain pen of the model and mesh drawing, much faster than a
+    // painter for the hundred thousand bars of a large frame.
+    void Line(QPoint a, QPoint b, QRgb c);
 
 private:
     QImage image_;

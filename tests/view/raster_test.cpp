@@ -235,3 +235,17 @@ TEST_F(RasterFixture, TraceSwitchKeepsTheOldPicture) {
     bitmap.WyczyscImage1(White, false);
     EXPECT_EQ(bitmap.Pixel(3, 3), White);
 }
+
+TEST_F(RasterFixture, PlainLineIncludesBothEndsAndClipsToTheBitmap) {
+    const QRgb g = qRgb(0, 128, 0);
+    bitmap.Line({5, 5}, {15, 10}, g);
+    EXPECT_EQ(bitmap.Pixel(5, 5), g);
+    EXPECT_EQ(bitmap.Pixel(15, 10), g);
+    EXPECT_EQ(CountColour(g), 11);
+    // A line far beyond the bitmap on both sides paints only the visible part.
+    Size(60, 60);
+    bitmap.Line({-1000000, 30}, {1000000, 30}, g);
+    EXPECT_EQ(CountColour(g), 60);
+    bitmap.Line({-50, -50}, {-10, 100}, g); // wholly outside
+    EXPECT_EQ(CountColour(g), 60);
+}
