@@ -68,7 +68,7 @@ TEST(GeometryVectors, PointListsGrowByStepsAndZeroNewPoints) {
     Pnts3D_Add(l, 300, {1, 2, 3});
     EXPECT_EQ(PntsCapacity(l), 512);
     for (int i = 257; i <= 512; ++i) {
-        if (i != 300) EXPECT_EQ(Pnts3D_Get(l, i), TPoint3D()) << i;
+        EXPECT_EQ(Pnts3D_Get(l, i), i == 300 ? TPoint3D(1, 2, 3) : TPoint3D()) << i;
     }
     EXPECT_EQ(Pnts3D_Get(l, 300), TPoint3D(1, 2, 3));
     Pnts3D_Add(l, 256, {4, 4, 4});
