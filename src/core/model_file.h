@@ -134,7 +134,6 @@ QString EditionCaption(const QString& path, int language);
 // are skipped.
 struct OpenServices {
     std::function<void(ModelStore&)> FullCleaning; // removes deleted objects, packs the table
-    std::function<void(ModelStore&)> TakeSnapshot; // the first undo snapshot
     std::function<void(ModelStore&)> UnitsChanged; // derived units and eye distance
 };
 
