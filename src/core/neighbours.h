@@ -15,6 +15,7 @@
 namespace kelta {
 
 class ModelStore;
+class MessagePresenter;
 
 // Analysis bridge: compute command, monitor log, analysis dialog, run tray.
 class AnalysisServices {
@@ -272,9 +273,13 @@ struct Neighbours {
     EditorServices* Editor;
     SolidViewServices* SolidView;
     MeshServices* Mesh;
+    // The message dialogs and the hint window (MessageOut); the default shows
+    // nothing and answers with the most cautious button.
+    MessagePresenter* Messages = SilentMessages();
 
     // The do-nothing set.
     static Neighbours& Defaults();
+    static MessagePresenter* SilentMessages();
 };
 
 } // namespace kelta
