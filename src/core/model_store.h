@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/options.h"
 #include "core/undo_history.h"
 #include "core/view_annotation.h"
 
@@ -80,6 +81,9 @@ public:
     void ReplaceObjects(const std::vector<ModelObject>& records);
     // The same, taking over records made elsewhere (a model file read whole).
     void ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records) { objects_ = std::move(records); }
+
+    // The options dialog's settings; they outlive the model.
+    OptionsSettings Options;
 
     // The undo history; the reset clears it.
     UndoHistory Undo;
