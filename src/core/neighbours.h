@@ -5,8 +5,12 @@
 // interface and installs it in the Neighbours block; until then the do-nothing
 // defaults stand in, so the earlier subsystems build and are tested alone.
 
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <array>
 
+#include "core/modes.h"
 #include "core/point3d.h"
 
 namespace kelta {
@@ -29,6 +33,9 @@ public:
     virtual bool WatchBusy() const { return false; }
     // Run tray stop request, polled by long operations.
     virtual bool StopRequested() const { return false; }
+    // The main window's monitor button: shows the monitor window (caret at the
+    // end of its log) or hides it.
+    virtual void ToggleMonitor() {}
 };
 
 // Results display.
@@ -46,6 +53,11 @@ public:
     virtual void CollapsePalettes() {}
     virtual void ActivateWindows() {} // re-caption the result windows
     virtual void CloseCombinationCalculator() {}
+    // Parks both palettes as 30-pixel tabs at the model window's right edge
+    // (node palette at top + 380, element palette at top + 180).
+    virtual void ParkPalettes(const QRect& /*modelWindowFrame*/) {}
+    // Shows both palettes in front (the program restored from the task bar).
+    virtual void ShowPalettes() {}
     virtual int MapQuality() const { return 0; } // element palette track bar position
     virtual bool GlobalAxesResults() const { return false; }
 };
@@ -66,6 +78,18 @@ public:
     virtual void RefillGroupList(const ModelStore&) {}
     virtual void ResetSupport2DCounters(int /*button*/) {}
     virtual void SetMaxElementSizeEdits(const QString& /*text*/) {}
+    // Makes the points, lines, surfaces, solids, copy/move and group windows
+    // visible again (after a model was opened).
+    virtual void ShowToolWindows() {}
+    // Parks the six tool windows as strips of width 0 at the model window's
+    // right edge - 10 (group 170, copy/move 210, points 250, lines 290,
+    // surfaces 330, solids 370 pixels below its top).
+    virtual void ParkToolWindows(const QRect& /*modelWindowFrame*/) {}
+    // Closes the 2D support window when it is visible.
+    virtual void CloseSupport2D() {}
+    // The hint window's four lines (an empty line stays hidden).
+    virtual void ShowHints(const std::array<QString, 4>& /*lines*/) {}
+    virtual void HideHints() {}
 };
 
 // The model window's editor.
@@ -85,6 +109,37 @@ public:
     virtual int CurrentScheme() const { return 1; }
     virtual bool SolidViewOn() const { return false; }
     virtual void ActivateWindows() {}
+
+    // The model window as the main window's commands use it.
+    // Status bar text and the mode buttons after a mode change (core/modes.h).
+    virtual void SetStatusText(const QString& /*text*/) {}
+    virtual void ShowModeButtons(const ModeChange& /*change*/) {}
+    // "Podpowiedzi": the hint window is shown only while it is checked.
+    virtual bool HintsOn() const { return false; }
+    virtual void ClearInfoLabel() {}
+    // Window caption := path, ribbon caption "OKNO EDYCJI    " + path.
+    virtual void SetModelCaption(const QString& /*path*/) {}
+    virtual void ShowModelWindow() {}
+    virtual bool ModelWindowVisible() const { return false; }
+    virtual void SetModelWindowEnabled(bool /*enabled*/) {}
+    virtual QRect ModelWindowFrame() const { return {}; }
+    virtual QSize DrawingAreaSize() const { return {}; }
+    // Tag of the repaint button: -1 until the first paint is allowed.
+    virtual void SetRepaintTag(int /*tag*/) {}
+    virtual int RepaintTag() const { return 0; }
+    virtual void RebuildQuickAccess() {}
+    // The four entry buttons "DODAJ", "USUN", "EDIT", "+GRAV".
+    virtual void ShowEntryButtons() {}
+    virtual void SetSchemeSpinValue(int /*value*/) {}
+    virtual void SetMergeEnabled(bool /*enabled*/) {}
+    // The model window's part of a new model: controls, scheme and group
+    // lists, ribbon tabs, recent items, an empty drawing.
+    virtual void PrepareNewModel(const std::array<QString, 4>& /*recentCaptions*/) {}
+    // Undo of the last operation (the application's error handler).
+    virtual void Undelete2() {}
+    // "Zapisz model": saves the model (Save As for a model without a name);
+    // false when it was not saved.
+    virtual bool SaveModel() { return true; }
 };
 
 // Solid 3D view.
