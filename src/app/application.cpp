@@ -1,9 +1,15 @@
 #include "app/application.h"
 
+#include <QAction>
+#include <QTextEdit>
+#include <cmath>
 #include <exception>
 
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
+#include "core/ui/batch_import_command.h"
+#include "core/ui/message_dialog.h"
+#include "core/undo_history.h"
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
 #include "editor/ui/model_window.h"
@@ -24,7 +30,8 @@ bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arguments)
-    : Links(Neighbours::Defaults()) {
+    : Links(Neighbours::Defaults()), Messages(std::make_unique<QtMessagePresenter>()) {
+    Links.Messages = Messages.get();
     // Created in this order, each once. Windows of parts not built yet take
     // their places in this list when they come:
     // TForm1, TAboutBox, TBeton, TPrzekroj, TForm11, TForm8, TForm9, TForm4,
@@ -42,6 +49,29 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Links.Editor = Form2.get();
 
     TForm1& f1 = *Form1;
+    Messages->SetParent(Form1.get());
+    Messages->HintWindow = [this](const QString& a, const QString& b, const QString& c, const QString& d) {
+        Form1->UstawFiszka(a, b, c, d);
+    };
+    f1.ReaderServices.TakeSnapshot = [this](ModelStore& s) { KopiaDanych(s, Links); };
+    f1.ShowDescription = [this](const QString& text) { Opis->SetText(text); };
+    // The description editor's text is the model's description.
+    QObject::connect(Opis->RichEdit1, &QTextEdit::textChanged, Opis.get(),
+                     [this, &store] { store.Description = Opis->Text(); });
+    QObject::connect(f1.Import1, &QAction::triggered, Form1.get(), [this, &store] {
+        if (!Form1->AskSaveChanges()) return;
+        BatchImportCommandContext context;
+        context.ProgramFolder = store.ProgramFolder;
+        const QSize area = Form2->DrawingAreaSize();
+        context.DrawingDiagonal = std::hypot(double(area.width()), double(area.height()));
+        context.SetStatus = [this](const QString& text) { Form2->SetStatusText(text); };
+        context.SetCaption = [this](const QString& path) {
+            Form1->SetModelPath(path);
+            Form2->SetModelCaption(path);
+        };
+        context.ShowModelWindow = [this] { Form2->ShowModelWindow(); };
+        ImportujPlikTekstowy(Form1.get(), store, Links, context);
+    });
     f1.ShowAbout = [this] { AboutBox->exec(); };
     f1.ShowHelp = [this] {
         Help1->show();

@@ -18,6 +18,7 @@ class TAboutBox;
 class TCalc;
 class TOpis;
 class THelp1;
+class QtMessagePresenter;
 
 class KeltaApplication : public QApplication {
 public:
@@ -40,6 +41,7 @@ public:
     void Start();
 
     Neighbours Links;
+    std::unique_ptr<QtMessagePresenter> Messages;
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<THelp1> Help1;

@@ -52,13 +52,17 @@ QByteArray Encode(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     const auto& rev = Reverse();
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
         if (u < 0x80) {
             out.append(char(u));
         } else if (auto it = rev.find(u); it != rev.end()) {
             out.append(char(it->second));
         } else {
+            // One "?" per character, also for one outside the basic plane
+            // (a surrogate pair).
+            if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) ++i;
             out.append('?');
         }
     }

@@ -195,6 +195,17 @@ private:
     std::array<RegisterEntry, RegisterSize> entries_;
 };
 
+// The units the model's numbers are understood in (list indexes of the units
+// window) and the 2D or 3D switch; the model file keeps them. Values are never
+// converted when they change.
+struct UnitSettings {
+    int32_t ForceUnit = 1;    // 0 "N", 1 "kN", 2 "MN", 3 "GN", 4 "qL"
+    int32_t LengthUnit = 2;   // 0 "mm", 1 "cm", 2 "m ", 3 "L"
+    int32_t TimeUnit = 1;     // 0 "ms", 1 "s", 2 "min"
+    uint8_t Model3D = 0;      // 0 two-dimensional, 1 three-dimensional
+    uint8_t GeneralUnits = 0; // the general units of displacement-method exercises
+};
+
 // The block of header values of the binary results file that the reset clears.
 struct ResultsHeader {
     std::array<int32_t, 16> RunIntegers{};

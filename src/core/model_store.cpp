@@ -38,13 +38,12 @@ ModelStore::ModelStore() { Inicjuj(); }
 
 void ModelStore::NewData(int ii) {
     if (ii < 1) return;
-    if (ii > Header.ObjectCapacity) {
-        // One step, whatever ii is; a caller never asks beyond one step.
-        Header.ObjectCapacity += ObjectCapacityStep;
-    }
+    // The capacity keeps its steps of 50,000 (callers ask one step ahead at
+    // most; should one ask further, the capacity still covers ii).
+    while (ii > Header.ObjectCapacity) Header.ObjectCapacity += ObjectCapacityStep;
     if (ii > int(objects_.size())) {
-        // Records are made when first used; a new record is all zero.
-        objects_.reserve(std::max<size_t>(objects_.capacity(), size_t(ii)));
+        // Records are made when first used, so memory follows the objects
+        // actually made, not the capacity step; a new record is all zero.
         while (int(objects_.size()) < ii) objects_.push_back(std::make_unique<ModelObject>());
         return;
     }
@@ -59,7 +58,7 @@ void ModelStore::NewData(int ii) {
 
 void ModelStore::NewMesh(int ii, bool Node) {
     if (ii < 1) return;
-    if (ii > Counters.MeshCapacity) Counters.MeshCapacity += MeshCapacityStep;
+    while (ii > Counters.MeshCapacity) Counters.MeshCapacity += MeshCapacityStep;
     if (ii > int(mesh_.size())) mesh_.resize(size_t(ii));
     auto& slot = mesh_[ii - 1];
     const size_t schemeValues = size_t(std::max(0, Counters.NLS)) * 6;
@@ -121,6 +120,7 @@ void ModelStore::Inicjuj() {
     Header.ModelReadMark = 0;
 
     Annotations.clear();
+    Description.clear();
 
     Header.PanX = Header.PanY = 0;
 
@@ -132,7 +132,23 @@ void ModelStore::Inicjuj() {
     Settings.ProfileCatalogueLoaded = false;
     Register.GroupName(0) = QStringLiteral("ALL");
 
+    Undo.Clear();
     for (auto& hook : ResetHooks) hook(*this);
+}
+
+std::vector<ModelObject> ModelStore::CopyObjects() const {
+    const size_t n = std::min(objects_.size(), size_t(std::max(0, Header.N)));
+    std::vector<ModelObject> copy;
+    copy.reserve(n);
+    for (size_t i = 0; i < n; ++i) copy.push_back(*objects_[i]);
+    return copy;
+}
+
+void ModelStore::ReplaceObjects(const std::vector<ModelObject>& records) {
+    std::vector<std::unique_ptr<ModelObject>> fresh;
+    fresh.reserve(records.size());
+    for (const auto& r : records) fresh.push_back(std::make_unique<ModelObject>(r));
+    objects_ = std::move(fresh);
 }
 
 void ModelStore::NewMemAnimBuffor(int16_t num) {

@@ -3,12 +3,12 @@
 // one and hands it by reference to every routine and window.
 
 #include <QByteArray>
-#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/undo_history.h"
 #include "core/view_annotation.h"
 
 namespace kelta {
@@ -34,6 +34,12 @@ public:
     // Current interface language: 0 Polish (at start), 1 English. Each model
     // file stores it and opening a model sets it.
     uint8_t Language = 0;
+
+    // Units of the model's numbers and the 2D / 3D switch.
+    UnitSettings Units;
+
+    // The model's free description (the description editor's text).
+    QString Description;
 
     // Interaction mode of the model window (a TWykresTyp value, core/modes.h)
     // and the mode before the last change; only UstawTryb writes them.
@@ -78,6 +84,15 @@ public:
 
     void NewMemAnimBuffor(int16_t num);
     void FreeMemAnimBuffor();
+
+    // Copies of the object records in use (1..Header.N), for the undo history.
+    std::vector<ModelObject> CopyObjects() const;
+    // Replaces every object record by the given ones (records 1..size);
+    // the caller sets the header's count and capacity.
+    void ReplaceObjects(const std::vector<ModelObject>& records);
+
+    // The undo history; the reset clears it.
+    UndoHistory Undo;
 
     // Called by the reset for the state owned by later parts (undo history,
     // result buffers); each registers what it must clear.

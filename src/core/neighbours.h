@@ -8,18 +8,24 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+
 #include <array>
+#include <cstdint>
 
 #include "core/modes.h"
+
 #include "core/point3d.h"
+#include "core/set_of_byte.h"
 
 namespace kelta {
 
 class ModelStore;
+class MessagePresenter;
+struct SchemeControls;
 
 // Analysis bridge: compute command, monitor log, analysis dialog, run tray.
 class AnalysisServices {
-public:
+  public:
     virtual ~AnalysisServices() = default;
     // Appends one line at the end of the monitor window's log; never fails.
     virtual void MonitorAppend(const QString& /*line*/) {}
@@ -33,14 +39,28 @@ public:
     virtual bool WatchBusy() const { return false; }
     // Run tray stop request, polled by long operations.
     virtual bool StopRequested() const { return false; }
-    // The main window's monitor button: shows the monitor window (caret at the
-    // end of its log) or hides it.
-    virtual void ToggleMonitor() {}
+    // The compute command: mesh generation, then the bandwidth reduction when
+    // the options ask for it; reads MeshErrorFlag afterwards.
+    virtual void Obliczenia19(ModelStore&) {}
+    // Writes the computation module's input file (the model's name with ".ZIV").
+    virtual bool EksportToKelta(ModelStore&) { return false; }
+    // Starts the computation module with its parameter file.
+    virtual void Uruchom_analizer(ModelStore&) {}
+    // After an interactive mesh run: the largest nodal loads of the shown
+    // scheme, by which the load symbols scale their arrows.
+    virtual void UstawMaxMinForce(ModelStore&) {}
+    // Results loading: reads the model that belongs to the results.
+    virtual void GrafikaWynikowCzytaj(ModelStore&) {}
+    virtual void Zbior31Click(ModelStore&) {}
+    // Shows or hides the monitor window and moves the caret to the log's end.
+    virtual void Monitor() {}
+    // Closes the analysis dialog and the run tray when they are visible.
+    virtual void CloseWindows() {}
 };
 
 // Results display.
 class ResultsServices {
-public:
+  public:
     virtual ~ResultsServices() = default;
     // Paints the mesh or results scene into the off-screen bitmap.
     virtual void GrafikaWynikow() {}
@@ -56,15 +76,45 @@ public:
     // Parks both palettes as 30-pixel tabs at the model window's right edge
     // (node palette at top + 380, element palette at top + 180).
     virtual void ParkPalettes(const QRect& /*modelWindowFrame*/) {}
-    // Shows both palettes in front (the program restored from the task bar).
-    virtual void ShowPalettes() {}
     virtual int MapQuality() const { return 0; } // element palette track bar position
     virtual bool GlobalAxesResults() const { return false; }
+    // The node- and element-results palettes: shown and brought to the front
+    // (element palette first) while results are loaded; collapsed one by one
+    // to their side tabs; expanded while their tag is 1.
+    virtual void ShowPalettes() {}
+    virtual void Form14Zwin() {}
+    virtual void Form15Zwin() {}
+    virtual bool Form14Expanded() const { return false; }
+    virtual bool Form15Expanded() const { return false; }
+    // The element palette's vector switch, unticked by "Przerysuj" and the
+    // load filter operations.
+    virtual void UntickVectorSwitch() {}
+    // Releases the 18 component buttons of the element palette.
+    virtual void CheckFalse() {}
+    // The "Multi" buttons of both palettes and the element palette's "Mesh"
+    // button, mirrored by the options dialog.
+    virtual void SetMultiButtons(bool /*nodeMulti*/, bool /*elementMulti*/, bool /*mesh*/) {}
+    // The animation window's common-scale box and delay, mirrored by the options.
+    virtual void SetAnimationOptions(bool /*commonScale*/, int /*delay*/) {}
+    // Re-caption of the palettes, chart, animation and section diagram windows.
+    virtual void ActivateForm14() {}
+    virtual void ActivateForm15() {}
+    virtual void ActivateForm3() {}
+    virtual void ActivateForm17() {}
+    virtual void ActivateUnitWykres() {}
+    // Hides the pages of the combination calculator and closes it.
+    virtual void TOblicz_OKBtnClick() {}
+    // The node-mode byte and the colour-map modes of the results view.
+    virtual void SetNodeMode(bool /*on*/) {}
+    virtual void SetNodeColourMapMode(int /*mode*/) {}
+    // The screen point (x, y) of result point record e (1-based), false when
+    // there is none.
+    virtual bool ResultPoint(int /*e*/, int& /*x*/, int& /*y*/) const { return false; }
 };
 
 // Entry tool windows.
 class EntryServices {
-public:
+  public:
     virtual ~EntryServices() = default;
     // Centre of a surface and of a solid from their boundary objects.
     virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int /*num*/) { return {}; }
@@ -78,6 +128,45 @@ public:
     virtual void RefillGroupList(const ModelStore&) {}
     virtual void ResetSupport2DCounters(int /*button*/) {}
     virtual void SetMaxElementSizeEdits(const QString& /*text*/) {}
+    // Closes the group list window when it is open; true when it was.
+    virtual bool CloseGroupListWindow() { return false; }
+    // View annotations: deletes every record whose kind is in the set, and
+    // every annotation made outside the model view.
+    virtual void Kasuj2Typ(ModelStore&, const SetofByte& /*kinds*/) {}
+    // Hides the dimensions and labels bar and finishes a pending pick.
+    virtual void SpeedButton30Click2() {}
+    virtual bool DimensionBarVisible() const { return false; }
+    // Shows the dimension tool window (while results are loaded).
+    virtual void ShowDimensionTool() {}
+    // Slides one tool window out (points, lines, surfaces, solids, copy and
+    // move, groups) and clears its pick fields.
+    virtual void Form4Zwin() {}
+    virtual void Form8Zwin() {}
+    virtual void Form9Zwin() {}
+    virtual void Form11Zwin() {}
+    virtual void Form6Zwin() {}
+    virtual void Form7Zwin() {}
+    // Toggles the add-lines and add-surfaces windows.
+    virtual void Form8Panel3Click() {}
+    virtual void Form9Panel3Click() {}
+    // Sets the item indexes of the line window's material and section lists
+    // and of the surface window's material list.
+    virtual void SetLineWindowLists(int /*material*/, int /*section*/) {}
+    virtual void SetSurfaceWindowMaterial(int /*material*/) {}
+    // True while the line window's "EA" element button is down.
+    virtual bool LineElementsEA() const { return false; }
+    // The six check boxes of the copy and move window, mirrored by the options.
+    virtual void SetCopyOptions(const bool (&/*boxes*/)[6]) {}
+    // The group list window.
+    virtual void Form5Activate() {}
+    virtual void AnulujZamknijWyborGrup() {}
+    virtual void ListBox1KasujGrupy(ModelStore&) {}
+    // Closes the element type window and the quick 2D supports window.
+    virtual void ZamknijForm10() {}
+    virtual void CloseSupport2D() {}
+    // Re-caption of the floating label, the dimensions window, the value-labels
+    // window and the snap tray.
+    virtual void ActivateLabelWindows() {}
     // Makes the points, lines, surfaces, solids, copy/move and group windows
     // visible again (after a model was opened).
     virtual void ShowToolWindows() {}
@@ -85,16 +174,14 @@ public:
     // right edge - 10 (group 170, copy/move 210, points 250, lines 290,
     // surfaces 330, solids 370 pixels below its top).
     virtual void ParkToolWindows(const QRect& /*modelWindowFrame*/) {}
-    // Closes the 2D support window when it is visible.
-    virtual void CloseSupport2D() {}
-    // The hint window's four lines (an empty line stays hidden).
+    // The hint window: its four lines (an empty line stays hidden), and hiding it.
     virtual void ShowHints(const std::array<QString, 4>& /*lines*/) {}
     virtual void HideHints() {}
 };
 
 // The model window's editor.
 class EditorServices {
-public:
+  public:
     virtual ~EditorServices() = default;
     // Closes the current model (asks to save a changed one); false when the
     // user cancelled.
@@ -104,11 +191,68 @@ public:
     virtual void PokazgrupeModelu() {}
     virtual void SetSaveButtonDown(bool /*down*/) {} // "Zapisz model"
     virtual bool SaveButtonDown() const { return false; }
-    virtual void Repaint() {}  // the repaint pipeline
+    virtual void Repaint() {} // the repaint pipeline
     virtual void FitAndRepaint() {}
     virtual int CurrentScheme() const { return 1; }
     virtual bool SolidViewOn() const { return false; }
     virtual void ActivateWindows() {}
+    // "Cofnij" and "Ponów" with their quick-access items (the toolbar rebuilt).
+    virtual void SetUndoButtons(bool /*canUndo*/, bool /*canRedo*/) {}
+    // The three view-angle labels (" Fx=..." and so on).
+    virtual void ShowViewAngles(const QString& /*fx*/, const QString& /*fy*/, const QString& /*fz*/) {}
+    // The scheme spin edit: minimum 1, a value out of range goes to the
+    // maximum, and that scheme is selected in the scheme list.
+    virtual void ClampSchemeSpin() {}
+    // Shows the shown scheme's category in the category list.
+    virtual void ShowSchemeCategory() {}
+    // Refreshes the register window's grid when it has a kind selected.
+    virtual void RefreshRegisterWindow() {}
+    // Closing the model window: offers to save, closes the tool windows,
+    // resets the editor and hides the window.
+    virtual void FormClose() {}
+    // Model paste: reads a second model file into the current one.
+    virtual void Wklejmodel1Click() {}
+    // Resets the editing controls for a new model.
+    virtual void Button1Click() {}
+    // Lays the model window and its left panel out again.
+    virtual void FormResize() {}
+    // Allows a repaint waiting for its first paint, then fits the view.
+    virtual void SpeedButton65Click() {}
+    // "Gen. MES" pressed (interactive mesh run) or released (back to the model).
+    virtual void SpeedButton6Click(bool /*down*/) {}
+    virtual bool MeshButtonDown() const { return false; }
+    // The register command ("Rejestr") and the units command ("Jednostki").
+    virtual void DodajMaterial() {}
+    virtual void Jednostkimiar1Click() {}
+    // Model window controls that other windows set or read.
+    virtual int NumberPrecision() const { return 3; } // SpinEdit5
+    virtual void SetNumberPrecision(int /*digits*/) {}
+    virtual void SetMaxElementSizeEdit(const QString& /*text*/) {} // Edit1
+    virtual void ShowQuickAccessItem() {}
+    virtual void StartIdleHint() {} // Timer2
+    // The load-scheme toolbar: current scheme, its list and category.
+    virtual void SetCurrentScheme(int /*scheme*/) {}
+    virtual void SetSchemeRange(int /*highest*/) {}
+    virtual bool AddingScheme() const { return false; } // "DODAJ" down
+    // The ribbon looks (profiles "Luna.log", "Obsidian.log", "Silver.log").
+    virtual void Wyglad1Execute() {}
+    virtual void Wyglad2Execute() {}
+    virtual void Wyglad3Execute() {}
+    // Draws the orientation marks over the off-screen bitmap.
+    virtual void Orientacja1Click() {}
+    // Whether the first three corners of object num turn the other way on the
+    // screen (callers then swap its first two corners).
+    virtual bool OrientacjaPowBrylModel(const ModelStore&, int /*num*/) { return false; }
+    // "Wartości" of the loads-and-supports group.
+    virtual void CheckBox5Click() {}
+    // "Pokaż obciążenia", "Pokaż podpory" and the vector switch of the loads.
+    virtual void SpeedButton50Click() {}
+    virtual void SpeedButton51Click() {}
+    virtual bool ShowLoadsDown() const { return false; }
+    virtual bool ShowSupportsDown() const { return false; }
+    virtual void Wektor1Click() {}
+    // Unticks every check box of the "Numerowanie" group.
+    virtual void SpeedButton13Click() {}
 
     // The model window as the main window's commands use it.
     // Status bar text and the mode buttons after a mode change (core/modes.h).
@@ -135,24 +279,39 @@ public:
     // The model window's part of a new model: controls, scheme and group
     // lists, ribbon tabs, recent items, an empty drawing.
     virtual void PrepareNewModel(const std::array<QString, 4>& /*recentCaptions*/) {}
+    // After a model file was read: captions, save name, scheme and group lists.
+    virtual void ModelRead(const QString& /*path*/, const SchemeControls& /*controls*/) {}
     // Undo of the last operation (the application's error handler).
     virtual void Undelete2() {}
     // "Zapisz model": saves the model (Save As for a model without a name);
     // false when it was not saved.
     virtual bool SaveModel() { return true; }
+
+    // The mouse state of the drawing area that the view reads.
+    struct MouseState {
+        int PressX = 0, PressY = 0; // PressPoint
+        int LastX = 0, LastY = 0;   // LastPoint
+        int32_t PickedItem = 0;     // object; in the mesh view node (>0) or -element
+        uint8_t HoverMarkShown = 0;
+    };
+    MouseState Mouse;
 };
 
 // Solid 3D view.
 class SolidViewServices {
-public:
+  public:
     virtual ~SolidViewServices() = default;
     virtual void UstawPrzeslanianie() {}
     virtual void UstawKolejnoscElementow(ModelStore&) {}
+    // Draws mesh element num with its real shape; false when nothing was drawn.
+    virtual bool Widok3D(ModelStore&, int /*num*/, bool /*siatka*/) { return false; }
+    // Releases "Widok 3D" (an interactive mesh run and the return to the model).
+    virtual void ReleaseSolidView(ModelStore& store);
 };
 
 // Mesh generation, as the core asks for it after an edit or a read.
 class MeshServices {
-public:
+  public:
     virtual ~MeshServices() = default;
     // Silent run: the coarse mesh for drawing.
     virtual void GenerujSiatkeSilent(ModelStore&) {}
@@ -166,9 +325,13 @@ struct Neighbours {
     EditorServices* Editor;
     SolidViewServices* SolidView;
     MeshServices* Mesh;
+    // The message dialogs and the hint window (MessageOut); the default shows
+    // nothing and answers with the most cautious button.
+    MessagePresenter* Messages = SilentMessages();
 
     // The do-nothing set.
     static Neighbours& Defaults();
+    static MessagePresenter* SilentMessages();
 };
 
 } // namespace kelta

@@ -70,10 +70,6 @@ QString MissingFileMessage(const QString& path, uint8_t language) {
     return Pick(language, "Plik ", "File ") + path + Pick(language, " nie istnieje!", " doesn't exist!");
 }
 
-QString UnsavedQuestion(uint8_t language) {
-    return Pick(language, "Dane nie zapisane. Czy zapisać?", "Data not saved. Save it?");
-}
-
 std::array<QString, 4> NewModelHints(uint8_t language) {
     if (language == 1)
         return {QStringLiteral("If you are a beginer select MODEL2D. MODEL3D is for \"less beginer\" users."),
@@ -90,10 +86,6 @@ std::array<QString, 4> NewModelHints(uint8_t language) {
                               "może generować różne błędy interfejsu."),
             QString::fromUtf8("Jest to tzw. dokładność scalania obiektów, co oznacza, że punkty leżące w takiej "
                               "odległości lub mniejszej będą traktowane jako jeden.")};
-}
-
-QString EditionCaption(const QString& path, uint8_t language) {
-    return Pick(language, "OKNO EDYCJI    ", "EDITION WINDOW    ") + path;
 }
 
 float NewModelFittedScale(int areaWidth, int areaHeight, float extentDiagonal) {

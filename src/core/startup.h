@@ -48,12 +48,8 @@ inline bool DisplayRestoreNeeded(int savedWidth) { return savedWidth != 1600; }
 QString UndoQuestion(const QString& message, uint8_t language);
 // Message of a recent entry whose file is missing.
 QString MissingFileMessage(const QString& path, uint8_t language);
-// Question asked before unsaved work is replaced or dropped.
-QString UnsavedQuestion(uint8_t language);
 // The four lines of the hint window after a new model.
 std::array<QString, 4> NewModelHints(uint8_t language);
-// Caption of the model window's ribbon: "OKNO EDYCJI    " + path.
-QString EditionCaption(const QString& path, uint8_t language);
 
 // Fitted scale of a new model: 0.8 x the drawing area's diagonal in pixels
 // over the diagonal of the extent box; 1 when that diagonal is at most 1e-6.

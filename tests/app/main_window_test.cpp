@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,7 +22,7 @@ namespace {
 struct FakeEditor : EditorServices {
     bool saveDown = false;
     bool saveResult = true;
-    int saves = 0, undos = 0, shown = 0;
+    int saves = 0, undos = 0, shown = 0, reads = 0;
     QString status;
     ModeChange lastModes;
     bool SaveButtonDown() const override { return saveDown; }
@@ -36,126 +36,115 @@ struct FakeEditor : EditorServices {
     void SetStatusText(const QString& t) override { status = t; }
     void ShowModeButtons(const ModeChange& c) override { lastModes = c; }
     void ShowModelWindow() override { ++shown; }
+    void ModelRead(const QString&, const SchemeControls&) override { ++reads; }
 };
 
 struct MainWindowTest : ::testing::Test {
     bool appReady = (test::App(), true);
     ModelStore store;
     FakeEditor editor;
+    test::FakeMessages messages;
     Neighbours links = [this] {
         Neighbours n = Neighbours::Defaults();
         n.Editor = &editor;
+        n.Messages = &messages;
         return n;
     }();
     TForm1 form{store, links};
-    QStringList informed;
-    QStringList asked;
-    int answer = 7;
-    bool confirm = false;
-
-    void SetUp() override {
-        form.Inform = [this](const QString& t) { informed << t; };
-        form.AskYesNoCancel = [this](const QString& t) {
-            asked << t;
-            return answer;
-        };
-        form.Confirm = [this](const QString& t) {
-            asked << t;
-            return confirm;
-        };
-    }
+    QTemporaryDir dir;
 };
 
 } // namespace
 
 TEST_F(MainWindowTest, ErrorHandlerAsksAndUndoesOnlyOnOk) {
-    confirm = false;
+    messages.answer = mrNo;
     form.ApplicationEvents1Exception("Range check error");
     EXPECT_EQ(editor.undos, 0);
-    confirm = true;
+    messages.answer = mrOk;
     store.Language = 1;
     form.ApplicationEvents1Exception("Range check error");
     EXPECT_EQ(editor.undos, 1);
-    ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[0], QString::fromUtf8("Range check error: --> Czy cofnąć ostatnią operację?"));
-    EXPECT_EQ(asked[1], "Range check error: --> Do you want to back last operation?");
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts[0], QString::fromUtf8("Range check error: --> Czy cofnąć ostatnią operację?"));
+    EXPECT_EQ(messages.texts[1], "Range check error: --> Do you want to back last operation?");
 }
 
 TEST_F(MainWindowTest, ErrorThrownByAHandlerReachesTheQuestionNotTheEventLoop) {
     test::App().ErrorHandler = [this](const QString& m) { form.ApplicationEvents1Exception(m); };
-    confirm = true;
+    messages.answer = mrOk;
     QTimer::singleShot(0, &form, [] { throw std::runtime_error("boom"); });
     EXPECT_TRUE(test::WaitFor([&] { return editor.undos == 1; }));
     test::App().ErrorHandler = nullptr;
-    ASSERT_FALSE(asked.isEmpty());
-    EXPECT_TRUE(asked.back().startsWith("boom: -->"));
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_TRUE(messages.texts.back().startsWith("boom: -->"));
 }
 
 TEST_F(MainWindowTest, RecentEntryWithoutFileShowsTheMissingFileMessage) {
     form.RecentClick(2); // caption "&2. " only: an empty name
-    ASSERT_EQ(informed.size(), 1);
-    EXPECT_EQ(informed[0], "Plik  nie istnieje!");
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], "Plik  nie istnieje!");
     form.SetRecent({"/nowhere/a.klt", "", "", ""});
     form.RecentClick(1);
-    EXPECT_EQ(informed.last(), "Plik /nowhere/a.klt nie istnieje!");
+    EXPECT_EQ(messages.texts.last(), "Plik /nowhere/a.klt nie istnieje!");
     EXPECT_EQ(form.Recent()[0], "/nowhere/a.klt");
 }
 
-TEST_F(MainWindowTest, OpeningRecentEntryMovesItToTopAndFailedReadKeepsCaption) {
-    QTemporaryDir dir;
+TEST_F(MainWindowTest, OpeningRecentEntryMovesItToTopAndARefusedFileKeepsTheModel) {
     const QString a = dir.filePath("a.klt"), b = dir.filePath("b.klt"), c = dir.filePath("c.klt");
-    for (const QString& p : {a, b, c}) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    QStringList read;
-    bool ok = true;
-    form.ModelReader = [&](const QString& p) {
-        read << p;
-        return ok;
-    };
+    for (const QString& p : {a, b, c}) ASSERT_TRUE(test::WriteModel(p));
     form.SetModelPath(a);
     form.SetRecent({a, b, c, ""});
     form.RecentClick(3);
-    EXPECT_EQ(read, QStringList{c});
+    EXPECT_EQ(editor.reads, 1);
+    EXPECT_EQ(store.Header.N, 1);
     EXPECT_EQ(form.ModelPath(), c);
     EXPECT_EQ(form.windowTitle(), c);
     EXPECT_EQ(form.Recent(), (RecentEntries{c, a, b, ""}));
+    EXPECT_TRUE(QFile::exists(dir.filePath("c.bak")));
 
-    ok = false;
+    // A damaged file: refused with a message naming it; c stays the model.
+    {
+        QFile f(b);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a model");
+    }
     form.RecentClick(3);
-    EXPECT_EQ(form.ModelPath(), c); // the model in memory is still c
+    EXPECT_EQ(editor.reads, 1);
+    EXPECT_EQ(form.ModelPath(), c);
+    EXPECT_EQ(store.Header.N, 1);
     EXPECT_EQ(form.Recent(), (RecentEntries{c, a, b, ""}));
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_TRUE(messages.texts.last().contains("b.klt"));
 }
 
 TEST_F(MainWindowTest, UnsavedModelIsNeverDroppedWithoutAsking) {
-    int reads = 0;
-    form.ModelReader = [&](const QString&) { return ++reads, true; };
-    form.SetModelPath("/m/current.klt");
+    const QString current = dir.filePath("current.klt");
+    ASSERT_TRUE(test::WriteModel(current));
+    form.SetModelPath(current);
     editor.saveDown = true;
 
-    answer = 2; // Cancel stops the command
+    messages.answer = mrCancel; // Cancel stops the command
     form.SpeedButton2Click();
-    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(editor.reads, 0);
     form.NowyModelOgolny();
-    EXPECT_EQ(form.ModelPath(), "/m/current.klt");
+    EXPECT_EQ(form.ModelPath(), current);
 
-    answer = 6; // Yes saves first; a save that did not happen stops
+    messages.answer = mrYes; // Yes saves first; a save that did not happen stops
     editor.saveResult = false;
     form.SpeedButton2Click();
     EXPECT_EQ(editor.saves, 1);
-    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(editor.reads, 0);
     editor.saveResult = true;
     form.SpeedButton2Click();
     EXPECT_EQ(editor.saves, 2);
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(editor.reads, 1);
 
     editor.saveDown = true;
-    answer = 7; // No drops the changes
+    messages.answer = mrNo; // No drops the changes
     form.NowyModelOgolny();
     EXPECT_EQ(form.ModelPath(), "Noname1.klt");
-    EXPECT_EQ(asked.size(), 5);
-    EXPECT_EQ(asked[0], QString::fromUtf8("Dane nie zapisane. Czy zapisać?"));
+    EXPECT_EQ(messages.texts.size(), 5);
+    EXPECT_EQ(messages.texts[0], QString::fromUtf8("Dane nie zapisane. Czy zapisać?"));
 }
 
 TEST_F(MainWindowTest, NewModelSetsDefaultsAndLeavesTheStartupTimerOff) {

@@ -18,22 +18,14 @@ TEST(Startup, ModelNamedOnTheCommandLineOpensInTheModelWindow) {
     test::App();
     QTemporaryDir dir;
     const QString path = dir.filePath("frame.klt");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(test::WriteModel(path));
     ModelStore store;
     ApplicationWindows windows(store, {path});
-    QStringList read;
-    windows.Form1->ModelReader = [&](const QString& p) {
-        read << p;
-        windows.Form2->SetModelCaption(p);
-        return true;
-    };
     windows.Start();
     EXPECT_EQ(windows.Form2->RepaintTag(), -1);
     ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible(); }));
-    EXPECT_EQ(read, QStringList{path});
+    EXPECT_EQ(store.Header.N, 1);
+    EXPECT_EQ(store.MouseMode, Zoom);
     EXPECT_TRUE(windows.Form2->windowTitle().contains(path));
     EXPECT_EQ(windows.Form1->windowTitle(), path);
     EXPECT_EQ(windows.Form1->Recent()[0], path);
@@ -47,11 +39,9 @@ TEST(Startup, TwoArgumentsOpenNoModel) {
     test::App();
     ModelStore store;
     ApplicationWindows windows(store, {"/a.klt", "/b.klt"});
-    int reads = 0;
-    windows.Form1->ModelReader = [&](const QString&) { return ++reads, true; };
     windows.Start();
     test::WaitFor([&] { return !windows.Form1->Timer2->isActive(); });
-    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(store.ModelFileName, "");
     EXPECT_FALSE(windows.Form2->isVisible());
     EXPECT_EQ(store.Settings.ArgumentCount, 2);
     windows.Form1->hide();

@@ -1,32 +1,166 @@
 #include <gtest/gtest.h>
 
 #include "core/model_store.h"
+#include "core/neighbours.h"
 
 using namespace kelta;
 
 TEST(ModelStore, ResetLeavesEmptyStoreWithGroupAll) {
     ModelStore s;
     s.AddObject(KindPoint);
+    s.Counters.NN = 1;
+    s.NewMesh(1, true);
     s.Register.Count = 3;
+    s.Register.Entry(2).Cells[0] = "S235";
+    s.Header.PanX = 12;
+    s.Settings.MeshStale = 0;
+    s.Annotations.push_back(ViewAnnotation{});
+    s.ResultsLoaded = 1;
+    int hooks = 0;
+    s.ResetHooks.push_back([&](ModelStore&) { ++hooks; });
     s.Inicjuj();
     EXPECT_EQ(s.Header.N, 0);
+    EXPECT_EQ(s.Header.ObjectCapacity, 0);
     EXPECT_EQ(s.Counters.NN, 0);
     EXPECT_EQ(s.Counters.NE, 0);
+    EXPECT_EQ(s.Counters.MeshCapacity, 0);
+    EXPECT_FALSE(s.HasMeshRecord(1));
+    EXPECT_FALSE(s.HasObjectRecord(1));
     EXPECT_EQ(s.Register.Count, 0);
+    EXPECT_TRUE(s.Register.Entry(2).Cells[0].isEmpty());
     EXPECT_EQ(s.Register.GroupName(0), "ALL");
     EXPECT_EQ(s.Settings.MeshStale, 1);
+    EXPECT_EQ(s.Header.PanX, 0);
+    EXPECT_TRUE(s.Annotations.empty());
+    EXPECT_EQ(s.ResultsLoaded, 0);
+    EXPECT_EQ(s.Counters.LoadFilter, SetofByte{0});
+    EXPECT_EQ(s.Counters.ResultFamily, 1);
+    EXPECT_FLOAT_EQ(s.Results.SymbolScale, 1.0f);
+    EXPECT_EQ(hooks, 1);
 }
 
-TEST(ModelStore, NewDataGrowsByOneStepAndKeepsSectionOnReuse) {
+TEST(ModelStore, DefaultsAtStart) {
+    ModelStore s;
+    EXPECT_FLOAT_EQ(s.Settings.MergePrecision, 0.001f);
+    EXPECT_FLOAT_EQ(s.Settings.MergePrecision2, 1e-6f);
+    EXPECT_FLOAT_EQ(s.Settings.MaxElementSize, 0.2f);
+    EXPECT_EQ(s.Settings.EyeOffset, TPoint3D(0, 0, 1000));
+    EXPECT_EQ(s.Settings.ViewAxis3, TPoint3D(0, 0, 1));
+    EXPECT_EQ(s.Settings.SolverFormatFlag, 1);
+    EXPECT_EQ(s.Settings.ModelView, 1);
+    EXPECT_EQ(s.Settings.VisibleGroups, SetofByte{0});
+    EXPECT_EQ(s.Counters.DofPerNode, 6);
+    s.Settings.SetMergePrecision(0.01f);
+    EXPECT_FLOAT_EQ(s.Settings.MergePrecision2, 0.0001f);
+}
+
+TEST(ModelStore, NewDataGrowsByStepsButMakesOnlyTheRecordsUsed) {
     ModelStore s;
     s.NewData(1);
     EXPECT_EQ(s.Header.ObjectCapacity, 50000);
     EXPECT_EQ(s.Obj(1).Kind, 0);
+    EXPECT_EQ(s.Obj(1).Point, TPoint3D());
+    // The first object must not cost the memory of the whole step.
+    EXPECT_FALSE(s.HasObjectRecord(2));
+
     s.Obj(1).Section = 4;
     s.Obj(1).Material = 2;
     s.Obj(1).Kind = KindLine;
-    s.NewData(1);
+    s.Obj(1).Len(1) = 2;
+    s.Obj(1).Ref(1, 1) = 7;
+    s.Obj(1).Groups.Include(3);
+    s.Obj(1).Divisions = 5;
+    s.NewData(1); // reuse: cleared, section and material kept
     EXPECT_EQ(s.Obj(1).Section, 4);
     EXPECT_EQ(s.Obj(1).Material, 2);
     EXPECT_EQ(s.Obj(1).Kind, 0);
+    EXPECT_EQ(s.Obj(1).Len(1), 0);
+    EXPECT_EQ(s.Obj(1).Ref(1, 1), 0);
+    EXPECT_TRUE(s.Obj(1).Groups.Empty());
+    EXPECT_EQ(s.Obj(1).Divisions, 0);
+
+    for (int i = 2; i <= 50000; ++i)
+        s.NewData(i);
+    EXPECT_EQ(s.Header.ObjectCapacity, 50000);
+    s.NewData(50001);
+    EXPECT_EQ(s.Header.ObjectCapacity, 100000);
+    EXPECT_EQ(s.Obj(50001).Kind, 0);
+}
+
+TEST(ModelStore, NewMeshNodeAndElementParts) {
+    ModelStore s;
+    s.Counters.NLS = 2;
+    s.NewMesh(1, false);
+    EXPECT_EQ(s.Counters.MeshCapacity, 100000);
+    ASSERT_TRUE(s.Mesh(1).SchemeLoads);
+    EXPECT_EQ(s.Mesh(1).SchemeLoads->size(), 12u);
+    EXPECT_FALSE(s.HasMeshRecord(2));
+
+    MeshRecord& r = s.Mesh(1);
+    r.Type = 2;
+    r.Nodes[0] = 5;
+    r.ElementResults[10] = 3.5f;
+    r.Coordinates = {1, 2, 3};
+    r.NodeRegisters.Include(4);
+    (*r.SchemeLoads)[3] = 9;
+    s.Counters.NLS = 3; // sized for the current scheme count when cleared
+    s.NewMesh(1, true);
+    EXPECT_EQ(r.Type, 2); // element fields kept
+    EXPECT_EQ(r.Nodes[0], 5);
+    EXPECT_FLOAT_EQ(r.ElementResults[10], 3.5f);
+    EXPECT_EQ(r.Coordinates, TPoint3D()); // node fields cleared
+    EXPECT_TRUE(r.NodeRegisters.Empty());
+    ASSERT_EQ(r.SchemeLoads->size(), 18u);
+    EXPECT_FLOAT_EQ((*r.SchemeLoads)[3], 0.0f);
+
+    r.Coordinates = {1, 2, 3};
+    s.NewMesh(1, false);
+    EXPECT_EQ(r.Type, 0);
+    EXPECT_EQ(r.Nodes[0], 0);
+    EXPECT_EQ(r.Coordinates, TPoint3D(1, 2, 3));
+}
+
+TEST(ModelStore, NoSchemeLoadsWhileResultsAreLoaded) {
+    ModelStore s;
+    s.Counters.NLS = 2;
+    s.ResultsLoaded = 1;
+    s.NewMesh(3, true);
+    EXPECT_FALSE(s.Mesh(3).SchemeLoads);
+    s.NewMesh(3, true);
+    EXPECT_FALSE(s.Mesh(3).SchemeLoads);
+    s.NewMesh(250000, true); // beyond one step: the capacity still covers it
+    EXPECT_EQ(s.Counters.MeshCapacity, 300000);
+}
+
+TEST(ModelStore, AnimationFrameBuffer) {
+    ModelStore s;
+    s.NewMemAnimBuffor(4);
+    EXPECT_EQ(s.AnimationFrames.size(), 4u);
+    s.AnimationFrames[0] = "frame";
+    s.NewMemAnimBuffor(2); // an existing buffer is freed first
+    EXPECT_EQ(s.AnimationFrames.size(), 2u);
+    EXPECT_TRUE(s.AnimationFrames[0].isEmpty());
+    s.FreeMemAnimBuffor();
+    s.FreeMemAnimBuffor();
+    EXPECT_TRUE(s.AnimationFrames.empty());
+}
+
+TEST(Point3D, DivisionByZeroLeavesThePoint) {
+    const TPoint3D p(1, -2, 3);
+    EXPECT_EQ(p / 0.0, p);
+    EXPECT_EQ(p / 2.0, TPoint3D(0.5f, -1, 1.5f));
+    EXPECT_EQ(p * TPoint3D(2, 2, 0), TPoint3D(2, -4, 0));
+    EXPECT_EQ(-p, TPoint3D(-1, 2, -3));
+}
+
+TEST(Neighbours, DefaultsDoNothing) {
+    ModelStore s;
+    Neighbours& n = Neighbours::Defaults();
+    n.Analysis->MonitorAppend("line");
+    n.Results->GrafikaWynikow();
+    EXPECT_EQ(n.Entry->SrodekMultiPowierzchni(s, 1), TPoint3D());
+    EXPECT_TRUE(n.Editor->CloseModel());
+    s.DepthOrderRefresh = 1;
+    n.SolidView->ReleaseSolidView(s);
+    EXPECT_EQ(s.DepthOrderRefresh, 0);
 }

@@ -140,7 +140,6 @@ TEST(StartupTexts, QuestionsAndMessagesInBothLanguages) {
     EXPECT_EQ(UndoQuestion("Range", 1), "Range: --> Do you want to back last operation?");
     EXPECT_EQ(MissingFileMessage("", 0), "Plik  nie istnieje!");
     EXPECT_EQ(MissingFileMessage("/a.klt", 1), "File /a.klt doesn't exist!");
-    EXPECT_EQ(EditionCaption("/a.klt", 1), "EDITION WINDOW    /a.klt");
     EXPECT_FLOAT_EQ(NewModelFittedScale(300, 400, 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(NewModelFittedScale(300, 400, 10.0f), 40.0f);
 }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/messages.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
@@ -33,16 +34,6 @@ TForm1::TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments,
     setMouseTracking(true);
     resize(800, 160);
 
-    AskYesNoCancel = [this](const QString& text) {
-        const auto b = QMessageBox::question(this, QStringLiteral("Kelta"), text,
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        return b == QMessageBox::Yes ? 6 : b == QMessageBox::No ? 7 : 2;
-    };
-    Confirm = [this](const QString& text) {
-        return QMessageBox::question(this, QStringLiteral("Kelta"), text, QMessageBox::No | QMessageBox::Ok,
-                                     QMessageBox::Ok) == QMessageBox::Ok;
-    };
-    Inform = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("Kelta"), text); };
     AskModelFile = [this]() {
         QString dir = store_.WorkingFolder;
         return QFileDialog::getOpenFileName(this, QString(), dir, QStringLiteral("*.klt (*.klt);;*.* (*)"));
@@ -168,6 +159,17 @@ void TForm1::Guard(const std::function<void()>& command) {
     }
 }
 
+void TForm1::ShowText(int kind, const QString& text) {
+    const auto k = MessageKind(kind);
+    n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbOK, store_.Language);
+}
+
+bool TForm1::AskNoOk(const QString& text) {
+    const auto k = MessageKind::Confirmation;
+    return n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbNo | mbOK, store_.Language) ==
+           mrOk;
+}
+
 void TForm1::ApplyCaptions() {
     kelta::ApplyCaptions(this, MainWindowCaptions(), store_.Language);
     ShowRecentCaptions();
@@ -225,7 +227,7 @@ bool TForm1::Rozdzielczosc(bool Start, int Width, int Scale, int Frequency, int 
     }
     const auto result = platform::ApplyDisplayMode(wanted);
     if (wanted.Width != SavedMode.Width || wanted.Height != SavedMode.Height)
-        Inform(DisplayModeReport(result, store_.Language));
+        ShowText(int(MessageKind::Information), DisplayModeReport(result, store_.Language));
     return true;
 }
 
@@ -274,7 +276,7 @@ void TForm1::ApplicationEvents1Exception(const QString& message) {
     if (handlingError_) return;
     handlingError_ = true;
     try {
-        if (Confirm(UndoQuestion(message, store_.Language))) n_.Editor->Undelete2();
+        if (AskNoOk(UndoQuestion(message, store_.Language))) n_.Editor->Undelete2();
     } catch (...) {
     }
     handlingError_ = false;
@@ -366,27 +368,34 @@ void TForm1::ShowRecentCaptions() {
 
 bool TForm1::AskSaveChanges() {
     if (!n_.Editor->SaveButtonDown()) return true;
-    switch (AskYesNoCancel(UnsavedQuestion(store_.Language))) {
-    case 6: return n_.Editor->SaveModel();
-    case 7: return true;
+    switch (MessageOut(store_, n_, 10)) {
+    case mrYes: return n_.Editor->SaveModel();
+    case mrNo: return true;
     default: return false;
     }
 }
 
 bool TForm1::OtworzZbiorKelta(bool Pytaj) {
-    const QString previous = ModelPath();
-    QString path = previous;
-    if (Pytaj) {
-        path = AskModelFile();
-        if (path.size() < 2) return false;
-        SetModelPath(path);
+    if (n_.Editor->RepaintTag() == 0) n_.Editor->SetRepaintTag(1);
+    const QString path = Pytaj ? AskModelFile() : ModelPath();
+    const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
+    switch (r.Status) {
+    case OpenStatus::NoPath: return false;
+    case OpenStatus::Refused:
+        // The model in memory, the captions and the save name stay as they
+        // were, so a later save cannot overwrite the refused file.
+        ShowText(int(MessageKind::Error), r.Message);
+        return false;
+    case OpenStatus::ReadOldVersion: ShowText(int(MessageKind::Error), r.Message); break;
+    case OpenStatus::Read: break;
     }
-    const bool read = ModelReader ? ModelReader(path) : false;
-    // The caption names the model in memory: after a failed read that is
-    // still the previous one.
-    if (!read && ModelPath() != previous) SetModelPath(previous);
-    if (read) SpeedButton2->setVisible(true);
-    return read;
+    SetModelPath(path);
+    ApplyCaptions(); // the file sets the language
+    n_.Editor->ModelRead(path, r.Controls);
+    if (ShowDescription) ShowDescription(store_.Description);
+    UstawTryb(Zoom);
+    SpeedButton2->setVisible(true);
+    return true;
 }
 
 void TForm1::NowyModelOgolny() {
@@ -457,7 +466,7 @@ void TForm1::RecentClick(int k) {
     if (k < 1 || k > 4) return;
     const QString path = recent_[k - 1];
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        Inform(MissingFileMessage(path, store_.Language));
+        ShowText(int(MessageKind::Information), MissingFileMessage(path, store_.Language));
         n_.Editor->RebuildQuickAccess();
         return;
     }
@@ -496,7 +505,7 @@ void TForm1::SpeedButton2Click() {
     n_.Editor->RebuildQuickAccess();
 }
 
-void TForm1::Monitor() { n_.Analysis->ToggleMonitor(); }
+void TForm1::Monitor() { n_.Analysis->Monitor(); }
 
 void TForm1::Opcje1Click() {
     if (ShowOptions) ShowOptions();

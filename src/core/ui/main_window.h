@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "core/model_file.h"
 #include "core/startup.h"
 
 class QAction;
@@ -75,6 +76,8 @@ public:
     // the current model path is read. True when a model was read.
     bool OtworzZbiorKelta(bool Pytaj);
 
+    Neighbours& Links() { return n_; }
+
     // Current model path (the caption) and the recent-file entries.
     QString ModelPath() const;
     void SetModelPath(const QString& path);
@@ -88,8 +91,11 @@ public:
     void ApplyCaptions();
 
     // --- what later windows plug in -----------------------------------------
-    // Reads the model file at path into the store; true when it was read.
-    std::function<bool(const QString& path)> ModelReader;
+    // What the model file reader runs after reading (cleaning, the first undo
+    // snapshot, the derived units).
+    OpenServices ReaderServices;
+    // Shows the description read with a model.
+    std::function<void(const QString& text)> ShowDescription;
     // The appearance profile, loaded at start and written at the end.
     std::function<void()> LoadProfile;
     std::function<void()> WriteProfile;
@@ -109,12 +115,6 @@ public:
     void SetWindowCloser(OtherWindow which, std::function<void()> closer);
 
     // Questions the commands ask; tests answer them.
-    // Yes/No/Cancel question; returns 6 (Yes), 7 (No) or 2 (Cancel).
-    std::function<int(const QString& text)> AskYesNoCancel;
-    // Confirmation with No and OK; true on OK.
-    std::function<bool(const QString& text)> Confirm;
-    // Information with OK.
-    std::function<void(const QString& text)> Inform;
     // Open dialog for a model file; empty when cancelled.
     std::function<QString()> AskModelFile;
 
@@ -169,6 +169,9 @@ private:
     // error handler, never into the event loop.
     void Guard(const std::function<void()>& command);
     void ShowRecentCaptions();
+    // Message boxes through the program's message presenter.
+    void ShowText(int kind, const QString& text);
+    bool AskNoOk(const QString& text);
 
     ModelStore& store_;
     Neighbours& n_;

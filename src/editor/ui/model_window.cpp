@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,9 @@
 #include <cmath>
 
 #include "core/model_store.h"
+#include "core/messages.h"
+#include "core/model_file.h"
+#include "core/undo_history.h"
 #include "core/startup.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window_texts.h"
@@ -77,6 +82,9 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusText, 1);
 
+    AskSaveName = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), store_.WorkingFolder, QStringLiteral("*.klt (*.klt)"));
+    };
     ApplyCaptions();
 }
 
@@ -173,9 +181,7 @@ void TForm2::BuildToolBar() {
         SaveModel();
     });
     SpeedButton46 = ToolButton(ToolBar1, "SpeedButton46", false);
-    connect(SpeedButton46, &QToolButton::clicked, this, [this] {
-        if (SaveAsHook) SaveAsHook();
-    });
+    connect(SpeedButton46, &QToolButton::clicked, this, [this] { SaveModelAs(); });
     ToolBar1->addSeparator();
     SpeedButton25 = ToolButton(ToolBar1, "SpeedButton25", true);
     SpeedButton25->setText(QStringLiteral("Select"));
@@ -381,6 +387,7 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
 
     SpeedButton30->setChecked(true);
     if (ResetEditingControls) ResetEditingControls();
+    saveName_.clear(); // the first save asks for a name
     SpeedButton19->setChecked(false);
     QuickSave->setVisible(false);
     QuickUndo->setVisible(false);
@@ -396,10 +403,67 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     RebuildQuickAccess();
 }
 
-void TForm2::Undelete2() {
-    if (UndoHook) UndoHook();
+void TForm2::Undelete2() { kelta::Undelete2(store_, form1_.Links()); }
+
+bool TForm2::SaveModel() {
+    if (SaveNeedsName(saveName_)) return SaveModelAs();
+    return WriteModel(saveName_);
 }
 
-bool TForm2::SaveModel() { return Saver ? Saver() : false; }
+bool TForm2::SaveModelAs() {
+    const QString name = AskSaveName();
+    if (name.size() < 2) return false;
+    SetModelCaption(name);
+    form1_.SetModelPath(name);
+    form1_.AddRecent(name);
+    saveName_ = name;
+    return WriteModel(name);
+}
+
+bool TForm2::WriteModel(const QString& path) {
+    const SaveResult r = ZapiszDane(store_, path, form1_.Links());
+    if (!r.Ok) {
+        const auto kind = MessageKind::Error;
+        form1_.Links().Messages->ShowMessage(kind, MessageTitle(kind, store_.Language), r.Message, mbOK,
+                                             store_.Language);
+        return false;
+    }
+    store_.WorkingFolder = QFileInfo(path).absolutePath();
+    return true;
+}
+
+void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
+    const uint8_t language = store_.Language;
+    ApplyCaptions();
+    SetModelCaption(path);
+    saveName_ = path;
+    ShowEntryButtons();
+    RibbonTabs->setTabVisible(0, true);
+    RibbonTabs->setTabVisible(1, true);
+    for (int page = 2; page <= 4; ++page) RibbonTabs->setTabVisible(page, false);
+    RibbonTabs->setCurrentIndex(1);
+    InfoPanel->setFixedHeight(24);
+    SpeedButton6->setChecked(false);
+    RedukujPolpasmo->setEnabled(false);
+    Scalaj->setEnabled(true);
+    SpeedButton16->setEnabled(false);
+    QuickUndo->setVisible(false);
+    StatusText->setText(Text(language, " Geometria  OK", " Geometry  OK"));
+    for (int i = 0; i < 3; ++i)
+        AngleEdits[i]->setText(QString::number(std::lround(store_.Header.ViewAngles[i])));
+
+    ComboBox1->clear();
+    ComboBox1->addItems(c.SchemeList);
+    ComboBox1->setCurrentIndex(std::min(c.SchemeIndex, ComboBox1->count() - 1));
+    if (c.CategoryIndex < ComboBox2->count()) ComboBox2->setCurrentIndex(c.CategoryIndex);
+    SpinEdit1->setRange(std::min(c.SpinMin, c.SpinValue), std::max(c.SpinMax, c.SpinValue));
+    SpinEdit1->setValue(c.SpinValue);
+    Label16->setText(QString::number(c.SpinMax));
+    SpeedButton35->setChecked(c.GravityDown);
+    ComboBox3->clear();
+    ComboBox3->addItems(c.GroupList.isEmpty() ? QStringList{QStringLiteral("ALL")} : c.GroupList);
+    ComboBox3->setCurrentIndex(0);
+    SetSaveButtonDown(false);
+}
 
 } // namespace kelta

@@ -65,14 +65,20 @@ public:
     void PrepareNewModel(const std::array<QString, 4>& recentCaptions) override;
     void Undelete2() override;
     bool SaveModel() override;
+    void ModelRead(const QString& path, const SchemeControls& controls) override;
+
+    // Save As ("Zapisz jako..."): asks for a name, then writes; false when
+    // nothing was written.
+    bool SaveModelAs();
+    // The file name held by the save dialog (empty for a new model).
+    const QString& SaveName() const { return saveName_; }
+    // The save dialog, replaced by tests; empty when cancelled.
+    std::function<QString()> AskSaveName;
 
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;       // the repaint pipeline
     std::function<void()> FitHook;           // fit the view and repaint
     std::function<void()> ClearDrawingHook;  // clear the off-screen bitmap and show it
-    std::function<bool()> Saver;             // "Zapisz model"; false when not saved
-    std::function<void()> SaveAsHook;        // "Zapisz jako..."
-    std::function<void()> UndoHook;          // undo of the last operation
     std::function<void()> ResetEditingControls; // the editing controls for a new model
 
     // Controls that other parts of the program use directly.
@@ -134,6 +140,8 @@ private:
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
     int repaintTag_ = 0;
+    QString saveName_;
+    bool WriteModel(const QString& path);
 };
 
 } // namespace kelta

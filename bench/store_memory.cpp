@@ -1,0 +1,55 @@
+// Fills a model store with 100,000 objects and 1,000,000 mesh records and
+// prints the time taken and the resident memory of the process.
+
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+
+#include "core/model_store.h"
+
+namespace {
+
+double ResidentMiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // Files under /proc report no size: read them whole.
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    using Clock = std::chrono::steady_clock;
+    const double before = ResidentMiB();
+    kelta::ModelStore store;
+
+    auto t0 = Clock::now();
+    store.NewData(1);
+    std::printf("first_object_memory: %.1f MiB\n", ResidentMiB() - before);
+    for (int i = 1; i <= 100000; ++i) {
+        const int n = store.AddObject(kelta::KindPoint);
+        store.Obj(n).Point = {float(i), 0, 0};
+    }
+    auto t1 = Clock::now();
+    store.Counters.NLS = 2;
+    for (int i = 1; i <= 1000000; ++i) {
+        store.Counters.NN = i;
+        store.NewMesh(i, true);
+        store.Mesh(i).Coordinates = {float(i), 1, 0};
+    }
+    auto t2 = Clock::now();
+    const double ms = [](auto a, auto b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }(t0, t1);
+    std::printf("objects_100k_time: %.1f ms\n", ms);
+    std::printf("mesh_1m_time: %.1f ms\n", std::chrono::duration<double, std::milli>(t2 - t1).count());
+    std::printf("store_resident_memory: %.1f MiB\n", ResidentMiB() - before);
+    auto t3 = Clock::now();
+    store.Inicjuj();
+    std::printf("reset_time: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - t3).count());
+    return 0;
+}

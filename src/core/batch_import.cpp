@@ -1,0 +1,299 @@
+#include "core/batch_import.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+
+#include "core/model_store.h"
+#include "core/numbers.h"
+#include "platform/program_launch.h"
+
+namespace kelta {
+
+namespace {
+
+enum Text {
+    TxtNoConverter,
+    TxtCannotStart,
+    TxtFolderNotWritable,
+    TxtStaleStatus,
+    TxtNoStatus,
+    TxtBadStatus,
+    TxtNoTextModel,
+    TxtDamaged,
+    TxtNumberExpected,
+    TxtBadKind,
+    TxtBadLength,
+    TxtBadReference,
+    TxtExtraData,
+    TxtBadCounts,
+};
+
+// Polish and English, chosen by the current language.
+const char* const Texts[][2] = {
+    {"Nie znaleziono programu konwertera: %1", "The converter program was not found: %1"},
+    {"Nie można uruchomić konwertera: %1", "The converter could not be started: %1"},
+    {"Nie można zapisywać w folderze zbioru danych: %1", "The input file's folder is not writable: %1"},
+    {"Nie można usunąć starego pliku statusu: %1", "The old status file could not be deleted: %1"},
+    {"Konwerter nie zgłosił wyniku w ciągu %1 s.", "The converter gave no result within %1 s."},
+    {"Uszkodzony plik statusu konwertera: %1", "The converter's status file is damaged: %1"},
+    {"Nie można otworzyć modelu tekstowego: %1", "The text model could not be opened: %1"},
+    {"Uszkodzony model tekstowy %1: %2", "The text model %1 is damaged: %2"},
+    {"obiekt %1: brak liczby lub zła liczba", "object %1: a number is missing or wrong"},
+    {"obiekt %1: nieznany rodzaj %2", "object %1: unknown kind %2"},
+    {"obiekt %1: długość listy %2 poza zakresem 0..25", "object %1: list length %2 outside 0..25"},
+    {"obiekt %1: odwołanie %2 do obiektu spoza modelu",
+     "object %1: reference %2 to an object outside the model"},
+    {"dane po ostatnim obiekcie", "data after the last object"},
+    {"zła liczba obiektów w pierwszym wierszu", "wrong object counts in the first line"},
+};
+
+QString Tr(Text t, int language) {
+    return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]);
+}
+
+// Numbers of a text model: separated by blanks and line breaks.
+class Tokens {
+  public:
+    explicit Tokens(const QByteArray& text) : parts_(text.simplified().split(' ')) {
+        if (parts_.size() == 1 && parts_[0].isEmpty()) parts_.clear();
+    }
+    bool AtEnd() const { return pos_ >= parts_.size(); }
+    std::optional<int64_t> Int() {
+        if (AtEnd()) return std::nullopt;
+        bool ok = false;
+        const qlonglong v = parts_[pos_++].toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        return int64_t(v);
+    }
+    std::optional<double> Real() {
+        if (AtEnd()) return std::nullopt;
+        const auto v = num::ParsePoint(QString::fromLatin1(parts_[pos_++]));
+        if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+        return v;
+    }
+
+  private:
+    QList<QByteArray> parts_;
+    qsizetype pos_ = 0;
+};
+
+bool Exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
+// Waits until the file exists and can be opened for reading; false after the
+// time limit, or as soon as the converter has ended without making it.
+bool WaitForFile(const QString& path, int timeoutMs, ConverterRunner* runner) {
+    const qint64 end = platform::MonotonicMs() + std::max(timeoutMs, 0);
+    for (;;) {
+        QFile f(path);
+        if (f.exists() && f.open(QIODevice::ReadOnly)) return true;
+        if (platform::MonotonicMs() >= end) return false;
+        if (runner && !runner->Running()) {
+            // A last look: the file may have appeared as the converter ended.
+            QFile g(path);
+            return g.exists() && g.open(QIODevice::ReadOnly);
+        }
+        platform::SleepMs(20);
+    }
+}
+
+class ProgramRunner : public ConverterRunner {
+  public:
+    bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               const std::vector<std::pair<QString, QString>>& environment, QString* error) override {
+        return program_.Start(program, arguments, workingFolder, environment, error);
+    }
+    bool Running() override { return program_.Running(); }
+    void Stop() override { program_.Stop(); }
+
+  private:
+    platform::StartedProgram program_;
+};
+
+} // namespace
+
+QString ConverterPath(const QString& programFolder) {
+#ifdef Q_OS_WIN
+    return QDir(programFolder).filePath(QStringLiteral("Modul-1.exe"));
+#else
+    return QDir(programFolder).filePath(QStringLiteral("Modul-1"));
+#endif
+}
+
+QString ConverterInputName(const QString& batchPath) {
+    const QFileInfo fi(batchPath);
+    // The last extension only, as "a.b.dan" -> "a.b.ZIV".
+    QString name = fi.fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot > 0) name.truncate(dot);
+    return QDir(fi.absolutePath()).filePath(name + QStringLiteral(".ZIV"));
+}
+
+QStringList ConverterArguments(const QString& batchPath) {
+    return {QStringLiteral("-g"), QStringLiteral("-m"), TextModelName, ConverterInputName(batchPath)};
+}
+
+bool LooksLikeText(const QByteArray& bytes) {
+    for (char c : bytes) {
+        const auto b = uint8_t(c);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) return false;
+    }
+    return true;
+}
+
+std::optional<TextModel> ParseTextModel(const QByteArray& text, int language, QString* error) {
+    auto fail = [&](const QString& why) -> std::optional<TextModel> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    Tokens in(text);
+    const auto a = in.Int(), b = in.Int();
+    if (!a || !b || *a < 0 || *b < 0 || *a + *b > std::numeric_limits<int32_t>::max())
+        return fail(Tr(TxtBadCounts, language));
+    TextModel m;
+    m.A = int32_t(*a);
+    m.B = int32_t(*b);
+    const int64_t total = *a + *b;
+    for (int64_t i = 1; i <= total; ++i) {
+        const QString number = QString::number(i);
+        const auto k = in.Int();
+        const auto n = in.Int();
+        if (!k || !n) return fail(Tr(TxtNumberExpected, language).arg(number));
+        if (*k < 1 || *k > 4) return fail(Tr(TxtBadKind, language).arg(number).arg(*k));
+        if (*n < 0 || *n > ObjectListSize) return fail(Tr(TxtBadLength, language).arg(number).arg(*n));
+        TextModel::Object o;
+        o.Kind = uint8_t(*k);
+        o.Length = uint8_t(*n);
+        if (o.Kind != KindPoint) {
+            for (int j = 0; j < *n; ++j) {
+                const auto r = in.Int();
+                if (!r) return fail(Tr(TxtNumberExpected, language).arg(number));
+                if (*r < 1 || *r > total) return fail(Tr(TxtBadReference, language).arg(number).arg(*r));
+                o.Refs.push_back(int32_t(*r));
+            }
+        }
+        const auto x = in.Real(), y = in.Real(), z = in.Real();
+        if (!x || !y || !z) return fail(Tr(TxtNumberExpected, language).arg(number));
+        o.Point = TPoint3D(float(*x), float(*y), float(*z));
+        m.Objects.push_back(std::move(o));
+    }
+    if (!in.AtEnd()) return fail(Tr(TxtExtraData, language));
+    return m;
+}
+
+void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDiagonal) {
+    store.Inicjuj();
+    store.ResultsLoaded = 0;
+    store.MeshErrorFlag = -1;
+    store.Settings.MeshView = 0;
+    store.Settings.ModelView = 1;
+    ModelHeader& h = store.Header;
+    h.N = 0;
+    h.ExtentMin = TPoint3D(1e20f, 1e20f, 1e20f);
+    h.ExtentMax = TPoint3D(-1e20f, -1e20f, -1e20f);
+    h.SpareCounter = model.A;
+    h.SchemeCount = model.B;
+    int i = 0;
+    for (const TextModel::Object& src : model.Objects) {
+        ++i;
+        store.NewData(i);
+        ModelObject& o = store.Obj(i);
+        o.Groups = SetofByte{0};
+        o.Registers.Clear();
+        o.ElementType = 0;
+        o.Kind = src.Kind;
+        o.Len(1) = src.Length;
+        o.Point = src.Point;
+        for (size_t j = 0; j < src.Refs.size(); ++j)
+            o.Lists[0][j] = src.Refs[j];
+        h.N = i;
+        if (src.Kind == KindPoint) {
+            // Only points widen the extent; a centre does not.
+            const TPoint3D& p = src.Point;
+            h.ExtentMin = TPoint3D(std::min(h.ExtentMin.X, p.X), std::min(h.ExtentMin.Y, p.Y),
+                                   std::min(h.ExtentMin.Z, p.Z));
+            h.ExtentMax = TPoint3D(std::max(h.ExtentMax.X, p.X), std::max(h.ExtentMax.Y, p.Y),
+                                   std::max(h.ExtentMax.Z, p.Z));
+        }
+    }
+    const double dx = double(h.ExtentMax.X) - h.ExtentMin.X;
+    const double dy = double(h.ExtentMax.Y) - h.ExtentMin.Y;
+    const double dz = double(h.ExtentMax.Z) - h.ExtentMin.Z;
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    h.FittedScale = d <= 1e-6 ? 1.0f : float(0.8 * drawingDiagonal / d);
+    h.Scale = h.FittedScale;
+}
+
+std::unique_ptr<ConverterRunner> MakeProgramRunner() {
+    return std::make_unique<ProgramRunner>();
+}
+
+BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath,
+                                  const BatchImportOptions& options, ConverterRunner& runner) {
+    const int lang = options.Language;
+    BatchImportResult r;
+    r.InputName = ConverterInputName(batchPath);
+    const QString folder = QFileInfo(batchPath).absolutePath();
+    const QString statusPath = QDir(folder).filePath(StatusFileName);
+    r.TextModelPath = QDir(folder).filePath(TextModelName);
+    // showOutput: the converter ran and its output, when it is text there to
+    // read, is worth showing.
+    auto fail = [&](const QString& message, bool showOutput = false) {
+        r.Ok = false;
+        r.Message = message;
+        QFile out(r.TextModelPath);
+        r.ShowOutput = showOutput && out.open(QIODevice::ReadOnly) && LooksLikeText(out.read(1 << 20));
+        return r;
+    };
+
+    const QString converter = ConverterPath(options.ProgramFolder);
+    if (!QFileInfo(converter).isExecutable()) return fail(Tr(TxtNoConverter, lang).arg(converter));
+    if (!QFileInfo(folder).isWritable()) return fail(Tr(TxtFolderNotWritable, lang).arg(folder));
+    // A status file left by an earlier run would be read as this run's answer.
+    if (Exists(statusPath) && !QFile::remove(statusPath))
+        return fail(Tr(TxtStaleStatus, lang).arg(statusPath));
+
+    QString why;
+    const std::vector<std::pair<QString, QString>> env{
+        {QStringLiteral("KELTA_LANGUAGE"), QString::number(lang)}};
+    if (!runner.Start(converter, ConverterArguments(batchPath), folder, env, &why))
+        return fail(Tr(TxtCannotStart, lang).arg(why));
+
+    if (!WaitForFile(statusPath, options.TimeoutMs, &runner)) {
+        runner.Stop();
+        return fail(Tr(TxtNoStatus, lang).arg(options.TimeoutMs / 1000.0));
+    }
+    QFile status(statusPath);
+    status.open(QIODevice::ReadOnly);
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    status.close();
+    QFile::remove(statusPath);
+    const auto code = num::ParseInt(QString::fromUtf8(lines.value(0)).trimmed());
+    const QString message = QString::fromUtf8(lines.value(1)).trimmed();
+    if (!code || *code < std::numeric_limits<int32_t>::min() || *code > std::numeric_limits<int32_t>::max())
+        return fail(Tr(TxtBadStatus, lang).arg(statusPath));
+    store.MeshErrorFlag = int32_t(*code);
+    if (*code != -1) return fail(message, true);
+
+    if (!WaitForFile(r.TextModelPath, options.TimeoutMs, nullptr))
+        return fail(Tr(TxtNoTextModel, lang).arg(r.TextModelPath));
+    QFile text(r.TextModelPath);
+    if (!text.open(QIODevice::ReadOnly)) return fail(Tr(TxtNoTextModel, lang).arg(r.TextModelPath));
+    const QByteArray bytes = text.readAll();
+    text.close();
+    if (!LooksLikeText(bytes)) return fail(Tr(TxtDamaged, lang).arg(r.TextModelPath, QString()));
+    const auto model = ParseTextModel(bytes, lang, &why);
+    if (!model) return fail(Tr(TxtDamaged, lang).arg(r.TextModelPath, why), true);
+
+    ApplyTextModel(store, *model, options.DrawingDiagonal);
+    r.Ok = true;
+    r.Message = message;
+    r.ShowOutput = false;
+    return r;
+}
+
+} // namespace kelta

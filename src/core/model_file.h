@@ -1,0 +1,184 @@
+#pragma once
+// The model file (.klt): the program's own binary file of a model.
+//
+// Layout: a 108-byte header, the 256 register entries (915 bytes each), the
+// N objects (495 bytes each), the description block (its size in bytes, then
+// UTF-16LE characters ended by a 0 character) and, for versions 20 and -20,
+// the view annotations (162 bytes each) up to the end of the file. All fields
+// are little-endian. The writer writes version -20; the reader accepts 16, 20,
+// -16, -20 and the old layout 99 / -99 (same fields, no annotations).
+//
+// Reading never leaves a half-read model: the whole file is parsed and checked
+// into a ModelFileContents first, and the store is replaced only when that
+// succeeded. Saving goes through a temporary file that replaces the target
+// only once everything was written.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/model_records.h"
+#include "core/view_annotation.h"
+
+namespace kelta {
+
+class ModelStore;
+struct Neighbours;
+
+constexpr int32_t ModelFileVersion = -20; // what the writer writes
+constexpr int ModelFileHeaderSize = 108;
+constexpr int RegisterRecordSize = 915;
+constexpr int ObjectRecordSize = 495;
+constexpr int AnnotationRecordSize = 162;
+constexpr int AnnotationTextLength = 80;
+constexpr const char* NewModelFileName = "Noname1.klt";
+
+// Why a file was refused.
+enum class ModelFileFault {
+    None,
+    CannotOpen,     // missing or unreadable
+    UnknownVersion, // not a model file of a version this program reads
+    Truncated,      // shorter than its header and records say
+    BadHeader,      // a count or setting of the header out of its range
+    BadRegister,    // register entry: a text longer than its slot
+    BadObject,      // object record: kind, list length or element type out of range
+    BadDescription, // description block longer than the file
+    BadAnnotation,  // annotation text longer than its slot
+};
+
+// Everything a model file holds, checked and decoded.
+struct ModelFileContents {
+    int32_t Version = 0;
+    int32_t SpareCounter = 0;
+    int32_t SchemeCount = 0;
+    int32_t RegisterCount = 0;
+    int32_t GroupCount = 0;
+    int32_t Language = 0;
+    UnitSettings Units;
+    TPoint3D ExtentMin, ExtentMax;
+    float FittedScale = 0;
+    float MergePrecision = 0.001f; // already 0.001 when the file held (almost) 0
+    float MaxElementSize = 0.2f;
+    float EyeOffsetZ = 0;
+    float SymbolScale = 0; // as stored; the store takes 1.0
+    std::array<RegisterEntry, RegisterSize> Register;
+    std::vector<ModelObject> Objects; // objects 1..N at [0..N-1]
+    bool HasDescription = false;      // false: the block was empty (L < 1)
+    QString Description;
+    std::vector<ViewAnnotation> Annotations; // newest first, as the store keeps them
+
+    bool OldLayout() const { return Version == 99 || Version == -99; }
+    bool CarriesAnnotations() const { return Version == 20 || Version == -20; }
+};
+
+// Where a parse stopped: the fault and, for records, the 1-based record number.
+struct ModelFileProblem {
+    ModelFileFault Fault = ModelFileFault::None;
+    int Record = 0;
+    explicit operator bool() const { return Fault != ModelFileFault::None; }
+};
+
+// --- the file layout --------------------------------------------------------
+
+// Parses a whole file. On failure out is left in an unspecified state.
+ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out);
+// Lays out the current model as a file of version -20.
+QByteArray SerializeModel(const ModelStore& store);
+// Replaces the model in the store by the contents: the store is reset first
+// (undo history, annotations, mesh and selection of the old model go), then
+// takes the header values, register, objects (selection cleared, extent
+// widened by every object's point), description and annotations.
+void ApplyModelFile(ModelStore& store, ModelFileContents&& contents);
+
+// The message of a refused file, naming the file, in the given language.
+QString ModelFileMessage(const ModelFileProblem& problem, const QString& path, int language);
+// The message shown before a file of the old layout is read.
+QString OldVersionMessage(int language);
+
+// --- paths --------------------------------------------------------------------
+
+// The same path with the extension ".bak" in place of the file's extension.
+QString BakPath(const QString& path);
+// Copies path to BakPath(path) unless that file exists already (the copy keeps
+// the oldest version). True when a copy was made.
+bool MakeBakCopy(const QString& path);
+// True when the file name ends in ".klt", in any letter case.
+bool HasModelExtension(const QString& path);
+
+// --- saving ---------------------------------------------------------------------
+
+struct SaveResult {
+    bool Ok = false;
+    QString Message; // why it failed, in the current language
+};
+
+// Writes the model to path (through a temporary file in the same folder).
+// On success releases "Zapisz model" through the editor neighbour.
+SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& nb);
+// Save ("Zapisz model"): true when the save dialog holds no usable name (fewer
+// than 2 characters), so Save As must ask for one first.
+bool SaveNeedsName(const QString& saveDialogName);
+// The ribbon's "Save" action runs Save only while the model has unsaved
+// changes ("Zapisz model" down).
+inline bool SaveActionRuns(bool saveButtonDown) { return saveButtonDown; }
+// The ribbon caption that names the model: "OKNO EDYCJI    " / "EDITION WINDOW    " + path.
+QString EditionCaption(const QString& path, int language);
+
+// --- opening ---------------------------------------------------------------------
+
+// Services of other parts that the reader runs after reading. Empty functions
+// are skipped.
+struct OpenServices {
+    std::function<void(ModelStore&)> FullCleaning; // removes deleted objects, packs the table
+    std::function<void(ModelStore&)> TakeSnapshot; // the first undo snapshot
+    std::function<void(ModelStore&)> UnitsChanged; // derived units and eye distance
+};
+
+enum class OpenStatus {
+    NoPath,         // fewer than 2 characters: nothing read, mesh regenerated
+    Read,           // a current-layout file was read
+    ReadOldVersion, // an old-layout file was read (show OldMessage first)
+    Refused,        // the file could not be read; the model is unchanged
+};
+
+// What the windows show after a read.
+struct SchemeControls {
+    int SpinMin = 1;
+    int SpinMax = 0;
+    int SpinValue = 0;
+    QStringList SchemeList;   // "NONE" and the scheme names
+    int SchemeIndex = 0;      // item shown in the scheme list
+    int CategoryIndex = 0;    // item shown in the category list
+    bool GravityDown = false; // "+GRAV" pressed
+    QStringList GroupList;    // "ALL" and the group names
+};
+
+struct OpenResult {
+    OpenStatus Status = OpenStatus::NoPath;
+    int32_t Version = 0;
+    QString Path;
+    QString Message;  // the refusal (error) or, for ReadOldVersion, the old-version note
+    bool MeshRegenerated = false;
+    bool ListsFilled = false; // Controls holds the refreshed lists
+    SchemeControls Controls;
+
+    bool Ok() const { return Status == OpenStatus::Read || Status == OpenStatus::ReadOldVersion; }
+};
+
+// Reads the model file at path into the store and does everything that follows
+// a read: the ".bak" copy, cleaning, the first undo snapshot, the scheme and
+// group tables and, for current layouts, the silent mesh and the depth order.
+// A refused file leaves the store exactly as it was; the caller then keeps its
+// captions and save name, so a later save cannot overwrite the refused file.
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& nb,
+                            const OpenServices& services = {});
+
+// Scheme tables from the register: the scheme count, the names and categories
+// of the load schemes, and the list contents the windows show.
+SchemeControls RefreshSchemeTables(ModelStore& store);
+
+} // namespace kelta

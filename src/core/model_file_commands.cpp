@@ -1,0 +1,199 @@
+// Saving and opening model files: what the save commands and the reader do
+// around the file layout of model_file.cpp.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdint>
+
+#include "core/model_file.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+
+namespace kelta {
+
+namespace {
+
+// Load-scheme categories as the register's scheme entries spell them, by
+// language; the index is the category number.
+const QString CategoryNames[2][6] = {
+    {QStringLiteral("Inne"), QStringLiteral("Stałe"), QStringLiteral("Wiatr"), QStringLiteral("Śnieg"),
+     QStringLiteral("Zmienne"), QStringLiteral("Temp")},
+    {QStringLiteral("Other"), QStringLiteral("Permanent"), QStringLiteral("Wind"), QStringLiteral("Snow"),
+     QStringLiteral("Variable"), QStringLiteral("Temp")},
+};
+
+constexpr uint8_t LoadGroup = 3, GravityKind = 4, SchemeNameKind = 9;
+constexpr int MaxSchemeSlot = 255;
+
+// The integer of a register cell, 0 when the cell holds none.
+int CellInt(const RegisterEntry& e, int cell) {
+    const auto v = num::ParseInt(e.Cells[size_t(cell)]);
+    if (!v || *v > INT32_MAX || *v < INT32_MIN) return 0;
+    return int(*v);
+}
+
+int LargestSchemeNumber(const ModelStore& s) {
+    int largest = 0;
+    for (int e = 1; e <= s.Register.Count; ++e)
+        if (s.Register.Entry(e).Group == LoadGroup) largest = std::max(largest, CellInt(s.Register.Entry(e), 1));
+    return largest;
+}
+
+// The silent mesh for drawing and the depth order of the solid view.
+void Regenerate(ModelStore& s, Neighbours& nb) {
+    s.DepthOrderRefresh = 1;
+    s.Settings.MeshStale = 1;
+    nb.Mesh->GenerujSiatkeSilent(s);
+    nb.SolidView->UstawKolejnoscElementow(s);
+    s.DepthOrderRefresh = 0;
+}
+
+} // namespace
+
+SchemeControls RefreshSchemeTables(ModelStore& s) {
+    SchemeControls c;
+    const int language = s.Language == 1 ? 1 : 0;
+    s.Header.SchemeCount = LargestSchemeNumber(s);
+    for (int k = 1; k <= std::min(s.Header.SchemeCount, MaxSchemeSlot); ++k) s.Settings.SchemeCategory[size_t(k)] = 0;
+
+    c.SchemeList << QStringLiteral("NONE");
+    int firstCategory = 0;
+    bool first = true;
+    for (int e = 1; e <= s.Register.Count; ++e) {
+        const RegisterEntry& r = s.Register.Entry(e);
+        if (r.Group != LoadGroup || r.Kind != SchemeNameKind) continue;
+        const int scheme = CellInt(r, 1);
+        uint8_t category = 0;
+        for (int k = 0; k < 6; ++k)
+            if (r.Cells[2] == CategoryNames[language][k]) category = uint8_t(k);
+        if (scheme >= 1 && scheme <= MaxSchemeSlot) {
+            s.Settings.SchemeNameTable[size_t(scheme)] = r.Cells[0].left(RegisterCellLength);
+            s.Settings.SchemeCategory[size_t(scheme)] = category;
+        }
+        if (first) firstCategory = category;
+        first = false;
+        c.SchemeList << r.Cells[0];
+    }
+
+    c.SpinMin = 1;
+    c.SpinMax = s.Header.SchemeCount;
+    c.SpinValue = c.SpinMax < 1 ? 0 : 1;
+    for (int e = 1; e <= s.Register.Count && !c.GravityDown; ++e) {
+        const RegisterEntry& r = s.Register.Entry(e);
+        c.GravityDown = r.Group == LoadGroup && r.Kind == GravityKind && CellInt(r, 1) == c.SpinValue;
+    }
+    if (s.Header.SchemeCount >= 1 && c.SchemeList.size() > 1) {
+        c.SchemeIndex = 1;
+        c.CategoryIndex = firstCategory;
+    }
+
+    c.GroupList << QStringLiteral("ALL");
+    for (int g = 1; g <= std::min(s.Counters.GroupCount, RegisterSize - 1); ++g) c.GroupList << s.Register.GroupName(g);
+    return c;
+}
+
+bool MakeBakCopy(const QString& path) {
+    const QString bak = BakPath(path);
+    if (bak == path || QFileInfo::exists(bak)) return false;
+    return QFile::copy(path, bak); // never overwrites
+}
+
+bool SaveNeedsName(const QString& saveDialogName) { return saveDialogName.size() < 2; }
+
+QString EditionCaption(const QString& path, int language) {
+    return (language == 1 ? QStringLiteral("EDITION WINDOW    ") : QStringLiteral("OKNO EDYCJI    ")) + path;
+}
+
+SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& nb) {
+    SaveResult result;
+    const bool en = store.Language == 1;
+    auto fail = [&](const QString& why) {
+        result.Message = en ? QStringLiteral("Cannot save the file \"%1\": %2. The file was not changed.").arg(path, why)
+                            : QStringLiteral("Nie można zapisać pliku \"%1\": %2. Plik nie został zmieniony.")
+                                  .arg(path, why);
+        return result;
+    };
+    if (path.size() < 2) return fail(en ? QStringLiteral("no file name") : QStringLiteral("brak nazwy pliku"));
+    const QByteArray bytes = SerializeModel(store);
+    // Written beside the target and renamed over it only when complete, so a
+    // failed save never destroys the file the user had.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit()) return fail(file.errorString());
+    nb.Editor->SetSaveButtonDown(false);
+    result.Ok = true;
+    return result;
+}
+
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& nb, const OpenServices& services) {
+    OpenResult result;
+    result.Path = path;
+
+    if (path.size() < 2) {
+        // Nothing chosen: the model in memory stays and gets its mesh again.
+        store.ResultsLoaded = 0;
+        Regenerate(store, nb);
+        result.MeshRegenerated = true;
+        return result;
+    }
+
+    MakeBakCopy(path);
+
+    auto refuse = [&](const ModelFileProblem& problem) {
+        result.Status = OpenStatus::Refused;
+        result.Message = ModelFileMessage(problem, path, store.Language);
+        return result;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return refuse({ModelFileFault::CannotOpen, 0});
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return refuse({ModelFileFault::CannotOpen, 0});
+    file.close();
+
+    // The whole file is checked before the model in memory is touched.
+    ModelFileContents contents;
+    if (const ModelFileProblem problem = ParseModelFile(data, contents)) return refuse(problem);
+
+    result.Version = contents.Version;
+    const bool old = contents.OldLayout();
+    if (old) result.Message = OldVersionMessage(store.Language);
+
+    ApplyModelFile(store, std::move(contents));
+    store.Settings.MeshView = 0;
+    store.Settings.ModelView = 1;
+
+    if (services.FullCleaning) services.FullCleaning(store);
+    nb.Entry->RefillGroupList(store);
+    store.Header.ModelReadMark = 1;
+    if (services.TakeSnapshot) services.TakeSnapshot(store);
+    store.Settings.ModelLoaded = 1;
+    if (services.UnitsChanged) services.UnitsChanged(store);
+    nb.Editor->SetSaveButtonDown(false);
+
+    SchemeControls& c = result.Controls;
+    c.SpinMax = LargestSchemeNumber(store);
+    c.SpinValue = c.SpinMax < 1 ? 0 : 1;
+    c.GroupList << QStringLiteral("ALL");
+    if (old) {
+        // Files of the old layout are read, cleaned and snapshotted only.
+        result.Status = OpenStatus::ReadOldVersion;
+        return result;
+    }
+
+    result.Status = OpenStatus::Read;
+    result.Controls = RefreshSchemeTables(store);
+    result.ListsFilled = true;
+    Regenerate(store, nb);
+    result.MeshRegenerated = true;
+    return result;
+}
+
+} // namespace kelta

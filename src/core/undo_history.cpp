@@ -1,0 +1,174 @@
+#include "core/undo_history.h"
+
+#include <algorithm>
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+#include "platform/memory_status.h"
+
+namespace kelta {
+
+namespace {
+constexpr int MemoryLoadLimit = 95; // percent above which the depth is lowered
+constexpr int CopyMoveToolWindow = 6;
+} // namespace
+
+UndoHistory::UndoHistory() : slots_(SlotCount) {}
+
+void UndoHistory::Clear() {
+    for (auto& s : slots_) s.Free();
+    position_ = 0;
+    redoTop_ = 0;
+}
+
+void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
+    // Copy first: should memory run out, the history stays as it was.
+    std::vector<ModelObject> objects = store.CopyObjects();
+
+    if (memoryLoadPercent > MemoryLoadLimit && depth_ >= SlotCount) {
+        // At least one slot, or the position would run past the table when
+        // memory is short before the first snapshot.
+        depth_ = std::max(position_, 1);
+    }
+    if (position_ != 0 && position_ >= depth_) {
+        // Full: drop the oldest and reuse the slot at the position.
+        slots_[0].Free();
+        std::rotate(slots_.begin(), slots_.begin() + 1, slots_.begin() + position_);
+    } else {
+        ++position_;
+    }
+    UndoSlot& slot = slots_[position_ - 1];
+    slot.Free();
+    slot.Objects = std::move(objects);
+    slot.Header = store.Header;
+    slot.GroupCount = int16_t(store.Counters.GroupCount);
+    slot.Register = store.Register;
+    slot.RegisterCount = int16_t(store.Register.Count);
+    slot.Used = true;
+
+    for (int i = position_ + 1; i <= redoTop_; ++i) slots_[i - 1].Free();
+    redoTop_ = position_;
+}
+
+void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount) {
+    const ModelHeader now = store.Header;
+    store.ReplaceObjects(slot.Objects);
+    store.Header = slot.Header;
+    // The view stays where the user has it.
+    std::copy(std::begin(now.ViewAngles), std::end(now.ViewAngles), std::begin(store.Header.ViewAngles));
+    store.Header.PanX = now.PanX;
+    store.Header.PanY = now.PanY;
+    store.Header.Scale = now.Scale;
+    if (keepSchemeCount) store.Header.SchemeCount = now.SchemeCount;
+    // The slot's objects are exactly the records in use.
+    store.Header.N = int32_t(slot.Objects.size());
+    store.Counters.GroupCount = slot.GroupCount;
+    store.Register = slot.Register;
+    store.Register.Count = slot.RegisterCount;
+}
+
+bool UndoHistory::Undo(ModelStore& store) {
+    if (position_ <= 1) return false;
+    Restore(store, slots_[position_ - 2], true);
+    --position_;
+    return true;
+}
+
+bool UndoHistory::Redo(ModelStore& store) {
+    if (position_ >= redoTop_) return false;
+    Restore(store, slots_[position_], false);
+    ++position_;
+    return true;
+}
+
+// --- the model window's commands -------------------------------------------
+
+namespace {
+
+void ShowAngles(const ModelStore& store, Neighbours& nb) {
+    const auto& a = store.Header.ViewAngles;
+    nb.Editor->ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1),
+                              QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1),
+                              QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1));
+}
+
+// The scheme and group lists after a step: the scheme list rebuilt and its
+// spin edit clamped, the group list rebuilt with "ALL", every group shown.
+void RebuildLists(ModelStore& store, Neighbours& nb) {
+    nb.Editor->OdtworzComboBox12();
+    nb.Editor->ClampSchemeSpin();
+    nb.Editor->UstawComboBox3();
+    store.Settings.VisibleGroups = SetofByte{0};
+}
+
+void RegenerateMesh(ModelStore& store, Neighbours& nb) {
+    store.Settings.MeshStale = 1;
+    nb.Mesh->GenerujSiatkeSilent(store);
+    nb.SolidView->UstawPrzeslanianie();
+}
+
+} // namespace
+
+void KopiaDanych(ModelStore& store, Neighbours& nb) {
+    if (!store.UndoEnabled) return;
+    store.Undo.Take(store, platform::MemoryLoadPercent());
+    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), false);
+    nb.Editor->SetSaveButtonDown(true);
+}
+
+bool Undelete(ModelStore& store, Neighbours& nb) {
+    if (!store.Undo.Undo(store)) return false;
+    nb.Editor->RefreshRegisterWindow();
+    ShowAngles(store, nb);
+    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), true);
+    nb.Editor->SetSaveButtonDown(true);
+    if (nb.Entry->CloseGroupListWindow()) nb.Editor->PokazgrupeModelu();
+    return true;
+}
+
+void Undelete2(ModelStore& store, Neighbours& nb) {
+    const int toolWindow = nb.Entry->OpenToolWindow();
+    nb.Entry->CollapseToolWindows();
+
+    const bool undone = Undelete(store, nb);
+
+    RegenerateMesh(store, nb);
+    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), store.Undo.CanRedo());
+    nb.Entry->ResetSupport2DCounters(0);
+
+    RebuildLists(store, nb);
+    nb.Editor->Repaint();
+    nb.Editor->ShowSchemeCategory();
+
+    if (toolWindow == CopyMoveToolWindow && undone) {
+        // The copy window works on the selection: carry the marks of the
+        // undone state over so that the selection survives.
+        const UndoSlot& undoneSlot = store.Undo.Slot(store.Undo.Position() + 1);
+        const int n = std::min<int>(store.Header.N, int(undoneSlot.Objects.size()));
+        for (int i = 1; i <= n; ++i) store.Obj(i).Selected = undoneSlot.Objects[size_t(i - 1)].Selected;
+    }
+    if (toolWindow != 0) nb.Entry->ReopenToolWindow(toolWindow);
+}
+
+void PonowUndelete(ModelStore& store, Neighbours& nb) {
+    nb.Entry->CollapseToolWindows();
+    nb.Entry->ResetSupport2DCounters(0);
+
+    const bool redone = store.Undo.Redo(store);
+    if (redone) {
+        nb.Editor->RefreshRegisterWindow();
+        RebuildLists(store, nb);
+        ShowAngles(store, nb);
+        nb.Editor->SetSaveButtonDown(true);
+    }
+    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), store.Undo.CanRedo());
+
+    RegenerateMesh(store, nb);
+    if (nb.Entry->CloseGroupListWindow())
+        nb.Editor->PokazgrupeModelu();
+    else
+        nb.Editor->Repaint();
+}
+
+} // namespace kelta

@@ -1,0 +1,93 @@
+#pragma once
+// The undo history: up to 30 snapshots of the model (its header, the object
+// records in use, the whole property register, the group count and the
+// register count), taken after every change. The mesh is never kept; it is
+// regenerated after each step.
+
+#include <vector>
+
+#include "core/model_records.h"
+
+namespace kelta {
+
+class ModelStore;
+struct Neighbours;
+
+// One snapshot.
+struct UndoSlot {
+    ModelHeader Header;                // its N and capacity describe Objects
+    std::vector<ModelObject> Objects;  // copies of records 1..Header.N
+    PropertyRegister Register;         // the whole register
+    int16_t GroupCount = 0;
+    int16_t RegisterCount = 0;
+    bool Used = false;
+
+    void Free() {
+        Objects.clear();
+        Objects.shrink_to_fit();
+        Used = false;
+    }
+};
+
+class UndoHistory {
+public:
+    static constexpr int SlotCount = 30;
+
+    UndoHistory();
+
+    // Frees every snapshot; position and redo top become 0, the depth stays
+    // as the run has lowered it.
+    void Clear();
+
+    // Takes a snapshot of the model after a change. memoryLoadPercent is the
+    // system's memory load; above 95% the depth is lowered once to the
+    // current position so that the history stops growing.
+    void Take(const ModelStore& store, int memoryLoadPercent);
+
+    // Restores the snapshot before the current one into the store; keeps
+    // the view (angles, pan, scale) and the load-scheme count. False when
+    // there is nothing to undo (nothing changed then).
+    bool Undo(ModelStore& store);
+
+    // Restores the snapshot after the current one, its whole header
+    // included, but keeps the view. False at the redo top.
+    bool Redo(ModelStore& store);
+
+    int Position() const { return position_; }
+    int RedoTop() const { return redoTop_; }
+    int Depth() const { return depth_; }
+    bool CanUndo() const { return position_ > 1; }
+    bool CanRedo() const { return position_ < redoTop_; }
+    // Slot i, 1..30.
+    const UndoSlot& Slot(int i) const { return slots_.at(i - 1); }
+
+private:
+    void Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount);
+
+    std::vector<UndoSlot> slots_;
+    int depth_ = SlotCount;
+    int position_ = 0;
+    int redoTop_ = 0;
+};
+
+// The model window's commands around the history. Each also does what the
+// windows need afterwards through the neighbours' interfaces.
+
+// Takes a snapshot unless snapshots are switched off (UndoEnabled), enables
+// "Cofnij", disables "Ponów" and marks the model as changed.
+void KopiaDanych(ModelStore& store, Neighbours& nb);
+
+// Steps back one snapshot without regenerating the mesh; refreshes the
+// register window, shows the kept view angles and reopens the group display
+// when the group list window was open. False when nothing was undone.
+bool Undelete(ModelStore& store, Neighbours& nb);
+
+// The undo command ("Cofnij"): closes the tool windows, steps back,
+// regenerates the mesh, rebuilds the scheme and group lists, repaints and
+// reopens the tool window that was open.
+void Undelete2(ModelStore& store, Neighbours& nb);
+
+// The redo command ("Ponów").
+void PonowUndelete(ModelStore& store, Neighbours& nb);
+
+} // namespace kelta

@@ -1,0 +1,143 @@
+#pragma once
+// The off-screen bitmap everything in the model window is painted into, its
+// per-pixel depth buffer, the rule that turns a result value into a level and
+// a level into a colour, and the raster primitives that sample lines and faces
+// in screen space and write single pixels under a depth test.
+//
+// Pixel numbers follow the drawing's convention: the depth entry (x, y) with
+// x in 1..Width and y in 1..Height belongs to bitmap pixel (x, y); row 0 and
+// column 0 have no entry. Bitmap writes are clipped to the image, so entries
+// in the last column and row (x = Width, y = Height) hold depths but never
+// reach a pixel.
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRgb>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/point3d.h"
+
+namespace kelta {
+
+class ViewState;
+
+// The bitmap of the drawing area's size, RGB32, written by scan line.
+class OffscreenBitmap {
+public:
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+
+    // Sets the size and fills the bitmap with the background.
+    void Resize(int w, int h, QRgb background);
+    // Fills the bitmap with the background; with the trace switch on the old
+    // picture stays and new drawing accumulates over it.
+    void WyczyscImage1(QRgb background, bool trace);
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    void SetPixel(int x, int y, QRgb c) {
+        if (Contains(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = c;
+    }
+    QRgb Pixel(int x, int y) const { return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]; }
+    // A one-pixel line from a to b, both ends included, clipped to the
+    // bitmap: the plain pen of the model and mesh drawing, much faster than a
+    // painter for the hundred thousand bars of a large frame.
+    void Line(QPoint a, QPoint b, QRgb c);
+
+private:
+    QImage image_;
+};
+
+// Level and depth of every pixel: level -1 means no value colour painted
+// there, 0..32000 the value level painted; depth 1e10 means empty.
+class DepthBuffer {
+public:
+    static constexpr int16_t NoLevel = -1;
+    static constexpr float Empty = 1e10f;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Allocated() const { return !levels_.empty(); }
+
+    // Allocates the buffer for w x h pixels; contents undefined until cleared.
+    void StressBufNew(int w, int h);
+    void StressBufFree();
+    // Re-allocates when the bitmap's size differs from the buffer's, then sets
+    // every level to -1 and every depth to 1e10.
+    void StressBufClear(int bitmapWidth, int bitmapHeight);
+
+    bool Inside(int x, int y) const { return x >= 1 && y >= 1 && x <= width_ && y <= height_; }
+    int16_t& Level(int x, int y) { return levels_[Index(x, y)]; }
+    float& Depth(int x, int y) { return depths_[Index(x, y)]; }
+    int16_t Level(int x, int y) const { return levels_[Index(x, y)]; }
+    float Depth(int x, int y) const { return depths_[Index(x, y)]; }
+
+    // For tests: the storage, to see that an unchanged size is not reallocated.
+    const int16_t* LevelData() const { return levels_.data(); }
+
+private:
+    std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_ + 1) + std::size_t(x); }
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<int16_t> levels_;
+    std::vector<float> depths_;
+};
+
+// ---- value levels and their colours --------------------------------------
+
+constexpr int MaxLevel = 32000;
+
+// Level of the value v in the range vmin..vmax: |Round((v - vmin) / ((vmax -
+// vmin) / 32000))| capped at 32000; a range of zero width gives 1.
+int ValueLevel(double v, double vmin, double vmax);
+
+// Colour of a level for the colour-map mode (16, 64 or 256 colours; -16, -64
+// or -256 grey levels). Any other positive mode sets no colour. Mode 0 gives
+// the colour of the lowest index instead of dividing by zero.
+std::optional<QRgb> LevelColour(int level, int mode);
+
+// The 16- and 64-entry colour tables of the colour maps.
+extern const QRgb ResultColours16[16];
+extern const QRgb ResultColours64[64];
+
+// ---- raster primitives -----------------------------------------------------
+
+// What the primitives draw into and the settings they read.
+struct RasterTarget {
+    OffscreenBitmap& Bitmap;
+    DepthBuffer& Buffer;
+    const ViewState& View;
+    QRgb BackgroundColour = qRgb(255, 255, 255);
+    QRgb MeshColour = qRgb(0, 128, 0);
+    QRgb LoadsColour = qRgb(255, 0, 0);
+    bool MeshOnMaps = true;     // "Siatka na mapach": grid borders of colour maps in the mesh colour
+    int MapQuality = 0;         // map-quality track bar of the element-results palette
+    bool GridBordersIn3D = false; // mesh or results shown with "Widok 3D" down
+};
+
+// A thick value-coloured line from A to B with the values vA, vB at its ends
+// that never overwrites a pixel already coloured by a value; keeps 4 pixels
+// off the bitmap border.
+void DrawDepthTestedLine(RasterTarget& t, QPointF a, QPointF b, double vA, double vB, int mode, double vmin,
+                         double vmax);
+// A one-pixel line at depth z; paints where the stored depth is >= z.
+void DrawPixelTestedLine(RasterTarget& t, QPointF a, QPointF b, QRgb colour, float z);
+// A depth-tested segment between model points, with an arrowhead at the
+// first visible part when its Pb end is hidden and the arrow flag is set.
+void DrawSegment3D(RasterTarget& t, const TPoint3D& pa, const TPoint3D& pb, QRgb colour, bool arrow);
+// One face of mesh element elementTimes10 / 10, coloured from its corner
+// values. Screen and model corners and values are given for each corner.
+void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> screen,
+                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin, double vmax,
+                          std::span<const float> values);
+// A quadrilateral of the solid view shaded by its eye distance.
+void DrawShadedQuad(RasterTarget& t, int element, std::span<const TPoint3D> corners, int shade, bool forward);
+// A depth-tested patch of one colour (support symbols).
+void DrawSupportPatch(RasterTarget& t, std::span<const TPoint3D> corners, QRgb colour);
+
+} // namespace kelta

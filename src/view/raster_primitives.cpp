@@ -1,0 +1,324 @@
+// The raster primitives: each samples a line or a face point by point in
+// screen space, interpolating depth and value with the same weights, and
+// writes single pixels of the off-screen bitmap under the depth buffer's test.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/model_store.h"
+#include "view/raster.h"
+#include "view/view_state.h"
+
+namespace kelta {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+// A line whose length cannot be computed is sampled this many times.
+constexpr int UnknownLengthSamples = 10000;
+// No primitive takes more samples than this along one direction: a segment
+// reaching far beyond the screen (the unguarded projection of a zoomed view)
+// would otherwise keep the window busy for minutes.
+constexpr double MaxSamples = 1 << 22;
+
+// Round to nearest, halves to even, for pixel numbers; false when the value
+// is not a number or far beyond any bitmap.
+inline bool PixelOf(double v, int& p) {
+    if (!(std::fabs(v) < 1e9)) return false;
+    p = int(std::nearbyint(v));
+    return true;
+}
+
+inline int RoundCount(double v) {
+    if (!std::isfinite(v)) return UnknownLengthSamples;
+    return int(std::nearbyint(std::min(v, MaxSamples)));
+}
+
+inline double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+
+// Sample k of n along -1..1: m = k.(2/n) - 1.
+inline double Param(int k, int n) { return k * (2.0 / n) - 1; }
+
+// The parameter grid of a quadrilateral: corners 0..3 with the bilinear
+// weights, a and b running -1..1 in n1 and n2 steps.
+struct QuadWeights {
+    double w[4];
+    bool border;
+};
+
+template <typename F>
+void ForEachQuadSample(int n1, int n2, F&& f) {
+    for (int kb = 0; kb <= n2; ++kb) {
+        const double b = Param(kb, n2);
+        for (int ka = 0; ka <= n1; ++ka) {
+            const double a = Param(ka, n1);
+            QuadWeights q{{(1 - a) * (1 - b) / 4, (1 + a) * (1 - b) / 4, (1 + a) * (1 + b) / 4, (1 - a) * (1 + b) / 4},
+                          ka == 0 || ka == n1 || kb == 0 || kb == n2};
+            f(q);
+        }
+    }
+}
+
+// Triangle types of the element type table.
+inline bool IsTriangleType(int type) { return type == 3 || type == 5 || type == 7; }
+
+// The disc painted for one sample of a thick value line: half-widths of its
+// rows dy = -4..4 around the centre.
+constexpr int DiscHalfWidth[9] = {1, 3, 3, 4, 4, 4, 3, 3, 1};
+
+void PaintDisc(OffscreenBitmap& bm, int x, int y, QRgb c) {
+    for (int dy = -4; dy <= 4; ++dy) {
+        const int yy = y + dy;
+        if (yy < 0 || yy >= bm.Height()) continue;
+        const int hw = DiscHalfWidth[dy + 4];
+        const int x0 = std::max(x - hw, 0), x1 = std::min(x + hw, bm.Width() - 1);
+        QRgb* row = reinterpret_cast<QRgb*>(bm.Image().scanLine(yy));
+        for (int xx = x0; xx <= x1; ++xx) row[xx] = c;
+    }
+}
+
+} // namespace
+
+void DrawDepthTestedLine(RasterTarget& t, QPointF a, QPointF b, double vA, double vB, int mode, double vmin,
+                         double vmax) {
+    if (std::fabs(vmin) + std::fabs(vmax) < 1e-20) return;
+    const int n = RoundCount(1.41 * Dist(a.x(), a.y(), b.x(), b.y()) + 1);
+    if (n <= 0) return;
+    DepthBuffer& buf = t.Buffer;
+    // The pen keeps its colour where a mode gives none; every call starts
+    // with the mesh colour the previous one left it in.
+    QRgb pen = t.MeshColour;
+    for (int k = 0; k <= n; ++k) {
+        const double m = Param(k, n), wA = (1 - m) / 2, wB = (1 + m) / 2;
+        int x, y;
+        if (!PixelOf(wA * a.x() + wB * b.x(), x) || !PixelOf(wA * a.y() + wB * b.y(), y)) continue;
+        if (x < 4 || x > buf.Width() - 4 || y < 4 || y > buf.Height() - 4) continue;
+        if (buf.Level(x, y) != DepthBuffer::NoLevel) continue;
+        // The value blends the two end values with positive weights.
+        const int level = ValueLevel(wA * vA + wB * vB, vmin, vmax);
+        // Only entries still free take the level, so the blocks of a line
+        // painted before stay as they were where a later line crosses them.
+        for (int yy = y - 3; yy <= y + 3; ++yy)
+            for (int xx = x - 3; xx <= x + 3; ++xx)
+                if (buf.Level(xx, yy) == DepthBuffer::NoLevel) buf.Level(xx, yy) = int16_t(level);
+        if (auto c = LevelColour(level, mode)) pen = *c;
+        PaintDisc(t.Bitmap, x, y, pen);
+    }
+}
+
+void DrawPixelTestedLine(RasterTarget& t, QPointF a, QPointF b, QRgb colour, float z) {
+    const int n = RoundCount(Dist(a.x(), a.y(), b.x(), b.y()) + 1);
+    if (n <= 0) return;
+    DepthBuffer& buf = t.Buffer;
+    for (int k = n; k >= 0; --k) {
+        const double m = Param(k, n), wA = (1 - m) / 2, wB = (1 + m) / 2;
+        int x, y;
+        if (!PixelOf(wA * a.x() + wB * b.x(), x) || !PixelOf(wA * a.y() + wB * b.y(), y)) continue;
+        if (!buf.Inside(x, y) || buf.Depth(x, y) < z) continue;
+        buf.Depth(x, y) = z;
+        t.Bitmap.SetPixel(x, y, colour);
+    }
+}
+
+void DrawSegment3D(RasterTarget& t, const TPoint3D& pa, const TPoint3D& pb, QRgb colour, bool arrow) {
+    const TPoint3D sa = t.View.XYZ_Real(pa), sb = t.View.XYZ_Real(pb);
+    const double da = t.View.EyeDistance(pa), db = t.View.EyeDistance(pb);
+    const double margin = 15.0 * t.View.Store().Settings.MergePrecision;
+    double arrowX = std::nearbyint(sb.X), arrowY = std::nearbyint(sb.Y), arrowDepth = db;
+    const int n = RoundCount(Dist(sa.X, sa.Y, sb.X, sb.Y) + 1);
+    if (n <= 0) return;
+    DepthBuffer& buf = t.Buffer;
+    bool leading = true; // still in the hidden run that starts at Sb
+    int hiddenLead = 0;
+    for (int k = n; k >= 0; --k) {
+        const double m = Param(k, n), wa = (1 - m) / 2, wb = (1 + m) / 2;
+        int x, y;
+        if (!PixelOf(wa * sa.X + wb * sb.X, x) || !PixelOf(wa * sa.Y + wb * sb.Y, y)) continue;
+        if (!buf.Inside(x, y)) continue;
+        // Depths are compared as they are stored, in single precision, so that
+        // a face drawn twice at the same place ties exactly.
+        const float d = float(wa * da + wb * db);
+        const bool sameColour = t.Bitmap.Contains(x, y) && t.Bitmap.Pixel(x, y) == (colour | 0xFF000000u);
+        if (d < buf.Depth(x, y) - margin || sameColour) {
+            buf.Depth(x, y) = d;
+            t.Bitmap.SetPixel(x, y, colour);
+            leading = false;
+        } else if (leading) {
+            ++hiddenLead;
+            arrowX = x;
+            arrowY = y;
+            arrowDepth = d;
+        }
+    }
+    const int j = n - hiddenLead;
+    if (!arrow || !(1 < j && j < n)) return;
+    const double dx = double(sb.X) - sa.X, dy = double(sb.Y) - sa.Y;
+    double theta;
+    if (dx == 0) {
+        theta = sa.Y >= sb.Y ? 3 * Pi / 2 : Pi / 2;
+    } else {
+        theta = std::atan(dy / dx);
+        if (dx < 0) theta += Pi;
+        if (theta < 0) theta += 2 * Pi;
+    }
+    for (double side : {-25.0, 25.0}) {
+        const double th = theta + side * Pi / 180;
+        const QPointF from(arrowX, arrowY);
+        const QPointF to(arrowX - std::nearbyint(11.11 * std::cos(th)), arrowY - std::nearbyint(11.11 * std::sin(th)));
+        DrawPixelTestedLine(t, from, to, t.LoadsColour, float(arrowDepth));
+    }
+}
+
+void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> screen,
+                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin, double vmax,
+                          std::span<const float> values) {
+    if (std::fabs(vmin) + std::fabs(vmax) < 1e-20) return;
+    const ModelStore& store = t.View.Store();
+    const int element = elementTimes10 / 10;
+    if (!store.HasMeshRecord(element)) return;
+    const MeshRecord& rec = store.Mesh(element);
+    const bool triangle = IsTriangleType(rec.Type);
+    const int corners = triangle ? 3 : 4;
+    if (count < corners || int(screen.size()) < corners || int(model.size()) < corners ||
+        int(values.size()) < corners)
+        return;
+    DepthBuffer& buf = t.Buffer;
+    for (int i = 0; i < corners; ++i)
+        if (!(screen[i].X >= 1 && screen[i].X <= buf.Width() && screen[i].Y >= 1 && screen[i].Y <= buf.Height()))
+            return;
+    double depth[4];
+    for (int i = 0; i < corners; ++i) depth[i] = t.View.EyeDistance(model[i]);
+    const double v = 1 + 0.1 * t.MapQuality;
+    auto len = [&](int i, int j) { return Dist(screen[i].X, screen[i].Y, screen[j].X, screen[j].Y); };
+
+    int lastX = -1, lastY = -1;
+    auto sample = [&](const double* w, bool border) {
+        double sx = 0, sy = 0, d = 0, val = 0;
+        for (int i = 0; i < corners; ++i) {
+            sx += w[i] * screen[i].X;
+            sy += w[i] * screen[i].Y;
+            d += w[i] * depth[i];
+            val += w[i] * values[i];
+        }
+        int x, y;
+        if (!PixelOf(sx, x) || !PixelOf(sy, y) || !buf.Inside(x, y)) return;
+        if (x == lastX && y == lastY) return;
+        const float df = float(d);
+        if (buf.Level(x, y) != DepthBuffer::NoLevel && !(buf.Depth(x, y) > df)) return;
+        lastX = x;
+        lastY = y;
+        buf.Depth(x, y) = df;
+        const int level = ValueLevel(val, vmin, vmax);
+        buf.Level(x, y) = int16_t(level);
+        if (auto c = LevelColour(level, mode)) t.Bitmap.SetPixel(x, y, *c);
+        if (t.MeshOnMaps && border) t.Bitmap.SetPixel(x, y, t.MeshColour);
+    };
+
+    if (triangle) {
+        if (rec.Order != 1 && rec.Order != 2) return;
+        const int n1 = RoundCount(v * len(0, 1)) + 1, n2 = RoundCount(v * len(0, 2)) + 1;
+        for (int kb = 0; kb <= n2; ++kb) {
+            const double b = Param(kb, n2);
+            for (int ka = 0; ka <= n1; ++ka) {
+                const double a = Param(ka, n1);
+                double w[3];
+                if (rec.Order == 1) {
+                    w[0] = -(a + b) / 2;
+                    w[1] = (1 + a) / 2;
+                    w[2] = (1 + b) / 2;
+                    if (w[0] < 0) continue;
+                } else {
+                    w[0] = (a + b) * (a + b + 1) / 2;
+                    w[1] = a * (a + 1) / 2;
+                    w[2] = b * (b + 1) / 2;
+                }
+                sample(w, ka == 0 || ka == n1 || kb == 0 || kb == n2);
+            }
+        }
+    } else {
+        const int n1 = RoundCount(v * std::max(len(0, 1), len(2, 3))) + 1;
+        const int n2 = RoundCount(v * std::max(len(3, 0), len(1, 2))) + 1;
+        ForEachQuadSample(n1, n2, [&](const QuadWeights& q) { sample(q.w, q.border); });
+    }
+}
+
+namespace {
+
+// Projects four model corners and samples their quadrilateral at 1.41 samples
+// a pixel, handing each sample inside the buffer with its interpolated eye
+// distance to f. Returns without sampling when a side count is not positive.
+template <typename F>
+void SampleModelQuad(RasterTarget& t, std::span<const TPoint3D> corners, F&& f) {
+    if (corners.size() < 4) return;
+    TPoint3D s[4];
+    double d[4];
+    for (int i = 0; i < 4; ++i) {
+        s[i] = t.View.XYZ_Real(corners[i]);
+        d[i] = t.View.EyeDistance(corners[i]);
+    }
+    auto len = [&](int i, int j) { return Dist(s[i].X, s[i].Y, s[j].X, s[j].Y); };
+    const int n1 = RoundCount(1.41 * std::max(len(0, 1), len(2, 3))) + 1;
+    const int n2 = RoundCount(1.41 * std::max(len(0, 3), len(2, 1))) + 1;
+    if (n1 <= 0 || n2 <= 0) return;
+    DepthBuffer& buf = t.Buffer;
+    ForEachQuadSample(n1, n2, [&](const QuadWeights& q) {
+        double sx = 0, sy = 0, dd = 0;
+        for (int i = 0; i < 4; ++i) {
+            sx += q.w[i] * s[i].X;
+            sy += q.w[i] * s[i].Y;
+            dd += q.w[i] * d[i];
+        }
+        int x, y;
+        if (!PixelOf(sx, x) || !PixelOf(sy, y) || !buf.Inside(x, y)) return;
+        f(x, y, float(dd), q.border);
+    });
+}
+
+} // namespace
+
+void DrawShadedQuad(RasterTarget& t, int element, std::span<const TPoint3D> corners, int shade, bool forward) {
+    const ModelStore& store = t.View.Store();
+    const double mp = store.Settings.MergePrecision;
+    const double nearest = store.Counters.DepthNear, farthest = store.Counters.DepthFar;
+    double span = farthest - nearest;
+    if (span <= mp) span = mp;
+    const int material = store.HasMeshRecord(element) ? store.Mesh(element).Material : 0;
+    DepthBuffer& buf = t.Buffer;
+    SampleModelQuad(t, corners, [&](int x, int y, float d, bool border) {
+        if (forward) d = float(d - mp);
+        if (d > buf.Depth(x, y)) return;
+        buf.Depth(x, y) = d;
+        const double tt = (farthest - d) / span * 220 + 120;
+        int l = tt < 120 ? 120 : tt > 220 ? 220 : int(std::nearbyint(tt));
+        l -= shade;
+        if (t.GridBordersIn3D && border) {
+            t.Bitmap.SetPixel(x, y, t.MeshColour);
+            return;
+        }
+        switch (material) {
+        case 0: t.Bitmap.SetPixel(x, y, border ? t.MeshColour : t.BackgroundColour); break;
+        case 1:
+        case 3:
+        case 5: t.Bitmap.SetPixel(x, y, qRgb(l & 0xFF, l & 0xFF, l & 0xFF)); break;
+        case 2:
+        case 4:
+        case 6:
+        case 7:
+        case 8: t.Bitmap.SetPixel(x, y, qRgb((l - 60) & 0xFF, l & 0xFF, (l + shade + 30) & 0xFF)); break;
+        case 9:
+        case 10: t.Bitmap.SetPixel(x, y, qRgb((l + 15) & 0xFF, l & 0xFF, (2 * shade) & 0xFF)); break;
+        default: break; // no pixel; the depth is already stored
+        }
+    });
+}
+
+void DrawSupportPatch(RasterTarget& t, std::span<const TPoint3D> corners, QRgb colour) {
+    DepthBuffer& buf = t.Buffer;
+    SampleModelQuad(t, corners, [&](int x, int y, float d, bool) {
+        if (!(buf.Depth(x, y) > d)) return;
+        buf.Depth(x, y) = d;
+        t.Bitmap.SetPixel(x, y, colour);
+    });
+}
+
+} // namespace kelta

@@ -1,0 +1,153 @@
+#include "view/view_commands.h"
+
+#include <cmath>
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "view/view_state.h"
+
+namespace kelta {
+
+namespace {
+
+constexpr float ZoomStep = 1.1f;
+constexpr float ZoomLimit = 100; // zoom-in stops at this multiple of the fitted scale
+constexpr float BoxReset = 1e20f;
+
+struct Box {
+    TPoint3D Min{BoxReset, BoxReset, BoxReset};
+    TPoint3D Max{-BoxReset, -BoxReset, -BoxReset};
+    bool Widened = false;
+
+    // Widens the box to hold a with the margin t beyond the outermost point;
+    // a coordinate already inside changes nothing.
+    void Add(const TPoint3D& a, float t) {
+        Widened = true;
+        float* mn[3] = {&Min.X, &Min.Y, &Min.Z};
+        float* mx[3] = {&Max.X, &Max.Y, &Max.Z};
+        const float c[3] = {a.X, a.Y, a.Z};
+        for (int i = 0; i < 3; ++i) {
+            if (!(*mx[i] >= c[i])) *mx[i] = c[i] + t;
+            if (c[i] < *mn[i]) *mn[i] = c[i] - t;
+        }
+    }
+    double Diagonal() const {
+        const double dx = double(Max.X) - Min.X, dy = double(Max.Y) - Min.Y, dz = double(Max.Z) - Min.Z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+};
+
+bool InAny(const SetofByte& a, const SetofByte& b) { return !(a * b).Empty(); }
+
+} // namespace
+
+ViewCommands::ViewCommands(ViewState& view, Neighbours& neighbours, ViewCommandHost& host)
+    : view_(view), store_(view.Store()), neighbours_(neighbours), host_(host) {}
+
+void ViewCommands::PowiekszRysujBudynek() {
+    ModelHeader& h = store_.Header;
+    if (h.Scale / h.FittedScale < ZoomLimit) h.Scale *= ZoomStep;
+    if (neighbours_.Results->RepeatDiagramEnabled()) neighbours_.Results->PowiekszWykresPoProstej(ZoomStep);
+    host_.Repaint();
+}
+
+void ViewCommands::PomniejszRysujBudynek() {
+    store_.Header.Scale /= ZoomStep;
+    if (neighbours_.Results->RepeatDiagramEnabled()) neighbours_.Results->PowiekszWykresPoProstej(1 / ZoomStep);
+    host_.Repaint();
+}
+
+void ViewCommands::CentrujRysujBudynek() {
+    neighbours_.Results->Czysc_PowtorzWykres();
+    const float t = store_.Settings.MergePrecision;
+    const SetofByte& visible = store_.Settings.VisibleGroups;
+    Box box;
+    const bool results = store_.ResultsLoaded != 0;
+    if (results) {
+        for (int i = 1; i <= store_.Counters.NN; ++i)
+            if (store_.HasMeshRecord(i) && InAny(store_.Mesh(i).NodeGroups, visible))
+                box.Add(store_.Mesh(i).Coordinates, t);
+    } else {
+        const int n = store_.Header.N;
+        for (int i = 1; i <= n && store_.HasObjectRecord(i); ++i) {
+            const ModelObject& o = store_.Obj(i);
+            if (o.Kind != KindDeleted && InAny(o.Groups, visible)) box.Add(o.Point, t);
+        }
+        // Arcs bulge beyond their end points: every arc widens the box by all
+        // its points, shown or not.
+        for (int i = 1; i <= n && store_.HasObjectRecord(i); ++i) {
+            const ModelObject& o = store_.Obj(i);
+            if (o.Kind != KindLine || o.Len(1) <= 2 || o.Len(2) != 1) continue;
+            for (int k = 1; k <= o.Len(1) && k <= ObjectListSize; ++k) {
+                const int p = o.Ref(1, k);
+                if (p >= 1 && p <= n && store_.HasObjectRecord(p)) box.Add(store_.Obj(p).Point, t);
+            }
+        }
+        if (box.Widened && box.Diagonal() < t) {
+            box.Min = {-3, -3, -3};
+            box.Max = {3, 3, 3};
+        }
+    }
+    // With nothing visible there is nothing to fit: the previous view and
+    // extent stay, so the picture does not vanish into a tiny scale.
+    if (box.Widened) {
+        ModelHeader& h = store_.Header;
+        h.PanX = h.PanY = 0;
+        h.ExtentMin = box.Min;
+        h.ExtentMax = box.Max;
+        const double w = view_.Width(), hp = view_.Height();
+        const float scale = float(0.4 * std::sqrt(w * w + hp * hp) / box.Diagonal());
+        h.Scale = scale;
+        if (results)
+            store_.Counters.DiagramZoom = 1.0f;
+        else
+            h.FittedScale = scale;
+    }
+    if (host_.WindowShowing())
+        host_.Repaint();
+    else
+        host_.ShowWindow();
+}
+
+void ViewCommands::Turn(int axis, int sense) {
+    const float fi = float(sense * host_.RotationStep());
+    view_.MatrixRotateWokolOsi(axis == 1, axis == 2, axis == 3, fi);
+    ShowLabels();
+    host_.RecomputeCentres();
+    host_.Repaint();
+    neighbours_.Results->Czysc_PowtorzWykres();
+    host_.ShowAngleBox(axis, view_.AngleBox(axis));
+}
+
+void ViewCommands::ShowLabels() {
+    host_.ShowAngleLabels(view_.AngleLabel(1), view_.AngleLabel(2), view_.AngleLabel(3));
+}
+
+void ViewCommands::Pocztkowy1Click() {
+    view_.ResetRotation();
+    for (int a = 1; a <= 3; ++a) host_.ShowAngleBox(a, QStringLiteral("0"));
+    host_.RecomputeCentres();
+    host_.Repaint();
+    ShowLabels();
+    neighbours_.Results->Czysc_PowtorzWykres();
+}
+
+void ViewCommands::SpeedButton54Click() {
+    host_.ClearPickedItem();
+    view_.ResetRotation();
+    if (host_.Model2D()) {
+        view_.MatrixRotateWokolOsi(false, true, false, 30);
+        view_.MatrixRotateWokolOsi(true, false, false, 15);
+    } else {
+        view_.MatrixRotateWokolOsi(false, false, true, 15);
+        view_.MatrixRotateWokolOsi(true, false, false, -75);
+    }
+    ShowLabels();
+    for (int a = 1; a <= 3; ++a) host_.ShowAngleBox(a, view_.AngleBox(a));
+    host_.RecomputeCentres();
+    host_.Repaint();
+    host_.DrawSelection();
+    neighbours_.Results->Czysc_PowtorzWykres();
+}
+
+} // namespace kelta

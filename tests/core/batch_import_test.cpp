@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "core/batch_import.h"
+#include "core/model_store.h"
+
+using namespace kelta;
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Stands in for the converter: runs a given action at start.
+class FakeRunner : public ConverterRunner {
+  public:
+    std::function<void(const QString& folder)> OnStart;
+    QStringList Arguments;
+    bool StaysRunning = false;
+    bool Stopped = false;
+    bool StatusExistedAtStart = false;
+
+    bool Start(const QString&, const QStringList& arguments, const QString& folder,
+               const std::vector<std::pair<QString, QString>>&, QString*) override {
+        Arguments = arguments;
+        StatusExistedAtStart = QFile::exists(QDir(folder).filePath(StatusFileName));
+        if (OnStart) OnStart(folder);
+        return true;
+    }
+    bool Running() override { return StaysRunning && !Stopped; }
+    void Stop() override { Stopped = true; }
+};
+
+struct ImportFixture : ::testing::Test {
+    QTemporaryDir programDir, work;
+    BatchImportOptions options;
+    QString batch;
+
+    void SetUp() override {
+        const QString converter = ConverterPath(programDir.path());
+        Write(converter, "#!/bin/sh\n");
+        QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
+        options.ProgramFolder = programDir.path();
+        options.Language = 1;
+        options.TimeoutMs = 300;
+        batch = QDir(work.path()).filePath("frame.dan");
+        Write(batch, "POINT 1 0 0 0\n");
+    }
+};
+
+} // namespace
+
+TEST(BatchImport, ConverterArgumentsKeepBlanksInOneArgument) {
+    EXPECT_EQ(ConverterArguments("/home/eng/my models/frame.dan"),
+              QStringList({"-g", "-m", "Noname1.klt", "/home/eng/my models/frame.ZIV"}));
+    EXPECT_EQ(ConverterInputName("/d/a.b.dan"), "/d/a.b.ZIV");
+    EXPECT_EQ(ConverterInputName("/d/frame"), "/d/frame.ZIV");
+}
+
+TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
+    QString error;
+    const auto m = ParseTextModel("3 0\n1 0 1.0 2.0 3.0\n1 0 -1 0 0.5\n1 0 4 -2 1E+0000\n", 1, &error);
+    ASSERT_TRUE(m) << error.toStdString();
+    ModelStore s;
+    ApplyTextModel(s, *m, 1000);
+    EXPECT_EQ(s.Header.N, 3);
+    EXPECT_EQ(s.Header.ExtentMin, TPoint3D(-1, -2, 0.5f));
+    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(4, 2, 3));
+    EXPECT_EQ(s.Obj(3).Point, TPoint3D(4, -2, 1));
+    EXPECT_EQ(s.Obj(1).Groups, SetofByte{0});
+    EXPECT_EQ(s.MeshErrorFlag, -1);
+    EXPECT_FLOAT_EQ(s.Header.FittedScale, float(0.8 * 1000 / std::sqrt(25.0 + 16 + 6.25)));
+    EXPECT_FLOAT_EQ(s.Header.Scale, s.Header.FittedScale);
+
+    const auto withLine = ParseTextModel("1 2\n1 0 0 0 0\n1 0 1 0 0\n2 2 1 2 100 100 100\n", 1, &error);
+    ASSERT_TRUE(withLine) << error.toStdString();
+    ApplyTextModel(s, *withLine, 1000);
+    EXPECT_EQ(s.Header.N, 3);
+    EXPECT_EQ(s.Header.SpareCounter, 1);
+    EXPECT_EQ(s.Header.SchemeCount, 2);
+    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(1, 0, 0));
+    EXPECT_EQ(s.Obj(3).Kind, KindLine);
+    EXPECT_EQ(s.Obj(3).Len(1), 2);
+    EXPECT_EQ(s.Obj(3).Ref(1, 2), 2);
+    EXPECT_EQ(s.Obj(3).Point, TPoint3D(100, 100, 100));
+}
+
+TEST(BatchImport, OnePointGivesScaleOneAndOldObjectsLeaveNothingBehind) {
+    ModelStore s;
+    for (int i = 1; i <= 5; ++i)
+        s.Obj(s.AddObject(KindLine)).Section = 7;
+    s.Register.Count = 2;
+    QString error;
+    const auto m = ParseTextModel("1 0 1 0 5 5 5", 0, &error);
+    ASSERT_TRUE(m);
+    ApplyTextModel(s, *m, 1000);
+    EXPECT_FLOAT_EQ(s.Header.FittedScale, 1.0f); // a zero extent is never divided by
+    EXPECT_EQ(s.Header.N, 1);
+    EXPECT_EQ(s.Obj(1).Section, 0);
+    EXPECT_EQ(s.Register.Count, 0);
+    EXPECT_EQ(s.Settings.MeshStale, 1);
+}
+
+TEST(BatchImport, DamagedTextModelsAreRefused) {
+    const char* cases[] = {
+        "",                              // no counts
+        "-1 0",                          // negative count
+        "2 0\n1 0 0 0 0\n",              // an object short
+        "1 0\n5 0 0 0 0\n",              // unknown kind
+        "1 0\n2 26 0 0 0\n",             // list too long
+        "2 0\n1 0 0 0 0\n2 1 3 0 0 0\n", // reference outside the model
+        "1 0\n1 0 0 0 x\n",              // not a number
+        "1 0\n1 0 0 0 1e999\n",          // out of range
+        "1 0\n1 0 0 0 0\n7\n",           // data after the last object
+        "1 0\n1 0 0,5 0 0\n",            // decimal comma is not the file's form
+    };
+    for (const char* text : cases) {
+        QString error;
+        EXPECT_FALSE(ParseTextModel(text, 1, &error)) << text;
+        EXPECT_FALSE(error.isEmpty()) << text;
+    }
+    QString error;
+    ParseTextModel("1 0\n9 0 0 0 0\n", 0, &error);
+    EXPECT_TRUE(error.contains(QString::fromUtf8("nieznany rodzaj 9")));
+    EXPECT_FALSE(LooksLikeText(QByteArray("KLT\0\1\2", 6)));
+    EXPECT_TRUE(LooksLikeText("1 0\r\n1 0 0 0 0\n"));
+}
+
+TEST_F(ImportFixture, SuccessReadsTheTextModelAndDeletesTheStaleStatus) {
+    Write(QDir(work.path()).filePath(StatusFileName), "1\nold run\n");
+    FakeRunner runner;
+    runner.OnStart = [](const QString& folder) {
+        Write(QDir(folder).filePath(TextModelName), "2 0\n1 0 0 0 0\n1 0 2 0 0\n");
+        Write(QDir(folder).filePath(StatusFileName), "-1\nOK\n");
+    };
+    ModelStore s;
+    const BatchImportResult r = ImportBatchFile(s, batch, options, runner);
+    EXPECT_FALSE(runner.StatusExistedAtStart);
+    ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+    EXPECT_EQ(runner.Arguments.value(3), QDir(work.path()).filePath("frame.ZIV"));
+    EXPECT_EQ(r.InputName, QDir(work.path()).filePath("frame.ZIV"));
+    EXPECT_EQ(s.Header.N, 2);
+    EXPECT_EQ(s.MeshErrorFlag, -1);
+    EXPECT_FALSE(QFile::exists(QDir(work.path()).filePath(StatusFileName)));
+}
+
+TEST_F(ImportFixture, ConverterFailureKeepsTheModelAndShowsItsOutput) {
+    FakeRunner runner;
+    runner.OnStart = [](const QString& folder) {
+        Write(QDir(folder).filePath(TextModelName), "listing of the converter\n");
+        Write(QDir(folder).filePath(StatusFileName), "1\nframe.dan, line 3: unknown keyword \"PONT\"\n");
+    };
+    ModelStore s;
+    s.AddObject(KindPoint);
+    const BatchImportResult r = ImportBatchFile(s, batch, options, runner);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "frame.dan, line 3: unknown keyword \"PONT\"");
+    EXPECT_TRUE(r.ShowOutput);
+    EXPECT_EQ(s.Header.N, 1);
+    EXPECT_EQ(s.MeshErrorFlag, 1);
+}
+
+TEST_F(ImportFixture, ConverterThatNeverAnswersIsStoppedAndReported) {
+    FakeRunner runner;
+    runner.StaysRunning = true;
+    ModelStore s;
+    s.AddObject(KindPoint);
+    const BatchImportResult r = ImportBatchFile(s, batch, options, runner);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(runner.Stopped);
+    EXPECT_TRUE(r.Message.contains("no result")) << r.Message.toStdString();
+    EXPECT_EQ(s.Header.N, 1);
+    EXPECT_EQ(s.MeshErrorFlag, 0);
+
+    FakeRunner ended; // ends at once without a status file: no waiting for the limit
+    options.TimeoutMs = 60000;
+    EXPECT_FALSE(ImportBatchFile(s, batch, options, ended).Ok);
+}
+
+TEST_F(ImportFixture, MissingConverterAndDamagedOutputAreReported) {
+    FakeRunner runner;
+    BatchImportOptions noProgram = options;
+    noProgram.ProgramFolder = work.path();
+    ModelStore s;
+    BatchImportResult r = ImportBatchFile(s, batch, noProgram, runner);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Message.contains("not found"));
+    EXPECT_TRUE(runner.Arguments.isEmpty());
+
+    runner.OnStart = [](const QString& folder) {
+        Write(QDir(folder).filePath(TextModelName), "2 0\n1 0 0 0 0\n");
+        Write(QDir(folder).filePath(StatusFileName), "-1\nOK\n");
+    };
+    s.AddObject(KindPoint);
+    r = ImportBatchFile(s, batch, options, runner);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.ShowOutput);
+    EXPECT_EQ(s.Header.N, 1);
+
+    runner.OnStart = [](const QString& folder) { Write(QDir(folder).filePath(StatusFileName), "garbage\n"); };
+    EXPECT_FALSE(ImportBatchFile(s, batch, options, runner).Ok);
+}
+
+// The real converter, built beside the program.
+struct ConverterFixture : ::testing::Test {
+    QTemporaryDir work;
+    QString folder;
+    BatchImportOptions options;
+
+    void SetUp() override {
+        if (!QFile::exists(ConverterPath(KELTA_BINARY_DIR))) GTEST_SKIP() << "converter not built";
+        folder = QDir(work.path()).filePath("my models");
+        QDir().mkpath(folder);
+        options.ProgramFolder = KELTA_BINARY_DIR;
+        options.Language = 1;
+    }
+};
+
+TEST_F(ConverterFixture, SampleBatchFileBecomesAModel) {
+    const QString batch = QDir(folder).filePath("frame.dan");
+    QFile::copy(QStringLiteral(KELTA_SOURCE_DIR) + "/data/frame.dan", batch);
+    ModelStore s;
+    auto runner = MakeProgramRunner();
+    const BatchImportResult r = ImportBatchFile(s, batch, options, *runner);
+    ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+    EXPECT_EQ(s.Header.N, 13);
+    EXPECT_EQ(s.Obj(2).Point, TPoint3D(0, 0, 3.5f)); // written with a decimal comma
+    EXPECT_EQ(s.Obj(8).Kind, KindLine);
+    EXPECT_EQ(s.Obj(8).Ref(1, 1), 2);
+    EXPECT_EQ(s.Obj(8).Ref(1, 2), 3);
+    EXPECT_EQ(s.Obj(13).Kind, KindSurface);
+    EXPECT_EQ(s.Obj(13).Len(1), 4);
+    EXPECT_EQ(s.Obj(13).Point, TPoint3D(3, 2, 3.5f));
+    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(6, 4, 3.5f));
+}
+
+TEST_F(ConverterFixture, BadLinesAreReportedByNumber) {
+    const struct {
+        const char* batch;
+        const char* message;
+    } cases[] = {
+        {"POINT 1 0 0 0\n\nPONT 2 1 0 0\n", "line 3: unknown keyword \"PONT\""},
+        {"POINT 1 0 0 x\n", "line 1: \"x\" is not a number"},
+        {"# c\nPOINT 1 0 0 0\nLINE 1 1 2\n", "line 3: POINT 2 is not defined"},
+        {"POINT 1 0 0 0\nPOINT 1 1 0 0\n", "line 2: POINT 1 is already defined"},
+        {"POINT 1 0 0 0\nLINE 1 1 1\n", "line 2: a line needs two different points"},
+        {"POINT 1 0 0 0\nLINE 1 1\n", "line 2: LINE takes 3 values"},
+        {"POINT 1 0 0 0\nPOINT 2 1 0 0\nPOINT 3 1 1 0\nPOINT 4 2 2 0\nLINE 1 1 2\nLINE 2 2 3\nLINE 3 3 1\n"
+         "LINE 4 3 4\nSURFACE 1 1 2 4\n",
+         "line 9: the lines of the surface do not form a closed outline"},
+        {"# nothing\n", "defines no objects"},
+    };
+    for (const auto& c : cases) {
+        const QString batch = QDir(folder).filePath("bad.DAN");
+        Write(batch, c.batch);
+        Write(QDir(folder).filePath(TextModelName), "1 0\n1 0 0 0 0\n"); // a stale text model
+        ModelStore s;
+        auto runner = MakeProgramRunner();
+        const BatchImportResult r = ImportBatchFile(s, batch, options, *runner);
+        EXPECT_FALSE(r.Ok) << c.batch;
+        EXPECT_TRUE(r.Message.contains(c.message)) << r.Message.toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath(TextModelName))) << c.batch;
+        EXPECT_EQ(s.Header.N, 0);
+    }
+}
+
+TEST_F(ConverterFixture, BinaryModelOfTheSameNameIsNeverOverwritten) {
+    const QString batch = QDir(folder).filePath("frame.dan");
+    Write(batch, "POINT 1 0 0 0\n");
+    const QByteArray binary("\x01\x00\x00\x00model", 9);
+    Write(QDir(folder).filePath(TextModelName), binary);
+    ModelStore s;
+    auto runner = MakeProgramRunner();
+    const BatchImportResult r = ImportBatchFile(s, batch, options, *runner);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Message.contains("binary model")) << r.Message.toStdString();
+    EXPECT_FALSE(r.ShowOutput);
+    EXPECT_EQ(Read(QDir(folder).filePath(TextModelName)), binary);
+}

@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/model_file.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "model_file_fixture.h"
+
+using namespace kelta;
+using kelta::testing::GoldenModelFile;
+using kelta::testing::GoldenOptions;
+
+namespace {
+
+struct CountingMesh : MeshServices {
+    int runs = 0;
+    void GenerujSiatkeSilent(ModelStore&) override { ++runs; }
+};
+struct RecordingEditor : EditorServices {
+    int released = 0;
+    void SetSaveButtonDown(bool down) override {
+        if (!down) ++released;
+    }
+};
+
+struct FileTest : ::testing::Test {
+    QTemporaryDir dir;
+    CountingMesh mesh;
+    RecordingEditor editor;
+    Neighbours nb = Neighbours::Defaults();
+    ModelStore store;
+
+    FileTest() {
+        nb.Mesh = &mesh;
+        nb.Editor = &editor;
+    }
+    QString Put(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray Get(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// The offset of the description block of a file with n objects.
+constexpr int DescriptionOffset(int n) { return ModelFileHeaderSize + 256 * RegisterRecordSize + n * ObjectRecordSize; }
+
+} // namespace
+
+TEST_F(FileTest, ReaderTakesEveryFieldOfTheGoldenFile) {
+    store.Language = 1;
+    const OpenResult r = OtworzZbiorKelta(store, Put("golden.klt", GoldenModelFile()), nb);
+    ASSERT_EQ(r.Status, OpenStatus::Read) << r.Message.toStdString();
+    EXPECT_EQ(r.Version, -20);
+
+    EXPECT_EQ(store.Header.SpareCounter, 7);
+    EXPECT_EQ(store.Header.N, 3);
+    EXPECT_EQ(store.Register.Count, 2);
+    EXPECT_EQ(store.Counters.GroupCount, 1);
+    EXPECT_EQ(store.Language, 0);
+    EXPECT_EQ(store.Units.ForceUnit, 2);
+    EXPECT_EQ(store.Units.LengthUnit, 1);
+    EXPECT_EQ(store.Units.TimeUnit, 0);
+    EXPECT_EQ(store.Units.Model3D, 1);
+    EXPECT_EQ(store.Units.GeneralUnits, 0);
+    EXPECT_EQ(store.Header.ExtentMin, TPoint3D(-1, -2, -3));
+    EXPECT_EQ(store.Header.ExtentMax, TPoint3D(10, 20, 30));
+    EXPECT_FLOAT_EQ(store.Header.FittedScale, 2.5f);
+    EXPECT_FLOAT_EQ(store.Header.Scale, 2.5f);
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision, 0.01f);
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision2, 0.0001f);
+    EXPECT_FLOAT_EQ(store.Settings.MaxElementSize, 0.5f);
+    EXPECT_FLOAT_EQ(store.Settings.EyeOffset.Z, 1000.f);
+    EXPECT_FLOAT_EQ(store.Results.SymbolScale, 1.0f);
+
+    const RegisterEntry& e1 = store.Register.Entry(1);
+    EXPECT_EQ(e1.Group, 1);
+    EXPECT_EQ(e1.Kind, 1);
+    EXPECT_EQ(e1.Cells[0], QStringLiteral("Żelbet"));
+    EXPECT_EQ(e1.Cells[1], QStringLiteral("3,0E7"));
+    EXPECT_EQ(store.Register.GroupName(0), QStringLiteral("ALL"));
+    EXPECT_EQ(store.Register.Entry(2).Cells[0], QStringLiteral("Ciężar"));
+    EXPECT_EQ(store.Register.GroupName(1), QStringLiteral("Słupy"));
+
+    const ModelObject& line = store.Obj(2);
+    EXPECT_EQ(line.Kind, KindLine);
+    EXPECT_EQ(line.Len(1), 2);
+    EXPECT_EQ(line.Ref(1, 1), 1);
+    EXPECT_EQ(line.Ref(1, 2), 5);
+    EXPECT_EQ(line.Point, TPoint3D(0.5f, 1, 1.5f));
+    EXPECT_TRUE(line.Groups.Contains(0) && line.Groups.Contains(1) && !line.Groups.Contains(2));
+    EXPECT_TRUE(line.Registers.Contains(1) && !line.Registers.Contains(0));
+    EXPECT_EQ(line.ElementType, 2);
+    EXPECT_EQ(line.SpareWord, 101);
+    EXPECT_EQ(line.ElementCount, 10);
+    EXPECT_EQ(line.Divisions, 4);
+    EXPECT_EQ(line.Section, 1);
+    EXPECT_EQ(line.Material, 1);
+    const ModelObject& surface = store.Obj(3);
+    EXPECT_EQ(surface.Kind, KindSurface);
+    EXPECT_EQ(surface.Len(2), 1);
+    EXPECT_EQ(surface.Ref(2, 1), 2);
+    EXPECT_EQ(surface.ElementType, 6);
+    EXPECT_EQ(store.Obj(1).Point, TPoint3D(1, 2, 3));
+
+    EXPECT_EQ(store.Description, QStringLiteral("abc"));
+
+    // A then B in the file: B comes back at the head.
+    ASSERT_EQ(store.Annotations.size(), 2u);
+    const ViewAnnotation& b = store.Annotations[0];
+    EXPECT_EQ(b.Item1, -3);
+    EXPECT_EQ(b.Item2, 5);
+    EXPECT_EQ(b.Text, QStringLiteral("$1 = 12,5 MPa"));
+    EXPECT_EQ(b.Kind, 5);
+    EXPECT_EQ(b.Colour, 0x00FF00);
+    const ViewAnnotation& a = store.Annotations[1];
+    EXPECT_EQ(a.Item1, 1);
+    EXPECT_EQ(a.LabelX, 40);
+    EXPECT_EQ(a.LabelY, 50);
+    EXPECT_EQ(a.A, TPoint3D(0, 0.5f, 1));
+    EXPECT_EQ(a.D, TPoint3D(4.5f, 5, 5.5f));
+    EXPECT_EQ(a.Follow, 0);
+    EXPECT_EQ(a.Alive, 1);
+    EXPECT_EQ(a.Text, QStringLiteral(" Lx = 2,5"));
+    EXPECT_EQ(a.FontStyle, 3);
+    EXPECT_EQ(a.FontHeight, -13);
+    EXPECT_EQ(a.FontCharset, 238);
+
+    // What follows a read: scheme tables, lists, the silent mesh.
+    EXPECT_EQ(store.Header.SchemeCount, 1);
+    EXPECT_EQ(store.Settings.SchemeNameTable[1], QStringLiteral("Ciężar"));
+    EXPECT_EQ(store.Settings.SchemeCategory[1], 1); // "Stałe" in Polish
+    EXPECT_TRUE(r.ListsFilled);
+    EXPECT_EQ(r.Controls.SchemeList, QStringList({"NONE", "Ciężar"}));
+    EXPECT_EQ(r.Controls.GroupList, QStringList({"ALL", "Słupy"}));
+    EXPECT_EQ(r.Controls.SpinMax, 1);
+    EXPECT_EQ(r.Controls.SpinValue, 1);
+    EXPECT_EQ(r.Controls.SchemeIndex, 1);
+    EXPECT_EQ(r.Controls.CategoryIndex, 1);
+    EXPECT_EQ(mesh.runs, 1);
+    EXPECT_EQ(store.Settings.ModelLoaded, 1);
+    EXPECT_EQ(store.Header.ModelReadMark, 1);
+    EXPECT_GE(editor.released, 1);
+}
+
+TEST_F(FileTest, WritingBackGivesTheSameBytes) {
+    const QByteArray golden = GoldenModelFile();
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("golden.klt", golden), nb).Ok());
+    const QString once = dir.filePath("once.klt");
+    ASSERT_TRUE(ZapiszDane(store, once, nb).Ok);
+    const QByteArray written = Get(once);
+    ASSERT_EQ(written.size(), golden.size());
+    // Each read turns the annotation order round, so one pass swaps A and B ...
+    const int annotations = golden.size() - 2 * AnnotationRecordSize;
+    EXPECT_EQ(written.left(annotations), golden.left(annotations));
+    EXPECT_EQ(written.mid(annotations, AnnotationRecordSize), golden.mid(annotations + AnnotationRecordSize));
+    // ... and a second pass gives the golden file byte for byte.
+    ModelStore again;
+    ASSERT_TRUE(OtworzZbiorKelta(again, once, nb).Ok());
+    const QString twice = dir.filePath("twice.klt");
+    ASSERT_TRUE(ZapiszDane(again, twice, nb).Ok);
+    EXPECT_EQ(Get(twice), golden);
+}
+
+TEST_F(FileTest, EmptyModelEndsWithZeroDescriptionSize) {
+    const QString path = dir.filePath("empty.klt");
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    const QByteArray bytes = Get(path);
+    ASSERT_EQ(bytes.size(), DescriptionOffset(0) + 4);
+    EXPECT_EQ(bytes.right(4), QByteArray(4, '\0'));
+    EXPECT_EQ(bytes.left(4), QByteArray("\xEC\xFF\xFF\xFF", 4)); // -20
+}
+
+TEST_F(FileTest, DescriptionBlock) {
+    store.Description = QStringLiteral("abc");
+    const QString path = dir.filePath("abc.klt");
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    const QByteArray bytes = Get(path);
+    EXPECT_EQ(bytes.mid(DescriptionOffset(0)), QByteArray("\x08\0\0\0a\0b\0c\0\0\0", 12));
+
+    // A block without a 0 character is read to its end.
+    QByteArray open = GoldenModelFile({.annotations = false, .description = false});
+    open.chop(4);
+    open.append(QByteArray("\x04\0\0\0x\0y\0", 8));
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("open.klt", open), nb).Ok());
+    EXPECT_EQ(store.Description, QStringLiteral("xy"));
+}
+
+TEST_F(FileTest, MergePrecisionZeroReadsAsDefault) {
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("p0.klt", GoldenModelFile({.mergePrecision = 0})), nb).Ok());
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision, 0.001f);
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("p1.klt", GoldenModelFile({.symbolScale = 3})), nb).Ok());
+    EXPECT_FLOAT_EQ(store.Results.SymbolScale, 1.0f);
+}
+
+TEST_F(FileTest, OpeningReplacesAnnotationsAndObjectsOfThePreviousModel) {
+    for (int i = 0; i < 5; ++i) store.AddObject(KindPoint);
+    store.Obj(1).Selected = 1;
+    store.Annotations.emplace_back();
+    store.Annotations.back().Item1 = 9;
+    store.Description = QStringLiteral("old");
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("v16.klt", GoldenModelFile({.version = 16, .description = false})), nb)
+                    .Ok());
+    EXPECT_EQ(store.Header.N, 3);
+    EXPECT_FALSE(store.HasObjectRecord(4));
+    EXPECT_TRUE(store.Annotations.empty()); // version 16 carries none
+    EXPECT_TRUE(store.Description.isEmpty());
+    EXPECT_EQ(store.Obj(1).Selected, 0);
+}
+
+TEST_F(FileTest, OldVersionIsReadWithItsMessageAndWithoutMesh) {
+    store.Language = 1;
+    const OpenResult r = OtworzZbiorKelta(store, Put("old.klt", GoldenModelFile({.version = 99})), nb);
+    EXPECT_EQ(r.Status, OpenStatus::ReadOldVersion);
+    EXPECT_EQ(r.Message, QStringLiteral("Data file for old version - changing to new version!!!"));
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(mesh.runs, 0);
+    EXPECT_FALSE(r.ListsFilled);
+    EXPECT_EQ(store.Header.N, 3);
+    EXPECT_TRUE(store.Annotations.empty()); // the old layout carries none; the bytes after are ignored
+    EXPECT_EQ(OldVersionMessage(0), QStringLiteral("Plik dla sterszej wersji - nastapi zmiana formatu po zapisie!!!"));
+
+    const QString saved = dir.filePath("saved.klt");
+    ASSERT_TRUE(ZapiszDane(store, saved, nb).Ok);
+    EXPECT_EQ(Get(saved).left(4), QByteArray("\xEC\xFF\xFF\xFF", 4));
+}
+
+TEST_F(FileTest, SecondReadKeepsTheFirstBackup) {
+    const QString path = Put("model.KLT", GoldenModelFile({.description = false}));
+    ASSERT_TRUE(OtworzZbiorKelta(store, path, nb).Ok());
+    const QString bak = dir.filePath("model.bak");
+    EXPECT_EQ(Get(bak), Get(path));
+    store.Description = QStringLiteral("changed");
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    ASSERT_TRUE(OtworzZbiorKelta(store, path, nb).Ok());
+    EXPECT_EQ(store.Description, QStringLiteral("changed"));
+    EXPECT_EQ(Get(bak), GoldenModelFile({.description = false}));
+}
+
+TEST(ModelFilePaths, BackupNameAndExtension) {
+    EXPECT_EQ(BakPath("/a.b/model.KLT"), "/a.b/model.bak");
+    EXPECT_EQ(BakPath("/a.b/model"), "/a.b/model.bak");
+    EXPECT_EQ(BakPath("Noname1.klt"), "Noname1.bak");
+    EXPECT_TRUE(HasModelExtension("/x/Most.KlT"));
+    EXPECT_FALSE(HasModelExtension("/x/Most.klt.bak"));
+    EXPECT_TRUE(SaveNeedsName(""));
+    EXPECT_TRUE(SaveNeedsName("a"));
+    EXPECT_FALSE(SaveNeedsName("ab"));
+    EXPECT_EQ(EditionCaption("m.klt", 0), "OKNO EDYCJI    m.klt");
+    EXPECT_EQ(EditionCaption("m.klt", 1), "EDITION WINDOW    m.klt");
+}
+
+TEST_F(FileTest, NoPathRegeneratesTheModelInMemory) {
+    store.AddObject(KindPoint);
+    const OpenResult r = OtworzZbiorKelta(store, "x", nb);
+    EXPECT_EQ(r.Status, OpenStatus::NoPath);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(mesh.runs, 1);
+    EXPECT_EQ(store.Header.N, 1);
+}
+
+TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("golden.klt", GoldenModelFile()), nb).Ok());
+    const QByteArray before = SerializeModel(store);
+    const int runs = mesh.runs;
+
+    QByteArray version17 = GoldenModelFile();
+    version17[0] = 17;
+    QByteArray longCell = GoldenModelFile();
+    longCell[ModelFileHeaderSize + 3] = char(81);
+    QByteArray longList = GoldenModelFile();
+    longList[DescriptionOffset(0) + ObjectRecordSize + 477] = char(26);
+    QByteArray badType = GoldenModelFile();
+    badType[DescriptionOffset(0) + 481] = char(23);
+    QByteArray badKind = GoldenModelFile();
+    badKind[DescriptionOffset(0) + 476] = char(5);
+    QByteArray manyEntries = GoldenModelFile();
+    manyEntries[16] = char(0x01), manyEntries[17] = char(0x01); // 257
+    QByteArray longDescription = GoldenModelFile();
+    longDescription[DescriptionOffset(3) + 2] = char(0x7F);
+    QByteArray longLabel = GoldenModelFile();
+    longLabel[DescriptionOffset(3) + 12 + 66] = char(81);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        ModelFileFault fault;
+    } cases[] = {
+        {"v17", version17, ModelFileFault::UnknownVersion},
+        {"cut", GoldenModelFile().left(DescriptionOffset(2) + 10), ModelFileFault::Truncated},
+        {"short", QByteArray("\xEC\xFF", 2), ModelFileFault::Truncated},
+        {"cell", longCell, ModelFileFault::BadRegister},
+        {"list", longList, ModelFileFault::BadObject},
+        {"type", badType, ModelFileFault::BadObject},
+        {"kind", badKind, ModelFileFault::BadObject},
+        {"entries", manyEntries, ModelFileFault::BadHeader},
+        {"descr", longDescription, ModelFileFault::BadDescription},
+        {"label", longLabel, ModelFileFault::BadAnnotation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFileContents contents;
+        EXPECT_EQ(ParseModelFile(c.bytes, contents).Fault, c.fault);
+        const QString path = Put(QString::fromLatin1(c.name) + ".klt", c.bytes);
+        const OpenResult r = OtworzZbiorKelta(store, path, nb);
+        EXPECT_EQ(r.Status, OpenStatus::Refused);
+        EXPECT_TRUE(r.Message.contains(path));
+        EXPECT_TRUE(r.Message.contains(QStringLiteral("Model nie został zmieniony"))); // store.Language is 0
+        EXPECT_EQ(SerializeModel(store), before);
+    }
+    const OpenResult missing = OtworzZbiorKelta(store, dir.filePath("none.klt"), nb);
+    EXPECT_EQ(missing.Status, OpenStatus::Refused);
+    EXPECT_EQ(mesh.runs, runs);
+    EXPECT_EQ(store.Annotations.size(), 2u);
+    store.Language = 1;
+    EXPECT_EQ(ModelFileMessage({ModelFileFault::BadObject, 4}, "m.klt", 1),
+              QStringLiteral("The file \"m.klt\" cannot be read: object 4 is damaged. The model was not changed."));
+}
+
+TEST_F(FileTest, AnnotationBlockEndsAtARecordWithoutReferences) {
+    QByteArray bytes = GoldenModelFile();
+    const int first = DescriptionOffset(3) + 12;
+    // A zero record ends the list; what follows is ignored.
+    QByteArray stopped = bytes.left(first + AnnotationRecordSize) + QByteArray(AnnotationRecordSize, '\0') +
+                         bytes.mid(first + AnnotationRecordSize);
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("stop.klt", stopped), nb).Ok());
+    ASSERT_EQ(store.Annotations.size(), 1u);
+    EXPECT_EQ(store.Annotations[0].Item1, 1);
+    // A record cut short keeps what was read and zeros for the rest.
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("cut.klt", bytes.left(first + AnnotationRecordSize + 6)), nb).Ok());
+    ASSERT_EQ(store.Annotations.size(), 2u);
+    EXPECT_EQ(store.Annotations[0].Item1, -3);
+    EXPECT_EQ(store.Annotations[0].Item2, 5);
+    EXPECT_EQ(store.Annotations[0].LabelX, 0);
+}
+
+TEST_F(FileTest, AfterReadingCleaningRunsBeforeTheFirstSnapshot) {
+    QStringList calls;
+    OpenServices services;
+    services.FullCleaning = [&](ModelStore& s) { calls << QString("clean %1").arg(s.Header.N); };
+    services.TakeSnapshot = [&](ModelStore& s) { calls << QString("snapshot %1").arg(s.Header.ModelReadMark); };
+    services.UnitsChanged = [&](ModelStore&) { calls << "units"; };
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("g.klt", GoldenModelFile()), nb, services).Ok());
+    EXPECT_EQ(calls, QStringList({"clean 3", "snapshot 1", "units"}));
+}
+
+TEST(SchemeTables, CountNamesCategoriesAndGravity) {
+    ModelStore s;
+    s.Language = 1;
+    auto add = [&](int kind, const QString& name, const QString& c1, const QString& c2 = {}) {
+        RegisterEntry& e = s.Register.Entry(++s.Register.Count);
+        e.Group = 3;
+        e.Kind = uint8_t(kind);
+        e.Cells[0] = name;
+        e.Cells[1] = c1;
+        e.Cells[2] = c2;
+    };
+    add(9, "Wind A", "3", "Wind");
+    add(1, "P1", "5");
+    add(9, "Dead", "1", "Stałe"); // a Polish category in an English session stays 0
+    add(4, "G", "1");
+    add(9, "Odd", "x");
+    const SchemeControls c = RefreshSchemeTables(s);
+    EXPECT_EQ(s.Header.SchemeCount, 5);
+    EXPECT_EQ(s.Settings.SchemeNameTable[3], "Wind A");
+    EXPECT_EQ(s.Settings.SchemeCategory[3], 2);
+    EXPECT_EQ(s.Settings.SchemeCategory[1], 0);
+    EXPECT_EQ(c.SchemeList, QStringList({"NONE", "Wind A", "Dead", "Odd"}));
+    EXPECT_EQ(c.SpinMax, 5);
+    EXPECT_EQ(c.SpinValue, 1);
+    EXPECT_TRUE(c.GravityDown);
+    EXPECT_EQ(c.SchemeIndex, 1);
+    EXPECT_EQ(c.CategoryIndex, 2);
+
+    ModelStore none;
+    const SchemeControls n = RefreshSchemeTables(none);
+    EXPECT_EQ(n.SpinValue, 0);
+    EXPECT_EQ(n.SchemeIndex, 0);
+    EXPECT_FALSE(n.GravityDown);
+}
+
+TEST_F(FileTest, FailedSaveSaysWhyAndKeepsTheFile) {
+    const SaveResult r = ZapiszDane(store, dir.filePath("missing/folder/m.klt"), nb);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Message.contains("missing/folder/m.klt"));
+    EXPECT_EQ(editor.released, 0);
+    // A successful save replaces the old file whole.
+    const QString path = Put("keep.klt", QByteArray(500000, 'x'));
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    EXPECT_EQ(Get(path), SerializeModel(store));
+    EXPECT_EQ(editor.released, 1);
+}

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/undo_history.h"
+
+using namespace kelta;
+
+namespace {
+
+// Records what the undo commands ask of the windows.
+struct FakeEditor : EditorServices {
+    int meshRuns = 0, repaints = 0, schemeLists = 0, groupLists = 0, registerRefreshes = 0, groupDisplays = 0;
+    bool canUndo = false, canRedo = false, saveDown = false;
+    QString fx;
+    void OdtworzComboBox12() override { ++schemeLists; }
+    void UstawComboBox3() override { ++groupLists; }
+    void PokazgrupeModelu() override { ++groupDisplays; }
+    void SetSaveButtonDown(bool down) override { saveDown = down; }
+    void Repaint() override { ++repaints; }
+    void SetUndoButtons(bool u, bool r) override {
+        canUndo = u;
+        canRedo = r;
+    }
+    void ShowViewAngles(const QString& x, const QString&, const QString&) override { fx = x; }
+    void RefreshRegisterWindow() override { ++registerRefreshes; }
+};
+
+struct FakeEntry : EntryServices {
+    int open = 0, reopened = 0, collapses = 0;
+    bool groupListOpen = false;
+    int OpenToolWindow() const override { return open; }
+    void CollapseToolWindows() override { ++collapses; }
+    void ReopenToolWindow(int which) override { reopened = which; }
+    bool CloseGroupListWindow() override {
+        const bool was = groupListOpen;
+        groupListOpen = false;
+        return was;
+    }
+};
+
+struct FakeMesh : MeshServices {
+    int runs = 0;
+    void GenerujSiatkeSilent(ModelStore&) override { ++runs; }
+};
+
+struct UndoFixture : ::testing::Test {
+    ModelStore store;
+    FakeEditor editor;
+    FakeEntry entry;
+    FakeMesh mesh;
+    Neighbours nb = Neighbours::Defaults();
+
+    void SetUp() override {
+        nb.Editor = &editor;
+        nb.Entry = &entry;
+        nb.Mesh = &mesh;
+    }
+    // One change: a new point at x, then the snapshot.
+    void AddPoint(float x) {
+        const int i = store.AddObject(KindPoint);
+        store.Obj(i).Point = TPoint3D{x, 0, 0};
+        KopiaDanych(store, nb);
+    }
+};
+
+} // namespace
+
+TEST_F(UndoFixture, ThreeChangesThreeUndosAndAFourthDoesNothing) {
+    store.Register.Entry(1).Cells[0] = "E1";
+    store.Register.Count = 1;
+    KopiaDanych(store, nb); // as after reading the model
+    EXPECT_FALSE(editor.canUndo);
+    AddPoint(1);
+    store.Register.Entry(2).Cells[0] = "E2";
+    store.Register.Count = 2;
+    store.Register.GroupName(1) = "G1";
+    store.Counters.GroupCount = 1;
+    AddPoint(2);
+    AddPoint(3);
+    EXPECT_EQ(store.Undo.Position(), 4);
+    EXPECT_TRUE(editor.canUndo);
+    EXPECT_TRUE(editor.saveDown);
+
+    for (int k = 0; k < 3; ++k) Undelete2(store, nb);
+    EXPECT_EQ(store.Header.N, 0);
+    EXPECT_EQ(store.Register.Count, 1);
+    EXPECT_EQ(store.Register.Entry(1).Cells[0], "E1");
+    EXPECT_TRUE(store.Register.Entry(2).Cells[0].isEmpty());
+    EXPECT_TRUE(store.Register.GroupName(1).isEmpty());
+    EXPECT_EQ(store.Counters.GroupCount, 0);
+    EXPECT_FALSE(editor.canUndo);
+    EXPECT_TRUE(editor.canRedo);
+    EXPECT_EQ(mesh.runs, 3);
+
+    Undelete2(store, nb);
+    EXPECT_EQ(store.Undo.Position(), 1);
+    EXPECT_EQ(store.Header.N, 0);
+    EXPECT_EQ(store.Register.Count, 1);
+
+    // Redo walks forward again up to the top, and no further.
+    for (int k = 0; k < 4; ++k) PonowUndelete(store, nb);
+    EXPECT_EQ(store.Header.N, 3);
+    EXPECT_FLOAT_EQ(store.Obj(3).Point.X, 3);
+    EXPECT_EQ(store.Register.Count, 2);
+    EXPECT_EQ(store.Register.GroupName(1), "G1");
+    EXPECT_EQ(store.Counters.GroupCount, 1);
+    EXPECT_FALSE(editor.canRedo);
+}
+
+TEST_F(UndoFixture, NewChangeAfterUndoDropsRedo) {
+    AddPoint(1);
+    AddPoint(2);
+    AddPoint(3);
+    Undelete2(store, nb);
+    Undelete2(store, nb);
+    EXPECT_TRUE(store.Undo.CanRedo());
+    AddPoint(9);
+    EXPECT_FALSE(store.Undo.CanRedo());
+    EXPECT_FALSE(editor.canRedo);
+    EXPECT_EQ(store.Undo.RedoTop(), 2);
+    EXPECT_FALSE(store.Undo.Slot(3).Used);
+    PonowUndelete(store, nb);
+    EXPECT_EQ(store.Header.N, 2);
+    EXPECT_FLOAT_EQ(store.Obj(2).Point.X, 9);
+}
+
+TEST_F(UndoFixture, FullHistoryDropsTheOldest) {
+    for (int k = 1; k <= 31; ++k) AddPoint(float(k));
+    EXPECT_EQ(store.Undo.Position(), 30);
+    // Slot 1 now holds the state after the second change.
+    EXPECT_EQ(store.Undo.Slot(1).Header.N, 2);
+    EXPECT_EQ(store.Undo.Slot(30).Header.N, 31);
+    for (int k = 0; k < 40; ++k) Undelete2(store, nb);
+    EXPECT_EQ(store.Header.N, 2);
+}
+
+TEST_F(UndoFixture, UndoKeepsViewAndSchemeCountRedoTakesTheSnapshotsCount) {
+    store.Header.SchemeCount = 1;
+    AddPoint(1);
+    store.Header.SchemeCount = 4;
+    AddPoint(2);
+    store.Header.ViewAngles[0] = 30;
+    store.Header.ViewAngles[2] = -12.25f;
+    store.Header.PanX = 17;
+    store.Header.PanY = -5;
+    store.Header.Scale = 2.5f;
+    store.Header.SchemeCount = 7;
+
+    Undelete2(store, nb);
+    EXPECT_EQ(store.Header.N, 1);
+    EXPECT_EQ(store.Header.SchemeCount, 7);
+    EXPECT_FLOAT_EQ(store.Header.ViewAngles[0], 30);
+    EXPECT_FLOAT_EQ(store.Header.ViewAngles[2], -12.25f);
+    EXPECT_EQ(store.Header.PanX, 17);
+    EXPECT_EQ(store.Header.PanY, -5);
+    EXPECT_FLOAT_EQ(store.Header.Scale, 2.5f);
+    EXPECT_EQ(editor.fx, " Fx=30,0");
+
+    PonowUndelete(store, nb);
+    EXPECT_EQ(store.Header.N, 2);
+    EXPECT_EQ(store.Header.SchemeCount, 4);
+    EXPECT_FLOAT_EQ(store.Header.Scale, 2.5f);
+}
+
+TEST_F(UndoFixture, MemoryShortageLowersTheDepthOnce) {
+    UndoHistory h;
+    for (int k = 0; k < 5; ++k) h.Take(store, 50);
+    h.Take(store, 97);
+    EXPECT_EQ(h.Depth(), 5);
+    EXPECT_EQ(h.Position(), 5);
+    for (int k = 0; k < 3; ++k) h.Take(store, 50);
+    EXPECT_EQ(h.Position(), 5);
+    h.Clear();
+    h.Take(store, 99); // the depth is lowered once per run only
+    EXPECT_EQ(h.Depth(), 5);
+
+    // Short of memory before the first snapshot: one slot, never past the table.
+    UndoHistory first;
+    for (int k = 0; k < 3; ++k) first.Take(store, 99);
+    EXPECT_EQ(first.Depth(), 1);
+    EXPECT_EQ(first.Position(), 1);
+}
+
+TEST_F(UndoFixture, SnapshotsOffWhileUndoDisabledAndResetClears) {
+    store.UndoEnabled = false;
+    AddPoint(1);
+    EXPECT_EQ(store.Undo.Position(), 0);
+    store.UndoEnabled = true;
+    AddPoint(2);
+    AddPoint(3);
+    EXPECT_EQ(store.Undo.Position(), 2);
+    store.Inicjuj();
+    EXPECT_EQ(store.Undo.Position(), 0);
+    EXPECT_EQ(store.Undo.RedoTop(), 0);
+    EXPECT_FALSE(store.Undo.Slot(1).Used);
+}
+
+TEST_F(UndoFixture, SnapshotCopiesOnlyRecordsInUse) {
+    AddPoint(1);
+    AddPoint(2);
+    EXPECT_EQ(store.Header.ObjectCapacity, ObjectCapacityStep);
+    EXPECT_EQ(store.Undo.Slot(2).Objects.size(), 2u);
+    Undelete2(store, nb);
+    EXPECT_EQ(store.Header.ObjectCapacity, ObjectCapacityStep);
+    EXPECT_TRUE(store.HasObjectRecord(1));
+    EXPECT_FALSE(store.HasObjectRecord(2));
+    // A new object after undo gets a fresh record.
+    AddPoint(5);
+    EXPECT_EQ(store.Header.N, 2);
+    EXPECT_FLOAT_EQ(store.Obj(2).Point.X, 5);
+}
+
+TEST_F(UndoFixture, UndoReopensToolWindowAndKeepsCopySelection) {
+    AddPoint(1);
+    store.Obj(1).Selected = 0;
+    AddPoint(2);
+    store.Obj(1).Selected = 1; // marked by the copy window, then copied
+    KopiaDanych(store, nb);
+    entry.open = 6;
+    entry.groupListOpen = true;
+    Undelete2(store, nb);
+    EXPECT_EQ(store.Header.N, 2);
+    EXPECT_EQ(store.Obj(1).Selected, 1);
+    EXPECT_EQ(entry.reopened, 6);
+    EXPECT_EQ(entry.collapses, 1);
+    EXPECT_EQ(editor.groupDisplays, 1);
+    EXPECT_EQ(editor.schemeLists, 1);
+    EXPECT_EQ(editor.groupLists, 1);
+    EXPECT_EQ(editor.registerRefreshes, 1);
+    EXPECT_EQ(store.Settings.MeshStale, 1);
+    EXPECT_TRUE(store.Settings.VisibleGroups.Contains(0));
+
+    entry.open = 8; // lines: reopened, no selection carried over
+    store.Obj(1).Selected = 0;
+    Undelete2(store, nb);
+    EXPECT_EQ(entry.reopened, 8);
+    EXPECT_EQ(store.Obj(1).Selected, 0);
+}
+
+TEST_F(UndoFixture, LargeModelRestoredWhole) {
+    const int n = 70000; // beyond what a 16-bit count could hold
+    for (int i = 1; i <= n; ++i) store.Obj(store.AddObject(KindPoint)).Point.X = float(i);
+    KopiaDanych(store, nb);
+    store.AddObject(KindLine);
+    KopiaDanych(store, nb);
+    Undelete2(store, nb);
+    ASSERT_EQ(store.Header.N, n);
+    EXPECT_EQ(store.Header.ObjectCapacity, 2 * ObjectCapacityStep);
+    EXPECT_FLOAT_EQ(store.Obj(n).Point.X, float(n));
+    EXPECT_EQ(store.Obj(n).Kind, KindPoint);
+}

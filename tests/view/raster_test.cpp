@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "core/model_store.h"
+#include "view/raster.h"
+#include "view/view_state.h"
+
+using namespace kelta;
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
+
+// A small bitmap and buffer under the identity view with scale 1: the model
+// point (x, y, z) shows at pixel (W/2 + x, H/2 - y).
+struct RasterFixture : ::testing::Test {
+    ModelStore store;
+    ViewState view{store};
+    OffscreenBitmap bitmap;
+    DepthBuffer buffer;
+    RasterTarget target{bitmap, buffer, view};
+    void Size(int w, int h) {
+        view.SetSize(w, h);
+        bitmap.Resize(w, h, White);
+        buffer.StressBufClear(w, h);
+    }
+    void SetUp() override {
+        store.Header.ExtentMin = {-1, -1, -1};
+        store.Header.ExtentMax = {1, 1, 1};
+        store.Header.Scale = 1;
+        Size(60, 60);
+    }
+    int CountColour(QRgb c) const {
+        int n = 0;
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x) n += bitmap.Pixel(x, y) == c;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(RasterFixture, ClearEmptiesTheBufferAndKeepsItsStorage) {
+    buffer.Level(5, 5) = 7;
+    buffer.Depth(60, 60) = 3;
+    const int16_t* before = buffer.LevelData();
+    buffer.StressBufClear(60, 60);
+    EXPECT_EQ(buffer.LevelData(), before);
+    for (int y = 1; y <= 60; ++y)
+        for (int x = 1; x <= 60; ++x) {
+            ASSERT_EQ(buffer.Level(x, y), -1);
+            ASSERT_EQ(buffer.Depth(x, y), 1e10f);
+        }
+    buffer.StressBufClear(30, 20);
+    EXPECT_EQ(buffer.Width(), 30);
+    EXPECT_EQ(buffer.Height(), 20);
+    buffer.StressBufFree();
+    EXPECT_FALSE(buffer.Allocated());
+}
+
+TEST(ValueColours, LevelsAndColoursOfEachMode) {
+    EXPECT_EQ(ValueLevel(16, 0, 32), 16000);
+    EXPECT_EQ(ValueLevel(64, 0, 32), 32000); // capped
+    EXPECT_EQ(ValueLevel(-16, 0, 32), 16000); // the level is a magnitude
+    EXPECT_EQ(ValueLevel(5, 3, 3), 1);        // zero-width range
+    struct Case {
+        int level, mode;
+        std::optional<QRgb> colour;
+    } cases[] = {
+        {16000, 16, qRgb(255, 153, 204)}, // index 16000 div 2001 = 7
+        {0, 16, qRgb(255, 0, 255)},       {32000, 16, qRgb(0, 0, 102)},
+        {0, 64, qRgb(40, 22, 111)},       {32000, 64, qRgb(218, 37, 29)},
+        {32000, 256, qRgb(253, 0, 253)},  {32000, -64, qRgb(255, 255, 255)},
+        {32000, -16, qRgb(255, 255, 255)}, {0, -16, qRgb(15, 15, 15)},
+        {32000, -256, qRgb(253, 253, 253)}, {32000, -5, qRgb(4, 4, 4)},
+        {32000, 0, qRgb(0, 0, 0)}, // no division by zero: the lowest index
+        {100, 5, std::nullopt},    // other positive modes set no colour
+    };
+    for (const Case& c : cases) EXPECT_EQ(LevelColour(c.level, c.mode), c.colour) << c.level << " " << c.mode;
+}
+
+TEST_F(RasterFixture, ThickValueLineBlendsEndValuesAndKeepsOffTheBorder) {
+    DrawDepthTestedLine(target, {4, 10}, {26, 10}, 8, 32, 16, 0, 32);
+    EXPECT_EQ(buffer.Level(4, 10), 8000);  // end A carries vA
+    EXPECT_EQ(buffer.Level(8, 10), 12500); // 0.8125 * 8 + 0.1875 * 32
+    EXPECT_EQ(buffer.Level(1, 7), 8000);   // the 7 x 7 block around a sample
+    EXPECT_EQ(bitmap.Pixel(2, 10), ResultColours16[8000 / 2001]);
+
+    // Lines within 4 pixels of the border paint nothing.
+    Size(60, 60);
+    DrawDepthTestedLine(target, {0, 3}, {59, 3}, 1, 1, 16, 0, 2);
+    DrawDepthTestedLine(target, {57, 0}, {57, 59}, 1, 1, 16, 0, 2);
+    EXPECT_EQ(CountColour(White), 60 * 60);
+    // A range of zero magnitude paints nothing either.
+    DrawDepthTestedLine(target, {10, 10}, {40, 10}, 0, 0, 16, 0, 0);
+    EXPECT_EQ(CountColour(White), 60 * 60);
+}
+
+TEST_F(RasterFixture, CrossingValueLineLeavesPaintedBlocksAlone) {
+    DrawDepthTestedLine(target, {10, 30}, {50, 30}, 1, 1, 16, 0, 32);
+    std::vector<int16_t> before;
+    for (int y = 27; y <= 33; ++y)
+        for (int x = 10; x <= 50; ++x) before.push_back(buffer.Level(x, y));
+    DrawDepthTestedLine(target, {30, 5}, {30, 55}, 31, 31, 16, 0, 32);
+    std::size_t i = 0;
+    for (int y = 27; y <= 33; ++y)
+        for (int x = 10; x <= 50; ++x) ASSERT_EQ(buffer.Level(x, y), before[i++]) << x << " " << y;
+    EXPECT_EQ(buffer.Level(30, 10), ValueLevel(31, 0, 32));
+}
+
+TEST_F(RasterFixture, PixelTestedLinePaintsTiesAndHidesBehind) {
+    const QRgb red = qRgb(255, 0, 0);
+    buffer.Depth(20, 10) = 5;
+    buffer.Depth(21, 10) = 4;
+    DrawPixelTestedLine(target, {10, 10}, {30, 10}, red, 5);
+    EXPECT_EQ(bitmap.Pixel(20, 10), red); // equal depth paints
+    EXPECT_EQ(bitmap.Pixel(21, 10), White);
+    EXPECT_EQ(bitmap.Pixel(10, 10), red);
+    EXPECT_EQ(bitmap.Pixel(30, 10), red);
+    EXPECT_EQ(buffer.Depth(25, 10), 5);
+    EXPECT_EQ(buffer.Level(25, 10), -1); // levels untouched
+    // Pixels outside the buffer are skipped without harm.
+    DrawPixelTestedLine(target, {-20, -5}, {80, 70}, red, 1);
+}
+
+TEST_F(RasterFixture, SegmentDrawsArrowheadOnlyWhenItsEndIsHidden) {
+    const QRgb blue = qRgb(0, 0, 255), loads = target.LoadsColour;
+    DrawSegment3D(target, {-20, 0, 0}, {20, 0, 0}, blue, true);
+    for (int x = 10; x <= 50; ++x) EXPECT_EQ(bitmap.Pixel(x, 30), blue) << x;
+    EXPECT_EQ(CountColour(loads), 0);
+
+    Size(60, 60);
+    for (int y = 1; y <= 60; ++y)
+        for (int x = 40; x <= 60; ++x) buffer.Depth(x, y) = 0; // a nearer face covers x >= 40
+    DrawSegment3D(target, {-20, 0, 0}, {20, 0, 0}, blue, true);
+    EXPECT_EQ(bitmap.Pixel(35, 30), blue);
+    EXPECT_EQ(bitmap.Pixel(41, 30), White);
+    // The head starts at the first hidden sample next to the painted part and
+    // opens back towards Pa: strokes to (30, 25) and (30, 35).
+    EXPECT_EQ(bitmap.Pixel(30, 25), loads);
+    EXPECT_EQ(bitmap.Pixel(30, 35), loads);
+
+    // Without the arrow flag no head is drawn.
+    Size(60, 60);
+    for (int y = 1; y <= 60; ++y)
+        for (int x = 40; x <= 60; ++x) buffer.Depth(x, y) = 0;
+    DrawSegment3D(target, {-20, 0, 0}, {20, 0, 0}, blue, false);
+    EXPECT_EQ(CountColour(loads), 0);
+}
+
+TEST_F(RasterFixture, ColourMapFaceFollowsTheDepthRule) {
+    store.NewMesh(1, false);
+    store.Mesh(1).Type = 4; // a quadrilateral
+    store.Mesh(1).Order = 1;
+    const std::array<TPoint2D, 4> screen{{{20, 20}, {40, 20}, {40, 40}, {20, 40}}};
+    const std::array<TPoint3D, 4> model{{{-10, 10, 0}, {10, 10, 0}, {10, -10, 0}, {-10, -10, 0}}};
+    const std::array<float, 4> values{10, 10, 10, 10};
+    target.MeshOnMaps = false;
+    FillPolygonWithDepth(target, 4, screen, model, 10, 16, 0, 20, values);
+    const QRgb mid = *LevelColour(16000, 16);
+    EXPECT_EQ(bitmap.Pixel(30, 30), mid);
+    EXPECT_EQ(buffer.Level(30, 30), 16000);
+    EXPECT_EQ(bitmap.Pixel(19, 30), White);
+
+    // The same face again at equal depth with other values: the painted
+    // pixels stay (a value pixel is repainted only by something nearer).
+    const std::array<float, 4> low{0, 0, 0, 0};
+    FillPolygonWithDepth(target, 4, screen, model, 10, 16, 0, 20, low);
+    EXPECT_EQ(bitmap.Pixel(30, 30), mid);
+
+    // Nearer (z = 1) it paints, with the grid border in the mesh colour.
+    target.MeshOnMaps = true;
+    const std::array<TPoint3D, 4> nearer{{{-10, 10, 1}, {10, 10, 1}, {10, -10, 1}, {-10, -10, 1}}};
+    FillPolygonWithDepth(target, 4, screen, nearer, 10, 16, 0, 20, low);
+    EXPECT_EQ(bitmap.Pixel(30, 30), ResultColours16[0]);
+    EXPECT_EQ(bitmap.Pixel(20, 30), target.MeshColour);
+
+    // One corner at x = 0 skips the whole face.
+    Size(60, 60);
+    std::array<TPoint2D, 4> off = screen;
+    off[0].X = 0;
+    FillPolygonWithDepth(target, 4, off, model, 10, 16, 0, 20, values);
+    EXPECT_EQ(CountColour(White), 60 * 60);
+}
+
+TEST_F(RasterFixture, FirstOrderTriangleFillsHalfItsSquare) {
+    store.NewMesh(2, false);
+    store.Mesh(2).Type = 3;
+    store.Mesh(2).Order = 1;
+    const std::array<TPoint2D, 3> screen{{{10, 10}, {40, 10}, {10, 40}}};
+    const std::array<TPoint3D, 3> model{{{-20, 20, 0}, {10, 20, 0}, {-20, -10, 0}}};
+    const std::array<float, 3> values{1, 1, 1};
+    target.MeshOnMaps = false;
+    FillPolygonWithDepth(target, 3, screen, model, 25, 16, 0, 2, values); // 25 -> element 2
+    EXPECT_NE(bitmap.Pixel(15, 15), White);
+    EXPECT_EQ(bitmap.Pixel(35, 35), White);
+}
+
+TEST_F(RasterFixture, ShadedQuadForwardFlagWinsAgainstAFaceJustInFront) {
+    store.NewMesh(1, false);
+    store.Mesh(1).Material = 1; // grey
+    const std::array<TPoint3D, 4> front{{{-10, 10, 0}, {10, 10, 0}, {10, -10, 0}, {-10, -10, 0}}};
+    const std::array<TPoint3D, 4> behind{{{-10, 10, -0.0005f}, {10, 10, -0.0005f}, {10, -10, -0.0005f},
+                                          {-10, -10, -0.0005f}}};
+    DrawShadedQuad(target, 1, front, 0, false);
+    EXPECT_EQ(bitmap.Pixel(30, 30), qRgb(120, 120, 120));
+    DrawShadedQuad(target, 1, behind, 50, false);
+    EXPECT_EQ(bitmap.Pixel(30, 30), qRgb(120, 120, 120));
+    DrawShadedQuad(target, 1, behind, 50, true);
+    EXPECT_EQ(bitmap.Pixel(30, 30), qRgb(70, 70, 70));
+
+    // Material 0 shows the background inside and the mesh colour on the border.
+    Size(60, 60);
+    store.Mesh(1).Material = 0;
+    bitmap.Image().fill(qRgb(1, 2, 3));
+    DrawShadedQuad(target, 1, front, 0, false);
+    EXPECT_EQ(bitmap.Pixel(30, 30), White);
+    EXPECT_EQ(bitmap.Pixel(20, 30), target.MeshColour);
+}
+
+TEST_F(RasterFixture, SupportPatchPaintsOnlyInFront) {
+    const std::array<TPoint3D, 4> quad{{{-5, 5, 0}, {5, 5, 0}, {5, -5, 0}, {-5, -5, 0}}};
+    const QRgb blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+    DrawSupportPatch(target, quad, blue);
+    EXPECT_EQ(bitmap.Pixel(30, 30), blue);
+    DrawSupportPatch(target, quad, green); // equal depth does not paint
+    EXPECT_EQ(bitmap.Pixel(30, 30), blue);
+}
+
+TEST_F(RasterFixture, TraceSwitchKeepsTheOldPicture) {
+    bitmap.SetPixel(3, 3, 0xFF000000);
+    bitmap.WyczyscImage1(White, true);
+    EXPECT_EQ(bitmap.Pixel(3, 3), 0xFF000000);
+    bitmap.WyczyscImage1(White, false);
+    EXPECT_EQ(bitmap.Pixel(3, 3), White);
+}
+
+TEST_F(RasterFixture, PlainLineIncludesBothEndsAndClipsToTheBitmap) {
+    const QRgb g = qRgb(0, 128, 0);
+    bitmap.Line({5, 5}, {15, 10}, g);
+    EXPECT_EQ(bitmap.Pixel(5, 5), g);
+    EXPECT_EQ(bitmap.Pixel(15, 10), g);
+    EXPECT_EQ(CountColour(g), 11);
+    // A line far beyond the bitmap on both sides paints only the visible part.
+    Size(60, 60);
+    bitmap.Line({-1000000, 30}, {1000000, 30}, g);
+    EXPECT_EQ(CountColour(g), 60);
+    bitmap.Line({-50, -50}, {-10, 100}, g); // wholly outside
+    EXPECT_EQ(CountColour(g), 60);
+}

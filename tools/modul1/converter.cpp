@@ -1,0 +1,194 @@
+#include "converter.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <vector>
+
+#include "core/numbers.h"
+
+namespace modul1 {
+
+namespace {
+
+enum Text {
+    TxtLine,
+    TxtUnknownKeyword,
+    TxtFieldCount,
+    TxtNotANumber,
+    TxtNotAnId,
+    TxtDuplicate,
+    TxtUndefined,
+    TxtSamePoints,
+    TxtRepeated,
+    TxtOpenOutline,
+    TxtNoObjects,
+    TxtTooMany,
+};
+
+const char* const Texts[][2] = {
+    {"%1, wiersz %2: %3", "%1, line %2: %3"},
+    {"nieznane słowo kluczowe \"%1\"", "unknown keyword \"%1\""},
+    {"%1 wymaga %2 wartości", "%1 takes %2 values"},
+    {"\"%1\" nie jest liczbą", "\"%1\" is not a number"},
+    {"\"%1\" nie jest dodatnią liczbą całkowitą", "\"%1\" is not a positive whole number"},
+    {"%1 %2 jest już zdefiniowany", "%1 %2 is already defined"},
+    {"%1 %2 nie jest zdefiniowany", "%1 %2 is not defined"},
+    {"linia wymaga dwóch różnych punktów", "a line needs two different points"},
+    {"%1 %2 podany dwa razy", "%1 %2 is given twice"},
+    {"linie powierzchni nie tworzą zamkniętego obrysu",
+     "the lines of the surface do not form a closed outline"},
+    {"%1: plik nie definiuje żadnego obiektu", "%1: the file defines no objects"},
+    {"za dużo obiektów", "too many objects"},
+};
+
+struct Kind {
+    const char* Keywords[2]; // English, Polish
+    int Code;                // kind in the text model
+    int MinRefs, MaxRefs;    // references, or 0 for a point's coordinates
+    const char* Names[2];    // Polish, English
+    int RefersTo;            // index of the kind the references name
+};
+
+const Kind Kinds[] = {
+    {{"POINT", "PUNKT"}, 1, 0, 0, {"PUNKT", "POINT"}, -1},
+    {{"LINE", "LINIA"}, 2, 2, 2, {"LINIA", "LINE"}, 0},
+    {{"SURFACE", "POWIERZCHNIA"}, 3, 3, 4, {"POWIERZCHNIA", "SURFACE"}, 1},
+    {{"SOLID", "BRYLA"}, 4, 4, 6, {"BRYLA", "SOLID"}, 2},
+};
+
+struct Object {
+    int Kind = 0;
+    std::vector<int> Refs; // object numbers in the text model
+    double X = 0, Y = 0, Z = 0;
+};
+
+QString Tr(Text t, int language) {
+    return QString::fromUtf8(Texts[t][language == 1 ? 1 : 0]);
+}
+
+} // namespace
+
+Conversion Convert(const QByteArray& batch, const QString& fileName, int language) {
+    Conversion c;
+    std::vector<Object> objects;
+    QMap<int, int> ids[4]; // user id -> object number, per kind
+    int lineNo = 0;
+    auto fail = [&](const QString& what) {
+        c.Code = 1;
+        c.Message = Tr(TxtLine, language).arg(fileName).arg(lineNo).arg(what);
+        return c;
+    };
+
+    for (const QByteArray& raw : batch.split('\n')) {
+        ++lineNo;
+        QByteArray line = raw;
+        if (const qsizetype hash = line.indexOf('#'); hash >= 0) line.truncate(hash);
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() == 1 && f[0].isEmpty()) continue;
+
+        const QString keyword = QString::fromUtf8(f[0]).toUpper();
+        int k = -1;
+        for (int i = 0; i < 4; ++i)
+            if (keyword == QLatin1String(Kinds[i].Keywords[0]) ||
+                keyword == QLatin1String(Kinds[i].Keywords[1]))
+                k = i;
+        if (k < 0) return fail(Tr(TxtUnknownKeyword, language).arg(QString::fromUtf8(f[0])));
+        const Kind& kind = Kinds[k];
+        const QString name = QString::fromLatin1(kind.Names[language == 1 ? 1 : 0]);
+        const int values = int(f.size()) - 1;
+        const bool isPoint = kind.Code == 1;
+        const int lo = isPoint ? 4 : kind.MinRefs + 1, hi = isPoint ? 4 : kind.MaxRefs + 1;
+        if (values < lo || values > hi || (kind.Code == 4 && values == 6)) {
+            const QString count = kind.Code == 4 ? QStringLiteral("1 + 4 / 1 + 6")
+                                  : lo == hi     ? QString::number(lo)
+                                                 : QStringLiteral("%1..%2").arg(lo).arg(hi);
+            return fail(Tr(TxtFieldCount, language).arg(name, count));
+        }
+
+        auto positive = [](const QByteArray& t) {
+            bool ok = false;
+            const int v = t.toInt(&ok);
+            return ok && v > 0 ? v : 0;
+        };
+        const int id = positive(f[1]);
+        if (!id) return fail(Tr(TxtNotAnId, language).arg(QString::fromUtf8(f[1])));
+        if (ids[k].contains(id)) return fail(Tr(TxtDuplicate, language).arg(name).arg(id));
+        if (objects.size() >= 10'000'000) return fail(Tr(TxtTooMany, language));
+
+        Object o;
+        o.Kind = kind.Code;
+        if (isPoint) {
+            double xyz[3];
+            for (int j = 0; j < 3; ++j) {
+                const auto v = kelta::num::ParseComma(QString::fromUtf8(f[2 + j]));
+                if (!v) return fail(Tr(TxtNotANumber, language).arg(QString::fromUtf8(f[2 + j])));
+                xyz[j] = *v;
+            }
+            o.X = xyz[0], o.Y = xyz[1], o.Z = xyz[2];
+        } else {
+            const Kind& target = Kinds[kind.RefersTo];
+            const QString targetName = QString::fromLatin1(target.Names[language == 1 ? 1 : 0]);
+            QSet<int> seen;
+            for (int j = 2; j < int(f.size()); ++j) {
+                const int ref = positive(f[j]);
+                if (!ref) return fail(Tr(TxtNotAnId, language).arg(QString::fromUtf8(f[j])));
+                if (!ids[kind.RefersTo].contains(ref))
+                    return fail(Tr(TxtUndefined, language).arg(targetName).arg(ref));
+                if (seen.contains(ref)) {
+                    if (kind.Code == 2) return fail(Tr(TxtSamePoints, language));
+                    return fail(Tr(TxtRepeated, language).arg(targetName).arg(ref));
+                }
+                seen.insert(ref);
+                o.Refs.push_back(ids[kind.RefersTo][ref]);
+            }
+            // Centres: a line's midpoint; a surface of four lines the midpoint
+            // of its first and third lines' centres, otherwise the mean of its
+            // parts' centres; a solid the mean of its faces' centres.
+            std::vector<int> parts = o.Refs;
+            if (kind.Code == 3 && parts.size() == 4) parts = {parts[0], parts[2]};
+            for (int r : parts) {
+                const Object& p = objects[size_t(r - 1)];
+                o.X += p.X / double(parts.size());
+                o.Y += p.Y / double(parts.size());
+                o.Z += p.Z / double(parts.size());
+            }
+            if (kind.Code == 3) {
+                // Every point of the outline ends exactly two of its lines.
+                QMap<int, int> ends;
+                for (int r : o.Refs)
+                    for (int p : objects[size_t(r - 1)].Refs)
+                        ++ends[p];
+                for (int count : ends)
+                    if (count != 2) return fail(Tr(TxtOpenOutline, language));
+            }
+        }
+        objects.push_back(std::move(o));
+        ids[k].insert(id, int(objects.size()));
+    }
+
+    if (objects.empty()) {
+        c.Code = 1;
+        c.Message = Tr(TxtNoObjects, language).arg(fileName);
+        return c;
+    }
+
+    // "A B" (all objects, no load schemes), then one object a line.
+    QByteArray out;
+    out += kelta::num::IntPlain(qint64(objects.size())).toLatin1() + " 0\n";
+    for (const Object& o : objects) {
+        out += kelta::num::IntPlain(o.Kind).toLatin1() + ' ' +
+               kelta::num::IntPlain(qint64(o.Refs.size())).toLatin1();
+        for (int r : o.Refs)
+            out += ' ' + kelta::num::IntPlain(r).toLatin1();
+        for (double v : {o.X, o.Y, o.Z})
+            out += ' ' + kelta::num::RealW(v, 17).toLatin1();
+        out += '\n';
+    }
+    c.Code = -1;
+    c.Message = QStringLiteral("OK");
+    c.TextModel = out;
+    return c;
+}
+
+} // namespace modul1
