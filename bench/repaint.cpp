@@ -83,23 +83,24 @@ int main() {
             QPoint pa, pb;
             if (view.XYZ(b.a, pa) && view.XYZ(b.b, pb)) lines.emplace_back(pa, pb);
         }
-        for (const QLine& l : lines) bitmap.Line(l.p1(), l.p2(), qRgb(0, 128, 0));
+        for (const QLine& l : lines)
+            bitmap.Line(l.p1(), l.p2(), qRgb(0, 128, 0));
         screen = bitmap.Image().copy();
     });
     std::printf("repaint_frame_100k_bars: %.2f ms\n", modelLines);
     std::printf("repaint_frame_100k_bars_qpainter: %.2f ms\n", MedianMs(15, [&] {
-        bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
-        QPainter p(&bitmap.Image());
-        p.setPen(QColor(0, 128, 0));
-        p.drawLines(lines.data(), int(lines.size()));
-    }));
+                    bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
+                    QPainter p(&bitmap.Image());
+                    p.setPen(QColor(0, 128, 0));
+                    p.drawLines(lines.data(), int(lines.size()));
+                }));
     std::printf("project_200k_points: %.2f ms\n", MedianMs(15, [&] {
-        lines.clear();
-        for (const Bar& b : bars) {
-            QPoint pa, pb;
-            if (view.XYZ(b.a, pa) && view.XYZ(b.b, pb)) lines.emplace_back(pa, pb);
-        }
-    }));
+                    lines.clear();
+                    for (const Bar& b : bars) {
+                        QPoint pa, pb;
+                        if (view.XYZ(b.a, pa) && view.XYZ(b.b, pb)) lines.emplace_back(pa, pb);
+                    }
+                }));
 
     const double valueBars = MedianMs(9, [&] {
         bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
@@ -107,7 +108,8 @@ int main() {
         int i = 0;
         for (const Bar& b : bars) {
             const TPoint3D sa = view.XYZ_Real(b.a), sb = view.XYZ_Real(b.b);
-            DrawDepthTestedLine(target, {sa.X, sa.Y}, {sb.X, sb.Y}, float(i % 97), float((i + 13) % 97), 64, 0, 96);
+            DrawDepthTestedLine(target, {sa.X, sa.Y}, {sb.X, sb.Y}, float(i % 97), float((i + 13) % 97), 64,
+                                0, 96);
             ++i;
         }
         screen = bitmap.Image().copy();
@@ -144,7 +146,8 @@ int main() {
     });
     std::printf("repaint_colour_map_20k_quads: %.2f ms\n", map);
 
-    std::printf("clear_bitmap: %.3f ms\n", MedianMs(31, [&] { bitmap.WyczyscImage1(qRgb(255, 255, 255), false); }));
+    std::printf("clear_bitmap: %.3f ms\n",
+                MedianMs(31, [&] { bitmap.WyczyscImage1(qRgb(255, 255, 255), false); }));
     std::printf("clear_depth_buffer: %.3f ms\n", MedianMs(31, [&] { buffer.StressBufClear(W, H); }));
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/model_records.h"
@@ -66,7 +67,7 @@ struct ModelFileContents {
     float EyeOffsetZ = 0;
     float SymbolScale = 0; // as stored; the store takes 1.0
     std::array<RegisterEntry, RegisterSize> Register;
-    std::vector<ModelObject> Objects; // objects 1..N at [0..N-1]
+    std::vector<std::unique_ptr<ModelObject>> Objects; // objects 1..N at [0..N-1]
     bool HasDescription = false;      // false: the block was empty (L < 1)
     QString Description;
     std::vector<ViewAnnotation> Annotations; // newest first, as the store keeps them
@@ -134,7 +135,6 @@ QString EditionCaption(const QString& path, int language);
 // are skipped.
 struct OpenServices {
     std::function<void(ModelStore&)> FullCleaning; // removes deleted objects, packs the table
-    std::function<void(ModelStore&)> TakeSnapshot; // the first undo snapshot
     std::function<void(ModelStore&)> UnitsChanged; // derived units and eye distance
 };
 

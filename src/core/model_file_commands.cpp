@@ -11,6 +11,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
+#include "core/undo_history.h"
 
 namespace kelta {
 
@@ -173,7 +174,7 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     if (services.FullCleaning) services.FullCleaning(store);
     nb.Entry->RefillGroupList(store);
     store.Header.ModelReadMark = 1;
-    if (services.TakeSnapshot) services.TakeSnapshot(store);
+    KopiaDanych(store, nb); // the first snapshot: "Cofnij" stays disabled
     store.Settings.ModelLoaded = 1;
     if (services.UnitsChanged) services.UnitsChanged(store);
     nb.Editor->SetSaveButtonDown(false);

@@ -122,9 +122,12 @@ std::optional<QRgb> LevelColour(int level, int mode) {
     // Mode 0 has no colour count to divide by: it takes the lowest index.
     const int i = a == 0 ? 0 : level / (MaxLevel / a + 1);
     switch (mode) {
-    case 16: return ResultColours16[std::min(i, 15)];
-    case 64: return ResultColours64[std::min(i, 63)];
-    case 256: return qRgb(i & 0xFF, 0, i & 0xFF);
+    case 16:
+        return ResultColours16[std::min(i, 15)];
+    case 64:
+        return ResultColours64[std::min(i, 63)];
+    case 256:
+        return qRgb(i & 0xFF, 0, i & 0xFF);
     case -16: {
         const int g = std::min(16 * i + 15, 255);
         return qRgb(g, g, g);

@@ -341,14 +341,18 @@ TEST_F(FileTest, AnnotationBlockEndsAtARecordWithoutReferences) {
     EXPECT_EQ(store.Annotations[0].LabelX, 0);
 }
 
-TEST_F(FileTest, AfterReadingCleaningRunsBeforeTheFirstSnapshot) {
+TEST_F(FileTest, AfterReadingCleaningRunsAndTheFirstSnapshotIsTaken) {
     QStringList calls;
     OpenServices services;
-    services.FullCleaning = [&](ModelStore& s) { calls << QString("clean %1").arg(s.Header.N); };
-    services.TakeSnapshot = [&](ModelStore& s) { calls << QString("snapshot %1").arg(s.Header.ModelReadMark); };
-    services.UnitsChanged = [&](ModelStore&) { calls << "units"; };
+    services.FullCleaning = [&](ModelStore& s) { calls << QString("clean %1 %2").arg(s.Header.N).arg(s.Undo.Position()); };
+    services.UnitsChanged = [&](ModelStore& s) { calls << QString("units %1").arg(s.Undo.Position()); };
     ASSERT_TRUE(OtworzZbiorKelta(store, Put("g.klt", GoldenModelFile()), nb, services).Ok());
-    EXPECT_EQ(calls, QStringList({"clean 3", "snapshot 1", "units"}));
+    EXPECT_EQ(calls, QStringList({"clean 3 0", "units 1"}));
+    EXPECT_FALSE(store.Undo.CanUndo());
+    EXPECT_EQ(store.Undo.Slot(1).Header.N, 3);
+    // Opening another model drops the history of this one.
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("h.klt", GoldenModelFile()), nb, services).Ok());
+    EXPECT_EQ(store.Undo.Position(), 1);
 }
 
 TEST(SchemeTables, CountNamesCategoriesAndGravity) {

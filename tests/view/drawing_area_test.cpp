@@ -29,7 +29,8 @@ TEST(DrawingArea, InvertedFigureDrawnTwiceRestoresTheImage) {
     area.ResizeBitmap();
     OffscreenBitmap& bm = area.Bitmap();
     for (int y = 0; y < bm.Height(); ++y)
-        for (int x = 0; x < bm.Width(); ++x) bm.SetPixel(x, y, qRgb(x * 2, y * 2, (x ^ y) & 0xFF));
+        for (int x = 0; x < bm.Width(); ++x)
+            bm.SetPixel(x, y, qRgb(x * 2, y * 2, (x ^ y) & 0xFF));
     area.PresentBitmap();
     const QImage before = area.ScreenImage().copy();
     auto figure = [](QPainter& p) {
@@ -59,7 +60,7 @@ TEST(ViewPane, RepaintCopiesTheBitmapAndDrawsOverlaysOnTheScreenOnly) {
     EXPECT_EQ(pane.SpeedButton24OK(), RepaintScene::Model);
     EXPECT_EQ(pane.Gate.Tag, 0);
     EXPECT_EQ(area.ScreenImage().pixel(2, 2), qRgb(0, 0, 255));
-    EXPECT_EQ(area.Bitmap().Pixel(2, 2), qRgb(255, 255, 255)); // overlays stay off the bitmap
+    EXPECT_EQ(area.Bitmap().Pixel(2, 2), qRgb(255, 255, 255));        // overlays stay off the bitmap
     EXPECT_EQ(area.ScreenImage().pixel(40, 30), qRgb(255, 255, 255)); // cleared before the scene
 
     // While suspended the screen keeps its old picture.

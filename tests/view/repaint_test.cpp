@@ -17,21 +17,21 @@ TEST(Repaint, SceneChoiceTable) {
         bool genMes;
         S scene;
     } cases[] = {
-        {1, false, true, false, false, 0, false, S::None},           // suspended
-        {-1, true, true, false, false, 0, false, S::None},           // first paint waits while results shown
-        {-1, false, true, false, false, 0, false, S::Model},         // first paint after start
-        {0, false, true, true, true, 0, false, S::MeshOrResults},    // (a) solid view over the mesh
-        {0, false, true, false, false, 0, true, S::Model},           // "Gen. MES" down without the mesh view
-        {0, false, false, true, false, 0, true, S::MeshOrResults},   // (b)
-        {0, true, false, true, false, 3, false, S::MeshOrResults},   // (c) a component chosen
-        {0, true, true, false, true, 0, false, S::MeshOrResults},    // (d) results in the solid view
-        {0, true, true, false, false, 0, false, S::Model},           // results, nothing chosen, solid view off
-        {0, false, true, false, true, 0, false, S::Model},           // solid view without mesh or results
+        {1, false, true, false, false, 0, false, S::None},         // suspended
+        {-1, true, true, false, false, 0, false, S::None},         // first paint waits while results shown
+        {-1, false, true, false, false, 0, false, S::Model},       // first paint after start
+        {0, false, true, true, true, 0, false, S::MeshOrResults},  // (a) solid view over the mesh
+        {0, false, true, false, false, 0, true, S::Model},         // "Gen. MES" down without the mesh view
+        {0, false, false, true, false, 0, true, S::MeshOrResults}, // (b)
+        {0, true, false, true, false, 3, false, S::MeshOrResults}, // (c) a component chosen
+        {0, true, true, false, true, 0, false, S::MeshOrResults},  // (d) results in the solid view
+        {0, true, true, false, false, 0, false, S::Model},         // results, nothing chosen, solid view off
+        {0, false, true, false, true, 0, false, S::Model},         // solid view without mesh or results
     };
     for (const Case& c : cases) {
         RepaintInputs in{c.tag, c.results, c.modelView, c.meshView, c.depthOrder, c.component, c.genMes};
-        EXPECT_EQ(ChooseScene(in), c.scene) << c.tag << c.results << c.modelView << c.meshView << c.depthOrder
-                                            << c.component << c.genMes;
+        EXPECT_EQ(ChooseScene(in), c.scene)
+            << c.tag << c.results << c.modelView << c.meshView << c.depthOrder << c.component << c.genMes;
     }
 }
 
@@ -90,9 +90,7 @@ TEST(Repaint, SuspensionLowersTheGateEvenWhenTheCommandFails) {
     gate.Tag = 0;
     try {
         RepaintSuspension hold(gate);
-        {
-            RepaintSuspension inner(gate);
-        }
+        { RepaintSuspension inner(gate); }
         EXPECT_GT(gate.Tag, 0); // the outer one still holds
         throw std::runtime_error("edit failed");
     } catch (const std::runtime_error&) {

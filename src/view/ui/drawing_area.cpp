@@ -62,7 +62,8 @@ void DrawingArea::paintEvent(QPaintEvent* e) {
     if (!screen_.isNull()) p.drawImage(e->rect().topLeft(), screen_, e->rect());
     const QRect shown = screen_.isNull() ? QRect() : QRect(QPoint(0, 0), screen_.size());
     const QRegion rest = QRegion(e->rect()) - QRegion(shown);
-    for (const QRect& r : rest) p.fillRect(r, QColor::fromRgb(background_));
+    for (const QRect& r : rest)
+        p.fillRect(r, QColor::fromRgb(background_));
 }
 
 } // namespace kelta

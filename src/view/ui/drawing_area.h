@@ -17,7 +17,7 @@ namespace kelta {
 
 class DrawingArea : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit DrawingArea(QWidget* parent = nullptr);
 
     OffscreenBitmap& Bitmap() { return bitmap_; }
@@ -46,7 +46,7 @@ public:
     // (the first paint, a new size); the model window runs its repaint here.
     std::function<void()> RepaintRequested;
 
-signals:
+  signals:
     void AreaResized(QSize size);
     void MousePressed(QMouseEvent* e);
     void MouseMoved(QMouseEvent* e);
@@ -54,7 +54,7 @@ signals:
     void MouseDoubleClicked(QMouseEvent* e);
     void WheelTurned(QWheelEvent* e);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override { emit MousePressed(e); }
@@ -63,7 +63,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override { emit MouseDoubleClicked(e); }
     void wheelEvent(QWheelEvent* e) override { emit WheelTurned(e); }
 
-private:
+  private:
     OffscreenBitmap bitmap_;
     DepthBuffer buffer_;
     QImage screen_;

@@ -32,7 +32,9 @@ void ViewPane::AreaResized() {
     Commands.CentrujRysujBudynek();
 }
 
-RepaintScene ViewPane::SpeedButton24OK() { return kelta::SpeedButton24OK(Store, Gate, Neighbour, *this); }
+RepaintScene ViewPane::SpeedButton24OK() {
+    return kelta::SpeedButton24OK(Store, Gate, Neighbour, *this);
+}
 
 RasterTarget ViewPane::Target() {
     RasterTarget t{Area->Bitmap(), Area->Buffer(), View};
@@ -42,8 +44,12 @@ RasterTarget ViewPane::Target() {
     return t;
 }
 
-void ViewPane::ClearBitmap() { Area->Bitmap().WyczyscImage1(Area->Background(), Trace); }
+void ViewPane::ClearBitmap() {
+    Area->Bitmap().WyczyscImage1(Area->Background(), Trace);
+}
 
-void ViewPane::FormPaint() { Area->PresentBitmap(ScreenOverlays); }
+void ViewPane::FormPaint() {
+    Area->PresentBitmap(ScreenOverlays);
+}
 
 } // namespace kelta

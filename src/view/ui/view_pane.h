@@ -19,7 +19,7 @@ class ModelStore;
 struct Neighbours;
 
 class ViewPane : public RepaintHost, public ViewCommandHost {
-public:
+  public:
     // The area is owned by its parent widget and must outlive the pane.
     ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area);
     ~ViewPane() override;
@@ -52,7 +52,7 @@ public:
     // ViewCommandHost
     void Repaint() override { SpeedButton24OK(); }
 
-private:
+  private:
     void AreaResized();
 };
 
