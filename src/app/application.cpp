@@ -9,6 +9,7 @@
 #include "core/ui/about_box.h"
 #include "core/ui/batch_import_command.h"
 #include "core/ui/message_dialog.h"
+#include "core/ui/options_dialog.h"
 #include "core/undo_history.h"
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
@@ -44,6 +45,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     AboutBox = std::make_unique<TAboutBox>(store, Form1.get());
     Help1 = std::make_unique<THelp1>(store);
     Calc = std::make_unique<TCalc>();
+    PagesDlg = std::make_unique<TPagesDlg>(store, Links);
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
@@ -53,7 +55,6 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Messages->HintWindow = [this](const QString& a, const QString& b, const QString& c, const QString& d) {
         Form1->UstawFiszka(a, b, c, d);
     };
-    f1.ReaderServices.TakeSnapshot = [this](ModelStore& s) { KopiaDanych(s, Links); };
     f1.ShowDescription = [this](const QString& text) { Opis->SetText(text); };
     // The description editor's text is the model's description.
     QObject::connect(Opis->RichEdit1, &QTextEdit::textChanged, Opis.get(),
@@ -77,6 +78,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         Help1->show();
         Help1->raise();
     };
+    f1.ShowOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::ModelPage); };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();

@@ -19,6 +19,7 @@ class TCalc;
 class TOpis;
 class THelp1;
 class QtMessagePresenter;
+class TPagesDlg;
 
 class KeltaApplication : public QApplication {
 public:
@@ -46,6 +47,7 @@ public:
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<THelp1> Help1;
     std::unique_ptr<TCalc> Calc;
+    std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
 };
