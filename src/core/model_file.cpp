@@ -9,6 +9,7 @@
 #include "core/binary_io.h"
 #include "core/codepage.h"
 #include "core/element_types.h"
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 
 namespace kelta {
@@ -272,17 +273,6 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
     return {};
 }
 
-// Widens the model extent to hold p with a margin of the merge precision.
-void WidenExtent(ModelHeader& h, const TPoint3D& p, float t) {
-    auto widen = [t](float c, float& lo, float& hi) {
-        if (!(hi >= c)) hi = c + t;
-        if (c < lo) lo = c - t;
-    };
-    widen(p.X, h.ExtentMin.X, h.ExtentMax.X);
-    widen(p.Y, h.ExtentMin.Y, h.ExtentMax.Y);
-    widen(p.Z, h.ExtentMin.Z, h.ExtentMax.Z);
-}
-
 } // namespace
 
 ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out) {
@@ -364,7 +354,7 @@ void ApplyModelFile(ModelStore& s, ModelFileContents&& c) {
         s.Register.Entry(e) = std::move(c.Register[size_t(e - 1)]);
     const int n = int(c.Objects.size());
     for (const auto& o : c.Objects)
-        WidenExtent(s.Header, o->Point, s.Settings.MergePrecision);
+        IfMinMaxData(s.Header, s.Settings.MergePrecision, o->Point);
     s.ReplaceObjects(std::move(c.Objects));
     s.Header.N = n;
     // The capacity grows in whole steps, as if the objects were made one by one.

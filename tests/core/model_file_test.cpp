@@ -410,3 +410,17 @@ TEST_F(FileTest, FailedSaveSaysWhyAndKeepsTheFile) {
     EXPECT_EQ(Get(path), SerializeModel(store));
     EXPECT_EQ(editor.released, 1);
 }
+
+TEST_F(FileTest, ReadingWidensTheExtentToEveryPoint) {
+    store.Header.ExtentMin = TPoint3D(0, 0, 0);
+    store.Header.ExtentMax = TPoint3D(1, 1, 1);
+    store.Obj(store.AddObject(KindPoint)).Point = TPoint3D(100, 0.5f, -4);
+    const QString path = dir.filePath("wide.klt");
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    ModelStore opened;
+    ASSERT_TRUE(OtworzZbiorKelta(opened, path, nb).Ok());
+    EXPECT_FLOAT_EQ(opened.Header.ExtentMax.X, 100.001f);
+    EXPECT_FLOAT_EQ(opened.Header.ExtentMin.Z, -4.001f);
+    EXPECT_EQ(opened.Header.ExtentMax.Y, 1);
+    EXPECT_EQ(opened.Header.ObjectCapacity, ObjectCapacityStep);
+}
