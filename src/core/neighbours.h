@@ -188,6 +188,11 @@ class EditorServices {
     virtual void ShowSchemeCategory() {}
     // Refreshes the register window's grid when it has a kind selected.
     virtual void RefreshRegisterWindow() {}
+    // Ticks the division-marks box (after the divisions were rebuilt).
+    virtual void ShowDivisionMarks() {}
+    // The options changed: the model window's load-values and support-values
+    // boxes and its number precision follow store.Options again.
+    virtual void OptionsChanged() {}
     // Closing the model window: offers to save, closes the tool windows,
     // resets the editor and hides the window.
     virtual void FormClose() {}
