@@ -9,6 +9,7 @@
 
 #include "core/drawing_colours.h"
 #include "core/model_records.h"
+#include "core/options.h"
 #include "core/undo_history.h"
 #include "core/view_annotation.h"
 
@@ -83,6 +84,11 @@ public:
     // Replaces every object record by the given ones (records 1..size);
     // the caller sets the header's count and capacity.
     void ReplaceObjects(const std::vector<ModelObject>& records);
+    // The same, taking over records made elsewhere (a model file read whole).
+    void ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records) { objects_ = std::move(records); }
+
+    // The options dialog's settings; they outlive the model.
+    OptionsSettings Options;
 
     // The undo history; the reset clears it.
     UndoHistory Undo;

@@ -15,6 +15,7 @@
 namespace kelta {
 
 class ModelStore;
+class MessagePresenter;
 
 // Analysis bridge: compute command, monitor log, analysis dialog, run tray.
 class AnalysisServices {
@@ -187,6 +188,11 @@ class EditorServices {
     virtual void ShowSchemeCategory() {}
     // Refreshes the register window's grid when it has a kind selected.
     virtual void RefreshRegisterWindow() {}
+    // Ticks the division-marks box (after the divisions were rebuilt).
+    virtual void ShowDivisionMarks() {}
+    // The options changed: the model window's load-values and support-values
+    // boxes and its number precision follow store.Options again.
+    virtual void OptionsChanged() {}
     // Closing the model window: offers to save, closes the tool windows,
     // resets the editor and hides the window.
     virtual void FormClose() {}
@@ -272,9 +278,13 @@ struct Neighbours {
     EditorServices* Editor;
     SolidViewServices* SolidView;
     MeshServices* Mesh;
+    // The message dialogs and the hint window (MessageOut); the default shows
+    // nothing and answers with the most cautious button.
+    MessagePresenter* Messages = SilentMessages();
 
     // The do-nothing set.
     static Neighbours& Defaults();
+    static MessagePresenter* SilentMessages();
 };
 
 } // namespace kelta

@@ -37,7 +37,9 @@ struct Box {
     }
 };
 
-bool InAny(const SetofByte& a, const SetofByte& b) { return !(a * b).Empty(); }
+bool InAny(const SetofByte& a, const SetofByte& b) {
+    return !(a * b).Empty();
+}
 
 } // namespace
 
@@ -53,7 +55,8 @@ void ViewCommands::PowiekszRysujBudynek() {
 
 void ViewCommands::PomniejszRysujBudynek() {
     store_.Header.Scale /= ZoomStep;
-    if (neighbours_.Results->RepeatDiagramEnabled()) neighbours_.Results->PowiekszWykresPoProstej(1 / ZoomStep);
+    if (neighbours_.Results->RepeatDiagramEnabled())
+        neighbours_.Results->PowiekszWykresPoProstej(1 / ZoomStep);
     host_.Repaint();
 }
 
@@ -125,7 +128,8 @@ void ViewCommands::ShowLabels() {
 
 void ViewCommands::Pocztkowy1Click() {
     view_.ResetRotation();
-    for (int a = 1; a <= 3; ++a) host_.ShowAngleBox(a, QStringLiteral("0"));
+    for (int a = 1; a <= 3; ++a)
+        host_.ShowAngleBox(a, QStringLiteral("0"));
     host_.RecomputeCentres();
     host_.Repaint();
     ShowLabels();
@@ -143,7 +147,8 @@ void ViewCommands::SpeedButton54Click() {
         view_.MatrixRotateWokolOsi(true, false, false, -75);
     }
     ShowLabels();
-    for (int a = 1; a <= 3; ++a) host_.ShowAngleBox(a, view_.AngleBox(a));
+    for (int a = 1; a <= 3; ++a)
+        host_.ShowAngleBox(a, view_.AngleBox(a));
     host_.RecomputeCentres();
     host_.Repaint();
     host_.DrawSelection();
