@@ -56,7 +56,9 @@ void BuildModel(ModelStore& s, int objects) {
     s.Description = QStringLiteral("Benchmark model");
 }
 
-double Ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double Ms(QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/binary_io.h"
 #include "core/codepage.h"
 #include "core/element_types.h"
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 
 namespace kelta {
@@ -48,7 +49,6 @@ void WritePoint(LeWriter& w, const TPoint3D& p) {
     w.F32(p.Z);
 }
 
-
 bool ReadRegisterEntry(LeReader& r, RegisterEntry& e) {
     e.Group = r.U8();
     e.Kind = r.U8();
@@ -62,15 +62,26 @@ void WriteRegisterEntry(LeWriter& w, const RegisterEntry& e) {
     w.U8(e.Group);
     w.U8(e.Kind);
     w.U8(e.Reserved);
-    for (const auto& cell : e.Cells) WriteShortString(w, RegisterCellLength, cell);
+    for (const auto& cell : e.Cells)
+        WriteShortString(w, RegisterCellLength, cell);
     WriteShortString(w, GroupNameLength, e.GroupName);
 }
 
 // Offsets within a stored object record.
 enum ObjectField : int {
-    OfLists = 0, OfPoint = 400, OfGroups = 412, OfRegisters = 444, OfKind = 476, OfLengths = 477,
-    OfElementType = 481, OfSpareWord = 482, OfElementCount = 486, OfDivisions = 490, OfSection = 492,
-    OfMaterial = 493, OfSelected = 494,
+    OfLists = 0,
+    OfPoint = 400,
+    OfGroups = 412,
+    OfRegisters = 444,
+    OfKind = 476,
+    OfLengths = 477,
+    OfElementType = 481,
+    OfSpareWord = 482,
+    OfElementCount = 486,
+    OfDivisions = 490,
+    OfSection = 492,
+    OfMaterial = 493,
+    OfSelected = 494,
 };
 
 bool ReadObject(const uint8_t* p, ModelObject& o) {
@@ -84,7 +95,8 @@ bool ReadObject(const uint8_t* p, ModelObject& o) {
     std::memcpy(o.Groups.Bytes().data(), p + OfGroups, 32);
     std::memcpy(o.Registers.Bytes().data(), p + OfRegisters, 32);
     o.Kind = p[OfKind];
-    for (int l = 0; l < 4; ++l) o.ListLength[size_t(l)] = p[OfLengths + l];
+    for (int l = 0; l < 4; ++l)
+        o.ListLength[size_t(l)] = p[OfLengths + l];
     o.ElementType = p[OfElementType];
     o.SpareWord = LoadI32(p + OfSpareWord);
     o.ElementCount = LoadI32(p + OfElementCount);
@@ -111,7 +123,8 @@ void WriteObject(uint8_t* p, const ModelObject& o) {
     std::memcpy(p + OfGroups, o.Groups.Bytes().data(), 32);
     std::memcpy(p + OfRegisters, o.Registers.Bytes().data(), 32);
     p[OfKind] = o.Kind;
-    for (int l = 0; l < 4; ++l) p[OfLengths + l] = o.ListLength[size_t(l)];
+    for (int l = 0; l < 4; ++l)
+        p[OfLengths + l] = o.ListLength[size_t(l)];
     p[OfElementType] = o.ElementType;
     StoreI32(p + OfSpareWord, o.SpareWord);
     StoreI32(p + OfElementCount, o.ElementCount);
@@ -137,7 +150,7 @@ bool ReadAnnotation(LeReader& file, ViewAnnotation& a) {
     a.C = ReadPoint(r);
     a.D = ReadPoint(r);
     a.Follow = r.U8();
-    a.Alive = r.U8();
+    a.ModelView = r.U8();
     const bool textOk = ReadShortString(r, AnnotationTextLength, a.Text);
     a.Kind = r.U8();
     r.Skip(4); // the in-memory link of the saving session
@@ -158,7 +171,7 @@ void WriteAnnotation(LeWriter& w, const ViewAnnotation& a) {
     WritePoint(w, a.C);
     WritePoint(w, a.D);
     w.U8(a.Follow);
-    w.U8(a.Alive);
+    w.U8(a.ModelView);
     WriteShortString(w, AnnotationTextLength, a.Text);
     w.U8(a.Kind);
     w.Zeros(4); // the list link means nothing outside memory
@@ -170,7 +183,12 @@ void WriteAnnotation(LeWriter& w, const ViewAnnotation& a) {
 
 bool KnownVersion(int32_t v) {
     switch (v) {
-    case 16: case 20: case -16: case -20: case 99: case -99:
+    case 16:
+    case 20:
+    case -16:
+    case -20:
+    case 99:
+    case -99:
         return true;
     default:
         return false;
@@ -220,7 +238,8 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
     out.Objects.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         out.Objects.push_back(std::make_unique<ModelObject>());
-        if (!ReadObject(r.Take(ObjectRecordSize), *out.Objects.back())) return {ModelFileFault::BadObject, i + 1};
+        if (!ReadObject(r.Take(ObjectRecordSize), *out.Objects.back()))
+            return {ModelFileFault::BadObject, i + 1};
     }
 
     const int32_t length = r.I32();
@@ -244,24 +263,14 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
         // reference; each record read goes in front of those before it.
         while (!r.AtEnd()) {
             ViewAnnotation a;
-            if (!ReadAnnotation(r, a)) return {ModelFileFault::BadAnnotation, int(out.Annotations.size()) + 1};
+            if (!ReadAnnotation(r, a))
+                return {ModelFileFault::BadAnnotation, int(out.Annotations.size()) + 1};
             if (a.Item1 == 0 && a.Item2 == 0) break;
             out.Annotations.push_back(std::move(a));
         }
         std::reverse(out.Annotations.begin(), out.Annotations.end());
     }
     return {};
-}
-
-// Widens the model extent to hold p with a margin of the merge precision.
-void WidenExtent(ModelHeader& h, const TPoint3D& p, float t) {
-    auto widen = [t](float c, float& lo, float& hi) {
-        if (!(hi >= c)) hi = c + t;
-        if (c < lo) lo = c - t;
-    };
-    widen(p.X, h.ExtentMin.X, h.ExtentMax.X);
-    widen(p.Y, h.ExtentMin.Y, h.ExtentMax.Y);
-    widen(p.Z, h.ExtentMin.Z, h.ExtentMax.Z);
 }
 
 } // namespace
@@ -303,8 +312,10 @@ QByteArray SerializeModel(const ModelStore& s) {
     w.F32(s.Settings.EyeOffset.Z);
     w.F32(s.Results.SymbolScale);
     w.Zeros(12);
-    for (int e = 1; e <= RegisterSize; ++e) WriteRegisterEntry(w, s.Register.Entry(e));
-    for (int i = 1; i <= n; ++i) WriteObject(w.Place(ObjectRecordSize), s.Obj(i));
+    for (int e = 1; e <= RegisterSize; ++e)
+        WriteRegisterEntry(w, s.Register.Entry(e));
+    for (int i = 1; i <= n; ++i)
+        WriteObject(w.Place(ObjectRecordSize), s.Obj(i));
     const qsizetype chars = s.Description.size();
     if (chars == 0) {
         w.I32(0);
@@ -317,7 +328,8 @@ QByteArray SerializeModel(const ModelStore& s) {
         }
         w.Zeros(2);
     }
-    for (const auto& a : s.Annotations) WriteAnnotation(w, a);
+    for (const auto& a : s.Annotations)
+        WriteAnnotation(w, a);
     w.Finish();
     return out;
 }
@@ -338,9 +350,11 @@ void ApplyModelFile(ModelStore& s, ModelFileContents&& c) {
     s.Settings.MaxElementSize = c.MaxElementSize;
     s.Settings.EyeOffset.Z = c.EyeOffsetZ;
     s.Results.SymbolScale = 1.0f;
-    for (int e = 1; e <= RegisterSize; ++e) s.Register.Entry(e) = std::move(c.Register[size_t(e - 1)]);
+    for (int e = 1; e <= RegisterSize; ++e)
+        s.Register.Entry(e) = std::move(c.Register[size_t(e - 1)]);
     const int n = int(c.Objects.size());
-    for (const auto& o : c.Objects) WidenExtent(s.Header, o->Point, s.Settings.MergePrecision);
+    for (const auto& o : c.Objects)
+        IfMinMaxData(s.Header, s.Settings.MergePrecision, o->Point);
     s.ReplaceObjects(std::move(c.Objects));
     s.Header.N = n;
     // The capacity grows in whole steps, as if the objects were made one by one.

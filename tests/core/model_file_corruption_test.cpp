@@ -82,9 +82,12 @@ TEST(ModelFileCorruption, CutAndFlippedFilesAreReadOrRefused) {
     // Cut: every length in the header and from the objects on, and a sample
     // of lengths inside the register.
     std::vector<int> lengths;
-    for (int n = 0; n < 300; ++n) lengths.push_back(n);
-    for (int n = tail - 20; n < size; ++n) lengths.push_back(n);
-    for (int k = 0; k < 400; ++k) lengths.push_back(int(random() % uint32_t(size)));
+    for (int n = 0; n < 300; ++n)
+        lengths.push_back(n);
+    for (int n = tail - 20; n < size; ++n)
+        lengths.push_back(n);
+    for (int k = 0; k < 400; ++k)
+        lengths.push_back(int(random() % uint32_t(size)));
     for (int n : lengths) {
         Check(golden.left(n), index++, store, golden, before, path, outcome);
         if (::testing::Test::HasFatalFailure()) return;
