@@ -307,6 +307,7 @@ TPoint3D SrodekMultiLinii(ModelStore& store, int Num) {
 }
 
 TPoint3D SurfaceCentre(const ModelStore& s, int Num) {
+    if (!IsObject(s, Num)) return {};
     const ModelObject& o = s.Obj(Num);
     const int sides = o.Len(2);
     auto pos = [&](int k) {
@@ -327,6 +328,7 @@ TPoint3D SurfaceCentre(const ModelStore& s, int Num) {
 }
 
 TPoint3D SolidCentre(const ModelStore& s, int Num) {
+    if (!IsObject(s, Num)) return {};
     const ModelObject& o = s.Obj(Num);
     auto face = [&](int k) {
         const int f = o.Ref(2, k);
