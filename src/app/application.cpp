@@ -8,11 +8,11 @@
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
 #include "core/ui/batch_import_command.h"
+#include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"
 #include "core/ui/options_dialog.h"
-#include "core/undo_history.h"
-#include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
+#include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 
 namespace kelta {

@@ -22,7 +22,7 @@ class QtMessagePresenter;
 class TPagesDlg;
 
 class KeltaApplication : public QApplication {
-public:
+  public:
     KeltaApplication(int& argc, char** argv);
     // Every event passes here: an error thrown by a handler is shown with
     // the undo question and never crosses the event loop.
@@ -32,7 +32,7 @@ public:
 
 // The program's windows, created in start-up order; each lives until the end.
 class ApplicationWindows {
-public:
+  public:
     // arguments: the command-line arguments after the program's own name.
     ApplicationWindows(ModelStore& store, const QStringList& arguments);
     ~ApplicationWindows();

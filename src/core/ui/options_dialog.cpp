@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
@@ -368,7 +368,7 @@ void TPagesDlg::Message(int code) {
         MessageOut(code);
         return;
     }
-    QMessageBox::critical(this, QString(), QString::fromUtf8(OptionsMessageText(code, store_.Language)));
+    kelta::MessageOut(store_, nb_, uint8_t(code));
 }
 
 void TPagesDlg::FocusField(QLineEdit* edit) {

@@ -34,8 +34,7 @@ class TPagesDlg : public QDialog {
 
     // The geometry's automatic division of one line, used by "Rebuild ALL".
     LineDivisionFn LineDivision;
-    // Shows a numbered message; by default a message box with the texts of
-    // messages 15 and 16.
+    // Shows a numbered message; by default through the message catalogue.
     std::function<void(int code)> MessageOut;
 
     // The handlers, public so that the other windows and the tests can drive

@@ -88,9 +88,4 @@ std::span<const OptionsText> OptionsDialogTexts() {
     return kTexts;
 }
 
-const char* OptionsMessageText(int code, uint8_t language) {
-    if (code == 16) return language == 1 ? "Error in value !!!" : "Błąd w zapisie liczby !!!";
-    return language == 1 ? "Incorrect value !!!" : "Nieprawidłowa wartość !!!";
-}
-
 } // namespace kelta

@@ -13,7 +13,5 @@ struct OptionsText {
 };
 
 std::span<const OptionsText> OptionsDialogTexts();
-// Messages 15 and 16 as the dialog shows them.
-const char* OptionsMessageText(int code, uint8_t language);
 
 } // namespace kelta
