@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/drawing_colours.h"
 #include "core/model_records.h"
 #include "core/options.h"
 #include "core/undo_history.h"
@@ -56,6 +57,10 @@ public:
 
     // The view annotations, newest first (index 0 is the head of the list).
     std::vector<ViewAnnotation> Annotations;
+
+    // Drawing colours and model-window fonts (kept by the appearance profile,
+    // not by the model file; the reset leaves them).
+    ViewAppearance Appearance;
 
     // Animation frames recorded by a running animation.
     std::vector<QByteArray> AnimationFrames;
