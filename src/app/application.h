@@ -20,6 +20,7 @@ class TOpis;
 class THelp1;
 class QtMessagePresenter;
 class TPagesDlg;
+class TJednostki;
 
 class KeltaApplication : public QApplication {
   public:
@@ -46,6 +47,7 @@ class ApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<THelp1> Help1;
+    std::unique_ptr<TJednostki> Jednostki;
     std::unique_ptr<TCalc> Calc;
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
