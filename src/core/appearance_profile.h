@@ -1,0 +1,166 @@
+#pragma once
+// The appearance profile: a text file of 69 lines, one value a line, that
+// keeps the look of the interface between runs (hints, ribbon look, the 13
+// drawing colours, two panel sizes, six fonts, eleven window positions, the
+// working folder and the four recent-file entries). "Kelta.log" is the
+// default profile; "Luna.log", "Obsidian.log" and "Silver.log" are the three
+// ribbon looks.
+//
+// This module only reads and writes the file into a plain struct; applying
+// the values to the windows is done by the windows (core/ui).
+
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+class QPalette;
+
+namespace kelta {
+
+constexpr int ProfileLineCount = 69;
+constexpr int ProfileColourCount = 13;
+constexpr int ProfileFontCount = 6;
+constexpr int ProfileWindowCount = 11;
+
+inline constexpr char DefaultProfileName[] = "Kelta.log";
+// The ribbon looks, in the order of their index on line 2.
+inline constexpr const char* LookProfileNames[3] = {"Luna.log", "Obsidian.log", "Silver.log"};
+
+// A font as the profile keeps it. Style flags: bit 0 bold, bit 1 italic,
+// bit 2 underlined, bit 3 struck out.
+struct ProfileFont {
+    enum : int32_t { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+    int32_t StyleFlags = 0;
+    int32_t Size = 8;   // points
+    int32_t Colour = 0; // platform colour value
+    QString Name = QStringLiteral("DejaVu Sans");
+    bool operator==(const ProfileFont&) const = default;
+};
+
+// Fonts of the profile, in file order.
+enum class ProfileFontSlot : int { Model1 = 0, Model2, Model3, Model4, Chart1, Chart2 };
+
+// Windows whose top-left corner the profile keeps, in file order.
+enum class ProfileWindow : int {
+    Points = 0,
+    Lines,
+    Surfaces,
+    Solids,
+    Groups, // the group tool window
+    CopyMove,
+    ChartLegend, // the chart window's legend panel
+    Register,
+    Options,
+    SchemeChooser,
+    GroupList,
+};
+
+struct WindowPosition {
+    int32_t Top = 0;
+    int32_t Left = 0;
+    bool operator==(const WindowPosition&) const = default;
+};
+
+// Ribbon looks of the model window.
+enum RibbonLook : int32_t { LookLuna = 0, LookObsidian = 1, LookSilver = 2 };
+
+// Every value of the profile, as plain data.
+struct AppearanceProfile {
+    // The drawing colours at start, in the profile's form (red in the low
+    // byte): background, point, line, surface, solid, mesh, axes, loads,
+    // supports, positive diagram, negative diagram, chart, panel.
+    static constexpr std::array<int32_t, ProfileColourCount> DefaultColours{
+        0xFFFFFF, 0x0000FF, 0x008000, 0xFFFF00, 0x800080, 0x008000, 0x000000,
+        0x0000FF, 0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF, 0x808080,
+    };
+
+    bool Hints = true;
+    int32_t Look = LookLuna; // another value leaves the look unchanged when applied
+    std::array<int32_t, ProfileColourCount> Colours = DefaultColours;
+    int32_t LeftPanelWidth = 185;
+    int32_t TopPanelHeight = 150;
+    std::array<ProfileFont, ProfileFontCount> Fonts{};
+    int32_t AnalysisKind = 0; // written, read and ignored
+    std::array<WindowPosition, ProfileWindowCount> Positions{};
+    QString WorkingFolder;
+    std::array<QString, 4> RecentCaptions{QStringLiteral("&1. "), QStringLiteral("&2. "),
+                                          QStringLiteral("&3. "), QStringLiteral("&4. ")};
+
+    ProfileFont& Font(ProfileFontSlot s) { return Fonts[std::size_t(s)]; }
+    const ProfileFont& Font(ProfileFontSlot s) const { return Fonts[std::size_t(s)]; }
+    WindowPosition& Position(ProfileWindow w) { return Positions[std::size_t(w)]; }
+    const WindowPosition& Position(ProfileWindow w) const { return Positions[std::size_t(w)]; }
+
+    bool operator==(const AppearanceProfile&) const = default;
+};
+
+// The 69 lines of a profile.
+QStringList ProfileLines(const AppearanceProfile& p);
+
+// How a read went.
+struct ProfileReadResult {
+    bool Found = false; // the file existed and could be opened
+    int BadLine = 0;    // the first line that was missing or not a number (1-based), 0 none
+    bool Complete() const { return Found && BadLine == 0; }
+};
+
+// Takes the lines in table order into p. Reading stops at the first line that
+// is missing or holds text where a number belongs; that line and the ones
+// after it keep the values p had before.
+ProfileReadResult ParseProfileLines(const QStringList& lines, AppearanceProfile& p);
+
+// Reads a profile file into p (see ParseProfileLines). A file that does not
+// exist leaves p unchanged and reports Found false. The text is taken as
+// UTF-8 when it is valid UTF-8, otherwise as Windows-1250.
+ProfileReadResult ReadAppearanceProfile(const QString& path, AppearanceProfile& p);
+
+// Writes the 69 lines (UTF-8) through a temporary file, so a failed write
+// leaves an existing profile whole. A path of fewer than 2 characters writes
+// nothing and returns true, as the writer ignores such a name. On failure
+// returns false with the reason in *error.
+bool WriteAppearanceProfile(const QString& path, const AppearanceProfile& p, QString* error = nullptr);
+
+// Where profiles live. The program folder may be read-only, so a profile is
+// read from the user's configuration folder when it is there, otherwise from
+// the program folder (or its "data" folder, where the program ships its
+// looks); it is always written to the configuration folder.
+struct ProfileFolders {
+    QString ProgramFolder;
+    QString ConfigFolder;
+
+    QString ReadPath(const QString& name) const;  // empty when found nowhere
+    QString WritePath(const QString& name) const; // in ConfigFolder
+};
+
+// --- applying -----------------------------------------------------------
+
+// Font flags from the four styles and back. SetFontFlags sets or clears
+// each of the four styles; other styles of the font stay.
+struct FontStyles {
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+};
+int32_t GetFontFlags(const FontStyles& s);
+void SetFontFlags(FontStyles& s, int32_t flags);
+
+// The RGB of a profile colour: a non-negative value is red in the low byte,
+// then green, then blue; a negative value is a system colour (its low byte is
+// the system colour index) and takes the nearest role of the palette.
+QRgb ProfileColourToRgb(int32_t value, const QPalette& palette);
+// The profile value of an RGB colour.
+int32_t RgbToProfileColour(QRgb c);
+
+// Sizes the position limits depend on.
+struct PositionLimits {
+    int32_t ModelWidth = 0, ModelHeight = 0; // the model window
+    int32_t ChartWidth = 0, ChartHeight = 0; // the chart window
+};
+// A stored position brought within the windows: a top below the model
+// window's height - 30 becomes its height - 65; the scheme chooser's and the
+// group list window's left beyond the model window's width - 20 becomes its
+// width - 130; for the chart window's legend panel the chart window's height
+// (top -> height - 65) and width - 20 (left -> width - 130) are the limits.
+WindowPosition LimitPosition(ProfileWindow w, WindowPosition pos, const PositionLimits& lim);
+
+} // namespace kelta
