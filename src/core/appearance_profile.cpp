@@ -27,6 +27,7 @@ class LineReader {
 
     bool Failed() const { return bad_ != 0; }
     int BadLine() const { return bad_; }
+    bool Truncated() const { return bad_ != 0 && bad_ > lines_.size(); }
 
     // The next line as an integer; nullopt (and the reader fails) when it is
     // missing or not a plain integer within 32 bits.
@@ -128,6 +129,7 @@ ProfileReadResult ParseProfileLines(const QStringList& lines, AppearanceProfile&
     ProfileReadResult r;
     r.Found = true;
     r.BadLine = in.BadLine();
+    r.Truncated = in.Truncated();
     return r;
 }
 

@@ -101,8 +101,9 @@ QStringList ProfileLines(const AppearanceProfile& p);
 
 // How a read went.
 struct ProfileReadResult {
-    bool Found = false; // the file existed and could be opened
-    int BadLine = 0;    // the first line that was missing or not a number (1-based), 0 none
+    bool Found = false;     // the file existed and could be opened
+    int BadLine = 0;        // the first line that was missing or not a number (1-based), 0 none
+    bool Truncated = false; // the bad line was missing: the file ended early
     bool Complete() const { return Found && BadLine == 0; }
 };
 

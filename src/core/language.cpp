@@ -30,11 +30,6 @@ std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language) {
     return names;
 }
 
-QString ModelRibbonCaption(uint8_t language, const QString& path) {
-    return (Lang(language) == 1 ? QStringLiteral("EDITION WINDOW    ") : QStringLiteral("OKNO EDYCJI    ")) +
-           path;
-}
-
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind) {
     QStringList items;
     if (Lang(language) == 1)

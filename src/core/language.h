@@ -24,9 +24,6 @@ constexpr int SchemeCategoryCount = 6;
 QString SchemeCategoryName(uint8_t language, int k);
 std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language);
 
-// The model window's ribbon caption with the current model path.
-QString ModelRibbonCaption(uint8_t language, const QString& path);
-
 // The analysis dialog's choice lists in the language. The integration list
 // has the reduced method only for the fourth analysis kind (index 3).
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind);

@@ -134,6 +134,7 @@ TEST(AppearanceProfile, DamagedProfileFallsBackLineByLine) {
         const ProfileReadResult r = ParseProfileLines(lines, p);
         EXPECT_TRUE(r.Found);
         EXPECT_EQ(r.BadLine, c.badLine);
+        EXPECT_EQ(r.Truncated, c.cutAfter != 0);
 
         // Every line before the bad one was taken, nothing after it.
         const QStringList got = ProfileLines(p);

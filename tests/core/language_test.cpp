@@ -72,9 +72,7 @@ TEST(Language, SwitchSetsFlagCategoriesAndGroupZeroAndActivatesWindows) {
     EXPECT_EQ(store.Register.GroupName(0), QStringLiteral("ALL"));
 }
 
-TEST(Language, RibbonCaptionAndAnalysisLists) {
-    EXPECT_EQ(ModelRibbonCaption(LanguagePolish, "/m/a.klt"), QStringLiteral("OKNO EDYCJI    /m/a.klt"));
-    EXPECT_EQ(ModelRibbonCaption(LanguageEnglish, "/m/a.klt"), QStringLiteral("EDITION WINDOW    /m/a.klt"));
+TEST(Language, AnalysisDialogLists) {
     EXPECT_EQ(IntegrationAlgorithmItems(LanguagePolish, 2), (QStringList{"Różnic Centralnych", "Newmarka"}));
     EXPECT_EQ(IntegrationAlgorithmItems(LanguageEnglish, 3),
               (QStringList{"Central Different", "Newmark", "Reduced method"}));
