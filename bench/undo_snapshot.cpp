@@ -17,7 +17,8 @@ int main() {
         const int n = store.AddObject(i % 2 ? kelta::KindPoint : kelta::KindLine);
         store.Obj(n).Point = {float(i), 0, 0};
     }
-    for (int e = 1; e <= 100; ++e) store.Register.Entry(e).Cells[0] = QStringLiteral("E%1").arg(e);
+    for (int e = 1; e <= 100; ++e)
+        store.Register.Entry(e).Cells[0] = QStringLiteral("E%1").arg(e);
     store.Register.Count = 100;
 
     auto t0 = Clock::now();

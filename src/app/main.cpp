@@ -1,14 +1,18 @@
 // Start-up of Kelta Free: the application, the model store and the windows.
 
-#include <QApplication>
-
+#include "app/application.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    kelta::KeltaApplication app(argc, argv);
     kelta::ModelStore store;
-    kelta::TForm1 mainWindow(store);
-    mainWindow.show();
-    return app.exec();
+    kelta::ApplicationWindows windows(store, app.arguments().mid(1));
+    app.ErrorHandler = [&windows](const QString& message) {
+        windows.Form1->ApplicationEvents1Exception(message);
+    };
+    windows.Start();
+    const int code = app.exec();
+    app.ErrorHandler = nullptr;
+    return code;
 }

@@ -3,10 +3,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "core/binary_io.h"
 #include "core/codepage.h"
 #include "core/element_types.h"
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 
 namespace kelta {
@@ -46,9 +49,6 @@ void WritePoint(LeWriter& w, const TPoint3D& p) {
     w.F32(p.Z);
 }
 
-void ReadSet(LeReader& r, SetofByte& s) { r.Bytes(s.Bytes().data(), 32); }
-void WriteSet(LeWriter& w, const SetofByte& s) { w.Bytes(s.Bytes().data(), 32); }
-
 bool ReadRegisterEntry(LeReader& r, RegisterEntry& e) {
     e.Group = r.U8();
     e.Kind = r.U8();
@@ -62,47 +62,76 @@ void WriteRegisterEntry(LeWriter& w, const RegisterEntry& e) {
     w.U8(e.Group);
     w.U8(e.Kind);
     w.U8(e.Reserved);
-    for (const auto& cell : e.Cells) WriteShortString(w, RegisterCellLength, cell);
+    for (const auto& cell : e.Cells)
+        WriteShortString(w, RegisterCellLength, cell);
     WriteShortString(w, GroupNameLength, e.GroupName);
 }
 
-bool ReadObject(LeReader& r, ModelObject& o) {
+// Offsets within a stored object record.
+enum ObjectField : int {
+    OfLists = 0,
+    OfPoint = 400,
+    OfGroups = 412,
+    OfRegisters = 444,
+    OfKind = 476,
+    OfLengths = 477,
+    OfElementType = 481,
+    OfSpareWord = 482,
+    OfElementCount = 486,
+    OfDivisions = 490,
+    OfSection = 492,
+    OfMaterial = 493,
+    OfSelected = 494,
+};
+
+bool ReadObject(const uint8_t* p, ModelObject& o) {
+    const uint8_t* ref = p + OfLists;
     for (auto& list : o.Lists)
-        for (auto& ref : list) ref = r.I32();
-    o.Point = ReadPoint(r);
-    ReadSet(r, o.Groups);
-    ReadSet(r, o.Registers);
-    o.Kind = r.U8();
-    for (auto& len : o.ListLength) len = r.U8();
-    o.ElementType = r.U8();
-    o.SpareWord = r.I32();
-    o.ElementCount = r.I32();
-    o.Divisions = r.I16();
-    o.Section = r.U8();
-    o.Material = r.U8();
-    r.U8();         // the selection of the saved session does not carry over
-    o.Selected = 0;
-    if (o.Kind > KindSolid || o.ElementType >= ElementTypeCount + 1) return false;
+        for (auto& v : list) {
+            v = LoadI32(ref);
+            ref += 4;
+        }
+    o.Point = TPoint3D(LoadF32(p + OfPoint), LoadF32(p + OfPoint + 4), LoadF32(p + OfPoint + 8));
+    std::memcpy(o.Groups.Bytes().data(), p + OfGroups, 32);
+    std::memcpy(o.Registers.Bytes().data(), p + OfRegisters, 32);
+    o.Kind = p[OfKind];
+    for (int l = 0; l < 4; ++l)
+        o.ListLength[size_t(l)] = p[OfLengths + l];
+    o.ElementType = p[OfElementType];
+    o.SpareWord = LoadI32(p + OfSpareWord);
+    o.ElementCount = LoadI32(p + OfElementCount);
+    o.Divisions = LoadI16(p + OfDivisions);
+    o.Section = p[OfSection];
+    o.Material = p[OfMaterial];
+    o.Selected = 0; // the selection of the saved session does not carry over
+    if (o.Kind > KindSolid || o.ElementType > ElementTypeCount) return false;
     for (auto len : o.ListLength)
         if (len > ObjectListSize) return false;
     return true;
 }
 
-void WriteObject(LeWriter& w, const ModelObject& o) {
+void WriteObject(uint8_t* p, const ModelObject& o) {
+    uint8_t* ref = p + OfLists;
     for (const auto& list : o.Lists)
-        for (auto ref : list) w.I32(ref);
-    WritePoint(w, o.Point);
-    WriteSet(w, o.Groups);
-    WriteSet(w, o.Registers);
-    w.U8(o.Kind);
-    for (auto len : o.ListLength) w.U8(len);
-    w.U8(o.ElementType);
-    w.I32(o.SpareWord);
-    w.I32(o.ElementCount);
-    w.I16(o.Divisions);
-    w.U8(o.Section);
-    w.U8(o.Material);
-    w.U8(o.Selected);
+        for (auto v : list) {
+            StoreI32(ref, v);
+            ref += 4;
+        }
+    StoreF32(p + OfPoint, o.Point.X);
+    StoreF32(p + OfPoint + 4, o.Point.Y);
+    StoreF32(p + OfPoint + 8, o.Point.Z);
+    std::memcpy(p + OfGroups, o.Groups.Bytes().data(), 32);
+    std::memcpy(p + OfRegisters, o.Registers.Bytes().data(), 32);
+    p[OfKind] = o.Kind;
+    for (int l = 0; l < 4; ++l)
+        p[OfLengths + l] = o.ListLength[size_t(l)];
+    p[OfElementType] = o.ElementType;
+    StoreI32(p + OfSpareWord, o.SpareWord);
+    StoreI32(p + OfElementCount, o.ElementCount);
+    StoreI16(p + OfDivisions, o.Divisions);
+    p[OfSection] = o.Section;
+    p[OfMaterial] = o.Material;
+    p[OfSelected] = o.Selected;
 }
 
 // Reads one annotation from the next (at most) 162 bytes. A record the file
@@ -121,7 +150,7 @@ bool ReadAnnotation(LeReader& file, ViewAnnotation& a) {
     a.C = ReadPoint(r);
     a.D = ReadPoint(r);
     a.Follow = r.U8();
-    a.Alive = r.U8();
+    a.ModelView = r.U8();
     const bool textOk = ReadShortString(r, AnnotationTextLength, a.Text);
     a.Kind = r.U8();
     r.Skip(4); // the in-memory link of the saving session
@@ -142,7 +171,7 @@ void WriteAnnotation(LeWriter& w, const ViewAnnotation& a) {
     WritePoint(w, a.C);
     WritePoint(w, a.D);
     w.U8(a.Follow);
-    w.U8(a.Alive);
+    w.U8(a.ModelView);
     WriteShortString(w, AnnotationTextLength, a.Text);
     w.U8(a.Kind);
     w.Zeros(4); // the list link means nothing outside memory
@@ -154,7 +183,12 @@ void WriteAnnotation(LeWriter& w, const ViewAnnotation& a) {
 
 bool KnownVersion(int32_t v) {
     switch (v) {
-    case 16: case 20: case -16: case -20: case 99: case -99:
+    case 16:
+    case 20:
+    case -16:
+    case -20:
+    case 99:
+    case -99:
         return true;
     default:
         return false;
@@ -200,9 +234,13 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
     for (int i = 0; i < RegisterSize; ++i)
         if (!ReadRegisterEntry(r, out.Register[size_t(i)])) return {ModelFileFault::BadRegister, i + 1};
 
-    out.Objects.assign(size_t(n), ModelObject{});
-    for (int i = 0; i < n; ++i)
-        if (!ReadObject(r, out.Objects[size_t(i)])) return {ModelFileFault::BadObject, i + 1};
+    out.Objects.clear();
+    out.Objects.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        out.Objects.push_back(std::make_unique<ModelObject>());
+        if (!ReadObject(r.Take(ObjectRecordSize), *out.Objects.back()))
+            return {ModelFileFault::BadObject, i + 1};
+    }
 
     const int32_t length = r.I32();
     out.HasDescription = length >= 1;
@@ -225,24 +263,14 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
         // reference; each record read goes in front of those before it.
         while (!r.AtEnd()) {
             ViewAnnotation a;
-            if (!ReadAnnotation(r, a)) return {ModelFileFault::BadAnnotation, int(out.Annotations.size()) + 1};
+            if (!ReadAnnotation(r, a))
+                return {ModelFileFault::BadAnnotation, int(out.Annotations.size()) + 1};
             if (a.Item1 == 0 && a.Item2 == 0) break;
             out.Annotations.push_back(std::move(a));
         }
         std::reverse(out.Annotations.begin(), out.Annotations.end());
     }
     return {};
-}
-
-// Widens the model extent to hold p with a margin of the merge precision.
-void WidenExtent(ModelHeader& h, const TPoint3D& p, float t) {
-    auto widen = [t](float c, float& lo, float& hi) {
-        if (!(hi >= c)) hi = c + t;
-        if (c < lo) lo = c - t;
-    };
-    widen(p.X, h.ExtentMin.X, h.ExtentMax.X);
-    widen(p.Y, h.ExtentMin.Y, h.ExtentMax.Y);
-    widen(p.Z, h.ExtentMin.Z, h.ExtentMax.Z);
 }
 
 } // namespace
@@ -259,9 +287,10 @@ ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out) 
 QByteArray SerializeModel(const ModelStore& s) {
     QByteArray out;
     const int n = std::max(0, s.Header.N);
-    out.reserve(ModelFileHeaderSize + RegisterSize * RegisterRecordSize + qsizetype(n) * ObjectRecordSize + 4 +
-                2 * (s.Description.size() + 1) + qsizetype(s.Annotations.size()) * AnnotationRecordSize);
     LeWriter w(out);
+    w.Reserve(size_t(ModelFileHeaderSize) + size_t(RegisterSize) * RegisterRecordSize +
+              size_t(n) * ObjectRecordSize + 4 + 2 * size_t(s.Description.size() + 1) +
+              s.Annotations.size() * AnnotationRecordSize);
     w.I32(ModelFileVersion);
     w.I32(s.Header.SpareCounter);
     w.I32(s.Header.SchemeCount);
@@ -283,8 +312,10 @@ QByteArray SerializeModel(const ModelStore& s) {
     w.F32(s.Settings.EyeOffset.Z);
     w.F32(s.Results.SymbolScale);
     w.Zeros(12);
-    for (int e = 1; e <= RegisterSize; ++e) WriteRegisterEntry(w, s.Register.Entry(e));
-    for (int i = 1; i <= n; ++i) WriteObject(w, s.Obj(i));
+    for (int e = 1; e <= RegisterSize; ++e)
+        WriteRegisterEntry(w, s.Register.Entry(e));
+    for (int i = 1; i <= n; ++i)
+        WriteObject(w.Place(ObjectRecordSize), s.Obj(i));
     const qsizetype chars = s.Description.size();
     if (chars == 0) {
         w.I32(0);
@@ -297,7 +328,9 @@ QByteArray SerializeModel(const ModelStore& s) {
         }
         w.Zeros(2);
     }
-    for (const auto& a : s.Annotations) WriteAnnotation(w, a);
+    for (const auto& a : s.Annotations)
+        WriteAnnotation(w, a);
+    w.Finish();
     return out;
 }
 
@@ -317,15 +350,15 @@ void ApplyModelFile(ModelStore& s, ModelFileContents&& c) {
     s.Settings.MaxElementSize = c.MaxElementSize;
     s.Settings.EyeOffset.Z = c.EyeOffsetZ;
     s.Results.SymbolScale = 1.0f;
-    for (int e = 1; e <= RegisterSize; ++e) s.Register.Entry(e) = std::move(c.Register[size_t(e - 1)]);
+    for (int e = 1; e <= RegisterSize; ++e)
+        s.Register.Entry(e) = std::move(c.Register[size_t(e - 1)]);
     const int n = int(c.Objects.size());
-    for (int i = 1; i <= n; ++i) {
-        s.NewData(i);
-        ModelObject& o = s.Obj(i);
-        o = c.Objects[size_t(i - 1)];
-        WidenExtent(s.Header, o.Point, s.Settings.MergePrecision);
-    }
+    for (const auto& o : c.Objects)
+        IfMinMaxData(s.Header, s.Settings.MergePrecision, o->Point);
+    s.ReplaceObjects(std::move(c.Objects));
     s.Header.N = n;
+    // The capacity grows in whole steps, as if the objects were made one by one.
+    s.Header.ObjectCapacity = (n + ObjectCapacityStep - 1) / ObjectCapacityStep * ObjectCapacityStep;
     s.Description = c.HasDescription ? std::move(c.Description) : QString();
     s.Annotations = std::move(c.Annotations);
     c.Objects.clear();

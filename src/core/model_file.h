@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/model_records.h"
@@ -66,8 +67,8 @@ struct ModelFileContents {
     float EyeOffsetZ = 0;
     float SymbolScale = 0; // as stored; the store takes 1.0
     std::array<RegisterEntry, RegisterSize> Register;
-    std::vector<ModelObject> Objects; // objects 1..N at [0..N-1]
-    bool HasDescription = false;      // false: the block was empty (L < 1)
+    std::vector<std::unique_ptr<ModelObject>> Objects; // objects 1..N at [0..N-1]
+    bool HasDescription = false;                       // false: the block was empty (L < 1)
     QString Description;
     std::vector<ViewAnnotation> Annotations; // newest first, as the store keeps them
 
@@ -124,7 +125,9 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& 
 bool SaveNeedsName(const QString& saveDialogName);
 // The ribbon's "Save" action runs Save only while the model has unsaved
 // changes ("Zapisz model" down).
-inline bool SaveActionRuns(bool saveButtonDown) { return saveButtonDown; }
+inline bool SaveActionRuns(bool saveButtonDown) {
+    return saveButtonDown;
+}
 // The ribbon caption that names the model: "OKNO EDYCJI    " / "EDITION WINDOW    " + path.
 QString EditionCaption(const QString& path, int language);
 
@@ -134,7 +137,6 @@ QString EditionCaption(const QString& path, int language);
 // are skipped.
 struct OpenServices {
     std::function<void(ModelStore&)> FullCleaning; // removes deleted objects, packs the table
-    std::function<void(ModelStore&)> TakeSnapshot; // the first undo snapshot
     std::function<void(ModelStore&)> UnitsChanged; // derived units and eye distance
 };
 
@@ -161,7 +163,7 @@ struct OpenResult {
     OpenStatus Status = OpenStatus::NoPath;
     int32_t Version = 0;
     QString Path;
-    QString Message;  // the refusal (error) or, for ReadOldVersion, the old-version note
+    QString Message; // the refusal (error) or, for ReadOldVersion, the old-version note
     bool MeshRegenerated = false;
     bool ListsFilled = false; // Controls holds the refreshed lists
     SchemeControls Controls;

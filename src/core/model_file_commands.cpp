@@ -11,6 +11,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
+#include "core/undo_history.h"
 
 namespace kelta {
 
@@ -38,7 +39,8 @@ int CellInt(const RegisterEntry& e, int cell) {
 int LargestSchemeNumber(const ModelStore& s) {
     int largest = 0;
     for (int e = 1; e <= s.Register.Count; ++e)
-        if (s.Register.Entry(e).Group == LoadGroup) largest = std::max(largest, CellInt(s.Register.Entry(e), 1));
+        if (s.Register.Entry(e).Group == LoadGroup)
+            largest = std::max(largest, CellInt(s.Register.Entry(e), 1));
     return largest;
 }
 
@@ -57,7 +59,8 @@ SchemeControls RefreshSchemeTables(ModelStore& s) {
     SchemeControls c;
     const int language = s.Language == 1 ? 1 : 0;
     s.Header.SchemeCount = LargestSchemeNumber(s);
-    for (int k = 1; k <= std::min(s.Header.SchemeCount, MaxSchemeSlot); ++k) s.Settings.SchemeCategory[size_t(k)] = 0;
+    for (int k = 1; k <= std::min(s.Header.SchemeCount, MaxSchemeSlot); ++k)
+        s.Settings.SchemeCategory[size_t(k)] = 0;
 
     c.SchemeList << QStringLiteral("NONE");
     int firstCategory = 0;
@@ -91,7 +94,8 @@ SchemeControls RefreshSchemeTables(ModelStore& s) {
     }
 
     c.GroupList << QStringLiteral("ALL");
-    for (int g = 1; g <= std::min(s.Counters.GroupCount, RegisterSize - 1); ++g) c.GroupList << s.Register.GroupName(g);
+    for (int g = 1; g <= std::min(s.Counters.GroupCount, RegisterSize - 1); ++g)
+        c.GroupList << s.Register.GroupName(g);
     return c;
 }
 
@@ -101,7 +105,9 @@ bool MakeBakCopy(const QString& path) {
     return QFile::copy(path, bak); // never overwrites
 }
 
-bool SaveNeedsName(const QString& saveDialogName) { return saveDialogName.size() < 2; }
+bool SaveNeedsName(const QString& saveDialogName) {
+    return saveDialogName.size() < 2;
+}
 
 QString EditionCaption(const QString& path, int language) {
     return (language == 1 ? QStringLiteral("EDITION WINDOW    ") : QStringLiteral("OKNO EDYCJI    ")) + path;
@@ -111,12 +117,14 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& 
     SaveResult result;
     const bool en = store.Language == 1;
     auto fail = [&](const QString& why) {
-        result.Message = en ? QStringLiteral("Cannot save the file \"%1\": %2. The file was not changed.").arg(path, why)
-                            : QStringLiteral("Nie można zapisać pliku \"%1\": %2. Plik nie został zmieniony.")
-                                  .arg(path, why);
+        result.Message =
+            en ? QStringLiteral("Cannot save the file \"%1\": %2. The file was not changed.").arg(path, why)
+               : QStringLiteral("Nie można zapisać pliku \"%1\": %2. Plik nie został zmieniony.")
+                     .arg(path, why);
         return result;
     };
-    if (path.size() < 2) return fail(en ? QStringLiteral("no file name") : QStringLiteral("brak nazwy pliku"));
+    if (path.size() < 2)
+        return fail(en ? QStringLiteral("no file name") : QStringLiteral("brak nazwy pliku"));
     const QByteArray bytes = SerializeModel(store);
     // Written beside the target and renamed over it only when complete, so a
     // failed save never destroys the file the user had.
@@ -133,7 +141,8 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& 
     return result;
 }
 
-OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& nb, const OpenServices& services) {
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& nb,
+                            const OpenServices& services) {
     OpenResult result;
     result.Path = path;
 
@@ -173,7 +182,7 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     if (services.FullCleaning) services.FullCleaning(store);
     nb.Entry->RefillGroupList(store);
     store.Header.ModelReadMark = 1;
-    if (services.TakeSnapshot) services.TakeSnapshot(store);
+    KopiaDanych(store, nb); // the first snapshot: "Cofnij" stays disabled
     store.Settings.ModelLoaded = 1;
     if (services.UnitsChanged) services.UnitsChanged(store);
     nb.Editor->SetSaveButtonDown(false);

@@ -91,6 +91,7 @@ int ModelStore::AddObject(uint8_t kind) {
 void ModelStore::Inicjuj() {
     ResultsLoaded = 0;
     Results = ResultsHeader{};
+    MouseMode = 0;
 
     Counters.NN = 0;
     Counters.NE = 0;

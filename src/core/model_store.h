@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/drawing_colours.h"
 #include "core/model_records.h"
+#include "core/options.h"
 #include "core/undo_history.h"
 #include "core/view_annotation.h"
 
@@ -41,8 +43,24 @@ public:
     // The model's free description (the description editor's text).
     QString Description;
 
+    // Interaction mode of the model window (a TWykresTyp value, core/modes.h)
+    // and the mode before the last change; only UstawTryb writes them.
+    uint8_t MouseMode = 0;
+    uint8_t PreviousMouseMode = 0;
+
+    // Full path of the current model file ("Noname1.klt" for a new model),
+    // the folder it lives in (empty until a model is opened or saved) and the
+    // program's own folder, with a trailing separator.
+    QString ModelFileName;
+    QString WorkingFolder;
+    QString ProgramFolder;
+
     // The view annotations, newest first (index 0 is the head of the list).
     std::vector<ViewAnnotation> Annotations;
+
+    // Drawing colours and model-window fonts (kept by the appearance profile,
+    // not by the model file; the reset leaves them).
+    ViewAppearance Appearance;
 
     // Animation frames recorded by a running animation.
     std::vector<QByteArray> AnimationFrames;
@@ -78,6 +96,11 @@ public:
     // Replaces every object record by the given ones (records 1..size);
     // the caller sets the header's count and capacity.
     void ReplaceObjects(const std::vector<ModelObject>& records);
+    // The same, taking over records made elsewhere (a model file read whole).
+    void ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records) { objects_ = std::move(records); }
+
+    // The options dialog's settings; they outlive the model.
+    OptionsSettings Options;
 
     // The undo history; the reset clears it.
     UndoHistory Undo;

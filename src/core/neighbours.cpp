@@ -1,11 +1,17 @@
 #include "core/neighbours.h"
 
+#include "core/messages.h"
 #include "core/model_store.h"
 
 namespace kelta {
 
 void SolidViewServices::ReleaseSolidView(ModelStore& store) {
     store.DepthOrderRefresh = 0;
+}
+
+MessagePresenter* Neighbours::SilentMessages() {
+    static SilentMessagePresenter silent;
+    return &silent;
 }
 
 Neighbours& Neighbours::Defaults() {

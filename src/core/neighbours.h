@@ -5,9 +5,14 @@
 // interface and installs it in the Neighbours block; until then the do-nothing
 // defaults stand in, so the earlier subsystems build and are tested alone.
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+
+#include "core/modes.h"
 
 #include "core/point3d.h"
 #include "core/set_of_byte.h"
@@ -15,6 +20,8 @@
 namespace kelta {
 
 class ModelStore;
+class MessagePresenter;
+struct SchemeControls;
 
 // Analysis bridge: compute command, monitor log, analysis dialog, run tray.
 class AnalysisServices {
@@ -66,6 +73,9 @@ class ResultsServices {
     virtual void CollapsePalettes() {}
     virtual void ActivateWindows() {} // re-caption the result windows
     virtual void CloseCombinationCalculator() {}
+    // Parks both palettes as 30-pixel tabs at the model window's right edge
+    // (node palette at top + 380, element palette at top + 180).
+    virtual void ParkPalettes(const QRect& /*modelWindowFrame*/) {}
     virtual int MapQuality() const { return 0; } // element palette track bar position
     virtual bool GlobalAxesResults() const { return false; }
     // The node- and element-results palettes: shown and brought to the front
@@ -157,6 +167,16 @@ class EntryServices {
     // Re-caption of the floating label, the dimensions window, the value-labels
     // window and the snap tray.
     virtual void ActivateLabelWindows() {}
+    // Makes the points, lines, surfaces, solids, copy/move and group windows
+    // visible again (after a model was opened).
+    virtual void ShowToolWindows() {}
+    // Parks the six tool windows as strips of width 0 at the model window's
+    // right edge - 10 (group 170, copy/move 210, points 250, lines 290,
+    // surfaces 330, solids 370 pixels below its top).
+    virtual void ParkToolWindows(const QRect& /*modelWindowFrame*/) {}
+    // The hint window: its four lines (an empty line stays hidden), and hiding it.
+    virtual void ShowHints(const std::array<QString, 4>& /*lines*/) {}
+    virtual void HideHints() {}
 };
 
 // The model window's editor.
@@ -187,6 +207,11 @@ class EditorServices {
     virtual void ShowSchemeCategory() {}
     // Refreshes the register window's grid when it has a kind selected.
     virtual void RefreshRegisterWindow() {}
+    // Ticks the division-marks box (after the divisions were rebuilt).
+    virtual void ShowDivisionMarks() {}
+    // The options changed: the model window's load-values and support-values
+    // boxes and its number precision follow store.Options again.
+    virtual void OptionsChanged() {}
     // Closing the model window: offers to save, closes the tool windows,
     // resets the editor and hides the window.
     virtual void FormClose() {}
@@ -234,6 +259,39 @@ class EditorServices {
     // Unticks every check box of the "Numerowanie" group.
     virtual void SpeedButton13Click() {}
 
+    // The model window as the main window's commands use it.
+    // Status bar text and the mode buttons after a mode change (core/modes.h).
+    virtual void SetStatusText(const QString& /*text*/) {}
+    virtual void ShowModeButtons(const ModeChange& /*change*/) {}
+    // "Podpowiedzi": the hint window is shown only while it is checked.
+    virtual bool HintsOn() const { return false; }
+    virtual void ClearInfoLabel() {}
+    // Window caption := path, ribbon caption "OKNO EDYCJI    " + path.
+    virtual void SetModelCaption(const QString& /*path*/) {}
+    virtual void ShowModelWindow() {}
+    virtual bool ModelWindowVisible() const { return false; }
+    virtual void SetModelWindowEnabled(bool /*enabled*/) {}
+    virtual QRect ModelWindowFrame() const { return {}; }
+    virtual QSize DrawingAreaSize() const { return {}; }
+    // Tag of the repaint button: -1 until the first paint is allowed.
+    virtual void SetRepaintTag(int /*tag*/) {}
+    virtual int RepaintTag() const { return 0; }
+    virtual void RebuildQuickAccess() {}
+    // The four entry buttons "DODAJ", "USUN", "EDIT", "+GRAV".
+    virtual void ShowEntryButtons() {}
+    virtual void SetSchemeSpinValue(int /*value*/) {}
+    virtual void SetMergeEnabled(bool /*enabled*/) {}
+    // The model window's part of a new model: controls, scheme and group
+    // lists, ribbon tabs, recent items, an empty drawing.
+    virtual void PrepareNewModel(const std::array<QString, 4>& /*recentCaptions*/) {}
+    // After a model file was read: captions, save name, scheme and group lists.
+    virtual void ModelRead(const QString& /*path*/, const SchemeControls& /*controls*/) {}
+    // Undo of the last operation (the application's error handler).
+    virtual void Undelete2() {}
+    // "Zapisz model": saves the model (Save As for a model without a name);
+    // false when it was not saved.
+    virtual bool SaveModel() { return true; }
+
     // The mouse state of the drawing area that the view reads.
     struct MouseState {
         int PressX = 0, PressY = 0; // PressPoint
@@ -272,9 +330,13 @@ struct Neighbours {
     EditorServices* Editor;
     SolidViewServices* SolidView;
     MeshServices* Mesh;
+    // The message dialogs and the hint window (MessageOut); the default shows
+    // nothing and answers with the most cautious button.
+    MessagePresenter* Messages = SilentMessages();
 
     // The do-nothing set.
     static Neighbours& Defaults();
+    static MessagePresenter* SilentMessages();
 };
 
 } // namespace kelta

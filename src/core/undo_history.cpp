@@ -17,7 +17,8 @@ constexpr int CopyMoveToolWindow = 6;
 UndoHistory::UndoHistory() : slots_(SlotCount) {}
 
 void UndoHistory::Clear() {
-    for (auto& s : slots_) s.Free();
+    for (auto& s : slots_)
+        s.Free();
     position_ = 0;
     redoTop_ = 0;
 }
@@ -47,7 +48,8 @@ void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
     slot.RegisterCount = int16_t(store.Register.Count);
     slot.Used = true;
 
-    for (int i = position_ + 1; i <= redoTop_; ++i) slots_[i - 1].Free();
+    for (int i = position_ + 1; i <= redoTop_; ++i)
+        slots_[i - 1].Free();
     redoTop_ = position_;
 }
 
@@ -146,7 +148,8 @@ void Undelete2(ModelStore& store, Neighbours& nb) {
         // undone state over so that the selection survives.
         const UndoSlot& undoneSlot = store.Undo.Slot(store.Undo.Position() + 1);
         const int n = std::min<int>(store.Header.N, int(undoneSlot.Objects.size()));
-        for (int i = 1; i <= n; ++i) store.Obj(i).Selected = undoneSlot.Objects[size_t(i - 1)].Selected;
+        for (int i = 1; i <= n; ++i)
+            store.Obj(i).Selected = undoneSlot.Objects[size_t(i - 1)].Selected;
     }
     if (toolWindow != 0) nb.Entry->ReopenToolWindow(toolWindow);
 }

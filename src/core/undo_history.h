@@ -15,9 +15,9 @@ struct Neighbours;
 
 // One snapshot.
 struct UndoSlot {
-    ModelHeader Header;                // its N and capacity describe Objects
-    std::vector<ModelObject> Objects;  // copies of records 1..Header.N
-    PropertyRegister Register;         // the whole register
+    ModelHeader Header;               // its N and capacity describe Objects
+    std::vector<ModelObject> Objects; // copies of records 1..Header.N
+    PropertyRegister Register;        // the whole register
     int16_t GroupCount = 0;
     int16_t RegisterCount = 0;
     bool Used = false;
@@ -30,7 +30,7 @@ struct UndoSlot {
 };
 
 class UndoHistory {
-public:
+  public:
     static constexpr int SlotCount = 30;
 
     UndoHistory();
@@ -61,7 +61,7 @@ public:
     // Slot i, 1..30.
     const UndoSlot& Slot(int i) const { return slots_.at(i - 1); }
 
-private:
+  private:
     void Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount);
 
     std::vector<UndoSlot> slots_;

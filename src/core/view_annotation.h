@@ -17,8 +17,8 @@ struct ViewAnnotation {
     int32_t LabelY = 0;
     TPoint3D A, B;       // the two measured model points of a dimension line
     TPoint3D C, D;       // the two ends of the drawn dimension line
-    uint8_t Follow = 0;  // not 0: the dimension line follows its dragged label
-    uint8_t Alive = 1;   // 0 marks the annotation as deleted
+    uint8_t Follow = 0;  // 1 while being dragged into place: the dimension line follows its label
+    uint8_t ModelView = 0; // 1 made in the model view, 0 made in the mesh or results view
     QString Text;        // up to 80 characters; "$" and a digit select a Greek prefix
     uint8_t Kind = 0;    // 0..7
     uint8_t FontStyle = 0; // bit 0 bold, 1 italic, 2 underline, 3 strike-out

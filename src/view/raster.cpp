@@ -15,6 +15,53 @@ void OffscreenBitmap::WyczyscImage1(QRgb background, bool trace) {
     if (!trace) image_.fill(background);
 }
 
+void OffscreenBitmap::Line(QPoint a, QPoint b, QRgb c) {
+    const int w = Width(), h = Height();
+    if (w == 0 || h == 0) return;
+    // Clip the segment to the image (Liang-Barsky) in doubles, so that far
+    // away end points cost nothing.
+    double x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
+    const double dx = x1 - x0, dy = y1 - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 + 0.0, (w - 1) - x0, y0 + 0.0, (h - 1) - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            if (r > t1) return;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return;
+            t1 = std::min(t1, r);
+        }
+    }
+    int xa = int(std::lround(x0 + t0 * dx)), ya = int(std::lround(y0 + t0 * dy));
+    const int xb = int(std::lround(x0 + t1 * dx)), yb = int(std::lround(y0 + t1 * dy));
+    // Bresenham between the clipped ends.
+    const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
+    const int ex = std::abs(xb - xa), ey = -std::abs(yb - ya);
+    int err = ex + ey;
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    QRgb* base = reinterpret_cast<QRgb*>(image_.bits());
+    for (;;) {
+        if (xa >= 0 && ya >= 0 && xa < w && ya < h) base[ya * stride + xa] = c;
+        if (xa == xb && ya == yb) break;
+        const int e2 = 2 * err;
+        if (e2 >= ey) {
+            err += ey;
+            xa += sx;
+        }
+        if (e2 <= ex) {
+            err += ex;
+            ya += sy;
+        }
+    }
+}
+
 void DepthBuffer::StressBufNew(int w, int h) {
     width_ = std::clamp(w, 0, 65535);
     height_ = std::clamp(h, 0, 65535);
@@ -75,9 +122,12 @@ std::optional<QRgb> LevelColour(int level, int mode) {
     // Mode 0 has no colour count to divide by: it takes the lowest index.
     const int i = a == 0 ? 0 : level / (MaxLevel / a + 1);
     switch (mode) {
-    case 16: return ResultColours16[std::min(i, 15)];
-    case 64: return ResultColours64[std::min(i, 63)];
-    case 256: return qRgb(i & 0xFF, 0, i & 0xFF);
+    case 16:
+        return ResultColours16[std::min(i, 15)];
+    case 64:
+        return ResultColours64[std::min(i, 63)];
+    case 256:
+        return qRgb(i & 0xFF, 0, i & 0xFF);
     case -16: {
         const int g = std::min(16 * i + 15, 255);
         return qRgb(g, g, g);

@@ -11,6 +11,7 @@
 // reach a pixel.
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRgb>
 #include <cstdint>
@@ -26,7 +27,7 @@ class ViewState;
 
 // The bitmap of the drawing area's size, RGB32, written by scan line.
 class OffscreenBitmap {
-public:
+  public:
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     QImage& Image() { return image_; }
@@ -43,15 +44,19 @@ public:
         if (Contains(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = c;
     }
     QRgb Pixel(int x, int y) const { return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]; }
+    // A one-pixel line from a to b, both ends included, clipped to the
+    // bitmap: the plain pen of the model and mesh drawing, much faster than a
+    // painter for the hundred thousand bars of a large frame.
+    void Line(QPoint a, QPoint b, QRgb c);
 
-private:
+  private:
     QImage image_;
 };
 
 // Level and depth of every pixel: level -1 means no value colour painted
 // there, 0..32000 the value level painted; depth 1e10 means empty.
 class DepthBuffer {
-public:
+  public:
     static constexpr int16_t NoLevel = -1;
     static constexpr float Empty = 1e10f;
 
@@ -75,8 +80,10 @@ public:
     // For tests: the storage, to see that an unchanged size is not reallocated.
     const int16_t* LevelData() const { return levels_.data(); }
 
-private:
-    std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_ + 1) + std::size_t(x); }
+  private:
+    std::size_t Index(int x, int y) const {
+        return std::size_t(y) * std::size_t(width_ + 1) + std::size_t(x);
+    }
     int width_ = 0;
     int height_ = 0;
     std::vector<int16_t> levels_;
@@ -110,8 +117,8 @@ struct RasterTarget {
     QRgb BackgroundColour = qRgb(255, 255, 255);
     QRgb MeshColour = qRgb(0, 128, 0);
     QRgb LoadsColour = qRgb(255, 0, 0);
-    bool MeshOnMaps = true;     // "Siatka na mapach": grid borders of colour maps in the mesh colour
-    int MapQuality = 0;         // map-quality track bar of the element-results palette
+    bool MeshOnMaps = true;       // "Siatka na mapach": grid borders of colour maps in the mesh colour
+    int MapQuality = 0;           // map-quality track bar of the element-results palette
     bool GridBordersIn3D = false; // mesh or results shown with "Widok 3D" down
 };
 
@@ -128,8 +135,8 @@ void DrawSegment3D(RasterTarget& t, const TPoint3D& pa, const TPoint3D& pb, QRgb
 // One face of mesh element elementTimes10 / 10, coloured from its corner
 // values. Screen and model corners and values are given for each corner.
 void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> screen,
-                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin, double vmax,
-                          std::span<const float> values);
+                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin,
+                          double vmax, std::span<const float> values);
 // A quadrilateral of the solid view shaded by its eye distance.
 void DrawShadedQuad(RasterTarget& t, int element, std::span<const TPoint3D> corners, int shade, bool forward);
 // A depth-tested patch of one colour (support symbols).

@@ -34,10 +34,14 @@ inline int RoundCount(double v) {
     return int(std::nearbyint(std::min(v, MaxSamples)));
 }
 
-inline double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+inline double Dist(double ax, double ay, double bx, double by) {
+    return std::hypot(bx - ax, by - ay);
+}
 
 // Sample k of n along -1..1: m = k.(2/n) - 1.
-inline double Param(int k, int n) { return k * (2.0 / n) - 1; }
+inline double Param(int k, int n) {
+    return k * (2.0 / n) - 1;
+}
 
 // The parameter grid of a quadrilateral: corners 0..3 with the bilinear
 // weights, a and b running -1..1 in n1 and n2 steps.
@@ -46,21 +50,23 @@ struct QuadWeights {
     bool border;
 };
 
-template <typename F>
-void ForEachQuadSample(int n1, int n2, F&& f) {
+template <typename F> void ForEachQuadSample(int n1, int n2, F&& f) {
     for (int kb = 0; kb <= n2; ++kb) {
         const double b = Param(kb, n2);
         for (int ka = 0; ka <= n1; ++ka) {
             const double a = Param(ka, n1);
-            QuadWeights q{{(1 - a) * (1 - b) / 4, (1 + a) * (1 - b) / 4, (1 + a) * (1 + b) / 4, (1 - a) * (1 + b) / 4},
-                          ka == 0 || ka == n1 || kb == 0 || kb == n2};
+            QuadWeights q{
+                {(1 - a) * (1 - b) / 4, (1 + a) * (1 - b) / 4, (1 + a) * (1 + b) / 4, (1 - a) * (1 + b) / 4},
+                ka == 0 || ka == n1 || kb == 0 || kb == n2};
             f(q);
         }
     }
 }
 
 // Triangle types of the element type table.
-inline bool IsTriangleType(int type) { return type == 3 || type == 5 || type == 7; }
+inline bool IsTriangleType(int type) {
+    return type == 3 || type == 5 || type == 7;
+}
 
 // The disc painted for one sample of a thick value line: half-widths of its
 // rows dy = -4..4 around the centre.
@@ -73,7 +79,8 @@ void PaintDisc(OffscreenBitmap& bm, int x, int y, QRgb c) {
         const int hw = DiscHalfWidth[dy + 4];
         const int x0 = std::max(x - hw, 0), x1 = std::min(x + hw, bm.Width() - 1);
         QRgb* row = reinterpret_cast<QRgb*>(bm.Image().scanLine(yy));
-        for (int xx = x0; xx <= x1; ++xx) row[xx] = c;
+        for (int xx = x0; xx <= x1; ++xx)
+            row[xx] = c;
     }
 }
 
@@ -164,14 +171,15 @@ void DrawSegment3D(RasterTarget& t, const TPoint3D& pa, const TPoint3D& pb, QRgb
     for (double side : {-25.0, 25.0}) {
         const double th = theta + side * Pi / 180;
         const QPointF from(arrowX, arrowY);
-        const QPointF to(arrowX - std::nearbyint(11.11 * std::cos(th)), arrowY - std::nearbyint(11.11 * std::sin(th)));
+        const QPointF to(arrowX - std::nearbyint(11.11 * std::cos(th)),
+                         arrowY - std::nearbyint(11.11 * std::sin(th)));
         DrawPixelTestedLine(t, from, to, t.LoadsColour, float(arrowDepth));
     }
 }
 
 void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> screen,
-                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin, double vmax,
-                          std::span<const float> values) {
+                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin,
+                          double vmax, std::span<const float> values) {
     if (std::fabs(vmin) + std::fabs(vmax) < 1e-20) return;
     const ModelStore& store = t.View.Store();
     const int element = elementTimes10 / 10;
@@ -184,10 +192,12 @@ void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> 
         return;
     DepthBuffer& buf = t.Buffer;
     for (int i = 0; i < corners; ++i)
-        if (!(screen[i].X >= 1 && screen[i].X <= buf.Width() && screen[i].Y >= 1 && screen[i].Y <= buf.Height()))
+        if (!(screen[i].X >= 1 && screen[i].X <= buf.Width() && screen[i].Y >= 1 &&
+              screen[i].Y <= buf.Height()))
             return;
     double depth[4];
-    for (int i = 0; i < corners; ++i) depth[i] = t.View.EyeDistance(model[i]);
+    for (int i = 0; i < corners; ++i)
+        depth[i] = t.View.EyeDistance(model[i]);
     const double v = 1 + 0.1 * t.MapQuality;
     auto len = [&](int i, int j) { return Dist(screen[i].X, screen[i].Y, screen[j].X, screen[j].Y); };
 
@@ -247,8 +257,7 @@ namespace {
 // Projects four model corners and samples their quadrilateral at 1.41 samples
 // a pixel, handing each sample inside the buffer with its interpolated eye
 // distance to f. Returns without sampling when a side count is not positive.
-template <typename F>
-void SampleModelQuad(RasterTarget& t, std::span<const TPoint3D> corners, F&& f) {
+template <typename F> void SampleModelQuad(RasterTarget& t, std::span<const TPoint3D> corners, F&& f) {
     if (corners.size() < 4) return;
     TPoint3D s[4];
     double d[4];
@@ -276,7 +285,8 @@ void SampleModelQuad(RasterTarget& t, std::span<const TPoint3D> corners, F&& f) 
 
 } // namespace
 
-void DrawShadedQuad(RasterTarget& t, int element, std::span<const TPoint3D> corners, int shade, bool forward) {
+void DrawShadedQuad(RasterTarget& t, int element, std::span<const TPoint3D> corners, int shade,
+                    bool forward) {
     const ModelStore& store = t.View.Store();
     const double mp = store.Settings.MergePrecision;
     const double nearest = store.Counters.DepthNear, farthest = store.Counters.DepthFar;
@@ -296,18 +306,27 @@ void DrawShadedQuad(RasterTarget& t, int element, std::span<const TPoint3D> corn
             return;
         }
         switch (material) {
-        case 0: t.Bitmap.SetPixel(x, y, border ? t.MeshColour : t.BackgroundColour); break;
+        case 0:
+            t.Bitmap.SetPixel(x, y, border ? t.MeshColour : t.BackgroundColour);
+            break;
         case 1:
         case 3:
-        case 5: t.Bitmap.SetPixel(x, y, qRgb(l & 0xFF, l & 0xFF, l & 0xFF)); break;
+        case 5:
+            t.Bitmap.SetPixel(x, y, qRgb(l & 0xFF, l & 0xFF, l & 0xFF));
+            break;
         case 2:
         case 4:
         case 6:
         case 7:
-        case 8: t.Bitmap.SetPixel(x, y, qRgb((l - 60) & 0xFF, l & 0xFF, (l + shade + 30) & 0xFF)); break;
+        case 8:
+            t.Bitmap.SetPixel(x, y, qRgb((l - 60) & 0xFF, l & 0xFF, (l + shade + 30) & 0xFF));
+            break;
         case 9:
-        case 10: t.Bitmap.SetPixel(x, y, qRgb((l + 15) & 0xFF, l & 0xFF, (2 * shade) & 0xFF)); break;
-        default: break; // no pixel; the depth is already stored
+        case 10:
+            t.Bitmap.SetPixel(x, y, qRgb((l + 15) & 0xFF, l & 0xFF, (2 * shade) & 0xFF));
+            break;
+        default:
+            break; // no pixel; the depth is already stored
         }
     });
 }

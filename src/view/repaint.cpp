@@ -8,13 +8,14 @@ namespace kelta {
 RepaintScene ChooseScene(const RepaintInputs& in) {
     if (in.Tag > 0) return RepaintScene::None;
     if (in.Tag == -1 && in.ResultsLoaded) return RepaintScene::None;
-    const bool meshScene = (in.ModelView && in.MeshView && in.DepthOrderRefresh) || (in.GenMesDown && in.MeshView) ||
-                           (in.ResultsLoaded && in.ElementComponent > 0) ||
+    const bool meshScene = (in.ModelView && in.MeshView && in.DepthOrderRefresh) ||
+                           (in.GenMesDown && in.MeshView) || (in.ResultsLoaded && in.ElementComponent > 0) ||
                            (in.ResultsLoaded && in.ModelView && in.DepthOrderRefresh);
     return meshScene ? RepaintScene::MeshOrResults : RepaintScene::Model;
 }
 
-RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Neighbours& neighbours, RepaintHost& host) {
+RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Neighbours& neighbours,
+                             RepaintHost& host) {
     if (!host.WindowEnabled()) host.EnableWindow();
     RepaintInputs in;
     in.Tag = gate.Tag;

@@ -12,7 +12,7 @@ struct Neighbours;
 // The repaint gate: above 0 repainting is suspended, -1 the window waits for
 // its first paint, 0 is normal.
 class RepaintGate {
-public:
+  public:
     int Tag = -1;
 };
 
@@ -21,13 +21,15 @@ public:
 // command never freezes the view. A suspension inside another keeps the gate
 // raised until the outer one ends.
 class RepaintSuspension {
-public:
-    explicit RepaintSuspension(RepaintGate& gate) : gate_(gate), previous_(gate.Tag) { gate_.Tag = previous_ > 0 ? previous_ + 1 : 1; }
+  public:
+    explicit RepaintSuspension(RepaintGate& gate) : gate_(gate), previous_(gate.Tag) {
+        gate_.Tag = previous_ > 0 ? previous_ + 1 : 1;
+    }
     ~RepaintSuspension() { gate_.Tag = previous_ > 0 ? previous_ : 0; }
     RepaintSuspension(const RepaintSuspension&) = delete;
     RepaintSuspension& operator=(const RepaintSuspension&) = delete;
 
-private:
+  private:
     RepaintGate& gate_;
     int previous_;
 };
@@ -51,19 +53,19 @@ RepaintScene ChooseScene(const RepaintInputs& in);
 
 // What a repaint needs of the model window; the window implements it.
 class RepaintHost {
-public:
+  public:
     virtual ~RepaintHost() = default;
     virtual bool WindowEnabled() const { return true; }
     virtual void EnableWindow() {}
-    virtual bool GenMesDown() const { return false; }        // "Gen. MES"
-    virtual bool ShowLoadsDown() const { return false; }     // "Pokaż obciążenia"
-    virtual bool ShowSupportsDown() const { return false; }  // "Pokaż podpory"
-    virtual void ClearBitmap() {}                            // WyczyscImage1
-    virtual void PaintModel() {}                             // RysujBudynek
-    virtual void PaintLoadLabels() {}                        // NumerowanieObciazenALL
+    virtual bool GenMesDown() const { return false; }       // "Gen. MES"
+    virtual bool ShowLoadsDown() const { return false; }    // "Pokaż obciążenia"
+    virtual bool ShowSupportsDown() const { return false; } // "Pokaż podpory"
+    virtual void ClearBitmap() {}                           // WyczyscImage1
+    virtual void PaintModel() {}                            // RysujBudynek
+    virtual void PaintLoadLabels() {}                       // NumerowanieObciazenALL
     // NumerowanieWarunkowBrzegowych(typ, n1, n2): symbols of objects n1..n2.
     virtual void PaintSupportLabels(int /*typ*/, int /*n1*/, int /*n2*/) {}
-    virtual void ClearHoverMark() {}                         // the editor's hover mark
+    virtual void ClearHoverMark() {}    // the editor's hover mark
     virtual void ShowResultWindows() {} // node and element palettes, dimension tool
     virtual void FormPaint() {}         // copy to the screen and draw the screen overlays
     virtual void DrawSelection() {}     // PokazZaznaczenie(0, 1)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "view/view_state.h"
@@ -12,32 +13,23 @@ namespace {
 
 constexpr float ZoomStep = 1.1f;
 constexpr float ZoomLimit = 100; // zoom-in stops at this multiple of the fitted scale
-constexpr float BoxReset = 1e20f;
-
+// The box being fitted, widened by the core's extent rule in a header of its
+// own so that the model's extent changes only when something was found.
 struct Box {
-    TPoint3D Min{BoxReset, BoxReset, BoxReset};
-    TPoint3D Max{-BoxReset, -BoxReset, -BoxReset};
+    ModelHeader H;
     bool Widened = false;
-
-    // Widens the box to hold a with the margin t beyond the outermost point;
-    // a coordinate already inside changes nothing.
+    Box() { ResetExtent(H); }
     void Add(const TPoint3D& a, float t) {
         Widened = true;
-        float* mn[3] = {&Min.X, &Min.Y, &Min.Z};
-        float* mx[3] = {&Max.X, &Max.Y, &Max.Z};
-        const float c[3] = {a.X, a.Y, a.Z};
-        for (int i = 0; i < 3; ++i) {
-            if (!(*mx[i] >= c[i])) *mx[i] = c[i] + t;
-            if (c[i] < *mn[i]) *mn[i] = c[i] - t;
-        }
+        IfMinMaxData(H, t, a);
     }
     double Diagonal() const {
-        const double dx = double(Max.X) - Min.X, dy = double(Max.Y) - Min.Y, dz = double(Max.Z) - Min.Z;
+        const TPoint3D& mn = H.ExtentMin;
+        const TPoint3D& mx = H.ExtentMax;
+        const double dx = double(mx.X) - mn.X, dy = double(mx.Y) - mn.Y, dz = double(mx.Z) - mn.Z;
         return std::sqrt(dx * dx + dy * dy + dz * dz);
     }
 };
-
-bool InAny(const SetofByte& a, const SetofByte& b) { return !(a * b).Empty(); }
 
 } // namespace
 
@@ -53,7 +45,8 @@ void ViewCommands::PowiekszRysujBudynek() {
 
 void ViewCommands::PomniejszRysujBudynek() {
     store_.Header.Scale /= ZoomStep;
-    if (neighbours_.Results->RepeatDiagramEnabled()) neighbours_.Results->PowiekszWykresPoProstej(1 / ZoomStep);
+    if (neighbours_.Results->RepeatDiagramEnabled())
+        neighbours_.Results->PowiekszWykresPoProstej(1 / ZoomStep);
     host_.Repaint();
 }
 
@@ -84,8 +77,8 @@ void ViewCommands::CentrujRysujBudynek() {
             }
         }
         if (box.Widened && box.Diagonal() < t) {
-            box.Min = {-3, -3, -3};
-            box.Max = {3, 3, 3};
+            box.H.ExtentMin = {-3, -3, -3};
+            box.H.ExtentMax = {3, 3, 3};
         }
     }
     // With nothing visible there is nothing to fit: the previous view and
@@ -93,8 +86,8 @@ void ViewCommands::CentrujRysujBudynek() {
     if (box.Widened) {
         ModelHeader& h = store_.Header;
         h.PanX = h.PanY = 0;
-        h.ExtentMin = box.Min;
-        h.ExtentMax = box.Max;
+        h.ExtentMin = box.H.ExtentMin;
+        h.ExtentMax = box.H.ExtentMax;
         const double w = view_.Width(), hp = view_.Height();
         const float scale = float(0.4 * std::sqrt(w * w + hp * hp) / box.Diagonal());
         h.Scale = scale;
@@ -125,7 +118,8 @@ void ViewCommands::ShowLabels() {
 
 void ViewCommands::Pocztkowy1Click() {
     view_.ResetRotation();
-    for (int a = 1; a <= 3; ++a) host_.ShowAngleBox(a, QStringLiteral("0"));
+    for (int a = 1; a <= 3; ++a)
+        host_.ShowAngleBox(a, QStringLiteral("0"));
     host_.RecomputeCentres();
     host_.Repaint();
     ShowLabels();
@@ -143,7 +137,8 @@ void ViewCommands::SpeedButton54Click() {
         view_.MatrixRotateWokolOsi(true, false, false, -75);
     }
     ShowLabels();
-    for (int a = 1; a <= 3; ++a) host_.ShowAngleBox(a, view_.AngleBox(a));
+    for (int a = 1; a <= 3; ++a)
+        host_.ShowAngleBox(a, view_.AngleBox(a));
     host_.RecomputeCentres();
     host_.Repaint();
     host_.DrawSelection();

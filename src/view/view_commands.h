@@ -13,7 +13,7 @@ struct Neighbours;
 
 // What the view commands need of the model window and its neighbours.
 class ViewCommandHost {
-public:
+  public:
     virtual ~ViewCommandHost() = default;
     virtual void Repaint() {}          // the repaint pipeline
     virtual void RecomputeCentres() {} // drawn centres of elements and objects
@@ -23,13 +23,13 @@ public:
     virtual void DrawSelection() {}   // the selection overlay
     virtual void ClearPickedItem() {} // the editor's item under the cursor
     virtual bool WindowShowing() const { return true; }
-    virtual void ShowWindow() {} // its paint event repaints
+    virtual void ShowWindow() {}                    // its paint event repaints
     virtual int RotationStep() const { return 15; } // options dialog, 1..180 degrees
     virtual bool Model2D() const { return false; }  // units window's 2D switch
 };
 
 class ViewCommands {
-public:
+  public:
     ViewCommands(ViewState& view, Neighbours& neighbours, ViewCommandHost& host);
 
     void PowiekszRysujBudynek();  // zoom in
@@ -44,7 +44,7 @@ public:
     void Pocztkowy1Click();    // "   Home"
     void SpeedButton54Click(); // "Perspektywa"
 
-private:
+  private:
     void Turn(int axis, int sense);
     void ShowLabels();
     ViewState& view_;

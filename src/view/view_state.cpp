@@ -20,7 +20,9 @@ TPoint3D Matrix3::Apply(const TPoint3D& a) const {
             float(double(M[2][0]) * x + double(M[2][1]) * y + double(M[2][2]) * z)};
 }
 
-ViewState::ViewState(ModelStore& store) : store_(store) { MatrixRotate(); }
+ViewState::ViewState(ModelStore& store) : store_(store) {
+    MatrixRotate();
+}
 
 void ViewState::SetSize(int w, int h) {
     width_ = w > 0 ? w : 0;
@@ -80,7 +82,8 @@ void ViewState::ResetRotation() {
     st.ViewAxis2 = {0, 1, 0};
     st.ViewAxis3 = {0, 0, 1};
     MatrixRotate();
-    for (float& a : store_.Header.ViewAngles) a = 0;
+    for (float& a : store_.Header.ViewAngles)
+        a = 0;
 }
 
 TPoint3D ViewState::Centre() const {
@@ -126,7 +129,8 @@ void ViewState::WSPzEkranunaRzeczywiste(int x, int y, TPoint3D& xx) const {
     double det = r(1, 1) * adj[0][0] + r(1, 2) * adj[1][0] + r(1, 3) * adj[2][0];
     if (det == 0) det = 1;
     const TPoint3D c = Centre();
-    xx = {float((adj[0][0] * u + adj[0][1] * v) / det + c.X), float((adj[1][0] * u + adj[1][1] * v) / det + c.Y),
+    xx = {float((adj[0][0] * u + adj[0][1] * v) / det + c.X),
+          float((adj[1][0] * u + adj[1][1] * v) / det + c.Y),
           float((adj[2][0] * u + adj[2][1] * v) / det + c.Z)};
 }
 
@@ -134,7 +138,9 @@ TPoint3D ViewState::ObrocPunkt(const TPoint3D& punkt, const TPoint3D& centr) con
     return MRotRec(punkt - centr) + centr;
 }
 
-void ViewState::ObrocPrzem(const TPoint3D& /*przem*/, TPoint3D& dd) const { dd = MRotRec(dd); }
+void ViewState::ObrocPrzem(const TPoint3D& /*przem*/, TPoint3D& dd) const {
+    dd = MRotRec(dd);
+}
 
 float ViewState::EyeDistance(const TPoint3D& p) const {
     const TPoint3D d = MRotRec(p) - (Centre() + store_.Settings.EyeOffset);

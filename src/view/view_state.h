@@ -27,7 +27,7 @@ struct Matrix3 {
 };
 
 class ViewState {
-public:
+  public:
     explicit ViewState(ModelStore& store);
 
     ModelStore& Store() { return store_; }
@@ -82,7 +82,7 @@ public:
     // The rounded angle of an axis (1..3) as the angle boxes show it.
     QString AngleBox(int axis) const;
 
-private:
+  private:
     ModelStore& store_;
     Matrix3 r_;
     int width_ = 0;

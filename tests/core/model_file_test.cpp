@@ -51,7 +51,9 @@ struct FileTest : ::testing::Test {
 };
 
 // The offset of the description block of a file with n objects.
-constexpr int DescriptionOffset(int n) { return ModelFileHeaderSize + 256 * RegisterRecordSize + n * ObjectRecordSize; }
+constexpr int DescriptionOffset(int n) {
+    return ModelFileHeaderSize + 256 * RegisterRecordSize + n * ObjectRecordSize;
+}
 
 } // namespace
 
@@ -128,7 +130,7 @@ TEST_F(FileTest, ReaderTakesEveryFieldOfTheGoldenFile) {
     EXPECT_EQ(a.A, TPoint3D(0, 0.5f, 1));
     EXPECT_EQ(a.D, TPoint3D(4.5f, 5, 5.5f));
     EXPECT_EQ(a.Follow, 0);
-    EXPECT_EQ(a.Alive, 1);
+    EXPECT_EQ(a.ModelView, 1);
     EXPECT_EQ(a.Text, QStringLiteral(" Lx = 2,5"));
     EXPECT_EQ(a.FontStyle, 3);
     EXPECT_EQ(a.FontHeight, -13);
@@ -202,13 +204,15 @@ TEST_F(FileTest, MergePrecisionZeroReadsAsDefault) {
 }
 
 TEST_F(FileTest, OpeningReplacesAnnotationsAndObjectsOfThePreviousModel) {
-    for (int i = 0; i < 5; ++i) store.AddObject(KindPoint);
+    for (int i = 0; i < 5; ++i)
+        store.AddObject(KindPoint);
     store.Obj(1).Selected = 1;
     store.Annotations.emplace_back();
     store.Annotations.back().Item1 = 9;
     store.Description = QStringLiteral("old");
-    ASSERT_TRUE(OtworzZbiorKelta(store, Put("v16.klt", GoldenModelFile({.version = 16, .description = false})), nb)
-                    .Ok());
+    ASSERT_TRUE(
+        OtworzZbiorKelta(store, Put("v16.klt", GoldenModelFile({.version = 16, .description = false})), nb)
+            .Ok());
     EXPECT_EQ(store.Header.N, 3);
     EXPECT_FALSE(store.HasObjectRecord(4));
     EXPECT_TRUE(store.Annotations.empty()); // version 16 carries none
@@ -226,7 +230,8 @@ TEST_F(FileTest, OldVersionIsReadWithItsMessageAndWithoutMesh) {
     EXPECT_FALSE(r.ListsFilled);
     EXPECT_EQ(store.Header.N, 3);
     EXPECT_TRUE(store.Annotations.empty()); // the old layout carries none; the bytes after are ignored
-    EXPECT_EQ(OldVersionMessage(0), QStringLiteral("Plik dla sterszej wersji - nastapi zmiana formatu po zapisie!!!"));
+    EXPECT_EQ(OldVersionMessage(0),
+              QStringLiteral("Plik dla sterszej wersji - nastapi zmiana formatu po zapisie!!!"));
 
     const QString saved = dir.filePath("saved.klt");
     ASSERT_TRUE(ZapiszDane(store, saved, nb).Ok);
@@ -320,8 +325,9 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
     EXPECT_EQ(mesh.runs, runs);
     EXPECT_EQ(store.Annotations.size(), 2u);
     store.Language = 1;
-    EXPECT_EQ(ModelFileMessage({ModelFileFault::BadObject, 4}, "m.klt", 1),
-              QStringLiteral("The file \"m.klt\" cannot be read: object 4 is damaged. The model was not changed."));
+    EXPECT_EQ(
+        ModelFileMessage({ModelFileFault::BadObject, 4}, "m.klt", 1),
+        QStringLiteral("The file \"m.klt\" cannot be read: object 4 is damaged. The model was not changed."));
 }
 
 TEST_F(FileTest, AnnotationBlockEndsAtARecordWithoutReferences) {
@@ -334,21 +340,28 @@ TEST_F(FileTest, AnnotationBlockEndsAtARecordWithoutReferences) {
     ASSERT_EQ(store.Annotations.size(), 1u);
     EXPECT_EQ(store.Annotations[0].Item1, 1);
     // A record cut short keeps what was read and zeros for the rest.
-    ASSERT_TRUE(OtworzZbiorKelta(store, Put("cut.klt", bytes.left(first + AnnotationRecordSize + 6)), nb).Ok());
+    ASSERT_TRUE(
+        OtworzZbiorKelta(store, Put("cut.klt", bytes.left(first + AnnotationRecordSize + 6)), nb).Ok());
     ASSERT_EQ(store.Annotations.size(), 2u);
     EXPECT_EQ(store.Annotations[0].Item1, -3);
     EXPECT_EQ(store.Annotations[0].Item2, 5);
     EXPECT_EQ(store.Annotations[0].LabelX, 0);
 }
 
-TEST_F(FileTest, AfterReadingCleaningRunsBeforeTheFirstSnapshot) {
+TEST_F(FileTest, AfterReadingCleaningRunsAndTheFirstSnapshotIsTaken) {
     QStringList calls;
     OpenServices services;
-    services.FullCleaning = [&](ModelStore& s) { calls << QString("clean %1").arg(s.Header.N); };
-    services.TakeSnapshot = [&](ModelStore& s) { calls << QString("snapshot %1").arg(s.Header.ModelReadMark); };
-    services.UnitsChanged = [&](ModelStore&) { calls << "units"; };
+    services.FullCleaning = [&](ModelStore& s) {
+        calls << QString("clean %1 %2").arg(s.Header.N).arg(s.Undo.Position());
+    };
+    services.UnitsChanged = [&](ModelStore& s) { calls << QString("units %1").arg(s.Undo.Position()); };
     ASSERT_TRUE(OtworzZbiorKelta(store, Put("g.klt", GoldenModelFile()), nb, services).Ok());
-    EXPECT_EQ(calls, QStringList({"clean 3", "snapshot 1", "units"}));
+    EXPECT_EQ(calls, QStringList({"clean 3 0", "units 1"}));
+    EXPECT_FALSE(store.Undo.CanUndo());
+    EXPECT_EQ(store.Undo.Slot(1).Header.N, 3);
+    // Opening another model drops the history of this one.
+    ASSERT_TRUE(OtworzZbiorKelta(store, Put("h.klt", GoldenModelFile()), nb, services).Ok());
+    EXPECT_EQ(store.Undo.Position(), 1);
 }
 
 TEST(SchemeTables, CountNamesCategoriesAndGravity) {
@@ -396,4 +409,18 @@ TEST_F(FileTest, FailedSaveSaysWhyAndKeepsTheFile) {
     ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
     EXPECT_EQ(Get(path), SerializeModel(store));
     EXPECT_EQ(editor.released, 1);
+}
+
+TEST_F(FileTest, ReadingWidensTheExtentToEveryPoint) {
+    store.Header.ExtentMin = TPoint3D(0, 0, 0);
+    store.Header.ExtentMax = TPoint3D(1, 1, 1);
+    store.Obj(store.AddObject(KindPoint)).Point = TPoint3D(100, 0.5f, -4);
+    const QString path = dir.filePath("wide.klt");
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    ModelStore opened;
+    ASSERT_TRUE(OtworzZbiorKelta(opened, path, nb).Ok());
+    EXPECT_FLOAT_EQ(opened.Header.ExtentMax.X, 100.001f);
+    EXPECT_FLOAT_EQ(opened.Header.ExtentMin.Z, -4.001f);
+    EXPECT_EQ(opened.Header.ExtentMax.Y, 1);
+    EXPECT_EQ(opened.Header.ObjectCapacity, ObjectCapacityStep);
 }

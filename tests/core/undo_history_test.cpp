@@ -82,7 +82,8 @@ TEST_F(UndoFixture, ThreeChangesThreeUndosAndAFourthDoesNothing) {
     EXPECT_TRUE(editor.canUndo);
     EXPECT_TRUE(editor.saveDown);
 
-    for (int k = 0; k < 3; ++k) Undelete2(store, nb);
+    for (int k = 0; k < 3; ++k)
+        Undelete2(store, nb);
     EXPECT_EQ(store.Header.N, 0);
     EXPECT_EQ(store.Register.Count, 1);
     EXPECT_EQ(store.Register.Entry(1).Cells[0], "E1");
@@ -99,7 +100,8 @@ TEST_F(UndoFixture, ThreeChangesThreeUndosAndAFourthDoesNothing) {
     EXPECT_EQ(store.Register.Count, 1);
 
     // Redo walks forward again up to the top, and no further.
-    for (int k = 0; k < 4; ++k) PonowUndelete(store, nb);
+    for (int k = 0; k < 4; ++k)
+        PonowUndelete(store, nb);
     EXPECT_EQ(store.Header.N, 3);
     EXPECT_FLOAT_EQ(store.Obj(3).Point.X, 3);
     EXPECT_EQ(store.Register.Count, 2);
@@ -126,12 +128,14 @@ TEST_F(UndoFixture, NewChangeAfterUndoDropsRedo) {
 }
 
 TEST_F(UndoFixture, FullHistoryDropsTheOldest) {
-    for (int k = 1; k <= 31; ++k) AddPoint(float(k));
+    for (int k = 1; k <= 31; ++k)
+        AddPoint(float(k));
     EXPECT_EQ(store.Undo.Position(), 30);
     // Slot 1 now holds the state after the second change.
     EXPECT_EQ(store.Undo.Slot(1).Header.N, 2);
     EXPECT_EQ(store.Undo.Slot(30).Header.N, 31);
-    for (int k = 0; k < 40; ++k) Undelete2(store, nb);
+    for (int k = 0; k < 40; ++k)
+        Undelete2(store, nb);
     EXPECT_EQ(store.Header.N, 2);
 }
 
@@ -165,11 +169,13 @@ TEST_F(UndoFixture, UndoKeepsViewAndSchemeCountRedoTakesTheSnapshotsCount) {
 
 TEST_F(UndoFixture, MemoryShortageLowersTheDepthOnce) {
     UndoHistory h;
-    for (int k = 0; k < 5; ++k) h.Take(store, 50);
+    for (int k = 0; k < 5; ++k)
+        h.Take(store, 50);
     h.Take(store, 97);
     EXPECT_EQ(h.Depth(), 5);
     EXPECT_EQ(h.Position(), 5);
-    for (int k = 0; k < 3; ++k) h.Take(store, 50);
+    for (int k = 0; k < 3; ++k)
+        h.Take(store, 50);
     EXPECT_EQ(h.Position(), 5);
     h.Clear();
     h.Take(store, 99); // the depth is lowered once per run only
@@ -177,7 +183,8 @@ TEST_F(UndoFixture, MemoryShortageLowersTheDepthOnce) {
 
     // Short of memory before the first snapshot: one slot, never past the table.
     UndoHistory first;
-    for (int k = 0; k < 3; ++k) first.Take(store, 99);
+    for (int k = 0; k < 3; ++k)
+        first.Take(store, 99);
     EXPECT_EQ(first.Depth(), 1);
     EXPECT_EQ(first.Position(), 1);
 }
@@ -240,7 +247,8 @@ TEST_F(UndoFixture, UndoReopensToolWindowAndKeepsCopySelection) {
 
 TEST_F(UndoFixture, LargeModelRestoredWhole) {
     const int n = 70000; // beyond what a 16-bit count could hold
-    for (int i = 1; i <= n; ++i) store.Obj(store.AddObject(KindPoint)).Point.X = float(i);
+    for (int i = 1; i <= n; ++i)
+        store.Obj(store.AddObject(KindPoint)).Point.X = float(i);
     KopiaDanych(store, nb);
     store.AddObject(KindLine);
     KopiaDanych(store, nb);

@@ -34,7 +34,8 @@ struct RasterFixture : ::testing::Test {
     int CountColour(QRgb c) const {
         int n = 0;
         for (int y = 0; y < bitmap.Height(); ++y)
-            for (int x = 0; x < bitmap.Width(); ++x) n += bitmap.Pixel(x, y) == c;
+            for (int x = 0; x < bitmap.Width(); ++x)
+                n += bitmap.Pixel(x, y) == c;
         return n;
     }
 };
@@ -61,7 +62,7 @@ TEST_F(RasterFixture, ClearEmptiesTheBufferAndKeepsItsStorage) {
 
 TEST(ValueColours, LevelsAndColoursOfEachMode) {
     EXPECT_EQ(ValueLevel(16, 0, 32), 16000);
-    EXPECT_EQ(ValueLevel(64, 0, 32), 32000); // capped
+    EXPECT_EQ(ValueLevel(64, 0, 32), 32000);  // capped
     EXPECT_EQ(ValueLevel(-16, 0, 32), 16000); // the level is a magnitude
     EXPECT_EQ(ValueLevel(5, 3, 3), 1);        // zero-width range
     struct Case {
@@ -69,15 +70,21 @@ TEST(ValueColours, LevelsAndColoursOfEachMode) {
         std::optional<QRgb> colour;
     } cases[] = {
         {16000, 16, qRgb(255, 153, 204)}, // index 16000 div 2001 = 7
-        {0, 16, qRgb(255, 0, 255)},       {32000, 16, qRgb(0, 0, 102)},
-        {0, 64, qRgb(40, 22, 111)},       {32000, 64, qRgb(218, 37, 29)},
-        {32000, 256, qRgb(253, 0, 253)},  {32000, -64, qRgb(255, 255, 255)},
-        {32000, -16, qRgb(255, 255, 255)}, {0, -16, qRgb(15, 15, 15)},
-        {32000, -256, qRgb(253, 253, 253)}, {32000, -5, qRgb(4, 4, 4)},
+        {0, 16, qRgb(255, 0, 255)},
+        {32000, 16, qRgb(0, 0, 102)},
+        {0, 64, qRgb(40, 22, 111)},
+        {32000, 64, qRgb(218, 37, 29)},
+        {32000, 256, qRgb(253, 0, 253)},
+        {32000, -64, qRgb(255, 255, 255)},
+        {32000, -16, qRgb(255, 255, 255)},
+        {0, -16, qRgb(15, 15, 15)},
+        {32000, -256, qRgb(253, 253, 253)},
+        {32000, -5, qRgb(4, 4, 4)},
         {32000, 0, qRgb(0, 0, 0)}, // no division by zero: the lowest index
         {100, 5, std::nullopt},    // other positive modes set no colour
     };
-    for (const Case& c : cases) EXPECT_EQ(LevelColour(c.level, c.mode), c.colour) << c.level << " " << c.mode;
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelColour(c.level, c.mode), c.colour) << c.level << " " << c.mode;
 }
 
 TEST_F(RasterFixture, ThickValueLineBlendsEndValuesAndKeepsOffTheBorder) {
@@ -101,11 +108,13 @@ TEST_F(RasterFixture, CrossingValueLineLeavesPaintedBlocksAlone) {
     DrawDepthTestedLine(target, {10, 30}, {50, 30}, 1, 1, 16, 0, 32);
     std::vector<int16_t> before;
     for (int y = 27; y <= 33; ++y)
-        for (int x = 10; x <= 50; ++x) before.push_back(buffer.Level(x, y));
+        for (int x = 10; x <= 50; ++x)
+            before.push_back(buffer.Level(x, y));
     DrawDepthTestedLine(target, {30, 5}, {30, 55}, 31, 31, 16, 0, 32);
     std::size_t i = 0;
     for (int y = 27; y <= 33; ++y)
-        for (int x = 10; x <= 50; ++x) ASSERT_EQ(buffer.Level(x, y), before[i++]) << x << " " << y;
+        for (int x = 10; x <= 50; ++x)
+            ASSERT_EQ(buffer.Level(x, y), before[i++]) << x << " " << y;
     EXPECT_EQ(buffer.Level(30, 10), ValueLevel(31, 0, 32));
 }
 
@@ -127,12 +136,14 @@ TEST_F(RasterFixture, PixelTestedLinePaintsTiesAndHidesBehind) {
 TEST_F(RasterFixture, SegmentDrawsArrowheadOnlyWhenItsEndIsHidden) {
     const QRgb blue = qRgb(0, 0, 255), loads = target.LoadsColour;
     DrawSegment3D(target, {-20, 0, 0}, {20, 0, 0}, blue, true);
-    for (int x = 10; x <= 50; ++x) EXPECT_EQ(bitmap.Pixel(x, 30), blue) << x;
+    for (int x = 10; x <= 50; ++x)
+        EXPECT_EQ(bitmap.Pixel(x, 30), blue) << x;
     EXPECT_EQ(CountColour(loads), 0);
 
     Size(60, 60);
     for (int y = 1; y <= 60; ++y)
-        for (int x = 40; x <= 60; ++x) buffer.Depth(x, y) = 0; // a nearer face covers x >= 40
+        for (int x = 40; x <= 60; ++x)
+            buffer.Depth(x, y) = 0; // a nearer face covers x >= 40
     DrawSegment3D(target, {-20, 0, 0}, {20, 0, 0}, blue, true);
     EXPECT_EQ(bitmap.Pixel(35, 30), blue);
     EXPECT_EQ(bitmap.Pixel(41, 30), White);
@@ -144,7 +155,8 @@ TEST_F(RasterFixture, SegmentDrawsArrowheadOnlyWhenItsEndIsHidden) {
     // Without the arrow flag no head is drawn.
     Size(60, 60);
     for (int y = 1; y <= 60; ++y)
-        for (int x = 40; x <= 60; ++x) buffer.Depth(x, y) = 0;
+        for (int x = 40; x <= 60; ++x)
+            buffer.Depth(x, y) = 0;
     DrawSegment3D(target, {-20, 0, 0}, {20, 0, 0}, blue, false);
     EXPECT_EQ(CountColour(loads), 0);
 }
@@ -201,8 +213,8 @@ TEST_F(RasterFixture, ShadedQuadForwardFlagWinsAgainstAFaceJustInFront) {
     store.NewMesh(1, false);
     store.Mesh(1).Material = 1; // grey
     const std::array<TPoint3D, 4> front{{{-10, 10, 0}, {10, 10, 0}, {10, -10, 0}, {-10, -10, 0}}};
-    const std::array<TPoint3D, 4> behind{{{-10, 10, -0.0005f}, {10, 10, -0.0005f}, {10, -10, -0.0005f},
-                                          {-10, -10, -0.0005f}}};
+    const std::array<TPoint3D, 4> behind{
+        {{-10, 10, -0.0005f}, {10, 10, -0.0005f}, {10, -10, -0.0005f}, {-10, -10, -0.0005f}}};
     DrawShadedQuad(target, 1, front, 0, false);
     EXPECT_EQ(bitmap.Pixel(30, 30), qRgb(120, 120, 120));
     DrawShadedQuad(target, 1, behind, 50, false);
@@ -234,4 +246,18 @@ TEST_F(RasterFixture, TraceSwitchKeepsTheOldPicture) {
     EXPECT_EQ(bitmap.Pixel(3, 3), 0xFF000000);
     bitmap.WyczyscImage1(White, false);
     EXPECT_EQ(bitmap.Pixel(3, 3), White);
+}
+
+TEST_F(RasterFixture, PlainLineIncludesBothEndsAndClipsToTheBitmap) {
+    const QRgb g = qRgb(0, 128, 0);
+    bitmap.Line({5, 5}, {15, 10}, g);
+    EXPECT_EQ(bitmap.Pixel(5, 5), g);
+    EXPECT_EQ(bitmap.Pixel(15, 10), g);
+    EXPECT_EQ(CountColour(g), 11);
+    // A line far beyond the bitmap on both sides paints only the visible part.
+    Size(60, 60);
+    bitmap.Line({-1000000, 30}, {1000000, 30}, g);
+    EXPECT_EQ(CountColour(g), 60);
+    bitmap.Line({-50, -50}, {-10, 100}, g); // wholly outside
+    EXPECT_EQ(CountColour(g), 60);
 }

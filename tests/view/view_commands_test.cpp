@@ -66,13 +66,15 @@ TEST_F(CommandsFixture, ZoomInStopsAtHundredTimesTheFit) {
     cmd.PowiekszRysujBudynek();
     cmd.PowiekszRysujBudynek();
     EXPECT_NEAR(store.Header.Scale / store.Header.FittedScale, 1.21, 1e-5);
-    for (int i = 0; i < 100; ++i) cmd.PowiekszRysujBudynek();
+    for (int i = 0; i < 100; ++i)
+        cmd.PowiekszRysujBudynek();
     const float capped = store.Header.Scale;
     EXPECT_GE(capped / 2, 100);
     EXPECT_LT(capped / 2, 110);
     cmd.PowiekszRysujBudynek();
     EXPECT_EQ(store.Header.Scale, capped);
-    for (int i = 0; i < 200; ++i) cmd.PomniejszRysujBudynek(); // no lower limit
+    for (int i = 0; i < 200; ++i)
+        cmd.PomniejszRysujBudynek(); // no lower limit
     EXPECT_LT(store.Header.Scale, 2 / 1000.0f);
     EXPECT_EQ(host.repaints, 303);
 }

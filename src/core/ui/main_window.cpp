@@ -1,12 +1,522 @@
 #include "core/ui/main_window.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/messages.h"
 #include "core/model_store.h"
+#include "core/modes.h"
+#include "core/neighbours.h"
+#include "core/ui/main_window_texts.h"
 
 namespace kelta {
 
-TForm1::TForm1(ModelStore& store, QWidget* parent) : QMainWindow(parent), store_(store) {
+TForm1::TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments, QWidget* parent)
+    : QMainWindow(parent), Arguments(std::move(arguments)), store_(store), n_(neighbours) {
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kelta Free - v.0.29"));
-    resize(800, 120);
+    setMouseTracking(true);
+    resize(800, 160);
+
+    AskModelFile = [this]() {
+        QString dir = store_.WorkingFolder;
+        return QFileDialog::getOpenFileName(this, QString(), dir, QStringLiteral("*.klt (*.klt);;*.* (*)"));
+    };
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, [this] { Guard([this] { Timer2Timer(); }); });
+
+    BuildMenus();
+    BuildCentre();
+    ShowRecentCaptions();
+    ApplyCaptions();
+
+    Inicjacja();
+    // The watch of the computation module ticks from start; the analysis
+    // bridge connects its handler to Timer1.
+    Timer1->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenus() {
+    auto action = [this](QMenu* menu, const char* name, auto slot) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        menu->addAction(a);
+        connect(a, &QAction::triggered, this, [this, slot] { Guard([this, slot] { (this->*slot)(); }); });
+        return a;
+    };
+    auto menu = [this](QMenu* parentMenu, const char* name) {
+        auto* m = parentMenu ? new QMenu(parentMenu) : new QMenu(menuBar());
+        m->setObjectName(QString::fromLatin1(name));
+        if (parentMenu) parentMenu->addMenu(m);
+        else menuBar()->addMenu(m);
+        return m;
+    };
+
+    File1 = menu(nullptr, "File1");
+    New1 = action(File1, "New1", &TForm1::NowyModelOgolny);
+    New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open1 = action(File1, "Open1", &TForm1::Open1Click);
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Import1 = new QAction(this); // the batch-file import connects its command here
+    Import1->setObjectName(QStringLiteral("Import1"));
+    File1->addAction(Import1);
+    File1->addSeparator();
+    RecentItems[0] = action(File1, "N11", &TForm1::N11Click);
+    RecentItems[1] = action(File1, "N21", &TForm1::N21Click);
+    RecentItems[2] = action(File1, "N31", &TForm1::N31Click);
+    RecentItems[3] = action(File1, "N41", &TForm1::N41Click);
+    File1->addSeparator();
+    Exit1 = action(File1, "Exit1", &TForm1::Exit1Click);
+
+    Analiza1 = menu(nullptr, "Analiza1");
+    Obliczenia = new QAction(this); // the analysis bridge connects the compute command
+    Obliczenia->setObjectName(QStringLiteral("Obliczenia"));
+    Analiza1->addAction(Obliczenia);
+    Opcje1 = action(Analiza1, "Opcje1", &TForm1::Opcje1Click);
+
+    Wyniki1 = menu(nullptr, "Wyniki1");
+    Zbirwynikw1 = menu(Wyniki1, "Zbirwynikw1");
+    Pobierz2 = new QAction(this); // text results: the analysis bridge connects it
+    Pobierz2->setObjectName(QStringLiteral("Pobierz2"));
+    Zbirwynikw1->addAction(Pobierz2);
+    Grafika1 = menu(Wyniki1, "Grafika1");
+    Pobierz1 = new QAction(this); // results graphics: the results display connects it
+    Pobierz1->setObjectName(QStringLiteral("Pobierz1"));
+    Grafika1->addAction(Pobierz1);
+
+    Language1 = menu(nullptr, "Language1");
+    Polish1 = new QAction(this);
+    Polish1->setObjectName(QStringLiteral("Polish1"));
+    English1 = new QAction(this);
+    English1->setObjectName(QStringLiteral("English1"));
+    Language1->addAction(Polish1);
+    Language1->addAction(English1);
+
+    Pomoc2 = menu(nullptr, "Pomoc2");
+    HelpOnLine1 = action(Pomoc2, "HelpOnLine1", &TForm1::Pomoc2Click);
+    Oprogramie1 = action(Pomoc2, "Oprogramie1", &TForm1::Oprogramie1Click);
+}
+
+void TForm1::BuildCentre() {
+    auto* centre = new QWidget(this);
+    centre->setMouseTracking(true);
+    auto* row = new QHBoxLayout(centre);
+    auto button = [&](const char* name) {
+        auto* b = new QPushButton(centre);
+        b->setObjectName(QString::fromLatin1(name));
+        row->addWidget(b);
+        return b;
+    };
+    SpeedButton2 = button("SpeedButton2");
+    SpeedButton2->setVisible(false); // shown once a model exists
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { Guard([this] { SpeedButton2Click(); }); });
+    SpeedButton18 = button("SpeedButton18");
+    connect(SpeedButton18, &QPushButton::clicked, this, [this] { Guard([this] { Monitor(); }); });
+    row->addStretch(1);
+    Label21 = new QLabel(centre);
+    Label21->setObjectName(QStringLiteral("Label21"));
+    row->addWidget(Label21);
+    Label10 = new QLabel(centre);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    row->addWidget(Label10);
+    SpeedButton1 = button("SpeedButton1");
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { Guard([this] { Exit1Click(); }); });
+    setCentralWidget(centre);
+}
+
+void TForm1::Guard(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ApplicationEvents1Exception(QStringLiteral("Unknown error"));
+    }
+}
+
+void TForm1::ShowText(int kind, const QString& text) {
+    const auto k = MessageKind(kind);
+    n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbOK, store_.Language);
+}
+
+bool TForm1::AskNoOk(const QString& text) {
+    const auto k = MessageKind::Confirmation;
+    return n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbNo | mbOK, store_.Language) ==
+           mrOk;
+}
+
+void TForm1::ApplyCaptions() {
+    kelta::ApplyCaptions(this, MainWindowCaptions(), store_.Language);
+    ShowRecentCaptions();
+}
+
+// --- start-up and shutdown ---------------------------------------------------
+
+void TForm1::Inicjacja() {
+    // The program keeps its own decimal comma in its windows (the numbers
+    // module) and leaves the user's locale settings alone.
+    store_.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    if (!store_.ProgramFolder.endsWith(QDir::separator())) store_.ProgramFolder += QDir::separator();
+    store_.WorkingFolder.clear();
+
+    ModelSettings& s = store_.Settings;
+    s.SetMergePrecision(0.001f);
+    s.MaxElementSize = 0.2f;
+    s.SolverFormatFlag = 1;
+    s.ArgumentCount = uint8_t(std::min<qsizetype>(Arguments.size(), 255));
+    s.RememberedGroupIndex[0] = s.RememberedGroupIndex[1] = 0;
+    s.ShownElementCount = 0;
+    s.EyeOffset = {0, 0, 1000};
+    s.ViewAxis1 = {1, 0, 0};
+    s.ViewAxis2 = {0, 1, 0};
+    s.ViewAxis3 = {0, 0, 1};
+    store_.Header.ViewAngles[0] = store_.Header.ViewAngles[1] = store_.Header.ViewAngles[2] = 0;
+    s.PrincipalStressMark = 0;
+    s.VisibleGroups = SetofByte{0};
+    s.ModelLoaded = 0;
+    s.MeshView = 0;
+    s.ModelView = 1;
+
+    WheelTarget = 0;
+    Timer2->start();
+    store_.Inicjuj();
+}
+
+void TForm1::WindowsCreated() {
+    n_.Editor->SetRepaintTag(-1);
+    Rozdzielczosc(true, 1600, 100, 60, 16, 1200);
+}
+
+bool TForm1::Rozdzielczosc(bool Start, int Width, int Scale, int Frequency, int BitsPerPixel, int Height) {
+    // Where the desktop lets no program change the display mode, start-up and
+    // shutdown go on in the user's own mode and nothing is reported.
+    if (!platform::DisplayModeServiceAvailable()) return false;
+    if (SavedMode.Width == 1600 && !Start) return false;
+    platform::DisplayMode wanted{Width, Height, BitsPerPixel, Frequency};
+    (void)Scale;
+    if (Start) {
+        platform::CurrentDisplayMode(SavedMode);
+        const int screenWidth = screen() ? screen()->size().width() : SavedMode.Width;
+        SavedScalePercent = screenWidth > 0 ? SavedMode.Width * 100 / screenWidth : 100;
+        wanted = ChooseDisplayMode(platform::EnumerateDisplayModes(), wanted);
+    }
+    const auto result = platform::ApplyDisplayMode(wanted);
+    if (wanted.Width != SavedMode.Width || wanted.Height != SavedMode.Height)
+        ShowText(int(MessageKind::Information), DisplayModeReport(result, store_.Language));
+    return true;
+}
+
+void TForm1::Timer2Timer() {
+    Timer2->stop();
+    if (LoadProfile) LoadProfile();
+    if (const auto path = ModelArgument(Arguments)) {
+        SetModelPath(*path);
+        AddRecent(*path);
+        SpeedButton2Click();
+    }
+    n_.Editor->RebuildQuickAccess();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // Unsaved work is never dropped without asking.
+    bool stop = false;
+    Guard([&] { stop = !AskSaveChanges(); });
+    if (stop) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    Guard([this] {
+        if (WriteProfile) WriteProfile();
+        Rozdzielczosc(false, SavedMode.Width, SavedScalePercent, SavedMode.Frequency, SavedMode.BitsPerPixel,
+                      SavedMode.Height);
+    });
+    event->accept();
+    // Closing the main window ends the program, whatever other window is open.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TForm1::Exit1Click() {
+    if (n_.Analysis->WatchBusy()) return;
+    close();
+}
+
+void TForm1::ApplicationEvents1Exception(const QString& message) {
+    // An error raised while the question is up (or by the undo it starts) must
+    // not stack questions on top of each other.
+    if (handlingError_) return;
+    handlingError_ = true;
+    try {
+        if (AskNoOk(UndoQuestion(message, store_.Language))) n_.Editor->Undelete2();
+    } catch (...) {
+    }
+    handlingError_ = false;
+    QCoreApplication::processEvents();
+}
+
+void TForm1::ApplicationEvents1Restore() {
+    if (!store_.ResultsLoaded) return;
+    n_.Results->ShowPalettes();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized)) {
+        if (auto* e = static_cast<QWindowStateChangeEvent*>(event); e->oldState() & Qt::WindowMinimized)
+            Guard([this] { ApplicationEvents1Restore(); });
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    WheelTarget = 0;
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void TForm1::RefreshForms() { n_.Entry->ShowToolWindows(); }
+
+// --- interaction modes and tool windows ---------------------------------------
+
+void TForm1::UstawTryb(uint8_t Tryb) {
+    const ModeChange change = kelta::UstawTryb(store_, Tryb);
+    if (change.Known) n_.Editor->SetStatusText(change.StatusText);
+    n_.Editor->ShowModeButtons(change);
+}
+
+void TForm1::WsunInneOkna() {
+    n_.Entry->CollapseToolWindows();
+    n_.Entry->CloseSupport2D();
+    const QRect frame = n_.Editor->ModelWindowFrame();
+    if (store_.ResultsLoaded) n_.Results->ParkPalettes(frame);
+    n_.Entry->ParkToolWindows(frame);
+}
+
+void TForm1::SetWindowCloser(OtherWindow which, std::function<void()> closer) {
+    closers_[size_t(which)] = std::move(closer);
+}
+
+void TForm1::ZamknijInneOkna() {
+    WsunInneOkna();
+    for (const auto& close : closers_)
+        if (close) close();
+    if (store_.ResultsLoaded) n_.Results->CollapsePalettes();
+    n_.Entry->HideHints();
+}
+
+void TForm1::UstawFiszka(const QString& Line1, const QString& Line2, const QString& Line3, const QString& Line4) {
+    if (!n_.Editor->HintsOn()) return;
+    n_.Entry->ShowHints({Line1, Line2, Line3, Line4});
+}
+
+// --- model commands ------------------------------------------------------------
+
+QString TForm1::ModelPath() const { return store_.ModelFileName; }
+
+void TForm1::SetModelPath(const QString& path) {
+    store_.ModelFileName = path;
+    setWindowTitle(path);
+}
+
+void TForm1::SetRecent(const RecentEntries& entries) {
+    recent_ = entries;
+    ShowRecentCaptions();
+}
+
+void TForm1::AddRecent(const QString& path) {
+    if (AddRecentEntry(recent_, path)) ShowRecentCaptions();
+}
+
+std::array<QString, 4> TForm1::RecentCaptions() const {
+    std::array<QString, 4> captions;
+    for (int k = 1; k <= 4; ++k) captions[k - 1] = RecentCaption(k, recent_[k - 1]);
+    return captions;
+}
+
+void TForm1::ShowRecentCaptions() {
+    const auto captions = RecentCaptions();
+    for (int k = 0; k < 4; ++k)
+        if (RecentItems[k]) RecentItems[k]->setText(captions[k]);
+}
+
+bool TForm1::AskSaveChanges() {
+    if (!n_.Editor->SaveButtonDown()) return true;
+    switch (MessageOut(store_, n_, 10)) {
+    case mrYes: return n_.Editor->SaveModel();
+    case mrNo: return true;
+    default: return false;
+    }
+}
+
+bool TForm1::OtworzZbiorKelta(bool Pytaj) {
+    if (n_.Editor->RepaintTag() == 0) n_.Editor->SetRepaintTag(1);
+    const QString path = Pytaj ? AskModelFile() : ModelPath();
+    const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
+    switch (r.Status) {
+    case OpenStatus::NoPath: return false;
+    case OpenStatus::Refused:
+        // The model in memory, the captions and the save name stay as they
+        // were, so a later save cannot overwrite the refused file.
+        ShowText(int(MessageKind::Error), r.Message);
+        return false;
+    case OpenStatus::ReadOldVersion: ShowText(int(MessageKind::Error), r.Message); break;
+    case OpenStatus::Read: break;
+    }
+    SetModelPath(path);
+    ApplyCaptions(); // the file sets the language
+    n_.Editor->ModelRead(path, r.Controls);
+    if (ShowDescription) ShowDescription(store_.Description);
+    UstawTryb(Zoom);
+    SpeedButton2->setVisible(true);
+    return true;
+}
+
+void TForm1::NowyModelOgolny() {
+    if (!AskSaveChanges()) return;
+    Inicjacja();
+    if (UncheckGeneralUnits) UncheckGeneralUnits();
+    n_.Results->ActivateWindows();
+    n_.Entry->ActivateWindows();
+    n_.Editor->ActivateWindows();
+    n_.Analysis->AnalysisDialogActivate();
+    Timer2->stop();
+    ApplyCaptions();
+
+    ModelSettings& s = store_.Settings;
+    s.ModelLoaded = 1;
+    SetModelPath(QString::fromLatin1(NewModelName));
+    store_.ResultsLoaded = 0;
+    SpeedButton2->setVisible(true);
+    s.MeshView = 0;
+    s.ModelView = 1;
+    n_.Editor->SetModelCaption(QString::fromLatin1(NewModelName));
+    n_.Editor->PrepareNewModel(RecentCaptions());
+    n_.Analysis->SetAnalysisInputName(QStringLiteral("Noname1.ZIV"));
+
+    ModelHeader& h = store_.Header;
+    h.ExtentMin = {-3, -3, -3};
+    h.ExtentMax = {3, 3, 3};
+    const TPoint3D d = h.ExtentMax - h.ExtentMin;
+    const float diagonal = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
+    const QSize area = n_.Editor->DrawingAreaSize();
+    h.FittedScale = NewModelFittedScale(area.width(), area.height(), diagonal);
+    h.Scale = h.FittedScale;
+
+    h.N = 0;
+    s.VisibleGroups = SetofByte{0};
+    store_.Counters.GroupCount = 0;
+    if (ClearDescription) ClearDescription();
+    n_.Editor->ShowModelWindow();
+    RefreshForms();
+
+    n_.Editor->SetModelWindowEnabled(false);
+    if (ShowUnitsForNewModel) ShowUnitsForNewModel();
+    n_.Editor->SetModelWindowEnabled(true);
+    store_.DepthOrderRefresh = 0;
+    if (DiscardPendingInput) DiscardPendingInput();
+    n_.Editor->SetSaveButtonDown(false);
+    n_.Editor->RebuildQuickAccess();
+
+    const auto hints = NewModelHints(store_.Language);
+    UstawFiszka(hints[0], hints[1], hints[2], hints[3]);
+}
+
+void TForm1::Open1Click() {
+    if (!AskSaveChanges()) return;
+    ApplyCaptions();
+    if (!OtworzZbiorKelta(true)) return;
+    AddRecent(ModelPath());
+    n_.Editor->ClearInfoLabel();
+    RefreshForms();
+    n_.Editor->ShowModelWindow();
+    n_.Editor->SetModelWindowEnabled(true);
+    if (DiscardPendingInput) DiscardPendingInput();
+    n_.Editor->FitAndRepaint();
+    n_.Editor->RebuildQuickAccess();
+}
+
+void TForm1::RecentClick(int k) {
+    if (k < 1 || k > 4) return;
+    const QString path = recent_[k - 1];
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        ShowText(int(MessageKind::Information), MissingFileMessage(path, store_.Language));
+        n_.Editor->RebuildQuickAccess();
+        return;
+    }
+    if (!AskSaveChanges()) return;
+    const QString previous = ModelPath();
+    SetModelPath(path);
+    ApplyCaptions();
+    if (!OtworzZbiorKelta(false)) {
+        if (ModelPath() != previous) SetModelPath(previous);
+        return;
+    }
+    if (k > 1) {
+        MoveRecentEntryToTop(recent_, k);
+        ShowRecentCaptions();
+    }
+    RefreshForms();
+    n_.Editor->ShowModelWindow();
+    n_.Editor->SetModelWindowEnabled(true);
+    n_.Editor->FitAndRepaint();
+    n_.Editor->RebuildQuickAccess();
+}
+
+void TForm1::SpeedButton2Click() {
+    if (!AskSaveChanges()) return;
+    n_.Editor->ClearInfoLabel();
+    if (!OtworzZbiorKelta(false)) return;
+    n_.Editor->SetSchemeSpinValue(1);
+    n_.Editor->SetMergeEnabled(true);
+    n_.Editor->SetSaveButtonDown(false);
+    RefreshForms();
+    n_.Editor->ShowModelWindow();
+    n_.Editor->ShowEntryButtons();
+    n_.Editor->SetModelWindowEnabled(true);
+    n_.Editor->SetRepaintTag(0);
+    n_.Editor->Repaint();
+    n_.Editor->RebuildQuickAccess();
+}
+
+void TForm1::Monitor() { n_.Analysis->Monitor(); }
+
+void TForm1::Opcje1Click() {
+    if (ShowOptions) ShowOptions();
+}
+
+void TForm1::Oprogramie1Click() {
+    if (ShowAbout) ShowAbout();
+}
+
+void TForm1::Pomoc2Click() {
+    if (ShowHelp) ShowHelp();
 }
 
 } // namespace kelta

@@ -1,19 +1,184 @@
 #pragma once
-// TForm1: the main window of the program.
+// TForm1: the main window of the program (the start window). Its caption
+// holds the path of the current model file; its menus offer a new model,
+// opening a model, the four recent files, the computation, the options, help
+// and About; "Geometria" brings the current model into the model window.
 
 #include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "core/model_file.h"
+#include "core/startup.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
 
 namespace kelta {
 
 class ModelStore;
+struct Neighbours;
+struct ModeChange;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(ModelStore& store, QWidget* parent = nullptr);
+    // arguments: the command-line arguments after the program's own name.
+    TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- start-up and shutdown -----------------------------------------------
+    // Start defaults of the model and the reset of the store; starts the
+    // one-shot start-up timer.
+    void Inicjacja();
+    // Saves and switches the display mode (Start true) or puts it back.
+    bool Rozdzielczosc(bool Start, int Width, int Scale, int Frequency, int BitsPerPixel, int Height);
+    // The start-up timer: profile, then the model named on the command line.
+    void Timer2Timer();
+    // "&Koniec" and "&Zakończ program": closes the program unless the
+    // computation watch is reading its status file.
+    void Exit1Click();
+    // An error that reached the application: the undo question, undo on OK.
+    void ApplicationEvents1Exception(const QString& message);
+    // The program restored from the task bar.
+    void ApplicationEvents1Restore();
+    // Makes the tool windows visible again.
+    void RefreshForms();
+    // Shown after every window exists: the first paint of the model window
+    // waits until a model is shown.
+    void WindowsCreated();
+
+    // --- interaction modes and tool windows ---------------------------------
+    void UstawTryb(uint8_t Tryb);
+    void WsunInneOkna();
+    void ZamknijInneOkna();
+    void UstawFiszka(const QString& Line1, const QString& Line2 = {}, const QString& Line3 = {},
+                     const QString& Line4 = {});
+
+    // --- model commands ------------------------------------------------------
+    void NowyModelOgolny();
+    void Open1Click();
+    void RecentClick(int k); // N11Click .. N41Click
+    void N11Click() { RecentClick(1); }
+    void N21Click() { RecentClick(2); }
+    void N31Click() { RecentClick(3); }
+    void N41Click() { RecentClick(4); }
+    void SpeedButton2Click(); // "Geometria"
+    void Monitor();
+    void Opcje1Click();
+    void Oprogramie1Click();
+    void Pomoc2Click();
+    // Reads a model: with Pytaj the open dialog asks for the file, otherwise
+    // the current model path is read. True when a model was read.
+    bool OtworzZbiorKelta(bool Pytaj);
+
+    Neighbours& Links() { return n_; }
+
+    // Current model path (the caption) and the recent-file entries.
+    QString ModelPath() const;
+    void SetModelPath(const QString& path);
+    const RecentEntries& Recent() const { return recent_; }
+    void SetRecent(const RecentEntries& entries);
+    // The recent-files rule for path (after open and Save As).
+    void AddRecent(const QString& path);
+    std::array<QString, 4> RecentCaptions() const;
+
+    // Re-applies the captions of the current language.
+    void ApplyCaptions();
+
+    // --- what later windows plug in -----------------------------------------
+    // What the model file reader runs after reading (cleaning, the first undo
+    // snapshot, the derived units).
+    OpenServices ReaderServices;
+    // Shows the description read with a model.
+    std::function<void(const QString& text)> ShowDescription;
+    // The appearance profile, loaded at start and written at the end.
+    std::function<void()> LoadProfile;
+    std::function<void()> WriteProfile;
+    std::function<void()> ShowOptions;          // the options dialog
+    std::function<void()> ShowUnitsForNewModel; // the units window for a new model
+    std::function<void()> UncheckGeneralUnits;  // the units window's general-units switch
+    std::function<void()> ClearDescription;     // empties the description editor
+    std::function<void()> ShowAbout;            // the About box, modally
+    std::function<void()> ShowHelp;             // the help window
+    std::function<void()> DiscardPendingInput;  // discards pending keyboard and mouse input
+    // The windows that ZamknijInneOkna closes, in its order; each sets the
+    // operation that closes it when it is visible.
+    enum class OtherWindow {
+        Oblicz, Form5, Form10, Form12, LabelUnit, Beton, Przekroj, Form16, Form17, Form19, PrzekrojCancel,
+        Opis, Jednostki, Obwiednia, UnitWykres, Tacka, Support2D, Count
+    };
+    void SetWindowCloser(OtherWindow which, std::function<void()> closer);
+
+    // Questions the commands ask; tests answer them.
+    // Open dialog for a model file; empty when cancelled.
+    std::function<QString()> AskModelFile;
+
+    // Unsaved work: asks message 10 while "Zapisz model" is down; Yes saves.
+    // False when the command must stop (Cancel, or the save did not happen).
+    bool AskSaveChanges();
+
+    // State kept by the main window.
+    QStringList Arguments;
+    uint8_t WheelTarget = 0;
+    platform::DisplayMode SavedMode;
+    int SavedScalePercent = 100;
+
+    // Controls that other parts of the program use directly.
+    QMenu* File1 = nullptr;
+    QAction* New1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Import1 = nullptr; // the batch-file import
+    std::array<QAction*, 4> RecentItems{}; // N11, N21, N31, N41
+    QAction* Exit1 = nullptr;
+    QMenu* Analiza1 = nullptr;
+    QAction* Obliczenia = nullptr;
+    QAction* Opcje1 = nullptr;
+    QMenu* Wyniki1 = nullptr;
+    QMenu* Zbirwynikw1 = nullptr;
+    QAction* Pobierz2 = nullptr;
+    QMenu* Grafika1 = nullptr;
+    QAction* Pobierz1 = nullptr;
+    QMenu* Language1 = nullptr;
+    QAction* Polish1 = nullptr;
+    QAction* English1 = nullptr;
+    QMenu* Pomoc2 = nullptr;
+    QAction* HelpOnLine1 = nullptr;
+    QAction* Oprogramie1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;  // "Geometria"
+    QPushButton* SpeedButton18 = nullptr; // monitor
+    QPushButton* SpeedButton1 = nullptr;  // "&Zakończ program"
+    QLabel* Label10 = nullptr;
+    QLabel* Label21 = nullptr; // progress of a computation
+    QTimer* Timer1 = nullptr;  // 1-second watch of the computation module
+    QTimer* Timer2 = nullptr;  // one-shot start-up timer
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void BuildMenus();
+    void BuildCentre();
+    // Runs a command; an error that escapes it goes to the application's
+    // error handler, never into the event loop.
+    void Guard(const std::function<void()>& command);
+    void ShowRecentCaptions();
+    // Message boxes through the program's message presenter.
+    void ShowText(int kind, const QString& text);
+    bool AskNoOk(const QString& text);
+
     ModelStore& store_;
+    Neighbours& n_;
+    RecentEntries recent_;
+    std::array<std::function<void()>, size_t(OtherWindow::Count)> closers_;
+    bool handlingError_ = false;
+    bool closing_ = false;
 };
 
 } // namespace kelta

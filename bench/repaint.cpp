@@ -1,0 +1,153 @@
+// Repaint timings of the model view at 1600 x 1200: a 3D frame of 100,000
+// bars drawn as model lines and as value-coloured bars, a colour map of
+// 20,000 quadrilaterals, and the clear of the bitmap and the depth buffer.
+
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/model_store.h"
+#include "view/raster.h"
+#include "view/view_state.h"
+
+using namespace kelta;
+
+namespace {
+
+constexpr int W = 1600, H = 1200;
+
+double MedianMs(int runs, const std::function<void()>& f) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        f();
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct Bar {
+    TPoint3D a, b;
+};
+
+// A space frame of n x n x m nodes joined along the three axes.
+std::vector<Bar> Frame(int target) {
+    std::vector<Bar> bars;
+    const int n = 26, m = 52;
+    for (int k = 0; k < m && int(bars.size()) < target; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const TPoint3D p(float(i), float(j), float(k) * 0.5f);
+                if (i + 1 < n) bars.push_back({p, {p.X + 1, p.Y, p.Z}});
+                if (j + 1 < n) bars.push_back({p, {p.X, p.Y + 1, p.Z}});
+                if (k + 1 < m) bars.push_back({p, {p.X, p.Y, p.Z + 0.5f}});
+            }
+    bars.resize(std::min<std::size_t>(bars.size(), target));
+    return bars;
+}
+
+} // namespace
+
+int main() {
+    ModelStore store;
+    ViewState view(store);
+    view.SetSize(W, H);
+    store.Header.ExtentMin = {0, 0, 0};
+    store.Header.ExtentMax = {25, 25, 25};
+    store.Header.Scale = 0.4f * std::sqrt(float(W * W + H * H)) / 43.3f;
+    view.MatrixRotateWokolOsi(false, false, true, 15);
+    view.MatrixRotateWokolOsi(true, false, false, -75);
+
+    OffscreenBitmap bitmap;
+    bitmap.Resize(W, H, qRgb(255, 255, 255));
+    DepthBuffer buffer;
+    buffer.StressBufClear(W, H);
+    QImage screen;
+    RasterTarget target{bitmap, buffer, view};
+
+    const std::vector<Bar> bars = Frame(100000);
+    std::printf("bars: %zu count\n", bars.size());
+
+    std::vector<QLine> lines;
+    lines.reserve(bars.size());
+    const double modelLines = MedianMs(15, [&] {
+        bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
+        lines.clear();
+        for (const Bar& b : bars) {
+            QPoint pa, pb;
+            if (view.XYZ(b.a, pa) && view.XYZ(b.b, pb)) lines.emplace_back(pa, pb);
+        }
+        for (const QLine& l : lines)
+            bitmap.Line(l.p1(), l.p2(), qRgb(0, 128, 0));
+        screen = bitmap.Image().copy();
+    });
+    std::printf("repaint_frame_100k_bars: %.2f ms\n", modelLines);
+    std::printf("repaint_frame_100k_bars_qpainter: %.2f ms\n", MedianMs(15, [&] {
+                    bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
+                    QPainter p(&bitmap.Image());
+                    p.setPen(QColor(0, 128, 0));
+                    p.drawLines(lines.data(), int(lines.size()));
+                }));
+    std::printf("project_200k_points: %.2f ms\n", MedianMs(15, [&] {
+                    lines.clear();
+                    for (const Bar& b : bars) {
+                        QPoint pa, pb;
+                        if (view.XYZ(b.a, pa) && view.XYZ(b.b, pb)) lines.emplace_back(pa, pb);
+                    }
+                }));
+
+    const double valueBars = MedianMs(9, [&] {
+        bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
+        buffer.StressBufClear(W, H);
+        int i = 0;
+        for (const Bar& b : bars) {
+            const TPoint3D sa = view.XYZ_Real(b.a), sb = view.XYZ_Real(b.b);
+            DrawDepthTestedLine(target, {sa.X, sa.Y}, {sb.X, sb.Y}, float(i % 97), float((i + 13) % 97), 64,
+                                0, 96);
+            ++i;
+        }
+        screen = bitmap.Image().copy();
+    });
+    std::printf("repaint_frame_100k_value_bars: %.2f ms\n", valueBars);
+
+    // Colour map: a 200 x 100 grid of quadrilaterals over most of the screen.
+    const int nx = 200, ny = 100;
+    store.NewMesh(1, false);
+    store.Mesh(1).Type = 4;
+    store.Mesh(1).Order = 1;
+    view.ResetRotation();
+    store.Header.ExtentMin = {0, 0, 0};
+    store.Header.ExtentMax = {float(nx), float(ny), 0};
+    store.Header.Scale = 7.5f;
+    const double map = MedianMs(9, [&] {
+        bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
+        buffer.StressBufClear(W, H);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const TPoint3D m[4] = {{float(i), float(j), 0},
+                                       {float(i + 1), float(j), 0},
+                                       {float(i + 1), float(j + 1), 0},
+                                       {float(i), float(j + 1), 0}};
+                TPoint2D s[4];
+                for (int c = 0; c < 4; ++c) {
+                    const TPoint3D r = view.XYZ_Real(m[c]);
+                    s[c] = {r.X, r.Y};
+                }
+                const float v[4] = {float(i), float(i + 1), float(i + 1), float(i)};
+                FillPolygonWithDepth(target, 4, s, m, 10, 64, 0, nx, v);
+            }
+        screen = bitmap.Image().copy();
+    });
+    std::printf("repaint_colour_map_20k_quads: %.2f ms\n", map);
+
+    std::printf("clear_bitmap: %.3f ms\n",
+                MedianMs(31, [&] { bitmap.WyczyscImage1(qRgb(255, 255, 255), false); }));
+    std::printf("clear_depth_buffer: %.3f ms\n", MedianMs(31, [&] { buffer.StressBufClear(W, H); }));
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The running program: the application object that turns an error escaping
+// any event handler into the main window's undo question, and the windows,
+// created once in their fixed order and wired to each other.
+
+#include <QApplication>
+#include <functional>
+#include <memory>
+
+#include "core/neighbours.h"
+
+namespace kelta {
+
+class ModelStore;
+class TForm1;
+class TForm2;
+class TAboutBox;
+class TCalc;
+class TOpis;
+class THelp1;
+class QtMessagePresenter;
+class TPagesDlg;
+
+class KeltaApplication : public QApplication {
+public:
+    KeltaApplication(int& argc, char** argv);
+    // Every event passes here: an error thrown by a handler is shown with
+    // the undo question and never crosses the event loop.
+    bool notify(QObject* receiver, QEvent* event) override;
+    std::function<void(const QString& message)> ErrorHandler;
+};
+
+// The program's windows, created in start-up order; each lives until the end.
+class ApplicationWindows {
+public:
+    // arguments: the command-line arguments after the program's own name.
+    ApplicationWindows(ModelStore& store, const QStringList& arguments);
+    ~ApplicationWindows();
+
+    // Shows the main window and finishes start-up (the model window waits
+    // for its first paint, the display mode).
+    void Start();
+
+    Neighbours Links;
+    std::unique_ptr<QtMessagePresenter> Messages;
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<THelp1> Help1;
+    std::unique_ptr<TCalc> Calc;
+    std::unique_ptr<TPagesDlg> PagesDlg;
+    std::unique_ptr<TOpis> Opis;
+    std::unique_ptr<TForm2> Form2;
+};
+
+} // namespace kelta

@@ -1,0 +1,30 @@
+#pragma once
+// Captions and hints of a window in both languages, kept as tables beside the
+// window. Each row names a control by its object name; applying a table sets
+// the text of every child of that name (actions, menus, buttons, labels) in
+// the current language. An empty control name stands for the window itself.
+
+#include <cstdint>
+#include <span>
+
+class QWidget;
+class QObject;
+
+namespace kelta {
+
+struct CaptionText {
+    const char* Control;
+    const char* Polish;
+    const char* English;
+};
+
+// The text of a row in language (0 Polish, 1 English), as UTF-8.
+const char* CaptionIn(const CaptionText& row, uint8_t language);
+
+// Sets captions: QAction text, QMenu title, button, label and group-box text,
+// the window title for the empty name. Controls not found are skipped.
+void ApplyCaptions(QWidget* window, std::span<const CaptionText> rows, uint8_t language);
+// Sets tool tips; a "\r" in a text is a line break of the hint.
+void ApplyHints(QWidget* window, std::span<const CaptionText> rows, uint8_t language);
+
+} // namespace kelta

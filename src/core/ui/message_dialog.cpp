@@ -1,0 +1,68 @@
+#include "core/ui/message_dialog.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kelta {
+
+int32_t QtMessagePresenter::ShowMessage(MessageKind kind, const QString& title, const QString& text,
+                                        MessageButtons buttons, int language) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(title);
+    switch (kind) {
+    case MessageKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    // The catalogue breaks lines with a carriage return.
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
+
+    struct Choice {
+        MessageButton Button;
+        QMessageBox::ButtonRole Role;
+        int32_t Result;
+    };
+    const Choice choices[] = {{mbYes, QMessageBox::YesRole, mrYes},
+                              {mbNo, QMessageBox::NoRole, mrNo},
+                              {mbOK, QMessageBox::AcceptRole, mrOk},
+                              {mbCancel, QMessageBox::RejectRole, mrCancel}};
+    std::vector<std::pair<QAbstractButton*, int32_t>> made;
+    for (const Choice& c : choices) {
+        if (!(buttons & c.Button)) continue;
+        QPushButton* b = box.addButton(MessageButtonCaption(c.Button, language), c.Role);
+        made.emplace_back(b, c.Result);
+        if (c.Button == mbCancel) box.setEscapeButton(b);
+    }
+    if (made.empty()) made.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    for (const auto& [b, result] : made)
+        if (b == pressed) return result;
+    // Closed without a button: the escape answer, else the last button.
+    return (buttons & mbCancel) ? mrCancel : made.back().second;
+}
+
+void QtMessagePresenter::UstawFiszka(const QString& line1, const QString& line2, const QString& line3,
+                                     const QString& line4) {
+    if (HintWindow) HintWindow(line1, line2, line3, line4);
+}
+
+void QtMessagePresenter::EndProgram() {
+    if (EndHook) {
+        EndHook();
+        return;
+    }
+    // Queued, so that a request made before the event loop runs still ends it.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace kelta

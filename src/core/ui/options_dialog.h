@@ -1,0 +1,94 @@
+#pragma once
+// TPagesDlg: the options dialog ("KELTA - opcje..."), five pages of settings
+// of the modelling tools, drawing, views, solver and nonlinear analysis.
+
+#include <QDialog>
+#include <functional>
+
+#include "core/options.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+
+namespace kelta {
+
+class ModelStore;
+struct Neighbours;
+
+class TPagesDlg : public QDialog {
+    Q_OBJECT
+  public:
+    enum Page { ModelPage = 0, GraphicsPage, ViewPage, SolverPage, NonlinearPage };
+
+    TPagesDlg(ModelStore& store, Neighbours& nb, QWidget* parent = nullptr);
+
+    // Shows the dialog at the given page.
+    void ShowAtPage(int page);
+
+    // The geometry's automatic division of one line, used by "Rebuild ALL".
+    LineDivisionFn LineDivision;
+    // Shows a numbered message; by default through the message catalogue.
+    std::function<void(int code)> MessageOut;
+
+    // The handlers, public so that the other windows and the tests can drive
+    // them as the user would.
+    void FormActivate();
+    void Edit4Change(); // merge precision, after the pause
+    void Edit1Change(); // maximum element size, after the pause
+    void OKBtnClick();
+    void Button3Click(); // "Rebuild ALL"
+    void PageControl1Change();
+    void RadioGroup1Click();
+    void RadioGroup3Click();
+    void Button1Click(); // "<<="
+    void Button2Click(); // "=>>"
+    void ListBox2DblClick();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    QGroupBox* Choice(const char* name, int items, int initial, int& field, QWidget* parent);
+    QCheckBox* Box(const char* name, bool& field, QWidget* parent, std::function<void()> mirror = {});
+    QSpinBox* Spin(const char* name, int lo, int hi, int& field, QWidget* parent, int step = 1);
+    QLineEdit* NumberEdit(const char* name, double& field, QWidget* parent);
+    void BuildModelPage();
+    void BuildGraphicsPage();
+    void BuildViewPage();
+    void BuildSolverPage();
+    void BuildNonlinearPage();
+    void ApplyLayout();
+    void RefillGroups();
+    void FocusField(QLineEdit* edit);
+    void Message(int code);
+    void FlushPendingEdits();
+    void MirrorCopyBoxes();
+    void MirrorPalettes();
+    void MirrorAnimation();
+
+    ModelStore& store_;
+    Neighbours& nb_;
+    OptionsSettings& opt_;
+    QTabWidget* PageControl1 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* unitLabel4_ = nullptr;
+    QLabel* unitLabel1_ = nullptr;
+    QTimer* timer4_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QGroupBox* RadioGroup2 = nullptr;
+    QGroupBox* RadioGroup3 = nullptr;
+    QWidget* iterationPanel_ = nullptr;
+    QWidget* blockPanel_ = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+};
+
+} // namespace kelta

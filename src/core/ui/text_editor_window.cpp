@@ -1,0 +1,213 @@
+#include "core/ui/text_editor_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "core/model_store.h"
+#include "core/ui/captions.h"
+#include "platform/mail.h"
+
+namespace kelta {
+
+namespace {
+
+const char* const kUntitled = "Untitled";
+
+const CaptionText kEditorCaptions[] = {
+    {"", "Opis pliku danych", "File's description"},
+    {"File1", "&Plik", "&File"},
+    {"FileNewItem", "&Nowy", "&New"},
+    {"FileOpenItem", "&Otwórz", "&Open"},
+    {"FileSaveItem", "&Zapisz", "&Save"},
+    {"FileSaveAsItem", "Zapisz &jako...", "Save &as..."},
+    {"FileSendItem", "&E-Mail", "&E-Mail"},
+    {"FileExitItem", "Z&amknij", "&Close"},
+    {"Edit1", "&Edycja", "&Edit"},
+    {"CutItem", "Wy&tnij", "Cu&t"},
+    {"CopyItem", "&Kopiuj", "&Copy"},
+    {"PasteItem", "&Wklej", "&Paste"},
+    {"Help1", "&O programie...", "&About..."},
+};
+
+// Hints of the tool buttons New, Open, Save, E-Mail, Cut, Copy, Paste.
+const CaptionText kEditorHints[] = {
+    {"FileNewItem", "Nowy", "New"},     {"FileOpenItem", "Otwórz", "Open"}, {"FileSaveItem", "Zapisz", "Save"},
+    {"FileSendItem", "E-Mail", "E-Mail"}, {"CutItem", "Wytnij", "Cut"},   {"CopyItem", "Kopiuj", "Copy"},
+    {"PasteItem", "Wklej", "Paste)"},
+};
+
+const CaptionText kHelpTitle = {"", "Help OnLine", "Help OnLine"};
+
+QString Pick(uint8_t language, const char* polish, const char* english) {
+    return QString::fromUtf8(language == 1 ? english : polish);
+}
+
+} // namespace
+
+TextEditorWindow::TextEditorWindow(ModelStore& store, const char* objectName, QWidget* parent)
+    : QMainWindow(parent), store_(store), fileName_(QString::fromLatin1(kUntitled)) {
+    setObjectName(QString::fromLatin1(objectName));
+    resize(600, 420);
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setAcceptRichText(false);
+    setCentralWidget(RichEdit1);
+
+    auto action = [this](const char* name, auto slot) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    FileNewItem = action("FileNewItem", [this] { FileNew(); });
+    FileOpenItem = action("FileOpenItem", [this] { FileOpen(); });
+    FileSaveItem = action("FileSaveItem", [this] { FileSave(); });
+    FileSaveAsItem = action("FileSaveAsItem", [this] { FileSaveAs(); });
+    FileSendItem = action("FileSendItem", [this] { FileSend(); });
+    FileExitItem = action("FileExitItem", [this] { close(); });
+    CutItem = action("CutItem", [this] { RichEdit1->cut(); });
+    CopyItem = action("CopyItem", [this] { RichEdit1->copy(); });
+    PasteItem = action("PasteItem", [this] { RichEdit1->paste(); });
+    Help1 = action("Help1", [this] {
+        if (ShowAbout) ShowAbout();
+    });
+
+    auto* file = menuBar()->addMenu(QString());
+    file->setObjectName(QStringLiteral("File1"));
+    for (QAction* a : {FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem, FileSendItem}) file->addAction(a);
+    file->addSeparator();
+    file->addAction(FileExitItem);
+    auto* edit = menuBar()->addMenu(QString());
+    edit->setObjectName(QStringLiteral("Edit1"));
+    for (QAction* a : {CutItem, CopyItem, PasteItem}) edit->addAction(a);
+    menuBar()->addAction(Help1);
+
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    for (QAction* a : {FileNewItem, FileOpenItem, FileSaveItem, FileSendItem, CutItem, CopyItem, PasteItem})
+        ToolBar1->addAction(a);
+
+    AskOpenName = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("All Files (*.*) (*)"));
+    };
+    AskSaveName = [this] {
+        // The overwrite question is the editor's own, so the dialog asks none.
+        return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("All Files (*.*) (*)"),
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+    };
+    AskYesNoCancel = [this](const QString& text) {
+        const auto b = QMessageBox::question(this, windowTitle(), text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return b == QMessageBox::Yes ? 6 : b == QMessageBox::No ? 7 : 2;
+    };
+    ShowError = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
+    SendMail = [](const QString& subject, const QString& body) { return platform::SendMail(subject, body); };
+    TextEditorWindow::ApplyCaptions();
+}
+
+QString TextEditorWindow::Text() const { return RichEdit1->toPlainText(); }
+
+void TextEditorWindow::SetText(const QString& text) {
+    RichEdit1->setPlainText(text);
+    SetModified(false);
+}
+
+bool TextEditorWindow::Modified() const { return RichEdit1->document()->isModified(); }
+
+void TextEditorWindow::SetModified(bool modified) { RichEdit1->document()->setModified(modified); }
+
+void TextEditorWindow::ApplyCaptions() {
+    kelta::ApplyCaptions(this, kEditorCaptions, store_.Language);
+    kelta::ApplyHints(this, kEditorHints, store_.Language);
+}
+
+void TextEditorWindow::showEvent(QShowEvent* event) {
+    ApplyCaptions();
+    QMainWindow::showEvent(event);
+}
+
+void TextEditorWindow::FileNew() {
+    fileName_ = QString::fromLatin1(kUntitled);
+    RichEdit1->clear();
+}
+
+void TextEditorWindow::FileOpen() {
+    const QString path = AskOpenName();
+    if (path.isEmpty()) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ShowError(Pick(store_.Language, "Nie można otworzyć pliku ", "Cannot open file ") + path);
+        return;
+    }
+    RichEdit1->setPlainText(QString::fromUtf8(f.readAll()));
+    fileName_ = path;
+    RichEdit1->setFocus();
+    SetModified(false);
+}
+
+bool TextEditorWindow::WriteTo(const QString& path) {
+    // Written whole to a temporary file first: a failed save leaves the old file.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(Text().toUtf8()) < 0 || !f.commit()) {
+        ShowError(Pick(store_.Language, "Nie można zapisać pliku ", "Cannot save file ") + path);
+        return false;
+    }
+    return true;
+}
+
+void TextEditorWindow::FileSave() {
+    if (fileName_ == QLatin1String(kUntitled)) {
+        FileSaveAs();
+        return;
+    }
+    if (WriteTo(fileName_)) SetModified(false);
+}
+
+void TextEditorWindow::FileSaveAs() {
+    const QString path = AskSaveName();
+    if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) && AskYesNoCancel(QStringLiteral("OK to overwrite %1").arg(path)) != 6) return;
+    if (!WriteTo(path)) return;
+    fileName_ = path;
+    SetModified(false);
+}
+
+void TextEditorWindow::FileSend() {
+    if (!SendMail(windowTitle(), Text())) ShowError(QStringLiteral("Error sending mail"));
+}
+
+TOpis::TOpis(ModelStore& store, QWidget* parent) : TextEditorWindow(store, "TOpis", parent) {}
+
+void TOpis::closeEvent(QCloseEvent* event) {
+    if (Modified()) {
+        if (MarkModelChanged) MarkModelChanged();
+        SetModified(false);
+    }
+    TextEditorWindow::closeEvent(event);
+}
+
+THelp1::THelp1(ModelStore& store, QWidget* parent) : TextEditorWindow(store, "THelp1", parent) {
+    THelp1::ApplyCaptions();
+    SetText(QString::fromUtf8("Podręcznik w wersji elektronicznej nie jest jeszcze dostępny.\n\n"
+                              "Uwagi i propozycje dotyczące programu prosimy przesyłać do jego autorów."));
+}
+
+void THelp1::FileNew() {
+    TextEditorWindow::FileNew();
+    SetModified(false);
+}
+
+void THelp1::ApplyCaptions() {
+    TextEditorWindow::ApplyCaptions();
+    setWindowTitle(QString::fromUtf8(CaptionIn(kHelpTitle, store_.Language)));
+}
+
+} // namespace kelta

@@ -1,0 +1,147 @@
+#pragma once
+// TForm2: the model window, where a model is edited, meshed and its results
+// shown. This is its frame: the ribbon caption and quick-access bar, the mode
+// buttons, the side panel with the scheme controls, the load-scheme toolbar,
+// the drawing area and the status bar, with the services the main window's
+// commands call. The view, the editor's commands and the results display
+// fill it in.
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "core/neighbours.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelta {
+
+class ModelStore;
+class TForm1;
+
+class TForm2 : public QMainWindow, public EditorServices {
+    Q_OBJECT
+public:
+    TForm2(ModelStore& store, TForm1& form1, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // Re-captions the window in the current language.
+    void ApplyCaptions();
+    // Puts the view's drawing area in place of the placeholder.
+    void SetDrawingArea(QWidget* area);
+    QWidget* DrawingArea() const { return PaintBox1; }
+
+    // --- EditorServices ------------------------------------------------------
+    void SetSaveButtonDown(bool down) override;
+    bool SaveButtonDown() const override;
+    void Repaint() override;
+    void FitAndRepaint() override;
+    int CurrentScheme() const override;
+    void SetStatusText(const QString& text) override;
+    void ShowModeButtons(const ModeChange& change) override;
+    bool HintsOn() const override;
+    void ClearInfoLabel() override;
+    void SetModelCaption(const QString& path) override;
+    void ShowModelWindow() override;
+    bool ModelWindowVisible() const override;
+    void SetModelWindowEnabled(bool enabled) override;
+    QRect ModelWindowFrame() const override;
+    QSize DrawingAreaSize() const override;
+    void SetRepaintTag(int tag) override;
+    int RepaintTag() const override;
+    void RebuildQuickAccess() override;
+    void ShowEntryButtons() override;
+    void SetSchemeSpinValue(int value) override;
+    void SetMergeEnabled(bool enabled) override;
+    void PrepareNewModel(const std::array<QString, 4>& recentCaptions) override;
+    void Undelete2() override;
+    bool SaveModel() override;
+    void ModelRead(const QString& path, const SchemeControls& controls) override;
+
+    // Save As ("Zapisz jako..."): asks for a name, then writes; false when
+    // nothing was written.
+    bool SaveModelAs();
+    // The file name held by the save dialog (empty for a new model).
+    const QString& SaveName() const { return saveName_; }
+    // The save dialog, replaced by tests; empty when cancelled.
+    std::function<QString()> AskSaveName;
+
+    // --- what later parts plug in --------------------------------------------
+    std::function<void()> RepaintHook;       // the repaint pipeline
+    std::function<void()> FitHook;           // fit the view and repaint
+    std::function<void()> ClearDrawingHook;  // clear the off-screen bitmap and show it
+    std::function<void()> ResetEditingControls; // the editing controls for a new model
+
+    // Controls that other parts of the program use directly.
+    QWidget* Ribbon1 = nullptr;
+    QLabel* RibbonCaption = nullptr;
+    QToolBar* RibbonQuickAccessToolbar1 = nullptr;
+    QAction* QuickSave = nullptr; // quick-access item 0: "Zapisz"
+    QAction* QuickUndo = nullptr; // quick-access item 1: "Cofnij"
+    QMenu* RibbonApplicationMenuBar1 = nullptr;
+    std::array<QAction*, 4> RibbonRecentItems{};
+    QTabWidget* RibbonTabs = nullptr;
+    QAction* RibbonZoom = nullptr; // "Zoom" of the group "Tryby edycji"
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* SpeedButton25 = nullptr; // Select
+    QToolButton* SpeedButton26 = nullptr; // Zoom
+    QToolButton* SpeedButton27 = nullptr; // Move
+    QToolButton* SpeedButton28 = nullptr; // Rotate
+    QComboBox* ObjectTypeChoice = nullptr; // "Typ obiektów"
+    QToolButton* SpeedButton19 = nullptr;  // "Zapisz model", down while unsaved
+    QToolButton* SpeedButton46 = nullptr;  // "Zapisz jako..."
+    QToolButton* SpeedButton6 = nullptr;   // "Gen. MES"
+    QToolButton* SpeedButton24 = nullptr;  // repaint
+    QToolButton* SpeedButton65 = nullptr;  // fit
+    QToolButton* SpeedButton16 = nullptr;  // undo
+    QToolButton* SpeedButton23 = nullptr;  // redo
+    QAction* Podpowiedzi = nullptr;
+    QAction* Scalaj = nullptr;
+    QAction* RedukujPolpasmo = nullptr;
+    QAction* Help = nullptr;
+    QAction* OProgramie = nullptr;
+    QWidget* Panel1 = nullptr; // side panel
+    QLabel* Label15 = nullptr; // "Schemat"
+    QSpinBox* SpinEdit1 = nullptr; // current load scheme
+    QLabel* Label16 = nullptr;     // its number
+    std::array<QLineEdit*, 3> AngleEdits{};
+    QWidget* InfoPanel = nullptr;
+    QLabel* InfoLabel = nullptr;
+    QToolBar* Panel9 = nullptr; // load-scheme and group toolbar
+    QComboBox* ComboBox1 = nullptr; // scheme list
+    QComboBox* ComboBox2 = nullptr; // category list
+    QComboBox* ComboBox3 = nullptr; // group list
+    QToolButton* SpeedButton30 = nullptr; // "DODAJ"
+    QToolButton* SpeedButton31 = nullptr; // "USUŃ"
+    QToolButton* SpeedButton32 = nullptr; // "EDIT"
+    QToolButton* SpeedButton35 = nullptr; // "+GRAV"
+    QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
+    QWidget* PaintBox1 = nullptr; // the drawing area
+    QLabel* StatusText = nullptr;
+
+private:
+    void BuildRibbon();
+    void BuildToolBar();
+    void BuildSidePanel();
+    void BuildSchemeBar();
+    QToolButton* ToolButton(QToolBar* bar, const char* name, bool checkable);
+
+    ModelStore& store_;
+    TForm1& form1_;
+    QVBoxLayout* centreLayout_ = nullptr;
+    QVBoxLayout* workLayout_ = nullptr;
+    int repaintTag_ = 0;
+    QString saveName_;
+    bool WriteModel(const QString& path);
+};
+
+} // namespace kelta

@@ -1,0 +1,16 @@
+#pragma once
+// Captions and hints of the model window in both languages.
+
+#include <span>
+
+#include "core/ui/captions.h"
+
+namespace kelta {
+
+std::span<const CaptionText> ModelWindowCaptions();
+std::span<const CaptionText> ModelWindowHints();
+// Label19 while the element-results palette shows global axes (the table
+// holds the local-axes caption).
+const CaptionText& GlobalAxesCaption();
+
+} // namespace kelta

@@ -1,0 +1,274 @@
+#include "register/register_ops.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+#include "core/undo_history.h"
+#include "platform/program_launch.h"
+
+namespace kelta {
+
+namespace {
+
+bool IsSectionKind(const RegisterEntry& e) {
+    return e.Group == 2 && (e.Kind == 1 || e.Kind == 2);
+}
+bool IsMaterial(const RegisterEntry& e) {
+    return e.Group == 1;
+}
+
+bool NameTaken(const PropertyRegister& reg, const QString& name) {
+    for (int n = 1; n <= reg.Count; ++n)
+        if (reg.Entry(n).Cells[0] == name) return true;
+    return false;
+}
+
+// Entry at position i is used by an object, by the existence of any object
+// (scheme names and functions), or by being named in another entry's cells.
+bool EntryUsed(const ModelStore& store, int i) {
+    const PropertyRegister& reg = store.Register;
+    for (int o = 1; o <= store.Header.N; ++o)
+        if (store.HasObjectRecord(o) && store.Obj(o).Registers.Contains(i)) return true;
+    const RegisterEntry& e = reg.Entry(i + 1);
+    if (store.Header.N >= 1 && e.Kind >= 9 && e.Kind <= 13) return true;
+    for (int j = 0; j < reg.Count; ++j) {
+        if (j == i) continue;
+        const RegisterEntry& other = reg.Entry(j + 1);
+        for (int c = 1; c < RegisterCells; ++c)
+            if (other.Cells[c] == e.Cells[0]) return true;
+    }
+    return false;
+}
+
+// A material that some entry (itself included) continues through cell 10 is
+// reported as unused but never erased.
+bool ContinuedMaterial(const PropertyRegister& reg, int i) {
+    const RegisterEntry& e = reg.Entry(i + 1);
+    if (!IsMaterial(e)) return false;
+    for (int j = 1; j <= reg.Count; ++j)
+        if (reg.Entry(j).Cells[10] == e.Cells[0]) return true;
+    return false;
+}
+
+// The number an object's section or material byte holds after entry nn + 1
+// is deleted; 0 when it named the deleted entry.
+uint8_t Renumbered(uint8_t number, int nn) {
+    return number > nn + 1 ? uint8_t(number - 1) : number;
+}
+
+} // namespace
+
+void StoreCell(RegisterEntry& entry, int cell, const QString& text) {
+    if (cell < 0 || cell >= RegisterCells) return;
+    entry.Cells[cell] = text.left(RegisterCellLength);
+}
+
+int NumMater(const PropertyRegister& reg, const QString& name, const QString& cell1) {
+    for (int n = 1; n <= reg.Count; ++n) {
+        const RegisterEntry& e = reg.Entry(n);
+        if (e.Cells[0] == name && e.Cells[1] == cell1) return n;
+    }
+    return 0;
+}
+
+QString FreeName(const PropertyRegister& reg, const QString& prefix, int first) {
+    // At most 256 names are taken, so a free one is found within 257 tries.
+    for (int n = std::max(1, first);; ++n) {
+        QString candidate = prefix + QString::number(n);
+        if (!NameTaken(reg, candidate)) return candidate;
+    }
+}
+
+QString NumMaterStr(const PropertyRegister& reg, const QString& prefix) {
+    return FreeName(reg, prefix, 1);
+}
+
+QString IsNameofMaterial(const PropertyRegister& reg, const QString& txt, int mat) {
+    if (reg.Count <= 1 || mat < 0 || mat >= reg.Count) return txt;
+    const QString& name = reg.Entry(mat + 1).Cells[0];
+    for (int j = 0; j < reg.Count; ++j)
+        if (j != mat && reg.Entry(j + 1).Cells[0] == name) return txt + QStringLiteral("-1");
+    return txt;
+}
+
+int RepeatedMaterial(const PropertyRegister& reg, const SetofByte& groups, int mat) {
+    if (reg.Count <= 1 || mat < 0 || mat >= reg.Count) return 0;
+    const RegisterEntry& e = reg.Entry(mat + 1);
+    for (int j = 0; j < reg.Count; ++j) {
+        if (j == mat) continue;
+        const RegisterEntry& other = reg.Entry(j + 1);
+        if (!groups.Contains(other.Group)) continue;
+        bool same = true;
+        for (int c = 1; c <= 9 && same; ++c)
+            same = other.Cells[c] == e.Cells[c];
+        if (same) return j + 1;
+    }
+    return 0;
+}
+
+bool NotUsedMaterials(ModelStore& store, Neighbours& nb, const SetofByte& groups, bool erase) {
+    PropertyRegister& reg = store.Register;
+    bool found = false;
+    int i = 0;
+    while (i < reg.Count) {
+        const RegisterEntry& e = reg.Entry(i + 1);
+        if (!groups.Contains(e.Group)) {
+            // A record with no valid group is damage: it goes whatever erase says.
+            if (e.Group < 1 || e.Group > RegisterGroupCount) {
+                UsunMaterial(store, nb, i);
+                continue;
+            }
+            ++i;
+            continue;
+        }
+        if (EntryUsed(store, i)) {
+            ++i;
+            continue;
+        }
+        found = true;
+        if (erase && !ContinuedMaterial(reg, i)) {
+            UsunMaterial(store, nb, i);
+            continue;
+        }
+        ++i;
+    }
+    if (found && erase) KopiaDanych(store, nb);
+    return found;
+}
+
+void RemoveAndShiftDown(SetofByte& set, int n) {
+    if (n < 0 || n > 255) return;
+    auto& b = set.Bytes();
+    const int byte = n >> 3, bit = n & 7;
+    auto carry = [&](int j) { return j < 31 ? uint8_t((b[j + 1] & 1u) << 7) : uint8_t(0); };
+    const unsigned cur = b[byte];
+    const unsigned low = cur & ((1u << bit) - 1u);
+    const unsigned high = (cur >> (bit + 1)) << bit;
+    b[byte] = uint8_t(low | high | carry(byte));
+    for (int j = byte + 1; j < 32; ++j)
+        b[j] = uint8_t((b[j] >> 1) | carry(j));
+}
+
+bool UsunMaterial(ModelStore& store, Neighbours& nb, int nn) {
+    PropertyRegister& reg = store.Register;
+    if (nn < 0 || nn >= reg.Count) return false;
+    const RegisterEntry deleted = reg.Entry(nn + 1);
+
+    // Objects: the numbers of their section and material entries follow the
+    // entries they name; an object whose section (2.1, 2.2) or material
+    // (group 1) entry goes loses its element type, section and material.
+    for (int o = 1; o <= store.Header.N; ++o) {
+        if (!store.HasObjectRecord(o)) continue;
+        ModelObject& obj = store.Obj(o);
+        const bool lostSection = IsSectionKind(deleted) && obj.Section == nn + 1;
+        const bool lostMaterial = IsMaterial(deleted) && obj.Material == nn + 1;
+        if (lostSection || lostMaterial) {
+            obj.ElementType = 0;
+            obj.Section = 0;
+            obj.Material = 0;
+        } else {
+            obj.Section = Renumbered(obj.Section, nn);
+            obj.Material = Renumbered(obj.Material, nn);
+        }
+        RemoveAndShiftDown(obj.Registers, nn);
+    }
+
+    // Mesh records: node and element sets; their section bytes and material
+    // words follow when the mesh is regenerated.
+    const int last = std::max(store.Counters.NN, store.Counters.NE);
+    for (int m = 1; m <= last; ++m) {
+        if (!store.HasMeshRecord(m)) continue;
+        MeshRecord& rec = store.Mesh(m);
+        if (m <= store.Counters.NE) RemoveAndShiftDown(rec.ElementRegisters, nn);
+        if (m <= store.Counters.NN) RemoveAndShiftDown(rec.NodeRegisters, nn);
+    }
+
+    // The later entries move down; the group-name slots and the reserved
+    // bytes belong to the record positions and stay.
+    for (int i = nn + 1; i < reg.Count; ++i) {
+        RegisterEntry& to = reg.Entry(i);
+        const RegisterEntry& from = reg.Entry(i + 1);
+        to.Group = from.Group;
+        to.Kind = from.Kind;
+        to.Cells = from.Cells;
+    }
+    RegisterEntry& lastEntry = reg.Entry(reg.Count);
+    lastEntry.Group = 0;
+    lastEntry.Kind = 0;
+    for (auto& c : lastEntry.Cells)
+        c.clear();
+    --reg.Count;
+
+    nb.Editor->RefreshRegisterWindow();
+    return true;
+}
+
+QString DefaultEntryName(const PropertyRegister& reg, int group, int kind) {
+    const QString prefix = RegisterKindPrefix(group, kind);
+    if (prefix.isEmpty()) return {};
+    int ofKind = 0;
+    for (int n = 1; n <= reg.Count; ++n) {
+        const RegisterEntry& e = reg.Entry(n);
+        if (e.Group == group && e.Kind == kind) ++ofKind;
+    }
+    return FreeName(reg, prefix, ofKind + 1);
+}
+
+NewEntry BeginNewEntry(PropertyRegister& reg, int group, int kind, const NewEntryContext& context) {
+    NewEntry result;
+    if (reg.Count >= RegisterSize) {
+        result.Status = NewEntryStatus::RegisterFull;
+        return result;
+    }
+    ++reg.Count;
+    result.Number = reg.Count;
+    reg.Entry(reg.Count).ClearEntry();
+    result.Cells = DefaultCells(group, kind, context);
+    if (FindRegisterKind(group, kind)) result.Cells[0] = DefaultEntryName(reg, group, kind);
+    return result;
+}
+
+void CancelNewEntry(PropertyRegister& reg, int number) {
+    if (number < 1 || number != reg.Count) return;
+    reg.Entry(number).ClearEntry();
+    --reg.Count;
+}
+
+QString RegisterFullMessage(int language) {
+    if (language == 1)
+        return QStringLiteral(
+            "The register is full (256 entries). Delete unused entries by command CLEAR first.");
+    return QStringLiteral(
+        "Rejestr jest pełny (256 wpisów). Najpierw usuń nieużywane wpisy poleceniem CLEAR.");
+}
+
+QString TimeFunctionDialogCaption(int language) {
+    return language == 1 ? QStringLiteral("Type name of file...")
+                         : QStringLiteral("Podaj zbiór z funkcją czasu...");
+}
+
+std::optional<int> ReadTimeFunctionFile(const QString& path) {
+    QFile file(path);
+    // A file that another program is still writing may refuse a moment.
+    constexpr int Tries = 3;
+    for (int t = 0; t < Tries && !file.open(QIODevice::ReadOnly | QIODevice::Text); ++t)
+        if (t + 1 < Tries) platform::SleepMs(100);
+    if (!file.isOpen()) return std::nullopt;
+    QTextStream in(&file);
+    int pairs = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const QStringList parts =
+            line.split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts);
+        if (parts.isEmpty()) continue;
+        if (parts.size() < 2 || !num::ParsePoint(parts[0]) || !num::ParsePoint(parts[1])) return std::nullopt;
+        ++pairs;
+    }
+    return pairs;
+}
+
+} // namespace kelta

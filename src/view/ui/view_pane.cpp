@@ -1,0 +1,55 @@
+#include "view/ui/view_pane.h"
+
+#include <QObject>
+
+#include "core/model_store.h"
+#include "view/ui/drawing_area.h"
+
+namespace kelta {
+
+ViewPane::ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area)
+    : Store(store), Neighbour(neighbours), Area(area), View(store), Commands(View, neighbours, *this) {
+    area->ResizeBitmap();
+    View.SetSize(area->width(), area->height());
+    area->RepaintRequested = [this] { SpeedButton24OK(); };
+    QObject::connect(area, &DrawingArea::AreaResized, area, [this](QSize) {
+        // A resize runs inside the event loop: nothing may escape from here.
+        try {
+            AreaResized();
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+ViewPane::~ViewPane() {
+    Area->RepaintRequested = nullptr;
+    QObject::disconnect(Area, &DrawingArea::AreaResized, Area, nullptr);
+}
+
+void ViewPane::AreaResized() {
+    View.SetSize(Area->width(), Area->height());
+    // A new size shows the model fitted to it.
+    Commands.CentrujRysujBudynek();
+}
+
+RepaintScene ViewPane::SpeedButton24OK() {
+    return kelta::SpeedButton24OK(Store, Gate, Neighbour, *this);
+}
+
+RasterTarget ViewPane::Target() {
+    RasterTarget t{Area->Bitmap(), Area->Buffer(), View};
+    t.BackgroundColour = Area->Background();
+    t.MeshColour = MeshColour;
+    t.LoadsColour = LoadsColour;
+    return t;
+}
+
+void ViewPane::ClearBitmap() {
+    Area->Bitmap().WyczyscImage1(Area->Background(), Trace);
+}
+
+void ViewPane::FormPaint() {
+    Area->PresentBitmap(ScreenOverlays);
+}
+
+} // namespace kelta

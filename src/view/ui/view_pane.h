@@ -1,0 +1,59 @@
+#pragma once
+// The view part of the model window: the drawing area together with the view
+// state, the repaint gate, the view commands and the repaint pipeline wired
+// to it. The model window owns one and overrides the scene hooks (the model
+// drawing, the load and support labels, the selection) as those parts exist.
+
+#include <QPainter>
+#include <functional>
+
+#include "view/raster.h"
+#include "view/repaint.h"
+#include "view/view_commands.h"
+#include "view/view_state.h"
+
+namespace kelta {
+
+class DrawingArea;
+class ModelStore;
+struct Neighbours;
+
+class ViewPane : public RepaintHost, public ViewCommandHost {
+  public:
+    // The area is owned by its parent widget and must outlive the pane.
+    ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area);
+    ~ViewPane() override;
+    ViewPane(const ViewPane&) = delete;
+    ViewPane& operator=(const ViewPane&) = delete;
+
+    ModelStore& Store;
+    Neighbours& Neighbour;
+    DrawingArea* Area;
+    ViewState View;
+    RepaintGate Gate;
+    ViewCommands Commands;
+
+    // Settings read by the repaint and the primitives.
+    bool Trace = false; // the options dialog's "Ślad"
+    QRgb MeshColour = qRgb(0, 128, 0);
+    QRgb LoadsColour = qRgb(255, 0, 0);
+    // The screen overlays redrawn after every copy (dimension lines and
+    // pinned labels).
+    std::function<void(QPainter&)> ScreenOverlays;
+
+    // The one repaint of the model window.
+    RepaintScene SpeedButton24OK();
+    // The primitives' target on this pane's bitmap and buffer.
+    RasterTarget Target();
+
+    // RepaintHost
+    void ClearBitmap() override;
+    void FormPaint() override;
+    // ViewCommandHost
+    void Repaint() override { SpeedButton24OK(); }
+
+  private:
+    void AreaResized();
+};
+
+} // namespace kelta

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/ui/options_dialog.h"
+
+using namespace kelta;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   : new QApplication(argc, argv);
+    return *app;
+}
+
+struct OptionsDialogFixture : ::testing::Test {
+    ModelStore store;
+    Neighbours nb = Neighbours::Defaults();
+    std::vector<int> messages;
+    std::unique_ptr<TPagesDlg> dlg;
+
+    void SetUp() override {
+        App();
+        store.Settings.ModelLoaded = 1;
+        dlg = std::make_unique<TPagesDlg>(store, nb);
+        dlg->MessageOut = [this](int code) { messages.push_back(code); };
+        dlg->ShowAtPage(TPagesDlg::GraphicsPage);
+    }
+    QLineEdit* Edit(const char* name) { return dlg->findChild<QLineEdit*>(name); }
+    int Page() { return dlg->findChild<QTabWidget*>("PageControl1")->currentIndex(); }
+};
+
+} // namespace
+
+TEST_F(OptionsDialogFixture, ShowsTheModelsValuesInTheCurrentLanguage) {
+    EXPECT_EQ(dlg->windowTitle(), "KELTA - opcje...");
+    EXPECT_EQ(Edit("Edit4")->text(), "0,001");
+    EXPECT_EQ(Edit("Edit1")->text(), "0,2");
+    store.Language = 1;
+    dlg->FormActivate();
+    EXPECT_EQ(dlg->windowTitle(), "KELTA - options...");
+    EXPECT_EQ(dlg->findChild<QRadioButton*>("RadioGroup1:1")->text(), "Iteration");
+}
+
+TEST_F(OptionsDialogFixture, LetterInMaxElementSizeShowsMessage16AndKeepsValue) {
+    Edit("Edit1")->setText("0,2x");
+    dlg->Edit1Change();
+    EXPECT_EQ(messages, std::vector<int>{16});
+    EXPECT_FLOAT_EQ(store.Settings.MaxElementSize, 0.2f);
+    EXPECT_EQ(Page(), TPagesDlg::ModelPage);
+}
+
+TEST_F(OptionsDialogFixture, OkRefusesEqualValuesAndStaysOpen) {
+    Edit("Edit4")->setText("0,2");
+    dlg->Edit4Change();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision, 0.2f);
+    dlg->OKBtnClick();
+    EXPECT_EQ(messages, std::vector<int>{15});
+    EXPECT_TRUE(dlg->isVisible());
+
+    Edit("Edit4")->setText("0,001");
+    dlg->Edit4Change();
+    dlg->OKBtnClick();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(OptionsDialogFixture, SolverChoicesShowTheirPanelsAndBlocksTakeGroups) {
+    store.Register.GroupName(1) = "Slupy";
+    store.Counters.GroupCount = 1;
+    auto* iterative = dlg->findChild<QRadioButton*>("RadioGroup1:1");
+    iterative->click();
+    EXPECT_EQ(store.Options.Solving, 1);
+    EXPECT_FALSE(dlg->findChild<QGroupBox*>("RadioGroup2")->isHidden());
+    EXPECT_TRUE(dlg->findChild<QGroupBox*>("RadioGroup3")->isHidden());
+
+    dlg->findChild<QRadioButton*>("RadioGroup1:0")->click();
+    dlg->findChild<QRadioButton*>("RadioGroup3:1")->click();
+    auto* groups = dlg->findChild<QListWidget*>("ListBox2");
+    ASSERT_EQ(groups->count(), 1);
+    groups->setCurrentRow(0);
+    dlg->Button1Click();
+    EXPECT_EQ(store.Options.Blocks, QStringList{"1 :Slupy"});
+    dlg->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
+    dlg->Button2Click();
+    EXPECT_TRUE(store.Options.Blocks.isEmpty());
+}

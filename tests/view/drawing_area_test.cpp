@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/view_pane.h"
+
+using namespace kelta;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_view";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+} // namespace
+
+TEST(DrawingArea, InvertedFigureDrawnTwiceRestoresTheImage) {
+    App();
+    DrawingArea area;
+    area.resize(120, 90);
+    area.ResizeBitmap();
+    OffscreenBitmap& bm = area.Bitmap();
+    for (int y = 0; y < bm.Height(); ++y)
+        for (int x = 0; x < bm.Width(); ++x)
+            bm.SetPixel(x, y, qRgb(x * 2, y * 2, (x ^ y) & 0xFF));
+    area.PresentBitmap();
+    const QImage before = area.ScreenImage().copy();
+    auto figure = [](QPainter& p) {
+        p.setPen(QPen(QColor(255, 0, 0), 2));
+        p.setBrush(Qt::NoBrush);
+        const QPoint poly[] = {{10, 10}, {100, 20}, {60, 80}, {10, 10}};
+        p.drawPolyline(poly, 4);
+    };
+    area.DrawInverted(figure);
+    EXPECT_NE(area.ScreenImage(), before);
+    area.DrawInverted(figure);
+    ASSERT_EQ(area.ScreenImage().sizeInBytes(), before.sizeInBytes());
+    EXPECT_EQ(0, memcmp(area.ScreenImage().constBits(), before.constBits(), before.sizeInBytes()));
+}
+
+TEST(ViewPane, RepaintCopiesTheBitmapAndDrawsOverlaysOnTheScreenOnly) {
+    App();
+    ModelStore store;
+    Neighbours neighbours = Neighbours::Defaults();
+    DrawingArea area;
+    area.resize(80, 60);
+    ViewPane pane(store, neighbours, &area);
+    EXPECT_EQ(pane.View.Width(), 80);
+    pane.ScreenOverlays = [](QPainter& p) { p.fillRect(0, 0, 5, 5, QColor(0, 0, 255)); };
+    area.Bitmap().SetPixel(40, 30, qRgb(1, 2, 3));
+    ASSERT_EQ(pane.Gate.Tag, -1);
+    EXPECT_EQ(pane.SpeedButton24OK(), RepaintScene::Model);
+    EXPECT_EQ(pane.Gate.Tag, 0);
+    EXPECT_EQ(area.ScreenImage().pixel(2, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(area.Bitmap().Pixel(2, 2), qRgb(255, 255, 255));        // overlays stay off the bitmap
+    EXPECT_EQ(area.ScreenImage().pixel(40, 30), qRgb(255, 255, 255)); // cleared before the scene
+
+    // While suspended the screen keeps its old picture.
+    {
+        RepaintSuspension hold(pane.Gate);
+        area.Bitmap().SetPixel(10, 10, qRgb(9, 9, 9));
+        EXPECT_EQ(pane.SpeedButton24OK(), RepaintScene::None);
+        EXPECT_EQ(area.ScreenImage().pixel(10, 10), qRgb(255, 255, 255));
+    }
+    EXPECT_EQ(pane.Gate.Tag, 0);
+
+    // Trace keeps what the bitmap holds.
+    pane.Trace = true;
+    pane.SpeedButton24OK();
+    EXPECT_EQ(area.ScreenImage().pixel(10, 10), qRgb(9, 9, 9));
+}
