@@ -240,12 +240,7 @@ QPalette::ColorRole SystemColourRole(int index) {
 
 QRgb ProfileColourToRgb(int32_t value, const QPalette& palette) {
     if (value < 0) return palette.color(QPalette::Active, SystemColourRole(value & 0xFF)).rgb();
-    const uint32_t u = uint32_t(value);
-    return qRgb(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
-}
-
-int32_t RgbToProfileColour(QRgb c) {
-    return int32_t(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+    return PlatformToRgb(value);
 }
 
 WindowPosition LimitPosition(ProfileWindow w, WindowPosition pos, const PositionLimits& lim) {

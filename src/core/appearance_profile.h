@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/drawing_colours.h"
+
 class QPalette;
 
 namespace kelta {
@@ -28,16 +30,9 @@ inline constexpr char DefaultProfileName[] = "Kelta.log";
 // The ribbon looks, in the order of their index on line 2.
 inline constexpr const char* LookProfileNames[3] = {"Luna.log", "Obsidian.log", "Silver.log"};
 
-// A font as the profile keeps it. Style flags: bit 0 bold, bit 1 italic,
-// bit 2 underlined, bit 3 struck out.
-struct ProfileFont {
-    enum : int32_t { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
-    int32_t StyleFlags = 0;
-    int32_t Size = 8;   // points
-    int32_t Colour = 0; // platform colour value
-    QString Name = QStringLiteral("DejaVu Sans");
-    bool operator==(const ProfileFont&) const = default;
-};
+// A font as the profile keeps it: style flags (bit 0 bold, bit 1 italic,
+// bit 2 underlined, bit 3 struck out), size, colour and name.
+using ProfileFont = FontSetting;
 
 // Fonts of the profile, in file order.
 enum class ProfileFontSlot : int { Model1 = 0, Model2, Model3, Model4, Chart1, Chart2 };
@@ -69,12 +64,13 @@ enum RibbonLook : int32_t { LookLuna = 0, LookObsidian = 1, LookSilver = 2 };
 // Every value of the profile, as plain data.
 struct AppearanceProfile {
     // The drawing colours at start, in the profile's form (red in the low
-    // byte): background, point, line, surface, solid, mesh, axes, loads,
-    // supports, positive diagram, negative diagram, chart, panel.
-    static constexpr std::array<int32_t, ProfileColourCount> DefaultColours{
-        0xFFFFFF, 0x0000FF, 0x008000, 0xFFFF00, 0x800080, 0x008000, 0x000000,
-        0x0000FF, 0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF, 0x808080,
-    };
+    // byte), in slot order.
+    static constexpr std::array<int32_t, ProfileColourCount> DefaultColours = [] {
+        std::array<int32_t, ProfileColourCount> c{};
+        for (int i = 0; i < ProfileColourCount; ++i)
+            c[size_t(i)] = RgbToPlatform(DrawingColours::Defaults[size_t(i)]);
+        return c;
+    }();
 
     bool Hints = true;
     int32_t Look = LookLuna; // another value leaves the look unchanged when applied
@@ -149,8 +145,6 @@ void SetFontFlags(FontStyles& s, int32_t flags);
 // then green, then blue; a negative value is a system colour (its low byte is
 // the system colour index) and takes the nearest role of the palette.
 QRgb ProfileColourToRgb(int32_t value, const QPalette& palette);
-// The profile value of an RGB colour.
-int32_t RgbToProfileColour(QRgb c);
 
 // Sizes the position limits depend on.
 struct PositionLimits {

@@ -198,8 +198,8 @@ TEST(AppearanceProfile, ColoursKeepRedInTheLowByte) {
     pal.setColor(QPalette::Base, QColor(4, 5, 6));
     EXPECT_EQ(ProfileColourToRgb(0x0000FF, pal), qRgb(255, 0, 0));
     EXPECT_EQ(ProfileColourToRgb(0xFF0000, pal), qRgb(0, 0, 255));
-    EXPECT_EQ(RgbToProfileColour(qRgb(0, 255, 255)), 0xFFFF00);
-    EXPECT_EQ(RgbToProfileColour(qRgb(128, 0, 128)), 0x800080);
+    EXPECT_EQ(RgbToPlatform(qRgb(0, 255, 255)), 0xFFFF00);
+    EXPECT_EQ(RgbToPlatform(qRgb(128, 0, 128)), 0x800080);
     // System colours: button face (15) and window (5).
     EXPECT_EQ(ProfileColourToRgb(int32_t(0xFF00000Fu), pal), qRgb(1, 2, 3));
     EXPECT_EQ(ProfileColourToRgb(int32_t(0xFF000005u), pal), qRgb(4, 5, 6));
@@ -243,4 +243,13 @@ TEST(AppearanceProfile, ReadFromTheConfigFolderElseTheProgramFolder) {
     EXPECT_EQ(written, QDir(folders.ConfigFolder).filePath(name));
     ASSERT_TRUE(WriteAppearanceProfile(written, Sample()));
     EXPECT_EQ(folders.ReadPath(name), written);
+}
+
+TEST(AppearanceProfile, DefaultColoursAreTheDrawingColoursAtStart) {
+    const AppearanceProfile p;
+    EXPECT_EQ(p.Colours[0], 0xFFFFFF);  // background white
+    EXPECT_EQ(p.Colours[1], 0x0000FF);  // points red
+    EXPECT_EQ(p.Colours[3], 0xFFFF00);  // surfaces cyan
+    EXPECT_EQ(p.Colours[8], 0xFF0000);  // supports blue
+    EXPECT_EQ(p.Colours[12], 0x808080); // panel grey
 }
