@@ -19,10 +19,13 @@ class TCalc;
 class TOpis;
 class THelp1;
 class QtMessagePresenter;
+class AppearanceKeeper;
+class MainWindowAppearance;
+class ModelWindowAppearance;
 class TPagesDlg;
 
 class KeltaApplication : public QApplication {
-public:
+  public:
     KeltaApplication(int& argc, char** argv);
     // Every event passes here: an error thrown by a handler is shown with
     // the undo question and never crosses the event loop.
@@ -32,7 +35,7 @@ public:
 
 // The program's windows, created in start-up order; each lives until the end.
 class ApplicationWindows {
-public:
+  public:
     // arguments: the command-line arguments after the program's own name.
     ApplicationWindows(ModelStore& store, const QStringList& arguments);
     ~ApplicationWindows();
@@ -41,6 +44,11 @@ public:
     // for its first paint, the display mode).
     void Start();
 
+  private:
+    // The appearance profile's keeper and what it needs of the windows.
+    void WireAppearance(ModelStore& store);
+
+  public:
     Neighbours Links;
     std::unique_ptr<QtMessagePresenter> Messages;
     std::unique_ptr<TForm1> Form1;
@@ -50,6 +58,10 @@ public:
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
+    // The appearance profile: read at start, written at the end.
+    std::unique_ptr<AppearanceKeeper> Appearance;
+    std::unique_ptr<MainWindowAppearance> Form1Appearance;
+    std::unique_ptr<ModelWindowAppearance> Form2Appearance;
 };
 
 } // namespace kelta

@@ -257,3 +257,26 @@ WindowPosition LimitPosition(ProfileWindow w, WindowPosition pos, const Position
 }
 
 } // namespace kelta
+
+namespace kelta {
+
+QString ProfileDamagedMessage(uint8_t language, const QString& path, int badLine) {
+    if (language == 1)
+        return QStringLiteral(
+                   "The appearance profile \"%1\" is damaged at line %2; the settings from that line on "
+                   "keep their current values.")
+            .arg(path)
+            .arg(badLine);
+    return QStringLiteral("Profil wyglądu \"%1\" jest uszkodzony w wierszu %2; ustawienia od tego wiersza "
+                          "zachowują obecne wartości.")
+        .arg(path)
+        .arg(badLine);
+}
+
+QString ProfileWriteFailedMessage(uint8_t language, const QString& path, const QString& reason) {
+    if (language == 1)
+        return QStringLiteral("The appearance profile \"%1\" could not be written: %2").arg(path, reason);
+    return QStringLiteral("Nie można zapisać profilu wyglądu \"%1\": %2").arg(path, reason);
+}
+
+} // namespace kelta

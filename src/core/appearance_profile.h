@@ -159,3 +159,11 @@ struct PositionLimits {
 WindowPosition LimitPosition(ProfileWindow w, WindowPosition pos, const PositionLimits& lim);
 
 } // namespace kelta
+
+namespace kelta {
+
+// Messages of the profile in the language (0 Polish, 1 English).
+QString ProfileDamagedMessage(uint8_t language, const QString& path, int badLine);
+QString ProfileWriteFailedMessage(uint8_t language, const QString& path, const QString& reason);
+
+} // namespace kelta

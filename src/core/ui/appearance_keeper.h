@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/appearance_profile.h"
@@ -41,6 +42,7 @@ class AppearanceKeeper {
     explicit AppearanceKeeper(ProfileFolders folders);
 
     const ProfileFolders& Folders() const { return folders_; }
+    void SetFolders(ProfileFolders folders) { folders_ = std::move(folders); }
     void AddTarget(AppearanceTarget* target) { targets_.push_back(target); }
     void AddWindow(ProfileWindow which, QWidget* window) { windows_[size_t(which)] = window; }
 
