@@ -14,6 +14,8 @@
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
 #include "editor/ui/model_window.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/view_pane.h"
 
 namespace kelta {
 
@@ -49,6 +51,16 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
+    // The drawing area with its bitmap, view and repaint pipeline.
+    auto* area = new DrawingArea;
+    Form2->SetDrawingArea(area);
+    View = std::make_unique<ViewPane>(store, Links, area, Form2->Gate);
+    Form2->RepaintHook = [this] { View->SpeedButton24OK(); };
+    Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
+    Form2->ClearDrawingHook = [this] {
+        View->ClearBitmap();
+        View->FormPaint();
+    };
 
     TForm1& f1 = *Form1;
     Messages->SetParent(Form1.get());

@@ -20,6 +20,7 @@ class TOpis;
 class THelp1;
 class QtMessagePresenter;
 class TPagesDlg;
+class ViewPane;
 
 class KeltaApplication : public QApplication {
 public:
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<ViewPane> View; // the model window's drawing area and view
 };
 
 } // namespace kelta
