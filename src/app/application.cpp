@@ -8,14 +8,15 @@
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
 #include "core/ui/batch_import_command.h"
+#include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"
 #include "core/ui/options_dialog.h"
-#include "core/undo_history.h"
-#include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
+#include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/view_pane.h"
+#include "register/ui/units_window.h"
 
 namespace kelta {
 
@@ -46,6 +47,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Form1 = std::make_unique<TForm1>(store, Links, arguments);
     AboutBox = std::make_unique<TAboutBox>(store, Form1.get());
     Help1 = std::make_unique<THelp1>(store);
+    Jednostki = std::make_unique<TJednostki>(store, Links, Form1.get());
     Calc = std::make_unique<TCalc>();
     PagesDlg = std::make_unique<TPagesDlg>(store, Links);
     Opis = std::make_unique<TOpis>(store);
@@ -91,6 +93,9 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         Help1->raise();
     };
     f1.ShowOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::ModelPage); };
+    f1.ShowUnitsForNewModel = [this] { Jednostki->ShowForNewModel(); };
+    // A model read from a file brings its units: labels and eye distance follow.
+    f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();

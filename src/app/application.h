@@ -20,10 +20,11 @@ class TOpis;
 class THelp1;
 class QtMessagePresenter;
 class TPagesDlg;
+class TJednostki;
 class ViewPane;
 
 class KeltaApplication : public QApplication {
-public:
+  public:
     KeltaApplication(int& argc, char** argv);
     // Every event passes here: an error thrown by a handler is shown with
     // the undo question and never crosses the event loop.
@@ -33,7 +34,7 @@ public:
 
 // The program's windows, created in start-up order; each lives until the end.
 class ApplicationWindows {
-public:
+  public:
     // arguments: the command-line arguments after the program's own name.
     ApplicationWindows(ModelStore& store, const QStringList& arguments);
     ~ApplicationWindows();
@@ -47,6 +48,7 @@ public:
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<THelp1> Help1;
+    std::unique_ptr<TJednostki> Jednostki;
     std::unique_ptr<TCalc> Calc;
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
