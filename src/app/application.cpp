@@ -21,6 +21,9 @@
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/view_pane.h"
+#include "register/ui/units_window.h"
 
 namespace kelta {
 
@@ -51,11 +54,22 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Form1 = std::make_unique<TForm1>(store, Links, arguments);
     AboutBox = std::make_unique<TAboutBox>(store, Form1.get());
     Help1 = std::make_unique<THelp1>(store);
+    Jednostki = std::make_unique<TJednostki>(store, Links, Form1.get());
     Calc = std::make_unique<TCalc>();
     PagesDlg = std::make_unique<TPagesDlg>(store, Links);
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
+    // The drawing area with its bitmap, view and repaint pipeline.
+    auto* area = new DrawingArea;
+    Form2->SetDrawingArea(area);
+    View = std::make_unique<ViewPane>(store, Links, area, Form2->Gate);
+    Form2->RepaintHook = [this] { View->SpeedButton24OK(); };
+    Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
+    Form2->ClearDrawingHook = [this] {
+        View->ClearBitmap();
+        View->FormPaint();
+    };
 
     TForm1& f1 = *Form1;
     Messages->SetParent(Form1.get());
@@ -86,6 +100,9 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         Help1->raise();
     };
     f1.ShowOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::ModelPage); };
+    f1.ShowUnitsForNewModel = [this] { Jednostki->ShowForNewModel(); };
+    // A model read from a file brings its units: labels and eye distance follow.
+    f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();

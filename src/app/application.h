@@ -23,6 +23,8 @@ class AppearanceKeeper;
 class MainWindowAppearance;
 class ModelWindowAppearance;
 class TPagesDlg;
+class TJednostki;
+class ViewPane;
 
 class KeltaApplication : public QApplication {
   public:
@@ -54,6 +56,7 @@ class ApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<THelp1> Help1;
+    std::unique_ptr<TJednostki> Jednostki;
     std::unique_ptr<TCalc> Calc;
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
@@ -62,6 +65,7 @@ class ApplicationWindows {
     std::unique_ptr<AppearanceKeeper> Appearance;
     std::unique_ptr<MainWindowAppearance> Form1Appearance;
     std::unique_ptr<ModelWindowAppearance> Form2Appearance;
+    std::unique_ptr<ViewPane> View; // the model window's drawing area and view
 };
 
 } // namespace kelta

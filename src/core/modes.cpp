@@ -46,7 +46,9 @@ QString ModeStatusText(uint8_t tryb, uint8_t language) {
     return QString::fromUtf8(text);
 }
 
-uint8_t StoredMode(uint8_t tryb) { return tryb == Def_line_screen ? uint8_t(Obrot) : tryb; }
+uint8_t StoredMode(uint8_t tryb) {
+    return tryb == Def_line_screen ? uint8_t(Obrot) : tryb;
+}
 
 ModeChange UstawTryb(ModelStore& store, uint8_t tryb) {
     ModeChange change; // every button released, "Typ obiektów" disabled
@@ -64,9 +66,14 @@ ModeChange UstawTryb(ModelStore& store, uint8_t tryb) {
         change.Pressed = ModeButton::Select;
         change.ObjectTypeEnabled = true;
         break;
-    case Move: change.Pressed = ModeButton::Move; break;
-    case Rotate: change.Pressed = ModeButton::Rotate; break;
-    default: break;
+    case Move:
+        change.Pressed = ModeButton::Move;
+        break;
+    case Rotate:
+        change.Pressed = ModeButton::Rotate;
+        break;
+    default:
+        break;
     }
     return change;
 }

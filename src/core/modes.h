@@ -36,8 +36,8 @@ enum class ModeButton { None, Zoom, Select, Move, Rotate };
 
 // What the model window shows after a mode change.
 struct ModeChange {
-    bool Known = false;            // the requested value is one of the 18 modes
-    QString StatusText;            // status bar text in the current language
+    bool Known = false; // the requested value is one of the 18 modes
+    QString StatusText; // status bar text in the current language
     ModeButton Pressed = ModeButton::None;
     bool ObjectTypeEnabled = false; // the choice "Typ obiektów"
     bool RibbonZoomPressed = false; // "Zoom" of the ribbon group "Tryby edycji"

@@ -19,12 +19,15 @@ QString RecentCaption(int k, const QString& path) {
     return QStringLiteral("&%1. ").arg(k) + path;
 }
 
-QString RecentPath(const QString& caption) { return caption.mid(4); }
+QString RecentPath(const QString& caption) {
+    return caption.mid(4);
+}
 
 bool AddRecentEntry(RecentEntries& entries, const QString& path) {
     for (const QString& e : entries)
         if (e == path) return false;
-    for (int i = int(entries.size()) - 1; i > 0; --i) entries[i] = entries[i - 1];
+    for (int i = int(entries.size()) - 1; i > 0; --i)
+        entries[i] = entries[i - 1];
     entries[0] = path;
     return true;
 }
@@ -32,7 +35,8 @@ bool AddRecentEntry(RecentEntries& entries, const QString& path) {
 void MoveRecentEntryToTop(RecentEntries& entries, int k) {
     if (k <= 1 || k > int(entries.size())) return;
     const QString top = entries[k - 1];
-    for (int i = k - 1; i > 0; --i) entries[i] = entries[i - 1];
+    for (int i = k - 1; i > 0; --i)
+        entries[i] = entries[i - 1];
     entries[0] = top;
 }
 
@@ -50,20 +54,34 @@ QString DisplayModeReport(platform::DisplayChangeResult result, uint8_t language
     using R = platform::DisplayChangeResult;
     const char* text = "Nieznany kod wyniku";
     switch (result) {
-    case R::Successful: text = "Operacja przebiegła pomyślnie"; break;
-    case R::Restart: text = "Aby zmiany odniosły skutek należy zrestartować system"; break;
-    case R::Failed: text = "Błąd podczas ustawiania trybu"; break;
-    case R::BadMode: text = "Ten tryb nie jest obsługiwany"; break;
-    case R::NotUpdated: text = "Rejestr nie został zaktualizowany"; break;
-    case R::BadFlags: text = "Błędne pole dmFields"; break;
-    case R::Unknown: break;
+    case R::Successful:
+        text = "Operacja przebiegła pomyślnie";
+        break;
+    case R::Restart:
+        text = "Aby zmiany odniosły skutek należy zrestartować system";
+        break;
+    case R::Failed:
+        text = "Błąd podczas ustawiania trybu";
+        break;
+    case R::BadMode:
+        text = "Ten tryb nie jest obsługiwany";
+        break;
+    case R::NotUpdated:
+        text = "Rejestr nie został zaktualizowany";
+        break;
+    case R::BadFlags:
+        text = "Błędne pole dmFields";
+        break;
+    case R::Unknown:
+        break;
     }
     return Pick(language, "Zmiana rozdzielczości ekranu - ", "The screen resolution was changed - ") +
            QString::fromUtf8(text);
 }
 
 QString UndoQuestion(const QString& message, uint8_t language) {
-    return message + Pick(language, ": --> Czy cofnąć ostatnią operację?", ": --> Do you want to back last operation?");
+    return message +
+           Pick(language, ": --> Czy cofnąć ostatnią operację?", ": --> Do you want to back last operation?");
 }
 
 QString MissingFileMessage(const QString& path, uint8_t language) {
@@ -72,20 +90,23 @@ QString MissingFileMessage(const QString& path, uint8_t language) {
 
 std::array<QString, 4> NewModelHints(uint8_t language) {
     if (language == 1)
-        return {QStringLiteral("If you are a beginer select MODEL2D. MODEL3D is for \"less beginer\" users."),
-                QStringLiteral("Note on raster value - see bottom of this window. It's value simplyfy model "
-                               "construction process."),
-                QStringLiteral("If precision will be too big to model or mesh, it can any errors generates."),
-                QStringLiteral("It is precision of object merging, it means that 2 points in such distance or "
-                               "less, will be interpreted the same.")};
-    return {QString::fromUtf8("Jeżeli jesteś początkującym użytkownikiem wybierz MODEL2D. MODEL3D jest dla "
-                              "użytkowników \"mniej początkujących\"."),
-            QString::fromUtf8("Zwróć uwagę na ustawioną rodzielczość - patrz dół tego okna. To stała bardzo "
-                              "ułatwiająca budowę modelu."),
-            QString::fromUtf8("Jeżeli rozdzielczość będzie zbyt duża w stosunku do modelu lub siatki podziału, to "
-                              "może generować różne błędy interfejsu."),
-            QString::fromUtf8("Jest to tzw. dokładność scalania obiektów, co oznacza, że punkty leżące w takiej "
-                              "odległości lub mniejszej będą traktowane jako jeden.")};
+        return {
+            QStringLiteral("If you are a beginer select MODEL2D. MODEL3D is for \"less beginer\" users."),
+            QStringLiteral("Note on raster value - see bottom of this window. It's value simplyfy model "
+                           "construction process."),
+            QStringLiteral("If precision will be too big to model or mesh, it can any errors generates."),
+            QStringLiteral("It is precision of object merging, it means that 2 points in such distance or "
+                           "less, will be interpreted the same.")};
+    return {
+        QString::fromUtf8("Jeżeli jesteś początkującym użytkownikiem wybierz MODEL2D. MODEL3D jest dla "
+                          "użytkowników \"mniej początkujących\"."),
+        QString::fromUtf8("Zwróć uwagę na ustawioną rodzielczość - patrz dół tego okna. To stała bardzo "
+                          "ułatwiająca budowę modelu."),
+        QString::fromUtf8(
+            "Jeżeli rozdzielczość będzie zbyt duża w stosunku do modelu lub siatki podziału, to "
+            "może generować różne błędy interfejsu."),
+        QString::fromUtf8("Jest to tzw. dokładność scalania obiektów, co oznacza, że punkty leżące w takiej "
+                          "odległości lub mniejszej będą traktowane jako jeden.")};
 }
 
 float NewModelFittedScale(int areaWidth, int areaHeight, float extentDiagonal) {

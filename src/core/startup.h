@@ -42,7 +42,9 @@ platform::DisplayMode ChooseDisplayMode(const std::vector<platform::DisplayMode>
 // the current language.
 QString DisplayModeReport(platform::DisplayChangeResult result, uint8_t language);
 // The saved mode is put back at the end unless it was already 1600 wide.
-inline bool DisplayRestoreNeeded(int savedWidth) { return savedWidth != 1600; }
+inline bool DisplayRestoreNeeded(int savedWidth) {
+    return savedWidth != 1600;
+}
 
 // The question shown for an error that reached the application.
 QString UndoQuestion(const QString& message, uint8_t language);

@@ -91,7 +91,8 @@ TEST_F(MainWindowTest, RecentEntryWithoutFileShowsTheMissingFileMessage) {
 
 TEST_F(MainWindowTest, OpeningRecentEntryMovesItToTopAndARefusedFileKeepsTheModel) {
     const QString a = dir.filePath("a.klt"), b = dir.filePath("b.klt"), c = dir.filePath("c.klt");
-    for (const QString& p : {a, b, c}) ASSERT_TRUE(test::WriteModel(p));
+    for (const QString& p : {a, b, c})
+        ASSERT_TRUE(test::WriteModel(p));
     form.SetModelPath(a);
     form.SetRecent({a, b, c, ""});
     form.RecentClick(3);
@@ -181,4 +182,32 @@ TEST_F(MainWindowTest, ExitDoesNothingWhileTheStatusFileIsRead) {
     EXPECT_TRUE(form.isVisible());
     links.Analysis = Neighbours::Defaults().Analysis;
     form.hide();
+}
+
+TEST_F(MainWindowTest, HintWindowFollowsTheHintsSwitchAndClosingOtherWindowsHidesIt) {
+    struct Hints : EntryServices {
+        int shown = 0, hidden = 0;
+        void ShowHints(const std::array<QString, 4>&) override { ++shown; }
+        void HideHints() override { ++hidden; }
+    } hints;
+    struct Editor : FakeEditor {
+        bool on = false;
+        bool HintsOn() const override { return on; }
+    } editorWithHints;
+    links.Entry = &hints;
+    links.Editor = &editorWithHints;
+    form.UstawFiszka("a");
+    EXPECT_EQ(hints.shown, 0); // hints off: the window stays as it was
+    editorWithHints.on = true;
+    form.UstawFiszka("a", "", "c");
+    EXPECT_EQ(hints.shown, 1);
+
+    QStringList closed;
+    form.SetWindowCloser(TForm1::OtherWindow::Jednostki, [&] { closed << "units"; });
+    form.SetWindowCloser(TForm1::OtherWindow::Opis, [&] { closed << "description"; });
+    form.ZamknijInneOkna();
+    EXPECT_EQ(closed, (QStringList{"description", "units"}));
+    EXPECT_EQ(hints.hidden, 1);
+    links.Entry = Neighbours::Defaults().Entry;
+    links.Editor = &editor;
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFrame>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include "app_fixture.h"
@@ -112,7 +112,8 @@ TEST(TextWindows, CalcBannerTurnsCreamUnderTheMouse) {
     test::App();
     TCalc calc;
     EXPECT_EQ(calc.windowTitle(), "Calc");
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(calc.Banner, &move);
     EXPECT_EQ(calc.Banner->palette().color(QPalette::Window), QColor(255, 251, 240));
 }

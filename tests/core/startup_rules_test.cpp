@@ -7,7 +7,9 @@
 using namespace kelta;
 
 namespace {
-RecentEntries Four() { return {"/m/a.klt", "/m/b.klt", "/m/c.klt", "/m/d.klt"}; }
+RecentEntries Four() {
+    return {"/m/a.klt", "/m/b.klt", "/m/c.klt", "/m/d.klt"};
+}
 } // namespace
 
 TEST(RecentEntries, PathAlreadyListedOpenedFromDialogLeavesListUnchanged) {
@@ -28,7 +30,8 @@ TEST(RecentEntries, OpeningEntryThreeMovesItToTop) {
 
 TEST(RecentEntries, FiveFilesKeepTheLastFourNewestFirst) {
     RecentEntries r;
-    for (const char* p : {"/1.klt", "/2.klt", "/3.klt", "/4.klt", "/5.klt"}) EXPECT_TRUE(AddRecentEntry(r, p));
+    for (const char* p : {"/1.klt", "/2.klt", "/3.klt", "/4.klt", "/5.klt"})
+        EXPECT_TRUE(AddRecentEntry(r, p));
     EXPECT_EQ(r, (RecentEntries{"/5.klt", "/4.klt", "/3.klt", "/2.klt"}));
 }
 
@@ -58,10 +61,11 @@ TEST(Modes, TableOfStoredModesAndStatusTexts) {
          ModeButton::Select},
         {Move, Move, " Move...", " Move...", ModeButton::Move},
         {Rotate, Rotate, " Rotate...[Middle]", " Rotate...[Middle]", ModeButton::Rotate},
-        {Wykres, Wykres, " Tryb wykresu w przekrojach...", " The mode of graph in sections...", ModeButton::None},
-        {Def_line_screen, Obrot, " Def_line...", " Def_line...", ModeButton::None},
-        {DodajLL, DodajLL, " Linie...(wskaż punkty,  Click,Middle,Alt)", " Lines...(pick points,  Click,Middle,Alt)",
+        {Wykres, Wykres, " Tryb wykresu w przekrojach...", " The mode of graph in sections...",
          ModeButton::None},
+        {Def_line_screen, Obrot, " Def_line...", " Def_line...", ModeButton::None},
+        {DodajLL, DodajLL, " Linie...(wskaż punkty,  Click,Middle,Alt)",
+         " Lines...(pick points,  Click,Middle,Alt)", ModeButton::None},
         {DodajBB, DodajBB, " Bryły...(wskaż punkty lub linie.  Click,Middle,Alt)",
          " Bodies...(pick points or lines,  Click,Middle,Alt)", ModeButton::None},
         {PokazVol, PokazVol, " Parametry obiektu", " Object's parameters", ModeButton::None},
@@ -116,8 +120,9 @@ TEST(Modes, ResetOfTheStoreGoesBackToZoom) {
 TEST(DisplayMode, ChoiceTakesFirst1600ThenWithin8PercentThenTheRequest) {
     using platform::DisplayMode;
     const DisplayMode request{1600, 1200, 16, 60};
-    EXPECT_EQ(ChooseDisplayMode({{1280, 1024, 32, 60}, {1610, 900, 32, 60}, {1600, 1200, 32, 60}}, request).Width,
-              1610);
+    EXPECT_EQ(
+        ChooseDisplayMode({{1280, 1024, 32, 60}, {1610, 900, 32, 60}, {1600, 1200, 32, 60}}, request).Width,
+        1610);
     EXPECT_EQ(ChooseDisplayMode({{1280, 1024, 32, 60}, {1700, 1050, 32, 75}}, request).Height, 1050);
     const DisplayMode none = ChooseDisplayMode({{1024, 768, 32, 60}, {1920, 1080, 32, 60}}, request);
     EXPECT_EQ(none.Width, 1600);

@@ -13,23 +13,23 @@ class ModelStore;
 
 class TAboutBox : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TAboutBox(ModelStore& store, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     ModelStore& store_;
 };
 
 class TCalc : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TCalc(QWidget* parent = nullptr);
     QFrame* Banner = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

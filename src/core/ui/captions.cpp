@@ -16,21 +16,29 @@ const char* CaptionIn(const CaptionText& row, uint8_t language) {
 namespace {
 
 void SetCaption(QObject* o, const QString& text) {
-    if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
-    else if (auto* m = qobject_cast<QMenu*>(o)) m->setTitle(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(text);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
 }
 
 void SetHint(QObject* o, const QString& text) {
-    if (auto* a = qobject_cast<QAction*>(o)) a->setToolTip(text);
-    else if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(text);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setToolTip(text);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setToolTip(text);
 }
 
 template <class F> void ForEachNamed(QWidget* window, const char* name, F f) {
     const QString n = QString::fromLatin1(name);
-    for (QObject* o : window->findChildren<QObject*>(n)) f(o);
+    for (QObject* o : window->findChildren<QObject*>(n))
+        f(o);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -53,6 +53,14 @@ TForm1::TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments,
     ShowRecentCaptions();
     ApplyCaptions();
 
+    // Windows whose parts already offer a close operation; the others set
+    // theirs when they are built.
+    SetWindowCloser(OtherWindow::Oblicz, [this] { n_.Results->TOblicz_OKBtnClick(); });
+    SetWindowCloser(OtherWindow::Form5, [this] { n_.Entry->CloseGroupListWindow(); });
+    SetWindowCloser(OtherWindow::Form10, [this] { n_.Entry->ZamknijForm10(); });
+    SetWindowCloser(OtherWindow::Form19, [this] { n_.Analysis->CloseWindows(); });
+    SetWindowCloser(OtherWindow::Support2D, [this] { n_.Entry->CloseSupport2D(); });
+
     Inicjacja();
     // The watch of the computation module ticks from start; the analysis
     // bridge connects its handler to Timer1.
@@ -72,8 +80,10 @@ void TForm1::BuildMenus() {
     auto menu = [this](QMenu* parentMenu, const char* name) {
         auto* m = parentMenu ? new QMenu(parentMenu) : new QMenu(menuBar());
         m->setObjectName(QString::fromLatin1(name));
-        if (parentMenu) parentMenu->addMenu(m);
-        else menuBar()->addMenu(m);
+        if (parentMenu)
+            parentMenu->addMenu(m);
+        else
+            menuBar()->addMenu(m);
         return m;
     };
 
@@ -168,8 +178,8 @@ void TForm1::ShowText(int kind, const QString& text) {
 
 bool TForm1::AskNoOk(const QString& text) {
     const auto k = MessageKind::Confirmation;
-    return n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbNo | mbOK, store_.Language) ==
-           mrOk;
+    return n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbNo | mbOK,
+                                    store_.Language) == mrOk;
 }
 
 void TForm1::ApplyCaptions() {
@@ -288,6 +298,7 @@ void TForm1::ApplicationEvents1Exception(const QString& message) {
 void TForm1::ApplicationEvents1Restore() {
     if (!store_.ResultsLoaded) return;
     n_.Results->ShowPalettes();
+    n_.Entry->ShowDimensionTool();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -303,7 +314,9 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
     QMainWindow::mouseMoveEvent(event);
 }
 
-void TForm1::RefreshForms() { n_.Entry->ShowToolWindows(); }
+void TForm1::RefreshForms() {
+    n_.Entry->ShowToolWindows();
+}
 
 // --- interaction modes and tool windows ---------------------------------------
 
@@ -333,14 +346,17 @@ void TForm1::ZamknijInneOkna() {
     n_.Entry->HideHints();
 }
 
-void TForm1::UstawFiszka(const QString& Line1, const QString& Line2, const QString& Line3, const QString& Line4) {
+void TForm1::UstawFiszka(const QString& Line1, const QString& Line2, const QString& Line3,
+                         const QString& Line4) {
     if (!n_.Editor->HintsOn()) return;
     n_.Entry->ShowHints({Line1, Line2, Line3, Line4});
 }
 
 // --- model commands ------------------------------------------------------------
 
-QString TForm1::ModelPath() const { return store_.ModelFileName; }
+QString TForm1::ModelPath() const {
+    return store_.ModelFileName;
+}
 
 void TForm1::SetModelPath(const QString& path) {
     store_.ModelFileName = path;
@@ -358,7 +374,8 @@ void TForm1::AddRecent(const QString& path) {
 
 std::array<QString, 4> TForm1::RecentCaptions() const {
     std::array<QString, 4> captions;
-    for (int k = 1; k <= 4; ++k) captions[k - 1] = RecentCaption(k, recent_[k - 1]);
+    for (int k = 1; k <= 4; ++k)
+        captions[k - 1] = RecentCaption(k, recent_[k - 1]);
     return captions;
 }
 
@@ -371,9 +388,12 @@ void TForm1::ShowRecentCaptions() {
 bool TForm1::AskSaveChanges() {
     if (!n_.Editor->SaveButtonDown()) return true;
     switch (MessageOut(store_, n_, 10)) {
-    case mrYes: return n_.Editor->SaveModel();
-    case mrNo: return true;
-    default: return false;
+    case mrYes:
+        return n_.Editor->SaveModel();
+    case mrNo:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -382,14 +402,18 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     const QString path = Pytaj ? AskModelFile() : ModelPath();
     const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
     switch (r.Status) {
-    case OpenStatus::NoPath: return false;
+    case OpenStatus::NoPath:
+        return false;
     case OpenStatus::Refused:
         // The model in memory, the captions and the save name stay as they
         // were, so a later save cannot overwrite the refused file.
         ShowText(int(MessageKind::Error), r.Message);
         return false;
-    case OpenStatus::ReadOldVersion: ShowText(int(MessageKind::Error), r.Message); break;
-    case OpenStatus::Read: break;
+    case OpenStatus::ReadOldVersion:
+        ShowText(int(MessageKind::Error), r.Message);
+        break;
+    case OpenStatus::Read:
+        break;
     }
     SetModelPath(path);
     ApplyCaptions(); // the file sets the language
@@ -507,7 +531,9 @@ void TForm1::SpeedButton2Click() {
     n_.Editor->RebuildQuickAccess();
 }
 
-void TForm1::Monitor() { n_.Analysis->Monitor(); }
+void TForm1::Monitor() {
+    n_.Analysis->Monitor();
+}
 
 void TForm1::Opcje1Click() {
     if (ShowOptions) ShowOptions();

@@ -26,7 +26,7 @@ struct ModeChange;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // arguments: the command-line arguments after the program's own name.
     TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -117,8 +117,24 @@ public:
     // The windows that ZamknijInneOkna closes, in its order; each sets the
     // operation that closes it when it is visible.
     enum class OtherWindow {
-        Oblicz, Form5, Form10, Form12, LabelUnit, Beton, Przekroj, Form16, Form17, Form19, PrzekrojCancel,
-        Opis, Jednostki, Obwiednia, UnitWykres, Tacka, Support2D, Count
+        Oblicz,
+        Form5,
+        Form10,
+        Form12,
+        LabelUnit,
+        Beton,
+        Przekroj,
+        Form16,
+        Form17,
+        Form19,
+        PrzekrojCancel,
+        Opis,
+        Jednostki,
+        Obwiednia,
+        UnitWykres,
+        Tacka,
+        Support2D,
+        Count
     };
     void SetWindowCloser(OtherWindow which, std::function<void()> closer);
 
@@ -140,7 +156,7 @@ public:
     QMenu* File1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
-    QAction* Import1 = nullptr; // the batch-file import
+    QAction* Import1 = nullptr;            // the batch-file import
     std::array<QAction*, 4> RecentItems{}; // N11, N21, N31, N41
     QAction* Exit1 = nullptr;
     QMenu* Analiza1 = nullptr;
@@ -165,12 +181,12 @@ public:
     QTimer* Timer1 = nullptr;  // 1-second watch of the computation module
     QTimer* Timer2 = nullptr;  // one-shot start-up timer
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void BuildMenus();
     void BuildCentre();
     // Runs a command; an error that escapes it goes to the application's

@@ -32,6 +32,8 @@ const CaptionText kCaptions[] = {
 };
 } // namespace
 
-std::span<const CaptionText> MainWindowCaptions() { return kCaptions; }
+std::span<const CaptionText> MainWindowCaptions() {
+    return kCaptions;
+}
 
 } // namespace kelta

@@ -39,8 +39,9 @@ const CaptionText kEditorCaptions[] = {
 
 // Hints of the tool buttons New, Open, Save, E-Mail, Cut, Copy, Paste.
 const CaptionText kEditorHints[] = {
-    {"FileNewItem", "Nowy", "New"},     {"FileOpenItem", "Otwórz", "Open"}, {"FileSaveItem", "Zapisz", "Save"},
-    {"FileSendItem", "E-Mail", "E-Mail"}, {"CutItem", "Wytnij", "Cut"},   {"CopyItem", "Kopiuj", "Copy"},
+    {"FileNewItem", "Nowy", "New"},     {"FileOpenItem", "Otwórz", "Open"},
+    {"FileSaveItem", "Zapisz", "Save"}, {"FileSendItem", "E-Mail", "E-Mail"},
+    {"CutItem", "Wytnij", "Cut"},       {"CopyItem", "Kopiuj", "Copy"},
     {"PasteItem", "Wklej", "Paste)"},
 };
 
@@ -82,12 +83,14 @@ TextEditorWindow::TextEditorWindow(ModelStore& store, const char* objectName, QW
 
     auto* file = menuBar()->addMenu(QString());
     file->setObjectName(QStringLiteral("File1"));
-    for (QAction* a : {FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem, FileSendItem}) file->addAction(a);
+    for (QAction* a : {FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem, FileSendItem})
+        file->addAction(a);
     file->addSeparator();
     file->addAction(FileExitItem);
     auto* edit = menuBar()->addMenu(QString());
     edit->setObjectName(QStringLiteral("Edit1"));
-    for (QAction* a : {CutItem, CopyItem, PasteItem}) edit->addAction(a);
+    for (QAction* a : {CutItem, CopyItem, PasteItem})
+        edit->addAction(a);
     menuBar()->addAction(Help1);
 
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
@@ -96,7 +99,8 @@ TextEditorWindow::TextEditorWindow(ModelStore& store, const char* objectName, QW
         ToolBar1->addAction(a);
 
     AskOpenName = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("All Files (*.*) (*)"));
+        return QFileDialog::getOpenFileName(this, QString(), QString(),
+                                            QStringLiteral("All Files (*.*) (*)"));
     };
     AskSaveName = [this] {
         // The overwrite question is the editor's own, so the dialog asks none.
@@ -113,16 +117,22 @@ TextEditorWindow::TextEditorWindow(ModelStore& store, const char* objectName, QW
     TextEditorWindow::ApplyCaptions();
 }
 
-QString TextEditorWindow::Text() const { return RichEdit1->toPlainText(); }
+QString TextEditorWindow::Text() const {
+    return RichEdit1->toPlainText();
+}
 
 void TextEditorWindow::SetText(const QString& text) {
     RichEdit1->setPlainText(text);
     SetModified(false);
 }
 
-bool TextEditorWindow::Modified() const { return RichEdit1->document()->isModified(); }
+bool TextEditorWindow::Modified() const {
+    return RichEdit1->document()->isModified();
+}
 
-void TextEditorWindow::SetModified(bool modified) { RichEdit1->document()->setModified(modified); }
+void TextEditorWindow::SetModified(bool modified) {
+    RichEdit1->document()->setModified(modified);
+}
 
 void TextEditorWindow::ApplyCaptions() {
     kelta::ApplyCaptions(this, kEditorCaptions, store_.Language);
@@ -174,7 +184,8 @@ void TextEditorWindow::FileSave() {
 void TextEditorWindow::FileSaveAs() {
     const QString path = AskSaveName();
     if (path.isEmpty()) return;
-    if (QFileInfo::exists(path) && AskYesNoCancel(QStringLiteral("OK to overwrite %1").arg(path)) != 6) return;
+    if (QFileInfo::exists(path) && AskYesNoCancel(QStringLiteral("OK to overwrite %1").arg(path)) != 6)
+        return;
     if (!WriteTo(path)) return;
     fileName_ = path;
     SetModified(false);

@@ -17,7 +17,7 @@ class ModelStore;
 
 class TextEditorWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     TextEditorWindow(ModelStore& store, const char* objectName, QWidget* parent = nullptr);
 
     QString Text() const;
@@ -57,12 +57,12 @@ public:
     QAction* Help1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void SetModified(bool modified);
     ModelStore& store_;
 
-private:
+  private:
     bool WriteTo(const QString& path);
     QString fileName_;
 };
@@ -70,19 +70,19 @@ private:
 // TOpis: the description of the model, stored in the model file.
 class TOpis : public TextEditorWindow {
     Q_OBJECT
-public:
+  public:
     explicit TOpis(ModelStore& store, QWidget* parent = nullptr);
     // Closing after the text was changed marks the model as changed.
     std::function<void()> MarkModelChanged;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
 // THelp1: the help window.
 class THelp1 : public TextEditorWindow {
     Q_OBJECT
-public:
+  public:
     explicit THelp1(ModelStore& store, QWidget* parent = nullptr);
     void FileNew() override;
     void ApplyCaptions() override;

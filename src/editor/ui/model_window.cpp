@@ -17,12 +17,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/model_store.h"
 #include "core/messages.h"
 #include "core/model_file.h"
-#include "core/undo_history.h"
+#include "core/model_store.h"
 #include "core/startup.h"
 #include "core/ui/main_window.h"
+#include "core/undo_history.h"
 #include "editor/ui/model_window_texts.h"
 
 namespace kelta {
@@ -83,7 +83,8 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     statusBar()->addWidget(StatusText, 1);
 
     AskSaveName = [this] {
-        return QFileDialog::getSaveFileName(this, QString(), store_.WorkingFolder, QStringLiteral("*.klt (*.klt)"));
+        return QFileDialog::getSaveFileName(this, QString(), store_.WorkingFolder,
+                                            QStringLiteral("*.klt (*.klt)"));
     };
     BuildProfileCommands();
     ApplyCaptions();
@@ -119,7 +120,8 @@ void TForm2::BuildRibbon() {
         RibbonRecentItems[k] = RibbonApplicationMenuBar1->addAction(RecentCaption(k + 1, QString()));
         // The recent items of the ribbon open the same files as the main
         // window's recent-file menu.
-        connect(RibbonRecentItems[k], &QAction::triggered, this, [this, k] { form1_.RecentItems[k]->trigger(); });
+        connect(RibbonRecentItems[k], &QAction::triggered, this,
+                [this, k] { form1_.RecentItems[k]->trigger(); });
     }
     appMenuButton->setMenu(RibbonApplicationMenuBar1);
     top->addWidget(appMenuButton);
@@ -168,7 +170,8 @@ void TForm2::BuildRibbon() {
     OProgramie = new QAction(this);
     OProgramie->setObjectName(QStringLiteral("OProgramie"));
     connect(OProgramie, &QAction::triggered, this, [this] { form1_.Oprogramie1Click(); });
-    for (QAction* a : {Podpowiedzi, Scalaj, RedukujPolpasmo, Help, OProgramie}) modes->addAction(a);
+    for (QAction* a : {Podpowiedzi, Scalaj, RedukujPolpasmo, Help, OProgramie})
+        modes->addAction(a);
 
     centreLayout_->addWidget(Ribbon1);
 }
@@ -209,7 +212,7 @@ void TForm2::BuildToolBar() {
     SpeedButton65 = ToolButton(ToolBar1, "SpeedButton65", false);
     SpeedButton65->setText(QStringLiteral("⛶"));
     connect(SpeedButton65, &QToolButton::clicked, this, [this] {
-        repaintTag_ = 0;
+        Gate.Tag = 0;
         FitAndRepaint();
     });
     SpeedButton16 = ToolButton(ToolBar1, "SpeedButton16", false);
@@ -276,7 +279,8 @@ void TForm2::BuildSchemeBar() {
     label("Label28");
     ComboBox3 = combo("ComboBox3", false);
     ComboBox3->addItem(QStringLiteral("ALL"));
-    for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35}) b->setVisible(false);
+    for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35})
+        b->setVisible(false);
 }
 
 void TForm2::ApplyCaptions() {
@@ -287,13 +291,14 @@ void TForm2::ApplyCaptions() {
     if (form1_.Links().Results->GlobalAxesResults())
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
             l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
-    if (!store_.ModelFileName.isEmpty()) RibbonCaption->setText(EditionCaption(store_.ModelFileName, store_.Language));
+    if (!store_.ModelFileName.isEmpty())
+        RibbonCaption->setText(EditionCaption(store_.ModelFileName, store_.Language));
 }
 
 void TForm2::SetDrawingArea(QWidget* area) {
     if (!area || area == PaintBox1) return;
     QWidget* old = PaintBox1;
-    workLayout_->replaceWidget(old, area);
+    delete workLayout_->replaceWidget(old, area); // the old layout item is ours to free
     area->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1 = area;
     old->deleteLater();
@@ -307,21 +312,31 @@ void TForm2::SetSaveButtonDown(bool down) {
     RebuildQuickAccess();
 }
 
-bool TForm2::SaveButtonDown() const { return SpeedButton19->isChecked(); }
+bool TForm2::SaveButtonDown() const {
+    return SpeedButton19->isChecked();
+}
 
 void TForm2::Repaint() {
-    if (RepaintHook) RepaintHook();
-    else PaintBox1->update();
+    if (RepaintHook)
+        RepaintHook();
+    else
+        PaintBox1->update();
 }
 
 void TForm2::FitAndRepaint() {
-    if (FitHook) FitHook();
-    else Repaint();
+    if (FitHook)
+        FitHook();
+    else
+        Repaint();
 }
 
-int TForm2::CurrentScheme() const { return SpinEdit1->value(); }
+int TForm2::CurrentScheme() const {
+    return SpinEdit1->value();
+}
 
-void TForm2::SetStatusText(const QString& text) { StatusText->setText(text); }
+void TForm2::SetStatusText(const QString& text) {
+    StatusText->setText(text);
+}
 
 void TForm2::ShowModeButtons(const ModeChange& change) {
     SpeedButton25->setChecked(change.Pressed == ModeButton::Select);
@@ -333,9 +348,13 @@ void TForm2::ShowModeButtons(const ModeChange& change) {
     ObjectTypeChoice->setEnabled(change.ObjectTypeEnabled);
 }
 
-bool TForm2::HintsOn() const { return Podpowiedzi->isChecked(); }
+bool TForm2::HintsOn() const {
+    return Podpowiedzi->isChecked();
+}
 
-void TForm2::ClearInfoLabel() { InfoLabel->clear(); }
+void TForm2::ClearInfoLabel() {
+    InfoLabel->clear();
+}
 
 void TForm2::SetModelCaption(const QString& path) {
     setWindowTitle(path);
@@ -347,27 +366,46 @@ void TForm2::ShowModelWindow() {
     raise();
 }
 
-bool TForm2::ModelWindowVisible() const { return isVisible(); }
-
-void TForm2::SetModelWindowEnabled(bool enabled) { setEnabled(enabled); }
-
-QRect TForm2::ModelWindowFrame() const { return frameGeometry(); }
-
-QSize TForm2::DrawingAreaSize() const { return PaintBox1->size(); }
-
-void TForm2::SetRepaintTag(int tag) { repaintTag_ = tag; }
-
-int TForm2::RepaintTag() const { return repaintTag_; }
-
-void TForm2::RebuildQuickAccess() { RibbonQuickAccessToolbar1->update(); }
-
-void TForm2::ShowEntryButtons() {
-    for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35}) b->setVisible(true);
+bool TForm2::ModelWindowVisible() const {
+    return isVisible();
 }
 
-void TForm2::SetSchemeSpinValue(int value) { SpinEdit1->setValue(value); }
+void TForm2::SetModelWindowEnabled(bool enabled) {
+    setEnabled(enabled);
+}
 
-void TForm2::SetMergeEnabled(bool enabled) { Scalaj->setEnabled(enabled); }
+QRect TForm2::ModelWindowFrame() const {
+    return frameGeometry();
+}
+
+QSize TForm2::DrawingAreaSize() const {
+    return PaintBox1->size();
+}
+
+void TForm2::SetRepaintTag(int tag) {
+    Gate.Tag = tag;
+}
+
+int TForm2::RepaintTag() const {
+    return Gate.Tag;
+}
+
+void TForm2::RebuildQuickAccess() {
+    RibbonQuickAccessToolbar1->update();
+}
+
+void TForm2::ShowEntryButtons() {
+    for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35})
+        b->setVisible(true);
+}
+
+void TForm2::SetSchemeSpinValue(int value) {
+    SpinEdit1->setValue(value);
+}
+
+void TForm2::SetMergeEnabled(bool enabled) {
+    Scalaj->setEnabled(enabled);
+}
 
 void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     const uint8_t language = store_.Language;
@@ -387,8 +425,10 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     Label16->setText(QStringLiteral("1"));
     ComboBox1->setEditText(Text(language, "Schemat 1", "Scheme 1"));
 
-    if (ClearDrawingHook) ClearDrawingHook();
-    else PaintBox1->update();
+    if (ClearDrawingHook)
+        ClearDrawingHook();
+    else
+        PaintBox1->update();
 
     SpeedButton30->setChecked(true);
     if (ResetEditingControls) ResetEditingControls();
@@ -400,15 +440,19 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     ComboBox3->clear();
     ComboBox3->addItem(QStringLiteral("ALL"));
     ComboBox3->setCurrentIndex(0);
-    for (int page = 2; page <= 4; ++page) RibbonTabs->setTabVisible(page, false);
+    for (int page = 2; page <= 4; ++page)
+        RibbonTabs->setTabVisible(page, false);
     RibbonTabs->setCurrentIndex(1);
     for (int i = 0; i < 3; ++i)
         AngleEdits[i]->setText(QString::number(std::lround(store_.Header.ViewAngles[i])));
-    for (int k = 0; k < 4; ++k) RibbonRecentItems[k]->setText(recentCaptions[k]);
+    for (int k = 0; k < 4; ++k)
+        RibbonRecentItems[k]->setText(recentCaptions[k]);
     RebuildQuickAccess();
 }
 
-void TForm2::Undelete2() { kelta::Undelete2(store_, form1_.Links()); }
+void TForm2::Undelete2() {
+    kelta::Undelete2(store_, form1_.Links());
+}
 
 bool TForm2::SaveModel() {
     if (SaveNeedsName(saveName_)) return SaveModelAs();
@@ -445,7 +489,8 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     ShowEntryButtons();
     RibbonTabs->setTabVisible(0, true);
     RibbonTabs->setTabVisible(1, true);
-    for (int page = 2; page <= 4; ++page) RibbonTabs->setTabVisible(page, false);
+    for (int page = 2; page <= 4; ++page)
+        RibbonTabs->setTabVisible(page, false);
     RibbonTabs->setCurrentIndex(1);
     InfoPanel->setFixedHeight(24);
     SpeedButton6->setChecked(false);

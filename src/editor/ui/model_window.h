@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/neighbours.h"
+#include "view/repaint.h"
 
 class QAction;
 class QComboBox;
@@ -30,7 +31,7 @@ class TForm1;
 
 class TForm2 : public QMainWindow, public EditorServices {
     Q_OBJECT
-public:
+  public:
     TForm2(ModelStore& store, TForm1& form1, QWidget* parent = nullptr);
     ~TForm2() override;
 
@@ -99,9 +100,9 @@ public:
     std::function<QString()> AskSaveName;
 
     // --- what later parts plug in --------------------------------------------
-    std::function<void()> RepaintHook;       // the repaint pipeline
-    std::function<void()> FitHook;           // fit the view and repaint
-    std::function<void()> ClearDrawingHook;  // clear the off-screen bitmap and show it
+    std::function<void()> RepaintHook;          // the repaint pipeline
+    std::function<void()> FitHook;              // fit the view and repaint
+    std::function<void()> ClearDrawingHook;     // clear the off-screen bitmap and show it
     std::function<void()> ResetEditingControls; // the editing controls for a new model
 
     // Controls that other parts of the program use directly.
@@ -115,10 +116,10 @@ public:
     QTabWidget* RibbonTabs = nullptr;
     QAction* RibbonZoom = nullptr; // "Zoom" of the group "Tryby edycji"
     QToolBar* ToolBar1 = nullptr;
-    QToolButton* SpeedButton25 = nullptr; // Select
-    QToolButton* SpeedButton26 = nullptr; // Zoom
-    QToolButton* SpeedButton27 = nullptr; // Move
-    QToolButton* SpeedButton28 = nullptr; // Rotate
+    QToolButton* SpeedButton25 = nullptr;  // Select
+    QToolButton* SpeedButton26 = nullptr;  // Zoom
+    QToolButton* SpeedButton27 = nullptr;  // Move
+    QToolButton* SpeedButton28 = nullptr;  // Rotate
     QComboBox* ObjectTypeChoice = nullptr; // "Typ obiektów"
     QToolButton* SpeedButton19 = nullptr;  // "Zapisz model", down while unsaved
     QToolButton* SpeedButton46 = nullptr;  // "Zapisz jako..."
@@ -132,26 +133,29 @@ public:
     QAction* RedukujPolpasmo = nullptr;
     QAction* Help = nullptr;
     QAction* OProgramie = nullptr;
-    QWidget* Panel1 = nullptr; // side panel
-    QLabel* Label15 = nullptr; // "Schemat"
+    QWidget* Panel1 = nullptr;     // side panel
+    QLabel* Label15 = nullptr;     // "Schemat"
     QSpinBox* SpinEdit1 = nullptr; // current load scheme
     QLabel* Label16 = nullptr;     // its number
     std::array<QLineEdit*, 3> AngleEdits{};
     QWidget* InfoPanel = nullptr;
     QLabel* InfoLabel = nullptr;
-    QToolBar* Panel9 = nullptr; // load-scheme and group toolbar
-    QComboBox* ComboBox1 = nullptr; // scheme list
-    QComboBox* ComboBox2 = nullptr; // category list
-    QComboBox* ComboBox3 = nullptr; // group list
+    QToolBar* Panel9 = nullptr;           // load-scheme and group toolbar
+    QComboBox* ComboBox1 = nullptr;       // scheme list
+    QComboBox* ComboBox2 = nullptr;       // category list
+    QComboBox* ComboBox3 = nullptr;       // group list
     QToolButton* SpeedButton30 = nullptr; // "DODAJ"
     QToolButton* SpeedButton31 = nullptr; // "USUŃ"
     QToolButton* SpeedButton32 = nullptr; // "EDIT"
     QToolButton* SpeedButton35 = nullptr; // "+GRAV"
     QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
-    QWidget* PaintBox1 = nullptr; // the drawing area
+    QWidget* PaintBox1 = nullptr;         // the drawing area
+    // The repaint gate (the Tag of SpeedButton24): above 0 suspended, -1
+    // waiting for the first paint.
+    RepaintGate Gate;
     QLabel* StatusText = nullptr;
 
-private:
+  private:
     void BuildRibbon();
     void BuildToolBar();
     void BuildSidePanel();
@@ -162,7 +166,6 @@ private:
     TForm1& form1_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
-    int repaintTag_ = 0;
     int look_ = 0;
     void BuildProfileCommands();
     QString saveName_;
