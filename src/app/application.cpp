@@ -1,6 +1,10 @@
 #include "app/application.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QTextEdit>
 #include <cmath>
 #include <exception>
@@ -14,6 +18,9 @@
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/drawing_commands.h"
+#include "view/ui/model_view.h"
 
 namespace kelta {
 
@@ -49,6 +56,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
+    InstallModelView(store);
 
     TForm1& f1 = *Form1;
     Messages->SetParent(Form1.get());
@@ -86,6 +94,58 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Help1->ShowAbout = f1.ShowAbout;
     Opis->ShowAbout = f1.ShowAbout;
     Opis->MarkModelChanged = [this] { Form2->SetSaveButtonDown(true); };
+}
+
+void ApplicationWindows::InstallModelView(ModelStore& store) {
+    auto* area = new DrawingArea(Form2.get());
+    auto* axes = new AxisBox(Form2->Panel1);
+    View = std::make_unique<ModelViewPane>(store, Links, area, axes);
+    Form2->SetDrawingArea(area);
+    if (auto* side = qobject_cast<QVBoxLayout*>(Form2->Panel1->layout())) side->insertWidget(0, View->Panel4);
+    DrawingCommands& cmd = *View->Commands2;
+    // The model window's repaint gate is the one the view obeys.
+    auto gated = [this](auto&& run) {
+        View->Gate.Tag = Form2->RepaintTag();
+        run();
+        Form2->SetRepaintTag(View->Gate.Tag);
+    };
+    Form2->RepaintHook = [this, gated] {
+        View->Commands2->ApplyCaptions();
+        gated([this] { View->SpeedButton24OK(); });
+    };
+    Form2->FitHook = [this, gated] { gated([this] { View->Commands.CentrujRysujBudynek(); }); };
+    Form2->ClearDrawingHook = [this] {
+        View->ClearBitmap();
+        View->FormPaint();
+    };
+    // "    Zapisz" on the pages "Model" (SpeedButton42) and "Widok"
+    // (SpeedButton34), the printing and frame commands beside it on "Model",
+    // the colour and font commands in the application menu's "Ustaw pulpit".
+    auto* model = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(0));
+    auto* view = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(3));
+    for (auto [page, name] : {std::pair{model, "SpeedButton42"}, std::pair{view, "SpeedButton34"}}) {
+        if (!page) continue;
+        QAction* save = page->addAction(cmd.SaveButtonCaption());
+        save->setObjectName(QString::fromLatin1(name));
+        QObject::connect(save, &QAction::triggered, &cmd, [this] {
+            try {
+                View->Commands2->ZapiszObraz();
+            } catch (const std::exception&) {
+            }
+        });
+    }
+    if (model) {
+        model->addAction(cmd.Drukuj_obraz);
+        model->addAction(cmd.Ustaw_druk);
+        model->addAction(cmd.ZrzucObrazy);
+    }
+    QMenu* desktop = Form2->RibbonApplicationMenuBar1->addMenu(QStringLiteral("Ustaw pulpit"));
+    for (QAction* a : cmd.ColourActions) desktop->addAction(a);
+    desktop->addAction(cmd.FontKanwy);
+    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd, [this, desktop, &store] {
+        View->Commands2->ApplyCaptions();
+        desktop->setTitle(store.Language == 1 ? QStringLiteral("Set desktop") : QStringLiteral("Ustaw pulpit"));
+    });
 }
 
 ApplicationWindows::~ApplicationWindows() {

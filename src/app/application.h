@@ -20,6 +20,7 @@ class TOpis;
 class THelp1;
 class QtMessagePresenter;
 class TPagesDlg;
+class ModelViewPane;
 
 class KeltaApplication : public QApplication {
   public:
@@ -50,6 +51,12 @@ class ApplicationWindows {
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
+    // The model window's view (its drawing area, axis box and drawing
+    // commands); ends before the window that holds its widgets.
+    std::unique_ptr<ModelViewPane> View;
+
+private:
+    void InstallModelView(ModelStore& store);
 };
 
 } // namespace kelta

@@ -57,6 +57,8 @@ class ModelDrawingHost {
 
 // The surfaces the model scene paints on.
 struct ModelDrawingTarget {
+    ModelDrawingTarget(const ViewState& view, const DrawingColours& colours, QPainter& bitmap)
+        : View(view), Colours(colours), Bitmap(bitmap) {}
     const ViewState& View;
     const DrawingColours& Colours;
     QPainter& Bitmap;            // painter on the off-screen bitmap
