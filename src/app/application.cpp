@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QTextEdit>
 #include <cmath>
 #include <exception>
 
@@ -140,11 +140,13 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         model->addAction(cmd.ZrzucObrazy);
     }
     QMenu* desktop = Form2->RibbonApplicationMenuBar1->addMenu(QStringLiteral("Ustaw pulpit"));
-    for (QAction* a : cmd.ColourActions) desktop->addAction(a);
+    for (QAction* a : cmd.ColourActions)
+        desktop->addAction(a);
     desktop->addAction(cmd.FontKanwy);
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd, [this, desktop, &store] {
         View->Commands2->ApplyCaptions();
-        desktop->setTitle(store.Language == 1 ? QStringLiteral("Set desktop") : QStringLiteral("Ustaw pulpit"));
+        desktop->setTitle(store.Language == 1 ? QStringLiteral("Set desktop")
+                                              : QStringLiteral("Ustaw pulpit"));
     });
 }
 
