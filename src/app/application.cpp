@@ -18,6 +18,7 @@
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
+#include "register/ui/units_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/drawing_commands.h"
 #include "view/ui/model_view.h"
@@ -51,6 +52,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Form1 = std::make_unique<TForm1>(store, Links, arguments);
     AboutBox = std::make_unique<TAboutBox>(store, Form1.get());
     Help1 = std::make_unique<THelp1>(store);
+    Jednostki = std::make_unique<TJednostki>(store, Links, Form1.get());
     Calc = std::make_unique<TCalc>();
     PagesDlg = std::make_unique<TPagesDlg>(store, Links);
     Opis = std::make_unique<TOpis>(store);
@@ -87,6 +89,9 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         Help1->raise();
     };
     f1.ShowOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::ModelPage); };
+    f1.ShowUnitsForNewModel = [this] { Jednostki->ShowForNewModel(); };
+    // A model read from a file brings its units: labels and eye distance follow.
+    f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();
@@ -99,21 +104,15 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
 void ApplicationWindows::InstallModelView(ModelStore& store) {
     auto* area = new DrawingArea(Form2.get());
     auto* axes = new AxisBox(Form2->Panel1);
-    View = std::make_unique<ModelViewPane>(store, Links, area, axes);
+    View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
     Form2->SetDrawingArea(area);
     if (auto* side = qobject_cast<QVBoxLayout*>(Form2->Panel1->layout())) side->insertWidget(0, View->Panel4);
     DrawingCommands& cmd = *View->Commands2;
-    // The model window's repaint gate is the one the view obeys.
-    auto gated = [this](auto&& run) {
-        View->Gate.Tag = Form2->RepaintTag();
-        run();
-        Form2->SetRepaintTag(View->Gate.Tag);
-    };
-    Form2->RepaintHook = [this, gated] {
+    Form2->RepaintHook = [this] {
         View->Commands2->ApplyCaptions();
-        gated([this] { View->SpeedButton24OK(); });
+        View->SpeedButton24OK();
     };
-    Form2->FitHook = [this, gated] { gated([this] { View->Commands.CentrujRysujBudynek(); }); };
+    Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
     Form2->ClearDrawingHook = [this] {
         View->ClearBitmap();
         View->FormPaint();

@@ -20,6 +20,7 @@ class TOpis;
 class THelp1;
 class QtMessagePresenter;
 class TPagesDlg;
+class TJednostki;
 class ModelViewPane;
 
 class KeltaApplication : public QApplication {
@@ -47,6 +48,7 @@ class ApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<THelp1> Help1;
+    std::unique_ptr<TJednostki> Jednostki;
     std::unique_ptr<TCalc> Calc;
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
@@ -55,7 +57,7 @@ class ApplicationWindows {
     // commands); ends before the window that holds its widgets.
     std::unique_ptr<ModelViewPane> View;
 
-private:
+  private:
     void InstallModelView(ModelStore& store);
 };
 

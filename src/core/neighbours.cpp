@@ -1,9 +1,18 @@
 #include "core/neighbours.h"
 
+#include "core/geometry_division.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 
 namespace kelta {
+
+TPoint3D EntryServices::SrodekMultiPowierzchni(const ModelStore& store, int num) {
+    return SurfaceCentre(store, num);
+}
+
+TPoint3D EntryServices::SrodekMultiBryly(const ModelStore& store, int num) {
+    return SolidCentre(store, num);
+}
 
 void SolidViewServices::ReleaseSolidView(ModelStore& store) {
     store.DepthOrderRefresh = 0;

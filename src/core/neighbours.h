@@ -116,9 +116,10 @@ class ResultsServices {
 class EntryServices {
   public:
     virtual ~EntryServices() = default;
-    // Centre of a surface and of a solid from their boundary objects.
-    virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int /*num*/) { return {}; }
-    virtual TPoint3D SrodekMultiBryly(const ModelStore&, int /*num*/) { return {}; }
+    // Centre of a surface and of a solid from their boundary objects; by
+    // default the core's SurfaceCentre and SolidCentre.
+    virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int num);
+    virtual TPoint3D SrodekMultiBryly(const ModelStore&, int num);
     // Closes (slides out) every open tool window.
     virtual void CollapseToolWindows() {}
     // Index of the tool window that is open (0 none), and reopening it.

@@ -47,7 +47,7 @@ class ModelDrawingHost {
   public:
     virtual ~ModelDrawingHost() = default;
     // The points of line object num for drawing, arcs subdivided (Punkty_
-    // Wielolinia without Bez_Luku): fills positions 1..n of pts and returns n,
+    // Wielolinia without Bez_Luku): fills positions 1..n of pts (Pnts3D_Add) and returns n,
     // 0 when the line yields none.
     virtual int LinePoints(int /*num*/, TPoint3R& /*pts*/) { return 0; }
     // Whether a label layer's check box is checked, and painting the layer.

@@ -165,7 +165,8 @@ TEST(ModelViewPane, RepaintDrawsTheModelAndTheAxes) {
     auto* area = new DrawingArea(&window);
     area->resize(400, 240);
     auto* axes = new AxisBox(&window);
-    ModelViewPane pane(store, nb, area, axes);
+    RepaintGate gate;
+    ModelViewPane pane(store, nb, area, gate, axes);
     test::FrameHost host(store);
     pane.LinePointsOf = [&](int num, TPoint3R& pts) { return host.LinePoints(num, pts); };
     pane.View.SetSize(400, 240);

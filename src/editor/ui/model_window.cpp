@@ -210,7 +210,7 @@ void TForm2::BuildToolBar() {
     SpeedButton65 = ToolButton(ToolBar1, "SpeedButton65", false);
     SpeedButton65->setText(QStringLiteral("⛶"));
     connect(SpeedButton65, &QToolButton::clicked, this, [this] {
-        repaintTag_ = 0;
+        Gate.Tag = 0;
         FitAndRepaint();
     });
     SpeedButton16 = ToolButton(ToolBar1, "SpeedButton16", false);
@@ -293,7 +293,7 @@ void TForm2::ApplyCaptions() {
 void TForm2::SetDrawingArea(QWidget* area) {
     if (!area || area == PaintBox1) return;
     QWidget* old = PaintBox1;
-    workLayout_->replaceWidget(old, area);
+    delete workLayout_->replaceWidget(old, area); // the old layout item is ours to free
     area->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1 = area;
     old->deleteLater();
@@ -378,11 +378,11 @@ QSize TForm2::DrawingAreaSize() const {
 }
 
 void TForm2::SetRepaintTag(int tag) {
-    repaintTag_ = tag;
+    Gate.Tag = tag;
 }
 
 int TForm2::RepaintTag() const {
-    return repaintTag_;
+    return Gate.Tag;
 }
 
 void TForm2::RebuildQuickAccess() {

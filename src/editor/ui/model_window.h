@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/neighbours.h"
+#include "view/repaint.h"
 
 class QAction;
 class QComboBox;
@@ -126,6 +127,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     QToolButton* SpeedButton35 = nullptr; // "+GRAV"
     QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
     QWidget* PaintBox1 = nullptr;         // the drawing area
+    // The repaint gate (the Tag of SpeedButton24): above 0 suspended, -1
+    // waiting for the first paint.
+    RepaintGate Gate;
     QLabel* StatusText = nullptr;
 
   private:
@@ -139,7 +143,6 @@ class TForm2 : public QMainWindow, public EditorServices {
     TForm1& form1_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
-    int repaintTag_ = 0;
     QString saveName_;
     bool WriteModel(const QString& path);
 };

@@ -123,6 +123,11 @@ void TJednostki::Toggle() {
     open();
 }
 
+void TJednostki::ShowForNewModel() {
+    changed_ = false;
+    exec();
+}
+
 void TJednostki::RefillControls() {
     const QSignalBlocker b1(ComboBox1), b2(ComboBox2), b3(ComboBox3), b4(CheckBox1);
     const UnitSettings& u = store_.Units;

@@ -26,6 +26,9 @@ class TJednostki : public QDialog {
     // The model window's "Jednostki": clears the changed mark and shows the
     // window, or hides it when it is shown.
     void Toggle();
+    // A new model: the user chooses its units and 2D or 3D before editing;
+    // returns when the window is closed.
+    void ShowForNewModel();
 
     // Labels, eye offset and resolution caption from the committed units.
     void UstawJednostki();

@@ -5,10 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#if __has_include("core/geometry_division.h")
 #include "core/geometry_division.h"
-#define KELTA_HAS_LINE_POINTS 1
-#endif
 #include "core/model_store.h"
 #include "view/drawing_colours.h"
 #include "view/ui/drawing_area.h"
@@ -44,8 +41,9 @@ void AxisBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, image_);
 }
 
-ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, AxisBox* axisBox)
-    : ViewPane(store, neighbours, area), Axes(axisBox) {
+ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate,
+                             AxisBox* axisBox)
+    : ViewPane(store, neighbours, area, gate), Axes(axisBox) {
     Panel4 = new QWidget(axisBox->parentWidget());
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* layout = new QVBoxLayout(Panel4);
@@ -57,13 +55,11 @@ ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingA
     layout->addWidget(axisBox, 0, Qt::AlignHCenter);
     axisBox->PaintRequested = [this] { RysujOsieGlobalne(); };
 
-#ifdef KELTA_HAS_LINE_POINTS
     LinePointsOf = [this](int num, TPoint3R& pts) {
         int dlug = 0;
         Punkty_Wielolinia(Store, num, dlug, false, pts);
         return dlug;
     };
-#endif
 
     Commands2 = std::make_unique<DrawingCommands>(store, area);
     Commands2->ScreenPicture = [this] { return ScreenPicture(); };

@@ -39,7 +39,8 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
   public:
     // The area and the axis box belong to their parent widgets and must
     // outlive the pane.
-    ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, AxisBox* axisBox);
+    ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate,
+                  AxisBox* axisBox);
     ~ModelViewPane() override;
 
     AxisBox* Axes;

@@ -1,0 +1,456 @@
+#include "core/coincidence_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/element_types.h"
+#include "core/geometry_vectors.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+
+namespace kelta {
+
+namespace {
+
+// Cells along one side: Round(extent / 10t) + 2, at most 502; an empty or
+// broken extent counts as 0.
+int SideCells(double extent, double t) {
+    if (!std::isfinite(extent) || extent < 0) extent = 0;
+    const double n = std::min(extent / (10 * t), double(XYGridIndex::MaxCells));
+    return int(std::min<int64_t>(num::Round(n) + 2, XYGridIndex::MaxCells));
+}
+
+// Cell size of one side. A size that is not positive becomes 10t; one below
+// 2t (a box narrower than its margins) becomes 2t, so that two positions
+// within t never lie more than one cell apart.
+float CellSize(double extent, int cells, double t) {
+    double d = (std::isfinite(extent) && extent > 0) ? extent / (cells - 1) : 0;
+    if (!(d > 0)) d = 10 * t;
+    return float(std::max(d, 2 * t));
+}
+
+int Clamped(double v, int n) {
+    if (!std::isfinite(v)) return 0;
+    v = std::clamp(v, -1.0, double(n));
+    return std::clamp(int(num::Round(v)), 0, n - 1);
+}
+
+bool IsNode(const ModelStore& s, int i) {
+    return i >= 1 && i <= s.Counters.NN && s.HasMeshRecord(i);
+}
+bool IsObject(const ModelStore& s, int i) {
+    return i >= 1 && i <= s.Header.N && s.HasObjectRecord(i);
+}
+
+// Every item is among the numbers of the given reference lists (list l of
+// each object); the count of those numbers equals the item count.
+class NumberSet {
+  public:
+    void Add(int32_t v) { v_.push_back(v); }
+    void Seal() { std::sort(v_.begin(), v_.end()); }
+    size_t Size() const { return v_.size(); }
+    bool Has(int32_t v) const { return std::binary_search(v_.begin(), v_.end(), v); }
+
+  private:
+    std::vector<int32_t> v_;
+};
+
+bool HoldsAll(const NumberSet& set, Items items) {
+    for (int32_t it : items)
+        if (!set.Has(it)) return false;
+    return true;
+}
+
+bool ListMatches(const ModelObject& o, int l, Items items) {
+    if (items.empty() || o.Len(l) != items.size()) return false;
+    NumberSet set;
+    for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize); ++k)
+        set.Add(o.Ref(l, k));
+    set.Seal();
+    return HoldsAll(set, items);
+}
+
+// The points of the objects named by list 2 (the sides of a surface, the
+// faces of a solid), counted per object.
+bool SidePointsMatch(const ModelStore& s, const ModelObject& o, Items items) {
+    if (items.empty()) return false;
+    NumberSet set;
+    for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k) {
+        const int side = o.Ref(2, k);
+        if (!IsObject(s, side)) return false;
+        const ModelObject& so = s.Obj(side);
+        for (int j = 1; j <= std::min<int>(so.Len(1), ObjectListSize); ++j)
+            set.Add(so.Ref(1, j));
+    }
+    if (set.Size() != items.size()) return false;
+    set.Seal();
+    return HoldsAll(set, items);
+}
+
+QString PrecisionText(float t) {
+    return num::FormatFixedComma(t, 4, 7);
+}
+
+} // namespace
+
+void XYGridIndex::InitXYMac(const ModelStore& store) {
+    FreeXYMac();
+    const double t = store.Settings.MergePrecision > 0 ? store.Settings.MergePrecision : 0.001;
+    const ModelHeader& h = store.Header;
+    const double w = double(h.ExtentMax.X) - h.ExtentMin.X, hh = double(h.ExtentMax.Y) - h.ExtentMin.Y;
+    Columns = SideCells(w, t);
+    Rows = SideCells(hh, t);
+    dx = CellSize(w, Columns, t);
+    dy = CellSize(hh, Rows, t);
+    xmin = std::isfinite(h.ExtentMin.X) && w >= 0 ? h.ExtentMin.X : 0;
+    ymin = std::isfinite(h.ExtentMin.Y) && hh >= 0 ? h.ExtentMin.Y : 0;
+    CellCount = Columns * Rows;
+    cells_.assign(size_t(CellCount), {});
+}
+
+void XYGridIndex::FreeXYMac() {
+    cells_.clear();
+    cells_.shrink_to_fit();
+    CellCount = Rows = Columns = 0;
+}
+
+int XYGridIndex::RowOf(float y) const {
+    return Clamped((double(y) - ymin) / dy, Rows);
+}
+int XYGridIndex::ColumnOf(float x) const {
+    return Clamped((double(x) - xmin) / dx, Columns);
+}
+
+void XYGridIndex::Enter(const TPoint3D& p, int32_t item) {
+    if (!Exists()) return;
+    auto& cell = cells_[size_t(RowOf(p.Y)) * size_t(Columns) + size_t(ColumnOf(p.X))];
+    // Items usually come in number order: then a larger number than the last
+    // cannot be listed yet, and only out-of-order entries need the scan.
+    if (cell.empty() || item > cell.back() || std::find(cell.begin(), cell.end(), item) == cell.end())
+        cell.push_back(item);
+}
+
+bool XYGridIndex::Remove(const TPoint3D& p, int32_t item) {
+    if (!Exists()) return false;
+    auto& cell = cells_[size_t(RowOf(p.Y)) * size_t(Columns) + size_t(ColumnOf(p.X))];
+    const auto it = std::find(cell.begin(), cell.end(), item);
+    if (it == cell.end()) return false;
+    cell.erase(it);
+    return true;
+}
+
+void XYGridIndex::XYMacData(const ModelStore& store, int Num) {
+    if (IsObject(store, Num)) Enter(store.Obj(Num).Point, Num);
+}
+
+void XYGridIndex::XYMacMesh(const ModelStore& store, int Num) {
+    if (store.HasMeshRecord(Num)) Enter(store.Mesh(Num).Coordinates, Num);
+}
+
+int SprawdzWezelClassic(const ModelStore& store, int n1, int n2, const TPoint3D& xy) {
+    const float t = store.Settings.MergePrecision;
+    for (int i = std::max(1, n1); i <= std::min(n2, store.Counters.NN); ++i)
+        if (store.HasMeshRecord(i) && OdlRec(store.Mesh(i).Coordinates, xy) <= t) return i;
+    return 0;
+}
+
+int SprawdzWezel(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                 bool GNodeTest) {
+    const float t = store.Settings.MergePrecision;
+    return grid.Search(xy, [&](int32_t i) {
+        if (i == bez || !IsNode(store, i)) return false;
+        const MeshRecord& n = store.Mesh(i);
+        if (!GNodeTest && n.NodeGroups.Empty()) return false;
+        return OdlRec(n.Coordinates, xy) <= t;
+    });
+}
+
+int SprawdzPunkt(const ModelStore& store, const TPoint3D& xy, int bez) {
+    const float t = store.Settings.MergePrecision;
+    for (int i = 1; i <= store.Header.N && store.HasObjectRecord(i); ++i) {
+        const ModelObject& o = store.Obj(i);
+        if (i != bez && o.Kind == KindPoint && OdlRec(o.Point, xy) <= t) return i;
+    }
+    return 0;
+}
+
+int SprawdzPunkt2(ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez) {
+    IfMinMaxData(store, xy);
+    const float t = store.Settings.MergePrecision;
+    return grid.Search(xy, [&](int32_t i) {
+        if (i == bez || !IsObject(store, i)) return false;
+        const ModelObject& o = store.Obj(i);
+        return o.Kind == KindPoint && OdlRec(o.Point, xy) <= t;
+    });
+}
+
+std::vector<int32_t> ItemNumbers(const QStringList& items) {
+    std::vector<int32_t> v;
+    v.reserve(size_t(items.size()));
+    for (const QString& s : items) {
+        const auto n = num::ParseInt(s);
+        v.push_back(n && *n >= INT32_MIN && *n <= INT32_MAX ? int32_t(*n) : 0);
+    }
+    return v;
+}
+
+int SprawdzLinie(const ModelStore& store, int od, int bez, Items items) {
+    for (int i = std::max(1, od); i <= store.Header.N && store.HasObjectRecord(i); ++i) {
+        const ModelObject& o = store.Obj(i);
+        if (i != bez && o.Kind == KindLine && ListMatches(o, 1, items)) return i;
+    }
+    return 0;
+}
+
+int SprawdzLinie(const ModelStore& store, int od, int bez, const QStringList& items) {
+    return SprawdzLinie(store, od, bez, ItemNumbers(items));
+}
+
+int SprawdzLinie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                  Items items) {
+    if (items.empty()) return 0;
+    return grid.Search(xy, [&](int32_t i) {
+        if (i == bez || !IsObject(store, i)) return false;
+        const ModelObject& o = store.Obj(i);
+        return o.Kind == KindLine && ListMatches(o, 1, items);
+    });
+}
+
+int SprawdzPowierzchnie(const ModelStore& store, int od, int bez, Items items, Items items2) {
+    for (int i = std::max(1, od); i <= store.Header.N && store.HasObjectRecord(i); ++i) {
+        const ModelObject& o = store.Obj(i);
+        if (i != bez && o.Kind == KindSurface && ListMatches(o, 1, items) && ListMatches(o, 2, items2))
+            return i;
+    }
+    return 0;
+}
+
+int SprawdzPowierzchnie(const ModelStore& store, int od, int bez, const QStringList& items,
+                        const QStringList& items2) {
+    return SprawdzPowierzchnie(store, od, bez, ItemNumbers(items), ItemNumbers(items2));
+}
+
+int SprawdzPowierzchnie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                         Items items) {
+    if (items.empty()) return 0;
+    return grid.Search(xy, [&](int32_t i) {
+        if (i == bez || !IsObject(store, i)) return false;
+        const ModelObject& o = store.Obj(i);
+        return o.Kind == KindSurface && SidePointsMatch(store, o, items);
+    });
+}
+
+int SprawdzBryly(ModelStore& store, int od, int bez, Items items) {
+    for (int i = std::max(1, od); i <= store.Header.N && store.HasObjectRecord(i); ++i) {
+        const ModelObject& o = store.Obj(i);
+        if (i == bez || o.Kind != KindSolid || items.empty() || o.Len(1) != items.size()) continue;
+        store.MeshErrorFlag = 0;
+        if (ListMatches(o, 1, items)) return i;
+    }
+    return 0;
+}
+
+int SprawdzBryly(ModelStore& store, int od, int bez, const QStringList& items) {
+    return SprawdzBryly(store, od, bez, ItemNumbers(items));
+}
+
+int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                  Items items) {
+    if (items.empty()) return 0;
+    return grid.Search(xy, [&](int32_t i) {
+        if (i == bez || !IsObject(store, i)) return false;
+        const ModelObject& o = store.Obj(i);
+        return o.Kind == KindSolid && SidePointsMatch(store, o, items);
+    });
+}
+
+namespace {
+
+// Moves the node part of record from to record to (to < from).
+void MoveNode(ModelStore& s, int from, int to) {
+    MeshRecord& a = s.Mesh(from);
+    MeshRecord& b = s.Mesh(to);
+    b.Coordinates = a.Coordinates;
+    b.NodeRegisters = a.NodeRegisters;
+    b.NodeGroups = a.NodeGroups;
+    b.ShownLoads = a.ShownLoads;
+    b.ShownResults = a.ShownResults;
+    std::swap(b.SchemeLoads, a.SchemeLoads);
+}
+
+void RenumberElementNodes(ModelStore& s, int el1, int el2, const std::vector<int>& map, int firstMapped) {
+    for (int e = std::max(1, el1); e <= std::min(el2, s.Counters.NE); ++e) {
+        if (!s.HasMeshRecord(e)) continue;
+        MeshRecord& r = s.Mesh(e);
+        const int n = IsElementType(r.Type) ? ElementNodeCount(r.Type, std::max<int>(1, r.Order)) : 0;
+        for (int k = 0; k < n; ++k) {
+            int32_t& node = r.Nodes[size_t(k)];
+            if (node >= firstMapped && node < int(map.size())) node = map[size_t(node)];
+        }
+    }
+}
+
+} // namespace
+
+int ScalXYMacGen(ModelStore& store, XYGridIndex& grid, int w1, int w2, int el1, int el2) {
+    const int NN = store.Counters.NN;
+    w1 = std::max(1, w1);
+    w2 = std::min(w2, NN);
+    if (w1 > w2) return 0;
+    const float t = store.Settings.MergePrecision;
+    std::vector<int> into(size_t(NN) + 1, 0); // survivor of a merged new node
+    int merged = 0;
+    for (int i = w1; i <= w2; ++i) {
+        if (!store.HasMeshRecord(i)) continue;
+        const TPoint3D p = store.Mesh(i).Coordinates;
+        // The block around the node's cell, rows outer, columns inner.
+        const int r = grid.Exists() ? grid.RowOf(p.Y) : 0, c = grid.Exists() ? grid.ColumnOf(p.X) : 0;
+        int w = 0;
+        for (int rr = std::max(0, r - 1); grid.Exists() && rr <= std::min(grid.Rows - 1, r + 1) && !w; ++rr)
+            for (int cc = std::max(0, c - 1); cc <= std::min(grid.Columns - 1, c + 1) && !w; ++cc)
+                for (int32_t k : grid.Cell(rr, cc))
+                    if (k != i && IsNode(store, k) && OdlRec(store.Mesh(k).Coordinates, p) <= t) {
+                        w = k;
+                        break;
+                    }
+        if (!w) continue;
+        into[size_t(i)] = w;
+        store.Mesh(w).NodeRegisters = store.Mesh(w).NodeRegisters + store.Mesh(i).NodeRegisters;
+        grid.Remove(p, i);
+        ++merged;
+    }
+    if (!merged) return 0;
+    // New numbers of every node from w1 on: survivors close up, merged nodes
+    // take their survivor's number.
+    std::vector<int> map(size_t(NN) + 1);
+    for (int i = 0; i <= NN; ++i)
+        map[size_t(i)] = i;
+    int gone = 0;
+    for (int i = w1; i <= NN; ++i) {
+        if (i <= w2 && into[size_t(i)]) {
+            ++gone;
+            continue;
+        }
+        map[size_t(i)] = i - gone;
+        if (gone) MoveNode(store, i, i - gone);
+    }
+    for (int i = w1; i <= w2; ++i) {
+        int w = into[size_t(i)];
+        if (!w) continue;
+        while (w >= w1 && w <= w2 && into[size_t(w)])
+            w = into[size_t(w)];
+        map[size_t(i)] = map[size_t(w)];
+    }
+    store.Counters.NN = NN - merged;
+    RenumberElementNodes(store, el1, el2, map, w1);
+    return merged;
+}
+
+MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
+    MeshMergeResult res;
+    const bool pl = store.Language == 0;
+    const float t = store.Settings.MergePrecision;
+    const QString tText = PrecisionText(t);
+    nb.Analysis->MonitorAppend(pl ? QStringLiteral("Scalanie siatki... ")
+                                  : QStringLiteral("Merging mesh... "));
+
+    const int NN = store.Counters.NN;
+    XYGridIndex grid;
+    grid.InitXYMac(store);
+    for (int i = 1; i <= NN; ++i)
+        grid.XYMacMesh(store, i);
+    std::vector<int> map(size_t(NN) + 1);
+    for (int i = 0; i <= NN; ++i)
+        map[size_t(i)] = i;
+
+    for (int bez = 1; bez <= NN; ++bez) {
+        if (!store.HasMeshRecord(bez) || store.Mesh(bez).NodeGroups.Empty()) continue;
+        for (int round = 0; round < 10; ++round) {
+            const int c = SprawdzWezel(store, grid, store.Mesh(bez).Coordinates, bez, false);
+            if (!c) break;
+            MeshRecord& s = store.Mesh(bez);
+            MeshRecord& m = store.Mesh(c);
+            map[size_t(c)] = bez;
+            // The survivor keeps its own position.
+            s.NodeRegisters = s.NodeRegisters + m.NodeRegisters;
+            s.NodeGroups = s.NodeGroups + m.NodeGroups;
+            if (s.SchemeLoads && m.SchemeLoads) {
+                auto& a = *s.SchemeLoads;
+                auto& b = *m.SchemeLoads;
+                for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+                    a[k] += b[k];
+                    b[k] = 0;
+                }
+            }
+            m.NodeGroups.Clear();
+            ++res.Merged;
+            if (res.Survivors.empty() || res.Survivors.back() != bez) res.Survivors.push_back(bez);
+            nb.Analysis->MonitorAppend(pl ? QStringLiteral("Scalono węzły z dokładnością %1. Węzły %2 i %3")
+                                                .arg(tText)
+                                                .arg(bez)
+                                                .arg(c)
+                                          : QStringLiteral("Merged nodes with precision %1. Nodes %2 and %3")
+                                                .arg(tText)
+                                                .arg(bez)
+                                                .arg(c));
+        }
+    }
+    grid.FreeXYMac();
+
+    res.NewNumber.assign(size_t(NN) + 1, 0);
+    if (res.Merged) {
+        // Survivors close up in order; a merged node follows its survivor,
+        // through any chain of merges, wherever the survivor lies.
+        int gone = 0;
+        for (int i = 1; i <= NN; ++i) {
+            if (map[size_t(i)] != i) {
+                ++gone;
+                continue;
+            }
+            res.NewNumber[size_t(i)] = i - gone;
+            if (gone) MoveNode(store, i, i - gone);
+        }
+        for (int i = 1; i <= NN; ++i) {
+            int w = i;
+            for (int guard = 0; map[size_t(w)] != w && guard <= NN; ++guard)
+                w = map[size_t(w)];
+            res.NewNumber[size_t(i)] = res.NewNumber[size_t(w)];
+        }
+        RenumberElementNodes(store, 1, store.Counters.NE, res.NewNumber, 1);
+        const int newNN = NN - res.Merged;
+        for (int i = newNN + 1; i <= NN; ++i)
+            if (store.HasMeshRecord(i)) store.Mesh(i).SchemeLoads.reset();
+        store.Counters.NN = newNN;
+        const int scheme = nb.Editor->CurrentScheme();
+        for (int i = 1; i <= newNN; ++i) {
+            MeshRecord& r = store.Mesh(i);
+            r.ShownLoads = {};
+            if (r.SchemeLoads && scheme >= 1 && size_t(scheme) * 6 <= r.SchemeLoads->size())
+                for (size_t k = 0; k < 6; ++k)
+                    r.ShownLoads[k] = (*r.SchemeLoads)[size_t(scheme - 1) * 6 + k];
+        }
+    } else {
+        for (int i = 1; i <= NN; ++i)
+            res.NewNumber[size_t(i)] = i;
+    }
+
+    auto& log = *nb.Analysis;
+    if (pl) {
+        log.MonitorAppend(QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
+        log.MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));
+        log.MonitorAppend(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
+                              .arg(store.Counters.NN)
+                              .arg(store.Counters.NE));
+    } else {
+        log.MonitorAppend(QStringLiteral("Merged %1 nodes with precision %2").arg(res.Merged).arg(tText));
+        log.MonitorAppend(QStringLiteral("Merged nodes are showing on the model."));
+        log.MonitorAppend(QStringLiteral("Number of nodes = %1. Number of elements = %2.")
+                              .arg(store.Counters.NN)
+                              .arg(store.Counters.NE));
+    }
+    log.MonitorAppend(QStringLiteral("=>"));
+    return res;
+}
+
+} // namespace kelta

@@ -1,0 +1,135 @@
+#pragma once
+// The coincidence grid: a uniform bucket grid over the X-Y extent of the
+// model (Z ignored) with cells of about ten merge precisions, at most
+// 502 x 502, so that the items within the merge precision of a position are
+// always in the 3 x 3 block of cells around it. Built, used and freed within
+// one operation; it knows nothing of the store but the numbers put into it.
+//
+// Positions outside the box the grid was built over fall into the nearest
+// edge cell, so every item is entered and found again whatever its position.
+//
+// Beside it: the searches for an existing node, point, line, surface or solid
+// (linear forms and grid forms), and the merges of mesh nodes.
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/point3d.h"
+
+namespace kelta {
+
+class ModelStore;
+struct Neighbours;
+
+class XYGridIndex {
+  public:
+    static constexpr int MaxCells = 502;
+
+    // Builds an empty grid over the store's extent box.
+    void InitXYMac(const ModelStore& store);
+    void FreeXYMac();
+    bool Exists() const { return CellCount > 0; }
+
+    // Enter model object Num by its position, mesh node Num by its coordinates;
+    // an item already listed in its cell is not entered twice.
+    void XYMacData(const ModelStore& store, int Num);
+    void XYMacMesh(const ModelStore& store, int Num);
+    void Enter(const TPoint3D& p, int32_t item);
+    // Takes item out of the cell of p; false when it is not listed there.
+    bool Remove(const TPoint3D& p, int32_t item);
+
+    // Row and column (0-based) of a position, clamped to the grid.
+    int RowOf(float y) const;
+    int ColumnOf(float x) const;
+    const std::vector<int32_t>& Cell(int row, int column) const {
+        return cells_[size_t(row) * size_t(Columns) + size_t(column)];
+    }
+
+    // Visits the items near p: first the cell of p in list order, then the
+    // 3 x 3 block around it row by row, column by column (the centre cell
+    // again). Stops at the first item for which accept returns true and
+    // returns it; 0 when none does.
+    template <typename Accept> int32_t Search(const TPoint3D& p, Accept&& accept) const {
+        if (!Exists()) return 0;
+        const int r = RowOf(p.Y), c = ColumnOf(p.X);
+        for (int32_t item : Cell(r, c))
+            if (accept(item)) return item;
+        for (int rr = std::max(0, r - 1); rr <= std::min(Rows - 1, r + 1); ++rr)
+            for (int cc = std::max(0, c - 1); cc <= std::min(Columns - 1, c + 1); ++cc)
+                for (int32_t item : Cell(rr, cc))
+                    if (accept(item)) return item;
+        return 0;
+    }
+
+    int32_t CellCount = 0;
+    int Rows = 0;
+    int Columns = 0;
+    float dx = 0, dy = 0;
+    float xmin = 0, ymin = 0; // the box corner the grid was built at
+
+  private:
+    std::vector<std::vector<int32_t>> cells_;
+};
+
+// ---- searches (t = merge precision; within t = at a distance not above t) ----
+
+// Lowest node in n1..n2 within t of xy.
+int SprawdzWezelClassic(const ModelStore& store, int n1, int n2, const TPoint3D& xy);
+// A node within t of xy other than bez; nodes with an empty group set only
+// when GNodeTest is true.
+int SprawdzWezel(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                 bool GNodeTest);
+// Lowest point object within t of xy other than bez.
+int SprawdzPunkt(const ModelStore& store, const TPoint3D& xy, int bez);
+// A point object within t of xy other than bez, through the grid; first widens
+// the extent box by xy.
+int SprawdzPunkt2(ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez);
+
+// Items are object numbers; a list with no items never matches, order is
+// ignored. The text forms take the list-box texts of the entry windows.
+using Items = std::span<const int32_t>;
+std::vector<int32_t> ItemNumbers(const QStringList& items);
+
+// Lowest line from od on, other than bez, with as many points as items, all of them items.
+int SprawdzLinie(const ModelStore& store, int od, int bez, Items items);
+int SprawdzLinie(const ModelStore& store, int od, int bez, const QStringList& items);
+int SprawdzLinie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez, Items items);
+// Lowest surface from od on, other than bez, whose points are items and lines items2.
+int SprawdzPowierzchnie(const ModelStore& store, int od, int bez, Items items, Items items2);
+int SprawdzPowierzchnie(const ModelStore& store, int od, int bez, const QStringList& items,
+                        const QStringList& items2);
+// A surface near xy whose lines' points are the items (counted per line).
+int SprawdzPowierzchnie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                         Items items);
+// Lowest solid from od on with the given points; sets MeshErrorFlag to 0 at
+// each solid of matching point count.
+int SprawdzBryly(ModelStore& store, int od, int bez, Items items);
+int SprawdzBryly(ModelStore& store, int od, int bez, const QStringList& items);
+// A solid near xy whose faces' lines' points are the items.
+int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez, Items items);
+
+// ---- merging mesh nodes ----
+
+// Merges the new nodes w1..w2 into the older nodes held by the grid and
+// renumbers the nodes of elements el1..el2 (every node number from w1 on
+// follows its node). A merged node is taken out of the grid. Returns the
+// number merged.
+int ScalXYMacGen(ModelStore& store, XYGridIndex& grid, int w1, int w2, int el1, int el2);
+
+// Merges every group of coincident nodes of a finished mesh. Each survivor
+// keeps its own position and takes the merged nodes' register and group sets
+// and loads; elements are renumbered, the node table is packed. Log lines go
+// to the monitor. The window around it draws the marks, disables its merge
+// action and shows the monitor; the result names the survivors to mark.
+struct MeshMergeResult {
+    int Merged = 0;
+    std::vector<int> Survivors; // node numbers before packing
+    std::vector<int> NewNumber; // NewNumber[i]: number of old node i after packing (index 0 unused)
+};
+MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb);
+
+} // namespace kelta

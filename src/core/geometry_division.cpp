@@ -1,0 +1,410 @@
+#include "core/geometry_division.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/element_types.h"
+#include "core/geometry_lines.h"
+#include "core/geometry_vectors.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+
+namespace kelta {
+
+namespace {
+
+constexpr int MaxChainDepth = 16; // multilines of multilines; guards a line that names itself
+
+bool IsObject(const ModelStore& s, int i) {
+    return i >= 1 && i <= s.Header.N && s.HasObjectRecord(i);
+}
+
+bool IsLine(const ModelStore& s, int i) {
+    return IsObject(s, i) && s.Obj(i).Kind == KindLine;
+}
+
+bool IsSimpleLine(const ModelStore& s, int i) {
+    return IsLine(s, i) && s.Obj(i).Len(2) <= 1;
+}
+
+// The defining points of a simple line (2 straight, 3 arc: start, end,
+// centre); 0 when a point reference is broken.
+int DefiningPoints(const ModelStore& s, int Num, TPoint3D (&p)[3], int (&nums)[3]) {
+    const ModelObject& o = s.Obj(Num);
+    const int n = o.Len(1);
+    if (n != 2 && n != 3) return 0;
+    for (int k = 0; k < n; ++k) {
+        nums[k] = o.Ref(1, k + 1);
+        if (!IsObject(s, nums[k])) return 0;
+        p[k] = s.Obj(nums[k]).Point;
+    }
+    return n;
+}
+
+void EnsureList(TPoint3R& l) {
+    if (PntsCapacity(l) == 0) Pnts3D_Create(l);
+}
+
+bool Touch(const ModelStore& s, const TPoint3D& a, const TPoint3D& b) {
+    return OdlRec(a, b) <= s.Settings.MergePrecision;
+}
+
+// Produces the points of one member line into a list and returns their count.
+using MemberPoints = std::function<int(int member, TPoint3R& pts)>;
+
+// Chains the members of multiline Num: the first oriented towards the second,
+// every further one appended in its own order or reversed, shared points once.
+int ChainMembers(const ModelStore& s, int Num, const MemberPoints& produce, TPoint3R& out) {
+    const ModelObject& o = s.Obj(Num);
+    const int members = o.Len(2);
+    TPoint3R first, next;
+    Pnts3D_Create(first);
+    Pnts3D_Create(next);
+    const int n1 = produce(o.Ref(2, 1), first);
+    if (n1 == 0) return 0;
+    int n2 = produce(o.Ref(2, 2), next);
+    if (n2 == 0) return 0;
+    const TPoint3D s2 = Pnts3D_Get(next, 1), e2 = Pnts3D_Get(next, n2);
+    const TPoint3D last1 = Pnts3D_Get(first, n1);
+    const bool ownOrder = Touch(s, last1, s2) || Touch(s, last1, e2);
+    EnsureList(out);
+    int dlug = 0;
+    for (int k = 1; k <= n1; ++k)
+        Pnts3D_Add(out, ++dlug, Pnts3D_Get(first, ownOrder ? k : n1 - k + 1));
+    for (int m = 2; m <= members; ++m) {
+        int n = n2;
+        if (m > 2) n = produce(o.Ref(2, m), next);
+        if (n == 0) return 0;
+        const TPoint3D end = Pnts3D_Get(out, dlug);
+        if (Touch(s, Pnts3D_Get(next, 1), end)) {
+            for (int k = 2; k <= n; ++k)
+                Pnts3D_Add(out, ++dlug, Pnts3D_Get(next, k));
+        } else if (Touch(s, Pnts3D_Get(next, n), end)) {
+            for (int k = n - 1; k >= 1; --k)
+                Pnts3D_Add(out, ++dlug, Pnts3D_Get(next, k));
+        } else {
+            return 0;
+        }
+    }
+    return dlug;
+}
+
+int DrawingPoints(ModelStore& s, int Num, bool Bez_Luku, TPoint3R& out, int depth) {
+    if (!IsLine(s, Num) || depth > MaxChainDepth) return 0;
+    EnsureList(out);
+    if (s.Obj(Num).Len(2) >= 2) {
+        return ChainMembers(
+            s, Num, [&](int m, TPoint3R& pts) { return DrawingPoints(s, m, Bez_Luku, pts, depth + 1); }, out);
+    }
+    TPoint3D p[3];
+    int nums[3];
+    const int n = DefiningPoints(s, Num, p, nums);
+    if (n == 2) {
+        if (OdlRec(p[0], p[1]) < s.Settings.MergePrecision) return 0;
+        Pnts3D_Add(out, 1, p[0]);
+        Pnts3D_Add(out, 2, p[1]);
+        return 2;
+    }
+    if (n != 3) return 0;
+    if (Bez_Luku) {
+        Pnts3D_Add(out, 1, p[0]);
+        Pnts3D_Add(out, 2, p[2]);
+        Pnts3D_Add(out, 3, p[1]);
+        return 3;
+    }
+    const float t = s.Settings.MergePrecision;
+    if (OdlRec(p[0], p[1]) < t || OdlRec(p[1], p[2]) < t) return 0;
+    const int div = std::max<int>(1, s.Obj(Num).Divisions);
+    TPoint3R we;
+    Pnts3D_Create(we);
+    for (int k = 0; k < 3; ++k)
+        Pnts3D_Add(we, k + 1, p[k]);
+    Punkty_na_okregu(s, we, out, div); // drawing moves no point
+    return div + 1;
+}
+
+int DivisionPoints(ModelStore& s, int Num, int dlugIn, TPoint3R& out, bool meshDown, bool moveEnd,
+                   int depth) {
+    if (!IsLine(s, Num) || depth > MaxChainDepth) return 0;
+    EnsureList(out);
+    const ModelObject& o = s.Obj(Num);
+    if (o.Len(2) >= 2) {
+        return ChainMembers(
+            s, Num,
+            [&](int m, TPoint3R& pts) { return DivisionPoints(s, m, 0, pts, meshDown, moveEnd, depth + 1); },
+            out);
+    }
+    TPoint3D p[3];
+    int nums[3];
+    const int n = DefiningPoints(s, Num, p, nums);
+    if (n == 0) return 0;
+    // At least one segment, whatever the stored count says.
+    const int dlug = std::max(2, dlugIn == 0 ? int(o.Divisions) + 1 : dlugIn + 1);
+    if (n == 3) {
+        TPoint3R we;
+        Pnts3D_Create(we);
+        for (int k = 0; k < 3; ++k)
+            Pnts3D_Add(we, k + 1, p[k]);
+        Punkty_na_okregu(s, we, out, dlug - 1, moveEnd ? nums[1] : 0);
+        return dlug;
+    }
+    const TPoint3D A = p[0], B = p[1];
+    struct Station {
+        double offset;
+        TPoint3D point;
+    };
+    std::vector<Station> st;
+    st.reserve(size_t(dlug));
+    const double L = OdlRec(A, B);
+    for (int k = 0; k < dlug; ++k) {
+        const double f = double(k) / (dlug - 1);
+        st.push_back(
+            {f * L, TPoint3D(float(A.X + (double(B.X) - A.X) * f), float(A.Y + (double(B.Y) - A.Y) * f),
+                             float(A.Z + (double(B.Z) - A.Z) * f))});
+    }
+    if (meshDown) {
+        const float t = s.Settings.MergePrecision;
+        for (int j = 1; j <= s.Counters.NN; ++j) {
+            if (!s.HasMeshRecord(j)) continue;
+            const TPoint3D q = s.Mesh(j).Coordinates;
+            float x, y, z, off;
+            const float h = Rzut_Punktu_na_Prosta(s.Settings, A, B, q, x, y, z, off);
+            if (h > t || !(off > t) || !(off < L)) continue;
+            const bool taken = std::any_of(st.begin(), st.end(),
+                                           [&](const Station& a) { return std::fabs(a.offset - off) <= t; });
+            if (taken) continue;
+            const auto at = std::upper_bound(st.begin(), st.end(), double(off),
+                                             [](double v, const Station& a) { return v < a.offset; });
+            st.insert(at, {double(off), q});
+        }
+    }
+    for (size_t k = 0; k < st.size(); ++k)
+        Pnts3D_Add(out, int(k) + 1, st[k].point);
+    return int(st.size());
+}
+
+// Half-length point of a polyline, or false when there are no points.
+bool HalfLengthPoint(ModelStore& s, int Num, TPoint3D& result) {
+    TPoint3R pts;
+    Pnts3D_Create(pts);
+    int dlug = 0;
+    Punkty_Wielolinia(s, Num, dlug, false, pts);
+    if (dlug == 0) return false;
+    double total = 0;
+    for (int k = 1; k < dlug; ++k)
+        total += OdlRec(Pnts3D_Get(pts, k), Pnts3D_Get(pts, k + 1));
+    result = Pnts3D_Get(pts, 1);
+    const double h = total / 2;
+    double acc = 0;
+    for (int k = 1; k < dlug; ++k) {
+        const TPoint3D a = Pnts3D_Get(pts, k), b = Pnts3D_Get(pts, k + 1);
+        const double len = OdlRec(a, b);
+        if (len > 0 && acc + len >= h) {
+            const double f = (h - acc) / len;
+            result = TPoint3D(float(a.X + (double(b.X) - a.X) * f), float(a.Y + (double(b.Y) - a.Y) * f),
+                              float(a.Z + (double(b.Z) - a.Z) * f));
+            return true;
+        }
+        acc += len;
+    }
+    return true;
+}
+
+} // namespace
+
+void Punkty_na_okregu(ModelStore& store, const TPoint3R& we, TPoint3R& wy, int n, int Point2) {
+    EnsureList(wy);
+    n = std::max(1, n);
+    const TPoint3D A = Pnts3D_Get(we, 1), B = Pnts3D_Get(we, 2), C = Pnts3D_Get(we, 3);
+    const double t = store.Settings.MergePrecision;
+    const double R = OdlRec(A, C), chord = OdlRec(A, B);
+    const TPoint3D dir = (B - A) / chord;
+    // Distance of the centre from the chord's line: zero for three collinear points.
+    const double off = chord > 0 ? OdlRec(Cross(C - A, dir), TPoint3D()) : 0.0;
+    const bool arc = R > t && chord > t && chord <= 2 * R && off > t;
+    if (!arc) {
+        for (int g = 0; g <= n; ++g) {
+            const double f = double(g) / n;
+            const TPoint3D p(float(A.X + (double(B.X) - A.X) * f), float(A.Y + (double(B.Y) - A.Y) * f),
+                             float(A.Z + (double(B.Z) - A.Z) * f));
+            Pnts3D_Add(wy, g + 1, p);
+            IfMinMaxData(store, p);
+        }
+        return;
+    }
+    const double theta = 2 * std::asin(chord / (2 * R));
+    const double phi = theta / n, beta = (M_PI - theta) / 2;
+    Pnts3D_Add(wy, 1, A);
+    IfMinMaxData(store, A);
+    for (int g = 1; g <= n; ++g) {
+        // Where the ray from C at the angle g*phi from CA meets the chord,
+        // pushed out to the circle.
+        const double u = R * std::sin(g * phi) / std::sin(g * phi + beta);
+        const double X[3] = {A.X + u * dir.X, A.Y + u * dir.Y, A.Z + u * dir.Z};
+        const double v[3] = {X[0] - C.X, X[1] - C.Y, X[2] - C.Z};
+        const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        const TPoint3D p = lv > 0 ? TPoint3D(float(C.X + R * v[0] / lv), float(C.Y + R * v[1] / lv),
+                                             float(C.Z + R * v[2] / lv))
+                                  : TPoint3D(float(X[0]), float(X[1]), float(X[2]));
+        Pnts3D_Add(wy, g + 1, p);
+        IfMinMaxData(store, p);
+    }
+    if (Point2 > 0 && IsObject(store, Point2)) {
+        const TPoint3D last = Pnts3D_Get(wy, n + 1);
+        if (OdlRec(store.Obj(Point2).Point, last) > t) store.Obj(Point2).Point = last;
+    }
+}
+
+int LineDivision(ModelStore& store, int Num) {
+    const ModelSettings& st = store.Settings;
+    if (!st.ModelView || !st.ModelLoaded || !(st.MaxElementSize > 0) || !IsSimpleLine(store, Num)) return 0;
+    ModelObject& o = store.Obj(Num);
+    TPoint3D p[3];
+    int nums[3];
+    const int n = DefiningPoints(store, Num, p, nums);
+    if (n == 0) return 0;
+    int count = 1;
+    if (n == 2) {
+        const int type = o.ElementType;
+        if (type != 1 && !(type >= 18 && type <= 21)) {
+            const double L = OdlRec(p[0], p[1]);
+            const double m = double(num::Round(L / st.MergePrecision));
+            count = int(num::Round(float(m * st.MergePrecision) / double(st.MaxElementSize)));
+        }
+    } else {
+        TPoint3R we, wy;
+        Pnts3D_Create(we);
+        Pnts3D_Create(wy);
+        for (int k = 0; k < 3; ++k)
+            Pnts3D_Add(we, k + 1, p[k]);
+        Punkty_na_okregu(store, we, wy, 100);
+        double len = 0;
+        for (int k = 1; k <= 100; ++k)
+            len += OdlRec(Pnts3D_Get(wy, k), Pnts3D_Get(wy, k + 1));
+        count = int(std::trunc(float(len) / st.MaxElementSize));
+    }
+    count = std::clamp(count, 1, 32767);
+    o.Divisions = int16_t(count);
+    return count;
+}
+
+void Punkty_Wielolinia(ModelStore& store, int Num, int& dlug, bool Bez_Luku, TPoint3R& Pnts2) {
+    dlug = 0;
+    dlug = DrawingPoints(store, Num, Bez_Luku, Pnts2, 0);
+}
+
+void Punkty_Wielolinia_podzial(ModelStore& store, int Num, int& dlug, TPoint3R& Pnts2, bool meshButtonDown,
+                               bool moveArcEnd) {
+    dlug = DivisionPoints(store, Num, dlug, Pnts2, meshButtonDown, moveArcEnd, 0);
+}
+
+TPoint3D SrodekMultiLinii(ModelStore& store, int Num) {
+    TPoint3D p;
+    return HalfLengthPoint(store, Num, p) ? p : TPoint3D();
+}
+
+TPoint3D SurfaceCentre(const ModelStore& s, int Num) {
+    if (!IsObject(s, Num)) return {};
+    const ModelObject& o = s.Obj(Num);
+    const int sides = o.Len(2);
+    auto pos = [&](int k) {
+        const int l = o.Ref(2, k);
+        return IsObject(s, l) ? s.Obj(l).Point : TPoint3D();
+    };
+    if (sides == 3) return TPoint3D(pos(1) + pos(2) + pos(3)) / 3.0;
+    if (sides != 4) return o.Point;
+    auto rank = [&](int a, int b) {
+        auto pts = [&](int k) { return IsObject(s, o.Ref(2, k)) ? int(s.Obj(o.Ref(2, k)).Len(1)) : 0; };
+        auto segs = [&](int k) { return IsObject(s, o.Ref(2, k)) ? int(s.Obj(o.Ref(2, k)).Len(2)) : 0; };
+        if (pts(a) <= 2 && pts(b) <= 2) return 1;
+        if (segs(a) > 1 || segs(b) > 1) return 2;
+        return 3;
+    };
+    if (rank(2, 4) >= rank(1, 3)) return (pos(2) + pos(4)) * 0.5;
+    return (pos(1) + pos(3)) * 0.5;
+}
+
+TPoint3D SolidCentre(const ModelStore& s, int Num) {
+    if (!IsObject(s, Num)) return {};
+    const ModelObject& o = s.Obj(Num);
+    auto face = [&](int k) {
+        const int f = o.Ref(2, k);
+        return IsObject(s, f) ? s.Obj(f).Point : TPoint3D();
+    };
+    if (o.Len(2) == 6) {
+        const double d1 = OdlRec(face(1), face(2)), d2 = OdlRec(face(3), face(5)),
+                     d3 = OdlRec(face(4), face(6));
+        if (d1 <= d2 && d1 <= d3) return (face(1) + face(2)) * TPoint3D(0.5f, 0.5f, 0.5f);
+        if (d2 <= d3) return (face(3) + face(5)) * TPoint3D(0.5f, 0.5f, 0.5f);
+        return (face(4) + face(6)) * TPoint3D(0.5f, 0.5f, 0.5f);
+    }
+    if (o.Len(2) == 4 && o.Len(1) >= 4) {
+        double x = 0, y = 0, z = 0;
+        for (int k = 1; k <= 4; ++k) {
+            const int p = o.Ref(1, k);
+            const TPoint3D q = IsObject(s, p) ? s.Obj(p).Point : TPoint3D();
+            x += q.X, y += q.Y, z += q.Z;
+        }
+        return {float(x / 4), float(y / 4), float(z / 4)};
+    }
+    return o.Point;
+}
+
+void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
+    if (!store.Settings.ModelView) return;
+    for (int i = 1; i <= store.Header.N; ++i) {
+        if (!store.HasObjectRecord(i)) break;
+        ModelObject& o = store.Obj(i);
+        switch (o.Kind) {
+        case KindLine: {
+            TPoint3D p;
+            if (HalfLengthPoint(store, i, p)) store.Obj(i).Point = p;
+            break;
+        }
+        case KindSurface:
+            o.Point = nb.Entry->SrodekMultiPowierzchni(store, i);
+            break;
+        case KindSolid:
+            o.Point = nb.Entry->SrodekMultiBryly(store, i);
+            break;
+        default:
+            break;
+        }
+    }
+    if (store.DepthOrderRefresh) nb.SolidView->UstawKolejnoscElementow(store);
+}
+
+void SrodkiElementow(ModelStore& store, Neighbours& nb, bool elementDisplacements) {
+    if (!store.Settings.MeshView) return;
+    const double scale = store.Counters.DeformationScale;
+    for (int e = 1; e <= store.Counters.NE; ++e) {
+        if (!store.HasMeshRecord(e)) continue;
+        MeshRecord& r = store.Mesh(e);
+        if (!InAny(r.ElementGroups, store.Settings.VisibleGroups) || !IsElementType(r.Type)) continue;
+        const int corners = std::min(ElementType(r.Type).Corners, MeshNodesPerElement);
+        double dx = 0, dy = 0, dz = 0;
+        for (int j = 0; j < corners; ++j) {
+            if (elementDisplacements) {
+                dx += r.PointDisplacements[size_t(j) * 6];
+                dy += r.PointDisplacements[size_t(j) * 6 + 1];
+                dz += r.PointDisplacements[size_t(j) * 6 + 2];
+            } else {
+                const int node = r.Nodes[size_t(j)];
+                if (node < 1 || node > store.Counters.NN || !store.HasMeshRecord(node)) continue;
+                const auto& u = store.Mesh(node).ShownResults;
+                dx += u[0], dy += u[1], dz += u[2];
+            }
+        }
+        if (corners > 0) {
+            dx /= corners, dy /= corners, dz /= corners;
+        }
+        r.DrawnCentre = TPoint3D(float(r.Centre.X + scale * dx), float(r.Centre.Y + scale * dy),
+                                 float(r.Centre.Z + scale * dz));
+    }
+    if (store.DepthOrderRefresh) nb.SolidView->UstawKolejnoscElementow(store);
+}
+
+} // namespace kelta
