@@ -1,7 +1,10 @@
 #include "app/application.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -9,8 +12,11 @@
 #include <cmath>
 #include <exception>
 
+#include "core/appearance_profile.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
+#include "core/ui/appearance_keeper.h"
+#include "core/ui/appearance_targets.h"
 #include "core/ui/batch_import_command.h"
 #include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"
@@ -18,6 +24,7 @@
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/model_window_appearance.h"
 #include "register/ui/units_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/drawing_commands.h"
@@ -96,6 +103,16 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();
     });
+    WireAppearance(store);
+    // A colour or font command applies the look again, as the profile does
+    // without a file.
+    View->Commands2->ApplyAppearance = [this, view = View->Commands2->ApplyAppearance] {
+        view();
+        Appearance->Load(QString());
+    };
+    f1.CloseOptionsIfActive = [this] {
+        if (QApplication::activeWindow() == PagesDlg.get()) PagesDlg->close();
+    };
     Help1->ShowAbout = f1.ShowAbout;
     Opis->ShowAbout = f1.ShowAbout;
     Opis->MarkModelChanged = [this] { Form2->SetSaveButtonDown(true); };
@@ -147,6 +164,62 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         desktop->setTitle(store.Language == 1 ? QStringLiteral("Set desktop")
                                               : QStringLiteral("Ustaw pulpit"));
     });
+}
+
+void ApplicationWindows::WireAppearance(ModelStore& store) {
+    ProfileFolders folders;
+    folders.ProgramFolder = QCoreApplication::applicationDirPath();
+    folders.ConfigFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    Appearance = std::make_unique<AppearanceKeeper>(folders);
+    Form1Appearance = std::make_unique<MainWindowAppearance>(*Form1, store);
+    Form2Appearance = std::make_unique<ModelWindowAppearance>(*Form2, store);
+    AppearanceKeeper& keeper = *Appearance;
+    keeper.AddTarget(Form1Appearance.get());
+    keeper.AddTarget(Form2Appearance.get());
+    keeper.AddWindow(ProfileWindow::Options, PagesDlg.get());
+    keeper.Limits = [this] {
+        PositionLimits lim;
+        lim.ModelWidth = Form2->width();
+        lim.ModelHeight = Form2->height();
+        return lim;
+    };
+    keeper.ModelFrame = [this] { return Form2->frameGeometry(); };
+    keeper.CloseOtherWindows = [this] { Form1->ZamknijInneOkna(); };
+    keeper.AfterApply = [this] {
+        Form2->FormResize();
+        Form2->Repaint();
+    };
+    keeper.Damaged = [this, &store](const QString& path, int line) {
+        const auto k = MessageKind::Information;
+        Messages->ShowMessage(k, MessageTitle(k, store.Language),
+                              ProfileDamagedMessage(store.Language, path, line), mbOK, store.Language);
+    };
+    auto reportWrite = [this, &store](bool ok, const QString& path, const QString& error) {
+        if (ok) return;
+        const auto k = MessageKind::Error;
+        Messages->ShowMessage(k, MessageTitle(k, store.Language),
+                              ProfileWriteFailedMessage(store.Language, path, error), mbOK, store.Language);
+    };
+    Form1->LoadProfile = [this] { Appearance->LoadDefault(); };
+    Form1->WriteProfile = [this, reportWrite] {
+        QString error;
+        const bool ok = Appearance->SaveDefault(&error);
+        reportWrite(ok, Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName)), error);
+    };
+    Form2->LoadLookHook = [this](int look) { Appearance->LoadLook(look); };
+    const QString filter = QStringLiteral("*.log (*.log);;*.* (*)");
+    Form2->SaveProfileHook = [this, filter, reportWrite] {
+        const QString start = Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName));
+        const QString path = QFileDialog::getSaveFileName(Form2.get(), QString(), start, filter);
+        if (path.size() < 2) return;
+        QString error;
+        reportWrite(Appearance->Save(path, &error), path, error);
+    };
+    Form2->LoadProfileHook = [this, filter] {
+        const QString start = Appearance->Folders().ConfigFolder;
+        const QString path = QFileDialog::getOpenFileName(Form2.get(), QString(), start, filter);
+        if (!path.isEmpty()) Appearance->Load(path);
+    };
 }
 
 ApplicationWindows::~ApplicationWindows() {

@@ -19,6 +19,9 @@ class TCalc;
 class TOpis;
 class THelp1;
 class QtMessagePresenter;
+class AppearanceKeeper;
+class MainWindowAppearance;
+class ModelWindowAppearance;
 class TPagesDlg;
 class TJednostki;
 class ModelViewPane;
@@ -43,6 +46,11 @@ class ApplicationWindows {
     // for its first paint, the display mode).
     void Start();
 
+  private:
+    // The appearance profile's keeper and what it needs of the windows.
+    void WireAppearance(ModelStore& store);
+
+  public:
     Neighbours Links;
     std::unique_ptr<QtMessagePresenter> Messages;
     std::unique_ptr<TForm1> Form1;
@@ -53,6 +61,10 @@ class ApplicationWindows {
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
+    // The appearance profile: read at start, written at the end.
+    std::unique_ptr<AppearanceKeeper> Appearance;
+    std::unique_ptr<MainWindowAppearance> Form1Appearance;
+    std::unique_ptr<ModelWindowAppearance> Form2Appearance;
     // The model window's view (its drawing area, axis box and drawing
     // commands); ends before the window that holds its widgets.
     std::unique_ptr<ModelViewPane> View;

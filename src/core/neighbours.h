@@ -240,6 +240,13 @@ class EditorServices {
     virtual void SetCurrentScheme(int /*scheme*/) {}
     virtual void SetSchemeRange(int /*highest*/) {}
     virtual bool AddingScheme() const { return false; } // "DODAJ" down
+    // Re-captions the model window in the current language (the language
+    // switch).
+    virtual void ApplyCaptions() {}
+    // Refills the load-scheme category lists (the model window's and the
+    // register window's) from the store's category names, keeping the
+    // category of the chosen scheme selected.
+    virtual void RefillCategoryList() {}
     // The ribbon looks (profiles "Luna.log", "Obsidian.log", "Silver.log").
     virtual void Wyglad1Execute() {}
     virtual void Wyglad2Execute() {}

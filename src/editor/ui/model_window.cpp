@@ -86,7 +86,9 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
         return QFileDialog::getSaveFileName(this, QString(), store_.WorkingFolder,
                                             QStringLiteral("*.klt (*.klt)"));
     };
+    BuildProfileCommands();
     ApplyCaptions();
+    RefillCategoryList();
 }
 
 TForm2::~TForm2() = default;
@@ -286,6 +288,9 @@ void TForm2::ApplyCaptions() {
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
     QuickSave->setText(SpeedButton19->text());
     QuickUndo->setText(Text(store_.Language, "Cofnij", "Back"));
+    if (form1_.Links().Results->GlobalAxesResults())
+        if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
+            l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
     if (!store_.ModelFileName.isEmpty())
         RibbonCaption->setText(EditionCaption(store_.ModelFileName, store_.Language));
 }
