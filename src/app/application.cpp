@@ -13,6 +13,8 @@
 #include <exception>
 
 #include "core/appearance_profile.h"
+#include "core/geometry_division.h"
+#include "core/model_cleaning.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
 #include "core/ui/appearance_keeper.h"
@@ -62,6 +64,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Jednostki = std::make_unique<TJednostki>(store, Links, Form1.get());
     Calc = std::make_unique<TCalc>();
     PagesDlg = std::make_unique<TPagesDlg>(store, Links);
+    PagesDlg->LineDivision = kelta::LineDivision;
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
@@ -99,6 +102,8 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     f1.ShowUnitsForNewModel = [this] { Jednostki->ShowForNewModel(); };
     // A model read from a file brings its units: labels and eye distance follow.
     f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
+    // A model read from a file is cleaned: dead objects go, the table is packed.
+    f1.ReaderServices.FullCleaning = [this](ModelStore& s) { kelta::FullCleaning(s, Links); };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();

@@ -208,6 +208,11 @@ class EditorServices {
     virtual void ShowSchemeCategory() {}
     // Refreshes the register window's grid when it has a kind selected.
     virtual void RefreshRegisterWindow() {}
+    // What the model cleaning asks of the register: delete the entries no
+    // object or mesh item uses (groups 1 to 5) with the "CLEAR" command, and
+    // empty the register window's grid and collapse its tree.
+    virtual void ClearUnusedRegisterEntries(ModelStore&) {}
+    virtual void ResetRegisterWindow() {}
     // Ticks the division-marks box (after the divisions were rebuilt).
     virtual void ShowDivisionMarks() {}
     // The options changed: the model window's load-values and support-values
