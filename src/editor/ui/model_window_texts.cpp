@@ -43,6 +43,7 @@ const CaptionText kCaptions[] = {
     {"SpeedButton31", "USUŃ", "DEL"},
     {"SpeedButton1", "AKCEPTUJ", "ACCEPT"},
     {"SpeedButton38", "GRUPUJ", "GROUP"},
+    {"SpeedButton39", "ODGRUPUJ", "UNGROUP"},
 };
 
 const CaptionText kHints[] = {
