@@ -1,12 +1,20 @@
 #include "app/application.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <cmath>
 #include <exception>
 
+#include "core/appearance_profile.h"
+#include "core/geometry_division.h"
+#include "core/model_cleaning.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
+#include "core/ui/appearance_keeper.h"
+#include "core/ui/appearance_targets.h"
 #include "core/ui/batch_import_command.h"
 #include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"
@@ -14,6 +22,9 @@
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/model_window_appearance.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/view_pane.h"
 #include "register/ui/units_window.h"
 
 namespace kelta {
@@ -48,9 +59,20 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Jednostki = std::make_unique<TJednostki>(store, Links, Form1.get());
     Calc = std::make_unique<TCalc>();
     PagesDlg = std::make_unique<TPagesDlg>(store, Links);
+    PagesDlg->LineDivision = kelta::LineDivision;
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
+    // The drawing area with its bitmap, view and repaint pipeline.
+    auto* area = new DrawingArea;
+    Form2->SetDrawingArea(area);
+    View = std::make_unique<ViewPane>(store, Links, area, Form2->Gate);
+    Form2->RepaintHook = [this] { View->SpeedButton24OK(); };
+    Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
+    Form2->ClearDrawingHook = [this] {
+        View->ClearBitmap();
+        View->FormPaint();
+    };
 
     TForm1& f1 = *Form1;
     Messages->SetParent(Form1.get());
@@ -84,13 +106,75 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     f1.ShowUnitsForNewModel = [this] { Jednostki->ShowForNewModel(); };
     // A model read from a file brings its units: labels and eye distance follow.
     f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
+    // A model read from a file is cleaned: dead objects go, the table is packed.
+    f1.ReaderServices.FullCleaning = [this](ModelStore& s) { kelta::FullCleaning(s, Links); };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();
     });
+    WireAppearance(store);
+    f1.CloseOptionsIfActive = [this] {
+        if (QApplication::activeWindow() == PagesDlg.get()) PagesDlg->close();
+    };
     Help1->ShowAbout = f1.ShowAbout;
     Opis->ShowAbout = f1.ShowAbout;
     Opis->MarkModelChanged = [this] { Form2->SetSaveButtonDown(true); };
+}
+
+void ApplicationWindows::WireAppearance(ModelStore& store) {
+    ProfileFolders folders;
+    folders.ProgramFolder = QCoreApplication::applicationDirPath();
+    folders.ConfigFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    Appearance = std::make_unique<AppearanceKeeper>(folders);
+    Form1Appearance = std::make_unique<MainWindowAppearance>(*Form1, store);
+    Form2Appearance = std::make_unique<ModelWindowAppearance>(*Form2, store);
+    AppearanceKeeper& keeper = *Appearance;
+    keeper.AddTarget(Form1Appearance.get());
+    keeper.AddTarget(Form2Appearance.get());
+    keeper.AddWindow(ProfileWindow::Options, PagesDlg.get());
+    keeper.Limits = [this] {
+        PositionLimits lim;
+        lim.ModelWidth = Form2->width();
+        lim.ModelHeight = Form2->height();
+        return lim;
+    };
+    keeper.ModelFrame = [this] { return Form2->frameGeometry(); };
+    keeper.CloseOtherWindows = [this] { Form1->ZamknijInneOkna(); };
+    keeper.AfterApply = [this] {
+        Form2->FormResize();
+        Form2->Repaint();
+    };
+    keeper.Damaged = [this, &store](const QString& path, int line) {
+        const auto k = MessageKind::Information;
+        Messages->ShowMessage(k, MessageTitle(k, store.Language),
+                              ProfileDamagedMessage(store.Language, path, line), mbOK, store.Language);
+    };
+    auto reportWrite = [this, &store](bool ok, const QString& path, const QString& error) {
+        if (ok) return;
+        const auto k = MessageKind::Error;
+        Messages->ShowMessage(k, MessageTitle(k, store.Language),
+                              ProfileWriteFailedMessage(store.Language, path, error), mbOK, store.Language);
+    };
+    Form1->LoadProfile = [this] { Appearance->LoadDefault(); };
+    Form1->WriteProfile = [this, reportWrite] {
+        QString error;
+        const bool ok = Appearance->SaveDefault(&error);
+        reportWrite(ok, Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName)), error);
+    };
+    Form2->LoadLookHook = [this](int look) { Appearance->LoadLook(look); };
+    const QString filter = QStringLiteral("*.log (*.log);;*.* (*)");
+    Form2->SaveProfileHook = [this, filter, reportWrite] {
+        const QString start = Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName));
+        const QString path = QFileDialog::getSaveFileName(Form2.get(), QString(), start, filter);
+        if (path.size() < 2) return;
+        QString error;
+        reportWrite(Appearance->Save(path, &error), path, error);
+    };
+    Form2->LoadProfileHook = [this, filter] {
+        const QString start = Appearance->Folders().ConfigFolder;
+        const QString path = QFileDialog::getOpenFileName(Form2.get(), QString(), start, filter);
+        if (!path.isEmpty()) Appearance->Load(path);
+    };
 }
 
 ApplicationWindows::~ApplicationWindows() {

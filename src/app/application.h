@@ -19,8 +19,12 @@ class TCalc;
 class TOpis;
 class THelp1;
 class QtMessagePresenter;
+class AppearanceKeeper;
+class MainWindowAppearance;
+class ModelWindowAppearance;
 class TPagesDlg;
 class TJednostki;
+class ViewPane;
 
 class KeltaApplication : public QApplication {
   public:
@@ -42,6 +46,11 @@ class ApplicationWindows {
     // for its first paint, the display mode).
     void Start();
 
+  private:
+    // The appearance profile's keeper and what it needs of the windows.
+    void WireAppearance(ModelStore& store);
+
+  public:
     Neighbours Links;
     std::unique_ptr<QtMessagePresenter> Messages;
     std::unique_ptr<TForm1> Form1;
@@ -52,6 +61,11 @@ class ApplicationWindows {
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
+    // The appearance profile: read at start, written at the end.
+    std::unique_ptr<AppearanceKeeper> Appearance;
+    std::unique_ptr<MainWindowAppearance> Form1Appearance;
+    std::unique_ptr<ModelWindowAppearance> Form2Appearance;
+    std::unique_ptr<ViewPane> View; // the model window's drawing area and view
 };
 
 } // namespace kelta

@@ -330,18 +330,19 @@ TPoint3D SurfaceCentre(const ModelStore& s, int Num) {
 TPoint3D SolidCentre(const ModelStore& s, int Num) {
     if (!IsObject(s, Num)) return {};
     const ModelObject& o = s.Obj(Num);
+    // A solid lists its points, its lines and its faces (list 3).
     auto face = [&](int k) {
-        const int f = o.Ref(2, k);
+        const int f = o.Ref(3, k);
         return IsObject(s, f) ? s.Obj(f).Point : TPoint3D();
     };
-    if (o.Len(2) == 6) {
+    if (o.Len(3) == 6) {
         const double d1 = OdlRec(face(1), face(2)), d2 = OdlRec(face(3), face(5)),
                      d3 = OdlRec(face(4), face(6));
         if (d1 <= d2 && d1 <= d3) return (face(1) + face(2)) * TPoint3D(0.5f, 0.5f, 0.5f);
         if (d2 <= d3) return (face(3) + face(5)) * TPoint3D(0.5f, 0.5f, 0.5f);
         return (face(4) + face(6)) * TPoint3D(0.5f, 0.5f, 0.5f);
     }
-    if (o.Len(2) == 4 && o.Len(1) >= 4) {
+    if (o.Len(3) == 4 && o.Len(1) >= 4) {
         double x = 0, y = 0, z = 0;
         for (int k = 1; k <= 4; ++k) {
             const int p = o.Ref(1, k);

@@ -144,6 +144,14 @@ std::vector<ModelObject> ModelStore::CopyObjects() const {
     return copy;
 }
 
+void ModelStore::TruncateObjects(int count) {
+    if (count < 0) count = 0;
+    if (size_t(count) < objects_.size()) {
+        objects_.resize(size_t(count));
+        objects_.shrink_to_fit();
+    }
+}
+
 void ModelStore::ReplaceObjects(const std::vector<ModelObject>& records) {
     std::vector<std::unique_ptr<ModelObject>> fresh;
     fresh.reserve(records.size());

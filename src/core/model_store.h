@@ -85,6 +85,10 @@ public:
     // Empties the whole store.
     void Inicjuj();
 
+    // Frees the object records beyond the first count (the packing of the
+    // table shrinks its storage with it).
+    void TruncateObjects(int count);
+
     // Appends an object of the given kind and returns its number.
     int AddObject(uint8_t kind);
 

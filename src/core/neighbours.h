@@ -208,6 +208,11 @@ class EditorServices {
     virtual void ShowSchemeCategory() {}
     // Refreshes the register window's grid when it has a kind selected.
     virtual void RefreshRegisterWindow() {}
+    // What the model cleaning asks of the register: delete the entries no
+    // object or mesh item uses (groups 1 to 5) with the "CLEAR" command, and
+    // empty the register window's grid and collapse its tree.
+    virtual void ClearUnusedRegisterEntries(ModelStore&) {}
+    virtual void ResetRegisterWindow() {}
     // Ticks the division-marks box (after the divisions were rebuilt).
     virtual void ShowDivisionMarks() {}
     // The options changed: the model window's load-values and support-values
@@ -240,6 +245,13 @@ class EditorServices {
     virtual void SetCurrentScheme(int /*scheme*/) {}
     virtual void SetSchemeRange(int /*highest*/) {}
     virtual bool AddingScheme() const { return false; } // "DODAJ" down
+    // Re-captions the model window in the current language (the language
+    // switch).
+    virtual void ApplyCaptions() {}
+    // Refills the load-scheme category lists (the model window's and the
+    // register window's) from the store's category names, keeping the
+    // category of the chosen scheme selected.
+    virtual void RefillCategoryList() {}
     // The ribbon looks (profiles "Luna.log", "Obsidian.log", "Silver.log").
     virtual void Wyglad1Execute() {}
     virtual void Wyglad2Execute() {}

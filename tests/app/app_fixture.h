@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <QFile>
+#include <QStandardPaths>
 
 #include "app/application.h"
 #include "core/messages.h"
@@ -18,6 +19,8 @@ inline KeltaApplication& App() {
     static int argc = 1;
     static char name[] = "kelta-test";
     static char* argv[] = {name, nullptr};
+    // Tests never read or write the user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
     static KeltaApplication* app = new KeltaApplication(argc, argv);
     return *app;
 }

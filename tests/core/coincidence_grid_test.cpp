@@ -194,7 +194,7 @@ TEST(CoincidenceGrid, ObjectSearchesCompareNumbersInAnyOrder) {
     EXPECT_EQ(SprawdzPowierzchnie2(s, g, {1, 0, 0}, 0, pts), 0);     // counted per line
     EXPECT_EQ(SprawdzPowierzchnie2(s, g, {8, 0, 0}, 0, perLine), 0); // far from its centre
 
-    const int solid = b.Solid({1, 2, 5, 4}, {surf});
+    const int solid = b.Solid({1, 2, 5, 4}, {a, c, d}, {surf});
     s.MeshErrorFlag = 2;
     EXPECT_EQ(SprawdzBryly(s, 1, 0, std::vector<int32_t>{4, 5, 2, 1}), solid);
     EXPECT_EQ(s.MeshErrorFlag, 0);

@@ -219,7 +219,7 @@ TEST(GeometryDivision, CentresOfLinesSurfacesAndSolids) {
         s2.Obj(f).Point = p;
         faces.push_back(f);
     }
-    const int solid = b2.Solid({}, {faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]});
+    const int solid = b2.Solid({}, {}, {faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]});
     ExpectNear(SolidCentre(s2, solid), {0.5f, 0.5f, 0.5f});
 }
 

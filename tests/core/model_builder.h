@@ -42,11 +42,13 @@ class ModelBuilder {
         SetList(i, 3, {i});
         return i;
     }
-    int Solid(std::initializer_list<int> points, std::initializer_list<int> faces) {
+    int Solid(std::initializer_list<int> points, std::initializer_list<int> lines,
+              std::initializer_list<int> faces) {
         const int i = Add(KindSolid);
         SetList(i, 1, points);
-        SetList(i, 2, faces);
-        SetList(i, 3, {i});
+        SetList(i, 2, lines);
+        SetList(i, 3, faces);
+        SetList(i, 4, {i});
         return i;
     }
     void SetList(int i, int l, std::initializer_list<int> refs) {

@@ -52,7 +52,8 @@ TEST(ViewPane, RepaintCopiesTheBitmapAndDrawsOverlaysOnTheScreenOnly) {
     Neighbours neighbours = Neighbours::Defaults();
     DrawingArea area;
     area.resize(80, 60);
-    ViewPane pane(store, neighbours, &area);
+    RepaintGate gate;
+    ViewPane pane(store, neighbours, &area, gate);
     EXPECT_EQ(pane.View.Width(), 80);
     pane.ScreenOverlays = [](QPainter& p) { p.fillRect(0, 0, 5, 5, QColor(0, 0, 255)); };
     area.Bitmap().SetPixel(40, 30, qRgb(1, 2, 3));

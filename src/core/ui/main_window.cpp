@@ -127,6 +127,8 @@ void TForm1::BuildMenus() {
     English1->setObjectName(QStringLiteral("English1"));
     Language1->addAction(Polish1);
     Language1->addAction(English1);
+    connect(Polish1, &QAction::triggered, this, [this] { Guard([this] { Polish1Click(); }); });
+    connect(English1, &QAction::triggered, this, [this] { Guard([this] { English1Click(); }); });
 
     Pomoc2 = menu(nullptr, "Pomoc2");
     HelpOnLine1 = action(Pomoc2, "HelpOnLine1", &TForm1::Pomoc2Click);

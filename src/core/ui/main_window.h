@@ -89,6 +89,14 @@ class TForm1 : public QMainWindow {
 
     // Re-applies the captions of the current language.
     void ApplyCaptions();
+    // "&Polish" and "&English": switch the interface language at once
+    // (the main and model windows, the category lists, and the windows that
+    // caption themselves when activated).
+    void Polish1Click() { SwitchLanguage(0); }
+    void English1Click() { SwitchLanguage(1); }
+    void SwitchLanguage(uint8_t language);
+    // Closes the options dialog when it is the active window.
+    std::function<void()> CloseOptionsIfActive;
 
     // --- what later windows plug in -----------------------------------------
     // What the model file reader runs after reading (cleaning, the first undo

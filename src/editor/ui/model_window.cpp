@@ -86,7 +86,9 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
         return QFileDialog::getSaveFileName(this, QString(), store_.WorkingFolder,
                                             QStringLiteral("*.klt (*.klt)"));
     };
+    BuildProfileCommands();
     ApplyCaptions();
+    RefillCategoryList();
 }
 
 TForm2::~TForm2() = default;
@@ -210,7 +212,7 @@ void TForm2::BuildToolBar() {
     SpeedButton65 = ToolButton(ToolBar1, "SpeedButton65", false);
     SpeedButton65->setText(QStringLiteral("⛶"));
     connect(SpeedButton65, &QToolButton::clicked, this, [this] {
-        repaintTag_ = 0;
+        Gate.Tag = 0;
         FitAndRepaint();
     });
     SpeedButton16 = ToolButton(ToolBar1, "SpeedButton16", false);
@@ -286,6 +288,9 @@ void TForm2::ApplyCaptions() {
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
     QuickSave->setText(SpeedButton19->text());
     QuickUndo->setText(Text(store_.Language, "Cofnij", "Back"));
+    if (form1_.Links().Results->GlobalAxesResults())
+        if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
+            l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
     if (!store_.ModelFileName.isEmpty())
         RibbonCaption->setText(EditionCaption(store_.ModelFileName, store_.Language));
 }
@@ -293,7 +298,7 @@ void TForm2::ApplyCaptions() {
 void TForm2::SetDrawingArea(QWidget* area) {
     if (!area || area == PaintBox1) return;
     QWidget* old = PaintBox1;
-    workLayout_->replaceWidget(old, area);
+    delete workLayout_->replaceWidget(old, area); // the old layout item is ours to free
     area->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1 = area;
     old->deleteLater();
@@ -378,11 +383,11 @@ QSize TForm2::DrawingAreaSize() const {
 }
 
 void TForm2::SetRepaintTag(int tag) {
-    repaintTag_ = tag;
+    Gate.Tag = tag;
 }
 
 int TForm2::RepaintTag() const {
-    return repaintTag_;
+    return Gate.Tag;
 }
 
 void TForm2::RebuildQuickAccess() {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/neighbours.h"
+#include "view/repaint.h"
 
 class QAction;
 class QComboBox;
@@ -35,7 +36,30 @@ class TForm2 : public QMainWindow, public EditorServices {
     ~TForm2() override;
 
     // Re-captions the window in the current language.
-    void ApplyCaptions();
+    void ApplyCaptions() override;
+    // Refills the category list with the store's category names.
+    void RefillCategoryList() override;
+
+    // --- appearance profile -------------------------------------------------
+    // The ribbon looks: load "Luna.log", "Obsidian.log" or "Silver.log".
+    void Wyglad1Execute() override;
+    void Wyglad2Execute() override;
+    void Wyglad3Execute() override;
+    // "Zapisz swój profil" and "Ładuj swój profil": write or read a profile
+    // chosen in a file dialog, then repaint.
+    void Zapiszswjprofil1Click();
+    void Ladujprofil1Click();
+    std::function<void(int look)> LoadLookHook;
+    std::function<void()> SaveProfileHook;
+    std::function<void()> LoadProfileHook;
+    QAction* Wyglad1 = nullptr;
+    QAction* Wyglad2 = nullptr;
+    QAction* Wyglad3 = nullptr;
+    QAction* Zapiszswjprofil1 = nullptr;
+    QAction* Ladujprofil1 = nullptr;
+    // The ribbon look shown (0 Luna, 1 Obsidian, 2 Silver).
+    int Look() const { return look_; }
+    void SetLook(int look);
     // Puts the view's drawing area in place of the placeholder.
     void SetDrawingArea(QWidget* area);
     QWidget* DrawingArea() const { return PaintBox1; }
@@ -126,6 +150,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     QToolButton* SpeedButton35 = nullptr; // "+GRAV"
     QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
     QWidget* PaintBox1 = nullptr;         // the drawing area
+    // The repaint gate (the Tag of SpeedButton24): above 0 suspended, -1
+    // waiting for the first paint.
+    RepaintGate Gate;
     QLabel* StatusText = nullptr;
 
   private:
@@ -139,7 +166,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     TForm1& form1_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
-    int repaintTag_ = 0;
+    int look_ = 0;
+    void BuildProfileCommands();
     QString saveName_;
     bool WriteModel(const QString& path);
 };

@@ -44,6 +44,8 @@ const CaptionText kCaptions[] = {
     {"SpeedButton1", "AKCEPTUJ", "ACCEPT"},
     {"SpeedButton38", "GRUPUJ", "GROUP"},
     {"SpeedButton39", "ODGRUPUJ", "UNGROUP"},
+    {"Zapiszswjprofil1", "Zapisz swój profil", "Save your profile"},
+    {"Ladujprofil1", "Ładuj swój profil", "Load your profile"},
 };
 
 const CaptionText kHints[] = {

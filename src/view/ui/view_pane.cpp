@@ -7,8 +7,9 @@
 
 namespace kelta {
 
-ViewPane::ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area)
-    : Store(store), Neighbour(neighbours), Area(area), View(store), Commands(View, neighbours, *this) {
+ViewPane::ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate)
+    : Store(store), Neighbour(neighbours), Area(area), View(store), Gate(gate),
+      Commands(View, neighbours, *this) {
     area->ResizeBitmap();
     View.SetSize(area->width(), area->height());
     area->RepaintRequested = [this] { SpeedButton24OK(); };

@@ -20,8 +20,9 @@ struct Neighbours;
 
 class ViewPane : public RepaintHost, public ViewCommandHost {
   public:
-    // The area is owned by its parent widget and must outlive the pane.
-    ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area);
+    // The area is owned by its parent widget and the gate by the model
+    // window; both must outlive the pane.
+    ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate);
     ~ViewPane() override;
     ViewPane(const ViewPane&) = delete;
     ViewPane& operator=(const ViewPane&) = delete;
@@ -30,7 +31,7 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
     Neighbours& Neighbour;
     DrawingArea* Area;
     ViewState View;
-    RepaintGate Gate;
+    RepaintGate& Gate;
     ViewCommands Commands;
 
     // Settings read by the repaint and the primitives.

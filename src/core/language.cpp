@@ -1,0 +1,67 @@
+#include "core/language.h"
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+
+namespace kelta {
+
+namespace {
+
+const char* const CategoryTexts[2][SchemeCategoryCount] = {
+    {"Inne", "Stałe", "Wiatr", "Śnieg", "Zmienne", "Temp"},
+    {"Other", "Permanent", "Wind", "Snow", "Variable", "Temp"},
+};
+
+int Lang(uint8_t language) {
+    return language == LanguageEnglish ? 1 : 0;
+}
+
+} // namespace
+
+QString SchemeCategoryName(uint8_t language, int k) {
+    if (k < 0 || k >= SchemeCategoryCount) return {};
+    return QString::fromUtf8(CategoryTexts[Lang(language)][k]);
+}
+
+std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language) {
+    std::array<QString, SchemeCategoryCount> names;
+    for (int k = 0; k < SchemeCategoryCount; ++k)
+        names[size_t(k)] = SchemeCategoryName(language, k);
+    return names;
+}
+
+QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind) {
+    QStringList items;
+    if (Lang(language) == 1)
+        items << QStringLiteral("Central Different") << QStringLiteral("Newmark");
+    else
+        items << QStringLiteral("Różnic Centralnych") << QStringLiteral("Newmarka");
+    if (analysisKind == 3)
+        items << (Lang(language) == 1 ? QStringLiteral("Reduced method")
+                                      : QStringLiteral("Metoda redukcyjna"));
+    return items;
+}
+
+QStringList MassMatrixItems(uint8_t language) {
+    return {QStringLiteral("Diag."), Lang(language) == 1 ? QStringLiteral("Full") : QStringLiteral("Pełna")};
+}
+
+void SwitchLanguage(ModelStore& store, uint8_t language, Neighbours& nb) {
+    store.Language = uint8_t(Lang(language));
+    store.Settings.CategoryNames = SchemeCategoryNames(store.Language);
+    store.Register.GroupName(0) = QStringLiteral("ALL");
+
+    // The windows that caption themselves when activated, in the order the
+    // switch has always called them.
+    nb.Results->ActivateForm3();           // chart window
+    nb.Entry->Form5Activate();             // group list window
+    nb.Entry->ActivateWindows();           // points, lines, surfaces, solids, copy/move, group tool
+    nb.Entry->ActivateLabelWindows();      // floating label, value labels, dimensions, snap tray
+    nb.Results->ActivateForm14();          // node-results palette
+    nb.Results->ActivateForm15();          // element-results palette
+    nb.Results->ActivateForm17();          // animation window
+    nb.Analysis->AnalysisDialogActivate(); // analysis dialog
+    nb.Results->ActivateUnitWykres();      // section diagram window
+}
+
+} // namespace kelta

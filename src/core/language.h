@@ -1,0 +1,40 @@
+#pragma once
+// The interface language: Polish (0, at start) or English (1). The switch
+// sets the store's flag, the six load-scheme category names and the name of
+// group 0, and asks every window that captions itself to do so again. The
+// main and model windows re-caption from the tables beside them.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace kelta {
+
+class ModelStore;
+struct Neighbours;
+
+constexpr uint8_t LanguagePolish = 0;
+constexpr uint8_t LanguageEnglish = 1;
+constexpr int SchemeCategoryCount = 6;
+
+// Load-scheme category k (0 other, 1 permanent, 2 wind, 3 snow, 4 variable,
+// 5 temperature) in the language; the names the register's scheme entries
+// carry.
+QString SchemeCategoryName(uint8_t language, int k);
+std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language);
+
+// The analysis dialog's choice lists in the language. The integration list
+// has the reduced method only for the fourth analysis kind (index 3).
+QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind);
+QStringList MassMatrixItems(uint8_t language);
+
+// The language switch's work on the model store and the windows other than
+// the main and model windows: sets the flag, stores the six category names,
+// names group 0 "ALL" again, and calls the activation of the 17 windows that
+// re-caption themselves (chart, group list, the six tool windows, floating
+// label, both result palettes, value labels, animation, analysis dialog,
+// section diagram, dimensions, snap tray).
+void SwitchLanguage(ModelStore& store, uint8_t language, Neighbours& nb);
+
+} // namespace kelta

@@ -1,0 +1,327 @@
+#include "core/model_cleaning.h"
+
+#include <QString>
+#include <algorithm>
+
+#include "core/coincidence_grid.h"
+#include "core/geometry_vectors.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+#include "core/options.h"
+
+namespace kelta {
+
+namespace {
+
+// Monitor and status texts, Polish and English.
+struct Texts {
+    const char* pl;
+    const char* en;
+};
+constexpr Texts MergingStatus{"Scalanie modelu... ", "Merging model... "};
+constexpr Texts MergingLog{"Scalanie modelu... ", "Merging model... ... "};
+constexpr Texts MergingEnd{"Zakończenie scalania modelu. OK. ", "Merging model is ended. OK. "};
+constexpr Texts CleaningStart{"Czyszczenie pliku danych... ", "Data file cleaning... "};
+constexpr Texts CleaningEnd{"Zakończenie czyszczenia pliku. OK. ", "Data file cleaning is ended. OK. "};
+constexpr Texts Rejected{"Wyrzucono %1 obiektów.", "Rejected %1 objects."};
+constexpr Texts MergedWith{"  z  ", "  with  "};
+// What a pass merges: node, line, multiline, surface (the solid pass uses the surface text).
+constexpr Texts MergedKind[4] = {{"Scalono węzeł ", "Merged node "},
+                                 {"Scalono linię ", "Merged line "},
+                                 {"Scalono multilinię ", "Merged multiline "},
+                                 {"Scalono powierzchnię ", "Merged surface "}};
+
+QString Tr(const ModelStore& s, const Texts& t) {
+    return QString::fromUtf8(s.Language == 0 ? t.pl : t.en);
+}
+
+bool IsObject(const ModelStore& s, int i) {
+    return i >= 1 && i <= s.Header.N && s.HasObjectRecord(i);
+}
+
+// The last object number that has a record.
+int LastRecord(const ModelStore& s) {
+    int n = s.Header.N;
+    while (n > 0 && !s.HasObjectRecord(n))
+        --n;
+    return n;
+}
+
+// Rewrites the object-number cells of the register through f (new number of
+// an object, or -1 to leave the cell).
+template <typename F> void RewriteObjectCells(ModelStore& store, F&& f) {
+    const auto& table = ObjectNumberCells();
+    for (int n = 1; n <= std::min(store.Register.Count, RegisterSize); ++n) {
+        RegisterEntry& e = store.Register.Entry(n);
+        for (const ObjectCells& row : table) {
+            if (row.Group != e.Group || row.Kind != e.Kind) continue;
+            auto rewrite = [&](int cell) {
+                QString& text = e.Cells[size_t(cell)];
+                const auto v = num::ParseInt(text);
+                // Not an integer: no object named (a must-be-integer cell that
+                // is not one is left as it is rather than stopping halfway).
+                if (!v || *v <= 0 || *v > INT32_MAX) return;
+                const int to = f(int(*v));
+                if (to >= 0 && to != *v) text = QString::number(to).left(RegisterCellLength);
+            };
+            for (int c : row.MustBeInteger)
+                rewrite(c);
+            for (int c : row.MayBeText)
+                rewrite(c);
+        }
+    }
+}
+
+// Survivor of object v after the merges so far (v itself when not merged).
+int Resolve(const std::vector<int32_t>& into, int v) {
+    for (int guard = 0; v > 0 && v < int(into.size()) && into[size_t(v)] && into[size_t(v)] != v; ++guard) {
+        if (guard > int(into.size())) break;
+        v = into[size_t(v)];
+    }
+    return v;
+}
+
+class Merger {
+  public:
+    Merger(ModelStore& s, Neighbours& nb, const OptionsSettings& o, int od, int dof)
+        : s_(s), nb_(nb), opt_(o), od_(std::max(1, od)), do_(std::min(dof, LastRecord(s))),
+          into_(size_t(std::max(0, LastRecord(s))) + 1, 0) {
+        if (opt_.AppendParameters) transfer_.Include(1), transfer_.Include(2);
+        if (opt_.AppendLoads) transfer_.Include(3);
+        if (opt_.AppendSupports) transfer_.Include(4);
+    }
+
+    int Run() {
+        grid_.InitXYMac(s_);
+        for (int i = 1; i <= s_.Header.N && s_.HasObjectRecord(i); ++i)
+            if (s_.Obj(i).Kind > 0) grid_.XYMacData(s_, i);
+        nb_.Editor->SetStatusText(Tr(s_, MergingStatus));
+        nb_.Analysis->MonitorAppend(Tr(s_, MergingLog));
+
+        PassPoints();
+        PassLines(false);
+        PassLines(true);
+        PassSurfaces();
+        PassSolids();
+        grid_.FreeXYMac();
+
+        if (merged_) {
+            RewriteObjectCells(s_, [&](int v) { return v < int(into_.size()) ? Resolve(into_, v) : -1; });
+        }
+        if (!s_.Settings.MeshView && !s_.ResultsLoaded) nb_.Editor->ClearUnusedRegisterEntries(s_);
+        nb_.Editor->ResetRegisterWindow();
+        nb_.Analysis->MonitorAppend(Tr(s_, MergingEnd));
+        nb_.Analysis->MonitorAppend(QStringLiteral("=>"));
+        if (!nb_.Analysis->MonitorVisible()) nb_.Analysis->Monitor();
+        return merged_;
+    }
+
+  private:
+    bool InRange(int i) const { return i >= od_ && i <= do_; }
+
+    std::vector<int32_t> ListOf(int obj, int l) const {
+        const ModelObject& o = s_.Obj(obj);
+        std::vector<int32_t> v;
+        for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize); ++k)
+            v.push_back(o.Ref(l, k));
+        return v;
+    }
+
+    // The points of the objects named in list 2, object by object.
+    std::vector<int32_t> SidePoints(int obj) const {
+        std::vector<int32_t> v;
+        for (int32_t side : ListOf(obj, 2))
+            if (IsObject(s_, side))
+                for (int32_t p : ListOf(side, 1))
+                    v.push_back(p);
+        return v;
+    }
+
+    void Merge(int b, int s, int text) {
+        ModelObject& ob = s_.Obj(b);
+        ModelObject& os = s_.Obj(s);
+        os.Groups = os.Groups + ob.Groups;
+        if (opt_.AppendParameters) os.ElementType = ob.ElementType;
+        for (int n = 1; n <= RegisterSize; ++n)
+            if (ob.Registers.Contains(n - 1) && transfer_.Contains(s_.Register.Entry(n).Group))
+                os.Registers.Include(n - 1);
+        ob.Kind = KindDeleted;
+        if (s != b) into_[size_t(b)] = s;
+        ++merged_;
+        passMerged_ = true;
+        nb_.Analysis->MonitorAppend(
+            QStringLiteral("%1%2%3%4.").arg(Tr(s_, MergedKind[text])).arg(b).arg(Tr(s_, MergedWith)).arg(s));
+    }
+
+    // Points references to merged objects of this pass at their survivors,
+    // in list l of the objects in range that pick accepts.
+    template <typename Pick> void Redirect(int l, Pick&& pick) {
+        if (!passMerged_) return;
+        passMerged_ = false;
+        for (int i = od_; i <= do_; ++i) {
+            ModelObject& o = s_.Obj(i);
+            if (!pick(o)) continue;
+            for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize); ++k) {
+                int32_t& r = o.Ref(l, k);
+                if (r > 0 && r < int32_t(into_.size())) r = Resolve(into_, r);
+            }
+        }
+    }
+
+    void PassPoints() {
+        for (int b = od_; b <= do_; ++b) {
+            if (s_.Obj(b).Kind != KindPoint) continue;
+            const int s = SprawdzPunkt2(s_, grid_, s_.Obj(b).Point, b);
+            if (s > 0) Merge(b, s, 0);
+        }
+        Redirect(1, [](const ModelObject& o) { return o.Kind >= KindLine && o.Kind <= KindSolid; });
+    }
+
+    // Simple lines (fewer than two members), then multilines (not one member).
+    void PassLines(bool multilines) {
+        const float t = s_.Settings.MergePrecision;
+        for (int b = od_; b <= do_; ++b) {
+            const ModelObject& o = s_.Obj(b);
+            if (o.Kind != KindLine) continue;
+            if (multilines ? o.Len(2) == 1 : o.Len(2) >= 2) continue;
+            const std::vector<int32_t> items = ListOf(b, 1);
+            int s = SprawdzLinie2(s_, grid_, o.Point, b, items);
+            if (!multilines && o.Len(1) >= 2 && IsObject(s_, o.Ref(1, 1)) && IsObject(s_, o.Ref(1, 2)) &&
+                OdlRec(s_.Obj(o.Ref(1, 1)).Point, s_.Obj(o.Ref(1, 2)).Point) <= t)
+                s = b; // its two ends coincide: the line goes
+            if (s > 0) Merge(b, s, multilines ? 2 : 1);
+        }
+        if (multilines)
+            Redirect(2, [](const ModelObject& o) { return o.Kind == KindSurface || o.Kind == KindSolid; });
+        else
+            Redirect(2, [](const ModelObject& o) {
+                return o.Kind > KindPoint && !(o.Kind == KindLine && o.Len(2) == 1);
+            });
+    }
+
+    void PassSurfaces() {
+        for (int b = od_; b <= do_; ++b) {
+            if (s_.Obj(b).Kind != KindSurface) continue;
+            const int s = SprawdzPowierzchnie2(s_, grid_, s_.Obj(b).Point, b, SidePoints(b));
+            if (s > 0) Merge(b, s, 3);
+        }
+        Redirect(3, [](const ModelObject& o) { return o.Kind == KindSolid; });
+    }
+
+    void PassSolids() {
+        for (int b = od_; b <= do_; ++b) {
+            if (s_.Obj(b).Kind != KindSolid) continue;
+            const int s = SprawdzBryly2(s_, grid_, s_.Obj(b).Point, b, SidePoints(b));
+            if (s > 0) Merge(b, s, 3);
+        }
+        Redirect(3, [](const ModelObject& o) { return o.Kind == KindSolid; });
+    }
+
+    ModelStore& s_;
+    Neighbours& nb_;
+    const OptionsSettings& opt_;
+    int od_, do_;
+    std::vector<int32_t> into_; // into_[b]: the survivor b was merged into (0 none)
+    SetofByte transfer_;
+    XYGridIndex grid_;
+    int merged_ = 0;
+    bool passMerged_ = false;
+};
+
+// An object without a valid section entry takes the first attached thickness
+// or section entry (kinds 2.1 and 2.2).
+void RepairSections(ModelStore& s) {
+    const int count = std::min(s.Register.Count, RegisterSize);
+    for (int i = 1; i <= s.Header.N && s.HasObjectRecord(i); ++i) {
+        ModelObject& o = s.Obj(i);
+        const bool simpleLine = o.Kind == KindLine && o.Len(2) == 1;
+        if (!simpleLine && o.Kind != KindSurface) continue;
+        for (int n = 1; n <= count; ++n) {
+            if (o.Section >= 1 && o.Section <= count) break;
+            const RegisterEntry& e = s.Register.Entry(n);
+            if (o.Registers.Contains(n - 1) && e.Group == 2 && (e.Kind == 1 || e.Kind == 2))
+                o.Section = uint8_t(n);
+        }
+    }
+}
+
+int RoundUpCapacity(int k) {
+    return k <= 0 ? 0 : ((k + ObjectCapacityStep - 1) / ObjectCapacityStep) * ObjectCapacityStep;
+}
+
+} // namespace
+
+const std::vector<ObjectCells>& ObjectNumberCells() {
+    static const std::vector<ObjectCells> table = {
+        {3, 1, {}, {4}}, {3, 2, {}, {4}},     {3, 4, {}, {4}},     {3, 6, {}, {4}}, {3, 7, {}, {4}},
+        {3, 8, {}, {4}}, {3, 3, {3, 5}, {7}}, {3, 5, {3, 5}, {6}}, {2, 2, {3}, {}}, {2, 3, {}, {1}},
+    };
+    return table;
+}
+
+void RenumberRegisterObjects(ModelStore& store, const std::vector<int32_t>& map) {
+    RewriteObjectCells(store, [&](int v) { return v < int(map.size()) ? int(map[size_t(v)]) : -1; });
+}
+
+void SprawdzTabMaterialow(ModelStore& store, int co, int naco) {
+    RewriteObjectCells(store, [&](int v) { return v == co ? naco : -1; });
+}
+
+int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& options, int odnod, int donod) {
+    Merger m(store, nb, options, odnod, donod);
+    return m.Run();
+}
+
+int FullCleaning(ModelStore& store, Neighbours& nb) {
+    nb.Editor->SetStatusText(Tr(store, CleaningStart));
+    nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
+    RepairSections(store);
+    // More than 255 groups cannot arise: the limit is kept where groups are
+    // made, so the memberships are never wiped here.
+
+    const int N = LastRecord(store);
+    // One renumbering map: kept objects close up in order, the others map to 0.
+    std::vector<int32_t> map(size_t(N) + 1, 0);
+    int k = 0;
+    for (int o = 1; o <= N; ++o) {
+        const ModelObject& r = store.Obj(o);
+        if (r.Kind > 0 && !r.Groups.Empty()) map[size_t(o)] = ++k;
+    }
+    if (k < N) {
+        for (int o = 1; o <= N; ++o) {
+            const int to = map[size_t(o)];
+            if (!to) continue;
+            if (to < o) store.Obj(to) = store.Obj(o);
+            ModelObject& r = store.Obj(to);
+            for (int l = 1; l <= 4; ++l) {
+                int len = 0;
+                for (int j = 1; j <= std::min<int>(r.Len(l), ObjectListSize); ++j) {
+                    const int32_t v = r.Ref(l, j);
+                    const int32_t nv = (v >= 1 && v <= N) ? map[size_t(v)] : v;
+                    if (nv == 0) continue; // the object it named is gone
+                    r.Ref(l, ++len) = nv;
+                }
+                for (int j = len + 1; j <= std::min<int>(r.Len(l), ObjectListSize); ++j)
+                    r.Ref(l, j) = 0;
+                r.Len(l) = uint8_t(len);
+            }
+        }
+        RenumberRegisterObjects(store, map);
+        nb.Editor->ResetRegisterWindow();
+        store.Header.N = k;
+        const int capacity = RoundUpCapacity(k);
+        if (capacity < store.Header.ObjectCapacity) {
+            store.TruncateObjects(capacity);
+            store.Header.ObjectCapacity = capacity;
+        }
+    }
+    const int removed = N - k;
+    nb.Analysis->MonitorAppend(Tr(store, CleaningEnd));
+    nb.Analysis->MonitorAppend(Tr(store, Rejected).arg(removed));
+    nb.Analysis->MonitorAppend(QStringLiteral("=>"));
+    nb.Editor->SetStatusText(QStringLiteral(" OK."));
+    return removed;
+}
+
+} // namespace kelta

@@ -1,0 +1,52 @@
+#pragma once
+// Tidying the object table: merging duplicate points, lines, multilines,
+// surfaces and solids into one survivor each (PorzadkujData), and packing
+// the table so that the live objects are numbered 1..N without gaps
+// (FullCleaning). Both keep every reference pointing at the same object as
+// before: object lists, the register cells that name objects, and section
+// entries. A reference to an object that is removed is taken out, never
+// left to point at whatever gets that number next.
+//
+// Both run in time linear in the model: merges and renumberings are gathered
+// into one map and applied in one pass.
+
+#include <cstdint>
+#include <vector>
+
+namespace kelta {
+
+class ModelStore;
+struct Neighbours;
+struct OptionsSettings;
+
+// Register kinds whose cells hold object numbers, and how: for kind
+// Group.Kind, the cells that must hold integers and those where anything
+// else counts as "no object".
+struct ObjectCells {
+    uint8_t Group, Kind;
+    std::vector<int> MustBeInteger;
+    std::vector<int> MayBeText;
+};
+const std::vector<ObjectCells>& ObjectNumberCells();
+
+// Renumbers the register cells that name objects: a cell naming object o
+// becomes map[o] ("0" when map[o] is 0, the object removed). Objects beyond
+// the map stay. A must-be-integer cell that is not an integer is left alone.
+void RenumberRegisterObjects(ModelStore& store, const std::vector<int32_t>& map);
+// The single replacement co -> naco in those cells.
+void SprawdzTabMaterialow(ModelStore& store, int co, int naco);
+
+// Merges the duplicates among objects odnod..donod (points, then lines,
+// multilines, surfaces and solids) into their survivors, logging each merge.
+// Merged objects stay in the table as deleted until FullCleaning.
+// options: "Dołącz parametry obiektu", "Dołącz obciążenia" and
+// "Dołącz warunki brzegowe" decide which register entries and the element
+// type go to the survivor. Returns the number of objects merged.
+int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& options, int odnod, int donod);
+
+// Removes deleted and group-less objects, packs the table, renumbers every
+// reference, repairs section entries and shrinks the storage. Returns the
+// number of objects removed.
+int FullCleaning(ModelStore& store, Neighbours& nb);
+
+} // namespace kelta

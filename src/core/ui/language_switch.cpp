@@ -1,0 +1,27 @@
+// The language commands of the main window, "&Polish" and "&English".
+
+#include "core/language.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/ui/main_window.h"
+
+namespace kelta {
+
+void TForm1::SwitchLanguage(uint8_t language) {
+    store_.Language = language == LanguageEnglish ? LanguageEnglish : LanguagePolish;
+
+    // A clear screen first: tool windows parked, other dialogs closed; the
+    // result palettes stay in view while results are shown.
+    ZamknijInneOkna();
+    if (store_.ResultsLoaded && n_.Editor->ModelWindowVisible()) n_.Results->ShowPalettes();
+    if (CloseOptionsIfActive) CloseOptionsIfActive();
+
+    // Category names, group 0 and the windows that caption themselves.
+    kelta::SwitchLanguage(store_, store_.Language, n_);
+    n_.Editor->RefillCategoryList();
+
+    ApplyCaptions();
+    n_.Editor->ApplyCaptions();
+}
+
+} // namespace kelta

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app_fixture.h"
+#include "core/appearance_profile.h"
+#include "core/model_store.h"
+#include "core/ui/appearance_keeper.h"
+#include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
+#include "editor/ui/model_window.h"
+
+using namespace kelta;
+
+namespace {
+
+struct AppearanceTest : ::testing::Test {
+    bool appReady = (test::App(), true);
+    QTemporaryDir program, config;
+    ModelStore store;
+    test::FakeMessages messages;
+    ApplicationWindows windows{store, {}};
+    AppearanceKeeper& keeper = *windows.Appearance;
+
+    AppearanceTest() {
+        windows.Form1->Timer2->stop();
+        windows.Links.Messages = &messages;
+        keeper.SetFolders({program.path(), config.filePath(QStringLiteral("kelta"))});
+        keeper.Damaged = [this](const QString& path, int line) {
+            messages.texts << ProfileDamagedMessage(store.Language, path, line);
+        };
+    }
+    QString ProgramFile(const QString& name) const { return QDir(program.path()).filePath(name); }
+    QString ConfigFile(const QString& name) const { return QDir(config.filePath("kelta")).filePath(name); }
+
+    static AppearanceProfile Sample() {
+        AppearanceProfile p;
+        p.Hints = false;
+        p.Look = LookObsidian;
+        p.Colours[0] = 0x302D2D;   // background (45, 45, 48)
+        p.Colours[12] = -16777201; // panel: the system's button face
+        p.LeftPanelWidth = 200;
+        p.Fonts[0] = {ProfileFont::Bold | ProfileFont::Underline, 11, 0x0000FF,
+                      QStringLiteral("DejaVu Serif")};
+        p.Fonts[4].Name = QStringLiteral("Chart Font");
+        p.Position(ProfileWindow::Options) = {5000, 40};
+        p.WorkingFolder = QStringLiteral("/home/inżynier/");
+        p.RecentCaptions = {QStringLiteral("&1. /m/a.klt"), QStringLiteral("&2. /m/b.klt"),
+                            QStringLiteral("&3. "), QStringLiteral("&4. ")};
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(AppearanceTest, StartUpAppliesTheProgramFoldersProfileAndShutdownWritesToTheConfigFolder) {
+    ASSERT_TRUE(WriteAppearanceProfile(ProgramFile("Kelta.log"), Sample()));
+    QFile original(ProgramFile("Kelta.log"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray originalBytes = original.readAll();
+
+    windows.Form2->resize(1000, 700);
+    windows.Form1->LoadProfile(); // what the start-up timer does first
+    TForm2& f2 = *windows.Form2;
+    EXPECT_FALSE(f2.Podpowiedzi->isChecked());
+    EXPECT_EQ(f2.Look(), LookObsidian);
+    EXPECT_EQ(store.Appearance.Colours[ColourSlot::Background], qRgb(45, 45, 48));
+    EXPECT_EQ(store.Appearance.Colours[ColourSlot::Panel], f2.palette().color(QPalette::Button).rgb());
+    EXPECT_EQ(f2.Panel1->width(), 200);
+    EXPECT_EQ(store.Appearance.Fonts[0], Sample().Fonts[0]);
+    EXPECT_EQ(store.WorkingFolder, QStringLiteral("/home/inżynier/"));
+    EXPECT_EQ(windows.Form1->Recent()[1], QStringLiteral("/m/b.klt"));
+    // A top beyond the model window is brought within it.
+    EXPECT_EQ(windows.PagesDlg->y(), f2.height() - 65);
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    f2.Podpowiedzi->setChecked(true);
+    store.Appearance.Colours[ColourSlot::Points] = qRgb(1, 2, 3);
+    windows.Form1->WriteProfile(); // what closing the main window does
+    AppearanceProfile written;
+    ASSERT_TRUE(ReadAppearanceProfile(ConfigFile("Kelta.log"), written).Complete());
+    EXPECT_TRUE(written.Hints);
+    EXPECT_EQ(written.Colours[1], 0x030201);
+    EXPECT_EQ(written.Colours[12], -16777201);                      // still the system colour
+    EXPECT_EQ(written.Fonts[4].Name, QStringLiteral("Chart Font")); // kept for the chart window
+    EXPECT_EQ(written.RecentCaptions[0], QStringLiteral("&1. /m/a.klt"));
+    // The program folder's profile is never touched.
+    QFile again(ProgramFile("Kelta.log"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), originalBytes);
+
+    // From now on the user's own profile is the one read.
+    EXPECT_EQ(keeper.Folders().ReadPath(QStringLiteral("Kelta.log")), ConfigFile("Kelta.log"));
+}
+
+TEST_F(AppearanceTest, DamagedProfileKeepsTheRestAndSaysWhere) {
+    QStringList lines = ProfileLines(Sample());
+    lines[15] = QStringLiteral("szeroki"); // left panel width
+    QFile f(ProgramFile("Kelta.log"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines.join('\n').toUtf8());
+    f.close();
+
+    const int panelBefore = windows.Form2->Panel1->width();
+    const QString folderBefore = store.WorkingFolder = QStringLiteral("/keep/");
+    const ProfileReadResult r = keeper.LoadDefault();
+    EXPECT_EQ(r.BadLine, 16);
+    EXPECT_EQ(windows.Form2->Look(), LookObsidian);                                // before the bad line
+    EXPECT_EQ(store.Appearance.Colours[ColourSlot::Background], qRgb(45, 45, 48)); // before the bad line
+    EXPECT_EQ(windows.Form2->Panel1->width(), panelBefore);                        // the bad line
+    EXPECT_EQ(store.WorkingFolder, folderBefore);                                  // after it
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("16")));
+}
+
+TEST_F(AppearanceTest, LooksChangeTheLookButNotTheUsersFiles) {
+    // The looks the program ships.
+    for (const char* name : LookProfileNames)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/") + name, ProgramFile(name))) << name;
+    windows.Form1->SetRecent({QStringLiteral("/m/x.klt"), QString(), QString(), QString()});
+    store.WorkingFolder = QStringLiteral("/work/");
+
+    windows.Form2->Wyglad2Execute();
+    EXPECT_EQ(windows.Form2->Look(), LookObsidian);
+    EXPECT_EQ(store.Appearance.Colours[ColourSlot::Axes], qRgb(255, 255, 255));
+    windows.Form2->Wyglad3Execute();
+    EXPECT_EQ(windows.Form2->Look(), LookSilver);
+    EXPECT_EQ(store.Appearance.Colours[ColourSlot::Panel], qRgb(192, 192, 192));
+    windows.Form2->Wyglad1Execute();
+    EXPECT_EQ(windows.Form2->Look(), LookLuna);
+    EXPECT_EQ(windows.Form1->Recent()[0], QStringLiteral("/m/x.klt"));
+    EXPECT_EQ(store.WorkingFolder, QStringLiteral("/work/"));
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(AppearanceTest, NoProfileAnywhereChangesNothingAndReadingWithoutAFileReappliesColours) {
+    const AppearanceProfile before = keeper.Current();
+    EXPECT_FALSE(keeper.LoadDefault().Found);
+    EXPECT_EQ(keeper.Current(), before);
+
+    store.Appearance.Colours[ColourSlot::Panel] = qRgb(10, 20, 30);
+    keeper.Load(QString());
+    EXPECT_EQ(windows.Form2->Panel1->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
+    EXPECT_FALSE(QFile::exists(ConfigFile("Kelta.log")));
+}
