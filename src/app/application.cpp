@@ -79,7 +79,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     // The description editor's text is the model's description.
     QObject::connect(Opis->RichEdit1, &QTextEdit::textChanged, Opis.get(),
                      [this, &store] { store.Description = Opis->Text(); });
-    QObject::connect(f1.Import1, &QAction::triggered, Form1.get(), [this, &store] {
+    QObject::connect(f1.PlikWsadowy, &QAction::triggered, Form1.get(), [this, &store] {
         if (!Form1->AskSaveChanges()) return;
         BatchImportCommandContext context;
         context.ProgramFolder = store.ProgramFolder;
