@@ -144,18 +144,9 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // the colour and font commands in the application menu's "Ustaw pulpit".
     auto* model = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(0));
     auto* view = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(3));
-    for (auto [page, name] : {std::pair{model, "SpeedButton42"}, std::pair{view, "SpeedButton34"}}) {
-        if (!page) continue;
-        QAction* save = page->addAction(cmd.SaveButtonCaption());
-        save->setObjectName(QString::fromLatin1(name));
-        QObject::connect(save, &QAction::triggered, &cmd, [this] {
-            try {
-                View->Commands2->ZapiszObraz();
-            } catch (const std::exception&) {
-            }
-        });
-    }
+    if (view) view->addAction(cmd.SpeedButton34);
     if (model) {
+        model->addAction(cmd.SpeedButton42);
         model->addAction(cmd.Drukuj_obraz);
         model->addAction(cmd.Ustaw_druk);
         model->addAction(cmd.ZrzucObrazy);

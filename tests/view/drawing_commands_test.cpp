@@ -93,8 +93,9 @@ TEST_F(DrawingCommandsFixture, LabelFont) {
 TEST_F(DrawingCommandsFixture, SavePictureByExtension) {
     QTemporaryDir dir;
     nameAnswer = dir.filePath(QStringLiteral("view.png"));
-    cmd->ZapiszObraz();
+    cmd->SpeedButton42->trigger();
     EXPECT_EQ(QImage(nameAnswer).convertToFormat(QImage::Format_RGB32), Picture());
+    EXPECT_EQ(cmd->SpeedButton34->text(), QStringLiteral("    Zapisz"));
     nameAnswer = QStringLiteral("v"); // one character: ignored
     cmd->ZapiszObraz();
     EXPECT_FALSE(QFile::exists(QStringLiteral("v")));

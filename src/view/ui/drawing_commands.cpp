@@ -75,6 +75,8 @@ DrawingCommands::DrawingCommands(ModelStore& store, QWidget* parent)
     ZrzucObrazy = action("ZrzucObrazy", [this] { Zapiszwszystkieobrazy1Click(); });
     Ustaw_druk = action("Ustaw_druk", [this] { PrintSetup1Click(); });
     Drukuj_obraz = action("Drukuj_obraz", [this] { DrukujObraz(); });
+    SpeedButton42 = action("SpeedButton42", [this] { ZapiszObraz(); });
+    SpeedButton34 = action("SpeedButton34", [this] { ZapiszObraz(); });
     ApplyCaptions();
 }
 
@@ -89,10 +91,6 @@ void DrawingCommands::Guarded(const std::function<void()>& f) {
     }
 }
 
-QString DrawingCommands::SaveButtonCaption() const {
-    return DrawingTextOf(DrawingText::SavePicture, store_.Language);
-}
-
 void DrawingCommands::ApplyCaptions() {
     const int lang = store_.Language;
     std::size_t k = 0;
@@ -102,6 +100,8 @@ void DrawingCommands::ApplyCaptions() {
     ZrzucObrazy->setText(DrawingTextOf(DrawingText::SaveSeries, lang));
     Ustaw_druk->setText(DrawingTextOf(DrawingText::PrintSetup, lang));
     Drukuj_obraz->setText(DrawingTextOf(DrawingText::PrintPicture, lang));
+    SpeedButton42->setText(DrawingTextOf(DrawingText::SavePicture, lang));
+    SpeedButton34->setText(DrawingTextOf(DrawingText::SavePicture, lang));
 }
 
 void DrawingCommands::UstawKolor(ColourSlot slot) {

@@ -75,8 +75,9 @@ class DrawingCommands : public QObject {
     QAction* ZrzucObrazy = nullptr;
     QAction* Ustaw_druk = nullptr;
     QAction* Drukuj_obraz = nullptr;
-    // The caption of the ribbon's picture buttons ("    Zapisz").
-    QString SaveButtonCaption() const;
+    // The ribbon's picture buttons "    Zapisz" on the pages "Model" and "Widok".
+    QAction* SpeedButton42 = nullptr;
+    QAction* SpeedButton34 = nullptr;
     void ApplyCaptions();
 
     QPrinter& Printer() { return *printer_; }
