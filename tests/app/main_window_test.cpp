@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -210,4 +211,18 @@ TEST_F(MainWindowTest, HintWindowFollowsTheHintsSwitchAndClosingOtherWindowsHide
     EXPECT_EQ(hints.hidden, 1);
     links.Entry = Neighbours::Defaults().Entry;
     links.Editor = &editor;
+}
+
+TEST_F(MainWindowTest, BatchImportIsTheItemPlikWsadowyUnderImport) {
+    ASSERT_NE(form.Import1, nullptr);
+    ASSERT_NE(form.PlikWsadowy, nullptr);
+    EXPECT_TRUE(form.Import1->actions().contains(form.PlikWsadowy));
+    EXPECT_TRUE(form.File1->actions().contains(form.Import1->menuAction()));
+    const std::pair<uint8_t, const char*> cases[] = {{0, "Plik wsadowy"}, {1, "Batch file"}};
+    for (const auto& [language, caption] : cases) {
+        store.Language = language;
+        form.ApplyCaptions();
+        EXPECT_EQ(form.Import1->title(), "&Import...");
+        EXPECT_EQ(form.PlikWsadowy->text(), caption);
+    }
 }

@@ -46,8 +46,13 @@ struct OptionsDialogFixture : ::testing::Test {
 
 TEST_F(OptionsDialogFixture, ShowsTheModelsValuesInTheCurrentLanguage) {
     EXPECT_EQ(dlg->windowTitle(), "KELTA - opcje...");
-    EXPECT_EQ(Edit("Edit4")->text(), "0,001");
-    EXPECT_EQ(Edit("Edit1")->text(), "0,2");
+    const std::pair<const char*, const char*> defaults[] = {{"Edit4", "0,001"},
+                                                            {"Edit1", "0,2"},
+                                                            {"Edit2", "0,000001"},
+                                                            {"LabeledEdit2", "0,0001"},
+                                                            {"Edit5", "0,00001"}};
+    for (const auto& [name, text] : defaults)
+        EXPECT_EQ(Edit(name)->text(), text) << name;
     store.Language = 1;
     dlg->FormActivate();
     EXPECT_EQ(dlg->windowTitle(), "KELTA - options...");

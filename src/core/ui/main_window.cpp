@@ -92,9 +92,10 @@ void TForm1::BuildMenus() {
     New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Open1 = action(File1, "Open1", &TForm1::Open1Click);
     Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Import1 = new QAction(this); // the batch-file import connects its command here
-    Import1->setObjectName(QStringLiteral("Import1"));
-    File1->addAction(Import1);
+    Import1 = menu(File1, "Import1");
+    PlikWsadowy = new QAction(this); // the batch-file import connects its command here
+    PlikWsadowy->setObjectName(QStringLiteral("PlikWsadowy"));
+    Import1->addAction(PlikWsadowy);
     File1->addSeparator();
     RecentItems[0] = action(File1, "N11", &TForm1::N11Click);
     RecentItems[1] = action(File1, "N21", &TForm1::N21Click);

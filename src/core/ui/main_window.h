@@ -156,7 +156,8 @@ class TForm1 : public QMainWindow {
     QMenu* File1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
-    QAction* Import1 = nullptr;            // the batch-file import
+    QMenu* Import1 = nullptr;              // "&Import..."
+    QAction* PlikWsadowy = nullptr;        // its "Plik wsadowy": the batch-file import
     std::array<QAction*, 4> RecentItems{}; // N11, N21, N31, N41
     QAction* Exit1 = nullptr;
     QMenu* Analiza1 = nullptr;

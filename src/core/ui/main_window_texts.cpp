@@ -14,6 +14,7 @@ const CaptionText kCaptions[] = {
     {"New1", "&Nowy model", "&New model"},
     {"Open1", "&Otwórz...", "&Open..."},
     {"Import1", "&Import...", "&Import..."},
+    {"PlikWsadowy", "Plik wsadowy", "Batch file"},
     {"Exit1", "&Koniec", "&Close"},
     {"Analiza1", "&Analiza", "&Analysis"},
     {"Obliczenia", "Oblic&zenia", "&Calculations"},

@@ -31,8 +31,10 @@ namespace {
 // size is checked, so that a message does not interrupt typing.
 constexpr int EditPauseMs = 500;
 
+// Small tolerances read better in fixed notation ("0,000001"), as the dialog
+// shows them at first.
 QString ValueText(double v) {
-    return num::FormatGeneralComma(v, 7);
+    return num::FormatGeneralComma(v, 7, -7);
 }
 } // namespace
 
