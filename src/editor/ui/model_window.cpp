@@ -148,7 +148,7 @@ void TForm2::BuildRibbon() {
     for (int page = 0; page < 5; ++page) {
         auto* p = new QToolBar(RibbonTabs);
         p->setObjectName(QStringLiteral("RibbonPage%1").arg(page));
-        RibbonTabs->addTab(p, QString::number(page));
+        RibbonTabs->addTab(p, QString());
     }
     auto* modes = static_cast<QToolBar*>(RibbonTabs->widget(1));
     RibbonZoom = modes->addAction(QStringLiteral("Zoom"));
@@ -288,6 +288,9 @@ void TForm2::ApplyCaptions() {
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
     QuickSave->setText(SpeedButton19->text());
     QuickUndo->setText(Text(store_.Language, "Cofnij", "Back"));
+    const auto pages = RibbonPageCaptions();
+    for (int page = 0; page < RibbonTabs->count() && page < int(pages.size()); ++page)
+        RibbonTabs->setTabText(page, QString::fromUtf8(CaptionIn(pages[size_t(page)], store_.Language)));
     if (form1_.Links().Results->GlobalAxesResults())
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
             l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));

@@ -164,4 +164,13 @@ const CaptionText& GlobalAxesCaption() {
     return kGlobalAxesLabel;
 }
 
+std::span<const CaptionText> RibbonPageCaptions() {
+    static const CaptionText pages[] = {
+        {"RibbonPage0", "Model", "Model"},      {"RibbonPage1", "Edycja", "Edit"},
+        {"RibbonPage2", "Parametry", "Parameters"}, {"RibbonPage3", "Widok", "View"},
+        {"RibbonPage4", "Ustaw", "Settings"},
+    };
+    return pages;
+}
+
 } // namespace kelta

@@ -9,6 +9,8 @@ namespace kelta {
 
 std::span<const CaptionText> ModelWindowCaptions();
 std::span<const CaptionText> ModelWindowHints();
+// The five ribbon pages in order: Model, Edycja, Parametry, Widok, Ustaw.
+std::span<const CaptionText> RibbonPageCaptions();
 // Label19 while the element-results palette shows global axes (the table
 // holds the local-axes caption).
 const CaptionText& GlobalAxesCaption();
