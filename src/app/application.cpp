@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <cmath>
 #include <exception>
 
@@ -24,9 +28,10 @@
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
-#include "view/ui/drawing_area.h"
-#include "view/ui/view_pane.h"
 #include "register/ui/units_window.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/drawing_commands.h"
+#include "view/ui/model_view.h"
 
 namespace kelta {
 
@@ -66,16 +71,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
-    // The drawing area with its bitmap, view and repaint pipeline.
-    auto* area = new DrawingArea;
-    Form2->SetDrawingArea(area);
-    View = std::make_unique<ViewPane>(store, Links, area, Form2->Gate);
-    Form2->RepaintHook = [this] { View->SpeedButton24OK(); };
-    Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
-    Form2->ClearDrawingHook = [this] {
-        View->ClearBitmap();
-        View->FormPaint();
-    };
+    InstallModelView(store);
 
     TForm1& f1 = *Form1;
     Messages->SetParent(Form1.get());
@@ -122,12 +118,57 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         if (Jednostki->isVisible()) Jednostki->close(); // closing is its Cancel
     });
     WireAppearance(store);
+    // A colour or font command applies the look again, as the profile does
+    // without a file.
+    View->Commands2->ApplyAppearance = [this, view = View->Commands2->ApplyAppearance] {
+        view();
+        Appearance->Load(QString());
+    };
     f1.CloseOptionsIfActive = [this] {
         if (QApplication::activeWindow() == PagesDlg.get()) PagesDlg->close();
     };
     Help1->ShowAbout = f1.ShowAbout;
     Opis->ShowAbout = f1.ShowAbout;
     Opis->MarkModelChanged = [this] { Form2->SetSaveButtonDown(true); };
+}
+
+void ApplicationWindows::InstallModelView(ModelStore& store) {
+    auto* area = new DrawingArea(Form2.get());
+    auto* axes = new AxisBox(Form2->Panel1);
+    View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
+    Form2->SetDrawingArea(area);
+    if (auto* side = qobject_cast<QVBoxLayout*>(Form2->Panel1->layout())) side->insertWidget(0, View->Panel4);
+    DrawingCommands& cmd = *View->Commands2;
+    Form2->RepaintHook = [this] {
+        View->Commands2->ApplyCaptions();
+        View->SpeedButton24OK();
+    };
+    Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
+    Form2->ClearDrawingHook = [this] {
+        View->ClearBitmap();
+        View->FormPaint();
+    };
+    // "    Zapisz" on the pages "Model" (SpeedButton42) and "Widok"
+    // (SpeedButton34), the printing and frame commands beside it on "Model",
+    // the colour and font commands in the application menu's "Ustaw pulpit".
+    auto* model = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(0));
+    auto* view = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(3));
+    if (view) view->addAction(cmd.SpeedButton34);
+    if (model) {
+        model->addAction(cmd.SpeedButton42);
+        model->addAction(cmd.Drukuj_obraz);
+        model->addAction(cmd.Ustaw_druk);
+        model->addAction(cmd.ZrzucObrazy);
+    }
+    QMenu* desktop = Form2->RibbonApplicationMenuBar1->addMenu(QStringLiteral("Ustaw pulpit"));
+    for (QAction* a : cmd.ColourActions)
+        desktop->addAction(a);
+    desktop->addAction(cmd.FontKanwy);
+    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd, [this, desktop, &store] {
+        View->Commands2->ApplyCaptions();
+        desktop->setTitle(store.Language == 1 ? QStringLiteral("Set desktop")
+                                              : QStringLiteral("Ustaw pulpit"));
+    });
 }
 
 void ApplicationWindows::WireAppearance(ModelStore& store) {

@@ -25,7 +25,7 @@ class MainWindowAppearance;
 class ModelWindowAppearance;
 class TPagesDlg;
 class TJednostki;
-class ViewPane;
+class ModelViewPane;
 
 class KeltaApplication : public QApplication {
   public:
@@ -67,7 +67,12 @@ class ApplicationWindows {
     std::unique_ptr<AppearanceKeeper> Appearance;
     std::unique_ptr<MainWindowAppearance> Form1Appearance;
     std::unique_ptr<ModelWindowAppearance> Form2Appearance;
-    std::unique_ptr<ViewPane> View; // the model window's drawing area and view
+    // The model window's view (its drawing area, axis box and drawing
+    // commands); ends before the window that holds its widgets.
+    std::unique_ptr<ModelViewPane> View;
+
+  private:
+    void InstallModelView(ModelStore& store);
 };
 
 } // namespace kelta

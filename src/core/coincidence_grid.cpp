@@ -36,6 +36,20 @@ int Clamped(double v, int n) {
     return std::clamp(int(num::Round(v)), 0, n - 1);
 }
 
+// Within t: a squared distance well above t squared is refused at once, the
+// rest decided by the single-precision distance like everywhere else.
+inline bool Near(const TPoint3D& a, const TPoint3D& b, float t) {
+    const double dx = double(a.X) - b.X, dy = double(a.Y) - b.Y, dz = double(a.Z) - b.Z;
+    const double d2 = dx * dx + dy * dy + dz * dz, t2 = double(t) * t;
+    if (d2 > t2 * (1 + 1e-5)) return false;
+    return OdlRec(a, b) <= t;
+}
+
+// How far from a position Near can accept an item.
+inline double Reach(float t) {
+    return double(t) * 1.00001;
+}
+
 bool IsNode(const ModelStore& s, int i) {
     return i >= 1 && i <= s.Counters.NN && s.HasMeshRecord(i);
 }
@@ -127,14 +141,29 @@ void XYGridIndex::Enter(const TPoint3D& p, int32_t item) {
     auto& cell = cells_[size_t(RowOf(p.Y)) * size_t(Columns) + size_t(ColumnOf(p.X))];
     // Items usually come in number order: then a larger number than the last
     // cannot be listed yet, and only out-of-order entries need the scan.
-    if (cell.empty() || item > cell.back() || std::find(cell.begin(), cell.end(), item) == cell.end())
-        cell.push_back(item);
+    if (cell.empty() || item > cell.back().Num ||
+        std::none_of(cell.begin(), cell.end(), [&](const GridItem& g) { return g.Num == item; }))
+        cell.push_back({item, p});
+}
+
+void XYGridIndex::EnterMany(const std::vector<GridItem>& items) {
+    if (!Exists()) return;
+    std::vector<int32_t> where(items.size());
+    std::vector<int32_t> count(size_t(CellCount), 0);
+    for (size_t k = 0; k < items.size(); ++k) {
+        where[k] = RowOf(items[k].P.Y) * Columns + ColumnOf(items[k].P.X);
+        ++count[size_t(where[k])];
+    }
+    for (int32_t c = 0; c < CellCount; ++c)
+        if (count[size_t(c)]) cells_[size_t(c)].reserve(cells_[size_t(c)].size() + size_t(count[size_t(c)]));
+    for (size_t k = 0; k < items.size(); ++k)
+        cells_[size_t(where[k])].push_back(items[k]);
 }
 
 bool XYGridIndex::Remove(const TPoint3D& p, int32_t item) {
     if (!Exists()) return false;
     auto& cell = cells_[size_t(RowOf(p.Y)) * size_t(Columns) + size_t(ColumnOf(p.X))];
-    const auto it = std::find(cell.begin(), cell.end(), item);
+    const auto it = std::find_if(cell.begin(), cell.end(), [&](const GridItem& g) { return g.Num == item; });
     if (it == cell.end()) return false;
     cell.erase(it);
     return true;
@@ -158,12 +187,15 @@ int SprawdzWezelClassic(const ModelStore& store, int n1, int n2, const TPoint3D&
 int SprawdzWezel(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
                  bool GNodeTest) {
     const float t = store.Settings.MergePrecision;
-    return grid.Search(xy, [&](int32_t i) {
-        if (i == bez || !IsNode(store, i)) return false;
-        const MeshRecord& n = store.Mesh(i);
-        if (!GNodeTest && n.NodeGroups.Empty()) return false;
-        return OdlRec(n.Coordinates, xy) <= t;
-    });
+    return grid.Search(
+        xy,
+        [&](const GridItem& g) {
+            if (g.Num == bez || !Near(g.P, xy, t) || !IsNode(store, g.Num)) return false;
+            const MeshRecord& n = store.Mesh(g.Num);
+            if (!GNodeTest && n.NodeGroups.Empty()) return false;
+            return OdlRec(n.Coordinates, xy) <= t;
+        },
+        Reach(t));
 }
 
 int SprawdzPunkt(const ModelStore& store, const TPoint3D& xy, int bez) {
@@ -178,11 +210,14 @@ int SprawdzPunkt(const ModelStore& store, const TPoint3D& xy, int bez) {
 int SprawdzPunkt2(ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez) {
     IfMinMaxData(store, xy);
     const float t = store.Settings.MergePrecision;
-    return grid.Search(xy, [&](int32_t i) {
-        if (i == bez || !IsObject(store, i)) return false;
-        const ModelObject& o = store.Obj(i);
-        return o.Kind == KindPoint && OdlRec(o.Point, xy) <= t;
-    });
+    return grid.Search(
+        xy,
+        [&](const GridItem& g) {
+            if (g.Num == bez || !Near(g.P, xy, t) || !IsObject(store, g.Num)) return false;
+            const ModelObject& o = store.Obj(g.Num);
+            return o.Kind == KindPoint && OdlRec(o.Point, xy) <= t;
+        },
+        Reach(t));
 }
 
 std::vector<int32_t> ItemNumbers(const QStringList& items) {
@@ -210,7 +245,8 @@ int SprawdzLinie(const ModelStore& store, int od, int bez, const QStringList& it
 int SprawdzLinie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
                   Items items) {
     if (items.empty()) return 0;
-    return grid.Search(xy, [&](int32_t i) {
+    return grid.Search(xy, [&](const GridItem& g) {
+        const int i = g.Num;
         if (i == bez || !IsObject(store, i)) return false;
         const ModelObject& o = store.Obj(i);
         return o.Kind == KindLine && ListMatches(o, 1, items);
@@ -234,7 +270,8 @@ int SprawdzPowierzchnie(const ModelStore& store, int od, int bez, const QStringL
 int SprawdzPowierzchnie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
                          Items items) {
     if (items.empty()) return 0;
-    return grid.Search(xy, [&](int32_t i) {
+    return grid.Search(xy, [&](const GridItem& g) {
+        const int i = g.Num;
         if (i == bez || !IsObject(store, i)) return false;
         const ModelObject& o = store.Obj(i);
         return o.Kind == KindSurface && SidePointsMatch(store, o, items);
@@ -258,7 +295,8 @@ int SprawdzBryly(ModelStore& store, int od, int bez, const QStringList& items) {
 int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
                   Items items) {
     if (items.empty()) return 0;
-    return grid.Search(xy, [&](int32_t i) {
+    return grid.Search(xy, [&](const GridItem& g) {
+        const int i = g.Num;
         if (i == bez || !IsObject(store, i)) return false;
         const ModelObject& o = store.Obj(i);
         return o.Kind == KindSolid && SidePointsMatch(store, o, items);
@@ -309,9 +347,10 @@ int ScalXYMacGen(ModelStore& store, XYGridIndex& grid, int w1, int w2, int el1, 
         int w = 0;
         for (int rr = std::max(0, r - 1); grid.Exists() && rr <= std::min(grid.Rows - 1, r + 1) && !w; ++rr)
             for (int cc = std::max(0, c - 1); cc <= std::min(grid.Columns - 1, c + 1) && !w; ++cc)
-                for (int32_t k : grid.Cell(rr, cc))
-                    if (k != i && IsNode(store, k) && OdlRec(store.Mesh(k).Coordinates, p) <= t) {
-                        w = k;
+                for (const GridItem& g : grid.Cell(rr, cc))
+                    if (g.Num != i && Near(g.P, p, t) && IsNode(store, g.Num) &&
+                        OdlRec(store.Mesh(g.Num).Coordinates, p) <= t) {
+                        w = g.Num;
                         break;
                     }
         if (!w) continue;
@@ -358,8 +397,13 @@ MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
     const int NN = store.Counters.NN;
     XYGridIndex grid;
     grid.InitXYMac(store);
-    for (int i = 1; i <= NN; ++i)
-        grid.XYMacMesh(store, i);
+    {
+        std::vector<GridItem> items;
+        items.reserve(size_t(std::max(0, NN)));
+        for (int i = 1; i <= NN; ++i)
+            if (store.HasMeshRecord(i)) items.push_back({i, store.Mesh(i).Coordinates});
+        grid.EnterMany(items);
+    }
     std::vector<int> map(size_t(NN) + 1);
     for (int i = 0; i <= NN; ++i)
         map[size_t(i)] = i;

@@ -25,6 +25,13 @@ namespace kelta {
 class ModelStore;
 struct Neighbours;
 
+// An item of a cell: its number and the position it was entered at, so that
+// distance tests need not reach into the model's records.
+struct GridItem {
+    int32_t Num;
+    TPoint3D P;
+};
+
 class XYGridIndex {
   public:
     static constexpr int MaxCells = 502;
@@ -39,29 +46,52 @@ class XYGridIndex {
     void XYMacData(const ModelStore& store, int Num);
     void XYMacMesh(const ModelStore& store, int Num);
     void Enter(const TPoint3D& p, int32_t item);
+    // Enters many items at once (numbers ascending, each once), laying the
+    // cells out in memory in grid order so that neighbouring cells are near.
+    void EnterMany(const std::vector<GridItem>& items);
     // Takes item out of the cell of p; false when it is not listed there.
     bool Remove(const TPoint3D& p, int32_t item);
 
     // Row and column (0-based) of a position, clamped to the grid.
     int RowOf(float y) const;
     int ColumnOf(float x) const;
-    const std::vector<int32_t>& Cell(int row, int column) const {
+    const std::vector<GridItem>& Cell(int row, int column) const {
         return cells_[size_t(row) * size_t(Columns) + size_t(column)];
     }
 
     // Visits the items near p: first the cell of p in list order, then the
     // 3 x 3 block around it row by row, column by column (the centre cell
-    // again). Stops at the first item for which accept returns true and
-    // returns it; 0 when none does.
-    template <typename Accept> int32_t Search(const TPoint3D& p, Accept&& accept) const {
+    // again). Stops at the first item for which accept (given the GridItem)
+    // returns true and returns its number; 0 when none does.
+    //
+    // With reach >= 0, accept takes only items within reach of p: cells of
+    // the block that no such item can lie in are passed over, which changes
+    // no result. The centre cell, having accepted nothing the first time,
+    // cannot accept now and is passed over as well.
+    template <typename Accept> int32_t Search(const TPoint3D& p, Accept&& accept, double reach = -1) const {
         if (!Exists()) return 0;
         const int r = RowOf(p.Y), c = ColumnOf(p.X);
-        for (int32_t item : Cell(r, c))
-            if (accept(item)) return item;
-        for (int rr = std::max(0, r - 1); rr <= std::min(Rows - 1, r + 1); ++rr)
-            for (int cc = std::max(0, c - 1); cc <= std::min(Columns - 1, c + 1); ++cc)
-                for (int32_t item : Cell(rr, cc))
-                    if (accept(item)) return item;
+        for (const GridItem& item : Cell(r, c))
+            if (accept(item)) return item.Num;
+        int r0 = std::max(0, r - 1), r1 = std::min(Rows - 1, r + 1);
+        int c0 = std::max(0, c - 1), c1 = std::min(Columns - 1, c + 1);
+        if (reach >= 0) {
+            // Cell k holds positions whose scaled coordinate rounds to k, that
+            // is within k - 0.5 .. k + 0.5 (the edge cells reach further).
+            constexpr double slack = 1e-6;
+            const double u = (double(p.X) - xmin) / dx, v = (double(p.Y) - ymin) / dy;
+            const double ru = reach / dx + slack, rv = reach / dy + slack;
+            if (u - ru > c - 0.5) c0 = c;
+            if (u + ru < c + 0.5) c1 = c;
+            if (v - rv > r - 0.5) r0 = r;
+            if (v + rv < r + 0.5) r1 = r;
+        }
+        for (int rr = r0; rr <= r1; ++rr)
+            for (int cc = c0; cc <= c1; ++cc) {
+                if (rr == r && cc == c) continue;
+                for (const GridItem& item : Cell(rr, cc))
+                    if (accept(item)) return item.Num;
+            }
         return 0;
     }
 
@@ -72,7 +102,7 @@ class XYGridIndex {
     float xmin = 0, ymin = 0; // the box corner the grid was built at
 
   private:
-    std::vector<std::vector<int32_t>> cells_;
+    std::vector<std::vector<GridItem>> cells_;
 };
 
 // ---- searches (t = merge precision; within t = at a distance not above t) ----

@@ -94,8 +94,11 @@ class Merger {
 
     int Run() {
         grid_.InitXYMac(s_);
+        std::vector<GridItem> items;
+        items.reserve(size_t(std::max(0, s_.Header.N)));
         for (int i = 1; i <= s_.Header.N && s_.HasObjectRecord(i); ++i)
-            if (s_.Obj(i).Kind > 0) grid_.XYMacData(s_, i);
+            if (s_.Obj(i).Kind > 0) items.push_back({i, s_.Obj(i).Point});
+        grid_.EnterMany(items);
         nb_.Editor->SetStatusText(Tr(s_, MergingStatus));
         nb_.Analysis->MonitorAppend(Tr(s_, MergingLog));
 

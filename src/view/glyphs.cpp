@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "view/canvas.h"
 #include "view/raster.h"
@@ -187,7 +188,7 @@ void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
     if (style.PenWidth > 0) SetCanvasPenWidth(p, style.PenWidth);
     SetCanvasBrush(p, style.Colour);
 
-    const TPoint3D tail = Pnts[PosTail], tip = Pnts[PosTip];
+    const TPoint3D tail = Pnts3D_Get(Pnts, PosTail), tip = Pnts3D_Get(Pnts, PosTip);
 
     if (kind == GlyphTemperature || kind == GlyphMass) {
         QPoint s1;
@@ -206,12 +207,12 @@ void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
         QPoint s[7];
         bool ok = true;
         for (int k = 0; k < 7; ++k) {
-            Pnts[PosArc + k] = arc[std::size_t(k)];
+            Pnts3D_Add(Pnts, PosArc + k, arc[std::size_t(k)]);
             ok = ok && ctx.View.XYZ(arc[std::size_t(k)], s[k]);
         }
         if (ok) CanvasPolyline(p, s);
-        Pnts[PosTail] = arc[5];
-        Pnts[PosTip] = arc[6];
+        Pnts3D_Add(Pnts, PosTail, arc[5]);
+        Pnts3D_Add(Pnts, PosTip, arc[6]);
         DrawArrowGlyph(ctx, Pnts, kind == GlyphSupportMoment ? GlyphSupportForce : GlyphForce, d);
         return finish();
     }
@@ -219,7 +220,7 @@ void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
     // Head, turned onto the direction.
     const std::array<TPoint3D, 5> head = GlyphHead(tail, tip, d, kind);
     for (int k = 0; k < 5; ++k)
-        Pnts[PosBase + k] = head[std::size_t(k)];
+        Pnts3D_Add(Pnts, PosBase + k, head[std::size_t(k)]);
 
     QPoint s[8];
     bool ok = true;
@@ -227,16 +228,16 @@ void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
     const TPoint3D eye = store.Settings.EyeOffset;
     if (kind == GlyphAxis) {
         for (int k = PosTail; k <= PosBaseCentre; ++k)
-            s[k] = AxisBoxPixel(Pnts[k], ctx.AxisBoxSize);
+            s[k] = AxisBoxPixel(Pnts3D_Get(Pnts, k), ctx.AxisBoxSize);
         eyeTail = float(Length(tail - eye));
         eyeTip = float(Length(tip - eye));
     } else {
         for (int k = PosTail; k <= PosBaseCentre; ++k)
-            ok = ctx.View.XYZ(Pnts[k], s[k]) && ok;
+            ok = ctx.View.XYZ(Pnts3D_Get(Pnts, k), s[k]) && ok;
         eyeTail = float(Length(ctx.View.MRotRec(tail) - eye));
         eyeTip = float(Length(ctx.View.MRotRec(tip) - eye));
     }
-    Pnts[PosEye] = {eyeTail, eyeTip, 0};
+    Pnts3D_Add(Pnts, PosEye, {eyeTail, eyeTip, 0});
 
     if (kind == GlyphAxis) {
         if (!(eyeTip < eyeTail)) {

@@ -98,7 +98,8 @@ struct GlyphContext {
     bool LimitLoadScale = true; // "Ogranicz skalę rysowania obciążeń"
 };
 
-// Draws the glyph of `kind` from Pnts[1] (tail) to Pnts[2] (tip) with size d.
+// Draws the glyph of `kind` from position 1 (tail) to position 2 (tip) of the
+// list (1-based positions, as Pnts3D_Add and Pnts3D_Get number them) with size d.
 // Positions 3..7, 11..17 and 19 of the list are written as scratch; moment
 // arrows (kinds 3, 5, 10) leave the arc's last two points in positions 1 and 2.
 // At the end the bitmap painter's brush is the background colour and its pen

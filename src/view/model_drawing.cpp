@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
 #include "view/canvas.h"
@@ -51,7 +52,7 @@ bool DrawLinePolyline(const ModelDrawingTarget& t, ModelDrawingHost& host, int n
     screen.clear();
     for (int k = 1; k <= n; ++k) {
         QPoint s;
-        if (!t.View.XYZ(pts[std::size_t(k)], s)) return true;
+        if (!t.View.XYZ(Pnts3D_Get(pts, k), s)) return true;
         screen.push_back(s);
     }
     CanvasPolyline(t.Bitmap, screen);
@@ -187,8 +188,8 @@ void RysujOsieGlobalne(ModelDrawingTarget& t) {
     g.AxisBoxSize = t.AxisBoxSize;
     TPoint3R pnts;
     for (const TPoint3D& a : axis) {
-        pnts[1] = {0, 0, 0};
-        pnts[2] = a;
+        Pnts3D_Add(pnts, 1, {0, 0, 0});
+        Pnts3D_Add(pnts, 2, a);
         DrawArrowGlyph(g, pnts, GlyphAxis, 4);
     }
 }

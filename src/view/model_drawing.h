@@ -47,7 +47,7 @@ class ModelDrawingHost {
   public:
     virtual ~ModelDrawingHost() = default;
     // The points of line object num for drawing, arcs subdivided (Punkty_
-    // Wielolinia without Bez_Luku): fills positions 1..n of pts and returns n,
+    // Wielolinia without Bez_Luku): fills positions 1..n of pts (Pnts3D_Add) and returns n,
     // 0 when the line yields none.
     virtual int LinePoints(int /*num*/, TPoint3R& /*pts*/) { return 0; }
     // Whether a label layer's check box is checked, and painting the layer.
@@ -57,6 +57,8 @@ class ModelDrawingHost {
 
 // The surfaces the model scene paints on.
 struct ModelDrawingTarget {
+    ModelDrawingTarget(const ViewState& view, const DrawingColours& colours, QPainter& bitmap)
+        : View(view), Colours(colours), Bitmap(bitmap) {}
     const ViewState& View;
     const DrawingColours& Colours;
     QPainter& Bitmap;            // painter on the off-screen bitmap

@@ -37,6 +37,21 @@ int AddNode(ModelStore& s, const TPoint3D& p, SetofByte groups = SetofByte{0}) {
     return i;
 }
 
+// The point search in its plain order: the own cell, then the whole 3 x 3 block.
+int PlainPointSearch(const ModelStore& s, const XYGridIndex& g, const TPoint3D& p, int bez) {
+    const int r = g.RowOf(p.Y), c = g.ColumnOf(p.X);
+    auto ok = [&](const GridItem& it) {
+        return it.Num != bez && s.Obj(it.Num).Kind == KindPoint && OdlRec(s.Obj(it.Num).Point, p) <= T;
+    };
+    for (const GridItem& it : g.Cell(r, c))
+        if (ok(it)) return it.Num;
+    for (int rr = std::max(0, r - 1); rr <= std::min(g.Rows - 1, r + 1); ++rr)
+        for (int cc = std::max(0, c - 1); cc <= std::min(g.Columns - 1, c + 1); ++cc)
+            for (const GridItem& it : g.Cell(rr, cc))
+                if (ok(it)) return it.Num;
+    return 0;
+}
+
 void FitExtent(ModelStore& s, const std::vector<TPoint3D>& pts) {
     ResetExtent(s.Header);
     for (const TPoint3D& p : pts)
@@ -132,6 +147,7 @@ TEST(CoincidenceGrid, PointSearchMatchesBruteForceOnCellBordersAndAtThePrecision
             const int found = SprawdzPunkt2(s, g, p, i);
             const int brute = SprawdzPunkt(s, p, i);
             ASSERT_EQ(found != 0, brute != 0) << side << " point " << i;
+            ASSERT_EQ(found, PlainPointSearch(s, g, p, i)) << side << " point " << i;
             if (found) {
                 EXPECT_LE(OdlRec(s.Obj(found).Point, p), T);
                 ++hits;

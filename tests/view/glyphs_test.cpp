@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "view/glyphs.h"
 #include "view/raster.h"
@@ -13,11 +14,11 @@ using namespace kelta;
 
 namespace {
 
-double Dist(const TPoint3D& a, const TPoint3D& b) {
+double DistP(const TPoint3D& a, const TPoint3D& b) {
     return std::sqrt(double(a.X - b.X) * (a.X - b.X) + double(a.Y - b.Y) * (a.Y - b.Y) +
                      double(a.Z - b.Z) * (a.Z - b.Z));
 }
-double Dot(const TPoint3D& a, const TPoint3D& b) {
+double DotP(const TPoint3D& a, const TPoint3D& b) {
     return double(a.X) * b.X + double(a.Y) * b.Y + double(a.Z) * b.Z;
 }
 
@@ -66,11 +67,11 @@ TEST(GlyphGeometry, HeadIsTurnedOntoAnyDirection) {
     for (const TPoint3D& tip : tips) {
         const float d = 0.25f;
         const auto head = GlyphHead(tail, tip, d, GlyphForce);
-        const TPoint3D dir = (tip - tail) / Dist(tip, tail);
+        const TPoint3D dir = (tip - tail) / DistP(tip, tail);
         ExpectNear(head[4], tip - dir * (3 * d), 1e-4);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_NEAR(Dist(head[std::size_t(k)], head[4]), d * std::sqrt(2.0), 1e-4);
-            EXPECT_NEAR(Dot(head[std::size_t(k)] - head[4], dir), 0, 1e-4);
+            EXPECT_NEAR(DistP(head[std::size_t(k)], head[4]), d * std::sqrt(2.0), 1e-4);
+            EXPECT_NEAR(DotP(head[std::size_t(k)] - head[4], dir), 0, 1e-4);
         }
     }
 }
@@ -118,14 +119,14 @@ TEST(GlyphGeometry, MomentArcRadius) {
     auto arc = MomentArcPoints(tail, tip, 10, 150);
     ExpectNear(arc[0], tip);
     for (int k = 1; k < 7; ++k) {
-        EXPECT_NEAR(Dist(arc[std::size_t(k)], tip), 2, 1e-4);
+        EXPECT_NEAR(DistP(arc[std::size_t(k)], tip), 2, 1e-4);
         EXPECT_NEAR(arc[std::size_t(k)].Z, 2, 1e-5); // in the plane normal to the arrow
     }
     // 15 degrees between consecutive points.
-    EXPECT_NEAR(Dist(arc[2], arc[3]), 2 * 2 * std::sin(7.5 / 57.29577951), 1e-4);
+    EXPECT_NEAR(DistP(arc[2], arc[3]), 2 * 2 * std::sin(7.5 / 57.29577951), 1e-4);
     // Beyond it: the radius on the screen is the limit in pixels.
     arc = MomentArcPoints(tail, tip, 100, 150);
-    EXPECT_NEAR(Dist(arc[4], tip) * 100, 150, 1e-2);
+    EXPECT_NEAR(DistP(arc[4], tip) * 100, 150, 1e-2);
 }
 
 struct GlyphFixture : ::testing::Test {
@@ -160,8 +161,8 @@ TEST_F(GlyphFixture, ViewIsUnchangedAfterEveryKind) {
     GlyphContext ctx{view, colours, p};
     for (int kind : {-2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
         TPoint3R pts;
-        pts[1] = {1, 2, 3};
-        pts[2] = {4, -1, 0};
+        Pnts3D_Add(pts, 1, {1, 2, 3});
+        Pnts3D_Add(pts, 2, {4, -1, 0});
         DrawArrowGlyph(ctx, pts, kind, 0.3f);
         EXPECT_EQ(view.R().M, r.M) << kind;
         EXPECT_EQ(store.Settings.ViewAxis1, before.ViewAxis1) << kind;
@@ -179,8 +180,8 @@ TEST_F(GlyphFixture, KindZeroDrawsNothing) {
     QPainter p(&bitmap.Image());
     GlyphContext ctx{view, colours, p};
     TPoint3R pts;
-    pts[1] = {0, 0, 0};
-    pts[2] = {5, 0, 0};
+    Pnts3D_Add(pts, 1, {0, 0, 0});
+    Pnts3D_Add(pts, 2, {5, 0, 0});
     DrawArrowGlyph(ctx, pts, 0, 1);
     p.end();
     EXPECT_EQ(Count(0xFFFFFFFF), 600 * 400);
@@ -194,8 +195,8 @@ TEST_F(GlyphFixture, ForceArrowShaftIsLimited) {
         GlyphContext ctx{view, colours, p};
         ctx.LimitLoadScale = limit;
         TPoint3R pts;
-        pts[1] = {-30, 0, 0};
-        pts[2] = {10, 0, 0};
+        Pnts3D_Add(pts, 1, {-30, 0, 0});
+        Pnts3D_Add(pts, 2, {10, 0, 0});
         DrawArrowGlyph(ctx, pts, kind, 0.5f);
     };
     const QRgb loads = colours[ColourSlot::Loads], supports = colours[ColourSlot::Supports];
@@ -213,13 +214,13 @@ TEST_F(GlyphFixture, MomentArrowLeavesTheArcEndInTheList) {
     QPainter p(&bitmap.Image());
     GlyphContext ctx{view, colours, p};
     TPoint3R pts;
-    pts[1] = {0, 0, 0};
-    pts[2] = {0, 0, 3};
-    const auto arc = MomentArcPoints(pts[1], pts[2], store.Header.Scale, 150);
+    Pnts3D_Add(pts, 1, {0, 0, 0});
+    Pnts3D_Add(pts, 2, {0, 0, 3});
+    const auto arc = MomentArcPoints(Pnts3D_Get(pts, 1), Pnts3D_Get(pts, 2), store.Header.Scale, 150);
     DrawArrowGlyph(ctx, pts, GlyphMoment, 0.3f);
     p.end();
-    ExpectNear(pts[1], arc[5]);
-    ExpectNear(pts[2], arc[6]);
+    ExpectNear(Pnts3D_Get(pts, 1), arc[5]);
+    ExpectNear(Pnts3D_Get(pts, 2), arc[6]);
     EXPECT_GT(Count(colours[ColourSlot::Loads]), 0);
 }
 
@@ -227,8 +228,8 @@ TEST_F(GlyphFixture, MassDiscAndTemperatureSquare) {
     QPainter p(&bitmap.Image());
     GlyphContext ctx{view, colours, p};
     TPoint3R pts;
-    pts[1] = {0, 0, 0};
-    pts[2] = {1, 0, 0};
+    Pnts3D_Add(pts, 1, {0, 0, 0});
+    Pnts3D_Add(pts, 2, {1, 0, 0});
     DrawArrowGlyph(ctx, pts, GlyphTemperature, 1);
     p.end();
     // A 14 x 14 filled square around the centre pixel (300, 200).
@@ -246,8 +247,8 @@ TEST_F(GlyphFixture, SolidViewDrawsTheArrowWithDepthTest) {
     QPainter p(&bitmap.Image());
     GlyphContext ctx{view, colours, p, &raster};
     TPoint3R pts;
-    pts[1] = {-30, 0, 0};
-    pts[2] = {10, 0, 0};
+    Pnts3D_Add(pts, 1, {-30, 0, 0});
+    Pnts3D_Add(pts, 2, {10, 0, 0});
     DrawArrowGlyph(ctx, pts, GlyphForce, 0.5f);
     p.end();
     const QRgb loads = colours[ColourSlot::Loads];

@@ -36,7 +36,10 @@ struct DrawingFixture : ::testing::Test {
     void Draw() {
         QPainter p(&bitmap.Image());
         QPainter a(&axisBox);
-        ModelDrawingTarget t{view, store.Appearance.Colours, p, &a, axisBox.size(), QFont(), false};
+        ModelDrawingTarget t(view, store.Appearance.Colours, p);
+        t.AxisBox = &a;
+        t.AxisBoxSize = axisBox.size();
+        t.AxisLetters = false;
         RysujBudynek(t, host);
     }
     int Count(QRgb c) const {

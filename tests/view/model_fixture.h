@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "view/model_drawing.h"
 #include "view/view_state.h"
@@ -70,8 +71,8 @@ struct FrameHost : ModelDrawingHost {
         };
         if (o.Len(1) == 2) {
             if (!far(a, b)) return 0;
-            pts[1] = a;
-            pts[2] = b;
+            Pnts3D_Add(pts, 1, a);
+            Pnts3D_Add(pts, 2, b);
             return 2;
         }
         // An arc in the XY plane, the short way round.
@@ -84,7 +85,7 @@ struct FrameHost : ModelDrawingHost {
         const int n = std::max<int>(o.Divisions, 1);
         for (int k = 0; k <= n; ++k) {
             const double t = t0 + dt * k / n;
-            pts[std::size_t(k + 1)] = {float(c.X + r * std::cos(t)), float(c.Y + r * std::sin(t)), c.Z};
+            Pnts3D_Add(pts, k + 1, {float(c.X + r * std::cos(t)), float(c.Y + r * std::sin(t)), c.Z});
         }
         return n + 1;
     }

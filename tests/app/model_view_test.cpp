@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app_fixture.h"
+#include "core/model_file.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/model_view.h"
+
+using namespace kelta;
+
+namespace {
+
+int CountColour(const QImage& img, QRgb c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == c;
+    return n;
+}
+
+TEST(ModelView, OpenedModelIsDrawnFittedInTheModelWindow) {
+    test::App();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("frame.klt");
+    {
+        ModelStore s;
+        for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0}}) {
+            const int n = s.AddObject(KindPoint);
+            s.Obj(n).Point = p;
+            s.Obj(n).Groups = SetofByte{0};
+        }
+        for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}}) {
+            const int n = s.AddObject(KindLine);
+            ModelObject& o = s.Obj(n);
+            o.Ref(1, 1) = a;
+            o.Ref(1, 2) = b;
+            o.Len(1) = 2;
+            o.Ref(2, 1) = n;
+            o.Len(2) = 1;
+            o.Groups = SetofByte{0};
+            o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_GT(f.write(SerializeModel(s)), 0);
+    }
+    ModelStore store;
+    ApplicationWindows windows(store, {path});
+    windows.Start();
+    ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !windows.View->Area->ScreenImage().isNull(); }));
+    // Fitted to the drawing area.
+    EXPECT_GT(store.Header.Scale, 0);
+    EXPECT_EQ(store.Header.Scale, store.Header.FittedScale);
+    const QImage picture = windows.View->ScreenPicture();
+    EXPECT_EQ(picture.size(), windows.Form2->DrawingArea()->size());
+    EXPECT_GT(CountColour(picture, store.Appearance.Colours[ColourSlot::Points]), 4 * 8);
+    EXPECT_GT(CountColour(picture, store.Appearance.Colours[ColourSlot::Lines]), 100);
+    // The beam from (0, 3) to (4, 3) passes a quarter of the way along; the
+    // frame is open at the bottom.
+    QPoint beam, open;
+    ASSERT_TRUE(windows.View->View.XYZ({1, 3, 0}, beam));
+    ASSERT_TRUE(windows.View->View.XYZ({2, 0, 0}, open));
+    EXPECT_EQ(picture.pixel(beam), store.Appearance.Colours[ColourSlot::Lines]);
+    EXPECT_EQ(picture.pixel(open), store.Appearance.Colours[ColourSlot::Background]);
+    windows.Form2->hide();
+    windows.Form1->hide();
+}
+
+} // namespace
