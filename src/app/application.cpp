@@ -20,6 +20,7 @@
 #include "core/ui/appearance_keeper.h"
 #include "core/ui/appearance_targets.h"
 #include "core/ui/batch_import_command.h"
+#include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"
 #include "core/ui/options_dialog.h"
@@ -60,6 +61,8 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     // TUnitWykres, TUnitWymiary.
     Form1 = std::make_unique<TForm1>(store, Links, arguments);
     AboutBox = std::make_unique<TAboutBox>(store, Form1.get());
+    Fiszka = std::make_unique<TFiszka>(store);
+    Form1->Fiszka = Fiszka.get();
     Help1 = std::make_unique<THelp1>(store);
     Jednostki = std::make_unique<TJednostki>(store, Links, Form1.get());
     Calc = std::make_unique<TCalc>();
@@ -75,6 +78,9 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Messages->HintWindow = [this](const QString& a, const QString& b, const QString& c, const QString& d) {
         Form1->UstawFiszka(a, b, c, d);
     };
+    Messages->HideHintWindow = [this] { Form1->HideHints(); };
+    // "Jednostki" of the model window opens and closes the units window.
+    Form2->UnitsHook = [this] { Jednostki->Toggle(); };
     f1.ShowDescription = [this](const QString& text) { Opis->SetText(text); };
     // The description editor's text is the model's description.
     QObject::connect(Opis->RichEdit1, &QTextEdit::textChanged, Opis.get(),
@@ -107,6 +113,9 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();
+    });
+    f1.SetWindowCloser(TForm1::OtherWindow::Jednostki, [this] {
+        if (Jednostki->isVisible()) Jednostki->close(); // closing is its Cancel
     });
     WireAppearance(store);
     // A colour or font command applies the look again, as the profile does

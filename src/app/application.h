@@ -15,6 +15,7 @@ class ModelStore;
 class TForm1;
 class TForm2;
 class TAboutBox;
+class TFiszka;
 class TCalc;
 class TOpis;
 class THelp1;
@@ -55,6 +56,7 @@ class ApplicationWindows {
     std::unique_ptr<QtMessagePresenter> Messages;
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<TFiszka> Fiszka; // the hint window
     std::unique_ptr<THelp1> Help1;
     std::unique_ptr<TJednostki> Jednostki;
     std::unique_ptr<TCalc> Calc;

@@ -186,31 +186,33 @@ std::optional<TextModel> ParseTextModel(const QByteArray& text, int language, QS
 }
 
 void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDiagonal) {
-    store.Inicjuj();
+    // The register, the groups and the undo history belong to the user's work
+    // and stay. The objects are replaced whole: fresh records, so nothing of
+    // the old model (its sections and materials included) survives in them.
+    // The old mesh goes as the reset drops it, so it is never shown as this
+    // model's mesh.
     store.ResultsLoaded = 0;
     store.MeshErrorFlag = -1;
+    store.ClearMesh();
     store.Settings.MeshView = 0;
     store.Settings.ModelView = 1;
     ModelHeader& h = store.Header;
-    h.N = 0;
     h.ExtentMin = TPoint3D(1e20f, 1e20f, 1e20f);
     h.ExtentMax = TPoint3D(-1e20f, -1e20f, -1e20f);
     h.SpareCounter = model.A;
     h.SchemeCount = model.B;
-    int i = 0;
+    std::vector<std::unique_ptr<ModelObject>> records;
+    records.reserve(model.Objects.size());
     for (const TextModel::Object& src : model.Objects) {
-        ++i;
-        store.NewData(i);
-        ModelObject& o = store.Obj(i);
-        o.Groups = SetofByte{0};
-        o.Registers.Clear();
-        o.ElementType = 0;
-        o.Kind = src.Kind;
-        o.Len(1) = src.Length;
-        o.Point = src.Point;
+        auto o = std::make_unique<ModelObject>();
+        o->Groups = SetofByte{0};
+        o->ElementType = 0;
+        o->Kind = src.Kind;
+        o->Len(1) = src.Length;
+        o->Point = src.Point;
         for (size_t j = 0; j < src.Refs.size(); ++j)
-            o.Lists[0][j] = src.Refs[j];
-        h.N = i;
+            o->Lists[0][j] = src.Refs[j];
+        records.push_back(std::move(o));
         if (src.Kind == KindPoint) {
             // Only points widen the extent; a centre does not.
             const TPoint3D& p = src.Point;
@@ -220,6 +222,10 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
                                    std::max(h.ExtentMax.Z, p.Z));
         }
     }
+    h.N = int32_t(records.size());
+    while (h.N > h.ObjectCapacity)
+        h.ObjectCapacity += ObjectCapacityStep;
+    store.ReplaceObjects(std::move(records));
     const double dx = double(h.ExtentMax.X) - h.ExtentMin.X;
     const double dy = double(h.ExtentMax.Y) - h.ExtentMin.Y;
     const double dz = double(h.ExtentMax.Z) - h.ExtentMin.Z;
@@ -265,7 +271,9 @@ BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath,
 
     if (!WaitForFile(statusPath, options.TimeoutMs, &runner)) {
         runner.Stop();
-        return fail(Tr(TxtNoStatus, lang).arg(options.TimeoutMs / 1000.0));
+        // A converter that gave no answer failed like any other: what it
+        // wrote is shown for reading.
+        return fail(Tr(TxtNoStatus, lang).arg(options.TimeoutMs / 1000.0), true);
     }
     QFile status(statusPath);
     status.open(QIODevice::ReadOnly);

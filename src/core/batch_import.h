@@ -57,10 +57,11 @@ std::optional<TextModel> ParseTextModel(const QByteArray& text, int language, QS
 // and line breaks); a binary model file is never taken for one.
 bool LooksLikeText(const QByteArray& bytes);
 
-// Puts a read text model into the store: the store is emptied first (the
-// objects, the mesh, the register and the history all start anew), then the
-// objects are made 1..A+B, the extent is widened by the points only, and the
-// fitted scale is 0.8 x the drawing area's diagonal over the extent's
+// Puts a read text model into the store: the objects are replaced whole by
+// fresh records 1..A+B and the mesh is emptied (it is stale until the next
+// run); the register, the group names and count and the undo history stay,
+// and no undo snapshot is taken. The extent is widened by the points only,
+// and the fitted scale is 0.8 x the drawing area's diagonal over the extent's
 // diagonal (1 when that is at most 1e-6). MeshErrorFlag becomes -1.
 void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDiagonal);
 

@@ -79,6 +79,8 @@ class MessagePresenter {
     // nothing while hints are switched off.
     virtual void UstawFiszka(const QString& /*line1*/, const QString& /*line2*/, const QString& /*line3*/,
                              const QString& /*line4*/) {}
+    // Hides the hint window when it is shown.
+    virtual void HideHints() {}
     // Asks the application to end once control returns to the event loop.
     virtual void EndProgram() {}
 };

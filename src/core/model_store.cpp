@@ -93,9 +93,6 @@ void ModelStore::Inicjuj() {
     Results = ResultsHeader{};
     MouseMode = 0;
 
-    Counters.NN = 0;
-    Counters.NE = 0;
-    Counters.UnusedNodeCount = 0;
     Counters.LoadFilter = SetofByte{0};
     Counters.SupportFilter = SetofByte{0};
     Counters.NodeComponent = 0;
@@ -105,12 +102,7 @@ void ModelStore::Inicjuj() {
     Counters.ResultPointCount = 0;
     Counters.ShownItemLow = Counters.ShownItemHigh = 0;
 
-    mesh_.clear();
-    mesh_.shrink_to_fit();
-    Counters.MeshCapacity = 0;
-    Settings.ShownElementCount = 0;
-    Settings.MeshStale = 1;
-    Settings.FallbackMeshMark = 0;
+    ClearMesh();
 
     objects_.clear();
     objects_.shrink_to_fit();
@@ -134,6 +126,18 @@ void ModelStore::Inicjuj() {
 
     Undo.Clear();
     for (auto& hook : ResetHooks) hook(*this);
+}
+
+void ModelStore::ClearMesh() {
+    Counters.NN = 0;
+    Counters.NE = 0;
+    Counters.UnusedNodeCount = 0;
+    mesh_.clear();
+    mesh_.shrink_to_fit();
+    Counters.MeshCapacity = 0;
+    Settings.ShownElementCount = 0;
+    Settings.MeshStale = 1;
+    Settings.FallbackMeshMark = 0;
 }
 
 std::vector<ModelObject> ModelStore::CopyObjects() const {

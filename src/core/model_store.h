@@ -84,6 +84,9 @@ public:
     void NewMesh(int ii, bool Node);
     // Empties the whole store.
     void Inicjuj();
+    // Empties the mesh as the reset does: no nodes, elements or mesh records,
+    // and the mesh counts as stale until the next run.
+    void ClearMesh();
 
     // Frees the object records beyond the first count (the packing of the
     // table shrinks its storage with it).

@@ -175,9 +175,6 @@ class EntryServices {
     // right edge - 10 (group 170, copy/move 210, points 250, lines 290,
     // surfaces 330, solids 370 pixels below its top).
     virtual void ParkToolWindows(const QRect& /*modelWindowFrame*/) {}
-    // The hint window: its four lines (an empty line stays hidden), and hiding it.
-    virtual void ShowHints(const std::array<QString, 4>& /*lines*/) {}
-    virtual void HideHints() {}
 };
 
 // The model window's editor.

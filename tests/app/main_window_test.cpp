@@ -12,6 +12,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 
@@ -186,30 +187,35 @@ TEST_F(MainWindowTest, ExitDoesNothingWhileTheStatusFileIsRead) {
 }
 
 TEST_F(MainWindowTest, HintWindowFollowsTheHintsSwitchAndClosingOtherWindowsHidesIt) {
-    struct Hints : EntryServices {
-        int shown = 0, hidden = 0;
-        void ShowHints(const std::array<QString, 4>&) override { ++shown; }
-        void HideHints() override { ++hidden; }
-    } hints;
     struct Editor : FakeEditor {
         bool on = false;
         bool HintsOn() const override { return on; }
     } editorWithHints;
-    links.Entry = &hints;
     links.Editor = &editorWithHints;
+    TFiszka hints(store);
+    form.Fiszka = &hints;
     form.UstawFiszka("a");
-    EXPECT_EQ(hints.shown, 0); // hints off: the window stays as it was
+    EXPECT_FALSE(hints.isVisible()); // hints off: the window stays as it was
     editorWithHints.on = true;
     form.UstawFiszka("a", "", "c");
-    EXPECT_EQ(hints.shown, 1);
+    ASSERT_TRUE(hints.isVisible());
+    EXPECT_EQ(hints.windowTitle(), QString::fromUtf8("Podpowiedzi    (możesz wyłączyć poleceniem POMOC)"));
+    EXPECT_EQ(hints.pos(), QPoint(10, 40));
+    EXPECT_TRUE(hints.Lines[0]->isVisible());
+    EXPECT_FALSE(hints.Lines[1]->isVisible());
+    EXPECT_EQ(hints.Lines[2]->text(), "c");
+    EXPECT_FALSE(hints.Lines[3]->isVisible());
+    // A later fill hides the lines it does not give.
+    form.UstawFiszka("b");
+    EXPECT_FALSE(hints.Lines[2]->isVisible());
 
     QStringList closed;
     form.SetWindowCloser(TForm1::OtherWindow::Jednostki, [&] { closed << "units"; });
     form.SetWindowCloser(TForm1::OtherWindow::Opis, [&] { closed << "description"; });
     form.ZamknijInneOkna();
     EXPECT_EQ(closed, (QStringList{"description", "units"}));
-    EXPECT_EQ(hints.hidden, 1);
-    links.Entry = Neighbours::Defaults().Entry;
+    EXPECT_FALSE(hints.isVisible());
+    form.Fiszka = nullptr;
     links.Editor = &editor;
 }
 

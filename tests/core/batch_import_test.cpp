@@ -97,20 +97,49 @@ TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
     EXPECT_EQ(s.Obj(3).Point, TPoint3D(100, 100, 100));
 }
 
-TEST(BatchImport, OnePointGivesScaleOneAndOldObjectsLeaveNothingBehind) {
+TEST(BatchImport, ImportReplacesTheObjectsAndMeshButKeepsRegisterGroupsAndHistory) {
     ModelStore s;
-    for (int i = 1; i <= 5; ++i)
-        s.Obj(s.AddObject(KindLine)).Section = 7;
+    for (int i = 1; i <= 5; ++i) {
+        ModelObject& o = s.Obj(s.AddObject(KindLine));
+        o.Section = 7;
+        o.Material = 3;
+    }
     s.Register.Count = 2;
+    s.Register.Entry(1).Cells[0] = "IPE 200";
+    s.Counters.GroupCount = 1;
+    s.Register.GroupName(1) = "Frame";
+    s.Undo.Take(s, 0);
+    s.Undo.Take(s, 0);
+    s.NewMesh(1, true);
+    s.Counters.NN = 1;
+    s.Settings.MeshStale = 0;
+    s.Settings.MeshView = 1;
+    s.Settings.ModelView = 0;
+    s.ResultsLoaded = 1;
+
     QString error;
     const auto m = ParseTextModel("1 0 1 0 5 5 5", 0, &error);
     ASSERT_TRUE(m);
     ApplyTextModel(s, *m, 1000);
     EXPECT_FLOAT_EQ(s.Header.FittedScale, 1.0f); // a zero extent is never divided by
     EXPECT_EQ(s.Header.N, 1);
+    // A reused record keeps nothing of the old model's object.
     EXPECT_EQ(s.Obj(1).Section, 0);
-    EXPECT_EQ(s.Register.Count, 0);
+    EXPECT_EQ(s.Obj(1).Material, 0);
+    EXPECT_GE(s.Header.ObjectCapacity, 1);
+    // The user's register, groups and history stay; no snapshot is taken.
+    EXPECT_EQ(s.Register.Count, 2);
+    EXPECT_EQ(s.Register.Entry(1).Cells[0], "IPE 200");
+    EXPECT_EQ(s.Counters.GroupCount, 1);
+    EXPECT_EQ(s.Register.GroupName(1), "Frame");
+    EXPECT_EQ(s.Undo.Position(), 2);
+    // The old mesh is gone and the model, not the mesh, is shown.
+    EXPECT_EQ(s.Counters.NN, 0);
+    EXPECT_FALSE(s.HasMeshRecord(1));
     EXPECT_EQ(s.Settings.MeshStale, 1);
+    EXPECT_EQ(s.Settings.MeshView, 0);
+    EXPECT_EQ(s.Settings.ModelView, 1);
+    EXPECT_EQ(s.ResultsLoaded, 0);
 }
 
 TEST(BatchImport, DamagedTextModelsAreRefused) {
@@ -177,12 +206,26 @@ TEST_F(ImportFixture, ConverterThatNeverAnswersIsStoppedAndReported) {
     runner.StaysRunning = true;
     ModelStore s;
     s.AddObject(KindPoint);
-    const BatchImportResult r = ImportBatchFile(s, batch, options, runner);
+    BatchImportResult r = ImportBatchFile(s, batch, options, runner);
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(runner.Stopped);
     EXPECT_TRUE(r.Message.contains("no result")) << r.Message.toStdString();
+    EXPECT_FALSE(r.ShowOutput); // nothing was written to show
     EXPECT_EQ(s.Header.N, 1);
     EXPECT_EQ(s.MeshErrorFlag, 0);
+
+    // What the converter wrote before it was stopped is shown like any
+    // other failure's output.
+    FakeRunner stuck;
+    stuck.StaysRunning = true;
+    stuck.OnStart = [](const QString& folder) {
+        Write(QDir(folder).filePath(TextModelName), "converting frame.dan\n");
+    };
+    r = ImportBatchFile(s, batch, options, stuck);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.ShowOutput);
+    EXPECT_EQ(r.TextModelPath, QDir(work.path()).filePath(TextModelName));
+    EXPECT_EQ(s.Header.N, 1);
 
     FakeRunner ended; // ends at once without a status file: no waiting for the limit
     options.TimeoutMs = 60000;

@@ -23,6 +23,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
+#include "core/ui/hint_window.h"
 #include "core/ui/main_window_texts.h"
 
 namespace kelta {
@@ -344,13 +345,17 @@ void TForm1::ZamknijInneOkna() {
     for (const auto& close : closers_)
         if (close) close();
     if (store_.ResultsLoaded) n_.Results->CollapsePalettes();
-    n_.Entry->HideHints();
+    HideHints();
 }
 
 void TForm1::UstawFiszka(const QString& Line1, const QString& Line2, const QString& Line3,
                          const QString& Line4) {
-    if (!n_.Editor->HintsOn()) return;
-    n_.Entry->ShowHints({Line1, Line2, Line3, Line4});
+    if (!n_.Editor->HintsOn() || !Fiszka) return;
+    Fiszka->Fill({Line1, Line2, Line3, Line4});
+}
+
+void TForm1::HideHints() {
+    if (Fiszka) Fiszka->HideHints();
 }
 
 // --- model commands ------------------------------------------------------------

@@ -23,6 +23,7 @@ namespace kelta {
 class ModelStore;
 struct Neighbours;
 struct ModeChange;
+class TFiszka;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -56,8 +57,12 @@ class TForm1 : public QMainWindow {
     void UstawTryb(uint8_t Tryb);
     void WsunInneOkna();
     void ZamknijInneOkna();
+    // Fills the hint window while the model window's "Podpowiedzi" is on;
+    // otherwise leaves it as it was. An empty line stays hidden.
     void UstawFiszka(const QString& Line1, const QString& Line2 = {}, const QString& Line3 = {},
                      const QString& Line4 = {});
+    // Hides the hint window when it is shown.
+    void HideHints();
 
     // --- model commands ------------------------------------------------------
     void NowyModelOgolny();
@@ -151,6 +156,9 @@ class TForm1 : public QMainWindow {
     uint8_t WheelTarget = 0;
     platform::DisplayMode SavedMode;
     int SavedScalePercent = 100;
+
+    // The hint window, created in its place in the start-up order.
+    TFiszka* Fiszka = nullptr;
 
     // Controls that other parts of the program use directly.
     QMenu* File1 = nullptr;

@@ -56,6 +56,10 @@ void QtMessagePresenter::UstawFiszka(const QString& line1, const QString& line2,
     if (HintWindow) HintWindow(line1, line2, line3, line4);
 }
 
+void QtMessagePresenter::HideHints() {
+    if (HideHintWindow) HideHintWindow();
+}
+
 void QtMessagePresenter::EndProgram() {
     if (EndHook) {
         EndHook();

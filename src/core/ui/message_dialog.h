@@ -18,11 +18,13 @@ class QtMessagePresenter : public MessagePresenter {
                         int language) override;
     void UstawFiszka(const QString& line1, const QString& line2, const QString& line3,
                      const QString& line4) override;
+    void HideHints() override;
     void EndProgram() override;
 
     void SetParent(QWidget* parent) { parent_ = parent; }
     // The hint window's filler (the main window's UstawFiszka).
     std::function<void(const QString&, const QString&, const QString&, const QString&)> HintWindow;
+    std::function<void()> HideHintWindow;
     // Ends the program; by default asks the application to quit.
     std::function<void()> EndHook;
 

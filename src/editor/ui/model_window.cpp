@@ -160,6 +160,10 @@ void TForm2::BuildRibbon() {
     Podpowiedzi = new QAction(this);
     Podpowiedzi->setObjectName(QStringLiteral("Podpowiedzi"));
     Podpowiedzi->setCheckable(true);
+    // The hint window is shown only while the switch is on.
+    connect(Podpowiedzi, &QAction::toggled, this, [this](bool on) {
+        if (!on) form1_.HideHints();
+    });
     Scalaj = new QAction(this);
     Scalaj->setObjectName(QStringLiteral("Scalaj"));
     RedukujPolpasmo = new QAction(this);
@@ -187,6 +191,8 @@ void TForm2::BuildToolBar() {
     });
     SpeedButton46 = ToolButton(ToolBar1, "SpeedButton46", false);
     connect(SpeedButton46, &QToolButton::clicked, this, [this] { SaveModelAs(); });
+    SpeedButton20 = ToolButton(ToolBar1, "SpeedButton20", false);
+    connect(SpeedButton20, &QToolButton::clicked, this, [this] { Jednostkimiar1Click(); });
     ToolBar1->addSeparator();
     SpeedButton25 = ToolButton(ToolBar1, "SpeedButton25", true);
     SpeedButton25->setText(QStringLiteral("Select"));
@@ -451,6 +457,10 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     for (int k = 0; k < 4; ++k)
         RibbonRecentItems[k]->setText(recentCaptions[k]);
     RebuildQuickAccess();
+}
+
+void TForm2::Jednostkimiar1Click() {
+    if (UnitsHook) UnitsHook();
 }
 
 void TForm2::Undelete2() {

@@ -90,6 +90,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     void Undelete2() override;
     bool SaveModel() override;
     void ModelRead(const QString& path, const SchemeControls& controls) override;
+    // "Jednostki": shows the units window, or hides it when it is shown.
+    void Jednostkimiar1Click() override;
 
     // Save As ("Zapisz jako..."): asks for a name, then writes; false when
     // nothing was written.
@@ -104,6 +106,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void()> FitHook;              // fit the view and repaint
     std::function<void()> ClearDrawingHook;     // clear the off-screen bitmap and show it
     std::function<void()> ResetEditingControls; // the editing controls for a new model
+    std::function<void()> UnitsHook;            // toggles the units window
 
     // Controls that other parts of the program use directly.
     QWidget* Ribbon1 = nullptr;
@@ -123,6 +126,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     QComboBox* ObjectTypeChoice = nullptr; // "Typ obiektów"
     QToolButton* SpeedButton19 = nullptr;  // "Zapisz model", down while unsaved
     QToolButton* SpeedButton46 = nullptr;  // "Zapisz jako..."
+    QToolButton* SpeedButton20 = nullptr;  // "Jednostki"
     QToolButton* SpeedButton6 = nullptr;   // "Gen. MES"
     QToolButton* SpeedButton24 = nullptr;  // repaint
     QToolButton* SpeedButton65 = nullptr;  // fit

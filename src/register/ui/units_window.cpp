@@ -257,6 +257,7 @@ void TJednostki::OKBtnClick() {
             nb_.Editor->ShowQuickAccessItem();
             nb_.Editor->Repaint();
         }
+        nb_.Messages->HideHints();
         nb_.Editor->StartIdleHint();
         if (nb_.Editor->SolidViewOn()) nb_.SolidView->UstawPrzeslanianie();
     } catch (const std::exception&) {
@@ -277,6 +278,7 @@ void TJednostki::CancelBtnClick() {
     closingByButton_ = true;
     QDialog::reject();
     closingByButton_ = false;
+    nb_.Messages->HideHints();
     nb_.Editor->Repaint();
 }
 

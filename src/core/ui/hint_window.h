@@ -1,0 +1,37 @@
+#pragma once
+// TFiszka: the hint window ("Podpowiedzi    (możesz wyłączyć poleceniem
+// POMOC)"), up to four lines of advice at the top left of the screen. The
+// main window fills it (UstawFiszka) only while the model window's
+// "Podpowiedzi" switch is on.
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+
+namespace kelta {
+
+class ModelStore;
+
+class TFiszka : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TFiszka(ModelStore& store, QWidget* parent = nullptr);
+
+    // Captions the window in the current language, puts each given line into
+    // the label of its number (an empty line stays hidden), places the window
+    // at (10, 40) on the screen, sizes it to its text and shows it.
+    void Fill(const std::array<QString, 4>& lines);
+    // Hides the window when it is shown.
+    void HideHints();
+
+    // The window's caption in a language (0 Polish, 1 English).
+    static QString Caption(int language);
+
+    std::array<QLabel*, 4> Lines{}; // Label1 .. Label4
+
+  private:
+    ModelStore& store_;
+};
+
+} // namespace kelta

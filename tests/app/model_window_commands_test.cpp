@@ -1,0 +1,124 @@
+// The hint window, the units button and "Rebuild ALL" as the running program
+// wires them.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app_fixture.h"
+#include "core/messages.h"
+#include "core/model_store.h"
+#include "core/ui/hint_window.h"
+#include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
+#include "editor/ui/model_window.h"
+#include "register/ui/units_window.h"
+
+using namespace kelta;
+
+namespace {
+
+struct ModelWindowCommands : ::testing::Test {
+    bool appReady = (test::App(), true);
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    TFiszka& hints = *windows.Fiszka;
+
+    ModelWindowCommands() { windows.Form1->Timer2->stop(); }
+    ~ModelWindowCommands() override {
+        hints.hide();
+        windows.Jednostki->hide();
+        windows.PagesDlg->hide();
+    }
+    QStringList ShownLines() const {
+        QStringList shown;
+        for (QLabel* l : hints.Lines)
+            shown << (l->isVisible() ? l->text() : QStringLiteral("-"));
+        return shown;
+    }
+};
+
+} // namespace
+
+TEST_F(ModelWindowCommands, CodeFiftyFillsTheHintWindowOnlyWhileHintsAreOn) {
+    windows.Form2->Podpowiedzi->setChecked(false);
+    EXPECT_EQ(MessageOut(store, windows.Links, HintMessageCode), 0);
+    EXPECT_FALSE(hints.isVisible());
+
+    windows.Form2->Podpowiedzi->setChecked(true);
+    store.Language = 1;
+    EXPECT_EQ(MessageOut(store, windows.Links, HintMessageCode), 0);
+    ASSERT_TRUE(hints.isVisible());
+    EXPECT_EQ(ShownLines(), (QStringList{"You were automatically turned to 3D view.",
+                                         "If you want to back to standard view, click button 3D or/and "
+                                         "button SHADE (on side).",
+                                         "-", "-"}));
+    EXPECT_EQ(hints.windowTitle(), TFiszka::Caption(1));
+
+    store.Language = 0;
+    MessageOut(store, windows.Links, HintMessageCode);
+    EXPECT_EQ(ShownLines().value(2),
+              QString::fromUtf8("na pasku narzędzi i/lub klawisz PRZESŁANIANIE (obok)."));
+    EXPECT_EQ(hints.windowTitle(), QString::fromUtf8("Podpowiedzi    (możesz wyłączyć poleceniem POMOC)"));
+
+    // Switching hints off takes the window away.
+    windows.Form2->Podpowiedzi->setChecked(false);
+    EXPECT_FALSE(hints.isVisible());
+}
+
+TEST_F(ModelWindowCommands, UnitsButtonOpensAndClosesTheUnitsWindow) {
+    QToolButton* units = windows.Form2->SpeedButton20;
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->text(), "&Jednostki");
+    windows.Form1->SwitchLanguage(1);
+    EXPECT_EQ(units->text(), "&Units");
+    windows.Form1->SwitchLanguage(0);
+
+    windows.Form2->Podpowiedzi->setChecked(true);
+    windows.Form1->UstawFiszka("a");
+    ASSERT_TRUE(hints.isVisible());
+
+    units->click();
+    ASSERT_TRUE(windows.Jednostki->isVisible());
+    windows.Jednostki->ComboBoxChange();
+    EXPECT_TRUE(windows.Jednostki->Changed());
+    units->click();
+    EXPECT_FALSE(windows.Jednostki->isVisible());
+    EXPECT_FALSE(hints.isVisible()); // the units window hides the hints as it closes
+    units->click();
+    EXPECT_TRUE(windows.Jednostki->isVisible());
+    EXPECT_FALSE(windows.Jednostki->Changed()); // the changed mark starts clear
+
+    // Closing the other windows closes the units window too.
+    windows.Form1->ZamknijInneOkna();
+    EXPECT_FALSE(windows.Jednostki->isVisible());
+}
+
+TEST_F(ModelWindowCommands, RebuildAllDividesTheLinesByTheMaximumElementSize) {
+    store.Settings.ModelLoaded = 1;
+    store.Settings.ModelView = 1;
+    store.Settings.SetMergePrecision(0.001f);
+    store.Settings.MaxElementSize = 0.2f;
+    const int a = store.AddObject(KindPoint), b = store.AddObject(KindPoint);
+    store.Obj(b).Point = {1, 0, 0};
+    const int line = store.AddObject(KindLine);
+    ModelObject& o = store.Obj(line);
+    o.Ref(1, 1) = a;
+    o.Ref(1, 2) = b;
+    o.Len(1) = 2;
+    o.Ref(2, 1) = line;
+    o.Len(2) = 1;
+    o.ElementType = 2;
+    o.Divisions = 1;
+
+    windows.PagesDlg->ShowAtPage(TPagesDlg::ModelPage);
+    auto* rebuild = windows.PagesDlg->findChild<QPushButton*>("Button3");
+    ASSERT_NE(rebuild, nullptr);
+    rebuild->click();
+    EXPECT_EQ(store.Obj(line).Divisions, 5);
+    EXPECT_FALSE(windows.PagesDlg->isVisible());
+    EXPECT_EQ(store.Undo.Position(), 1);
+}
