@@ -143,6 +143,7 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         View->Commands2->ApplyCaptions();
         View->SpeedButton24OK();
     };
+    Form2->CaptionsHook = [this] { View->Commands2->ApplyCaptions(); };
     Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
     Form2->ClearDrawingHook = [this] {
         View->ClearBitmap();

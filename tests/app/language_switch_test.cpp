@@ -308,3 +308,29 @@ TEST_F(LanguageSwitchTest, CategoryListFollowsAndKeepsTheChosenSchemesCategory) 
     EXPECT_EQ(f2.ComboBox2->currentIndex(), 2);
     EXPECT_EQ(store.Register.GroupName(0), QStringLiteral("ALL"));
 }
+
+// The picture, print and colour commands of the model window follow the
+// language at once, not only after the next repaint.
+TEST_F(LanguageSwitchTest, PictureAndColourCommandsFollowTheLanguage) {
+    TForm2& f2 = *windows.Form2;
+    struct Case {
+        const char* Action;
+        const char* Polish;
+        const char* English;
+    } cases[] = {
+        {"SpeedButton42", "    Zapisz", "    Save"},
+        {"Drukuj_obraz", "Drukuj Obraz", "Print picture"},
+        {"KolorTla", "Ustaw kolor tła", "Set background colour"},
+    };
+    for (uint8_t language : {uint8_t(1), uint8_t(0)}) {
+        if (language == 1)
+            windows.Form1->English1->trigger();
+        else
+            windows.Form1->Polish1->trigger();
+        for (const Case& c : cases) {
+            auto* a = f2.findChild<QAction*>(QString::fromLatin1(c.Action));
+            ASSERT_NE(a, nullptr) << c.Action;
+            EXPECT_EQ(a->text(), QString::fromUtf8(language == 1 ? c.English : c.Polish)) << c.Action;
+        }
+    }
+}

@@ -302,6 +302,7 @@ void TForm2::ApplyCaptions() {
             l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
     if (!store_.ModelFileName.isEmpty())
         RibbonCaption->setText(EditionCaption(store_.ModelFileName, store_.Language));
+    if (CaptionsHook) CaptionsHook();
 }
 
 void TForm2::SetDrawingArea(QWidget* area) {

@@ -107,6 +107,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void()> ClearDrawingHook;     // clear the off-screen bitmap and show it
     std::function<void()> ResetEditingControls; // the editing controls for a new model
     std::function<void()> UnitsHook;            // toggles the units window
+    std::function<void()> CaptionsHook;         // re-captions the commands other parts add
 
     // Controls that other parts of the program use directly.
     QWidget* Ribbon1 = nullptr;
