@@ -72,7 +72,13 @@ void HeadBase(QPainter& p, const QPoint (&s)[8]) {
 
 } // namespace
 
+int GlyphKindOf(int kind) {
+    // Callers mark a kind by its sign only for the supports' force arrow.
+    return kind < 0 && kind != GlyphSupportForce ? -kind : kind;
+}
+
 GlyphStyle GlyphStyleOf(int kind, const DrawingColours& colours, bool thin, bool limitLoadScale) {
+    kind = GlyphKindOf(kind);
     const int a = thin ? 1 : 2;
     GlyphStyle s;
     switch (kind) {
@@ -173,6 +179,7 @@ std::array<TPoint3D, 7> MomentArcPoints(const TPoint3D& tail, const TPoint3D& ti
 }
 
 void DrawArrowGlyph(GlyphContext& ctx, TPoint3R& Pnts, int kind, float d) {
+    kind = GlyphKindOf(kind);
     const ModelStore& store = ctx.View.Store();
     const bool solid = store.DepthOrderRefresh != 0;
     const bool thin = store.Units.Model3D != 0 || solid;

@@ -38,6 +38,9 @@ enum GlyphKind : int {
     GlyphSupportForce = -2,  // force arrow in the supports colour, limit 150
 };
 
+// The kind a signed kind stands for: the sign is dropped, except for -2.
+int GlyphKindOf(int kind);
+
 // Length limit of a kind in pixels when the load-scale switch is off.
 constexpr int UnlimitedGlyphLength = 15000;
 

@@ -109,8 +109,16 @@ TEST(GlyphGeometry, StylesOfTheKinds) {
         EXPECT_EQ(GlyphStyleOf(k.kind, c, true, true).PenWidth, k.thickWidth == 2 ? 1 : k.thickWidth)
             << k.kind;
     }
-    for (int kind : {0, 11, 12, -1, -3})
+    for (int kind : {0, 11, 12, -11})
         EXPECT_FALSE(GlyphStyleOf(kind, c, false, true).Draws) << kind;
+    // A negative kind draws as its positive twin; only -2 has a style of its own.
+    for (int kind : {1, 3, 8, 10}) {
+        const GlyphStyle plus = GlyphStyleOf(kind, c, false, true),
+                         minus = GlyphStyleOf(-kind, c, false, true);
+        EXPECT_TRUE(minus.Draws) << kind;
+        EXPECT_EQ(minus.Colour, plus.Colour) << kind;
+        EXPECT_EQ(minus.Limit, plus.Limit) << kind;
+    }
 }
 
 TEST(GlyphGeometry, MomentArcRadius) {
