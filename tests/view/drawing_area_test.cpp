@@ -73,8 +73,32 @@ TEST(ViewPane, RepaintCopiesTheBitmapAndDrawsOverlaysOnTheScreenOnly) {
     }
     EXPECT_EQ(pane.Gate.Tag, 0);
 
-    // Trace keeps what the bitmap holds.
-    pane.Trace = true;
+    // The options' "Ślad" keeps what the bitmap holds.
+    store.Options.Trace = true;
     pane.SpeedButton24OK();
     EXPECT_EQ(area.ScreenImage().pixel(10, 10), qRgb(9, 9, 9));
+}
+
+// The turns take their step from the options, and "Perspektywa" its preset
+// from the units' 2D switch.
+TEST(ViewPane, TurnsFollowTheOptionsAndThePresetTheUnits) {
+    App();
+    ModelStore store;
+    Neighbours neighbours = Neighbours::Defaults();
+    DrawingArea area;
+    area.resize(80, 60);
+    RepaintGate gate;
+    ViewPane pane(store, neighbours, &area, gate);
+    store.Options.RotationStep = 40;
+    pane.Commands.RotPlusXRysujBudynek();
+    EXPECT_NEAR(store.Header.ViewAngles[0], 40, 1e-3);
+
+    store.Units.Model3D = 0;
+    pane.Commands.SpeedButton54Click();
+    EXPECT_NEAR(store.Header.ViewAngles[0], 15, 1e-3);
+    EXPECT_NEAR(store.Header.ViewAngles[1], 30, 1e-3);
+    store.Units.Model3D = 1;
+    pane.Commands.SpeedButton54Click();
+    EXPECT_NEAR(store.Header.ViewAngles[0], -75, 1e-3);
+    EXPECT_NEAR(store.Header.ViewAngles[2], 15, 1e-3);
 }

@@ -1,6 +1,7 @@
 #include "view/ui/view_pane.h"
 
 #include <QObject>
+#include <algorithm>
 
 #include "core/model_store.h"
 #include "view/ui/drawing_area.h"
@@ -42,11 +43,21 @@ RasterTarget ViewPane::Target() {
     t.BackgroundColour = Area->Background();
     t.MeshColour = MeshColour;
     t.LoadsColour = LoadsColour;
+    t.MeshOnMaps = Store.Options.MeshOnMaps;
     return t;
 }
 
 void ViewPane::ClearBitmap() {
-    Area->Bitmap().WyczyscImage1(Area->Background(), Trace);
+    Area->Bitmap().WyczyscImage1(Area->Background(), Store.Options.Trace);
+}
+
+int ViewPane::RotationStep() const {
+    // The options dialog keeps the step within 1..180 degrees.
+    return std::clamp(Store.Options.RotationStep, 1, 180);
+}
+
+bool ViewPane::Model2D() const {
+    return Store.Units.Model3D == 0;
 }
 
 void ViewPane::FormPaint() {

@@ -34,8 +34,8 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
     RepaintGate& Gate;
     ViewCommands Commands;
 
-    // Settings read by the repaint and the primitives.
-    bool Trace = false; // the options dialog's "Ślad"
+    // Colours read by the primitives; the switches "Ślad" and "Siatka na
+    // mapach" come from the options in the store.
     QRgb MeshColour = qRgb(0, 128, 0);
     QRgb LoadsColour = qRgb(255, 0, 0);
     // The screen overlays redrawn after every copy (dimension lines and
@@ -52,6 +52,8 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
     void FormPaint() override;
     // ViewCommandHost
     void Repaint() override { SpeedButton24OK(); }
+    int RotationStep() const override;
+    bool Model2D() const override;
 
   private:
     void AreaResized();
