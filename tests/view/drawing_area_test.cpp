@@ -5,6 +5,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "model_fixture.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/view_pane.h"
 
@@ -89,9 +90,16 @@ TEST(ViewPane, TurnsFollowTheOptionsAndThePresetTheUnits) {
     area.resize(80, 60);
     RepaintGate gate;
     ViewPane pane(store, neighbours, &area, gate);
+    // A line whose drawn centre is out of date gets it back with the turn.
+    const int a = test::AddPoint(store, {0, 0, 0}), b = test::AddPoint(store, {4, 2, 0});
+    const int line = test::AddLine(store, {a, b});
+    store.Obj(line).Point = {9, 9, 9};
+    store.Settings.ModelView = 1;
     store.Options.RotationStep = 40;
     pane.Commands.RotPlusXRysujBudynek();
     EXPECT_NEAR(store.Header.ViewAngles[0], 40, 1e-3);
+    EXPECT_NEAR(store.Obj(line).Point.X, 2, 1e-5);
+    EXPECT_NEAR(store.Obj(line).Point.Y, 1, 1e-5);
 
     store.Units.Model3D = 0;
     pane.Commands.SpeedButton54Click();

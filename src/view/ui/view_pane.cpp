@@ -3,6 +3,7 @@
 #include <QObject>
 #include <algorithm>
 
+#include "core/geometry_division.h"
 #include "core/model_store.h"
 #include "view/ui/drawing_area.h"
 
@@ -49,6 +50,12 @@ RasterTarget ViewPane::Target() {
 
 void ViewPane::ClearBitmap() {
     Area->Bitmap().WyczyscImage1(Area->Background(), Store.Options.Trace);
+}
+
+void ViewPane::RecomputeCentres() {
+    // The solid view's depth order follows the turned view.
+    SrodkiElementow(Store, Neighbour, Store.Options.ElementDisplacements);
+    SrodkiObjektow(Store, Neighbour);
 }
 
 int ViewPane::RotationStep() const {

@@ -52,6 +52,7 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
     void FormPaint() override;
     // ViewCommandHost
     void Repaint() override { SpeedButton24OK(); }
+    void RecomputeCentres() override;
     int RotationStep() const override;
     bool Model2D() const override;
 
