@@ -32,6 +32,7 @@
 #include "view/ui/drawing_area.h"
 #include "view/ui/drawing_commands.h"
 #include "view/ui/model_view.h"
+#include "view/ui/view_buttons.h"
 
 namespace kelta {
 
@@ -154,6 +155,10 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // the colour and font commands in the application menu's "Ustaw pulpit".
     auto* model = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(0));
     auto* view = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(3));
+    // The group "Widok" on the model page "Edycja" and on the results page.
+    AddViewButtons(qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(1)), View->Commands, false);
+    AddViewButtons(view, View->Commands, true);
+    Form2->ApplyCaptions(); // hints of the buttons just added
     if (view) view->addAction(cmd.SpeedButton34);
     if (model) {
         model->addAction(cmd.SpeedButton42);

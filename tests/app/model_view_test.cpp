@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -113,3 +114,36 @@ TEST(ModelView, ImportedBatchModelIsDrawnWithItsLines) {
 }
 
 } // namespace
+
+// The ribbon group "Widok" drives the view commands from both pages.
+TEST(ModelView, ViewButtonsOfBothPagesTurnZoomAndReset) {
+    test::App();
+    ModelStore store;
+    ApplicationWindows windows(store, {});
+    windows.Form1->Timer2->stop();
+    TForm2& f2 = *windows.Form2;
+    auto click = [&](const char* name) {
+        auto* a = f2.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+    store.Header.Scale = store.Header.FittedScale = 10;
+    click("SpeedButton53"); // zoom in, model page
+    click("SpeedButton80"); // zoom in, results page
+    EXPECT_NEAR(store.Header.Scale, 12.1, 1e-4);
+    click("SpeedButton79"); // zoom out
+    EXPECT_NEAR(store.Header.Scale, 11, 1e-4);
+
+    store.Units.Model3D = 1;
+    click("SpeedButton54"); // "Perspektywa"
+    EXPECT_NEAR(store.Header.ViewAngles[0], -75, 1e-3);
+    click("SpeedButton76"); // +X
+    EXPECT_NEAR(store.Header.ViewAngles[0], -60, 1e-3);
+    click("SpeedButton95"); // +Z, results page
+    EXPECT_NEAR(store.Header.ViewAngles[2], 30, 1e-3);
+    click("SpeedButton88"); // "   Home", results page
+    for (float angle : store.Header.ViewAngles)
+        EXPECT_EQ(angle, 0);
+    EXPECT_EQ(f2.findChild<QAction*>(QStringLiteral("SpeedButton64"))->toolTip(),
+              QStringLiteral("Pokaż model w widoku początkowym"));
+}
