@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/geometry_division.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
+#include "core/object_layout.h"
 #include "platform/program_launch.h"
 
 namespace kelta {
@@ -29,6 +31,9 @@ enum Text {
     TxtBadReference,
     TxtExtraData,
     TxtBadCounts,
+    TxtBadLine,
+    TxtOpenSurface,
+    TxtOpenSolid,
 };
 
 // Polish and English, chosen by the current language.
@@ -48,6 +53,11 @@ const char* const Texts[][2] = {
      "object %1: reference %2 to an object outside the model"},
     {"dane po ostatnim obiekcie", "data after the last object"},
     {"zła liczba obiektów w pierwszym wierszu", "wrong object counts in the first line"},
+    {"obiekt %1: linia musi łączyć dwa różne punkty", "object %1: a line must join two different points"},
+    {"obiekt %1: linie powierzchni nie tworzą zamkniętego obrysu",
+     "object %1: the lines of the surface do not form a closed outline"},
+    {"obiekt %1: powierzchnie bryły nie zamykają bryły",
+     "object %1: the faces of the solid do not close a body"},
 };
 
 QString Tr(Text t, int language) {
@@ -145,6 +155,61 @@ bool LooksLikeText(const QByteArray& bytes) {
     return true;
 }
 
+namespace {
+
+// Completes the objects as the entry windows make them, lines first, then
+// surfaces from their lines and solids from their faces (a reference may name
+// a later object). Returns the number of the first object that does not fit,
+// with the text saying why, or 0.
+int64_t LayOutObjects(TextModel& m, Text* why) {
+    auto& objects = m.Objects;
+    auto kindOf = [&](int32_t r) { return objects[size_t(r - 1)].Kind; };
+    auto refuse = [&](Text t, size_t i) {
+        *why = t;
+        return int64_t(i + 1);
+    };
+    for (size_t i = 0; i < objects.size(); ++i) {
+        TextModel::Object& o = objects[i];
+        if (o.Kind != KindLine) continue;
+        const bool ok = o.Refs.size() == 2 && o.Refs[0] != o.Refs[1] && kindOf(o.Refs[0]) == KindPoint &&
+                        kindOf(o.Refs[1]) == KindPoint;
+        if (!ok) return refuse(TxtBadLine, i);
+        o.Lists[0] = o.Refs;
+        o.Lists[1] = {int32_t(i + 1)};
+    }
+    std::vector<std::optional<SurfaceParts>> surfaces(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        TextModel::Object& o = objects[i];
+        if (o.Kind != KindSurface) continue;
+        std::vector<std::array<int32_t, 2>> ends;
+        for (int32_t r : o.Refs) {
+            const TextModel::Object& l = objects[size_t(r - 1)];
+            if (l.Kind != KindLine) return refuse(TxtOpenSurface, i);
+            ends.push_back({l.Refs[0], l.Refs[1]});
+        }
+        surfaces[i] = LayOutSurface(o.Refs, ends);
+        if (!surfaces[i]) return refuse(TxtOpenSurface, i);
+        o.Lists[0] = surfaces[i]->Corners;
+        o.Lists[1] = surfaces[i]->Sides;
+        o.Lists[2] = {int32_t(i + 1)};
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+        TextModel::Object& o = objects[i];
+        if (o.Kind != KindSolid) continue;
+        const auto face = [&](int32_t f) -> const SurfaceParts* {
+            const auto& p = surfaces[size_t(f - 1)];
+            return p ? &*p : nullptr;
+        };
+        const auto position = [&](int32_t p) { return objects[size_t(p - 1)].Point; };
+        const auto parts = LayOutSolid(o.Refs, face, position);
+        if (!parts) return refuse(TxtOpenSolid, i);
+        o.Lists = {parts->Points, parts->Lines, parts->Faces, {int32_t(i + 1)}};
+    }
+    return 0;
+}
+
+} // namespace
+
 std::optional<TextModel> ParseTextModel(const QByteArray& text, int language, QString* error) {
     auto fail = [&](const QString& why) -> std::optional<TextModel> {
         if (error) *error = why;
@@ -182,6 +247,8 @@ std::optional<TextModel> ParseTextModel(const QByteArray& text, int language, QS
         m.Objects.push_back(std::move(o));
     }
     if (!in.AtEnd()) return fail(Tr(TxtExtraData, language));
+    Text why = TxtDamaged;
+    if (const int64_t bad = LayOutObjects(m, &why)) return fail(Tr(why, language).arg(bad));
     return m;
 }
 
@@ -210,8 +277,12 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
         o->Kind = src.Kind;
         o->Len(1) = src.Length;
         o->Point = src.Point;
-        for (size_t j = 0; j < src.Refs.size(); ++j)
-            o->Lists[0][j] = src.Refs[j];
+        for (int l = 0; l < 4; ++l) {
+            if (src.Kind == KindPoint) break;
+            o->ListLength[size_t(l)] = uint8_t(src.Lists[size_t(l)].size());
+            std::copy(src.Lists[size_t(l)].begin(), src.Lists[size_t(l)].end(), o->Lists[size_t(l)].begin());
+        }
+        if (src.Kind == KindLine) o->Divisions = 1;
         records.push_back(std::move(o));
         if (src.Kind == KindPoint) {
             // Only points widen the extent; a centre does not.
@@ -226,6 +297,21 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
     while (h.N > h.ObjectCapacity)
         h.ObjectCapacity += ObjectCapacityStep;
     store.ReplaceObjects(std::move(records));
+    // Divisions and centres as the entry windows give them: the automatic
+    // division where the model allows it, and the centres of lines before
+    // those of surfaces (made from their lines' centres) and of solids (from
+    // their faces' centres).
+    for (const int kind : {KindLine, KindSurface, KindSolid})
+        for (int i = 1; i <= h.N; ++i) {
+            ModelObject& o = store.Obj(i);
+            if (o.Kind != kind) continue;
+            if (kind == KindLine) {
+                LineDivision(store, i);
+                o.Point = SrodekMultiLinii(store, i);
+            } else {
+                o.Point = kind == KindSurface ? SurfaceCentre(store, i) : SolidCentre(store, i);
+            }
+        }
     const double dx = double(h.ExtentMax.X) - h.ExtentMin.X;
     const double dy = double(h.ExtentMax.Y) - h.ExtentMin.Y;
     const double dz = double(h.ExtentMax.Z) - h.ExtentMin.Z;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,8 +42,10 @@ struct TextModel {
     struct Object {
         uint8_t Kind = 0;
         uint8_t Length = 0;
-        std::vector<int32_t> Refs;
+        std::vector<int32_t> Refs; // list 1 as read
         TPoint3D Point;
+        // Lists 1..4 as the entry windows lay them out (see ParseTextModel).
+        std::array<std::vector<int32_t>, 4> Lists;
     };
     std::vector<Object> Objects;
 };
@@ -50,7 +53,16 @@ struct TextModel {
 // Reads a text model; nullopt with *error (in the given language) when the
 // text is damaged: a missing or malformed number, a kind other than 1 to 4, a
 // list longer than 25, a reference outside the model, or data after the last
-// object.
+// object. The objects are then laid out as the entry windows make them:
+//   line    list 1 its two points, list 2 itself;
+//   surface list 1 its corners in order, list 2 its side lines in order (the
+//           three or four lines read, chained from the first), list 3 itself;
+//   solid   lists 1..3 its points, edges and faces numbered as the solid
+//           window numbers them (the four or six faces read, the first as
+//           the base), list 4 itself.
+// A line that does not join two different points, a surface whose lines do
+// not close an outline, or a solid whose faces do not close a body is refused
+// like damage.
 std::optional<TextModel> ParseTextModel(const QByteArray& text, int language, QString* error);
 
 // True when the bytes can be a text model (no control bytes other than blanks
@@ -62,7 +74,9 @@ bool LooksLikeText(const QByteArray& bytes);
 // run); the register, the group names and count and the undo history stay,
 // and no undo snapshot is taken. The extent is widened by the points only,
 // and the fitted scale is 0.8 x the drawing area's diagonal over the extent's
-// diagonal (1 when that is at most 1e-6). MeshErrorFlag becomes -1.
+// diagonal (1 when that is at most 1e-6). MeshErrorFlag becomes -1. Lines get
+// the automatic division count where the model allows it (1 otherwise), and
+// the centres read are replaced by those the entry windows compute.
 void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDiagonal);
 
 // What starts the converter: the real one runs the program, tests fake it.

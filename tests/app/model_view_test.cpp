@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "app_fixture.h"
+#include "core/batch_import.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
@@ -68,6 +70,44 @@ TEST(ModelView, OpenedModelIsDrawnFittedInTheModelWindow) {
     ASSERT_TRUE(windows.View->View.XYZ({2, 0, 0}, open));
     EXPECT_EQ(picture.pixel(beam), store.Appearance.Colours[ColourSlot::Lines]);
     EXPECT_EQ(picture.pixel(open), store.Appearance.Colours[ColourSlot::Background]);
+    windows.Form2->hide();
+    windows.Form1->hide();
+}
+
+// The sample batch file through the real converter: its lines and its slab's
+// sides are drawn like those of a model made in the entry windows.
+TEST(ModelView, ImportedBatchModelIsDrawnWithItsLines) {
+    if (!QFile::exists(ConverterPath(KELTA_BINARY_DIR))) GTEST_SKIP() << "converter not built";
+    test::App();
+    QTemporaryDir dir;
+    const QString batch = dir.filePath("frame.dan");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/frame.dan"), batch));
+    ModelStore store;
+    ApplicationWindows windows(store, {});
+    windows.Form1->Timer2->stop();
+    windows.Form2->ShowModelWindow();
+    ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible(); }));
+
+    BatchImportOptions options;
+    options.ProgramFolder = KELTA_BINARY_DIR;
+    const QSize area = windows.Form2->DrawingAreaSize();
+    options.DrawingDiagonal = std::hypot(double(area.width()), double(area.height()));
+    auto runner = MakeProgramRunner();
+    const BatchImportResult r = ImportBatchFile(store, batch, options, *runner);
+    ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+    // Turned about X so that the columns stand beside the slab.
+    windows.View->View.MatrixRotateWokolOsi(true, false, false, 60);
+    windows.Links.Editor->Repaint();
+
+    const QRgb lines = store.Appearance.Colours[ColourSlot::Lines];
+    const QRgb sides = store.Appearance.Colours[ColourSlot::Surfaces];
+    ASSERT_TRUE(test::WaitFor([&] { return CountColour(windows.View->ScreenPicture(), lines) > 100; }));
+    const QImage picture = windows.View->ScreenPicture();
+    EXPECT_GT(CountColour(picture, sides), 100);
+    // The left column runs from (0, 0, 0) up to (0, 0, 3.5).
+    QPoint column;
+    ASSERT_TRUE(windows.View->View.XYZ({0, 0, 0.8f}, column));
+    EXPECT_EQ(picture.pixel(column), lines);
     windows.Form2->hide();
     windows.Form1->hide();
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <set>
 
 #include "core/batch_import.h"
 #include "core/model_store.h"
@@ -94,7 +95,104 @@ TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
     EXPECT_EQ(s.Obj(3).Kind, KindLine);
     EXPECT_EQ(s.Obj(3).Len(1), 2);
     EXPECT_EQ(s.Obj(3).Ref(1, 2), 2);
-    EXPECT_EQ(s.Obj(3).Point, TPoint3D(100, 100, 100));
+    // The centre read is replaced by the line's own.
+    EXPECT_EQ(s.Obj(3).Point, TPoint3D(0.5f, 0, 0));
+}
+
+// A square 1-2-3-4 with an apex 5 above it: lines 6..9 round the square (the
+// last drawn backwards), 10..12 up to the apex, and a surface on the square's
+// lines given out of order.
+const char* const Pyramid = "13 0\n"
+                            "1 0 0 0 0\n1 0 2 0 0\n1 0 2 2 0\n1 0 0 2 0\n1 0 1 1 2\n"
+                            "2 2 1 2 0 0 0\n2 2 2 3 0 0 0\n2 2 3 4 0 0 0\n2 2 1 4 0 0 0\n"
+                            "2 2 1 5 0 0 0\n2 2 2 5 0 0 0\n2 2 3 5 0 0 0\n"
+                            "3 4 6 8 9 7 0 0 0\n"; // lines 6, 8, 9, 7: chained 6 7 8 9
+
+TEST(BatchImport, ObjectsAreLaidOutAsTheEntryWindowsMakeThem) {
+    QString error;
+    const auto m = ParseTextModel(Pyramid, 1, &error);
+    ASSERT_TRUE(m) << error.toStdString();
+    ModelStore s;
+    ApplyTextModel(s, *m, 1000);
+    for (int i = 6; i <= 12; ++i) {
+        const ModelObject& l = s.Obj(i);
+        EXPECT_EQ(l.Len(1), 2) << i;
+        EXPECT_EQ(l.Len(2), 1) << i;
+        EXPECT_EQ(l.Ref(2, 1), i) << i;
+        EXPECT_EQ(l.Divisions, 1) << i; // no model loaded: no automatic division
+    }
+    EXPECT_EQ(s.Obj(7).Point, TPoint3D(2, 1, 0));
+    const ModelObject& f = s.Obj(13);
+    ASSERT_EQ(f.Len(1), 4);
+    ASSERT_EQ(f.Len(2), 4);
+    EXPECT_EQ(std::vector<int32_t>(f.Lists[0].begin(), f.Lists[0].begin() + 4),
+              (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<int32_t>(f.Lists[1].begin(), f.Lists[1].begin() + 4),
+              (std::vector<int32_t>{6, 7, 8, 9}));
+    EXPECT_EQ(f.Len(3), 1);
+    EXPECT_EQ(f.Ref(3, 1), 13);
+    EXPECT_EQ(f.Len(4), 0);
+    EXPECT_EQ(f.Point, TPoint3D(1, 1, 0));
+
+    // With a model loaded the lines get the automatic division.
+    ModelStore loaded;
+    loaded.Settings.ModelLoaded = 1;
+    loaded.Settings.MaxElementSize = 0.5f;
+    ApplyTextModel(loaded, *m, 1000);
+    EXPECT_EQ(loaded.Obj(6).Divisions, 4);
+}
+
+TEST(BatchImport, SolidsAreLaidOutFromTheirFaces) {
+    // A tetrahedron 1..4; its faces given in the order F4, F3, F1, F2 of the
+    // solid window's numbering.
+    const char* text = "15 0\n"
+                       "1 0 0 0 0\n1 0 1 0 0\n1 0 0 1 0\n1 0 0 0 1\n"
+                       "2 2 1 2 0 0 0\n2 2 2 3 0 0 0\n2 2 3 1 0 0 0\n2 2 1 4 0 0 0\n2 2 2 4 0 0 0\n"
+                       "2 2 3 4 0 0 0\n"
+                       "3 3 5 6 7 0 0 0\n3 3 5 9 8 0 0 0\n3 3 6 10 9 0 0 0\n3 3 7 8 10 0 0 0\n"
+                       "4 4 14 13 11 12 9 9 9\n";
+    QString error;
+    const auto m = ParseTextModel(text, 1, &error);
+    ASSERT_TRUE(m) << error.toStdString();
+    ModelStore s;
+    ApplyTextModel(s, *m, 1000);
+    const ModelObject& b = s.Obj(15);
+    ASSERT_EQ(b.Len(1), 4);
+    ASSERT_EQ(b.Len(2), 6);
+    ASSERT_EQ(b.Len(3), 4);
+    EXPECT_EQ(b.Len(4), 1);
+    EXPECT_EQ(b.Ref(4, 1), 15);
+    // The first face given is the base; the apex lies on its positive side.
+    EXPECT_EQ(b.Ref(3, 1), 14);
+    std::set<int32_t> points(b.Lists[0].begin(), b.Lists[0].begin() + 4);
+    EXPECT_EQ(points, (std::set<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(b.Ref(1, 4), 2); // the point off face 14 (points 3, 1, 4)
+    EXPECT_EQ(b.Point, TPoint3D(0.25f, 0.25f, 0.25f));
+}
+
+TEST(BatchImport, ObjectsThatDoNotFitAreRefused) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"3 0\n1 0 0 0 0\n1 0 1 0 0\n2 2 1 1 0 0 0\n", "object 3: a line must join"},
+        {"3 0\n1 0 0 0 0\n2 2 1 3 0 0 0\n2 2 1 2 0 0 0\n", "object 2: a line must join"},
+        {"2 0\n1 0 0 0 0\n2 1 1 0 0 0\n", "object 2: a line must join"},
+        {"9 0\n1 0 0 0 0\n1 0 1 0 0\n1 0 1 1 0\n1 0 0 1 0\n2 2 1 2 0 0 0\n2 2 2 3 0 0 0\n"
+         "2 2 3 4 0 0 0\n3 3 5 6 7 0 0 0\n3 3 5 6 1 0 0 0\n",
+         "object 8: the lines of the surface do not form a closed outline"},
+        {"9 0\n1 0 0 0 0\n1 0 1 0 0\n1 0 1 1 0\n1 0 0 1 0\n2 2 1 2 0 0 0\n2 2 2 3 0 0 0\n"
+         "2 2 3 1 0 0 0\n3 3 5 6 7 0 0 0\n4 4 8 8 8 8 0 0 0\n",
+         "object 9: the faces of the solid do not close a body"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(ParseTextModel(c.text, 1, &error)) << c.text;
+        EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
+    }
+    QString error;
+    ParseTextModel(cases[0].text, 0, &error);
+    EXPECT_TRUE(error.contains(QString::fromUtf8("linia musi łączyć"))) << error.toStdString();
 }
 
 TEST(BatchImport, ImportReplacesTheObjectsAndMeshButKeepsRegisterGroupsAndHistory) {
@@ -283,9 +381,22 @@ TEST_F(ConverterFixture, SampleBatchFileBecomesAModel) {
     EXPECT_EQ(s.Obj(8).Kind, KindLine);
     EXPECT_EQ(s.Obj(8).Ref(1, 1), 2);
     EXPECT_EQ(s.Obj(8).Ref(1, 2), 3);
-    EXPECT_EQ(s.Obj(13).Kind, KindSurface);
-    EXPECT_EQ(s.Obj(13).Len(1), 4);
-    EXPECT_EQ(s.Obj(13).Point, TPoint3D(3, 2, 3.5f));
+    for (int i = 7; i <= 12; ++i) {
+        EXPECT_EQ(s.Obj(i).Len(2), 1) << i;
+        EXPECT_EQ(s.Obj(i).Ref(2, 1), i) << i;
+    }
+    // SURFACE 1 on LINE 2 (2-3), 6 (6-3), 5 (5-6), 4 (2-5).
+    const ModelObject& slab = s.Obj(13);
+    EXPECT_EQ(slab.Kind, KindSurface);
+    ASSERT_EQ(slab.Len(1), 4);
+    ASSERT_EQ(slab.Len(2), 4);
+    EXPECT_EQ(std::vector<int32_t>(slab.Lists[0].begin(), slab.Lists[0].begin() + 4),
+              (std::vector<int32_t>{2, 3, 6, 5}));
+    EXPECT_EQ(std::vector<int32_t>(slab.Lists[1].begin(), slab.Lists[1].begin() + 4),
+              (std::vector<int32_t>{8, 12, 11, 10}));
+    EXPECT_EQ(slab.Len(3), 1);
+    EXPECT_EQ(slab.Ref(3, 1), 13);
+    EXPECT_EQ(slab.Point, TPoint3D(3, 2, 3.5f));
     EXPECT_EQ(s.Header.ExtentMax, TPoint3D(6, 4, 3.5f));
 }
 
@@ -303,6 +414,10 @@ TEST_F(ConverterFixture, BadLinesAreReportedByNumber) {
         {"POINT 1 0 0 0\nPOINT 2 1 0 0\nPOINT 3 1 1 0\nPOINT 4 2 2 0\nLINE 1 1 2\nLINE 2 2 3\nLINE 3 3 1\n"
          "LINE 4 3 4\nSURFACE 1 1 2 4\n",
          "line 9: the lines of the surface do not form a closed outline"},
+        {"POINT 1 0 0 0\nPOINT 2 1 0 0\nPOINT 3 0 1 0\nPOINT 4 0 0 1\nPOINT 5 1 1 1\n"
+         "LINE 1 1 2\nLINE 2 2 3\nLINE 3 3 1\nLINE 4 1 4\nLINE 5 2 4\nLINE 6 3 4\nLINE 7 1 5\nLINE 8 3 5\n"
+         "SURFACE 1 1 2 3\nSURFACE 2 1 5 4\nSURFACE 3 2 6 5\nSURFACE 4 3 7 8\nSOLID 1 1 2 3 4\n",
+         "line 18: the surfaces of the solid do not close a body"},
         {"# nothing\n", "defines no objects"},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/object_layout.h"
 
 namespace modul1 {
 
@@ -22,6 +23,7 @@ enum Text {
     TxtSamePoints,
     TxtRepeated,
     TxtOpenOutline,
+    TxtOpenBody,
     TxtNoObjects,
     TxtTooMany,
 };
@@ -38,6 +40,8 @@ const char* const Texts[][2] = {
     {"%1 %2 podany dwa razy", "%1 %2 is given twice"},
     {"linie powierzchni nie tworzą zamkniętego obrysu",
      "the lines of the surface do not form a closed outline"},
+    {"powierzchnie bryły nie zamykają bryły (cztery trójkąty lub sześć czworokątów)",
+     "the surfaces of the solid do not close a body (four triangles or six quadrangles)"},
     {"%1: plik nie definiuje żadnego obiektu", "%1: the file defines no objects"},
     {"za dużo obiektów", "too many objects"},
 };
@@ -72,6 +76,8 @@ QString Tr(Text t, int language) {
 Conversion Convert(const QByteArray& batch, const QString& fileName, int language) {
     Conversion c;
     std::vector<Object> objects;
+    // The outline of every surface, which its solids are checked against.
+    std::vector<std::optional<kelta::SurfaceParts>> outlines;
     QMap<int, int> ids[4]; // user id -> object number, per kind
     int lineNo = 0;
     auto fail = [&](const QString& what) {
@@ -118,6 +124,7 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
 
         Object o;
         o.Kind = kind.Code;
+        std::optional<kelta::SurfaceParts> outline;
         if (isPoint) {
             double xyz[3];
             for (int j = 0; j < 3; ++j) {
@@ -153,17 +160,28 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
                 o.Y += p.Y / double(parts.size());
                 o.Z += p.Z / double(parts.size());
             }
+            // The program reads a surface or solid only when its parts close
+            // it, laid out in the same way.
             if (kind.Code == 3) {
-                // Every point of the outline ends exactly two of its lines.
-                QMap<int, int> ends;
+                std::vector<std::array<int, 2>> ends;
                 for (int r : o.Refs)
-                    for (int p : objects[size_t(r - 1)].Refs)
-                        ++ends[p];
-                for (int count : ends)
-                    if (count != 2) return fail(Tr(TxtOpenOutline, language));
+                    ends.push_back({objects[size_t(r - 1)].Refs[0], objects[size_t(r - 1)].Refs[1]});
+                outline = kelta::LayOutSurface(o.Refs, ends);
+                if (!outline) return fail(Tr(TxtOpenOutline, language));
+            } else if (kind.Code == 4) {
+                const auto face = [&](int f) -> const kelta::SurfaceParts* {
+                    const auto& p = outlines[size_t(f - 1)];
+                    return p ? &*p : nullptr;
+                };
+                const auto position = [&](int p) {
+                    const Object& q = objects[size_t(p - 1)];
+                    return kelta::TPoint3D(float(q.X), float(q.Y), float(q.Z));
+                };
+                if (!kelta::LayOutSolid(o.Refs, face, position)) return fail(Tr(TxtOpenBody, language));
             }
         }
         objects.push_back(std::move(o));
+        outlines.push_back(std::move(outline));
         ids[k].insert(id, int(objects.size()));
     }
 

@@ -6,7 +6,7 @@
 //   POINT   id x y z               (also PUNKT)
 //   LINE    id p1 p2               (also LINIA)
 //   SURFACE id l1 l2 l3 [l4]       (also POWIERZCHNIA): a closed outline of lines
-//   SOLID   id f1 f2 f3 f4 [f5 f6] (also BRYLA): four or six surfaces
+//   SOLID   id f1 f2 f3 f4 [f5 f6] (also BRYLA): four triangles or six quadrangles closing a body
 //
 // Keywords in any letter case; ids are positive whole numbers, unique within
 // their kind, and a reference names an object defined on an earlier line.
