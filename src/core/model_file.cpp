@@ -221,8 +221,10 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
     out.SymbolScale = r.F32();
     r.Skip(12);
 
-    if (n < 0 || out.SchemeCount < 0 || out.GroupCount < 0 || out.RegisterCount > RegisterSize ||
-        out.Language < 0 || out.Language > 1 || out.Units.ForceUnit < 0 ||
+    // Groups 1..255 are named in the register's group-name slots; a larger
+    // count cannot come from this program and would name slots that do not exist.
+    if (n < 0 || out.SchemeCount < 0 || out.GroupCount < 0 || out.GroupCount > RegisterSize - 1 ||
+        out.RegisterCount > RegisterSize || out.Language < 0 || out.Language > 1 || out.Units.ForceUnit < 0 ||
         out.Units.ForceUnit > MaxForceUnit || out.Units.LengthUnit < 0 ||
         out.Units.LengthUnit > MaxLengthUnit || out.Units.TimeUnit < 0 || out.Units.TimeUnit > MaxTimeUnit)
         return {ModelFileFault::BadHeader, 0};

@@ -292,6 +292,8 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
     badKind[DescriptionOffset(0) + 476] = char(5);
     QByteArray manyEntries = GoldenModelFile();
     manyEntries[16] = char(0x01), manyEntries[17] = char(0x01); // 257
+    QByteArray manyGroups = GoldenModelFile();
+    manyGroups[20] = char(0x00), manyGroups[21] = char(0x01); // 256 groups
     QByteArray longDescription = GoldenModelFile();
     longDescription[DescriptionOffset(3) + 2] = char(0x7F);
     QByteArray longLabel = GoldenModelFile();
@@ -309,6 +311,7 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
         {"type", badType, ModelFileFault::BadObject},
         {"kind", badKind, ModelFileFault::BadObject},
         {"entries", manyEntries, ModelFileFault::BadHeader},
+        {"groups", manyGroups, ModelFileFault::BadHeader},
         {"descr", longDescription, ModelFileFault::BadDescription},
         {"label", longLabel, ModelFileFault::BadAnnotation},
     };
