@@ -272,7 +272,7 @@ int LineDivision(ModelStore& store, int Num) {
         if (type != 1 && !(type >= 18 && type <= 21)) {
             const double L = OdlRec(p[0], p[1]);
             const double m = double(num::Round(L / st.MergePrecision));
-            count = int(num::Round(float(m * st.MergePrecision) / double(st.MaxElementSize)));
+            count = int(num::Round(m * st.MergePrecision / double(st.MaxElementSize)));
         }
     } else {
         TPoint3R we, wy;

@@ -221,8 +221,10 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
     out.SymbolScale = r.F32();
     r.Skip(12);
 
-    if (n < 0 || out.SchemeCount < 0 || out.GroupCount < 0 || out.RegisterCount > RegisterSize ||
-        out.Language < 0 || out.Language > 1 || out.Units.ForceUnit < 0 ||
+    // Groups 1..255 are named in the register's group-name slots; a larger
+    // count cannot come from this program and would name slots that do not exist.
+    if (n < 0 || out.SchemeCount < 0 || out.GroupCount < 0 || out.GroupCount > RegisterSize - 1 ||
+        out.RegisterCount > RegisterSize || out.Language < 0 || out.Language > 1 || out.Units.ForceUnit < 0 ||
         out.Units.ForceUnit > MaxForceUnit || out.Units.LengthUnit < 0 ||
         out.Units.LengthUnit > MaxLengthUnit || out.Units.TimeUnit < 0 || out.Units.TimeUnit > MaxTimeUnit)
         return {ModelFileFault::BadHeader, 0};
@@ -284,53 +286,86 @@ ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out) 
     }
 }
 
+bool WriteModelFile(const ModelStore& s, const std::function<bool(const QByteArray&)>& put) {
+    // Laid out a part at a time in one buffer reused throughout, so that
+    // saving a large model needs no second copy of it in memory.
+    constexpr int ObjectsPerBatch = 2048;
+    QByteArray buffer;
+    buffer.reserve(std::max<qsizetype>(qsizetype(ModelFileHeaderSize) + RegisterSize * RegisterRecordSize,
+                                       qsizetype(ObjectsPerBatch) * ObjectRecordSize));
+    auto part = [&](auto&& fill) {
+        {
+            LeWriter w(buffer);
+            fill(w);
+        } // the writer gives the buffer its size as it goes
+        const bool ok = put(buffer);
+        buffer.resize(0); // keeps the capacity for the next part
+        return ok;
+    };
+
+    const int n = std::max(0, s.Header.N);
+    const bool head = part([&](LeWriter& w) {
+        w.I32(ModelFileVersion);
+        w.I32(s.Header.SpareCounter);
+        w.I32(s.Header.SchemeCount);
+        w.I32(n);
+        w.I32(s.Register.Count);
+        w.I32(s.Counters.GroupCount);
+        w.I32(s.Language);
+        w.I32(s.Units.ForceUnit);
+        w.I32(s.Units.LengthUnit);
+        w.I32(s.Units.TimeUnit);
+        w.I32(s.Units.Model3D ? 1 : 0);
+        w.I32(0);
+        w.I32(0);
+        WritePoint(w, s.Header.ExtentMin);
+        WritePoint(w, s.Header.ExtentMax);
+        w.F32(s.Header.FittedScale);
+        w.F32(s.Settings.MergePrecision);
+        w.F32(s.Settings.MaxElementSize);
+        w.F32(s.Settings.EyeOffset.Z);
+        w.F32(s.Results.SymbolScale);
+        w.Zeros(12);
+        for (int e = 1; e <= RegisterSize; ++e)
+            WriteRegisterEntry(w, s.Register.Entry(e));
+    });
+    if (!head) return false;
+    for (int first = 1; first <= n; first += ObjectsPerBatch) {
+        const int last = std::min(n, first + ObjectsPerBatch - 1);
+        const bool objects = part([&](LeWriter& w) {
+            w.Reserve(size_t(last - first + 1) * ObjectRecordSize);
+            for (int i = first; i <= last; ++i)
+                WriteObject(w.Place(ObjectRecordSize), s.Obj(i));
+        });
+        if (!objects) return false;
+    }
+    return part([&](LeWriter& w) {
+        const qsizetype chars = s.Description.size();
+        if (chars == 0) {
+            w.I32(0);
+        } else {
+            w.I32(int32_t(2 * (chars + 1)));
+            for (QChar c : s.Description) {
+                const char16_t u = c.unicode();
+                w.U8(uint8_t(u & 0xFF));
+                w.U8(uint8_t(u >> 8));
+            }
+            w.Zeros(2);
+        }
+        for (const auto& a : s.Annotations)
+            WriteAnnotation(w, a);
+    });
+}
+
 QByteArray SerializeModel(const ModelStore& s) {
     QByteArray out;
-    const int n = std::max(0, s.Header.N);
-    LeWriter w(out);
-    w.Reserve(size_t(ModelFileHeaderSize) + size_t(RegisterSize) * RegisterRecordSize +
-              size_t(n) * ObjectRecordSize + 4 + 2 * size_t(s.Description.size() + 1) +
-              s.Annotations.size() * AnnotationRecordSize);
-    w.I32(ModelFileVersion);
-    w.I32(s.Header.SpareCounter);
-    w.I32(s.Header.SchemeCount);
-    w.I32(n);
-    w.I32(s.Register.Count);
-    w.I32(s.Counters.GroupCount);
-    w.I32(s.Language);
-    w.I32(s.Units.ForceUnit);
-    w.I32(s.Units.LengthUnit);
-    w.I32(s.Units.TimeUnit);
-    w.I32(s.Units.Model3D ? 1 : 0);
-    w.I32(0);
-    w.I32(0);
-    WritePoint(w, s.Header.ExtentMin);
-    WritePoint(w, s.Header.ExtentMax);
-    w.F32(s.Header.FittedScale);
-    w.F32(s.Settings.MergePrecision);
-    w.F32(s.Settings.MaxElementSize);
-    w.F32(s.Settings.EyeOffset.Z);
-    w.F32(s.Results.SymbolScale);
-    w.Zeros(12);
-    for (int e = 1; e <= RegisterSize; ++e)
-        WriteRegisterEntry(w, s.Register.Entry(e));
-    for (int i = 1; i <= n; ++i)
-        WriteObject(w.Place(ObjectRecordSize), s.Obj(i));
-    const qsizetype chars = s.Description.size();
-    if (chars == 0) {
-        w.I32(0);
-    } else {
-        w.I32(int32_t(2 * (chars + 1)));
-        for (QChar c : s.Description) {
-            const char16_t u = c.unicode();
-            w.U8(uint8_t(u & 0xFF));
-            w.U8(uint8_t(u >> 8));
-        }
-        w.Zeros(2);
-    }
-    for (const auto& a : s.Annotations)
-        WriteAnnotation(w, a);
-    w.Finish();
+    out.reserve(qsizetype(ModelFileHeaderSize) + qsizetype(RegisterSize) * RegisterRecordSize +
+                qsizetype(std::max(0, s.Header.N)) * ObjectRecordSize + 4 + 2 * (s.Description.size() + 1) +
+                qsizetype(s.Annotations.size()) * AnnotationRecordSize);
+    WriteModelFile(s, [&](const QByteArray& part) {
+        out.append(part);
+        return true;
+    });
     return out;
 }
 

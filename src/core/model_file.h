@@ -89,6 +89,9 @@ struct ModelFileProblem {
 ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out);
 // Lays out the current model as a file of version -20.
 QByteArray SerializeModel(const ModelStore& store);
+// The same layout handed to put in consecutive parts (each valid only during
+// the call); stops and returns false as soon as put does.
+bool WriteModelFile(const ModelStore& store, const std::function<bool(const QByteArray&)>& put);
 // Replaces the model in the store by the contents: the store is reset first
 // (undo history, annotations, mesh and selection of the old model go), then
 // takes the header values, register, objects (selection cleared, extent
@@ -107,6 +110,10 @@ QString BakPath(const QString& path);
 // Copies path to BakPath(path) unless that file exists already (the copy keeps
 // the oldest version). True when a copy was made.
 bool MakeBakCopy(const QString& path);
+// Writes bytes already read from path to BakPath(path) with the permissions
+// of path, unless the backup exists already. True when written; a failed
+// write leaves no backup behind.
+bool WriteBakCopy(const QString& path, const QByteArray& bytes);
 // True when the file name ends in ".klt", in any letter case.
 bool HasModelExtension(const QString& path);
 

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
+#include <future>
+#include <system_error>
 
 #include "core/model_file.h"
 #include "core/model_store.h"
@@ -105,6 +107,31 @@ bool MakeBakCopy(const QString& path) {
     return QFile::copy(path, bak); // never overwrites
 }
 
+bool WriteBakCopy(const QString& path, const QByteArray& bytes) {
+    const QString bak = BakPath(path);
+    if (bak == path) return false;
+    // NewOnly makes the file only when no backup is there yet, in one step,
+    // so the oldest backup is never overwritten.
+    QFile out(bak);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    // In moderate pieces: one write of a whole large model was seen to stall
+    // for several times its normal length while the model was being read.
+    constexpr qsizetype Piece = qsizetype(1) << 20;
+    bool written = true;
+    for (qsizetype at = 0; written && at < bytes.size(); at += Piece) {
+        const qsizetype length = std::min(Piece, bytes.size() - at);
+        written = out.write(bytes.constData() + at, length) == length;
+    }
+    if (!written || !out.flush()) {
+        out.close();
+        out.remove(); // no half backup stands in for the oldest version
+        return false;
+    }
+    out.close();
+    out.setPermissions(QFile::permissions(path)); // as a copy of the file would have
+    return true;
+}
+
 bool SaveNeedsName(const QString& saveDialogName) {
     return saveDialogName.size() < 2;
 }
@@ -125,12 +152,13 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& 
     };
     if (path.size() < 2)
         return fail(en ? QStringLiteral("no file name") : QStringLiteral("brak nazwy pliku"));
-    const QByteArray bytes = SerializeModel(store);
     // Written beside the target and renamed over it only when complete, so a
     // failed save never destroys the file the user had.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    const bool written =
+        WriteModelFile(store, [&](const QByteArray& part) { return file.write(part) == part.size(); });
+    if (!written) {
         const QString why = file.errorString();
         file.cancelWriting();
         return fail(why);
@@ -154,22 +182,44 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
         return result;
     }
 
-    MakeBakCopy(path);
-
     auto refuse = [&](const ModelFileProblem& problem) {
         result.Status = OpenStatus::Refused;
         result.Message = ModelFileMessage(problem, path, store.Language);
         return result;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return refuse({ModelFileFault::CannotOpen, 0});
+    if (!file.open(QIODevice::ReadOnly)) {
+        MakeBakCopy(path);
+        return refuse({ModelFileFault::CannotOpen, 0});
+    }
     const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return refuse({ModelFileFault::CannotOpen, 0});
+    if (file.error() != QFileDevice::NoError) {
+        file.close();
+        MakeBakCopy(path);
+        return refuse({ModelFileFault::CannotOpen, 0});
+    }
     file.close();
+
+    // The backup is written from the bytes just read, beside the checking of
+    // them; it is complete before anything below can touch the model, and it
+    // is made for a file that is then refused too.
+    std::future<bool> backup;
+    try {
+        backup = std::async(std::launch::async, WriteBakCopy, path, data);
+    } catch (const std::system_error&) {
+        WriteBakCopy(path, data); // no thread to spare: write it here
+    }
+    auto backupDone = [&] {
+        if (backup.valid()) backup.wait();
+    };
 
     // The whole file is checked before the model in memory is touched.
     ModelFileContents contents;
-    if (const ModelFileProblem problem = ParseModelFile(data, contents)) return refuse(problem);
+    if (const ModelFileProblem problem = ParseModelFile(data, contents)) {
+        backupDone();
+        return refuse(problem);
+    }
+    backupDone();
 
     result.Version = contents.Version;
     const bool old = contents.OldLayout();

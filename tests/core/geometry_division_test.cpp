@@ -77,6 +77,24 @@ TEST(GeometryDivision, DegenerateArcsRunStraight) {
     }
 }
 
+// Lengths whose count lies at a half step: the single-precision merge
+// precision and element size put it just above the half, so the count rounds
+// up and no bar is longer than the largest element size.
+TEST(GeometryDivision, DivisionCountsAtHalfStepsKeepBarsWithinTheSize) {
+    ModelStore s;
+    ModelBuilder b(s);
+    s.Settings.MaxElementSize = 0.2f;
+    const struct {
+        float length;
+        int count;
+    } cases[] = {{0.5f, 3}, {0.9f, 5}, {0.7f, 4}, {1.3f, 7}, {0.3f, 2}};
+    const int p0 = b.Point(0, 0);
+    for (const auto& c : cases) {
+        const int line = b.Line({p0, b.Point(c.length, 0)}, 1, 2);
+        EXPECT_EQ(LineDivision(s, line), c.count) << c.length;
+    }
+}
+
 TEST(GeometryDivision, AutomaticDivisionCounts) {
     ModelStore s;
     ModelBuilder b(s);

@@ -240,9 +240,12 @@ TEST_F(FileTest, OldVersionIsReadWithItsMessageAndWithoutMesh) {
 
 TEST_F(FileTest, SecondReadKeepsTheFirstBackup) {
     const QString path = Put("model.KLT", GoldenModelFile({.description = false}));
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
     ASSERT_TRUE(OtworzZbiorKelta(store, path, nb).Ok());
     const QString bak = dir.filePath("model.bak");
     EXPECT_EQ(Get(bak), Get(path));
+    EXPECT_EQ(QFile::permissions(bak), ownerOnly); // as private as the model it keeps
     store.Description = QStringLiteral("changed");
     ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
     ASSERT_TRUE(OtworzZbiorKelta(store, path, nb).Ok());
@@ -289,6 +292,8 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
     badKind[DescriptionOffset(0) + 476] = char(5);
     QByteArray manyEntries = GoldenModelFile();
     manyEntries[16] = char(0x01), manyEntries[17] = char(0x01); // 257
+    QByteArray manyGroups = GoldenModelFile();
+    manyGroups[20] = char(0x00), manyGroups[21] = char(0x01); // 256 groups
     QByteArray longDescription = GoldenModelFile();
     longDescription[DescriptionOffset(3) + 2] = char(0x7F);
     QByteArray longLabel = GoldenModelFile();
@@ -306,6 +311,7 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
         {"type", badType, ModelFileFault::BadObject},
         {"kind", badKind, ModelFileFault::BadObject},
         {"entries", manyEntries, ModelFileFault::BadHeader},
+        {"groups", manyGroups, ModelFileFault::BadHeader},
         {"descr", longDescription, ModelFileFault::BadDescription},
         {"label", longLabel, ModelFileFault::BadAnnotation},
     };
@@ -319,6 +325,7 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
         EXPECT_TRUE(r.Message.contains(path));
         EXPECT_TRUE(r.Message.contains(QStringLiteral("Model nie został zmieniony"))); // store.Language is 0
         EXPECT_EQ(SerializeModel(store), before);
+        EXPECT_EQ(Get(BakPath(path)), c.bytes); // a refused file still gets its backup
     }
     const OpenResult missing = OtworzZbiorKelta(store, dir.filePath("none.klt"), nb);
     EXPECT_EQ(missing.Status, OpenStatus::Refused);
@@ -423,4 +430,34 @@ TEST_F(FileTest, ReadingWidensTheExtentToEveryPoint) {
     EXPECT_FLOAT_EQ(opened.Header.ExtentMin.Z, -4.001f);
     EXPECT_EQ(opened.Header.ExtentMax.Y, 1);
     EXPECT_EQ(opened.Header.ObjectCapacity, ObjectCapacityStep);
+}
+
+TEST_F(FileTest, LargeModelSurvivesSaveAndOpenWhole) {
+    // Enough objects that a save lays them out in several parts, the last
+    // one partly filled.
+    constexpr int Objects = 5000;
+    for (int i = 1; i <= Objects; ++i) {
+        ModelObject& o = store.Obj(store.AddObject(i % 2 ? KindPoint : KindLine));
+        o.Point = TPoint3D(float(i), 0, 0);
+        o.Ref(1, 1) = i;
+        o.Divisions = int16_t(i % 300);
+    }
+    store.Description = QStringLiteral("duży model");
+    const QString path = dir.filePath("large.klt");
+    ASSERT_TRUE(ZapiszDane(store, path, nb).Ok);
+    const QByteArray saved = Get(path);
+    EXPECT_EQ(saved, SerializeModel(store));
+    EXPECT_EQ(saved.size(), DescriptionOffset(Objects) + 4 + 2 * (10 + 1));
+
+    ModelStore opened;
+    ASSERT_TRUE(OtworzZbiorKelta(opened, path, nb).Ok());
+    ASSERT_EQ(opened.Header.N, Objects);
+    for (int i : {1, 2048, 2049, 4096, 4097, Objects}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(opened.Obj(i).Ref(1, 1), i);
+        EXPECT_EQ(opened.Obj(i).Point.X, float(i));
+        EXPECT_EQ(opened.Obj(i).Divisions, i % 300);
+    }
+    EXPECT_EQ(opened.Description, store.Description);
+    EXPECT_EQ(Get(dir.filePath("large.bak")), saved);
 }
