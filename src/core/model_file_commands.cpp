@@ -12,21 +12,13 @@
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/language.h"
 #include "core/numbers.h"
 #include "core/undo_history.h"
 
 namespace kelta {
 
 namespace {
-
-// Load-scheme categories as the register's scheme entries spell them, by
-// language; the index is the category number.
-const QString CategoryNames[2][6] = {
-    {QStringLiteral("Inne"), QStringLiteral("Stałe"), QStringLiteral("Wiatr"), QStringLiteral("Śnieg"),
-     QStringLiteral("Zmienne"), QStringLiteral("Temp")},
-    {QStringLiteral("Other"), QStringLiteral("Permanent"), QStringLiteral("Wind"), QStringLiteral("Snow"),
-     QStringLiteral("Variable"), QStringLiteral("Temp")},
-};
 
 constexpr uint8_t LoadGroup = 3, GravityKind = 4, SchemeNameKind = 9;
 constexpr int MaxSchemeSlot = 255;
@@ -73,7 +65,7 @@ SchemeControls RefreshSchemeTables(ModelStore& s) {
         const int scheme = CellInt(r, 1);
         uint8_t category = 0;
         for (int k = 0; k < 6; ++k)
-            if (r.Cells[2] == CategoryNames[language][k]) category = uint8_t(k);
+            if (r.Cells[2] == SchemeCategoryName(uint8_t(language), k)) category = uint8_t(k);
         if (scheme >= 1 && scheme <= MaxSchemeSlot) {
             s.Settings.SchemeNameTable[size_t(scheme)] = r.Cells[0].left(RegisterCellLength);
             s.Settings.SchemeCategory[size_t(scheme)] = category;

@@ -1,5 +1,7 @@
 #include "register/register_kinds.h"
 
+#include "core/language.h"
+
 namespace kelta {
 
 namespace {
@@ -368,8 +370,9 @@ QString RegisterColumnCaption(int group, int kind, int cell, int language) {
 }
 
 QStringList SchemeCategoryNames(int language) {
-    if (language == 1) return {"Other", "Permanent", "Wind", "Snow", "Variable", "Temp"};
-    return {"Inne", QString::fromUtf8("Stałe"), "Wiatr", QString::fromUtf8("Śnieg"), "Zmienne", "Temp"};
+    QStringList names;
+    for (const QString& name : SchemeCategoryNames(uint8_t(language == 1 ? 1 : 0))) names << name;
+    return names;
 }
 
 QStringList PickListItems(PickListId id, int language) {
