@@ -14,6 +14,7 @@
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
+#include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "register/ui/units_window.h"
 
@@ -121,4 +122,31 @@ TEST_F(ModelWindowCommands, RebuildAllDividesTheLinesByTheMaximumElementSize) {
     EXPECT_EQ(store.Obj(line).Divisions, 5);
     EXPECT_FALSE(windows.PagesDlg->isVisible());
     EXPECT_EQ(store.Undo.Position(), 1);
+}
+
+TEST_F(ModelWindowCommands, UndoAndRedoButtonsFollowTheHistory) {
+    TForm2& w = *windows.Form2;
+    store.Settings.ModelLoaded = 1;
+    store.Settings.ModelView = 1;
+    store.AddObject(KindPoint);
+    KopiaDanych(store, windows.Links); // the state read from the file
+    EXPECT_FALSE(w.SpeedButton16->isEnabled());
+    EXPECT_FALSE(w.QuickUndo->isVisible());
+
+    store.Obj(store.AddObject(KindPoint)).Point = {1, 0, 0};
+    KopiaDanych(store, windows.Links);
+    EXPECT_TRUE(w.SpeedButton16->isEnabled()); // "Cofnij"
+    EXPECT_TRUE(w.QuickUndo->isVisible());
+    EXPECT_FALSE(w.SpeedButton23->isEnabled()); // "Ponów"
+
+    w.SpeedButton16->click();
+    EXPECT_EQ(store.Header.N, 1);
+    EXPECT_FALSE(w.SpeedButton16->isEnabled());
+    EXPECT_FALSE(w.QuickUndo->isVisible());
+    ASSERT_TRUE(w.SpeedButton23->isEnabled());
+
+    w.SpeedButton23->click();
+    EXPECT_EQ(store.Header.N, 2);
+    EXPECT_TRUE(w.SpeedButton16->isEnabled());
+    EXPECT_FALSE(w.SpeedButton23->isEnabled());
 }

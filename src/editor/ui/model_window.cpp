@@ -226,6 +226,8 @@ void TForm2::BuildToolBar() {
     connect(SpeedButton16, &QToolButton::clicked, this, [this] { Undelete2(); });
     SpeedButton23 = ToolButton(ToolBar1, "SpeedButton23", false);
     SpeedButton23->setText(QStringLiteral("↷"));
+    SpeedButton23->setEnabled(false);
+    connect(SpeedButton23, &QToolButton::clicked, this, [this] { PonowUndelete(); });
     centreLayout_->addWidget(ToolBar1);
 }
 
@@ -445,8 +447,7 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     saveName_.clear(); // the first save asks for a name
     SpeedButton19->setChecked(false);
     QuickSave->setVisible(false);
-    QuickUndo->setVisible(false);
-    SpeedButton16->setEnabled(false);
+    SetUndoButtons(false, false); // the history is empty
     ComboBox3->clear();
     ComboBox3->addItem(QStringLiteral("ALL"));
     ComboBox3->setCurrentIndex(0);
@@ -466,6 +467,17 @@ void TForm2::Jednostkimiar1Click() {
 
 void TForm2::Undelete2() {
     kelta::Undelete2(store_, form1_.Links());
+}
+
+void TForm2::PonowUndelete() {
+    kelta::PonowUndelete(store_, form1_.Links());
+}
+
+void TForm2::SetUndoButtons(bool canUndo, bool canRedo) {
+    SpeedButton16->setEnabled(canUndo);
+    QuickUndo->setVisible(canUndo);
+    SpeedButton23->setEnabled(canRedo);
+    RebuildQuickAccess();
 }
 
 bool TForm2::SaveModel() {
@@ -510,8 +522,7 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     SpeedButton6->setChecked(false);
     RedukujPolpasmo->setEnabled(false);
     Scalaj->setEnabled(true);
-    SpeedButton16->setEnabled(false);
-    QuickUndo->setVisible(false);
+    SetUndoButtons(false, false); // the state read is the only snapshot
     StatusText->setText(Text(language, " Geometria  OK", " Geometry  OK"));
     for (int i = 0; i < 3; ++i)
         AngleEdits[i]->setText(QString::number(std::lround(store_.Header.ViewAngles[i])));

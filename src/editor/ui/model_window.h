@@ -88,6 +88,10 @@ class TForm2 : public QMainWindow, public EditorServices {
     void SetMergeEnabled(bool enabled) override;
     void PrepareNewModel(const std::array<QString, 4>& recentCaptions) override;
     void Undelete2() override;
+    // "Cofnij" with its quick-access item, and "Ponów".
+    void SetUndoButtons(bool canUndo, bool canRedo) override;
+    // The redo command ("Ponów").
+    void PonowUndelete();
     bool SaveModel() override;
     void ModelRead(const QString& path, const SchemeControls& controls) override;
     // "Jednostki": shows the units window, or hides it when it is shown.
