@@ -194,6 +194,9 @@ class EditorServices {
     virtual int CurrentScheme() const { return 1; }
     virtual bool SolidViewOn() const { return false; }
     virtual void ActivateWindows() {}
+    // Closes the other open windows and parks the tool windows, as the main
+    // window does before undo and redo.
+    virtual void CloseOtherWindows() {}
     // "Cofnij" and "Ponów" with their quick-access items (the toolbar rebuilt).
     virtual void SetUndoButtons(bool /*canUndo*/, bool /*canRedo*/) {}
     // The three view-angle labels (" Fx=..." and so on).

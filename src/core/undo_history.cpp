@@ -132,6 +132,7 @@ bool Undelete(ModelStore& store, Neighbours& nb) {
 void Undelete2(ModelStore& store, Neighbours& nb) {
     const int toolWindow = nb.Entry->OpenToolWindow();
     nb.Entry->CollapseToolWindows();
+    nb.Editor->CloseOtherWindows();
 
     const bool undone = Undelete(store, nb);
 
@@ -156,6 +157,7 @@ void Undelete2(ModelStore& store, Neighbours& nb) {
 
 void PonowUndelete(ModelStore& store, Neighbours& nb) {
     nb.Entry->CollapseToolWindows();
+    nb.Editor->CloseOtherWindows();
     nb.Entry->ResetSupport2DCounters(0);
 
     const bool redone = store.Undo.Redo(store);

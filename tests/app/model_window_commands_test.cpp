@@ -14,6 +14,7 @@
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
+#include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "register/ui/units_window.h"
@@ -124,6 +125,7 @@ TEST_F(ModelWindowCommands, RebuildAllDividesTheLinesByTheMaximumElementSize) {
     EXPECT_EQ(store.Undo.Position(), 1);
 }
 
+// The buttons of the history and what a step closes first.
 TEST_F(ModelWindowCommands, UndoAndRedoButtonsFollowTheHistory) {
     TForm2& w = *windows.Form2;
     store.Settings.ModelLoaded = 1;
@@ -139,13 +141,19 @@ TEST_F(ModelWindowCommands, UndoAndRedoButtonsFollowTheHistory) {
     EXPECT_TRUE(w.QuickUndo->isVisible());
     EXPECT_FALSE(w.SpeedButton23->isEnabled()); // "Ponów"
 
+    windows.Opis->show(); // other windows close before a step
+    windows.Jednostki->show();
     w.SpeedButton16->click();
+    EXPECT_FALSE(windows.Opis->isVisible());
+    EXPECT_FALSE(windows.Jednostki->isVisible());
     EXPECT_EQ(store.Header.N, 1);
     EXPECT_FALSE(w.SpeedButton16->isEnabled());
     EXPECT_FALSE(w.QuickUndo->isVisible());
     ASSERT_TRUE(w.SpeedButton23->isEnabled());
 
+    windows.Opis->show();
     w.SpeedButton23->click();
+    EXPECT_FALSE(windows.Opis->isVisible());
     EXPECT_EQ(store.Header.N, 2);
     EXPECT_TRUE(w.SpeedButton16->isEnabled());
     EXPECT_FALSE(w.SpeedButton23->isEnabled());

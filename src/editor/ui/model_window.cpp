@@ -473,6 +473,10 @@ void TForm2::PonowUndelete() {
     kelta::PonowUndelete(store_, form1_.Links());
 }
 
+void TForm2::CloseOtherWindows() {
+    form1_.ZamknijInneOkna();
+}
+
 void TForm2::SetUndoButtons(bool canUndo, bool canRedo) {
     SpeedButton16->setEnabled(canUndo);
     QuickUndo->setVisible(canUndo);

@@ -88,6 +88,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void SetMergeEnabled(bool enabled) override;
     void PrepareNewModel(const std::array<QString, 4>& recentCaptions) override;
     void Undelete2() override;
+    void CloseOtherWindows() override;
     // "Cofnij" with its quick-access item, and "Ponów".
     void SetUndoButtons(bool canUndo, bool canRedo) override;
     // The redo command ("Ponów").
