@@ -138,6 +138,7 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     auto* axes = new AxisBox(Form2->Panel1);
     View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
     Form2->SetDrawingArea(area);
+    Form1->RebuildViewMatrix = [this] { View->View.MatrixRotate(); };
     if (auto* side = qobject_cast<QVBoxLayout*>(Form2->Panel1->layout())) side->insertWidget(0, View->Panel4);
     DrawingCommands& cmd = *View->Commands2;
     Form2->RepaintHook = [this] {

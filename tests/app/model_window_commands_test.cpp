@@ -18,6 +18,7 @@
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "register/ui/units_window.h"
+#include "view/ui/model_view.h"
 
 using namespace kelta;
 
@@ -157,4 +158,18 @@ TEST_F(ModelWindowCommands, UndoAndRedoButtonsFollowTheHistory) {
     EXPECT_EQ(store.Header.N, 2);
     EXPECT_TRUE(w.SpeedButton16->isEnabled());
     EXPECT_FALSE(w.SpeedButton23->isEnabled());
+}
+
+TEST_F(ModelWindowCommands, NewModelStartsWithTheViewUnturned) {
+    ViewState& view = windows.View->View;
+    windows.View->Commands.RotPlusXRysujBudynek();
+    ASSERT_NE(view.R().M[1][1], 1.0f);
+
+    windows.Form1->ShowUnitsForNewModel = [] {};
+    windows.Form1->NowyModelOgolny();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(view.R().M[size_t(i)][size_t(j)], i == j ? 1.0f : 0.0f) << i << j;
+    EXPECT_EQ(store.Header.ViewAngles[0], 0.0f);
+    windows.Form2->hide();
 }

@@ -209,6 +209,7 @@ void TForm1::Inicjacja() {
     s.ViewAxis1 = {1, 0, 0};
     s.ViewAxis2 = {0, 1, 0};
     s.ViewAxis3 = {0, 0, 1};
+    if (RebuildViewMatrix) RebuildViewMatrix();
     store_.Header.ViewAngles[0] = store_.Header.ViewAngles[1] = store_.Header.ViewAngles[2] = 0;
     s.PrincipalStressMark = 0;
     s.VisibleGroups = SetofByte{0};

@@ -119,6 +119,7 @@ class TForm1 : public QMainWindow {
     std::function<void()> ShowAbout;            // the About box, modally
     std::function<void()> ShowHelp;             // the help window
     std::function<void()> DiscardPendingInput;  // discards pending keyboard and mouse input
+    std::function<void()> RebuildViewMatrix;    // the view follows the view axes again
     // The windows that ZamknijInneOkna closes, in its order; each sets the
     // operation that closes it when it is visible.
     enum class OtherWindow {
