@@ -85,7 +85,8 @@ TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
     EXPECT_EQ(s.Obj(3).Point, TPoint3D(4, -2, 1));
     EXPECT_EQ(s.Obj(1).Groups, SetofByte{0});
     EXPECT_EQ(s.MeshErrorFlag, -1);
-    EXPECT_FLOAT_EQ(s.Header.FittedScale, float(0.8 * 1000 / std::sqrt(5.02 * 5.02 + 4.02 * 4.02 + 2.52 * 2.52)));
+    EXPECT_FLOAT_EQ(s.Header.FittedScale,
+                    float(0.8 * 1000 / std::sqrt(5.02 * 5.02 + 4.02 * 4.02 + 2.52 * 2.52)));
     EXPECT_FLOAT_EQ(s.Header.Scale, s.Header.FittedScale);
 
     const auto withLine = ParseTextModel("1 2\n1 0 0 0 0\n1 0 1 0 0\n2 2 1 2 100 100 100\n", 1, &error);
