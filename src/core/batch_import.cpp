@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/geometry_division.h"
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
 #include "core/object_layout.h"
@@ -285,12 +286,9 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
         if (src.Kind == KindLine) o->Divisions = 1;
         records.push_back(std::move(o));
         if (src.Kind == KindPoint) {
-            // Only points widen the extent; a centre does not.
-            const TPoint3D& p = src.Point;
-            h.ExtentMin = TPoint3D(std::min(h.ExtentMin.X, p.X), std::min(h.ExtentMin.Y, p.Y),
-                                   std::min(h.ExtentMin.Z, p.Z));
-            h.ExtentMax = TPoint3D(std::max(h.ExtentMax.X, p.X), std::max(h.ExtentMax.Y, p.Y),
-                                   std::max(h.ExtentMax.Z, p.Z));
+            // Only points widen the extent, with the merge margin as for any
+            // point added; a centre does not.
+            IfMinMaxData(h, store.Settings.MergePrecision, src.Point);
         }
     }
     h.N = int32_t(records.size());

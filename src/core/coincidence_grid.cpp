@@ -242,15 +242,24 @@ int SprawdzLinie(const ModelStore& store, int od, int bez, const QStringList& it
     return SprawdzLinie(store, od, bez, ItemNumbers(items));
 }
 
-int SprawdzLinie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
-                  Items items) {
+// The first object of the given kind in the grid cells around xy, other than
+// bez, that the test accepts; 0 when there is none or nothing to match.
+template <typename Test>
+int SearchObjectsNear(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                      uint8_t kind, Items items, Test test) {
     if (items.empty()) return 0;
     return grid.Search(xy, [&](const GridItem& g) {
         const int i = g.Num;
         if (i == bez || !IsObject(store, i)) return false;
         const ModelObject& o = store.Obj(i);
-        return o.Kind == KindLine && ListMatches(o, 1, items);
+        return o.Kind == kind && test(o);
     });
+}
+
+int SprawdzLinie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
+                  Items items) {
+    return SearchObjectsNear(store, grid, xy, bez, KindLine, items,
+                             [&](const ModelObject& o) { return ListMatches(o, 1, items); });
 }
 
 int SprawdzPowierzchnie(const ModelStore& store, int od, int bez, Items items, Items items2) {
@@ -269,13 +278,8 @@ int SprawdzPowierzchnie(const ModelStore& store, int od, int bez, const QStringL
 
 int SprawdzPowierzchnie2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
                          Items items) {
-    if (items.empty()) return 0;
-    return grid.Search(xy, [&](const GridItem& g) {
-        const int i = g.Num;
-        if (i == bez || !IsObject(store, i)) return false;
-        const ModelObject& o = store.Obj(i);
-        return o.Kind == KindSurface && SidePointsMatch(store, o, items);
-    });
+    return SearchObjectsNear(store, grid, xy, bez, KindSurface, items,
+                             [&](const ModelObject& o) { return SidePointsMatch(store, o, items); });
 }
 
 int SprawdzBryly(ModelStore& store, int od, int bez, Items items) {
@@ -294,13 +298,8 @@ int SprawdzBryly(ModelStore& store, int od, int bez, const QStringList& items) {
 
 int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez,
                   Items items) {
-    if (items.empty()) return 0;
-    return grid.Search(xy, [&](const GridItem& g) {
-        const int i = g.Num;
-        if (i == bez || !IsObject(store, i)) return false;
-        const ModelObject& o = store.Obj(i);
-        return o.Kind == KindSolid && SidePointsMatch(store, o, items);
-    });
+    return SearchObjectsNear(store, grid, xy, bez, KindSolid, items,
+                             [&](const ModelObject& o) { return SidePointsMatch(store, o, items); });
 }
 
 namespace {

@@ -75,14 +75,18 @@ TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
     const auto m = ParseTextModel("3 0\n1 0 1.0 2.0 3.0\n1 0 -1 0 0.5\n1 0 4 -2 1E+0000\n", 1, &error);
     ASSERT_TRUE(m) << error.toStdString();
     ModelStore s;
+    s.Settings.SetMergePrecision(0.01f);
     ApplyTextModel(s, *m, 1000);
     EXPECT_EQ(s.Header.N, 3);
-    EXPECT_EQ(s.Header.ExtentMin, TPoint3D(-1, -2, 0.5f));
-    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(4, 2, 3));
+    // Each point widens the box with the merge margin beyond it.
+    const float t = 0.01f;
+    EXPECT_EQ(s.Header.ExtentMin, TPoint3D(-1 - t, -2 - t, 0.5f - t));
+    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(4 + t, 2 + t, 3 + t));
     EXPECT_EQ(s.Obj(3).Point, TPoint3D(4, -2, 1));
     EXPECT_EQ(s.Obj(1).Groups, SetofByte{0});
     EXPECT_EQ(s.MeshErrorFlag, -1);
-    EXPECT_FLOAT_EQ(s.Header.FittedScale, float(0.8 * 1000 / std::sqrt(25.0 + 16 + 6.25)));
+    EXPECT_FLOAT_EQ(s.Header.FittedScale,
+                    float(0.8 * 1000 / std::sqrt(5.02 * 5.02 + 4.02 * 4.02 + 2.52 * 2.52)));
     EXPECT_FLOAT_EQ(s.Header.Scale, s.Header.FittedScale);
 
     const auto withLine = ParseTextModel("1 2\n1 0 0 0 0\n1 0 1 0 0\n2 2 1 2 100 100 100\n", 1, &error);
@@ -91,7 +95,7 @@ TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
     EXPECT_EQ(s.Header.N, 3);
     EXPECT_EQ(s.Header.SpareCounter, 1);
     EXPECT_EQ(s.Header.SchemeCount, 2);
-    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(1, 0, 0));
+    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(1 + t, t, t));
     EXPECT_EQ(s.Obj(3).Kind, KindLine);
     EXPECT_EQ(s.Obj(3).Len(1), 2);
     EXPECT_EQ(s.Obj(3).Ref(1, 2), 2);
@@ -219,7 +223,17 @@ TEST(BatchImport, ImportReplacesTheObjectsAndMeshButKeepsRegisterGroupsAndHistor
     const auto m = ParseTextModel("1 0 1 0 5 5 5", 0, &error);
     ASSERT_TRUE(m);
     ApplyTextModel(s, *m, 1000);
-    EXPECT_FLOAT_EQ(s.Header.FittedScale, 1.0f); // a zero extent is never divided by
+    // One point: the box is its merge margin on every side.
+    const double t = s.Settings.MergePrecision;
+    const double fit = 0.8 * 1000 / (2 * t * std::sqrt(3.0));
+    EXPECT_NEAR(s.Header.FittedScale, fit, fit * 1e-3); // the box's corners are floats
+    // Without a margin the box has no size, and it is never divided by.
+    {
+        ModelStore z;
+        z.Settings.SetMergePrecision(0);
+        ApplyTextModel(z, *m, 1000);
+        EXPECT_FLOAT_EQ(z.Header.FittedScale, 1.0f);
+    }
     EXPECT_EQ(s.Header.N, 1);
     // A reused record keeps nothing of the old model's object.
     EXPECT_EQ(s.Obj(1).Section, 0);
@@ -397,7 +411,8 @@ TEST_F(ConverterFixture, SampleBatchFileBecomesAModel) {
     EXPECT_EQ(slab.Len(3), 1);
     EXPECT_EQ(slab.Ref(3, 1), 13);
     EXPECT_EQ(slab.Point, TPoint3D(3, 2, 3.5f));
-    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(6, 4, 3.5f));
+    const float t = s.Settings.MergePrecision;
+    EXPECT_EQ(s.Header.ExtentMax, TPoint3D(6 + t, 4 + t, 3.5f + t));
 }
 
 TEST_F(ConverterFixture, BadLinesAreReportedByNumber) {
