@@ -146,6 +146,11 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         View->SpeedButton24OK();
     };
     Form2->CaptionsHook = [this] { View->Commands2->ApplyCaptions(); };
+    // A turned view shows its angles in the model window's side panel.
+    View->AngleLabelsShown = [this](const QString& fx, const QString& fy, const QString& fz) {
+        Form2->ShowViewAngles(fx, fy, fz);
+    };
+    View->AngleBoxShown = [this](int axis, const QString& text) { Form2->ShowAngleBox(axis, text); };
     Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
     Form2->ClearDrawingHook = [this] {
         View->ClearBitmap();

@@ -190,4 +190,12 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
 // of the load schemes, and the list contents the windows show.
 SchemeControls RefreshSchemeTables(ModelStore& store);
 
+// The highest load-scheme number named by a load entry of the register (0
+// when there is none).
+int LargestSchemeNumber(const ModelStore& store);
+// The model window's lists: "NONE" and the scheme-name entries in register
+// order; "ALL" and the names of groups 1..group count.
+QStringList SchemeNameList(const ModelStore& store);
+QStringList GroupNameList(const ModelStore& store);
+
 } // namespace kelta

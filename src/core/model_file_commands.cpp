@@ -9,10 +9,10 @@
 #include <future>
 #include <system_error>
 
+#include "core/language.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
-#include "core/language.h"
 #include "core/numbers.h"
 #include "core/undo_history.h"
 
@@ -30,14 +30,6 @@ int CellInt(const RegisterEntry& e, int cell) {
     return int(*v);
 }
 
-int LargestSchemeNumber(const ModelStore& s) {
-    int largest = 0;
-    for (int e = 1; e <= s.Register.Count; ++e)
-        if (s.Register.Entry(e).Group == LoadGroup)
-            largest = std::max(largest, CellInt(s.Register.Entry(e), 1));
-    return largest;
-}
-
 // The silent mesh for drawing and the depth order of the solid view.
 void Regenerate(ModelStore& s, Neighbours& nb) {
     s.DepthOrderRefresh = 1;
@@ -48,6 +40,30 @@ void Regenerate(ModelStore& s, Neighbours& nb) {
 }
 
 } // namespace
+
+int LargestSchemeNumber(const ModelStore& s) {
+    int largest = 0;
+    for (int e = 1; e <= s.Register.Count; ++e)
+        if (s.Register.Entry(e).Group == LoadGroup)
+            largest = std::max(largest, CellInt(s.Register.Entry(e), 1));
+    return largest;
+}
+
+QStringList SchemeNameList(const ModelStore& s) {
+    QStringList list{QStringLiteral("NONE")};
+    for (int e = 1; e <= s.Register.Count; ++e) {
+        const RegisterEntry& r = s.Register.Entry(e);
+        if (r.Group == LoadGroup && r.Kind == SchemeNameKind) list << r.Cells[0];
+    }
+    return list;
+}
+
+QStringList GroupNameList(const ModelStore& s) {
+    QStringList list{QStringLiteral("ALL")};
+    for (int g = 1; g <= std::min(s.Counters.GroupCount, RegisterSize - 1); ++g)
+        list << s.Register.GroupName(g);
+    return list;
+}
 
 SchemeControls RefreshSchemeTables(ModelStore& s) {
     SchemeControls c;
@@ -87,9 +103,7 @@ SchemeControls RefreshSchemeTables(ModelStore& s) {
         c.CategoryIndex = firstCategory;
     }
 
-    c.GroupList << QStringLiteral("ALL");
-    for (int g = 1; g <= std::min(s.Counters.GroupCount, RegisterSize - 1); ++g)
-        c.GroupList << s.Register.GroupName(g);
+    c.GroupList = GroupNameList(s);
     return c;
 }
 

@@ -9,17 +9,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/messages.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/numbers.h"
 #include "core/startup.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
@@ -237,11 +240,21 @@ void TForm2::BuildSidePanel() {
     Panel1->setFixedWidth(128);
     auto* layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(2, 2, 2, 2);
+    // Each angle box beside its label (" Fx=0,0" and so on).
     for (int i = 0; i < 3; ++i) {
+        auto* angleRow = new QHBoxLayout;
+        AngleLabels[i] = new QLabel(Panel1);
+        AngleLabels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 4));
+        angleRow->addWidget(AngleLabels[i]);
         AngleEdits[i] = new QLineEdit(QStringLiteral("0"), Panel1);
         AngleEdits[i]->setObjectName(QStringLiteral("AngleEdit%1").arg(i + 1));
-        layout->addWidget(AngleEdits[i]);
+        angleRow->addWidget(AngleEdits[i]);
+        layout->addLayout(angleRow);
     }
+    const auto& a = store_.Header.ViewAngles;
+    ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1, 4),
+                   QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1, 4),
+                   QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1, 4));
     Label15 = new QLabel(Panel1);
     Label15->setObjectName(QStringLiteral("Label15"));
     layout->addWidget(Label15);
@@ -482,6 +495,54 @@ void TForm2::SetUndoButtons(bool canUndo, bool canRedo) {
     QuickUndo->setVisible(canUndo);
     SpeedButton23->setEnabled(canRedo);
     RebuildQuickAccess();
+}
+
+void TForm2::OdtworzComboBox12() {
+    const int shown = ComboBox1->currentIndex();
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(SchemeNameList(store_));
+    ComboBox1->setCurrentIndex(std::clamp(shown, 0, ComboBox1->count() - 1));
+    store_.Header.SchemeCount = LargestSchemeNumber(store_);
+}
+
+void TForm2::UstawComboBox3() {
+    const QSignalBlocker quiet(ComboBox3);
+    ComboBox3->clear();
+    ComboBox3->addItems(GroupNameList(store_));
+    ComboBox3->setCurrentIndex(0);
+}
+
+void TForm2::ClampSchemeSpin() {
+    // The spin edit reaches no further than the highest scheme the register
+    // names; with no scheme at all it keeps its range (the first scheme may
+    // be waiting for its name).
+    const int highest = store_.Header.SchemeCount;
+    if (highest >= 1) {
+        SpinEdit1->setRange(1, highest); // a value above moves to the maximum
+        Label16->setText(QString::number(highest));
+    }
+    const int scheme = SpinEdit1->value();
+    ComboBox1->setCurrentIndex(scheme >= 1 && scheme < ComboBox1->count() ? scheme : 0);
+}
+
+void TForm2::ShowSchemeCategory() {
+    const int scheme = SpinEdit1->value();
+    if (scheme < 1 || scheme > store_.Header.SchemeCount ||
+        scheme >= int(store_.Settings.SchemeCategory.size()))
+        return;
+    const int category = store_.Settings.SchemeCategory[size_t(scheme)];
+    if (category < ComboBox2->count()) ComboBox2->setCurrentIndex(category);
+}
+
+void TForm2::ShowViewAngles(const QString& fx, const QString& fy, const QString& fz) {
+    AngleLabels[0]->setText(fx);
+    AngleLabels[1]->setText(fy);
+    AngleLabels[2]->setText(fz);
+}
+
+void TForm2::ShowAngleBox(int axis, const QString& text) {
+    if (axis >= 1 && axis <= 3) AngleEdits[size_t(axis - 1)]->setText(text);
 }
 
 bool TForm2::SaveModel() {

@@ -91,6 +91,16 @@ class TForm2 : public QMainWindow, public EditorServices {
     void CloseOtherWindows() override;
     // "Cofnij" with its quick-access item, and "Ponów".
     void SetUndoButtons(bool canUndo, bool canRedo) override;
+    // The scheme and group lists rebuilt from the register after undo and
+    // redo, the scheme spin edit kept within the schemes that exist, and the
+    // category of the shown scheme.
+    void OdtworzComboBox12() override;
+    void UstawComboBox3() override;
+    void ClampSchemeSpin() override;
+    void ShowSchemeCategory() override;
+    // The angle labels Label4..Label6 and the angle box of one axis (1..3).
+    void ShowViewAngles(const QString& fx, const QString& fy, const QString& fz) override;
+    void ShowAngleBox(int axis, const QString& text);
     // The redo command ("Ponów").
     void PonowUndelete();
     bool SaveModel() override;
@@ -143,11 +153,12 @@ class TForm2 : public QMainWindow, public EditorServices {
     QAction* RedukujPolpasmo = nullptr;
     QAction* Help = nullptr;
     QAction* OProgramie = nullptr;
-    QWidget* Panel1 = nullptr;     // side panel
-    QLabel* Label15 = nullptr;     // "Schemat"
-    QSpinBox* SpinEdit1 = nullptr; // current load scheme
-    QLabel* Label16 = nullptr;     // its number
-    std::array<QLineEdit*, 3> AngleEdits{};
+    QWidget* Panel1 = nullptr;              // side panel
+    QLabel* Label15 = nullptr;              // "Schemat"
+    QSpinBox* SpinEdit1 = nullptr;          // current load scheme
+    QLabel* Label16 = nullptr;              // its number
+    std::array<QLineEdit*, 3> AngleEdits{}; // Edit9, Edit10, Edit11
+    std::array<QLabel*, 3> AngleLabels{};   // Label4, Label5, Label6
     QWidget* InfoPanel = nullptr;
     QLabel* InfoLabel = nullptr;
     QToolBar* Panel9 = nullptr;           // load-scheme and group toolbar

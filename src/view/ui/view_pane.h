@@ -41,6 +41,10 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
     // The screen overlays redrawn after every copy (dimension lines and
     // pinned labels).
     std::function<void(QPainter&)> ScreenOverlays;
+    // Where the turned view's angles are shown: the model window's three
+    // angle labels (" Fx=..") and its angle box of one axis (1..3).
+    std::function<void(const QString&, const QString&, const QString&)> AngleLabelsShown;
+    std::function<void(int axis, const QString& text)> AngleBoxShown;
 
     // The one repaint of the model window.
     RepaintScene SpeedButton24OK();
@@ -55,6 +59,12 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
     void RecomputeCentres() override;
     int RotationStep() const override;
     bool Model2D() const override;
+    void ShowAngleLabels(const QString& fx, const QString& fy, const QString& fz) override {
+        if (AngleLabelsShown) AngleLabelsShown(fx, fy, fz);
+    }
+    void ShowAngleBox(int axis, const QString& text) override {
+        if (AngleBoxShown) AngleBoxShown(axis, text);
+    }
 
   private:
     void AreaResized();
