@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <new>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -41,6 +43,11 @@ KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, 
 bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        if (OutOfMemoryHandler)
+            OutOfMemoryHandler();
+        else if (ErrorHandler)
+            ErrorHandler(QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
         if (ErrorHandler) ErrorHandler(QString::fromLocal8Bit(e.what()));
     } catch (...) {

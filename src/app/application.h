@@ -34,6 +34,9 @@ class KeltaApplication : public QApplication {
     // the undo question and never crosses the event loop.
     bool notify(QObject* receiver, QEvent* event) override;
     std::function<void(const QString& message)> ErrorHandler;
+    // Running out of memory is not offered for undo: it is reported with the
+    // catalogue's out-of-memory message, which ends the program.
+    std::function<void()> OutOfMemoryHandler;
 };
 
 // The program's windows, created in start-up order; each lives until the end.

@@ -1,6 +1,7 @@
 // Start-up of Kelta Free: the application, the model store and the windows.
 
 #include "app/application.h"
+#include "core/messages.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 
@@ -11,8 +12,10 @@ int main(int argc, char** argv) {
     app.ErrorHandler = [&windows](const QString& message) {
         windows.Form1->ApplicationEvents1Exception(message);
     };
+    app.OutOfMemoryHandler = [&store, &windows] { kelta::MessageOut(store, windows.Links, 8); };
     windows.Start();
     const int code = app.exec();
     app.ErrorHandler = nullptr;
+    app.OutOfMemoryHandler = nullptr;
     return code;
 }

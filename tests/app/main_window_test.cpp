@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,18 @@ TEST_F(MainWindowTest, ErrorThrownByAHandlerReachesTheQuestionNotTheEventLoop) {
     test::App().ErrorHandler = nullptr;
     ASSERT_FALSE(messages.texts.isEmpty());
     EXPECT_TRUE(messages.texts.back().startsWith("boom: -->"));
+}
+
+TEST_F(MainWindowTest, OutOfMemoryInAHandlerGoesToTheMemoryMessageNotTheUndoQuestion) {
+    int outOfMemory = 0;
+    test::App().ErrorHandler = [this](const QString& m) { form.ApplicationEvents1Exception(m); };
+    test::App().OutOfMemoryHandler = [&outOfMemory] { ++outOfMemory; };
+    QTimer::singleShot(0, &form, [] { throw std::bad_alloc(); });
+    EXPECT_TRUE(test::WaitFor([&] { return outOfMemory == 1; }));
+    test::App().ErrorHandler = nullptr;
+    test::App().OutOfMemoryHandler = nullptr;
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(editor.undos, 0);
 }
 
 TEST_F(MainWindowTest, RecentEntryWithoutFileShowsTheMissingFileMessage) {
