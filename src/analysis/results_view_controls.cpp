@@ -129,7 +129,8 @@ SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum
         c.GravityEnabled = category == PermanentCategory;
         for (int e = 1; e <= store.Register.Count && !c.GravityDown; ++e) {
             const RegisterEntry& r = store.Register.Entry(e);
-            c.GravityDown = r.Group == LoadEntryGroup && r.Kind == GravityEntryKind && SchemeNumber(r) == value;
+            c.GravityDown =
+                r.Group == LoadEntryGroup && r.Kind == GravityEntryKind && SchemeNumber(r) == value;
         }
         c.ShowScheme = store.ResultsLoaded != 0;
         return c;

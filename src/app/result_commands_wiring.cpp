@@ -94,7 +94,8 @@ void PaletteResultsServices::ClosePalettes() {
     palettes_.ClosePalettes();
 }
 void PaletteResultsServices::ResultsStateDisplay(bool otherThanBars) {
-    palettes_.ResultsStateDisplay(ComponentFlags ? ComponentFlags() : std::array<int32_t, 18>{}, otherThanBars);
+    palettes_.ResultsStateDisplay(ComponentFlags ? ComponentFlags() : std::array<int32_t, 18>{},
+                                  otherThanBars);
 }
 void PaletteResultsServices::Form14BitBtn2Click() {
     palettes_.ClearNodeResults();
@@ -243,9 +244,9 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         QToolButton* button = nodePalette ? Palettes->Form14->SpeedButton7 : Palettes->Form15->SpeedButton9;
         const QSize size = Animation->OptionsSize();
         const int areaTop = View->Area->mapTo(Form2.get(), QPoint(0, 0)).y();
-        Animation->ShowOptions(AnimationOptionsPlace(palette->geometry(),
-                                                     QRect(button->mapTo(palette, QPoint(0, 0)), button->size()),
-                                                     size.width(), size.height(), Form2->height(), areaTop));
+        Animation->ShowOptions(AnimationOptionsPlace(
+            palette->geometry(), QRect(button->mapTo(palette, QPoint(0, 0)), button->size()), size.width(),
+            size.height(), Form2->height(), areaTop));
     };
     // "Diag" sets the solid-view flag, "Wyczyść" clears it.
     h.SetSolidView = [this, &store](bool on) { Links.SolidView->SetSolidViewOn(store, on); };

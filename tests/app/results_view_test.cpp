@@ -268,8 +268,12 @@ TEST_F(ResultsView, LeavingTheResultsPictureClearsBothPalettes) {
         EXPECT_FALSE(b->isChecked());
     for (QToolButton* b : f15.Components)
         EXPECT_FALSE(b->isChecked());
-    for (const char* name : {"SpeedButton110", "SpeedButton118", "SpeedButton113"})
-        if (auto* b = f2().findChild<QToolButton*>(QString::fromLatin1(name))) EXPECT_FALSE(b->isEnabled()) << name;
+    for (const char* name : {"SpeedButton110", "SpeedButton118", "SpeedButton113"}) {
+        auto* b = f2().findChild<QToolButton*>(QString::fromLatin1(name));
+        if (b) {
+            EXPECT_FALSE(b->isEnabled()) << name;
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/model_store.h"
+#include "core/modes.h"
 #include "results/palette_state.h"
 #include "results/scheme_switch.h"
 
@@ -16,18 +17,14 @@ namespace kelta {
 
 namespace {
 
-QString Pick(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 0 ? pl : en);
-}
-
 const char* const AxisNames[18] = {"x",  "y",  "z",  "x",  "y",  "z",  "x",  "y",  "z",
                                    "xy", "yz", "xz", "xx", "yy", "zz", "xx", "yy", "zz"};
 
 } // namespace
 
 TForm15::TForm15(ModelStore& store, ResultViewState& state, const PaletteHooks& hooks, QWidget* parent)
-    : ResultPaletteFrame("TForm15", {"M", "T", "N"}, 24, 198, parent), Logic(store, state, Controls, hooks),
-      store_(store), state_(state), hooks_(hooks) {
+    : ResultPaletteFrame("TForm15", {"M", "T", "N"}, 24, 198, store, state, hooks, parent),
+      Logic(store, state, Controls, hooks) {
     auto* g = new QGridLayout(Body);
     g->setContentsMargins(4, 2, 4, 2);
     g->setSpacing(1);
@@ -98,23 +95,13 @@ TForm15::TForm15(ModelStore& store, ResultViewState& state, const PaletteHooks& 
     clicked(SpeedButton30, [this] { Logic.BlockClick(false); });
     clicked(SpeedButton31, [this] { Logic.BlockClick(true); });
 
-    RadioGroup2 = new ColourCountGroup("RadioGroup2", QStringLiteral("RGB"), Body);
-    RadioGroup1 = new ColourCountGroup("RadioGroup1", QStringLiteral("B-W"), Body);
+    MakeSharedControls([this](int position) { Logic.UpDown1MouseUp(position); },
+                       [this](bool rgb, int item) { Logic.ColourGroupClick(rgb, item); },
+                       [this] { Logic.BitBtn2Click(); });
     g->addWidget(RadioGroup2, 0, 8, 3, 1);
     g->addWidget(RadioGroup1, 3, 8, 3, 1);
-    RadioGroup2->Clicked = [this](int item) { Run([this, item] { Logic.ColourGroupClick(true, item); }); };
-    RadioGroup1->Clicked = [this](int item) { Run([this, item] { Logic.ColourGroupClick(false, item); }); };
-
-    UpDownUp = new QToolButton(Body);
-    UpDownUp->setObjectName(QStringLiteral("UpDown1Up"));
-    UpDownUp->setArrowType(Qt::UpArrow);
-    UpDownDown = new QToolButton(Body);
-    UpDownDown->setObjectName(QStringLiteral("UpDown1Down"));
-    UpDownDown->setArrowType(Qt::DownArrow);
     g->addWidget(UpDownUp, 6, 6);
     g->addWidget(UpDownDown, 6, 7);
-    connect(UpDownUp, &QToolButton::released, this, [this] { Logic.UpDown1MouseUp(2); });
-    connect(UpDownDown, &QToolButton::released, this, [this] { Logic.UpDown1MouseUp(0); });
 
     CheckBox1 = new QCheckBox(Body);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -133,20 +120,13 @@ TForm15::TForm15(ModelStore& store, ResultViewState& state, const PaletteHooks& 
     g->addWidget(TrackBar1, 7, 0, 1, 6);
     connect(TrackBar1, &QSlider::valueChanged, this, [this](int v) { Logic.TrackBar1Change(v); });
 
-    BitBtn2 = new QPushButton(QStringLiteral("&Wyczyść"), Body);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     g->addWidget(BitBtn2, 7, 6, 1, 3);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 
     StripHovered = [this] {
         if (Tag == 0) Form15Rozwin();
     };
     StripClicked = [this] { Form15Zwin(); };
     Touched = [this] { Logic.FormClick(); };
-    Wheel = [this](bool up) {
-        if (up && hooks_.WheelUp) hooks_.WheelUp();
-        if (!up && hooks_.WheelDown) hooks_.WheelDown();
-    };
     Sync();
     hide();
 }
@@ -163,12 +143,6 @@ void TForm15::ReadButtons() {
     p.Mesh = SpeedButton1->isChecked();
 }
 
-void TForm15::Run(const std::function<void()>& handler) {
-    ReadButtons();
-    handler();
-    Sync();
-}
-
 void TForm15::CheckFalse() {
     Logic.CheckFalse();
     Sync();
@@ -176,20 +150,16 @@ void TForm15::CheckFalse() {
 
 void TForm15::Sync() {
     const ElementPaletteState& p = state_.Palettes.Element;
-    auto set = [](QAbstractButton* b, bool on) {
-        const QSignalBlocker block(b);
-        b->setChecked(on);
-    };
-    set(SpeedButton10, p.Map);
-    set(SpeedButton2, p.Diag);
-    set(SpeedButton3, p.Value);
-    set(SpeedButton8, p.Multi);
-    set(SpeedButton5, p.Node);
-    set(SpeedButton6, p.Ave);
-    set(SpeedButton7, p.Coor);
-    set(SpeedButton1, p.Mesh);
-    set(SpeedButton30, p.StrainBlock == 0);
-    set(SpeedButton31, p.StrainBlock != 0);
+    SetDown(SpeedButton10, p.Map);
+    SetDown(SpeedButton2, p.Diag);
+    SetDown(SpeedButton3, p.Value);
+    SetDown(SpeedButton8, p.Multi);
+    SetDown(SpeedButton5, p.Node);
+    SetDown(SpeedButton6, p.Ave);
+    SetDown(SpeedButton7, p.Coor);
+    SetDown(SpeedButton1, p.Mesh);
+    SetDown(SpeedButton30, p.StrainBlock == 0);
+    SetDown(SpeedButton31, p.StrainBlock != 0);
     SpeedButton31->setProperty("Tag", p.StrainBlock);
     {
         const QSignalBlocker b1(CheckBox1), b2(CheckBox2), b3(TrackBar1);
@@ -199,7 +169,7 @@ void TForm15::Sync() {
     }
     for (int c = 1; c <= 18; ++c) {
         QToolButton* b = Components[size_t(c - 1)];
-        set(b, Controls.Down[size_t(c - 1)]);
+        SetDown(b, Controls.Down[size_t(c - 1)]);
         b->setEnabled(Controls.Enabled[size_t(c - 1)]);
         b->setText(ComponentButtonCaption(c, p.StrainBlock != 0));
         AxisLabels[size_t(c - 1)]->setEnabled(Controls.Enabled[size_t(c - 1)]);
@@ -215,36 +185,26 @@ void TForm15::FormActivate() {
 
 void TForm15::Recaption() {
     const int lang = store_.Language;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(store_.Appearance.Colours[ColourSlot::Panel]));
-    setPalette(pal);
-    const QColor font = QColor::fromRgb(PlatformToRgb(store_.Appearance.Fonts[1].Colour));
-    for (QLabel* l : AxisLabels) {
-        QPalette lp = l->palette();
-        lp.setColor(QPalette::WindowText, font);
-        l->setPalette(lp);
-    }
-    BitBtn2->setText(Pick(lang, "&Wyczyść", "&Clear"));
-    SpeedButton1->setToolTip(Pick(lang, "Nałóż siatkę elementów na mapę", "Mesh of elements on maps"));
-    SpeedButton2->setToolTip(Pick(lang, "Wykres typu diagram", "Graph of diagram type"));
-    SpeedButton3->setToolTip(Pick(lang, "Pokaż wartości sił wewnętrznych", "Show of internal forces values"));
-    SpeedButton4->setToolTip(Pick(lang, "Animacja prosta", "Simple animation"));
-    SpeedButton5->setToolTip(Pick(lang, "Siły wewnętrzne w węzłach elementów lub w środku elementu",
-                                  "Internal forces in nodes of elements or in centre of element"));
-    SpeedButton6->setToolTip(
-        Pick(lang, "Uśredniaj wartości sił wewnętrznych w węzłach", "Average internal forces in nodes"));
-    SpeedButton7->setToolTip(Pick(lang, "Pokaż siły wewnętrzne w układzie lokalnym lub globalnym",
-                                  "Show internal forces in local or global coordinate system"));
-    SpeedButton8->setToolTip(Pick(lang, "Włącz tryb wielowykresowy", "Turn on multi-graph mode"));
-    SpeedButton10->setToolTip(Pick(lang, "Wykres typu mapa kolorowa", "Graph of colour map type"));
-    SpeedButton11->setToolTip(Pick(lang, "Animacja po schematach", "Animation by schemes"));
-    CheckBox1->setToolTip(Pick(lang, "&Wektor", "&Vector"));
-    CheckBox2->setToolTip(Pick(lang, "&Legenda", "&Legend"));
-    const QString updown = Pick(lang, "Skalowanie wykresu sił wewnętrznych lub pokręć kółkiem",
-                                "Internal forces diagram scalling or wheel around");
-    UpDownUp->setToolTip(updown);
-    UpDownDown->setToolTip(updown);
-    TrackBar1->setToolTip(Pick(lang, "Popraw jakość mapy sił wewnętrznych", "Improving maps quality"));
+    RecaptionShared(std::vector<QWidget*>(AxisLabels.begin(), AxisLabels.end()),
+                    "Skalowanie wykresu sił wewnętrznych lub pokręć kółkiem",
+                    "Internal forces diagram scalling or wheel around");
+    SpeedButton1->setToolTip(PaletteText(lang, "Nałóż siatkę elementów na mapę", "Mesh of elements on maps"));
+    SpeedButton2->setToolTip(PaletteText(lang, "Wykres typu diagram", "Graph of diagram type"));
+    SpeedButton3->setToolTip(
+        PaletteText(lang, "Pokaż wartości sił wewnętrznych", "Show of internal forces values"));
+    SpeedButton4->setToolTip(PaletteText(lang, "Animacja prosta", "Simple animation"));
+    SpeedButton5->setToolTip(PaletteText(lang, "Siły wewnętrzne w węzłach elementów lub w środku elementu",
+                                         "Internal forces in nodes of elements or in centre of element"));
+    SpeedButton6->setToolTip(PaletteText(lang, "Uśredniaj wartości sił wewnętrznych w węzłach",
+                                         "Average internal forces in nodes"));
+    SpeedButton7->setToolTip(PaletteText(lang, "Pokaż siły wewnętrzne w układzie lokalnym lub globalnym",
+                                         "Show internal forces in local or global coordinate system"));
+    SpeedButton8->setToolTip(PaletteText(lang, "Włącz tryb wielowykresowy", "Turn on multi-graph mode"));
+    SpeedButton10->setToolTip(PaletteText(lang, "Wykres typu mapa kolorowa", "Graph of colour map type"));
+    SpeedButton11->setToolTip(PaletteText(lang, "Animacja po schematach", "Animation by schemes"));
+    CheckBox1->setToolTip(PaletteText(lang, "&Wektor", "&Vector"));
+    CheckBox2->setToolTip(PaletteText(lang, "&Legenda", "&Legend"));
+    TrackBar1->setToolTip(PaletteText(lang, "Popraw jakość mapy sił wewnętrznych", "Improving maps quality"));
     Sync();
 }
 
@@ -254,22 +214,11 @@ void TForm15::ResultsStateDisplay(bool otherThanBars) {
 }
 
 void TForm15::Form15Rozwin() {
-    if (hooks_.SetMode) hooks_.SetMode(uint8_t(15)); // Force
-    SetFrame(SlideIn(Frame()));
-    if (SetWheelTarget) SetWheelTarget();
-    raise();
-    update();
+    Rozwin(uint8_t(Force));
 }
 
 void TForm15::Form15Zwin() {
-    const bool wasOpen = Tag == 1;
-    SetFrame(SlideOut(Frame(), WindowWidth ? WindowWidth() : parentWidget()->width(), ElementPaletteParkTop));
-    if (wasOpen) {
-        if (hooks_.SetMode) hooks_.SetMode(uint8_t(0)); // Zoom
-        if (hooks_.Focus) hooks_.Focus();
-    }
-    if (ResultsLoaded && ResultsLoaded()) raise();
-    update();
+    Zwin(ElementPaletteParkTop);
 }
 
 void TForm15::FormClose() {
@@ -279,9 +228,7 @@ void TForm15::FormClose() {
 }
 
 void TForm15::BitBtn2Click() {
-    ReadButtons();
-    Logic.BitBtn2Click();
-    Sync();
+    Run([this] { Logic.BitBtn2Click(); });
 }
 
 } // namespace kelta

@@ -36,11 +36,7 @@ class TForm15 : public ResultPaletteFrame {
     void FormClose();
     void BitBtn2Click();
     void CheckFalse();
-    void Sync();
-
-    std::function<int()> WindowWidth;
-    std::function<void()> SetWheelTarget;
-    std::function<bool()> ResultsLoaded;
+    void Sync() override;
 
     std::array<QToolButton*, 18> Components{}; // SpeedButton12 .. SpeedButton29
     std::array<QLabel*, 18> AxisLabels{};      // Label1 .. Label18
@@ -57,24 +53,15 @@ class TForm15 : public ResultPaletteFrame {
     QToolButton* SpeedButton9 = nullptr;       // more...
     QToolButton* SpeedButton30 = nullptr;      // σ
     QToolButton* SpeedButton31 = nullptr;      // ε
-    QToolButton* UpDownUp = nullptr;
-    QToolButton* UpDownDown = nullptr;
-    ColourCountGroup* RadioGroup2 = nullptr;
-    ColourCountGroup* RadioGroup1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr; // vector
-    QCheckBox* CheckBox2 = nullptr; // legend
+    QCheckBox* CheckBox1 = nullptr;            // vector
+    QCheckBox* CheckBox2 = nullptr;            // legend
     QSlider* TrackBar1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
 
   private:
     // Captions, hints and colours in the current language; the controls
     // shown again from the state.
     void Recaption();
-    void ReadButtons();
-    void Run(const std::function<void()>& handler);
-    ModelStore& store_;
-    ResultViewState& state_;
-    const PaletteHooks& hooks_;
+    void ReadButtons() override;
 };
 
 } // namespace kelta

@@ -8,22 +8,15 @@
 #include <QToolButton>
 
 #include "core/model_store.h"
+#include "core/modes.h"
 #include "results/palette_state.h"
 #include "results/scheme_switch.h"
 
 namespace kelta {
 
-namespace {
-
-QString Pick(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 0 ? pl : en);
-}
-
-} // namespace
-
 TForm14::TForm14(ModelStore& store, ResultViewState& state, const PaletteHooks& hooks, QWidget* parent)
-    : ResultPaletteFrame("TForm14", {"D", "I", "S", "P", "L"}, 19, 192, parent),
-      Logic(store, state, Controls, hooks), store_(store), state_(state), hooks_(hooks) {
+    : ResultPaletteFrame("TForm14", {"D", "I", "S", "P", "L"}, 19, 192, store, state, hooks, parent),
+      Logic(store, state, Controls, hooks) {
     auto* g = new QGridLayout(Body);
     g->setContentsMargins(4, 2, 4, 2);
     g->setSpacing(2);
@@ -93,39 +86,20 @@ TForm14::TForm14(ModelStore& store, ResultViewState& state, const PaletteHooks& 
     connect(SpeedButton7, &QToolButton::clicked, this,
             [this] { Run([this] { Logic.SpeedButton7Click(); }); });
 
-    RadioGroup2 = new ColourCountGroup("RadioGroup2", QStringLiteral("RGB"), Body);
-    RadioGroup1 = new ColourCountGroup("RadioGroup1", QStringLiteral("B-W"), Body);
+    MakeSharedControls([this](int position) { Logic.UpDown1MouseUp(position); },
+                       [this](bool rgb, int item) { Logic.ColourGroupClick(rgb, item); },
+                       [this] { Logic.BitBtn2Click(); });
     g->addWidget(RadioGroup2, 0, 5, 3, 1);
     g->addWidget(RadioGroup1, 3, 5, 3, 1);
-    RadioGroup2->Clicked = [this](int item) { Run([this, item] { Logic.ColourGroupClick(true, item); }); };
-    RadioGroup1->Clicked = [this](int item) { Run([this, item] { Logic.ColourGroupClick(false, item); }); };
-
-    // UpDown1: two arrows over a position 0..2 that goes back to 1.
-    UpDownUp = new QToolButton(Body);
-    UpDownUp->setObjectName(QStringLiteral("UpDown1Up"));
-    UpDownUp->setArrowType(Qt::UpArrow);
-    UpDownDown = new QToolButton(Body);
-    UpDownDown->setObjectName(QStringLiteral("UpDown1Down"));
-    UpDownDown->setArrowType(Qt::DownArrow);
     g->addWidget(UpDownUp, 3, 6);
     g->addWidget(UpDownDown, 4, 6);
-    connect(UpDownUp, &QToolButton::released, this, [this] { Logic.UpDown1MouseUp(2); });
-    connect(UpDownDown, &QToolButton::released, this, [this] { Logic.UpDown1MouseUp(0); });
-
-    BitBtn2 = new QPushButton(QStringLiteral("&Wyczyść"), Body);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     g->addWidget(BitBtn2, 6, 0, 1, 3);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 
     StripHovered = [this] {
         if (Tag == 0) Form14Rozwin();
     };
     StripClicked = [this] { Form14Zwin(); };
     Touched = [this] { Logic.FormClick(); };
-    Wheel = [this](bool up) {
-        if (up && hooks_.WheelUp) hooks_.WheelUp();
-        if (!up && hooks_.WheelDown) hooks_.WheelDown();
-    };
     Sync();
     hide();
 }
@@ -141,30 +115,20 @@ void TForm14::ReadButtons() {
     Controls.AnimS = SpeedButton11->isChecked();
 }
 
-void TForm14::Run(const std::function<void()>& handler) {
-    ReadButtons();
-    handler();
-    Sync();
-}
-
 void TForm14::Sync() {
     const NodePaletteState& p = state_.Palettes.Node;
-    auto set = [](QAbstractButton* b, bool on) {
-        const QSignalBlocker block(b);
-        b->setChecked(on);
-    };
     for (int i = 0; i < 8; ++i)
-        set(Boxes[size_t(i)], Controls.Checked[size_t(i)]);
-    set(SpeedButton10, p.Map);
-    set(SpeedButton2, p.Diag);
-    set(SpeedButton5, p.Value);
-    set(SpeedButton8, p.Multi);
-    set(SpeedButton1, p.Mesh);
-    set(SpeedButton4, Controls.Anim);
-    set(SpeedButton11, Controls.AnimS);
+        SetDown(Boxes[size_t(i)], Controls.Checked[size_t(i)]);
+    SetDown(SpeedButton10, p.Map);
+    SetDown(SpeedButton2, p.Diag);
+    SetDown(SpeedButton5, p.Value);
+    SetDown(SpeedButton8, p.Multi);
+    SetDown(SpeedButton1, p.Mesh);
+    SetDown(SpeedButton4, Controls.Anim);
+    SetDown(SpeedButton11, Controls.AnimS);
     const int family = std::clamp(store_.Counters.ResultFamily, 1, 3);
     for (int f = 0; f < 3; ++f)
-        set(Families[size_t(f)], f + 1 == family);
+        SetDown(Families[size_t(f)], f + 1 == family);
     RadioGroup2->SetItemIndex(Controls.RgbItem);
     RadioGroup1->SetItemIndex(Controls.BwItem);
 }
@@ -176,35 +140,23 @@ void TForm14::FormActivate() {
 
 void TForm14::Recaption() {
     const int lang = store_.Language;
-    const QRgb panel = store_.Appearance.Colours[ColourSlot::Panel];
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(panel));
-    setPalette(pal);
-    const QColor font = QColor::fromRgb(PlatformToRgb(store_.Appearance.Fonts[1].Colour));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Boxes[0], Boxes[1], Boxes[2], Boxes[3], Boxes[4], Boxes[5], Boxes[6],
-                                         Boxes[7], Families[0], Families[1], Families[2]}) {
-        QPalette wp = w->palette();
-        wp.setColor(QPalette::WindowText, font);
-        w->setPalette(wp);
-    }
-    BitBtn2->setText(Pick(lang, "&Wyczyść", "&Clear"));
-    Boxes[0]->setText(Pick(lang, "Translacyjne", "Translation"));
-    Boxes[1]->setText(Pick(lang, "Rotacyjne", "Rotation"));
-    Families[0]->setText(Pick(lang, "Przemieszczenia", "Displacements"));
-    Families[1]->setText(Pick(lang, "Prędkości", "Velocities"));
-    Families[2]->setText(Pick(lang, "Przyspieszenia", "Accelerations"));
-    SpeedButton10->setToolTip(Pick(lang, "Wykres typu mapa kolorowa", "Graph of colour map type"));
-    SpeedButton2->setToolTip(Pick(lang, "Wykres typu diagram", "Graph of diagram type"));
-    SpeedButton3->setToolTip(Pick(lang, "Skala rzeczywista 1:1", "Real scale 1:1"));
-    SpeedButton4->setToolTip(Pick(lang, "Animacja prosta", "Simple animation"));
-    SpeedButton5->setToolTip(Pick(lang, "Pokaż wartości przemieszczeń", "Show of displacements values"));
-    SpeedButton8->setToolTip(Pick(lang, "Włącz tryb wielowykresowy", "Turn on multi-graph mode"));
-    SpeedButton11->setToolTip(Pick(lang, "Animacja po schematach", "Animation by schemes"));
-    const QString updown = Pick(lang, "Skalowanie wykresu przemieszczeń lub pokręć kółkiem",
-                                "Displacements diagram scalling or wheel around");
-    UpDownUp->setToolTip(updown);
-    UpDownDown->setToolTip(updown);
+    std::vector<QWidget*> texts(Boxes.begin(), Boxes.end());
+    texts.insert(texts.end(), Families.begin(), Families.end());
+    RecaptionShared(texts, "Skalowanie wykresu przemieszczeń lub pokręć kółkiem",
+                    "Displacements diagram scalling or wheel around");
+    Boxes[0]->setText(PaletteText(lang, "Translacyjne", "Translation"));
+    Boxes[1]->setText(PaletteText(lang, "Rotacyjne", "Rotation"));
+    Families[0]->setText(PaletteText(lang, "Przemieszczenia", "Displacements"));
+    Families[1]->setText(PaletteText(lang, "Prędkości", "Velocities"));
+    Families[2]->setText(PaletteText(lang, "Przyspieszenia", "Accelerations"));
+    SpeedButton10->setToolTip(PaletteText(lang, "Wykres typu mapa kolorowa", "Graph of colour map type"));
+    SpeedButton2->setToolTip(PaletteText(lang, "Wykres typu diagram", "Graph of diagram type"));
+    SpeedButton3->setToolTip(PaletteText(lang, "Skala rzeczywista 1:1", "Real scale 1:1"));
+    SpeedButton4->setToolTip(PaletteText(lang, "Animacja prosta", "Simple animation"));
+    SpeedButton5->setToolTip(
+        PaletteText(lang, "Pokaż wartości przemieszczeń", "Show of displacements values"));
+    SpeedButton8->setToolTip(PaletteText(lang, "Włącz tryb wielowykresowy", "Turn on multi-graph mode"));
+    SpeedButton11->setToolTip(PaletteText(lang, "Animacja po schematach", "Animation by schemes"));
     Sync();
 }
 
@@ -214,24 +166,11 @@ void TForm14::ResultsStateDisplay() {
 }
 
 void TForm14::Form14Rozwin() {
-    if (hooks_.SetMode) hooks_.SetMode(uint8_t(16)); // Disp
-    PaletteFrame f = Frame();
-    f = SlideIn(f);
-    SetFrame(f);
-    if (SetWheelTarget) SetWheelTarget();
-    raise();
-    update();
+    Rozwin(uint8_t(Disp));
 }
 
 void TForm14::Form14Zwin() {
-    const bool wasOpen = Tag == 1;
-    SetFrame(SlideOut(Frame(), WindowWidth ? WindowWidth() : parentWidget()->width(), NodePaletteParkTop));
-    if (wasOpen) {
-        if (hooks_.SetMode) hooks_.SetMode(uint8_t(0)); // Zoom
-        if (hooks_.Focus) hooks_.Focus();
-    }
-    if (ResultsLoaded && ResultsLoaded()) raise();
-    update();
+    Zwin(NodePaletteParkTop);
 }
 
 void TForm14::FormClose() {
@@ -241,9 +180,7 @@ void TForm14::FormClose() {
 }
 
 void TForm14::BitBtn2Click() {
-    ReadButtons();
-    Logic.BitBtn2Click();
-    Sync();
+    Run([this] { Logic.BitBtn2Click(); });
 }
 
 } // namespace kelta

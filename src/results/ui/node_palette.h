@@ -32,13 +32,7 @@ class TForm14 : public ResultPaletteFrame {
     void Form14Zwin();
     void FormClose();
     void BitBtn2Click();
-    // The controls shown again from the state.
-    void Sync();
-
-    // What the slides need of the model window.
-    std::function<int()> WindowWidth;
-    std::function<void()> SetWheelTarget; // WheelTarget := 1
-    std::function<bool()> ResultsLoaded;
+    void Sync() override;
 
     std::array<QCheckBox*, 8> Boxes{};
     std::array<QRadioButton*, 3> Families{};
@@ -51,21 +45,12 @@ class TForm14 : public ResultPaletteFrame {
     QToolButton* SpeedButton4 = nullptr;  // Anim
     QToolButton* SpeedButton11 = nullptr; // AnimS
     QToolButton* SpeedButton7 = nullptr;  // more...
-    QToolButton* UpDownUp = nullptr;
-    QToolButton* UpDownDown = nullptr;
-    ColourCountGroup* RadioGroup2 = nullptr; // RGB
-    ColourCountGroup* RadioGroup1 = nullptr; // B-W
-    QPushButton* BitBtn2 = nullptr;
 
   private:
     // Captions, hints and colours in the current language; the controls
     // shown again from the state.
     void Recaption();
-    void ReadButtons();
-    void Run(const std::function<void()>& handler);
-    ModelStore& store_;
-    ResultViewState& state_;
-    const PaletteHooks& hooks_;
+    void ReadButtons() override;
 };
 
 } // namespace kelta

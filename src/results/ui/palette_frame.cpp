@@ -5,16 +5,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "core/model_store.h"
+#include "core/modes.h"
+
 namespace kelta {
 
 ResultPaletteFrame::ResultPaletteFrame(const char* name, const QStringList& letters, int letterPixels,
-                                       int height, QWidget* parent)
-    : QFrame(parent) {
+                                       int height, ModelStore& store, ResultViewState& state,
+                                       const PaletteHooks& hooks, QWidget* parent)
+    : QFrame(parent), store_(store), state_(state), hooks_(hooks) {
     setObjectName(QString::fromLatin1(name));
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
@@ -68,6 +73,73 @@ ResultPaletteFrame::ResultPaletteFrame(const char* name, const QStringList& lett
     outer->addLayout(middle, 1);
     Panel2 = line("Panel2");
     outer->addWidget(Panel2);
+    Wheel = [this](bool up) {
+        const std::function<void()>& turn = up ? hooks_.WheelUp : hooks_.WheelDown;
+        if (turn) turn();
+    };
+}
+
+void ResultPaletteFrame::MakeSharedControls(std::function<void(int position)> upDown,
+                                            std::function<void(bool rgb, int item)> colours,
+                                            std::function<void()> clear) {
+    RadioGroup2 = new ColourCountGroup("RadioGroup2", QStringLiteral("RGB"), Body);
+    RadioGroup1 = new ColourCountGroup("RadioGroup1", QStringLiteral("B-W"), Body);
+    RadioGroup2->Clicked = [this, colours](int item) { Run([&] { colours(true, item); }); };
+    RadioGroup1->Clicked = [this, colours](int item) { Run([&] { colours(false, item); }); };
+    UpDownUp = new QToolButton(Body);
+    UpDownUp->setObjectName(QStringLiteral("UpDown1Up"));
+    UpDownUp->setArrowType(Qt::UpArrow);
+    UpDownDown = new QToolButton(Body);
+    UpDownDown->setObjectName(QStringLiteral("UpDown1Down"));
+    UpDownDown->setArrowType(Qt::DownArrow);
+    connect(UpDownUp, &QToolButton::released, this, [upDown] { upDown(2); });
+    connect(UpDownDown, &QToolButton::released, this, [upDown] { upDown(0); });
+    BitBtn2 = new QPushButton(QStringLiteral("&Wyczyść"), Body);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    connect(BitBtn2, &QPushButton::clicked, this, [this, clear] { Run(clear); });
+}
+
+void ResultPaletteFrame::Rozwin(uint8_t mode) {
+    if (hooks_.SetMode) hooks_.SetMode(mode);
+    SetFrame(SlideIn(Frame()));
+    if (SetWheelTarget) SetWheelTarget();
+    raise();
+    update();
+}
+
+void ResultPaletteFrame::Zwin(int parkTop) {
+    const bool wasOpen = Tag == 1;
+    SetFrame(SlideOut(Frame(), WindowWidth ? WindowWidth() : parentWidget()->width(), parkTop));
+    if (wasOpen) {
+        if (hooks_.SetMode) hooks_.SetMode(uint8_t(Zoom));
+        if (hooks_.Focus) hooks_.Focus();
+    }
+    if (ResultsLoaded && ResultsLoaded()) raise();
+    update();
+}
+
+void ResultPaletteFrame::RecaptionShared(const std::vector<QWidget*>& texts, const char* upDownPl,
+                                         const char* upDownEn) {
+    const int lang = store_.Language;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(store_.Appearance.Colours[ColourSlot::Panel]));
+    setPalette(pal);
+    const QColor font = QColor::fromRgb(PlatformToRgb(store_.Appearance.Fonts[1].Colour));
+    for (QWidget* w : texts) {
+        QPalette wp = w->palette();
+        wp.setColor(QPalette::WindowText, font);
+        w->setPalette(wp);
+    }
+    BitBtn2->setText(PaletteText(lang, "&Wyczyść", "&Clear"));
+    const QString updown = PaletteText(lang, upDownPl, upDownEn);
+    UpDownUp->setToolTip(updown);
+    UpDownDown->setToolTip(updown);
+}
+
+void ResultPaletteFrame::Run(const std::function<void()>& handler) {
+    ReadButtons();
+    handler();
+    Sync();
 }
 
 PaletteFrame ResultPaletteFrame::Frame() const {
@@ -101,6 +173,15 @@ void ResultPaletteFrame::wheelEvent(QWheelEvent* e) {
     const int dy = e->angleDelta().y();
     if (dy != 0 && Wheel) Wheel(dy > 0);
     e->accept();
+}
+
+QString PaletteText(int language, const char* polish, const char* english) {
+    return QString::fromUtf8(language == 0 ? polish : english);
+}
+
+void SetDown(QAbstractButton* button, bool down) {
+    const QSignalBlocker block(button);
+    button->setChecked(down);
 }
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& caption) {

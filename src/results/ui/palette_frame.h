@@ -8,20 +8,25 @@
 #include <QFrame>
 #include <functional>
 
+#include "results/palette_handlers.h"
 #include "results/palette_placement.h"
 
+class QAbstractButton;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class QButtonGroup;
 
 namespace kelta {
 
+class ColourCountGroup;
+
 class ResultPaletteFrame : public QFrame {
     Q_OBJECT
   public:
     ResultPaletteFrame(const char* name, const QStringList& letters, int letterPixels, int height,
-                       QWidget* parent);
+                       ModelStore& store, ResultViewState& state, const PaletteHooks& hooks, QWidget* parent);
 
     QWidget* Panel1 = nullptr; // the lime lines
     QWidget* Panel2 = nullptr;
@@ -39,12 +44,55 @@ class ResultPaletteFrame : public QFrame {
     std::function<void()> Touched;      // FormClick, FormMouseMove
     std::function<void(bool up)> Wheel; // passed to the model window
 
+    // What the slides need of the model window.
+    std::function<int()> WindowWidth;
+    std::function<void()> SetWheelTarget; // WheelTarget := 1
+    std::function<bool()> ResultsLoaded;
+
+    // The controls both palettes have (each places them in Body): UpDown1,
+    // two arrows over a position 0..2 that goes back to 1; "RGB" and "B-W";
+    // "&Wyczyść".
+    QToolButton* UpDownUp = nullptr;
+    QToolButton* UpDownDown = nullptr;
+    ColourCountGroup* RadioGroup2 = nullptr; // RGB
+    ColourCountGroup* RadioGroup1 = nullptr; // B-W
+    QPushButton* BitBtn2 = nullptr;
+
+    // The controls shown again from the state.
+    virtual void Sync() = 0;
+
   protected:
+    // Makes the shared controls with their handlers: the up-down released at
+    // a position, a colour group's item chosen, "&Wyczyść".
+    void MakeSharedControls(std::function<void(int position)> upDown,
+                            std::function<void(bool rgb, int item)> colours, std::function<void()> clear);
+    // The slide in, the model window put into mode; the slide out, the
+    // palette parked parkTop below the window's top, and when it was open
+    // the Zoom mode and the window's focus back.
+    void Rozwin(uint8_t mode);
+    void Zwin(int parkTop);
+    // The panel colour, the side-panel font's colour on texts, "&Wyczyść"
+    // and the up-down's hint in the current language.
+    void RecaptionShared(const std::vector<QWidget*>& texts, const char* upDownPl, const char* upDownEn);
+    // A handler run between reading the buttons and showing the state again.
+    void Run(const std::function<void()>& handler);
+    virtual void ReadButtons() = 0;
+
+    ModelStore& store_;
+    ResultViewState& state_;
+    const PaletteHooks& hooks_;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 };
+
+// The Polish or the English text by the language flag (0 Polish).
+QString PaletteText(int language, const char* polish, const char* english);
+
+// A sticky button put down or up from code: its handler does not run.
+void SetDown(QAbstractButton* button, bool down);
 
 // A checkable speed button (sticky, "Down" while checked).
 QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& caption);
