@@ -276,6 +276,8 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         kelta::Ukladlokalny1Click(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,
                                   Display->Buffers.Averages, a);
     };
+    // A double click on the side panel's axes labels applies the axes shown.
+    Form2->AxesSwitchHook = [this] { Palettes->Hooks.Ukladlokalny1Click(); };
     Palettes->Form14->SetWheelTarget = [this] { Form1->WheelTarget = 1; };
     Palettes->Form15->SetWheelTarget = [this] { Form1->WheelTarget = 1; };
 

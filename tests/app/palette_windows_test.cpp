@@ -356,7 +356,8 @@ TEST_F(PaletteWindowsTest, AnimationButtonsReachTheAnimationWindow) {
     EXPECT_FALSE(windows.ResultView->NodeMode);
     EXPECT_EQ(store.MouseMode, Force);
     ASSERT_EQ(anim.calls.back(), "show");
-    const QPoint buttonRight = f15.SpeedButton9->mapTo(windows.Form2.get(), QPoint(f15.SpeedButton9->width(), 0));
+    const QPoint buttonRight =
+        f15.SpeedButton9->mapTo(windows.Form2.get(), QPoint(f15.SpeedButton9->width(), 0));
     EXPECT_EQ(anim.place.left() + anim.place.width(), buttonRight.x());
     EXPECT_EQ(anim.place.height(), 180);
     f15.SpeedButton9->click(); // a second click hides it
@@ -393,6 +394,42 @@ TEST_F(PaletteWindowsTest, MultiGraphForcesAskTheSchemeChooser) {
     EXPECT_EQ(chooser.shown, 1);
     EXPECT_NE(store.Counters.MinimumItem, -99);
     windows.SchemeChooser = none;
+}
+
+} // namespace
+
+namespace {
+
+// A double click on the side panel's axes labels applies the axes "Coor"
+// shows again, from the values stored in the results file; with the model
+// shown it does nothing.
+TEST_F(PaletteWindowsTest, DoubleClickOnTheAxesLabelsAppliesTheAxesShown) {
+    LoadResults();
+    TForm2& w = *windows.Form2;
+    ASSERT_NE(w.Label19, nullptr);
+    ASSERT_NE(w.Label34, nullptr);
+    EXPECT_EQ(w.Label19->text(), QString::fromUtf8("w ukł. lokalnym"));
+    f15.Form15Rozwin();
+    f15.SpeedButton7->click(); // "Coor": global axes
+    EXPECT_EQ(w.Label19->text(), QString::fromUtf8("w ukł. globalnym"));
+    std::array<float, 144>& block = store.Mesh(1).ElementResults();
+    const std::array<float, 144> global = block;
+    auto doubleClick = [](QWidget* label) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &e);
+    };
+    block.fill(12345.0f);
+    store.Settings.MeshView = 0;
+    doubleClick(w.Label34);
+    EXPECT_EQ(block[0], 12345.0f);
+    store.Settings.MeshView = 1;
+    doubleClick(w.Label19);
+    EXPECT_EQ(block, global);
+    EXPECT_TRUE(f15.SpeedButton7->isChecked());
+    block.fill(12345.0f);
+    doubleClick(w.Label34);
+    EXPECT_EQ(block, global);
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 
 #include "app_fixture.h"
 #include "core/model_file.h"
-#include "core/modes.h"
 #include "core/model_store.h"
+#include "core/modes.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"

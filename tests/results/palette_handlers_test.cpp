@@ -277,10 +277,10 @@ TEST_F(ElementPalette, ResultsStateDisplayShowsMapsOrForBarsAloneDiagrams) {
         int mode; // the element colour mode after
     };
     const Case cases[] = {
-        {false, false, 0, -1, 64, 0},     // bars alone: a diagram
-        {true, true, 0, -1, 0, 16},       // a diagram left from bars: the map takes "RGB"
-        {true, true, -1, 1, 0, -64},      // "B-W" chosen
-        {true, false, -1, -1, 256, 256},  // a map, neither group: the mode stays
+        {false, false, 0, -1, 64, 0},    // bars alone: a diagram
+        {true, true, 0, -1, 0, 16},      // a diagram left from bars: the map takes "RGB"
+        {true, true, -1, 1, 0, -64},     // "B-W" chosen
+        {true, false, -1, -1, 256, 256}, // a map, neither group: the mode stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "other " << c.otherThanBars << " rgb " << c.rgb << " bw " << c.bw);

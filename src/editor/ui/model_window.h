@@ -262,6 +262,13 @@ class TForm2 : public QMainWindow, public EditorServices {
     QComboBox* ComboBox4 = nullptr; // the analysis kind list ("Wybierz rodzaj analizy")
     int ComboBox4Tag = 0;           // the kind chosen before
     QLabel* Label44 = nullptr;      // the current scheme's name
+    // The side panel's axes labels: Label34 "Siły wewnętrzne" and Label19,
+    // the axes the element results are shown in. A double click on either
+    // applies the axes shown again (while the mesh with results is shown).
+    QLabel* Label34 = nullptr;
+    QLabel* Label19 = nullptr;
+    void UkladLokalnyDblClick();
+    std::function<void()> AxesSwitchHook; // Ukladlokalny1Click for the axes "Coor" says
     // --- result commands (model_window_result_commands.cpp) -------------------------
     // "Typ obiektów": the group and copy windows take the choice; the Select
     // mode follows unless the group window is set up for a search.

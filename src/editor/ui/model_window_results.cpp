@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -71,6 +72,20 @@ void Apply(QObject* o, ControlChange change) {
             SetShown(w, on);
     }
 }
+// Runs a function on a double click on its widget.
+class DoubleClickWatch : public QObject {
+  public:
+    DoubleClickWatch(QWidget* w, std::function<void()> run) : QObject(w), run_(std::move(run)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) run_();
+        return false;
+    }
+
+  private:
+    std::function<void()> run_;
+};
 } // namespace
 
 void TForm2::BuildResultsControls() {
@@ -86,6 +101,16 @@ void TForm2::BuildResultsControls() {
     Label44->setObjectName(QStringLiteral("Label44"));
     Label44->setWordWrap(true);
     if (auto* layout = qobject_cast<QVBoxLayout*>(Panel1->layout())) layout->insertWidget(layout->count() - 1, Label44);
+    // The axes labels under it; their captions come with the window's.
+    Label34 = new QLabel(Panel1);
+    Label34->setObjectName(QStringLiteral("Label34"));
+    Label19 = new QLabel(Panel1);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    auto* side = qobject_cast<QVBoxLayout*>(Panel1->layout());
+    for (QLabel* l : {Label34, Label19}) {
+        if (side) side->insertWidget(side->count() - 1, l);
+        new DoubleClickWatch(l, [this] { UkladLokalnyDblClick(); });
+    }
     connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
 }
 
@@ -175,6 +200,10 @@ void TForm2::SpinEdit1Change() {
     if (c.UncheckMultiple && UncheckMultipleHook) UncheckMultipleHook();
     if (c.ShowScheme && SchemeHook) SchemeHook();
     form1_.UstawTryb(c.SelectMode ? Select : Zoom);
+}
+
+void TForm2::UkladLokalnyDblClick() {
+    if (store_.Settings.MeshView && store_.ResultsLoaded && AxesSwitchHook) AxesSwitchHook();
 }
 
 void TForm2::ComboBox4Change() {
