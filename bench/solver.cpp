@@ -15,6 +15,7 @@
 #include "../tests/modul264/ziv_builder.h"
 #include "calculix_input.h"
 #include "module_run.h"
+#include "thread_setup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,10 @@ void RunCase(const std::string& name, const testziv::Model& model, bool eigen, b
     std::printf("%s.equations: %ld freedoms\n", name.c_str(), t.equations);
     std::printf("%s.read: %.3f s\n", name.c_str(), t.read);
     std::printf("%s.assemble: %.3f s\n", name.c_str(), t.assemble);
+    std::printf("%s.order: %.3f s\n", name.c_str(), t.order);
+    std::printf("%s.ordering_%s: 1 chosen\n", name.c_str(), t.ordering.c_str());
     std::printf("%s.factorise: %.3f s\n", name.c_str(), t.factorize);
+    std::printf("%s.factor_flops: %.2f Gflop\n", name.c_str(), t.flops / 1e9);
     std::printf("%s.solve: %.3f s\n", name.c_str(), t.solve);
     std::printf("%s.recover_and_write: %.3f s\n", name.c_str(), t.write);
     std::printf("%s.total: %.3f s\n", name.c_str(), t.total);
@@ -206,11 +210,8 @@ void RunCase(const std::string& name, const testziv::Model& model, bool eigen, b
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the module does: passive OpenMP waiting in the sparse factor.
-    if (!std::getenv("OMP_WAIT_POLICY")) {
-        setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
-        execv("/proc/self/exe", argv);
-    }
+    // As the module does: BLAS threads for the idle cores, passive OpenMP waiting.
+    modul::RestartWithThreadEnvironment(argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool small = false, ccx = false, frames = true;
     for (int k = 1; k < argc; ++k) {

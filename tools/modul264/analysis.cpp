@@ -163,10 +163,20 @@ Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagno
              "Equations: " + std::to_string(map.equations) +
                  ", matrix entries: " + std::to_string(k.nonZeros()));
 
-    t0 = std::chrono::steady_clock::now();
+    // Equations are numbered node by node: each node's run of equations is
+    // one block of the ordering.
+    std::vector<Index> blockStart;
+    blockStart.reserve(static_cast<size_t>(m.nodeCount) + 1);
+    for (Index j = 0; j < k.rows(); ++j)
+        if (j == 0 || map.owner[static_cast<size_t>(j)] / 6 != map.owner[static_cast<size_t>(j - 1)] / 6)
+            blockStart.push_back(j);
+    blockStart.push_back(k.rows());
     StiffnessFactor factor;
-    factor.Factorize(k, [&](int64_t eq) { return Describe(map, eq); });
-    times.factorize = Seconds(t0);
+    factor.Factorize(k, [&](int64_t eq) { return Describe(map, eq); }, blockStart);
+    times.order = factor.Info().analyseSeconds;
+    times.factorize = factor.Info().numericSeconds;
+    times.ordering = factor.Info().ordering;
+    times.flops = factor.Info().flops;
     sol.factorBytes = factor.Info().factorBytes;
     sol.factorNonzeros = factor.Info().factorNonzeros;
 

@@ -32,7 +32,9 @@ struct Solution {
 
 // Stage times in seconds, for the log and the benchmark.
 struct StageTimes {
-    double assemble = 0, factorize = 0, solve = 0;
+    double assemble = 0, order = 0, factorize = 0, solve = 0;
+    std::string ordering; // the fill-reducing ordering chosen
+    double flops = 0;     // of the factorisation
 };
 
 Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,

@@ -8,12 +8,18 @@
 #include <Eigen/Dense>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace modul {
 
 struct FactorInfo {
     double factorNonzeros = 0; // entries of L
     double factorBytes = 0;
+    double flops = 0;          // of the numeric factorisation
+    double analyseSeconds = 0; // fill-reducing ordering and symbolic analysis
+    double numericSeconds = 0;
+    std::string ordering;      // the ordering chosen, for the log
 };
 
 class StiffnessFactor {
@@ -22,8 +28,13 @@ class StiffnessFactor {
     ~StiffnessFactor();
     // Factorises K (upper triangle). `describe` turns an equation number into
     // "node n, direction d" texts (Polish, English) for the refusal.
+    // `blockStart` (optional, ascending, ending with K's size) groups the
+    // equations of one node: the fill-reducing ordering is then found on the
+    // graph of nodes, several times smaller than that of the equations, and
+    // keeps each node's equations together.
     void Factorize(const SparseMatrix& k,
-                   const std::function<std::pair<std::string, std::string>(int64_t)>& describe);
+                   const std::function<std::pair<std::string, std::string>(int64_t)>& describe,
+                   const std::vector<Index>& blockStart = {});
     // Solves K X = B for every column of B in place.
     void Solve(Eigen::MatrixXd& b) const;
     void Solve(const double* in, double* out) const;
