@@ -3,7 +3,7 @@
 // damaged or unsupported input without a results file.
 
 #include "module_fixture.h"
-#include "thread_setup.h"
+#include "run_environment.h"
 
 #include <cstdlib>
 #include <unistd.h>

@@ -40,6 +40,14 @@ struct StageTimes {
 Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
                StageTimes& times);
 
+// The factor's size and cost as the ordering predicts them, without
+// computing it (for choosing a model size that fits the memory).
+struct FactorForecast {
+    long equations = 0;
+    double bytes = 0, flops = 0;
+};
+FactorForecast ForecastFactor(const Model& m);
+
 // The six displacements of a node in set k (fixed freedoms 0).
 void NodeDisplacements(const Solution& s, int set, int node, double out[6]);
 

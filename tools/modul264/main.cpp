@@ -4,16 +4,17 @@
 
 #include "file_text.h"
 #include "module_run.h"
-#include "thread_setup.h"
+#include "run_environment.h"
 
 #include <climits>
 #include <string>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    // BLAS threads and OpenMP waiting suited to how busy the machine is;
-    // the libraries read them only as they load, hence the restart.
-    modul::RestartWithThreadEnvironment(argv);
+    // BLAS threads suited to how busy the machine is, passive OpenMP waiting
+    // and large memory pages; the libraries read them only as they load,
+    // hence the restart.
+    modul::RestartWithRunEnvironment(argv);
     std::string params;
     if (argc > 1) {
         params = argv[1];

@@ -7,7 +7,7 @@
 #include "model.h"
 #include "results_writer.h"
 #include "run_parameters.h"
-#include "thread_setup.h"
+#include "run_environment.h"
 
 #include <chrono>
 #include <cstdio>

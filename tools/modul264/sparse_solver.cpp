@@ -93,9 +93,107 @@ const char* OrderingName(int ordering) {
 
 } // namespace
 
+namespace {
+double memoryLimit = 0;
+
+double AvailableMemory() {
+    if (memoryLimit > 0) return memoryLimit;
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "MemAvailable: %lf kB", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb > 0 ? kb * 1024.0 : 0; // 0: unknown, not checked
+}
+
+std::string Megabytes(double bytes) {
+    return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576.0)));
+}
+} // namespace
+
+void SetFactorMemoryLimit(double bytes) { memoryLimit = bytes; }
+
 void StiffnessFactor::Factorize(const SparseMatrix& k,
                                 const std::function<std::pair<std::string, std::string>(int64_t)>& describe,
                                 const std::vector<Index>& blockStart) {
+    Analyse(k, blockStart);
+    Cholesky& llt = impl_->llt;
+    cholmod_common& cm = llt.cholmod();
+    // Refuse before the numeric factor rather than run the machine out of
+    // memory: the factor and its workspace beside what is already held.
+    const double available = AvailableMemory();
+    if (available > 0 && info_.predictedBytes > available)
+        throw ModuleError(CodeOutOfMemory,
+                          "Za mało pamięci na rozkład macierzy sztywności: potrzeba " +
+                              Megabytes(info_.predictedBytes) + " MB, dostępne " + Megabytes(available) + " MB",
+                          "Not enough memory for the stiffness factor: it needs " +
+                              Megabytes(info_.predictedBytes) + " MB, " + Megabytes(available) +
+                              " MB are available");
+    auto t0 = std::chrono::steady_clock::now();
+    if (llt.Factor()) llt.factorize(k);
+    info_.numericSeconds = Since(t0);
+    cholmod_factor* f = llt.Factor();
+    if (!f)
+        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności",
+                          "Out of memory for the stiffness factor");
+    if (cm.status == CHOLMOD_OUT_OF_MEMORY)
+        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności",
+                          "Out of memory for the stiffness factor");
+    const Index* perm = static_cast<const Index*>(f->Perm);
+    auto refuse = [&](int64_t eq) {
+        auto [pl, en] = describe(eq);
+        throw ModuleError(CodeMechanism,
+                          "Macierz sztywności osobliwa - mechanizm: " + pl +
+                              " może się swobodnie przemieszczać",
+                          "Singular stiffness matrix - a mechanism: " + en + " is free to move");
+    };
+    if (llt.info() != Eigen::Success) {
+        const Index minor = static_cast<Index>(f->minor);
+        refuse(perm && minor < static_cast<Index>(f->n) ? perm[minor] : minor);
+    }
+    // Diagonal of L against the diagonal of K.
+    const Index n = static_cast<Index>(f->n);
+    Eigen::VectorXd kd(n);
+    for (Index j = 0; j < n; ++j) {
+        const Index last = k.outerIndexPtr()[j + 1] - 1;
+        kd[j] = k.valuePtr()[last]; // the diagonal is the last entry of an upper column
+    }
+    const double* lx = static_cast<const double*>(f->x);
+    auto check = [&](Index col, double ljj) {
+        const Index orig = perm ? perm[col] : col;
+        if (!(ljj * ljj > MechanismRatio * kd[orig])) refuse(orig);
+    };
+    if (f->is_super) {
+        const Index* super = static_cast<const Index*>(f->super);
+        const Index* pi = static_cast<const Index*>(f->pi);
+        const Index* px = static_cast<const Index*>(f->px);
+        for (Index s = 0; s < static_cast<Index>(f->nsuper); ++s) {
+            const Index k1 = super[s], k2 = super[s + 1];
+            const Index nsrow = pi[s + 1] - pi[s];
+            for (Index c = k1; c < k2; ++c)
+                check(c, lx[px[s] + (c - k1) * nsrow + (c - k1)]);
+        }
+        info_.factorNonzeros = 0;
+        for (Index s = 0; s < static_cast<Index>(f->nsuper); ++s)
+            info_.factorNonzeros +=
+                static_cast<double>(pi[s + 1] - pi[s]) * static_cast<double>(super[s + 1] - super[s]);
+        info_.factorBytes =
+            static_cast<double>(f->xsize) * 8.0 + static_cast<double>(f->ssize) * sizeof(Index);
+    } else {
+        const Index* p = static_cast<const Index*>(f->p);
+        for (Index c = 0; c < n; ++c) {
+            const double d = f->is_ll ? lx[p[c]] : std::sqrt(std::max(0.0, lx[p[c]]));
+            check(c, d);
+        }
+        info_.factorNonzeros = static_cast<double>(f->nzmax);
+        info_.factorBytes = static_cast<double>(f->nzmax) * (8.0 + sizeof(Index));
+    }
+}
+
+
+void StiffnessFactor::Analyse(const SparseMatrix& k, const std::vector<Index>& blockStart) {
     Cholesky& llt = impl_->llt;
     cholmod_common& cm = llt.cholmod();
     cm.print = 0;
@@ -152,65 +250,13 @@ void StiffnessFactor::Factorize(const SparseMatrix& k,
         if (llt.Factor()) info_.ordering = OrderingName(cm.method[cm.selected].ordering);
     }
     info_.analyseSeconds = Since(t0);
-    t0 = std::chrono::steady_clock::now();
-    if (llt.Factor()) llt.factorize(k);
-    info_.numericSeconds = Since(t0);
     info_.flops = cm.fl;
-    cholmod_factor* f = llt.Factor();
-    if (!f)
-        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności",
-                          "Out of memory for the stiffness factor");
-    if (cm.status == CHOLMOD_OUT_OF_MEMORY)
-        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności",
-                          "Out of memory for the stiffness factor");
-    const Index* perm = static_cast<const Index*>(f->Perm);
-    auto refuse = [&](int64_t eq) {
-        auto [pl, en] = describe(eq);
-        throw ModuleError(CodeMechanism,
-                          "Macierz sztywności osobliwa - mechanizm: " + pl +
-                              " może się swobodnie przemieszczać",
-                          "Singular stiffness matrix - a mechanism: " + en + " is free to move");
-    };
-    if (llt.info() != Eigen::Success) {
-        const Index minor = static_cast<Index>(f->minor);
-        refuse(perm && minor < static_cast<Index>(f->n) ? perm[minor] : minor);
-    }
-    // Diagonal of L against the diagonal of K.
-    const Index n = static_cast<Index>(f->n);
-    Eigen::VectorXd kd(n);
-    for (Index j = 0; j < n; ++j) {
-        const Index last = k.outerIndexPtr()[j + 1] - 1;
-        kd[j] = k.valuePtr()[last]; // the diagonal is the last entry of an upper column
-    }
-    const double* lx = static_cast<const double*>(f->x);
-    auto check = [&](Index col, double ljj) {
-        const Index orig = perm ? perm[col] : col;
-        if (!(ljj * ljj > MechanismRatio * kd[orig])) refuse(orig);
-    };
-    if (f->is_super) {
-        const Index* super = static_cast<const Index*>(f->super);
-        const Index* pi = static_cast<const Index*>(f->pi);
-        const Index* px = static_cast<const Index*>(f->px);
-        for (Index s = 0; s < static_cast<Index>(f->nsuper); ++s) {
-            const Index k1 = super[s], k2 = super[s + 1];
-            const Index nsrow = pi[s + 1] - pi[s];
-            for (Index c = k1; c < k2; ++c)
-                check(c, lx[px[s] + (c - k1) * nsrow + (c - k1)]);
-        }
-        info_.factorNonzeros = 0;
-        for (Index s = 0; s < static_cast<Index>(f->nsuper); ++s)
-            info_.factorNonzeros +=
-                static_cast<double>(pi[s + 1] - pi[s]) * static_cast<double>(super[s + 1] - super[s]);
-        info_.factorBytes =
-            static_cast<double>(f->xsize) * 8.0 + static_cast<double>(f->ssize) * sizeof(Index);
-    } else {
-        const Index* p = static_cast<const Index*>(f->p);
-        for (Index c = 0; c < n; ++c) {
-            const double d = f->is_ll ? lx[p[c]] : std::sqrt(std::max(0.0, lx[p[c]]));
-            check(c, d);
-        }
-        info_.factorNonzeros = static_cast<double>(f->nzmax);
-        info_.factorBytes = static_cast<double>(f->nzmax) * (8.0 + sizeof(Index));
+    if (const cholmod_factor* f = llt.Factor()) {
+        // Supernodal values and row indices, plus CHOLMOD's workspace.
+        const double values = f->is_super ? static_cast<double>(f->xsize) : cm.lnz;
+        const double indices = f->is_super ? static_cast<double>(f->ssize) : cm.lnz;
+        info_.predictedBytes = values * 8.0 + indices * sizeof(Index) + static_cast<double>(f->n) * 64.0 +
+                               static_cast<double>(cm.maxrank + 2) * static_cast<double>(f->n) * 8.0;
     }
 }
 

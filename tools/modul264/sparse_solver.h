@@ -19,8 +19,14 @@ struct FactorInfo {
     double flops = 0;          // of the numeric factorisation
     double analyseSeconds = 0; // fill-reducing ordering and symbolic analysis
     double numericSeconds = 0;
+    double predictedBytes = 0; // the factor and its workspace, known after the analysis
     std::string ordering;      // the ordering chosen, for the log
 };
+
+// The memory the factor may take, in bytes; 0 (the start) takes what the
+// system reports available. A factor predicted larger is refused (code 10)
+// before it is computed.
+void SetFactorMemoryLimit(double bytes);
 
 class StiffnessFactor {
   public:
@@ -35,6 +41,9 @@ class StiffnessFactor {
     void Factorize(const SparseMatrix& k,
                    const std::function<std::pair<std::string, std::string>(int64_t)>& describe,
                    const std::vector<Index>& blockStart = {});
+    // The ordering and symbolic analysis alone (Factorize does it first):
+    // fills the ordering, its time, the operations and the predicted memory.
+    void Analyse(const SparseMatrix& k, const std::vector<Index>& blockStart = {});
     // Solves K X = B for every column of B in place.
     void Solve(Eigen::MatrixXd& b) const;
     void Solve(const double* in, double* out) const;

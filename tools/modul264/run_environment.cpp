@@ -1,8 +1,9 @@
-#include "thread_setup.h"
+#include "run_environment.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace modul {
@@ -26,7 +27,7 @@ double LoadAverage() {
 }
 } // namespace
 
-bool PrepareThreadEnvironment() {
+bool PrepareRunEnvironment() {
     bool changed = false;
     if (!std::getenv("OMP_WAIT_POLICY")) {
         setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
@@ -39,11 +40,17 @@ bool PrepareThreadEnvironment() {
         setenv("OPENBLAS_NUM_THREADS", std::to_string(threads).c_str(), 1);
         changed = true;
     }
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string given = tunables ? tunables : "";
+    if (given.find("glibc.malloc.hugetlb") == std::string::npos) {
+        setenv("GLIBC_TUNABLES", (given.empty() ? "" : given + ":").append("glibc.malloc.hugetlb=1").c_str(), 1);
+        changed = true;
+    }
     return changed;
 }
 
-void RestartWithThreadEnvironment(char** argv) {
-    if (PrepareThreadEnvironment()) execv("/proc/self/exe", argv); // returns only when it fails
+void RestartWithRunEnvironment(char** argv) {
+    if (PrepareRunEnvironment()) execv("/proc/self/exe", argv); // returns only when it fails
 }
 
 std::string BlasThreadSetting() {
