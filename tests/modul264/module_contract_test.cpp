@@ -3,7 +3,9 @@
 // damaged or unsupported input without a results file.
 
 #include "module_fixture.h"
+#include "analysis.h"
 #include "run_environment.h"
+#include "sparse_solver.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -98,6 +100,28 @@ TEST(ModuleContract, ProgramExitStatusAndLanguage) {
     EXPECT_EQ(WEXITSTATUS(status), 4);
     EXPECT_EQ(ReadFile(dir / "error.tmp").substr(0, 3), "4\r\n");
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A factor larger than the memory left is refused before it is computed:
+// code 10, the sizes in the message, no results file; the forecast the
+// benchmark sizes its models by agrees with the factor then computed.
+TEST(ModuleContract, FactorBeyondTheMemoryIsRefused) {
+    const Model m = SmallFrame();
+    const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(m.Text()));
+    EXPECT_EQ(f.equations, 12);
+    EXPECT_GT(f.bytes, 12 * 12 / 2 * 8);
+    modul::SetFactorMemoryLimit(f.bytes / 2);
+    const ModuleRun refused = RunText(m.Text());
+    modul::SetFactorMemoryLimit(0);
+    EXPECT_EQ(refused.outcome.code, 10);
+    EXPECT_FALSE(refused.resultsWritten);
+    EXPECT_NE(refused.outcome.message.find("Za mało pamięci na rozkład macierzy sztywności: potrzeba"),
+              std::string::npos)
+        << refused.outcome.message;
+    modul::SetFactorMemoryLimit(f.bytes);
+    const ModuleRun run = RunModel(m);
+    modul::SetFactorMemoryLimit(0);
+    EXPECT_EQ(run.outcome.code, 0);
 }
 
 // The BLAS thread count reaches the restarted module when the user set
