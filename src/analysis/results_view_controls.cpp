@@ -4,12 +4,17 @@
 
 #include "analysis/binary_results.h"
 #include "core/messages.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 
 namespace kelta {
 
 namespace {
 using C = ControlChange;
+
+// Register entries of the loads: group 3, gravity kind 4; category 1 permanent.
+constexpr uint8_t LoadEntryGroup = 3, GravityEntryKind = 4;
+constexpr int PermanentCategory = 1;
 
 QString Text(int language, const char* polish, const char* english) {
     return QString::fromUtf8(language == 1 ? english : polish);
@@ -109,15 +114,23 @@ int SchemeCategoryOf(const ModelStore& store, const ResultsFileInfo* info, int k
     return size_t(k) < store.Settings.SchemeCategory.size() ? store.Settings.SchemeCategory[size_t(k)] : -1;
 }
 
-SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum, int maximum, int listCount) {
+SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum, int maximum, int listCount,
+                                 int category, bool support2DVisible) {
     SchemeSpinChange c;
     c.ListIndex = value >= 0 && value < listCount ? value : -1;
+    c.SelectMode = support2DVisible;
     if (store.Settings.ModelView) {
         if (value > maximum || value < std::max(1, minimum)) {
             c.MoveToMaximum = true;
             return c;
         }
         c.RefreshLoads = !store.ResultsLoaded;
+        c.SetGravity = true;
+        c.GravityEnabled = category == PermanentCategory;
+        for (int e = 1; e <= store.Register.Count && !c.GravityDown; ++e) {
+            const RegisterEntry& r = store.Register.Entry(e);
+            c.GravityDown = r.Group == LoadEntryGroup && r.Kind == GravityEntryKind && SchemeNumber(r) == value;
+        }
         c.ShowScheme = store.ResultsLoaded != 0;
         return c;
     }

@@ -66,15 +66,26 @@ QString ResultsWindowCaption(const QString& modelPath, int language);
 // the store's table otherwise; -1 when neither names it.
 int SchemeCategoryOf(const ModelStore& store, const ResultsFileInfo* info, int k);
 
-// What a change of the scheme spin box does.
+// What a change of the scheme spin box does. category is the new scheme's
+// (-1 none); support2DVisible tells whether the quick 2D supports window is
+// open.
 struct SchemeSpinChange {
     int ListIndex = 0;            // the scheme list's item (the same number)
     bool MoveToMaximum = false;   // the model is shown and the value is out of range
     bool RefreshLoads = false;    // "Pokaż obciążenia" run again (model, no results)
     bool ShowScheme = false;      // the scheme's results loaded and drawn
     bool UncheckMultiple = false; // "Wykres wielokrotny" unchecked (mesh or results shown)
+    // "+GRAV" with the model shown: enabled for a permanent scheme only, and
+    // down exactly when the scheme holds a gravity entry.
+    bool SetGravity = false;
+    bool GravityEnabled = false;
+    bool GravityDown = false;
+    // The mode afterwards: Select while the quick 2D supports window is
+    // open (its picks go on), Zoom otherwise.
+    bool SelectMode = false;
 };
-SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum, int maximum, int listCount);
+SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum, int maximum, int listCount,
+                                 int category = -1, bool support2DVisible = false);
 
 // The rewriter as the commands reach it: rewrites the open results file
 // (with the scheme held in memory appended when asked) and reports a failure

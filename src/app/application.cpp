@@ -320,6 +320,23 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     });
 }
 
+namespace {
+
+// The solid view's drawing order is usable: every draw-order slot of the
+// elements names an element.
+bool CompleteDrawOrder(const ModelStore& store) {
+    const int NE = store.Counters.NE;
+    if (NE < 1) return false;
+    for (int k = 1; k <= NE; ++k) {
+        if (!store.HasMeshRecord(k)) return false;
+        const int e = store.Mesh(k).DrawOrder;
+        if (e < 1 || e > NE) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ApplicationWindows::InstallResults(ModelStore& store) {
     OpenResults = std::make_unique<ResultsFile>();
     // The compute command's "results exist" road and "Wyniki" load through here.
@@ -341,10 +358,14 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     Form2->SchemeHook = [this] { Links.Results->ZmianaSchematu(); };
     Form2->UncheckMultipleHook = [&store] { store.Options.Multigraph = false; };
     Form2->SchemeCategoryHook = [this, &store](int k) { return SchemeCategoryOf(store, &OpenResults->Info(), k); };
+    Form2->Support2DVisibleHook = [this] { return Links.Entry->Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
     Display->Switches = [this, &store] {
         PictureSwitches w;
-        w.SolidView = Form2->SolidViewOn();
+        // The solid view draws in its depth order; while none has been
+        // computed (every slot names an element) the elements are drawn in
+        // number order rather than not at all.
+        w.SolidView = Form2->SolidViewOn() && CompleteDrawOrder(store);
         w.Widok3D = store.DepthOrderRefresh != 0;
         w.ShowLoads = Form2->ShowLoadsDown();
         w.ShowSupports = Form2->ShowSupportsDown();
@@ -608,18 +629,16 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     if (!info.Spectral()) ZmianaSchematuSilent(store, *OpenResults, *ResultView, 1, Links, true);
     UstawMaxMinForce(store);
     Form2->Label44->setText(ResultView->SchemeLabel);
-    // The results-state display: diagrams for bars, maps for other elements.
+    // The results-state display: diagrams for bars, maps for other elements
+    // (the palettes set their buttons, the diagram scale and the colours).
     Form1->RefreshForms();
     Form2->SetModelWindowEnabled(true);
     Form2->ApplyControlSettings(ResultsDisplayControls(info.OtherThanBars));
-    ResultView->DiagramScale = 1;
     store.Counters.DiagramZoom = 1.0f;
-    if (!info.OtherThanBars) ResultView->ElementColourMode = 0;
     Links.Results->ShowPalettes();
     Links.Results->ResultsStateDisplay(info.OtherThanBars);
     Form2->SetRepaintTag(0);
     Form2->FitAndRepaint();
-    if (ResultsShown) ResultsShown();
 }
 
 void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& drawing) {

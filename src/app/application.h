@@ -9,6 +9,7 @@
 
 #include "core/neighbours.h"
 #include "register/catalogues.h"
+#include "results/result_windows.h"
 
 class QLabel;
 class QPushButton;
@@ -117,8 +118,11 @@ class ApplicationWindows {
     // pass their palette operations to them.
     std::unique_ptr<PaletteWindows> Palettes;
     std::unique_ptr<PaletteResultsServices> PaletteServices;
-    // Run when a results file has been loaded and its first set shown.
-    std::function<void()> ResultsShown;
+    // The animation window and the scheme chooser as the palettes and the
+    // component commands call them; until they are built, windows that do
+    // nothing stand in.
+    AnimationWindow* Animation = &noAnimation_;
+    SchemeChooserWindow* SchemeChooser = &noChooser_;
     // The result picture of the model window (the results display).
     std::unique_ptr<ResultsDisplay> Display;
     // Loads a results file: bez 0 asks for it, 1 takes name.
@@ -154,6 +158,8 @@ class ApplicationWindows {
     void InstallModelView(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
+    AnimationWindow noAnimation_;
+    SchemeChooserWindow noChooser_;
 };
 
 } // namespace kelta

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "core/ui/options_dialog.h"
 #include "core/unit_names.h"
 #include "editor/ui/model_window.h"
+#include "results/palette_placement.h"
 #include "results/palette_rules.h"
 #include "results/palette_state.h"
 #include "results/result_commands.h"
@@ -91,6 +93,15 @@ void PaletteResultsServices::SetNodeColourMapMode(int mode) {
 void PaletteResultsServices::ClosePalettes() {
     palettes_.ClosePalettes();
 }
+void PaletteResultsServices::ResultsStateDisplay(bool otherThanBars) {
+    palettes_.ResultsStateDisplay(ComponentFlags ? ComponentFlags() : std::array<int32_t, 18>{}, otherThanBars);
+}
+void PaletteResultsServices::Form14BitBtn2Click() {
+    palettes_.ClearNodeResults();
+}
+void PaletteResultsServices::Form15BitBtn2Click() {
+    palettes_.ClearElementResults();
+}
 
 namespace {
 
@@ -158,6 +169,9 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
             SilyWewRysuj(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,
                          Display->Buffers.Averages, showHooks());
         };
+        // Components 1 to 6 in multi-graph mode ask for the schemes first.
+        h.SetChooserOkTag = [this](int tag) { SchemeChooser->SetOkTag(tag); };
+        h.ShowChooser = [this] { SchemeChooser->Show(); };
         h.Language = [&store] { return int(store.Language); };
         h.LengthUnit = [&store] { return LengthUnitText(store); };
         return h;
@@ -199,7 +213,9 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         store.Settings.ModelView = 0;
     };
     h.ShowSupportsDown = [this] { return Form2->ShowSupportsDown(); };
-    h.AnalysisKind = [] { return -1; };
+    // The analysis kind list of the results view decides which node result
+    // families the run holds.
+    h.AnalysisKind = [this] { return Form2->ComboBox4 ? Form2->ComboBox4->currentIndex() : -1; };
     h.ResultSchemeCount = [this] { return OpenResults->IsOpen() ? OpenResults->Info().Sets : 0; };
     h.OptionsChanged = [this, &store] {
         // The options' boxes follow; their own handlers mirror the palettes.
@@ -209,6 +225,30 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         ResultView->MultiDiagram = store.Options.Multigraph;
     };
     h.SlidePalettesOut = [this] { Palettes->CollapsePalettes(); };
+    // The animations and their options window.
+    h.StartAnimation = [this](int kind) {
+        if (kind == 1)
+            Animation->SpeedButton45Click();
+        else
+            Animation->SpeedButton46Click();
+    };
+    h.HideAnimationOptions = [this] { Animation->HideOptions(); };
+    h.ToggleAnimationOptions = [this](bool nodePalette) {
+        if (Animation->OptionsVisible()) {
+            Animation->HideOptions();
+            return;
+        }
+        ResultPaletteFrame* palette = nodePalette ? static_cast<ResultPaletteFrame*>(Palettes->Form14.get())
+                                                  : static_cast<ResultPaletteFrame*>(Palettes->Form15.get());
+        QToolButton* button = nodePalette ? Palettes->Form14->SpeedButton7 : Palettes->Form15->SpeedButton9;
+        const QSize size = Animation->OptionsSize();
+        const int areaTop = View->Area->mapTo(Form2.get(), QPoint(0, 0)).y();
+        Animation->ShowOptions(AnimationOptionsPlace(palette->geometry(),
+                                                     QRect(button->mapTo(palette, QPoint(0, 0)), button->size()),
+                                                     size.width(), size.height(), Form2->height(), areaTop));
+    };
+    // "Diag" sets the solid-view flag, "Wyczyść" clears it.
+    h.SetSolidView = [this, &store](bool on) { Links.SolidView->SetSolidViewOn(store, on); };
     h.WheelUp = [this] { Form2->FormMouseWheelUp(); };
     h.WheelDown = [this] { Form2->FormMouseWheelDown(); };
     h.DeleteResultAnnotations = [this, &store] { Links.Entry->Kasuj2Typ(store, SetofByte{0, 5, 6, 7}); };
@@ -277,22 +317,7 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         return true;
     };
 
-    // A new results file: the stress block, the components it holds, and
-    // both palettes at the window's right edge.
-    ResultsShown = [this, &store] {
-        TForm15& f15 = *Palettes->Form15;
-        // The view state starts afresh with the file: no component chosen.
-        Palettes->Form14->Logic.CheckFalse();
-        f15.Logic.CheckFalse();
-        Palettes->SetComponentFlags(OpenResults->Info().ComponentFlags);
-        ResultView->Palettes.Element.StrainBlock = 0;
-        f15.Sync();
-        f15.FormActivate();
-        if (store.Counters.ResultFamily != 1) store.Counters.ResultFamily = 1;
-        Palettes->Form14->FormActivate();
-        Palettes->ParkPalettes();
-        Palettes->ShowPalettes();
-    };
+    PaletteServices->ComponentFlags = [this] { return OpenResults->Info().ComponentFlags; };
     // Every move over the drawing area gives the wheel to the picture and
     // slides an open palette out.
     QObject::connect(View->Area, &DrawingArea::MouseMoved, Form2.get(), [this](QMouseEvent*) {

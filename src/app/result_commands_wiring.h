@@ -3,6 +3,8 @@
 // passed to the two result palettes; everything else goes on to the results
 // scene that was installed before.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 #include "core/neighbours.h"
@@ -60,6 +62,11 @@ class PaletteResultsServices : public ResultsServices {
     void SetNodeMode(bool on) override;
     void SetNodeColourMapMode(int mode) override;
     void ClosePalettes() override;
+    void ResultsStateDisplay(bool otherThanBars) override;
+    void Form14BitBtn2Click() override;
+    void Form15BitBtn2Click() override;
+    // The availability flags of the open results file (component c at [c - 1]).
+    std::function<std::array<int32_t, 18>()> ComponentFlags;
 
   private:
     ResultsServices& scene_;

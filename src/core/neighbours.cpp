@@ -28,6 +28,10 @@ void SolidViewServices::ReleaseSolidView(ModelStore& store) {
     store.DepthOrderRefresh = 0;
 }
 
+void SolidViewServices::SetSolidViewOn(ModelStore& store, bool on) {
+    store.DepthOrderRefresh = on ? 1 : 0;
+}
+
 MessagePresenter* Neighbours::SilentMessages() {
     static SilentMessagePresenter silent;
     return &silent;

@@ -211,6 +211,7 @@ class EntryServices {
     // buttons by name, and its three delete buttons "Kasuj podporę",
     // "Kasuj przegub" and "Kasuj obciążenie".
     virtual int Support2DTag() const { return 0; }
+    virtual bool Support2DVisible() const { return false; }
     virtual void SetSupport2DTag(int /*object*/) {}
     virtual QSize Support2DSize() const { return {}; }
     virtual void PlaceSupport2D(const QPoint& /*topLeft*/) {}
@@ -420,6 +421,10 @@ class SolidViewServices {
     }
     // Releases "Widok 3D" (an interactive mesh run and the return to the model).
     virtual void ReleaseSolidView(ModelStore& store);
+    // Sets or clears the solid-view flag alone (the element palette's "Diag"
+    // and "Wyczyść"); the depth order follows when the element centres are
+    // computed next.
+    virtual void SetSolidViewOn(ModelStore& store, bool on);
 };
 
 // Mesh generation, as the core asks for it after an edit or a read.

@@ -25,6 +25,48 @@ void ClearExtremeItems(ModelStore& store) {
     store.Counters.MaximumItem = 0;
 }
 
+// "RGB" (rgb true) or "B-W" takes item and the other group loses its own;
+// the colour mode the two groups then give.
+int ChooseColourItem(int& rgbItem, int& bwItem, bool rgb, int item) {
+    (rgb ? rgbItem : bwItem) = item;
+    (rgb ? bwItem : rgbItem) = -1;
+    return ColourMapModeOf(rgbItem, bwItem);
+}
+
+// One step of the up-down: the wheel turned up (position 2) or down (0);
+// the position goes back to 1.
+int UpDownStep(const PaletteHooks& h, uint8_t mode, int position) {
+    Call(h.SetMode, mode);
+    if (position > 1) Call(h.WheelUp);
+    if (position < 1) Call(h.WheelDown);
+    return 1;
+}
+
+// "Multi" of one palette after it toggled: it springs back while the
+// results hold at most one set (false); otherwise the options and the other
+// palette's "Multi" follow it, and leaving multi-graph mode redraws the
+// current scheme.
+bool MultiClick(ModelStore& store, ResultViewState& state, const PaletteHooks& h, bool& own, bool& other) {
+    if (!h.ResultSchemeCount || h.ResultSchemeCount() <= 1) {
+        own = false;
+        return false;
+    }
+    store.Options.Multigraph = own;
+    state.MultiDiagram = own;
+    other = own;
+    Call(h.OptionsChanged);
+    if (!store.Options.Multigraph) Call(h.ZmianaSchematu);
+    return true;
+}
+
+// "Mesh" of one palette: the other palette's and "Siatka na mapach" follow.
+void MeshClick(ModelStore& store, const PaletteHooks& h, bool own, bool& other) {
+    other = own;
+    store.Options.MeshOnMaps = own;
+    Call(h.OptionsChanged);
+    Call(h.Repaint);
+}
+
 } // namespace
 
 int ColourMapModeOf(int rgbItem, int bwItem) {
@@ -42,6 +84,12 @@ void NodePaletteLogic::CheckFalse() {
 
 void NodePaletteLogic::FormActivate() {
     state_.Palettes.Node.Multi = store_.Options.Multigraph;
+}
+
+void NodePaletteLogic::ResultsStateDisplay() {
+    CheckFalse();
+    store_.Counters.ResultFamily = 1; // "przemieszczenia" checked
+    FormActivate();
 }
 
 void NodePaletteLogic::CheckBoxMouseUp(int box) {
@@ -180,45 +228,23 @@ void NodePaletteLogic::RadioButtonClick(int family) {
 
 void NodePaletteLogic::ColourGroupClick(bool rgb, int item) {
     if (item < 0 || item > 2) return;
-    if (rgb) {
-        c_.RgbItem = item;
-        c_.BwItem = -1;
-    } else {
-        c_.BwItem = item;
-        c_.RgbItem = -1;
-    }
-    state_.NodeColourMode = ColourMapModeOf(c_.RgbItem, c_.BwItem);
+    state_.NodeColourMode = ChooseColourItem(c_.RgbItem, c_.BwItem, rgb, item);
     state_.Palettes.Node.Map = true;
     Call(h_.Repaint);
 }
 
 int NodePaletteLogic::UpDown1MouseUp(int position) {
-    Call(h_.SetMode, uint8_t(Disp));
-    if (position > 1) Call(h_.WheelUp);
-    if (position < 1) Call(h_.WheelDown);
-    return 1;
+    return UpDownStep(h_, uint8_t(Disp), position);
 }
 
 void NodePaletteLogic::SpeedButton8Click() {
-    NodePaletteState& p = state_.Palettes.Node;
-    if (!h_.ResultSchemeCount || h_.ResultSchemeCount() <= 1) {
-        p.Multi = false;
-        return;
-    }
-    store_.Options.Multigraph = p.Multi;
-    state_.MultiDiagram = p.Multi;
-    state_.Palettes.Element.Multi = p.Multi;
-    Call(h_.OptionsChanged);
-    if (!store_.Options.Multigraph) Call(h_.ZmianaSchematu);
+    MultiClick(store_, state_, h_, state_.Palettes.Node.Multi, state_.Palettes.Element.Multi);
 }
 
 void NodePaletteLogic::SpeedButton1Click() {
     NodePaletteState& p = state_.Palettes.Node;
     if (p.Mesh) c_.Anim = c_.AnimS = false;
-    state_.Palettes.Element.Mesh = p.Mesh;
-    store_.Options.MeshOnMaps = p.Mesh;
-    Call(h_.OptionsChanged);
-    Call(h_.Repaint);
+    MeshClick(store_, h_, p.Mesh, state_.Palettes.Element.Mesh);
 }
 
 void NodePaletteLogic::AnimationClick(int kind) {
@@ -234,7 +260,7 @@ void NodePaletteLogic::AnimationClick(int kind) {
 void NodePaletteLogic::SpeedButton7Click() {
     state_.NodeMode = true;
     Call(h_.SetMode, uint8_t(Disp));
-    Call(h_.ToggleAnimationOptions);
+    Call(h_.ToggleAnimationOptions, true);
 }
 
 void NodePaletteLogic::BitBtn2Click() {
@@ -285,6 +311,26 @@ void ElementPaletteLogic::FormActivate() {
     c_.Enabled = EnabledComponentButtons(p.ComponentTags);
     state_.DiagramScale = 1;
     if (p.Diag) state_.ElementColourMode = 0;
+}
+
+void ElementPaletteLogic::ResultsStateDisplay(bool otherThanBars) {
+    ElementPaletteState& p = state_.Palettes.Element;
+    CheckFalse();
+    // "s": a set read with strains is read again with stresses.
+    const bool strains = p.StrainBlock != 0;
+    p.StrainBlock = 0;
+    if (strains) Call(h_.ZmianaSchematu);
+    FormActivate();
+    p.Map = otherThanBars;
+    p.Diag = !otherThanBars;
+    Call(h_.SectionGraph, otherThanBars);
+    state_.DiagramScale = 1;
+    // A map takes its colours from the groups; bars alone show diagrams.
+    const int mode = ColourMapModeOf(c_.RgbItem, c_.BwItem);
+    if (!otherThanBars)
+        state_.ElementColourMode = 0;
+    else if (mode != 0)
+        state_.ElementColourMode = mode;
 }
 
 void ElementPaletteLogic::ComponentClick(int component) {
@@ -355,16 +401,7 @@ void ElementPaletteLogic::SpeedButton7Click() {
 
 void ElementPaletteLogic::SpeedButton8Click() {
     ElementPaletteState& p = state_.Palettes.Element;
-    if (!h_.ResultSchemeCount || h_.ResultSchemeCount() <= 1) {
-        p.Multi = false;
-        return;
-    }
-    store_.Options.Multigraph = p.Multi;
-    state_.MultiDiagram = p.Multi;
-    state_.Palettes.Node.Multi = p.Multi;
-    Call(h_.OptionsChanged);
-    if (!store_.Options.Multigraph) Call(h_.ZmianaSchematu);
-    if (p.Multi) Call(h_.FillChooser);
+    if (MultiClick(store_, state_, h_, p.Multi, state_.Palettes.Node.Multi) && p.Multi) Call(h_.FillChooser);
 }
 
 void ElementPaletteLogic::BlockClick(bool strains) {
@@ -374,24 +411,14 @@ void ElementPaletteLogic::BlockClick(bool strains) {
 
 void ElementPaletteLogic::ColourGroupClick(bool rgb, int item) {
     if (item < 0 || item > 2) return;
-    if (rgb) {
-        c_.RgbItem = item;
-        c_.BwItem = -1;
-    } else {
-        c_.BwItem = item;
-        c_.RgbItem = -1;
-    }
     // "Map" and "Diag" stay as they are: a choice made under "Diag" turns
     // the picture into a map with "Diag" still down.
-    state_.ElementColourMode = ColourMapModeOf(c_.RgbItem, c_.BwItem);
+    state_.ElementColourMode = ChooseColourItem(c_.RgbItem, c_.BwItem, rgb, item);
     Call(h_.Repaint);
 }
 
 int ElementPaletteLogic::UpDown1MouseUp(int position) {
-    Call(h_.SetMode, uint8_t(Force));
-    if (position > 1) Call(h_.WheelUp);
-    if (position < 1) Call(h_.WheelDown);
-    return 1;
+    return UpDownStep(h_, uint8_t(Force), position);
 }
 
 void ElementPaletteLogic::TrackBar1Change(int position) {
@@ -400,11 +427,7 @@ void ElementPaletteLogic::TrackBar1Change(int position) {
 }
 
 void ElementPaletteLogic::SpeedButton1Click() {
-    ElementPaletteState& p = state_.Palettes.Element;
-    state_.Palettes.Node.Mesh = p.Mesh;
-    store_.Options.MeshOnMaps = p.Mesh;
-    Call(h_.OptionsChanged);
-    Call(h_.Repaint);
+    MeshClick(store_, h_, state_.Palettes.Element.Mesh, state_.Palettes.Node.Mesh);
 }
 
 void ElementPaletteLogic::AnimationClick(int kind) {
@@ -415,7 +438,7 @@ void ElementPaletteLogic::AnimationClick(int kind) {
 void ElementPaletteLogic::SpeedButton9Click() {
     state_.NodeMode = false;
     Call(h_.SetMode, uint8_t(Force));
-    Call(h_.ToggleAnimationOptions);
+    Call(h_.ToggleAnimationOptions, false);
 }
 
 void ElementPaletteLogic::BitBtn2Click() {

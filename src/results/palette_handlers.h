@@ -59,7 +59,9 @@ struct PaletteHooks {
     std::function<void()> DisableSectionCommands;   // and "Przekrój", "Powtórz"
     std::function<void()> OptionsChanged;           // "Wykres wielokrotny", "Siatka na mapach" shown again
     std::function<void()> HideAnimationOptions;
-    std::function<void()> ToggleAnimationOptions;  // placed beside the palette's picture button
+    // Shows the animation options window beside the picture button of the
+    // node palette (true) or of the element palette, or hides it.
+    std::function<void(bool nodePalette)> ToggleAnimationOptions;
     std::function<void()> SlidePalettesOut;        // both palettes to their tabs
     std::function<void(int kind)> StartAnimation;  // 1 simple, 2 by schemes
     std::function<void()> WheelUp, WheelDown;      // the model window's wheel
@@ -82,6 +84,8 @@ class NodePaletteLogic {
     void CheckFalse();
     // Refresh: "Multi" follows "Wykres wielokrotny".
     void FormActivate();
+    // The end of a results load: no component checked, displacements.
+    void ResultsStateDisplay();
     // A component check box (0-based) released.
     void CheckBoxMouseUp(int box);
     // "Map" and "Diag" after their button toggled.
@@ -125,6 +129,10 @@ class ElementPaletteLogic {
     void DisableResultComponentButtons();
     // Refresh: "Multi", the enabled buttons (flag 1), the diagram scale.
     void FormActivate();
+    // The end of a results load: the stress block, the refresh, and a map
+    // for results with other elements than bars (the map's colours from
+    // "RGB" or "B-W"), a diagram for bars alone.
+    void ResultsStateDisplay(bool otherThanBars);
     // A component button (1..18) clicked.
     void ComponentClick(int component);
     // "Map" or "Diag" clicked (one of them is always down).

@@ -69,6 +69,48 @@ TEST(ResultsViewControls, SchemeSpinChange) {
     EXPECT_TRUE(c.ShowScheme && c.UncheckMultiple);
 }
 
+// "+GRAV" follows the scheme shown in the model: enabled for a permanent
+// scheme, down exactly when a gravity entry (3.4) belongs to it; the mode
+// after the change is Select while the quick 2D supports window is open.
+TEST(ResultsViewControls, SchemeSpinChangeSetsGravityAndTheMode) {
+    ModelStore s;
+    s.Settings.ModelView = 1;
+    auto entry = [&s](uint8_t group, uint8_t kind, const char* scheme) {
+        RegisterEntry& e = s.Register.Entry(++s.Register.Count);
+        e.Group = group;
+        e.Kind = kind;
+        e.Cells[1] = QString::fromLatin1(scheme);
+    };
+    entry(3, 4, "2");  // gravity of scheme 2
+    entry(3, 1, "3");  // a point load of scheme 3
+    entry(2, 4, "3");  // not a load entry
+    struct Case {
+        int scheme, category;
+        bool support2D, enabled, down;
+    };
+    const Case cases[] = {
+        {2, 1, false, true, true},   // permanent, with gravity
+        {2, 2, true, false, true},   // wind: the entry still shows the button down
+        {3, 1, false, true, false},  // no gravity entry of its own
+        {1, -1, true, false, false}, // no category
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scheme " << c.scheme << " category " << c.category);
+        const SchemeSpinChange ch = SpinEdit1Change(s, c.scheme, 1, 4, 5, c.category, c.support2D);
+        EXPECT_TRUE(ch.SetGravity);
+        EXPECT_EQ(ch.GravityEnabled, c.enabled);
+        EXPECT_EQ(ch.GravityDown, c.down);
+        EXPECT_EQ(ch.SelectMode, c.support2D);
+    }
+    // Out of range nothing but the move to the maximum; with the mesh or
+    // results shown the button is left alone.
+    EXPECT_FALSE(SpinEdit1Change(s, 9, 1, 4, 5, 1, true).SetGravity);
+    s.Settings.ModelView = 0;
+    const SchemeSpinChange mesh = SpinEdit1Change(s, 2, 1, 4, 5, 1, true);
+    EXPECT_FALSE(mesh.SetGravity);
+    EXPECT_TRUE(mesh.SelectMode);
+}
+
 struct RecordingMessages : MessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {

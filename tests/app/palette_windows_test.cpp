@@ -23,11 +23,14 @@
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/ui/model_window.h"
+#include "results/palette_placement.h"
 #include "results/palette_state.h"
+#include "results/result_windows.h"
 #include "results/scheme_switch.h"
 #include "results/ui/element_palette.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
+#include "results/ui/results_display.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -65,7 +68,7 @@ struct PaletteWindowsTest : ::testing::Test {
         state.SchemeMax = info.Sets;
         ZmianaSchematuSilent(store, *windows.OpenResults, state, 1, windows.Links, true);
         windows.Form2->resize(1000, 700);
-        windows.ResultsShown();
+        windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
     }
 };
 
@@ -280,6 +283,116 @@ TEST_F(PaletteWindowsTest, AveragingCommandsOfTheModelWindowKeepAveWithNode) {
     EXPECT_FALSE(f15.SpeedButton6->isChecked());
     f15.SpeedButton6->click();
     EXPECT_TRUE(f15.SpeedButton5->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// "Diag" of the element palette switches the solid view on, "Wyczyść"
+// off; the picture uses the solid view only once its depth order exists,
+// and draws in number order until then.
+TEST_F(PaletteWindowsTest, DiagSetsTheSolidViewFlagAndWyczyscClearsIt) {
+    LoadResults();
+    f15.Form15Rozwin();
+    f15.SpeedButton2->click();
+    EXPECT_EQ(store.DepthOrderRefresh, 1);
+    EXPECT_TRUE(windows.Form2->SolidViewOn());
+    EXPECT_FALSE(windows.Display->Switches().SolidView); // no depth order yet
+    for (int k = 1; k <= store.Counters.NE; ++k)
+        store.Mesh(k).DrawOrder = store.Counters.NE - k + 1;
+    EXPECT_TRUE(windows.Display->Switches().SolidView);
+    f15.SpeedButton10->click(); // "Map" leaves the flag
+    EXPECT_EQ(store.DepthOrderRefresh, 1);
+    f15.BitBtn2->click();
+    EXPECT_EQ(store.DepthOrderRefresh, 0);
+    EXPECT_FALSE(windows.Form2->SolidViewOn());
+    EXPECT_FALSE(windows.Display->Switches().SolidView);
+}
+
+struct RecordingAnimation : AnimationWindow {
+    std::vector<std::string> calls;
+    bool visible = false;
+    QRect place;
+    void SpeedButton45Click() override { calls.push_back("simple"); }
+    void SpeedButton46Click() override { calls.push_back("schemes"); }
+    bool OptionsVisible() const override { return visible; }
+    void HideOptions() override {
+        calls.push_back("hide");
+        visible = false;
+    }
+    QSize OptionsSize() const override { return {220, 30}; }
+    void ShowOptions(const QRect& r) override {
+        calls.push_back("show");
+        place = r;
+        visible = true;
+    }
+};
+
+struct RecordingChooser : SchemeChooserWindow {
+    int tag = -1, shown = 0;
+    void SetOkTag(int t) override { tag = t; }
+    void Show() override { ++shown; }
+};
+
+// "Anim", "AnimS" and the picture buttons under "more..." reach the
+// animation window after the palettes slid out; "Wyczyść" hides its options.
+TEST_F(PaletteWindowsTest, AnimationButtonsReachTheAnimationWindow) {
+    LoadResults();
+    RecordingAnimation anim;
+    AnimationWindow* none = windows.Animation;
+    windows.Animation = &anim;
+    f14.Form14Rozwin();
+    f15.Form15Rozwin();
+    f14.SpeedButton4->click();
+    EXPECT_EQ(f14.Tag, 0);
+    EXPECT_EQ(f15.Tag, 0);
+    f15.SpeedButton11->click();
+    EXPECT_EQ(anim.calls, (std::vector<std::string>{"simple", "schemes"}));
+
+    // The options window's right edge lines up with the picture button's.
+    f15.Form15Rozwin();
+    f15.SpeedButton9->click();
+    EXPECT_FALSE(windows.ResultView->NodeMode);
+    EXPECT_EQ(store.MouseMode, Force);
+    ASSERT_EQ(anim.calls.back(), "show");
+    const QPoint buttonRight = f15.SpeedButton9->mapTo(windows.Form2.get(), QPoint(f15.SpeedButton9->width(), 0));
+    EXPECT_EQ(anim.place.left() + anim.place.width(), buttonRight.x());
+    EXPECT_EQ(anim.place.height(), 180);
+    f15.SpeedButton9->click(); // a second click hides it
+    EXPECT_EQ(anim.calls.back(), "hide");
+    f14.Form14Rozwin();
+    f14.SpeedButton7->click();
+    EXPECT_TRUE(windows.ResultView->NodeMode);
+    EXPECT_EQ(store.MouseMode, Disp);
+    EXPECT_EQ(anim.calls.back(), "show");
+    f14.BitBtn2->click();
+    EXPECT_EQ(anim.calls.back(), "hide");
+    windows.Animation = none;
+}
+
+// In multi-graph mode the force and moment buttons ask for the schemes
+// (the chooser's OK tag 0) and draw nothing.
+TEST_F(PaletteWindowsTest, MultiGraphForcesAskTheSchemeChooser) {
+    LoadResults();
+    RecordingChooser chooser;
+    SchemeChooserWindow* none = windows.SchemeChooser;
+    windows.SchemeChooser = &chooser;
+    f15.SpeedButton8->click(); // "Multi" with three schemes
+    ASSERT_TRUE(store.Options.Multigraph);
+    ASSERT_EQ(windows.ResultView->Chooser.Count(), 3);
+    store.Counters.MinimumItem = store.Counters.MaximumItem = -99;
+    f15.Components[3]->click();
+    EXPECT_EQ(chooser.tag, 0);
+    EXPECT_EQ(chooser.shown, 1);
+    EXPECT_EQ(store.Counters.ElementComponent, 4);
+    EXPECT_EQ(store.Counters.MinimumItem, -99); // no extremes searched: nothing drawn
+    // Out of multi-graph mode the component is drawn at once.
+    f15.SpeedButton8->click();
+    f15.Components[3]->click();
+    EXPECT_EQ(chooser.shown, 1);
+    EXPECT_NE(store.Counters.MinimumItem, -99);
+    windows.SchemeChooser = none;
 }
 
 } // namespace

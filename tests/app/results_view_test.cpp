@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -22,6 +23,11 @@
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "results/palette_state.h"
+#include "results/scheme_switch.h"
+#include "results/ui/element_palette.h"
+#include "results/ui/node_palette.h"
+#include "results/ui/palette_windows.h"
 
 using namespace kelta;
 
@@ -172,6 +178,98 @@ TEST_F(ResultsView, TheRunChoosesTheAnalysisKindAndTheSpinBox) {
     EXPECT_TRUE(f2().Label44->text().startsWith("n = "));
     EXPECT_TRUE(f2().RibbonCaption->text().startsWith("RESULTS WINDOW    "));
     EXPECT_TRUE(f2().SpeedButton6->isChecked());
+}
+
+// The end of a load: bar results show diagrams with the coarse section
+// graph out of reach; results with plates show maps in the colours of the
+// group chosen, whatever the file before left. Both start on stresses and
+// displacements, the element palette in front.
+TEST_F(ResultsView, TheEndOfALoadShowsDiagramsForBarsAndMapsForOtherElements) {
+    Load(test::SmallFrame(), QStringLiteral("bars"));
+    TForm14& f14 = *windows->Palettes->Form14;
+    TForm15& f15 = *windows->Palettes->Form15;
+    ResultViewState& state = *windows->ResultView;
+    QToolButton* coarse = f2().findChild<QToolButton*>(QStringLiteral("SpeedButton110"));
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_TRUE(f15.SpeedButton2->isChecked());
+    EXPECT_FALSE(f15.SpeedButton10->isChecked());
+    EXPECT_EQ(state.ElementColourMode, 0);
+    EXPECT_FALSE(coarse->isEnabled());
+    EXPECT_TRUE(f15.SpeedButton30->isChecked());
+    EXPECT_TRUE(f14.Families[0]->isChecked());
+    EXPECT_TRUE(f14.isVisible() && f15.isVisible());
+    const QObjectList& stack = f2().children();
+    EXPECT_GT(stack.indexOf(&f15), stack.indexOf(&f14)); // the element palette in front
+    for (int c = 1; c <= 18; ++c)
+        EXPECT_EQ(f15.Components[size_t(c - 1)]->isEnabled(), c <= 6) << c;
+
+    // What the user leaves: strains, velocities' neighbour box, 64 grey levels.
+    f15.SpeedButton31->click();
+    f15.RadioGroup1->Clicked(1);
+    f14.Boxes[2]->click();
+    test::WynBuilder plate = test::SmallFrame();
+    plate.Nodes.push_back({4, 0, 0});
+    plate.Codes.push_back({1, 1, 1, 1, 1, 1});
+    plate.Elements.push_back({4, 6, 0, 0x01000201, 0, {1, 5, 3, 2}, 0.1, {0}});
+    Load(plate, QStringLiteral("plate"));
+    EXPECT_TRUE(f15.SpeedButton10->isChecked());
+    EXPECT_FALSE(f15.SpeedButton2->isChecked());
+    EXPECT_EQ(state.ElementColourMode, -64);
+    EXPECT_EQ(state.DiagramScale, 1.0f);
+    EXPECT_TRUE(coarse->isEnabled());
+    EXPECT_EQ(state.Palettes.Element.StrainBlock, 0);
+    EXPECT_TRUE(f15.SpeedButton30->isChecked());
+    EXPECT_EQ(f15.Components[6]->text(), QStringLiteral("σ"));
+    EXPECT_TRUE(f15.Components[6]->isEnabled()); // the shell's stresses
+    for (QCheckBox* b : f14.Boxes)
+        EXPECT_FALSE(b->isChecked());
+}
+
+// Velocities and accelerations are refused while the analysis kind list
+// names a run that has none; a dynamics run offers them.
+TEST_F(ResultsView, TheNodeFamiliesFollowTheAnalysisKindList) {
+    Load(test::SmallFrame());
+    TForm14& f14 = *windows->Palettes->Form14;
+    ASSERT_EQ(f2().ComboBox4->currentIndex(), 0); // "Statyka liniowa"
+    struct Case {
+        int item, family, expected;
+    };
+    const Case cases[] = {{0, 2, 1}, {1, 3, 1}, {4, 2, 1}, {5, 3, 1}, {2, 2, 2}, {3, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.item << " family " << c.family);
+        f2().ComboBox4->setCurrentIndex(c.item);
+        f14.Families[0]->click();
+        f14.Families[size_t(c.family - 1)]->click();
+        EXPECT_EQ(store.Counters.ResultFamily, c.expected);
+        EXPECT_TRUE(f14.Families[size_t(c.expected - 1)]->isChecked());
+    }
+}
+
+// "Gen. MES" released in the results view clears both palettes' results.
+TEST_F(ResultsView, LeavingTheResultsPictureClearsBothPalettes) {
+    Load(test::SmallFrame());
+    TForm14& f14 = *windows->Palettes->Form14;
+    TForm15& f15 = *windows->Palettes->Form15;
+    f14.SpeedButton10->click(); // a map of the translation
+    ASSERT_EQ(store.Counters.NodeComponent, 7);
+    f15.Components[4]->click();
+    ASSERT_EQ(store.Counters.ElementComponent, 5);
+    ASSERT_TRUE(f2().SpeedButton6->isChecked());
+    f2().SpeedButton6->click();
+    EXPECT_EQ(store.Settings.ModelView, 1);
+    EXPECT_EQ(store.Counters.NodeComponent, 0);
+    EXPECT_EQ(store.Counters.ElementComponent, 0);
+    EXPECT_EQ(store.Counters.MinimumItem, 0);
+    EXPECT_EQ(store.Counters.MaximumItem, 0);
+    EXPECT_TRUE(windows->ResultView->NodeMode);
+    EXPECT_FALSE(f14.SpeedButton10->isChecked());
+    EXPECT_TRUE(f14.SpeedButton2->isChecked());
+    for (QCheckBox* b : f14.Boxes)
+        EXPECT_FALSE(b->isChecked());
+    for (QToolButton* b : f15.Components)
+        EXPECT_FALSE(b->isChecked());
+    for (const char* name : {"SpeedButton110", "SpeedButton118", "SpeedButton113"})
+        if (auto* b = f2().findChild<QToolButton*>(QString::fromLatin1(name))) EXPECT_FALSE(b->isEnabled()) << name;
 }
 
 } // namespace

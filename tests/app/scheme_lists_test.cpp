@@ -13,6 +13,7 @@
 
 #include "app_fixture.h"
 #include "core/model_file.h"
+#include "core/modes.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
@@ -113,6 +114,31 @@ TEST_F(SchemeLists, UndoAndRedoRebuildTheListsFromTheRegister) {
     EXPECT_EQ(Items(w.ComboBox3).value(3), "Stropy");
     EXPECT_EQ(store.Header.SchemeCount, 3);
     EXPECT_EQ(w.SpinEdit1->value(), 2); // still a scheme that exists
+}
+
+// Turning the scheme spin box in the model: "+GRAV" offered only for the
+// permanent scheme and down while that scheme has its gravity entry; the
+// mode stays Select while the quick 2D supports window is open.
+TEST_F(SchemeLists, TheSchemeSpinBoxSetsGravityAndTheMode) {
+    ASSERT_TRUE(ReadModel());
+    RegisterEntry& g = store.Register.Entry(++store.Register.Count);
+    g.Group = 3;
+    g.Kind = 4;
+    g.Cells[1] = QStringLiteral("1");
+    w.SpinEdit1->setValue(2);
+    EXPECT_FALSE(w.SpeedButton35->isEnabled());
+    EXPECT_FALSE(w.SpeedButton35->isChecked());
+    EXPECT_EQ(store.MouseMode, Zoom);
+    struct Support2DOpen : EntryServices {
+        bool Support2DVisible() const override { return true; }
+    } entry;
+    EntryServices* before = windows.Links.Entry;
+    windows.Links.Entry = &entry;
+    w.SpinEdit1->setValue(1);
+    windows.Links.Entry = before;
+    EXPECT_TRUE(w.SpeedButton35->isEnabled());
+    EXPECT_TRUE(w.SpeedButton35->isChecked());
+    EXPECT_EQ(store.MouseMode, Select);
 }
 
 TEST_F(SchemeLists, TurningTheViewUpdatesTheAngleLabelsAndBoxes) {

@@ -267,6 +267,68 @@ TEST_F(NodePalette, ClearAndCloseReset) {
     EXPECT_EQ(store.Counters.ResultFamily, 1);
 }
 
+// The end of a results load, after a strain block, a component and a
+// diagram or map were left from the file before.
+TEST_F(ElementPalette, ResultsStateDisplayShowsMapsOrForBarsAloneDiagrams) {
+    struct Case {
+        bool otherThanBars;
+        bool diagBefore;
+        int rgb, bw, modeBefore;
+        int mode; // the element colour mode after
+    };
+    const Case cases[] = {
+        {false, false, 0, -1, 64, 0},     // bars alone: a diagram
+        {true, true, 0, -1, 0, 16},       // a diagram left from bars: the map takes "RGB"
+        {true, true, -1, 1, 0, -64},      // "B-W" chosen
+        {true, false, -1, -1, 256, 256},  // a map, neither group: the mode stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "other " << c.otherThanBars << " rgb " << c.rgb << " bw " << c.bw);
+        ElementPaletteState& p = state.Palettes.Element;
+        p.StrainBlock = 1;
+        p.Map = !c.diagBefore;
+        p.Diag = c.diagBefore;
+        p.ComponentTags = {};
+        p.ComponentTags[6] = 1;
+        elementControls.Down.fill(false);
+        elementControls.Down[3] = true;
+        elementControls.Enabled.fill(true);
+        elementControls.RgbItem = c.rgb;
+        elementControls.BwItem = c.bw;
+        state.ElementColourMode = c.modeBefore;
+        state.DiagramScale = 4;
+        sectionGraph = -1;
+        calls.clear();
+        element.ResultsStateDisplay(c.otherThanBars);
+        EXPECT_EQ(p.StrainBlock, 0);
+        EXPECT_EQ(calls, std::vector<std::string>{"scheme"}); // the set read again with stresses
+        EXPECT_EQ(p.Map, c.otherThanBars);
+        EXPECT_EQ(p.Diag, !c.otherThanBars);
+        EXPECT_EQ(sectionGraph, c.otherThanBars ? 1 : 0);
+        EXPECT_EQ(state.DiagramScale, 1.0f);
+        EXPECT_EQ(state.ElementColourMode, c.mode);
+        for (int k = 1; k <= 18; ++k) {
+            EXPECT_FALSE(elementControls.Down[size_t(k - 1)]) << k;
+            EXPECT_EQ(elementControls.Enabled[size_t(k - 1)], k == 7) << k;
+        }
+    }
+    // With the stress block already chosen the set is not read again.
+    calls.clear();
+    element.ResultsStateDisplay(true);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(NodePalette, ResultsStateDisplayStartsOnDisplacementsWithNothingChosen) {
+    nodeControls.Checked[5] = true;
+    store.Counters.ResultFamily = 3;
+    store.Options.Multigraph = true;
+    node.ResultsStateDisplay();
+    EXPECT_EQ(nodeControls.Checked, (std::array<bool, 8>{}));
+    EXPECT_EQ(store.Counters.ResultFamily, 1);
+    EXPECT_TRUE(state.Palettes.Node.Multi);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(ElementPalette, ComponentChoiceDeletesResultAnnotationsAndRunsItsCommand) {
     state.Palettes.Element.ComponentTags[4] = 1;
     element.FormActivate();

@@ -374,6 +374,10 @@ void TForm2::FitAndRepaint() {
         Repaint();
 }
 
+bool TForm2::SolidViewOn() const {
+    return store_.DepthOrderRefresh != 0;
+}
+
 int TForm2::CurrentScheme() const {
     return SpinEdit1->value();
 }

@@ -76,6 +76,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     void Repaint() override;
     void FitAndRepaint() override;
     int CurrentScheme() const override;
+    // The solid-view flag of the store ("Widok 3D", the element palette's
+    // "Diag").
+    bool SolidViewOn() const override;
     void SetStatusText(const QString& text) override;
     void ShowModeButtons(const ModeChange& change) override;
     bool HintsOn() const override;
@@ -254,6 +257,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void()> SchemeHook;                  // ZmianaSchematu of the results view
     std::function<void()> UncheckMultipleHook;         // "Wykres wielokrotny" unchecked
     std::function<int(int scheme)> SchemeCategoryHook; // the category of a set
+    std::function<bool()> Support2DVisibleHook;        // the quick 2D supports window is open
     std::function<void(int kind)> AnalysisKindHook;    // the analysis dialog follows the kind
     QComboBox* ComboBox4 = nullptr; // the analysis kind list ("Wybierz rodzaj analizy")
     int ComboBox4Tag = 0;           // the kind chosen before

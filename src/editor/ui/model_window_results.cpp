@@ -148,13 +148,14 @@ void TForm2::ShowAnalysisKind(int item) {
 
 void TForm2::SpinEdit1Change() {
     const int value = SpinEdit1->value();
+    const int category = SchemeCategoryHook ? SchemeCategoryHook(value) : -1;
     const SchemeSpinChange c =
-        kelta::SpinEdit1Change(store_, value, SpinEdit1->minimum(), SpinEdit1->maximum(), ComboBox1->count());
+        kelta::SpinEdit1Change(store_, value, SpinEdit1->minimum(), SpinEdit1->maximum(), ComboBox1->count(),
+                               category, Support2DVisibleHook && Support2DVisibleHook());
     {
         const QSignalBlocker quiet(ComboBox1);
         if (c.ListIndex >= 0) ComboBox1->setCurrentIndex(c.ListIndex);
     }
-    const int category = SchemeCategoryHook ? SchemeCategoryHook(value) : -1;
     if (category >= 0 && category < ComboBox2->count()) {
         const QSignalBlocker quiet(ComboBox2);
         ComboBox2->setCurrentIndex(category);
@@ -165,9 +166,15 @@ void TForm2::SpinEdit1Change() {
         return;
     }
     if (c.RefreshLoads) SpeedButton50Click();
+    if (c.SetGravity) {
+        // Its state only: the button's own action changes the register.
+        const QSignalBlocker quiet(SpeedButton35);
+        SpeedButton35->setEnabled(c.GravityEnabled);
+        SpeedButton35->setChecked(c.GravityDown);
+    }
     if (c.UncheckMultiple && UncheckMultipleHook) UncheckMultipleHook();
     if (c.ShowScheme && SchemeHook) SchemeHook();
-    form1_.UstawTryb(Zoom);
+    form1_.UstawTryb(c.SelectMode ? Select : Zoom);
 }
 
 void TForm2::ComboBox4Change() {

@@ -210,6 +210,10 @@ void TForm15::Sync() {
 
 void TForm15::FormActivate() {
     Logic.FormActivate();
+    Recaption();
+}
+
+void TForm15::Recaption() {
     const int lang = store_.Language;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgb(store_.Appearance.Colours[ColourSlot::Panel]));
@@ -242,6 +246,11 @@ void TForm15::FormActivate() {
     UpDownDown->setToolTip(updown);
     TrackBar1->setToolTip(Pick(lang, "Popraw jakość mapy sił wewnętrznych", "Improving maps quality"));
     Sync();
+}
+
+void TForm15::ResultsStateDisplay(bool otherThanBars) {
+    Logic.ResultsStateDisplay(otherThanBars);
+    Recaption();
 }
 
 void TForm15::Form15Rozwin() {

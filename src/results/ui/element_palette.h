@@ -28,6 +28,9 @@ class TForm15 : public ResultPaletteFrame {
 
     // Refresh: "Multi", the offered component buttons, captions, colours.
     void FormActivate();
+    // The end of a results load: the stress block, the offered buttons, a
+    // map or (bars alone) a diagram.
+    void ResultsStateDisplay(bool otherThanBars);
     void Form15Rozwin();
     void Form15Zwin();
     void FormClose();
@@ -64,6 +67,9 @@ class TForm15 : public ResultPaletteFrame {
     QPushButton* BitBtn2 = nullptr;
 
   private:
+    // Captions, hints and colours in the current language; the controls
+    // shown again from the state.
+    void Recaption();
     void ReadButtons();
     void Run(const std::function<void()>& handler);
     ModelStore& store_;

@@ -171,6 +171,10 @@ void TForm14::Sync() {
 
 void TForm14::FormActivate() {
     Logic.FormActivate();
+    Recaption();
+}
+
+void TForm14::Recaption() {
     const int lang = store_.Language;
     const QRgb panel = store_.Appearance.Colours[ColourSlot::Panel];
     QPalette pal = palette();
@@ -202,6 +206,11 @@ void TForm14::FormActivate() {
     UpDownUp->setToolTip(updown);
     UpDownDown->setToolTip(updown);
     Sync();
+}
+
+void TForm14::ResultsStateDisplay() {
+    Logic.ResultsStateDisplay();
+    Recaption();
 }
 
 void TForm14::Form14Rozwin() {

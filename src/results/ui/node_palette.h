@@ -26,6 +26,8 @@ class TForm14 : public ResultPaletteFrame {
 
     // Refresh: captions in the current language, colours, "Multi".
     void FormActivate();
+    // The end of a results load: nothing chosen, displacements.
+    void ResultsStateDisplay();
     void Form14Rozwin();
     void Form14Zwin();
     void FormClose();
@@ -56,6 +58,9 @@ class TForm14 : public ResultPaletteFrame {
     QPushButton* BitBtn2 = nullptr;
 
   private:
+    // Captions, hints and colours in the current language; the controls
+    // shown again from the state.
+    void Recaption();
     void ReadButtons();
     void Run(const std::function<void()>& handler);
     ModelStore& store_;

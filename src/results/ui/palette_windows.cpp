@@ -102,6 +102,15 @@ void PaletteWindows::ClearElementResults() {
     Form15->BitBtn2Click();
 }
 
+void PaletteWindows::ResultsStateDisplay(const std::array<int32_t, 18>& flags, bool otherThanBars) {
+    SetComponentFlags(flags);
+    Form15->ResultsStateDisplay(otherThanBars);
+    Form14->ResultsStateDisplay();
+    ParkPalettes();
+    ShowPalettes();
+    if (store_.ResultsLoaded) Form15->raise();
+}
+
 void PaletteWindows::ClosePalettes() {
     Form14->FormClose();
     Form15->FormClose();

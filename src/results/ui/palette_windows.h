@@ -46,6 +46,10 @@ class PaletteWindows {
     bool GlobalAxesResults() const;
     void ClearNodeResults();    // TForm14.BitBtn2Click
     void ClearElementResults(); // TForm15.BitBtn2Click
+    // The end of a results load: the components the file offers, the
+    // stress block, displacements, a map (or a diagram for bars alone), both
+    // palettes parked and shown with the element palette in front.
+    void ResultsStateDisplay(const std::array<int32_t, 18>& flags, bool otherThanBars);
     // CloseModel while results are loaded: both palettes reset.
     void ClosePalettes();
     // The availability flags of the loaded results (component 1..18 at [c - 1]).
