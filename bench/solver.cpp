@@ -8,13 +8,18 @@
 // Also a square plate of 1,000 x 1,000 QU-SHELL elements and a block of
 // 100 x 100 x 100 BOD-8w elements in statics (CalculiX: S4 and C3D8I).
 //
-// Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]...   (--small:
-// models of a tenth the size; --surfaces: the plate and the block only;
-// --only: the named cases only, e.g. --only frame2d_statics)
+// Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]... [--memory-mb N]
+// (--small: models of a tenth the size; --surfaces: the plate and the block
+// only; --only: the named cases only, e.g. --only frame2d_statics;
+// --memory-mb: the memory budget, 8000 unless given: the 3D frame is made
+// smaller, and its size printed, when its factor would not fit)
 
 #include "../tests/modul264/ziv_builder.h"
 #include "calculix_input.h"
+#include "analysis.h"
 #include "module_run.h"
+#include "sparse_solver.h"
+#include "run_environment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +164,10 @@ testziv::Model Block(int n) {
 
 std::vector<std::string> only;
 
+// The part of the memory budget the factor may take: the stiffness and mass
+// matrices, the model and its text, and the eigenvectors take the rest.
+constexpr double FactorShare = 0.55;
+
 bool Wanted(const std::string& name) {
     return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
 }
@@ -177,7 +186,10 @@ void RunCase(const std::string& name, const testziv::Model& model, bool eigen, b
     std::printf("%s.equations: %ld freedoms\n", name.c_str(), t.equations);
     std::printf("%s.read: %.3f s\n", name.c_str(), t.read);
     std::printf("%s.assemble: %.3f s\n", name.c_str(), t.assemble);
+    std::printf("%s.order: %.3f s\n", name.c_str(), t.order);
+    std::printf("%s.ordering_%s: 1 chosen\n", name.c_str(), t.ordering.c_str());
     std::printf("%s.factorise: %.3f s\n", name.c_str(), t.factorize);
+    std::printf("%s.factor_flops: %.2f Gflop\n", name.c_str(), t.flops / 1e9);
     std::printf("%s.solve: %.3f s\n", name.c_str(), t.solve);
     std::printf("%s.recover_and_write: %.3f s\n", name.c_str(), t.write);
     std::printf("%s.total: %.3f s\n", name.c_str(), t.total);
@@ -206,24 +218,40 @@ void RunCase(const std::string& name, const testziv::Model& model, bool eigen, b
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the module does: passive OpenMP waiting in the sparse factor.
-    if (!std::getenv("OMP_WAIT_POLICY")) {
-        setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
-        execv("/proc/self/exe", argv);
-    }
+    // As the module does: BLAS threads for the idle cores, passive OpenMP waiting.
+    modul::RestartWithRunEnvironment(argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool small = false, ccx = false, frames = true;
+    double memoryMB = 8000;
     for (int k = 1; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--small")) small = true;
         if (!std::strcmp(argv[k], "--ccx")) ccx = ccxref::Available();
         if (!std::strcmp(argv[k], "--surfaces")) frames = false;
         if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only.emplace_back(argv[++k]);
+        if (!std::strcmp(argv[k], "--memory-mb") && k + 1 < argc) memoryMB = std::atof(argv[++k]);
     }
+    // The module refuses a factor beyond the budget rather than exhaust the machine.
+    modul::SetFactorMemoryLimit(FactorShare * memoryMB * 1048576.0 * 1.25);
     char tmpl[] = "/tmp/solver-bench-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     // 47 x 47 x 46 = 101,614 nodes; 578 x 577 x 1 = 333,506 nodes x 3 freedoms.
     if (frames && (Wanted("frame3d_statics") || Wanted("frame3d_modes10"))) {
-        const testziv::Model frame3d = small ? GridFrame(22, 22, 21, false) : GridFrame(47, 47, 46, false);
+        // The 3D frame's factor grows as the fourth power of its width: when
+        // the full size does not fit the memory budget, the largest frame of
+        // the same proportions that does is computed, and its size printed.
+        int nx = small ? 22 : 47, nz = small ? 21 : 46;
+        testziv::Model frame3d = GridFrame(nx, nx, nz, false);
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(frame3d.Text()));
+            std::printf("frame3d.forecast: %d x %d x %d nodes, %ld freedoms, factor %.0f MB, %.1f Gflop\n", nx,
+                        nx, nz, f.equations, f.bytes / 1048576.0, f.flops / 1e9);
+            if (f.bytes <= FactorShare * memoryMB * 1048576.0) break;
+            const double shrink = std::pow(FactorShare * memoryMB * 1048576.0 / f.bytes, 0.25);
+            nx = std::max(2, static_cast<int>(nx * shrink));
+            nz = std::max(2, static_cast<int>(nz * shrink));
+            frame3d = GridFrame(nx, nx, nz, false);
+        }
+        std::printf("frame3d.size: %d nodes (%d x %d x %d)\n", nx * nx * nz, nx, nx, nz);
         if (Wanted("frame3d_statics")) RunCase("frame3d_statics", frame3d, false, ccx, dir);
         if (Wanted("frame3d_modes10")) RunCase("frame3d_modes10", frame3d, true, ccx, dir);
     }

@@ -3,8 +3,12 @@
 // damaged or unsupported input without a results file.
 
 #include "module_fixture.h"
+#include "analysis.h"
+#include "run_environment.h"
+#include "sparse_solver.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <sys/wait.h>
 
 using namespace testziv;
@@ -96,6 +100,65 @@ TEST(ModuleContract, ProgramExitStatusAndLanguage) {
     EXPECT_EQ(WEXITSTATUS(status), 4);
     EXPECT_EQ(ReadFile(dir / "error.tmp").substr(0, 3), "4\r\n");
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A factor larger than the memory left is refused before it is computed:
+// code 10, the sizes in the message, no results file; the forecast the
+// benchmark sizes its models by agrees with the factor then computed.
+TEST(ModuleContract, FactorBeyondTheMemoryIsRefused) {
+    const Model m = SmallFrame();
+    const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(m.Text()));
+    EXPECT_EQ(f.equations, 12);
+    EXPECT_GT(f.bytes, 12 * 12 / 2 * 8);
+    modul::SetFactorMemoryLimit(f.bytes / 2);
+    const ModuleRun refused = RunText(m.Text());
+    modul::SetFactorMemoryLimit(0);
+    EXPECT_EQ(refused.outcome.code, 10);
+    EXPECT_FALSE(refused.resultsWritten);
+    EXPECT_NE(refused.outcome.message.find("Za mało pamięci na rozkład macierzy sztywności: potrzeba"),
+              std::string::npos)
+        << refused.outcome.message;
+    modul::SetFactorMemoryLimit(f.bytes);
+    const ModuleRun run = RunModel(m);
+    modul::SetFactorMemoryLimit(0);
+    EXPECT_EQ(run.outcome.code, 0);
+}
+
+// The BLAS thread count reaches the restarted module when the user set
+// none (one thread at least, never more than the cores), and the user's own
+// setting is kept; OpenMP waits passively unless a policy is given.
+TEST(ModuleContract, ThreadSettingsReachTheRestartedModule) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, SmallFrame().Text());
+    Params p;
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    auto logOf = [&](const std::string& env) {
+        const std::string cmd = "cd / && env -u OPENBLAS_NUM_THREADS -u GOTO_NUM_THREADS -u OMP_NUM_THREADS " +
+                                env + " '" + MODUL_PROGRAM + "' '" + par + "' > '" + (dir / "log.txt") +
+                                "' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return ReadFile(dir / "log.txt");
+    };
+    const std::string chosen = logOf("-u OMP_WAIT_POLICY");
+    const size_t at = chosen.find("BLAS threads: OPENBLAS_NUM_THREADS=");
+    ASSERT_NE(at, std::string::npos) << chosen;
+    const int threads = std::atoi(chosen.c_str() + at + 35);
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    EXPECT_NE(logOf("OPENBLAS_NUM_THREADS=3").find("BLAS threads: OPENBLAS_NUM_THREADS=3\n"), std::string::npos);
+    EXPECT_NE(logOf("OMP_NUM_THREADS=2").find("BLAS threads: OMP_NUM_THREADS=2\n"), std::string::npos);
+}
+
+TEST(ModuleContract, BlasThreadsFollowTheIdleCores) {
+    struct Case {
+        int cores;
+        double load;
+        int threads;
+    } cases[] = {{8, 0.0, 8}, {8, 0.3, 7}, {8, 6.4, 1}, {8, 23.0, 1}, {1, 0.0, 1}, {0, 0.0, 1}, {8, -1.0, 8}};
+    for (const Case& c : cases)
+        EXPECT_EQ(modul::BlasThreadsFor(c.cores, c.load), c.threads) << c.cores << " cores, load " << c.load;
 }
 
 // Damaged inputs: every one refused with code 3, a message naming the line,

@@ -97,7 +97,36 @@ void AddPointMasses(const Model& m, const FreedomMap& map, SparseMatrix& mass) {
     }
 }
 
+// Equations are numbered node by node: each node's run of equations is one
+// block of the ordering.
+std::vector<Index> NodeBlocks(const FreedomMap& map) {
+    std::vector<Index> start;
+    const Index n = map.equations;
+    for (Index j = 0; j < n; ++j)
+        if (j == 0 || map.owner[static_cast<size_t>(j)] / 6 != map.owner[static_cast<size_t>(j - 1)] / 6)
+            start.push_back(j);
+    start.push_back(n);
+    return start;
+}
+
 } // namespace
+
+FactorForecast ForecastFactor(const Model& m) {
+    Diagnostics diag;
+    Log log;
+    log.Silence(true);
+    const ElementContext ctx{m, &diag};
+    const FreedomMap map = NumberFreedoms(ctx, log);
+    FactorForecast f;
+    f.equations = map.equations;
+    if (map.equations == 0) return f;
+    const SparseMatrix k = Pattern(m, map);
+    StiffnessFactor factor;
+    factor.Analyse(k, NodeBlocks(map));
+    f.bytes = factor.Info().predictedBytes;
+    f.flops = factor.Info().flops;
+    return f;
+}
 
 AnalysisKind KindOf(const RunParameters& p, const Log& log) {
     AnalysisKind kind;
@@ -163,10 +192,12 @@ Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagno
              "Equations: " + std::to_string(map.equations) +
                  ", matrix entries: " + std::to_string(k.nonZeros()));
 
-    t0 = std::chrono::steady_clock::now();
     StiffnessFactor factor;
-    factor.Factorize(k, [&](int64_t eq) { return Describe(map, eq); });
-    times.factorize = Seconds(t0);
+    factor.Factorize(k, [&](int64_t eq) { return Describe(map, eq); }, NodeBlocks(map));
+    times.order = factor.Info().analyseSeconds;
+    times.factorize = factor.Info().numericSeconds;
+    times.ordering = factor.Info().ordering;
+    times.flops = factor.Info().flops;
     sol.factorBytes = factor.Info().factorBytes;
     sol.factorNonzeros = factor.Info().factorNonzeros;
 

@@ -32,11 +32,21 @@ struct Solution {
 
 // Stage times in seconds, for the log and the benchmark.
 struct StageTimes {
-    double assemble = 0, factorize = 0, solve = 0;
+    double assemble = 0, order = 0, factorize = 0, solve = 0;
+    std::string ordering; // the fill-reducing ordering chosen
+    double flops = 0;     // of the factorisation
 };
 
 Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
                StageTimes& times);
+
+// The factor's size and cost as the ordering predicts them, without
+// computing it (for choosing a model size that fits the memory).
+struct FactorForecast {
+    long equations = 0;
+    double bytes = 0, flops = 0;
+};
+FactorForecast ForecastFactor(const Model& m);
 
 // The six displacements of a node in set k (fixed freedoms 0).
 void NodeDisplacements(const Solution& s, int set, int node, double out[6]);

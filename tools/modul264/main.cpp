@@ -4,21 +4,17 @@
 
 #include "file_text.h"
 #include "module_run.h"
+#include "run_environment.h"
 
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    // The sparse factor's OpenMP threads would spin while they wait, which
-    // on a busy machine slows the factorisation several times over; the
-    // runtime reads this only as it loads, so the module starts itself again
-    // with passive waiting unless the user chose a policy.
-    if (!std::getenv("OMP_WAIT_POLICY")) {
-        setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
-        execv("/proc/self/exe", argv); // returns only when it fails: carry on
-    }
+    // BLAS threads suited to how busy the machine is, passive OpenMP waiting
+    // and large memory pages; the libraries read them only as they load,
+    // hence the restart.
+    modul::RestartWithRunEnvironment(argv);
     std::string params;
     if (argc > 1) {
         params = argv[1];

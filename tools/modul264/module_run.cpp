@@ -7,6 +7,7 @@
 #include "model.h"
 #include "results_writer.h"
 #include "run_parameters.h"
+#include "run_environment.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +55,7 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         log.SetLanguage(params.Language());
         log.Line("modul-264: dane " + params.inputPath, "modul-264: input " + params.inputPath);
         log.Line("modul-264: wyniki " + params.outputPath, "modul-264: output " + params.outputPath);
+        log.Line("Wątki BLAS: " + BlasThreadSetting(), "BLAS threads: " + BlasThreadSetting());
         const AnalysisKind kind = KindOf(params, log);
 
         auto t0 = std::chrono::steady_clock::now();
@@ -82,10 +84,17 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         const Solution sol = Solve(model, params, kind, diag, log, st);
         LogDiagnostics(diag, log);
         t.assemble = st.assemble;
+        t.order = st.order;
         t.factorize = st.factorize;
+        t.ordering = st.ordering;
+        t.flops = st.flops;
         t.solve = st.solve;
         t.factorBytes = sol.factorBytes;
         t.equations = sol.map.equations;
+        log.Line("Uporządkowanie (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
+                     Fixed(st.flops / 1e9, 1) + " Gflop rozkładu",
+                 "Ordering (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " + Fixed(st.flops / 1e9, 1) +
+                     " Gflop to factorise");
         log.Line("Składanie " + Fixed(st.assemble, 2) + " s, rozkład " + Fixed(st.factorize, 2) + " s (" +
                      Fixed(sol.factorBytes / 1048576.0, 1) + " MB), rozwiązanie " + Fixed(st.solve, 2) + " s",
                  "Assembly " + Fixed(st.assemble, 2) + " s, factor " + Fixed(st.factorize, 2) + " s (" +

@@ -15,7 +15,9 @@ struct RunOutcome {
 
 // Stage times of the last run, for the benchmark.
 struct RunTimes {
-    double read = 0, assemble = 0, factorize = 0, solve = 0, write = 0, total = 0;
+    double read = 0, assemble = 0, order = 0, factorize = 0, solve = 0, write = 0, total = 0;
+    double flops = 0;
+    std::string ordering;
     double factorBytes = 0;
     long equations = 0;
 };

@@ -254,6 +254,9 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
     }
     // Result sets.
     const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    // The chunk buffers live through the whole write: fresh memory costs a
+    // page fault per page on its first touch.
+    std::vector<std::string> parts(threads);
     for (int k = 0; k < sets; ++k) {
         {
             std::string& b = o.Buf();
@@ -286,7 +289,8 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
             // Element results are formatted in parallel chunks and written in order.
             const size_t chunk = 20000;
             for (size_t first = 0; first < list.size(); first += chunk * threads) {
-                std::vector<std::string> parts(threads);
+                for (auto& part : parts)
+                    part.clear();
                 std::vector<std::thread> pool;
                 std::exception_ptr error;
                 std::mutex errorMutex;

@@ -3,6 +3,8 @@
 #include "messages.h"
 
 #include <Eigen/CholmodSupport>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace modul {
@@ -12,6 +14,16 @@ namespace {
 class Cholesky : public Eigen::CholmodDecomposition<SparseMatrix, Eigen::Upper> {
   public:
     cholmod_factor* Factor() { return m_cholmodFactor; }
+    // The symbolic analysis in a fill-reducing order of our own.
+    void AnalyzeWithOrder(const SparseMatrix& k, Index* perm) {
+        if (m_cholmodFactor) cholmod_l_free_factor(&m_cholmodFactor, &cholmod());
+        cholmod_sparse a = Eigen::viewAsCholmod(k.selfadjointView<Eigen::Upper>());
+        m_cholmodFactor = cholmod_l_analyze_p(&a, perm, nullptr, 0, &cholmod());
+        m_isInitialized = true;
+        m_info = Eigen::Success;
+        m_analysisIsOk = true;
+        m_factorizationIsOk = false;
+    }
 };
 
 // A pivot this small against its diagonal means the freedom is held by
@@ -26,21 +38,102 @@ struct StiffnessFactor::Impl {
 StiffnessFactor::StiffnessFactor() : impl_(std::make_unique<Impl>()) {}
 StiffnessFactor::~StiffnessFactor() = default;
 
+namespace {
+
+double Since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The upper pattern of the node graph: blocks b <= c joined when any entry
+// of K couples an equation of b with one of c.
+struct BlockGraph {
+    std::vector<Index> p, i;
+};
+
+BlockGraph GraphOfBlocks(const SparseMatrix& k, const std::vector<Index>& blockStart) {
+    const Index nb = static_cast<Index>(blockStart.size()) - 1;
+    std::vector<Index> blockOf(static_cast<size_t>(k.rows()));
+    for (Index b = 0; b < nb; ++b)
+        for (Index j = blockStart[b]; j < blockStart[b + 1]; ++j)
+            blockOf[static_cast<size_t>(j)] = b;
+    BlockGraph g;
+    g.p.reserve(static_cast<size_t>(nb) + 1);
+    g.i.reserve(static_cast<size_t>(k.nonZeros() / 4 + nb));
+    std::vector<Index> mark(static_cast<size_t>(nb), -1);
+    const Index* outer = k.outerIndexPtr();
+    const Index* inner = k.innerIndexPtr();
+    for (Index b = 0; b < nb; ++b) {
+        g.p.push_back(static_cast<Index>(g.i.size()));
+        const size_t first = g.i.size();
+        for (Index j = blockStart[b]; j < blockStart[b + 1]; ++j)
+            for (Index q = outer[j]; q < outer[j + 1]; ++q) {
+                const Index r = blockOf[static_cast<size_t>(inner[q])];
+                if (mark[static_cast<size_t>(r)] != b) {
+                    mark[static_cast<size_t>(r)] = b;
+                    g.i.push_back(r);
+                }
+            }
+        std::sort(g.i.begin() + static_cast<std::ptrdiff_t>(first), g.i.end());
+    }
+    g.p.push_back(static_cast<Index>(g.i.size()));
+    return g;
+}
+
+const char* OrderingName(int ordering) {
+    switch (ordering) {
+    case CHOLMOD_AMD: return "AMD";
+    case CHOLMOD_METIS: return "METIS";
+    case CHOLMOD_NESDIS: return "NESDIS";
+    case CHOLMOD_NATURAL: return "natural";
+    case CHOLMOD_GIVEN: return "given";
+    case CHOLMOD_COLAMD: return "COLAMD";
+    default: return "?";
+    }
+}
+
+} // namespace
+
+namespace {
+double memoryLimit = 0;
+
+double AvailableMemory() {
+    if (memoryLimit > 0) return memoryLimit;
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "MemAvailable: %lf kB", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb > 0 ? kb * 1024.0 : 0; // 0: unknown, not checked
+}
+
+std::string Megabytes(double bytes) {
+    return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576.0)));
+}
+} // namespace
+
+void SetFactorMemoryLimit(double bytes) { memoryLimit = bytes; }
+
 void StiffnessFactor::Factorize(const SparseMatrix& k,
-                                const std::function<std::pair<std::string, std::string>(int64_t)>& describe) {
+                                const std::function<std::pair<std::string, std::string>(int64_t)>& describe,
+                                const std::vector<Index>& blockStart) {
+    Analyse(k, blockStart);
     Cholesky& llt = impl_->llt;
     cholmod_common& cm = llt.cholmod();
-    cm.print = 0;
-    cm.supernodal = CHOLMOD_SUPERNODAL;
-    cm.final_ll = 1;
-    if (k.rows() > 200000) {
-        // Nested dissection pays for itself on large meshes.
-        cm.nmethods = 1;
-        cm.method[0].ordering = CHOLMOD_METIS;
-        cm.postorder = 1;
-    }
-    llt.analyzePattern(k);
-    llt.factorize(k);
+    // Refuse before the numeric factor rather than run the machine out of
+    // memory: the factor and its workspace beside what is already held.
+    const double available = AvailableMemory();
+    if (available > 0 && info_.predictedBytes > available)
+        throw ModuleError(CodeOutOfMemory,
+                          "Za mało pamięci na rozkład macierzy sztywności: potrzeba " +
+                              Megabytes(info_.predictedBytes) + " MB, dostępne " + Megabytes(available) + " MB",
+                          "Not enough memory for the stiffness factor: it needs " +
+                              Megabytes(info_.predictedBytes) + " MB, " + Megabytes(available) +
+                              " MB are available");
+    auto t0 = std::chrono::steady_clock::now();
+    if (llt.Factor()) llt.factorize(k);
+    info_.numericSeconds = Since(t0);
     cholmod_factor* f = llt.Factor();
     if (!f)
         throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności",
@@ -96,6 +189,74 @@ void StiffnessFactor::Factorize(const SparseMatrix& k,
         }
         info_.factorNonzeros = static_cast<double>(f->nzmax);
         info_.factorBytes = static_cast<double>(f->nzmax) * (8.0 + sizeof(Index));
+    }
+}
+
+
+void StiffnessFactor::Analyse(const SparseMatrix& k, const std::vector<Index>& blockStart) {
+    Cholesky& llt = impl_->llt;
+    cholmod_common& cm = llt.cholmod();
+    cm.print = 0;
+    cm.supernodal = CHOLMOD_SUPERNODAL;
+    cm.final_ll = 1;
+    auto t0 = std::chrono::steady_clock::now();
+    const bool blocks = blockStart.size() >= 2 && blockStart.back() == k.rows();
+    if (blocks) {
+        // Order the node graph: the minimum degree and the nested dissection
+        // orderings are both tried and the one with the fewer operations
+        // kept (CHOLMOD compares them on the node graph's own analysis).
+        BlockGraph g = GraphOfBlocks(k, blockStart);
+        const Index nb = static_cast<Index>(blockStart.size()) - 1;
+        cholmod_sparse a{};
+        a.nrow = a.ncol = static_cast<size_t>(nb);
+        a.nzmax = g.i.size();
+        a.p = g.p.data();
+        a.i = g.i.data();
+        a.stype = 1;
+        a.itype = CHOLMOD_LONG;
+        a.xtype = CHOLMOD_PATTERN;
+        a.dtype = CHOLMOD_DOUBLE;
+        a.sorted = 1;
+        a.packed = 1;
+        cm.nmethods = nb > 2000 ? 2 : 1;
+        cm.method[0].ordering = CHOLMOD_AMD;
+        cm.method[1].ordering = CHOLMOD_METIS;
+        cm.postorder = 1;
+        cholmod_factor* s = cholmod_l_analyze(&a, &cm);
+        if (!s)
+            throw ModuleError(CodeOutOfMemory, "Brak pamięci na uporządkowanie macierzy sztywności",
+                              "Out of memory for ordering the stiffness matrix");
+        info_.ordering = OrderingName(cm.method[cm.selected].ordering);
+        const Index* bp = static_cast<const Index*>(s->Perm);
+        std::vector<Index> perm;
+        perm.reserve(static_cast<size_t>(k.rows()));
+        for (Index q = 0; q < nb; ++q)
+            for (Index j = blockStart[bp[q]]; j < blockStart[bp[q] + 1]; ++j)
+                perm.push_back(j);
+        cholmod_l_free_factor(&s, &cm);
+        // The full analysis takes that order as it is (still postordered).
+        cm.nmethods = 1;
+        cm.method[0].ordering = CHOLMOD_GIVEN;
+        cm.postorder = 1;
+        llt.AnalyzeWithOrder(k, perm.data());
+    } else {
+        if (k.rows() > 200000) {
+            // Nested dissection pays for itself on large meshes.
+            cm.nmethods = 1;
+            cm.method[0].ordering = CHOLMOD_METIS;
+            cm.postorder = 1;
+        }
+        llt.analyzePattern(k);
+        if (llt.Factor()) info_.ordering = OrderingName(cm.method[cm.selected].ordering);
+    }
+    info_.analyseSeconds = Since(t0);
+    info_.flops = cm.fl;
+    if (const cholmod_factor* f = llt.Factor()) {
+        // Supernodal values and row indices, plus CHOLMOD's workspace.
+        const double values = f->is_super ? static_cast<double>(f->xsize) : cm.lnz;
+        const double indices = f->is_super ? static_cast<double>(f->ssize) : cm.lnz;
+        info_.predictedBytes = values * 8.0 + indices * sizeof(Index) + static_cast<double>(f->n) * 64.0 +
+                               static_cast<double>(cm.maxrank + 2) * static_cast<double>(f->n) * 8.0;
     }
 }
 

@@ -7,6 +7,72 @@
 
 namespace modul {
 
+namespace {
+
+// Writes the mantissa digits, "E", the exponent sign and four exponent digits.
+void AppendScientific(std::string& out, bool negative, uint64_t digits, int count, int exp) {
+    char buf[40];
+    char* p = buf;
+    *p++ = negative ? '-' : ' ';
+    char d[24];
+    for (int k = count - 1; k >= 0; --k) {
+        d[k] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    *p++ = d[0];
+    *p++ = '.';
+    for (int k = 1; k < count; ++k)
+        *p++ = d[k];
+    *p++ = 'E';
+    *p++ = exp < 0 ? '-' : '+';
+    const int a = exp < 0 ? -exp : exp;
+    *p++ = static_cast<char>('0' + a / 1000 % 10);
+    *p++ = static_cast<char>('0' + a / 100 % 10);
+    *p++ = static_cast<char>('0' + a / 10 % 10);
+    *p++ = static_cast<char>('0' + a % 10);
+    out.append(buf, static_cast<size_t>(p - buf));
+}
+
+// The digits of |v| rounded to `count` (at most 8) significant digits.
+// |v| times a power of ten up to 10^22 is rounded once, to half a unit in
+// the last place of a number below 10^8, so the digits are the exact ones
+// unless the value lies within that of a rounding tie: false then (and for
+// powers beyond 10^22), and the caller takes the exact conversion.
+bool FastDigits(double v, int count, uint64_t& digits, int& exp) {
+    static const double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double a = std::fabs(v);
+    int b = 0;
+    std::frexp(a, &b);                                  // 2^(b-1) <= a < 2^b
+    int e = static_cast<int>(std::floor((b - 1) * 0.30102999566398120)); // about log10(a)
+    auto scaled = [&](int e10, double& m) {
+        const int k = count - 1 - e10; // a * 10^k has `count` digits before the point
+        if (k > 22 || k < -22) return false;
+        m = k >= 0 ? a * Pow10[k] : a / Pow10[-k];
+        return true;
+    };
+    const double low = Pow10[count - 1], high = Pow10[count];
+    double m;
+    if (!scaled(e, m)) return false;
+    for (int step = 0; step < 2 && (m < low || m >= high); ++step) {
+        e += m < low ? -1 : 1;
+        if (!scaled(e, m)) return false;
+    }
+    if (m < low || m >= high) return false;
+    const double whole = std::floor(m);
+    const double frac = m - whole;
+    if (std::fabs(frac - 0.5) < 1e-6) return false;
+    digits = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    if (static_cast<double>(digits) >= high) {
+        digits /= 10;
+        ++e;
+    }
+    exp = e;
+    return true;
+}
+
+} // namespace
+
 void AppendE(std::string& out, double v, int w) {
     if (w < 10) w = 10;
     if (w > 26) w = 26;
@@ -17,19 +83,29 @@ void AppendE(std::string& out, double v, int w) {
         return;
     }
     const int decimals = w - 9;
+    if (v == 0) {
+        AppendScientific(out, false, 0, decimals + 1, 0);
+        return;
+    }
+    uint64_t digits;
+    int exp;
+    if (decimals <= 7 && FastDigits(v, decimals + 1, digits, exp)) {
+        AppendScientific(out, v < 0, digits, decimals + 1, exp);
+        return;
+    }
     char buf[64];
-    // to_chars gives the shortest correctly rounded digits of the requested
+    // to_chars gives the correctly rounded digits of the requested
     // precision, e.g. "1.2345e+03"; the exponent is rewritten in four digits.
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, decimals);
     char* e = static_cast<char*>(std::memchr(buf, 'e', static_cast<size_t>(res.ptr - buf)));
     const size_t mant = static_cast<size_t>(e - buf);
-    int exp = 0;
-    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exp);
+    int ex = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, ex);
     out.push_back(v < 0 ? '-' : ' ');
     out.append(buf, mant);
     out.push_back('E');
-    out.push_back(exp < 0 ? '-' : '+');
-    int a = exp < 0 ? -exp : exp;
+    out.push_back(ex < 0 ? '-' : '+');
+    int a = ex < 0 ? -ex : ex;
     char d[4] = {char('0' + a / 1000 % 10), char('0' + a / 100 % 10), char('0' + a / 10 % 10),
                  char('0' + a % 10)};
     out.append(d, 4);

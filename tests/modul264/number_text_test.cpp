@@ -1,0 +1,80 @@
+// The scientific number form of the results file: the digits are the
+// correctly rounded ones, whichever way the writer finds them.
+
+#include "text_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+// The same form built from the C library's correctly rounded "%.*e".
+std::string Reference(double v, int w) {
+    if (!std::isfinite(v)) return modul::FormatE(v, w); // covered by the table
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", w - 9, std::fabs(v));
+    std::string s(buf);
+    const size_t e = s.find('e');
+    const int exp = std::stoi(s.substr(e + 1));
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%04d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
+    return std::string(v < 0 ? "-" : " ") + s.substr(0, e) + tail;
+}
+
+TEST(NumberText, ScientificFormTable) {
+    struct Case {
+        double v;
+        int w;
+        const char* text;
+    } cases[] = {
+        {0.0, 15, " 0.000000E+0000"},
+        {-0.0, 15, " 0.000000E+0000"},
+        {1.0, 15, " 1.000000E+0000"},
+        {-12345.678, 15, "-1.234568E+0004"},
+        {9.9999996, 15, " 1.000000E+0001"},  // rounds up into the next power of ten
+        {0.000123456749, 15, " 1.234567E-0004"},
+        {2.5e-310, 15, " 2.500000E-0310"},   // subnormal
+        {1.7976931348623157e308, 15, " 1.797693E+0308"},
+        {1e22, 15, " 1.000000E+0022"},
+        {1e23, 15, " 1.000000E+0023"},
+        {0.125, 10, " 1.2E-0001"},           // a tie: to even
+        {0.375, 10, " 3.8E-0001"},
+        {-3.14159, 11, "-3.14E+0000"},
+        {1234.5678901234, 20, " 1.23456789012E+0003"},
+        {NAN, 15, "            Nan"},
+        {-INFINITY, 10, "      -Inf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modul::FormatE(c.v, c.w), c.text) << c.v << " in " << c.w;
+}
+
+// Values of every magnitude, exact halves and numbers a hair from a
+// rounding tie, in the widths the results use.
+TEST(NumberText, DigitsAreCorrectlyRounded) {
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> power(-320, 305);
+    long checked = 0;
+    for (int w : {10, 11, 13, 15, 16, 17}) {
+        const double tieScale = std::pow(10.0, w - 9 + 1);
+        for (int i = 0; i < 20000; ++i) {
+            double v = unit(gen) * std::pow(10.0, power(gen));
+            if (i % 3 == 1) {
+                // exactly or nearly half a unit of the last written digit
+                const double whole = std::round(unit(gen) * tieScale);
+                v = (whole + 0.5) / tieScale * std::pow(10.0, i % 13 - 6);
+                if (i % 2) v = std::nextafter(v, i % 4 == 1 ? 0.0 : 1e300);
+            }
+            if (i % 17 == 0) v = std::ldexp(1.0, power(gen) * 3);
+            ASSERT_EQ(modul::FormatE(v, w), Reference(v, w)) << std::hexfloat << v << " in " << w;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 120000);
+}
+
+} // namespace
