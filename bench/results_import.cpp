@@ -1,11 +1,16 @@
 // Converting a large text results file into the binary results file, beside
 // reading the same text line by line; then loading one set from the binary
 // file beside one plain read of the same bytes.
-// Usage: results_import [nodes] (elements = nodes, default 1,000,000).
+// Usage: results_import [nodes [folder]] (elements = nodes, default
+// 1,000,000). With a folder the text file is kept there and reused by the
+// next run of the same size, so the conversion can be profiled alone.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -136,13 +141,24 @@ bool WriteWyn(const QString& path, int n) {
     return true;
 }
 
+// Processor time of the process (user and system), which a busy machine
+// does not stretch the way it stretches the wall clock.
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QTemporaryDir dir;
-    const QString wyn = dir.filePath("bench.WYN"), bit = dir.filePath("bench.BIT");
-    if (n < 3 || !WriteWyn(wyn, n)) return 1;
+    QTemporaryDir tmp;
+    const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path());
+    const QString name = QStringLiteral("bench%1").arg(n);
+    const QString wyn = dir.filePath(name + ".WYN"), bit = dir.filePath(name + ".BIT");
+    if (n < 3) return 1;
+    if ((argc <= 2 || !QFile::exists(wyn)) && !WriteWyn(wyn, n)) return 1;
     const double bytes = double(QFile(wyn).size());
     std::printf("wyn_bytes: %.0f bytes\n", bytes);
 
@@ -160,6 +176,7 @@ int main(int argc, char** argv) {
     ModelStore store;
     LoadedResults loaded;
     ResultsProblem problem;
+    double cpu = CpuSeconds();
     t.start();
     if (!KonwertujWynDoBit(wyn, bit, store, loaded, problem)) {
         std::fprintf(stderr, "%s\n", qPrintable(problem.En));
@@ -168,6 +185,7 @@ int main(int argc, char** argv) {
     const double convert = t.nsecsElapsed() * 1e-9;
     std::printf("convert_s: %.3f s\n", convert);
     std::printf("convert_MBps: %.1f MB/s\n", bytes / 1e6 / convert);
+    std::printf("convert_cpu_s: %.3f s\n", CpuSeconds() - cpu);
 
     const ResultsFileInfo info = loaded.Info;
     ApplyLoadedResults(store, std::move(loaded));
@@ -175,9 +193,18 @@ int main(int argc, char** argv) {
     QString reason;
     if (!file.Open(info, reason)) return 1;
     ResultViewState state;
+    // The results road loads the first set before the user switches: that
+    // load also makes every element's result block.
+    cpu = CpuSeconds();
+    t.start();
+    ZmianaSchematuSilent(store, file, state, 1, Neighbours::Defaults());
+    std::printf("load_first_set_ms: %.1f ms\n", t.nsecsElapsed() * 1e-6);
+    std::printf("load_first_set_cpu_ms: %.1f ms\n", (CpuSeconds() - cpu) * 1e3);
+    cpu = CpuSeconds();
     t.start();
     ZmianaSchematuSilent(store, file, state, 2, Neighbours::Defaults());
     std::printf("load_set_ms: %.1f ms\n", t.nsecsElapsed() * 1e-6);
+    std::printf("load_set_cpu_ms: %.1f ms\n", (CpuSeconds() - cpu) * 1e3);
 
     // The same byte ranges in plain reads.
     QFile f(bit);
@@ -188,10 +215,12 @@ int main(int argc, char** argv) {
         f.seek(pos);
         f.read(buf.data(), len);
     };
+    cpu = CpuSeconds();
     t.start();
     range(info.Offsets.Load + info.LoadSetBytes(), info.LoadSetBytes());
     range(info.Offsets.Displacement + info.NodeSetBytes(), info.NodeSetBytes());
     range(info.Offsets.Element + info.ElementSetBytes(), info.ElementSetBytes());
     std::printf("read_set_bytes_ms: %.1f ms\n", t.nsecsElapsed() * 1e-6);
+    std::printf("read_set_bytes_cpu_ms: %.1f ms\n", (CpuSeconds() - cpu) * 1e3);
     return 0;
 }

@@ -55,6 +55,15 @@ class PositionedOut {
         if (buf_.empty()) start_ = pos;
         buf_.insert(buf_.end(), static_cast<const char*>(data), static_cast<const char*>(data) + n);
     }
+    // Room for n bytes at pos, zeroed, to be filled in place before the next
+    // call.
+    uint8_t* Place(int64_t pos, size_t n) {
+        if (!buf_.empty() && (pos != start_ + int64_t(buf_.size()) || buf_.size() + n > size_t(CopyPiece))) Flush();
+        if (buf_.empty()) start_ = pos;
+        const size_t at = buf_.size();
+        buf_.resize(at + n);
+        return reinterpret_cast<uint8_t*>(buf_.data() + at);
+    }
     void Flush() {
         if (buf_.empty() || !ok_) {
             buf_.clear();
@@ -73,23 +82,19 @@ class PositionedOut {
 };
 
 void PutRecord6(uint8_t* p, const float* v) {
-    for (int d = 0; d < 6; ++d) StoreF32(p + 4 * d, v[d]);
+    EncodeFloats(p, v, 6);
 }
 
 void EncodeElementRecord(uint8_t* p, const ElementResultRecord& r) {
-    for (size_t i = 0; i < r.Displacements.size(); ++i) StoreF32(p + 4 * i, r.Displacements[i]);
-    p += 192;
-    for (size_t i = 0; i < r.Stresses.size(); ++i) StoreF32(p + 4 * i, r.Stresses[i]);
-    p += 576;
-    for (size_t i = 0; i < r.Strains.size(); ++i) StoreF32(p + 4 * i, r.Strains[i]);
+    EncodeFloats(p, r.Displacements.data(), r.Displacements.size());
+    EncodeFloats(p + 192, r.Stresses.data(), r.Stresses.size());
+    EncodeFloats(p + 768, r.Strains.data(), r.Strains.size());
 }
 
 void DecodeElementRecord(const uint8_t* p, ElementResultRecord& r) {
-    for (size_t i = 0; i < r.Displacements.size(); ++i) r.Displacements[i] = LoadF32(p + 4 * i);
-    p += 192;
-    for (size_t i = 0; i < r.Stresses.size(); ++i) r.Stresses[i] = LoadF32(p + 4 * i);
-    p += 576;
-    for (size_t i = 0; i < r.Strains.size(); ++i) r.Strains[i] = LoadF32(p + 4 * i);
+    DecodeFloats(p, r.Displacements.data(), r.Displacements.size());
+    DecodeFloats(p + 192, r.Stresses.data(), r.Stresses.size());
+    DecodeFloats(p + 768, r.Strains.data(), r.Strains.size());
 }
 
 void EncodeSchemeEntry(uint8_t* p, uint8_t category, const QString& name) {
@@ -339,7 +344,6 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
 
         // Node value sets with their minimum and maximum.
         std::vector<float> values(size_t(NN) * 6);
-        std::vector<uint8_t> bytes;
         const NodeFamily families[3] = {NodeFamily::Accelerations, NodeFamily::Velocities, NodeFamily::Displacements};
         const int64_t starts[3] = {o.Acceleration, o.Velocity, o.Displacement};
         const int counts[3] = {h.AccelerationSets, h.VelocitySets, h.Sets};
@@ -349,17 +353,15 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
                 float lo[6], hi[6];
                 std::fill(lo, lo + 6, 1e20f);
                 std::fill(hi, hi + 6, -1e20f);
-                bytes.assign(size_t(NN) * NodeValueRecordSize, 0);
+                const int64_t at = starts[f] + info.NodeSetBytes() * k;
                 for (int i = 0; i < NN; ++i) {
                     const float* v = &values[size_t(i) * 6];
                     for (int d = 0; d < 6; ++d) {
                         lo[d] = std::min(lo[d], v[d]);
                         hi[d] = std::max(hi[d], v[d]);
                     }
-                    PutRecord6(&bytes[size_t(i) * NodeValueRecordSize], v);
+                    PutRecord6(w.Place(at + int64_t(NodeValueRecordSize) * i, NodeValueRecordSize), v);
                 }
-                const int64_t at = starts[f] + info.NodeSetBytes() * k;
-                w.Write(at, bytes.data(), bytes.size());
                 uint8_t ext[2 * NodeValueRecordSize];
                 PutRecord6(ext, lo);
                 PutRecord6(ext + NodeValueRecordSize, hi);
@@ -368,9 +370,9 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
         // Loads.
         for (int k = 0; k < h.LoadSets; ++k) {
             reader.ReadLoadSet(k, values.data());
-            bytes.assign(size_t(NN) * NodeValueRecordSize, 0);
-            for (int i = 0; i < NN; ++i) PutRecord6(&bytes[size_t(i) * NodeValueRecordSize], &values[size_t(i) * 6]);
-            w.Write(o.Load + info.LoadSetBytes() * k, bytes.data(), bytes.size());
+            const int64_t at = o.Load + info.LoadSetBytes() * k;
+            for (int i = 0; i < NN; ++i)
+                PutRecord6(w.Place(at + int64_t(NodeValueRecordSize) * i, NodeValueRecordSize), &values[size_t(i) * 6]);
         }
         // Scheme table.
         for (int k = 0; k < h.Sets; ++k) {
@@ -380,7 +382,6 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
         }
         // Element results; the sub-nodes and sub-elements of type 22 take
         // their places in the mesh from the first set.
-        uint8_t rec[ElementResultRecordSize];
         std::vector<int> type22Parent(size_t(h.Type22Elements));
         for (int e = 1, r = 0; e <= NE; ++e)
             if (h.Elements[size_t(e - 1)].Type == 22) type22Parent[size_t(r++)] = e;
@@ -389,8 +390,8 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
             reader.ReadElementSet(
                 k,
                 [&](int e, const ElementResultRecord& r) {
-                    EncodeElementRecord(rec, r);
-                    w.Write(base + int64_t(ElementResultRecordSize) * (e - 1), rec, ElementResultRecordSize);
+                    const int64_t at = base + int64_t(ElementResultRecordSize) * (e - 1);
+                    EncodeElementRecord(w.Place(at, ElementResultRecordSize), r);
                     if (k == 0 && e > NE) {
                         const int sub = e - NE - 1; // 0-based sub-element
                         const int parent = type22Parent[size_t(sub / SubElementsPerType22)];
@@ -759,40 +760,48 @@ bool ResultsFile::ReadNodeSet(NodeFamily family, int k, std::vector<float>& out)
     case NodeFamily::Accelerations: start = info_.Offsets.Acceleration; count = info_.AccelerationSets; break;
     }
     if (k < 1 || k > count) return false;
-    std::vector<char> buf(size_t(records) * NodeValueRecordSize);
-    if (!ReadAt(start + info_.NodeSetBytes() * (k - 1), buf.data(), int64_t(buf.size()))) {
+    return ReadFloats(start + info_.NodeSetBytes() * (k - 1), out);
+}
+
+bool ResultsFile::ReadFloats(int64_t pos, std::vector<float>& out) {
+    // The stored bytes land in out's own storage and are decoded in place.
+    char* bytes = reinterpret_cast<char*>(out.data());
+    if (!ReadAt(pos, bytes, int64_t(out.size() * sizeof(float)))) {
         std::fill(out.begin(), out.end(), 0.0f);
         return false;
     }
-    for (size_t i = 0; i < out.size(); ++i) out[i] = LoadF32(reinterpret_cast<const uint8_t*>(buf.data()) + 4 * i);
+    if constexpr (std::endian::native != std::endian::little)
+        for (size_t i = 0; i < out.size(); ++i) out[i] = LoadF32(reinterpret_cast<const uint8_t*>(bytes) + 4 * i);
     return true;
 }
 
 bool ResultsFile::ReadLoadSet(int k, std::vector<float>& out) {
     out.assign(size_t(info_.NN) * 6, 0.0f);
     if (k < 1 || k > info_.LoadSets) return false;
-    std::vector<char> buf(size_t(info_.LoadSetBytes()));
-    if (!ReadAt(info_.Offsets.Load + info_.LoadSetBytes() * (k - 1), buf.data(), int64_t(buf.size()))) {
-        std::fill(out.begin(), out.end(), 0.0f);
-        return false;
-    }
-    for (size_t i = 0; i < out.size(); ++i) out[i] = LoadF32(reinterpret_cast<const uint8_t*>(buf.data()) + 4 * i);
-    return true;
+    return ReadFloats(info_.Offsets.Load + info_.LoadSetBytes() * (k - 1), out);
+}
+
+bool ResultsFile::ReadElementBytes(int k, int first, int count, std::vector<uint8_t>& bytes) {
+    if (k < 1 || k > info_.Sets || first < 1 || count < 0 || int64_t(first) + count - 1 > info_.NE) return false;
+    bytes.resize(size_t(count) * ElementResultRecordSize);
+    const int64_t pos =
+        info_.Offsets.Element + info_.ElementSetBytes() * (k - 1) + int64_t(ElementResultRecordSize) * (first - 1);
+    return ReadAt(pos, reinterpret_cast<char*>(bytes.data()), int64_t(bytes.size()));
 }
 
 bool ResultsFile::ReadElementRecords(int k, int first, int count, std::vector<ElementResultRecord>& out) {
     out.assign(size_t(std::max(count, 0)), ElementResultRecord());
     if (k < 1 || k > info_.Sets || first < 1 || count < 0 || int64_t(first) + count - 1 > info_.NE) return false;
-    const int64_t piece = 4096;
-    std::vector<char> buf;
-    for (int64_t i = 0; i < count; i += piece) {
-        const int64_t n = std::min<int64_t>(piece, count - i);
-        buf.resize(size_t(n * ElementResultRecordSize));
-        const int64_t pos = info_.Offsets.Element + info_.ElementSetBytes() * (k - 1) +
-                            int64_t(ElementResultRecordSize) * (first - 1 + i);
-        if (!ReadAt(pos, buf.data(), int64_t(buf.size()))) return false;
-        for (int64_t j = 0; j < n; ++j)
-            DecodeElementRecord(reinterpret_cast<const uint8_t*>(buf.data()) + j * ElementResultRecordSize, out[size_t(i + j)]);
+    const int piece = 4096;
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; i += piece) {
+        const int n = std::min(piece, count - i);
+        if (!ReadElementBytes(k, first + i, n, bytes)) {
+            std::fill(out.begin(), out.end(), ElementResultRecord());
+            return false;
+        }
+        for (int j = 0; j < n; ++j)
+            DecodeElementRecord(bytes.data() + size_t(j) * ElementResultRecordSize, out[size_t(i + j)]);
     }
     return true;
 }

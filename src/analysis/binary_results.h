@@ -21,12 +21,15 @@
 #include <QFile>
 #include <QString>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "analysis/results_records.h"
 #include "analysis/text_results.h"
+#include "core/binary_io.h"
 #include "core/model_records.h"
 
 namespace kelta {
@@ -89,6 +92,23 @@ struct LoadedResults {
     std::array<int32_t, 3> Units{};
 };
 
+// n little-endian f32 fields from p into out, and back. On a little-endian
+// host the stored bytes are the values' own bytes and go across in one copy.
+inline void DecodeFloats(const uint8_t* p, float* out, size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, p, n * sizeof(float));
+    } else {
+        for (size_t i = 0; i < n; ++i) out[i] = LoadF32(p + 4 * i);
+    }
+}
+inline void EncodeFloats(uint8_t* p, const float* v, size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, v, n * sizeof(float));
+    } else {
+        for (size_t i = 0; i < n; ++i) StoreF32(p + 4 * i, v[i]);
+    }
+}
+
 // The one open results file. Reads go to computed positions; a family, load
 // or set the file does not hold reads as zeros.
 class ResultsFile {
@@ -109,9 +129,15 @@ class ResultsFile {
     // Records of elements first..first + count - 1 of set k (1-based), read in
     // large pieces.
     bool ReadElementRecords(int k, int first, int count, std::vector<ElementResultRecord>& out);
+    // The stored bytes of the same records (1344 each) into bytes, for a
+    // caller that decodes only the blocks it needs.
+    bool ReadElementBytes(int k, int first, int count, std::vector<uint8_t>& bytes);
 
   private:
     bool ReadAt(int64_t pos, char* data, int64_t n);
+    // out.size() stored f32 values at pos into out; zeros and false when the
+    // file does not hold them.
+    bool ReadFloats(int64_t pos, std::vector<float>& out);
     QFile file_;
     ResultsFileInfo info_;
 };

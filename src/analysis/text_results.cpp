@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,8 +22,15 @@ using Sv = std::string_view;
     throw TextResultsError(line, pl, en);
 }
 
+// Blanks of the text: space, tab, carriage return, form feed, vertical tab.
+constexpr auto BlankTable = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\r', '\f', '\v'}) t[c] = true;
+    return t;
+}();
+
 inline bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+    return BlankTable[static_cast<unsigned char>(c)];
 }
 
 Sv Trim(Sv s) {
@@ -34,8 +42,70 @@ Sv Trim(Sv s) {
 bool ToInt(Sv t, long long& v) {
     if (t.empty()) return false;
     if (t.front() == '+') t.remove_prefix(1);
+    // Up to 18 digits cannot overflow: taken digit by digit.
+    const char* p = t.data();
+    const char* end = p + t.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    if (p < end && end - p <= 18) {
+        long long x = 0;
+        for (; p < end; ++p) {
+            const unsigned d = unsigned(*p - '0');
+            if (d > 9) return false;
+            x = x * 10 + d;
+        }
+        v = negative ? -x : x;
+        return true;
+    }
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common forms of the module's reals ("-1.2345678E+0003", "0.5", "3")
+// without the general conversion: when the digits fit in 53 bits and the
+// power of ten is exact, one multiplication or division gives the correctly
+// rounded double, the same value the general conversion gives. Anything else
+// (more digits, far exponents, other forms) returns false and is left to it.
+bool FastDecimal(Sv t, double& out) {
+    const char* p = t.data();
+    const char* end = p + t.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t m = 0;
+    int digits = 0, exponent = 0;
+    const char* intStart = p;
+    for (; p < end && unsigned(*p - '0') < 10; ++p, ++digits) m = m * 10 + unsigned(*p - '0');
+    if (p == intStart || digits > 19) return false;
+    if (p < end && *p == '.') {
+        ++p;
+        const char* fracStart = p;
+        for (; p < end && unsigned(*p - '0') < 10 && digits < 19; ++p, ++digits, --exponent)
+            m = m * 10 + unsigned(*p - '0');
+        if (p == fracStart || (p < end && unsigned(*p - '0') < 10)) return false;
+    }
+    if (p < end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        const bool minus = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        const char* expStart = p;
+        int e = 0;
+        for (; p < end && unsigned(*p - '0') < 10; ++p)
+            if (e < 100000) e = e * 10 + int(*p - '0');
+        if (p == expStart) return false;
+        exponent += minus ? -e : e;
+    }
+    if (p != end || m > (uint64_t(1) << 53)) return false;
+    double v = double(m);
+    if (m != 0) {
+        if (exponent < -22 || exponent > 22) return false;
+        v = exponent < 0 ? v / ExactPowersOfTen[-exponent] : v * ExactPowersOfTen[exponent];
+    }
+    out = negative ? -v : v;
+    return true;
 }
 
 // A real as the module prints it ("1.2345E+0003", "-0.5", "3"); false for
@@ -45,8 +115,10 @@ bool ToReal(Sv t, float& out) {
     if (t.empty()) return false;
     if (t.front() == '+') t.remove_prefix(1);
     double v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+    if (!FastDecimal(t, v)) {
+        auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+    }
     if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
     out = float(v);
     return true;
@@ -173,6 +245,14 @@ struct TextResultsReader::Markers {
     bool Closed = false;     // "%%%%" was found
     long long LineCount = 0; // lines up to End
 };
+
+bool ParseResultReal(std::string_view text, float& out) {
+    return ToReal(text, out);
+}
+
+bool ParseResultInt(std::string_view text, long long& out) {
+    return ToInt(text, out);
+}
 
 QString TextResultsError::Describe(int language) const {
     const QString& what = language == 1 ? WhatEn : WhatPl;
@@ -624,8 +704,8 @@ void TextResultsReader::ReadLoadSet(int k, float* out) const {
     ReadNodeLines(n, NN, out);
 }
 
-void TextResultsReader::ReadElementSet(int k, const std::function<void(int, const ElementResultRecord&)>& element,
-                                       const std::function<void(int, const SubNodeValues&)>& subNode) const {
+void TextResultsReader::ReadElementSet(int k, CallbackRef<void(int, const ElementResultRecord&)> element,
+                                       CallbackRef<void(int, const SubNodeValues&)> subNode) const {
     const TextResultsHead& h = head_;
     const int T = h.TypesPresent(), NE = h.NE(), NN = h.NN();
     // Sub-elements and sub-nodes of type 22 are numbered in the order of the

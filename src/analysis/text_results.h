@@ -12,8 +12,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "core/point3d.h"
@@ -28,6 +31,30 @@ constexpr int ElementResultRecordSize = 1344;
 // Type 22 elements split into nine quadrilaterals of four nodes each.
 constexpr int SubElementsPerType22 = 8;
 constexpr int SubNodesPerType22 = 36;
+
+// A callable handed down for the length of one call, without a copy or an
+// allocation: the set readers call it once for every element of a set.
+template <class Signature>
+class CallbackRef;
+template <class R, class... Args>
+class CallbackRef<R(Args...)> {
+  public:
+    CallbackRef() = default;
+    CallbackRef(std::nullptr_t) {}
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, CallbackRef> &&
+                                                std::is_invocable_r_v<R, F&, Args...>>>
+    CallbackRef(F&& f)
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* o, Args... a) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<Args>(a)...);
+          }) {}
+    R operator()(Args... a) const { return call_(object_, std::forward<Args>(a)...); }
+    explicit operator bool() const { return call_ != nullptr; }
+
+  private:
+    void* object_ = nullptr;
+    R (*call_)(void*, Args...) = nullptr;
+};
 
 // One element's values of one result set, as the binary results file keeps
 // them: displacements 8 x 6, stresses 8 x 18 and strains 8 x 18, point-major.
@@ -136,8 +163,8 @@ class TextResultsReader {
     // Element results of set k (0-based): element(e, record) for each element
     // 1..NE in the order the file gives them and for each sub-element
     // NE + 1..NE'; subNode(n, values) for each sub-node NN + 1..NN'.
-    void ReadElementSet(int k, const std::function<void(int, const ElementResultRecord&)>& element,
-                        const std::function<void(int, const SubNodeValues&)>& subNode) const;
+    void ReadElementSet(int k, CallbackRef<void(int, const ElementResultRecord&)> element,
+                        CallbackRef<void(int, const SubNodeValues&)> subNode) const;
 
     // Scans the whole file (one pass) for what the checks need; ReadHead does it.
     struct Markers;
@@ -148,6 +175,13 @@ class TextResultsReader {
     TextResultsHead head_;
     Markers* markers_ = nullptr;
 };
+
+// A real as the computation module prints it ("-1.2345678E+0003", "0.5",
+// "3", a leading "+" allowed): false for anything else, for infinities and
+// not-a-number, and for values beyond single precision.
+bool ParseResultReal(std::string_view text, float& out);
+// An integer of the text results (a leading "+" allowed).
+bool ParseResultInt(std::string_view text, long long& out);
 
 // How many values follow the point number in a point entry of the type, and
 // where they go (the shared table of the element families).

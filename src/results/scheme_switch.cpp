@@ -15,28 +15,38 @@ namespace kelta {
 
 namespace {
 
-constexpr int ElementPiece = 8192;
+// Records read at a time: about 1.4 MB, so the piece stays in the cache
+// while its blocks are decoded into the element records.
+constexpr int ElementPiece = 1024;
 
 bool LoadElementBlocks(ModelStore& store, ResultsFile& file, const ResultViewState& state, int32_t Num,
                        bool withDisplacements) {
     const int NE = std::min<int>(store.Counters.NE, file.Info().NE);
-    std::vector<ElementResultRecord> records;
+    // Only the chosen block (stresses or strains) and, when asked, the
+    // displacements are decoded; the rest of each record is skipped.
+    const size_t block = state.Palettes.Element.StrainBlock ? 768 : 192;
+    std::vector<uint8_t> bytes;
     bool ok = true;
     for (int first = 1; first <= NE; first += ElementPiece) {
         const int count = std::min(ElementPiece, NE - first + 1);
         // A set the file does not hold reads as zeros.
-        if (!file.ReadElementRecords(Num, first, count, records)) {
+        const bool read = file.ReadElementBytes(Num, first, count, bytes);
+        if (!read) {
             if (Num >= 1 && Num <= file.Info().Sets) ok = false;
-            records.assign(size_t(count), ElementResultRecord());
+            bytes.assign(size_t(count) * ElementResultRecordSize, 0);
         }
         for (int i = 0; i < count; ++i) {
             const int e = first + i;
             if (!store.HasMeshRecord(e)) continue;
             MeshRecord& r = store.Mesh(e);
-            const ElementResultRecord& rec = records[size_t(i)];
-            r.ElementResults() = state.Palettes.Element.StrainBlock ? rec.Strains : rec.Stresses;
-            if (withDisplacements) r.PointDisplacements() = rec.Displacements;
-            if (state.Palettes.Element.Coor) SigmaToGlob(store, r.Type, e, r.ElementResults(), r.ElementResults());
+            const uint8_t* rec = bytes.data() + size_t(i) * ElementResultRecordSize;
+            auto& results = r.ElementResults();
+            DecodeFloats(rec + block, results.data(), results.size());
+            if (withDisplacements) {
+                auto& d = r.PointDisplacements();
+                DecodeFloats(rec, d.data(), d.size());
+            }
+            if (state.Palettes.Element.Coor) SigmaToGlob(store, r.Type, e, results, results);
         }
     }
     return ok;

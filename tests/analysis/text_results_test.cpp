@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <random>
 
+#include "analysis/text_fields.h"
 #include "analysis/text_results.h"
 #include "wyn_builder.h"
 
@@ -305,6 +311,75 @@ TEST(TextResults, CutAndFlippedFilesAreReadOrRefusedNeverMisread) {
         }
     }
     EXPECT_GT(refused, 1000);
+}
+
+// The reals of the text results against the standard library's correctly
+// rounded conversion: the same texts accepted, the same float bit for bit.
+bool ReferenceReal(std::string_view t, float& out) {
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v) ||
+        std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return false;
+    out = float(v);
+    return true;
+}
+
+void ExpectSameReal(const std::string& t) {
+    float ours = 0, ref = 0;
+    const bool a = ParseResultReal(t, ours), b = ReferenceReal(t, ref);
+    ASSERT_EQ(a, b) << t;
+    if (a) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(ours), std::bit_cast<uint32_t>(ref)) << t;
+    }
+}
+
+TEST(TextResults, RealsReadAsTheCorrectlyRoundedValue) {
+    float v = 0;
+    ASSERT_TRUE(ParseResultReal("1.2345678E+0003", v));
+    EXPECT_EQ(v, 1234.5678f);
+    ASSERT_TRUE(ParseResultReal("-0.0000000E+0000", v));
+    EXPECT_TRUE(std::signbit(v));
+    for (const char* bad : {"", "-", "+", ".", "Nan", "+Inf", "-Inf", "inf", "1.5E", "1.5E+", "--1", "1,5", "0x1p3",
+                            "1e39", "-3.5E+0039", "1.5E+0003x", " 1"})
+        EXPECT_FALSE(ParseResultReal(bad, v)) << bad;
+    for (const char* edge : {"3", "-3", "0.5", "+1.5", "1.", ".5", "1.E5", "1.5e2", "00012.5000", "1E22", "1E23",
+                             "1e-22", "1e-23", "9007199254740992", "9007199254740993", "12345678901234567890",
+                             "1234567890123456789", "0.1234567890123456789", "1.23456789012345678901E+05",
+                             "3.4028234E+38", "3.4028236E+38", "1.4E-45", "1E-46", "1E-400", "1E+99999999999",
+                             "0E+99999", "4.9999999E-0001", "-1.0000000E+0022", "2.5000000E-0023"})
+        ExpectSameReal(edge);
+    // The module's forms (8 and 14 digits after the point, four exponent
+    // digits) and the C library's, over a wide range of magnitudes.
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    char buf[64];
+    for (int i = 0; i < 4000; ++i) {
+        const double x = mantissa(rng) * std::pow(10.0, exponent(rng));
+        for (int w : {17, 23}) {
+            std::string s;
+            fields::Sci(s, x, w);
+            ExpectSameReal(std::string(s.substr(s.find_first_not_of(' '))));
+        }
+        for (const char* f : {"%.7E", "%.9g", "%.17g"}) {
+            std::snprintf(buf, sizeof buf, f, x);
+            ExpectSameReal(buf);
+        }
+    }
+}
+
+TEST(TextResults, IntegersReadWholeOrNotAtAll) {
+    long long v = 0;
+    for (auto [text, value] : std::vector<std::pair<const char*, long long>>{
+             {"0", 0}, {"+7", 7}, {"-12", -12}, {"123456789012345678", 123456789012345678LL},
+             {"9223372036854775807", 9223372036854775807LL}, {"-9223372036854775808", INT64_MIN}}) {
+        ASSERT_TRUE(ParseResultInt(text, v)) << text;
+        EXPECT_EQ(v, value) << text;
+    }
+    for (const char* bad : {"", "+", "-", "1.0", "12a", "9223372036854775808", "1 2", "--1"})
+        EXPECT_FALSE(ParseResultInt(bad, v)) << bad;
 }
 
 } // namespace
