@@ -9,7 +9,6 @@
 #include <string_view>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "analysis/text_fields.h"
 #include "core/codepage.h"
@@ -291,6 +290,8 @@ bool Writer::Resolve() {
     // up answers again.
     SetofByte lastSet;
     int lastM = -1, lastS = -1, lastT = -1;
+    // The entries the written groups use.
+    std::array<bool, RegisterSize + 1> usedM{}, trussS{}, beamS{}, usedT{};
     for (int e = 1; e <= ne; ++e) {
         const MeshRecord& r = s_.Mesh(e);
         if (r.Type < 1 || r.Type > 6) continue;
@@ -301,12 +302,15 @@ bool Writer::Resolve() {
             lastT = FirstIn(thicknesses, lastSet);
         }
         material_[size_t(e)] = uint16_t(lastM);
+        usedM[size_t(lastM)] = true;
         if (!lastM) missing[0].Elements.push_back(e);
         if (r.Type <= 2) {
             section_[size_t(e)] = uint16_t(lastS);
+            (r.Type == 1 ? trussS : beamS)[size_t(lastS)] = true;
             if (!lastS) missing[1].Elements.push_back(e);
         } else {
             thickness_[size_t(e)] = uint16_t(lastT);
+            usedT[size_t(lastT)] = true;
             if (!lastT) missing[2].Elements.push_back(e);
         }
     }
@@ -332,24 +336,11 @@ bool Writer::Resolve() {
         }
         return true;
     };
-    std::set<int> usedM, trussS, beamS, usedT;
-    for (int e = 1; e <= ne; ++e) {
-        const int type = s_.Mesh(e).Type;
-        if (type < 1 || type > 6) continue;
-        usedM.insert(material_[size_t(e)]);
-        if (type == 1) trussS.insert(section_[size_t(e)]);
-        else if (type == 2) beamS.insert(section_[size_t(e)]);
-        else usedT.insert(thickness_[size_t(e)]);
-    }
-    for (int m : usedM)
-        if (!read(m, {1, 2, 3, 4, 5})) return false;
     // A bar needs the area; a beam also the torsion and bending constants.
-    for (int sct : trussS)
-        if (!read(sct, {1})) return false;
-    for (int sct : beamS)
-        if (!read(sct, {1, 4, 5, 6})) return false;
-    for (int t : usedT)
-        if (!read(t, {1})) return false;
+    for (int n = 1; n <= RegisterSize; ++n)
+        if ((usedM[size_t(n)] && !read(n, {1, 2, 3, 4, 5})) || (trussS[size_t(n)] && !read(n, {1})) ||
+            (beamS[size_t(n)] && !read(n, {1, 4, 5, 6})) || (usedT[size_t(n)] && !read(n, {1})))
+            return false;
     return true;
 }
 
