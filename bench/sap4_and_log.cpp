@@ -10,8 +10,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "analysis/sap4_export.h"
@@ -22,6 +23,14 @@
 using namespace kelta;
 
 namespace {
+
+// Processor time of this thread: on a busy machine the wall-clock figures
+// include the time spent waiting for a processor, these do not.
+double ThreadCpuS() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 // A grid of 1000 x 1000 nodes with 500,000 beams along its rows and 500,000
 // shells on its cells.
@@ -80,10 +89,12 @@ void Sap4Figures(const QString& folder) {
     if (!file.open(QIODevice::WriteOnly)) return;
     QElapsedTimer t;
     t.start();
+    const double exportCpu0 = ThreadCpuS();
     const bool ok = WriteSap4(
         store, [&file](const char* d, size_t n) { return file.write(d, qint64(n)) == qint64(n); }, problems, 0);
     file.flush();
     const double exportS = double(t.nsecsElapsed()) * 1e-9;
+    const double exportCpuS = ThreadCpuS() - exportCpu0;
     file.close();
     if (!ok) {
         std::printf("sap4_failed: 1 flag\n");
@@ -96,16 +107,21 @@ void Sap4Figures(const QString& folder) {
     in.close();
     std::FILE* plain = std::fopen(QDir(folder).absoluteFilePath("plain.ZIV").toLocal8Bit().constData(), "wb");
     t.restart();
+    const double plainCpu0 = ThreadCpuS();
     for (qsizetype at = 0; at < bytes.size(); at += 1 << 20)
         std::fwrite(bytes.constData() + at, 1, size_t(std::min<qsizetype>(1 << 20, bytes.size() - at)), plain);
     std::fflush(plain);
     const double plainS = double(t.nsecsElapsed()) * 1e-9;
+    const double plainCpuS = ThreadCpuS() - plainCpu0;
     std::fclose(plain);
     std::printf("sap4_bytes: %lld bytes\n", static_cast<long long>(bytes.size()));
     std::printf("sap4_write_s: %.3f s\n", exportS);
     std::printf("sap4_MBps: %.1f MB/s\n", double(bytes.size()) / 1e6 / exportS);
     std::printf("plain_write_s: %.3f s\n", plainS);
     std::printf("ratio_to_plain: %.2f ratio\n", exportS / plainS);
+    std::printf("sap4_cpu_s: %.3f s\n", exportCpuS);
+    std::printf("plain_cpu_s: %.3f s\n", plainCpuS);
+    std::printf("cpu_ratio_to_plain: %.2f ratio\n", exportCpuS / plainCpuS);
 }
 
 void LogFigures() {

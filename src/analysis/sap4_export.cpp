@@ -5,9 +5,10 @@
 #include <QThread>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "analysis/text_fields.h"
 #include "core/codepage.h"
@@ -38,32 +39,80 @@ bool IsYes(const QString& cell) {
 // F(14,5) of a coordinate. A float times 10^5 is exact in a double, so
 // rounding that product half to even gives what the general formatter gives,
 // without its cost on a million lines.
-void Coordinate(std::string& out, float value) {
+char* Coordinate(char* out, float value) {
     const double scaled = double(value) * 1e5;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e15) {
-        fields::Fixed(out, value, 14, 5);
-        return;
+        std::string text;
+        fields::Fixed(text, value, 14, 5);
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
     }
     const int64_t units = int64_t(std::fabs(std::nearbyint(scaled)));
     char digits[24];
     const auto r = std::to_chars(digits, digits + sizeof digits, units);
-    int n = int(r.ptr - digits);
-    char text[32];
-    int len = 0;
-    if (std::signbit(value)) text[len++] = '-';
+    const int n = int(r.ptr - digits);
+    // The text is at most 18 characters: a sign, 16 digits and the point.
+    const int len = (std::signbit(value) ? 1 : 0) + (n <= 5 ? 7 : n + 1);
+    for (int k = len; k < 14; ++k) *out++ = ' ';
+    if (std::signbit(value)) *out++ = '-';
     if (n <= 5) {
-        text[len++] = '0';
-        text[len++] = '.';
-        for (int k = n; k < 5; ++k) text[len++] = '0';
-        for (int k = 0; k < n; ++k) text[len++] = digits[k];
+        *out++ = '0';
+        *out++ = '.';
+        for (int k = n; k < 5; ++k) *out++ = '0';
+        std::memcpy(out, digits, size_t(n));
+        out += n;
     } else {
-        for (int k = 0; k < n - 5; ++k) text[len++] = digits[k];
-        text[len++] = '.';
-        for (int k = n - 5; k < n; ++k) text[len++] = digits[k];
+        std::memcpy(out, digits, size_t(n - 5));
+        out += n - 5;
+        *out++ = '.';
+        std::memcpy(out, digits + n - 5, 5);
+        out += 5;
     }
-    if (len < 14) out.append(size_t(14 - len), ' ');
-    out.append(text, size_t(len));
+    return out;
 }
+
+// One line of fixed-width fields, built in place and appended whole: the
+// node and element lines of a large mesh are most of the file.
+class Line {
+  public:
+    Line& Int(int64_t v, int w) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v);
+        const int n = int(r.ptr - digits);
+        for (int k = n; k < w; ++k) *at_++ = ' ';
+        std::memcpy(at_, digits, size_t(n));
+        at_ += n;
+        return *this;
+    }
+    Line& Blanks(int n) {
+        std::memset(at_, ' ', size_t(n));
+        at_ += n;
+        return *this;
+    }
+    Line& Text(std::string_view t) {
+        std::memcpy(at_, t.data(), t.size());
+        at_ += t.size();
+        return *this;
+    }
+    Line& Coord(float v) {
+        *at_++ = ' ';
+        at_ = Coordinate(at_, v);
+        return *this;
+    }
+    // Appends the line and its end to out.
+    void To(std::string& out) {
+        *at_++ = '\r';
+        *at_++ = '\n';
+        out.append(text_, size_t(at_ - text_));
+    }
+
+  private:
+    // The longest line: a dozen fields of at most 20 characters, a few
+    // fixed texts and a thickness of up to 320 characters (a huge number
+    // written with its decimals).
+    char text_[1024];
+    char* at_ = text_;
+};
 
 // The register entries of one kind, in register order.
 std::vector<int> EntriesOf(const PropertyRegister& reg, int group, int kind) {
@@ -99,8 +148,7 @@ class Writer {
     void NodeLines();
     void Truss(const std::vector<int>& elements);
     void Beam(const std::vector<int>& elements);
-    void Plane(const std::vector<int>& elements);
-    void Shell(const std::vector<int>& elements);
+    void Surface(const std::vector<int>& elements, bool shell);
     std::pair<int, int> EndCodes(const MeshRecord& r) const;
 
     void Eol() {
@@ -111,7 +159,17 @@ class Writer {
         if (ok_ && !buf_.empty() && !sink_(buf_.data(), buf_.size())) ok_ = false;
         buf_.clear();
     }
+    void Put(Line& l) {
+        l.To(buf_);
+        if (buf_.size() >= ChunkBytes) Flush();
+    }
     void Blanks(int n) { buf_.append(size_t(n), ' '); }
+    void BlankLines(int lines, int width) {
+        for (int k = 0; k < lines; ++k) {
+            Blanks(width);
+            Eol();
+        }
+    }
     void I(int64_t v, int w) { fields::Int(buf_, v, w); }
     void E14(double v) {
         buf_ += ' ';
@@ -131,7 +189,8 @@ class Writer {
     std::vector<Sap4Boundary> added_;
 
     // Per element (1-based): its material, section and thickness entries.
-    std::vector<uint8_t> material_, section_, thickness_;
+    // Register positions run to 256, one more than a byte holds.
+    std::vector<uint16_t> material_, section_, thickness_;
     // The numbers of the entries' cells the groups write, read once.
     std::map<int, std::array<double, 7>> values_;
 
@@ -231,6 +290,8 @@ bool Writer::Resolve() {
     // up answers again.
     SetofByte lastSet;
     int lastM = -1, lastS = -1, lastT = -1;
+    // The entries the written groups use.
+    std::array<bool, RegisterSize + 1> usedM{}, trussS{}, beamS{}, usedT{};
     for (int e = 1; e <= ne; ++e) {
         const MeshRecord& r = s_.Mesh(e);
         if (r.Type < 1 || r.Type > 6) continue;
@@ -240,13 +301,16 @@ bool Writer::Resolve() {
             lastS = FirstIn(sections, lastSet);
             lastT = FirstIn(thicknesses, lastSet);
         }
-        material_[size_t(e)] = uint8_t(lastM);
+        material_[size_t(e)] = uint16_t(lastM);
+        usedM[size_t(lastM)] = true;
         if (!lastM) missing[0].Elements.push_back(e);
         if (r.Type <= 2) {
-            section_[size_t(e)] = uint8_t(lastS);
+            section_[size_t(e)] = uint16_t(lastS);
+            (r.Type == 1 ? trussS : beamS)[size_t(lastS)] = true;
             if (!lastS) missing[1].Elements.push_back(e);
         } else {
-            thickness_[size_t(e)] = uint8_t(lastT);
+            thickness_[size_t(e)] = uint16_t(lastT);
+            usedT[size_t(lastT)] = true;
             if (!lastT) missing[2].Elements.push_back(e);
         }
     }
@@ -272,24 +336,11 @@ bool Writer::Resolve() {
         }
         return true;
     };
-    std::set<int> usedM, trussS, beamS, usedT;
-    for (int e = 1; e <= ne; ++e) {
-        const int type = s_.Mesh(e).Type;
-        if (type < 1 || type > 6) continue;
-        usedM.insert(material_[size_t(e)]);
-        if (type == 1) trussS.insert(section_[size_t(e)]);
-        else if (type == 2) beamS.insert(section_[size_t(e)]);
-        else usedT.insert(thickness_[size_t(e)]);
-    }
-    for (int m : usedM)
-        if (!read(m, {1, 2, 3, 4, 5})) return false;
     // A bar needs the area; a beam also the torsion and bending constants.
-    for (int sct : trussS)
-        if (!read(sct, {1})) return false;
-    for (int sct : beamS)
-        if (!read(sct, {1, 4, 5, 6})) return false;
-    for (int t : usedT)
-        if (!read(t, {1})) return false;
+    for (int n = 1; n <= RegisterSize; ++n)
+        if ((usedM[size_t(n)] && !read(n, {1, 2, 3, 4, 5})) || (trussS[size_t(n)] && !read(n, {1})) ||
+            (beamS[size_t(n)] && !read(n, {1, 4, 5, 6})) || (usedT[size_t(n)] && !read(n, {1})))
+            return false;
     return true;
 }
 
@@ -368,13 +419,11 @@ void Writer::NodeLines() {
     }
     const std::vector<int> fixedEntries = EntriesOf(reg_, 4, 1);
     auto line = [this](int n, uint8_t fixedBits, const TPoint3D& p) {
-        I(n, 5);
-        for (int c = 1; c <= 6; ++c) I((fixedBits >> c) & 1, 5);
-        for (float v : {p.X, p.Y, p.Z, 0.0f}) {
-            buf_ += ' ';
-            Coordinate(buf_, v);
-        }
-        Eol();
+        Line l;
+        l.Int(n, 5);
+        for (int c = 1; c <= 6; ++c) l.Text((fixedBits >> c) & 1 ? "    1" : "    0");
+        l.Coord(p.X).Coord(p.Y).Coord(p.Z).Text("        0.00000");
+        Put(l);
     };
     for (int n = 1; n <= nn_; ++n) {
         const MeshRecord& r = s_.Mesh(n);
@@ -390,57 +439,58 @@ void Writer::NodeLines() {
     for (const Sap4Boundary& b : added_) line(b.AddedNode, 126, b.Position);
 }
 
-// Numbers the distinct keys in the order they first appear.
-template <typename Key> struct FirstSeen {
-    std::map<Key, int> Number;
-    std::vector<Key> Order;
-    int operator()(const Key& k) {
-        auto [it, fresh] = Number.emplace(k, int(Order.size()) + 1);
-        if (fresh) Order.push_back(k);
-        return it->second;
+// Numbers the distinct keys (register positions, or pairs of them, below
+// Size) in the order they first appear; a key's number is looked up again
+// when its element is written, so no list per element is kept.
+template <int Size> struct FirstSeen {
+    std::vector<int> Number = std::vector<int>(size_t(Size), 0);
+    std::vector<int> Order;
+    void operator()(int key) {
+        int& n = Number[size_t(key)];
+        if (!n) {
+            Order.push_back(key);
+            n = int(Order.size());
+        }
     }
+    int Of(int key) const { return Number[size_t(key)]; }
 };
 
 void Writer::Truss(const std::vector<int>& elements) {
-    FirstSeen<std::pair<int, int>> sets;
-    std::vector<int> setOf;
-    setOf.reserve(elements.size());
-    for (int e : elements) setOf.push_back(sets({material_[size_t(e)], section_[size_t(e)]}));
+    // A set is a pair (material, section).
+    constexpr int Span = RegisterSize + 1;
+    auto key = [this](int e) { return material_[size_t(e)] * Span + section_[size_t(e)]; };
+    FirstSeen<Span * Span> sets;
+    for (int e : elements) sets(key(e));
     Text("    1");
     I(int64_t(elements.size()), 5);
     I(int64_t(sets.Order.size()), 5);
     Eol();
     for (size_t i = 0; i < sets.Order.size(); ++i) {
-        const auto& m = values_[sets.Order[i].first];
-        const auto& sct = values_[sets.Order[i].second];
+        const auto& m = values_[sets.Order[i] / Span];
+        const auto& sct = values_[sets.Order[i] % Span];
         I(int64_t(i) + 1, 5);
         for (double v : {m[1], m[5], m[4], sct[1], m[3]}) E14(v);
         Eol();
     }
-    for (int k = 0; k < 3; ++k) {
-        Blanks(40);
-        Eol();
-    }
+    BlankLines(3, 40);
     Text("       1.0");
     Blanks(30);
     Eol();
     for (size_t k = 0; k < elements.size(); ++k) {
         const MeshRecord& r = s_.Mesh(elements[k]);
-        I(int64_t(k) + 1, 5);
-        I(r.Nodes[0], 5);
-        I(r.Nodes[1], 5);
-        I(setOf[k], 5);
-        Text("       0.0");
-        Blanks(8);
-        Eol();
+        Line l;
+        l.Int(int64_t(k) + 1, 5).Int(r.Nodes[0], 5).Int(r.Nodes[1], 5).Int(sets.Of(key(elements[k])), 5);
+        l.Text("       0.0").Blanks(8);
+        Put(l);
     }
 }
 
 void Writer::Beam(const std::vector<int>& elements) {
-    FirstSeen<int> materials, sections;
-    std::vector<std::pair<int, int>> numbers;
-    numbers.reserve(elements.size());
-    for (int e : elements) numbers.emplace_back(materials(material_[size_t(e)]), sections(section_[size_t(e)]));
+    FirstSeen<RegisterSize + 1> materials, sections;
+    for (int e : elements) {
+        materials(material_[size_t(e)]);
+        sections(section_[size_t(e)]);
+    }
     Text("    2");
     I(int64_t(elements.size()), 5);
     I(int64_t(sections.Order.size()), 5);
@@ -460,118 +510,82 @@ void Writer::Beam(const std::vector<int>& elements) {
         for (double v : {sct[1], 0.0, 0.0, sct[4], sct[5], sct[6]}) E14(v);
         Eol();
     }
-    for (int k = 0; k < 3; ++k) {
-        Blanks(40);
-        Eol();
-    }
+    BlankLines(3, 40);
     for (size_t k = 0; k < elements.size(); ++k) {
         const MeshRecord& r = s_.Mesh(elements[k]);
-        I(int64_t(k) + 1, 5);
-        for (int j = 0; j < 3; ++j) I(r.Nodes[size_t(j)], 5);
-        I(numbers[k].first, 5);
-        I(numbers[k].second, 5);
-        Blanks(20);
+        Line l;
+        l.Int(int64_t(k) + 1, 5);
+        for (int j = 0; j < 3; ++j) l.Int(r.Nodes[size_t(j)], 5);
+        l.Int(materials.Of(material_[size_t(elements[k])]), 5).Int(sections.Of(section_[size_t(elements[k])]), 5);
+        l.Blanks(20);
         const auto [c1, c2] = hinges_.empty() ? std::pair<int, int>{0, 0} : EndCodes(r);
-        I(c1, 6);
-        I(c2, 6);
-        Blanks(8);
-        Eol();
+        l.Int(c1, 6).Int(c2, 6).Blanks(8);
+        Put(l);
     }
 }
 
-void Writer::Plane(const std::vector<int>& elements) {
-    FirstSeen<int> materials;
-    std::vector<int> numbers;
-    numbers.reserve(elements.size());
-    for (int e : elements) numbers.push_back(materials(material_[size_t(e)]));
-    Text("    3");
+// A plane group (types 3 and 4) or a plate and shell group (types 5 and 6):
+// one group per type, each numbering its own materials. Their layouts differ
+// only in the material lines and in a few fixed fields.
+void Writer::Surface(const std::vector<int>& elements, bool shell) {
+    FirstSeen<RegisterSize + 1> materials;
+    for (int e : elements) materials(material_[size_t(e)]);
+    Text(shell ? "    6" : "    3");
     I(int64_t(elements.size()), 5);
     I(int64_t(materials.Order.size()), 5);
-    Text("    1         1    0");
+    if (!shell) Text("    1         1    0");
     Eol();
     for (size_t i = 0; i < materials.Order.size(); ++i) {
         const auto& m = values_[materials.Order[i]];
         const double E = m[1], v = m[2];
-        I(int64_t(i) + 1, 5);
-        Text("    1");
-        E14(m[3]);
-        E14(m[4]);
-        Text("            0.0");
-        Eol();
-        Text("            0.0");
-        for (double x : {E, E, E, v, v, v, E / (2 * (1 + v))}) E14(x);
-        Eol();
-        for (int k = 0; k < 3; ++k) F(m[5], 10, 7);
-        Eol();
+        if (shell) {
+            I(int64_t(i) + 1, 10);
+            Blanks(20);
+            buf_ += ' ';
+            F(m[4], 10, 5);
+            for (int k = 0; k < 3; ++k) F(m[5], 10, 7);
+            Eol();
+            const double d = E / (1 - v * v);
+            for (double x : {d, v * d, 0.0, d, 0.0, 0.5 * E / (1 + v)}) E14(x);
+            Eol();
+        } else {
+            I(int64_t(i) + 1, 5);
+            Text("    1");
+            E14(m[3]);
+            E14(m[4]);
+            Text("            0.0");
+            Eol();
+            Text("            0.0");
+            for (double x : {E, E, E, v, v, v, E / (2 * (1 + v))}) E14(x);
+            Eol();
+            for (int k = 0; k < 3; ++k) F(m[5], 10, 7);
+            Eol();
+        }
     }
+    if (shell) BlankLines(1, 50);
     Text("       1.0");
     Blanks(40);
     Eol();
-    for (int k = 0; k < 3; ++k) {
-        Blanks(50);
-        Eol();
-    }
-    for (size_t k = 0; k < elements.size(); ++k) {
-        const MeshRecord& r = s_.Mesh(elements[k]);
-        I(int64_t(k) + 1, 5);
-        for (int j = 0; j < 4; ++j) I(r.Nodes[size_t(j)], 5);
-        I(numbers[k], 5);
-        Text("       0.0       0.0          ");
-        F(values_[thickness_[size_t(elements[k])]][1], 10, 6);
-        Eol();
-    }
-}
-
-void Writer::Shell(const std::vector<int>& elements) {
-    FirstSeen<int> materials;
-    std::vector<int> numbers;
-    numbers.reserve(elements.size());
-    for (int e : elements) numbers.push_back(materials(material_[size_t(e)]));
-    Text("    6");
-    I(int64_t(elements.size()), 5);
-    I(int64_t(materials.Order.size()), 5);
-    Eol();
-    for (size_t i = 0; i < materials.Order.size(); ++i) {
-        const auto& m = values_[materials.Order[i]];
-        const double E = m[1], v = m[2];
-        I(int64_t(i) + 1, 10);
-        Blanks(20);
-        buf_ += ' ';
-        F(m[4], 10, 5);
-        for (int k = 0; k < 3; ++k) F(m[5], 10, 7);
-        Eol();
-        const double d = E / (1 - v * v);
-        for (double x : {d, v * d, 0.0, d, 0.0, 0.5 * E / (1 + v)}) E14(x);
-        Eol();
-    }
-    Blanks(50);
-    Eol();
-    Text("       1.0");
-    Blanks(40);
-    Eol();
-    for (int k = 0; k < 3; ++k) {
-        Blanks(50);
-        Eol();
-    }
+    BlankLines(3, 50);
     // The thickness of each element's entry, formatted once per entry.
     std::map<int, std::string> thickness;
     for (size_t k = 0; k < elements.size(); ++k) {
         const int e = elements[k];
         const MeshRecord& r = s_.Mesh(e);
-        I(int64_t(k) + 1, 5);
-        for (int j = 0; j < 4; ++j) I(r.Nodes[size_t(j)], 5);
-        Blanks(5);
-        I(numbers[k], 5);
-        Blanks(5);
+        Line l;
+        l.Int(int64_t(k) + 1, 5);
+        for (int j = 0; j < 4; ++j) l.Int(r.Nodes[size_t(j)], 5);
+        if (shell) l.Blanks(5);
+        l.Int(materials.Of(material_[size_t(e)]), 5).Text(shell ? "     " : "       0.0       0.0          ");
         auto it = thickness.find(thickness_[size_t(e)]);
         if (it == thickness.end()) {
             std::string t;
             fields::Fixed(t, values_[thickness_[size_t(e)]][1], 10, 6);
             it = thickness.emplace(thickness_[size_t(e)], std::move(t)).first;
         }
-        buf_ += it->second;
-        Text("       0.0       0.0       0.0");
-        Eol();
+        l.Text(it->second);
+        if (shell) l.Text("       0.0       0.0       0.0");
+        Put(l);
     }
 }
 
@@ -611,8 +625,7 @@ bool Writer::Run(std::vector<Sap4Boundary>& boundary) {
         if (elements.empty()) continue;
         if (t == 1) Truss(elements);
         else if (t == 2) Beam(elements);
-        else if (t <= 4) Plane(elements);
-        else Shell(elements);
+        else Surface(elements, t >= 5);
     }
     Flush();
     boundary = added_;
@@ -650,12 +663,15 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
             nb.Editor->SetStatusText(InLanguage(lang, "Eksport przerwano !", "Eksport aborted !"));
             return result;
         };
-        if (!open) {
+        // The file could not be written: said in a message and in the monitor.
+        auto unwritable = [&] {
             const QString text = InLanguage(lang, "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2")
                                      .arg(result.Path, file.errorString());
             nb.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
+            result.Boundary.clear();
             return refuse(text);
-        }
+        };
+        if (!open) return unwritable();
         Sap4Problems problems;
         const bool ok = WriteSap4(
             store, [&file](const char* data, size_t size) { return file.write(data, qint64(size)) == qint64(size); },
@@ -672,13 +688,7 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
                 return result;
             }
         }
-        if (!ok || !file.commit()) {
-            const QString text = InLanguage(lang, "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2")
-                                     .arg(result.Path, file.errorString());
-            nb.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
-            result.Boundary.clear();
-            return refuse(text);
-        }
+        if (!ok || !file.commit()) return unwritable();
         // The materials of the register (group 1, of any kind).
         int materials = 0;
         for (int n = 1; n <= std::min(store.Register.Count, RegisterSize); ++n)

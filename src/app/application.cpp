@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,7 +169,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     });
     f1.ShowDescription = [this](const QString& text) { Opis->SetText(text); };
     // The description editor's text is the model's description.
-    QObject::connect(Opis->RichEdit1, &QTextEdit::textChanged, Opis.get(),
+    QObject::connect(Opis->RichEdit1, &QPlainTextEdit::textChanged, Opis.get(),
                      [this, &store] { store.Description = Opis->Text(); });
     QObject::connect(f1.PlikWsadowy, &QAction::triggered, Form1.get(), [this, &store] {
         if (!Form1->AskSaveChanges()) return;
@@ -683,6 +683,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     Links.Analysis = Analysis.get();
     Analysis->MonitorWindow = Info1.get();
     Info1->ShowAbout = [this] { Form1->Oprogramie1Click(); };
+    Info1->RefreshGate = &Form2->Gate;
 
     // The analysis dialog, reached by "&Analiza" > "Oblic&zenia" and run
     // without being shown by the compute command.
@@ -703,8 +704,12 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     };
     // The compute road writes the input with the dialog's kind.
     Analysis->AnalysisKind = [this] { return std::max(0, Form19->Kind()); };
+    // "&Analiza" > "Oblic&zenia" presses the kind of the model window's
+    // list, and a kind button of the dialog sets the list (its change
+    // handler follows).
     QObject::connect(Form1->Obliczenia, &QAction::triggered, Form1.get(),
-                     [this] { Form19->ObliczeniaClick(std::max(0, Form19->Kind())); });
+                     [this] { Form19->ObliczeniaClick(Form2->ComboBox4->currentIndex()); });
+    d.KindChanged = [this](int kind) { Form2->ComboBox4->setCurrentIndex(kind); };
     Analysis->AbandonRun = [this] {
         if (Run) Run->Abandon();
     };

@@ -165,6 +165,27 @@ TEST_F(Sap4, PlaneAndShellGroups) {
     EXPECT_EQ(lines.size(), g3 + 9);
 }
 
+// The register's last positions, 255 and 256, are entries like any other:
+// the bar's set takes their values.
+TEST_F(Sap4, EntriesAtTheEndOfTheRegister) {
+    while (s.Register.Count < RegisterSize - 2) Entry(3, 1, "Opis");
+    const int section = Entry(2, 2, "Pret", {"0,004"});
+    const int steel = Material();
+    ASSERT_EQ(steel, RegisterSize);
+    Schemes(1);
+    const int a = Node(0, 0, 0), b = Node(3, 0, 0);
+    const int bar = Element(test::Truss, {a, b});
+    Attach(bar, section);
+    Attach(bar, steel);
+    const Sap4Result r = EksportToSAP4(s, nb);
+    ASSERT_TRUE(r.Ok) << monitor.lines.join('\n').toStdString();
+    const QStringList lines = Lines();
+    const int g = int(lines.indexOf("    1    1    1"));
+    ASSERT_GT(g, 0);
+    EXPECT_EQ(lines[g + 1], "    1  2.05000E+0008  1.20000E-0005  7.85000E+0000  4.00000E-0003  7.85000E+0001");
+    EXPECT_EQ(lines[g + 6], "    1    1    2    1       0.0" + Blanks(8));
+}
+
 TEST_F(Sap4, RefusalsLeaveThePreviousFileAndTheMesh) {
     struct Case {
         const char* Name;

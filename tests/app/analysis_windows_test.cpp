@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,13 +15,18 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "analysis/ui/analysis_dialog.h"
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/ui/file_dialogs.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "view/repaint.h"
 
 using namespace kelta;
 
@@ -135,6 +143,16 @@ TEST(MonitorWindow, LinesReachTheTextInOrderWhileClosed) {
     monitor.AppendLine(QString::fromUtf8("żółć"));
     monitor.Flush();
     EXPECT_TRUE(monitor.Text().endsWith(QString::fromUtf8("wiersz 5\nżółć")));
+    // A long log goes in over several turns of the event loop, every line
+    // whole and in order, empty lines too.
+    QStringList log;
+    for (int k = 1; k <= 3000; ++k) log << (k == 1500 ? QString() : QStringLiteral("krok %1 residuum 1.0E-0005").arg(k));
+    for (const QString& l : log) monitor.AppendLine(l);
+    EXPECT_TRUE(monitor.Pending());
+    EXPECT_TRUE(test::WaitFor([&] { return !monitor.Pending(); }, 20000));
+    const QStringList all = monitor.Text().split('\n');
+    ASSERT_EQ(all.size(), 6 + 3000);
+    EXPECT_EQ(all.mid(6), log);
     store.Language = 1;
     monitor.ApplyCaptions();
     EXPECT_EQ(monitor.FileSaveItem->text(), "&Save");
@@ -173,6 +191,81 @@ TEST(MonitorWindow, SaveAfterNewAsksForANameAndARefusedOverwriteKeepsTheOldOne) 
         ASSERT_TRUE(o.open(QIODevice::ReadOnly));
         EXPECT_EQ(o.readAll(), "stary");
         o.close();
+    }
+}
+
+// A file opened with the read-only box ticked cannot be edited by the user,
+// yet the program's lines still reach it; an open without the box lifts it.
+TEST(MonitorWindow, ReadOnlyOpenKeepsTheUserOutButNotTheLog) {
+    test::App();
+    QTemporaryDir dir;
+    ModelStore store;
+    Tinfo1 monitor(store);
+    const QString path = dir.filePath(QString::fromUtf8("dziennik ł.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString::fromUtf8("stary wiersz").toUtf8());
+    f.close();
+    for (bool readOnly : {true, false, true}) {
+        monitor.AskOpenName = [&] { return OpenChoice{path, readOnly}; };
+        monitor.FileOpen();
+        EXPECT_EQ(monitor.FileName(), path);
+        EXPECT_EQ(monitor.ReadOnly(), readOnly);
+        EXPECT_EQ(monitor.RichEdit1->isReadOnly(), readOnly);
+        EXPECT_EQ(monitor.Text(), QString::fromUtf8("stary wiersz"));
+    }
+    monitor.AppendLine(QStringLiteral("=>"));
+    monitor.Flush();
+    EXPECT_EQ(monitor.Text(), QString::fromUtf8("stary wiersz\n=>"));
+    // Cancelling the dialog changes nothing.
+    monitor.AskOpenName = [] { return OpenChoice{}; };
+    monitor.FileOpen();
+    EXPECT_TRUE(monitor.ReadOnly());
+    EXPECT_EQ(monitor.FileName(), path);
+}
+
+// The open dialog of the text windows carries the read-only box and tells
+// whether it was ticked.
+TEST(MonitorWindow, OpenDialogReportsItsReadOnlyBox) {
+    test::App();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (bool tick : {true, false}) {
+        QString boxText;
+        QTimer::singleShot(50, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* box = d->findChild<QCheckBox*>(QStringLiteral("ReadOnlyBox"));
+            ASSERT_NE(box, nullptr);
+            boxText = box->text();
+            box->setChecked(tick);
+            d->selectFile(path);
+            static_cast<QDialog*>(d)->accept();
+        });
+        const OpenChoice c = AskOpenFileNameReadOnly(nullptr, QStringLiteral("Otwórz"), dir.path(),
+                                                     QStringLiteral("All Files (*.*) (*)"), 0);
+        EXPECT_EQ(c.Path, path);
+        EXPECT_EQ(c.ReadOnly, tick);
+        EXPECT_EQ(boxText, QString::fromUtf8("Otwórz tylko do odczytu"));
+    }
+}
+
+// Closing the monitor sets the Tag of the model window's "Odśwież" to 0,
+// whatever it held: suspended, or waiting for the first paint.
+TEST(MonitorWindow, ClosingReleasesTheRefreshButtonsTag) {
+    test::App();
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    windows.Form1->Timer2->stop();
+    ASSERT_EQ(windows.Info1->RefreshGate, &windows.Form2->Gate);
+    for (int tag : {1, -1, 3}) {
+        windows.Form2->Gate.Tag = tag;
+        windows.Info1->show();
+        windows.Info1->close();
+        EXPECT_EQ(windows.Form2->Gate.Tag, 0);
     }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -11,6 +15,7 @@
 #include <cmath>
 #include <map>
 
+#include "analysis/ui/analysis_dialog.h"
 #include "app_fixture.h"
 #include "core/appearance_profile.h"
 #include "core/model_store.h"
@@ -151,6 +156,65 @@ TEST_F(AppearanceTest, NoProfileAnywhereChangesNothingAndReadingWithoutAFileReap
     keeper.Load(QString());
     EXPECT_EQ(windows.Form2->Panel1->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
     EXPECT_FALSE(QFile::exists(ConfigFile("Kelta.log")));
+}
+
+// The analysis kind chosen in the model window's list is written to the
+// profile; a read profile starts from linear statics whatever it names, and
+// the analysis dialog follows the list both ways.
+TEST_F(AppearanceTest, TheAnalysisKindIsWrittenButAReadStartsFromLinearStatics) {
+    TForm2& f2 = *windows.Form2;
+    TForm19& d = *windows.Form19;
+    // A kind button of the dialog sets the list.
+    d.KindButtons[4]->click();
+    EXPECT_EQ(f2.ComboBox4->currentIndex(), 4);
+    // The list presses the dialog's button.
+    f2.ComboBox4->setCurrentIndex(3);
+    EXPECT_EQ(d.Kind(), 3);
+    // "Oblic&zenia" shows the dialog with the list's kind pressed.
+    d.PressKind(0);
+    windows.Form1->Obliczenia->trigger();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Kind(), 3);
+    d.hide();
+
+    windows.Form1->WriteProfile();
+    AppearanceProfile written;
+    ASSERT_TRUE(ReadAppearanceProfile(ConfigFile("Kelta.log"), written).Complete());
+    EXPECT_EQ(written.AnalysisKind, 3);
+    EXPECT_EQ(ProfileLines(written)[41], QStringLiteral("3"));
+
+    AppearanceProfile p = Sample();
+    p.AnalysisKind = 5;
+    ASSERT_TRUE(WriteAppearanceProfile(ConfigFile("Kelta.log"), p));
+    ASSERT_TRUE(keeper.LoadDefault().Complete());
+    EXPECT_EQ(f2.ComboBox4->currentIndex(), 0);
+    EXPECT_EQ(d.Kind(), 0);
+    // The next write keeps the list's kind, not the one read.
+    EXPECT_EQ(keeper.Current().AnalysisKind, 0);
+}
+
+// The analysis dialog paints its kind box and its panels with the panel
+// colour of the profile, and the kind box's captions with the colour of the
+// model window's first font, each time it is activated.
+TEST_F(AppearanceTest, AnalysisDialogTakesThePanelColourAndTheFontColour) {
+    TForm19& d = *windows.Form19;
+    for (const auto& [panel, font] : {std::pair<QRgb, int32_t>{0xFF123456u, 0x0000FF},
+                                      std::pair<QRgb, int32_t>{0xFF00FF00u, 0x204080}}) {
+        store.Appearance.Colours[ColourSlot::Panel] = panel;
+        store.Appearance.Fonts[0].Colour = font;
+        d.FormActivate();
+        EXPECT_EQ(d.KindBox->palette().color(QPalette::Window).rgb(), panel);
+        EXPECT_TRUE(d.KindBox->autoFillBackground());
+        EXPECT_EQ(d.KindButtons[2]->palette().color(QPalette::ButtonText).rgb(), PlatformToRgb(font));
+        for (int k = 0; k < d.Panels->count(); ++k)
+            EXPECT_EQ(d.Panels->widget(k)->palette().color(QPalette::Window).rgb(), panel) << k;
+        // Painted as the palette says.
+        d.PressKind(4);
+        d.show();
+        const QImage shot = d.Panels->currentWidget()->grab().toImage();
+        EXPECT_EQ(shot.pixel(1, 1) | 0xFF000000u, panel);
+        d.hide();
+    }
 }
 
 namespace {

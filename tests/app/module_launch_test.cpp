@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_bridge.h"

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "app_fixture.h"
 #include "core/model_store.h"

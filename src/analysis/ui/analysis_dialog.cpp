@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -154,6 +155,7 @@ TForm19::TForm19(ModelStore& store, QWidget* parent) : QDialog(parent), store_(s
     // The kind buttons: one group, the first down.
     auto* kinds = new QGroupBox(this);
     kinds->setObjectName(QStringLiteral("KindBox"));
+    KindBox = kinds;
     auto* kindRow = new QGridLayout(kinds);
     auto* kindGroup = new QButtonGroup(this);
     for (int k = 0; k < 6; ++k) {
@@ -554,6 +556,25 @@ void TForm19::FormActivate() {
         RadioGroup2->SetItems(items);
     }
     ShowPanel();
+    ApplyColours();
+}
+
+void TForm19::ApplyColours() {
+    const QColor panel(store_.Appearance.Colours[ColourSlot::Panel]);
+    const QColor font(PlatformToRgb(store_.Appearance.Fonts[0].Colour));
+    QPalette box = KindBox->palette();
+    box.setColor(QPalette::Window, panel);
+    box.setColor(QPalette::WindowText, font);
+    box.setColor(QPalette::ButtonText, font);
+    KindBox->setPalette(box);
+    KindBox->setAutoFillBackground(true);
+    for (int k = 0; k < Panels->count(); ++k) {
+        QWidget* page = Panels->widget(k);
+        QPalette pal = page->palette();
+        pal.setColor(QPalette::Window, panel);
+        page->setPalette(pal);
+        page->setAutoFillBackground(true);
+    }
 }
 
 void TForm19::showEvent(QShowEvent* event) {

@@ -74,6 +74,10 @@ class TForm19 : public QDialog {
     void Anuluj();
     // Captions in the current language and the colours of the appearance.
     void FormActivate();
+    // The kind box and the panels take the panel colour of the appearance
+    // profile, the kind box's captions the colour of the model window's
+    // first font.
+    void ApplyColours();
 
     // What the windows around the dialog give it; set by the application.
     std::function<void(int kind)> KindChanged;           // the model window's kind list
@@ -89,6 +93,7 @@ class TForm19 : public QDialog {
     std::function<QString()> AskOutputFile;
 
     // Controls others read or set.
+    QGroupBox* KindBox = nullptr;
     std::array<QToolButton*, 6> KindButtons{}; // SpeedButton1, 2, 3, 6, 7, 8
     QLabel* Label2 = nullptr;
     QLabel* Label7 = nullptr;

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -15,6 +15,7 @@
 #include "core/ui/captions.h"
 #include "core/ui/file_dialogs.h"
 #include "platform/mail.h"
+#include "view/repaint.h"
 
 namespace kelta {
 
@@ -54,9 +55,11 @@ const MonitorHint kMonitorHints[] = {
     {"PasteItem", "Wklej", "Wklej zawartość schowka", "Paste"},
 };
 
-// The most text put into the widget at one go: a few milliseconds of work,
-// so a module printing fast never holds the windows up.
-constexpr int FlushChunk = 256 * 1024;
+// The log goes into the text in pieces of about 250 lines, for a few
+// milliseconds at a turn of the event loop, so a module printing fast never
+// holds the windows up.
+constexpr int FlushChunk = 16 * 1024;
+constexpr int FlushSliceMs = 6;
 
 } // namespace
 
@@ -64,7 +67,7 @@ Tinfo1::Tinfo1(ModelStore& store, QWidget* parent) : TextEditorWindow(store, "Ti
     setWindowFlag(Qt::WindowStaysOnTopHint);
     QFont font(QStringLiteral("Arial"));
     RichEdit1->setFont(font);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap); // both scroll bars
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap); // both scroll bars
     RichEdit1->document()->setUndoRedoEnabled(false);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     BitBtn1 = new QPushButton(this);
@@ -90,42 +93,56 @@ Tinfo1::Tinfo1(ModelStore& store, QWidget* parent) : TextEditorWindow(store, "Ti
 Tinfo1::~Tinfo1() = default;
 
 void Tinfo1::AppendLine(const QString& line) {
+    // What was put in already is dropped before the gathered text would
+    // grow on its account.
+    if (taken_ > 0 && taken_ >= pending_.size() / 2) {
+        pending_.remove(0, taken_);
+        taken_ = 0;
+    }
     pending_ += line;
     pending_ += QLatin1Char('\n');
     if (!flush_->isActive()) flush_->start(20);
 }
 
 void Tinfo1::FlushSome() {
-    if (pending_.isEmpty()) return;
-    QString chunk;
-    if (pending_.size() <= FlushChunk) {
-        chunk.swap(pending_);
-    } else {
-        // Whole lines only.
-        qsizetype cut = pending_.lastIndexOf(QLatin1Char('\n'), FlushChunk);
-        if (cut < 0) cut = pending_.indexOf(QLatin1Char('\n'));
-        chunk = pending_.left(cut + 1);
-        pending_.remove(0, cut + 1);
-    }
-    if (chunk.endsWith(QLatin1Char('\n'))) chunk.chop(1);
+    if (!Pending()) return;
     const bool wasModified = Modified();
     QTextCursor c(RichEdit1->document());
     c.movePosition(QTextCursor::End);
-    // Every line is a paragraph of its own; the first one begins a new
-    // paragraph unless the text is empty.
-    if (!RichEdit1->document()->isEmpty()) c.insertBlock();
-    c.insertText(chunk);
+    // Pieces of whole lines for a few milliseconds at most; the rest
+    // follows at the next turn of the event loop.
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        qsizetype end = pending_.size();
+        if (end - taken_ > FlushChunk) {
+            end = pending_.lastIndexOf(QLatin1Char('\n'), taken_ + FlushChunk);
+            if (end < taken_) end = pending_.indexOf(QLatin1Char('\n'), taken_);
+            ++end;
+        }
+        // Without the last line end: lines are separated, not ended.
+        const QStringView chunk = QStringView(pending_).mid(taken_, end - taken_ - 1);
+        // Every line is a paragraph of its own; the first one begins a new
+        // paragraph unless the text is empty.
+        if (!RichEdit1->document()->isEmpty()) c.insertBlock();
+        c.insertText(chunk.toString());
+        taken_ = end;
+    } while (Pending() && slice.elapsed() < FlushSliceMs);
+    if (!Pending()) {
+        pending_.clear();
+        taken_ = 0;
+    }
     if (!wasModified) SetModified(false);
     if (isVisible()) {
         RichEdit1->moveCursor(QTextCursor::End);
         RichEdit1->ensureCursorVisible();
     }
-    if (!pending_.isEmpty()) flush_->start(0);
+    if (Pending()) flush_->start(0);
 }
 
 void Tinfo1::Flush() {
     flush_->stop();
-    while (!pending_.isEmpty()) FlushSome();
+    while (Pending()) FlushSome();
     flush_->stop();
 }
 
@@ -150,7 +167,7 @@ void Tinfo1::ShowAtEnd() {
 }
 
 void Tinfo1::closeEvent(QCloseEvent* event) {
-    if (Closed) Closed();
+    if (RefreshGate) RefreshGate->Tag = 0;
     TextEditorWindow::closeEvent(event);
 }
 

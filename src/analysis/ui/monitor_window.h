@@ -14,6 +14,8 @@ class QTimer;
 
 namespace kelta {
 
+class RepaintGate;
+
 class Tinfo1 : public TextEditorWindow {
     Q_OBJECT
   public:
@@ -26,14 +28,15 @@ class Tinfo1 : public TextEditorWindow {
     void AppendLine(const QString& line);
     void Flush();
     // Lines gathered and not yet in the text.
-    bool Pending() const { return !pending_.isEmpty(); }
+    bool Pending() const { return taken_ < pending_.size(); }
 
     void ApplyCaptions() override;
     // Shown: the caret at the end of the log, in view.
     void ShowAtEnd();
 
-    // Closing the window (the model window's refresh button follows).
-    std::function<void()> Closed;
+    // The Tag of the model window's refresh button "Odśwież": closing the
+    // monitor sets it to 0, so the model window repaints again.
+    RepaintGate* RefreshGate = nullptr;
 
     QPushButton* BitBtn1 = nullptr; // "&Zamknij"
 
@@ -44,6 +47,7 @@ class Tinfo1 : public TextEditorWindow {
     void FlushSome();
 
     QString pending_;
+    qsizetype taken_ = 0; // the part of pending_ already in the text
     QTimer* flush_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "core/ui/file_dialogs.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -57,6 +59,23 @@ QString AskOpenFileName(QWidget* parent, const QString& title, const QString& fo
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
+}
+
+OpenChoice AskOpenFileNameReadOnly(QWidget* parent, const QString& title, const QString& folder,
+                                   const QString& filters, int language) {
+    // The program's own dialog, since a desktop's dialog has no room for
+    // the box.
+    QFileDialog dialog(parent, title, folder, filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto* readOnly = new QCheckBox(QString::fromUtf8(language == 1 ? "Open as read-only" : "Otwórz tylko do odczytu"),
+                                   &dialog);
+    readOnly->setObjectName(QStringLiteral("ReadOnlyBox"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return {dialog.selectedFiles().value(0), readOnly->isChecked()};
 }
 
 } // namespace kelta

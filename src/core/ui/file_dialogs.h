@@ -38,4 +38,13 @@ QString AskSaveFileName(QWidget* parent, const QString& title, const QString& fo
 // An open dialog for an existing file; empty when cancelled.
 QString AskOpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filters);
 
+// An open dialog with an "open as read-only" box; the name (empty when
+// cancelled) and whether the box was ticked.
+struct OpenChoice {
+    QString Path;
+    bool ReadOnly = false;
+};
+OpenChoice AskOpenFileNameReadOnly(QWidget* parent, const QString& title, const QString& folder,
+                                   const QString& filters, int language);
+
 } // namespace kelta

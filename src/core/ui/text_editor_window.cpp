@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 #include "core/model_store.h"
@@ -59,9 +59,8 @@ TextEditorWindow::TextEditorWindow(ModelStore& store, const char* objectName, QW
     : QMainWindow(parent), store_(store), fileName_(QString::fromLatin1(kUntitled)) {
     setObjectName(QString::fromLatin1(objectName));
     resize(600, 420);
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAcceptRichText(false);
     setCentralWidget(RichEdit1);
 
     auto action = [this](const char* name, auto slot) {
@@ -101,8 +100,8 @@ TextEditorWindow::TextEditorWindow(ModelStore& store, const char* objectName, QW
         ToolBar1->addAction(a);
 
     AskOpenName = [this] {
-        return AskOpenFileName(this, DialogTitleText(DialogTitle::OpenText, store_.Language), QString(),
-                               QStringLiteral("All Files (*.*) (*)"));
+        return AskOpenFileNameReadOnly(this, DialogTitleText(DialogTitle::OpenText, store_.Language), QString(),
+                                       QStringLiteral("All Files (*.*) (*)"), store_.Language);
     };
     AskSaveName = [this] {
         // The overwrite question is the editor's own, so the dialog asks none.
@@ -126,6 +125,10 @@ QString TextEditorWindow::Text() const {
 void TextEditorWindow::SetText(const QString& text) {
     RichEdit1->setPlainText(text);
     SetModified(false);
+}
+
+bool TextEditorWindow::ReadOnly() const {
+    return RichEdit1->isReadOnly();
 }
 
 bool TextEditorWindow::Modified() const {
@@ -152,7 +155,8 @@ void TextEditorWindow::FileNew() {
 }
 
 void TextEditorWindow::FileOpen() {
-    const QString path = AskOpenName();
+    const OpenChoice choice = AskOpenName();
+    const QString& path = choice.Path;
     if (path.isEmpty()) return;
     // Only a regular file of a size an editor can hold is read; a pipe or a
     // device is refused at once.
@@ -166,6 +170,7 @@ void TextEditorWindow::FileOpen() {
     fileName_ = path;
     RichEdit1->setFocus();
     SetModified(false);
+    RichEdit1->setReadOnly(choice.ReadOnly);
 }
 
 bool TextEditorWindow::WriteTo(const QString& path) {

@@ -7,8 +7,10 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "core/ui/file_dialogs.h"
+
 class QAction;
-class QTextEdit;
+class QPlainTextEdit;
 class QToolBar;
 
 namespace kelta {
@@ -24,6 +26,9 @@ class TextEditorWindow : public QMainWindow {
     void SetText(const QString& text);
     const QString& FileName() const { return fileName_; }
     bool Modified() const;
+    // Opened with the read-only box ticked: the user cannot change the text
+    // until a file is opened without it (lines the program appends still go in).
+    bool ReadOnly() const;
 
     // The actions of the menus and the tool bar.
     virtual void FileNew();
@@ -36,15 +41,18 @@ class TextEditorWindow : public QMainWindow {
 
     // The About box, shown modally.
     std::function<void()> ShowAbout;
-    // Dialogs, replaced by tests: a file to open or to save as (empty when
-    // cancelled); a Yes/No/Cancel question (6 Yes, 7 No, 2 Cancel); an error.
-    std::function<QString()> AskOpenName;
+    // Dialogs, replaced by tests: a file to open, with the state of the
+    // dialog's read-only box, or to save as (empty when cancelled); a
+    // Yes/No/Cancel question (6 Yes, 7 No, 2 Cancel); an error.
+    std::function<OpenChoice()> AskOpenName;
     std::function<QString()> AskSaveName;
     std::function<int(const QString&)> AskYesNoCancel;
     std::function<void(const QString&)> ShowError;
     std::function<bool(const QString& subject, const QString& body)> SendMail;
 
-    QTextEdit* RichEdit1 = nullptr;
+    // The text: plain text, laid out only where it is seen, so a log of
+    // hundreds of thousands of lines grows without holding up the windows.
+    QPlainTextEdit* RichEdit1 = nullptr;
     QAction* FileNewItem = nullptr;
     QAction* FileOpenItem = nullptr;
     QAction* FileSaveItem = nullptr;

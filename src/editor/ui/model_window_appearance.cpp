@@ -1,6 +1,7 @@
 #include "editor/ui/model_window_appearance.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
 #include <QStatusBar>
@@ -56,6 +57,9 @@ void ModelWindowAppearance::GatherAppearance(AppearanceProfile& p) const {
     if (form2_.Ribbon1) p.TopPanelHeight = form2_.Ribbon1->height();
     for (int i = 0; i < 4; ++i)
         p.Fonts[size_t(i)] = store_.Appearance.Fonts[size_t(i)];
+    // The analysis kind is kept in the profile, though a read does not
+    // restore it.
+    if (form2_.ComboBox4) p.AnalysisKind = form2_.ComboBox4->currentIndex();
 }
 
 void ModelWindowAppearance::ApplyAppearance(const AppearanceProfile& p, bool fileRead) {
@@ -71,6 +75,9 @@ void ModelWindowAppearance::ApplyAppearance(const AppearanceProfile& p, bool fil
         if (form2_.Panel1) form2_.Panel1->setFixedWidth(std::clamp(p.LeftPanelWidth, 0, MaxPanelSize));
         if (form2_.Ribbon1)
             form2_.Ribbon1->setMinimumHeight(std::clamp(p.TopPanelHeight, 0, std::min(MaxPanelSize, 400)));
+        // Whatever kind the file names, a read profile starts from linear
+        // statics; the list's change handler presets the analysis dialog.
+        if (form2_.ComboBox4) form2_.ComboBox4->setCurrentIndex(0);
     }
     PaintPanels();
 }
