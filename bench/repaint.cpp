@@ -258,6 +258,12 @@ void ResultDiagrams() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // "repaint picture" runs only the two whole result pictures.
+    if (argc > 1 && qstrcmp(argv[1], "picture") == 0) {
+        ResultMap();
+        ResultDiagrams();
+        return 0;
+    }
     MeshScene();
     ResultMap();
     ResultDiagrams();

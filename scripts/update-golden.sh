@@ -8,7 +8,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELTA_SANITIZE=ON -DKELTA_TESTS=ON >/dev/null
 cmake --build build-test -j4 --target test_view test_results
-KELTA_UPDATE_GOLDEN=1 build-test/test_view --gtest_filter='DrawingFixture.Golden*:ScenePictures.Golden*'
+KELTA_UPDATE_GOLDEN=1 build-test/test_view --gtest_filter='DrawingFixture.Golden*:ScenePictures.Golden*:RasterFixture.ColourMapFaces*'
 mkdir -p tests/results/golden
 KELTA_UPDATE_GOLDEN=1 build-test/test_results --gtest_filter='ResultPictures.Golden*'
 git status --short tests/view/golden tests/results/golden

@@ -378,39 +378,30 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     };
     if (Links.Results == MeshScene.get()) Links.Results = Display.get();
     // "Główne 2-D" and "Von Mises" of the group "Oblicz naprężenia" on the
-    // page "Ustaw".
-    if (auto* settings = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(4))) {
-        auto stressHooks = [this, &store] {
-            StressCommandHooks h;
-            h.Axes.AxesLabel = [this](const QString& t) {
-                if (auto* l = Form2->findChild<QLabel*>(QStringLiteral("Label19"))) l->setText(t);
-            };
-            h.Axes.PaletteActivate = [this] { Links.Results->ActivateForm15(); };
-            h.Axes.Repaint = [this] { View->SpeedButton24OK(); };
-            h.Show.ShowMesh = [this] { Form2->SetMeshButtonDown(true); };
-            h.Show.ReleaseSolidView = [this, &store] { Links.SolidView->ReleaseSolidView(store); };
-            h.Show.SrodkiElementow = [this, &store] {
-                SrodkiElementow(store, Links, store.Options.ElementDisplacements);
-            };
-            h.Show.Repaint = [this] { View->SpeedButton24OK(); };
-            h.Show.ForceMode = [this] { Form1->UstawTryb(Force); };
-            h.Show.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
-            return h;
+    // page "Ustaw": the model window's own buttons run the commands.
+    auto stressHooks = [this, &store] {
+        StressCommandHooks h;
+        h.Axes.AxesLabel = [this](const QString& t) {
+            if (auto* l = Form2->findChild<QLabel*>(QStringLiteral("Label19"))) l->setText(t);
         };
-        auto* principal = settings->addAction(QStringLiteral("&Główne 2-D"));
-        principal->setObjectName(QStringLiteral("SpeedButton131"));
-        QObject::connect(principal, &QAction::triggered, Form2.get(), [this, &store, stressHooks] {
-            if (!store.ResultsLoaded) return;
-            Naprezeniaglowne2D1Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, stressHooks());
-        });
-        auto* mises = settings->addAction(QStringLiteral("Von Mises"));
-        mises->setObjectName(QStringLiteral("SpeedButton130"));
-        QObject::connect(mises, &QAction::triggered, Form2.get(), [this, &store, stressHooks] {
-            if (!store.ResultsLoaded) return;
-            VonMises2Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, stressHooks());
-        });
-        Form2->ApplyCaptions();
-    }
+        h.Axes.PaletteActivate = [this] { Links.Results->ActivateForm15(); };
+        h.Axes.Repaint = [this] { View->SpeedButton24OK(); };
+        h.Show.ShowMesh = [this] { Form2->SetMeshButtonDown(true); };
+        h.Show.ReleaseSolidView = [this, &store] { Links.SolidView->ReleaseSolidView(store); };
+        h.Show.SrodkiElementow = [this, &store] { SrodkiElementow(store, Links, store.Options.ElementDisplacements); };
+        h.Show.Repaint = [this] { View->SpeedButton24OK(); };
+        h.Show.ForceMode = [this] { Form1->UstawTryb(Force); };
+        h.Show.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
+        return h;
+    };
+    Form2->PrincipalStressHook = [this, &store, stressHooks] {
+        if (!store.ResultsLoaded) return;
+        Naprezeniaglowne2D1Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, stressHooks());
+    };
+    Form2->VonMisesHook = [this, &store, stressHooks] {
+        if (!store.ResultsLoaded) return;
+        VonMises2Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, stressHooks());
+    };
     Display->ResultsScheme = [this, &store] {
         // Until the palettes hand in their drawing, a scheme change repaints
         // what it loaded.

@@ -402,6 +402,13 @@ class EditorServices {
     MouseState Mouse;
 };
 
+// The colours of an element the solid view draws plain (without values): its
+// faces are shaded from the brush and outlined in the pen.
+struct SolidPlainColours {
+    unsigned int Brush = 0xFF808080u; // 0xAARRGGBB, as QRgb
+    unsigned int Pen = 0xFF000000u;
+};
+
 // Solid 3D view.
 class SolidViewServices {
   public:
@@ -410,13 +417,14 @@ class SolidViewServices {
     virtual void UstawKolejnoscElementow(ModelStore&) {}
     // Draws mesh element num with its real shape; false when nothing was
     // drawn. values: one per point of the element (1-based at [k - 1]), or
-    // empty for a plain element shaded with the current brush; the faces
-    // take their colours from the values by the colour rule with mode,
-    // minimum and maximum. pair: the second member of a double profile,
-    // drawn turned by 180 degrees about the bar's axis (the mesh records
-    // are never moved for it).
+    // empty for a plain element shaded from plain.Brush and outlined in
+    // plain.Pen; the faces take their colours from the values by the colour
+    // rule with mode, minimum and maximum. pair: the second member of a
+    // double profile, drawn turned by 180 degrees about the bar's axis (the
+    // mesh records are never moved for it).
     virtual bool Widok3D(ModelStore&, int /*num*/, std::span<const float> /*values*/, int /*colourMode*/,
-                         float /*minimum*/, float /*maximum*/, bool /*pair*/ = false) {
+                         float /*minimum*/, float /*maximum*/, bool /*pair*/ = false,
+                         SolidPlainColours /*plain*/ = {}) {
         return false;
     }
     // Releases "Widok 3D" (an interactive mesh run and the return to the model).

@@ -322,12 +322,14 @@ void BarDrawing::SolidBar() {
         const int i = at >= 0 ? at + 2 : 1;
         if (i < text.size() && text[i].isDigit()) digit = text[i].digitValue();
     }
-    bool drawn = pc.Solid.Widok3D(store, e.F, {}, 0, 0, 0, false);
+    // The faces are shaded from the brush (p, p, 0) and outlined in the line colour.
+    const SolidPlainColours plain{qRgb(e.Shade, e.Shade, 0), pc.Colour(int(ColourSlot::Lines))};
+    bool drawn = pc.Solid.Widok3D(store, e.F, {}, 0, 0, 0, false, plain);
     if (digit > 0) {
         if (drawn)
-            pc.Solid.Widok3D(store, e.F, {}, 0, 0, 0, true);
+            pc.Solid.Widok3D(store, e.F, {}, 0, 0, 0, true, plain);
         else
-            drawn = pc.Solid.Widok3D(store, e.F, {}, 0, 0, 0, true);
+            drawn = pc.Solid.Widok3D(store, e.F, {}, 0, 0, 0, true, plain);
     }
     if (drawn) return;
     if (e.Type == 19 && !pc.Switches.ShowSupports) return;

@@ -12,6 +12,12 @@ inline float BarTrueValue(float stored, int point) {
     return point == 2 ? -stored : stored;
 }
 
+// The bar's centre value: the mean of the true values at its two ends,
+// from the stored values of points 1 and 2.
+inline float BarCentreValue(float stored1, float stored2) {
+    return (BarTrueValue(stored1, 1) + BarTrueValue(stored2, 2)) / 2;
+}
+
 // The pair (V1, V2) a bar's drawing takes for one value c along the whole
 // bar (its centre value): true value c at both ends.
 struct BarPair {

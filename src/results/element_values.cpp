@@ -44,7 +44,7 @@ void Podaj_wartosci_sil(const ModelStore& store, const ResultViewState& state, c
     const int cs = typ == 3 ? SurfaceComponent(c, store.Options.ShellStressFace) : c;
     if (typ == 2) {
         if (!node) {
-            const BarPair p = BarCentrePair((at(1, c) - at(2, c)) / 2);
+            const BarPair p = BarCentrePair(BarCentreValue(at(1, c), at(2, c)));
             vv[1] = p.V1;
             if (corners >= 2) vv[2] = p.V2;
         } else if (ave) {

@@ -82,7 +82,7 @@ void ElementSearch(const ModelStore& s, const ResultViewState& state, NodeAverag
                 x.Take(at(1, c), items ? e.Nodes[0] : 0);
                 x.Take(BarTrueValue(at(2, c), 2), items ? e.Nodes[1] : 0);
             } else {
-                x.Take((at(1, c) - at(2, c)) / 2, items ? -F : 0);
+                x.Take(BarCentreValue(at(1, c), at(2, c)), items ? -F : 0);
             }
             continue;
         }

@@ -148,7 +148,8 @@ void SurfaceNodeMode(PictureContext& pc, ElementFigure& e) {
         return;
     }
     if (pc.Switches.SolidView && pc.Switches.Widok3D) {
-        pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0);
+        // The slab is shaded from the brush (0, p, p), outlined in the mesh colour.
+        pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0, false, {qRgb(0, e.Shade, e.Shade), pc.Colour(int(ColourSlot::Mesh))});
         return;
     }
     const int n = e.Corners;
@@ -191,6 +192,14 @@ void DrawSurfaceElement(PictureContext& pc, ElementFigure& e) {
 void DrawSolidElement(PictureContext& pc, ElementFigure& e) {
     ModelStore& s = pc.Store;
     const bool solidView = pc.Switches.SolidView;
+    // A plain solid is shaded from the brush (p, 0, p); its pen is the
+    // surface colour (element results) or the solid colour (node results)
+    // with "Widok 3D" down, (p, 0, p) otherwise.
+    const QRgb shade = qRgb(e.Shade, 0, e.Shade);
+    auto plain = [&](ColourSlot down) {
+        const bool own = pc.Switches.Widok3D && !(s.Settings.ModelView && down == ColourSlot::Surfaces);
+        return SolidPlainColours{shade, own ? pc.Colour(int(down)) : shade};
+    };
     if (!pc.State.NodeMode) {
         const int mode = pc.State.ElementColourMode;
         if (mode != 0 && (e.ComponentInSet || solidView)) {
@@ -198,11 +207,16 @@ void DrawSolidElement(PictureContext& pc, ElementFigure& e) {
                 FillElementValues(pc, e);
                 pc.Solid.Widok3D(s, e.F, PointValues(e), mode, s.Counters.ElementMinimum, s.Counters.ElementMaximum);
             } else {
-                pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0);
+                pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0, false, plain(ColourSlot::Surfaces));
             }
             return;
         }
         if (mode != 0) return;
+        if (solidView)
+            pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0, false, plain(ColourSlot::Surfaces));
+        else
+            pc.Canvas.MeshOutline(e.F);
+        return;
     } else if (pc.State.NodeColourMode != 0 && s.Counters.NodeComponent > 0) {
         FillElementValues(pc, e);
         pc.Solid.Widok3D(s, e.F, PointValues(e), pc.State.NodeColourMode, s.Counters.NodeMinimum,
@@ -210,7 +224,7 @@ void DrawSolidElement(PictureContext& pc, ElementFigure& e) {
         return;
     }
     if (solidView)
-        pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0);
+        pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0, false, plain(ColourSlot::Solids));
     else
         pc.Canvas.MeshOutline(e.F);
 }

@@ -357,7 +357,7 @@ void NumerowanieMaterialowKolor2(SceneCanvas& c, ModelStore& store, SolidViewSer
                 break;
             default: {
                 setColour(*colour, 1);
-                if (solidView.Widok3D(store, i, {}, 0, 0, 0) || n < 8) break;
+                if (solidView.Widok3D(store, i, {}, 0, 0, 0, false, {*colour, *colour}) || n < 8) break;
                 // Without the solid view the six faces are filled flat.
                 static constexpr int Faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
                                                     {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};

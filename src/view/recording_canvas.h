@@ -101,11 +101,15 @@ class RecordingCanvas : public ResultCanvas {
         c.Mode = shade;
         c.Width = forward ? 1 : 0;
     }
+    // Where the glyph leaves its label anchor (point 13 of the list), as the
+    // bitmap's glyph drawing does; none leaves the list as it was.
+    std::optional<TPoint3D> GlyphLabelAnchor;
     void ArrowGlyph(TPoint3R& pts, int kind, float size) override {
         CanvasCall& c = Add(CanvasCall::ArrowGlyph);
         c.Model = {pts[1], pts[2]};
         c.Mode = kind;
         c.Max = size;
+        if (GlyphLabelAnchor) pts[13] = *GlyphLabelAnchor;
     }
     void MeshOutline(int element) override {
         CanvasCall& c = Add(CanvasCall::MeshOutline);

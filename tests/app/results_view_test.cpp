@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <array>
+#include <cmath>
 
 #include "analysis/binary_results.h"
 #include "analysis/ui/analysis_bridge.h"
@@ -277,3 +279,42 @@ TEST_F(ResultsView, LeavingTheResultsPictureClearsBothPalettes) {
 }
 
 } // namespace
+
+// "Główne 2-D" and "Von Mises" run from their own buttons on the page
+// "Ustaw": the shell's corner values become sigma 1 and the reduced stress
+// of the loaded state (Mohr's circle, plane stress), shown as component 7.
+TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
+    test::WynBuilder plate = test::SmallFrame();
+    plate.Nodes.push_back({4, 0, 0});
+    plate.Codes.push_back({1, 1, 1, 1, 1, 1});
+    plate.Elements.push_back({4, 6, 0, 0x01000201, 0, {1, 5, 3, 2}, 0.1, {0}});
+    Load(plate, QStringLiteral("plate"));
+    for (const char* name : {"SpeedButton131", "SpeedButton130"})
+        EXPECT_EQ(f2().findChildren<QObject*>(QString::fromLatin1(name)).size(), 1) << name;
+    f2().RibbonTabs->setCurrentIndex(4);
+    ASSERT_TRUE(f2().RibbonTabs->currentWidget()->isAncestorOf(f2().SpeedButton131));
+    ASSERT_TRUE(f2().RibbonTabs->currentWidget()->isAncestorOf(f2().SpeedButton130));
+    const std::array<float, 144> stored = store.Mesh(4).ElementResults();
+    auto at = [](int p, int c) { return size_t(18 * (p - 1) + c - 1); };
+    ResultViewState& state = *windows->ResultView;
+
+    f2().SpeedButton131->click();
+    EXPECT_EQ(store.Counters.ElementComponent, 7);
+    EXPECT_FALSE(state.NodeMode);
+    EXPECT_EQ(state.PrincipalValuesFlag, 1);
+    EXPECT_EQ(state.ChartData.Tytul, QStringLiteral("WYKRES NAPRĘŻEŃ"));
+    for (int p = 1; p <= 4; ++p) {
+        const double sx = stored[at(p, 7)], sy = stored[at(p, 8)], t = stored[at(p, 10)];
+        const double s1 = (sx + sy) / 2 + std::hypot((sx - sy) / 2, t);
+        EXPECT_NEAR(store.Mesh(4).ElementResults()[at(p, 7)], s1, 1e-3 * std::fabs(s1)) << p;
+    }
+
+    f2().SpeedButton130->click();
+    EXPECT_EQ(state.ChartData.Tytul, QStringLiteral("NAPRĘŻENIA ZREDUKOWANE (Mises)"));
+    for (int p = 1; p <= 4; ++p) {
+        const double sx = stored[at(p, 7)], sy = stored[at(p, 8)], sz = stored[at(p, 9)], t = stored[at(p, 10)];
+        const double vm = std::sqrt(0.5 * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)) +
+                                    3 * t * t);
+        EXPECT_NEAR(store.Mesh(4).ElementResults()[at(p, 7)], vm, 1e-3 * vm) << p;
+    }
+}

@@ -9,9 +9,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "results/scheme_switch.h"
+#include "results/ui/element_palette.h"
+#include "results/ui/palette_windows.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -74,6 +79,53 @@ TEST(SnapshotCommand, ClipboardHoldsTheDrawingAreaWithTheAxisBox) {
     flags.clear();
     f2.SpeedButton36->click();
     EXPECT_EQ(flags, QList<bool>({true, false}));
+}
+
+// While "Zdjęcie" takes its picture the legend writes its texts on white
+// boxes; the picture on screen, before and after, has them on the
+// background colour. Checked on the scheme line of a moment diagram.
+TEST(SnapshotCommand, LegendTextsStandOnWhiteWhileThePictureIsTaken) {
+    test::App();
+    QTemporaryDir dir;
+    ModelStore store;
+    ApplicationWindows windows(store, {});
+    windows.Form1->Timer2->stop();
+    test::FakeMessages messages;
+    messages.answer = mrYes;
+    windows.Links.Messages = &messages;
+    {
+        QFile f(dir.filePath("rama.WYN"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::SmallFrame().Text());
+    }
+    ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
+    windows.LoadResults(store, 1, dir.filePath("rama.WYN"));
+    ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
+    const QRgb back = 0xFF203040u;
+    store.Appearance.Colours[ColourSlot::Background] = back;
+    TForm2& f2 = *windows.Form2;
+    f2.CheckBox2->setChecked(false); // "Bez tła" off: only the legend's boxes turn white
+    windows.Palettes->Form15->Components[5]->click(); // Mz
+    ASSERT_EQ(store.Counters.ElementComponent, 6);
+    ASSERT_TRUE(windows.ResultView->Palettes.Element.Legend);
+
+    // The scheme line's box begins at (20, 55).
+    const QRect box(20, 56, 60, 8);
+    auto count = [&box](const QImage& image, QRgb colour) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+        return n;
+    };
+    f2.SpeedButton44->click();
+    const QImage shot = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    const QImage after = windows.View->ScreenPicture();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(count(shot, 0xFFFFFFFFu), box.width() * box.height() / 3);
+    EXPECT_EQ(count(shot, back), 0);
+    EXPECT_EQ(count(after, 0xFFFFFFFFu), 0);
+    EXPECT_GT(count(after, back), box.width() * box.height() / 3);
 }
 
 } // namespace

@@ -67,6 +67,24 @@ TEST(ElementValues, BarCentrePairAndAveragedPair) {
     EXPECT_EQ(BarTrueValue(v[2], 2), 7.0f);
 }
 
+// The centre value is the mean of the two true end values: true 4 at end 1
+// and 8 at end 2 (stored 4 and -8) give 6, drawn as the pair (6, -6) and
+// found as the element's extreme.
+TEST(ElementValues, BarCentreValueIsTheMeanOfTheTrueEndValues) {
+    BarFixture f;
+    f.R(4, 1, 1) = BarTrueValue(4, 1);
+    f.R(4, 2, 1) = BarTrueValue(8, 2);
+    EXPECT_EQ(BarCentreValue(f.R(4, 1, 1), f.R(4, 2, 1)), 6.0f);
+    f.state.Palettes.Element.Node = false;
+    const auto v = Values(f, 4, 2);
+    EXPECT_EQ(v[1], 6.0f);
+    EXPECT_EQ(BarTrueValue(v[2], 2), 6.0f);
+    MaxMinSilyWewPrzemRysuj(f.store, f.state, nullptr, f.buffers.Averages, false, 1);
+    // A single value 6 widens to 0..6; the maximum's item is the element.
+    EXPECT_EQ(f.store.Counters.ElementMaximum, 6.0f);
+    EXPECT_EQ(f.store.Counters.MaximumItem, -4);
+}
+
 TEST(ElementValues, ShellReadsTheChosenSurface) {
     PictureFixture f;
     const int t = FirstTypeOfFamily(3, 3);

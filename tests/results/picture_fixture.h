@@ -21,12 +21,13 @@ struct RecordingSolidView : SolidViewServices {
         int Mode = 0;
         float Min = 0, Max = 0;
         bool Pair = false;
+        SolidPlainColours Plain;
     };
     std::vector<Call> Calls;
     bool Answer = true;
-    bool Widok3D(ModelStore&, int num, std::span<const float> values, int mode, float min, float max,
-                 bool pair) override {
-        Calls.push_back({num, std::vector<float>(values.begin(), values.end()), mode, min, max, pair});
+    bool Widok3D(ModelStore&, int num, std::span<const float> values, int mode, float min, float max, bool pair,
+                 SolidPlainColours plain) override {
+        Calls.push_back({num, std::vector<float>(values.begin(), values.end()), mode, min, max, pair, plain});
         return Answer;
     }
 };

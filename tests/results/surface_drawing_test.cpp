@@ -315,3 +315,70 @@ TEST(SolidPicture, UnmappedSolidsAreOutlinedOrDrawnPlain) {
 }
 
 } // namespace
+
+namespace {
+
+// The brush and pen of plain elements reach the solid view: bars shaded from
+// (p, p, 0) with the line colour, shells from (0, p, p) with the mesh colour,
+// solids from (p, 0, p) with the pen the drawing state names. The element
+// halfway between the nearest and farthest depth has p = 100 + 24.
+TEST(SolidPicture, PlainElementsReachTheSolidViewWithTheirBrushAndPen) {
+    struct Case {
+        const char* name;
+        int family;      // 2 bar, 3 shell, 4 solid
+        bool nodeMode;   // else element mode with a diagram
+        bool widok3D;    // "Widok 3D" down
+        bool modelView;
+        ColourSlot pen;  // or Background for (p, 0, p)
+    };
+    const Case cases[] = {
+        {"bar", 2, true, true, false, ColourSlot::Lines},
+        {"shell", 3, true, true, false, ColourSlot::Mesh},
+        {"solid, node results", 4, true, true, false, ColourSlot::Solids},
+        {"solid, node results, Widok 3D up", 4, true, false, false, ColourSlot::Background},
+        {"solid, diagram", 4, false, true, false, ColourSlot::Surfaces},
+        {"solid, diagram, model view", 4, false, true, true, ColourSlot::Background},
+        {"solid, diagram, Widok 3D up", 4, false, false, false, ColourSlot::Background},
+    };
+    const int p = 124;
+    for (const Case& c : cases) {
+        PictureFixture f;
+        int element = 0;
+        if (c.family == 2) {
+            MeshNode(f.store, 1, {0, 0, 0});
+            MeshNode(f.store, 2, {4, 0, 0});
+            MeshNode(f.store, 3, {0, 1, 0});
+            element = MeshElement(f.store, 4, 2, {1, 2, 3});
+        } else if (c.family == 3) {
+            for (int n = 1; n <= 4; ++n) MeshNode(f.store, n, {float(n == 2 || n == 3), float(n >= 3), 0});
+            element = MeshElement(f.store, 5, QuShell, {1, 2, 3, 4});
+        } else {
+            const TPoint3D b[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 4}, {4, 0, 4}, {4, 4, 4}, {0, 4, 4}};
+            for (int n = 1; n <= 8; ++n) MeshNode(f.store, n, b[n - 1]);
+            element = MeshElement(f.store, 9, Brick, {1, 2, 3, 4, 5, 6, 7, 8});
+        }
+        f.state.Palettes.Element.Legend = false;
+        if (c.nodeMode) {
+            f.state.NodeMode = true;
+            f.store.Counters.NodeComponent = 0;
+        } else {
+            f.ShowElement(Sx, 0, 0, 1);
+        }
+        f.pc.Switches.SolidView = true;
+        f.pc.Switches.Widok3D = c.widok3D;
+        f.store.Settings.ModelView = c.modelView;
+        f.store.Counters.DepthNear = 0;
+        f.store.Counters.DepthFar = 10;
+        f.store.Mesh(element).EyeDistance = 5;
+        f.store.Mesh(element).DrawOrder = element;
+        f.Draw();
+        ASSERT_FALSE(f.solid.Calls.empty()) << c.name;
+        const SolidPlainColours got = f.solid.Calls[0].Plain;
+        EXPECT_TRUE(f.solid.Calls[0].Values.empty()) << c.name;
+        const QRgb brush = c.family == 2 ? qRgb(p, p, 0) : c.family == 3 ? qRgb(0, p, p) : qRgb(p, 0, p);
+        EXPECT_EQ(got.Brush, brush) << c.name;
+        EXPECT_EQ(got.Pen, c.pen == ColourSlot::Background ? qRgb(p, 0, p) : f.Colour(c.pen)) << c.name;
+    }
+}
+
+} // namespace

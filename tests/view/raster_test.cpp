@@ -5,6 +5,7 @@
 #include "core/model_store.h"
 #include "view/raster.h"
 #include "view/view_state.h"
+#include "golden.h"
 
 using namespace kelta;
 
@@ -288,4 +289,60 @@ TEST_F(RasterFixture, PlainLineIncludesBothEndsAndClipsToTheBitmap) {
     EXPECT_EQ(CountColour(g), 60);
     bitmap.Line({-50, -50}, {-10, 100}, g); // wholly outside
     EXPECT_EQ(CountColour(g), 60);
+}
+
+// Many colour-map faces of every kind, size and mode, drawn over each other
+// with depth: small faces of one or two pixels as a fine mesh gives, larger
+// ones, faces running off the buffer, first- and second-order triangles,
+// with and without grid borders and at several map qualities. The pixels and
+// the levels left in the buffer are kept as golden pictures, so that a
+// faster fill must paint exactly what the sampling rule paints.
+TEST_F(RasterFixture, ColourMapFacesKeepTheirPixelsAndLevels) {
+    Size(240, 180);
+    store.NewMesh(1, false);
+    store.Mesh(1).Type = 4;
+    store.Mesh(1).Order = 1;
+    store.NewMesh(2, false);
+    store.Mesh(2).Type = 3;
+    store.Mesh(2).Order = 1;
+    store.NewMesh(3, false);
+    store.Mesh(3).Type = 5;
+    store.Mesh(3).Order = 2;
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    const int modes[] = {16, 64, 256, -16, -64, -256};
+    for (int f = 0; f < 3000; ++f) {
+        const int element = 1 + next(3);
+        const int corners = element == 1 ? 4 : 3;
+        // Mostly small faces; every tenth larger, every fiftieth far off.
+        const int size = f % 50 == 0 ? 400 : f % 10 == 0 ? 40 : 1 + next(4);
+        const double cx = next(260) - 10, cy = next(200) - 10;
+        std::array<TPoint2D, 4> screen{};
+        std::array<TPoint3D, 4> model{};
+        std::array<float, 4> values{};
+        for (int i = 0; i < corners; ++i) {
+            // Whole pixels as the picture passes them, some faces at halves.
+            const double half = f % 7 == 0 ? 0.5 : 0;
+            screen[size_t(i)] = {cx + next(size + 1) - size / 2 + half, cy + next(size + 1) - size / 2};
+            model[size_t(i)] = {float(screen[size_t(i)].X - 120), float(90 - screen[size_t(i)].Y),
+                                float(next(21) - 10)};
+            values[size_t(i)] = float(next(2001)) / 100 - 5;
+        }
+        target.MeshOnMaps = f % 3 == 0;
+        target.MapQuality = f % 11;
+        FillPolygonWithDepth(target, corners, std::span(screen).first(size_t(corners)),
+                             std::span(model).first(size_t(corners)), 10 * element + f % 10, modes[f % 6], -5,
+                             15, std::span(values).first(size_t(corners)));
+    }
+    QImage levels(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < levels.height(); ++y)
+        for (int x = 0; x < levels.width(); ++x) {
+            const int l = buffer.Inside(x, y) ? buffer.Level(x, y) : -2;
+            levels.setPixel(x, y, qRgb((l >> 8) & 0xFF, l & 0xFF, l < 0 ? 255 : 0));
+        }
+    test::ExpectGolden(bitmap.Image(), QStringLiteral("map_faces.png"));
+    test::ExpectGolden(levels, QStringLiteral("map_faces_levels.png"));
 }
