@@ -1,6 +1,9 @@
 #include "core/geometry_matrix.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
@@ -99,15 +102,19 @@ float Determinant(const Matrix& x, int n) {
 namespace {
 
 // One Gauss-Jordan exchange pass with pivots along the rows; false on a
-// pivot below 1e-7.
-bool InversionPass(TMacierz& M, int n, std::vector<std::vector<float>>& scratch) {
-    std::vector<int> perm(size_t(n) + 1, 0);
-    std::vector<bool> used(size_t(n) + 1, false);
+// pivot below 1e-7. M is reached through M(i, j), 1-based; rows 1..n move
+// whole, columns 1..cols (a matrix may be wider than the order inverted).
+// The working arrays hold n * cols values (scratch) and n + 1 entries
+// (perm, used).
+template <typename Mat>
+bool InversionPass(Mat& M, int n, int cols, float* scratch, int* perm, bool* used) {
+    std::fill(perm, perm + n + 1, 0);
+    std::fill(used, used + n + 1, false);
     for (int k = 1; k <= n; ++k) {
         double best = 0;
         int q = 0;
         for (int j = 1; j <= n; ++j)
-            if (!used[size_t(j)] && std::fabs(M(k, j)) > best) {
+            if (!used[j] && std::fabs(M(k, j)) > best) {
                 best = std::fabs(M(k, j));
                 q = j;
             }
@@ -125,34 +132,69 @@ bool InversionPass(TMacierz& M, int n, std::vector<std::vector<float>>& scratch)
         for (int j = 1; j <= n; ++j)
             if (j != q) M(p, j) = float(M(p, j) / piv);
         M(p, q) = float(1.0 / piv);
-        perm[size_t(k)] = q;
-        used[size_t(q)] = true;
+        perm[k] = q;
+        used[q] = true;
     }
     // Undo the column choice: rows move to their pivot columns, then columns.
+    auto cell = [&](int i, int j) -> float& { return scratch[size_t(i - 1) * size_t(cols) + size_t(j - 1)]; };
     for (int i = 1; i <= n; ++i)
-        scratch[size_t(i) - 1] = M.Row(i);
+        for (int j = 1; j <= cols; ++j)
+            cell(i, j) = M(i, j);
     for (int i = 1; i <= n; ++i)
-        M.Row(perm[size_t(i)]) = scratch[size_t(i) - 1];
+        for (int j = 1; j <= cols; ++j)
+            M(perm[i], j) = cell(i, j);
     for (int i = 1; i <= n; ++i)
-        scratch[size_t(i) - 1] = M.Row(i);
+        for (int j = 1; j <= cols; ++j)
+            cell(i, j) = M(i, j);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            M(i, j) = scratch[size_t(i) - 1][size_t(perm[size_t(j)]) - 1];
+            M(i, j) = cell(i, perm[j]);
     return true;
 }
+
+// Three passes: the inverse of the inverse of the inverse. The pivot test
+// of the later passes also refuses a matrix whose inverse has a row of
+// entries all below 1e-7.
+template <typename Mat> bool InvertThrice(Mat& M, int n, int cols, float* scratch, int* perm, bool* used) {
+    for (int pass = 0; pass < 3; ++pass)
+        if (!InversionPass(M, n, cols, scratch, perm, used)) return false;
+    return true;
+}
+
+// A matrix of a small order held in place, so that the solid mesher's
+// inversion at every inner node allocates nothing.
+constexpr int SmallOrder = 4;
+struct SmallMatrix {
+    float a[SmallOrder][SmallOrder];
+    float& operator()(int i, int j) { return a[i - 1][j - 1]; }
+};
 
 } // namespace
 
 bool OdwracanieMacierzy(TMacierz& Macierz, int Stopien) {
     const int n = Stopien;
     if (n < 1 || n > Macierz.Order()) return false;
-    std::vector<std::vector<float>> scratch(size_t(n), std::vector<float>(size_t(n), 0.0f));
-    // Three passes: the inverse of the inverse of the inverse. The pivot test
-    // of the later passes also refuses a matrix whose inverse has a row of
-    // entries all below 1e-7.
-    for (int pass = 0; pass < 3; ++pass)
-        if (!InversionPass(Macierz, n, scratch)) return false;
-    return true;
+    if (n <= SmallOrder && n == Macierz.Order()) {
+        // The same passes on a copy; the matrix gets the copy back whatever
+        // the outcome, as when the passes work on it directly.
+        SmallMatrix m{};
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                m(i, j) = Macierz(i, j);
+        float scratch[SmallOrder * SmallOrder];
+        int perm[SmallOrder + 1];
+        bool used[SmallOrder + 1];
+        const bool done = InvertThrice(m, n, n, scratch, perm, used);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                Macierz(i, j) = m(i, j);
+        return done;
+    }
+    const int cols = Macierz.Order();
+    std::vector<float> scratch(size_t(n) * size_t(cols), 0.0f);
+    std::vector<int> perm(size_t(n) + 1, 0);
+    std::unique_ptr<bool[]> used(new bool[size_t(n) + 1]);
+    return InvertThrice(Macierz, n, cols, scratch.data(), perm.data(), used.get());
 }
 
 void Znajdz_wielomian(const TPnts& val, int n, TPnts& abc) {

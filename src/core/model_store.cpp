@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -82,6 +83,36 @@ ModelStore::MeshBlock ModelStore::NewMeshBlock() {
     return MeshBlock(records);
 }
 
+ModelStore::MeshBlock ModelStore::TakeMeshBlock(size_t b) {
+    MeshBlock block;
+    if (!meshBlocksAhead_.empty()) {
+        std::future<MeshBlock> ahead = std::move(meshBlocksAhead_.front());
+        meshBlocksAhead_.pop_front();
+        try {
+            block = ahead.get();
+        } catch (const std::bad_alloc&) {
+            // Memory was short then; it may not be now.
+        }
+    }
+    if (!block) block = NewMeshBlock();
+    // As many blocks ahead as the model has used so far, up to the limit:
+    // a small model makes none, and what a run leaves unused stays small.
+    const size_t wanted = std::min(MostMeshBlocksAhead, b);
+    while (meshBlocksAhead_.size() < wanted) {
+        try {
+            meshBlocksAhead_.push_back(std::async(std::launch::async, &ModelStore::NewMeshBlock));
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the blocks are made when needed
+        }
+    }
+    return block;
+}
+
+void ModelStore::ReleaseMeshBlocksAhead() {
+    // Each waits for its thread, then frees its block.
+    meshBlocksAhead_.clear();
+}
+
 void ModelStore::MeshBlockFree::operator()(MeshRecord* block) const {
     std::destroy_n(block, MeshBlockSize);
     platform::FreeLargeBlock(block);
@@ -116,7 +147,7 @@ void ModelStore::NewMesh(int ii, bool Node) {
     if (!meshMade_[k]) {
         const size_t b = k / MeshBlockSize;
         if (b >= meshBlocks_.size()) meshBlocks_.resize(b + 1);
-        if (!meshBlocks_[b]) meshBlocks_[b] = NewMeshBlock();
+        if (!meshBlocks_[b]) meshBlocks_[b] = TakeMeshBlock(b);
         meshMade_[k] = 1;
         // A record of a fresh block is all zero.
         MeshRecord& r = meshBlocks_[b].get()[k % MeshBlockSize];
@@ -190,6 +221,7 @@ void ModelStore::ClearMesh() {
     Counters.NN = 0;
     Counters.NE = 0;
     Counters.UnusedNodeCount = 0;
+    ReleaseMeshBlocksAhead();
     meshBlocks_.clear();
     meshBlocks_.shrink_to_fit();
     meshMade_.clear();

@@ -3,7 +3,9 @@
 // one and hands it by reference to every routine and window.
 
 #include <QByteArray>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -101,6 +103,9 @@ public:
     // Empties the mesh as the reset does: no nodes, elements or mesh records,
     // and the mesh counts as stale until the next run.
     void ClearMesh();
+    // Lets go of the record blocks made ahead of need and not yet used (a
+    // mesh run calls it when it has made its last record).
+    void ReleaseMeshBlocksAhead();
 
     // Takes over mesh records built elsewhere (results read whole from a
     // file): record i at [i - 1]; the counters are the caller's.
@@ -146,8 +151,14 @@ private:
     };
     using MeshBlock = std::unique_ptr<MeshRecord, MeshBlockFree>;
     static MeshBlock NewMeshBlock();
+    // A fresh block for block index b. Making records is mostly the system
+    // zeroing fresh pages on first touch; once a model needs more than one
+    // block, the next few are made on other threads while this one fills.
+    MeshBlock TakeMeshBlock(size_t b);
+    static constexpr size_t MostMeshBlocksAhead = 6;
     MeshRecord& MeshSlot(int i) const;
     std::vector<MeshBlock> meshBlocks_;
+    std::deque<std::future<MeshBlock>> meshBlocksAhead_;
     std::vector<uint8_t> meshMade_; // record i made usable: meshMade_[i - 1]
 };
 

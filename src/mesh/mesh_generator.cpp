@@ -656,6 +656,7 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
     run.Nodes.Free();
     Pnts3D_Free(run.Points1);
     Pnts3D_Free(run.Points2);
+    s.ReleaseMeshBlocksAhead();
     if (run.Interactive) {
         nb_.Analysis->UstawMaxMinForce(s);
         run.Log(QStringLiteral("Liczba obiektów = %1.").arg(s.Header.N),

@@ -168,6 +168,27 @@ TEST(GeometryMatrix, InversionOfRandomMatricesNeedingPivoting) {
     }
 }
 
+// A small matrix is inverted in place of its own, a wider one in its rows:
+// both give the same values, bit for bit, also when the inversion fails
+// half way (the matrix is left as the passes left it).
+TEST(GeometryMatrix, InversionTheSameWhateverTheMatrixWidth) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> d(-5, 5);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int n = 2 + trial % 3;
+        TMacierz small(n), wide(n + 2);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                small(i, j) = wide(i, j) = trial % 10 == 9 && i == n ? small(1, j) * 2 : d(rng);
+        const bool a = OdwracanieMacierzy(small, n), b = OdwracanieMacierzy(wide, n);
+        ASSERT_EQ(a, b) << trial;
+        EXPECT_EQ(a, trial % 10 != 9) << trial;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                ASSERT_EQ(small(i, j), wide(i, j)) << trial << " " << i << " " << j;
+    }
+}
+
 TEST(GeometryMatrix, PolynomialThroughSamplesAndThreePointInterpolation) {
     // p(t) = 2t^2 - t + 3 in X, 5 in Y, t in Z, sampled at -1, 0, 1.
     TPnts val{}, abc{};

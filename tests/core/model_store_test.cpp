@@ -222,3 +222,34 @@ TEST(ModelStore, SchemeLoadsInTheRecord) {
     EXPECT_FALSE(s.HasMeshRecord(2));
     EXPECT_FALSE(s.HasMeshRecord(16384));
 }
+
+// Blocks made ahead on other threads: every record of a large mesh is its
+// own, fresh (zero, with its scheme loads), and a reset or a release in the
+// middle of a run loses nothing and hands out no block twice.
+TEST(ModelStoreMeshBlocks, BlocksMadeAheadAreFreshAndDistinct) {
+    ModelStore s;
+    s.Counters.NLS = 2;
+    const int records = 5 * 16384 + 7;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= records; ++i) {
+            s.NewMesh(i, i % 2 == 0);
+            if (round == 1 && i == 2 * 16384 + 3) s.ReleaseMeshBlocksAhead();
+            MeshRecord& r = s.Mesh(i);
+            ASSERT_EQ(r.Type, 0) << i;
+            ASSERT_EQ(r.Coordinates.X, 0.0f) << i;
+            ASSERT_TRUE(r.SchemeLoads) << i;
+            ASSERT_EQ(r.SchemeLoads->size(), 12u) << i;
+            r.Coordinates.X = float(i);
+            r.Nodes[7] = i;
+            (*r.SchemeLoads)[11] = float(i);
+        }
+        for (int i = 1; i <= records; ++i) {
+            const MeshRecord& r = s.Mesh(i);
+            ASSERT_EQ(r.Coordinates.X, float(i)) << i;
+            ASSERT_EQ(r.Nodes[7], i) << i;
+            ASSERT_EQ((*r.SchemeLoads)[11], float(i)) << i;
+        }
+        s.ClearMesh();
+        EXPECT_FALSE(s.HasMeshRecord(1));
+    }
+}
