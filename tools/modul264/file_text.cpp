@@ -68,6 +68,54 @@ bool AtomicFile::Write(const char* data, size_t n) {
     return !failed_;
 }
 
+bool AtomicFile::BeginAt(uint64_t& end) {
+    if (failed_ || !file_) return false;
+    std::FILE* f = static_cast<std::FILE*>(file_);
+    if (std::fflush(f) != 0) {
+        failed_ = true;
+        error_ = errno;
+        return false;
+    }
+    const off_t at = ftello(f);
+    if (at < 0) {
+        failed_ = true;
+        error_ = errno;
+        return false;
+    }
+    end = static_cast<uint64_t>(at);
+    return true;
+}
+
+int AtomicFile::WriteAt(const char* data, size_t n, uint64_t offset) {
+    if (!file_) return EBADF;
+    const int fd = fileno(static_cast<std::FILE*>(file_));
+    while (n > 0) {
+        const ssize_t w = pwrite(fd, data, n, static_cast<off_t>(offset));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (w == 0) return EIO;
+        data += w;
+        n -= static_cast<size_t>(w);
+        offset += static_cast<uint64_t>(w);
+    }
+    return 0;
+}
+
+bool AtomicFile::EndAt(uint64_t end, int error) {
+    if (!file_) return false;
+    if (error != 0 && !failed_) {
+        failed_ = true;
+        error_ = error;
+    }
+    if (!failed_ && fseeko(static_cast<std::FILE*>(file_), static_cast<off_t>(end), SEEK_SET) != 0) {
+        failed_ = true;
+        error_ = errno;
+    }
+    return !failed_;
+}
+
 bool AtomicFile::Commit(std::string& reason) {
     if (!file_) {
         reason = "not open";

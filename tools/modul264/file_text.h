@@ -3,6 +3,7 @@
 // goes to a temporary name in the same folder first and is renamed when it is
 // complete, so a reader never sees half a file.
 
+#include <cstdint>
 #include <string>
 
 namespace modul {
@@ -21,6 +22,13 @@ class AtomicFile {
     bool Open(std::string& reason);
     bool Write(const char* data, size_t n);
     bool Write(const std::string& s) { return Write(s.data(), s.size()); }
+    // Writes at given places from several threads at once: BeginAt flushes
+    // what was written so far and gives the file's end; WriteAt writes one
+    // range (ranges must not overlap) and returns 0 or the error number;
+    // EndAt records a failure of any of them and carries on at `end`.
+    bool BeginAt(uint64_t& end);
+    int WriteAt(const char* data, size_t n, uint64_t offset);
+    bool EndAt(uint64_t end, int error);
     // Flushes, closes and renames over the final name.
     bool Commit(std::string& reason);
     const std::string& Path() const { return path_; }
