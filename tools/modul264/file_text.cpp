@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace modul {
@@ -23,6 +26,31 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
+}
+
+MappedFile::~MappedFile() {
+    if (map_) munmap(map_, size_);
+}
+
+bool MappedFile::Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (p != MAP_FAILED) {
+            ::close(fd);
+            map_ = p;
+            size_ = static_cast<size_t>(st.st_size);
+            madvise(map_, size_, MADV_SEQUENTIAL);
+            text_ = std::string_view(static_cast<const char*>(map_), size_);
+            return true;
+        }
+    }
+    ::close(fd);
+    if (!ReadWholeFile(path, copy_)) return false;
+    text_ = copy_;
+    return true;
 }
 
 std::string FolderOf(const std::string& path) {

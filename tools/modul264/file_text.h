@@ -5,10 +5,31 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace modul {
 
 bool ReadWholeFile(const std::string& path, std::string& out);
+
+// A whole file mapped read-only into memory: the text is read straight from
+// the system's file cache, without a copy and without fresh memory for it.
+// Falls back to reading the file into memory where it cannot be mapped.
+// The file must not be shortened while it is mapped.
+class MappedFile {
+  public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+    bool Open(const std::string& path);
+    std::string_view Text() const { return text_; }
+
+  private:
+    void* map_ = nullptr;
+    size_t size_ = 0;
+    std::string copy_;
+    std::string_view text_;
+};
 // The folder of a path ("." when it names none), without a trailing slash.
 std::string FolderOf(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
