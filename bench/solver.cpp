@@ -193,6 +193,10 @@ void RunCase(const std::string& name, const testziv::Model& model, bool eigen, b
     std::printf("%s.solve: %.3f s\n", name.c_str(), t.solve);
     std::printf("%s.recover_and_write: %.3f s\n", name.c_str(), t.write);
     std::printf("%s.total: %.3f s\n", name.c_str(), t.total);
+    std::printf("%s.read_cpu: %.3f s\n", name.c_str(), t.readCpu);
+    std::printf("%s.compute_cpu: %.3f s\n", name.c_str(), t.computeCpu);
+    std::printf("%s.recover_and_write_cpu: %.3f s\n", name.c_str(), t.writeCpu);
+    std::printf("%s.total_cpu: %.3f s\n", name.c_str(), t.totalCpu);
     std::printf("%s.factor: %.1f MB\n", name.c_str(), t.factorBytes / 1048576.0);
     std::printf("%s.peak_resident: %.1f MB\n", name.c_str(), PeakResidentMB());
     std::filesystem::remove(out);

@@ -307,3 +307,47 @@ TEST(ModuleContract, ParametersMassSchemeAndFallbacks) {
             EXPECT_EQ(r.Disp(1, n, k), 0);
     EXPECT_NE(r.Disp(0, 3, 2), 0);
 }
+
+// A model larger than one block of the results text (formatted on several
+// threads): a chain of 32,999 truss bars pulled at its free end. Every bar
+// carries N = P and node i moves P (i - 1) L / (E A); the blocks arrive in
+// the file in order, so elements and nodes follow each other 1, 2, 3, ...
+TEST(ModuleContract, ResultsOfManyBlocksInOrder) {
+    constexpr int Nodes = 33000;
+    constexpr double E = 210e9, A = 1e-3, P = 5000;
+    Model m;
+    const int mat = m.AddMaterial(E, 0.3);
+    m.nodes.reserve(Nodes);
+    m.AddNode(0, 0, 0, Fixed);
+    for (int i = 2; i <= Nodes; ++i)
+        m.AddNode(i - 1, 0, 0, {0, 1, 1, 1, 1, 1});
+    for (int i = 1; i < Nodes; ++i)
+        m.Truss(i, i + 1, mat, A);
+    m.AddScheme(0, 1, "Naciag").loads[Nodes] = {P, 0, 0, 0, 0, 0};
+    const ModuleRun run = RunModel(m);
+    const auto& r = run.results;
+    ASSERT_EQ(r.NN(), Nodes);
+    ASSERT_EQ(r.displacements.size(), 1u);
+    for (int i : {1, 2, 8192, 8193, 16385, 32768, 32769, Nodes})
+        EXPECT_NEAR(r.Disp(0, i, 0), P * (i - 1) / (E * A), 1e-6 * P * Nodes / (E * A)) << i;
+    ASSERT_EQ(r.element.size(), 1u);
+    ASSERT_EQ(r.element[0].size(), static_cast<size_t>(Nodes - 1));
+    for (const auto& [e, pts] : r.element[0])
+        ASSERT_NEAR(std::fabs(pts[0][0]), P, 1e-6 * P) << e;
+    // The order in the file: node lines after "$1", element lines after "$ Gr".
+    std::vector<long> nodeOrder, elementOrder;
+    size_t i = 0;
+    while (i < r.lines.size() && r.lines[i].rfind("$1", 0) != 0)
+        ++i;
+    for (; i < r.lines.size() && r.lines[i].rfind("$ Gr", 0) != 0; ++i)
+        if (r.lines[i].size() > 8 && r.lines[i][0] == ' ' && r.lines[i].find("Nr") == std::string::npos)
+            nodeOrder.push_back(std::atol(r.lines[i].substr(0, 8).c_str()));
+    for (; i < r.lines.size(); ++i)
+        if (r.lines[i].size() == 8) elementOrder.push_back(std::atol(r.lines[i].c_str()));
+    ASSERT_EQ(nodeOrder.size(), static_cast<size_t>(Nodes));
+    ASSERT_EQ(elementOrder.size(), static_cast<size_t>(Nodes - 1));
+    for (size_t k = 0; k < nodeOrder.size(); ++k)
+        ASSERT_EQ(nodeOrder[k], static_cast<long>(k + 1));
+    for (size_t k = 0; k < elementOrder.size(); ++k)
+        ASSERT_EQ(elementOrder[k], static_cast<long>(k + 1));
+}

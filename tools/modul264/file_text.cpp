@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace modul {
@@ -23,6 +26,31 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
+}
+
+MappedFile::~MappedFile() {
+    if (map_) munmap(map_, size_);
+}
+
+bool MappedFile::Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (p != MAP_FAILED) {
+            ::close(fd);
+            map_ = p;
+            size_ = static_cast<size_t>(st.st_size);
+            madvise(map_, size_, MADV_SEQUENTIAL);
+            text_ = std::string_view(static_cast<const char*>(map_), size_);
+            return true;
+        }
+    }
+    ::close(fd);
+    if (!ReadWholeFile(path, copy_)) return false;
+    text_ = copy_;
+    return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -62,6 +90,54 @@ bool AtomicFile::Open(std::string& reason) {
 bool AtomicFile::Write(const char* data, size_t n) {
     if (failed_ || !file_) return false;
     if (n && std::fwrite(data, 1, n, static_cast<std::FILE*>(file_)) != n) {
+        failed_ = true;
+        error_ = errno;
+    }
+    return !failed_;
+}
+
+bool AtomicFile::BeginAt(uint64_t& end) {
+    if (failed_ || !file_) return false;
+    std::FILE* f = static_cast<std::FILE*>(file_);
+    if (std::fflush(f) != 0) {
+        failed_ = true;
+        error_ = errno;
+        return false;
+    }
+    const off_t at = ftello(f);
+    if (at < 0) {
+        failed_ = true;
+        error_ = errno;
+        return false;
+    }
+    end = static_cast<uint64_t>(at);
+    return true;
+}
+
+int AtomicFile::WriteAt(const char* data, size_t n, uint64_t offset) {
+    if (!file_) return EBADF;
+    const int fd = fileno(static_cast<std::FILE*>(file_));
+    while (n > 0) {
+        const ssize_t w = pwrite(fd, data, n, static_cast<off_t>(offset));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (w == 0) return EIO;
+        data += w;
+        n -= static_cast<size_t>(w);
+        offset += static_cast<uint64_t>(w);
+    }
+    return 0;
+}
+
+bool AtomicFile::EndAt(uint64_t end, int error) {
+    if (!file_) return false;
+    if (error != 0 && !failed_) {
+        failed_ = true;
+        error_ = error;
+    }
+    if (!failed_ && fseeko(static_cast<std::FILE*>(file_), static_cast<off_t>(end), SEEK_SET) != 0) {
         failed_ = true;
         error_ = errno;
     }

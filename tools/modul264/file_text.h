@@ -3,11 +3,33 @@
 // goes to a temporary name in the same folder first and is renamed when it is
 // complete, so a reader never sees half a file.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace modul {
 
 bool ReadWholeFile(const std::string& path, std::string& out);
+
+// A whole file mapped read-only into memory: the text is read straight from
+// the system's file cache, without a copy and without fresh memory for it.
+// Falls back to reading the file into memory where it cannot be mapped.
+// The file must not be shortened while it is mapped.
+class MappedFile {
+  public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+    bool Open(const std::string& path);
+    std::string_view Text() const { return text_; }
+
+  private:
+    void* map_ = nullptr;
+    size_t size_ = 0;
+    std::string copy_;
+    std::string_view text_;
+};
 // The folder of a path ("." when it names none), without a trailing slash.
 std::string FolderOf(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
@@ -21,6 +43,13 @@ class AtomicFile {
     bool Open(std::string& reason);
     bool Write(const char* data, size_t n);
     bool Write(const std::string& s) { return Write(s.data(), s.size()); }
+    // Writes at given places from several threads at once: BeginAt flushes
+    // what was written so far and gives the file's end; WriteAt writes one
+    // range (ranges must not overlap) and returns 0 or the error number;
+    // EndAt records a failure of any of them and carries on at `end`.
+    bool BeginAt(uint64_t& end);
+    int WriteAt(const char* data, size_t n, uint64_t offset);
+    bool EndAt(uint64_t end, int error);
     // Flushes, closes and renames over the final name.
     bool Commit(std::string& reason);
     const std::string& Path() const { return path_; }

@@ -397,15 +397,19 @@ class BeamElement : public Formulation {
         const V12 f0 = Thermal(c, number, b, lc);
         out.points = 2;
         out.values = 6;
+        V12 fl, uGlobal;
         for (int end = 0; end < 2; ++end) {
             const int g = end == 0 ? 0 : b.parts - 1;
-            const double L = (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
-            const Part p = BeamPart(b, L, g == 0 ? b.release1 : 0u, g == b.parts - 1 ? b.release2 : 0u, f0);
-            V12 ug;
-            ug.segment<6>(0) = u.segment<6>(6 * Block(g, b.parts));
-            ug.segment<6>(6) = u.segment<6>(6 * Block(g + 1, b.parts));
-            V12 fl, uGlobal;
-            PartForces(b, p, ug, fl, uGlobal);
+            // A bar of one part gives both ends from the same part.
+            if (end == 0 || b.parts > 1) {
+                const double L = (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
+                const Part p =
+                    BeamPart(b, L, g == 0 ? b.release1 : 0u, g == b.parts - 1 ? b.release2 : 0u, f0);
+                V12 ug;
+                ug.segment<6>(0) = u.segment<6>(6 * Block(g, b.parts));
+                ug.segment<6>(6) = u.segment<6>(6 * Block(g + 1, b.parts));
+                PartForces(b, p, ug, fl, uGlobal);
+            }
             // Point 1: the internal forces at end 1 (minus the end forces);
             // point 2: the internal forces at end 2 negated, which are again
             // minus the end forces there.

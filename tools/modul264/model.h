@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace modul {
@@ -93,6 +94,6 @@ struct Model {
 // naming the line and what is wrong. Nothing is computed from a file that
 // fails any check.
 Model ReadSolverInput(const std::string& path);
-Model ParseSolverInput(const std::string& text);
+Model ParseSolverInput(std::string_view text);
 
 } // namespace modul

@@ -12,12 +12,20 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <sys/resource.h>
 
 namespace modul {
 
 namespace {
 double Since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 std::string Fixed(double v, int d) {
@@ -48,6 +56,7 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
     RunParameters params;
     bool haveParams = false;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
     RunTimes t;
     try {
         params = ReadRunParameters(parameterPath);
@@ -59,8 +68,10 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         const AnalysisKind kind = KindOf(params, log);
 
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = CpuSeconds();
         Model model = ReadSolverInput(params.inputPath);
         t.read = Since(t0);
+        t.readCpu = CpuSeconds() - c0;
         log.Line("Węzłów " + std::to_string(model.nodeCount) + ", elementów " +
                      std::to_string(model.elementCount) + ", schematów obciążeń " +
                      std::to_string(model.schemeCount) + ", grup " + std::to_string(model.groupCount) +
@@ -81,7 +92,9 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         }
         Diagnostics diag;
         StageTimes st;
+        c0 = CpuSeconds();
         const Solution sol = Solve(model, params, kind, diag, log, st);
+        t.computeCpu = CpuSeconds() - c0;
         LogDiagnostics(diag, log);
         t.assemble = st.assemble;
         t.order = st.order;
@@ -105,9 +118,11 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
                          "Mode " + std::to_string(k + 1) + ": f = " + Fixed(sol.frequency[k], 6) + " Hz");
         }
         t0 = std::chrono::steady_clock::now();
+        c0 = CpuSeconds();
         const ElementContext ctx{model, nullptr};
         WriteTextResults(params.outputPath, model, params, sol, ctx);
         t.write = Since(t0);
+        t.writeCpu = CpuSeconds() - c0;
         log.Line("Zapis wyników " + Fixed(t.write, 2) + " s",
                  "Results written in " + Fixed(t.write, 2) + " s");
         out.code = CodeOk;
@@ -126,6 +141,7 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
             e.what();
     }
     t.total = Since(start);
+    t.totalCpu = CpuSeconds() - cpuStart;
     if (out.code != CodeOk)
         log.Line("BŁĄD " + std::to_string(out.code) + ": " + out.message,
                  "ERROR " + std::to_string(out.code) + ": " + out.message);

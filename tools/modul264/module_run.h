@@ -16,6 +16,10 @@ struct RunOutcome {
 // Stage times of the last run, for the benchmark.
 struct RunTimes {
     double read = 0, assemble = 0, order = 0, factorize = 0, solve = 0, write = 0, total = 0;
+    // Processor time (all threads, user and system) of reading, of
+    // everything from assembly to the solution, of writing, and in all: on
+    // a busy machine these show the work better than the clock does.
+    double readCpu = 0, computeCpu = 0, writeCpu = 0, totalCpu = 0;
     double flops = 0;
     std::string ordering;
     double factorBytes = 0;

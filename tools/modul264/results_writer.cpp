@@ -5,6 +5,9 @@
 #include "messages.h"
 #include "text_format.h"
 
+#include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace modul {
@@ -36,11 +39,6 @@ class Out {
     std::string buf_;
 };
 
-void Value(std::string& b, double v) {
-    b.push_back(' ');
-    AppendE(b, v, ValueWidth);
-}
-
 // A count line: a label in columns 1 to 11, the number in columns 12 to 21.
 void CountLine(Out& o, const char* label, long long v) {
     std::string& b = o.Buf();
@@ -67,20 +65,105 @@ void PlaceI(std::string& b, size_t lineStart, long long v, int first, int last) 
     AppendI(b, v, last - first + 1);
 }
 
-void NodeValues(Out& o, int nodeCount, const std::function<void(int, double*)>& values) {
-    double v[6];
-    for (int n = 1; n <= nodeCount; ++n) {
-        std::string& b = o.Buf();
-        AppendI(b, n, 8);
-        values(n, v);
-        for (double x : v)
-            Value(b, x);
-        o.EndLine();
-    }
+char* Value(char* p, double v) {
+    *p++ = ' ';
+    return WriteE(p, v, ValueWidth);
 }
 
-// The element result text of elements [first, last] of one type in one set.
-void ElementResults(std::string& b, const std::vector<int>& elements, size_t first, size_t last,
+char* EndLine(char* p) {
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+}
+
+// Formats items in blocks on worker threads and writes each block to its
+// place in the file: blocks take their places in item order (a block waits
+// only for the sizes of those before it), and the writes themselves run at
+// the same time. Each worker keeps its buffer from run to run, so the memory
+// is touched fresh only once.
+class OrderedWriter {
+  public:
+    using Format = std::function<void(size_t first, size_t last, TextBuffer& out)>;
+
+    OrderedWriter(AtomicFile& file, unsigned threads) : file_(file), buffers_(threads) {}
+
+    void Run(size_t count, size_t block, const Format& format) {
+        if (count == 0) return;
+        uint64_t end = 0;
+        if (!file_.BeginAt(end)) return; // the failure is reported by Commit
+        const size_t blocks = (count + block - 1) / block;
+        std::mutex mutex;
+        std::condition_variable turn;
+        size_t next = 0; // the block whose place is taken next
+        bool stop = false;
+        int writeError = 0;
+        std::exception_ptr error;
+        auto work = [&](size_t w) {
+            TextBuffer& out = buffers_[w];
+            for (size_t q = w; q < blocks; q += buffers_.size()) {
+                out.Clear();
+                try {
+                    format(q * block, std::min(count, (q + 1) * block), out);
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!error) error = std::current_exception();
+                    stop = true;
+                    turn.notify_all();
+                    return;
+                }
+                uint64_t at;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    turn.wait(lock, [&] { return stop || next == q; });
+                    if (stop) return;
+                    at = end;
+                    end += out.Size();
+                    ++next;
+                    turn.notify_all();
+                }
+                if (const int e = file_.WriteAt(out.Data(), out.Size(), at)) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!writeError) writeError = e;
+                    stop = true;
+                    turn.notify_all();
+                    return;
+                }
+            }
+        };
+        std::vector<std::thread> pool;
+        for (size_t w = 1; w < std::min(blocks, buffers_.size()); ++w)
+            pool.emplace_back(work, w);
+        work(0);
+        for (auto& th : pool)
+            th.join();
+        if (error) std::rethrow_exception(error);
+        file_.EndAt(end, writeError);
+    }
+
+  private:
+    AtomicFile& file_;
+    std::vector<TextBuffer> buffers_;
+};
+
+// Node lines: the number and six values of each node.
+void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<void(int, double*)>& values) {
+    o.Flush();
+    w.Run(static_cast<size_t>(nodeCount), 32768, [&](size_t first, size_t last, TextBuffer& b) {
+        double v[6];
+        for (size_t i = first; i < last; ++i) {
+            const int n = static_cast<int>(i) + 1;
+            char* p = b.Room(160);
+            p = WriteI(p, n, 8);
+            values(n, v);
+            for (double x : v)
+                p = Value(p, x);
+            b.Commit(EndLine(p));
+        }
+    });
+}
+
+// The element result text of elements [first, last) of one type in one set.
+void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t first, size_t last,
                     const Solution& s, int set, const ElementContext& ctx) {
     Eigen::VectorXd u;
     PointResults r;
@@ -90,18 +173,19 @@ void ElementResults(std::string& b, const std::vector<int>& elements, size_t fir
         GatherElement(s.map, e, x, u);
         r = PointResults();
         FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, s.cases[static_cast<size_t>(set)], u, r);
-        AppendI(b, e, 8);
-        b.append("\r\n");
-        for (int p = 0; p < r.points; ++p) {
-            AppendI(b, p + 1, 4);
-            for (int k = 0; k < r.values; ++k)
-                Value(b, r.value[p][k]);
-            for (int k = 0; k < 6; ++k)
-                Value(b, r.disp[p][k]);
-            for (int k = 0; k < r.valuesAfter; ++k)
-                Value(b, r.after[p][k]);
-            b.append("\r\n");
+        char* p = b.Room(16 + static_cast<size_t>(r.points) * (8 + 17 * static_cast<size_t>(r.values + 6 + r.valuesAfter)));
+        p = EndLine(WriteI(p, e, 8));
+        for (int k = 0; k < r.points; ++k) {
+            p = WriteI(p, k + 1, 4);
+            for (int j = 0; j < r.values; ++j)
+                p = Value(p, r.value[k][j]);
+            for (int j = 0; j < 6; ++j)
+                p = Value(p, r.disp[k][j]);
+            for (int j = 0; j < r.valuesAfter; ++j)
+                p = Value(p, r.after[k][j]);
+            p = EndLine(p);
         }
+        b.Commit(p);
     }
 }
 
@@ -117,6 +201,8 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
     };
     if (!file.Open(reason)) fail(reason);
     Out o(file);
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    OrderedWriter ordered(file, threads);
     const bool eigen = s.kind == AnalysisKind::Eigenproblem;
     const int sets = static_cast<int>(s.cases.size());
 
@@ -156,20 +242,24 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
     o.Line("     Nr  X Y Z fX fY fZ               x                 y                 z");
     o.Line("");
     o.Line("");
-    for (int n = 1; n <= m.nodeCount; ++n) {
-        std::string& b = o.Buf();
-        AppendI(b, n, 8);
-        for (int d = 0; d < 6; ++d) {
-            b.push_back(' ');
-            b.push_back(m.Fixed(n, d) ? '0' : '1');
+    o.Flush();
+    ordered.Run(static_cast<size_t>(m.nodeCount), 32768, [&](size_t first, size_t last, TextBuffer& b) {
+        for (size_t i = first; i < last; ++i) {
+            const int n = static_cast<int>(i) + 1;
+            char* p = b.Room(128);
+            p = WriteI(p, n, 8);
+            for (int d = 0; d < 6; ++d) {
+                *p++ = ' ';
+                *p++ = m.Fixed(n, d) ? '0' : '1';
+            }
+            const double* c = m.Coord(n);
+            for (int k = 0; k < 3; ++k) {
+                *p++ = ' ';
+                p = WriteE(p, c[k], 17);
+            }
+            b.Commit(EndLine(p));
         }
-        const double* c = m.Coord(n);
-        for (int k = 0; k < 3; ++k) {
-            b.push_back(' ');
-            AppendE(b, c[k], 17);
-        }
-        o.EndLine();
-    }
+    });
     if (m.groupCount > 0) {
         o.Line("$6 GRUPY / GROUPS");
         o.Line("");
@@ -192,25 +282,30 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
         o.Line("     Nr  atrybut  material  blok  wezly / nodes ...  V1..V6  grupy / groups");
         o.Line("");
         o.Line("");
-        for (int e : list) {
-            const Element& el = m.Elem(e);
-            std::string& l = o.Buf();
-            AppendI(l, e, 8);
-            for (int32_t w : {el.attribute, el.materialWord, el.blockWord}) {
-                l.push_back(' ');
-                AppendI(l, w, 11);
+        o.Flush();
+        ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& out) {
+            for (size_t i = first; i < last; ++i) {
+                const int e = list[i];
+                const Element& el = m.Elem(e);
+                const std::string& groups = m.groupStrings[el.groups];
+                char* p = out.Room(160 + 21 * static_cast<size_t>(row.listLength) + groups.size());
+                p = WriteI(p, e, 8);
+                for (int32_t w : {el.attribute, el.materialWord, el.blockWord}) {
+                    *p++ = ' ';
+                    p = WriteI(p, w, 11);
+                }
+                const int32_t* nodes = m.Nodes(el);
+                for (int k = 0; k < row.listLength; ++k) {
+                    *p++ = ' ';
+                    p = WriteI(p, nodes[k], 7);
+                }
+                for (double v : el.value)
+                    p = Value(p, v);
+                *p++ = ' ';
+                std::memcpy(p, groups.data(), groups.size());
+                out.Commit(EndLine(p + groups.size()));
             }
-            const int32_t* nodes = m.Nodes(el);
-            for (int k = 0; k < row.listLength; ++k) {
-                l.push_back(' ');
-                AppendI(l, nodes[k], 7);
-            }
-            for (double v : el.value)
-                Value(l, v);
-            l.push_back(' ');
-            l.append(m.groupStrings[el.groups]);
-            o.EndLine();
-        }
+        });
     }
     // Node loads of every scheme with its category and name.
     o.Line("$4 OBCIAZENIA / LOADS");
@@ -232,7 +327,7 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
                "        Mz");
         o.Line("");
         o.Line("");
-        NodeValues(o, m.nodeCount, [&](int n, double* v) {
+        NodeValues(o, ordered, m.nodeCount, [&](int n, double* v) {
             for (int k = 0; k < 6; ++k)
                 v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
         });
@@ -253,10 +348,6 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
         }
     }
     // Result sets.
-    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-    // The chunk buffers live through the whole write: fresh memory costs a
-    // page fault per page on its first touch.
-    std::vector<std::string> parts(threads);
     for (int k = 0; k < sets; ++k) {
         {
             std::string& b = o.Buf();
@@ -269,7 +360,7 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
         o.Line("");
         o.Line("");
         o.Line("");
-        NodeValues(o, m.nodeCount, [&](int n, double* v) { NodeDisplacements(s, k, n, v); });
+        NodeValues(o, ordered, m.nodeCount, [&](int n, double* v) { NodeDisplacements(s, k, n, v); });
         for (int t = 1; t <= TypeCount; ++t) {
             const auto& list = byType[static_cast<size_t>(t)];
             if (list.empty()) continue;
@@ -286,33 +377,9 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
             o.Line("");
             o.Line("");
             o.Flush();
-            // Element results are formatted in parallel chunks and written in order.
-            const size_t chunk = 20000;
-            for (size_t first = 0; first < list.size(); first += chunk * threads) {
-                for (auto& part : parts)
-                    part.clear();
-                std::vector<std::thread> pool;
-                std::exception_ptr error;
-                std::mutex errorMutex;
-                for (unsigned w = 0; w < threads; ++w) {
-                    const size_t a = first + w * chunk;
-                    if (a >= list.size()) break;
-                    const size_t z = std::min(list.size(), a + chunk);
-                    pool.emplace_back([&, a, z, w] {
-                        try {
-                            ElementResults(parts[w], list, a, z, s, k, ctx);
-                        } catch (...) {
-                            std::lock_guard<std::mutex> lock(errorMutex);
-                            error = std::current_exception();
-                        }
-                    });
-                }
-                for (auto& th : pool)
-                    th.join();
-                if (error) std::rethrow_exception(error);
-                for (auto& part : parts)
-                    file.Write(part);
-            }
+            ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& b) {
+                ElementResults(b, list, first, last, s, k, ctx);
+            });
         }
     }
     o.Line("%%%%");

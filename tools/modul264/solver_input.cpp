@@ -87,7 +87,7 @@ constexpr int GroupStringLength = 256;
 
 } // namespace
 
-Model ParseSolverInput(const std::string& textIn) {
+Model ParseSolverInput(std::string_view textIn) {
     Reader r(textIn);
     Model m;
     // No count can exceed the number of lines the file could hold.
@@ -381,11 +381,11 @@ Model ParseSolverInput(const std::string& textIn) {
 }
 
 Model ReadSolverInput(const std::string& path) {
-    std::string text;
-    if (!ReadWholeFile(path, text))
+    MappedFile text;
+    if (!text.Open(path))
         throw ModuleError(CodeInputUnreadable, "Nie można odczytać zbioru danych " + path,
                           "Cannot read the input file " + path);
-    return ParseSolverInput(text);
+    return ParseSolverInput(text.Text());
 }
 
 } // namespace modul

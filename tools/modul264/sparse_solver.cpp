@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace modul {
 
@@ -218,22 +220,55 @@ void StiffnessFactor::Analyse(const SparseMatrix& k, const std::vector<Index>& b
         a.dtype = CHOLMOD_DOUBLE;
         a.sorted = 1;
         a.packed = 1;
-        cm.nmethods = nb > 2000 ? 2 : 1;
-        cm.method[0].ordering = CHOLMOD_AMD;
-        cm.method[1].ordering = CHOLMOD_METIS;
-        cm.postorder = 1;
-        cholmod_factor* s = cholmod_l_analyze(&a, &cm);
-        if (!s)
+        // Each ordering with its own CHOLMOD workspace, on a thread of its
+        // own when both are tried, so the two take the time of the slower.
+        struct Trial {
+            int ordering;
+            cholmod_common cm{};
+            cholmod_factor* f = nullptr;
+        };
+        std::vector<Trial> trials;
+        trials.push_back({CHOLMOD_AMD});
+        if (nb > 2000) trials.push_back({CHOLMOD_METIS});
+        auto order = [&a](Trial& t) {
+            cholmod_l_start(&t.cm);
+            t.cm.print = 0;
+            t.cm.supernodal = CHOLMOD_SIMPLICIAL; // the operation count is all that is needed here
+            t.cm.nmethods = 1;
+            t.cm.method[0].ordering = t.ordering;
+            t.cm.postorder = 1;
+            t.f = cholmod_l_analyze(&a, &t.cm);
+        };
+        if (trials.size() > 1) {
+            std::thread other(order, std::ref(trials[1]));
+            order(trials[0]);
+            other.join();
+        } else {
+            order(trials[0]);
+        }
+        Trial* best = nullptr;
+        for (Trial& t : trials)
+            if (t.f && (!best || t.cm.fl < best->cm.fl)) best = &t;
+        auto release = [&] {
+            for (Trial& t : trials) {
+                if (t.f) cholmod_l_free_factor(&t.f, &t.cm);
+                cholmod_l_finish(&t.cm);
+            }
+        };
+        if (!best) {
+            release();
             throw ModuleError(CodeOutOfMemory, "Brak pamięci na uporządkowanie macierzy sztywności",
                               "Out of memory for ordering the stiffness matrix");
-        info_.ordering = OrderingName(cm.method[cm.selected].ordering);
+        }
+        info_.ordering = OrderingName(best->ordering);
+        cholmod_factor* s = best->f;
         const Index* bp = static_cast<const Index*>(s->Perm);
         std::vector<Index> perm;
         perm.reserve(static_cast<size_t>(k.rows()));
         for (Index q = 0; q < nb; ++q)
             for (Index j = blockStart[bp[q]]; j < blockStart[bp[q] + 1]; ++j)
                 perm.push_back(j);
-        cholmod_l_free_factor(&s, &cm);
+        release();
         // The full analysis takes that order as it is (still postordered).
         cm.nmethods = 1;
         cm.method[0].ordering = CHOLMOD_GIVEN;

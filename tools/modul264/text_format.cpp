@@ -1,5 +1,6 @@
 #include "text_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +10,9 @@ namespace modul {
 
 namespace {
 
-// Writes the mantissa digits, "E", the exponent sign and four exponent digits.
-void AppendScientific(std::string& out, bool negative, uint64_t digits, int count, int exp) {
-    char buf[40];
-    char* p = buf;
+// Writes the sign column, the mantissa digits, "E", the exponent sign and
+// four exponent digits at p; returns the end.
+char* WriteScientific(char* p, bool negative, uint64_t digits, int count, int exp) {
     *p++ = negative ? '-' : ' ';
     char d[24];
     for (int k = count - 1; k >= 0; --k) {
@@ -30,7 +30,7 @@ void AppendScientific(std::string& out, bool negative, uint64_t digits, int coun
     *p++ = static_cast<char>('0' + a / 100 % 10);
     *p++ = static_cast<char>('0' + a / 10 % 10);
     *p++ = static_cast<char>('0' + a % 10);
-    out.append(buf, static_cast<size_t>(p - buf));
+    return p;
 }
 
 // The digits of |v| rounded to `count` (at most 8) significant digits.
@@ -73,26 +73,22 @@ bool FastDigits(double v, int count, uint64_t& digits, int& exp) {
 
 } // namespace
 
-void AppendE(std::string& out, double v, int w) {
+char* WriteE(char* out, double v, int w) {
     if (w < 10) w = 10;
     if (w > 26) w = 26;
     if (!std::isfinite(v)) {
         const char* t = std::isnan(v) ? "Nan" : (v > 0 ? "+Inf" : "-Inf");
-        out.append(static_cast<size_t>(w) - std::strlen(t), ' ');
-        out.append(t);
-        return;
+        const size_t n = std::strlen(t);
+        std::memset(out, ' ', static_cast<size_t>(w) - n);
+        std::memcpy(out + (static_cast<size_t>(w) - n), t, n);
+        return out + w;
     }
     const int decimals = w - 9;
-    if (v == 0) {
-        AppendScientific(out, false, 0, decimals + 1, 0);
-        return;
-    }
+    if (v == 0) return WriteScientific(out, false, 0, decimals + 1, 0);
     uint64_t digits;
     int exp;
-    if (decimals <= 7 && FastDigits(v, decimals + 1, digits, exp)) {
-        AppendScientific(out, v < 0, digits, decimals + 1, exp);
-        return;
-    }
+    if (decimals <= 7 && FastDigits(v, decimals + 1, digits, exp))
+        return WriteScientific(out, v < 0, digits, decimals + 1, exp);
     char buf[64];
     // to_chars gives the correctly rounded digits of the requested
     // precision, e.g. "1.2345e+03"; the exponent is rewritten in four digits.
@@ -101,14 +97,35 @@ void AppendE(std::string& out, double v, int w) {
     const size_t mant = static_cast<size_t>(e - buf);
     int ex = 0;
     std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, ex);
-    out.push_back(v < 0 ? '-' : ' ');
-    out.append(buf, mant);
-    out.push_back('E');
-    out.push_back(ex < 0 ? '-' : '+');
-    int a = ex < 0 ? -ex : ex;
-    char d[4] = {char('0' + a / 1000 % 10), char('0' + a / 100 % 10), char('0' + a / 10 % 10),
-                 char('0' + a % 10)};
-    out.append(d, 4);
+    char* p = out;
+    *p++ = v < 0 ? '-' : ' ';
+    std::memcpy(p, buf, mant);
+    p += mant;
+    *p++ = 'E';
+    *p++ = ex < 0 ? '-' : '+';
+    const int a = ex < 0 ? -ex : ex;
+    *p++ = static_cast<char>('0' + a / 1000 % 10);
+    *p++ = static_cast<char>('0' + a / 100 % 10);
+    *p++ = static_cast<char>('0' + a / 10 % 10);
+    *p++ = static_cast<char>('0' + a % 10);
+    return p;
+}
+
+char* WriteI(char* out, long long v, int w) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const int n = static_cast<int>(res.ptr - buf);
+    if (n < w) {
+        std::memset(out, ' ', static_cast<size_t>(w - n));
+        out += w - n;
+    }
+    std::memcpy(out, buf, static_cast<size_t>(n));
+    return out + n;
+}
+
+void AppendE(std::string& out, double v, int w) {
+    char buf[WriteEMax];
+    out.append(buf, static_cast<size_t>(WriteE(buf, v, w) - buf));
 }
 
 void AppendI(std::string& out, long long v, int w) {
@@ -125,6 +142,20 @@ void AppendF(std::string& out, double v, int w, int d) {
     int n = static_cast<int>(res.ptr - buf);
     if (n < w) out.append(static_cast<size_t>(w - n), ' ');
     out.append(buf, static_cast<size_t>(n));
+}
+
+void TextBuffer::Grow(size_t need) {
+    const size_t capacity = std::max(need, capacity_ + capacity_ / 2 + 4096);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+void TextBuffer::Append(std::string_view s) {
+    char* p = Room(s.size());
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    Commit(p + s.size());
 }
 
 void PadTo(std::string& out, size_t n) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ namespace modul {
 // significant digits. Infinities and not-a-number values are written "+Inf",
 // "-Inf" and "Nan", right-aligned.
 void AppendE(std::string& out, double v, int w);
+// The same forms written at `out`, which has room for them (WriteEMax
+// characters for E(w); w or 20 characters, whichever is more, for an
+// integer); each returns the end of what it wrote.
+constexpr int WriteEMax = 32;
+char* WriteE(char* out, double v, int w);
+char* WriteI(char* out, long long v, int w);
 // Appends an integer right-aligned in w columns (wider when it needs more).
 void AppendI(std::string& out, long long v, int w);
 // Appends a fixed real with d decimals, right-aligned in w columns.
@@ -24,6 +31,28 @@ void AppendF(std::string& out, double v, int w, int d);
 void PadTo(std::string& out, size_t n);
 
 std::string FormatE(double v, int w);
+
+// A growing text buffer written through raw pointers: Room(n) makes sure n
+// more characters fit and returns where they go, Commit(end) keeps what was
+// written up to end. Growing copies but never clears, and Clear keeps the
+// memory for the next use.
+class TextBuffer {
+  public:
+    char* Room(size_t n) {
+        if (size_ + n > capacity_) Grow(size_ + n);
+        return data_.get() + size_;
+    }
+    void Commit(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
+    void Append(std::string_view s);
+    void Clear() { size_ = 0; }
+    const char* Data() const { return data_.get(); }
+    size_t Size() const { return size_; }
+
+  private:
+    void Grow(size_t need);
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0, capacity_ = 0;
+};
 
 // Parses a whole token as an integer or a real; false when the token is not
 // one (trailing characters, empty, out of range).
