@@ -609,12 +609,12 @@ TEST(SurfaceContract, EachTypeReadsBackAndTheRestIsRefused) {
         EXPECT_EQ(refused.outcome.code, 5) << type << " " << refused.outcome.message;
         EXPECT_FALSE(refused.resultsWritten);
     }
-    // A shell of order 2 is refused naming the element.
+    // A shell of order 3 is refused naming the element.
     Model second = m;
     Element& sh = second.elements[3];
     ASSERT_EQ(sh.type, 6);
-    sh.materialWord = mat | (1 << 16) | (2 << 24);
-    for (int k = 0; k < 4; ++k)
+    sh.materialWord = mat | (1 << 16) | (3 << 24);
+    for (int k = 0; k < 8; ++k)
         sh.nodes.push_back(second.AddNode(100 + k, 0, 0));
     const ModuleRun order = RunText(second.Text());
     EXPECT_EQ(order.outcome.code, 5);

@@ -4,11 +4,15 @@
 // is interpolated from tying points so that thin plates do not lock (MITC3,
 // MITC4), plus a small drilling stiffness tying each node's turn about the
 // normal to the membrane's own turn, so that flat assemblies are not
-// singular. Results at the corners in the element's local axes: sx sy txy
-// of the middle surface, mxx myy, and mxy (which the program does not keep).
-// A moment mxx > 0 stretches the upper (+z) surface. In a temperature scheme
-// the element's own V5 adds to the mean of its corners' temperatures as a
-// uniform change, and V6 is the difference between the upper and the lower
+// singular. At order 2 (TR-SHELL with 6 nodes, QU-SHELL with 8, the mid-side
+// nodes after the corners as the plane elements take them) membrane and
+// bending are integrated fully; the quadrilateral's transverse shear at the
+// reduced 2 x 2 rule, the triangle's projected on a linear-plus-rotation
+// field tied along its edges (as MITC elements do), which keeps thin plates
+// from locking and leaves no mode without stiffness. Results at the corners in the element's local axes: sx
+// sy txy of the middle surface, mxx myy, and mxy (which the program does not keep). A moment mxx > 0
+// stretches the upper (+z) surface. In a temperature scheme the element's own V5 adds to the mean of its
+// corners' temperatures as a uniform change, and V6 is the difference between the upper and the lower
 // surface, bending the element as alpha V6 / t in both directions.
 
 #include "continuum.h"
@@ -24,10 +28,11 @@ using namespace continuum;
 
 struct ShellData {
     Shape shape = Shape::Q4;
-    int n = 4;
+    int n = 4;       // nodes
+    int corners = 4; // corner nodes, the first in the node list
     bool plate = false;
     M3 r;
-    double x[4] = {}, y[4] = {};
+    double x[8] = {}, y[8] = {};
     double t = 0, E = 0, v = 0, G = 0, rho = 0, alpha = 0, area = 0;
 };
 
@@ -37,12 +42,14 @@ ShellData Shell(const ElementContext& c, int number) {
     ShellData p;
     const bool tri = e.type == TRSHELL;
     p.plate = e.type == PL4WP;
-    if (e.Order() != 1)
+    if (e.Order() > 2)
         Refuse(CodeElementType, number,
                "rząd aproksymacji " + std::to_string(e.Order()) + " powłoki nie jest obliczany",
                "the order " + std::to_string(e.Order()) + " of a shell is not computed");
-    p.shape = tri ? Shape::T3 : Shape::Q4;
-    p.n = tri ? 3 : 4;
+    const bool quadratic = e.Order() == 2;
+    p.shape = tri ? (quadratic ? Shape::T6 : Shape::T3) : (quadratic ? Shape::Q8 : Shape::Q4);
+    p.n = NodeCount(p.shape);
+    p.corners = tri ? 3 : 4;
     p.r = LocalAxes(c, number, tri ? 3 : 4);
     const int32_t* nodes = m.Nodes(e);
     const V3 o = Point(m, nodes[0]);
@@ -55,9 +62,9 @@ ShellData Shell(const ElementContext& c, int number) {
     const Material& mat = IsotropicMaterial(c, number);
     p.E = mat.E(), p.v = mat.Poisson(), p.rho = mat.MassDensity(), p.alpha = mat.Alpha();
     p.G = p.E / (2 * (1 + p.v));
-    // Polygon area (shoelace) for the drilling stiffness.
-    for (int i = 0; i < p.n; ++i) {
-        const int j = (i + 1) % p.n;
+    // Area of the corner polygon (shoelace) for the drilling stiffness.
+    for (int i = 0; i < p.corners; ++i) {
+        const int j = (i + 1) % p.corners;
         p.area += 0.5 * (p.x[i] * p.y[j] - p.x[j] * p.y[i]);
     }
     if (!(p.area > 0))
@@ -67,11 +74,15 @@ ShellData Shell(const ElementContext& c, int number) {
 }
 
 struct Geometry {
-    double n[4], dr[4], ds[4];
+    double n[8], dr[8], ds[8];
     Eigen::Matrix2d j;
     double detJ = 0;
-    double nx[4], ny[4];
+    double nx[8], ny[8];
 };
+
+bool Quadratic(const ShellData& p) {
+    return p.shape == Shape::T6 || p.shape == Shape::Q8;
+}
 
 Geometry At(const ShellData& p, int number, double r, double s) {
     Geometry g;
@@ -114,9 +125,67 @@ RowVec CovariantShear(const ShellData& p, int number, double r, double s, int di
     return row;
 }
 
+// The assumed covariant shear of the 6-node triangle at (r, s): rows
+// (e_r, e_s) over its eight coefficients, the linear fields plus
+// (s, -r) (d1 r + d2 s).
+Eigen::Matrix<double, 2, 8> TriangleShearBasis(double r, double s) {
+    Eigen::Matrix<double, 2, 8> b = Eigen::Matrix<double, 2, 8>::Zero();
+    b(0, 0) = 1, b(0, 1) = r, b(0, 2) = s, b(0, 6) = s * r, b(0, 7) = s * s;
+    b(1, 3) = 1, b(1, 4) = r, b(1, 5) = s, b(1, 6) = -r * r, b(1, 7) = -r * s;
+    return b;
+}
+
+// The 6-node triangle's shear projected on that field: the tangential shear
+// at the two Gauss points of each edge and the mean of both components over
+// the element match the displacements' own. Returns the coefficients over
+// the local freedoms. A linear shear field is kept as it is, so the patch
+// tests pass, and the thin plate does not lock.
+Mat TriangleShearCoefficients(const ShellData& p, int number) {
+    Eigen::Matrix<double, 8, 8> a;
+    Mat rhs = Mat::Zero(8, 6 * p.n);
+    const double g[2] = {0.5 - 0.5 / std::sqrt(3.0), 0.5 + 0.5 / std::sqrt(3.0)};
+    // Edges from corner 1 to 2, 2 to 3, 3 to 1: start, direction, tangent.
+    const double start[3][2] = {{0, 0}, {1, 0}, {0, 1}}, dir[3][2] = {{1, 0}, {-1, 1}, {0, -1}};
+    int row = 0;
+    for (int edge = 0; edge < 3; ++edge)
+        for (double t : g) {
+            const double r = start[edge][0] + t * dir[edge][0], s = start[edge][1] + t * dir[edge][1];
+            const Eigen::Matrix<double, 2, 8> b = TriangleShearBasis(r, s);
+            a.row(row) = dir[edge][0] * b.row(0) + dir[edge][1] * b.row(1);
+            rhs.row(row) = dir[edge][0] * CovariantShear(p, number, r, s, 0) +
+                           dir[edge][1] * CovariantShear(p, number, r, s, 1);
+            ++row;
+        }
+    a.row(6).setZero(), a.row(7).setZero();
+    for (const GaussPoint& q : SurfaceRule(Shape::T6, true)) {
+        const Eigen::Matrix<double, 2, 8> b = TriangleShearBasis(q.r, q.s);
+        a.row(6) += q.w * b.row(0);
+        a.row(7) += q.w * b.row(1);
+        rhs.row(6) += q.w * CovariantShear(p, number, q.r, q.s, 0);
+        rhs.row(7) += q.w * CovariantShear(p, number, q.r, q.s, 1);
+    }
+    return a.inverse() * rhs;
+}
+
 // Cartesian transverse shears (gxz, gyz) at a point from the tying points.
 Eigen::Matrix<double, 2, Eigen::Dynamic> ShearStrain(const ShellData& p, int number, double r, double s) {
     Eigen::Matrix<double, 2, Eigen::Dynamic> e(2, 6 * p.n);
+    if (p.shape == Shape::T6) {
+        e = TriangleShearBasis(r, s) * TriangleShearCoefficients(p, number);
+        return At(p, number, r, s).j.inverse() * e;
+    }
+    if (p.shape == Shape::Q8) {
+        // Displacement-based shear, taken at the reduced rule's points.
+        const Geometry g = At(p, number, r, s);
+        e.setZero();
+        for (int i = 0; i < p.n; ++i) {
+            e(0, 6 * i + W) = g.nx[i];
+            e(0, 6 * i + TY) = g.n[i];
+            e(1, 6 * i + W) = g.ny[i];
+            e(1, 6 * i + TX) = -g.n[i];
+        }
+        return e;
+    }
     if (p.shape == Shape::Q4) {
         e.row(0) = 0.5 * (1 + s) * CovariantShear(p, number, 0, 1, 0) +
                    0.5 * (1 - s) * CovariantShear(p, number, 0, -1, 0);
@@ -142,7 +211,7 @@ struct Rows {
     double detJ = 0;
 };
 
-Rows RowsAt(const ShellData& p, int number, double r, double s) {
+Rows RowsAt(const ShellData& p, int number, double r, double s, bool withShear = false) {
     const Geometry g = At(p, number, r, s);
     Rows k;
     k.detJ = g.detJ;
@@ -158,7 +227,7 @@ Rows RowsAt(const ShellData& p, int number, double r, double s) {
         k.bending(2, 6 * i + TY) = g.ny[i];
         k.bending(2, 6 * i + TX) = -g.nx[i];
     }
-    k.shear = ShearStrain(p, number, r, s);
+    if (withShear) k.shear = ShearStrain(p, number, r, s);
     k.bubble.setZero();
     if (p.shape == Shape::Q4) {
         const Geometry g0 = At(p, number, 0, 0);
@@ -190,15 +259,30 @@ Local LocalStiffness(const ShellData& p, int number) {
     const Eigen::Matrix3d db = p.t * p.t * p.t / 12 * PlaneStress(p.E, p.v);
     const double ds = 5.0 / 6.0 * p.G * p.t;
     Mat kua = Mat::Zero(nd, 4), kaa = Mat::Zero(4, 4);
-    for (const GaussPoint& g : SurfaceRule(p.shape, false)) {
-        const Rows k = RowsAt(p, number, g.r, g.s);
+    const bool quadratic = Quadratic(p);
+    for (const GaussPoint& g : SurfaceRule(p.shape, quadratic)) {
+        const Rows k = RowsAt(p, number, g.r, g.s, !quadratic);
         const double da = k.detJ * g.w;
-        l.k.noalias() += (k.membrane.transpose() * dm * k.membrane + k.bending.transpose() * db * k.bending +
-                          ds * k.shear.transpose() * k.shear) *
-                         da;
+        l.k.noalias() +=
+            (k.membrane.transpose() * dm * k.membrane + k.bending.transpose() * db * k.bending) * da;
+        if (!quadratic) l.k.noalias() += ds * k.shear.transpose() * k.shear * da;
         if (p.shape == Shape::Q4) {
             kua.noalias() += k.membrane.transpose() * dm * k.bubble * da;
             kaa.noalias() += k.bubble.transpose() * dm * k.bubble * da;
+        }
+    }
+    if (p.shape == Shape::Q8) {
+        for (const GaussPoint& g : SurfaceRule(p.shape, false)) {
+            const Eigen::Matrix<double, 2, Eigen::Dynamic> shear = ShearStrain(p, number, g.r, g.s);
+            l.k.noalias() += ds * shear.transpose() * shear * (At(p, number, g.r, g.s).detJ * g.w);
+        }
+    } else if (p.shape == Shape::T6) {
+        const Mat c = TriangleShearCoefficients(p, number);
+        for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
+            const Geometry q = At(p, number, g.r, g.s);
+            const Eigen::Matrix<double, 2, Eigen::Dynamic> shear =
+                q.j.inverse() * (TriangleShearBasis(g.r, g.s) * c);
+            l.k.noalias() += ds * shear.transpose() * shear * (q.detJ * g.w);
         }
     }
     l.recover.setZero(4, nd);
@@ -208,7 +292,8 @@ Local LocalStiffness(const ShellData& p, int number) {
     }
     // Drilling: each node's turn about the normal held to the membrane's
     // turn at the centre by a spring far softer than the element.
-    const Geometry g0 = At(p, number, p.shape == Shape::Q4 ? 0 : 1.0 / 3, p.shape == Shape::Q4 ? 0 : 1.0 / 3);
+    const double centre = Triangle(p.shape) ? 1.0 / 3 : 0;
+    const Geometry g0 = At(p, number, centre, centre);
     RowVec omega = RowVec::Zero(nd);
     for (int i = 0; i < p.n; ++i) {
         omega[6 * i + V] = 0.5 * g0.nx[i];
@@ -226,7 +311,7 @@ Local LocalStiffness(const ShellData& p, int number) {
 // The thermal strain of the middle surface and the thermal curvature of a
 // temperature scheme (zero in other schemes).
 struct ThermalStrain {
-    double membrane = 0; // alpha dT, along x and along y
+    double membrane = 0;  // alpha dT, along x and along y
     double curvature = 0; // alpha dT' / t, about both axes, upper surface stretched
 };
 
@@ -234,7 +319,7 @@ ThermalStrain Thermal(const ElementContext& c, int number, const ShellData& p, c
     ThermalStrain s;
     if (!lc.thermal || !lc.scheme) return s;
     const Element& e = c.model.Elem(number);
-    s.membrane = p.alpha * (MeanTemperature(c, number, p.n, lc) + e.value[4]);
+    s.membrane = p.alpha * (MeanTemperature(c, number, p.corners, lc) + e.value[4]);
     s.curvature = p.alpha * e.value[5] / p.t;
     return s;
 }
@@ -293,7 +378,7 @@ class ShellElement : public Formulation {
         const Eigen::Vector3d n0 = p.t * d * Eigen::Vector3d(th.membrane, th.membrane, 0);
         const Eigen::Vector3d m0 = p.t * p.t * p.t / 12 * d * Eigen::Vector3d(th.curvature, th.curvature, 0);
         Vec fl = Vec::Zero(6 * p.n);
-        for (const GaussPoint& g : SurfaceRule(p.shape, false)) {
+        for (const GaussPoint& g : SurfaceRule(p.shape, Quadratic(p))) {
             const Rows k = RowsAt(p, number, g.r, g.s);
             fl.noalias() += (k.membrane.transpose() * n0 + k.bending.transpose() * m0) * (k.detJ * g.w);
         }
@@ -323,7 +408,7 @@ class ShellElement : public Formulation {
             return v;
         };
         Eigen::Matrix<double, 6, 1> corner[4];
-        if (p.shape == Shape::Q4) {
+        if (p.shape == Shape::Q4 || p.shape == Shape::Q8) {
             const double g = 1 / std::sqrt(3.0);
             const double gr[4] = {-g, g, g, -g}, gs[4] = {-g, -g, g, g};
             Eigen::Matrix<double, 6, 1> at[4];
@@ -337,14 +422,22 @@ class ShellElement : public Formulation {
                 for (int j = 0; j < 4; ++j)
                     corner[k] += n[j] * at[j];
             }
+        } else if (p.shape == Shape::T6) {
+            // The linear field through the three points of the rule, at the corners.
+            const Eigen::Matrix<double, 6, 1> v1 = valuesAt(1.0 / 6, 1.0 / 6),
+                                              v2 = valuesAt(2.0 / 3, 1.0 / 6),
+                                              v3 = valuesAt(1.0 / 6, 2.0 / 3);
+            const double cr[3] = {0, 1, 0}, cs[3] = {0, 0, 1};
+            for (int k = 0; k < 3; ++k)
+                corner[k] = v1 + (v2 - v1) * (2 * (cr[k] - 1.0 / 6)) + (v3 - v1) * (2 * (cs[k] - 1.0 / 6));
         } else {
             const Eigen::Matrix<double, 6, 1> v = valuesAt(1.0 / 3, 1.0 / 3);
             for (int k = 0; k < 3; ++k)
                 corner[k] = v;
         }
-        out.points = p.n;
+        out.points = p.corners;
         out.values = p.plate ? 3 : 6;
-        for (int k = 0; k < p.n; ++k) {
+        for (int k = 0; k < p.corners; ++k) {
             const Eigen::Matrix<double, 6, 1>& v = corner[k];
             if (p.plate) {
                 out.value[k][0] = v[3], out.value[k][1] = v[4], out.value[k][2] = v[5];

@@ -1,8 +1,8 @@
 // The 8-node brick BOD-8w with incompatible modes (Wilson's nine bubble
 // modes with Taylor's correction: passes the patch test, does not lock in
-// bending). Results at the corners in the element's local axes (x from node
-// 1 to node 2, y towards node 4): sx sy sz txy tyz txz, extrapolated from
-// the 2 x 2 x 2 Gauss points.
+// bending), and at order 2 the 20-node serendipity brick. Results at the corners in the element's local axes
+// (x from node 1 to node 2, y towards node 4): sx sy sz txy tyz txz, extrapolated from the 2 x 2 x 2 Gauss
+// points.
 
 #include "continuum.h"
 #include "element_table.h"
@@ -54,10 +54,6 @@ M3 JacobianAt(const SolidData& d, const Eigen::Matrix<double, 3, 8>& dn) {
 SolidData Solid(const ElementContext& c, int number) {
     const Model& m = c.model;
     const Element& e = m.Elem(number);
-    if (e.Order() != 1)
-        Refuse(CodeElementType, number,
-               "rząd aproksymacji " + std::to_string(e.Order()) + " bryły nie jest obliczany",
-               "the order " + std::to_string(e.Order()) + " of a solid is not computed");
     SolidData d;
     const int32_t* nodes = m.Nodes(e);
     for (int i = 0; i < 8; ++i)
@@ -154,22 +150,172 @@ Condensed Stiffness24(const SolidData& d) {
     return c;
 }
 
+// The 20-node serendipity brick (order 2). Its twelve mid-side nodes follow
+// the corners ring by ring, as the surface elements take theirs (each ring's
+// first node on the edge that ends at its first corner): 9-12 on the lower
+// face's edges 4-1, 1-2, 2-3, 3-4; 13-16 on the upper face's edges 8-5, 5-6,
+// 6-7, 7-8; 17-20 on the edges 1-5, 2-6, 3-7, 4-8. Integrated at 3 x 3 x 3
+// points; stresses extrapolated to the corners from the 2 x 2 x 2 points.
+constexpr int Edge20[12][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}, {7, 4}, {4, 5},
+                               {5, 6}, {6, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+struct Solid20 {
+    V3 x[20];
+    double E = 0, v = 0, rho = 0, alpha = 0;
+    M6 d;
+};
+
+// Shape functions and their derivatives by r, s, t.
+void Derivatives20(const double* p, double* n, Eigen::Matrix<double, 3, 20>& dn) {
+    for (int i = 0; i < 8; ++i) {
+        const double* c = Corner[i];
+        const double f[3] = {1 + c[0] * p[0], 1 + c[1] * p[1], 1 + c[2] * p[2]};
+        const double sum = c[0] * p[0] + c[1] * p[1] + c[2] * p[2];
+        n[i] = f[0] * f[1] * f[2] * (sum - 2) / 8;
+        for (int k = 0; k < 3; ++k) {
+            const double others = f[(k + 1) % 3] * f[(k + 2) % 3];
+            dn(k, i) = c[k] * others * (sum - 2 + f[k]) / 8;
+        }
+    }
+    for (int e = 0; e < 12; ++e) {
+        const double* a = Corner[Edge20[e][0]];
+        const double* b = Corner[Edge20[e][1]];
+        double c[3];
+        int along = 0;
+        for (int k = 0; k < 3; ++k) {
+            c[k] = (a[k] + b[k]) / 2;
+            if (c[k] == 0) along = k;
+        }
+        const int j = (along + 1) % 3, l = (along + 2) % 3;
+        const double q = 1 - p[along] * p[along], fj = 1 + c[j] * p[j], fl = 1 + c[l] * p[l];
+        n[8 + e] = q * fj * fl / 4;
+        dn(along, 8 + e) = -2 * p[along] * fj * fl / 4;
+        dn(j, 8 + e) = q * c[j] * fl / 4;
+        dn(l, 8 + e) = q * fj * c[l] / 4;
+    }
+}
+
+struct Point20 {
+    double n[20];
+    Eigen::Matrix<double, 6, 60> b;
+    double detJ = 0; // positive
+    double signedDetJ = 0;
+};
+
+Point20 At20(const Solid20& d, int number, double r, double s, double t) {
+    Point20 p;
+    Eigen::Matrix<double, 3, 20> dn;
+    const double at[3] = {r, s, t};
+    Derivatives20(at, p.n, dn);
+    M3 j = M3::Zero();
+    for (int i = 0; i < 20; ++i)
+        j += dn.col(i) * d.x[i].transpose();
+    p.signedDetJ = j.determinant();
+    p.detJ = std::fabs(p.signedDetJ);
+    if (!(p.detJ > 0)) // zero or not a number: no inverse
+        Refuse(CodeModelData, number, "bryła jest zdegenerowana (jakobian jest zerowy)",
+               "the solid is degenerate (its Jacobian is zero)");
+    const Eigen::Matrix<double, 3, 20> dx = j.inverse() * dn;
+    p.b.setZero();
+    for (int i = 0; i < 20; ++i) {
+        const double x = dx(0, i), y = dx(1, i), z = dx(2, i);
+        p.b(0, 3 * i) = x;
+        p.b(1, 3 * i + 1) = y;
+        p.b(2, 3 * i + 2) = z;
+        p.b(3, 3 * i) = y, p.b(3, 3 * i + 1) = x;
+        p.b(4, 3 * i + 1) = z, p.b(4, 3 * i + 2) = y;
+        p.b(5, 3 * i) = z, p.b(5, 3 * i + 2) = x;
+    }
+    return p;
+}
+
+template <class F> void Gauss27(F f) {
+    const double a = std::sqrt(0.6);
+    const double x[3] = {-a, 0, a}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                f(x[i], x[j], x[k], w[i] * w[j] * w[k]);
+}
+
+Solid20 Quadratic(const ElementContext& c, int number) {
+    const Model& m = c.model;
+    const int32_t* nodes = m.Nodes(m.Elem(number));
+    Solid20 d;
+    for (int i = 0; i < 20; ++i)
+        d.x[i] = Point(m, nodes[i]);
+    const Material& mat = IsotropicMaterial(c, number);
+    d.E = mat.E(), d.v = mat.Poisson(), d.rho = mat.MassDensity(), d.alpha = mat.Alpha();
+    d.d = Isotropic(d.E, d.v);
+    return d;
+}
+
+int OrderOf(const ElementContext& c, int number) {
+    const int order = c.model.Elem(number).Order();
+    if (order > 2)
+        Refuse(CodeElementType, number,
+               "rząd aproksymacji " + std::to_string(order) + " bryły nie jest obliczany",
+               "the order " + std::to_string(order) + " of a solid is not computed");
+    return order;
+}
+
 class SolidElement : public Formulation {
   public:
     void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
-        Solid(c, number);
+        const int n = OrderOf(c, number) == 2 ? 20 : 8;
+        if (n == 20) {
+            // The Jacobian keeps one sign over the element, or it is folded.
+            const Solid20 d = Quadratic(c, number);
+            int positive = 0, negative = 0;
+            Gauss27([&](double r, double s, double t, double) {
+                const double det = At20(d, number, r, s, t).signedDetJ;
+                positive += det > 0;
+                negative += det < 0;
+            });
+            if (positive != 27 && negative != 27)
+                Refuse(CodeModelData, number,
+                       "bryła jest zdegenerowana lub wywinięta (jakobian zmienia znak)",
+                       "the solid is degenerate or folded (its Jacobian changes sign)");
+        } else {
+            Solid(c, number);
+        }
         const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
         out.dofs = 3;
-        out.count = 8;
-        for (int i = 0; i < 8; ++i)
+        out.count = n;
+        for (int i = 0; i < n; ++i)
             out.node[i] = nodes[i];
     }
 
     void Stiffness(const ElementContext& c, int number, Mat& k) const override {
+        if (OrderOf(c, number) == 2) {
+            const Solid20 d = Quadratic(c, number);
+            k.setZero(60, 60);
+            Gauss27([&](double r, double s, double t, double w) {
+                const Point20 p = At20(d, number, r, s, t);
+                k.noalias() += p.b.transpose() * d.d * p.b * (p.detJ * w);
+            });
+            return;
+        }
         k = Stiffness24(Solid(c, number)).k;
     }
 
     void Mass(const ElementContext& c, int number, bool lumped, Mat& m) const override {
+        if (OrderOf(c, number) == 2) {
+            const Solid20 d = Quadratic(c, number);
+            Mat mn = Mat::Zero(20, 20);
+            Gauss27([&](double r, double s, double t, double w) {
+                const Point20 p = At20(d, number, r, s, t);
+                const Eigen::Map<const Eigen::VectorXd> n(p.n, 20);
+                mn.noalias() += d.rho * p.detJ * w * n * n.transpose();
+            });
+            if (lumped) LumpByDiagonal(mn);
+            m.setZero(60, 60);
+            for (int i = 0; i < 20; ++i)
+                for (int j = 0; j < 20; ++j)
+                    for (int q = 0; q < 3; ++q)
+                        m(3 * i + q, 3 * j + q) = mn(i, j);
+            return;
+        }
         const SolidData d = Solid(c, number);
         Mat mn = Mat::Zero(8, 8);
         Gauss([&](int, double r, double s, double t) {
@@ -187,6 +333,20 @@ class SolidElement : public Formulation {
 
     bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
         if (!lc.thermal) return false;
+        if (OrderOf(c, number) == 2) {
+            const Solid20 d = Quadratic(c, number);
+            const double temperature = MeanTemperature(c, number, 8, lc);
+            if (temperature == 0 || d.alpha == 0) return false;
+            V6 e0;
+            e0 << 1, 1, 1, 0, 0, 0;
+            const V6 s0 = d.d * (d.alpha * temperature * e0);
+            f.setZero(60);
+            Gauss27([&](double r, double s, double t, double w) {
+                const Point20 p = At20(d, number, r, s, t);
+                f.noalias() += p.b.transpose() * s0 * (p.detJ * w);
+            });
+            return true;
+        }
         const SolidData d = Solid(c, number);
         const double temperature = MeanTemperature(c, number, 8, lc);
         if (temperature == 0 || d.alpha == 0) return false;
@@ -203,18 +363,27 @@ class SolidElement : public Formulation {
 
     void Results(const ElementContext& c, int number, const LoadCase& lc, const Vec& u,
                  PointResults& out) const override {
-        const SolidData d = Solid(c, number);
-        const Condensed k = Stiffness24(d);
-        const Eigen::Matrix<double, 9, 1> a = k.recover * u;
         const double temperature = MeanTemperature(c, number, 8, lc);
         V6 e0;
         e0 << 1, 1, 1, 0, 0, 0;
-        e0 *= d.alpha * temperature;
         V6 at[8];
-        Gauss([&](int g, double r, double s, double t) {
-            const Point8 p = At(d, r, s, t);
-            at[g] = d.d * (p.b * u + p.bubble * a - e0);
-        });
+        if (OrderOf(c, number) == 2) {
+            const Solid20 d = Quadratic(c, number);
+            e0 *= d.alpha * temperature;
+            Gauss([&](int g, double r, double s, double t) {
+                const Point20 p = At20(d, number, r, s, t);
+                at[g] = d.d * (p.b * u - e0);
+            });
+        } else {
+            const SolidData d = Solid(c, number);
+            const Condensed k = Stiffness24(d);
+            const Eigen::Matrix<double, 9, 1> a = k.recover * u;
+            e0 *= d.alpha * temperature;
+            Gauss([&](int g, double r, double s, double t) {
+                const Point8 p = At(d, r, s, t);
+                at[g] = d.d * (p.b * u + p.bubble * a - e0);
+            });
+        }
         const M3 axes = LocalAxes(c, number, 4);
         out.points = 8;
         out.values = 6;
