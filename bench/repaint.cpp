@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -126,8 +127,17 @@ void MeshScene() {
                 }));
 }
 
-// A whole result picture at W x H through the bitmap canvas, values off.
-double ResultPictureMs(ModelStore& store, ViewState& view, ResultViewState& state, int runs) {
+// The processor time of this thread, in ms: on a machine shared with other
+// work it leaves out the time the picture waited for a processor.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A whole result picture at W x H through the bitmap canvas, values off;
+// the median wall time, and in cpuMs the median processor time.
+double ResultPictureMs(ModelStore& store, ViewState& view, ResultViewState& state, int runs, double& cpuMs) {
     OffscreenBitmap bitmap;
     bitmap.Resize(W, H, qRgb(255, 255, 255));
     DepthBuffer buffer;
@@ -135,14 +145,20 @@ double ResultPictureMs(ModelStore& store, ViewState& view, ResultViewState& stat
     ResultPictureBuffers buffers;
     SolidViewServices solid;
     const QFont font = LabelFontOf(store.Appearance.LabelFont());
-    return MedianMs(runs, [&] {
+    std::vector<double> cpu;
+    const double wall = MedianMs(runs, [&] {
+        const double c0 = ThreadCpuMs();
         bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
         RasterTarget raster{bitmap, buffer, view};
         QPainter p(&bitmap.Image());
         BitmapResultCanvas canvas(raster, p, font);
         PictureContext pc(store, view, state, canvas, buffers, solid);
         GrafikaWynikow(pc);
+        cpu.push_back(ThreadCpuMs() - c0);
     });
+    std::sort(cpu.begin(), cpu.end());
+    cpuMs = cpu[cpu.size() / 2];
+    return wall;
 }
 
 // An element colour map of sigma x on an n x n QU-SHELL mesh that fills the
@@ -195,7 +211,9 @@ void ResultMap() {
     state.Palettes.Element.Node = true;
     state.Palettes.Element.Map = true;
     state.Palettes.Element.Legend = true;
-    std::printf("result_map_1m_quads: %.2f ms\n", ResultPictureMs(store, view, state, 5));
+    double cpu = 0;
+    std::printf("result_map_1m_quads: %.2f ms\n", ResultPictureMs(store, view, state, 5, cpu));
+    std::printf("result_map_1m_quads_cpu: %.2f ms\n", cpu);
 }
 
 // Mz diagrams of 100,000 BEAM-3D bars in local axes.
@@ -250,7 +268,9 @@ void ResultDiagrams() {
     state.Palettes.Element.Map = false;
     state.Palettes.Element.Diag = true;
     state.Palettes.Element.Legend = true;
-    std::printf("result_diagrams_100k_bars: %.2f ms\n", ResultPictureMs(store, view, state, 5));
+    double cpu = 0;
+    std::printf("result_diagrams_100k_bars: %.2f ms\n", ResultPictureMs(store, view, state, 5, cpu));
+    std::printf("result_diagrams_100k_bars_cpu: %.2f ms\n", cpu);
 }
 
 } // namespace

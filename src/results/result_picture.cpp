@@ -79,19 +79,10 @@ void CountObjectElements(ModelStore& s) {
     }
 }
 
-// Each node projected at most once per scheme; 2 marks a node that cannot
-// be drawn.
-struct NodePixels {
-    std::vector<QPoint> Pixel;
-    std::vector<uint8_t> State;
-    void Reset(int nn) {
-        Pixel.assign(size_t(nn) + 1, QPoint());
-        State.assign(size_t(nn) + 1, 0);
-    }
-};
-
 // Sets the points of element F; false when one of them cannot be drawn.
-bool PlaceElement(PictureContext& pc, NodePixels& pixels, ElementFigure& e) {
+// Each node is read and projected once per scheme; an element's own
+// displacements place its points apart from the nodes.
+bool PlaceElement(PictureContext& pc, NodePlaces& places, ElementFigure& e, bool depths) {
     ModelStore& s = pc.Store;
     const MeshRecord& r = s.Mesh(e.F);
     const float scale = s.Counters.DeformationScale;
@@ -108,33 +99,41 @@ bool PlaceElement(PictureContext& pc, NodePixels& pixels, ElementFigure& e) {
             ok = false;
             continue;
         }
-        const MeshRecord& node = s.Mesh(n);
-        TPoint3D d;
+        uint8_t& st = places.State[size_t(n)];
+        NodePlaces::Place& place = places.Nodes[size_t(n)];
+        if ((st & 3) == 0) {
+            const MeshRecord& node = s.Mesh(n);
+            const auto& u = node.ShownResults;
+            const size_t at = rotations ? 3 : 0;
+            const TPoint3D d{u[at], u[at + 1], u[at + 2]};
+            place.Undeformed = node.Coordinates;
+            place.Rotation = {u[3], u[4], u[5]};
+            place.Deformed = node.Coordinates + d * double(scale);
+            st |= pc.View.XYZ(place.Deformed, place.Pixel) ? 1 : 2;
+        }
+        if (depths && !(st & 16)) {
+            place.Depth = pc.View.EyeDistance(place.Undeformed);
+            st |= 16;
+        }
+        e.Undeformed[size_t(k)] = place.Undeformed;
+        e.Rotations[size_t(k)] = place.Rotation;
+        e.Depths[size_t(k)] = place.Depth;
         if (own) {
             const auto& pd = r.PointDisplacements();
             const size_t at = size_t(6 * (k - 1) + (rotations ? 3 : 0));
-            d = {pd[at], pd[at + 1], pd[at + 2]};
-        } else {
-            const auto& u = node.ShownResults;
-            const size_t at = rotations ? 3 : 0;
-            d = {u[at], u[at + 1], u[at + 2]};
-        }
-        e.Undeformed[size_t(k)] = node.Coordinates;
-        e.Rotations[size_t(k)] = {node.ShownResults[3], node.ShownResults[4], node.ShownResults[5]};
-        e.Deformed[size_t(k)] = node.Coordinates + d * double(scale);
-        if (own) {
+            const TPoint3D d{pd[at], pd[at + 1], pd[at + 2]};
+            e.Deformed[size_t(k)] = place.Undeformed + d * double(scale);
             if (!pc.View.XYZ(e.Deformed[size_t(k)], e.Screen[size_t(k)])) ok = false;
             continue;
         }
-        uint8_t& st = pixels.State[size_t(n)];
-        if (st == 0) st = pc.View.XYZ(e.Deformed[size_t(k)], pixels.Pixel[size_t(n)]) ? 1 : 2;
-        if (st == 2) ok = false;
-        e.Screen[size_t(k)] = pixels.Pixel[size_t(n)];
+        if ((st & 3) == 2) ok = false;
+        e.Deformed[size_t(k)] = place.Deformed;
+        e.Screen[size_t(k)] = place.Pixel;
     }
     return ok;
 }
 
-void DrawElements(PictureContext& pc, NodePixels& pixels) {
+void DrawElements(PictureContext& pc, NodePlaces& places) {
     ModelStore& s = pc.Store;
     const int NE = s.Counters.NE;
     const int c = s.Counters.ElementComponent;
@@ -162,7 +161,9 @@ void DrawElements(PictureContext& pc, NodePixels& pixels) {
         e.Family = row.Family;
         e.Corners = std::min(row.Corners, MaxElementPoints);
         e.Count = ElementNodeCount(r.Type, std::max<int>(r.Order, 1));
-        e.Values.fill(0.0f);
+        // Only the element's own points are read: the value array is cleared
+        // for them alone, not all of its 80 entries for every element.
+        std::fill_n(e.Values.begin(), MaxElementPoints + 1, 0.0f);
         e.Nodes.fill(0);
         e.Override.reset();
         e.Shade = solid ? int(num::Round((double(far) - r.EyeDistance) / span * 200)) + 24 : 0;
@@ -170,7 +171,7 @@ void DrawElements(PictureContext& pc, NodePixels& pixels) {
         e.ComponentInSet = c >= 1 && c <= 18 && (global ? HasGlobalComponent(r.Type, c) : HasLocalComponent(r.Type, c));
         // An element whose points cannot be projected is left out whole:
         // nothing of it reaches a pixel.
-        if (!PlaceElement(pc, pixels, e)) continue;
+        if (!PlaceElement(pc, places, e, e.Family == 3)) continue;
         switch (e.Family) {
         case 2:
             DrawBarElement(pc, e);
@@ -208,7 +209,7 @@ void GrafikaWynikow(PictureContext& pc) {
     const bool averaging = !pc.State.NodeMode && ep.Node && ep.Ave && c >= 1 && c <= 18;
     if (pc.Switches.SolidView && pc.Switches.ViewCen && s.Settings.ModelView) CountObjectElements(s);
 
-    NodePixels pixels;
+    NodePlaces& places = pc.Buffers.Places;
     bool loadedOther = false;
     for (int k = 1; k <= passes; ++k) {
         const int scheme = pc.MultiScheme ? k : pc.State.Scheme;
@@ -221,8 +222,8 @@ void GrafikaWynikow(PictureContext& pc) {
         pc.Scheme = pc.MultiScheme ? chooser.Rows[size_t(k - 1)].Scheme : scheme;
         // The averages belong to the scheme being drawn.
         if (averaging) AverageElementComponent(s, pc.Buffers.Averages, c);
-        pixels.Reset(s.Counters.NN);
-        DrawElements(pc, pixels);
+        places.Reset(s.Counters.NN);
+        DrawElements(pc, places);
     }
     // A multi-scheme picture leaves the shown scheme loaded again, so that
     // the read-outs, values and charts that follow name the spin edit's.

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/point3d.h"
 #include "results/result_points.h"
@@ -59,10 +60,29 @@ struct PictureHooks {
     std::function<bool(int scheme)> LoadScheme;
 };
 
+// Each node placed once per scheme: its deformed position, screen point and
+// eye distance, read again by every element at the node. Kept between
+// pictures only so that its storage is not made afresh each time.
+struct NodePlaces {
+    struct Place {
+        TPoint3D Deformed, Undeformed, Rotation;
+        QPoint Pixel;
+        float Depth = 0;
+    };
+    std::vector<Place> Nodes;
+    // 0 not placed yet, 1 placed, 2 cannot be drawn; bit 4: depth found.
+    std::vector<uint8_t> State;
+    void Reset(int nn) {
+        Nodes.resize(size_t(nn) + 1);
+        State.assign(size_t(nn) + 1, 0);
+    }
+};
+
 // What the picture keeps between pictures.
 struct ResultPictureBuffers {
     ResultPointCache Cache;
     NodeAverageBuffers Averages;
+    NodePlaces Places;
 };
 
 struct PictureContext {
@@ -104,6 +124,8 @@ struct ElementFigure {
     std::array<TPoint3D, MaxElementPoints + 1> Undeformed{};
     std::array<TPoint3D, MaxElementPoints + 1> Rotations{};
     std::array<QPoint, MaxElementPoints + 1> Screen{};
+    // The eye distances of the undeformed corners (the depth of a map face).
+    std::array<float, MaxElementPoints + 1> Depths{};
     bool GlobalSet = false;      // the component set is the global one ("Coor" down)
     bool ComponentInSet = false; // the element component is in the set
     int Shade = 0;               // the depth shade p of the solid view

@@ -23,6 +23,7 @@ struct FacePoints {
     std::array<TPoint2D, MaxElementPoints> Screen{};
     std::array<TPoint3D, MaxElementPoints> Model{};
     std::array<float, MaxElementPoints> Values{};
+    std::array<float, MaxElementPoints> Depths{};
     int Count = 0;
 };
 
@@ -33,6 +34,7 @@ FacePoints Face(const ElementFigure& e) {
         f.Screen[size_t(k - 1)] = {double(e.Screen[size_t(k)].x()), double(e.Screen[size_t(k)].y())};
         f.Model[size_t(k - 1)] = e.Undeformed[size_t(k)];
         f.Values[size_t(k - 1)] = e.Values[size_t(k)];
+        f.Depths[size_t(k - 1)] = e.Depths[size_t(k)];
     }
     return f;
 }
@@ -41,7 +43,7 @@ void ColourFace(PictureContext& pc, const ElementFigure& e, int mode, double vma
     const FacePoints f = Face(e);
     pc.Canvas.ValueFace(f.Count, std::span(f.Screen).first(size_t(f.Count)),
                         std::span(f.Model).first(size_t(f.Count)), 10 * e.F, mode, vmax, vmin,
-                        std::span(f.Values).first(size_t(f.Count)));
+                        std::span(f.Values).first(size_t(f.Count)), std::span(f.Depths).first(size_t(f.Count)));
 }
 
 std::span<const QPoint> Corners(const ElementFigure& e, int n) {

@@ -128,13 +128,6 @@ void DepthBuffer::StressBufClear(int bitmapWidth, int bitmapHeight) {
     }
 }
 
-int ValueLevel(double v, double vmin, double vmax) {
-    if (vmax == vmin) return 1;
-    const double l = std::fabs(std::nearbyint((v - vmin) / ((vmax - vmin) / MaxLevel)));
-    if (std::isnan(l)) return 0;
-    return l > MaxLevel ? MaxLevel : int(l);
-}
-
 const QRgb ResultColours16[16] = {
     qRgb(255, 0, 255),   qRgb(0, 255, 0),     qRgb(255, 0, 0),     qRgb(0, 255, 255),
     qRgb(255, 255, 0),   qRgb(153, 0, 204),   qRgb(255, 102, 0),   qRgb(255, 153, 204),
@@ -155,31 +148,5 @@ const QRgb ResultColours64[64] = {
     qRgb(237, 132, 175), qRgb(239, 144, 182), qRgb(241, 154, 190), qRgb(222, 222, 221), qRgb(224, 204, 195),
     qRgb(224, 183, 168), qRgb(222, 164, 145), qRgb(223, 147, 127), qRgb(222, 132, 110), qRgb(222, 116, 93),
     qRgb(221, 101, 77),  qRgb(221, 84, 61),   qRgb(219, 64, 46),   qRgb(218, 37, 29)};
-
-std::optional<QRgb> LevelColour(int level, int mode) {
-    if (level < 0) level = 0;
-    const int a = std::abs(mode);
-    // Mode 0 has no colour count to divide by: it takes the lowest index.
-    const int i = a == 0 ? 0 : level / (MaxLevel / a + 1);
-    switch (mode) {
-    case 16:
-        return ResultColours16[std::min(i, 15)];
-    case 64:
-        return ResultColours64[std::min(i, 63)];
-    case 256:
-        return qRgb(i & 0xFF, 0, i & 0xFF);
-    case -16: {
-        const int g = std::min(16 * i + 15, 255);
-        return qRgb(g, g, g);
-    }
-    case -64: {
-        const int g = std::min(4 * i + 3, 255);
-        return qRgb(g, g, g);
-    }
-    default:
-        if (mode <= 0) return qRgb(i & 0xFF, i & 0xFF, i & 0xFF);
-        return std::nullopt;
-    }
-}
 
 } // namespace kelta

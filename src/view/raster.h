@@ -14,6 +14,8 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRgb>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -97,18 +99,56 @@ class DepthBuffer {
 
 constexpr int MaxLevel = 32000;
 
+// The 16- and 64-entry colour tables of the colour maps.
+extern const QRgb ResultColours16[16];
+extern const QRgb ResultColours64[64];
+
+// Rounds to the nearest whole number, halves to even, as std::nearbyint does
+// in the default rounding mode but without the library call: adding and
+// taking away 2^52 leaves a smaller magnitude rounded to a whole number.
+inline double RoundHalfEven(double v) {
+    constexpr double Big = 4503599627370496.0; // 2^52
+    if (!(std::fabs(v) < Big)) return v;       // whole already, or not a number
+    return v >= 0 ? (v + Big) - Big : -((-v + Big) - Big);
+}
+
 // Level of the value v in the range vmin..vmax: |Round((v - vmin) / ((vmax -
 // vmin) / 32000))| capped at 32000; a range of zero width gives 1.
-int ValueLevel(double v, double vmin, double vmax);
+inline int ValueLevel(double v, double vmin, double vmax) {
+    if (vmax == vmin) return 1;
+    const double l = std::fabs(RoundHalfEven((v - vmin) / ((vmax - vmin) / MaxLevel)));
+    if (std::isnan(l)) return 0;
+    return l > MaxLevel ? MaxLevel : int(l);
+}
 
 // Colour of a level for the colour-map mode (16, 64 or 256 colours; -16, -64
 // or -256 grey levels). Any other positive mode sets no colour. Mode 0 gives
 // the colour of the lowest index instead of dividing by zero.
-std::optional<QRgb> LevelColour(int level, int mode);
-
-// The 16- and 64-entry colour tables of the colour maps.
-extern const QRgb ResultColours16[16];
-extern const QRgb ResultColours64[64];
+inline std::optional<QRgb> LevelColour(int level, int mode) {
+    if (level < 0) level = 0;
+    const int a = mode < 0 ? -mode : mode;
+    // Mode 0 has no colour count to divide by: it takes the lowest index.
+    const int i = a == 0 ? 0 : level / (MaxLevel / a + 1);
+    switch (mode) {
+    case 16:
+        return ResultColours16[std::min(i, 15)];
+    case 64:
+        return ResultColours64[std::min(i, 63)];
+    case 256:
+        return qRgb(i & 0xFF, 0, i & 0xFF);
+    case -16: {
+        const int g = std::min(16 * i + 15, 255);
+        return qRgb(g, g, g);
+    }
+    case -64: {
+        const int g = std::min(4 * i + 3, 255);
+        return qRgb(g, g, g);
+    }
+    default:
+        if (mode <= 0) return qRgb(i & 0xFF, i & 0xFF, i & 0xFF);
+        return std::nullopt;
+    }
+}
 
 // ---- raster primitives -----------------------------------------------------
 
@@ -136,10 +176,12 @@ void DrawPixelTestedLine(RasterTarget& t, QPointF a, QPointF b, QRgb colour, flo
 // first visible part when its Pb end is hidden and the arrow flag is set.
 void DrawSegment3D(RasterTarget& t, const TPoint3D& pa, const TPoint3D& pb, QRgb colour, bool arrow);
 // One face of mesh element elementTimes10 / 10, coloured from its corner
-// values. Screen and model corners and values are given for each corner.
+// values. Screen and model corners and values are given for each corner;
+// depths, when given for each corner, are the corners' eye distances
+// (ViewState::EyeDistance of the model corners) found once by the caller.
 void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> screen,
                           std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin,
-                          double vmax, std::span<const float> values);
+                          double vmax, std::span<const float> values, std::span<const float> depths = {});
 // A quadrilateral of the solid view shaded by its eye distance.
 void DrawShadedQuad(RasterTarget& t, int element, std::span<const TPoint3D> corners, int shade, bool forward);
 // A depth-tested patch of one colour (support symbols).

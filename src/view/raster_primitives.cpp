@@ -25,7 +25,7 @@ constexpr double MaxSamples = 1 << 22;
 // is not a number or far beyond any bitmap.
 inline bool PixelOf(double v, int& p) {
     if (!(std::fabs(v) < 1e9)) return false;
-    p = int(std::nearbyint(v));
+    p = int(RoundHalfEven(v));
     return true;
 }
 
@@ -34,8 +34,31 @@ inline int RoundCount(double v) {
     return int(std::nearbyint(std::min(v, MaxSamples)));
 }
 
+// std::hypot of small whole-pixel differences, the sides of the small faces
+// of a fine map, from a table of its own values: the same lengths without
+// the library call.
+constexpr int HypotTableSize = 64;
+const double* HypotTable() {
+    static const std::vector<double> table = [] {
+        std::vector<double> t(size_t(HypotTableSize * HypotTableSize));
+        for (int i = 0; i < HypotTableSize; ++i)
+            for (int j = 0; j < HypotTableSize; ++j)
+                t[size_t(i * HypotTableSize + j)] = std::hypot(double(i), double(j));
+        return t;
+    }();
+    return table.data();
+}
+
 inline double Dist(double ax, double ay, double bx, double by) {
-    return std::hypot(bx - ax, by - ay);
+    const double dx = bx - ax, dy = by - ay;
+    if (std::fabs(dx) < HypotTableSize && std::fabs(dy) < HypotTableSize) {
+        const int ix = int(dx), iy = int(dy);
+        if (ix == dx && iy == dy) {
+            static const double* table = HypotTable();
+            return table[std::abs(ix) * HypotTableSize + std::abs(iy)];
+        }
+    }
+    return std::hypot(dx, dy);
 }
 
 // Sample k of n along -1..1: m = k.(2/n) - 1.
@@ -177,123 +200,165 @@ void DrawSegment3D(RasterTarget& t, const TPoint3D& pa, const TPoint3D& pb, QRgb
     }
 }
 
-void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> screen,
-                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin,
-                          double vmax, std::span<const float> values) {
-    if (std::fabs(vmin) + std::fabs(vmax) < 1e-20) return;
-    const ModelStore& store = t.View.Store();
-    const int element = elementTimes10 / 10;
-    if (!store.HasMeshRecord(element)) return;
-    const MeshRecord& rec = store.Mesh(element);
-    const bool triangle = IsTriangleType(rec.Type);
-    const int corners = triangle ? 3 : 4;
-    if (count < corners || int(screen.size()) < corners || int(model.size()) < corners ||
-        int(values.size()) < corners)
-        return;
-    if (triangle && rec.Order != 1 && rec.Order != 2) return;
-    DepthBuffer& buf = t.Buffer;
-    bool inside = true;
-    for (int i = 0; i < corners; ++i)
-        inside = inside && screen[i].X >= 1 && screen[i].X <= buf.Width() && screen[i].Y >= 1 &&
-                 screen[i].Y <= buf.Height();
-    // A second-order triangle's weights are not convex: its picture cannot be
-    // bounded by its corners, so one running off the buffer is not drawn.
-    if (!inside && triangle && rec.Order == 2) return;
-    double depth[4];
-    for (int i = 0; i < corners; ++i)
-        depth[i] = t.View.EyeDistance(model[i]);
-    const double v = 1 + 0.1 * t.MapQuality;
-    auto len = [&](int i, int j) { return Dist(screen[i].X, screen[i].Y, screen[j].X, screen[j].Y); };
+namespace {
 
-    // The weights of the corners at the parameters (a, b) in -1..1; false
-    // where a first-order triangle has no point.
-    auto weights = [&](double a, double b, double* w) {
-        if (!triangle) {
-            w[0] = (1 - a) * (1 - b) / 4;
-            w[1] = (1 + a) * (1 - b) / 4;
-            w[2] = (1 + a) * (1 + b) / 4;
-            w[3] = (1 - a) * (1 + b) / 4;
-        } else if (rec.Order == 1) {
-            w[0] = -(a + b) / 2;
-            w[1] = (1 + a) / 2;
-            w[2] = (1 + b) / 2;
-            if (w[0] < 0) return false;
-        } else {
-            w[0] = (a + b) * (a + b + 1) / 2;
-            w[1] = a * (a + 1) / 2;
-            w[2] = b * (b + 1) / 2;
-        }
-        return true;
-    };
-    auto at = [&](double a, double b) {
-        double w[4];
-        weights(a, b, w);
-        if (triangle && rec.Order == 1) {
-            // The linear map holds beyond the triangle too.
-            w[0] = -(a + b) / 2;
-            w[1] = (1 + a) / 2;
-            w[2] = (1 + b) / 2;
-        }
-        QPointF p(0, 0);
-        for (int i = 0; i < corners; ++i)
-            p += QPointF(w[i] * screen[i].X, w[i] * screen[i].Y);
-        return p;
-    };
+enum class FaceKind { Quad, Triangle1, Triangle2 };
 
-    int lastX = -1, lastY = -1;
-    auto sample = [&](double a, double b, bool border) {
+// The weights of the corners at the parameters (a, b) in -1..1; false where a
+// first-order triangle has no point.
+template <FaceKind K> inline bool FaceWeights(double a, double b, double* w) {
+    if constexpr (K == FaceKind::Quad) {
+        w[0] = (1 - a) * (1 - b) / 4;
+        w[1] = (1 + a) * (1 - b) / 4;
+        w[2] = (1 + a) * (1 + b) / 4;
+        w[3] = (1 - a) * (1 + b) / 4;
+    } else if constexpr (K == FaceKind::Triangle1) {
+        w[0] = -(a + b) / 2;
+        w[1] = (1 + a) / 2;
+        w[2] = (1 + b) / 2;
+        if (w[0] < 0) return false;
+    } else {
+        w[0] = (a + b) * (a + b + 1) / 2;
+        w[1] = a * (a + 1) / 2;
+        w[2] = b * (b + 1) / 2;
+    }
+    return true;
+}
+
+// One face's samples: each is placed, depth-tested and written straight into
+// the buffer and the bitmap's rows. The arithmetic is the sampling rule's,
+// step for step, so the pixels and levels are those of the rule.
+template <FaceKind K> struct FaceSampler {
+    static constexpr int N = K == FaceKind::Quad ? 4 : 3;
+    double X[4], Y[4], D[4], V[4];
+    DepthBuffer& Buf;
+    // The buffer's entries, row by row (Width + 1 a row), and the bitmap's.
+    int16_t* Levels;
+    float* Depths;
+    qsizetype BufStride;
+    QRgb* Bits;
+    qsizetype Stride;
+    int BitmapW, BitmapH;
+    double Vmin, Vmax;
+    int Mode;
+    bool Borders;
+    QRgb MeshColour;
+    int LastX = -1, LastY = -1;
+
+    inline void Put(int x, int y, QRgb c) const {
+        if (x < BitmapW && y < BitmapH) Bits[qsizetype(y) * Stride + x] = c;
+    }
+    inline void operator()(double a, double b, bool border) {
         double w[4];
-        if (!weights(a, b, w)) return;
-        double sx = 0, sy = 0, d = 0, val = 0;
-        for (int i = 0; i < corners; ++i) {
-            sx += w[i] * screen[i].X;
-            sy += w[i] * screen[i].Y;
-            d += w[i] * depth[i];
-            val += w[i] * values[i];
+        if (!FaceWeights<K>(a, b, w)) return;
+        // The place first: most samples of a small face fall on a pixel
+        // just painted or already nearer, and need no depth or value.
+        double sx = 0, sy = 0;
+        for (int i = 0; i < N; ++i) {
+            sx += w[i] * X[i];
+            sy += w[i] * Y[i];
         }
         int x, y;
-        if (!PixelOf(sx, x) || !PixelOf(sy, y) || !buf.Inside(x, y)) return;
-        if (x == lastX && y == lastY) return;
+        if (!PixelOf(sx, x) || !PixelOf(sy, y) || !Buf.Inside(x, y)) return;
+        if (x == LastX && y == LastY) return;
+        double d = 0;
+        for (int i = 0; i < N; ++i)
+            d += w[i] * D[i];
         const float df = float(d);
-        if (buf.Level(x, y) != DepthBuffer::NoLevel && !(buf.Depth(x, y) > df)) return;
-        lastX = x;
-        lastY = y;
-        buf.Depth(x, y) = df;
-        const int level = ValueLevel(val, vmin, vmax);
-        buf.Level(x, y) = int16_t(level);
-        if (auto c = LevelColour(level, mode)) t.Bitmap.SetPixel(x, y, *c);
-        if (t.MeshOnMaps && border) t.Bitmap.SetPixel(x, y, t.MeshColour);
-    };
-    // Samples the part a0..a1, b0..b1 of the parameter square in n1 x n2
-    // steps; the border is where a or b reaches -1 or 1.
-    auto sampleRange = [&](double a0, double a1, double b0, double b1, int n1, int n2) {
-        for (int kb = 0; kb <= n2; ++kb) {
-            // The whole square takes the parameters of the common sampling rule.
-            const double b = b0 == -1 && b1 == 1 ? Param(kb, n2) : kb == n2 ? b1 : b0 + (b1 - b0) * kb / n2;
-            for (int ka = 0; ka <= n1; ++ka) {
-                const double a = a0 == -1 && a1 == 1 ? Param(ka, n1)
-                                 : ka == n1          ? a1
-                                                     : a0 + (a1 - a0) * ka / n1;
-                const bool border = (ka == 0 && a0 == -1) || (ka == n1 && a1 == 1) || (kb == 0 && b0 == -1) ||
-                                    (kb == n2 && b1 == 1);
-                sample(a, b, border);
-            }
+        const qsizetype at = qsizetype(y) * BufStride + x;
+        int16_t& level = Levels[at];
+        float& depth = Depths[at];
+        if (level != DepthBuffer::NoLevel && !(depth > df)) return;
+        LastX = x;
+        LastY = y;
+        depth = df;
+        double val = 0;
+        for (int i = 0; i < N; ++i)
+            val += w[i] * V[i];
+        const int l = ValueLevel(val, Vmin, Vmax);
+        level = int16_t(l);
+        if (auto c = LevelColour(l, Mode)) Put(x, y, *c);
+        if (Borders && border) Put(x, y, MeshColour);
+    }
+};
+
+// Samples the part a0..a1, b0..b1 of the parameter square in n1 x n2 steps;
+// the border is where a or b reaches -1 or 1.
+template <typename S> void SampleRange(S& sample, double a0, double a1, double b0, double b1, int n1, int n2) {
+    const bool wholeA = a0 == -1 && a1 == 1, wholeB = b0 == -1 && b1 == 1;
+    for (int kb = 0; kb <= n2; ++kb) {
+        // The whole square takes the parameters of the common sampling rule.
+        const double b = wholeB ? Param(kb, n2) : kb == n2 ? b1 : b0 + (b1 - b0) * kb / n2;
+        const bool borderB = (kb == 0 && b0 == -1) || (kb == n2 && b1 == 1);
+        for (int ka = 0; ka <= n1; ++ka) {
+            const double a = wholeA ? Param(ka, n1) : ka == n1 ? a1 : a0 + (a1 - a0) * ka / n1;
+            const bool border = borderB || (ka == 0 && a0 == -1) || (ka == n1 && a1 == 1);
+            sample(a, b, border);
         }
-    };
+    }
+}
+
+template <FaceKind K>
+void FillFace(RasterTarget& t, std::span<const TPoint2D> screen, const double* depth, std::span<const float> values,
+              int mode, double vmin, double vmax, bool inside) {
+    using Sampler = FaceSampler<K>;
+    constexpr int corners = Sampler::N;
+    DepthBuffer& buf = t.Buffer;
+    QImage& image = t.Bitmap.Image();
+    Sampler sample{{},
+                   {},
+                   {},
+                   {},
+                   buf,
+                   &buf.Level(0, 0),
+                   &buf.Depth(0, 0),
+                   qsizetype(buf.Width()) + 1,
+                   reinterpret_cast<QRgb*>(image.bits()),
+                   image.bytesPerLine() / 4,
+                   image.width(),
+                   image.height(),
+                   vmin,
+                   vmax,
+                   mode,
+                   t.MeshOnMaps,
+                   t.MeshColour};
+    for (int i = 0; i < corners; ++i) {
+        sample.X[i] = screen[size_t(i)].X;
+        sample.Y[i] = screen[size_t(i)].Y;
+        sample.D[i] = depth[i];
+        sample.V[i] = values[size_t(i)];
+    }
+    const double v = 1 + 0.1 * t.MapQuality;
+    auto len = [&](int i, int j) { return Dist(screen[size_t(i)].X, screen[size_t(i)].Y, screen[size_t(j)].X, screen[size_t(j)].Y); };
 
     if (inside) {
         int n1, n2;
-        if (triangle) {
+        if constexpr (K != FaceKind::Quad) {
             n1 = RoundCount(v * len(0, 1)) + 1;
             n2 = RoundCount(v * len(0, 2)) + 1;
         } else {
             n1 = RoundCount(v * std::max(len(0, 1), len(2, 3))) + 1;
             n2 = RoundCount(v * std::max(len(3, 0), len(1, 2))) + 1;
         }
-        sampleRange(-1, 1, -1, 1, n1, n2);
+        SampleRange(sample, -1, 1, -1, 1, n1, n2);
         return;
     }
 
+    // The screen point at the parameters (a, b); a first-order triangle's
+    // linear map holds beyond the triangle too.
+    auto at = [&](double a, double b) {
+        double w[4];
+        FaceWeights<K>(a, b, w);
+        if constexpr (K == FaceKind::Triangle1) {
+            w[0] = -(a + b) / 2;
+            w[1] = (1 + a) / 2;
+            w[2] = (1 + b) / 2;
+        }
+        QPointF p(0, 0);
+        for (int i = 0; i < corners; ++i)
+            p += QPointF(w[i] * screen[size_t(i)].X, w[i] * screen[size_t(i)].Y);
+        return p;
+    };
     // A face running off the buffer: its parameter square is split until the
     // parts are small on the screen, and only the parts whose corners' box
     // meets the buffer are sampled (the picture of a part lies within its
@@ -302,7 +367,7 @@ void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> 
     const double W = buf.Width(), H = buf.Height();
     constexpr double SmallPart = 256;
     auto visit = [&](auto&& self, double a0, double a1, double b0, double b1, int level) -> void {
-        if (triangle && a0 + b0 > 0) return; // wholly beyond the triangle's diagonal
+        if (K != FaceKind::Quad && a0 + b0 > 0) return; // wholly beyond the triangle's diagonal
         const QPointF c[4] = {at(a0, b0), at(a1, b0), at(a1, b1), at(a0, b1)};
         double minX = c[0].x(), maxX = minX, minY = c[0].y(), maxY = minY;
         for (const QPointF& p : c) {
@@ -322,9 +387,47 @@ void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> 
             self(self, am, a1, bm, b1, level + 1);
             return;
         }
-        sampleRange(a0, a1, b0, b1, RoundCount(v * side1) + 1, RoundCount(v * side2) + 1);
+        SampleRange(sample, a0, a1, b0, b1, RoundCount(v * side1) + 1, RoundCount(v * side2) + 1);
     };
     visit(visit, -1, 1, -1, 1, 0);
+}
+
+} // namespace
+
+void FillPolygonWithDepth(RasterTarget& t, int count, std::span<const TPoint2D> screen,
+                          std::span<const TPoint3D> model, int elementTimes10, int mode, double vmin,
+                          double vmax, std::span<const float> values, std::span<const float> depths) {
+    if (std::fabs(vmin) + std::fabs(vmax) < 1e-20) return;
+    const ModelStore& store = t.View.Store();
+    const int element = elementTimes10 / 10;
+    if (!store.HasMeshRecord(element)) return;
+    const MeshRecord& rec = store.Mesh(element);
+    const bool triangle = IsTriangleType(rec.Type);
+    const int corners = triangle ? 3 : 4;
+    if (count < corners || int(screen.size()) < corners || int(model.size()) < corners ||
+        int(values.size()) < corners)
+        return;
+    if (triangle && rec.Order != 1 && rec.Order != 2) return;
+    DepthBuffer& buf = t.Buffer;
+    if (!buf.Allocated()) return; // no entry to draw into
+    bool inside = true;
+    for (int i = 0; i < corners; ++i)
+        inside = inside && screen[i].X >= 1 && screen[i].X <= buf.Width() && screen[i].Y >= 1 &&
+                 screen[i].Y <= buf.Height();
+    // A second-order triangle's weights are not convex: its picture cannot be
+    // bounded by its corners, so one running off the buffer is not drawn.
+    if (!inside && triangle && rec.Order == 2) return;
+    // The corners' eye distances, as the caller found them or found here.
+    double depth[4];
+    const bool given = int(depths.size()) >= corners;
+    for (int i = 0; i < corners; ++i)
+        depth[i] = given ? depths[size_t(i)] : t.View.EyeDistance(model[i]);
+    if (!triangle)
+        FillFace<FaceKind::Quad>(t, screen, depth, values, mode, vmin, vmax, inside);
+    else if (rec.Order == 1)
+        FillFace<FaceKind::Triangle1>(t, screen, depth, values, mode, vmin, vmax, inside);
+    else
+        FillFace<FaceKind::Triangle2>(t, screen, depth, values, mode, vmin, vmax, inside);
 }
 
 namespace {

@@ -84,7 +84,8 @@ class RecordingCanvas : public ResultCanvas {
         c.Min = vmin;
     }
     void ValueFace(int count, std::span<const TPoint2D> screen, std::span<const TPoint3D> model, int elementTimes10,
-                   int mode, double vmax, double vmin, std::span<const float> values) override {
+                   int mode, double vmax, double vmin, std::span<const float> values,
+                   std::span<const float> = {}) override {
         CanvasCall& c = Add(CanvasCall::ValueFace);
         for (int k = 0; k < count && k < int(screen.size()); ++k) c.RealPoints.push_back({screen[k].X, screen[k].Y});
         for (int k = 0; k < count && k < int(model.size()); ++k) c.Model.push_back(model[k]);

@@ -148,8 +148,8 @@ void BitmapResultCanvas::ValueLine(QPointF a, QPointF b, double vA, double vB, i
 
 void BitmapResultCanvas::ValueFace(int count, std::span<const TPoint2D> screen, std::span<const TPoint3D> model,
                                    int elementTimes10, int mode, double vmax, double vmin,
-                                   std::span<const float> values) {
-    FillPolygonWithDepth(raster_, count, screen, model, elementTimes10, mode, vmin, vmax, values);
+                                   std::span<const float> values, std::span<const float> depths) {
+    FillPolygonWithDepth(raster_, count, screen, model, elementTimes10, mode, vmin, vmax, values, depths);
 }
 
 void BitmapResultCanvas::ShadedQuad(int element, std::span<const TPoint3D> corners, int shade, bool forward) {

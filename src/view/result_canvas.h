@@ -63,9 +63,10 @@ class ResultCanvas {
     // The value primitives of the depth buffer (maximum before minimum, as
     // the primitives take it).
     virtual void ValueLine(QPointF a, QPointF b, double vA, double vB, int mode, double vmax, double vmin) = 0;
+    // depths: the corners' eye distances when the caller has them, else empty.
     virtual void ValueFace(int count, std::span<const TPoint2D> screen, std::span<const TPoint3D> model,
-                           int elementTimes10, int mode, double vmax, double vmin,
-                           std::span<const float> values) = 0;
+                           int elementTimes10, int mode, double vmax, double vmin, std::span<const float> values,
+                           std::span<const float> depths = {}) = 0;
     virtual void ShadedQuad(int element, std::span<const TPoint3D> corners, int shade, bool forward) = 0;
     // An arrow glyph from point 1 to point 2 of the list (1-based).
     virtual void ArrowGlyph(TPoint3R& pts, int kind, float size) = 0;
@@ -95,7 +96,8 @@ class BitmapResultCanvas : public ResultCanvas {
     QSize TextSize(const QString& s, TextFont font) const override;
     void ValueLine(QPointF a, QPointF b, double vA, double vB, int mode, double vmax, double vmin) override;
     void ValueFace(int count, std::span<const TPoint2D> screen, std::span<const TPoint3D> model,
-                   int elementTimes10, int mode, double vmax, double vmin, std::span<const float> values) override;
+                   int elementTimes10, int mode, double vmax, double vmin, std::span<const float> values,
+                   std::span<const float> depths = {}) override;
     void ShadedQuad(int element, std::span<const TPoint3D> corners, int shade, bool forward) override;
     void ArrowGlyph(TPoint3R& pts, int kind, float size) override;
     void MeshOutline(int element) override;

@@ -45,8 +45,8 @@ struct TeeCanvas : RecordingCanvas {
         Real.ValueLine(a, b, va, vb, m, mx, mn);
     }
     void ValueFace(int count, std::span<const TPoint2D> screen, std::span<const TPoint3D> model, int e10, int m,
-                   double mx, double mn, std::span<const float> values) override {
-        Real.ValueFace(count, screen, model, e10, m, mx, mn, values);
+                   double mx, double mn, std::span<const float> values, std::span<const float> depths) override {
+        Real.ValueFace(count, screen, model, e10, m, mx, mn, values, depths);
     }
     void MeshOutline(int e) override { Real.MeshOutline(e); }
 };

@@ -95,6 +95,29 @@ TEST(PortalFrame, TurnedViewKeepsTheTipsInModelSpace) {
     }
 }
 
+// "Przemieszczenia elementowe": each element's points move by its own
+// displacements, so two bars meeting at a node may part there; otherwise
+// both follow the node's shown displacement.
+TEST(PortalFrame, ElementsOwnDisplacementsPlaceTheirOwnPoints) {
+    for (const bool own : {true, false}) {
+        PortalFixture f;
+        f.state.NodeMode = true;
+        f.store.Counters.NodeComponent = 1;
+        f.state.NodeColourMode = 0;
+        f.store.Counters.DeformationScale = 10;
+        f.store.Options.ElementDisplacements = own;
+        f.store.Mesh(11).PointDisplacements()[6] = 0.05f; // the left column's top, X
+        f.store.Mesh(12).PointDisplacements()[0] = 0.1f;  // the beam's start, X
+        f.store.Mesh(2).ShownResults[0] = 0.02f;          // the node between them
+        f.Draw();
+        const auto lines = f.canvas.Of(CanvasCall::Line);
+        ASSERT_GE(lines.size(), 2u);
+        const double column = own ? 0.5 : 0.2, beam = own ? 1.0 : 0.2;
+        EXPECT_EQ(lines[0]->Points, std::vector<QPoint>({Pixel(0, 0), Pixel(column, 4)})) << own;
+        EXPECT_EQ(lines[1]->Points, std::vector<QPoint>({Pixel(beam, 4), Pixel(6, 4)})) << own;
+    }
+}
+
 // Results of scheme k written into the records as a results load would.
 void LoadFake(PictureFixture& f, int k) {
     for (const int e : {11, 12, 13}) {

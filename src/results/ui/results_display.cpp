@@ -18,6 +18,7 @@ ResultsDisplay::ResultsDisplay(ModelViewPane& pane, ResultViewState& state, Resu
     pane.Store.ResetHooks.push_back([this](ModelStore& s) {
         Buffers.Cache.Free(s);
         Buffers.Averages.Free();
+        Buffers.Places = {};
     });
 }
 
