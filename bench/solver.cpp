@@ -15,15 +15,14 @@
 // smaller, and its size printed, when its factor would not fit)
 
 #include "../tests/modul264/ziv_builder.h"
-#include "calculix_input.h"
 #include "analysis.h"
+#include "calculix_input.h"
 #include "module_run.h"
-#include "sparse_solver.h"
 #include "run_environment.h"
+#include "sparse_solver.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +31,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -172,6 +172,21 @@ bool Wanted(const std::string& name) {
     return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
 }
 
+// The largest size up to n whose factor, as the ordering forecasts it, fits
+// the factor's share of the memory budget; the factor grows about as the
+// given power of the size.
+template <class Make> int Fitting(const char* name, int n, double power, double memoryMB, Make make) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(make(n).Text()));
+        std::printf("%s.forecast: n = %d, %ld freedoms, factor %.0f MB, %.1f Gflop\n", name, n, f.equations,
+                    f.bytes / 1048576.0, f.flops / 1e9);
+        if (f.bytes <= FactorShare * memoryMB * 1048576.0) break;
+        n = std::max(2, static_cast<int>(n * 0.97 *
+                                         std::pow(FactorShare * memoryMB * 1048576.0 / f.bytes, 1 / power)));
+    }
+    return n;
+}
+
 void RunCase(const std::string& name, const testziv::Model& model, bool eigen, bool ccx,
              const std::string& dir) {
     const std::string in = dir + "/" + name + ".ZIV", out = dir + "/" + name + ".WYN";
@@ -247,8 +262,8 @@ int main(int argc, char** argv) {
         testziv::Model frame3d = GridFrame(nx, nx, nz, false);
         for (int attempt = 0; attempt < 6; ++attempt) {
             const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(frame3d.Text()));
-            std::printf("frame3d.forecast: %d x %d x %d nodes, %ld freedoms, factor %.0f MB, %.1f Gflop\n", nx,
-                        nx, nz, f.equations, f.bytes / 1048576.0, f.flops / 1e9);
+            std::printf("frame3d.forecast: %d x %d x %d nodes, %ld freedoms, factor %.0f MB, %.1f Gflop\n",
+                        nx, nx, nz, f.equations, f.bytes / 1048576.0, f.flops / 1e9);
             if (f.bytes <= FactorShare * memoryMB * 1048576.0) break;
             const double shrink = std::pow(FactorShare * memoryMB * 1048576.0 / f.bytes, 0.25);
             nx = std::max(2, static_cast<int>(nx * shrink));
@@ -264,13 +279,16 @@ int main(int argc, char** argv) {
         RunCase("frame2d_statics", frame2d, false, ccx, dir);
     }
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.
+    // Each is made smaller, and its size printed, when its factor would not
+    // fit the memory budget: the plate's factor grows about as n^2 log n,
+    // the block's as n^4.
     if (Wanted("plate_statics")) {
-        const int plate = small ? 100 : 1000;
+        const int plate = Fitting("plate", small ? 100 : 1000, 2.2, memoryMB, Plate);
         std::printf("plate.size: %d x %d elements\n", plate, plate);
         RunCase("plate_statics", Plate(plate), false, ccx, dir);
     }
     if (Wanted("block_statics")) {
-        const int block = small ? 20 : 100;
+        const int block = Fitting("block", small ? 20 : 100, 4, memoryMB, Block);
         std::printf("block.size: %d x %d x %d elements\n", block, block, block);
         RunCase("block_statics", Block(block), false, ccx, dir);
     }
