@@ -3,6 +3,7 @@
 // meshes, a thin plate against Navier's series, a cantilever against beam
 // theory with shear, and the rank of a single free element.
 
+#include "element_axes.h"
 #include "module_fixture.h"
 
 #include "continuum.h"
@@ -114,28 +115,6 @@ void RightEdgeLoad(QuadGrid& g, Scheme& s, double perLength, double b, int k) {
         s.loads[g.At(2 * g.nx, 2 * j + 1)][static_cast<size_t>(k)] += 4 * share / 6;
         s.loads[g.At(2 * g.nx, 2 * j + 2)][static_cast<size_t>(k)] += share / 6;
     }
-}
-
-// The element's local axes as the program builds them: x from node 1 to
-// node 2, y towards node 4 (quadrilaterals) or node 3 (triangles).
-Eigen::Matrix3d Axes(const Model& m, int e) {
-    const Element& el = m.elements[static_cast<size_t>(e - 1)];
-    auto p = [&](int k) {
-        const Node& n = m.nodes[static_cast<size_t>(el.nodes[static_cast<size_t>(k)] - 1)];
-        return Eigen::Vector3d(n.x, n.y, n.z);
-    };
-    const bool tri = el.type == 3 || el.type == 5 || el.type == 7;
-    const Eigen::Vector3d x = p(1) - p(0), w = p(tri ? 2 : 3) - p(0);
-    Eigen::Matrix3d r;
-    r.row(0) = x.normalized();
-    r.row(1) = (x.squaredNorm() * w - x.dot(w) * x).normalized();
-    r.row(2) = r.row(0).cross(r.row(1));
-    return r;
-}
-
-Eigen::Matrix3d InLocal(const Model& m, int e, const Eigen::Matrix3d& global) {
-    const Eigen::Matrix3d r = Axes(m, e);
-    return r * global * r.transpose();
 }
 
 // Shell patches of distorted quadratic meshes: a uniform membrane tension

@@ -27,6 +27,22 @@ struct SolidData {
     M6 d;
 };
 
+// The strain-displacement rows of a solid node from its shape function's
+// global derivatives: normal strains x, y, z, then shears xy, yz, zx.
+template <int N>
+void FillStrainDisplacement(const Eigen::Matrix<double, 3, N>& dx, Eigen::Matrix<double, 6, 3 * N>& b) {
+    b.setZero();
+    for (int i = 0; i < N; ++i) {
+        const double x = dx(0, i), y = dx(1, i), z = dx(2, i);
+        b(0, 3 * i) = x;
+        b(1, 3 * i + 1) = y;
+        b(2, 3 * i + 2) = z;
+        b(3, 3 * i) = y, b(3, 3 * i + 1) = x;
+        b(4, 3 * i + 1) = z, b(4, 3 * i + 2) = y;
+        b(5, 3 * i) = z, b(5, 3 * i + 2) = x;
+    }
+}
+
 struct Point8 {
     double n[8];
     Eigen::Matrix<double, 6, 24> b;
@@ -87,16 +103,7 @@ Point8 At(const SolidData& d, double r, double s, double t) {
     const double det = j.determinant();
     p.detJ = std::fabs(det);
     const Eigen::Matrix<double, 3, 8> dx = j.inverse() * dn;
-    p.b.setZero();
-    for (int i = 0; i < 8; ++i) {
-        const double x = dx(0, i), y = dx(1, i), z = dx(2, i);
-        p.b(0, 3 * i) = x;
-        p.b(1, 3 * i + 1) = y;
-        p.b(2, 3 * i + 2) = z;
-        p.b(3, 3 * i) = y, p.b(3, 3 * i + 1) = x;
-        p.b(4, 3 * i + 1) = z, p.b(4, 3 * i + 2) = y;
-        p.b(5, 3 * i) = z, p.b(5, 3 * i + 2) = x;
-    }
+    FillStrainDisplacement(dx, p.b);
     // Bubbles 1 - r^2, 1 - s^2, 1 - t^2 for each of u, v, w, through the
     // centre's Jacobian scaled by det J0 / det J.
     double n0[8];
@@ -216,16 +223,7 @@ Point20 At20(const Solid20& d, int number, double r, double s, double t) {
         Refuse(CodeModelData, number, "bryła jest zdegenerowana (jakobian jest zerowy)",
                "the solid is degenerate (its Jacobian is zero)");
     const Eigen::Matrix<double, 3, 20> dx = j.inverse() * dn;
-    p.b.setZero();
-    for (int i = 0; i < 20; ++i) {
-        const double x = dx(0, i), y = dx(1, i), z = dx(2, i);
-        p.b(0, 3 * i) = x;
-        p.b(1, 3 * i + 1) = y;
-        p.b(2, 3 * i + 2) = z;
-        p.b(3, 3 * i) = y, p.b(3, 3 * i + 1) = x;
-        p.b(4, 3 * i + 1) = z, p.b(4, 3 * i + 2) = y;
-        p.b(5, 3 * i) = z, p.b(5, 3 * i + 2) = x;
-    }
+    FillStrainDisplacement(dx, p.b);
     return p;
 }
 
