@@ -21,6 +21,7 @@
 #include <QTextStream>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,18 +93,37 @@ struct Model {
     void Attach(int object, int entry) { store.Obj(object).Registers.Include(entry - 1); }
 };
 
-double Mesh(Model& m) {
+// Processor time of the calling thread, in seconds.
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The run's wall time; cpu receives the meshing thread's processor time
+// (steadier than wall time when other programs share the machine).
+double Mesh(Model& m, double& cpu) {
     MeshDown editor;
     Neighbours nb = Neighbours::Defaults();
     nb.Editor = &editor;
     MeshGenerator gen(nb);
+    const double c0 = ThreadCpu();
     const auto start = Clock::now();
     gen.GenerujSiatke(m.store);
+    cpu = ThreadCpu() - c0;
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Gmsh's meshing time from its log, -1 when it did not run.
+double Mesh(Model& m) {
+    double cpu = 0;
+    return Mesh(m, cpu);
+}
+
+// Gmsh's meshing time from its log, -1 when it did not run, -2 when it is
+// missing; its processor time goes to GmshCpu.
+double GmshCpu = -1;
 double Gmsh(const QString& geo, const QString& name, int dim) {
+    GmshCpu = -1;
     const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
     if (gmsh.isEmpty()) return -2;
     QTemporaryDir dir;
@@ -118,18 +138,27 @@ double Gmsh(const QString& geo, const QString& name, int dim) {
                    QStringLiteral("1"), QStringLiteral("-o"), name + QStringLiteral(".msh")});
     if (!p.waitForFinished(-1)) return -1;
     const QString out = QString::fromUtf8(p.readAll());
-    const QRegularExpression done(QStringLiteral("Done meshing %1D \\(Wall ([0-9.eE+-]+)s").arg(dim));
+    const QRegularExpression done(
+        QStringLiteral("Done meshing %1D \\(Wall ([0-9.eE+-]+)s, CPU ([0-9.eE+-]+)s").arg(dim));
     const auto match = done.match(out);
-    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+    if (!match.hasMatch()) return -1;
+    GmshCpu = match.captured(2).toDouble();
+    return match.captured(1).toDouble();
 }
 
 // ours: the first run, whose mesh records take fresh memory from the
 // system; warm: the same run again on the memory the first one gave back.
-void Report(const char* name, double ours, double warm, double theirs, int nodes, int elements) {
+// Beside each wall time, the meshing thread's processor time, and beside
+// Gmsh's, its own processor time, with their ratio (steadier under load).
+void Report(const char* name, const double wall[2], const double cpu[2], double theirs, int nodes,
+            int elements) {
+    const double ours = wall[0], warm = wall[1];
     std::printf("%s_nodes: %d count\n", name, nodes);
     std::printf("%s_elements: %d count\n", name, elements);
     std::printf("%s_ours: %.3f s\n", name, ours);
+    std::printf("%s_ours_cpu: %.3f s\n", name, cpu[0]);
     std::printf("%s_ours_warm: %.3f s\n", name, warm);
+    std::printf("%s_ours_warm_cpu: %.3f s\n", name, cpu[1]);
     if (theirs == -2) {
         std::printf("%s_gmsh: gmsh not found, our time only\n", name);
     } else if (theirs < 0) {
@@ -138,15 +167,19 @@ void Report(const char* name, double ours, double warm, double theirs, int nodes
         std::printf("%s_gmsh: %.3f s\n", name, theirs);
         std::printf("%s_ratio: %.3f ours/gmsh\n", name, theirs > 0 ? ours / theirs : 0.0);
         std::printf("%s_ratio_warm: %.3f ours/gmsh\n", name, theirs > 0 ? warm / theirs : 0.0);
+        if (GmshCpu > 0) {
+            std::printf("%s_gmsh_cpu: %.3f s\n", name, GmshCpu);
+            std::printf("%s_ratio_cpu: %.3f ours/gmsh\n", name, cpu[0] / GmshCpu);
+        }
     }
     std::fflush(stdout);
 }
 
 void Plate(int n) {
     const float L = float(n);
-    double times[2] = {0, 0};
+    double times[2] = {0, 0}, cpu[2] = {0, 0};
     int nodes = 0, elements = 0;
-    for (double& ours : times) {
+    for (int run = 0; run < 2; ++run) {
         Model m;
         const int a = m.Point(0, 0, 0), b = m.Point(L, 0, 0), c = m.Point(L, L, 0), d = m.Point(0, L, 0);
         const int s = m.Add(KindSurface);
@@ -156,7 +189,7 @@ void Plate(int n) {
         m.store.Obj(s).ElementType = 6;
         m.Attach(s, 1);
         m.Attach(s, 2);
-        ours = Mesh(m);
+        times[run] = Mesh(m, cpu[run]);
         nodes = m.store.Counters.NN;
         elements = m.store.Counters.NE;
     }
@@ -168,14 +201,15 @@ void Plate(int n) {
                        "Transfinite Surface{1};\nRecombine Surface{1};\n")
             .arg(n)
             .arg(n + 1);
-    Report("plate", times[0], times[1], Gmsh(geo, QStringLiteral("plate"), 2), nodes, elements);
+    const double theirs = Gmsh(geo, QStringLiteral("plate"), 2);
+    Report("plate", times, cpu, theirs, nodes, elements);
 }
 
 void Block(int n) {
     const float L = float(n);
-    double times[2] = {0, 0};
+    double times[2] = {0, 0}, cpu[2] = {0, 0};
     int nodes = 0, elements = 0;
-    for (double& ours : times) {
+    for (int run = 0; run < 2; ++run) {
         Model m;
         int p[9] = {0};
         const float xyz[8][3] = {{0, 0, 0}, {L, 0, 0}, {L, L, 0}, {0, L, 0},
@@ -207,7 +241,7 @@ void Block(int n) {
         m.List(s, 4, {s});
         m.store.Obj(s).ElementType = 10;
         m.Attach(s, 1);
-        ours = Mesh(m);
+        times[run] = Mesh(m, cpu[run]);
         nodes = m.store.Counters.NN;
         elements = m.store.Counters.NE;
     }
@@ -228,7 +262,8 @@ void Block(int n) {
                        "Transfinite Volume{1};\nRecombine Volume{1};\n")
             .arg(n)
             .arg(n + 1);
-    Report("block", times[0], times[1], Gmsh(geo, QStringLiteral("block"), 3), nodes, elements);
+    const double theirs = Gmsh(geo, QStringLiteral("block"), 3);
+    Report("block", times, cpu, theirs, nodes, elements);
 }
 
 // Smallest corner angle (degrees) and largest ratio of longest to shortest
