@@ -4,6 +4,7 @@
 #include <tuple>
 #include <cmath>
 
+#include "core/coincidence_grid_3d.h"
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
@@ -434,8 +435,13 @@ void ShowSchemeLoads(ModelStore& store, int scheme) {
     }
 }
 
-int ScalXYMacGen(ModelStore& store, XYGridIndex& grid, int w1, int w2, int el1, int el2,
-                 std::span<const int32_t> moreElements) {
+namespace {
+
+// The merge, through either grid: both answer LowestNear, Remove, Rename and
+// Enter alike.
+template <class Grid>
+int MergeNewNodes(ModelStore& store, Grid& grid, int w1, int w2, int el1, int el2,
+                  std::span<const int32_t> moreElements) {
     const int NN = store.Counters.NN;
     w1 = std::max(1, w1);
     w2 = std::min(w2, NN);
@@ -458,7 +464,7 @@ int ScalXYMacGen(ModelStore& store, XYGridIndex& grid, int w1, int w2, int el1, 
         const int32_t w = grid.LowestNear(p, t, i);
         if (w) {
             MeshRecord& into = store.Mesh(w < w1 ? w : survivorRecord[size_t(w - w1)]);
-            into.NodeRegisters = into.NodeRegisters + node.NodeRegisters;
+            into.NodeRegisters.Unite(node.NodeRegisters);
             into.MidsideNode |= node.MidsideNode;
             grid.Remove(p, i);
             final[size_t(i - w1)] = w;
@@ -493,6 +499,18 @@ int ScalXYMacGen(ModelStore& store, XYGridIndex& grid, int w1, int w2, int el1, 
     for (int32_t e : more)
         if (e < el1 || e > el2) RenumberElementNodesInRange(store, e, e, final, w1);
     return merged;
+}
+
+} // namespace
+
+int ScalXYMacGen(ModelStore& store, XYGridIndex& grid, int w1, int w2, int el1, int el2,
+                 std::span<const int32_t> moreElements) {
+    return MergeNewNodes(store, grid, w1, w2, el1, el2, moreElements);
+}
+
+int ScalXYMacGen(ModelStore& store, XYZGridIndex& grid, int w1, int w2, int el1, int el2,
+                 std::span<const int32_t> moreElements) {
+    return MergeNewNodes(store, grid, w1, w2, el1, el2, moreElements);
 }
 
 MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "core/geometry_vectors.h"
@@ -105,9 +106,11 @@ namespace {
 // pivot below 1e-7. M is reached through M(i, j), 1-based; rows 1..n move
 // whole, columns 1..cols (a matrix may be wider than the order inverted).
 // The working arrays hold n * cols values (scratch) and n + 1 entries
-// (perm, used).
-template <typename Mat>
-bool InversionPass(Mat& M, int n, int cols, float* scratch, int* perm, bool* used) {
+// (perm, used). n and cols are an int or, for the small orders, a
+// compile-time constant (Fixed<N>): the same operations in the same order,
+// with the loops laid out by the compiler.
+template <typename Mat, typename Order>
+bool InversionPass(Mat& M, Order n, Order cols, float* scratch, int* perm, bool* used) {
     std::fill(perm, perm + n + 1, 0);
     std::fill(used, used + n + 1, false);
     for (int k = 1; k <= n; ++k) {
@@ -123,12 +126,13 @@ bool InversionPass(Mat& M, int n, int cols, float* scratch, int* perm, bool* use
         const double piv = M(p, q);
         for (int i = 1; i <= n; ++i) {
             if (i == p) continue;
+            // Column q is not changed by the row's update, so its new entry,
+            // -M(i, q) / piv, is -f exactly (rounding is symmetric in sign).
             const double f = M(i, q) / piv;
             for (int j = 1; j <= n; ++j)
                 if (j != q) M(i, j) = float(M(i, j) - M(p, j) * f);
+            M(i, q) = float(-f);
         }
-        for (int i = 1; i <= n; ++i)
-            if (i != p) M(i, q) = float(-M(i, q) / piv);
         for (int j = 1; j <= n; ++j)
             if (j != q) M(p, j) = float(M(p, j) / piv);
         M(p, q) = float(1.0 / piv);
@@ -155,7 +159,8 @@ bool InversionPass(Mat& M, int n, int cols, float* scratch, int* perm, bool* use
 // Three passes: the inverse of the inverse of the inverse. The pivot test
 // of the later passes also refuses a matrix whose inverse has a row of
 // entries all below 1e-7.
-template <typename Mat> bool InvertThrice(Mat& M, int n, int cols, float* scratch, int* perm, bool* used) {
+template <typename Mat, typename Order>
+bool InvertThrice(Mat& M, Order n, Order cols, float* scratch, int* perm, bool* used) {
     for (int pass = 0; pass < 3; ++pass)
         if (!InversionPass(M, n, cols, scratch, perm, used)) return false;
     return true;
@@ -168,6 +173,21 @@ struct SmallMatrix {
     float a[SmallOrder][SmallOrder];
     float& operator()(int i, int j) { return a[i - 1][j - 1]; }
 };
+
+template <int N> using Fixed = std::integral_constant<int, N>;
+
+bool InvertSmall(SmallMatrix& m, int n, float* scratch, int* perm, bool* used) {
+    switch (n) {
+    case 1:
+        return InvertThrice(m, Fixed<1>{}, Fixed<1>{}, scratch, perm, used);
+    case 2:
+        return InvertThrice(m, Fixed<2>{}, Fixed<2>{}, scratch, perm, used);
+    case 3:
+        return InvertThrice(m, Fixed<3>{}, Fixed<3>{}, scratch, perm, used);
+    default:
+        return InvertThrice(m, Fixed<4>{}, Fixed<4>{}, scratch, perm, used);
+    }
+}
 
 } // namespace
 
@@ -184,7 +204,7 @@ bool OdwracanieMacierzy(TMacierz& Macierz, int Stopien) {
         float scratch[SmallOrder * SmallOrder];
         int perm[SmallOrder + 1];
         bool used[SmallOrder + 1];
-        const bool done = InvertThrice(m, n, n, scratch, perm, used);
+        const bool done = InvertSmall(m, n, scratch, perm, used);
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
                 Macierz(i, j) = m(i, j);

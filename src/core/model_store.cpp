@@ -118,10 +118,8 @@ void ModelStore::MeshBlockFree::operator()(MeshRecord* block) const {
     platform::FreeLargeBlock(block);
 }
 
-MeshRecord& ModelStore::MeshSlot(int i) const {
-    if (!HasMeshRecord(i)) throw std::out_of_range("mesh record " + std::to_string(i) + " not made");
-    const size_t k = size_t(i - 1);
-    return meshBlocks_[k / MeshBlockSize].get()[k % MeshBlockSize];
+void ModelStore::NoMeshRecord(int i) {
+    throw std::out_of_range("mesh record " + std::to_string(i) + " not made");
 }
 
 void ModelStore::ReplaceMesh(std::vector<std::unique_ptr<MeshRecord>>&& records) {

@@ -156,7 +156,14 @@ private:
     // block, the next few are made on other threads while this one fills.
     MeshBlock TakeMeshBlock(size_t b);
     static constexpr size_t MostMeshBlocksAhead = 6;
-    MeshRecord& MeshSlot(int i) const;
+    // Inline: the meshers and the end-of-run passes reach records millions of times.
+    MeshRecord& MeshSlot(int i) const {
+        if (!HasMeshRecord(i)) [[unlikely]]
+            NoMeshRecord(i);
+        const size_t k = size_t(i - 1);
+        return meshBlocks_[k / MeshBlockSize].get()[k % MeshBlockSize];
+    }
+    [[noreturn]] static void NoMeshRecord(int i);
     std::vector<MeshBlock> meshBlocks_;
     std::deque<std::future<MeshBlock>> meshBlocksAhead_;
     std::vector<uint8_t> meshMade_; // record i made usable: meshMade_[i - 1]

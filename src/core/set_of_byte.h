@@ -4,7 +4,9 @@
 // register entries in such sets, and the model file stores the 32 bytes.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 namespace kelta {
@@ -40,6 +42,17 @@ public:
         SetofByte r;
         for (int i = 0; i < 32; ++i) r.bytes_[i] = bytes_[i] | o.bytes_[i];
         return r;
+    }
+    // *this = *this + o, eight bytes at a time (the mesh's end-of-run pass
+    // unites the groups of millions of element nodes).
+    void Unite(const SetofByte& o) {
+        for (size_t i = 0; i < 32; i += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, bytes_.data() + i, 8);
+            std::memcpy(&b, o.bytes_.data() + i, 8);
+            a |= b;
+            std::memcpy(bytes_.data() + i, &a, 8);
+        }
     }
     constexpr SetofByte operator*(const SetofByte& o) const {
         SetofByte r;

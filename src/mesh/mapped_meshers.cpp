@@ -52,6 +52,7 @@ int MeshQuadSurfaceStraight(MeshRun& run, int Index, int a, int b, const Surface
     const int type = o.ElementType;
     const bool triangles = HasThreeCorners(type);
     const int N0 = s.Counters.NN, E0 = s.Counters.NE + 1;
+    run.Nodes.Reserve(int64_t(a + 1) * (b + 1));
     auto node = [&](int c, int r) { return N0 + r * (a + 1) + c + 1; };
     for (int r = 0; r <= b; ++r) {
         const double t = double(r) / b;
@@ -96,6 +97,7 @@ int MeshQuadSurfaceCurved(MeshRun& run, int Index, int a, int b, const SurfaceWo
     };
 
     const int N0 = s.Counters.NN, E0 = s.Counters.NE + 1;
+    run.Nodes.Reserve(int64_t(a + 1) * (b + 1));
     auto node = [&](int c, int r) { return N0 + c * (b + 1) + r + 1; };
     for (int c = 0; c <= a; ++c) {
         for (int r = 0; r <= b; ++r) {

@@ -1,7 +1,12 @@
 #include "mesh/mesh_generator.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <span>
+#include <unordered_map>
 
 #include "core/coincidence_grid.h"
 #include "core/element_types.h"
@@ -19,6 +24,7 @@
 #include "mesh/nodal_entries.h"
 #include "mesh/object_run.h"
 #include "mesh/refinement.h"
+#include "platform/memory_status.h"
 #include "register/entry_readers.h"
 
 namespace kelta {
@@ -75,7 +81,20 @@ int NodesInUse(const MeshRecord& r) {
 // Every element's centre: the mean of its nodes, the orientation node of a
 // bar left out; the drawn centre equals it.
 void ComputeCentres(ModelStore& s) {
+    // The nodes of an element a few places ahead are asked for early: they
+    // lie scattered over the records, and waiting for each in turn is most
+    // of this pass.
+    constexpr int Ahead = 8;
+    auto prefetch = [&](int e) {
+        if (e > s.Counters.NE) return;
+        const MeshRecord& r = s.Mesh(e);
+        for (int k = 0; k < MeshNodesPerElement; ++k) {
+            const int n = r.Nodes[size_t(k)];
+            if (n >= 1 && n <= s.Counters.NN && s.HasMeshRecord(n)) __builtin_prefetch(&s.Mesh(n).Coordinates);
+        }
+    };
     for (int e = 1; e <= s.Counters.NE; ++e) {
+        prefetch(e + Ahead);
         MeshRecord& r = s.Mesh(e);
         if (!IsElementType(r.Type)) continue;
         const ElementTypeRow& row = ElementType(r.Type);
@@ -109,32 +128,78 @@ void RemoveTemporaryElements(ModelStore& s) {
     s.Counters.NE -= removed;
 }
 
+// The distinct group sets met while uniting element groups into their
+// nodes, each under one number, with the unions of pairs remembered: the
+// pass over the elements then works on a number per node and does not
+// reach into the node records, which lie scattered in memory.
+class GroupSetTable {
+  public:
+    GroupSetTable() { sets_.emplace_back(); } // number 0: no set
+    const SetofByte& Set(uint32_t id) const { return sets_[id]; }
+    uint32_t Number(const SetofByte& set) {
+        const auto [it, added] = numbers_.try_emplace(set.Bytes(), uint32_t(sets_.size()));
+        if (added) sets_.push_back(set);
+        return it->second;
+    }
+    uint32_t Union(uint32_t a, uint32_t b) {
+        const uint64_t key = (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+        if (const auto it = unions_.find(key); it != unions_.end()) return it->second;
+        SetofByte u = sets_[a];
+        u.Unite(sets_[b]);
+        const uint32_t id = Number(u);
+        unions_.emplace(key, id);
+        return id;
+    }
+
+  private:
+    std::vector<SetofByte> sets_;
+    std::map<std::array<uint8_t, 32>, uint32_t> numbers_;
+    std::unordered_map<uint64_t, uint32_t> unions_;
+};
+
 // Each node's group set becomes the union of the groups of the elements
-// that name it; nodes that no element names are removed, the survivors
-// closing up with their data, and the elements follow.
-void RemoveUnusedNodes(ModelStore& s) {
+// that name it (with clear, the sets are emptied first); nodes that no
+// element names are removed, the survivors closing up with their data, and
+// the elements follow.
+void RemoveUnusedNodes(ModelStore& s, bool clear) {
     const int NN = s.Counters.NN;
-    std::vector<uint8_t> named(size_t(NN) + 1, 0);
+    // Per node the number of the union of its elements' groups; 0 while no
+    // element names it.
+    std::vector<uint32_t, platform::LargeBlockAllocator<uint32_t>> united(size_t(NN) + 1, 0);
+    GroupSetTable table;
+    SetofByte lastGroups;
+    uint32_t lastId = 0;
     for (int e = 1; e <= s.Counters.NE; ++e) {
         const MeshRecord& r = s.Mesh(e);
         const int used = NodesInUse(r);
+        if (used <= 0) continue;
+        // Neighbouring elements mostly share their groups.
+        if (!lastId || !(r.ElementGroups == lastGroups)) {
+            lastGroups = r.ElementGroups;
+            lastId = table.Number(lastGroups);
+        }
         for (int k = 0; k < used; ++k) {
             const int n = r.Nodes[size_t(k)];
             if (n < 1 || n > NN) continue;
-            MeshRecord& node = s.Mesh(n);
-            node.NodeGroups = node.NodeGroups + r.ElementGroups;
-            named[size_t(n)] = 1;
+            uint32_t& u = united[size_t(n)];
+            if (u != lastId) u = u ? table.Union(u, lastId) : lastId;
         }
     }
     // A node named only by elements of no group still serves them: it stays.
-    std::vector<int> map(size_t(NN) + 1, 0);
+    std::vector<int, platform::LargeBlockAllocator<int>> map(size_t(NN) + 1, 0);
     int kept = 0;
-    for (int n = 1; n <= NN; ++n)
-        if (named[size_t(n)] || !s.Mesh(n).NodeGroups.Empty()) map[size_t(n)] = ++kept;
+    for (int n = 1; n <= NN; ++n) {
+        MeshRecord& node = s.Mesh(n);
+        if (clear)
+            node.NodeGroups = table.Set(united[size_t(n)]);
+        else if (united[size_t(n)])
+            node.NodeGroups.Unite(table.Set(united[size_t(n)]));
+        if (united[size_t(n)] || !node.NodeGroups.Empty()) map[size_t(n)] = ++kept;
+    }
     if (kept == NN) return;
-    MoveNodes(s, map, 1);
+    MoveNodesInRange(s, std::span<const int>(map).subspan(1), 1);
     s.Counters.NN = kept;
-    RenumberElementNodes(s, 1, s.Counters.NE, map, 1);
+    RenumberElementNodesInRange(s, 1, s.Counters.NE, std::span<const int>(map).subspan(1), 1);
 }
 
 } // namespace
@@ -466,7 +531,7 @@ bool MeshGenerator::MeshSurfaceObject(MeshRun& run, ObjectRun& obj) {
 
     if (run.Refinement) RefineObject(run, obj);
     for (int n = obj.K + 1; n <= s.Counters.NN; ++n)
-        s.Mesh(n).NodeRegisters = s.Mesh(n).NodeRegisters + obj.NodeEntries;
+        s.Mesh(n).NodeRegisters.Unite(obj.NodeEntries);
     for (int e = obj.L + 1; e <= s.Counters.NE; ++e) {
         if (obj.IsForeign(e)) continue;
         MeshRecord& r = s.Mesh(e);
@@ -565,7 +630,7 @@ bool MeshGenerator::MeshSolidObject(MeshRun& run, ObjectRun& obj) {
         s.TruncateObjects(objectsBefore);
     }
     for (int n = obj.K + 1; n <= s.Counters.NN; ++n)
-        s.Mesh(n).NodeRegisters = s.Mesh(n).NodeRegisters + obj.NodeEntries;
+        s.Mesh(n).NodeRegisters.Unite(obj.NodeEntries);
     for (int e = obj.L + 1; e <= s.Counters.NE; ++e) {
         MeshRecord& r = s.Mesh(e);
         if (r.Type == o.ElementType) r.SpringStiffness = obj.V;
@@ -618,14 +683,20 @@ bool MeshGenerator::GenerateLoads(ModelStore& s, MeshRun& run) {
 }
 
 void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
-    for (int n = 1; n <= s.Counters.NN; ++n)
-        s.Mesh(n).NodeGroups.Clear();
+    // Node group sets start empty. When no loads are generated and the
+    // unused nodes are removed, nothing reads them before that pass, which
+    // then sets them in the same sweep over the nodes.
+    const bool loads =
+        run.Interactive && (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) && s.Header.SchemeCount >= 1;
+    const bool clearWhenUniting = !loads && (!run.Interactive || s.MeshErrorFlag != 1);
+    if (!clearWhenUniting)
+        for (int n = 1; n <= s.Counters.NN; ++n)
+            s.Mesh(n).NodeGroups.Clear();
     ComputeCentres(s);
 
     bool tail = true;
     if (run.Interactive) {
-        if ((s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) && s.Header.SchemeCount >= 1 &&
-            !GenerateLoads(s, run)) {
+        if (loads && !GenerateLoads(s, run)) {
             Stop(s, run);
             return;
         }
@@ -636,7 +707,7 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
         run.Nodes.Free();
         nb_.Tray->ClearStop();
         RemoveTemporaryElements(s);
-        RemoveUnusedNodes(s);
+        RemoveUnusedNodes(s, clearWhenUniting);
         if (run.Interactive && (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) && s.Header.SchemeCount >= 1) {
             ApplyDirectNodalEntries(run);
             for (int scheme = 1; scheme <= std::min(s.Counters.NLS, MaxSchemeNumber); ++scheme) {

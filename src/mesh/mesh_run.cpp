@@ -10,7 +10,7 @@
 namespace kelta {
 
 void MeshNodeIndex::Build() {
-    grid_.InitXYMac(store_);
+    grid_.Init(store_);
     std::vector<GridItem> items;
     items.reserve(size_t(std::max(0, store_.Counters.NN)));
     for (int i = 1; i <= store_.Counters.NN; ++i)
@@ -19,7 +19,7 @@ void MeshNodeIndex::Build() {
 }
 
 void MeshNodeIndex::Free() {
-    grid_.FreeXYMac();
+    grid_.Free();
 }
 
 int MeshNodeIndex::NewNode(const TPoint3D& p) {
@@ -46,13 +46,9 @@ int MeshNodeIndex::Lowest(const TPoint3D& p) const {
 std::vector<int> MeshNodeIndex::NodesAt(const TPoint3D& p) const {
     std::vector<int> found;
     const float t = store_.Settings.MergePrecision;
-    grid_.Search(
-        p,
-        [&](const GridItem& g) {
-            if (OdlRec(g.P, p) <= t) found.push_back(g.Num);
-            return false;
-        },
-        double(t) * 1.00001);
+    grid_.ForEachNear(p, double(t) * 1.00001, [&](const GridItem& g) {
+        if (OdlRec(g.P, p) <= t) found.push_back(g.Num);
+    });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;

@@ -5,6 +5,7 @@
 // working point lists, and the reading of register cells with its report.
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -13,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/coincidence_grid.h"
+#include "core/coincidence_grid_3d.h"
 #include "core/model_records.h"
 #include "core/neighbours.h"
 #include "core/point3d.h"
@@ -39,6 +40,8 @@ class MeshNodeIndex {
 
     // Makes node NN + 1 at p (NewMesh), enters it and returns its number.
     int NewNode(const TPoint3D& p);
+    // Room in the index for `more` nodes about to be made.
+    void Reserve(int64_t more) { grid_.Reserve(size_t(std::max<int64_t>(0, more))); }
     // Enters an existing node by its coordinates.
     void Enter(int node);
     // Takes nodes fromNode..NN out of the index (an object abandoned).
@@ -54,7 +57,7 @@ class MeshNodeIndex {
 
   private:
     ModelStore& store_;
-    XYGridIndex grid_;
+    XYZGridIndex grid_;
 };
 
 // The register read once per run: which entries belong to each group and

@@ -95,6 +95,7 @@ int MeshBody(MeshRun& run, int Index, int D1, int D2, int D3, const SurfaceWords
         return MesherRefused;
     }
 
+    run.Nodes.Reserve(points);
     const int D[4] = {0, D1, D2, D3};
     FaceNodes face[6];
     for (int f = 0; f < 6; ++f) {
@@ -172,7 +173,7 @@ int MeshBody(MeshRun& run, int Index, int D1, int D2, int D3, const SurfaceWords
             for (int k = 0; k < 4; ++k) {
                 int& n = r.Nodes[size_t(k)];
                 if (n > N0) n = map[size_t(n - N0 - 1)];
-                s.Mesh(n).NodeRegisters = s.Mesh(n).NodeRegisters + registers;
+                s.Mesh(n).NodeRegisters.Unite(registers);
             }
         }
     }

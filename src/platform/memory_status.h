@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace kelta::platform {
 
@@ -20,5 +21,29 @@ int64_t AvailableMemoryBytes();
 // with FreeLargeBlock.
 void* AllocateLargeBlock(size_t bytes);
 void FreeLargeBlock(void* block);
+
+// An allocator for the large working arrays of one operation (a mesh run's
+// node index): arrays of a megabyte or more come from AllocateLargeBlock,
+// smaller ones from the ordinary heap.
+template <class T> struct LargeBlockAllocator {
+    using value_type = T;
+    static constexpr size_t Threshold = size_t(1) << 20;
+    LargeBlockAllocator() = default;
+    template <class U> LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        void* p = bytes >= Threshold ? AllocateLargeBlock(bytes) : ::operator new(bytes);
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n * sizeof(T) >= Threshold)
+            FreeLargeBlock(p);
+        else
+            ::operator delete(p);
+    }
+    template <class U> bool operator==(const LargeBlockAllocator<U>&) const { return true; }
+};
 
 } // namespace kelta::platform
