@@ -21,10 +21,10 @@
 #include <QTextStream>
 
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 
 #include "core/element_types.h"

@@ -102,8 +102,8 @@ class XYZGridIndex {
     // Both on large pages where the system offers them: a big index is
     // written once per node, and page faults would cost more than the writes.
     std::vector<int32_t, platform::LargeBlockAllocator<int32_t>> heads_; // first entry of each cell, 0: empty
-    std::vector<Entry, platform::LargeBlockAllocator<Entry>> pool_;     // entry 0 unused
-    int32_t free_ = 0;                                // removed entries, linked by Next
+    std::vector<Entry, platform::LargeBlockAllocator<Entry>> pool_;      // entry 0 unused
+    int32_t free_ = 0;                                                   // removed entries, linked by Next
 };
 
 // The merge of ScalXYMacGen (coincidence_grid.h) through the X-Y-Z grid.

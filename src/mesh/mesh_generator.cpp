@@ -90,7 +90,8 @@ void ComputeCentres(ModelStore& s) {
         const MeshRecord& r = s.Mesh(e);
         for (int k = 0; k < MeshNodesPerElement; ++k) {
             const int n = r.Nodes[size_t(k)];
-            if (n >= 1 && n <= s.Counters.NN && s.HasMeshRecord(n)) __builtin_prefetch(&s.Mesh(n).Coordinates);
+            if (n >= 1 && n <= s.Counters.NN && s.HasMeshRecord(n))
+                __builtin_prefetch(&s.Mesh(n).Coordinates);
         }
     };
     for (int e = 1; e <= s.Counters.NE; ++e) {

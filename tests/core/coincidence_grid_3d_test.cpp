@@ -271,7 +271,8 @@ TEST(CoincidenceGrid3D, MergeGivesTheSameNodesAndNumbersAsThroughTheXYGrid) {
     for (int i = 1; i <= a.Counters.NN; ++i) {
         EXPECT_EQ(a.Mesh(i).Coordinates, b.Mesh(i).Coordinates) << i;
         EXPECT_EQ(a.Mesh(i).NodeRegisters, b.Mesh(i).NodeRegisters) << i;
-        EXPECT_EQ(xy.LowestNear(a.Mesh(i).Coordinates, 0.001f), xyz.LowestNear(b.Mesh(i).Coordinates, 0.001f));
+        EXPECT_EQ(xy.LowestNear(a.Mesh(i).Coordinates, 0.001f),
+                  xyz.LowestNear(b.Mesh(i).Coordinates, 0.001f));
     }
     for (int e = 1; e <= a.Counters.NE; ++e)
         EXPECT_EQ(a.Mesh(e).Nodes, b.Mesh(e).Nodes) << e;
