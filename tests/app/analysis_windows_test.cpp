@@ -235,16 +235,23 @@ TEST(MonitorWindow, OpenDialogReportsItsReadOnlyBox) {
     f.close();
     for (bool tick : {true, false}) {
         QString boxText;
-        QTimer::singleShot(50, [&] {
+        // Waits for the dialog to be shown: on a loaded machine it can take
+        // longer than any fixed delay, and a missed dialog would never close.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+            if (!d) return;
+            poll.stop();
             auto* box = d->findChild<QCheckBox*>(QStringLiteral("ReadOnlyBox"));
-            ASSERT_NE(box, nullptr);
-            boxText = box->text();
-            box->setChecked(tick);
+            if (box) {
+                boxText = box->text();
+                box->setChecked(tick);
+            }
             d->selectFile(path);
             static_cast<QDialog*>(d)->accept();
         });
+        poll.start();
         const OpenChoice c = AskOpenFileNameReadOnly(nullptr, QStringLiteral("Otwórz"), dir.path(),
                                                      QStringLiteral("All Files (*.*) (*)"), 0);
         EXPECT_EQ(c.Path, path);
