@@ -452,8 +452,10 @@ int MergeNewNodes(ModelStore& store, Grid& grid, int w1, int w2, int el1, int el
     thread_local std::vector<int> final, moveTo;
     thread_local std::vector<int32_t> survivorRecord;
     const ScratchTrim trim(final, moveTo, survivorRecord);
-    final.assign(size_t(NN - w1 + 1), 0);
-    // Record still holding each new survivor, by final number - w1.
+    // Record still holding each new survivor, by final number - w1. Until
+    // the first merge every node keeps its number and record, so both lists
+    // are filled in only then (a large solid mostly merges nothing here).
+    final.clear();
     survivorRecord.clear();
     int merged = 0;
     for (int i = w1; i <= w2; ++i) {
@@ -463,6 +465,12 @@ int MergeNewNodes(ModelStore& store, Grid& grid, int w1, int w2, int el1, int el
         // which is below i; the new nodes after i, if listed, are not.
         const int32_t w = grid.LowestNear(p, t, i);
         if (w) {
+            if (!merged) {
+                final.assign(size_t(NN - w1 + 1), 0);
+                survivorRecord.resize(size_t(i - w1));
+                for (int k = w1; k < i; ++k)
+                    final[size_t(k - w1)] = survivorRecord[size_t(k - w1)] = k;
+            }
             MeshRecord& into = store.Mesh(w < w1 ? w : survivorRecord[size_t(w - w1)]);
             into.NodeRegisters.Unite(node.NodeRegisters);
             into.MidsideNode |= node.MidsideNode;
@@ -472,15 +480,17 @@ int MergeNewNodes(ModelStore& store, Grid& grid, int w1, int w2, int el1, int el
             continue;
         }
         const int32_t f = i - merged;
-        final[size_t(i - w1)] = f;
-        survivorRecord.push_back(i);
+        if (merged) {
+            final[size_t(i - w1)] = f;
+            survivorRecord.push_back(i);
+        }
         if (!grid.Rename(p, i, f)) grid.Enter(p, f);
     }
+    if (!merged) return 0;
     for (int i = w2 + 1; i <= NN; ++i) {
         final[size_t(i - w1)] = i - merged;
-        if (merged) grid.Rename(store.Mesh(i).Coordinates, i, i - merged);
+        grid.Rename(store.Mesh(i).Coordinates, i, i - merged);
     }
-    if (!merged) return 0;
     // The survivors close up; the merged nodes' data are dropped.
     moveTo.assign(final.size(), 0);
     for (size_t k = 0; k < survivorRecord.size(); ++k)

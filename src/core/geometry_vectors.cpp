@@ -8,11 +8,6 @@
 
 namespace kelta {
 
-float OdlRec(const TPoint3D& A, const TPoint3D& B) {
-    const double dx = double(A.X) - B.X, dy = double(A.Y) - B.Y, dz = double(A.Z) - B.Z;
-    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
-}
-
 float OdlRecShort(const QPoint& A, const QPoint& B) {
     const double dx = double(A.x()) - B.x(), dy = double(A.y()) - B.y();
     return float(std::sqrt(dx * dx + dy * dy));
@@ -21,20 +16,6 @@ float OdlRecShort(const QPoint& A, const QPoint& B) {
 float VectorLengthSafe(const TPoint3D& V) {
     const float s = float(double(V.X) * V.X + double(V.Y) * V.Y + double(V.Z) * V.Z);
     return s > 0 ? std::sqrt(s) : 1e-6f;
-}
-
-void NormalizeVector(TPoint3D& A) {
-    const float l = OdlRec(A, TPoint3D());
-    if (l > 0) A = A / double(l);
-}
-
-double Dot(const TPoint3D& a, const TPoint3D& b) {
-    return double(a.X) * b.X + double(a.Y) * b.Y + double(a.Z) * b.Z;
-}
-
-TPoint3D Cross(const TPoint3D& a, const TPoint3D& b) {
-    return {float(double(a.Y) * b.Z - double(a.Z) * b.Y), float(double(a.Z) * b.X - double(a.X) * b.Z),
-            float(double(a.X) * b.Y - double(a.Y) * b.X)};
 }
 
 void TransposeVector(TPoint3R& A, int n) {

@@ -8,6 +8,7 @@
 // Points[num - 1] of the list.
 
 #include <QPoint>
+#include <cmath>
 
 #include "core/point3d.h"
 #include "core/set_of_byte.h"
@@ -17,17 +18,31 @@ namespace kelta {
 class ModelStore;
 struct ModelHeader;
 
+// The distance, normalisation and products are inline: the meshers call them
+// several times for every node they make.
+
 // Euclidean distance of two points, computed in double and rounded to single.
-float OdlRec(const TPoint3D& A, const TPoint3D& B);
+inline float OdlRec(const TPoint3D& A, const TPoint3D& B) {
+    const double dx = double(A.X) - B.X, dy = double(A.Y) - B.Y, dz = double(A.Z) - B.Z;
+    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
 // Distance of two screen points.
 float OdlRecShort(const QPoint& A, const QPoint& B);
 // |V|; exactly 1e-6 for a zero vector, so that callers may divide by it.
 float VectorLengthSafe(const TPoint3D& V);
 // Scales A to unit length; a zero vector stays as it is.
-void NormalizeVector(TPoint3D& A);
+inline void NormalizeVector(TPoint3D& A) {
+    const float l = OdlRec(A, TPoint3D());
+    if (l > 0) A = A / double(l);
+}
 // Dot and cross products in double precision.
-double Dot(const TPoint3D& a, const TPoint3D& b);
-TPoint3D Cross(const TPoint3D& a, const TPoint3D& b);
+inline double Dot(const TPoint3D& a, const TPoint3D& b) {
+    return double(a.X) * b.X + double(a.Y) * b.Y + double(a.Z) * b.Z;
+}
+inline TPoint3D Cross(const TPoint3D& a, const TPoint3D& b) {
+    return {float(double(a.Y) * b.Z - double(a.Z) * b.Y), float(double(a.Z) * b.X - double(a.X) * b.Z),
+            float(double(a.X) * b.Y - double(a.Y) * b.X)};
+}
 
 // Reverses points 1..n of the list in place; points beyond n stay.
 void TransposeVector(TPoint3R& A, int n);

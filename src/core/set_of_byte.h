@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace kelta {
 
@@ -64,7 +65,18 @@ public:
         for (int i = 0; i < 32; ++i) r.bytes_[i] = bytes_[i] & uint8_t(~o.bytes_[i]);
         return r;
     }
-    constexpr bool operator==(const SetofByte&) const = default;
+    constexpr bool operator==(const SetofByte& o) const {
+        if (std::is_constant_evaluated()) return bytes_ == o.bytes_;
+        // Eight bytes at a time: the mesh's passes compare millions of sets.
+        uint64_t d = 0;
+        for (size_t i = 0; i < 32; i += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, bytes_.data() + i, 8);
+            std::memcpy(&b, o.bytes_.data() + i, 8);
+            d |= a ^ b;
+        }
+        return d == 0;
+    }
 
     // The 32 bytes as the model and results files store them.
     const std::array<uint8_t, 32>& Bytes() const { return bytes_; }

@@ -187,7 +187,6 @@ void RemoveUnusedNodes(ModelStore& s, bool clear) {
         }
     }
     // A node named only by elements of no group still serves them: it stays.
-    std::vector<int, platform::LargeBlockAllocator<int>> map(size_t(NN) + 1, 0);
     int kept = 0;
     for (int n = 1; n <= NN; ++n) {
         MeshRecord& node = s.Mesh(n);
@@ -195,9 +194,13 @@ void RemoveUnusedNodes(ModelStore& s, bool clear) {
             node.NodeGroups = table.Set(united[size_t(n)]);
         else if (united[size_t(n)])
             node.NodeGroups.Unite(table.Set(united[size_t(n)]));
-        if (united[size_t(n)] || !node.NodeGroups.Empty()) map[size_t(n)] = ++kept;
+        if (united[size_t(n)] || !node.NodeGroups.Empty()) ++kept;
     }
     if (kept == NN) return;
+    std::vector<int, platform::LargeBlockAllocator<int>> map(size_t(NN) + 1, 0);
+    kept = 0;
+    for (int n = 1; n <= NN; ++n)
+        if (united[size_t(n)] || !s.Mesh(n).NodeGroups.Empty()) map[size_t(n)] = ++kept;
     MoveNodesInRange(s, std::span<const int>(map).subspan(1), 1);
     s.Counters.NN = kept;
     RenumberElementNodesInRange(s, 1, s.Counters.NE, std::span<const int>(map).subspan(1), 1);
