@@ -291,8 +291,6 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         View->PaintSupportStrokes();
         View->FormPaint();
     };
-    MeshScene = std::make_unique<MeshSceneResults>(*View);
-    if (Links.Results == Neighbours::Defaults().Results) Links.Results = MeshScene.get();
     // "    Zapisz" on the pages "Model" (SpeedButton42) and "Widok"
     // (SpeedButton34), the printing and frame commands beside it on "Model",
     // the colour and font commands in the application menu's "Ustaw pulpit".
@@ -376,7 +374,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         w.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
         return w;
     };
-    if (Links.Results == MeshScene.get()) Links.Results = Display.get();
+    if (Links.Results == Neighbours::Defaults().Results) Links.Results = Display.get();
     // "Główne 2-D" and "Von Mises" of the group "Oblicz naprężenia" on the
     // page "Ustaw": the model window's own buttons run the commands.
     auto stressHooks = [this, &store] {

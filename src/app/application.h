@@ -35,7 +35,6 @@ class TBeton;
 class TPrzekroj;
 class TForm12;
 class ModelViewPane;
-class MeshSceneResults;
 class ResultsDisplay;
 class MeshGenerator;
 class MeshTray;
@@ -103,8 +102,6 @@ class ApplicationWindows {
     // The model window's view (its drawing area, axis box and drawing
     // commands); ends before the window that holds its widgets.
     std::unique_ptr<ModelViewPane> View;
-    // The mesh scene that the results display paints until results exist.
-    std::unique_ptr<MeshSceneResults> MeshScene;
     // The mesh generator and its progress tray.
     std::unique_ptr<MeshGenerator> Mesh;
     std::unique_ptr<MeshTray> Tray;

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,8 +14,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "analysis/binary_results.h"
-#include "analysis/wyn_builder.h"
+#include "analysis/converted_results.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -53,17 +51,8 @@ struct PaletteWindowsTest : ::testing::Test {
     void LoadResults() {
         test::WynBuilder b = test::SmallFrame();
         b.Sets = 3;
-        QFile f(dir.filePath("r.WYN"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b.Text());
-        f.close();
-        LoadedResults loaded;
-        ResultsProblem problem;
-        ASSERT_TRUE(KonwertujWynDoBit(dir.filePath("r.WYN"), dir.filePath("r.BIT"), store, loaded, problem));
-        const ResultsFileInfo info = loaded.Info;
-        ApplyLoadedResults(store, std::move(loaded));
-        QString reason;
-        ASSERT_TRUE(windows.OpenResults->Open(info, reason));
+        ResultsFileInfo info;
+        ASSERT_TRUE(test::ConvertAndOpen(b, dir, store, *windows.OpenResults, &info));
         ResultViewState& state = *windows.ResultView;
         state.SchemeMax = info.Sets;
         ZmianaSchematuSilent(store, *windows.OpenResults, state, 1, windows.Links, true);

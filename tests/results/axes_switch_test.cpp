@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
-#include "analysis/binary_results.h"
-#include "analysis/wyn_builder.h"
+#include "analysis/converted_results.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "results/bar_sign.h"
@@ -29,19 +27,7 @@ using Block = std::array<float, 144>;
 class AxesSwitch : public ::testing::Test {
   protected:
     void SetUp() override {
-        const test::WynBuilder b = test::SmallFrame();
-        QFile f(dir.filePath("r.WYN"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b.Text());
-        f.close();
-        LoadedResults loaded;
-        ResultsProblem problem;
-        ASSERT_TRUE(KonwertujWynDoBit(dir.filePath("r.WYN"), dir.filePath("r.BIT"), store, loaded, problem))
-            << problem.En.toStdString();
-        ResultsFileInfo info = loaded.Info;
-        ApplyLoadedResults(store, std::move(loaded));
-        QString reason;
-        ASSERT_TRUE(file.Open(info, reason));
+        ASSERT_TRUE(test::ConvertAndOpen(test::SmallFrame(), dir, store, file));
         state.SchemeMax = 2;
         state.NodeMode = false;
         store.Settings.VisibleGroups.Include(0);

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <map>
 #include <set>
 #include <vector>
 
-#include "analysis/binary_results.h"
-#include "analysis/wyn_builder.h"
+#include "analysis/converted_results.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
@@ -170,21 +168,11 @@ TEST(DisplacementCommands, MenuCaptionsAreThePalettesWords) {
 // that family, whose values then read as zeros.
 TEST(DisplacementCommands, VelocitiesAfterAStaticAnalysisAreZeros) {
     QTemporaryDir dir;
-    test::WynBuilder b = test::SmallFrame();
-    QFile f(dir.filePath("r.WYN"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b.Text());
-    f.close();
     ModelStore store;
-    LoadedResults loaded;
-    ResultsProblem problem;
-    ASSERT_TRUE(KonwertujWynDoBit(dir.filePath("r.WYN"), dir.filePath("r.BIT"), store, loaded, problem));
-    const ResultsFileInfo info = loaded.Info;
-    ASSERT_EQ(info.VelocitySets, 0);
-    ApplyLoadedResults(store, std::move(loaded));
     ResultsFile file;
-    QString reason;
-    ASSERT_TRUE(file.Open(info, reason));
+    ResultsFileInfo info;
+    ASSERT_TRUE(test::ConvertAndOpen(test::SmallFrame(), dir, store, file, &info));
+    ASSERT_EQ(info.VelocitySets, 0);
     ResultViewState state;
     state.SchemeMax = info.Sets;
     ASSERT_TRUE(ZmianaSchematuSilent(store, file, state, 1, Neighbours::Defaults(), true));

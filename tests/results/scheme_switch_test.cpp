@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
-#include "analysis/binary_results.h"
-#include "analysis/wyn_builder.h"
+#include "analysis/converted_results.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "results/scheme_switch.h"
@@ -22,18 +20,7 @@ class SchemeSwitch : public ::testing::Test {
         b.Sets = 3;
         b.VelocitySets = 2;
         builder = b;
-        QFile f(dir.filePath("r.WYN"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b.Text());
-        f.close();
-        LoadedResults loaded;
-        ResultsProblem problem;
-        ASSERT_TRUE(KonwertujWynDoBit(dir.filePath("r.WYN"), dir.filePath("r.BIT"), store, loaded, problem))
-            << problem.En.toStdString();
-        ResultsFileInfo info = loaded.Info;
-        ApplyLoadedResults(store, std::move(loaded));
-        QString reason;
-        ASSERT_TRUE(file.Open(info, reason));
+        ASSERT_TRUE(test::ConvertAndOpen(b, dir, store, file));
         state.SchemeMax = 3;
     }
     float Node(int k, int n, int d) const { return float(builder.NodeValue(k - 1, n, d)); }

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QWidget>
 
+#include "analysis/binary_results.h"
 #include "core/geometry_vectors.h"
 #include "core/load_maxima.h"
 #include "core/model_file.h"
@@ -17,6 +18,8 @@
 #include "mesh_fixture.h"
 #include "model_fixture.h"
 #include "mesh/nodal_load_generators.h"
+#include "results/scheme_switch.h"
+#include "results/ui/results_display.h"
 #include "view/load_painter.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
@@ -147,7 +150,9 @@ struct ScenePictures : ::testing::Test, AppFirst {
     AxisBox* axes = nullptr;
     RepaintGate gate;
     std::unique_ptr<ModelViewPane> pane;
-    std::unique_ptr<MeshSceneResults> meshScene;
+    ResultViewState resultView;
+    ResultsFile resultsFile;
+    std::unique_ptr<ResultsDisplay> display;
     std::vector<LabelLayer> layers;
     bool numbers = false;
 
@@ -162,8 +167,15 @@ struct ScenePictures : ::testing::Test, AppFirst {
         area->resize(w, h);
         axes = new AxisBox(&window);
         pane = std::make_unique<ModelViewPane>(store, nb, area, gate, axes);
-        meshScene = std::make_unique<MeshSceneResults>(*pane);
-        nb.Results = meshScene.get();
+        // The result picture draws the mesh scene, results or none.
+        display = std::make_unique<ResultsDisplay>(*pane, resultView, resultsFile);
+        display->Switches = [this] {
+            PictureSwitches w;
+            w.ShowLoads = pane->ShowLoadsDown();
+            w.ShowSupports = pane->ShowSupportsDown();
+            return w;
+        };
+        nb.Results = display.get();
         pane->LayerChecked = [this](LabelLayer l) {
             return std::find(layers.begin(), layers.end(), l) != layers.end();
         };
@@ -202,6 +214,7 @@ void MeshFrame2D(ModelStore& s, const Frame2D& f) {
          {std::pair{1, f.hinge}, {2, f.fixed}, {3, f.roller}, {8, f.sliding}, {5, f.rotation}})
         s.Mesh(node).NodeRegisters.Include(entry - 1);
     s.Counters.SupportFilter = SetofByte{0};
+    s.Settings.ShownElementCount = s.Counters.NE;
     UstawMaxMinForce(s);
 }
 
@@ -220,7 +233,34 @@ TEST_F(ScenePictures, GoldenFrameMesh) {
     store.Settings.MeshView = 1;
     editor.meshDown = true;
     numbers = true;
-    ExpectGolden(Repaint(), QStringLiteral("scene_frame_mesh.png"));
+    const QImage picture = Repaint();
+    ExpectGolden(picture, QStringLiteral("scene_frame_mesh.png"));
+
+    // Before results the result picture draws the mesh: a bar's ends are dots
+    // of radius 2 (node 7, where only bars and the plate's edge meet) ...
+    const QRgb mesh = store.Appearance.Colours[ColourSlot::Mesh];
+    const QRgb background = store.Appearance.Colours[ColourSlot::Background];
+    QPoint n7, n4, n12;
+    ASSERT_TRUE(pane->View.XYZ(store.Mesh(7).Coordinates, n7));
+    EXPECT_EQ(picture.pixel(n7 + QPoint(0, -2)), mesh);
+    EXPECT_EQ(picture.pixel(n7 + QPoint(0, -3)), background);
+    // ... a plate has its dot of radius 1 (the box from the centre less 1 to
+    // the centre) at the mean of its corners' pixels, truncated ...
+    QPoint sum;
+    for (int n : {10, 8, 7, 11}) {
+        QPoint p;
+        ASSERT_TRUE(pane->View.XYZ(store.Mesh(n).Coordinates, p));
+        sum += p;
+    }
+    EXPECT_EQ(picture.pixel(sum.x() / 4 - 1, sum.y() / 4 - 1), mesh);
+    // ... and a support spring without a reaction draws nothing of its own:
+    // no glyph in the supports colour beside its line.
+    ASSERT_TRUE(pane->View.XYZ(store.Mesh(4).Coordinates, n4));
+    ASSERT_TRUE(pane->View.XYZ(store.Mesh(12).Coordinates, n12));
+    const QRgb supports = store.Appearance.Colours[ColourSlot::Supports];
+    for (int x = n12.x() - 2; x < n4.x() - 3; ++x)
+        for (int y = n4.y() - 6; y <= n4.y() + 6; ++y)
+            EXPECT_NE(picture.pixel(x, y), supports) << x << ", " << y;
 }
 
 // A 3D frame on two fixed and two pinned feet, seen turned.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "core/coincidence_grid.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "results/scheme_switch.h"
@@ -14,7 +15,7 @@
 namespace kelta {
 
 ResultsDisplay::ResultsDisplay(ModelViewPane& pane, ResultViewState& state, ResultsFile& file)
-    : MeshSceneResults(pane), pane_(pane), state_(state), file_(file) {
+    : pane_(pane), state_(state), file_(file) {
     pane.Store.ResetHooks.push_back([this](ModelStore& s) {
         Buffers.Cache.Free(s);
         Buffers.Averages.Free();
@@ -22,11 +23,18 @@ ResultsDisplay::ResultsDisplay(ModelViewPane& pane, ResultViewState& state, Resu
     });
 }
 
+void ResultsDisplay::ZmianaSchematuSilent() {
+    ModelStore& s = pane_.Store;
+    if (!s.ResultsLoaded && s.Counters.NLS > 0) ShowSchemeLoads(s, pane_.Neighbour.Editor->CurrentScheme());
+}
+
 void ResultsDisplay::ZmianaSchematu() {
-    if (pane_.Store.ResultsLoaded && ResultsScheme)
+    if (pane_.Store.ResultsLoaded && ResultsScheme) {
         ResultsScheme();
-    else
-        MeshSceneResults::ZmianaSchematu();
+        return;
+    }
+    ZmianaSchematuSilent();
+    pane_.SpeedButton24OK();
 }
 
 bool ResultsDisplay::ResultPoint(int e, int& x, int& y) const {
@@ -38,10 +46,6 @@ bool ResultsDisplay::ResultPoint(int e, int& x, int& y) const {
 
 void ResultsDisplay::GrafikaWynikow() {
     ModelStore& s = pane_.Store;
-    if (!s.ResultsLoaded) {
-        pane_.PaintMeshScene();
-        return;
-    }
     pane_.PaintResultsScene([&](SceneCanvas& sc, RasterTarget& raster) {
         raster.MapQuality = state_.Palettes.Element.MapQuality;
         GlyphContext glyphs(pane_.View, s.Appearance.Colours, sc.Painter, nullptr);

@@ -2,8 +2,9 @@
 // The results display of the model window: the result picture painted into
 // the view pane's bitmap through the bitmap canvas, with the pane's load,
 // support, label and number overlays, and the result points of the last
-// picture for the hover search. Until results are loaded the pane's mesh
-// scene stands in.
+// picture for the hover search. The same picture shows the mesh before
+// results are loaded (node results with no component: the elements' lines,
+// outlines and dots).
 
 #include <functional>
 
@@ -15,7 +16,7 @@ namespace kelta {
 class ResultsFile;
 struct ResultViewState;
 
-class ResultsDisplay : public MeshSceneResults {
+class ResultsDisplay : public ResultsServices {
   public:
     ResultsDisplay(ModelViewPane& pane, ResultViewState& state, ResultsFile& file);
 
@@ -29,9 +30,10 @@ class ResultsDisplay : public MeshSceneResults {
     void GrafikaWynikow() override;
     // With results loaded a scheme change loads the set in the scheme spin
     // box from the open results file and draws it (the application's
-    // results view); until then the mesh scene shows the scheme's loads.
+    // results view); until then the mesh shows the scheme's nodal loads.
     std::function<void()> ResultsScheme;
     void ZmianaSchematu() override;
+    void ZmianaSchematuSilent() override;
     bool ResultPoint(int e, int& x, int& y) const override;
 
   private:

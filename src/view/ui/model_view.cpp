@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/coincidence_grid.h"
 #include "core/geometry_division.h"
 #include "core/model_store.h"
 #include "view/dimensions.h"
@@ -247,56 +246,6 @@ void ModelViewPane::PaintSupportLabels(int typ, int n1, int n2) {
         [&](SceneCanvas& c) { NumerowanieWarunkowBrzegowych(c, typ, n1, n2, Store.Options.SupportValues); });
 }
 
-void ModelViewPane::PaintMeshScene() {
-    ModelStore& s = Store;
-    Area->Buffer().StressBufClear(Area->Bitmap().Width(), Area->Bitmap().Height());
-    QImage& image = Area->Bitmap().Image();
-    if (image.isNull()) return;
-    QPainter bitmap(&image);
-    scenePainter_ = &bitmap;
-    struct Release {
-        QPainter*& p;
-        ~Release() { p = nullptr; }
-    } release{scenePainter_};
-    const bool results = s.ResultsLoaded != 0;
-    WithCanvas([&](SceneCanvas& c) {
-        MeshDrawing mesh(c, s.Options.ElementDisplacements);
-        const int ne = s.Counters.NE;
-        const bool ordered = s.DepthOrderRefresh && ne >= 1 && s.HasMeshRecord(1) &&
-                             s.Mesh(1).DrawOrder >= 1 && s.Mesh(1).DrawOrder <= ne;
-        if (ordered) {
-            for (int k = 1; k <= ne; ++k) {
-                if (!s.HasMeshRecord(k)) continue;
-                const int e = s.Mesh(k).DrawOrder;
-                mesh.RysujSiatke(e, e, 0);
-            }
-        } else {
-            mesh.RysujSiatke(1, ne, 0);
-        }
-    });
-    if (ShowLoadsDown()) {
-        const bool viewMode = ViewModeChecked && ViewModeChecked();
-        s.Counters.LoadFilter = results && viewMode ? SetofByte{0} : SetofByte{7, 8};
-        if (!s.Settings.ModelView || results)
-            ObciazeniaPokaz(0);
-        else
-            PaintLoadLabels();
-    }
-    if (ShowSupportsDown()) {
-        if (s.Settings.ModelView || results)
-            PaintSupportLabels(0, 1, s.Header.N);
-        else
-            PaintSupportStrokes();
-    }
-    for (LabelLayer l :
-         {LabelLayer::ObjectTypes, LabelLayer::Orientation, LabelLayer::Materials,
-          LabelLayer::MaterialColours, LabelLayer::Parameters, LabelLayer::NonlinearParameters})
-        if (LabelLayerChecked(l)) PaintLabelLayer(l);
-    for (int kind : {1, 2})
-        if (MeshNumbersChecked && MeshNumbersChecked(kind))
-            WithCanvas([&](SceneCanvas& c) { DrawMeshNumbers(c, kind); });
-}
-
 void ModelViewPane::PaintResultsScene(const std::function<void(SceneCanvas&, RasterTarget&)>& f) {
     Area->Buffer().StressBufClear(Area->Bitmap().Width(), Area->Bitmap().Height());
     QImage& image = Area->Bitmap().Image();
@@ -387,16 +336,6 @@ void ModelViewPane::RedrawSupportsOverPicture() {
     }
     PaintSupportLabels(0, 1, Store.Header.N);
     FormPaint();
-}
-
-void MeshSceneResults::ZmianaSchematuSilent() {
-    ModelStore& s = pane_.Store;
-    if (!s.ResultsLoaded && s.Counters.NLS > 0) ShowSchemeLoads(s, pane_.Neighbour.Editor->CurrentScheme());
-}
-
-void MeshSceneResults::ZmianaSchematu() {
-    ZmianaSchematuSilent();
-    pane_.SpeedButton24OK();
 }
 
 int ModelViewPane::LinePoints(int num, TPoint3R& pts) {

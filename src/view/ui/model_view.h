@@ -74,10 +74,6 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // What is on the drawing area now, overlays included.
     QImage ScreenPicture() const;
 
-    // The mesh scene without results (the results scene's mesh picture):
-    // the elements, the loads, the supports, the label layers and the mesh
-    // numbers, in this order.
-    void PaintMeshScene();
     // The results scene: f runs once with a canvas and the depth-tested
     // target on the bitmap (the buffer cleared), and the overlays it calls
     // paint with the same painter.
@@ -131,20 +127,6 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // painted, or a new one.
     void WithCanvas(const std::function<void(SceneCanvas&)>& f);
     QPainter* scenePainter_ = nullptr;
-};
-
-// The results scene as the model window shows it until results are loaded:
-// GrafikaWynikow paints the mesh scene of the view pane, and a scheme change
-// shows the nodal loads of the scheme in the scheme spin edit.
-class MeshSceneResults : public ResultsServices {
-  public:
-    explicit MeshSceneResults(ModelViewPane& pane) : pane_(pane) {}
-    void GrafikaWynikow() override { pane_.PaintMeshScene(); }
-    void ZmianaSchematuSilent() override;
-    void ZmianaSchematu() override;
-
-  private:
-    ModelViewPane& pane_;
 };
 
 } // namespace kelta
