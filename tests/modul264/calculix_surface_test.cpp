@@ -180,7 +180,6 @@ void CompareMembraneStresses(const Model& m, const ModuleRun& run, const ccxref:
     }
 }
 
-
 // The axes in which CalculiX prints a shell's stresses: 1 the projection of
 // global X on the element's plane (of global Z when X is within 0.1 degree
 // of the normal), 3 the normal, 2 = 3 x 1. Found by loading one tilted S4
@@ -280,14 +279,16 @@ void CompareShellCorners(const Model& m, const ModuleRun& run, const ccxref::Pri
         ASSERT_NE(it, ref.points[static_cast<size_t>(set)].end());
         const ReferenceField field(m, c.element, it->second);
         const double t = el.value[0];
-        Eigen::Vector3d p = field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)]));
+        Eigen::Vector3d p =
+            field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)]));
         p.z() = 0;
         const Eigen::Matrix3d s = field.At(p), m3 = field.SlopeZ(p) * (t * t * t / 12);
         Eigen::Matrix<double, 6, 1> want, got;
         auto v = [&](int k) { return run.results.Value(set, c.element, c.corner, k); };
         for (int side = 0; side < 2; ++side) {
             const double f = (side == 0 ? 6 : -6) / (t * t);
-            want.segment<3>(3 * side) << s(0, 0) + f * m3(0, 0), s(1, 1) + f * m3(1, 1), s(0, 1) + f * m3(0, 1);
+            want.segment<3>(3 * side) << s(0, 0) + f * m3(0, 0), s(1, 1) + f * m3(1, 1),
+                s(0, 1) + f * m3(0, 1);
             got.segment<3>(3 * side) << v(0) + f * v(3), v(1) + f * v(4), v(2) + f * v(5);
         }
         const double largest = want.cwiseAbs().maxCoeff();
@@ -432,7 +433,8 @@ TEST_F(CalculixSurface, PlaneStressAndStrainWall) {
         for (int j = 0; j <= ny; ++j)
             for (int i = 0; i <= nx; ++i)
                 m.AddNode(L * i / nx, H * j / ny, 0,
-                          i == 0 ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{0, 0, 1, 1, 1, 1});
+                          i == 0 ? std::array<int, 6>{1, 1, 1, 1, 1, 1}
+                                 : std::array<int, 6>{0, 0, 1, 1, 1, 1});
         std::vector<int> elements;
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
@@ -489,7 +491,8 @@ TEST_F(CalculixSurface, PlaneStressAndStrainWall) {
                 for (int d = 0; d < 2; ++d)
                     if (f[static_cast<size_t>(d)] != 0)
                         for (int side = 0; side < 2; ++side)
-                            in << n + side * N << "," << d + 1 << "," << f[static_cast<size_t>(d)] / 2 << "\n";
+                            in << n + side * N << "," << d + 1 << "," << f[static_cast<size_t>(d)] / 2
+                               << "\n";
             in << "*NODE PRINT,NSET=NPRINT\nU\n*EL PRINT,ELSET=ALL\nS\n*END STEP\n";
         }
         TempFolder dir;
