@@ -39,7 +39,7 @@ struct Options {
     std::map<int, std::array<double, 3>> yAxis; // local y of each beam (global)
     int subdivide = 4;                          // CalculiX beams per bar
     int frequencies = 0;                        // > 0: a frequency step instead of statics
-    bool printStresses = false;                 // solid and surface stresses at the nodes
+    bool printStresses = false;                 // solid and surface stresses at the integration points
     std::string nodeSet;                        // empty: all nodes printed
     std::vector<int> printNodes;
 };
@@ -242,11 +242,19 @@ inline std::string Input(const modul::Model& m, const Options& o) {
                 if (v != 0) s << n << "," << d + 1 << "," << Num(v) << "\n";
             }
         s << "*NODE PRINT,NSET=NPRINT\nU\n*NODE PRINT,NSET=NPRINT\nRF\n";
-        if (o.printStresses) s << "*EL PRINT,ELSET=EPRINT\nS\n";
+        if (o.printStresses) s << "*EL PRINT,ELSET=EPRINT\nS,COORD\n";
         s << "*END STEP\n";
     }
     return s.str();
 }
+
+// One integration point: its global coordinates (when printed with COORD)
+// and its stresses sxx syy szz sxy syz sxz. A shell's points are those of
+// the brick CalculiX expands it into, on two levels through the thickness.
+struct Point {
+    std::array<double, 3> at{};
+    std::array<double, 6> stress{};
+};
 
 // What ccx printed: per step the nodal vectors (node -> three values) of
 // each printed quantity, and the eigenfrequencies in Hz.
@@ -255,6 +263,8 @@ struct Printed {
     // Per step, per element: the mean over its integration points of
     // sxx syy szz sxy syz sxz.
     std::vector<std::map<int, std::array<double, 6>>> stresses;
+    // Per step, per element: every integration point in CalculiX's order.
+    std::vector<std::map<int, std::vector<Point>>> points;
     std::vector<double> frequencies;
     bool ok = false;
     double seconds = 0;
@@ -267,6 +277,8 @@ inline Printed ReadDat(const std::string& path) {
     std::map<int, std::array<double, 3>>* into = nullptr;
     bool eigen = false;
     std::map<int, std::array<double, 6>>* stress = nullptr;
+    std::map<int, std::vector<Point>>* points = nullptr;
+    bool coordinates = false;
     std::map<int, int> counts;
     while (std::getline(f, line)) {
         if (line.find("displacements (vx,vy,vz)") != std::string::npos) {
@@ -274,6 +286,7 @@ inline Printed ReadDat(const std::string& path) {
             p.displacements.emplace_back();
             into = &p.displacements.back();
             eigen = false;
+            coordinates = false;
             continue;
         }
         if (line.find("forces (fx,fy,fz)") != std::string::npos) {
@@ -281,18 +294,30 @@ inline Printed ReadDat(const std::string& path) {
             p.forces.emplace_back();
             into = &p.forces.back();
             eigen = false;
+            coordinates = false;
             continue;
         }
         if (line.find("E I G E N V A L U E   O U T P U T") != std::string::npos) {
             into = nullptr;
             eigen = true;
+            coordinates = false;
             continue;
         }
         if (line.find("stresses (elem, integ.pnt.") != std::string::npos) {
             p.stresses.emplace_back();
+            p.points.emplace_back();
             into = nullptr;
             eigen = false;
             stress = &p.stresses.back();
+            points = &p.points.back();
+            coordinates = false;
+            counts.clear();
+            continue;
+        }
+        if (line.find("global coordinates (elem, integ.pnt.") != std::string::npos) {
+            // Printed after the stresses of the same step, point by point.
+            stress = nullptr;
+            coordinates = points != nullptr;
             counts.clear();
             continue;
         }
@@ -300,9 +325,20 @@ inline Printed ReadDat(const std::string& path) {
             into = nullptr;
             eigen = false;
             stress = nullptr;
+            coordinates = false;
             continue;
         }
         std::istringstream in(line);
+        if (coordinates) {
+            int element, point;
+            std::array<double, 3> x{};
+            if (in >> element >> point >> x[0] >> x[1] >> x[2]) {
+                auto& list = (*points)[element];
+                if (point >= 1 && static_cast<size_t>(point) <= list.size())
+                    list[static_cast<size_t>(point - 1)].at = x;
+            }
+            continue;
+        }
         if (stress) {
             int element, point;
             double v[6];
@@ -313,6 +349,11 @@ inline Printed ReadDat(const std::string& path) {
                 const double ordered[6] = {v[0], v[1], v[2], v[3], v[5], v[4]};
                 for (int k = 0; k < 6; ++k)
                     a[static_cast<size_t>(k)] += (ordered[k] - a[static_cast<size_t>(k)]) / c;
+                auto& list = (*points)[element];
+                if (static_cast<int>(list.size()) < point) list.resize(static_cast<size_t>(point));
+                if (point >= 1)
+                    for (int k = 0; k < 6; ++k)
+                        list[static_cast<size_t>(point - 1)].stress[static_cast<size_t>(k)] = ordered[k];
             }
             continue;
         }

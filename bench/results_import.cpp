@@ -1,6 +1,8 @@
 // Converting a large text results file into the binary results file, beside
 // reading the same text line by line; then loading one set from the binary
-// file beside one plain read of the same bytes.
+// file beside one plain read of the same bytes; and, as the anchor of the
+// conversion's writing, one plain write of as many bytes as the binary file
+// holds.
 // Usage: results_import [nodes [folder]] (elements = nodes, default
 // 1,000,000). With a folder the text file is kept there and reused by the
 // next run of the same size, so the conversion can be profiled alone.
@@ -222,5 +224,32 @@ int main(int argc, char** argv) {
     range(info.Offsets.Element + info.ElementSetBytes(), info.ElementSetBytes());
     std::printf("read_set_bytes_ms: %.1f ms\n", t.nsecsElapsed() * 1e-6);
     std::printf("read_set_bytes_cpu_ms: %.1f ms\n", (CpuSeconds() - cpu) * 1e3);
+    f.close();
+
+    // Anchor of the conversion's writing: as many bytes as the ".BIT" holds,
+    // written in plain 8 MB pieces to a new file and flushed to the disk
+    // cache, with nothing formatted.
+    {
+        const int64_t bitBytes = QFile(bit).size();
+        const QString plainPath = dir.filePath(name + ".plain");
+        QFile plain(plainPath);
+        if (plain.open(QIODevice::WriteOnly)) {
+            std::vector<char> piece(size_t(8) << 20, 1);
+            cpu = CpuSeconds();
+            t.start();
+            for (int64_t at = 0; at < bitBytes; at += int64_t(piece.size()))
+                plain.write(piece.data(), std::min<int64_t>(int64_t(piece.size()), bitBytes - at));
+            plain.flush();
+            const double s = t.nsecsElapsed() * 1e-9;
+            std::printf("bit_bytes: %lld bytes\n", static_cast<long long>(bitBytes));
+            std::printf("write_bit_bytes_s: %.3f s\n", s);
+            std::printf("write_bit_bytes_cpu_s: %.3f s\n", CpuSeconds() - cpu);
+            // The text rate the conversion would reach if it did nothing but
+            // this writing.
+            std::printf("write_bit_bytes_text_MBps: %.1f MB/s\n", bytes / 1e6 / s);
+            plain.close();
+        }
+        QFile::remove(plainPath);
+    }
     return 0;
 }

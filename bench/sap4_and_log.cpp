@@ -80,7 +80,7 @@ void BuildMesh(ModelStore& s) {
     }
 }
 
-void Sap4Figures(const QString& folder) {
+void Sap4Figures(const QString& folder, const QString& keep) {
     ModelStore store;
     BuildMesh(store);
     Sap4Problems problems;
@@ -114,6 +114,10 @@ void Sap4Figures(const QString& folder) {
     const double plainS = double(t.nsecsElapsed()) * 1e-9;
     const double plainCpuS = ThreadCpuS() - plainCpu0;
     std::fclose(plain);
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(path, keep);
+    }
     std::printf("sap4_bytes: %lld bytes\n", static_cast<long long>(bytes.size()));
     std::printf("sap4_write_s: %.3f s\n", exportS);
     std::printf("sap4_MBps: %.1f MB/s\n", double(bytes.size()) / 1e6 / exportS);
@@ -173,11 +177,13 @@ void LogFigures() {
 
 } // namespace
 
+// An optional argument names a file to keep the exported text in, for
+// comparing two builds' output.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    Sap4Figures(dir.path());
+    Sap4Figures(dir.path(), argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     LogFigures();
     return 0;
 }

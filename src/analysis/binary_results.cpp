@@ -14,6 +14,7 @@
 #include "core/element_types.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
 
@@ -49,34 +50,36 @@ int64_t RecordCount(int64_t NN, int64_t NE) {
 // gathered into large ones.
 class PositionedOut {
   public:
-    explicit PositionedOut(QFile& f) : f_(f) { buf_.reserve(CopyPiece); }
+    // The buffer is not zeroed: every byte handed out is written before the
+    // flush (the element records alone are 1,344 bytes per element and set).
+    explicit PositionedOut(QFile& f) : f_(f), buf_(new char[size_t(CopyPiece)]) {}
     void Write(int64_t pos, const void* data, size_t n) {
-        if (!buf_.empty() && (pos != start_ + int64_t(buf_.size()) || buf_.size() + n > size_t(CopyPiece))) Flush();
-        if (buf_.empty()) start_ = pos;
-        buf_.insert(buf_.end(), static_cast<const char*>(data), static_cast<const char*>(data) + n);
-    }
-    // Room for n bytes at pos, zeroed, to be filled in place before the next
-    // call.
-    uint8_t* Place(int64_t pos, size_t n) {
-        if (!buf_.empty() && (pos != start_ + int64_t(buf_.size()) || buf_.size() + n > size_t(CopyPiece))) Flush();
-        if (buf_.empty()) start_ = pos;
-        const size_t at = buf_.size();
-        buf_.resize(at + n);
-        return reinterpret_cast<uint8_t*>(buf_.data() + at);
-    }
-    void Flush() {
-        if (buf_.empty() || !ok_) {
-            buf_.clear();
+        if (n > size_t(CopyPiece)) {
+            Flush();
+            if (ok_ && (!f_.seek(pos) || f_.write(static_cast<const char*>(data), qint64(n)) != qint64(n))) ok_ = false;
             return;
         }
-        if (!f_.seek(start_) || f_.write(buf_.data(), qint64(buf_.size())) != qint64(buf_.size())) ok_ = false;
-        buf_.clear();
+        std::memcpy(Place(pos, n), data, n);
+    }
+    // Room for n bytes (at most a piece) at pos, to be filled whole in place
+    // before the next call.
+    uint8_t* Place(int64_t pos, size_t n) {
+        if (used_ && (pos != start_ + int64_t(used_) || used_ + n > size_t(CopyPiece))) Flush();
+        if (!used_) start_ = pos;
+        char* at = buf_.get() + used_;
+        used_ += n;
+        return reinterpret_cast<uint8_t*>(at);
+    }
+    void Flush() {
+        if (used_ && ok_ && (!f_.seek(start_) || f_.write(buf_.get(), qint64(used_)) != qint64(used_))) ok_ = false;
+        used_ = 0;
     }
     bool Ok() const { return ok_; }
 
   private:
     QFile& f_;
-    std::vector<char> buf_;
+    std::unique_ptr<char[]> buf_;
+    size_t used_ = 0;
     int64_t start_ = 0;
     bool ok_ = true;
 };
@@ -241,8 +244,10 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
     QByteArray whole;
     const char* data = nullptr;
     if (size > 0) {
-        if (uchar* m = wyn.map(0, size)) data = reinterpret_cast<const char*>(m);
-        else {
+        if (uchar* m = wyn.map(0, size)) {
+            data = reinterpret_cast<const char*>(m);
+            platform::PrepareMappingForReading(data, size_t(size));
+        } else {
             whole = wyn.readAll();
             data = whole.constData();
         }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "analysis/parallel_pieces.h"
 #include "analysis/text_fields.h"
 #include "core/codepage.h"
 #include "core/element_types.h"
@@ -20,12 +22,38 @@
 #include "core/neighbours.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
 
 namespace {
 
 constexpr size_t ChunkBytes = 1 << 20;
+// Elements surveyed, and node or element lines formatted, per piece of work
+// on one thread: a few hundred kilobytes of text.
+constexpr int64_t PieceLines = 8192;
+
+// Tables of one entry per node or element of a large mesh, on large pages
+// where the system offers them: fresh memory costs a page fault per 4 KB,
+// which on a large mesh takes longer than filling the table.
+template <class T> struct LargePageAllocator {
+    using value_type = T;
+    static constexpr size_t Large = size_t(1) << 20;
+    LargePageAllocator() = default;
+    template <class U> LargePageAllocator(const LargePageAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n * sizeof(T) < Large) return static_cast<T*>(::operator new(n * sizeof(T)));
+        if (void* p = platform::AllocateLargeBlock(n * sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t n) {
+        if (n * sizeof(T) < Large) ::operator delete(p);
+        else platform::FreeLargeBlock(p);
+    }
+    template <class U> bool operator==(const LargePageAllocator<U>&) const { return true; }
+};
+template <class T> using LargeTable = std::vector<T, LargePageAllocator<T>>;
+
 constexpr float RigidSpring = 1.0e11f;
 
 QString InLanguage(int language, const char* pl, const char* en) {
@@ -143,12 +171,13 @@ class Writer {
     // A register cell read as a number; a text that is none stops the export.
     std::optional<double> Cell(int entry, int cell);
     bool AddBoundary();
+    void Survey(int64_t piece, struct SurveyPiece& out);
     bool Resolve();
     bool Hinges();
     void NodeLines();
-    void Truss(const std::vector<int>& elements);
-    void Beam(const std::vector<int>& elements);
-    void Surface(const std::vector<int>& elements, bool shell);
+    void Truss();
+    void Beam();
+    void Surface(int type);
     std::pair<int, int> EndCodes(const MeshRecord& r) const;
 
     void Eol() {
@@ -158,10 +187,6 @@ class Writer {
     void Flush() {
         if (ok_ && !buf_.empty() && !sink_(buf_.data(), buf_.size())) ok_ = false;
         buf_.clear();
-    }
-    void Put(Line& l) {
-        l.To(buf_);
-        if (buf_.size() >= ChunkBytes) Flush();
     }
     void Blanks(int n) { buf_.append(size_t(n), ' '); }
     void BlankLines(int lines, int width) {
@@ -177,6 +202,21 @@ class Writer {
     }
     void F(double v, int w, int d) { fields::Fixed(buf_, v, w, d); }
     void Text(const char* t) { buf_ += t; }
+    // Pieces 0 .. pieces - 1 of lines, piece(p, out) appending piece p's:
+    // formatted on several threads and written in order.
+    template <class PieceFn> void Lines(int64_t pieces, const PieceFn& piece);
+    // The line of each element of type t, line(ordinal, e, out), in element
+    // order, ordinals from 1.
+    template <class LineFn> void ElementLines(int t, const LineFn& line);
+    // f(e) for the elements of type t in element order.
+    template <class Fn> void ForType(int t, const Fn& f) const {
+        for (int e = 1; e <= ne_; ++e)
+            if (int(packed_[size_t(e)] & 0xFF) == t) f(e);
+    }
+    // An element's material, and its section (bars) or thickness (plane
+    // and plate elements) entry.
+    int MaterialOf(int e) const { return int(packed_[size_t(e)] >> 8) & 0x1FF; }
+    int SectionOf(int e) const { return int(packed_[size_t(e)] >> 17) & 0x1FF; }
 
     const ModelStore& s_;
     const PropertyRegister& reg_;
@@ -188,9 +228,25 @@ class Writer {
     int nn_ = 0;
     std::vector<Sap4Boundary> added_;
 
-    // Per element (1-based): its material, section and thickness entries.
-    // Register positions run to 256, one more than a byte holds.
-    std::vector<uint16_t> material_, section_, thickness_;
+    int ne_ = 0;
+    // Per element (1-based) of types 1..6: the type in bits 0..7, the
+    // material entry in bits 8..16 and the section or thickness entry in
+    // bits 17..25 (register positions run to 256, one more than a byte
+    // holds); 0 for the other elements.
+    LargeTable<uint32_t> packed_;
+    // Elements of types 1..6 per piece of PieceLines elements, and in all.
+    std::vector<std::array<int, 7>> pieceCounts_;
+    std::array<int, 7> typeCounts_{};
+    // The number of distinct types among all elements.
+    int types_ = 0;
+    // NodeDofMask: per node (1-based) the directions no element works in.
+    LargeTable<uint8_t> mask_;
+    bool sharedMask_ = false; // cleared by several threads at once
+    // The buffers of the pieces being formatted, kept from one part of the
+    // file to the next.
+    std::vector<std::string> pieces_;
+    // The material (1.1), section (2.2) and thickness (2.1) entries.
+    std::array<std::vector<int>, 3> entries_;
     // The numbers of the entries' cells the groups write, read once.
     std::map<int, std::array<double, 7>> values_;
 
@@ -268,16 +324,79 @@ bool Writer::AddBoundary() {
     return true;
 }
 
+// What one piece of the elements gives: they are surveyed on several
+// threads, and the pieces put together in element order.
+struct SurveyPiece {
+    std::array<int, 7> Count{};
+    std::array<bool, 256> TypeSeen{};
+    std::array<std::vector<int>, 3> Missing; // material, section, thickness
+    // The entries the written groups use.
+    std::array<bool, RegisterSize + 1> UsedM{}, TrussS{}, BeamS{}, UsedT{};
+};
+
+// One pass over the elements of a piece: the types present, each written
+// element's material, section or thickness entry, and the directions the
+// elements work in at their corners (cleared in the shared mask).
+void Writer::Survey(int64_t piece, SurveyPiece& out) {
+    const std::vector<int>& m = entries_[0];
+    const std::vector<int>& sc = entries_[1];
+    const std::vector<int>& th = entries_[2];
+    const int first = int(piece * PieceLines) + 1;
+    const int last = int(std::min<int64_t>(ne_, piece * PieceLines + PieceLines));
+    // Elements of one object share their register set: the last set looked
+    // up answers again.
+    SetofByte lastSet;
+    int lastM = -1, lastS = -1, lastT = -1;
+    for (int e = first; e <= last; ++e) {
+        const MeshRecord& r = s_.Mesh(e);
+        const int t = r.Type;
+        if (t >= 0 && t < 256) out.TypeSeen[size_t(t)] = true;
+        if (IsElementType(t)) {
+            const ElementTypeRow& row = ElementType(t);
+            const int corners = std::min(row.Corners, MeshNodesPerElement);
+            const uint8_t keep = uint8_t(~row.DofMask);
+            for (int k = 0; k < corners; ++k) {
+                const int n = r.Nodes[size_t(k)];
+                if (n < 1 || n > nn_) continue;
+                if (sharedMask_) std::atomic_ref<uint8_t>(mask_[size_t(n)]).fetch_and(keep, std::memory_order_relaxed);
+                else mask_[size_t(n)] &= keep;
+            }
+        }
+        if (t < 1 || t > 6) continue;
+        ++out.Count[size_t(t)];
+        if (lastM < 0 || !(r.ElementRegisters == lastSet)) {
+            lastSet = r.ElementRegisters;
+            lastM = FirstIn(m, lastSet);
+            lastS = FirstIn(sc, lastSet);
+            lastT = FirstIn(th, lastSet);
+        }
+        out.UsedM[size_t(lastM)] = true;
+        if (!lastM) out.Missing[0].push_back(e);
+        int second = 0;
+        if (t <= 2) {
+            second = lastS;
+            (t == 1 ? out.TrussS : out.BeamS)[size_t(lastS)] = true;
+            if (!lastS) out.Missing[1].push_back(e);
+        } else {
+            second = lastT;
+            out.UsedT[size_t(lastT)] = true;
+            if (!lastT) out.Missing[2].push_back(e);
+        }
+        packed_[size_t(e)] = uint32_t(t) | uint32_t(lastM) << 8 | uint32_t(second) << 17;
+    }
+}
+
 // Every element of a written group needs its material and its section or
 // thickness; each missing one is listed, and the export refused.
 bool Writer::Resolve() {
-    const int ne = s_.Counters.NE;
-    const std::vector<int> materials = EntriesOf(reg_, 1, 1);
-    const std::vector<int> sections = EntriesOf(reg_, 2, 2);
-    const std::vector<int> thicknesses = EntriesOf(reg_, 2, 1);
-    material_.assign(size_t(ne) + 1, 0);
-    section_.assign(size_t(ne) + 1, 0);
-    thickness_.assign(size_t(ne) + 1, 0);
+    entries_ = {EntriesOf(reg_, 1, 1), EntriesOf(reg_, 2, 2), EntriesOf(reg_, 2, 1)};
+    packed_.assign(size_t(ne_) + 1, 0);
+    mask_.assign(size_t(nn_) + 1, 126);
+    const int64_t pieces = (int64_t(ne_) + PieceLines - 1) / PieceLines;
+    std::vector<SurveyPiece> done(static_cast<size_t>(pieces));
+    const int workers = PieceWorkers(pieces);
+    sharedMask_ = workers > 1;
+    ForEachPiece(pieces, [&](int64_t p) { Survey(p, done[size_t(p)]); }, workers);
     struct Missing {
         const char* Pl;
         const char* En;
@@ -286,34 +405,25 @@ bool Writer::Resolve() {
     Missing missing[3] = {{"Nie podano materiału dla elementu nr ", "There is not material for element no. ", {}},
                           {"Nie podano przekroju dla elementu nr ", "There is not section for element no. ", {}},
                           {"Nie podano grubości dla elementu nr ", "There is not thickness for element no. ", {}}};
-    // Elements of one object share their register set: the last set looked
-    // up answers again.
-    SetofByte lastSet;
-    int lastM = -1, lastS = -1, lastT = -1;
-    // The entries the written groups use.
+    std::array<bool, 256> typeSeen{};
     std::array<bool, RegisterSize + 1> usedM{}, trussS{}, beamS{}, usedT{};
-    for (int e = 1; e <= ne; ++e) {
-        const MeshRecord& r = s_.Mesh(e);
-        if (r.Type < 1 || r.Type > 6) continue;
-        if (lastM < 0 || !(r.ElementRegisters == lastSet)) {
-            lastSet = r.ElementRegisters;
-            lastM = FirstIn(materials, lastSet);
-            lastS = FirstIn(sections, lastSet);
-            lastT = FirstIn(thicknesses, lastSet);
-        }
-        material_[size_t(e)] = uint16_t(lastM);
-        usedM[size_t(lastM)] = true;
-        if (!lastM) missing[0].Elements.push_back(e);
-        if (r.Type <= 2) {
-            section_[size_t(e)] = uint16_t(lastS);
-            (r.Type == 1 ? trussS : beamS)[size_t(lastS)] = true;
-            if (!lastS) missing[1].Elements.push_back(e);
-        } else {
-            thickness_[size_t(e)] = uint16_t(lastT);
-            usedT[size_t(lastT)] = true;
-            if (!lastT) missing[2].Elements.push_back(e);
+    for (SurveyPiece& piece : done) {
+        pieceCounts_.push_back(piece.Count);
+        for (int t = 1; t <= 6; ++t) typeCounts_[size_t(t)] += piece.Count[size_t(t)];
+        for (int k = 0; k < 3; ++k)
+            missing[k].Elements.insert(missing[k].Elements.end(), piece.Missing[size_t(k)].begin(),
+                                       piece.Missing[size_t(k)].end());
+        for (size_t t = 0; t < typeSeen.size(); ++t) typeSeen[t] = typeSeen[t] || piece.TypeSeen[t];
+        for (size_t n = 0; n < usedM.size(); ++n) {
+            usedM[n] = usedM[n] || piece.UsedM[n];
+            trussS[n] = trussS[n] || piece.TrussS[n];
+            beamS[n] = beamS[n] || piece.BeamS[n];
+            usedT[n] = usedT[n] || piece.UsedT[n];
         }
     }
+    types_ = int(std::count(typeSeen.begin(), typeSeen.end(), true));
+    // The boundary springs count as type 7.
+    if (!added_.empty() && !typeSeen[7]) ++types_;
     bool ok = true;
     for (const Missing& m : missing) {
         // A long list stops at a thousand lines and says how many are left.
@@ -404,39 +514,63 @@ std::pair<int, int> Writer::EndCodes(const MeshRecord& r) const {
     return {codes[0], codes[1]};
 }
 
+template <class PieceFn> void Writer::Lines(int64_t pieces, const PieceFn& piece) {
+    Flush();
+    if (!ok_) return;
+    ok_ = FormatPiecesInOrder(pieces, piece, [this](const std::string& text) { return sink_(text.data(), text.size()); },
+                              pieces_);
+}
+
+template <class LineFn> void Writer::ElementLines(int t, const LineFn& line) {
+    // Piece p holds the lines of its elements of type t; the ordinals go on
+    // from the pieces before it.
+    std::vector<int> firstOrdinal(pieceCounts_.size() + 1, 1);
+    for (size_t p = 0; p < pieceCounts_.size(); ++p) firstOrdinal[p + 1] = firstOrdinal[p] + pieceCounts_[p][size_t(t)];
+    Lines(int64_t(pieceCounts_.size()), [&](int64_t p, std::string& out) {
+        if (!pieceCounts_[size_t(p)][size_t(t)]) return;
+        int ordinal = firstOrdinal[size_t(p)];
+        const int last = int(std::min<int64_t>(ne_, p * PieceLines + PieceLines));
+        for (int e = int(p * PieceLines) + 1; e <= last; ++e)
+            if (int(packed_[size_t(e)] & 0xFF) == t) line(ordinal++, e, out);
+    });
+}
+
 void Writer::NodeLines() {
-    // A direction no element works in at a node is fixed.
-    std::vector<uint8_t> mask(size_t(nn_) + 1, 126);
-    for (int e = 1; e <= s_.Counters.NE; ++e) {
-        const MeshRecord& r = s_.Mesh(e);
-        if (!IsElementType(r.Type)) continue;
-        const ElementTypeRow& row = ElementType(r.Type);
-        const int corners = std::min(row.Corners, MeshNodesPerElement);
-        for (int k = 0; k < corners; ++k) {
-            const int n = r.Nodes[size_t(k)];
-            if (n >= 1 && n <= nn_) mask[size_t(n)] &= uint8_t(~row.DofMask);
-        }
+    // A direction fixed by a support entry (4.1) or in which no element
+    // works at the node (mask_) is fixed.
+    std::vector<std::pair<int, uint8_t>> fixedEntries;
+    for (int e : EntriesOf(reg_, 4, 1)) {
+        uint8_t bits = 0;
+        for (int c = 1; c <= 6; ++c)
+            if (IsYes(reg_.Entry(e).Cells[size_t(c)])) bits |= uint8_t(1u << c);
+        fixedEntries.emplace_back(e, bits);
     }
-    const std::vector<int> fixedEntries = EntriesOf(reg_, 4, 1);
-    auto line = [this](int n, uint8_t fixedBits, const TPoint3D& p) {
+    auto line = [](std::string& out, int n, uint8_t fixedBits, const TPoint3D& p) {
         Line l;
         l.Int(n, 5);
         for (int c = 1; c <= 6; ++c) l.Text((fixedBits >> c) & 1 ? "    1" : "    0");
         l.Coord(p.X).Coord(p.Y).Coord(p.Z).Text("        0.00000");
-        Put(l);
+        l.To(out);
     };
-    for (int n = 1; n <= nn_; ++n) {
-        const MeshRecord& r = s_.Mesh(n);
-        uint8_t bits = mask[size_t(n)];
-        for (int e : fixedEntries) {
-            if (!r.NodeRegisters.Contains(e - 1)) continue;
-            for (int c = 1; c <= 6; ++c)
-                if (IsYes(reg_.Entry(e).Cells[size_t(c)])) bits |= uint8_t(1u << c);
+    // The added nodes follow the mesh's; they carry no element of the mesh:
+    // fixed in every direction.
+    const int64_t count = int64_t(nn_) + int64_t(added_.size());
+    Lines((count + PieceLines - 1) / PieceLines, [&](int64_t p, std::string& out) {
+        const int64_t end = std::min(count, p * PieceLines + PieceLines);
+        for (int64_t i = p * PieceLines; i < end; ++i) {
+            if (i >= nn_) {
+                const Sap4Boundary& b = added_[size_t(i - nn_)];
+                line(out, b.AddedNode, 126, b.Position);
+                continue;
+            }
+            const int n = int(i) + 1;
+            const MeshRecord& r = s_.Mesh(n);
+            uint8_t bits = mask_[size_t(n)];
+            for (const auto& [e, fixed] : fixedEntries)
+                if (r.NodeRegisters.Contains(e - 1)) bits |= fixed;
+            line(out, n, bits, r.Coordinates);
         }
-        line(n, bits, r.Coordinates);
-    }
-    // The added nodes carry no element of the mesh: fixed in every direction.
-    for (const Sap4Boundary& b : added_) line(b.AddedNode, 126, b.Position);
+    });
 }
 
 // Numbers the distinct keys (register positions, or pairs of them, below
@@ -455,14 +589,14 @@ template <int Size> struct FirstSeen {
     int Of(int key) const { return Number[size_t(key)]; }
 };
 
-void Writer::Truss(const std::vector<int>& elements) {
+void Writer::Truss() {
     // A set is a pair (material, section).
     constexpr int Span = RegisterSize + 1;
-    auto key = [this](int e) { return material_[size_t(e)] * Span + section_[size_t(e)]; };
+    auto key = [this](int e) { return MaterialOf(e) * Span + SectionOf(e); };
     FirstSeen<Span * Span> sets;
-    for (int e : elements) sets(key(e));
+    ForType(1, [&](int e) { sets(key(e)); });
     Text("    1");
-    I(int64_t(elements.size()), 5);
+    I(typeCounts_[1], 5);
     I(int64_t(sets.Order.size()), 5);
     Eol();
     for (size_t i = 0; i < sets.Order.size(); ++i) {
@@ -476,23 +610,23 @@ void Writer::Truss(const std::vector<int>& elements) {
     Text("       1.0");
     Blanks(30);
     Eol();
-    for (size_t k = 0; k < elements.size(); ++k) {
-        const MeshRecord& r = s_.Mesh(elements[k]);
+    ElementLines(1, [&](int k, int e, std::string& out) {
+        const MeshRecord& r = s_.Mesh(e);
         Line l;
-        l.Int(int64_t(k) + 1, 5).Int(r.Nodes[0], 5).Int(r.Nodes[1], 5).Int(sets.Of(key(elements[k])), 5);
+        l.Int(k, 5).Int(r.Nodes[0], 5).Int(r.Nodes[1], 5).Int(sets.Of(key(e)), 5);
         l.Text("       0.0").Blanks(8);
-        Put(l);
-    }
+        l.To(out);
+    });
 }
 
-void Writer::Beam(const std::vector<int>& elements) {
+void Writer::Beam() {
     FirstSeen<RegisterSize + 1> materials, sections;
-    for (int e : elements) {
-        materials(material_[size_t(e)]);
-        sections(section_[size_t(e)]);
-    }
+    ForType(2, [&](int e) {
+        materials(MaterialOf(e));
+        sections(SectionOf(e));
+    });
     Text("    2");
-    I(int64_t(elements.size()), 5);
+    I(typeCounts_[2], 5);
     I(int64_t(sections.Order.size()), 5);
     Text("    0");
     I(int64_t(materials.Order.size()), 5);
@@ -511,27 +645,28 @@ void Writer::Beam(const std::vector<int>& elements) {
         Eol();
     }
     BlankLines(3, 40);
-    for (size_t k = 0; k < elements.size(); ++k) {
-        const MeshRecord& r = s_.Mesh(elements[k]);
+    ElementLines(2, [&](int k, int e, std::string& out) {
+        const MeshRecord& r = s_.Mesh(e);
         Line l;
-        l.Int(int64_t(k) + 1, 5);
+        l.Int(k, 5);
         for (int j = 0; j < 3; ++j) l.Int(r.Nodes[size_t(j)], 5);
-        l.Int(materials.Of(material_[size_t(elements[k])]), 5).Int(sections.Of(section_[size_t(elements[k])]), 5);
+        l.Int(materials.Of(MaterialOf(e)), 5).Int(sections.Of(SectionOf(e)), 5);
         l.Blanks(20);
         const auto [c1, c2] = hinges_.empty() ? std::pair<int, int>{0, 0} : EndCodes(r);
         l.Int(c1, 6).Int(c2, 6).Blanks(8);
-        Put(l);
-    }
+        l.To(out);
+    });
 }
 
 // A plane group (types 3 and 4) or a plate and shell group (types 5 and 6):
 // one group per type, each numbering its own materials. Their layouts differ
 // only in the material lines and in a few fixed fields.
-void Writer::Surface(const std::vector<int>& elements, bool shell) {
+void Writer::Surface(int type) {
+    const bool shell = type >= 5;
     FirstSeen<RegisterSize + 1> materials;
-    for (int e : elements) materials(material_[size_t(e)]);
+    ForType(type, [&](int e) { materials(MaterialOf(e)); });
     Text(shell ? "    6" : "    3");
-    I(int64_t(elements.size()), 5);
+    I(typeCounts_[size_t(type)], 5);
     I(int64_t(materials.Order.size()), 5);
     if (!shell) Text("    1         1    0");
     Eol();
@@ -567,48 +702,32 @@ void Writer::Surface(const std::vector<int>& elements, bool shell) {
     Blanks(40);
     Eol();
     BlankLines(3, 50);
-    // The thickness of each element's entry, formatted once per entry.
-    std::map<int, std::string> thickness;
-    for (size_t k = 0; k < elements.size(); ++k) {
-        const int e = elements[k];
+    // The thickness of each entry the group uses, formatted once.
+    std::vector<std::string> thickness(size_t(RegisterSize) + 1);
+    for (int n = 1; n <= RegisterSize; ++n)
+        if (const auto it = values_.find(n); it != values_.end()) fields::Fixed(thickness[size_t(n)], it->second[1], 10, 6);
+    ElementLines(type, [&](int k, int e, std::string& out) {
         const MeshRecord& r = s_.Mesh(e);
         Line l;
-        l.Int(int64_t(k) + 1, 5);
+        l.Int(k, 5);
         for (int j = 0; j < 4; ++j) l.Int(r.Nodes[size_t(j)], 5);
         if (shell) l.Blanks(5);
-        l.Int(materials.Of(material_[size_t(e)]), 5).Text(shell ? "     " : "       0.0       0.0          ");
-        auto it = thickness.find(thickness_[size_t(e)]);
-        if (it == thickness.end()) {
-            std::string t;
-            fields::Fixed(t, values_[thickness_[size_t(e)]][1], 10, 6);
-            it = thickness.emplace(thickness_[size_t(e)], std::move(t)).first;
-        }
-        l.Text(it->second);
+        l.Int(materials.Of(MaterialOf(e)), 5).Text(shell ? "     " : "       0.0       0.0          ");
+        l.Text(thickness[size_t(SectionOf(e))]);
         if (shell) l.Text("       0.0       0.0       0.0");
-        Put(l);
-    }
+        l.To(out);
+    });
 }
 
 bool Writer::Run(std::vector<Sap4Boundary>& boundary) {
     nn_ = s_.Counters.NN;
+    ne_ = s_.Counters.NE;
     if (!AddBoundary() || !Resolve() || !Hinges()) return false;
     buf_.reserve(ChunkBytes + 4096);
     I(2, 5);
     Eol();
-    std::array<bool, 256> typeSeen{};
-    int types = 0;
-    std::array<std::vector<int>, 7> byType;
-    for (int e = 1; e <= s_.Counters.NE; ++e) {
-        const int t = s_.Mesh(e).Type;
-        if (t >= 0 && t < 256 && !typeSeen[size_t(t)]) {
-            typeSeen[size_t(t)] = true;
-            ++types;
-        }
-        if (t >= 1 && t <= 6) byType[size_t(t)].push_back(e);
-    }
-    if (!added_.empty() && !typeSeen[7]) ++types; // the boundary springs count as type 7
     I(Nodes(), 5);
-    I(types, 5);
+    I(types_, 5);
     I(s_.Counters.NLS, 5);
     Eol();
     NodeLines();
@@ -621,11 +740,10 @@ bool Writer::Run(std::vector<Sap4Boundary>& boundary) {
         Eol();
     }
     for (int t = 1; t <= 6; ++t) {
-        const std::vector<int>& elements = byType[size_t(t)];
-        if (elements.empty()) continue;
-        if (t == 1) Truss(elements);
-        else if (t == 2) Beam(elements);
-        else Surface(elements, t >= 5);
+        if (!typeCounts_[size_t(t)]) continue;
+        if (t == 1) Truss();
+        else if (t == 2) Beam();
+        else Surface(t);
     }
     Flush();
     boundary = added_;

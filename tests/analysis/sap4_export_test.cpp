@@ -186,6 +186,109 @@ TEST_F(Sap4, EntriesAtTheEndOfTheRegister) {
     EXPECT_EQ(lines[g + 6], "    1    1    2    1       0.0" + Blanks(8));
 }
 
+// A mesh larger than the pieces the writer formats on several threads: every
+// node and element line in its place, each computed here from the grid, with
+// a support, a hinge and a truss-only node in the last pieces; then the
+// elements without a material, listed in element order across the pieces.
+TEST_F(Sap4, LargeMeshLinesInOrder) {
+    const int side = 140; // 19,600 nodes, 19,460 beams, 19,321 shells
+    const int steel = Material();
+    const int ipe = Entry(2, 2, "IPE", {"0,00285", "0", "", "6,98E-08", "1,943E-05", "1,42E-06"});
+    const int bar = Entry(2, 2, "Pret", {"0,001"});
+    const int plate = Entry(2, 1, "t", {"0,2"});
+    const int fixed = Entry(4, 1, "Utw", {"Yes", "Yes", "Yes", "No", "No", "No"});
+    Schemes(1);
+    for (int i = 0; i < side * side; ++i) Node(float(i % side) * 0.25f, float(i / side) * 0.5f, 0.0f);
+    const int last = side * side;
+    s.Mesh(last).NodeRegisters.Include(fixed - 1);
+    const int hanging = Node(-1.0f, 0.0f, 2.0f);
+    const int corner = Point(0, 0, 0);
+    s.Obj(corner).Point = s.Mesh(last).Coordinates;
+    const int hinge = Entry(2, 3, "Przegub", {QString::number(corner), "No", "No", "No", "No", "Yes", "Yes"});
+    std::vector<std::array<int, 3>> beams;
+    for (int row = 0; row < side; ++row)
+        for (int col = 0; col + 1 < side; ++col) {
+            const int a = row * side + col + 1;
+            beams.push_back({a, a + 1, row + 1 < side ? a + side : a - side});
+        }
+    std::vector<std::array<int, 4>> shells;
+    for (int row = 0; row + 1 < side; ++row)
+        for (int col = 0; col + 1 < side; ++col) {
+            const int a = row * side + col + 1;
+            shells.push_back({a, a + 1, a + side + 1, a + side});
+        }
+    for (const auto& b : beams) {
+        const int e = Element(test::Beam, {b[0], b[1], b[2]});
+        Attach(e, steel);
+        Attach(e, ipe);
+    }
+    Attach(int(beams.size()), hinge); // the last beam ends at the last node
+    for (const auto& q : shells) {
+        const int e = Element(6, {q[0], q[1], q[2], q[3]});
+        Attach(e, steel);
+        Attach(e, plate);
+    }
+    const int truss = Element(test::Truss, {1, hanging});
+    Attach(truss, steel);
+    Attach(truss, bar);
+
+    const Sap4Result r = EksportToSAP4(s, nb);
+    ASSERT_TRUE(r.Ok) << monitor.lines.join('\n').toStdString();
+    const QStringList lines = Lines();
+    auto coord = [](float v) { return QString::asprintf(" %14.5f", double(v)); };
+    ASSERT_GT(lines.size(), 2 + last + 1);
+    EXPECT_EQ(lines[1], QString::asprintf("%5d    3    1", last + 1));
+    for (int n = 1; n <= last + 1; ++n) {
+        const TPoint3D p = s.Mesh(n).Coordinates;
+        const char* codes = n == last ? "    1    1    1    0    0    0"
+                            : n == hanging ? "    0    0    0    1    1    1"
+                                           : "    0    0    0    0    0    0";
+        const QString want = QString::asprintf("%5d", n) + codes + coord(p.X) + coord(p.Y) + coord(p.Z) + "        0.00000";
+        if (lines[1 + n] != want) {
+            ADD_FAILURE() << "node " << n << ": " << lines[1 + n].toStdString();
+            break;
+        }
+    }
+    // The group count, the truss group of one bar, then the beams.
+    int at = 2 + last + 1;
+    EXPECT_EQ(lines[at], "    0");
+    EXPECT_EQ(lines[at + 1], "    1    1    1");
+    EXPECT_EQ(lines[at + 7], QString::asprintf("    1    1%5d    1       0.0", hanging) + Blanks(8));
+    at += 8;
+    EXPECT_EQ(lines[at], QString::asprintf("    2%5d    1    0    1", int(beams.size())));
+    at += 6;
+    for (size_t k = 0; k < beams.size(); ++k) {
+        const auto& b = beams[k];
+        const char* ends = k + 1 == beams.size() ? "     0110000" : "     0     0";
+        const QString want = QString::asprintf("%5d%5d%5d%5d    1    1", int(k + 1), b[0], b[1], b[2]) + Blanks(20) + ends + Blanks(8);
+        if (lines[at + int(k)] != want) {
+            ADD_FAILURE() << "beam " << k + 1 << ": " << lines[at + int(k)].toStdString();
+            break;
+        }
+    }
+    at += int(beams.size());
+    EXPECT_EQ(lines[at], QString::asprintf("    6%5d    1", int(shells.size())));
+    at += 8;
+    for (size_t k = 0; k < shells.size(); ++k) {
+        const auto& q = shells[k];
+        const QString want = QString::asprintf("%5d%5d%5d%5d%5d         1       0.200000       0.0       0.0       0.0",
+                                               int(k + 1), q[0], q[1], q[2], q[3]);
+        if (lines[at + int(k)] != want) {
+            ADD_FAILURE() << "shell " << k + 1 << ": " << lines[at + int(k)].toStdString();
+            break;
+        }
+    }
+    EXPECT_EQ(lines.size(), at + int(shells.size()));
+
+    // Two elements without a material, far apart: both listed, in order.
+    const int first = 7, later = int(beams.size()) + 19000;
+    for (int e : {first, later}) s.Mesh(e).ElementRegisters.Exclude(steel - 1);
+    monitor.lines.clear();
+    EXPECT_FALSE(EksportToSAP4(s, nb).Ok);
+    EXPECT_EQ(monitor.lines.mid(0, 2), (QStringList{"Nie podano materiału dla elementu nr " + QString::number(first),
+                                                    "Nie podano materiału dla elementu nr " + QString::number(later)}));
+}
+
 TEST_F(Sap4, RefusalsLeaveThePreviousFileAndTheMesh) {
     struct Case {
         const char* Name;

@@ -1,9 +1,13 @@
 // Shells and solids computed by the module and by CalculiX on the same
 // models: a cantilever plate of QU-SHELL (S4) with two load schemes and its
-// lowest frequencies, and a cantilever block of BOD-8w (C3D8I) with two load
-// schemes. Translations within 1%, the bricks' stresses within 2%.
+// lowest frequencies, a shell L-bracket (S4) and a cantilever block of BOD-8w
+// (C3D8I) with two load schemes each. Translations within 1%; stresses at
+// named corners within 2%, CalculiX's taken from its integration points
+// (with their coordinates) and extrapolated to the corners as the module
+// extrapolates its own.
 
 #include "../../bench/calculix_input.h"
+#include "element_axes.h"
 #include "module_fixture.h"
 
 #include <Eigen/Dense>
@@ -176,6 +180,165 @@ void CompareMembraneStresses(const Model& m, const ModuleRun& run, const ccxref:
     }
 }
 
+// The axes in which CalculiX prints a shell's stresses: 1 the projection of
+// global X on the element's plane (of global Z when X is within 0.1 degree
+// of the normal), 3 the normal, 2 = 3 x 1. Found by loading one tilted S4
+// element in uniaxial tension: the printed tensor is the exact one in these
+// axes, not in global ones. Bricks print in global axes.
+Eigen::Matrix3d CalculixShellAxes(const Eigen::Vector3d& normal) {
+    Eigen::Vector3d first = Eigen::Vector3d::UnitX();
+    if (std::fabs(normal.dot(first)) > std::cos(0.1 * M_PI / 180)) first = Eigen::Vector3d::UnitZ();
+    first = (first - first.dot(normal) * normal).normalized();
+    Eigen::Matrix3d r;
+    r.row(0) = first;
+    r.row(1) = normal.cross(first);
+    r.row(2) = normal;
+    return r;
+}
+
+// CalculiX's stress field inside one element: the trilinear field through
+// its eight integration points (a shell's points lie on two levels through
+// the thickness of the brick CalculiX expands it into), in the element's
+// local axes with the origin at its centre. Evaluating it at a corner is the
+// usual extrapolation from the Gauss points, as the module does for its own.
+class ReferenceField {
+  public:
+    ReferenceField(const Model& m, int e, const std::vector<ccxref::Point>& points)
+        : axes_(Axes(m, e)), printed_(m.elements[static_cast<size_t>(e - 1)].type == 10
+                                          ? Eigen::Matrix3d::Identity()
+                                          : CalculixShellAxes(axes_.row(2).transpose())) {
+        const Element& el = m.elements[static_cast<size_t>(e - 1)];
+        centre_.setZero();
+        const int corners = el.type == 10 ? 8 : 4;
+        for (int k = 0; k < corners; ++k)
+            centre_ += Position(m, el.nodes[static_cast<size_t>(k)]) / corners;
+        EXPECT_EQ(points.size(), 8u) << "element " << e;
+        Eigen::Matrix<double, 8, 8> a = Eigen::Matrix<double, 8, 8>::Zero();
+        Eigen::Matrix<double, 8, 6> b = Eigen::Matrix<double, 8, 6>::Zero();
+        for (size_t i = 0; i < std::min<size_t>(points.size(), 8); ++i) {
+            const auto& q = points[i];
+            a.row(static_cast<Eigen::Index>(i)) =
+                Basis(ToLocal(Eigen::Vector3d(q.at[0], q.at[1], q.at[2]))).transpose();
+            for (int k = 0; k < 6; ++k)
+                b(static_cast<Eigen::Index>(i), k) = q.stress[static_cast<size_t>(k)];
+        }
+        coefficients_ = a.fullPivLu().solve(b);
+    }
+
+    static Eigen::Vector3d Position(const Model& m, int node) {
+        const Node& n = m.nodes[static_cast<size_t>(node - 1)];
+        return Eigen::Vector3d(n.x, n.y, n.z);
+    }
+    Eigen::Vector3d ToLocal(const Eigen::Vector3d& global) const { return axes_ * (global - centre_); }
+
+    // The stress tensor in local axes at a local point, and its rate along
+    // the local z axis (the bending part of a shell).
+    Eigen::Matrix3d At(const Eigen::Vector3d& p) const { return Tensor(Basis(p)); }
+    Eigen::Matrix3d SlopeZ(const Eigen::Vector3d& p) const {
+        Eigen::Matrix<double, 8, 1> d;
+        d << 0, 0, 0, 1, 0, p.y(), p.x(), p.x() * p.y();
+        return Tensor(d);
+    }
+
+  private:
+    static Eigen::Matrix<double, 8, 1> Basis(const Eigen::Vector3d& p) {
+        Eigen::Matrix<double, 8, 1> v;
+        v << 1, p.x(), p.y(), p.z(), p.x() * p.y(), p.y() * p.z(), p.z() * p.x(), p.x() * p.y() * p.z();
+        return v;
+    }
+    Eigen::Matrix3d Tensor(const Eigen::Matrix<double, 8, 1>& basis) const {
+        const Eigen::Matrix<double, 6, 1> v = coefficients_.transpose() * basis; // sxx syy szz sxy syz sxz
+        Eigen::Matrix3d sg;
+        sg << v[0], v[3], v[5], v[3], v[1], v[4], v[5], v[4], v[2];
+        const Eigen::Matrix3d turn = axes_ * printed_.transpose();
+        return turn * sg * turn.transpose();
+    }
+
+    Eigen::Matrix3d axes_, printed_;
+    Eigen::Vector3d centre_;
+    Eigen::Matrix<double, 8, 6> coefficients_;
+};
+
+// A comparison point: an element's corner, named by where it lies.
+struct CornerPoint {
+    std::string name;
+    int element;
+    int corner; // 1-based
+};
+
+// A shell's upper and lower surface stresses sx sy txy at a corner, in its
+// local axes: from the module's membrane stresses and moments, and from
+// CalculiX's field. Each within 2% of the largest of the six at that corner.
+void CompareShellCorners(const Model& m, const ModuleRun& run, const ccxref::Printed& ref, int set,
+                         const std::vector<CornerPoint>& points) {
+    ASSERT_GT(static_cast<int>(ref.points.size()), set);
+    for (const CornerPoint& c : points) {
+        SCOPED_TRACE("set " + std::to_string(set + 1) + ", " + c.name);
+        const Element& el = m.elements[static_cast<size_t>(c.element - 1)];
+        const auto it = ref.points[static_cast<size_t>(set)].find(c.element);
+        ASSERT_NE(it, ref.points[static_cast<size_t>(set)].end());
+        const ReferenceField field(m, c.element, it->second);
+        const double t = el.value[0];
+        Eigen::Vector3d p =
+            field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)]));
+        p.z() = 0;
+        const Eigen::Matrix3d s = field.At(p), m3 = field.SlopeZ(p) * (t * t * t / 12);
+        Eigen::Matrix<double, 6, 1> want, got;
+        auto v = [&](int k) { return run.results.Value(set, c.element, c.corner, k); };
+        for (int side = 0; side < 2; ++side) {
+            const double f = (side == 0 ? 6 : -6) / (t * t);
+            want.segment<3>(3 * side) << s(0, 0) + f * m3(0, 0), s(1, 1) + f * m3(1, 1),
+                s(0, 1) + f * m3(0, 1);
+            got.segment<3>(3 * side) << v(0) + f * v(3), v(1) + f * v(4), v(2) + f * v(5);
+        }
+        const double largest = want.cwiseAbs().maxCoeff();
+        ASSERT_GT(largest, 0);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(got[k], want[k], 0.02 * largest)
+                << (k < 3 ? "upper" : "lower") << " surface, component " << k % 3 << "; got "
+                << got.transpose() << " want " << want.transpose();
+    }
+}
+
+// A brick's six stresses at a corner, in its local axes, each within 2% of
+// the largest of the six there.
+void CompareBrickCorners(const Model& m, const ModuleRun& run, const ccxref::Printed& ref, int set,
+                         const std::vector<CornerPoint>& points) {
+    ASSERT_GT(static_cast<int>(ref.points.size()), set);
+    for (const CornerPoint& c : points) {
+        SCOPED_TRACE("set " + std::to_string(set + 1) + ", " + c.name);
+        const Element& el = m.elements[static_cast<size_t>(c.element - 1)];
+        const auto it = ref.points[static_cast<size_t>(set)].find(c.element);
+        ASSERT_NE(it, ref.points[static_cast<size_t>(set)].end());
+        const ReferenceField field(m, c.element, it->second);
+        const Eigen::Matrix3d s =
+            field.At(field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)])));
+        Eigen::Matrix<double, 6, 1> want, got;
+        want << s(0, 0), s(1, 1), s(2, 2), s(0, 1), s(1, 2), s(0, 2);
+        for (int k = 0; k < 6; ++k)
+            got[k] = run.results.Value(set, c.element, c.corner, k);
+        const double largest = want.cwiseAbs().maxCoeff();
+        ASSERT_GT(largest, 0);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(got[k], want[k], 0.02 * largest)
+                << "component " << k << "; got " << got.transpose() << " want " << want.transpose();
+    }
+}
+
+// The comparison point at a node: the corner there of the first element
+// that has one (a corner's extrapolated stresses belong to its element).
+CornerPoint CornerAt(const Model& m, const std::string& name, double x, double y, double z) {
+    for (size_t e = 0; e < m.elements.size(); ++e) {
+        const Element& el = m.elements[e];
+        for (int c = 1; c <= (el.type == 10 ? 8 : 4); ++c)
+            if ((ReferenceField::Position(m, el.nodes[static_cast<size_t>(c - 1)]) - Eigen::Vector3d(x, y, z))
+                    .norm() < 1e-9)
+                return {name, static_cast<int>(e + 1), c};
+    }
+    ADD_FAILURE() << "no corner at " << name;
+    return {name, 1, 1};
+}
+
 class CalculixSurface : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -183,14 +346,28 @@ class CalculixSurface : public ::testing::Test {
     }
 };
 
+// Stresses at corners away from the clamped edge, the loaded end and the
+// loaded corners, where both fields are smooth; a mesh of 16 x 8 elements
+// still leaves 1-3% between the two elements' extrapolated corners there.
 TEST_F(CalculixSurface, CantileverPlateStatics) {
-    const Model m = CantileverPlate(16, 8);
+    const Model m = CantileverPlate(32, 16);
     const ModuleRun run = RunModel(m);
     ASSERT_EQ(run.outcome.code, 0);
     TempFolder dir;
-    const ccxref::Printed ref = ccxref::Run(dir.Path(), ccxref::Input(modul::ParseSolverInput(m.Text()), {}));
+    ccxref::Options o;
+    o.printStresses = true;
+    const ccxref::Printed ref = ccxref::Run(dir.Path(), ccxref::Input(modul::ParseSolverInput(m.Text()), o));
     ASSERT_TRUE(ref.ok) << ReadFile(dir / "ref.log");
     CompareTranslations(run, ref, 2, 0.01);
+    const std::vector<CornerPoint> points = {
+        CornerAt(m, "x = 0.5 m on the edge y = 0", 0.5, 0, 0),
+        CornerAt(m, "x = 0.5 m on the centre line y = 0.5 m", 0.5, 0.5, 0),
+        CornerAt(m, "mid-span x = 1 m on the edge y = 0", 1, 0, 0),
+        CornerAt(m, "mid-span x = 1 m on the centre line", 1, 0.5, 0),
+        CornerAt(m, "x = 1.25 m, y = 0.75 m", 1.25, 0.75, 0),
+    };
+    for (int set = 0; set < 2; ++set)
+        CompareShellCorners(m, run, ref, set, points);
 }
 
 TEST_F(CalculixSurface, CantileverPlateFrequencies) {
@@ -210,6 +387,9 @@ TEST_F(CalculixSurface, CantileverPlateFrequencies) {
     }
 }
 
+// The surface stresses at corners of the middle part of the span, away from
+// the clamped end (where the restrained warping of the twisted section
+// changes the stresses over a short length), the loaded end and the fold.
 TEST_F(CalculixSurface, ShellLBracketStatics) {
     // On a mesh half as fine the web's sideways translations are still 4 to
     // 10% larger than CalculiX's; here both agree.
@@ -217,9 +397,22 @@ TEST_F(CalculixSurface, ShellLBracketStatics) {
     const ModuleRun run = RunModel(m);
     ASSERT_EQ(run.outcome.code, 0);
     TempFolder dir;
-    const ccxref::Printed ref = ccxref::Run(dir.Path(), ccxref::Input(modul::ParseSolverInput(m.Text()), {}));
+    ccxref::Options o;
+    o.printStresses = true;
+    const ccxref::Printed ref = ccxref::Run(dir.Path(), ccxref::Input(modul::ParseSolverInput(m.Text()), o));
     ASSERT_TRUE(ref.ok) << ReadFile(dir / "ref.log");
     CompareTranslations(run, ref, 2, 0.01);
+    std::vector<CornerPoint> points;
+    for (const char* x : {"0.75", "1", "1.25"}) {
+        const std::string at = std::string(", x = ") + x + " m";
+        const double v = std::atof(x);
+        points.push_back(CornerAt(m, "web, free lower edge" + at, v, 0, 0));
+        points.push_back(CornerAt(m, "web, mid-depth" + at, v, 0, 0.3));
+        points.push_back(CornerAt(m, "flange, mid-width" + at, v, 0.2, 0.6));
+        points.push_back(CornerAt(m, "flange, free edge" + at, v, 0.4, 0.6));
+    }
+    for (int set = 0; set < 2; ++set)
+        CompareShellCorners(m, run, ref, set, points);
 }
 
 // A wall 2 m x 1 m, 0.1 m thick, of QU-PSN (plane stress) and of QU-PSO
@@ -240,7 +433,8 @@ TEST_F(CalculixSurface, PlaneStressAndStrainWall) {
         for (int j = 0; j <= ny; ++j)
             for (int i = 0; i <= nx; ++i)
                 m.AddNode(L * i / nx, H * j / ny, 0,
-                          i == 0 ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{0, 0, 1, 1, 1, 1});
+                          i == 0 ? std::array<int, 6>{1, 1, 1, 1, 1, 1}
+                                 : std::array<int, 6>{0, 0, 1, 1, 1, 1});
         std::vector<int> elements;
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
@@ -297,7 +491,8 @@ TEST_F(CalculixSurface, PlaneStressAndStrainWall) {
                 for (int d = 0; d < 2; ++d)
                     if (f[static_cast<size_t>(d)] != 0)
                         for (int side = 0; side < 2; ++side)
-                            in << n + side * N << "," << d + 1 << "," << f[static_cast<size_t>(d)] / 2 << "\n";
+                            in << n + side * N << "," << d + 1 << "," << f[static_cast<size_t>(d)] / 2
+                               << "\n";
             in << "*NODE PRINT,NSET=NPRINT\nU\n*EL PRINT,ELSET=ALL\nS\n*END STEP\n";
         }
         TempFolder dir;
@@ -326,6 +521,16 @@ TEST_F(CalculixSurface, CantileverBlockStatics) {
     const ccxref::Printed ref = ccxref::Run(dir.Path(), ccxref::Input(modul::ParseSolverInput(m.Text()), o));
     ASSERT_TRUE(ref.ok) << ReadFile(dir / "ref.log");
     CompareTranslations(run, ref, 2, 0.01);
+    // Corners of the middle of the span, away from the fixed and the loaded
+    // end: a bottom edge, the middle of the section and a top edge.
+    const std::vector<CornerPoint> points = {
+        CornerAt(m, "x = 1 m, lower edge y = 0, z = 0", 1, 0, 0),
+        CornerAt(m, "x = 2 m, centre of the section", 2, 0.5, 0.25),
+        CornerAt(m, "x = 2 m, upper edge y = 1 m, z = 0.5 m", 2, 1, 0.5),
+        CornerAt(m, "x = 3 m, upper edge y = 0, z = 0.5 m", 3, 0, 0.5),
+    };
+    for (int set = 0; set < 2; ++set)
+        CompareBrickCorners(m, run, ref, set, points);
     ASSERT_EQ(ref.stresses.size(), 2u);
     for (int set = 0; set < 2; ++set) {
         double largest = 0;

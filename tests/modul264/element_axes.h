@@ -1,10 +1,14 @@
 #pragma once
 // Element local axes as the computation module builds them, for tests that
-// compare its local stresses with a global closed form.
+// compare its local stresses with a global closed form, and the check that a
+// uniform state shows at every corner of a result set.
 
 #include "ziv_builder.h"
 
 #include <Eigen/Dense>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace testziv {
 
@@ -29,6 +33,32 @@ inline Eigen::Matrix3d Axes(const Model& m, int e) {
 inline Eigen::Matrix3d InLocal(const Model& m, int e, const Eigen::Matrix3d& global) {
     const Eigen::Matrix3d r = Axes(m, e);
     return r * global * r.transpose();
+}
+
+// Every corner of every element of one result set (element -> points ->
+// values) holds a uniform global tensor turned into the element's local
+// axes: the value at position at[k] is the local component k of (xx, yy, xy)
+// when three positions are given, of (xx, yy, zz, xy, yz, xz) when six.
+// With corners > 0 each element must also have that many points.
+inline void ExpectUniformInLocal(const Model& m, const std::map<int, std::vector<std::vector<double>>>& set,
+                                 const Eigen::Matrix3d& global, const std::vector<int>& at, double tolerance,
+                                 size_t corners = 0) {
+    static const int plane[3][2] = {{0, 0}, {1, 1}, {0, 1}};
+    static const int solid[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {1, 2}, {0, 2}};
+    ASSERT_TRUE(at.size() == 3 || at.size() == 6);
+    ASSERT_FALSE(set.empty());
+    for (const auto& [e, points] : set) {
+        if (corners) {
+            ASSERT_EQ(points.size(), corners) << "element " << e;
+        }
+        const Eigen::Matrix3d l = InLocal(m, e, global);
+        for (size_t c = 0; c < points.size(); ++c)
+            for (size_t k = 0; k < at.size(); ++k) {
+                const int* ij = at.size() == 3 ? plane[k] : solid[k];
+                EXPECT_NEAR(points[c][static_cast<size_t>(at[k])], l(ij[0], ij[1]), tolerance)
+                    << "element " << e << " corner " << c + 1 << " value " << at[k];
+            }
+    }
 }
 
 } // namespace testziv

@@ -2,14 +2,15 @@
 // status, the results layout as the program reads it, and the refusal of
 // damaged or unsupported input without a results file.
 
-#include "module_fixture.h"
 #include "analysis.h"
+#include "messages.h"
+#include "module_fixture.h"
 #include "run_environment.h"
 #include "sparse_solver.h"
 
 #include <cstdlib>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testziv;
 
@@ -135,9 +136,9 @@ TEST(ModuleContract, ThreadSettingsReachTheRestartedModule) {
     p.i[16] = 1;
     WriteFile(par, p.Text(in, out));
     auto logOf = [&](const std::string& env) {
-        const std::string cmd = "cd / && env -u OPENBLAS_NUM_THREADS -u GOTO_NUM_THREADS -u OMP_NUM_THREADS " +
-                                env + " '" + MODUL_PROGRAM + "' '" + par + "' > '" + (dir / "log.txt") +
-                                "' 2>&1";
+        const std::string cmd =
+            "cd / && env -u OPENBLAS_NUM_THREADS -u GOTO_NUM_THREADS -u OMP_NUM_THREADS " + env + " '" +
+            MODUL_PROGRAM + "' '" + par + "' > '" + (dir / "log.txt") + "' 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return ReadFile(dir / "log.txt");
     };
@@ -147,7 +148,8 @@ TEST(ModuleContract, ThreadSettingsReachTheRestartedModule) {
     const int threads = std::atoi(chosen.c_str() + at + 35);
     EXPECT_GE(threads, 1);
     EXPECT_LE(threads, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
-    EXPECT_NE(logOf("OPENBLAS_NUM_THREADS=3").find("BLAS threads: OPENBLAS_NUM_THREADS=3\n"), std::string::npos);
+    EXPECT_NE(logOf("OPENBLAS_NUM_THREADS=3").find("BLAS threads: OPENBLAS_NUM_THREADS=3\n"),
+              std::string::npos);
     EXPECT_NE(logOf("OMP_NUM_THREADS=2").find("BLAS threads: OMP_NUM_THREADS=2\n"), std::string::npos);
 }
 
@@ -350,4 +352,77 @@ TEST(ModuleContract, ResultsOfManyBlocksInOrder) {
         ASSERT_EQ(nodeOrder[k], static_cast<long>(k + 1));
     for (size_t k = 0; k < elementOrder.size(); ++k)
         ASSERT_EQ(elementOrder[k], static_cast<long>(k + 1));
+}
+
+// The long sections (nodes, elements, loads, initial values) are read in
+// runs on several threads: the model is the one an in-order reading gives
+// (element node lists, and the group strings in the order they first
+// appear although they first appear in different runs), and a damaged
+// line is refused naming that line, the first one when several are.
+TEST(ModuleContract, LongSectionsReadInRuns) {
+    constexpr int Nodes = 6000;
+    Model m;
+    const int mat = m.AddMaterial(210e9, 0.3);
+    m.groupNames = {"Pierwsza", "Druga"};
+    m.AddNode(0, 0, 0, Fixed);
+    for (int i = 2; i <= Nodes; ++i)
+        m.AddNode(i - 1, 0, 0, {0, 1, 1, 1, 1, 1});
+    for (int i = 1; i < Nodes; ++i)
+        m.Truss(i, i + 1, mat, 1e-3);
+    const std::string early = "##" + std::string(254, '-'), late = "#-#" + std::string(253, '-');
+    m.elements[5599].groups = late; // element 5600, read by the last run
+    m.elements[599].groups = early; // element 600, by the first
+    Scheme& s = m.AddScheme(0, 1, "Naciag");
+    s.loads[Nodes] = {5000, 0, 0, 0, 0, 0};
+    s.loads[3700] = {1, 2, 3, 4, 5, 6};
+
+    const std::string text = m.Text();
+    const modul::Model parsed = modul::ParseSolverInput(text);
+    ASSERT_EQ(parsed.elementCount, Nodes - 1);
+    for (int e : {1, 599, 600, 601, 750, 751, 3000, 5600, Nodes - 1}) {
+        const int32_t* nd = parsed.Nodes(parsed.Elem(e));
+        ASSERT_EQ(parsed.Elem(e).nodeCount, 3u) << e;
+        EXPECT_EQ(nd[0], e);
+        EXPECT_EQ(nd[1], e + 1);
+        EXPECT_EQ(nd[2], 0);
+    }
+    ASSERT_EQ(parsed.groupStrings.size(), 3u);
+    EXPECT_EQ(parsed.groupStrings[0], Model::AllGroup());
+    EXPECT_EQ(parsed.groupStrings[1], early);
+    EXPECT_EQ(parsed.groupStrings[2], late);
+    EXPECT_EQ(parsed.Elem(600).groups, 1u);
+    EXPECT_EQ(parsed.Elem(5600).groups, 2u);
+    EXPECT_EQ(parsed.Elem(5601).groups, 0u);
+    EXPECT_EQ(parsed.Coord(5000)[0], 4999);
+    EXPECT_EQ(parsed.Fixed(1, 0), true);
+    EXPECT_EQ(parsed.Fixed(5000, 0), false);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(parsed.schemes[0].loads[6 * (3700 - 1) + static_cast<size_t>(k)], k + 1);
+
+    // Element e is on line (lines before the elements) + e.
+    const std::string lastGroup = "\r\n" + m.groupNames.back() + "\r\n";
+    const std::string head = text.substr(0, text.find(lastGroup) + lastGroup.size());
+    long before = 0;
+    for (size_t p = head.find("\r\n"); p != std::string::npos; p = head.find("\r\n", p + 2))
+        ++before;
+    auto refusal = [](const Model& damaged) {
+        try {
+            modul::ParseSolverInput(damaged.Text());
+        } catch (const modul::ModuleError& e) {
+            EXPECT_EQ(e.Code(), 3);
+            return e.Text(1);
+        }
+        return std::string("accepted");
+    };
+    Model late1 = m;
+    late1.elements[5799].nodes[1] = 99999;
+    EXPECT_EQ(refusal(late1), "Damaged input file, line " + std::to_string(before + 5800) +
+                                  ": element node 99999 out of range 1..6000");
+    Model both = late1;
+    both.elements[1799].nodes[0] = 0;
+    EXPECT_EQ(refusal(both), "Damaged input file, line " + std::to_string(before + 1800) +
+                                 ": element node 0 out of range 1..6000");
+    Model node = m;
+    node.nodes[4000].fixed[3] = 2;
+    EXPECT_EQ(refusal(node), "Damaged input file, line 4003: a freedom code other than 0 and 1");
 }

@@ -135,16 +135,11 @@ TEST(QuadraticShell, PatchMembraneAndBending) {
             RightEdgeLoad(g, s, s0 * t, b, 0);
             const ModuleRun r = RunModel(g.m);
             ASSERT_EQ(r.outcome.code, 0);
-            for (auto& [e, points] : r.results.element[0]) {
-                ASSERT_EQ(points.size(), triangles ? 3u : 4u);
-                const Eigen::Matrix3d l = InLocal(g.m, e, Eigen::Vector3d(s0, 0, 0).asDiagonal());
-                for (auto& p : points) {
-                    EXPECT_NEAR(p[0], l(0, 0), 1e-6 * s0);
-                    EXPECT_NEAR(p[1], l(1, 1), 1e-6 * s0);
-                    EXPECT_NEAR(p[2], l(0, 1), 1e-6 * s0);
-                    EXPECT_NEAR(p[3], 0, 1e-9 * s0);
-                }
-            }
+            const auto& set = r.results.element[0];
+            const size_t corners = triangles ? 3 : 4;
+            ExpectUniformInLocal(g.m, set, Eigen::Vector3d(s0, 0, 0).asDiagonal(), {0, 1, 2}, 1e-6 * s0,
+                                 corners);
+            ExpectUniformInLocal(g.m, set, Eigen::Matrix3d::Zero(), {3, 4, 5}, 1e-9 * s0);
             EXPECT_NEAR(r.results.Disp(0, g.At(2 * g.nx, 2 * g.ny), 0), s0 * a / E, 1e-6 * s0 * a / E);
         }
         {
@@ -162,14 +157,8 @@ TEST(QuadraticShell, PatchMembraneAndBending) {
                 s.loads[g.At(0, j)][4] = -s.loads[g.At(2 * g.nx, j)][4];
             const ModuleRun r = RunModel(g.m);
             ASSERT_EQ(r.outcome.code, 0);
-            for (auto& [e, points] : r.results.element[0]) {
-                const Eigen::Matrix3d l = InLocal(g.m, e, Eigen::Vector3d(m0, 0, 0).asDiagonal());
-                for (auto& p : points) {
-                    EXPECT_NEAR(p[3], l(0, 0), 1e-6 * m0);
-                    EXPECT_NEAR(p[4], l(1, 1), 1e-6 * m0);
-                    EXPECT_NEAR(p[5], l(0, 1), 1e-6 * m0);
-                }
-            }
+            ExpectUniformInLocal(g.m, r.results.element[0], Eigen::Vector3d(m0, 0, 0).asDiagonal(), {3, 4, 5},
+                                 1e-6 * m0);
             const double turn = 12 * m0 * a / (E * t * t * t);
             EXPECT_NEAR(r.results.Disp(0, g.At(2 * g.nx, 3), 4) - r.results.Disp(0, g.At(0, 3), 4), turn,
                         1e-6 * turn);
@@ -403,14 +392,8 @@ TEST(QuadraticBrick, CubeInUniaxialTension) {
     const ModuleRun r = RunModel(g.m);
     ASSERT_EQ(r.outcome.code, 0);
     ASSERT_EQ(r.results.element[0].size(), 8u);
-    for (auto& [e, points] : r.results.element[0]) {
-        ASSERT_EQ(points.size(), 8u);
-        const Eigen::Matrix3d l = InLocal(g.m, e, Eigen::Vector3d(s0, 0, 0).asDiagonal());
-        const double want[6] = {l(0, 0), l(1, 1), l(2, 2), l(0, 1), l(1, 2), l(0, 2)};
-        for (auto& p : points)
-            for (int q = 0; q < 6; ++q)
-                EXPECT_NEAR(p[static_cast<size_t>(q)], want[q], 1e-6 * s0);
-    }
+    ExpectUniformInLocal(g.m, r.results.element[0], Eigen::Vector3d(s0, 0, 0).asDiagonal(),
+                         {0, 1, 2, 3, 4, 5}, 1e-6 * s0, 8);
     EXPECT_NEAR(r.results.Disp(0, g.At(4, 4, 4), 0), s0 / E, 1e-6 * s0 / E);
     EXPECT_NEAR(r.results.Disp(0, g.At(4, 4, 4), 1), -Nu * s0 / E, 1e-6 * s0 / E);
     EXPECT_NEAR(r.results.Disp(0, g.At(4, 4, 4), 2), -Nu * s0 / E, 1e-6 * s0 / E);

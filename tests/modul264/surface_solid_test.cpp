@@ -134,15 +134,9 @@ TEST(SurfacePatch, ShellMembraneAndBending) {
                     s0 * t * b / g.ny * ((j == 0 || j == g.ny) ? 0.5 : 1.0), 0, 0, 0, 0, 0};
             const ModuleRun r = RunModel(g.m);
             ASSERT_EQ(r.outcome.code, 0);
-            for (auto& [e, points] : r.results.element[0]) {
-                const Eigen::Matrix3d l = InLocal(g.m, e, Eigen::Vector3d(s0, 0, 0).asDiagonal());
-                for (auto& p : points) {
-                    EXPECT_NEAR(p[0], l(0, 0), 1e-6 * s0);
-                    EXPECT_NEAR(p[1], l(1, 1), 1e-6 * s0);
-                    EXPECT_NEAR(p[2], l(0, 1), 1e-6 * s0);
-                    EXPECT_NEAR(p[3], 0, 1e-9 * s0);
-                }
-            }
+            const auto& set = r.results.element[0];
+            ExpectUniformInLocal(g.m, set, Eigen::Vector3d(s0, 0, 0).asDiagonal(), {0, 1, 2}, 1e-6 * s0);
+            ExpectUniformInLocal(g.m, set, Eigen::Matrix3d::Zero(), {3, 4, 5}, 1e-9 * s0);
             EXPECT_NEAR(r.results.Disp(0, g.At(g.nx, g.ny), 0), s0 * a / E, 1e-6 * s0 * a / E);
         }
         {
@@ -157,15 +151,9 @@ TEST(SurfacePatch, ShellMembraneAndBending) {
                 s.loads[g.At(g.nx, j)] = {0, 0, 0, 0, m0 * b / g.ny * ((j == 0 || j == g.ny) ? 0.5 : 1.0), 0};
             const ModuleRun r = RunModel(g.m);
             ASSERT_EQ(r.outcome.code, 0);
-            for (auto& [e, points] : r.results.element[0]) {
-                // Moments turn with the axes like in-plane stresses.
-                const Eigen::Matrix3d l = InLocal(g.m, e, Eigen::Vector3d(m0, 0, 0).asDiagonal());
-                for (auto& p : points) {
-                    EXPECT_NEAR(p[3], l(0, 0), 1e-6 * m0);
-                    EXPECT_NEAR(p[4], l(1, 1), 1e-6 * m0);
-                    EXPECT_NEAR(p[5], l(0, 1), 1e-6 * m0);
-                }
-            }
+            // Moments turn with the axes like in-plane stresses.
+            ExpectUniformInLocal(g.m, r.results.element[0], Eigen::Vector3d(m0, 0, 0).asDiagonal(), {3, 4, 5},
+                                 1e-6 * m0);
             // The turn of the right edge: 12 m0 a / (E t^3).
             const double turn = 12 * m0 * a / (E * t * t * t);
             EXPECT_NEAR(r.results.Disp(0, g.At(g.nx, 1), 4), turn, 1e-6 * turn);
@@ -212,13 +200,8 @@ TEST(SurfacePatch, SolidReproducesUniformStress) {
         }
     const ModuleRun r = RunModel(m);
     ASSERT_EQ(r.outcome.code, 0);
-    for (auto& [e, points] : r.results.element[0]) {
-        const Eigen::Matrix3d l = InLocal(m, e, Eigen::Vector3d(s0, 0, 0).asDiagonal());
-        const double want[6] = {l(0, 0), l(1, 1), l(2, 2), l(0, 1), l(1, 2), l(0, 2)};
-        for (auto& p : points)
-            for (int q = 0; q < 6; ++q)
-                EXPECT_NEAR(p[static_cast<size_t>(q)], want[q], 1e-6 * s0);
-    }
+    ExpectUniformInLocal(m, r.results.element[0], Eigen::Vector3d(s0, 0, 0).asDiagonal(), {0, 1, 2, 3, 4, 5},
+                         1e-6 * s0);
     EXPECT_NEAR(r.results.Disp(0, id[2][2][2], 0), s0 / E, 1e-6 * s0 / E);
     EXPECT_NEAR(r.results.Disp(0, id[2][2][2], 1), -Nu * s0 / E, 1e-6 * s0 / E);
     EXPECT_NEAR(r.results.Disp(0, id[2][2][2], 2), -Nu * s0 / E, 1e-6 * s0 / E);

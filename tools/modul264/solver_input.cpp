@@ -7,9 +7,12 @@
 #include "model.h"
 #include "text_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace modul {
 
@@ -17,7 +20,40 @@ namespace {
 
 class Reader {
   public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(std::string_view text, long firstLine = 0) : text_(text), line_(firstLine) {}
+
+    // The text of the next `count` lines cut into up to `parts` runs of
+    // consecutive whole lines (each run's text and the number of lines
+    // before it), or nothing when the text holds fewer lines. The reader
+    // does not move.
+    struct Run {
+        std::string_view text;
+        long long firstIndex = 0, lines = 0;
+    };
+    std::vector<Run> Runs(long long count, int parts) const {
+        std::vector<Run> runs;
+        const long long per = (count + parts - 1) / parts;
+        size_t pos = pos_;
+        for (long long first = 0; first < count; first += per) {
+            const long long lines = std::min(per, count - first);
+            const size_t start = pos;
+            for (long long k = 0; k < lines; ++k) {
+                if (pos >= text_.size()) return {};
+                const void* nl = std::memchr(text_.data() + pos, '\n', text_.size() - pos);
+                pos =
+                    nl ? static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
+            }
+            runs.push_back({text_.substr(start, pos - start), first, lines});
+        }
+        return runs;
+    }
+    // Moves past text that Runs gave.
+    void Skip(const std::vector<Run>& runs) {
+        for (const Run& run : runs) {
+            pos_ += run.text.size();
+            line_ += static_cast<long>(run.lines);
+        }
+    }
 
     // The next line without its line end; refuses when the file has ended.
     std::string_view Line(const char* sectionPl, const char* sectionEn) {
@@ -85,6 +121,44 @@ class Reader {
 
 constexpr int GroupStringLength = 256;
 
+// Parses the next `count` lines of a section with parse(reader, index of the
+// first line in the section, lines, run number): on several threads for a
+// long section, each with a reader of its own run that knows the file's line
+// numbers. When any run finds a damaged line, the whole section is parsed
+// again in one run, so the refusal is the one the first damaged line gives
+// when read in order. Returns the number of runs used.
+template <class Parse> int ParseSection(Reader& r, long long count, Parse&& parse) {
+    constexpr long long ParallelFrom = 4096;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int parts = static_cast<int>(std::min(8u, cores == 0 ? 1u : cores));
+    if (count >= ParallelFrom && parts > 1) {
+        const std::vector<Reader::Run> runs = r.Runs(count, parts);
+        if (!runs.empty()) {
+            std::vector<char> failed(runs.size(), 0);
+            auto work = [&](size_t i) {
+                try {
+                    Reader sub(runs[i].text, r.LineNumber() + static_cast<long>(runs[i].firstIndex));
+                    parse(sub, runs[i].firstIndex, runs[i].lines, static_cast<int>(i));
+                } catch (...) {
+                    failed[i] = 1;
+                }
+            };
+            std::vector<std::thread> pool;
+            for (size_t i = 1; i < runs.size(); ++i)
+                pool.emplace_back(work, i);
+            work(0);
+            for (std::thread& t : pool)
+                t.join();
+            if (std::find(failed.begin(), failed.end(), 1) == failed.end()) {
+                r.Skip(runs);
+                return static_cast<int>(runs.size());
+            }
+        }
+    }
+    parse(r, 0, count, 0);
+    return 1;
+}
+
 } // namespace
 
 Model ParseSolverInput(std::string_view textIn) {
@@ -125,22 +199,24 @@ Model ParseSolverInput(std::string_view textIn) {
     // Section 3: nodes.
     m.xyz.resize(3 * static_cast<size_t>(m.nodeCount));
     m.dofCode.resize(6 * static_cast<size_t>(m.nodeCount));
-    for (int n = 1; n <= m.nodeCount; ++n) {
-        Tokens t(r.Line("3 (węzły)", "3 (nodes)"));
-        if (r.Int(t, "numer węzła", "the node number") != n)
-            r.Fail("węzły nie są ponumerowane kolejno od 1 (oczekiwano " + std::to_string(n) + ")",
-                   "the nodes are not numbered in order from 1 (expected " + std::to_string(n) + ")");
-        for (int k = 0; k < 6; ++k) {
-            long long c = r.Int(t, "kod stopnia swobody", "a freedom code");
-            if (c != 0 && c != 1)
-                r.Fail("kod stopnia swobody różny od 0 i 1", "a freedom code other than 0 and 1");
-            m.dofCode[6 * static_cast<size_t>(n - 1) + k] = static_cast<uint8_t>(c);
+    ParseSection(r, m.nodeCount, [&m](Reader& r, long long first, long long lines, int) {
+        for (int n = static_cast<int>(first) + 1; n <= first + lines; ++n) {
+            Tokens t(r.Line("3 (węzły)", "3 (nodes)"));
+            if (r.Int(t, "numer węzła", "the node number") != n)
+                r.Fail("węzły nie są ponumerowane kolejno od 1 (oczekiwano " + std::to_string(n) + ")",
+                       "the nodes are not numbered in order from 1 (expected " + std::to_string(n) + ")");
+            for (int k = 0; k < 6; ++k) {
+                long long c = r.Int(t, "kod stopnia swobody", "a freedom code");
+                if (c != 0 && c != 1)
+                    r.Fail("kod stopnia swobody różny od 0 i 1", "a freedom code other than 0 and 1");
+                m.dofCode[6 * static_cast<size_t>(n - 1) + k] = static_cast<uint8_t>(c);
+            }
+            for (int k = 0; k < 3; ++k)
+                m.xyz[3 * static_cast<size_t>(n - 1) + k] = r.Real(t, "współrzędna", "a coordinate");
+            r.Real(t, "czwarta kolumna węzła", "the node's fourth column");
+            r.ExpectEnd(t);
         }
-        for (int k = 0; k < 3; ++k)
-            m.xyz[3 * static_cast<size_t>(n - 1) + k] = r.Real(t, "współrzędna", "a coordinate");
-        r.Real(t, "czwarta kolumna węzła", "the node's fourth column");
-        r.ExpectEnd(t);
-    }
+    });
     // Section 4: materials.
     m.materials.resize(static_cast<size_t>(m.materialCount));
     for (auto& mat : m.materials) {
@@ -174,111 +250,165 @@ Model ParseSolverInput(std::string_view textIn) {
     m.groupNames.reserve(static_cast<size_t>(m.groupCount));
     for (int g = 1; g <= m.groupCount; ++g)
         m.groupNames.emplace_back(r.Line("6 (grupy)", "6 (groups)"));
-    // Section 7: elements.
-    std::unordered_map<std::string_view, uint32_t> groupIndex;
+    // Section 7: elements. Each run of lines gathers its elements' node lists
+    // and its distinct group strings (in the order they first appear); the
+    // runs are then joined in order, so the model is the same whichever way
+    // the lines were cut.
+    struct ElementRun {
+        long long first = 0, lines = 0;
+        std::vector<int32_t> nodes;
+        std::vector<std::string_view> groups;
+        std::unordered_map<std::string_view, uint32_t> groupIndex;
+        std::array<int, 23> counted{};
+        std::array<bool, 23> present{};
+    };
     m.elements.resize(static_cast<size_t>(m.elementCount));
-    m.elementNodes.reserve(static_cast<size_t>(m.elementCount) * 3);
+    std::vector<ElementRun> elementRuns(8);
+    const int usedRuns =
+        ParseSection(r, m.elementCount, [&](Reader& r, long long first, long long lines, int part) {
+            ElementRun& run = elementRuns[static_cast<size_t>(part)];
+            run = ElementRun{};
+            run.first = first;
+            run.lines = lines;
+            run.nodes.reserve(static_cast<size_t>(lines) * 3);
+            std::string_view tok[40];
+            for (int e = static_cast<int>(first) + 1; e <= first + lines; ++e) {
+                Element& el = m.elements[static_cast<size_t>(e - 1)];
+                std::string_view line = r.Line("7 (elementy)", "7 (elements)");
+                Tokens t(line);
+                int nt = 0;
+                for (std::string_view s = t.Next(); !s.empty(); s = t.Next()) {
+                    if (nt == 40)
+                        r.Fail("za dużo pól w wierszu elementu", "too many fields in an element line");
+                    tok[nt++] = s;
+                }
+                // Number, four words, the nodes (none for the empty type), six values,
+                // two release masks and the group string.
+                if (nt < 14) r.Fail("za mało pól w wierszu elementu", "too few fields in an element line");
+                long long v;
+                auto intAt = [&](int i, const char* pl, const char* en) {
+                    if (!ParseInt(tok[i], v))
+                        r.Fail(std::string(pl) + " nie jest liczbą całkowitą",
+                               std::string(en) + " is not an integer");
+                    return v;
+                };
+                if (intAt(0, "numer elementu", "the element number") != e)
+                    r.Fail("elementy nie są ponumerowane kolejno od 1 (oczekiwano " + std::to_string(e) + ")",
+                           "the elements are not numbered in order from 1 (expected " + std::to_string(e) +
+                               ")");
+                const long long type = intAt(1, "typ elementu", "the element type");
+                const TypeRow* row = TypeRowOf(static_cast<int>(type));
+                if (!row)
+                    r.Fail("nieznany typ elementu " + std::to_string(type),
+                           "unknown element type " + std::to_string(type));
+                el.type = static_cast<int>(type);
+                auto int32At = [&](int i, const char* pl, const char* en) {
+                    long long x = intAt(i, pl, en);
+                    if (x < INT32_MIN || x > INT32_MAX)
+                        r.Fail(std::string(pl) + " poza zakresem", std::string(en) + " out of range");
+                    return static_cast<int32_t>(x);
+                };
+                el.attribute = int32At(2, "drugie słowo typu", "the second type word");
+                el.materialWord = int32At(3, "słowo materiału", "the material word");
+                el.blockWord = int32At(4, "słowo bloku", "the block word");
+                const int nodes = nt - 14;
+                const int expected = row->listLength + row->perOrderStep * (el.Order() - 1);
+                if (nodes != expected)
+                    r.Fail("liczba węzłów elementu (" + std::to_string(nodes) + ") nie odpowiada typowi " +
+                               row->name + " rzędu " + std::to_string(el.Order()),
+                           "the element's node count (" + std::to_string(nodes) + ") does not match type " +
+                               row->name + " of order " + std::to_string(el.Order()));
+                el.nodeStart = static_cast<uint32_t>(run.nodes.size());
+                el.nodeCount = static_cast<uint32_t>(nodes);
+                for (int k = 0; k < nodes; ++k) {
+                    long long n = intAt(5 + k, "numer węzła elementu", "an element node number");
+                    // Node 3 of a truss names an orientation it does not use; it may be 0.
+                    const bool optional = k == 2 && (el.type == TRUS3D);
+                    if (n < (optional ? 0 : 1) || n > m.nodeCount)
+                        r.Fail("węzeł " + std::to_string(n) + " elementu poza zakresem 1.." +
+                                   std::to_string(m.nodeCount),
+                               "element node " + std::to_string(n) + " out of range 1.." +
+                                   std::to_string(m.nodeCount));
+                    run.nodes.push_back(static_cast<int32_t>(n));
+                }
+                for (int k = 0; k < 6; ++k) {
+                    double x;
+                    if (!ParseReal(tok[5 + nodes + k], x))
+                        r.Fail("wartość elementu nie jest liczbą", "an element value is not a number");
+                    if (!std::isfinite(x))
+                        r.Fail("wartość elementu nie jest liczbą skończoną",
+                               "an element value is not a finite number");
+                    el.value[k] = x;
+                }
+                el.release[0] = int32At(11 + nodes, "maska przegubów", "the end release mask");
+                el.release[1] = int32At(12 + nodes, "maska przegubów", "the end release mask");
+                std::string_view gs = tok[13 + nodes];
+                if (gs.size() != GroupStringLength)
+                    r.Fail("opis grup elementu nie ma 256 znaków",
+                           "the element's group string is not 256 characters");
+                for (size_t i = 0; i < gs.size(); ++i) {
+                    if (gs[i] == '#') {
+                        if (static_cast<int>(i) > m.groupCount)
+                            r.Fail("element należy do grupy " + std::to_string(i) + " spoza listy grup",
+                                   "the element belongs to group " + std::to_string(i) +
+                                       ", which is not in the group list");
+                    } else if (gs[i] != '-') {
+                        r.Fail("niedozwolony znak w opisie grup elementu",
+                               "a character other than # and - in the group string");
+                    }
+                }
+                auto it = run.groupIndex.find(gs);
+                if (it == run.groupIndex.end()) {
+                    run.groups.push_back(gs);
+                    it = run.groupIndex.emplace(gs, static_cast<uint32_t>(run.groups.size() - 1)).first;
+                }
+                el.groups = it->second;
+                // Every element but a contact, a boundary spring and the empty type
+                // "----" (which works no freedom) names a material.
+                if (el.type != CONTACT && el.type != BRZEG3D && el.type != EMPTY) {
+                    if (el.materialWord < 0 || el.MaterialOrdinal() < 1 ||
+                        el.MaterialOrdinal() > m.materialCount)
+                        r.Fail("element " + std::to_string(e) + " nie ma materiału z listy materiałów",
+                               "element " + std::to_string(e) + " names no material of the material list");
+                }
+                if (el.materialWord > 0) ++run.counted[el.type];
+                run.present[el.type] = true;
+            }
+        });
     std::array<int, 23> counted{};
     std::array<bool, 23> present{};
-    std::string_view tok[40];
-    for (int e = 1; e <= m.elementCount; ++e) {
-        Element& el = m.elements[static_cast<size_t>(e - 1)];
-        std::string_view line = r.Line("7 (elementy)", "7 (elements)");
-        Tokens t(line);
-        int nt = 0;
-        for (std::string_view s = t.Next(); !s.empty(); s = t.Next()) {
-            if (nt == 40) r.Fail("za dużo pól w wierszu elementu", "too many fields in an element line");
-            tok[nt++] = s;
-        }
-        // Number, four words, the nodes (none for the empty type), six values,
-        // two release masks and the group string.
-        if (nt < 14) r.Fail("za mało pól w wierszu elementu", "too few fields in an element line");
-        long long v;
-        auto intAt = [&](int i, const char* pl, const char* en) {
-            if (!ParseInt(tok[i], v))
-                r.Fail(std::string(pl) + " nie jest liczbą całkowitą",
-                       std::string(en) + " is not an integer");
-            return v;
-        };
-        if (intAt(0, "numer elementu", "the element number") != e)
-            r.Fail("elementy nie są ponumerowane kolejno od 1 (oczekiwano " + std::to_string(e) + ")",
-                   "the elements are not numbered in order from 1 (expected " + std::to_string(e) + ")");
-        const long long type = intAt(1, "typ elementu", "the element type");
-        const TypeRow* row = TypeRowOf(static_cast<int>(type));
-        if (!row)
-            r.Fail("nieznany typ elementu " + std::to_string(type),
-                   "unknown element type " + std::to_string(type));
-        el.type = static_cast<int>(type);
-        auto int32At = [&](int i, const char* pl, const char* en) {
-            long long x = intAt(i, pl, en);
-            if (x < INT32_MIN || x > INT32_MAX)
-                r.Fail(std::string(pl) + " poza zakresem", std::string(en) + " out of range");
-            return static_cast<int32_t>(x);
-        };
-        el.attribute = int32At(2, "drugie słowo typu", "the second type word");
-        el.materialWord = int32At(3, "słowo materiału", "the material word");
-        el.blockWord = int32At(4, "słowo bloku", "the block word");
-        const int nodes = nt - 14;
-        const int expected = row->listLength + row->perOrderStep * (el.Order() - 1);
-        if (nodes != expected)
-            r.Fail("liczba węzłów elementu (" + std::to_string(nodes) + ") nie odpowiada typowi " +
-                       row->name + " rzędu " + std::to_string(el.Order()),
-                   "the element's node count (" + std::to_string(nodes) + ") does not match type " +
-                       row->name + " of order " + std::to_string(el.Order()));
-        el.nodeStart = static_cast<uint32_t>(m.elementNodes.size());
-        el.nodeCount = static_cast<uint32_t>(nodes);
-        for (int k = 0; k < nodes; ++k) {
-            long long n = intAt(5 + k, "numer węzła elementu", "an element node number");
-            // Node 3 of a truss names an orientation it does not use; it may be 0.
-            const bool optional = k == 2 && (el.type == TRUS3D);
-            if (n < (optional ? 0 : 1) || n > m.nodeCount)
-                r.Fail("węzeł " + std::to_string(n) + " elementu poza zakresem 1.." +
-                           std::to_string(m.nodeCount),
-                       "element node " + std::to_string(n) + " out of range 1.." +
-                           std::to_string(m.nodeCount));
-            m.elementNodes.push_back(static_cast<int32_t>(n));
-        }
-        for (int k = 0; k < 6; ++k) {
-            double x;
-            if (!ParseReal(tok[5 + nodes + k], x))
-                r.Fail("wartość elementu nie jest liczbą", "an element value is not a number");
-            if (!std::isfinite(x))
-                r.Fail("wartość elementu nie jest liczbą skończoną",
-                       "an element value is not a finite number");
-            el.value[k] = x;
-        }
-        el.release[0] = int32At(11 + nodes, "maska przegubów", "the end release mask");
-        el.release[1] = int32At(12 + nodes, "maska przegubów", "the end release mask");
-        std::string_view gs = tok[13 + nodes];
-        if (gs.size() != GroupStringLength)
-            r.Fail("opis grup elementu nie ma 256 znaków",
-                   "the element's group string is not 256 characters");
-        for (size_t i = 0; i < gs.size(); ++i) {
-            if (gs[i] == '#') {
-                if (static_cast<int>(i) > m.groupCount)
-                    r.Fail("element należy do grupy " + std::to_string(i) + " spoza listy grup",
-                           "the element belongs to group " + std::to_string(i) +
-                               ", which is not in the group list");
-            } else if (gs[i] != '-') {
-                r.Fail("niedozwolony znak w opisie grup elementu",
-                       "a character other than # and - in the group string");
+    {
+        size_t total = 0;
+        for (int i = 0; i < usedRuns; ++i)
+            total += elementRuns[static_cast<size_t>(i)].nodes.size();
+        m.elementNodes.reserve(total);
+        std::unordered_map<std::string_view, uint32_t> groupIndex;
+        for (int i = 0; i < usedRuns; ++i) {
+            ElementRun& run = elementRuns[static_cast<size_t>(i)];
+            const uint32_t base = static_cast<uint32_t>(m.elementNodes.size());
+            m.elementNodes.insert(m.elementNodes.end(), run.nodes.begin(), run.nodes.end());
+            std::vector<uint32_t> global(run.groups.size());
+            for (size_t g = 0; g < run.groups.size(); ++g) {
+                auto it = groupIndex.find(run.groups[g]);
+                if (it == groupIndex.end()) {
+                    m.groupStrings.emplace_back(run.groups[g]);
+                    it = groupIndex.emplace(run.groups[g], static_cast<uint32_t>(m.groupStrings.size() - 1))
+                             .first;
+                }
+                global[g] = it->second;
+            }
+            for (long long e = run.first; e < run.first + run.lines; ++e) {
+                Element& el = m.elements[static_cast<size_t>(e)];
+                el.nodeStart += base;
+                el.groups = global[el.groups];
+            }
+            for (int t = 0; t < 23; ++t) {
+                counted[static_cast<size_t>(t)] += run.counted[static_cast<size_t>(t)];
+                present[static_cast<size_t>(t)] =
+                    present[static_cast<size_t>(t)] || run.present[static_cast<size_t>(t)];
             }
         }
-        auto it = groupIndex.find(gs);
-        if (it == groupIndex.end()) {
-            m.groupStrings.emplace_back(gs);
-            it = groupIndex.emplace(gs, static_cast<uint32_t>(m.groupStrings.size() - 1)).first;
-        }
-        el.groups = it->second;
-        // Every element but a contact, a boundary spring and the empty type
-        // "----" (which works no freedom) names a material.
-        if (el.type != CONTACT && el.type != BRZEG3D && el.type != EMPTY) {
-            if (el.materialWord < 0 || el.MaterialOrdinal() < 1 || el.MaterialOrdinal() > m.materialCount)
-                r.Fail("element " + std::to_string(e) + " nie ma materiału z listy materiałów",
-                       "element " + std::to_string(e) + " names no material of the material list");
-        }
-        if (el.materialWord > 0) ++counted[el.type];
-        present[el.type] = true;
+        elementRuns.clear();
     }
     // The interned views pointed into the text; keep them owned by the model.
     int types = 0;
@@ -325,15 +455,18 @@ Model ParseSolverInput(std::string_view textIn) {
             sc.name = std::string(t.Rest());
         }
         sc.loads.resize(6 * static_cast<size_t>(m.nodeCount));
-        for (int n = 1; n <= m.nodeCount; ++n) {
-            Tokens t(r.Line("8 (obciążenia węzłów)", "8 (node loads)"));
-            if (r.Int(t, "numer węzła", "the node number") != n)
-                r.Fail("obciążenia węzłów nie są ponumerowane kolejno",
-                       "the node loads are not numbered in order");
-            for (int k = 0; k < 6; ++k)
-                sc.loads[6 * static_cast<size_t>(n - 1) + k] = r.Real(t, "obciążenie węzła", "a node load");
-            r.ExpectEnd(t);
-        }
+        ParseSection(r, m.nodeCount, [&sc](Reader& r, long long first, long long lines, int) {
+            for (int n = static_cast<int>(first) + 1; n <= first + lines; ++n) {
+                Tokens t(r.Line("8 (obciążenia węzłów)", "8 (node loads)"));
+                if (r.Int(t, "numer węzła", "the node number") != n)
+                    r.Fail("obciążenia węzłów nie są ponumerowane kolejno",
+                           "the node loads are not numbered in order");
+                for (int k = 0; k < 6; ++k)
+                    sc.loads[6 * static_cast<size_t>(n - 1) + k] =
+                        r.Real(t, "obciążenie węzła", "a node load");
+                r.ExpectEnd(t);
+            }
+        });
         sc.timeRows.resize(static_cast<size_t>(sc.rows));
         for (auto& row : sc.timeRows) {
             Tokens t(r.Line("8 (funkcja czasu)", "8 (time function)"));
@@ -344,15 +477,17 @@ Model ParseSolverInput(std::string_view textIn) {
     }
     // Section 9: three blocks of initial node values.
     for (int b = 0; b < 3; ++b) {
-        for (int n = 1; n <= m.nodeCount; ++n) {
-            Tokens t(r.Line("9 (wartości początkowe)", "9 (initial values)"));
-            if (r.Int(t, "numer węzła", "the node number") != n)
-                r.Fail("wartości początkowe nie są ponumerowane kolejno",
-                       "the initial values are not numbered in order");
-            for (int k = 0; k < 6; ++k)
-                r.Real(t, "wartość początkowa", "an initial value");
-            r.ExpectEnd(t);
-        }
+        ParseSection(r, m.nodeCount, [](Reader& r, long long first, long long lines, int) {
+            for (int n = static_cast<int>(first) + 1; n <= first + lines; ++n) {
+                Tokens t(r.Line("9 (wartości początkowe)", "9 (initial values)"));
+                if (r.Int(t, "numer węzła", "the node number") != n)
+                    r.Fail("wartości początkowe nie są ponumerowane kolejno",
+                           "the initial values are not numbered in order");
+                for (int k = 0; k < 6; ++k)
+                    r.Real(t, "wartość początkowa", "an initial value");
+                r.ExpectEnd(t);
+            }
+        });
     }
     // Section 10: nonlinear entries.
     {

@@ -33,17 +33,18 @@ char* WriteScientific(char* p, bool negative, uint64_t digits, int count, int ex
     return p;
 }
 
-// The digits of |v| rounded to `count` (at most 8) significant digits.
+// The digits of |v| rounded to `count` (at most 9) significant digits.
 // |v| times a power of ten up to 10^22 is rounded once, to half a unit in
-// the last place of a number below 10^8, so the digits are the exact ones
-// unless the value lies within that of a rounding tie: false then (and for
-// powers beyond 10^22), and the caller takes the exact conversion.
+// the last place of a number below 10^9 (less than 6e-8), so the digits are
+// the exact ones unless the value lies within 1e-6 of a rounding tie: false
+// then (and for powers beyond 10^22), and the caller takes the exact
+// conversion.
 bool FastDigits(double v, int count, uint64_t& digits, int& exp) {
     static const double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double a = std::fabs(v);
     int b = 0;
-    std::frexp(a, &b);                                  // 2^(b-1) <= a < 2^b
+    std::frexp(a, &b);                                                   // 2^(b-1) <= a < 2^b
     int e = static_cast<int>(std::floor((b - 1) * 0.30102999566398120)); // about log10(a)
     auto scaled = [&](int e10, double& m) {
         const int k = count - 1 - e10; // a * 10^k has `count` digits before the point
@@ -87,7 +88,7 @@ char* WriteE(char* out, double v, int w) {
     if (v == 0) return WriteScientific(out, false, 0, decimals + 1, 0);
     uint64_t digits;
     int exp;
-    if (decimals <= 7 && FastDigits(v, decimals + 1, digits, exp))
+    if (decimals <= 8 && FastDigits(v, decimals + 1, digits, exp))
         return WriteScientific(out, v < 0, digits, decimals + 1, exp);
     char buf[64];
     // to_chars gives the correctly rounded digits of the requested
