@@ -1,7 +1,9 @@
 // Repaint timings of the model view at 1600 x 1200: a 3D frame of 100,000
 // bars drawn as model lines and as value-coloured bars, a colour map of
 // 20,000 quadrilaterals, the clear of the bitmap and the depth buffer, and
-// the mesh scene of a 1,000 x 1,000 quadrilateral mesh with its node numbers.
+// the mesh scene of a 1,000 x 1,000 quadrilateral mesh with its node numbers
+// (the mesh drawing alone, and the whole picture the mesh view paints before
+// results are loaded).
 
 #include <QGuiApplication>
 #include <QImage>
@@ -61,6 +63,8 @@ std::vector<Bar> Frame(int target) {
     return bars;
 }
 
+double ResultPictureMs(ModelStore& store, ViewState& view, ResultViewState& state, int runs, double& cpuMs);
+
 // The mesh scene: a full repaint of an n x n quadrilateral mesh filling the
 // view (clear, every element through RysujSiatke one call at a time as the
 // results scene draws them, copy to the screen image), and the node numbers
@@ -115,6 +119,15 @@ void MeshScene() {
                     p.end();
                     screen = bitmap.Image().copy();
                 }));
+
+    // The same mesh before any results are loaded, as the model window shows
+    // it: the whole result picture in its start state (node mode, no
+    // component) drawing outlines and centre dots.
+    store.Settings.ShownElementCount = n * n;
+    ResultViewState start;
+    double cpu = 0;
+    std::printf("mesh_picture_1m_quads: %.2f ms\n", ResultPictureMs(store, view, start, 5, cpu));
+    std::printf("mesh_picture_1m_quads_cpu: %.2f ms\n", cpu);
 
     // 100,000 visible nodes: the mesh's first 100 rows, zoomed so that their
     // numbers do not overlap much; the rest lie off the bitmap.

@@ -65,8 +65,11 @@ bool FormatPiecesInOrder(int64_t pieces, const std::function<void(int64_t, std::
                          int workers) {
     // Piece p is formatted into buffer p % window once piece p - window has
     // been handed on, so the buffers are reused and keep their size.
-    const int helpers = PieceWorkers(pieces, workers) - 1;
-    const int64_t window = helpers > 0 ? 2 * int64_t(helpers + 1) : 1;
+    // This thread mostly hands the texts on, so with more than one worker
+    // every worker is a thread of its own.
+    const int wanted = PieceWorkers(pieces, workers);
+    const int helpers = wanted > 1 ? wanted : 0;
+    const int64_t window = helpers > 0 ? 2 * int64_t(helpers) : 1;
     if (buffers.size() < size_t(window)) buffers.resize(size_t(window));
     std::vector<int64_t> ready(size_t(window), -1);
     std::mutex m;
@@ -118,9 +121,10 @@ bool FormatPiecesInOrder(int64_t pieces, const std::function<void(int64_t, std::
         std::unique_lock lock(m);
         if (stop) break;
         if (ready[slot] != p) {
-            // Not ready: format the next piece nobody has taken, when its
-            // buffer is free; otherwise wait for a change.
-            int64_t q = next.load();
+            // Not ready: with no other thread, format the next piece nobody
+            // has taken (its buffer is free); otherwise wait for a change, as
+            // this thread's writing keeps the others going.
+            int64_t q = threads.empty() ? next.load() : pieces;
             while (q < pieces && q < handedOn + window && !next.compare_exchange_weak(q, q + 1)) {
             }
             if (q < pieces && q < handedOn + window) {

@@ -25,8 +25,9 @@ void ForEachPiece(int64_t pieces, const std::function<void(int64_t)>& work, int 
 
 // Formats pieces 0 .. pieces - 1 with format(p, out) (out empty at the
 // call) on several threads and hands each piece's text to put on this
-// thread, in order of p. This thread formats too while the next piece to
-// hand on is not ready. At most a few pieces wait in memory, in buffers
+// thread, in order of p. With several workers each is a thread of its own
+// and this one only hands the texts on; with one, this thread formats them
+// itself. At most a few pieces wait in memory, in buffers
 // that the caller keeps for the next call. put returning false stops the
 // work and the result is false. An exception of format is thrown here once
 // the other threads have ended.

@@ -112,23 +112,24 @@ inline double RoundHalfEven(double v) {
     return v >= 0 ? (v + Big) - Big : -((-v + Big) - Big);
 }
 
-// Level of the value v in the range vmin..vmax: |Round((v - vmin) / ((vmax -
-// vmin) / 32000))| capped at 32000; a range of zero width gives 1.
-inline int ValueLevel(double v, double vmin, double vmax) {
-    if (vmax == vmin) return 1;
-    const double l = std::fabs(RoundHalfEven((v - vmin) / ((vmax - vmin) / MaxLevel)));
+// ValueLevel for a range of non-zero width given by its level step (vmax -
+// vmin) / 32000, for callers that level many values of one range.
+inline int ValueLevelOfStep(double v, double vmin, double step) {
+    const double l = std::fabs(RoundHalfEven((v - vmin) / step));
     if (std::isnan(l)) return 0;
     return l > MaxLevel ? MaxLevel : int(l);
 }
 
-// Colour of a level for the colour-map mode (16, 64 or 256 colours; -16, -64
-// or -256 grey levels). Any other positive mode sets no colour. Mode 0 gives
-// the colour of the lowest index instead of dividing by zero.
-inline std::optional<QRgb> LevelColour(int level, int mode) {
-    if (level < 0) level = 0;
-    const int a = mode < 0 ? -mode : mode;
-    // Mode 0 has no colour count to divide by: it takes the lowest index.
-    const int i = a == 0 ? 0 : level / (MaxLevel / a + 1);
+// Level of the value v in the range vmin..vmax: |Round((v - vmin) / ((vmax -
+// vmin) / 32000))| capped at 32000; a range of zero width gives 1.
+inline int ValueLevel(double v, double vmin, double vmax) {
+    if (vmax == vmin) return 1;
+    return ValueLevelOfStep(v, vmin, (vmax - vmin) / MaxLevel);
+}
+
+// The colour of index i (the level divided by the mode's level count) for the
+// colour-map mode; see LevelColour.
+inline std::optional<QRgb> IndexColour(int i, int mode) {
     switch (mode) {
     case 16:
         return ResultColours16[std::min(i, 15)];
@@ -149,6 +150,45 @@ inline std::optional<QRgb> LevelColour(int level, int mode) {
         return std::nullopt;
     }
 }
+
+// The levels of one index of a mode: 32000 / |mode| + 1, and 0 for mode 0,
+// which has no colour count to divide by and takes the lowest index.
+inline int LevelsPerIndex(int mode) {
+    const int a = mode < 0 ? -mode : mode;
+    return a == 0 ? 0 : MaxLevel / a + 1;
+}
+
+// Colour of a level for the colour-map mode (16, 64 or 256 colours; -16, -64
+// or -256 grey levels). Any other positive mode sets no colour. Mode 0 gives
+// the colour of the lowest index instead of dividing by zero.
+inline std::optional<QRgb> LevelColour(int level, int mode) {
+    if (level < 0) level = 0;
+    const int d = LevelsPerIndex(mode);
+    return IndexColour(d == 0 ? 0 : level / d, mode);
+}
+
+// LevelColour of one mode for the many samples of a colour map: the division
+// by the levels of an index d is a multiplication by floor(2^32 / d) + 1 and
+// a shift by 32, exact for every level 0..32000: the product overshoots
+// level / d by less than level / 2^32, which stays below 1 / d because level
+// times d stays below 2^32.
+class LevelColours {
+  public:
+    explicit LevelColours(int mode) : mode_(mode) {
+        const int d = LevelsPerIndex(mode);
+        scaled_ = d == 0 ? 0 : (uint64_t(1) << 32) / uint64_t(d) + 1;
+    }
+    std::optional<QRgb> operator()(int level) const {
+        if (level < 0) level = 0;
+        if (level > MaxLevel) return LevelColour(level, mode_);
+        return IndexColour(int((uint64_t(level) * scaled_) >> 32), mode_);
+    }
+    int Mode() const { return mode_; }
+
+  private:
+    int mode_;
+    uint64_t scaled_;
+};
 
 // ---- raster primitives -----------------------------------------------------
 

@@ -31,7 +31,7 @@ inline bool PixelOf(double v, int& p) {
 
 inline int RoundCount(double v) {
     if (!std::isfinite(v)) return UnknownLengthSamples;
-    return int(std::nearbyint(std::min(v, MaxSamples)));
+    return int(RoundHalfEven(std::min(v, MaxSamples)));
 }
 
 // std::hypot of small whole-pixel differences, the sides of the small faces
@@ -225,12 +225,21 @@ template <FaceKind K> inline bool FaceWeights(double a, double b, double* w) {
     return true;
 }
 
+// Two doubles worked on together, lane by lane: each lane's sums and
+// products are the very operations of the scalar rule, so the results are
+// the same to the bit.
+using DoublePair = double __attribute__((vector_size(16)));
+
 // One face's samples: each is placed, depth-tested and written straight into
 // the buffer and the bitmap's rows. The arithmetic is the sampling rule's,
-// step for step, so the pixels and levels are those of the rule.
+// step for step, so the pixels and levels are those of the rule. The place
+// and the depth with the value are each found for x and y (depth and value)
+// together; the level step and the level colours once for the face.
+
 template <FaceKind K> struct FaceSampler {
     static constexpr int N = K == FaceKind::Quad ? 4 : 3;
-    double X[4], Y[4], D[4], V[4];
+    // Per corner: its screen point (x, y), and its depth and value.
+    DoublePair XY[4], DV[4];
     DepthBuffer& Buf;
     // The buffer's entries, row by row (Width + 1 a row), and the bitmap's.
     int16_t* Levels;
@@ -243,6 +252,11 @@ template <FaceKind K> struct FaceSampler {
     int Mode;
     bool Borders;
     QRgb MeshColour;
+    // ValueLevel's step of the range, found once; a range of zero width
+    // gives every sample level 1.
+    bool FlatRange;
+    double LevelStep;
+    LevelColours Colours;
     int LastX = -1, LastY = -1;
 
     inline void Put(int x, int y, QRgb c) const {
@@ -253,18 +267,16 @@ template <FaceKind K> struct FaceSampler {
         if (!FaceWeights<K>(a, b, w)) return;
         // The place first: most samples of a small face fall on a pixel
         // just painted or already nearer, and need no depth or value.
-        double sx = 0, sy = 0;
-        for (int i = 0; i < N; ++i) {
-            sx += w[i] * X[i];
-            sy += w[i] * Y[i];
-        }
-        int x, y;
-        if (!PixelOf(sx, x) || !PixelOf(sy, y) || !Buf.Inside(x, y)) return;
-        if (x == LastX && y == LastY) return;
-        double d = 0;
+        DoublePair s = {0, 0};
         for (int i = 0; i < N; ++i)
-            d += w[i] * D[i];
-        const float df = float(d);
+            s += DoublePair{w[i], w[i]} * XY[i];
+        int x, y;
+        if (!PixelOf(s[0], x) || !PixelOf(s[1], y) || !Buf.Inside(x, y)) return;
+        if (x == LastX && y == LastY) return;
+        DoublePair dv = {0, 0};
+        for (int i = 0; i < N; ++i)
+            dv += DoublePair{w[i], w[i]} * DV[i];
+        const float df = float(dv[0]);
         const qsizetype at = qsizetype(y) * BufStride + x;
         int16_t& level = Levels[at];
         float& depth = Depths[at];
@@ -272,12 +284,10 @@ template <FaceKind K> struct FaceSampler {
         LastX = x;
         LastY = y;
         depth = df;
-        double val = 0;
-        for (int i = 0; i < N; ++i)
-            val += w[i] * V[i];
-        const int l = ValueLevel(val, Vmin, Vmax);
+        const double val = dv[1];
+        const int l = FlatRange ? 1 : ValueLevelOfStep(val, Vmin, LevelStep);
         level = int16_t(l);
-        if (auto c = LevelColour(l, Mode)) Put(x, y, *c);
+        if (auto c = Colours(l)) Put(x, y, *c);
         if (Borders && border) Put(x, y, MeshColour);
     }
 };
@@ -286,12 +296,14 @@ template <FaceKind K> struct FaceSampler {
 // the border is where a or b reaches -1 or 1.
 template <typename S> void SampleRange(S& sample, double a0, double a1, double b0, double b1, int n1, int n2) {
     const bool wholeA = a0 == -1 && a1 == 1, wholeB = b0 == -1 && b1 == 1;
+    // Param's steps, found once: k * step - 1 is Param(k, n) to the bit.
+    const double stepA = 2.0 / n1, stepB = 2.0 / n2;
     for (int kb = 0; kb <= n2; ++kb) {
         // The whole square takes the parameters of the common sampling rule.
-        const double b = wholeB ? Param(kb, n2) : kb == n2 ? b1 : b0 + (b1 - b0) * kb / n2;
+        const double b = wholeB ? kb * stepB - 1 : kb == n2 ? b1 : b0 + (b1 - b0) * kb / n2;
         const bool borderB = (kb == 0 && b0 == -1) || (kb == n2 && b1 == 1);
         for (int ka = 0; ka <= n1; ++ka) {
-            const double a = wholeA ? Param(ka, n1) : ka == n1 ? a1 : a0 + (a1 - a0) * ka / n1;
+            const double a = wholeA ? ka * stepA - 1 : ka == n1 ? a1 : a0 + (a1 - a0) * ka / n1;
             const bool border = borderB || (ka == 0 && a0 == -1) || (ka == n1 && a1 == 1);
             sample(a, b, border);
         }
@@ -307,8 +319,6 @@ void FillFace(RasterTarget& t, std::span<const TPoint2D> screen, const double* d
     QImage& image = t.Bitmap.Image();
     Sampler sample{{},
                    {},
-                   {},
-                   {},
                    buf,
                    &buf.Level(0, 0),
                    &buf.Depth(0, 0),
@@ -321,12 +331,13 @@ void FillFace(RasterTarget& t, std::span<const TPoint2D> screen, const double* d
                    vmax,
                    mode,
                    t.MeshOnMaps,
-                   t.MeshColour};
+                   t.MeshColour,
+                   vmax == vmin,
+                   (vmax - vmin) / MaxLevel,
+                   LevelColours(mode)};
     for (int i = 0; i < corners; ++i) {
-        sample.X[i] = screen[size_t(i)].X;
-        sample.Y[i] = screen[size_t(i)].Y;
-        sample.D[i] = depth[i];
-        sample.V[i] = values[size_t(i)];
+        sample.XY[i] = DoublePair{screen[size_t(i)].X, screen[size_t(i)].Y};
+        sample.DV[i] = DoublePair{depth[i], double(values[size_t(i)])};
     }
     const double v = 1 + 0.1 * t.MapQuality;
     auto len = [&](int i, int j) { return Dist(screen[size_t(i)].X, screen[size_t(i)].Y, screen[size_t(j)].X, screen[size_t(j)].Y); };

@@ -235,23 +235,27 @@ TEST(MonitorWindow, OpenDialogReportsItsReadOnlyBox) {
     f.close();
     for (bool tick : {true, false}) {
         QString boxText;
-        // Waits for the dialog to be shown: on a loaded machine it can take
-        // longer than any fixed delay, and a missed dialog would never close.
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
+        // The dialog is answered once it is shown, which on a busy machine
+        // can take longer than one turn of a timer; it is always closed, so
+        // a missing box fails the test instead of leaving the dialog open.
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!d) return;
-            poll.stop();
+            answer.stop();
             auto* box = d->findChild<QCheckBox*>(QStringLiteral("ReadOnlyBox"));
-            if (box) {
-                boxText = box->text();
-                box->setChecked(tick);
+            if (!box) {
+                ADD_FAILURE() << "no read-only box";
+                static_cast<QDialog*>(d)->reject();
+                return;
             }
+            boxText = box->text();
+            box->setChecked(tick);
             d->selectFile(path);
             static_cast<QDialog*>(d)->accept();
         });
-        poll.start();
+        answer.start();
         const OpenChoice c = AskOpenFileNameReadOnly(nullptr, QStringLiteral("Otwórz"), dir.path(),
                                                      QStringLiteral("All Files (*.*) (*)"), 0);
         EXPECT_EQ(c.Path, path);

@@ -88,6 +88,20 @@ TEST(ValueColours, LevelsAndColoursOfEachMode) {
         EXPECT_EQ(LevelColour(c.level, c.mode), c.colour) << c.level << " " << c.mode;
 }
 
+// The colour maps' level colours divide by multiplying: every level of every
+// mode must give the plain division's colour, up to the largest index count
+// (one level an index) and beyond.
+TEST(ValueColours, LevelColoursOfAMapEqualThePlainRule) {
+    for (int mode : {16, 64, 256, -16, -64, -256, 0, 1, 3, 5, 7, 1000, 16001, 31999, 32000, 32001, 40000, -1, -5,
+                     -3333, -32000, -40000}) {
+        const LevelColours colours(mode);
+        int differing = 0;
+        for (int level = -3; level <= MaxLevel + 3; ++level)
+            if (colours(level) != LevelColour(level, mode)) ++differing;
+        EXPECT_EQ(differing, 0) << "mode " << mode;
+    }
+}
+
 TEST_F(RasterFixture, ThickValueLineBlendsEndValuesAndKeepsOffTheBorder) {
     DrawDepthTestedLine(target, {4, 10}, {26, 10}, 8, 32, 16, 0, 32);
     EXPECT_EQ(buffer.Level(4, 10), 8000);  // end A carries vA

@@ -127,20 +127,12 @@ TForm15::TForm15(ModelStore& store, ResultViewState& state, const PaletteHooks& 
     };
     StripClicked = [this] { Form15Zwin(); };
     Touched = [this] { Logic.FormClick(); };
+    ElementPaletteState& p = state_.Palettes.Element;
+    Toggles = {{SpeedButton10, &p.Map},  {SpeedButton2, &p.Diag}, {SpeedButton3, &p.Value},
+               {SpeedButton8, &p.Multi}, {SpeedButton5, &p.Node}, {SpeedButton6, &p.Ave},
+               {SpeedButton7, &p.Coor},  {SpeedButton1, &p.Mesh}};
     Sync();
     hide();
-}
-
-void TForm15::ReadButtons() {
-    ElementPaletteState& p = state_.Palettes.Element;
-    p.Map = SpeedButton10->isChecked();
-    p.Diag = SpeedButton2->isChecked();
-    p.Value = SpeedButton3->isChecked();
-    p.Multi = SpeedButton8->isChecked();
-    p.Node = SpeedButton5->isChecked();
-    p.Ave = SpeedButton6->isChecked();
-    p.Coor = SpeedButton7->isChecked();
-    p.Mesh = SpeedButton1->isChecked();
 }
 
 void TForm15::CheckFalse() {
@@ -150,14 +142,7 @@ void TForm15::CheckFalse() {
 
 void TForm15::Sync() {
     const ElementPaletteState& p = state_.Palettes.Element;
-    SetDown(SpeedButton10, p.Map);
-    SetDown(SpeedButton2, p.Diag);
-    SetDown(SpeedButton3, p.Value);
-    SetDown(SpeedButton8, p.Multi);
-    SetDown(SpeedButton5, p.Node);
-    SetDown(SpeedButton6, p.Ave);
-    SetDown(SpeedButton7, p.Coor);
-    SetDown(SpeedButton1, p.Mesh);
+    SyncShared(Controls.RgbItem, Controls.BwItem);
     SetDown(SpeedButton30, p.StrainBlock == 0);
     SetDown(SpeedButton31, p.StrainBlock != 0);
     SpeedButton31->setProperty("Tag", p.StrainBlock);
@@ -174,8 +159,6 @@ void TForm15::Sync() {
         b->setText(ComponentButtonCaption(c, p.StrainBlock != 0));
         AxisLabels[size_t(c - 1)]->setEnabled(Controls.Enabled[size_t(c - 1)]);
     }
-    RadioGroup2->SetItemIndex(Controls.RgbItem);
-    RadioGroup1->SetItemIndex(Controls.BwItem);
 }
 
 void TForm15::FormActivate() {

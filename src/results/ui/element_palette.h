@@ -61,7 +61,6 @@ class TForm15 : public ResultPaletteFrame {
     // Captions, hints and colours in the current language; the controls
     // shown again from the state.
     void Recaption();
-    void ReadButtons() override;
 };
 
 } // namespace kelta

@@ -100,37 +100,21 @@ TForm14::TForm14(ModelStore& store, ResultViewState& state, const PaletteHooks& 
     };
     StripClicked = [this] { Form14Zwin(); };
     Touched = [this] { Logic.FormClick(); };
+    NodePaletteState& p = state_.Palettes.Node;
+    Toggles = {{SpeedButton10, &p.Map},         {SpeedButton2, &p.Diag}, {SpeedButton5, &p.Value},
+               {SpeedButton8, &p.Multi},        {SpeedButton1, &p.Mesh}, {SpeedButton4, &Controls.Anim},
+               {SpeedButton11, &Controls.AnimS}};
     Sync();
     hide();
 }
 
-void TForm14::ReadButtons() {
-    NodePaletteState& p = state_.Palettes.Node;
-    p.Map = SpeedButton10->isChecked();
-    p.Diag = SpeedButton2->isChecked();
-    p.Value = SpeedButton5->isChecked();
-    p.Multi = SpeedButton8->isChecked();
-    p.Mesh = SpeedButton1->isChecked();
-    Controls.Anim = SpeedButton4->isChecked();
-    Controls.AnimS = SpeedButton11->isChecked();
-}
-
 void TForm14::Sync() {
-    const NodePaletteState& p = state_.Palettes.Node;
     for (int i = 0; i < 8; ++i)
         SetDown(Boxes[size_t(i)], Controls.Checked[size_t(i)]);
-    SetDown(SpeedButton10, p.Map);
-    SetDown(SpeedButton2, p.Diag);
-    SetDown(SpeedButton5, p.Value);
-    SetDown(SpeedButton8, p.Multi);
-    SetDown(SpeedButton1, p.Mesh);
-    SetDown(SpeedButton4, Controls.Anim);
-    SetDown(SpeedButton11, Controls.AnimS);
+    SyncShared(Controls.RgbItem, Controls.BwItem);
     const int family = std::clamp(store_.Counters.ResultFamily, 1, 3);
     for (int f = 0; f < 3; ++f)
         SetDown(Families[size_t(f)], f + 1 == family);
-    RadioGroup2->SetItemIndex(Controls.RgbItem);
-    RadioGroup1->SetItemIndex(Controls.BwItem);
 }
 
 void TForm14::FormActivate() {

@@ -50,7 +50,6 @@ class TForm14 : public ResultPaletteFrame {
     // Captions, hints and colours in the current language; the controls
     // shown again from the state.
     void Recaption();
-    void ReadButtons() override;
 };
 
 } // namespace kelta

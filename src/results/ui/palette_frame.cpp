@@ -136,6 +136,18 @@ void ResultPaletteFrame::RecaptionShared(const std::vector<QWidget*>& texts, con
     UpDownDown->setToolTip(updown);
 }
 
+void ResultPaletteFrame::ReadButtons() {
+    for (const auto& [button, flag] : Toggles)
+        *flag = button->isChecked();
+}
+
+void ResultPaletteFrame::SyncShared(int rgbItem, int bwItem) {
+    for (const auto& [button, flag] : Toggles)
+        SetDown(button, *flag);
+    RadioGroup2->SetItemIndex(rgbItem);
+    RadioGroup1->SetItemIndex(bwItem);
+}
+
 void ResultPaletteFrame::Run(const std::function<void()>& handler) {
     ReadButtons();
     handler();

@@ -7,6 +7,8 @@
 
 #include <QFrame>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "results/palette_handlers.h"
 #include "results/palette_placement.h"
@@ -76,7 +78,13 @@ class ResultPaletteFrame : public QFrame {
     void RecaptionShared(const std::vector<QWidget*>& texts, const char* upDownPl, const char* upDownEn);
     // A handler run between reading the buttons and showing the state again.
     void Run(const std::function<void()>& handler);
-    virtual void ReadButtons() = 0;
+    // The sticky buttons that mirror a flag of the palette state or of the
+    // palette's own controls: read into their flags before a handler runs,
+    // shown from them afterwards.
+    std::vector<std::pair<QAbstractButton*, bool*>> Toggles;
+    void ReadButtons();
+    // The toggles and the two colour groups shown from their state.
+    void SyncShared(int rgbItem, int bwItem);
 
     ModelStore& store_;
     ResultViewState& state_;
