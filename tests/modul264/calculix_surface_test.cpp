@@ -266,63 +266,68 @@ struct CornerPoint {
     int corner; // 1-based
 };
 
+// Calls f(point, element, CalculiX's field, the corner in local axes) for
+// each comparison point of result set `set`.
+template <class F>
+void ForEachCorner(const Model& m, const ccxref::Printed& ref, int set, const std::vector<CornerPoint>& points,
+                   F f) {
+    ASSERT_GT(static_cast<int>(ref.points.size()), set);
+    for (const CornerPoint& c : points) {
+        SCOPED_TRACE(testing::Message() << "set " << set + 1 << ", " << c.name);
+        const Element& el = m.elements[static_cast<size_t>(c.element - 1)];
+        const auto it = ref.points[static_cast<size_t>(set)].find(c.element);
+        ASSERT_NE(it, ref.points[static_cast<size_t>(set)].end());
+        const ReferenceField field(m, c.element, it->second);
+        f(c, el, field, field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)])));
+    }
+}
+
+// Each of the six values within 2% of the largest wanted one.
+void ExpectWithinLargest(const Eigen::Matrix<double, 6, 1>& got, const Eigen::Matrix<double, 6, 1>& want,
+                         bool surfaces) {
+    const double largest = want.cwiseAbs().maxCoeff();
+    ASSERT_GT(largest, 0);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(got[k], want[k], 0.02 * largest)
+            << (surfaces ? (k < 3 ? "upper surface, component " : "lower surface, component ") : "component ")
+            << (surfaces ? k % 3 : k) << "; got " << got.transpose() << " want " << want.transpose();
+}
+
 // A shell's upper and lower surface stresses sx sy txy at a corner, in its
 // local axes: from the module's membrane stresses and moments, and from
 // CalculiX's field. Each within 2% of the largest of the six at that corner.
 void CompareShellCorners(const Model& m, const ModuleRun& run, const ccxref::Printed& ref, int set,
                          const std::vector<CornerPoint>& points) {
-    ASSERT_GT(static_cast<int>(ref.points.size()), set);
-    for (const CornerPoint& c : points) {
-        SCOPED_TRACE("set " + std::to_string(set + 1) + ", " + c.name);
-        const Element& el = m.elements[static_cast<size_t>(c.element - 1)];
-        const auto it = ref.points[static_cast<size_t>(set)].find(c.element);
-        ASSERT_NE(it, ref.points[static_cast<size_t>(set)].end());
-        const ReferenceField field(m, c.element, it->second);
-        const double t = el.value[0];
-        Eigen::Vector3d p =
-            field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)]));
-        p.z() = 0;
-        const Eigen::Matrix3d s = field.At(p), m3 = field.SlopeZ(p) * (t * t * t / 12);
-        Eigen::Matrix<double, 6, 1> want, got;
-        auto v = [&](int k) { return run.results.Value(set, c.element, c.corner, k); };
-        for (int side = 0; side < 2; ++side) {
-            const double f = (side == 0 ? 6 : -6) / (t * t);
-            want.segment<3>(3 * side) << s(0, 0) + f * m3(0, 0), s(1, 1) + f * m3(1, 1),
-                s(0, 1) + f * m3(0, 1);
-            got.segment<3>(3 * side) << v(0) + f * v(3), v(1) + f * v(4), v(2) + f * v(5);
-        }
-        const double largest = want.cwiseAbs().maxCoeff();
-        ASSERT_GT(largest, 0);
-        for (int k = 0; k < 6; ++k)
-            EXPECT_NEAR(got[k], want[k], 0.02 * largest)
-                << (k < 3 ? "upper" : "lower") << " surface, component " << k % 3 << "; got "
-                << got.transpose() << " want " << want.transpose();
-    }
+    ForEachCorner(m, ref, set, points,
+                  [&](const CornerPoint& c, const Element& el, const ReferenceField& field, Eigen::Vector3d p) {
+                      const double t = el.value[0];
+                      p.z() = 0;
+                      const Eigen::Matrix3d s = field.At(p), m3 = field.SlopeZ(p) * (t * t * t / 12);
+                      Eigen::Matrix<double, 6, 1> want, got;
+                      auto v = [&](int k) { return run.results.Value(set, c.element, c.corner, k); };
+                      for (int side = 0; side < 2; ++side) {
+                          const double f = (side == 0 ? 6 : -6) / (t * t);
+                          want.segment<3>(3 * side) << s(0, 0) + f * m3(0, 0), s(1, 1) + f * m3(1, 1),
+                              s(0, 1) + f * m3(0, 1);
+                          got.segment<3>(3 * side) << v(0) + f * v(3), v(1) + f * v(4), v(2) + f * v(5);
+                      }
+                      ExpectWithinLargest(got, want, true);
+                  });
 }
 
 // A brick's six stresses at a corner, in its local axes, each within 2% of
 // the largest of the six there.
 void CompareBrickCorners(const Model& m, const ModuleRun& run, const ccxref::Printed& ref, int set,
                          const std::vector<CornerPoint>& points) {
-    ASSERT_GT(static_cast<int>(ref.points.size()), set);
-    for (const CornerPoint& c : points) {
-        SCOPED_TRACE("set " + std::to_string(set + 1) + ", " + c.name);
-        const Element& el = m.elements[static_cast<size_t>(c.element - 1)];
-        const auto it = ref.points[static_cast<size_t>(set)].find(c.element);
-        ASSERT_NE(it, ref.points[static_cast<size_t>(set)].end());
-        const ReferenceField field(m, c.element, it->second);
-        const Eigen::Matrix3d s =
-            field.At(field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)])));
-        Eigen::Matrix<double, 6, 1> want, got;
-        want << s(0, 0), s(1, 1), s(2, 2), s(0, 1), s(1, 2), s(0, 2);
-        for (int k = 0; k < 6; ++k)
-            got[k] = run.results.Value(set, c.element, c.corner, k);
-        const double largest = want.cwiseAbs().maxCoeff();
-        ASSERT_GT(largest, 0);
-        for (int k = 0; k < 6; ++k)
-            EXPECT_NEAR(got[k], want[k], 0.02 * largest)
-                << "component " << k << "; got " << got.transpose() << " want " << want.transpose();
-    }
+    ForEachCorner(m, ref, set, points,
+                  [&](const CornerPoint& c, const Element&, const ReferenceField& field, const Eigen::Vector3d& p) {
+                      const Eigen::Matrix3d s = field.At(p);
+                      Eigen::Matrix<double, 6, 1> want, got;
+                      want << s(0, 0), s(1, 1), s(2, 2), s(0, 1), s(1, 2), s(0, 2);
+                      for (int k = 0; k < 6; ++k)
+                          got[k] = run.results.Value(set, c.element, c.corner, k);
+                      ExpectWithinLargest(got, want, false);
+                  });
 }
 
 // The comparison point at a node: the corner there of the first element
