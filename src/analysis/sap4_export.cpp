@@ -36,23 +36,7 @@ constexpr int64_t PieceLines = 8192;
 // Tables of one entry per node or element of a large mesh, on large pages
 // where the system offers them: fresh memory costs a page fault per 4 KB,
 // which on a large mesh takes longer than filling the table.
-template <class T> struct LargePageAllocator {
-    using value_type = T;
-    static constexpr size_t Large = size_t(1) << 20;
-    LargePageAllocator() = default;
-    template <class U> LargePageAllocator(const LargePageAllocator<U>&) {}
-    T* allocate(size_t n) {
-        if (n * sizeof(T) < Large) return static_cast<T*>(::operator new(n * sizeof(T)));
-        if (void* p = platform::AllocateLargeBlock(n * sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, size_t n) {
-        if (n * sizeof(T) < Large) ::operator delete(p);
-        else platform::FreeLargeBlock(p);
-    }
-    template <class U> bool operator==(const LargePageAllocator<U>&) const { return true; }
-};
-template <class T> using LargeTable = std::vector<T, LargePageAllocator<T>>;
+template <class T> using LargeTable = std::vector<T, platform::LargeBlockAllocator<T>>;
 
 constexpr float RigidSpring = 1.0e11f;
 

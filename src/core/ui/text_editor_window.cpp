@@ -49,10 +49,6 @@ const CaptionText kEditorHints[] = {
 
 const CaptionText kHelpTitle = {"", "Help OnLine", "Help OnLine"};
 
-QString Pick(uint8_t language, const char* polish, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
-
 } // namespace
 
 TextEditorWindow::TextEditorWindow(ModelStore& store, const char* objectName, QWidget* parent)
