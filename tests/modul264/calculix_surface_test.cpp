@@ -269,8 +269,8 @@ struct CornerPoint {
 // Calls f(point, element, CalculiX's field, the corner in local axes) for
 // each comparison point of result set `set`.
 template <class F>
-void ForEachCorner(const Model& m, const ccxref::Printed& ref, int set, const std::vector<CornerPoint>& points,
-                   F f) {
+void ForEachCorner(const Model& m, const ccxref::Printed& ref, int set,
+                   const std::vector<CornerPoint>& points, F f) {
     ASSERT_GT(static_cast<int>(ref.points.size()), set);
     for (const CornerPoint& c : points) {
         SCOPED_TRACE(testing::Message() << "set " << set + 1 << ", " << c.name);
@@ -278,7 +278,8 @@ void ForEachCorner(const Model& m, const ccxref::Printed& ref, int set, const st
         const auto it = ref.points[static_cast<size_t>(set)].find(c.element);
         ASSERT_NE(it, ref.points[static_cast<size_t>(set)].end());
         const ReferenceField field(m, c.element, it->second);
-        f(c, el, field, field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)])));
+        f(c, el, field,
+          field.ToLocal(ReferenceField::Position(m, el.nodes[static_cast<size_t>(c.corner - 1)])));
     }
 }
 
@@ -298,36 +299,38 @@ void ExpectWithinLargest(const Eigen::Matrix<double, 6, 1>& got, const Eigen::Ma
 // CalculiX's field. Each within 2% of the largest of the six at that corner.
 void CompareShellCorners(const Model& m, const ModuleRun& run, const ccxref::Printed& ref, int set,
                          const std::vector<CornerPoint>& points) {
-    ForEachCorner(m, ref, set, points,
-                  [&](const CornerPoint& c, const Element& el, const ReferenceField& field, Eigen::Vector3d p) {
-                      const double t = el.value[0];
-                      p.z() = 0;
-                      const Eigen::Matrix3d s = field.At(p), m3 = field.SlopeZ(p) * (t * t * t / 12);
-                      Eigen::Matrix<double, 6, 1> want, got;
-                      auto v = [&](int k) { return run.results.Value(set, c.element, c.corner, k); };
-                      for (int side = 0; side < 2; ++side) {
-                          const double f = (side == 0 ? 6 : -6) / (t * t);
-                          want.segment<3>(3 * side) << s(0, 0) + f * m3(0, 0), s(1, 1) + f * m3(1, 1),
-                              s(0, 1) + f * m3(0, 1);
-                          got.segment<3>(3 * side) << v(0) + f * v(3), v(1) + f * v(4), v(2) + f * v(5);
-                      }
-                      ExpectWithinLargest(got, want, true);
-                  });
+    ForEachCorner(
+        m, ref, set, points,
+        [&](const CornerPoint& c, const Element& el, const ReferenceField& field, Eigen::Vector3d p) {
+            const double t = el.value[0];
+            p.z() = 0;
+            const Eigen::Matrix3d s = field.At(p), m3 = field.SlopeZ(p) * (t * t * t / 12);
+            Eigen::Matrix<double, 6, 1> want, got;
+            auto v = [&](int k) { return run.results.Value(set, c.element, c.corner, k); };
+            for (int side = 0; side < 2; ++side) {
+                const double f = (side == 0 ? 6 : -6) / (t * t);
+                want.segment<3>(3 * side) << s(0, 0) + f * m3(0, 0), s(1, 1) + f * m3(1, 1),
+                    s(0, 1) + f * m3(0, 1);
+                got.segment<3>(3 * side) << v(0) + f * v(3), v(1) + f * v(4), v(2) + f * v(5);
+            }
+            ExpectWithinLargest(got, want, true);
+        });
 }
 
 // A brick's six stresses at a corner, in its local axes, each within 2% of
 // the largest of the six there.
 void CompareBrickCorners(const Model& m, const ModuleRun& run, const ccxref::Printed& ref, int set,
                          const std::vector<CornerPoint>& points) {
-    ForEachCorner(m, ref, set, points,
-                  [&](const CornerPoint& c, const Element&, const ReferenceField& field, const Eigen::Vector3d& p) {
-                      const Eigen::Matrix3d s = field.At(p);
-                      Eigen::Matrix<double, 6, 1> want, got;
-                      want << s(0, 0), s(1, 1), s(2, 2), s(0, 1), s(1, 2), s(0, 2);
-                      for (int k = 0; k < 6; ++k)
-                          got[k] = run.results.Value(set, c.element, c.corner, k);
-                      ExpectWithinLargest(got, want, false);
-                  });
+    ForEachCorner(
+        m, ref, set, points,
+        [&](const CornerPoint& c, const Element&, const ReferenceField& field, const Eigen::Vector3d& p) {
+            const Eigen::Matrix3d s = field.At(p);
+            Eigen::Matrix<double, 6, 1> want, got;
+            want << s(0, 0), s(1, 1), s(2, 2), s(0, 1), s(1, 2), s(0, 2);
+            for (int k = 0; k < 6; ++k)
+                got[k] = run.results.Value(set, c.element, c.corner, k);
+            ExpectWithinLargest(got, want, false);
+        });
 }
 
 // The comparison point at a node: the corner there of the first element

@@ -8,9 +8,21 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace testziv {
+
+// Adds a plane, shell or solid element of thickness (or first value) t and
+// the given order; returns its number.
+inline int AddElement(Model& m, int type, std::vector<int> nodes, int mat, double t, int order = 1) {
+    Element e;
+    e.type = type;
+    e.materialWord = mat | (1 << 16) | (order << 24);
+    e.nodes = std::move(nodes);
+    e.value = {t, 0, 0, 0, 0, 0};
+    return m.Add(e);
+}
 
 // x from node 1 to node 2, y towards node 4 (quadrilaterals, bricks) or
 // node 3 (triangles).

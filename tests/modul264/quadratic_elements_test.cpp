@@ -61,15 +61,6 @@ QuadGrid MakeQuadGrid(int nx, int ny, double a, double b, bool distort, std::arr
     return g;
 }
 
-int Add(Model& m, int type, std::vector<int> nodes, int mat, double t, int order) {
-    Element e;
-    e.type = type;
-    e.materialWord = mat | (1 << 16) | (order << 24);
-    e.nodes = std::move(nodes);
-    e.value = {t, 0, 0, 0, 0, 0};
-    return m.Add(e);
-}
-
 // 8-node quadrilaterals, or each cell cut into two 6-node triangles; the
 // mid-side nodes follow the corners, node L + h on the edge that ends at
 // corner h.
@@ -87,12 +78,12 @@ void MeshQuadratic(QuadGrid& g, int quadType, int triType, int mat, double t, bo
                 const Node a = g.m.nodes[static_cast<size_t>(n(c1) - 1)];
                 const Node b = g.m.nodes[static_cast<size_t>(n(c3) - 1)];
                 const int d = g.m.AddNode((a.x + b.x) / 2, (a.y + b.y) / 2, 0, g.codes);
-                Add(g.m, triType, {n(c1), n(c2), n(c3), d, mid(c1, c2), mid(c2, c3)}, mat, t, 2);
-                Add(g.m, triType, {n(c1), n(c3), n(c4), mid(c4, c1), d, mid(c3, c4)}, mat, t, 2);
+                AddElement(g.m, triType, {n(c1), n(c2), n(c3), d, mid(c1, c2), mid(c2, c3)}, mat, t, 2);
+                AddElement(g.m, triType, {n(c1), n(c3), n(c4), mid(c4, c1), d, mid(c3, c4)}, mat, t, 2);
             } else {
-                Add(g.m, quadType,
-                    {n(c1), n(c2), n(c3), n(c4), mid(c4, c1), mid(c1, c2), mid(c2, c3), mid(c3, c4)}, mat, t,
-                    2);
+                AddElement(g.m, quadType,
+                           {n(c1), n(c2), n(c3), n(c4), mid(c4, c1), mid(c1, c2), mid(c2, c3), mid(c3, c4)},
+                           mat, t, 2);
             }
         }
 }
@@ -290,7 +281,7 @@ TEST(QuadraticElements, SingleElementHasOnlyRigidModes) {
         std::vector<int> nodes;
         for (auto& p : cs.at)
             nodes.push_back(m.AddNode(p[0], p[1], p[2]));
-        Add(m, cs.type, nodes, mat, 0.02, 2);
+        AddElement(m, cs.type, nodes, mat, 0.02, 2);
         const modul::Model parsed = modul::ParseSolverInput(m.Text());
         const modul::ElementContext context{parsed, nullptr};
         Eigen::MatrixXd k;
@@ -354,7 +345,7 @@ BrickGrid MakeBricks(int nx, int ny, int nz, double a, double b, double c, bool 
                 for (auto& e : edges)
                     nodes.push_back(g.At(2 * i + (cx[e[0]] + cx[e[1]]) / 2, 2 * j + (cy[e[0]] + cy[e[1]]) / 2,
                                          2 * k + (cz[e[0]] + cz[e[1]]) / 2));
-                Add(g.m, 10, nodes, mat, 0, 2);
+                AddElement(g.m, 10, nodes, mat, 0, 2);
             }
     return g;
 }

@@ -13,15 +13,6 @@ namespace {
 
 constexpr double E = 210e9, Nu = 0.3;
 
-int Surface(Model& m, int type, std::vector<int> nodes, int mat, double t, int order = 1) {
-    Element e;
-    e.type = type;
-    e.materialWord = mat | (1 << 16) | (order << 24);
-    e.nodes = std::move(nodes);
-    e.value = {t, 0, 0, 0, 0, 0};
-    return m.Add(e);
-}
-
 // A grid of (nx + 1) x (ny + 1) nodes over [0, a] x [0, b] in the X-Y plane;
 // the interior nodes are moved by a fixed irregular pattern when `distort`.
 struct Grid {
@@ -58,10 +49,10 @@ void Mesh(Grid& g, int type, int mat, double t, bool triangles) {
         for (int i = 0; i < g.nx; ++i) {
             const int a = g.At(i, j), b = g.At(i + 1, j), c = g.At(i + 1, j + 1), d = g.At(i, j + 1);
             if (triangles) {
-                Surface(g.m, type, {a, b, c}, mat, t);
-                Surface(g.m, type, {a, c, d}, mat, t);
+                AddElement(g.m, type, {a, b, c}, mat, t);
+                AddElement(g.m, type, {a, c, d}, mat, t);
             } else {
-                Surface(g.m, type, {a, b, c, d}, mat, t);
+                AddElement(g.m, type, {a, b, c, d}, mat, t);
             }
         }
 }
@@ -390,7 +381,7 @@ TEST(SurfaceClosedForm, ThickCylinderInPlaneStrain) {
     auto at = [&](int i, int j) { return id[static_cast<size_t>(j * (nr + 1) + i)]; };
     for (int j = 0; j < nt; ++j)
         for (int i = 0; i < nr; ++i)
-            Surface(m, 8, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, mat, t);
+            AddElement(m, 8, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, mat, t);
     Scheme& s = m.AddScheme();
     for (int j = 0; j < nt; ++j) {
         // Pressure on each straight inner segment, half to each end, along
@@ -446,17 +437,17 @@ TEST(SurfaceClosedForm, QuadraticPlaneElements) {
                 if (triangles) {
                     for (auto tri : {std::array<std::pair<int, int>, 3>{c1, c2, c3},
                                      std::array<std::pair<int, int>, 3>{c1, c3, c4}}) {
-                        Surface(m, 3,
-                                {n(tri[0].first, tri[0].second), n(tri[1].first, tri[1].second),
-                                 n(tri[2].first, tri[2].second), mid(tri[2], tri[0]), mid(tri[0], tri[1]),
-                                 mid(tri[1], tri[2])},
-                                mat, t, 2);
+                        AddElement(m, 3,
+                                   {n(tri[0].first, tri[0].second), n(tri[1].first, tri[1].second),
+                                    n(tri[2].first, tri[2].second), mid(tri[2], tri[0]), mid(tri[0], tri[1]),
+                                    mid(tri[1], tri[2])},
+                                   mat, t, 2);
                     }
                 } else {
-                    Surface(m, 4,
-                            {n(c1.first, c1.second), n(c2.first, c2.second), n(c3.first, c3.second),
-                             n(c4.first, c4.second), mid(c4, c1), mid(c1, c2), mid(c2, c3), mid(c3, c4)},
-                            mat, t, 2);
+                    AddElement(m, 4,
+                               {n(c1.first, c1.second), n(c2.first, c2.second), n(c3.first, c3.second),
+                                n(c4.first, c4.second), mid(c4, c1), mid(c1, c2), mid(c2, c3), mid(c3, c4)},
+                               mat, t, 2);
                 }
             }
         for (int j = 0; j <= 2 * ny; ++j)
@@ -523,9 +514,9 @@ TEST(SurfaceContract, EachTypeReadsBackAndTheRestIsRefused) {
             if (tri && k == q[3]) f = all; // no element uses it
         }
         if (tri)
-            Surface(m, type, {q[0], q[1], q[2]}, mat, 0.1);
+            AddElement(m, type, {q[0], q[1], q[2]}, mat, 0.1);
         else
-            Surface(m, type, {q[0], q[1], q[2], q[3]}, mat, 0.1);
+            AddElement(m, type, {q[0], q[1], q[2], q[3]}, mat, 0.1);
     }
     std::array<int, 8> b{};
     for (int k = 0; k < 8; ++k)
