@@ -65,6 +65,7 @@
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
+#include "editor/ui/pointer_host.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
 #include "register/register_close.h"
@@ -132,6 +133,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallAnalysis(store);
     InstallResults(store);
     InstallResultCommands(store);
+    InstallPointer(store);
 
     TForm1& f1 = *Form1;
     // Qt's own dialogs speak the program's language from the start.

@@ -48,6 +48,7 @@ struct RunParameters;
 struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
+class ModelWindowPointer;
 
 class KeltaApplication : public QApplication {
   public:
@@ -122,6 +123,8 @@ class ApplicationWindows {
     SchemeChooserWindow* SchemeChooser = &noChooser_;
     // The result picture of the model window (the results display).
     std::unique_ptr<ResultsDisplay> Display;
+    // The pointer on the model window's drawing area.
+    std::unique_ptr<ModelWindowPointer> Pointer;
     // Loads a results file: bez 0 asks for it, 1 takes name.
     void LoadResults(ModelStore& store, int bez, const QString& name);
     // The results view after a load: the results state, the first set and
@@ -153,6 +156,8 @@ class ApplicationWindows {
     void InstallResultCommands(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
+    // The pointer handlers of the drawing area (wiring_editor.cpp).
+    void InstallPointer(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
     AnimationWindow noAnimation_;

@@ -281,6 +281,7 @@ void TForm2::BuildSidePanel() {
     Label16->setObjectName(QStringLiteral("Label16"));
     row->addWidget(Label16);
     layout->addLayout(row);
+    BuildReadoutPanel(layout);
     layout->addStretch(1);
 }
 

@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QSpinBox;
 class QTabWidget;
 class QToolBar;
@@ -32,6 +33,8 @@ namespace kelta {
 
 class ModelStore;
 class OffscreenBitmap;
+class PointerHandlers;
+class PreviewBox;
 class ViewState;
 class TForm1;
 
@@ -290,6 +293,25 @@ class TForm2 : public QMainWindow, public EditorServices {
     void FormMouseWheelDown();
     std::function<bool(bool up)> ResultsWheelHook;
 
+    // --- the pointer on the drawing area (model_window_pointer.cpp) ---------
+    // The drawing area's events go to the pointer handlers (when installed).
+    void PaintBox1MouseDown(QMouseEvent* e);
+    void PaintBox1MouseMove(QMouseEvent* e);
+    void PaintBox1MouseUp(QMouseEvent* e);
+    PointerHandlers* Pointer = nullptr;
+    // The Tag of the drawing area: 1 while the load-scheme toolbar takes a
+    // typed scheme name (press and move are then ignored).
+    int DrawingAreaTag = 0;
+    // The side panel's read-out labels, by number: Label1..Label3 (the
+    // cursor's or item's coordinates), Label7 (the kind), Label8 (the
+    // number), Label9..Label14 and Label20..Label25 (values), Label30 (the
+    // face); the caption Label18 "Element" over the preview box PaintBox3.
+    std::array<QLabel*, 31> PanelLabels{};
+    QLabel* Label18 = nullptr;
+    PreviewBox* PaintBox3 = nullptr;
+    void SetPanelText(int label, const QString& text);
+    QString PanelText(int label) const;
+
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
@@ -359,6 +381,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     QLabel* StatusText = nullptr;
 
   private:
+    void BuildReadoutPanel(QVBoxLayout* layout);
     void BuildResultCommands();
     void ApplyResultCommandCaptions();
     void FormMouseWheel(bool up);
