@@ -153,7 +153,7 @@ TEST_F(PointerWindow, ZoomBoxPanAndSelect) {
     EXPECT_EQ(store.Header.PanY, std::lround((panY + size.height() / 2 - 112) / s));
     // Move mode: the pan follows the drag.
     windows->Form2->FitAndRepaint();
-    f1.UstawTryb(Move);
+    f1.UstawTryb(TWykresTyp::Move);
     Drag({200, 200}, {260, 170});
     EXPECT_EQ(store.Header.PanX, 60);
     EXPECT_EQ(store.Header.PanY, -30);
