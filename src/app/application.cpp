@@ -65,6 +65,8 @@
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
+#include "editor/ui/ribbon_bar.h"
+#include "editor/ui/ribbon_commands.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
 #include "register/register_close.h"
@@ -244,8 +246,10 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     auto* axes = new AxisBox(Form2->Panel1);
     View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
     Form2->SetDrawingArea(area);
+    // The model window fits and draws the view once after its own resize.
+    View->FitOnResize = false;
     Form1->RebuildViewMatrix = [this] { View->View.MatrixRotate(); };
-    if (auto* side = qobject_cast<QVBoxLayout*>(Form2->Panel1->layout())) side->insertWidget(0, View->Panel4);
+    Form2->SetAxisPanel(View->Panel4);
     DrawingCommands& cmd = *View->Commands2;
     Form2->RepaintHook = [this] {
         View->Commands2->ApplyCaptions();
@@ -253,7 +257,6 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     };
     Form2->CaptionsHook = [this, &store] {
         View->Commands2->ApplyCaptions();
-        ApplyViewButtonCaptions(Form2.get(), store.Language);
         if (auto* axes = View->Panel4->findChild<QLabel*>(QStringLiteral("Label_Uklad")))
             axes->setText(store.Language == 1 ? QStringLiteral("Axes") : QStringLiteral("Uklad"));
     };
@@ -291,31 +294,19 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         View->PaintSupportStrokes();
         View->FormPaint();
     };
-    // "    Zapisz" on the pages "Model" (SpeedButton42) and "Widok"
-    // (SpeedButton34), the printing and frame commands beside it on "Model",
-    // the colour and font commands in the application menu's "Ustaw pulpit".
-    auto* model = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(0));
-    auto* view = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(3));
-    // The group "Widok" on the model page "Edycja" and on the results page.
-    AddViewButtons(qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(1)), View->Commands, false);
-    AddViewButtons(view, View->Commands, true);
-    Form2->ApplyCaptions(); // hints of the buttons just added
-    if (view) view->addAction(cmd.SpeedButton34);
-    if (model) {
-        model->addAction(cmd.SpeedButton42);
-        model->addAction(cmd.Drukuj_obraz);
-        model->addAction(cmd.Ustaw_druk);
-        model->addAction(cmd.ZrzucObrazy);
-    }
-    QMenu* desktop = Form2->RibbonApplicationMenuBar1->addMenu(QStringLiteral("Ustaw pulpit"));
+    // "    Zapisz" of the groups "Plik" on the pages "Model" (SpeedButton42)
+    // and "Widok" (SpeedButton34), the printing commands in the application
+    // menu's "Drukuj", the colour and font commands in its "Ustaw pulpit".
+    ConnectViewButtons(Form2.get(), View->Commands);
+    BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton42);
+    BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton34);
+    for (QAction* a : {cmd.Drukuj_obraz, cmd.Ustaw_druk, cmd.ZrzucObrazy, cmd.FontKanwy})
+        AdoptMenuAction(*Form2->Ribbon, a);
     for (QAction* a : cmd.ColourActions)
-        desktop->addAction(a);
-    desktop->addAction(cmd.FontKanwy);
-    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd, [this, desktop, &store] {
-        View->Commands2->ApplyCaptions();
-        desktop->setTitle(store.Language == 1 ? QStringLiteral("Set desktop")
-                                              : QStringLiteral("Ustaw pulpit"));
-    });
+        AdoptMenuAction(*Form2->Ribbon, a, "MenuUstawPulpit");
+    Form2->ApplyCaptions(); // hints of the buttons just connected
+    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd,
+                     [this] { View->Commands2->ApplyCaptions(); });
 }
 
 namespace {
@@ -750,16 +741,14 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         if (Form2->MeshHooks.ShowCaption) Form2->MeshHooks.ShowCaption(false);
     };
     // "Export do KELTa" of the application menu: while the mesh is shown.
-    auto* exportAction = Form2->RibbonApplicationMenuBar1->addAction(QStringLiteral("Export do KELTa"));
-    exportAction->setObjectName(QStringLiteral("ExporttoKelta"));
+    QAction* exportAction = Form2->RibbonControl<QAction>("ExporttoKelta");
     QObject::connect(exportAction, &QAction::triggered, Form2.get(),
                      [this, &store] { Analysis->EksportToKelta(store); });
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, exportAction, [exportAction, &store] {
         exportAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);
     });
     // "Export do SAP4": the mesh in SAP IV's layout, while the mesh is shown.
-    auto* sapAction = Form2->RibbonApplicationMenuBar1->addAction(QStringLiteral("Export do SAP4"));
-    sapAction->setObjectName(QStringLiteral("ExporttoSAP4"));
+    QAction* sapAction = Form2->RibbonControl<QAction>("ExporttoSAP4");
     QObject::connect(sapAction, &QAction::triggered, Form2.get(), [this, &store] { Analysis->EksportToSAP4(store); });
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, sapAction, [sapAction, &store] {
         sapAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);

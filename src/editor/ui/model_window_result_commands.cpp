@@ -4,8 +4,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "core/model_store.h"
@@ -26,14 +24,12 @@ void TForm2::BuildResultCommands() {
         auto* menu = new QMenu(this);
         menu->setObjectName(QStringLiteral("NodeResults%1").arg(family));
         nodeResultMenus_[size_t(family - 1)] = menu;
-        // Until the ribbon has its results groups, the menus hang on the
-        // page of the mesh and results views.
-        if (auto* page = qobject_cast<QToolBar*>(RibbonTabs->widget(3))) {
-            QAction* a = page->addAction(QString());
-            a->setObjectName(QStringLiteral("NodeResultsMenu%1").arg(family));
-            a->setMenu(menu);
-            if (auto* b = qobject_cast<QToolButton*>(page->widgetForAction(a)))
-                b->setPopupMode(QToolButton::InstantPopup);
+        // Each family's button of the group "Wyniki" on the page "Widok"
+        // opens its menu.
+        const QByteArray button = QStringLiteral("NodeResultsMenu%1").arg(family).toLatin1();
+        if (auto* b = RibbonControl<QToolButton>(button.constData())) {
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::InstantPopup);
         }
     }
     for (const DisplacementCommand& d : DisplacementCommands) {
@@ -63,8 +59,8 @@ void TForm2::ApplyResultCommandCaptions() {
     for (int family = 1; family <= 3; ++family)
         nodeResultMenus_[size_t(family - 1)]->setTitle(NodeFamilyCaption(family, language));
     for (int family = 1; family <= 3; ++family)
-        if (auto* a = findChild<QAction*>(QStringLiteral("NodeResultsMenu%1").arg(family)))
-            a->setText(NodeFamilyCaption(family, language));
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("NodeResultsMenu%1").arg(family)))
+            b->setText(NodeFamilyCaption(family, language));
     for (const DisplacementCommand& d : DisplacementCommands)
         if (auto* a = findChild<QAction*>(QString::fromLatin1(d.Name)))
             a->setText(DisplacementCommandCaption(d.Component, language));
