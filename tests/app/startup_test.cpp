@@ -75,9 +75,9 @@ TEST(Startup, ModelWindowModeButtonsFollowTheMode) {
     windows.Form1->UstawTryb(PokazOdl);
     EXPECT_EQ(pressed(), "SpeedButton25");
     EXPECT_FALSE(f2.ObjectTypeChoice->isEnabled());
+    EXPECT_EQ(windows.Form2->StatusText->text(), QString::fromUtf8(" Pokaż odległość"));
     // A click on a button of either page sets its mode.
     QTest::mouseClick(f2.findChild<QToolButton*>("SpeedButton27Widok"), Qt::LeftButton);
     EXPECT_EQ(store.MouseMode, Move);
     EXPECT_EQ(pressed(), "SpeedButton27");
-    EXPECT_EQ(windows.Form2->StatusText->text(), QString::fromUtf8(" Pokaż odległość"));
 }

@@ -177,6 +177,8 @@ void TForm2::SetSidePanelSizes(int width, int panel2Height) {
         across[1] += across[0] - width;
         across[0] = width;
         Splitter1->setSizes(across);
+        // Read back at once, before the splitter lays the window out.
+        Panel1->resize(width, Panel1->height());
     }
     QList<int> down = SidePanelSplitter->sizes();
     if (down.size() == 3 && panel2Height > 0) {
