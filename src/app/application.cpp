@@ -5,50 +5,43 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSpinBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
 
+#include "analysis/run_watch.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "analysis/ui/monitor_window.h"
-#include "analysis/run_watch.h"
 #include "platform/memory_status.h"
 #include <QCalendarWidget>
-#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "analysis/binary_results.h"
 #include "analysis/module_run.h"
-#include "core/file_names.h"
 #include "analysis/results_loading.h"
 #include "analysis/results_view_controls.h"
-#include "core/appearance_profile.h"
-#include "core/load_maxima.h"
-#include "platform/program_launch.h"
-#include "results/scheme_switch.h"
-#include "results/ui/palette_windows.h"
 #include "app/result_commands_wiring.h"
-#include "results/stress_commands.h"
-#include "results/ui/results_display.h"
+#include "core/appearance_profile.h"
+#include "core/file_names.h"
 #include "core/geometry_division.h"
-#include "core/unit_names.h"
-#include "core/geometry_division.h"
+#include "core/load_maxima.h"
 #include "core/model_cleaning.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
@@ -63,25 +56,30 @@
 #include "core/ui/qt_translations.h"
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
+#include "core/unit_names.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
+#include "platform/program_launch.h"
 #include "register/register_close.h"
 #include "register/register_ops.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
 #include "register/ui/section_window.h"
 #include "register/ui/units_window.h"
+#include "results/scheme_switch.h"
+#include "results/stress_commands.h"
+#include "results/ui/palette_windows.h"
+#include "results/ui/results_display.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/drawing_commands.h"
 #include "view/ui/model_view.h"
 #include "view/ui/view_buttons.h"
 
 namespace kelta {
-
 
 KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -266,6 +264,23 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     };
     View->AngleBoxShown = [this](int axis, const QString& text) { Form2->ShowAngleBox(axis, text); };
     Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
+    // The rotation timer's steps, the wheel's zoom and the selection that
+    // "Select" shows.
+    Form2->RotateHook = [this](int direction) {
+        using Step = void (ViewCommands::*)();
+        static constexpr Step steps[6] = {
+            &ViewCommands::RotPlusXRysujBudynek, &ViewCommands::RotMinusXRysujBudynek,
+            &ViewCommands::RotPlusYRysujBudynek, &ViewCommands::RotMinusYRysujBudynek,
+            &ViewCommands::RotPlusZRysujBudynek, &ViewCommands::RotMinusZRysujBudynek};
+        if (direction >= 1 && direction <= 6) (View->Commands.*steps[direction - 1])();
+    };
+    Form2->ZoomHook = [this](bool in) {
+        if (in)
+            View->Commands.PowiekszRysujBudynek();
+        else
+            View->Commands.PomniejszRysujBudynek();
+    };
+    Form2->SelectionOverlayHook = [this] { View->PokazZaznaczenie(0, 1); };
     // "Zdjęcie": the picture painted again while its flag is up, then taken
     // from the drawing area and the axis box.
     View->SnapshotInProgress = [this] { return Form2->SnapshotInProgress(); };
@@ -329,7 +344,9 @@ bool CompleteDrawOrder(const ModelStore& store) {
 void ApplicationWindows::InstallResults(ModelStore& store) {
     OpenResults = std::make_unique<ResultsFile>();
     // The compute command's "results exist" road and "Wyniki" load through here.
-    Analysis->ResultsLoader = [this](ModelStore& s, int bez, const QString& name) { LoadResults(s, bez, name); };
+    Analysis->ResultsLoader = [this](ModelStore& s, int bez, const QString& name) {
+        LoadResults(s, bez, name);
+    };
     Analysis->Hooks.LoadResults = [this, &store](const QString& path) { LoadResults(store, 1, path); };
     Form2->LoadResultsHook = [this, &store](const QString& path) { LoadResults(store, 1, path); };
     Run = std::make_unique<ModuleRun>();
@@ -346,7 +363,9 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     };
     Form2->SchemeHook = [this] { Links.Results->ZmianaSchematu(); };
     Form2->UncheckMultipleHook = [&store] { store.Options.Multigraph = false; };
-    Form2->SchemeCategoryHook = [this, &store](int k) { return SchemeCategoryOf(store, &OpenResults->Info(), k); };
+    Form2->SchemeCategoryHook = [this, &store](int k) {
+        return SchemeCategoryOf(store, &OpenResults->Info(), k);
+    };
     Form2->Support2DVisibleHook = [this] { return Links.Entry->Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
     Display->Switches = [this, &store] {
@@ -377,15 +396,19 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         h.Axes.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ShowMesh = [this] { Form2->SetMeshButtonDown(true); };
         h.Show.ReleaseSolidView = [this, &store] { Links.SolidView->ReleaseSolidView(store); };
-        h.Show.SrodkiElementow = [this, &store] { SrodkiElementow(store, Links, store.Options.ElementDisplacements); };
+        h.Show.SrodkiElementow = [this, &store] {
+            SrodkiElementow(store, Links, store.Options.ElementDisplacements);
+        };
         h.Show.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ForceMode = [this] { Form1->UstawTryb(Force); };
-        h.Show.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
+        h.Show.LengthUnit =
+            QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
         return h;
     };
     Form2->PrincipalStressHook = [this, &store, stressHooks] {
         if (!store.ResultsLoaded) return;
-        Naprezeniaglowne2D1Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, stressHooks());
+        Naprezeniaglowne2D1Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages,
+                                 stressHooks());
     };
     Form2->VonMisesHook = [this, &store, stressHooks] {
         if (!store.ResultsLoaded) return;
@@ -430,9 +453,9 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     QObject::connect(zbior31, &QAction::triggered, &f1, [load, zbior31] { load(1, zbior31->text()); });
     // "Tekst" > "Pobierz": the chosen text file in the desktop's viewer.
     QObject::connect(f1.Pobierz2, &QAction::triggered, &f1, [this, &store, zbior1, named] {
-        const QString path = QFileDialog::getOpenFileName(Form1.get(), QStringLiteral("Podaj nazwe zbioru wyników"),
-                                                          store.WorkingFolder,
-                                                          QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
+        const QString path =
+            QFileDialog::getOpenFileName(Form1.get(), QStringLiteral("Podaj nazwe zbioru wyników"),
+                                         store.WorkingFolder, QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
         if (path.isEmpty()) return;
         named(zbior1, path);
         ResultsNames->TextPath = path;
@@ -447,7 +470,8 @@ namespace {
 // Runs a function when its window is closed.
 class CloseWatch : public QObject {
   public:
-    CloseWatch(QObject* window, std::function<void()> onClose) : QObject(window), onClose_(std::move(onClose)) {
+    CloseWatch(QObject* window, std::function<void()> onClose)
+        : QObject(window), onClose_(std::move(onClose)) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -484,7 +508,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                                      const RunParameters& parameters) {
     const int lang = store.Language;
     ModuleRun::Request r;
-    r.ModulePath = ModuleProgramPath(ModuleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ModuleFolder);
+    r.ModulePath =
+        ModuleProgramPath(ModuleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ModuleFolder);
     r.ParameterFile = ParameterFilePath();
     r.InputPath = input;
     r.OutputPath = output;
@@ -505,8 +530,10 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
     stop->setText(lang == 1 ? QStringLiteral("Break") : QStringLiteral("Przerwij"));
     Analysis->MonitorAppend(lang == 1 ? QStringLiteral("Calculating modules was lunched. ")
                                       : QStringLiteral("Uruchomiono moduł obliczeniowy. "));
-    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Input:  => ") : QStringLiteral("Dane:   => ")) + input);
-    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Output: => ") : QStringLiteral("Wyniki: => ")) + output);
+    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Input:  => ") : QStringLiteral("Dane:   => ")) +
+                            input);
+    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Output: => ") : QStringLiteral("Wyniki: => ")) +
+                            output);
     Analysis->MonitorAppend(QStringLiteral("=>"));
     Run->OnLog = [this](const QString& line) { Analysis->MonitorAppend(line); };
     Run->OnFinished = [this, &store, output, message, label, stop](const ModuleRun::Outcome& o) {
@@ -525,7 +552,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             store.WorkingFolder = QFileInfo(output).absolutePath() + QLatin1Char('/');
             Analysis->GrafikaWynikowPobierz(store, 1, output);
         } else {
-            if (!o.StatusMessage.isEmpty() && o.StatusCode != 0) Form1->statusBar()->showMessage(o.StatusMessage);
+            if (!o.StatusMessage.isEmpty() && o.StatusCode != 0)
+                Form1->statusBar()->showMessage(o.StatusMessage);
             message(o.Text);
             BackToModel(*Form1, output);
         }
@@ -559,14 +587,16 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
     ResultsRoadHooks h;
     h.AskForFile = [this, &store] {
         return QFileDialog::getOpenFileName(Form1.get(), QStringLiteral("Podaj nazwe zbioru wyników"),
-                                            store.WorkingFolder, QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
+                                            store.WorkingFolder,
+                                            QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
     };
     h.ReadModel = [this](const QString& path) {
         Form1->SetModelPath(path);
         return Form1->OtworzZbiorKelta(false);
     };
     h.ContinueWithoutModel = [show, &store] {
-        return show(MessageKind::Information, ResultsRoadText("noModel", store.Language), mbYes | mbNo) == mrYes;
+        return show(MessageKind::Information, ResultsRoadText("noModel", store.Language), mbYes | mbNo) ==
+               mrYes;
     };
     h.Error = [show](const QString& text) { show(MessageKind::Error, text, mbOK); };
     h.Information = [show](const QString& text) { show(MessageKind::Information, text, mbOK); };
@@ -589,7 +619,8 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     // The results state: the display state reset, the model's editing
     // controls out of reach.
     ResetResultViewState(*ResultView, store);
-    Form2->ApplyControlSettings(ResultsStateSettings(converted ? ResultsRoadKind::Conversion : ResultsRoadKind::Binary));
+    Form2->ApplyControlSettings(
+        ResultsStateSettings(converted ? ResultsRoadKind::Conversion : ResultsRoadKind::Binary));
     if (!converted) Form1->UstawTryb(Zoom);
     // The run's language, the analysis kind and the sets in the spin box.
     Form1->SwitchLanguage(store.Language);
@@ -635,8 +666,8 @@ void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& draw
     Form2->Label44->setText(v.SchemeLabel);
     if (!ok)
         Links.Messages->ShowMessage(MessageKind::Error, QString(),
-                                    ResultsRoadText("binaryUnreadable", store.Language) + QStringLiteral("\n") +
-                                        OpenResults->Info().Path,
+                                    ResultsRoadText("binaryUnreadable", store.Language) +
+                                        QStringLiteral("\n") + OpenResults->Info().Path,
                                     mbOK, store.Language);
 }
 
@@ -744,12 +775,15 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     QAction* exportAction = Form2->RibbonControl<QAction>("ExporttoKelta");
     QObject::connect(exportAction, &QAction::triggered, Form2.get(),
                      [this, &store] { Analysis->EksportToKelta(store); });
-    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, exportAction, [exportAction, &store] {
-        exportAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);
-    });
+    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, exportAction,
+                     [exportAction, &store] {
+                         exportAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 &&
+                                                  !store.ResultsLoaded);
+                     });
     // "Export do SAP4": the mesh in SAP IV's layout, while the mesh is shown.
     QAction* sapAction = Form2->RibbonControl<QAction>("ExporttoSAP4");
-    QObject::connect(sapAction, &QAction::triggered, Form2.get(), [this, &store] { Analysis->EksportToSAP4(store); });
+    QObject::connect(sapAction, &QAction::triggered, Form2.get(),
+                     [this, &store] { Analysis->EksportToSAP4(store); });
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, sapAction, [sapAction, &store] {
         sapAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);
     });

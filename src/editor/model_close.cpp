@@ -67,7 +67,8 @@ bool CloseModel(ModelStore& s, RepaintGate& gate, const CloseModelHooks& h) {
     }
 
     // 8 and 9. The temporary files of the last computation and animation.
-    if (!h.ParameterFile.isEmpty() && !(h.ModuleRunning && h.ModuleRunning()) && QFile::exists(h.ParameterFile))
+    if (!h.ParameterFile.isEmpty() && !(h.ModuleRunning && h.ModuleRunning()) &&
+        QFile::exists(h.ParameterFile))
         QFile::remove(h.ParameterFile);
     if (!s.WorkingFolder.isEmpty()) DeleteAnimationFiles(s.WorkingFolder, s.Counters.ResultSetCount);
 

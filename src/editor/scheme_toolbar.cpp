@@ -59,7 +59,8 @@ bool SchemeNameAccepted(const QString& text) {
     return !text.isEmpty() && text != QLatin1String(" ") && text != QLatin1String("  ");
 }
 
-SchemeChange DodajSchemat(ModelStore& s, const QString& name, int category, const QStringList& categoryNames) {
+SchemeChange DodajSchemat(ModelStore& s, const QString& name, int category,
+                          const QStringList& categoryNames) {
     if (!SchemeNameAccepted(name)) return SchemeChange::Refused;
     const int highest = OdtworzSchemy(s, categoryNames).Highest;
     if (s.Register.Count >= RegisterSize || highest >= MaxSchemeNumber) return SchemeChange::RegisterFull;

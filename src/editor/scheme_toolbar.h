@@ -30,7 +30,8 @@ enum class SchemeChange { Done, Refused, RegisterFull };
 // the highest, with the category name at position category of
 // categoryNames. A full register (256 entries) or a highest scheme of 255
 // refuses; the register stays as it was.
-SchemeChange DodajSchemat(ModelStore& store, const QString& name, int category, const QStringList& categoryNames);
+SchemeChange DodajSchemat(ModelStore& store, const QString& name, int category,
+                          const QStringList& categoryNames);
 
 // "EDIT" then "Akceptuj": the entry whose number is scheme takes the name and
 // the category; Refused when no entry has that number (nothing changes).

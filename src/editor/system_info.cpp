@@ -24,7 +24,9 @@ QStringList ModelCountLines(const ModelStore& store, uint8_t language) {
         const int k = store.Obj(i).Kind;
         if (k >= 1 && k <= 4) ++kinds[k];
     }
-    const auto t = [language](const char* pl, const char* en) { return QString::fromUtf8(Text(language, pl, en)); };
+    const auto t = [language](const char* pl, const char* en) {
+        return QString::fromUtf8(Text(language, pl, en));
+    };
     QStringList lines = {QStringLiteral(" "), QString(37, QLatin1Char('-')),
                          t("Informacja o pliku danych", "Data File's information"), QStringLiteral(" ")};
     lines << t("Liczba obiektów    = ", "Number of objects    = ") + QString::number(store.Header.N)
@@ -111,7 +113,8 @@ SystemProgramRun RunSystemProgram(const QString& programFolder, int timeoutMs, c
     if (!p.waitForStarted(timeoutMs)) {
         // The file is there and executable: a format the system cannot run,
         // or no room to start it.
-        run.Start = p.error() == QProcess::FailedToStart ? ProgramStart::NotAProgram : ProgramStart::NoResources;
+        run.Start =
+            p.error() == QProcess::FailedToStart ? ProgramStart::NotAProgram : ProgramStart::NoResources;
         return run;
     }
     if (!p.waitForFinished(timeoutMs)) {
@@ -138,7 +141,8 @@ void Info1Click(const ModelStore& store, const SystemInfoHooks& h) {
     };
     append(ModelCountLines(store, store.Language));
     append(MemoryLines(h.TotalMemory ? h.TotalMemory() : -1, h.AvailableMemory ? h.AvailableMemory() : -1));
-    const SystemProgramRun run = h.RunProgram ? h.RunProgram() : SystemProgramRun{ProgramStart::FileMissing, {}};
+    const SystemProgramRun run =
+        h.RunProgram ? h.RunProgram() : SystemProgramRun{ProgramStart::FileMissing, {}};
     if (run.Start != ProgramStart::Started) {
         if (h.StartFailed) h.StartFailed(ProgramStartText(run.Start));
         return;

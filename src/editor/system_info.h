@@ -54,8 +54,8 @@ SystemProgramRun RunSystemProgram(const QString& programFolder, int timeoutMs = 
 // What the report needs besides the store.
 struct SystemInfoHooks {
     std::function<bool()> MonitorVisible;
-    std::function<void()> ShowMonitor; // the main window's "Monitor" button
-    std::function<void(const QString&)> Append; // one line at the end of the monitor's log
+    std::function<void()> ShowMonitor;               // the main window's "Monitor" button
+    std::function<void(const QString&)> Append;      // one line at the end of the monitor's log
     std::function<void(const QString&)> StartFailed; // the dialog of a failed start
     std::function<int64_t()> TotalMemory;
     std::function<int64_t()> AvailableMemory;

@@ -106,6 +106,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildRoadCommands();
     BuildResultsControls();
     BuildResultCommands();
+    BuildViewControls();
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();

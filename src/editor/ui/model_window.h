@@ -13,6 +13,7 @@
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
 #include "editor/model_commands.h"
+#include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
 
@@ -21,7 +22,10 @@ class QCheckBox;
 class QFrame;
 class QMoveEvent;
 class QResizeEvent;
+class QHideEvent;
 class QShowEvent;
+class QTimer;
+class QWheelEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -341,6 +345,36 @@ class TForm2 : public QMainWindow, public EditorServices {
     // top-left corner plus 10 pixels each way).
     std::function<void(const QPoint&)> PlaceRunTrayHook;
 
+    // --- view buttons, wheel, rotation timer and idle hint (model_window_view.cpp)
+    // "Unselect": every object's selection flag cleared, then a redraw.
+    void SpeedButton7Click();
+    // A double click on a rotation button (direction 1 +X, 2 -X, 3 +Y, 4 -Y,
+    // 5 +Z, 6 -Z) starts the automatic rotation; any release of the mouse
+    // button that pressed it stops it, as does hiding the window.
+    void SpeedButtonRotationDblClick(int direction);
+    void SpeedButton8MouseUp();
+    // A tick of Timer1: ten rotation steps in the direction of its tag.
+    void Timer1Timer();
+    QTimer* Timer1 = nullptr; // 300 ms, off at start
+    int Timer1Tag = 0;        // the rotation in progress, 0 none
+    // A wheel event over the window or its drawing area: the angle summed
+    // into steps of 120, each step one FormMouseWheelUp or Down.
+    void WheelTurned(QWheelEvent* event);
+    // "Skaluj obciążenia": enlarge and reduce the load arrows by 1.5.
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+    // The idle hint: Timer2 (4000 ms, once) shows the hint window's four
+    // lines unless an editing action stops it first.
+    void StartIdleHint() override;
+    void StopIdleHint() override;
+    void Timer2Timer();
+    QTimer* Timer2 = nullptr;
+    // "Model" of the page "Widok": back from the results to the model.
+    void SpeedButton100Click();
+    std::function<void(int direction)> RotateHook; // one rotation step and a redraw
+    std::function<void(bool in)> ZoomHook;         // zoom in or out by 1.1 and redraw
+    std::function<void()> SelectionOverlayHook;    // the selection drawn over the view
+
     // Controls that other parts of the program use directly.
     QWidget* Ribbon1 = nullptr;
     QLabel* RibbonCaption = nullptr;
@@ -420,6 +454,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -433,7 +469,11 @@ class TForm2 : public QMainWindow, public EditorServices {
     void BuildSidePanel();
     void BuildSchemeBar();
     void PlaceSchemeBar();
-    void ShowModelPages();     // "Model" and "Edycja" shown, "Edycja" active
+    void ShowModelPages(); // "Model" and "Edycja" shown, "Edycja" active
+    void BuildViewControls();
+    void WatchWheelTarget(QWidget* w); // the pointer over it points the wheel at the panels
+    void ScaleLoadArrows(float factor);
+    WheelSteps wheelSteps_;
     static void KeepHintsUp(); // every hint of the program stays up
     void BuildResultsControls();
     void ApplyResultsCaptions();

@@ -97,6 +97,11 @@ void TForm2::SpeedButton44Click() {
         explicit Flag(int& t) : tag(t) { tag = 1; }
         ~Flag() { tag = 0; }
     };
+    // The scheme toolbar over the top of the picture shrinks to 25 rows while
+    // the picture is taken, so only those rows are cut off.
+    constexpr int Shrunk = 25, Unfolded = 40;
+    const bool shrink = Panel9 && Panel9->height() > Shrunk - 1;
+    if (shrink) Panel9->resize(Panel9->width(), Shrunk);
     {
         Flag taking(SnapshotTag);
         if (SnapshotRepaint) SnapshotRepaint();
@@ -106,6 +111,7 @@ void TForm2::SpeedButton44Click() {
                                             store_.Appearance.Colours[ColourSlot::Background]);
         platform::CopyImageToClipboard(shot);
     }
+    if (Panel9 && Panel9->height() == Shrunk) Panel9->resize(Panel9->width(), Unfolded);
     if (SnapshotRepaint) SnapshotRepaint();
 }
 

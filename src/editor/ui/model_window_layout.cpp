@@ -149,10 +149,8 @@ void TForm2::BuildSidePanel() {
     preview->addWidget(box, 1);
     column->addWidget(Panel6);
 
-    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, PaintBox3}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, PaintBox3})
+        WatchWheelTarget(w);
 }
 
 void TForm2::KeepHintsUp() {
@@ -166,8 +164,7 @@ void TForm2::SetAxisPanel(QWidget* panel4) {
     if (!panel4) return;
     Panel4 = panel4;
     Panel4->setFixedHeight(Panel4Height);
-    Panel4->setMouseTracking(true);
-    Panel4->installEventFilter(this);
+    WatchWheelTarget(Panel4);
     if (auto* column = qobject_cast<QVBoxLayout*>(Panel1->layout())) column->addWidget(Panel4);
 }
 
@@ -307,6 +304,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Panel2) Panel2Resize();
         if (watched == Panel3) Panel3Resize();
     }
+    // The pointer over the side panel, the scheme toolbar or the load-scale
+    // arrows: the wheel scales the load arrows (Panel1MouseMove,
+    // Panel9MouseMove, SpeedButton4MouseMove).
+    if (event->type() == QEvent::MouseMove) form1_.WheelTarget = 2;
     return QMainWindow::eventFilter(watched, event);
 }
 

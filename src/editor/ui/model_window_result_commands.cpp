@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "core/input_wait.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -92,9 +93,25 @@ void TForm2::FormMouseWheel(bool up) {
             enabled[i] = boxes[i]->isEnabled();
             boxes[i]->setEnabled(false);
         }
-    if (form1_.WheelTarget == 1 && ResultsWheelHook) ResultsWheelHook(up);
+    if (form1_.WheelTarget == 1) {
+        // Over the drawing area: the result shown is scaled in its modes,
+        // the view zoomed in the modes that zoom.
+        const bool scaled = ResultsWheelHook && ResultsWheelHook(up);
+        if (!scaled && WheelZooms(store_.MouseMode) && ZoomHook) ZoomHook(up);
+    } else if (form1_.WheelTarget == 2) {
+        // Over the panels: the load arrows. "Pokaż obciążenia" is pressed
+        // without its handler, so its twin stays as it is.
+        if (!SpeedButton50->isChecked()) {
+            SpeedButton50->setChecked(true);
+            store_.Counters.LoadFilter = SetofByte{0};
+        }
+        store_.LoadArrowScale = WheelLoadScale(store_.LoadArrowScale, up);
+        Repaint();
+    }
     for (int i = 0; i < 3; ++i)
         if (boxes[i]) boxes[i]->setEnabled(enabled[i]);
+    // Wheel turns that came while the picture was drawn are dropped.
+    MouseKBDClear();
 }
 
 } // namespace kelta
