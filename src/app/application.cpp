@@ -44,7 +44,11 @@
 #include "results/scheme_switch.h"
 #include "results/ui/palette_windows.h"
 #include "app/result_commands_wiring.h"
+#include "app/wiring_charts.h"
+#include "results/chart_commands.h"
 #include "results/stress_commands.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/section_window.h"
 #include "results/ui/results_display.h"
 #include "core/geometry_division.h"
 #include "core/unit_names.h"
@@ -131,6 +135,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallMesh(store);
     InstallAnalysis(store);
     InstallResults(store);
+    InstallCharts(store);
     InstallResultCommands(store);
 
     TForm1& f1 = *Form1;

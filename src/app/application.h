@@ -48,6 +48,10 @@ struct RunParameters;
 struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
+class ChartResultsServices;
+class TForm3;
+class TUnitWykres;
+struct SectionChartHooks;
 
 class KeltaApplication : public QApplication {
   public:
@@ -122,6 +126,18 @@ class ApplicationWindows {
     SchemeChooserWindow* SchemeChooser = &noChooser_;
     // The result picture of the model window (the results display).
     std::unique_ptr<ResultsDisplay> Display;
+    // The chart window, the section diagram window, and the results
+    // services with their chart operations.
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TUnitWykres> UnitWykres;
+    std::unique_ptr<ChartResultsServices> ChartServices;
+    // What the section chart commands ask of the windows.
+    SectionChartHooks SectionHooks(ModelStore& store);
+    // The scheme chooser's "&OK" with tag 20: one section series per scheme
+    // along the line held in the chart record.
+    void MultiSchemeSectionChart(ModelStore& store, const std::vector<int>& schemes);
+    // Spektr1Click .. Spektr7Click.
+    void SpektrClick(ModelStore& store, int k);
     // Loads a results file: bez 0 asks for it, 1 takes name.
     void LoadResults(ModelStore& store, int bez, const QString& name);
     // The results view after a load: the results state, the first set and
@@ -149,6 +165,7 @@ class ApplicationWindows {
 
   private:
     void InstallResults(ModelStore& store);
+    void InstallCharts(ModelStore& store);
     // The result commands of the model window and the result palettes.
     void InstallResultCommands(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);

@@ -41,6 +41,7 @@ class PaletteResultsServices : public ResultsServices {
     void ActivateForm3() override { scene_.ActivateForm3(); }
     void ActivateForm17() override { scene_.ActivateForm17(); }
     void ActivateUnitWykres() override { scene_.ActivateUnitWykres(); }
+    void ShowSectionWindow() override { scene_.ShowSectionWindow(); }
     void TOblicz_OKBtnClick() override { scene_.TOblicz_OKBtnClick(); }
     bool ResultPoint(int e, int& x, int& y) const override { return scene_.ResultPoint(e, x, y); }
 
