@@ -146,7 +146,8 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
 
     ChartServices = std::make_unique<ChartResultsServices>(*Links.Results);
     ChartServices->DisableRepeat = [this] { Form2->SpeedButton113->setEnabled(false); };
-    ChartServices->RepeatEnabled = [this] { return Form2->SpeedButton113->isEnabled(); };
+    // The button's own state: the model window is disabled while a chart shows.
+    ChartServices->RepeatEnabled = [this] { return Form2->SpeedButton113->isEnabledTo(Form2.get()); };
     // A zoom step keeps the line that "Powtórz" samples on the same model
     // points: both the chart on show and its copy are projected again.
     ChartServices->Reproject = [this] {

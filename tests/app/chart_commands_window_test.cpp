@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,7 +81,7 @@ TEST_F(ChartCommandsTest, RepeatWithZoomAndRotation) {
     EXPECT_EQ(state.ChartCopy.IlWykres, 1);
     windows.Form3->close();
 
-    windows.View->Commands.Turn(1, 1);
+    windows.View->Commands.RotPlusXRysujBudynek();
     EXPECT_FALSE(repeat->isEnabled());
 }
 
@@ -96,7 +97,7 @@ TEST_F(ChartCommandsTest, SectionLineFromTheReleaseHandler) {
     windows.Form2->SectionLineFinished();
     EXPECT_EQ(m.PickedItem, 0);
     ASSERT_TRUE(windows.Form3->isVisible());
-    EXPECT_TRUE(repeat->isEnabled());
+    EXPECT_TRUE(windows.Links.Results->RepeatDiagramEnabled());
     // 300 pixels walked, the map between 100 and 300: the pixels outside it
     // are dropped from both ends.
     EXPECT_EQ(state.ChartData.IleData, 201);
