@@ -48,8 +48,11 @@
 #include "results/chart_commands.h"
 #include "results/stress_commands.h"
 #include "results/ui/chart_window.h"
-#include "results/ui/section_window.h"
+#include "results/ui/report_window.h"
 #include "results/ui/results_display.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
+#include "results/ui/section_window.h"
 #include "core/geometry_division.h"
 #include "core/unit_names.h"
 #include "core/geometry_division.h"
@@ -137,6 +140,8 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallResults(store);
     InstallCharts(store);
     InstallResultCommands(store);
+    InstallSchemeCalculator(store);
+    InstallSteelCheck(store);
 
     TForm1& f1 = *Form1;
     // Qt's own dialogs speak the program's language from the start.

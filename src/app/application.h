@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/neighbours.h"
 #include "register/catalogues.h"
@@ -52,6 +53,9 @@ class ChartResultsServices;
 class TForm3;
 class TUnitWykres;
 struct SectionChartHooks;
+class TOblicz;
+class TObwiednia;
+class TPdf;
 
 class KeltaApplication : public QApplication {
   public:
@@ -133,11 +137,18 @@ class ApplicationWindows {
     std::unique_ptr<ChartResultsServices> ChartServices;
     // What the section chart commands ask of the windows.
     SectionChartHooks SectionHooks(ModelStore& store);
-    // The scheme chooser's "&OK" with tag 20: one section series per scheme
-    // along the line held in the chart record.
-    void MultiSchemeSectionChart(ModelStore& store, const std::vector<int>& schemes);
     // Spektr1Click .. Spektr7Click.
     void SpektrClick(ModelStore& store, int k);
+    // The calculator of load schemes and the scheme chooser.
+    std::unique_ptr<TOblicz> Oblicz;
+    std::unique_ptr<TObwiednia> Obwiednia;
+    // The design report page of the steel member check, with its editor.
+    std::unique_ptr<TPdf> Pdf;
+    // The element component drawn as its command draws it (SilyWewRysuj).
+    std::function<void()> DrawElementComponent;
+    // The section chart of several schemes, one series a scheme along the
+    // line held in the chart record (the chooser's OK with tag 20).
+    std::function<void(const std::vector<int>& schemes)> MultiSchemeSectionChart;
     // Loads a results file: bez 0 asks for it, 1 takes name.
     void LoadResults(ModelStore& store, int bez, const QString& name);
     // The results view after a load: the results state, the first set and
@@ -168,6 +179,11 @@ class ApplicationWindows {
     void InstallCharts(ModelStore& store);
     // The result commands of the model window and the result palettes.
     void InstallResultCommands(ModelStore& store);
+    // The calculator of load schemes with its ribbon commands, the scheme
+    // chooser and the pop-up's delete items.
+    void InstallSchemeCalculator(ModelStore& store);
+    // The steel member check and its report page.
+    void InstallSteelCheck(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
     void InstallMesh(ModelStore& store);

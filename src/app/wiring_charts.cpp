@@ -75,10 +75,6 @@ SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store) {
     return h;
 }
 
-void ApplicationWindows::MultiSchemeSectionChart(ModelStore& store, const std::vector<int>& schemes) {
-    kelta::MultiSchemeSectionChart(*ResultView, schemes, SectionHooks(store));
-}
-
 void ApplicationWindows::SpektrClick(ModelStore& store, int k) {
     QString text = ResultsNames->TextPath;
     if (text.isEmpty() && OpenResults->IsOpen())
@@ -164,6 +160,9 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
         UnitWykres->raise();
     };
     Links.Results = ChartServices.get();
+    MultiSchemeSectionChart = [this, &store](const std::vector<int>& schemes) {
+        kelta::MultiSchemeSectionChart(*ResultView, schemes, SectionHooks(store));
+    };
 
     // "Powtórz" repeats the last section chart.
     QObject::connect(Form2->SpeedButton113, &QToolButton::clicked, Form2.get(),
