@@ -40,6 +40,17 @@
 #include "app/result_commands_wiring.h"
 #include "core/appearance_profile.h"
 #include "core/file_names.h"
+#include "app/wiring_charts.h"
+#include "results/chart_commands.h"
+#include "results/stress_commands.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/report_window.h"
+#include "results/ui/results_display.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
+#include "results/ui/section_window.h"
+#include "core/geometry_division.h"
+#include "core/unit_names.h"
 #include "core/geometry_division.h"
 #include "core/load_maxima.h"
 #include "core/model_cleaning.h"
@@ -134,6 +145,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallMesh(store);
     InstallAnalysis(store);
     InstallResults(store);
+    InstallCharts(store);
     InstallResultCommands(store);
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
