@@ -493,6 +493,8 @@ class ProgressTrayServices {
     // Waits milliseconds the same way.
     virtual void Wait(int /*milliseconds*/) {}
     virtual void Hide() {}
+    // The language was switched: the texts on the tray follow it.
+    virtual void ApplyLanguage(int /*language*/) {}
 };
 
 // The installed implementations; each pointer is never null.
