@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/neighbours.h"
 #include "register/catalogues.h"
@@ -49,6 +50,13 @@ struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
 class ModelWindowPointer;
+class ChartResultsServices;
+class TForm3;
+class TUnitWykres;
+struct SectionChartHooks;
+class TOblicz;
+class TObwiednia;
+class TPdf;
 
 class KeltaApplication : public QApplication {
   public:
@@ -125,12 +133,36 @@ class ApplicationWindows {
     std::unique_ptr<ResultsDisplay> Display;
     // The pointer on the model window's drawing area.
     std::unique_ptr<ModelWindowPointer> Pointer;
+    // The chart window, the section diagram window, and the results
+    // services with their chart operations.
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TUnitWykres> UnitWykres;
+    std::unique_ptr<ChartResultsServices> ChartServices;
+    // What the section chart commands ask of the windows.
+    SectionChartHooks SectionHooks(ModelStore& store);
+    // Spektr1Click .. Spektr7Click.
+    void SpektrClick(ModelStore& store, int k);
+    // The calculator of load schemes and the scheme chooser.
+    std::unique_ptr<TOblicz> Oblicz;
+    std::unique_ptr<TObwiednia> Obwiednia;
+    // The design report page of the steel member check, with its editor.
+    std::unique_ptr<TPdf> Pdf;
+    // The element component drawn as its command draws it (SilyWewRysuj).
+    std::function<void()> DrawElementComponent;
+    // The section chart of several schemes, one series a scheme along the
+    // line held in the chart record (the chooser's OK with tag 20).
+    std::function<void(const std::vector<int>& schemes)> MultiSchemeSectionChart;
     // Loads a results file: bez 0 asks for it, 1 takes name.
     void LoadResults(ModelStore& store, int bez, const QString& name);
     // The results view after a load: the results state, the first set and
     // the view switch; and the scheme in the spin box loaded and drawn.
     void ShowLoadedResults(ModelStore& store);
     void ShowScheme(ModelStore& store, const SchemeDrawing& drawing);
+    // Leaves what results shown before leave in the windows, when a model
+    // made by a batch import replaces them (the register stays): the results
+    // file closed, the palettes and the run tray hidden, the result display
+    // reset, and the model's ribbon and scheme and group lists again.
+    void CloseResultsView(ModelStore& store);
     // The computation module's run started by "Oblicz", with its "Przerwij".
     std::unique_ptr<ModuleRun> Run;
     QPushButton* StopButton = nullptr; // "Przerwij" beside Label21 while the module runs
@@ -152,8 +184,14 @@ class ApplicationWindows {
 
   private:
     void InstallResults(ModelStore& store);
+    void InstallCharts(ModelStore& store);
     // The result commands of the model window and the result palettes.
     void InstallResultCommands(ModelStore& store);
+    // The calculator of load schemes with its ribbon commands, the scheme
+    // chooser and the pop-up's delete items.
+    void InstallSchemeCalculator(ModelStore& store);
+    // The steel member check and its report page.
+    void InstallSteelCheck(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
     // The pointer handlers of the drawing area (wiring_editor.cpp).

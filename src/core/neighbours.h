@@ -116,6 +116,8 @@ class ResultsServices {
     virtual void ActivateForm3() {}
     virtual void ActivateForm17() {}
     virtual void ActivateUnitWykres() {}
+    // "Przekrój": shows the section diagram window over the model window.
+    virtual void ShowSectionWindow() {}
     // Hides the pages of the combination calculator and closes it.
     virtual void TOblicz_OKBtnClick() {}
     // The node-mode byte and the colour-map modes of the results view.
@@ -137,6 +139,22 @@ class ResultsServices {
     // "Wyczyść" of the element-results palette: the element-result display
     // cleared and the view redrawn.
     virtual void Form15BitBtn2Click() {}
+    // The model view's pop-up on the item under the cursor (its tag):
+    // "Kasuj  podporę/obc/przegub/materiał" marks object tag selected for its
+    // sub-items; "Kasuj" deletes the view annotation a tag below minus the
+    // element count names.
+    virtual void Kasuj1Click(int /*tag*/) {}
+    virtual void Kasuj2Click(int /*tag*/) {}
+    // The pages of the combination calculator: "Superpozycja",
+    // "Ekstremalne", "Kombinacje" and "Obwiednia".
+    virtual void Zestawienieschematow1Click() {}
+    virtual void Ekstremalne1Click() {}
+    virtual void Kombinacjaobcie1Click() {}
+    virtual void Obwiednia1Click() {}
+    // "Pręt kratownicy klasycznej ściskany/rozciągany osiowo " of the
+    // pop-up's "Project": the steel member check of the element under the
+    // cursor (the tag: minus the element number).
+    virtual void Pret_stalowy(int /*tag*/) {}
 };
 
 // Entry tool windows.
@@ -349,6 +367,10 @@ class EditorServices {
     virtual void SetMaxElementSizeEdit(const QString& /*text*/) {} // Edit1
     virtual void ShowQuickAccessItem() {}
     virtual void StartIdleHint() {} // Timer2
+    // The first editing action stops the idle hint before it shows (a press
+    // on the drawing area of a model with objects, "DODAJ", "EDIT", the
+    // add-object openers, copy and move).
+    virtual void StopIdleHint() {}
     // The load-scheme toolbar: current scheme, its list and category.
     virtual void SetCurrentScheme(int /*scheme*/) {}
     virtual void SetSchemeRange(int /*highest*/) {}
@@ -539,6 +561,8 @@ class ProgressTrayServices {
     // Waits milliseconds the same way.
     virtual void Wait(int /*milliseconds*/) {}
     virtual void Hide() {}
+    // The language was switched: the texts on the tray follow it.
+    virtual void ApplyLanguage(int /*language*/) {}
 };
 
 // The installed implementations; each pointer is never null.

@@ -1,39 +1,15 @@
-// The model window's side of the pointer: the read-out labels and the
-// preview box of the side panel, the drawing area's events handed to the
-// pointer handlers, and the wheel's target while the pointer is over the
-// side panel, the tool bar or the scheme spin box.
+// The model window's side of the pointer: the side panel's read-out labels
+// by number, and the drawing area's events handed to the pointer handlers.
 
-#include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSpinBox>
-#include <QToolBar>
-#include <QVBoxLayout>
 
-#include "core/ui/main_window.h"
 #include "editor/pointer.h"
 #include "editor/ui/model_window.h"
-#include "editor/ui/preview_box.h"
 
 namespace kelta {
 
 namespace {
-
-// Sets the wheel's target to 2 when the pointer enters or moves over a widget.
-class WheelTargetWatch : public QObject {
-  public:
-    WheelTargetWatch(QWidget* w, TForm1& form1) : QObject(w), form1_(form1) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove ||
-            event->type() == QEvent::HoverMove)
-            form1_.WheelTarget = 2;
-        return false;
-    }
-
-  private:
-    TForm1& form1_;
-};
 
 PointerEvent EventOf(const QMouseEvent* e, PointerEvent::Button pressed) {
     PointerEvent p;
@@ -61,41 +37,17 @@ PointerEvent::Button ButtonOf(const QMouseEvent* e) {
 
 } // namespace
 
-void TForm2::BuildReadoutPanel(QVBoxLayout* layout) {
-    auto label = [this](int n) {
-        auto* l = new QLabel(Panel1);
-        l->setObjectName(QStringLiteral("Label%1").arg(n));
-        PanelLabels[size_t(n)] = l;
-        return l;
-    };
-    auto* kind = new QHBoxLayout;
-    kind->addWidget(label(7));
-    kind->addWidget(label(8));
-    kind->addWidget(label(30));
-    kind->addStretch(1);
-    layout->addLayout(kind);
+void TForm2::BindReadoutLabels() {
     for (int n : {1, 2, 3})
-        layout->addWidget(label(n));
+        PanelLabels[size_t(n)] = ReadoutLabels[size_t(n - 1)];
+    PanelLabels[7] = Label7;
+    PanelLabels[8] = Label8;
+    PanelLabels[30] = Label30;
     // The values in two columns: Label9..Label14 and Label20..Label25.
-    auto* values = new QGridLayout;
-    values->setHorizontalSpacing(2);
-    values->setVerticalSpacing(0);
     for (int k = 0; k < 6; ++k) {
-        values->addWidget(label(9 + k), k, 0);
-        values->addWidget(label(20 + k), k, 1);
+        PanelLabels[size_t(9 + k)] = SchemeLines[size_t(k)];
+        PanelLabels[size_t(20 + k)] = SchemeLines[size_t(6 + k)];
     }
-    layout->addLayout(values);
-    Label18 = new QLabel(QStringLiteral("Element"), Panel1);
-    Label18->setObjectName(QStringLiteral("Label18"));
-    layout->addWidget(Label18);
-    PaintBox3 = new PreviewBox(Panel1);
-    layout->addWidget(PaintBox3, 0, Qt::AlignHCenter);
-
-    // The wheel acts on the scheme and view controls while the pointer is
-    // over the side panel, the tool bar or the scheme spin box.
-    new WheelTargetWatch(Panel1, form1_);
-    if (ToolBar1) new WheelTargetWatch(ToolBar1, form1_);
-    if (SpinEdit1) new WheelTargetWatch(SpinEdit1, form1_);
 }
 
 void TForm2::SetPanelText(int label, const QString& text) {

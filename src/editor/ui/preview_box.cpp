@@ -12,7 +12,8 @@ namespace kelta {
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaintBox3"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(100, 100);
+    setMinimumSize(20, 20);
+    resize(100, 100);
     image_ = QImage(size(), QImage::Format_RGB32);
     image_.fill(Qt::white);
 }
