@@ -21,10 +21,10 @@ void ApplicationWindows::InstallPointer(ModelStore& store) {
     h.UnitLabels = [this] { return Jednostki->Labels(); };
     // The charts picked on the view: the end of a section line and the
     // step of the chart over the load schemes.
-    h.SectionLineFinished = [this](const PointerEvent&) {
+    h.Hooks.SectionLineFinished = [this](const PointerEvent&) {
         if (Form2->SectionLineFinished) Form2->SectionLineFinished();
     };
-    h.SchemeChartRelease = [this](const PointerEvent& e) {
+    h.Hooks.SchemeChartRelease = [this](const PointerEvent& e) {
         if (Form2->SchemeChartRelease) Form2->SchemeChartRelease(e.At.x(), e.At.y(), e.Shift);
     };
     // A model reset and every model read leave nothing picked or marked.

@@ -487,9 +487,8 @@ class EditorServices {
         TPoint3D DragPoint3D;     // CursorPoint3D at each drag step and at the release
     };
     MouseState Mouse;
-    // The idle hint (Timer2): running, and stopped with its hint window hidden.
+    // The idle hint (Timer2) is running (StopIdleHint stops it).
     virtual bool IdleHintRunning() const { return false; }
-    virtual void StopIdleHint() {}
 };
 
 // The colours of an element the solid view draws plain (without values): its

@@ -132,8 +132,10 @@ TEST_F(PointerWindow, HoverReadsOutAndLeavesNoTrace) {
     EXPECT_EQ(Panel(7), "");
     EXPECT_EQ(windows->Form1->WheelTarget, 1);
     // Over the side panel the wheel acts on the panel's controls.
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), windows->Form2->Panel1->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(windows->Form2->Panel1, &enter);
+    QWidget* panel = windows->Form2->Panel1;
+    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &over);
     EXPECT_EQ(windows->Form1->WheelTarget, 2);
 }
 

@@ -392,6 +392,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // lines unless an editing action stops it first.
     void StartIdleHint() override;
     void StopIdleHint() override;
+    bool IdleHintRunning() const override;
     void Timer2Timer();
     QTimer* Timer2 = nullptr;
     // "Model" of the page "Widok": back from the results to the model.

@@ -148,7 +148,7 @@ void TForm2::BuildSidePanel() {
     column->addWidget(Panel6);
     BindReadoutLabels();
 
-    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, PaintBox3})
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, static_cast<QWidget*>(PaintBox3)})
         WatchWheelTarget(w);
 }
 
