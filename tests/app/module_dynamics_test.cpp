@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -51,7 +53,9 @@ struct ModuleDynamics : ::testing::Test, AppFirst {
     ~ModuleDynamics() override {
         if (windows.Run->Running()) windows.Run->Abandon();
     }
-    static bool ModuleBuilt() { return QFileInfo(ModuleProgramPath(QStringLiteral(KELTA_BINARY_DIR))).isExecutable(); }
+    static bool ModuleBuilt() {
+        return QFileInfo(ModuleProgramPath(QStringLiteral(KELTA_BINARY_DIR))).isExecutable();
+    }
     // Picks the kind by its button and the files, and presses "Oblicz".
     bool Compute(int kind, const QString& in, const QString& out) {
         TForm19& d = *windows.Form19;
@@ -113,17 +117,20 @@ TEST_F(ModuleDynamics, SpectralRunFillsTheSpectrumCharts) {
         QFile f(accelerogram);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (int i = 0; i <= 1000; ++i)
-            f.write(QByteArray::number(0.01 * i, 'f', 2) + " " + QByteArray::number(std::sin(0.37 * i) * 0.3, 'f', 5) + "\n");
+            f.write(QByteArray::number(0.01 * i, 'f', 2) + " " +
+                    QByteArray::number(std::sin(0.37 * i) * 0.3, 'f', 5) + "\n");
     }
     TForm19& d = *windows.Form19;
     QTest::mouseClick(d.KindButtons[5], Qt::LeftButton); // "ANALIZA SPEKTRALNA"
-    d.SpinEditT[0]->setValue(20);  // from 20 ms
-    d.SpinEditT[1]->setValue(2000); // to 2 s
-    d.SpinEditT[2]->setValue(20);  // in steps of 20 ms
-    d.SpinEditT[3]->setValue(50);  // 5 % damping
+    d.SpinEditT[0]->setValue(20);                        // from 20 ms
+    d.SpinEditT[1]->setValue(2000);                      // to 2 s
+    d.SpinEditT[2]->setValue(20);                        // in steps of 20 ms
+    d.SpinEditT[3]->setValue(50);                        // 5 % damping
     d.Edit3->setText("9,81");
+    // A spectral run has no model beside its results: loaded without one.
+    messages.answer = mrYes;
     ASSERT_TRUE(Compute(5, accelerogram, dir.filePath("akcelerogram.WYN")));
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    ASSERT_EQ(messages.texts, QStringList{QString::fromUtf8("Brak zbioru danych. Czy kontynuować?")});
     const QString results = dir.filePath("akcelerogram.WYN");
     const std::array<float, 7> reals = windows.OpenResults->Info().RunReals;
     for (int chart = 1; chart <= 7; ++chart) {
@@ -158,7 +165,8 @@ TEST_F(ModuleDynamics, TimesThatGoBackAreRefusedLeavingTheResults) {
     ASSERT_TRUE(Compute(2, input, output));
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].startsWith("ERROR: ")) << messages.texts[0].toStdString();
-    EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8("wierszu 3"))) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8("wierszu 3")))
+        << messages.texts[0].toStdString();
     EXPECT_EQ(Read(output), results);
     EXPECT_EQ(Read(dir.filePath("rama.BIT")), binary);
     EXPECT_EQ(Read(dir.filePath("rama.klt")), model);
