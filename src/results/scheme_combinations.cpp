@@ -67,24 +67,19 @@ CalculatorOutcome CombineSchemes(CalculatorRun& run, const CombinationInput& in)
     const bool all = k == AllComponents;
 
     const int64_t sizeBefore = file.Size();
-    const int NE = file.Info().NE;
     ZeroNodeValuesAndLoads(store, file);
     const SubsetWalk walk(fixed, optional, pairs, true);
     // Where each optional scheme and each fixed one sits among the ticked.
     std::vector<size_t> optionalAt, fixedAt;
     for (size_t s = 0; s < ticked.size(); ++s) (isFixed[s] ? fixedAt : optionalAt).push_back(s);
 
-    const int per = ElementsPerBlock(int(ticked.size()));
-    SchemeBlocks blocks;
-    NewRecords out(run, sizeBefore);
     Slots positions;
     SubsetSums sums;
-    std::vector<float> running, records;
+    std::vector<float> running;
     std::vector<uint32_t> winner;
     std::vector<uint8_t> bar;
-    for (int first = 1; first <= NE; first += per) {
-        const int count = std::min(per, NE - first + 1);
-        if (!blocks.Read(file, ticked, first, count)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
+    const bool done = ForEachElementBlock(run, ticked, sizeBefore, [&](int first, int count, const SchemeBlocks& blocks,
+                                                                       std::vector<float>& records) {
         // The compared values: with "ALL" every value of the type's set, else
         // component k of each corner point.
         positions.Reset(count);
@@ -136,7 +131,6 @@ CalculatorOutcome CombineSchemes(CalculatorRun& run, const CombinationInput& in)
         // The new records: each value (with "ALL") or each point (one
         // component) summed again over its winning combination, the schemes
         // in ascending order; everything else holds F's sum.
-        records.assign(size_t(count) * RecordFloats, 0.0f);
         for (int i = 0; i < count; ++i) {
             const int c = ElementCorners(store, first + i);
             float* o = records.data() + size_t(i) * RecordFloats + StressAt;
@@ -153,10 +147,9 @@ CalculatorOutcome CombineSchemes(CalculatorRun& run, const CombinationInput& in)
                     o[p * 18 + j] = sum;
                 }
             }
-            ShowNewRecord(run, first + i, records.data() + size_t(i) * RecordFloats);
         }
-        if (!out.Write(0, first, records)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
-    }
+    });
+    if (!done) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
     const QString name = in.Name + QStringLiteral("  ") + CombinationModeName(mode) + QStringLiteral("  (") +
                          ComponentName(k) + QStringLiteral(")");
     return FinishRun(run, {{name, CategoryVariable}}, sizeBefore);
