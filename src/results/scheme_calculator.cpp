@@ -348,12 +348,4 @@ std::vector<Tkomb> EnvelopeCombinations(bool serviceability, const SetofByte& pr
     return rows;
 }
 
-void MaxMinObw(float* running, const float* candidate, int corners, int k, int MaxMin) {
-    for (int p = 0; p < corners; ++p) {
-        const float r = running[p * 18 + k - 1], c = candidate[p * 18 + k - 1];
-        const bool wins = MaxMin == 0 ? r < c : (r > c || std::isunordered(r, c));
-        if (wins) std::copy_n(candidate + p * 18, 18, running + p * 18);
-    }
-}
-
 } // namespace kelta
