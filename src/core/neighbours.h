@@ -138,10 +138,54 @@ class ResultsServices {
     virtual void Form15BitBtn2Click() {}
 };
 
+// The six slide-in tool windows, numbered as their forms: what
+// OpenToolWindow reports and ReopenToolWindow takes.
+enum ToolWindowId : int {
+    NoToolWindow = 0,
+    PointToolWindow = 4,
+    CopyMoveToolWindow = 6,
+    CommandToolWindow = 7,
+    LineToolWindow = 8,
+    SurfaceToolWindow = 9,
+    SolidToolWindow = 11,
+};
+
+// The snap tray as the pointer reads it: On only while its switch is ticked
+// and both steps are positive finite numbers (a step that is none leaves
+// snapping off). Whether the model is 2D and the model view shown is the
+// pointer's own test.
+struct SnapGrid {
+    bool On = false;
+    double StepX = 1.0;
+    double StepY = 1.0;
+};
+
 // Entry tool windows.
 class EntryServices {
   public:
     virtual ~EntryServices() = default;
+
+    // --- picks from the drawing area (the pointer's release) ---------------
+    // The point window's X, Y, Z edits.
+    virtual void SetPointFields(const QString& /*x*/, const QString& /*y*/, const QString& /*z*/) {}
+    // The point window's add ("Dodaj" of the points window).
+    virtual void AddPointFromFields() {}
+    // Pick field `field` (1-based) of the line, surface or solid window
+    // (LineToolWindow, SurfaceToolWindow, SolidToolWindow) takes an object
+    // number and turns lime and bold.
+    virtual void SetPickField(int /*window*/, int /*field*/, int /*object*/) {}
+    // Every pick field of the window back to the background colour, its
+    // value 1, its Shift list emptied and hidden.
+    virtual void ResetPickFields(int /*window*/) {}
+    // A Shift pick: the object is appended to the list under field `field`,
+    // which is shown, 17 pixels high a row.
+    virtual void AppendShiftPick(int /*window*/, int /*field*/, int /*object*/) {}
+    // The line window's add ("Dodaj" of the lines window).
+    virtual void AddLineFromFields() {}
+    // The line window's "Typ linii": 0 straight, 1 arc.
+    virtual int LineKindChoice() const { return 0; }
+    // The snap tray's switch and steps.
+    virtual SnapGrid SnapSettings() const { return {}; }
     // Centre of a surface and of a solid from their boundary objects; by
     // default the core's SurfaceCentre and SolidCentre.
     virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int num);
