@@ -31,8 +31,9 @@ const TPoint3D& At(const ModelStore& s, int point) {
     return s.Obj(point).Point;
 }
 
-// The length by which a line's automatic count is taken.
-double CountLength(ModelStore& s, int Num) {
+} // namespace
+
+double LineRuleLength(ModelStore& s, int Num) {
     const ModelObject& o = s.Obj(Num);
     const int n = o.Len(1);
     if (n < 2) return 0;
@@ -51,6 +52,8 @@ double CountLength(ModelStore& s, int Num) {
     // A straight line: its ends; a multiline: the chord from first to last.
     return OdlRec(At(s, o.Ref(1, 1)), At(s, o.Ref(1, n)));
 }
+
+namespace {
 
 LineBuilt Refused(const ModelStore& s, Neighbours& nb, const EntryText& text) {
     ShowEntryError(s, nb, text);
@@ -214,7 +217,7 @@ int AutomaticDivisions(double L, double maxElementSize) {
 int LineDivisionCount(ModelStore& store, int Num, const LineShape& shape) {
     if (SingleElementType(store.Obj(Num).ElementType)) return 1;
     if (shape.ManualDivision) return std::clamp(shape.ManualCount, 1, MaxDivisions);
-    return AutomaticDivisions(CountLength(store, Num), store.Settings.MaxElementSize);
+    return AutomaticDivisions(LineRuleLength(store, Num), store.Settings.MaxElementSize);
 }
 
 QStringList MaterialChoices(const ModelStore& store) {

@@ -31,6 +31,8 @@ int AutomaticDivisions(double L, double maxElementSize);
 // line: its ends; a multiline: the chord from its first to its last point;
 // an arc: the sum of 100 chords along it); types 1 and 18..20 always 1.
 int LineDivisionCount(ModelStore& store, int Num, const LineShape& shape);
+// The length the automatic count of line Num is taken from.
+double LineRuleLength(ModelStore& store, int Num);
 
 struct LineConstruction {
     int First = 0, Second = 0, Centre = 0; // point numbers; Centre for an arc

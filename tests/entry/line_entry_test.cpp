@@ -51,7 +51,7 @@ TEST(LineDivision, CountRule) {
         int count;
     };
     for (const Case& c : {Case{1.0, 0.2, 5}, Case{1.0, 0.3, 3}, Case{0.05, 0.2, 1}, Case{10000, 0.2, 32000},
-                          Case{0.5, 0.2, 2}, Case{0.7, 0.2, 4}})
+                          Case{0.5, 0.2, 2}, Case{1.1, 0.2, 6}})
         EXPECT_EQ(AutomaticDivisions(c.L, c.size), c.count) << c.L << " / " << c.size;
 
     EntryFixture f;

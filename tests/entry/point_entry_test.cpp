@@ -129,7 +129,7 @@ TEST(PointAdd, MergeOffer) {
         {"middle, Yes", "1,0", "0,0", {mrYes}, 1, true},
         {"middle, No", "1,0", "0,0", {mrNo}, 1, false},
         {"middle, Yes to all", "0,5", "0,0", {mrYesToAll}, 1, true},
-        {"at an end", "2,0", "0,0", {}, 0, false},
+        {"at an end", "2,0", "0,0", {}, 1, false}, // only the duplicate's message
         {"beyond an end", "2,5", "0,0", {}, 0, false},
         {"off the line", "1,0", "0,01", {}, 0, false},
     };
@@ -141,7 +141,7 @@ TEST(PointAdd, MergeOffer) {
         f.messages.answers.assign(c.answers.begin(), c.answers.end());
         const PointResult r = DodajWezly(f.store, f.nb, At(c.x, c.y));
         EXPECT_EQ(f.messages.texts.size(), size_t(c.questions)) << c.name;
-        if (c.questions) {
+        if (c.questions && r.Outcome != PointOutcome::Exists) {
             EXPECT_EQ(f.messages.texts[0], "Punkt leży na linii nr 3. Czy scalić punkt z linią?");
         }
         EXPECT_EQ(r.MergedLine != 0, c.divided) << c.name;

@@ -35,14 +35,17 @@ QApplication& App() {
     return *app;
 }
 
-struct Windows : EntryFixture {
+struct AppFirst {
+    AppFirst() { App(); }
+};
+
+struct Windows : AppFirst, EntryFixture {
     QWidget host;
     std::unique_ptr<EntryWindows> entry;
     std::vector<uint8_t> modes;
     std::map<int, bool> numbering;
 
     Windows() {
-        App();
         ToolWindow::SlideMs = 0;
         host.resize(1200, 800);
         host.show();

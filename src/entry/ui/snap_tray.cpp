@@ -59,6 +59,7 @@ TTacka1::TTacka1(ModelStore& store, QWidget* host) : QFrame(host), store_(store)
     Label8->setObjectName(QStringLiteral("Label8"));
     CheckBox2 = new QCheckBox(Panel18);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setFixedSize(CheckBox2->sizeHint()); // the box alone, as big as its mark
     Label9 = new QLabel(QStringLiteral("X                    Y"), Panel18);
     Label9->setObjectName(QStringLiteral("Label9"));
     Edit4 = new QLineEdit(QStringLiteral("1,0"), Panel18);
