@@ -24,6 +24,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -158,11 +160,21 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
 // results loaded. The first set is loaded by the scheme switch afterwards.
 void ApplyLoadedResults(ModelStore& store, LoadedResults&& loaded);
 
+// A change made to the records of some elements as they are copied: record
+// of element e (1-based) as its 336 values (8 points x 6 displacements, then
+// 8 x 18 stresses, then 8 x 18 strains), in every result set.
+struct ElementRecordChange {
+    std::vector<int> Elements; // in increasing order
+    std::function<void(int element, std::span<float> values)> Change;
+};
+
 // Rewrites the open file from the store through a temporary file: the head
-// from memory, the node sections, loads and element records copied, and with
-// append the scheme held in memory added (its element records already at the
-// end of the open file). On failure the old file stays open and whole.
-bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, bool append, ResultsProblem& problem);
+// from memory, the node sections, loads and element records copied (the
+// records of change.Elements passed through change.Change on the way), and
+// with append the scheme held in memory added (its element records already
+// at the end of the open file). On failure the old file stays open and whole.
+bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, bool append, ResultsProblem& problem,
+                        const ElementRecordChange& change = {});
 
 // The messages of the results road.
 QString UnsupportedFormatMessage(int format, int language);

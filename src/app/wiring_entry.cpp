@@ -4,6 +4,8 @@
 // on the ribbon page "Edycja".
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPainter>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QTabWidget>
@@ -15,10 +17,16 @@
 #include "core/options.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "analysis/binary_results.h"
+#include "analysis/results_view_controls.h"
+#include "entry/command_setups.h"
+#include "entry/flip.h"
+#include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/line_window.h"
 #include "entry/ui/point_window.h"
 #include "entry/ui/snap_tray.h"
+#include "entry/ui/type_window.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
 #include "register/ui/section_window.h"
@@ -78,6 +86,46 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         ApplyMaxElementSize(store, Links, text);
     };
     l.OpenRegister = [this](int opening) { Form12->DodajMaterial(Form2.get(), opening); };
+    l.EnableModelWindow = [this](bool on) { Form2->centralWidget()->setEnabled(on); };
+
+    // The command window works on the model window's filter, selection and marks.
+    TForm7& commands = *Entry->Form7;
+    commands.ModelFilter = [this] { return Form2->ObjectTypeChoice->currentIndex(); };
+    commands.SetModelFilter = [this](int item) { Form2->ObjectTypeChoice->setCurrentIndex(item); };
+    commands.SelectMode = [this] { Form1->UstawTryb(Select); };
+    commands.DrawSelection = [this] { View->PokazZaznaczenie(0, 1); };
+    auto divisions = [this] { return Form2->LabelCheckBoxes[size_t(LabelLayer::LineDivisions)]; };
+    commands.DivisionMarks = [divisions](bool on) {
+        if (QCheckBox* box = divisions()) box->setChecked(on);
+    };
+    commands.DivisionMarksOn = [divisions] { return divisions() && divisions()->isChecked(); };
+    commands.Orientation = [this] { Form2->Orientacja1Click(); };
+    commands.Hooks.Mark = [this, &store](const TPoint3D& where) {
+        QPoint px;
+        if (!View->View.XYZ(where, px)) return;
+        const QColor pen = QColor::fromRgb(store.Appearance.Colours[ColourSlot::Supports]);
+        View->Area->DrawOnScreen([px, pen](QPainter& p) {
+            p.setPen(pen);
+            for (int r : {4, 3, 2})
+                p.drawEllipse(QRect(px.x() - r, px.y() - r, 2 * r, 2 * r));
+        });
+        View->Area->update();
+    };
+    commands.Hooks.RewriteFlippedResults = [this, &store](const std::vector<int>& elements) {
+        ElementRecordChange change;
+        change.Elements = elements;
+        change.Change = [&store](int e, std::span<float> values) { FlipElementResults(values, ElementCorners(store, e)); };
+        return RewriteResults(store, *OpenResults, false, *Links.Messages, change);
+    };
+    commands.Hooks.ReloadScheme = [this] { Links.Results->ZmianaSchematu(); };
+    commands.Hooks.ShowOrientation = [this] { Form2->Orientacja1Click(); };
+    // A type written into the objects: the solid view off, the names shown.
+    Entry->Form10->Assigned = [this, &store] {
+        if (Form2->SolidViewOn()) Links.SolidView->ReleaseSolidView(store);
+        Form2->Repaint();
+        View->DrawLabelLayer(LabelLayer::ObjectTypes);
+        View->FormPaint();
+    };
 
     TTacka1& tray = *Entry->Tacka1;
     tray.Repaint = [this] { Form2->Repaint(); };
@@ -111,13 +159,53 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         page->addWidget(group);
         QToolButton* point = Opener(group, "DodajPunkt");
         QToolButton* line = Opener(group, "DodajLinie");
+        QToolButton* surface = Opener(group, "DodajPowierzchnie");
+        QToolButton* solid = Opener(group, "DodajBryle");
         QObject::connect(point, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajPunkt(); });
         QObject::connect(line, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajLinie(); });
-        auto captions = [group, point, line, &store] {
+        QObject::connect(surface, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajPowierzchnie(); });
+        QObject::connect(solid, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajBryle(); });
+        // The division, split, flip and search commands of the command window.
+        auto* modify = new QGroupBox(page);
+        modify->setObjectName(QStringLiteral("GroupModyfikuj"));
+        auto* modifyRow = new QHBoxLayout(modify);
+        modifyRow->setContentsMargins(2, 2, 2, 2);
+        page->addWidget(modify);
+        struct CommandButton {
+            const char* name;
+            int command;
+            const char* polish;
+            const char* english;
+        };
+        static const CommandButton commandButtons[] = {
+            {"PodzialLinii1", DivisionCountCommand, "Dyskretyzacja przez liczbę", "Divide by count"},
+            {"przezRozmiar2", DivisionSizeCommand, "Dyskretyzacja przez rozmiar", "Divide by size"},
+            {"Dziellinie1", SplitCommand, "Dziel linię współczynnikiem", "Divide line by coefficient"},
+            {"NaCzesci1", PartsCommand, "Dziel linię na części", "Divide line into parts"},
+            {"Flip1", FlipCommand, "Flip", "Flip"},
+            {"Wyszukaj1", FindObjectCommand, "Szukaj", "Search"},
+        };
+        std::vector<std::pair<QToolButton*, const CommandButton*>> made;
+        for (const CommandButton& c : commandButtons) {
+            QToolButton* b = Opener(modify, c.name);
+            QObject::connect(b, &QToolButton::clicked, Form2.get(), [this, command = c.command] {
+                // "Flip" shows the orientation marks it works on.
+                if (command == FlipCommand)
+                    if (QCheckBox* box = Form2->LabelCheckBoxes[size_t(LabelLayer::Orientation)]) box->setChecked(true);
+                Entry->OpenCommand(command);
+            });
+            made.emplace_back(b, &c);
+        }
+        auto captions = [group, point, line, surface, solid, modify, made, &store] {
             const bool en = store.Language == 1;
             group->setTitle(en ? QStringLiteral("Add") : QStringLiteral("Dodaj"));
             point->setText(en ? QStringLiteral("Add point") : QStringLiteral("Dodaj punkt"));
             line->setText(en ? QStringLiteral("Add line") : QStringLiteral("Dodaj linię"));
+            surface->setText(en ? QStringLiteral("Add surface") : QStringLiteral("Dodaj powierzchnię"));
+            solid->setText(en ? QStringLiteral("Add body") : QStringLiteral("Dodaj bryłę"));
+            modify->setTitle(en ? QStringLiteral("Modify") : QStringLiteral("Modyfikuj"));
+            for (const auto& [b, c] : made)
+                b->setText(QString::fromUtf8(en ? c->english : c->polish));
         };
         captions();
         Form2->CaptionsHook = [before = Form2->CaptionsHook, captions] {

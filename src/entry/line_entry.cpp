@@ -73,8 +73,9 @@ int FindLine(const ModelStore& s, const std::vector<int32_t>& points, bool arc) 
     }
 }
 
-// A new straight line between two points, as a segment of a multiline.
-int NewSegment(ModelStore& s, Neighbours& nb, int a, int b, int type, int group, const LineShape& shape) {
+} // namespace
+
+int NewStraightLine(ModelStore& s, Neighbours& nb, int a, int b, int type, int group, const LineShape& shape) {
     const int L = s.AddObject(KindLine);
     ModelObject& o = s.Obj(L);
     o.Ref(1, 1) = a;
@@ -91,6 +92,8 @@ int NewSegment(ModelStore& s, Neighbours& nb, int a, int b, int type, int group,
     o.Divisions = int16_t(LineDivisionCount(s, L, shape));
     return L;
 }
+
+namespace {
 
 double Rotation(const RegisterEntry& e) {
     const auto v = num::ParseComma(e.Cells[2]);
@@ -189,9 +192,9 @@ bool IsSection(const RegisterEntry& e) {
     return e.Group == 2 && e.Kind == 2;
 }
 
-// The line edited with "NONE" as its type: it loses its type, material and
-// section, and the register entries of those kinds; loads and supports stay.
-void StripLine(ModelStore& s, int k) {
+} // namespace
+
+void StripAttributes(ModelStore& s, int k) {
     ModelObject& o = s.Obj(k);
     o.ElementType = 0;
     o.Section = 0;
@@ -205,8 +208,6 @@ void StripLine(ModelStore& s, int k) {
         if (m.SourceObject == k) m.Section = m.Material = 0;
     }
 }
-
-} // namespace
 
 int AutomaticDivisions(double L, double maxElementSize) {
     if (!(maxElementSize > 0) || !std::isfinite(L)) return 1;
@@ -316,7 +317,7 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
             if (seg != 0) {
                 store.Obj(seg).Groups.Include(rq.Group);
             } else {
-                seg = NewSegment(store, nb, pair[0], pair[1], rq.ElementType, rq.Group, rq.Shape);
+                seg = NewStraightLine(store, nb, pair[0], pair[1], rq.ElementType, rq.Group, rq.Shape);
                 built.Added.Add(seg);
             }
             store.Obj(L).Ref(2, i) = seg;
@@ -348,7 +349,7 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
     }
     if (built.Divided) {
         // Cleaning renumbers: the line and the lines made are followed.
-        std::vector<int32_t> map;
+        std::vector<int32_t>& map = built.Renumbered;
         FullCleaning(store, nb, &map);
         built.Added.Renumber(map);
         built.Line = L < int(map.size()) ? map[size_t(L)] : L;
@@ -375,7 +376,7 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
     const int k = rq.EditedLine;
     if (k > 0 && (k > store.Header.N || store.Obj(k).Kind != KindLine)) return r;
     if (k > 0 && type == 0) {
-        StripLine(store, k);
+        StripAttributes(store, k);
         r.Outcome = LineOutcome::Found;
         r.Line = k;
         r.CloseWindow = true;

@@ -54,6 +54,9 @@ struct LineBuilt {
     // cut into), numbered as after the cleaning.
     AddedLines Added;
     bool Divided = false; // a merge or divide offer was accepted
+    // When the model was cleaned after the divisions: oldToNew[o] is the new
+    // number of object o (0 removed); empty when nothing was renumbered.
+    std::vector<int32_t> Renumbered;
 };
 
 // OKDodajLinie: checks the points, finds an existing line with the same
@@ -92,6 +95,15 @@ struct LineResult {
 // BitBtn1Click from its step 4 on: the edit of a line, or the add with its
 // attributes; one undo step (none when cancelled), the mesh regenerated.
 LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& request);
+
+// A new straight line between two points of group {0, group}: its ends
+// swapped when it runs right to left on the screen, its count by the rule.
+int NewStraightLine(ModelStore& store, Neighbours& nb, int a, int b, int type, int group, const LineShape& shape);
+
+// An object edited with "NONE" as its type: it loses its type, material and
+// section and its register entries of materials, thicknesses, sections and
+// nonlinearity (loads and supports stay), and so do its mesh elements.
+void StripAttributes(ModelStore& store, int k);
 
 // The names the material list offers after "NONE": entries of kinds 1.1 and
 // 1.3 in register order; the section list: entries of kind 2.2.

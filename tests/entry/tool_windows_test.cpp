@@ -12,13 +12,21 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QRadioButton>
+#include <QToolButton>
 #include <map>
 
 #include "core/modes.h"
+#include "entry/command_setups.h"
+#include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/line_window.h"
 #include "entry/ui/point_window.h"
 #include "entry/ui/snap_tray.h"
+#include "entry/ui/solid_window.h"
+#include "entry/ui/surface_window.h"
+#include "entry/ui/type_window.h"
 #include "entry_fixture.h"
 #include "view/model_drawing.h"
 
@@ -221,4 +229,99 @@ TEST(ToolWindows, SnapTrayShowsWithEntryInA2DModelAndReadsItsSteps) {
     w.store.Units.Model3D = 1;
     w.entry->DodajPunkt();
     EXPECT_FALSE(tray.isVisible());
+}
+
+TEST(ToolWindows, SurfaceAndSolidWindowsAddWhatIsTyped) {
+    Windows w;
+    const int p1 = w.b.Point(0, 0), p2 = w.b.Point(2, 0), p3 = w.b.Point(2, 2), p4 = w.b.Point(0, 2);
+    w.entry->DodajPowierzchnie();
+    TForm9& s = *w.entry->Form9;
+    ASSERT_EQ(s.Tag, 1);
+    EXPECT_EQ(s.geometry(), QRect(1190 - 300, 330 - 200, 300, s.height()));
+    EXPECT_EQ(w.store.MouseMode, DodajSS);
+    for (int k = 0; k < 4; ++k)
+        w.entry->SetPickField(SurfaceToolWindow, k + 1, std::array{p1, p2, p3, p4}[size_t(k)]);
+    QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
+    const int surface = w.store.Header.N;
+    ASSERT_EQ(w.Obj(surface).Kind, KindSurface);
+    EXPECT_EQ(w.Obj(surface).Len(2), 4);
+
+    // The solid window opens in place of the surface window.
+    const int q = w.b.Point(1, 1, 2);
+    w.entry->DodajBryle();
+    TForm11& b = *w.entry->Form11;
+    ASSERT_EQ(b.Tag, 1);
+    EXPECT_EQ(s.Tag, 0);
+    QTest::mouseClick(b.Tetrahedron, Qt::LeftButton);
+    EXPECT_EQ(b.FieldCount(), 4);
+    for (int k = 0; k < 4; ++k)
+        w.entry->SetPickField(SolidToolWindow, k + 1, std::array{p1, p2, p4, q}[size_t(k)]);
+    w.Answer({mrNo}); // no type: add it without one
+    QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(w.Obj(w.store.Header.N).Kind, KindSolid);
+}
+
+TEST(ToolWindows, CommandWindowSplitsAndFlips) {
+    Windows w;
+    const int a = w.b.Point(0, 0), b = w.b.Point(4, 0);
+    const int line = w.b.Line({a, b}, 8);
+    w.store.Obj(line).Selected = 1;
+    w.entry->OpenCommand(SplitCommand);
+    TForm7& c = *w.entry->Form7;
+    ASSERT_EQ(c.Tag, 1);
+    EXPECT_EQ(c.Command(), SplitCommand);
+    EXPECT_EQ(c.geometry(), QRect(1190 - 230, 170 - 40, 230, c.height()));
+    EXPECT_TRUE(c.Edit1->isVisible());
+    EXPECT_FALSE(c.SpinEdit1->isVisible());
+    // Shift-click on the fraction turns it round.
+    c.Edit1->setText("0,25");
+    QTest::mouseClick(c.Edit1, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(c.Edit1->text(), "0,75");
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(w.Obj(line).Len(2), 2);
+    EXPECT_NEAR(w.At(w.Obj(line).Ref(1, 2)).X, 3, 1e-6);
+    // Another command: the window closes and opens set up for it.
+    w.store.Obj(line).Selected = 1;
+    w.entry->OpenCommand(FlipCommand);
+    EXPECT_EQ(c.Command(), FlipCommand);
+    EXPECT_EQ(c.Tag, 1);
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(w.Obj(line).Ref(1, 1), b);
+    QTest::mouseClick(c.CloseLabel, Qt::LeftButton);
+    EXPECT_EQ(c.Command(), 0);
+}
+
+TEST(ToolWindows, TypeWindowChoosesForTheLineWindowAndCloseRestores) {
+    Windows w;
+    w.entry->DodajLinie();
+    TForm8& l = w.lines();
+    TForm10& t = *w.entry->Form10;
+    // "BEAM" picks "BEAM-3D", presses the beam picture.
+    QTimer::singleShot(0, &t, [&t] {
+        QTest::mouseClick(t.Panel[3], Qt::LeftButton);
+        QTest::mouseClick(t.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(l.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(l.ComboBox2->currentText(), "BEAM-3D");
+    EXPECT_TRUE(l.SpeedButton6->isChecked());
+    EXPECT_FALSE(t.isVisible());
+    // "Zamknij" leaves the list as it was when the window opened.
+    QTimer::singleShot(0, &t, [&t] {
+        QTest::mouseClick(t.Panel[2], Qt::LeftButton);
+        EXPECT_EQ(t.Tag, 1);
+        QTest::mouseClick(t.BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(l.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(l.ComboBox2->currentText(), "BEAM-3D");
+    EXPECT_EQ(t.Tag, 0);
+    // The surface window's triangle cannot take a four-node type.
+    w.entry->DodajPowierzchnie();
+    TForm9& s = *w.entry->Form9;
+    QTest::mouseClick(s.Triangle, Qt::LeftButton);
+    QTimer::singleShot(0, &t, [&t] {
+        QTest::mouseClick(t.Panel[4], Qt::LeftButton); // "Czterowęzłowe" by default: "QU-PSN"
+        QTest::mouseClick(t.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(s.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(s.ComboBox2->currentIndex(), 0);
 }

@@ -19,7 +19,11 @@ namespace kelta {
 
 class ModelStore;
 class TForm4;
+class TForm7;
 class TForm8;
+class TForm9;
+class TForm10;
+class TForm11;
 class TTacka1;
 class ViewState;
 
@@ -32,6 +36,10 @@ class EntryWindows : public EntryServices {
     ToolWindowLinks Links;
     TForm4* Form4 = nullptr;
     TForm8* Form8 = nullptr;
+    TForm9* Form9 = nullptr;
+    TForm11* Form11 = nullptr;
+    TForm7* Form7 = nullptr;
+    TForm10* Form10 = nullptr;
     TTacka1* Tacka1 = nullptr;
 
     // A tool window of a later kind joins the host (surfaces, solids, the
@@ -43,6 +51,15 @@ class EntryWindows : public EntryServices {
     // the model (not the mesh or results) is shown and the window is closed.
     void DodajPunkt();
     void DodajLinie();
+    void DodajPowierzchnie();
+    void DodajBryle();
+    // The command window's openers of the division, split, flip and search
+    // commands (their set-ups), and the flip of the line under the context
+    // menu ("Flip line"): its selection set, the flip, one undo step.
+    void OpenCommand(int command, int lineCount = 0);
+    void FlipLine(int item);
+    // The element type window for a requester (1..4 the tool windows).
+    bool ShowTypeWindow(int requester);
 
     // Where the drawing area lies in the host: the snap tray sits at its
     // lower left while the point or line window is open in a 2D model.
@@ -56,11 +73,23 @@ class EntryWindows : public EntryServices {
     int OpenToolWindow() const override;
     void ReopenToolWindow(int which) override;
     void ActivateWindows() override;
+    void ActivateLabelWindows() override;
     void RefillGroupList(const ModelStore& store) override;
     void SetMaxElementSizeEdits(const QString& text) override;
     void Form4Zwin() override;
     void Form8Zwin() override;
+    void Form9Zwin() override;
+    void Form11Zwin() override;
+    void Form7Zwin() override;
     void Form8Panel3Click() override;
+    void Form9Panel3Click() override;
+    void SetSurfaceWindowMaterial(int material) override;
+    int SurfaceWindowMaterial() const override;
+    void ZamknijForm10() override;
+    void SetObjectTypeChoice(int item) override;
+    bool GroupWindowSearching() const override;
+    void SetUpCommandWindow(const CommandWindowSetup& setup) override;
+    int CommandWindowCommand() const override;
     void SetLineWindowLists(int material, int section) override;
     int LineWindowMaterial() const override;
     int LineWindowSection() const override;

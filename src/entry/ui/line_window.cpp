@@ -157,6 +157,10 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
         return b;
     };
     SpeedButton1 = tool("SpeedButton1", QStringLiteral("…"), false);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        if (links_.SetMode) links_.SetMode(DodajLL);
+        if (links_.TypeWindow) links_.TypeWindow(2);
+    });
     SpeedButton5 = tool("SpeedButton5", QStringLiteral("TRUSS"), true);
     SpeedButton6 = tool("SpeedButton6", QStringLiteral("BEAM"), true);
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
@@ -416,6 +420,12 @@ bool TForm8::AskForSection() {
 
 void TForm8::SpeedButton3Click() {
     if (store_.Units.GeneralUnits) return;
+    // A material belongs to a type: without one the type window comes first
+    // (message 45 says why), and nothing follows when none is chosen there.
+    if (ComboBox2->currentIndex() < 1) {
+        MessageOut(store_, nb_, 45);
+        if (!links_.TypeWindow || !links_.TypeWindow(2) || ComboBox2->currentIndex() < 1) return;
+    }
     const int n = AppendPendingEntry(store_, nb_, 1, 1);
     if (n == 0) return;
     if (!links_.MaterialCatalogue || !links_.MaterialCatalogue(n)) {

@@ -82,6 +82,10 @@ TForm4::TForm4(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     SpeedButton1 = new QToolButton(Body);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("…"));
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        if (links_.SetMode) links_.SetMode(DodajPP);
+        if (links_.TypeWindow) links_.TypeWindow(1);
+    });
     typeRow->addWidget(ComboBox2, 1);
     typeRow->addWidget(SpeedButton1);
     BodyLayout->addLayout(typeRow);

@@ -219,7 +219,8 @@ void ToolWindow::Rozwin() {
 }
 
 void ToolWindow::Zwin() {
-    if (ClosesAt(Tag)) {
+    const bool acted = ClosesAt(Tag);
+    if (acted) {
         Tag = 0;
         if (numberingLayer_ >= 0 && links_.Numbering) links_.Numbering(numberingLayer_, false);
         QList<QRect> path;
@@ -243,6 +244,7 @@ void ToolWindow::Zwin() {
     if (id_ == LineToolWindow || id_ == SurfaceToolWindow || id_ == SolidToolWindow)
         if (links_.ClearHover) links_.ClearHover();
     if (links_.EnableRibbon) links_.EnableRibbon();
+    AfterClose(acted);
 }
 
 void ToolWindow::Label12Click() {

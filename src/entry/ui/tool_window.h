@@ -49,6 +49,12 @@ struct ToolWindowLinks {
     std::function<void(int opening)> OpenRegister;
     // A window opened or closed (the snap tray follows).
     std::function<void()> WindowsChanged;
+    // The element type window for a requester (1 points, 2 lines, 3
+    // surfaces, 4 solids); returns when it hides, true when a type was
+    // handed over.
+    std::function<bool(int requester)> TypeWindow;
+    // The model window enabled or disabled (while the type window is shown).
+    std::function<void(bool on)> EnableModelWindow;
 };
 
 // A pick field filled (lime, bold) or reset (the background colour).
@@ -147,6 +153,8 @@ class ToolWindow : public QFrame {
     virtual bool OwnNumberingOff() const { return false; }
     // Enter: the window's default button.
     virtual void DefaultAction() {}
+    // The end of the close routine; acted: the window was open and closed.
+    virtual void AfterClose(bool /*acted*/) {}
     // The group list refilled, the group used selected and remembered.
     void SelectGroup(int group);
     // Colours of the drawing colours for the window, its edits and labels.
