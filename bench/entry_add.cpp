@@ -16,6 +16,7 @@
 #include "core/neighbours.h"
 #include "entry/line_entry.h"
 #include "entry/point_entry.h"
+#include "plane_grid.h"
 
 namespace {
 
@@ -27,42 +28,6 @@ struct YesToAll : kelta::MessagePresenter {
         return kelta::mrYesToAll;
     }
 };
-
-// n x n points one metre apart and the lines between neighbours.
-int Grid(kelta::ModelStore& s, int n) {
-    s.Settings.ModelView = 1;
-    s.Settings.ModelLoaded = 1;
-    auto point = [&](int i, int j) { return 1 + i * n + j; };
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const int p = s.AddObject(kelta::KindPoint);
-            s.Obj(p).Ref(1, 1) = p;
-            s.Obj(p).Len(1) = 1;
-            s.Obj(p).Point = {float(j), float(i), 0};
-            s.Obj(p).Groups = kelta::SetofByte{0};
-        }
-    auto line = [&](int a, int b) {
-        const int l = s.AddObject(kelta::KindLine);
-        kelta::ModelObject& o = s.Obj(l);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = l;
-        o.Len(2) = 1;
-        o.Divisions = 5;
-        o.ElementType = 2;
-        o.Groups = kelta::SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-    };
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j + 1 < n; ++j) {
-            line(point(i, j), point(i, j + 1));
-            line(point(j, i), point(j + 1, i));
-        }
-    s.Header.ExtentMin = {0, 0, 0};
-    s.Header.ExtentMax = {float(n), float(n), 0};
-    return n;
-}
 
 struct Figures {
     double snapshot, point, line;
@@ -79,7 +44,7 @@ Figures Run(int n) {
     YesToAll yes;
     kelta::Neighbours nb = kelta::Neighbours::Defaults();
     nb.Messages = &yes;
-    Grid(s, n);
+    kelta::bench::PlaneGrid(s, n, 5, 2);
     Figures f{};
     f.objects = s.Header.N;
     std::vector<double> snaps, points, lines;
@@ -101,15 +66,8 @@ Figures Run(int n) {
     }
     for (int k = 0; k < 3; ++k) {
         // A short line across one grid line, which it divides.
-        const int a = s.AddObject(kelta::KindPoint), b = s.AddObject(kelta::KindPoint);
-        for (int p : {a, b}) {
-            s.Obj(p).Ref(1, 1) = p;
-            s.Obj(p).Len(1) = 1;
-            s.Obj(p).Groups = kelta::SetofByte{0};
-        }
         const float x = float(n / 2 + 3 * k) + 0.3f, y = float(n / 2) + 0.5f;
-        s.Obj(a).Point = {x, y, 0};
-        s.Obj(b).Point = {x + 0.4f, y + 0.9f, 0};
+        const int a = kelta::bench::AddGridPoint(s, x, y), b = kelta::bench::AddGridPoint(s, x + 0.4f, y + 0.9f);
         kelta::LineRequest rq;
         rq.First = a;
         rq.Second = b;

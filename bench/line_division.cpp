@@ -15,62 +15,39 @@
 #include "core/neighbours.h"
 #include "entry/command_run.h"
 #include "entry/command_setups.h"
+#include "plane_grid.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// n x n points one metre apart, the lines between neighbours, every tenth
-// horizontal pair of segments held by a multiline, `selected` lines selected.
+// The plane grid with every tenth pair of horizontal segments held by a
+// multiline, and `selected` horizontal lines selected.
 void Grid(kelta::ModelStore& s, int n, int selected) {
-    s.Settings.ModelView = 1;
-    s.Settings.ModelLoaded = 1;
     s.Settings.MaxElementSize = 0.25f;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const int p = s.AddObject(kelta::KindPoint);
-            s.Obj(p).Ref(1, 1) = p;
-            s.Obj(p).Len(1) = 1;
-            s.Obj(p).Point = {float(j), float(i), 0};
-            s.Obj(p).Groups = kelta::SetofByte{0};
-        }
-    auto line = [&](int a, int b) {
-        const int l = s.AddObject(kelta::KindLine);
-        kelta::ModelObject& o = s.Obj(l);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = l;
-        o.Len(2) = 1;
-        o.Divisions = 10;
-        o.Groups = kelta::SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-        return l;
-    };
     int chosen = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j + 1 < n; ++j) {
-            const int h = line(1 + i * n + j, 1 + i * n + j + 1);
-            line(1 + j * n + i, 1 + (j + 1) * n + i);
-            if (chosen < selected && (i + j) % 2 == 0) {
-                s.Obj(h).Selected = 1;
-                ++chosen;
-            }
-            if (j % 10 == 1) {
-                // The segment just made and the one before it, as a multiline.
-                const int m = s.AddObject(kelta::KindLine);
-                kelta::ModelObject& o = s.Obj(m);
-                o.Ref(2, 1) = h - 2;
-                o.Ref(2, 2) = h;
-                o.Len(2) = 2;
-                o.Ref(1, 1) = 1 + i * n + j - 1;
-                o.Ref(1, 2) = 1 + i * n + j;
-                o.Ref(1, 3) = 1 + i * n + j + 1;
-                o.Len(1) = 3;
-                o.Groups = kelta::SetofByte{0};
-            }
+    int previous = 0;
+    kelta::bench::PlaneGrid(s, n, 10, 0, [&](int line, int i, int j, bool horizontal) {
+        if (!horizontal) return;
+        if (chosen < selected && (i + j) % 2 == 0) {
+            s.Obj(line).Selected = 1;
+            ++chosen;
         }
+        if (j % 10 == 1) {
+            const int m = s.AddObject(kelta::KindLine);
+            kelta::ModelObject& o = s.Obj(m);
+            o.Ref(2, 1) = previous;
+            o.Ref(2, 2) = line;
+            o.Len(2) = 2;
+            o.Ref(1, 1) = 1 + i * n + j - 1;
+            o.Ref(1, 2) = 1 + i * n + j;
+            o.Ref(1, 3) = 1 + i * n + j + 1;
+            o.Len(1) = 3;
+            o.Groups = kelta::SetofByte{0};
+        }
+        previous = line;
+    });
 }
 
 struct Figures {

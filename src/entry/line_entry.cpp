@@ -179,11 +179,6 @@ int AppendTurnedCopy(ModelStore& s, Neighbours& nb, int chosen, int rotation, co
     return made.Number;
 }
 
-void ClearKinds(ModelStore& s, ModelObject& o, const std::function<bool(const RegisterEntry&)>& of) {
-    for (int n = 1; n <= s.Register.Count; ++n)
-        if (of(s.Register.Entry(n))) o.Registers.Exclude(n - 1);
-}
-
 bool IsMaterial(const RegisterEntry& e) {
     return e.Group == 1 && (e.Kind == 1 || e.Kind == 3);
 }
@@ -194,12 +189,17 @@ bool IsSection(const RegisterEntry& e) {
 
 } // namespace
 
+void ClearRegisterKinds(ModelStore& s, ModelObject& o, bool (*of)(const RegisterEntry&)) {
+    for (int n = 1; n <= s.Register.Count; ++n)
+        if (of(s.Register.Entry(n))) o.Registers.Exclude(n - 1);
+}
+
 void StripAttributes(ModelStore& s, int k) {
     ModelObject& o = s.Obj(k);
     o.ElementType = 0;
     o.Section = 0;
     o.Material = 0;
-    ClearKinds(s, o, [](const RegisterEntry& e) {
+    ClearRegisterKinds(s, o, [](const RegisterEntry& e) {
         return e.Group == 1 || (e.Group == 2 && (e.Kind == 1 || e.Kind == 2)) || e.Group == 5;
     });
     for (int e = 1; e <= s.Counters.NE; ++e) {
@@ -434,12 +434,12 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
             if (o.Kind != KindLine) continue;
             if (SingleElementType(type)) o.Divisions = 1;
             if (rq.MaterialIndex > 0) {
-                ClearKinds(store, o, IsMaterial);
+                ClearRegisterKinds(store, o, IsMaterial);
                 if (material) o.Registers.Include(material - 1);
                 o.Material = uint8_t(material);
             }
             if (rq.SectionIndex > 0) {
-                ClearKinds(store, o, IsSection);
+                ClearRegisterKinds(store, o, IsSection);
                 if (section) o.Registers.Include(section - 1);
                 o.Section = uint8_t(section);
             }

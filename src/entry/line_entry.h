@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/model_records.h"
+
 #include "entry/entry_command.h"
 #include "entry/line_crossings.h"
 
@@ -104,6 +106,9 @@ int NewStraightLine(ModelStore& store, Neighbours& nb, int a, int b, int type, i
 // section and its register entries of materials, thicknesses, sections and
 // nonlinearity (loads and supports stay), and so do its mesh elements.
 void StripAttributes(ModelStore& store, int k);
+
+// The object loses the register entries the predicate names.
+void ClearRegisterKinds(ModelStore& store, ModelObject& object, bool (*of)(const RegisterEntry&));
 
 // The names the material list offers after "NONE": entries of kinds 1.1 and
 // 1.3 in register order; the section list: entries of kind 2.2.

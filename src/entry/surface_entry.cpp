@@ -35,11 +35,6 @@ std::vector<int> SideLines(const ModelStore& s, int side) {
     return lines;
 }
 
-void ClearEntries(ModelStore& s, ModelObject& o, bool (*of)(const RegisterEntry&)) {
-    for (int n = 1; n <= s.Register.Count; ++n)
-        if (of(s.Register.Entry(n))) o.Registers.Exclude(n - 1);
-}
-
 bool SurfaceMaterial(const RegisterEntry& e) {
     return e.Group == 1 && (e.Kind == 1 || e.Kind == 2);
 }
@@ -352,13 +347,13 @@ SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq
         o.Selected = 1;
         if (rq.MaterialIndex > 0) {
             const int material = SurfaceMaterialEntry(s, rq.Material);
-            ClearEntries(s, o, SurfaceMaterial);
+            ClearRegisterKinds(s, o, SurfaceMaterial);
             if (material) o.Registers.Include(material - 1);
             o.Material = uint8_t(material);
         }
         const int thickness = ThicknessEntry(s, nb, rq.Thickness);
         ModelObject& t = s.Obj(r.Surface);
-        ClearEntries(s, t, Thickness);
+        ClearRegisterKinds(s, t, Thickness);
         if (thickness) t.Registers.Include(thickness - 1);
         t.Section = uint8_t(thickness);
         if (k > 0) NotUsedMaterials(s, nb, SetofByte{1, 2}, true);

@@ -35,8 +35,6 @@ QString T(const ModelStore& s, const char* polish, const char* english) {
     return QString::fromUtf8(s.Language == 1 ? english : polish);
 }
 
-constexpr int ListRowHeight = 17;
-
 QSpinBox* PointField(QWidget* parent, const char* name) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QString::fromLatin1(name));
@@ -45,21 +43,12 @@ QSpinBox* PointField(QWidget* parent, const char* name) {
     return s;
 }
 
-// Refills a list with "NONE" and the names, keeping the text chosen.
-void Refill(QComboBox* box, const QStringList& names, const QString& keep = {}) {
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(QStringLiteral("NONE"));
-    box->addItems(names);
-    const int k = keep.isEmpty() ? 0 : box->findText(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(std::max(0, k));
-}
-
 } // namespace
 
 TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
     : ToolWindow(LineToolWindow, QStringLiteral("L I N E S"), DodajLL, int(LabelLayer::Lines),
-                 SlideGeometry{20, 10, 16, 10, 16, 10, 3, 290, 600}, store, nb, links, host) {
+                 SlideGeometry{20, 10, 16, 10, 16, 10, 3, 290, 600}, store, nb, links, host),
+      picks_(store.Header.PickFieldIndexLine) {
     setObjectName(QStringLiteral("Form8"));
     auto label = [this](int k) {
         Labels[size_t(k)] = new QLabel(Body);
@@ -84,9 +73,10 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     points->addWidget(SpinEdit4, 3, 1);
     Labels[4]->setText(QStringLiteral("C"));
     BodyLayout->addLayout(points);
+    picks_.Fields = {SpinEdit1, SpinEdit2, SpinEdit4};
+    picks_.Lists = {nullptr, ListBox1, nullptr};
+    picks_.Watch(this);
     for (QSpinBox* s : {SpinEdit1, SpinEdit2, SpinEdit4}) {
-        s->installEventFilter(this);
-        if (auto* edit = s->findChild<QLineEdit*>()) edit->installEventFilter(this);
         connect(s, &QSpinBox::valueChanged, this, [this, s](int v) {
             // No point number beyond the objects there are.
             const int most = std::max(1, store_.Header.N);
@@ -225,32 +215,13 @@ QRgb TForm8::Background() const {
     return store_.Appearance.Colours[ColourSlot::Background];
 }
 
-QSpinBox* TForm8::Field(int field) const {
-    switch (field) {
-    case 1:
-        return SpinEdit1;
-    case 2:
-        return SpinEdit2;
-    case 3:
-        return SpinEdit4;
-    default:
-        return nullptr;
-    }
-}
-
 bool TForm8::OwnNumberingOff() const {
     return CheckBox1->isChecked();
 }
 
-int TForm8::FieldOf(QObject* watched) const {
-    for (int f = 1; f <= 3; ++f)
-        if (watched == Field(f) || watched == Field(f)->findChild<QLineEdit*>()) return f;
-    return 0;
-}
-
 bool TForm8::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
-        if (const int f = FieldOf(watched)) PickFieldClick(f);
+        if (const int f = picks_.FieldOf(watched)) PickFieldClick(f);
     if (event->type() == QEvent::MouseButtonDblClick && links_.OpenRegister) {
         // The lists' double click opens the register at their kind; the
         // window comes back with the lists' choices when it closes.
@@ -261,53 +232,38 @@ bool TForm8::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm8::PickFieldClick(int field) {
-    store_.Header.PickFieldIndexLine = uint8_t(field);
-    for (int f = 1; f <= 3; ++f)
-        MarkPickField(Field(f), f <= field, Background());
+    picks_.Click(field, Background());
     if (links_.SetMode) links_.SetMode(DodajLL);
 }
 
 void TForm8::SetPickField(int field, int object) {
-    QSpinBox* s = Field(field);
-    if (!s) return;
-    s->setValue(object);
-    MarkPickField(s, true, Background());
-}
-
-void TForm8::PlaceList() {
-    const int rows = ListBox1->count();
-    ListBox1->setFixedHeight(rows * ListRowHeight);
-    ListBox1->setVisible(rows > 0 && !Narrowed());
+    picks_.Set(field, object, Background());
 }
 
 void TForm8::AppendShiftPick(int /*field*/, int object) {
-    ListBox1->addItem(QString::number(object));
-    PlaceList();
+    // The inner points of a multiline: the list under the second point.
+    picks_.Append(2, object, Narrowed());
 }
 
 void TForm8::ShowPickLists(bool shown) {
-    ListBox1->setVisible(shown && ListBox1->count() > 0);
+    picks_.ShowLists(shown);
 }
 
 void TForm8::ResetPickFields() {
-    store_.Header.PickFieldIndexLine = 0;
-    for (int f = 1; f <= 3; ++f)
-        MarkPickField(Field(f), false, Background());
-    ListBox1->clear();
-    PlaceList();
+    picks_.Reset(Background());
 }
 
 void TForm8::SpeedButton2Click() {
     ResetPickFields();
-    for (int f = 1; f <= 3; ++f)
-        Field(f)->setValue(1);
+    for (QSpinBox* f : picks_.Fields)
+        f->setValue(1);
     if (links_.Repaint) links_.Repaint();
     if (links_.SetMode) links_.SetMode(DodajLL);
 }
 
 void TForm8::FillChoices() {
-    Refill(ComboBox3, MaterialChoices(store_));
-    Refill(ComboBox4, SectionChoices(store_));
+    RefillChoices(ComboBox3, MaterialChoices(store_));
+    RefillChoices(ComboBox4, SectionChoices(store_));
 }
 
 void TForm8::ComboBox2Change() {
@@ -433,7 +389,7 @@ void TForm8::SpeedButton3Click() {
         return;
     }
     const int chosen = SettleNewMaterial(store_, nb_, n);
-    Refill(ComboBox3, MaterialChoices(store_), store_.Register.Entry(chosen).Cells[0]);
+    RefillChoices(ComboBox3, MaterialChoices(store_), store_.Register.Entry(chosen).Cells[0]);
     KopiaDanych(store_, nb_);
 }
 
@@ -451,7 +407,7 @@ void TForm8::SectionCreation(const QString& definition) {
         return;
     }
     const int chosen = SettleNewSection(store_, nb_, n);
-    Refill(ComboBox4, SectionChoices(store_), store_.Register.Entry(chosen).Cells[0]);
+    RefillChoices(ComboBox4, SectionChoices(store_), store_.Register.Entry(chosen).Cells[0]);
     KopiaDanych(store_, nb_);
 }
 
@@ -478,8 +434,8 @@ void TForm8::BitBtn1Click() {
     rq.EditedLine = Tag > 1 ? Tag - 1 : 0;
     const LineResult r = AddLine(store_, nb_, rq);
     // The register may have gained a turned copy and lost the entry it copied.
-    Refill(ComboBox3, MaterialChoices(store_), ComboBox3->currentText());
-    Refill(ComboBox4, SectionChoices(store_), r.NewSection.isEmpty() ? ComboBox4->currentText() : r.NewSection);
+    RefillChoices(ComboBox3, MaterialChoices(store_), ComboBox3->currentText());
+    RefillChoices(ComboBox4, SectionChoices(store_), r.NewSection.isEmpty() ? ComboBox4->currentText() : r.NewSection);
     if (r.Outcome == LineOutcome::Cancelled) return;
     if (ComboBox2->currentIndex() > 0 && !CheckBox1->isChecked() && links_.DrawNumbers)
         links_.DrawNumbers(int(LabelLayer::Lines));
@@ -549,8 +505,8 @@ void TForm8::FormActivate() {
             if (ElementType(row).Family == 2) ComboBox2->addItem(QString::fromLatin1(ElementType(row).Name));
         ComboBox2->setCurrentIndex(0);
     }
-    Refill(ComboBox3, {});
-    Refill(ComboBox4, {});
+    RefillChoices(ComboBox3, {});
+    RefillChoices(ComboBox4, {});
     SpinEdit5->setValue(0);
     Labels[1]->setText(T(store_, "PUNKT 1", "POINT 1"));
     Labels[2]->setText(T(store_, "PUNKT 2", "POINT 2"));
@@ -600,8 +556,7 @@ void TForm8::FormActivate() {
                             "Choose area for this line, DBLclick - edit values in register"));
     Label6->setText(UnitName(LengthUnitNames, store_.Units.LengthUnit));
     Edit1->setText(num::FormatGeneralComma(store_.Settings.MaxElementSize, 7));
-    ListBox1->clear();
-    PlaceList();
+    ResetPickFields();
 }
 
 } // namespace kelta

@@ -81,15 +81,13 @@ class TForm8 : public ToolWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QSpinBox* Field(int field) const;
-    int FieldOf(QObject* watched) const;
-    void PlaceList();
     void FillChoices();
     bool AskForMaterial();
     bool AskForSection();
     void SectionCreation(const QString& definition);
     void RenameGeneralEntries(bool truss);
     QRgb Background() const;
+    PickFields picks_;
 };
 
 } // namespace kelta

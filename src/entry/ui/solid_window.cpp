@@ -32,7 +32,8 @@ QString T(const ModelStore& s, const char* polish, const char* english) {
 
 TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
     : ToolWindow(SolidToolWindow, QStringLiteral("B O D I E S"), DodajBB, int(LabelLayer::Solids),
-                 SlideGeometry{15, 20, 24, 10, 24, 10, 3, 370, 660}, store, nb, links, host) {
+                 SlideGeometry{15, 20, 24, 10, 24, 10, 3, 370, 660}, store, nb, links, host),
+      picks_(store.Header.PickFieldIndexSolid) {
     setObjectName(QStringLiteral("Form11"));
     auto radios = [this](const char* name, QRadioButton*& a, QRadioButton*& b, auto clicked) {
         auto* box = new QGroupBox(Body);
@@ -71,6 +72,8 @@ TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWid
                 [this, k] { store_.Header.PickFieldIndexSolid = uint8_t(k); });
     }
     BodyLayout->addLayout(fields);
+    picks_.Fields.assign(SpinEdit.begin(), SpinEdit.end());
+    picks_.Lists.assign(EdgeList.begin(), EdgeList.end());
     Captions[0] = new QLabel(Body);
     Captions[1] = new QLabel(Body);
     BodyLayout->addWidget(Captions[0]);
@@ -155,37 +158,19 @@ int TForm11::FieldCount() const {
 }
 
 void TForm11::SetPickField(int field, int object) {
-    if (field < 1 || field > 12) return;
-    const QSignalBlocker block(SpinEdit[size_t(field - 1)]);
-    SpinEdit[size_t(field - 1)]->setValue(object);
-    MarkPickField(SpinEdit[size_t(field - 1)], true, Background());
-}
-
-void TForm11::PlaceLists() {
-    for (QListWidget* l : EdgeList) {
-        l->setFixedHeight(l->count() * 17);
-        l->setVisible(l->count() > 0 && !Narrowed());
-    }
+    picks_.Set(field, object, Background());
 }
 
 void TForm11::AppendShiftPick(int field, int object) {
-    if (field < 1 || field > 12) return;
-    EdgeList[size_t(field - 1)]->addItem(QString::number(object));
-    PlaceLists();
+    picks_.Append(field, object, Narrowed());
 }
 
 void TForm11::ShowPickLists(bool shown) {
-    for (QListWidget* l : EdgeList)
-        l->setVisible(shown && l->count() > 0);
+    picks_.ShowLists(shown);
 }
 
 void TForm11::ResetPickFields() {
-    store_.Header.PickFieldIndexSolid = 0;
-    for (QSpinBox* s : SpinEdit)
-        MarkPickField(s, false, Background());
-    for (QListWidget* l : EdgeList)
-        l->clear();
-    PlaceLists();
+    picks_.Reset(Background());
 }
 
 void TForm11::SpeedButton2Click() {
@@ -244,7 +229,7 @@ bool TForm11::ChooseType(int t) {
 
 void TForm11::Prepare() {
     ComboBox2->setCurrentIndex(0);
-    PlaceLists();
+    picks_.Place(false);
 }
 
 void TForm11::BitBtn1Click() {

@@ -72,8 +72,8 @@ class TForm11 : public ToolWindow {
 
   private:
     void FillTypes();
-    void PlaceLists();
     QRgb Background() const;
+    PickFields picks_;
 };
 
 } // namespace kelta

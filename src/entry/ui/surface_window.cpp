@@ -35,15 +35,6 @@ QString T(const ModelStore& s, const char* polish, const char* english) {
     return QString::fromUtf8(s.Language == 1 ? english : polish);
 }
 
-void Refill(QComboBox* box, const QStringList& names, const QString& keep = {}) {
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(QStringLiteral("NONE"));
-    box->addItems(names);
-    const int k = keep.isEmpty() ? 0 : box->findText(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(std::max(0, k));
-}
-
 QRadioButton* Radio(QGroupBox* box, QHBoxLayout* row, QButtonGroup* group, int id, const char* name) {
     auto* b = new QRadioButton(box);
     b->setObjectName(QString::fromLatin1(name));
@@ -56,7 +47,8 @@ QRadioButton* Radio(QGroupBox* box, QHBoxLayout* row, QButtonGroup* group, int i
 
 TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
     : ToolWindow(SurfaceToolWindow, QStringLiteral("S U R F A C E S"), DodajSS, int(LabelLayer::Surfaces),
-                 SlideGeometry{15, 20, 20, 10, 20, 10, 3, 330, 620}, store, nb, links, host) {
+                 SlideGeometry{15, 20, 20, 10, 20, 10, 3, 330, 620}, store, nb, links, host),
+      picks_(store.Header.PickFieldIndexSurface) {
     setObjectName(QStringLiteral("Form9"));
     auto radios = [this](const char* name, std::pair<QRadioButton**, const char*> a,
                          std::pair<QRadioButton**, const char*> b, auto clicked) {
@@ -87,10 +79,11 @@ TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
         corners->addWidget(CornerLabel[size_t(k)], 2 * k, 0);
         corners->addWidget(SpinEdit[size_t(k)], 2 * k, 1);
         corners->addWidget(ListBox[size_t(k)], 2 * k + 1, 1);
-        SpinEdit[size_t(k)]->installEventFilter(this);
-        if (auto* edit = SpinEdit[size_t(k)]->findChild<QLineEdit*>()) edit->installEventFilter(this);
     }
     BodyLayout->addLayout(corners);
+    picks_.Fields.assign(SpinEdit.begin(), SpinEdit.end());
+    picks_.Lists.assign(ListBox.begin(), ListBox.end());
+    picks_.Watch(this);
 
     for (int k = 0; k < 4; ++k)
         Captions[size_t(k)] = new QLabel(Body);
@@ -207,9 +200,7 @@ LineShape TForm9::DivisionShape() const {
 
 bool TForm9::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
-        for (int k = 0; k < 4; ++k)
-            if (watched == SpinEdit[size_t(k)] || watched == SpinEdit[size_t(k)]->findChild<QLineEdit*>())
-                PickFieldClick(k + 1);
+        if (const int f = picks_.FieldOf(watched)) PickFieldClick(f);
     if (event->type() == QEvent::MouseButtonDblClick && watched == ComboBox3 && ComboBox3->currentIndex() > 0 &&
         links_.OpenRegister)
         links_.OpenRegister(31);
@@ -217,43 +208,24 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm9::PickFieldClick(int field) {
-    store_.Header.PickFieldIndexSurface = uint8_t(field);
-    for (int k = 1; k <= 4; ++k)
-        MarkPickField(SpinEdit[size_t(k - 1)], k <= field, Background());
+    picks_.Click(field, Background());
     if (links_.SetMode) links_.SetMode(DodajSS);
 }
 
 void TForm9::SetPickField(int field, int object) {
-    if (field < 1 || field > 4) return;
-    SpinEdit[size_t(field - 1)]->setValue(object);
-    MarkPickField(SpinEdit[size_t(field - 1)], true, Background());
-}
-
-void TForm9::PlaceLists() {
-    for (QListWidget* l : ListBox) {
-        l->setFixedHeight(l->count() * 17);
-        l->setVisible(l->count() > 0 && !Narrowed());
-    }
+    picks_.Set(field, object, Background());
 }
 
 void TForm9::AppendShiftPick(int field, int object) {
-    if (field < 1 || field > 4) return;
-    ListBox[size_t(field - 1)]->addItem(QString::number(object));
-    PlaceLists();
+    picks_.Append(field, object, Narrowed());
 }
 
 void TForm9::ShowPickLists(bool shown) {
-    for (QListWidget* l : ListBox)
-        l->setVisible(shown && l->count() > 0);
+    picks_.ShowLists(shown);
 }
 
 void TForm9::ResetPickFields() {
-    store_.Header.PickFieldIndexSurface = 0;
-    for (QSpinBox* s : SpinEdit)
-        MarkPickField(s, false, Background());
-    for (QListWidget* l : ListBox)
-        l->clear();
-    PlaceLists();
+    picks_.Reset(Background());
 }
 
 void TForm9::SpeedButton2Click() {
@@ -288,7 +260,7 @@ void TForm9::ComboBox2Change() {
     const int item = ComboBox2->currentIndex();
     SpeedButton5->setChecked(item == 1 || item == 3);
     SpeedButton4->setChecked(item == 2);
-    Refill(ComboBox3, SurfaceMaterialChoices(store_));
+    RefillChoices(ComboBox3, SurfaceMaterialChoices(store_));
 }
 
 void TForm9::RadioGroup1Click() {
@@ -350,7 +322,7 @@ void TForm9::SpeedButton3Click() {
         return;
     }
     const int chosen = SettleNewMaterial(store_, nb_, n);
-    Refill(ComboBox3, SurfaceMaterialChoices(store_), store_.Register.Entry(chosen).Cells[0]);
+    RefillChoices(ComboBox3, SurfaceMaterialChoices(store_), store_.Register.Entry(chosen).Cells[0]);
     KopiaDanych(store_, nb_);
 }
 
@@ -379,7 +351,7 @@ void TForm9::BitBtn1Click() {
     rq.SideShape.ManualCount = rq.OnLines ? SpinEdit5->value() : rq.SideShape.ManualCount;
     rq.EditedSurface = Tag > 1 ? Tag - 1 : 0;
     const SurfaceResult r = AddSurface(store_, nb_, rq);
-    Refill(ComboBox3, SurfaceMaterialChoices(store_), ComboBox3->currentText());
+    RefillChoices(ComboBox3, SurfaceMaterialChoices(store_), ComboBox3->currentText());
     if (r.Outcome == SurfaceOutcome::Cancelled) return;
     if (ComboBox2->currentIndex() > 0 && !CheckBox1->isChecked() && links_.DrawNumbers)
         links_.DrawNumbers(int(LabelLayer::Surfaces));
@@ -417,7 +389,7 @@ QString TForm9::NarrowHint() const {
 void TForm9::FormActivate() {
     ToolWindow::FormActivate();
     FillTypes();
-    Refill(ComboBox3, {});
+    RefillChoices(ComboBox3, {});
     OnPoints->setText(T(store_, "Na punktach", "On points"));
     OnLines->setText(T(store_, "Na liniach", "On lines"));
     Triangle->setText(T(store_, "Trójkątna", "3-nodes"));

@@ -85,8 +85,8 @@ class TForm9 : public ToolWindow {
 
   private:
     void FillTypes();
-    void PlaceLists();
     QRgb Background() const;
+    PickFields picks_;
 };
 
 } // namespace kelta

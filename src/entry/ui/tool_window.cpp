@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -51,6 +53,70 @@ void MarkPickField(QWidget* field, bool filled, QRgb background) {
     QFont f = field->font();
     f.setBold(filled);
     field->setFont(f);
+}
+
+void RefillChoices(QComboBox* box, const QStringList& names, const QString& keep) {
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(QStringLiteral("NONE"));
+    box->addItems(names);
+    const int k = keep.isEmpty() ? 0 : box->findText(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(std::max(0, k));
+}
+
+void PickFields::Set(int field, int object, QRgb background) {
+    if (field < 1 || field > int(Fields.size())) return;
+    QSpinBox* s = Fields[size_t(field - 1)];
+    const QSignalBlocker block(s);
+    s->setValue(object);
+    MarkPickField(s, true, background);
+}
+
+void PickFields::Append(int field, int object, bool narrowed) {
+    if (field < 1 || field > int(Lists.size()) || !Lists[size_t(field - 1)]) return;
+    Lists[size_t(field - 1)]->addItem(QString::number(object));
+    Place(narrowed);
+}
+
+void PickFields::Reset(QRgb background) {
+    index_ = 0;
+    for (QSpinBox* s : Fields)
+        MarkPickField(s, false, background);
+    for (QListWidget* l : Lists)
+        if (l) l->clear();
+    Place(false);
+}
+
+void PickFields::Click(int field, QRgb background) {
+    index_ = uint8_t(field);
+    for (int k = 1; k <= int(Fields.size()); ++k)
+        MarkPickField(Fields[size_t(k - 1)], k <= field, background);
+}
+
+void PickFields::Place(bool narrowed) {
+    for (QListWidget* l : Lists)
+        if (l) {
+            l->setFixedHeight(l->count() * 17);
+            l->setVisible(l->count() > 0 && !narrowed);
+        }
+}
+
+void PickFields::ShowLists(bool shown) {
+    for (QListWidget* l : Lists)
+        if (l) l->setVisible(shown && l->count() > 0);
+}
+
+int PickFields::FieldOf(QObject* watched) const {
+    for (size_t k = 0; k < Fields.size(); ++k)
+        if (watched == Fields[k] || watched == Fields[k]->findChild<QLineEdit*>()) return int(k) + 1;
+    return 0;
+}
+
+void PickFields::Watch(QObject* filter) {
+    for (QSpinBox* s : Fields) {
+        s->installEventFilter(filter);
+        if (auto* edit = s->findChild<QLineEdit*>()) edit->installEventFilter(filter);
+    }
 }
 
 ToolWindow::ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,

@@ -12,10 +12,13 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/neighbours.h"
 
 class QComboBox;
+class QListWidget;
+class QSpinBox;
 class QLabel;
 class QVariantAnimation;
 class QPushButton;
@@ -59,6 +62,36 @@ struct ToolWindowLinks {
 
 // A pick field filled (lime, bold) or reset (the background colour).
 void MarkPickField(QWidget* field, bool filled, QRgb background);
+
+// A choice list of "NONE" and the names, with the text kept chosen while it
+// is still offered ("NONE" otherwise).
+void RefillChoices(QComboBox* box, const QStringList& names, const QString& keep = {});
+
+// The pick fields of a window: number fields that picks fill, turning them
+// lime and bold, and the Shift lists under them, 17 pixels a row. The index
+// is the window's byte of the model header that counts the picks.
+class PickFields {
+  public:
+    explicit PickFields(uint8_t& index) : index_(index) {}
+    std::vector<QSpinBox*> Fields;   // field k at [k - 1]
+    std::vector<QListWidget*> Lists; // the list under field k at [k - 1], or nullptr
+
+    void Set(int field, int object, QRgb background);
+    void Append(int field, int object, bool narrowed);
+    // The index 0, every field back to the background, the lists emptied.
+    void Reset(QRgb background);
+    // Clicking into field k: the index k, fields 1..k filled, the others not.
+    void Click(int field, QRgb background);
+    void Place(bool narrowed);
+    void ShowLists(bool shown);
+    // The field (1-based) a widget is or belongs to; 0 none.
+    int FieldOf(QObject* watched) const;
+    // The fields' presses go to the filter.
+    void Watch(QObject* filter);
+
+  private:
+    uint8_t& index_;
+};
 
 // How a window slides: steps of so many pixels. Opening widens it (its left
 // edge moving left), then raises it; closing lowers it by the fall steps,
