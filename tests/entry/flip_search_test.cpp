@@ -161,6 +161,12 @@ TEST(TypeAssignment, SelectedObjectsOfTheMatchingKind) {
     EXPECT_EQ(f.Obj(l1).Material, 0);
     EXPECT_EQ(f.Obj(l1).Registers, (SetofByte{1}));
     EXPECT_TRUE(f.store.UndoEnabled);
+    // A one-character group text restricts nothing; a group's name does.
+    f.store.Counters.GroupCount = 1;
+    f.store.Register.GroupName(1) = QStringLiteral("G");
+    EXPECT_EQ(AssignElementType(f.store, f.nb, CommandScope::Of(f.store, "G", 2), 2), 2);
+    f.store.Register.GroupName(1) = QStringLiteral("Gr");
+    EXPECT_EQ(AssignElementType(f.store, f.nb, CommandScope::Of(f.store, "Gr", 2), 2), 0);
     EXPECT_TRUE(TypeFitsRequester(2, TypeRequester::Lines, 0));
     EXPECT_FALSE(TypeFitsRequester(4, TypeRequester::Surfaces, 3)); // "QU-PSN" on a triangle
     EXPECT_TRUE(TypeFitsRequester(3, TypeRequester::Surfaces, 3));

@@ -103,6 +103,22 @@ TEST(DivisionCommands, IntoEqualParts) {
         EXPECT_EQ(f.Obj(m.Ref(2, k)).Divisions, 2) << k;
 }
 
+TEST(DivisionCommands, PartsFollowTheHalvesEvenWhenOneExistedAlready) {
+    // The half from 4 to 8 is a line of the model already: the splitter
+    // reuses it instead of appending one, and the cutting goes on with it.
+    EntryFixture f;
+    const int a = f.b.Point(0, 0), b = f.b.Point(8, 0), c = f.b.Point(4, 0);
+    const int existing = f.b.Line({c, b}, 6);
+    const int line = f.b.Line({a, b}, 8);
+    f.store.Obj(line).Selected = 1;
+    ASSERT_EQ(DzielLinieNaczesci(f.store, f.nb, 4), 1);
+    const ModelObject& m = f.Obj(line);
+    ASSERT_EQ(m.Len(1), 5);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_NEAR(f.At(m.Ref(1, k)).X, 2 * (k - 1), 1e-5) << k;
+    EXPECT_EQ(f.Obj(existing).Len(2), 2); // cut at 6 as the last part
+}
+
 TEST(DivisionCommands, ArcIntoPartsOfEqualArcLength) {
     EntryFixture f;
     // 120 degrees of radius 3 into 5 parts: each R theta / k long.
