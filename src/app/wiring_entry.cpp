@@ -1,15 +1,11 @@
 // The entry tool windows in the running program: the point and line windows
 // and the snap tray as child overlays of the model window, the services the
-// rest of the program calls, and the openers "Dodaj punkt" and "Dodaj linię"
-// on the ribbon page "Edycja".
+// rest of the program calls, and the connections of the ribbon's openers of
+// the entry windows and of the command window's commands.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "app/application.h"
@@ -21,6 +17,7 @@
 #include "analysis/results_view_controls.h"
 #include "entry/command_setups.h"
 #include "entry/flip.h"
+#include "results/scheme_blocks.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/line_window.h"
@@ -34,18 +31,6 @@
 #include "view/ui/model_view.h"
 
 namespace kelta {
-
-namespace {
-
-QToolButton* Opener(QGroupBox* group, const char* name) {
-    auto* b = new QToolButton(group);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    group->layout()->addWidget(b);
-    return b;
-}
-
-} // namespace
 
 void ApplicationWindows::InstallEntry(ModelStore& store) {
     Entry = std::make_unique<EntryWindows>(store, Links, Form2.get());
@@ -150,69 +135,34 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         Entry->PlaceSnapTray();
     });
 
-    // "Dodaj punkt" and "Dodaj linię" in the group "Dodaj" of "Edycja".
-    if (auto* page = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(1))) {
-        auto* group = new QGroupBox(page);
-        group->setObjectName(QStringLiteral("GroupDodaj"));
-        auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(2, 2, 2, 2);
-        page->addWidget(group);
-        QToolButton* point = Opener(group, "DodajPunkt");
-        QToolButton* line = Opener(group, "DodajLinie");
-        QToolButton* surface = Opener(group, "DodajPowierzchnie");
-        QToolButton* solid = Opener(group, "DodajBryle");
-        QObject::connect(point, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajPunkt(); });
-        QObject::connect(line, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajLinie(); });
-        QObject::connect(surface, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajPowierzchnie(); });
-        QObject::connect(solid, &QToolButton::clicked, Form2.get(), [this] { Entry->DodajBryle(); });
-        // The division, split, flip and search commands of the command window.
-        auto* modify = new QGroupBox(page);
-        modify->setObjectName(QStringLiteral("GroupModyfikuj"));
-        auto* modifyRow = new QHBoxLayout(modify);
-        modifyRow->setContentsMargins(2, 2, 2, 2);
-        page->addWidget(modify);
-        struct CommandButton {
-            const char* name;
-            int command;
-            const char* polish;
-            const char* english;
-        };
-        static const CommandButton commandButtons[] = {
-            {"PodzialLinii1", DivisionCountCommand, "Dyskretyzacja przez liczbę", "Divide by count"},
-            {"przezRozmiar2", DivisionSizeCommand, "Dyskretyzacja przez rozmiar", "Divide by size"},
-            {"Dziellinie1", SplitCommand, "Dziel linię współczynnikiem", "Divide line by coefficient"},
-            {"NaCzesci1", PartsCommand, "Dziel linię na części", "Divide line into parts"},
-            {"Flip1", FlipCommand, "Flip", "Flip"},
-            {"Wyszukaj1", FindObjectCommand, "Szukaj", "Search"},
-        };
-        std::vector<std::pair<QToolButton*, const CommandButton*>> made;
-        for (const CommandButton& c : commandButtons) {
-            QToolButton* b = Opener(modify, c.name);
-            QObject::connect(b, &QToolButton::clicked, Form2.get(), [this, command = c.command] {
-                // "Flip" shows the orientation marks it works on.
-                if (command == FlipCommand)
-                    if (QCheckBox* box = Form2->LabelCheckBoxes[size_t(LabelLayer::Orientation)]) box->setChecked(true);
-                Entry->OpenCommand(command);
-            });
-            made.emplace_back(b, &c);
-        }
-        auto captions = [group, point, line, surface, solid, modify, made, &store] {
-            const bool en = store.Language == 1;
-            group->setTitle(en ? QStringLiteral("Add") : QStringLiteral("Dodaj"));
-            point->setText(en ? QStringLiteral("Add point") : QStringLiteral("Dodaj punkt"));
-            line->setText(en ? QStringLiteral("Add line") : QStringLiteral("Dodaj linię"));
-            surface->setText(en ? QStringLiteral("Add surface") : QStringLiteral("Dodaj powierzchnię"));
-            solid->setText(en ? QStringLiteral("Add body") : QStringLiteral("Dodaj bryłę"));
-            modify->setTitle(en ? QStringLiteral("Modify") : QStringLiteral("Modyfikuj"));
-            for (const auto& [b, c] : made)
-                b->setText(QString::fromUtf8(en ? c->english : c->polish));
-        };
-        captions();
-        Form2->CaptionsHook = [before = Form2->CaptionsHook, captions] {
-            if (before) before();
-            captions();
-        };
-    }
+    // The openers stand in the ribbon's command table: the four adds in the
+    // group "Dodaj", the division commands in "Modyfikuj", flip and search
+    // on the pages "Edycja" and "Widok".
+    auto onClick = [this](const char* name, auto&& action) {
+        if (auto* b = Form2->RibbonControl<QToolButton>(name))
+            QObject::connect(b, &QToolButton::clicked, Form2.get(), action);
+    };
+    onClick("DodajPunkt", [this] { Entry->DodajPunkt(); });
+    onClick("DodajLinie", [this] { Entry->DodajLinie(); });
+    onClick("DodajPowierzchnie", [this] { Entry->DodajPowierzchnie(); });
+    onClick("DodajBryle", [this] { Entry->DodajBryle(); });
+    struct CommandButton {
+        const char* name;
+        int command;
+    };
+    static const CommandButton commandButtons[] = {
+        {"PodzialLinii1", DivisionCountCommand}, {"przezRozmiar2", DivisionSizeCommand},
+        {"Dziellinie1", SplitCommand},           {"NaCzesci1", PartsCommand},
+        {"Flip1", FlipCommand},                  {"Flip1Widok", FlipCommand},
+        {"SpeedButton18", FindObjectCommand},    {"SpeedButton18Widok", FindObjectCommand},
+    };
+    for (const CommandButton& c : commandButtons)
+        onClick(c.name, [this, command = c.command] {
+            // "Flip" shows the orientation marks it works on.
+            if (command == FlipCommand)
+                if (QCheckBox* box = Form2->LabelCheckBoxes[size_t(LabelLayer::Orientation)]) box->setChecked(true);
+            Entry->OpenCommand(command);
+        });
 }
 
 } // namespace kelta

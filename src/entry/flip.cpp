@@ -4,6 +4,7 @@
 
 #include "core/element_types.h"
 #include "core/model_store.h"
+#include "results/scheme_blocks.h"
 
 namespace kelta {
 
@@ -66,11 +67,6 @@ int FlipSelectedObjects(ModelStore& store) {
             ++flipped;
         }
     return flipped;
-}
-
-int ElementCorners(const ModelStore& store, int e) {
-    const int type = store.Mesh(e).Type;
-    return IsElementType(type) ? ElementType(type).Corners : 0;
 }
 
 std::vector<int> FlipSelectedElements(ModelStore& store) {

@@ -23,9 +23,6 @@ int FlipSelectedObjects(ModelStore& store);
 // reversed. Returns the elements flipped, in number order.
 std::vector<int> FlipSelectedElements(ModelStore& store);
 
-// The corner count of element e's type (0 for no type).
-int ElementCorners(const ModelStore& store, int e);
-
 // The results of one element record (8 points: 6 displacements, then 8 x 18
 // stresses, then 8 x 18 strains, as 336 floats) with the values of points i
 // and corners - i + 1 exchanged for i = 1 .. corners / 2.

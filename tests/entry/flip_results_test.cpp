@@ -12,6 +12,7 @@
 #include "analysis/results_view_controls.h"
 #include "entry/command_run.h"
 #include "entry/flip.h"
+#include "results/scheme_blocks.h"
 #include "entry_fixture.h"
 
 using namespace kelta;
