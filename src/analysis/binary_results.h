@@ -24,6 +24,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -170,13 +172,23 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
 // results loaded. The first set is loaded by the scheme switch afterwards.
 void ApplyLoadedResults(ModelStore& store, LoadedResults&& loaded);
 
+// A change made to the records of some elements as they are copied: record
+// of element e (1-based) as its 336 values (8 points x 6 displacements, then
+// 8 x 18 stresses, then 8 x 18 strains), in every result set.
+struct ElementRecordChange {
+    std::vector<int> Elements; // in increasing order
+    std::function<void(int element, std::span<float> values)> Change;
+};
+
 // Rewrites the open file from the store through a temporary file: the head
-// from memory, the node sections, loads and element records copied, and
+// from memory, the node sections, loads and element records copied (the
+// records of change.Elements passed through change.Change on the way), and
 // `appended` new schemes added (0 none, 1 one, 2 the two envelopes), each with
 // the node values and loads held in memory; their element records already
 // end the open file, set after set, and their names and categories end the
 // file's scheme table. On failure the old file stays open and whole.
-bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem);
+bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem,
+                        const ElementRecordChange& change = {});
 
 // The messages of the results road.
 QString UnsupportedFormatMessage(int format, int language);

@@ -77,6 +77,7 @@
 #include "editor/ui/pointer_host.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
+#include "entry/ui/entry_windows.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
 #include "register/register_close.h"
@@ -142,6 +143,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
     InstallModelView(store);
+    InstallEntry(store);
     InstallMesh(store);
     InstallAnalysis(store);
     InstallResults(store);

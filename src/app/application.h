@@ -50,6 +50,7 @@ struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
 class ModelWindowPointer;
+class EntryWindows;
 class ChartResultsServices;
 class TForm3;
 class TUnitWykres;
@@ -104,6 +105,9 @@ class ApplicationWindows {
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
+    // The entry tool windows (child overlays of the model window) and the
+    // services they give the rest of the program.
+    std::unique_ptr<EntryWindows> Entry;
     // The appearance profile: read at start, written at the end.
     std::unique_ptr<AppearanceKeeper> Appearance;
     std::unique_ptr<MainWindowAppearance> Form1Appearance;
@@ -198,6 +202,7 @@ class ApplicationWindows {
     void InstallPointer(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
+    void InstallEntry(ModelStore& store); // wiring_entry.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

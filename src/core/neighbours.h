@@ -157,10 +157,76 @@ class ResultsServices {
     virtual void Pret_stalowy(int /*tag*/) {}
 };
 
+// The six slide-in tool windows, numbered as their forms: what
+// OpenToolWindow reports and ReopenToolWindow takes.
+enum ToolWindowId : int {
+    NoToolWindow = 0,
+    PointToolWindow = 4,
+    CopyMoveToolWindow = 6,
+    CommandToolWindow = 7,
+    LineToolWindow = 8,
+    SurfaceToolWindow = 9,
+    SolidToolWindow = 11,
+};
+
+// The snap tray as the pointer reads it: On only while its switch is ticked
+// and both steps are positive finite numbers (a step that is none leaves
+// snapping off). Whether the model is 2D and the model view shown is the
+// pointer's own test.
+struct SnapGrid {
+    bool On = false;
+    double StepX = 1.0;
+    double StepY = 1.0;
+};
+
+// What an opening command sets up in the command window before it opens:
+// its command, the captions, the strip's six letters (top to bottom, an
+// empty text an empty label), which number fields show and how, and its
+// width. Fields left unset keep what the window holds.
+struct CommandWindowSetup {
+    int Command = 0;         // the command button's number
+    QString ButtonCaption;   // "Z&mień", "&Podziel", ...
+    std::array<QString, 6> Strip;
+    bool ShowSpin = false;   // the count or number field and its caption
+    bool ShowEdit = false;   // the fraction or size field and its caption
+    bool NodeChoice = false; // nodes or elements in place of the object-type filter
+    QString SpinCaption, EditCaption, Hint;
+    int SpinMinimum = 1, SpinMaximum = 1000000;
+    int SpinValue = -1;  // -1 keeps the value
+    QString EditText;    // empty keeps the text
+    int Width = 230;     // while open
+    bool ButtonEnabled = true;
+    // A second press of the same opener closes and opens the window again
+    // (the searches); the others do nothing then.
+    bool Reopens = false;
+};
+
 // Entry tool windows.
 class EntryServices {
   public:
     virtual ~EntryServices() = default;
+
+    // --- picks from the drawing area (the pointer's release) ---------------
+    // The point window's X, Y, Z edits.
+    virtual void SetPointFields(const QString& /*x*/, const QString& /*y*/, const QString& /*z*/) {}
+    // The point window's add ("Dodaj" of the points window).
+    virtual void AddPointFromFields() {}
+    // Pick field `field` (1-based) of the line, surface or solid window
+    // (LineToolWindow, SurfaceToolWindow, SolidToolWindow) takes an object
+    // number and turns lime and bold.
+    virtual void SetPickField(int /*window*/, int /*field*/, int /*object*/) {}
+    // Every pick field of the window back to the background colour, its
+    // value 1, its Shift list emptied and hidden.
+    virtual void ResetPickFields(int /*window*/) {}
+    // A Shift pick: the object is appended to the list under field `field`,
+    // which is shown, 17 pixels high a row.
+    virtual void AppendShiftPick(int /*window*/, int /*field*/, int /*object*/) {}
+    // The line window's add ("Dodaj" of the lines window).
+    virtual void AddLineFromFields() {}
+    // The line window's "Typ linii": 0 straight, 1 arc.
+    virtual int LineKindChoice() const { return 0; }
+    // The snap tray's switch and steps.
+    virtual SnapGrid SnapSettings() const { return {}; }
     // Centre of a surface and of a solid from their boundary objects; by
     // default the core's SurfaceCentre and SolidCentre.
     virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int num);
@@ -301,6 +367,10 @@ class EntryServices {
     virtual bool SnapToGrid() const { return false; }
     virtual QString GridStepX() const { return QStringLiteral("1,0"); }
     virtual QString GridStepY() const { return QStringLiteral("1,0"); }
+    // The command window: set up for a command and opened (closed first
+    // when another command is on), and the command it is set up for.
+    virtual void SetUpCommandWindow(const CommandWindowSetup& /*setup*/) {}
+    virtual int CommandWindowCommand() const { return 0; }
 };
 
 // The model window's editor.

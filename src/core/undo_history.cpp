@@ -12,7 +12,6 @@ namespace kelta {
 
 namespace {
 constexpr int MemoryLoadLimit = 95; // percent above which the depth is lowered
-constexpr int CopyMoveToolWindow = 6;
 } // namespace
 
 UndoHistory::UndoHistory() : slots_(SlotCount) {}
