@@ -820,6 +820,37 @@ bool ResultsFile::ReadElementBytes(int k, int first, int count, std::vector<uint
     return ReadAt(pos, reinterpret_cast<char*>(bytes.data()), int64_t(bytes.size()));
 }
 
+bool ResultsFile::ReadNodeRecord(NodeFamily family, int k, int node, std::array<float, 6>& out) {
+    out.fill(0.0f);
+    int64_t start = 0;
+    int count = 0;
+    switch (family) {
+    case NodeFamily::Displacements: start = info_.Offsets.Displacement; count = info_.Sets; break;
+    case NodeFamily::Velocities: start = info_.Offsets.Velocity; count = info_.VelocitySets; break;
+    case NodeFamily::Accelerations: start = info_.Offsets.Acceleration; count = info_.AccelerationSets; break;
+    }
+    if (k < 1 || k > count || node < 1 || node > info_.NN + 2) return false;
+    uint8_t bytes[NodeValueRecordSize];
+    if (!ReadAt(start + info_.NodeSetBytes() * (k - 1) + int64_t(NodeValueRecordSize) * (node - 1),
+                reinterpret_cast<char*>(bytes), NodeValueRecordSize))
+        return false;
+    DecodeFloats(bytes, out.data(), 6);
+    return true;
+}
+
+bool ResultsFile::ReadElementBlock(int k, int element, bool strains, std::array<float, 144>& out) {
+    out.fill(0.0f);
+    if (k < 1 || k > info_.Sets || element < 1 || element > info_.NE) return false;
+    // A record holds 8 x 6 displacements, then the stresses, then the strains.
+    constexpr int64_t Block = 144 * 4;
+    const int64_t pos = info_.Offsets.Element + info_.ElementSetBytes() * (k - 1) +
+                        int64_t(ElementResultRecordSize) * (element - 1) + 48 * 4 + (strains ? Block : 0);
+    uint8_t bytes[Block];
+    if (!ReadAt(pos, reinterpret_cast<char*>(bytes), Block)) return false;
+    DecodeFloats(bytes, out.data(), 144);
+    return true;
+}
+
 bool ResultsFile::WriteAt(int64_t pos, const uint8_t* data, int64_t n) {
     if (!file_.isOpen() || pos < 0 || n < 0) return false;
     // Flushed at once: the rewriter reads the file through a handle of its own.

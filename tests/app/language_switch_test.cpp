@@ -299,8 +299,8 @@ TEST_F(LanguageSwitchTest, QtDialogsAndOurOwnCaptionsFollowTheLanguage) {
         return box.button(QDialogButtonBox::Cancel)->text();
     };
     auto action = [&](const char* name) {
-        auto* a = f2.findChild<QAction*>(QString::fromLatin1(name));
-        return a ? a->text() : QString();
+        auto* b = f2.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return b ? b->text() : QString();
     };
     f1.Polish1->trigger();
     EXPECT_EQ(cancel(), "Anuluj");

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -349,7 +349,7 @@ TEST_F(ModelRoads, EveryOpenRoadDrawsTheNewModelAndTheViewStaysLive) {
         EXPECT_EQ(f2.Gate.Tag, 0) << r.name;
         EXPECT_EQ(pixel(r.on), line) << r.name;
         const QImage before = windows.View->ScreenPicture();
-        f2.findChild<QAction*>("SpeedButton55")->trigger(); // turn about Z
+        f2.findChild<QToolButton*>("SpeedButton55")->click(); // turn about Z
         EXPECT_NE(windows.View->ScreenPicture(), before) << r.name;
     }
     // A refused file leaves the gate down too, and the model open drawn.
@@ -360,7 +360,7 @@ TEST_F(ModelRoads, EveryOpenRoadDrawsTheNewModelAndTheViewStaysLive) {
     }
     OpenThroughDialog(b);
     EXPECT_EQ(f2.Gate.Tag, 0);
-    f2.findChild<QAction*>("SpeedButton53")->trigger(); // zoom in
+    f2.findChild<QToolButton*>("SpeedButton53")->click(); // zoom in
     EXPECT_EQ(pixel({2, 0, 0}), line);
     EXPECT_EQ(pixel({0, 2, 0}), background);
 }
