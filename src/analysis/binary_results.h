@@ -147,6 +147,12 @@ class ResultsFile {
     bool WriteAt(int64_t pos, const uint8_t* data, int64_t n);
     bool Truncate(int64_t size);
 
+    // Buffers the scheme switch reads a set's node values and element
+    // records into. They outlive the sets and the files of one mesh, so that
+    // switching sets fills memory already touched instead of fresh memory.
+    std::vector<float>& SetValues() { return setValues_; }
+    std::vector<uint8_t>& ElementBytes() { return elementBytes_; }
+
   private:
     bool ReadAt(int64_t pos, char* data, int64_t n);
     // out.size() stored f32 values at pos into out; zeros and false when the
@@ -154,6 +160,8 @@ class ResultsFile {
     bool ReadFloats(int64_t pos, std::vector<float>& out);
     QFile file_;
     ResultsFileInfo info_;
+    std::vector<float> setValues_;
+    std::vector<uint8_t> elementBytes_;
 };
 
 // Converts the text results at wynPath into the ".BIT" beside it (the same
