@@ -74,6 +74,7 @@
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
+#include "editor/ui/pointer_host.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
 #include "mesh/mesh_generator.h"
@@ -146,6 +147,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallResults(store);
     InstallCharts(store);
     InstallResultCommands(store);
+    InstallPointer(store);
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
 

@@ -49,6 +49,7 @@ struct RunParameters;
 struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
+class ModelWindowPointer;
 class ChartResultsServices;
 class TForm3;
 class TUnitWykres;
@@ -130,6 +131,8 @@ class ApplicationWindows {
     SchemeChooserWindow* SchemeChooser = &noChooser_;
     // The result picture of the model window (the results display).
     std::unique_ptr<ResultsDisplay> Display;
+    // The pointer on the model window's drawing area.
+    std::unique_ptr<ModelWindowPointer> Pointer;
     // The chart window, the section diagram window, and the results
     // services with their chart operations.
     std::unique_ptr<TForm3> Form3;
@@ -191,6 +194,8 @@ class ApplicationWindows {
     void InstallSteelCheck(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
+    // The pointer handlers of the drawing area (wiring_editor.cpp).
+    void InstallPointer(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
     AnimationWindow noAnimation_;
