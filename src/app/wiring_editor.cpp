@@ -27,6 +27,7 @@ void ApplicationWindows::InstallPointer(ModelStore& store) {
     h.Hooks.SchemeChartRelease = [this](const PointerEvent& e) {
         if (Form2->SchemeChartRelease) Form2->SchemeChartRelease(e.At.x(), e.At.y(), e.Shift);
     };
+    h.Hooks.KopiujZClick = [this](const PointerEvent& e) { Form2->KopiujZRelease(e.Shift); };
     // A model reset and every model read leave nothing picked or marked.
     store.ResetHooks.push_back([this](ModelStore&) {
         Links.Editor->Mouse.PickedItem = 0;

@@ -179,4 +179,32 @@ TEST_F(PointerWindow, ZoomBoxPanAndSelect) {
     EXPECT_EQ(store.Obj(3).Selected, 1);
 }
 
+// "Kopiuj z..." on the first column: a click on the beam gives the column
+// the beam's material and element type, takes an undo snapshot and returns
+// to Zoom.
+TEST_F(PointerWindow, CopyFromClickGivesTheTargetTheSourcesMaterial) {
+    store.Register.Entry(1).Group = 1;
+    store.Register.Count = 1;
+    store.Obj(6).Registers.Include(0);
+    store.Obj(6).ElementType = 1;
+    store.Obj(6).Material = 1;
+    const int position = store.Undo.Position();
+    TForm2& f2 = *windows->Form2;
+    f2.Mouse.ContextItem = 5;
+    f2.Kopiujz1Click(0);
+    EXPECT_EQ(store.MouseMode, Kopiuj_z);
+    EXPECT_EQ(store.Obj(5).Selected, 1);
+    const QPoint beam = Pixel({2, 3, 0});
+    Move(beam);
+    Send(QEvent::MouseButtonPress, beam, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, beam, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(store.Obj(5).Registers.Contains(0));
+    EXPECT_EQ(store.Obj(5).ElementType, 1);
+    EXPECT_EQ(store.Obj(5).Material, 1);
+    EXPECT_EQ(store.Obj(5).Divisions, 1);
+    EXPECT_FALSE(store.Obj(7).Registers.Contains(0));
+    EXPECT_EQ(store.MouseMode, Zoom);
+    EXPECT_EQ(store.Undo.Position(), position + 1);
+}
+
 } // namespace

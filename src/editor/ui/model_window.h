@@ -322,6 +322,13 @@ class TForm2 : public QMainWindow, public EditorServices {
     // face), all of them the side panel's own labels.
     std::array<QLabel*, 31> PanelLabels{};
     void SetPanelText(int label, const QString& text);
+    // "Kopiuj z...": the items "Materiał i parametry" (tag 0), "Obciążenia"
+    // (1) and "Podpory" (2) enter the copy mode on ContextItem; the release
+    // handler hands the mode's clicks to KopiujZRelease
+    // (model_window_copy.cpp). CopyFromTag is what the mode copies.
+    int CopyFromTag = 0;
+    void Kopiujz1Click(int tag);
+    void KopiujZRelease(bool shift);
     QString PanelText(int label) const;
 
     // --- what later parts plug in --------------------------------------------
