@@ -132,6 +132,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallAnalysis(store);
     InstallResults(store);
     InstallResultCommands(store);
+    InstallEditorCommands(store);
 
     TForm1& f1 = *Form1;
     // Qt's own dialogs speak the program's language from the start.
@@ -307,7 +308,7 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         model->addAction(cmd.Ustaw_druk);
         model->addAction(cmd.ZrzucObrazy);
     }
-    QMenu* desktop = Form2->RibbonApplicationMenuBar1->addMenu(QStringLiteral("Ustaw pulpit"));
+    QMenu* desktop = Form2->ApplicationSubmenu(QStringLiteral("Ustaw pulpit"));
     for (QAction* a : cmd.ColourActions)
         desktop->addAction(a);
     desktop->addAction(cmd.FontKanwy);

@@ -155,6 +155,8 @@ class ApplicationWindows {
     void InstallModelView(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
+    // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
+    void InstallEditorCommands(ModelStore& store);
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

@@ -95,6 +95,10 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildRoadCommands();
     BuildResultsControls();
     BuildResultCommands();
+    BuildEditCommands();
+    BuildSettingsCommands();
+    BuildOpeners();
+    AddToggleTwins();
     ApplyCaptions();
     RefillCategoryList();
 }
@@ -124,13 +128,8 @@ void TForm2::BuildRibbon() {
     appMenuButton->setPopupMode(QToolButton::InstantPopup);
     RibbonApplicationMenuBar1 = new QMenu(appMenuButton);
     RibbonApplicationMenuBar1->setObjectName(QStringLiteral("RibbonApplicationMenuBar1"));
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4; ++k)
         RibbonRecentItems[k] = RibbonApplicationMenuBar1->addAction(RecentCaption(k + 1, QString()));
-        // The recent items of the ribbon open the same files as the main
-        // window's recent-file menu.
-        connect(RibbonRecentItems[k], &QAction::triggered, this,
-                [this, k] { form1_.RecentItems[k]->trigger(); });
-    }
     appMenuButton->setMenu(RibbonApplicationMenuBar1);
     top->addWidget(appMenuButton);
 
@@ -234,10 +233,7 @@ void TForm2::BuildToolBar() {
     SpeedButton65 = ToolButton(ToolBar1, "SpeedButton65", false);
     // A framed square: a glyph the fonts the program installs all have.
     SpeedButton65->setText(QStringLiteral("▣"));
-    connect(SpeedButton65, &QToolButton::clicked, this, [this] {
-        Gate.Tag = 0;
-        FitAndRepaint();
-    });
+    connect(SpeedButton65, &QToolButton::clicked, this, [this] { SpeedButton65Click(); });
     SpeedButton16 = ToolButton(ToolBar1, "SpeedButton16", false);
     SpeedButton16->setText(QStringLiteral("↶"));
     connect(SpeedButton16, &QToolButton::clicked, this, [this] { Undelete2(); });
@@ -322,6 +318,8 @@ void TForm2::ApplyCaptions() {
     kelta::ApplyCaptions(this, ModelWindowCaptions(), store_.Language);
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
     kelta::ApplyCaptions(this, LabelControlCaptions(), store_.Language);
+    kelta::ApplyCaptions(this, CommandCaptions(), store_.Language);
+    kelta::ApplyHints(this, CommandHints(), store_.Language);
     QuickSave->setText(SpeedButton19->text());
     QuickUndo->setText(Text(store_.Language, "Cofnij", "Back"));
     const auto pages = RibbonPageCaptions();
@@ -506,6 +504,9 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
 }
 
 void TForm2::Jednostkimiar1Click() {
+    // The units window closes with the other windows and shows again, so
+    // the command always ends with it shown.
+    form1_.ZamknijInneOkna();
     if (UnitsHook) UnitsHook();
 }
 

@@ -82,9 +82,11 @@ void TForm2::BuildRoadCommands() {
     for (QToolButton* b : {SpeedButton44, SpeedButton36})
         connect(b, &QToolButton::clicked, this, [this] { SpeedButton44Click(); });
 
-    QGroupBox* shown = Group(view, "GroupWidokWynikow");
-    CheckBox17 = GroupCheckBox(shown, "CheckBox17");
-    CheckBox4 = GroupCheckBox(shown, "CheckBox4");
+    // "View mode" beside the loads and supports of "Widok", "View CEN" in
+    // the group "Widok" of "Edycja".
+    Group(view, "GroupWidokWynikow");
+    CheckBox17 = GroupCheckBox(RibbonGroup(3, "GroupObciazeniaPodporyWidok"), "CheckBox17");
+    CheckBox4 = GroupCheckBox(RibbonGroup(1, "GroupWidokEdycja"), "CheckBox4");
     for (QCheckBox* box : {CheckBox17, CheckBox4})
         connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
 
@@ -98,7 +100,7 @@ void TForm2::BuildRoadCommands() {
         if (VonMisesHook) VonMisesHook();
     });
 
-    QGroupBox* graphs = Group(view, "GroupWykresy");
+    QGroupBox* graphs = Group(settings, "GroupWykresy");
     SpeedButton110 = GroupButton(graphs, "SpeedButton110", false);
     SpeedButton120 = GroupButton(graphs, "SpeedButton120", false);
     SpeedButton118 = GroupButton(graphs, "SpeedButton118", false);

@@ -16,6 +16,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
 #include "editor/orientation.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_texts.h"
@@ -49,6 +50,12 @@ const CaptionText LabelCaptions[] = {
     {"SpeedButton51", "Pokaż podpory", "Pokaż podpory"},
     {"SpeedButton109", "Pokaż podpory", "Pokaż podpory"},
     {"CheckBox5", "Wartości", "Wartości"},
+    {"CheckBox8", "Wartości", "Wartości"},
+    {"CheckBox19", "Wartości", "Wartości"},
+    {"CheckBox22", "Wartości", "Wartości"},
+    {"CheckBox23", "Elementy", "Elementy"},
+    {"CheckBox24", "Węzły", "Węzły"},
+    {"CheckBox18", "Bez tła", "No background"},
     // "Przerysuj" (SpeedButton15) has its caption in the window's own table.
     {"SpeedButton86", "Przerysuj", "Redraw"},
 };
@@ -83,8 +90,22 @@ void TForm2::BuildLabelControls() {
         box->setObjectName(QString::fromLatin1(LabelLayers()[size_t(k)].CheckBox));
         grid->addWidget(box, k % 3, k / 3);
         LabelCheckBoxes[size_t(k)] = box;
-        // Each switch redraws; the model scene reads them all.
-        connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
+        // Each switch redraws; the model scene reads them all. "Orientacja"
+        // draws its marks over the picture instead.
+        if (LabelLayers()[size_t(k)].Layer == LabelLayer::Orientation)
+            connect(box, &QCheckBox::toggled, this, [this] { CheckBox12Click(); });
+        else
+            connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
+    }
+    // Releasing the mouse on "Punktów", "Linii" or "Powierzchni" (after the
+    // click changed it) sets the "Nie numeruj" box of the points, lines or
+    // surfaces window to the opposite.
+    const std::pair<LabelLayer, int> noNumbering[] = {
+        {LabelLayer::Points, 4}, {LabelLayer::Lines, 8}, {LabelLayer::Surfaces, 9}};
+    for (auto [layer, form] : noNumbering) {
+        QCheckBox* box = LabelCheckBoxes[size_t(layer)];
+        connect(box, &QCheckBox::released, this,
+                [this, box, form] { form1_.Links().Entry->SetNoNumbering(form, !box->isChecked()); });
     }
     CheckBox21 = new QCheckBox(numbering);
     CheckBox21->setObjectName(QStringLiteral("CheckBox21"));
@@ -106,17 +127,19 @@ void TForm2::BuildLabelControls() {
     row->setContentsMargins(2, 2, 2, 2);
     SpeedButton50 = ToggleButton(loads, "SpeedButton50", true);
     SpeedButton51 = ToggleButton(loads, "SpeedButton51", true);
+    CheckBox8 = new QCheckBox(loads);
+    CheckBox8->setObjectName(QStringLiteral("CheckBox8"));
     CheckBox5 = new QCheckBox(loads);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
-    for (QWidget* w : {static_cast<QWidget*>(SpeedButton50), static_cast<QWidget*>(SpeedButton51),
-                       static_cast<QWidget*>(CheckBox5)})
+    for (QWidget* w : {static_cast<QWidget*>(SpeedButton50), static_cast<QWidget*>(CheckBox8),
+                       static_cast<QWidget*>(SpeedButton51), static_cast<QWidget*>(CheckBox5)})
         row->addWidget(w);
     SpeedButton50->setChecked(true);
     SpeedButton51->setChecked(true);
+    CheckBox8->setChecked(store_.Options.LoadValues);
     CheckBox5->setChecked(store_.Options.SupportValues);
     connect(SpeedButton50, &QToolButton::clicked, this, [this] { SpeedButton50Click(); });
     connect(SpeedButton51, &QToolButton::clicked, this, [this] { SpeedButton51Click(); });
-    connect(CheckBox5, &QCheckBox::toggled, this, [this] { CheckBox5Click(); });
     SpeedButton15 = ToggleButton(edit, "SpeedButton15", false);
     connect(SpeedButton15, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
     if (edit) {
@@ -131,9 +154,22 @@ void TForm2::BuildLabelControls() {
     auto* twinRow = new QHBoxLayout(twins);
     twinRow->setContentsMargins(2, 2, 2, 2);
     SpeedButton106 = ToggleButton(twins, "SpeedButton106", true);
+    CheckBox19 = new QCheckBox(twins);
+    CheckBox19->setObjectName(QStringLiteral("CheckBox19"));
     SpeedButton109 = ToggleButton(twins, "SpeedButton109", true);
-    twinRow->addWidget(SpeedButton106);
-    twinRow->addWidget(SpeedButton109);
+    CheckBox22 = new QCheckBox(twins);
+    CheckBox22->setObjectName(QStringLiteral("CheckBox22"));
+    for (QWidget* w : {static_cast<QWidget*>(SpeedButton106), static_cast<QWidget*>(CheckBox19),
+                       static_cast<QWidget*>(SpeedButton109), static_cast<QWidget*>(CheckBox22)})
+        twinRow->addWidget(w);
+    CheckBox19->setChecked(CheckBox8->isChecked());
+    CheckBox22->setChecked(CheckBox5->isChecked());
+    // A state set from code runs the box's handler when it changes, so each
+    // twin's copy stops at the first box that keeps its state.
+    connect(CheckBox8, &QCheckBox::toggled, this, [this] { CheckBox8Click(); });
+    connect(CheckBox19, &QCheckBox::toggled, this, [this] { CheckBox19Click(); });
+    connect(CheckBox5, &QCheckBox::toggled, this, [this] { CheckBox5Click(); });
+    connect(CheckBox22, &QCheckBox::toggled, this, [this] { CheckBox22Click(); });
     SpeedButton106->setChecked(true);
     SpeedButton109->setChecked(true);
     connect(SpeedButton106, &QToolButton::clicked, this, [this](bool down) {
@@ -191,18 +227,88 @@ void TForm2::SpeedButton51Click() {
     Repaint();
 }
 
+void TForm2::AddToggleTwins() {
+    // "Elementy" and "Węzły" of the page "Widok" give their state to the
+    // boxes of "Numerowanie", whose handlers then run.
+    QGroupBox* shown = RibbonGroup(3, "GroupWidokWynikow");
+    CheckBox23 = new QCheckBox(shown);
+    CheckBox23->setObjectName(QStringLiteral("CheckBox23"));
+    CheckBox24 = new QCheckBox(shown);
+    CheckBox24->setObjectName(QStringLiteral("CheckBox24"));
+    shown->layout()->addWidget(CheckBox23);
+    shown->layout()->addWidget(CheckBox24);
+    connect(CheckBox23, &QCheckBox::toggled, this, [this](bool on) { CheckBox20->setChecked(on); });
+    connect(CheckBox24, &QCheckBox::toggled, this, [this](bool on) { CheckBox21->setChecked(on); });
+    // "Bez tła" of "Widok" and of "Model" copy each other; no redraw.
+    QGroupBox* picture = RibbonGroup(3, "GroupZdjecieWidok");
+    CheckBox18 = new QCheckBox(picture);
+    CheckBox18->setObjectName(QStringLiteral("CheckBox18"));
+    picture->layout()->addWidget(CheckBox18);
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { CheckBox18->setChecked(on); });
+    connect(CheckBox18, &QCheckBox::toggled, this, [this](bool on) { CheckBox2->setChecked(on); });
+}
+
+// A setting of the options dialog and its box there; the box's own handler
+// does not run, so it does not copy the setting back into these boxes while
+// their twins are being set.
+void TForm2::SetOptionsBox(const char* name, bool on, bool& setting) {
+    if (auto* box = PagesDlg ? PagesDlg->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
+    setting = on;
+}
+
+void TForm2::CheckBox8Click() {
+    const bool on = CheckBox8->isChecked();
+    SetOptionsBox("WartosciObciazen1", on, store_.Options.LoadValues);
+    CheckBox19->setChecked(on);
+    if (!SpeedButton50->isChecked()) return;
+    if (!on)
+        Repaint();
+    else if (LoadValuesHook)
+        LoadValuesHook(); // added to what is shown, not redrawn
+}
+
+void TForm2::CheckBox19Click() {
+    CheckBox8->setChecked(CheckBox19->isChecked());
+    CheckBox8Click();
+}
+
 void TForm2::CheckBox5Click() {
-    store_.Options.SupportValues = CheckBox5->isChecked();
+    const bool on = CheckBox5->isChecked();
+    SetOptionsBox("WartosciWB", on, store_.Options.SupportValues);
+    CheckBox22->setChecked(on);
     if (!SpeedButton51->isChecked()) return;
-    if (CheckBox5->isChecked() && store_.Settings.ModelView && SupportValuesHook)
+    if (on && store_.Settings.ModelView && SupportValuesHook)
         SupportValuesHook();
     else
         Repaint();
 }
 
+void TForm2::CheckBox22Click() {
+    const bool on = CheckBox22->isChecked();
+    SetOptionsBox("WartosciWB", on, store_.Options.SupportValues);
+    CheckBox5->setChecked(on);
+}
+
+void TForm2::CheckBox12Click() {
+    if (!LabelCheckBoxes[size_t(LabelLayer::Orientation)]->isChecked()) {
+        Repaint();
+        return;
+    }
+    Orientacja1Click();
+    if (FormPaintHook) FormPaintHook();
+}
+
 void TForm2::OptionsChanged() {
-    const QSignalBlocker quiet(CheckBox5);
+    // The options dialog changed the settings: the boxes show them without
+    // running their handlers.
+    const QSignalBlocker q1(CheckBox5), q2(CheckBox22), q3(CheckBox8), q4(CheckBox19);
     CheckBox5->setChecked(store_.Options.SupportValues);
+    CheckBox22->setChecked(store_.Options.SupportValues);
+    CheckBox8->setChecked(store_.Options.LoadValues);
+    CheckBox19->setChecked(store_.Options.LoadValues);
 }
 
 void TForm2::NumerowanieWezlow() {
@@ -219,7 +325,7 @@ void TForm2::SpeedButton13Click() {
     // Each switch turned off runs its own handler, which redraws.
     for (QCheckBox* box : LabelCheckBoxes)
         if (box->isChecked()) box->setChecked(false);
-    for (QCheckBox* box : {CheckBox20, CheckBox21})
+    for (QCheckBox* box : {CheckBox20, CheckBox21, CheckBox23, CheckBox24})
         if (box->isChecked()) box->setChecked(false);
     for (int i = 1; i <= store_.Header.N; ++i)
         store_.Obj(i).Selected = 0;

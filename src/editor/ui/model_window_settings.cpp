@@ -1,0 +1,223 @@
+// The model window's shortcuts to the windows of other parts and its copies
+// of their settings: the monitor and options toggles, the numeric edits of
+// the ribbon that mirror the options dialog, the analysis dialog and the
+// view angles, and the font of a text label of the view.
+
+#include <QAction>
+#include <QEvent>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "analysis/ui/analysis_dialog.h"
+#include "core/drawing_colours.h"
+#include "core/model_store.h"
+#include "core/ui/edit_checks.h"
+#include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
+#include "editor/ribbon_settings.h"
+#include "editor/ui/model_window.h"
+
+namespace kelta {
+
+namespace {
+
+constexpr int ModelPage = 0, EditPage = 1, ParametersPage = 2, ViewPage = 3;
+
+// Runs an action on a double click of the watched widget.
+class DoubleClickWatch : public QObject {
+  public:
+    DoubleClickWatch(QWidget* watched, std::function<void()> action)
+        : QObject(watched), action_(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick && action_) action_();
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
+// The ribbon group and page of each edit (Edit9 .. Edit11 sit beside the
+// view angles of the side panel).
+struct EditPlace {
+    int Number;
+    int Page;
+    const char* Group;
+};
+const EditPlace EditPlaces[] = {
+    {1, EditPage, "GroupSiatka"},
+    {4, EditPage, "GroupSiatka"},
+    {2, ParametersPage, "GroupZagadnienieWlasne"},
+    {3, ParametersPage, "GroupAnalizaSpektralna"},
+    {5, ParametersPage, "GroupDynamikaLiniowa"},
+    {6, ParametersPage, "GroupDynamikaLiniowa"},
+    {7, ParametersPage, "GroupDynamikaLiniowa"},
+    {8, ParametersPage, "GroupDynamikaLiniowa"},
+    {12, ViewPage, "GroupKaty"},
+    {13, ViewPage, "GroupKaty"},
+    {14, ViewPage, "GroupKaty"},
+};
+
+} // namespace
+
+void TForm2::BuildSettingsCommands() {
+    for (const EditPlace& place : EditPlaces) {
+        QGroupBox* group = RibbonGroup(place.Page, place.Group);
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(place.Number));
+        edit->setMaximumWidth(80);
+        group->layout()->addWidget(edit);
+        const int handler = place.Number > 11 ? place.Number - 3 : place.Number;
+        if (place.Number <= 11)
+            edit->setText(QString::fromLatin1(RibbonEdits()[size_t(place.Number - 1)].Initial));
+        connect(edit, &QLineEdit::textChanged, this, [this, handler] { EditChange(handler); });
+    }
+    // Edit9 .. Edit11 are the angle boxes beside the side panel's angles.
+    for (int i = 0; i < 3; ++i) {
+        AngleEdits[size_t(i)]->setObjectName(QStringLiteral("Edit%1").arg(9 + i));
+        connect(AngleEdits[size_t(i)], &QLineEdit::textChanged, this, [this, i] { EditChange(9 + i); });
+        RibbonEdit(12 + i)->setText(AngleEdits[size_t(i)]->text());
+    }
+    new DoubleClickWatch(RibbonEdit(1), [this] { Edit1DblClick(); });
+
+    auto button = [this](int page, const char* group, const char* name, void (TForm2::*handler)()) {
+        QGroupBox* g = RibbonGroup(page, group);
+        auto* b = new QToolButton(g);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        g->layout()->addWidget(b);
+        connect(b, &QToolButton::clicked, this, handler);
+        return b;
+    };
+    MonitorModel = button(ModelPage, "GroupMonitor", "MonitorModel", &TForm2::Monitor);
+    MonitorWidok = button(ViewPage, "GroupMonitorWidok", "MonitorWidok", &TForm2::Monitor);
+    RejestrWidok = button(ViewPage, "GroupMonitorWidok", "RejestrWidok", &TForm2::DodajMaterial);
+
+    Ustawienia = RibbonQuickAccessToolbar1->addAction(QString());
+    Ustawienia->setObjectName(QStringLiteral("Ustawienia"));
+    connect(Ustawienia, &QAction::triggered, this, &TForm2::UstawieniaExecute);
+    RibbonApplicationMenuBar1->addAction(Ustawienia);
+    QuickMonitor = RibbonQuickAccessToolbar1->addAction(QString());
+    QuickMonitor->setObjectName(QStringLiteral("QuickMonitor"));
+    connect(QuickMonitor, &QAction::triggered, this, &TForm2::Monitor);
+
+    AskLabelFont = [this](const QFont& current) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, current, this);
+        return ok ? std::optional<QFont>(f) : std::nullopt;
+    };
+}
+
+QLineEdit* TForm2::RibbonEdit(int number) const {
+    if (number >= 9 && number <= 11) return AngleEdits[size_t(number - 9)];
+    return findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
+}
+
+void TForm2::Monitor() {
+    form1_.Monitor();
+}
+
+void TForm2::UstawieniaExecute() {
+    if (!PagesDlg) return;
+    if (PagesDlg->isVisible())
+        PagesDlg->OKBtnClick(); // closes it only when its fields agree
+    else
+        PagesDlg->show();
+}
+
+void TForm2::EditChange(int number) {
+    if (number < 1 || number > 11) return;
+    const kelta::RibbonEdit& rule = RibbonEdits()[size_t(number - 1)];
+    QLineEdit* edit = RibbonEdit(number);
+    if (!edit) return;
+    {
+        // The corrected text is mirrored once, below.
+        const QSignalBlocker quiet(edit);
+        SprawdzEditFloat(edit, rule.Minimum, rule.Maximum);
+    }
+    const QString text = edit->text();
+    auto copy = [&text](QLineEdit* target) {
+        if (target && target->text() != text) target->setText(text);
+    };
+    switch (rule.Mirror) {
+    case EditMirror::MaxElementSize:
+        if (PagesDlg) PagesDlg->SetMaxElementSizeText(text);
+        break;
+    case EditMirror::MergePrecision:
+        if (PagesDlg) PagesDlg->SetMergePrecisionText(text);
+        break;
+    case EditMirror::EigenAccuracy:
+        if (Form19) copy(Form19->Edit4);
+        break;
+    case EditMirror::SpectralMultiplier:
+        if (Form19) copy(Form19->Edit3);
+        break;
+    case EditMirror::IntegrationStep:
+        if (Form19) copy(Form19->LabeledEdit1);
+        break;
+    case EditMirror::MassDamping:
+        if (Form19) copy(Form19->Edit5);
+        break;
+    case EditMirror::StiffnessDamping:
+        if (Form19) copy(Form19->Edit6);
+        break;
+    case EditMirror::StartTime:
+        if (Form19) copy(Form19->Edit7);
+        break;
+    case EditMirror::AngleX:
+    case EditMirror::AngleY:
+    case EditMirror::AngleZ:
+        // The twin on the other page always shows this edit's text, also
+        // when something is typed into the twin.
+        copy(RibbonEdit(number + 3));
+        break;
+    }
+}
+
+void TForm2::SetMaxElementSizeEdit(const QString& text) {
+    if (QLineEdit* edit = RibbonEdit(1)) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(text);
+    }
+}
+
+void TForm2::Edit1DblClick() {
+    if (PagesDlg) PagesDlg->Button3Click();
+}
+
+void TForm2::EditFont1Click(int target) {
+    const int NE = store_.Counters.NE;
+    if (target >= 0 || -int64_t(target) <= NE) return; // not a text label
+    const int64_t k = -int64_t(target) - NE;
+    if (k > int64_t(store_.Annotations.size())) return;
+    ViewAnnotation& label = store_.Annotations[size_t(k - 1)]; // the newest is the first
+    QFont current;
+    current.setBold(label.FontStyle & FontSetting::Bold);
+    current.setItalic(label.FontStyle & FontSetting::Italic);
+    current.setUnderline(label.FontStyle & FontSetting::Underline);
+    current.setStrikeOut(label.FontStyle & FontSetting::StrikeOut);
+    if (label.FontHeight != 0) current.setPixelSize(std::abs(label.FontHeight));
+    if (const std::optional<QFont> chosen = AskLabelFont ? AskLabelFont(current) : std::nullopt) {
+        label.FontStyle =
+            uint8_t((chosen->bold() ? FontSetting::Bold : 0) | (chosen->italic() ? FontSetting::Italic : 0) |
+                    (chosen->underline() ? FontSetting::Underline : 0) |
+                    (chosen->strikeOut() ? FontSetting::StrikeOut : 0));
+        // Heights are kept as the platform's character heights: negative
+        // pixels. The dialog offers no colour or character set: they stay.
+        label.FontHeight = -QFontInfo(*chosen).pixelSize();
+        form1_.Links().Entry->HideFloatingLabel();
+    }
+    Repaint();
+}
+
+} // namespace kelta
