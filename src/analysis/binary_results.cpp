@@ -794,6 +794,16 @@ bool ResultsFile::ReadElementBytes(int k, int first, int count, std::vector<uint
     return ReadAt(pos, reinterpret_cast<char*>(bytes.data()), int64_t(bytes.size()));
 }
 
+bool ResultsFile::WriteAt(int64_t pos, const uint8_t* data, int64_t n) {
+    if (!file_.isOpen() || pos < 0 || n < 0) return false;
+    // Flushed at once: the rewriter reads the file through a handle of its own.
+    return file_.seek(pos) && file_.write(reinterpret_cast<const char*>(data), n) == n && file_.flush();
+}
+
+bool ResultsFile::Truncate(int64_t size) {
+    return file_.isOpen() && size >= 0 && file_.resize(size);
+}
+
 bool ResultsFile::ReadElementRecords(int k, int first, int count, std::vector<ElementResultRecord>& out) {
     out.assign(size_t(std::max(count, 0)), ElementResultRecord());
     if (k < 1 || k > info_.Sets || first < 1 || count < 0 || int64_t(first) + count - 1 > info_.NE) return false;
@@ -813,7 +823,7 @@ bool ResultsFile::ReadElementRecords(int k, int first, int count, std::vector<El
 
 // --- rewriting --------------------------------------------------------------------
 
-bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, bool append, ResultsProblem& problem) {
+bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem) {
     ResultsFileInfo info = file.Info();
     const QString path = info.Path;
     if (!file.IsOpen()) {
@@ -856,24 +866,29 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, bool append,
     o.Displacement = old.Displacement + shift;
     bool ok = copy(old.Acceleration, old.Load, head);
     int64_t pos = head + (old.Load - old.Acceleration);
-    if (ok && append) {
+    appended = std::max(appended, 0);
+    if (ok && appended) {
         std::vector<uint8_t> set(size_t(info.NodeSetBytes()), 0);
         for (int64_t i = 1; i <= NN + 2; ++i)
             if (store.HasMeshRecord(int(i))) PutRecord6(&set[size_t((i - 1) * NodeValueRecordSize)], store.Mesh(int(i)).ShownResults.data());
-        w.Write(pos, set.data(), set.size());
-        pos += int64_t(set.size());
-        info.Sets += 1;
+        for (int k = 0; k < appended; ++k) {
+            w.Write(pos, set.data(), set.size());
+            pos += int64_t(set.size());
+        }
+        info.Sets += appended;
     }
     o.Load = pos;
     ok = ok && copy(old.Load, old.Scheme, pos);
     pos += old.Scheme - old.Load;
-    if (ok && append) {
+    if (ok && appended) {
         std::vector<uint8_t> set(size_t(info.LoadSetBytes()), 0);
         for (int64_t i = 1; i <= NN; ++i)
             if (store.HasMeshRecord(int(i))) PutRecord6(&set[size_t((i - 1) * NodeValueRecordSize)], store.Mesh(int(i)).ShownLoads.data());
-        w.Write(pos, set.data(), set.size());
-        pos += int64_t(set.size());
-        info.LoadSets += 1;
+        for (int k = 0; k < appended; ++k) {
+            w.Write(pos, set.data(), set.size());
+            pos += int64_t(set.size());
+        }
+        info.LoadSets += appended;
     }
     o.Scheme = pos;
     if (int(info.SetNames.size()) < info.Sets) {

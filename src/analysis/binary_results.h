@@ -133,6 +133,13 @@ class ResultsFile {
     // caller that decodes only the blocks it needs.
     bool ReadElementBytes(int k, int first, int count, std::vector<uint8_t>& bytes);
 
+    // The open file's size, and the writes of a scheme being appended: its
+    // element records go after the last set before the file is rewritten,
+    // and a run that fails cuts the file back to its size before the run.
+    int64_t Size() const { return file_.isOpen() ? file_.size() : -1; }
+    bool WriteAt(int64_t pos, const uint8_t* data, int64_t n);
+    bool Truncate(int64_t size);
+
   private:
     bool ReadAt(int64_t pos, char* data, int64_t n);
     // out.size() stored f32 values at pos into out; zeros and false when the
@@ -159,10 +166,12 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
 void ApplyLoadedResults(ModelStore& store, LoadedResults&& loaded);
 
 // Rewrites the open file from the store through a temporary file: the head
-// from memory, the node sections, loads and element records copied, and with
-// append the scheme held in memory added (its element records already at the
-// end of the open file). On failure the old file stays open and whole.
-bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, bool append, ResultsProblem& problem);
+// from memory, the node sections, loads and element records copied, and
+// `appended` new schemes added (0 none, 1 one, 2 the two envelopes), each with
+// the node values and loads held in memory; their element records already
+// end the open file, set after set, and their names and categories end the
+// file's scheme table. On failure the old file stays open and whole.
+bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem);
 
 // The messages of the results road.
 QString UnsupportedFormatMessage(int format, int language);

@@ -37,6 +37,8 @@ const DialogText Texts[] = {
     {"cannotWrite", "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2"},
     {"sameFile", "Akcelerogram jest już zbiorem danych obliczeń: %1",
      "The accelerogram is already the computation's input file: %1"},
+    {"outputReplaces", "Zbiór wynikowy zastąpiłby zbiór %1: podaj inną nazwę zbioru wynikowego.",
+     "The output file would replace the file %1: give the output file another name."},
     {"inputTitle", "Podaj zbiór danych", "Type input file"},
     {"outputTitle", "Podaj nazwe zbioru wyników", "Type output file name"},
 };
@@ -238,8 +240,15 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason) {
     return true;
 }
 
+bool SameFilePath(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.absoluteFilePath().compare(fb.absoluteFilePath(), Qt::CaseInsensitive) == 0) return true;
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
 RunPreparation PrepareRun(AnalysisDialogValues& v, const OptionsSettings& options, int inputFormatFlag,
-                          int language) {
+                          int language, const QString& modelFile, const QString& parameterFile) {
     RunPreparation r;
     if (v.Input.size() <= 1) {
         r.Message = AnalysisDialogText("noInput", language);
@@ -248,6 +257,20 @@ RunPreparation PrepareRun(AnalysisDialogValues& v, const OptionsSettings& option
     if (v.Output.size() <= 1) {
         r.Message = AnalysisDialogText("noOutput", language);
         return r;
+    }
+    {
+        const QString inputModel = ReplaceExtension(v.Input, QStringLiteral(".KLT"));
+        const QString ziv = ReplaceExtension(v.Input, QStringLiteral(".ZIV"));
+        for (const QString& kept : {v.Input, ziv, inputModel, modelFile, parameterFile}) {
+            if (SameFilePath(v.Output, kept)) {
+                r.Message = AnalysisDialogText("outputReplaces", language).arg(kept);
+                return r;
+            }
+        }
+        if (QFileInfo(v.Output).suffix().compare(QStringLiteral("KLT"), Qt::CaseInsensitive) == 0) {
+            r.Message = AnalysisDialogText("outputReplaces", language).arg(v.Output);
+            return r;
+        }
     }
     if (inputFormatFlag != 1) {
         r.Message = AnalysisDialogText("notModuleInput", language);

@@ -103,13 +103,23 @@ QByteArray SpectralInputText(const Accelerogram& a, int samples, double multipli
 // writes the module's input beside the accelerogram (values.Input then names
 // it and values.Samples is capped by the accelerogram). Nothing is written
 // when anything is refused; Message then says why.
+//
+// The output file may not be the input file (the accelerogram, or the input
+// written from it), the model file (`modelFile`, and the input's own model
+// beside it), a model file at all (".KLT": the results road reads the model
+// as the output with that extension) nor the parameter file: the run would
+// write its results over it.
 struct RunPreparation {
     bool Ready = false;
     QString Message;
     RunParameters Parameters;
 };
 RunPreparation PrepareRun(AnalysisDialogValues& values, const OptionsSettings& options, int inputFormatFlag,
-                          int language);
+                          int language, const QString& modelFile = {}, const QString& parameterFile = {});
+
+// Whether two paths name the same file: the same absolute path (letter case
+// aside), or, when both exist, the same file reached through links.
+bool SameFilePath(const QString& a, const QString& b);
 
 // Writes a file whole through a temporary name; false with the reason.
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason);

@@ -45,7 +45,10 @@
 #include "results/ui/palette_windows.h"
 #include "app/result_commands_wiring.h"
 #include "results/stress_commands.h"
+#include "results/ui/report_window.h"
 #include "results/ui/results_display.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
 #include "core/geometry_division.h"
 #include "core/unit_names.h"
 #include "core/geometry_division.h"
@@ -132,6 +135,8 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallAnalysis(store);
     InstallResults(store);
     InstallResultCommands(store);
+    InstallSchemeCalculator(store);
+    InstallSteelCheck(store);
     InstallEditorCommands(store);
 
     TForm1& f1 = *Form1;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/neighbours.h"
 #include "register/catalogues.h"
@@ -48,6 +49,9 @@ struct RunParameters;
 struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
+class TOblicz;
+class TObwiednia;
+class TPdf;
 
 class KeltaApplication : public QApplication {
   public:
@@ -122,6 +126,16 @@ class ApplicationWindows {
     SchemeChooserWindow* SchemeChooser = &noChooser_;
     // The result picture of the model window (the results display).
     std::unique_ptr<ResultsDisplay> Display;
+    // The calculator of load schemes and the scheme chooser.
+    std::unique_ptr<TOblicz> Oblicz;
+    std::unique_ptr<TObwiednia> Obwiednia;
+    // The design report page of the steel member check, with its editor.
+    std::unique_ptr<TPdf> Pdf;
+    // The element component drawn as its command draws it (SilyWewRysuj).
+    std::function<void()> DrawElementComponent;
+    // The section chart of several schemes, one series a scheme (the
+    // chooser's OK with tag 20); nothing until the section charts come.
+    std::function<void(const std::vector<int>& schemes)> MultiSchemeSectionChart;
     // Loads a results file: bez 0 asks for it, 1 takes name.
     void LoadResults(ModelStore& store, int bez, const QString& name);
     // The results view after a load: the results state, the first set and
@@ -151,6 +165,11 @@ class ApplicationWindows {
     void InstallResults(ModelStore& store);
     // The result commands of the model window and the result palettes.
     void InstallResultCommands(ModelStore& store);
+    // The calculator of load schemes with its ribbon commands, the scheme
+    // chooser and the pop-up's delete items.
+    void InstallSchemeCalculator(ModelStore& store);
+    // The steel member check and its report page.
+    void InstallSteelCheck(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
     void InstallMesh(ModelStore& store);

@@ -177,6 +177,7 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         h.LengthUnit = [&store] { return LengthUnitText(store); };
         return h;
     };
+    DrawElementComponent = [commandHooks] { commandHooks().SilyWewRysuj(); };
     Form2->NodeResultCommandHook = [this, &store, commandHooks](int family, int component) {
         RunDisplacementCommand(store, *ResultView, commandHooks(), family, component);
     };

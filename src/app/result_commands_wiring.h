@@ -34,14 +34,24 @@ class PaletteResultsServices : public ResultsServices {
     void PowiekszWykresPoProstej(float factor) override { scene_.PowiekszWykresPoProstej(factor); }
     bool RepeatDiagramEnabled() const override { return scene_.RepeatDiagramEnabled(); }
     void ActivateWindows() override;
-    void CloseCombinationCalculator() override { scene_.CloseCombinationCalculator(); }
+    void CloseCombinationCalculator() override {
+        if (Calculator.Close)
+            Calculator.Close();
+        else
+            scene_.CloseCombinationCalculator();
+    }
     void SetAnimationOptions(bool commonScale, int delay) override {
         scene_.SetAnimationOptions(commonScale, delay);
     }
     void ActivateForm3() override { scene_.ActivateForm3(); }
     void ActivateForm17() override { scene_.ActivateForm17(); }
     void ActivateUnitWykres() override { scene_.ActivateUnitWykres(); }
-    void TOblicz_OKBtnClick() override { scene_.TOblicz_OKBtnClick(); }
+    void TOblicz_OKBtnClick() override {
+        if (Calculator.Close)
+            Calculator.Close();
+        else
+            scene_.TOblicz_OKBtnClick();
+    }
     bool ResultPoint(int e, int& x, int& y) const override { return scene_.ResultPoint(e, x, y); }
 
     // The palettes'.
@@ -68,7 +78,28 @@ class PaletteResultsServices : public ResultsServices {
     // The availability flags of the open results file (component c at [c - 1]).
     std::function<std::array<int32_t, 18>()> ComponentFlags;
 
+    // The combination calculator, the pop-up's delete items and the steel
+    // member check, installed with their windows.
+    struct CalculatorEntries {
+        std::function<void()> Close;
+        std::function<void(int tag)> Kasuj1Click, Kasuj2Click;
+        std::function<void()> Zestawienieschematow1Click, Ekstremalne1Click, Kombinacjaobcie1Click, Obwiednia1Click;
+        std::function<void(int tag)> Pret_stalowy;
+    };
+    CalculatorEntries Calculator;
+    void Kasuj1Click(int tag) override { Run(Calculator.Kasuj1Click, tag); }
+    void Kasuj2Click(int tag) override { Run(Calculator.Kasuj2Click, tag); }
+    void Zestawienieschematow1Click() override { Run(Calculator.Zestawienieschematow1Click); }
+    void Ekstremalne1Click() override { Run(Calculator.Ekstremalne1Click); }
+    void Kombinacjaobcie1Click() override { Run(Calculator.Kombinacjaobcie1Click); }
+    void Obwiednia1Click() override { Run(Calculator.Obwiednia1Click); }
+    void Pret_stalowy(int tag) override { Run(Calculator.Pret_stalowy, tag); }
+
   private:
+    template <class F, class... A>
+    static void Run(const F& f, A... a) {
+        if (f) f(a...);
+    }
     ResultsServices& scene_;
     PaletteWindows& palettes_;
 };

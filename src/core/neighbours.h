@@ -141,6 +141,22 @@ class ResultsServices {
     // "Wyczyść" of the element-results palette: the element-result display
     // cleared and the view redrawn.
     virtual void Form15BitBtn2Click() {}
+    // The model view's pop-up on the item under the cursor (its tag):
+    // "Kasuj  podporę/obc/przegub/materiał" marks object tag selected for its
+    // sub-items; "Kasuj" deletes the view annotation a tag below minus the
+    // element count names.
+    virtual void Kasuj1Click(int /*tag*/) {}
+    virtual void Kasuj2Click(int /*tag*/) {}
+    // The pages of the combination calculator: "Superpozycja",
+    // "Ekstremalne", "Kombinacje" and "Obwiednia".
+    virtual void Zestawienieschematow1Click() {}
+    virtual void Ekstremalne1Click() {}
+    virtual void Kombinacjaobcie1Click() {}
+    virtual void Obwiednia1Click() {}
+    // "Pręt kratownicy klasycznej ściskany/rozciągany osiowo " of the
+    // pop-up's "Project": the steel member check of the element under the
+    // cursor (the tag: minus the element number).
+    virtual void Pret_stalowy(int /*tag*/) {}
 };
 
 // Entry tool windows.

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "core/point3d.h"
 
@@ -26,5 +27,12 @@ struct ViewAnnotation {
     int32_t FontHeight = 0;
     uint8_t FontCharset = 0;
 };
+
+// A new all-zero record linked at the head of a list (newest first); the
+// caller fills it through the reference.
+inline ViewAnnotation& NewWymiaryImage(std::vector<ViewAnnotation>& annotations) {
+    annotations.insert(annotations.begin(), ViewAnnotation());
+    return annotations.front();
+}
 
 } // namespace kelta

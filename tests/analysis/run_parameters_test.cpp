@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "analysis/module_run.h"
@@ -183,6 +184,52 @@ TEST(RunParameters, PrepareRunRefusesBeforeWritingAnything) {
     v.Output = "/x/out.WYN";
     EXPECT_EQ(PrepareRun(v, {}, 2, 1).Message, "The input file is not in the computation module's format.");
     EXPECT_TRUE(PrepareRun(v, {}, 1, 1).Ready);
+}
+
+// The results never land on a file the run needs or the user keeps: the
+// input (however spelt), the model beside it or the open model, a model file
+// of any name, the parameter file. Nothing is written when refused.
+TEST(RunParameters, PrepareRunRefusesAnOutputThatReplacesAFile) {
+    QTemporaryDir dir;
+    const QString input = dir.filePath("rama.ZIV");
+    QFile f(input);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("    1\r\n");
+    f.close();
+    const QString params = dir.filePath("AST1.TMP");
+    const QString open = dir.filePath("otwarty.wyn"); // the open model, named so
+    struct Case {
+        QString Output;
+        QString Named;
+    };
+    const Case cases[] = {
+        {input, input},
+        {dir.path() + "/./rama.ZIV", input},
+        {dir.filePath("RAMA.ziv"), input},
+        {dir.filePath("rama.KLT"), dir.filePath("rama.KLT")},
+        {open, open},
+        {params, params},
+        {dir.filePath("wyniki.klt"), dir.filePath("wyniki.klt")},
+    };
+    for (const Case& c : cases) {
+        AnalysisDialogValues v;
+        v.Input = input;
+        v.Output = c.Output;
+        const RunPreparation r = PrepareRun(v, {}, 1, 1, open, params);
+        EXPECT_FALSE(r.Ready) << c.Output.toStdString();
+        EXPECT_TRUE(r.Message.startsWith("The output file would replace the file ")) << r.Message.toStdString();
+        EXPECT_TRUE(r.Message.contains(QFileInfo(c.Named).fileName(), Qt::CaseInsensitive)) << r.Message.toStdString();
+    }
+    AnalysisDialogValues v;
+    v.Input = input;
+    v.Output = dir.filePath("rama.WYN");
+    EXPECT_TRUE(PrepareRun(v, {}, 1, 1, dir.filePath("rama.KLT"), params).Ready);
+    // A spectral input written from an accelerogram is the run's input too.
+    v.Kind = Spectral;
+    v.Input = dir.filePath("acc.txt");
+    v.Output = dir.filePath("acc.ZIV");
+    EXPECT_FALSE(PrepareRun(v, {}, 1, 1).Ready);
+    EXPECT_FALSE(QFile::exists(dir.filePath("acc.ZIV")));
 }
 
 class SpectralInput : public ::testing::Test {

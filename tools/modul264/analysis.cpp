@@ -3,6 +3,7 @@
 #include "element_table.h"
 #include "messages.h"
 #include "sparse_solver.h"
+#include "unstiffened.h"
 
 #include <Spectra/SymGEigsShiftSolver.h>
 #include <algorithm>
@@ -24,37 +25,6 @@ std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq) 
     const std::string node = std::to_string(i / 6 + 1);
     const char* dir = DirectionName(static_cast<int>(i % 6));
     return {"węzeł " + node + " w kierunku " + dir, "node " + node + " in direction " + dir};
-}
-
-// Freedoms that the elements work but do not stiffen at all (a hinge whose
-// bars all release the same rotation) are fixed: nothing moves them, unless a
-// load acts there, which is a mechanism.
-void FixUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k, const Log& log) {
-    const Index n = k.rows();
-    long count = 0;
-    int64_t first = -1;
-    for (Index j = 0; j < n; ++j) {
-        double& d = k.valuePtr()[k.outerIndexPtr()[j + 1] - 1];
-        if (d != 0.0) continue;
-        const size_t i = static_cast<size_t>(map.owner[static_cast<size_t>(j)]);
-        for (const LoadScheme& s : m.schemes) {
-            if (s.code == SchemeMasses || s.code == SchemeTemperature) continue;
-            if (s.loads[i] != 0) {
-                auto [pl, en] = Describe(map, j);
-                throw ModuleError(CodeMechanism,
-                                  "Mechanizm: " + pl + " może się swobodnie przemieszczać pod obciążeniem",
-                                  "Mechanism: " + en + " is free to move under a load");
-            }
-        }
-        d = 1.0;
-        if (count++ == 0) first = j;
-    }
-    if (count > 0) {
-        auto [pl, en] = Describe(map, first);
-        log.Line("Zablokowano " + std::to_string(count) + " stopni swobody bez sztywności (pierwszy: " + pl +
-                     ")",
-                 "Fixed " + std::to_string(count) + " freedoms without stiffness (the first: " + en + ")");
-    }
 }
 
 struct FactorOp {
@@ -185,7 +155,7 @@ Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagno
                           "The model has no free freedoms");
     SparseMatrix k = Pattern(m, map);
     AssembleStiffness(ctx, map, k);
-    FixUnstiffened(m, map, k, log);
+    const std::vector<UnstiffenedDirection> unstiffened = HoldUnstiffened(m, map, k, log);
     times.assemble = Seconds(t0);
     log.Line("Liczba równań: " + std::to_string(map.equations) +
                  ", niezerowych wyrazów macierzy: " + std::to_string(k.nonZeros()),
@@ -193,7 +163,8 @@ Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagno
                  ", matrix entries: " + std::to_string(k.nonZeros()));
 
     StiffnessFactor factor;
-    factor.Factorize(k, [&](int64_t eq) { return Describe(map, eq); }, NodeBlocks(map));
+    factor.Factorize(
+        k, [&](int64_t eq) { return Describe(map, eq); }, NodeBlocks(map));
     times.order = factor.Info().analyseSeconds;
     times.factorize = factor.Info().numericSeconds;
     times.ordering = factor.Info().ordering;
@@ -250,6 +221,7 @@ Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagno
         std::fill(mass.valuePtr(), mass.valuePtr() + mass.nonZeros(), 0.0);
         AssembleMass(ctx, map, lumped, mass);
         AddPointMasses(m, map, mass);
+        RemoveMassAlong(unstiffened, mass);
         double total = 0;
         for (Index j = 0; j < mass.rows(); ++j)
             total += std::fabs(mass.valuePtr()[mass.outerIndexPtr()[j + 1] - 1]);

@@ -15,7 +15,15 @@ struct TypeRow {
     int solverB;
     int integration;
     const char* name;
+    // The highest element order the module computes for the type (1 for the
+    // types whose node list does not grow with the order): higher orders are
+    // refused as the input is read, before any element routine runs.
+    int maxOrder;
 };
+
+// The highest order of a BEAM-3D: a bar of order p is p sub-elements along
+// p + 1 nodes, and the input line holds at most 26 nodes.
+constexpr int MaxBeamOrder = 24;
 
 constexpr int TypeCount = 22;
 // Row t, 1..22; nullptr outside.

@@ -69,14 +69,17 @@ double NodeTemperature(const LoadScheme& s, int node) {
 
 void Diagnostics::Note(const std::string& key, int element) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& e : entries_) {
-        if (e.key == key) {
-            ++e.count;
-            if (e.first.size() < 10) e.first.push_back(element);
-            return;
-        }
+    size_t k = 0;
+    while (k < entries_.size() && entries_[k].key != key)
+        ++k;
+    if (k == entries_.size()) {
+        entries_.push_back({key, 0, {}});
+        noted_.emplace_back();
     }
-    entries_.push_back({key, 1, {element}});
+    if (!noted_[k].insert(element).second) return;
+    Entry& e = entries_[k];
+    ++e.count;
+    if (e.first.size() < 10) e.first.push_back(element);
 }
 
 std::vector<Diagnostics::Entry> Diagnostics::Entries() const {

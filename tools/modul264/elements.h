@@ -9,6 +9,7 @@
 #include <Eigen/Dense>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace modul {
@@ -41,7 +42,9 @@ struct PointResults {
     double after[8][4] = {};
 };
 
-// Defined fallbacks taken while computing, gathered for the log.
+// Defined fallbacks taken while computing, gathered for the log. Element
+// routines run several times per element (numbering, stiffness, mass,
+// results of every set): each element counts once per key.
 class Diagnostics {
   public:
     void Note(const std::string& key, int element);
@@ -55,6 +58,7 @@ class Diagnostics {
   private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
+    std::vector<std::unordered_set<int>> noted_; // per entry
 };
 
 struct ElementContext {

@@ -1,6 +1,7 @@
 #include "file_text.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -10,21 +11,62 @@
 
 namespace modul {
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0) out.reserve(static_cast<size_t>(size));
-        std::fseek(f, 0, SEEK_SET);
+int OpenRegularFile(const std::string& path, bool& notRegular) {
+    notRegular = false;
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) return -1;
+    if (!S_ISREG(before.st_mode)) {
+        notRegular = true;
+        return -1;
     }
+    // Without blocking, in case the name was replaced by a pipe meanwhile;
+    // what was opened must still be that regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != before.st_dev ||
+        st.st_ino != before.st_ino) {
+        ::close(fd);
+        notRegular = true;
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, size_t limit, bool& notRegular,
+                   bool& tooLarge) {
+    tooLarge = false;
+    const int fd = OpenRegularFile(path, notRegular);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit) {
+        tooLarge = st.st_size >= 0;
+        ::close(fd);
+        return false;
+    }
+    out.clear();
+    out.reserve(static_cast<size_t>(st.st_size));
     char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        // The file may grow while it is read: the limit still holds.
+        if (out.size() > limit) {
+            tooLarge = true;
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
     return ok;
 }
 
@@ -33,11 +75,12 @@ MappedFile::~MappedFile() {
 }
 
 bool MappedFile::Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, notRegular_);
     if (fd < 0) return false;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p =
+            mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (p != MAP_FAILED) {
             ::close(fd);
             map_ = p;
@@ -47,10 +90,29 @@ bool MappedFile::Open(const std::string& path) {
             return true;
         }
     }
+    // An empty file, or one that cannot be mapped: read from the same descriptor.
+    copy_.clear();
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        copy_.append(buf, static_cast<size_t>(n));
+    }
     ::close(fd);
-    if (!ReadWholeFile(path, copy_)) return false;
     text_ = copy_;
     return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string FolderOf(const std::string& path) {

@@ -9,7 +9,16 @@
 
 namespace modul {
 
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Opens a file for reading only when it is a regular file (a link to one is
+// followed): a folder, a pipe, a device or a socket is refused before it is
+// opened, so that nothing blocks in open() or reads without end. Returns the
+// descriptor, or -1 with `notRegular` telling a refused kind from a failure
+// (errno holds the reason then).
+int OpenRegularFile(const std::string& path, bool& notRegular);
+
+// Reads a regular file whole when it holds at most `limit` bytes; false
+// otherwise (`notRegular` and `tooLarge` say why when they apply).
+bool ReadWholeFile(const std::string& path, std::string& out, size_t limit, bool& notRegular, bool& tooLarge);
 
 // A whole file mapped read-only into memory: the text is read straight from
 // the system's file cache, without a copy and without fresh memory for it.
@@ -21,7 +30,10 @@ class MappedFile {
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile();
+    // False when the file cannot be opened or is not a regular file
+    // (NotRegular() then tells).
     bool Open(const std::string& path);
+    bool NotRegular() const { return notRegular_; }
     std::string_view Text() const { return text_; }
 
   private:
@@ -29,7 +41,12 @@ class MappedFile {
     size_t size_ = 0;
     std::string copy_;
     std::string_view text_;
+    bool notRegular_ = false;
 };
+// True when both paths name one existing file (the same file reached through
+// other spellings, links or hard links included).
+bool SameFile(const std::string& a, const std::string& b);
+
 // The folder of a path ("." when it names none), without a trailing slash.
 std::string FolderOf(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);

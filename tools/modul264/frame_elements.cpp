@@ -99,7 +99,7 @@ Mat PseudoInverse(const Mat& a) {
 // ---------------------------------------------------------------- BEAM-3D
 
 struct BeamData {
-    int chain[8] = {}; // nodes from end 1 to end 2
+    int chain[MaxBeamOrder + 1] = {}; // nodes from end 1 to end 2 (the reader caps the order)
     int parts = 1;
     M3 r;
     double E = 0, G = 0, A = 0, Js = 0, Jy = 0, Jz = 0, rho = 0, alpha = 0;
@@ -107,12 +107,18 @@ struct BeamData {
     unsigned release1 = 0, release2 = 0; // six bits each: X Y Z fiX fiY fiZ
 };
 
+static_assert(MaxBeamOrder + 1 <= static_cast<int>(sizeof(FreedomNodes::node) / sizeof(int)),
+              "a beam's chain must fit the freedom nodes");
+
 BeamData Beam(const ElementContext& c, int number) {
     const Model& m = c.model;
     const Element& e = m.Elem(number);
     const int32_t* nodes = m.Nodes(e);
     BeamData b;
     const int order = e.Order();
+    if (order > MaxBeamOrder)
+        RefuseElement(CodeElementType, number, "rząd " + std::to_string(order) + " nie jest obliczany",
+                      "element order " + std::to_string(order) + " is not computed");
     b.parts = order;
     b.chain[0] = nodes[0];
     for (int g = 1; g < order; ++g)

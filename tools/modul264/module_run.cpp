@@ -6,8 +6,9 @@
 #include "messages.h"
 #include "model.h"
 #include "results_writer.h"
-#include "run_parameters.h"
 #include "run_environment.h"
+#include "run_parameters.h"
+#include "value_range.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,12 +56,30 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
     log.Silence(quiet);
     RunParameters params;
     bool haveParams = false;
+    bool statusClash = false; // "error.tmp" would land on the input or the parameter file
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     RunTimes t;
     try {
         params = ReadRunParameters(parameterPath);
         haveParams = true;
+        // The results (and the status file beside them) replace what their
+        // name holds: never the run's own input or parameter file.
+        const std::string status = JoinPath(FolderOf(params.outputPath), "error.tmp");
+        for (const std::string& mine : {params.inputPath, parameterPath}) {
+            statusClash = SameFile(status, mine);
+            if (statusClash || SameFile(params.outputPath, mine)) {
+                const std::string& what = statusClash ? status : params.outputPath;
+                const bool input = mine == params.inputPath;
+                throw ModuleError(CodeParameters,
+                                  std::string(statusClash ? "Zbiór stanu " : "Zbiór wyników ") + what +
+                                      " zastąpiłby " + (input ? "zbiór danych " : "zbiór parametrów ") +
+                                      mine + ": podaj inną nazwę zbioru wyników",
+                                  std::string(statusClash ? "The status file " : "The results file ") + what +
+                                      " would replace the " + (input ? "input file " : "parameter file ") +
+                                      mine + ": give the results another name");
+            }
+        }
         log.SetLanguage(params.Language());
         log.Line("modul-264: dane " + params.inputPath, "modul-264: input " + params.inputPath);
         log.Line("modul-264: wyniki " + params.outputPath, "modul-264: output " + params.outputPath);
@@ -90,6 +109,7 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
                     "Nazwa grupy " + std::to_string(g) + " zaczyna się od „$” lub „%%%%”: zmień ją",
                     "The name of group " + std::to_string(g) + " begins with \"$\" or \"%%%%\": rename it");
         }
+        CheckValueRanges(model);
         Diagnostics diag;
         StageTimes st;
         c0 = CpuSeconds();
@@ -151,6 +171,10 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
     const std::string folder = haveParams ? FolderOf(params.outputPath) : ".";
     out.statusPath = JoinPath(folder, "error.tmp");
     std::string reason;
+    if (statusClash) {
+        out.statusPath.clear();
+        return out;
+    }
     if (!WriteWholeFile(out.statusPath, std::to_string(out.code) + "\r\n" + out.message + "\r\n", reason)) {
         std::fprintf(stderr, "modul-264: cannot write %s: %s\n", out.statusPath.c_str(), reason.c_str());
         if (out.code == CodeOk) out.code = CodeWriteFailed;

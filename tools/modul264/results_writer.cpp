@@ -4,9 +4,10 @@
 #include "file_text.h"
 #include "messages.h"
 #include "text_format.h"
+#include "value_range.h"
 
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -145,8 +146,16 @@ class OrderedWriter {
     std::vector<TextBuffer> buffers_;
 };
 
-// Node lines: the number and six values of each node.
-void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<void(int, double*)>& values) {
+// Where a value stands in the file, for naming the first one the program
+// could not hold: the section (in the order written) and the item in it.
+uint64_t Place(int section, size_t item) {
+    return (static_cast<uint64_t>(section) << 40) | item;
+}
+
+// Node lines: the number and six values of each node. `what` names the
+// values (Polish, English) should one be out of single precision's range.
+void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<void(int, double*)>& values,
+                BadValue& bad, int section, const std::string& whatPl, const std::string& whatEn) {
     o.Flush();
     w.Run(static_cast<size_t>(nodeCount), 32768, [&](size_t first, size_t last, TextBuffer& b) {
         double v[6];
@@ -155,8 +164,13 @@ void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<voi
             char* p = b.Room(160);
             p = WriteI(p, n, 8);
             values(n, v);
-            for (double x : v)
-                p = Value(p, x);
+            for (int k = 0; k < 6; ++k) {
+                if (!SingleFinite(v[k]))
+                    bad.Note(Place(section, 6 * i + static_cast<size_t>(k)), v[k],
+                             whatPl + ", węzeł nr " + std::to_string(n) + ", kierunek " + DirectionName(k),
+                             whatEn + ", node no. " + std::to_string(n) + ", direction " + DirectionName(k));
+                p = Value(p, v[k]);
+            }
             b.Commit(EndLine(p));
         }
     });
@@ -164,7 +178,7 @@ void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<voi
 
 // The element result text of elements [first, last) of one type in one set.
 void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t first, size_t last,
-                    const Solution& s, int set, const ElementContext& ctx) {
+                    const Solution& s, int set, const ElementContext& ctx, BadValue& bad, int section) {
     Eigen::VectorXd u;
     PointResults r;
     const double* x = s.x.col(set).data();
@@ -173,16 +187,30 @@ void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t firs
         GatherElement(s.map, e, x, u);
         r = PointResults();
         FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, s.cases[static_cast<size_t>(set)], u, r);
-        char* p = b.Room(16 + static_cast<size_t>(r.points) * (8 + 17 * static_cast<size_t>(r.values + 6 + r.valuesAfter)));
+        char* p = b.Room(16 + static_cast<size_t>(r.points) *
+                                  (8 + 17 * static_cast<size_t>(r.values + 6 + r.valuesAfter)));
         p = EndLine(WriteI(p, e, 8));
         for (int k = 0; k < r.points; ++k) {
             p = WriteI(p, k + 1, 4);
+            int column = 0;
+            auto put = [&](double v) {
+                if (!SingleFinite(v))
+                    bad.Note(
+                        Place(section, 1024 * i + 64 * static_cast<size_t>(k) + static_cast<size_t>(column)),
+                        v,
+                        "zestaw " + std::to_string(set + 1) + ", element nr " + std::to_string(e) +
+                            ", punkt " + std::to_string(k + 1) + ", wartość " + std::to_string(column + 1),
+                        "set " + std::to_string(set + 1) + ", element no. " + std::to_string(e) + ", point " +
+                            std::to_string(k + 1) + ", value " + std::to_string(column + 1));
+                ++column;
+                p = Value(p, v);
+            };
             for (int j = 0; j < r.values; ++j)
-                p = Value(p, r.value[k][j]);
+                put(r.value[k][j]);
             for (int j = 0; j < 6; ++j)
-                p = Value(p, r.disp[k][j]);
+                put(r.disp[k][j]);
             for (int j = 0; j < r.valuesAfter; ++j)
-                p = Value(p, r.after[k][j]);
+                put(r.after[k][j]);
             p = EndLine(p);
         }
         b.Commit(p);
@@ -204,6 +232,8 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
     const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     OrderedWriter ordered(file, threads);
     const bool eigen = s.kind == AnalysisKind::Eigenproblem;
+    BadValue bad;
+    int section = 0;
     const int sets = static_cast<int>(s.cases.size());
 
     // Elements of each type, in number order.
@@ -327,10 +357,14 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
                "        Mz");
         o.Line("");
         o.Line("");
-        NodeValues(o, ordered, m.nodeCount, [&](int n, double* v) {
-            for (int k = 0; k < 6; ++k)
-                v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
-        });
+        NodeValues(
+            o, ordered, m.nodeCount,
+            [&](int n, double* v) {
+                for (int k = 0; k < 6; ++k)
+                    v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
+            },
+            bad, section++, "obciążenie schematu " + std::to_string(sc.number),
+            "load of scheme " + std::to_string(sc.number));
     }
     if (eigen) {
         o.Line("     Czestosc wlasna / Eigenfrequency");
@@ -341,11 +375,16 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
             AppendI(b, k + 1, 8);
             b.resize(start + 24, ' ');
             const double f = s.frequency[static_cast<size_t>(k)];
+            if (!SingleFinite(f))
+                bad.Note(Place(section, static_cast<size_t>(k)), f,
+                         "częstość postaci " + std::to_string(k + 1),
+                         "frequency of mode " + std::to_string(k + 1));
             AppendE(b, f, 13);
             b.resize(start + 42, ' ');
             AppendE(b, f > 0 ? 1.0 / f : 0.0, 13);
             o.EndLine();
         }
+        ++section;
     }
     // Result sets.
     for (int k = 0; k < sets; ++k) {
@@ -360,7 +399,9 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
         o.Line("");
         o.Line("");
         o.Line("");
-        NodeValues(o, ordered, m.nodeCount, [&](int n, double* v) { NodeDisplacements(s, k, n, v); });
+        NodeValues(
+            o, ordered, m.nodeCount, [&](int n, double* v) { NodeDisplacements(s, k, n, v); }, bad, section++,
+            "przemieszczenie, zestaw " + std::to_string(k + 1), "displacement, set " + std::to_string(k + 1));
         for (int t = 1; t <= TypeCount; ++t) {
             const auto& list = byType[static_cast<size_t>(t)];
             if (list.empty()) continue;
@@ -377,13 +418,17 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
             o.Line("");
             o.Line("");
             o.Flush();
+            const int here = section++;
             ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& b) {
-                ElementResults(b, list, first, last, s, k, ctx);
+                ElementResults(b, list, first, last, s, k, ctx, bad, here);
             });
         }
     }
     o.Line("%%%%");
     o.Flush();
+    // A value the program cannot hold: no results file at all (the
+    // temporary one is removed with `file`).
+    bad.ThrowIfFound();
     if (!file.Commit(reason)) fail(reason);
 }
 

@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "text_format.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace modul {
@@ -13,6 +14,35 @@ namespace {
     throw ModuleError(CodeParameters, "Błędny zbiór parametrów AST1.TMP: " + pl,
                       "Damaged parameter file AST1.TMP: " + en);
 }
+
+// Two paths and 23 numbers: anything larger is no parameter file.
+constexpr size_t MaxParameterFileBytes = 64 * 1024;
+
+// The range of each integer, as the analysis dialog and the options give
+// them; 0 stands for "not given" where the dialog starts from 1.
+struct IntegerRange {
+    long long lowest, highest;
+    const char* pl;
+    const char* en;
+};
+const IntegerRange IntegerRanges[16] = {
+    {0, 2, "rodzaj analizy", "analysis kind"},
+    {0, 5, "metoda", "method"},
+    {0, 1000000, "liczba kroków", "steps"},
+    {0, 999999, "wydruk co", "print interval"},
+    {0, 999999, "liczba iteracji rozwiązywacza", "solver iterations"},
+    {-999999, 999999, "ograniczenie iteracji nieliniowych", "nonlinear iteration limit"},
+    {0, 4, "rozwiązywacz", "solver"},
+    {0, 1000000, "ograniczenie liczby iteracji", "eigensolver iteration limit"},
+    {0, 1000, "liczba wektorów własnych", "eigenvectors"},
+    {0, 2, "macierz sztywności", "stiffness matrix"},
+    {0, 1, "macierz mas", "mass matrix"},
+    {0, 1, "macierz sprężysta", "elastic matrix"},
+    {0, 3, "iteracje nieliniowe", "nonlinear iterations"},
+    {0, 1, "budowa macierzy", "matrix building"},
+    {0, 1, "optymalizacja", "optimisation"},
+    {0, 1, "język", "language"},
+};
 
 std::string_view TakeLine(std::string_view text, size_t& pos) {
     size_t end = text.find('\n', pos);
@@ -42,12 +72,21 @@ RunParameters ParseRunParameters(const std::string& textIn) {
         if (!ParseInt(tok, v))
             Refuse("parametr i" + std::to_string(k) + " nie jest liczbą całkowitą",
                    "parameter i" + std::to_string(k) + " is not an integer");
+        const IntegerRange& range = IntegerRanges[k - 1];
+        if (v < range.lowest || v > range.highest)
+            Refuse("parametr i" + std::to_string(k) + " (" + range.pl + ") = " + std::to_string(v) +
+                       " poza zakresem " + std::to_string(range.lowest) + ".." +
+                       std::to_string(range.highest),
+                   "parameter i" + std::to_string(k) + " (" + range.en + ") = " + std::to_string(v) +
+                       " is out of the range " + std::to_string(range.lowest) + ".." +
+                       std::to_string(range.highest));
         p.i[k] = v;
     }
     for (int k = 1; k <= 7; ++k) {
         std::string_view tok = t.Next();
         double v;
-        if (!ParseReal(tok, v) || !std::isfinite(v))
+        // The program holds the reals in single precision.
+        if (!ParseReal(tok, v) || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
             Refuse("parametr r" + std::to_string(k) + " nie jest liczbą",
                    "parameter r" + std::to_string(k) + " is not a number");
         p.r[k] = v;
@@ -57,9 +96,19 @@ RunParameters ParseRunParameters(const std::string& textIn) {
 
 RunParameters ReadRunParameters(const std::string& path) {
     std::string text;
-    if (!ReadWholeFile(path, text))
+    bool notRegular = false, tooLarge = false;
+    if (!ReadWholeFile(path, text, MaxParameterFileBytes, notRegular, tooLarge)) {
+        if (notRegular)
+            throw ModuleError(
+                CodeParameters,
+                "Zbiór parametrów " + path + " nie jest zwykłym plikiem (folder, potok lub urządzenie)",
+                "The parameter file " + path + " is not a regular file (a folder, a pipe or a device)");
+        if (tooLarge)
+            throw ModuleError(CodeParameters, "Zbiór parametrów " + path + " jest za duży",
+                              "The parameter file " + path + " is too large");
         throw ModuleError(CodeParameters, "Nie można odczytać zbioru parametrów " + path,
                           "Cannot read the parameter file " + path);
+    }
     return ParseRunParameters(text);
 }
 

@@ -277,14 +277,15 @@ Model ParseSolverInput(std::string_view textIn) {
                 std::string_view line = r.Line("7 (elementy)", "7 (elements)");
                 Tokens t(line);
                 int nt = 0;
+                bool tooMany = false;
                 for (std::string_view s = t.Next(); !s.empty(); s = t.Next()) {
-                    if (nt == 40)
-                        r.Fail("za dużo pól w wierszu elementu", "too many fields in an element line");
+                    if (nt == 40) {
+                        tooMany = true;
+                        break;
+                    }
                     tok[nt++] = s;
                 }
-                // Number, four words, the nodes (none for the empty type), six values,
-                // two release masks and the group string.
-                if (nt < 14) r.Fail("za mało pól w wierszu elementu", "too few fields in an element line");
+                if (nt < 5) r.Fail("za mało pól w wierszu elementu", "too few fields in an element line");
                 long long v;
                 auto intAt = [&](int i, const char* pl, const char* en) {
                     if (!ParseInt(tok[i], v))
@@ -311,6 +312,21 @@ Model ParseSolverInput(std::string_view textIn) {
                 el.attribute = int32At(2, "drugie słowo typu", "the second type word");
                 el.materialWord = int32At(3, "słowo materiału", "the material word");
                 el.blockWord = int32At(4, "słowo bloku", "the block word");
+                // An order the module does not compute is refused before the
+                // node list is read by it, so no element routine ever meets it.
+                if (el.materialWord >= 0 && el.Order() > row->maxOrder)
+                    throw ModuleError(
+                        CodeElementType,
+                        "Element nr " + std::to_string(e) + " (" + row->name + "): rząd " +
+                            std::to_string(el.Order()) + " nie jest obliczany (najwyższy " +
+                            std::to_string(row->maxOrder) + "), wiersz " + std::to_string(r.LineNumber()),
+                        "Element no. " + std::to_string(e) + " (" + row->name + "): element order " +
+                            std::to_string(el.Order()) + " is not computed (the highest is " +
+                            std::to_string(row->maxOrder) + "), line " + std::to_string(r.LineNumber()));
+                // Number, four words, the nodes (none for the empty type), six values,
+                // two release masks and the group string.
+                if (tooMany) r.Fail("za dużo pól w wierszu elementu", "too many fields in an element line");
+                if (nt < 14) r.Fail("za mało pól w wierszu elementu", "too few fields in an element line");
                 const int nodes = nt - 14;
                 const int expected = row->listLength + row->perOrderStep * (el.Order() - 1);
                 if (nodes != expected)
@@ -517,9 +533,15 @@ Model ParseSolverInput(std::string_view textIn) {
 
 Model ReadSolverInput(const std::string& path) {
     MappedFile text;
-    if (!text.Open(path))
+    if (!text.Open(path)) {
+        if (text.NotRegular())
+            throw ModuleError(
+                CodeInputUnreadable,
+                "Zbiór danych " + path + " nie jest zwykłym plikiem (folder, potok lub urządzenie)",
+                "The input file " + path + " is not a regular file (a folder, a pipe or a device)");
         throw ModuleError(CodeInputUnreadable, "Nie można odczytać zbioru danych " + path,
                           "Cannot read the input file " + path);
+    }
     return ParseSolverInput(text.Text());
 }
 

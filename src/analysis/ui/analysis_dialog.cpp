@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "analysis/module_run.h"
 #include "core/file_names.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
@@ -514,7 +515,8 @@ void TForm19::Uruchom_analizer() {
     // first number says again whether our module reads it.
     if (v.Kind != Spectral)
         if (const auto head = ReadInputHead(v.Input)) store_.Settings.SolverFormatFlag = uint8_t(head->Format);
-    const RunPreparation r = PrepareRun(v, store_.Options, store_.Settings.SolverFormatFlag, lang);
+    const RunPreparation r =
+        PrepareRun(v, store_.Options, store_.Settings.SolverFormatFlag, lang, store_.ModelFileName, ParameterFilePath());
     if (!r.Ready) {
         inform(r.Message);
         Anuluj();

@@ -1,0 +1,165 @@
+// The calculator of load schemes and the scheme chooser wired to the model
+// window: the four commands of the group "Schematy obciążeń" on the ribbon
+// page "Ustaw", the new schemes entered in the model window's scheme list and
+// spin box, the envelopes shown in multi-graph mode, and the pop-up's delete
+// items.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "analysis/binary_results.h"
+#include "app/application.h"
+#include "app/result_commands_wiring.h"
+#include "core/messages.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "results/popup_deletes.h"
+#include "results/scheme_calculator.h"
+#include "results/scheme_switch.h"
+#include "results/ui/element_palette.h"
+#include "results/ui/node_palette.h"
+#include "results/ui/palette_windows.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
+#include "view/ui/model_view.h"
+
+namespace kelta {
+
+namespace {
+
+// The commands of the group "Schematy obciążeń": object name, captions.
+struct CalculatorCommand {
+    const char* Name;
+    const char* Pl;
+    const char* En;
+    void (ResultsServices::*Open)();
+};
+constexpr CalculatorCommand CalculatorCommands[] = {
+    {"Zestawienieschematow1", "Superpozycja", "Superposition", &ResultsServices::Zestawienieschematow1Click},
+    {"Ekstremalne1", "Ekstremalne", "Extremes", &ResultsServices::Ekstremalne1Click},
+    {"Kombinacjaobcie1", "Kombinacje", "Combinations", &ResultsServices::Kombinacjaobcie1Click},
+    {"Obwiednia1", "Obwiednia", "Envelope", &ResultsServices::Obwiednia1Click},
+};
+constexpr int RibbonPageUstaw = 4;
+
+QString In(int language, const char* pl, const char* en) {
+    return QString::fromUtf8(language == 1 ? en : pl);
+}
+
+} // namespace
+
+void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
+    Oblicz = std::make_unique<TOblicz>(store, *OpenResults, *ResultView, Links);
+    Obwiednia = std::make_unique<TObwiednia>(store, *ResultView);
+    SchemeChooser = Obwiednia.get();
+
+    // The append step's part in the model window: the names listed, the spin
+    // on the last scheme (its change shows it), its hint and label the name.
+    CalculatorWindowHooks& h = Oblicz->Hooks;
+    h.Appended = [this](const QStringList& names, const QString& fullName, int S) {
+        for (const QString& n : names) Form2->ComboBox1->addItem(n.left(SchemeNameLength));
+        Form2->Label16->setText(QString::number(S));
+        Form2->SpinEdit1->setMaximum(S);
+        Form2->SpinEdit1->setValue(S);
+        if (!fullName.isEmpty()) {
+            Form2->SpinEdit1->setToolTip(fullName);
+            Form2->Label44->setText(fullName);
+        }
+    };
+    h.AxesCaption = [this] { return Form2->Label19 ? Form2->Label19->text() : QString(); };
+    // Both envelopes at once: multi-graph mode on, component k drawn as a
+    // diagram (forces and moments) or a map, the chooser's last two rows.
+    h.ShowEnvelopes = [this, &store](int k) {
+        store.Options.Multigraph = true;
+        ResultView->Palettes.Element.Multi = true;
+        ResultView->Palettes.Node.Multi = true;
+        if (Palettes->Hooks.OptionsChanged) Palettes->Hooks.OptionsChanged();
+        TForm15& palette = *Palettes->Form15;
+        palette.Logic.CheckFalse();
+        palette.Controls.Down[size_t(k - 1)] = true;
+        store.Counters.ElementComponent = k;
+        ResultView->NodeMode = false;
+        if (k <= 6 && !ResultView->Palettes.Element.Diag) palette.Logic.SpeedButton2Click();
+        if (k > 6 && !ResultView->Palettes.Element.Map) palette.Logic.SpeedButton10Click();
+        palette.Sync();
+        Palettes->Form14->Sync();
+        TDataWykres& chart = ResultView->ChartData;
+        chart.TytulY1 = In(store.Language, "Obwiednia ", "Envelope ") + ComponentName(k) + QStringLiteral(" ") +
+                        (Form2->Label19 ? Form2->Label19->text() : QString());
+        chart.TytulY2.clear();
+        chart.TytulY3.clear();
+        const int S = OpenResults->Info().Sets;
+        Obwiednia->SetOkTag(0);
+        Obwiednia->Show();
+        Obwiednia->TickRow(S - 1);
+        Obwiednia->TickRow(S);
+        Obwiednia->BitBtn1Click();
+    };
+
+    SchemeChooserHooks& c = Obwiednia->Hooks;
+    c.SchemeNames = [this] { return OpenResults->Info().SetNames; };
+    c.DrawElementComponent = [this] {
+        if (DrawElementComponent) DrawElementComponent();
+    };
+    c.Repaint = [this] { Form2->Repaint(); };
+    c.SectionChart = [this](const std::vector<int>& schemes) {
+        if (MultiSchemeSectionChart) MultiSchemeSectionChart(schemes);
+    };
+    c.ZoomMode = [this] { Form1->UstawTryb(Zoom); };
+    c.TurnOffMultiGraph = [this, &store] {
+        Form2->Gate.Tag = 0;
+        ResultView->Palettes.Element.Multi = false;
+        ResultView->Palettes.Node.Multi = false;
+        store.Options.Multigraph = false;
+        if (Palettes->Hooks.OptionsChanged) Palettes->Hooks.OptionsChanged();
+        Palettes->Form14->Sync();
+        Palettes->Form15->Sync();
+        Links.Results->ZmianaSchematu();
+    };
+    c.Information = [this, &store](const QString& text) {
+        Links.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, store.Language),
+                                    text, mbOK, store.Language);
+    };
+
+    // The entries the model window's pop-up and commands reach.
+    PaletteResultsServices::CalculatorEntries& e = PaletteServices->Calculator;
+    e.Close = [this] { Oblicz->OKBtnClick(); };
+    e.Zestawienieschematow1Click = [this] { Oblicz->Zestawienieschematow1Click(); };
+    e.Ekstremalne1Click = [this] { Oblicz->Ekstremalne1Click(); };
+    e.Kombinacjaobcie1Click = [this] { Oblicz->Kombinacjaobcie1Click(); };
+    e.Obwiednia1Click = [this] { Oblicz->Obwiednia1Click(); };
+    e.Kasuj1Click = [&store](int tag) { kelta::Kasuj1Click(store, tag); };
+    e.Kasuj2Click = [this, &store](int tag) {
+        if (kelta::Kasuj2Click(store, tag)) View->SpeedButton24OK();
+    };
+
+    // The group "Schematy obciążeń" on the page "Ustaw".
+    if (auto* page = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(RibbonPageUstaw))) {
+        page->addSeparator();
+        for (const CalculatorCommand& command : CalculatorCommands) {
+            QAction* a = page->addAction(QString());
+            a->setObjectName(QString::fromLatin1(command.Name));
+            // The pages work on the open results file only.
+            QObject::connect(a, &QAction::triggered, Form2.get(), [this, open = command.Open] {
+                if (OpenResults->IsOpen()) (Links.Results->*open)();
+            });
+        }
+    }
+    auto captions = [this, &store] {
+        for (const CalculatorCommand& command : CalculatorCommands)
+            if (auto* a = Form2->findChild<QAction*>(QString::fromLatin1(command.Name)))
+                a->setText(In(store.Language, command.Pl, command.En));
+    };
+    captions();
+    Form2->CaptionsHook = [previous = Form2->CaptionsHook, captions] {
+        if (previous) previous();
+        captions();
+    };
+}
+
+} // namespace kelta

@@ -1,0 +1,273 @@
+#include "results/report_page.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "view/pictures.h"
+
+namespace kelta {
+
+namespace {
+
+using F = ReportField;
+
+// clang-format off
+const std::vector<ReportField> Fields = {
+    // name          left top width height size right initial text
+    {"PRLabel1",   64,  16, 433, 30, 20, false, "Pret rozciagany/sciskany osiowo"},
+    {"PRLabel54",  64,  44, 436, 30, 12, false, "EC3 PN-EN 1993-1-1. Projektowanie konstrukcji stalowych"},
+    {"PRImage3",   24, 116, 193, 161, 0, false, "", F::Picture},
+    {"PRLabel4",  207, 130,  58, 25, 12, true,  "100.0"},
+    {"PRLabel10", 271, 130,  26, 30, 12, false, "kN"},
+    {"PRLabel6",  160, 204,  41, 25, 12, true,  "100.0"},
+    {"PRLabel12", 207, 204,  18, 30, 12, false, "m"},
+    {"PRLabel5",   80, 260,  57, 25, 12, true,  "100.0"},
+    {"PRLabel11", 143, 260,  26, 30, 12, false, "kN"},
+    {"PRImage2",   24, 291, 193, 161, 0, false, "", F::Picture},
+    {"PRLabel55", 140, 298,  41, 25, 12, true,  "0,0"},
+    {"PRLabel56", 187, 298,  26, 30, 12, false, "m"},
+    {"PRLabel57",  64, 419, 185, 33, 12, false, "Prety polaczone mimosrodowo"},
+    {"PRImage1",   24, 443, 193, 161, 0, false, "", F::Picture},
+    {"PRLabel2",   88, 571, 161, 33, 12, false, "Prety polaczone wspolosiowo"},
+    {"PRText1",    24, 625, 193, 104, 12, false, "", F::Note},
+    {"PRText2",    24, 625, 193, 144, 12, false, "", F::Note},
+    {"PRLabel7",  312,  80,  57, 25, 12, false, "Material:"},
+    {"PRLabel14", 375,  80, 154, 30, 12, false, "S355"},
+    {"PRLabel38", 312, 104,  98, 25, 12, false, "Klasa przekroju"},
+    {"PRLabel39", 416, 104,  35, 30, 12, false, "1"},
+    {"PRLabel8",  312, 135,  33, 25, 12, false, "E ->"},
+    {"PRLabel17", 351, 135,  50, 30, 12, true,  "S355"},
+    {"PRLabel20", 416, 135,  33, 30, 12, false, "GPa"},
+    {"PRLabel9",  312, 166,  25, 25, 12, false, "A ->"},
+    {"PRLabel15", 351, 166,  50, 30, 12, true,  "0,100"},
+    {"PRLabel18", 416, 166,  33, 30, 12, false, "m2"},
+    {"PRLabel58", 446, 166,  83, 30, 12, false, "m"},
+    {"PRLabel26", 311, 197,  44, 25, 12, false, "Anet ->"},
+    {"PRLabel25", 351, 197,  50, 30, 12, true,  "0,100"},
+    {"PRLabel24", 416, 197,  33, 30, 12, false, "m2"},
+    {"PRLabel13", 312, 228,  25, 25, 12, false, "fy ->"},
+    {"PRLabel22", 351, 228,  50, 30, 12, true,  "S355"},
+    {"PRLabel19", 416, 228,  33, 30, 12, false, "kPa"},
+    {"PRLabel23", 312, 259,  25, 25, 12, false, "fu ->"},
+    {"PRLabel16", 351, 259,  50, 30, 12, true,  "S355"},
+    {"PRLabel21", 416, 259,  33, 30, 12, false, "kPa"},
+    {"PRLabel33", 311, 290,  25, 25, 12, false, "gM0"},
+    {"PRLabel32", 350, 290,  50, 30, 12, true,  "1,0"},
+    {"PRLabel35", 311, 306,  25, 25, 12, false, "gM1"},
+    {"PRLabel34", 350, 306,  50, 30, 12, true,  "1,0"},
+    {"PRLabel37", 311, 322,  25, 25, 12, false, "gM2"},
+    {"PRLabel36", 350, 322,  50, 30, 12, true,  "1,25"},
+    {"PRImage4",  255, 528, 266, 129, 0, false, "", F::Picture},
+    {"PRLabel59", 416, 643,  91, 33, 12, false, "Lokalizacja preta"},
+    {"PRLabel3",  271, 668, 209, 25, 14, false, "Warunek nosnosci jest spelniony"},
+    {"PRLabel27", 271, 699, 226, 30, 12, false, "Stopien wykorzystania przekroju"},
+    {"PRLabel31", 271, 735, 100, 30, 12, false, "n = 100 %"},
+    {"PRRect1",     0,   0,  49,  1, 0, false, "", F::Rule},
+    {"PRRect2",   472, 774,  57,  1, 0, false, "", F::Rule},
+    // Panel b.
+    {"PRLabel30",   8,  19,  34, 25, 12, false, "Lwy ->", F::Label, true},
+    {"PRLabel29",  48,  19,  50, 30, 12, true,  "0,100", F::Label, true},
+    {"PRLabel28", 112,  19, 113, 30, 12, false, "m", F::Label, true},
+    {"PRLabel53",   8,  43,  34, 25, 12, false, "Lwz ->", F::Label, true},
+    {"PRLabel52",  48,  43,  50, 30, 12, true,  "0,100", F::Label, true},
+    {"PRLabel51", 112,  43, 113, 30, 12, false, "m", F::Label, true},
+    {"PRLabel42",   8,  67,  34, 25, 12, false, "Aeff ->", F::Label, true},
+    {"PRLabel41",  48,  67,  50, 30, 12, true,  "0,100", F::Label, true},
+    {"PRLabel40", 112,  67,  33, 30, 12, false, "m2", F::Label, true},
+    {"PRLabel48",   8,  91,  34, 25, 12, false, "Jy ->", F::Label, true},
+    {"PRLabel47",  48,  91,  50, 30, 12, true,  "0,100", F::Label, true},
+    {"PRLabel46", 112,  91, 113, 30, 12, false, "m4", F::Label, true},
+    {"PRLabel45",   8, 115,  34, 25, 12, false, "Jz ->", F::Label, true},
+    {"PRLabel44",  48, 114,  50, 30, 12, true,  "0,100", F::Label, true},
+    {"PRLabel43", 112, 115, 113, 30, 12, false, "m4", F::Label, true},
+    {"PRLabel50",   8, 144, 113, 25, 12, false, "Parametr imperfekcji", F::Label, true},
+    {"PRLabel49", 127, 144,  34, 30, 12, true,  "0,21", F::Label, true},
+};
+// clang-format on
+
+const QColor NoteColour(0, 0, 255);
+constexpr int NoteLeading = 14;
+
+// The three fixed drawings, each in its 193 x 161 box: an axially loaded bar
+// with its end forces and length, bars joined eccentrically, bars joined
+// centrically.
+void Arrow(QPainter& p, QPointF from, QPointF to) {
+    p.drawLine(from, to);
+    const QPointF d = (to - from) / std::max(1.0, std::hypot(to.x() - from.x(), to.y() - from.y()));
+    const QPointF n(-d.y(), d.x());
+    QPainterPath head;
+    head.moveTo(to);
+    head.lineTo(to - 8 * d + 4 * n);
+    head.lineTo(to - 8 * d - 4 * n);
+    head.closeSubpath();
+    p.fillPath(head, p.pen().color());
+}
+
+void BarDrawing(QPainter& p, const QRectF& r) {
+    const double x = r.left() + 100, top = r.top() + 30, bottom = r.top() + 140;
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(QPointF(x, top), QPointF(x, bottom));
+    p.setPen(QPen(Qt::black, 1));
+    Arrow(p, QPointF(x, top - 2), QPointF(x, top - 26));
+    Arrow(p, QPointF(x, bottom + 2), QPointF(x, bottom + 20));
+    // The length between the ends.
+    p.drawLine(QPointF(x + 20, top), QPointF(x + 20, bottom));
+    p.drawLine(QPointF(x + 14, top), QPointF(x + 26, top));
+    p.drawLine(QPointF(x + 14, bottom), QPointF(x + 26, bottom));
+}
+
+void JointDrawing(QPainter& p, const QRectF& r, bool eccentric) {
+    const QPointF node(r.left() + 96, r.top() + 80);
+    const double e = eccentric ? 18 : 0;
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(QPointF(r.left() + 10, node.y()), QPointF(r.right() - 10, node.y())); // the chord
+    p.drawLine(QPointF(node.x() - e, node.y()), QPointF(node.x() - e - 60, node.y() - 60));
+    p.drawLine(QPointF(node.x() + e, node.y()), QPointF(node.x() + e + 60, node.y() - 60));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(node, 4, 4);
+    if (eccentric) {
+        // The eccentricity between the bars' axes.
+        p.drawLine(QPointF(node.x() - e, node.y() + 12), QPointF(node.x() + e, node.y() + 12));
+        p.drawLine(QPointF(node.x() - e, node.y() + 6), QPointF(node.x() - e, node.y() + 18));
+        p.drawLine(QPointF(node.x() + e, node.y() + 6), QPointF(node.x() + e, node.y() + 18));
+    }
+}
+
+QFont FieldFont(int size) {
+    QFont f(ReportFontFamily());
+    f.setPixelSize(std::max(size, 1));
+    return f;
+}
+
+} // namespace
+
+const std::vector<ReportField>& ReportFields() {
+    return Fields;
+}
+
+const ReportField* FindReportField(const QString& name) {
+    for (const ReportField& f : Fields)
+        if (name == QLatin1String(f.Name)) return &f;
+    return nullptr;
+}
+
+QStringList TensionNoteLines() {
+    return {"UWAGA", "", "Jezeli sa otwory na lacznki to", "nalezy uwzglednic przekroj Anetto", "",
+            "Anetto musi byc mniejsze od A"};
+}
+
+QStringList CompressionNoteLines() {
+    return {"UWAGA",
+            "",
+            "Sztywnosc gietna Jy traktowana",
+            "jest jako w plaszczyznie kraty.",
+            "Jezeli przekroj jest obrocony",
+            "nalezy wartosci recznie skorygowac",
+            "",
+            "Dla pretow skratowania dlugosc",
+            "wyboczeniowa w plaszczyznie Lwy ",
+            "mozna zmniejszyc o 10% (*0.9)",
+            ""};
+}
+
+ReportPage::ReportPage() {
+    for (const ReportField& f : Fields)
+        if (f.What == ReportField::Label) Texts.insert(QString::fromLatin1(f.Name), QString::fromLatin1(f.Initial));
+}
+
+QString ReportFontFamily() {
+    return QStringLiteral("Liberation Sans");
+}
+
+void PaintReportPage(QPainter& p, const ReportPage& page) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 0, ReportPageWidth, ReportPageHeight), Qt::white);
+    for (const ReportField& f : Fields) {
+        double left = ReportMargin + f.Left, top = ReportMargin + f.Top;
+        if (f.InPanel) {
+            // Panel b off the page (tension) is not printed.
+            if (page.PanelLeft < 0) continue;
+            left += page.PanelLeft;
+            top += ReportPanelTop;
+        }
+        const QRectF box(left, top, f.Width, f.Height);
+        const QString name = QString::fromLatin1(f.Name);
+        switch (f.What) {
+        case ReportField::Rule:
+            p.fillRect(box, Qt::black);
+            break;
+        case ReportField::Picture:
+            if (name == QLatin1String("PRImage4")) {
+                if (!page.Location.isNull())
+                    p.drawImage(FitToPage(page.Location.size(), box.toRect()), page.Location);
+            } else if (name == QLatin1String("PRImage3")) {
+                BarDrawing(p, box);
+            } else {
+                JointDrawing(p, box, name == QLatin1String("PRImage2"));
+            }
+            break;
+        case ReportField::Note: {
+            const bool tension = name == QLatin1String("PRText1");
+            if (!(tension ? page.TensionNote : page.CompressionNote)) break;
+            const QFont font = FieldFont(f.FontSize);
+            p.setFont(font);
+            p.setPen(NoteColour);
+            const double ascent = QFontMetricsF(font, p.device()).ascent();
+            const QStringList lines = tension ? TensionNoteLines() : CompressionNoteLines();
+            for (int i = 0; i < lines.size(); ++i) p.drawText(QPointF(left, top + ascent + i * NoteLeading), lines[i]);
+            break;
+        }
+        case ReportField::Label: {
+            const QString text = page.Texts.value(name);
+            if (text.isEmpty()) break;
+            p.setFont(FieldFont(f.FontSize));
+            p.setPen(name == QLatin1String("PRLabel3") && page.VerdictRed ? Qt::red : Qt::black);
+            // Labels grow beyond their boxes rather than being cut.
+            p.drawText(box, Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip | (f.Right ? Qt::AlignRight : Qt::AlignLeft),
+                       text);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        problem = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                         QPageLayout::Point));
+        writer.setCreator(QStringLiteral("Kelta Free"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            problem = file.errorString().isEmpty() ? QStringLiteral("PDF") : file.errorString();
+            return false;
+        }
+        PaintReportPage(painter, page);
+        painter.end();
+    }
+    if (!file.commit()) {
+        problem = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kelta

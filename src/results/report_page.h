@@ -1,0 +1,68 @@
+#pragma once
+// The one-page design report of the steel member check: an A4 page of 596
+// by 842 points whose layout (inside 32-point margins) is a table of fields,
+// each with its place, size, font size, alignment and initial text. The page
+// is data; one painter draws it on any paint device at one unit a point (the
+// window's view of it and the PDF file alike).
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace kelta {
+
+constexpr int ReportPageWidth = 596, ReportPageHeight = 842, ReportMargin = 32;
+// Panel b (the buckling data) inside the layout: its top, its place for a
+// compression check, its size.
+constexpr int ReportPanelTop = 353, ReportPanelLeft = 303, ReportPanelWidth = 225, ReportPanelHeight = 169;
+
+struct ReportField {
+    enum Kind : uint8_t { Label, Picture, Rule, Note };
+    const char* Name;
+    int Left, Top, Width, Height; // inside the layout, or inside panel b
+    int FontSize;                 // pixels (points on the page); 0 for pictures and rules
+    bool Right;                   // right-aligned: the text ends at Left + Width
+    const char* Initial;
+    Kind What = Label;
+    bool InPanel = false;
+};
+// Every field of the layout and of panel b.
+const std::vector<ReportField>& ReportFields();
+const ReportField* FindReportField(const QString& name);
+
+// The notes' lines: tension (PRText1) and compression (PRText2).
+QStringList TensionNoteLines();
+QStringList CompressionNoteLines();
+
+// The page as shown and printed.
+struct ReportPage {
+    ReportPage(); // every field with its initial text
+    QString Text(const char* name) const { return Texts.value(QString::fromLatin1(name)); }
+    void SetText(const char* name, const QString& text) { Texts[QString::fromLatin1(name)] = text; }
+    QHash<QString, QString> Texts;
+    int Tag = 0;                           // the check kind: 0 none, 1 compression, 2 tension
+    int PanelLeft = ReportPanelLeft;       // panel b; off the page (negative) for tension
+    bool TensionNote = false;              // PRText1 shown and printed
+    bool CompressionNote = false;          // PRText2 shown and printed
+    bool VerdictRed = false;               // PRLabel3 red (failed) or black
+    QImage Location;                       // PRImage4: where the bar is in the model
+};
+
+// The family of the page's "Arial": Liberation Sans, metric-compatible.
+QString ReportFontFamily();
+
+// Paints the page with its top-left corner at the painter's origin, one unit
+// a point.
+void PaintReportPage(QPainter& p, const ReportPage& page);
+
+// Writes the page as a one-page A4 PDF (resolution 72, no margins, so one
+// unit is one point), through a temporary file renamed into place when whole.
+// False with the writer's problem.
+bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem);
+
+} // namespace kelta

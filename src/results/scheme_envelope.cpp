@@ -1,0 +1,220 @@
+// The envelope page: for each category the extremes of one component over
+// every admissible sum of its ticked schemes, then the extremes over the
+// combinations of categories of EN 1990, appended as two schemes (MAX, MIN).
+// All of it runs element block by element block: the ten category buffers
+// (TSilyObw) exist for one block at a time.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/element_types.h"
+#include "core/model_store.h"
+#include "results/scheme_blocks.h"
+#include "results/scheme_switch.h"
+
+namespace kelta {
+
+namespace {
+
+constexpr float Unreached = 1e21f;
+
+// The category extremes of one block: buffer 2c - 2 the maximum and 2c - 1
+// the minimum of category c, 144 true values an element.
+struct TSilyObw {
+    std::array<std::vector<float>, 10> Buffers;
+    void Reset(int count) {
+        for (auto& b : Buffers) b.assign(size_t(count) * 144, 0.0f);
+    }
+    float* At(int buffer, int element) { return Buffers[size_t(buffer)].data() + size_t(element) * 144; }
+};
+
+// What one block holds for the envelope.
+struct EnvelopeBlock {
+    int Count = 0;
+    std::vector<uint8_t> Takes; // the element takes part (component k is in its set)
+    std::vector<uint8_t> Bar;
+    std::vector<int> Corners;
+    std::vector<int> SlotElement, SlotPoint; // slot m: component k of one point
+};
+
+// The true value at point p (0-based) of a stored block of element i.
+float TrueValue(const SchemeBlocks& blocks, size_t s, const EnvelopeBlock& b, int i, int at) {
+    return TrueAt(blocks.Record(s, i)[StressAt + at], at / 18 + 1, b.Bar[size_t(i)] != 0);
+}
+
+// BitBtn12ClickObw1 for one category and one block: the maximum and the
+// minimum of component k over every non-empty admissible subset of the
+// category's schemes, each point taken whole from its winning subset (the
+// point rule of MaxMinObw). schemeAt: where the category's schemes sit among
+// the block's. False when no subset exists (the buffers stay zero).
+bool BitBtn12ClickObw1(const SubsetWalk& walk, const std::vector<size_t>& schemeAt, const SchemeBlocks& blocks,
+                       const EnvelopeBlock& b, int k, float* maxBuffer, float* minBuffer, SubsetSums& sums) {
+    if (schemeAt.empty()) return false;
+    const int M = int(b.SlotElement.size());
+    sums.Reset(int(schemeAt.size()), M);
+    for (int m = 0; m < M; ++m)
+        for (size_t v = 0; v < schemeAt.size(); ++v)
+            sums.Optional(int(v))[m] =
+                TrueValue(blocks, schemeAt[v], b, b.SlotElement[size_t(m)], b.SlotPoint[size_t(m)] * 18 + k - 1);
+    std::vector<float> hi(size_t(M), -Unreached), lo(size_t(M), Unreached);
+    std::vector<int64_t> hiWin(size_t(M), -1), loWin(size_t(M), -1);
+    walk.Walk([&](int to, int from, int v) { sums.Add(to, from, v); },
+              [&](uint32_t mask, int depth) {
+                  const float* c = sums.Depth(depth);
+                  for (int m = 0; m < M; ++m) {
+                      if (hi[size_t(m)] < c[m]) {
+                          hi[size_t(m)] = c[m];
+                          hiWin[size_t(m)] = mask;
+                      }
+                      if (lo[size_t(m)] > c[m] || std::isunordered(lo[size_t(m)], c[m])) {
+                          lo[size_t(m)] = c[m];
+                          loWin[size_t(m)] = mask;
+                      }
+                  }
+              });
+    // Each point's 18 values: the sum of its winning subset, schemes in
+    // ascending order; a point no subset reached keeps the starting value.
+    auto point = [&](float* out, int i, int p, int64_t mask, float start) {
+        for (int j = 0; j < 18; ++j) {
+            float sum = 0;
+            for (size_t v = 0; v < schemeAt.size(); ++v)
+                if (mask >= 0 && (mask >> v & 1)) sum += TrueValue(blocks, schemeAt[v], b, i, p * 18 + j);
+            out[size_t(i) * 144 + size_t(p * 18 + j)] = mask >= 0 ? sum : start;
+        }
+    };
+    for (int m = 0; m < M; ++m) {
+        const int i = b.SlotElement[size_t(m)], p = b.SlotPoint[size_t(m)];
+        point(maxBuffer, i, p, hiWin[size_t(m)], -Unreached);
+        point(minBuffer, i, p, loWin[size_t(m)], Unreached);
+    }
+    return true;
+}
+
+// BitBtn12ClickObw2 for one element: the extreme over the category
+// combinations of the candidate sums of the category buffers (MaxMin 0 the
+// maximums, 1 the minimums), value by value, the permanent value with its
+// factor for an unfavourable or a favourable value.
+void BitBtn12ClickObw2(int MaxMin, TSilyObw& SilyObw, const std::vector<Tkomb>& komb, int i, int corners, int k,
+                       float* running) {
+    const int n = 18 * corners;
+    std::fill(running, running + n, MaxMin == 0 ? -Unreached : Unreached);
+    float candidate[144];
+    for (const Tkomb& t : komb) {
+        std::fill(candidate, candidate + n, 0.0f);
+        for (int c = CategoryPermanent; c <= CategoryTemperature; ++c) {
+            if (!t.zbior.Contains(c)) continue;
+            const float* buffer = SilyObw.At(2 * c - 2 + MaxMin, i);
+            for (int j = 0; j < n; ++j) {
+                float f = t.mnoz[size_t(c - 1)];
+                if (c == CategoryPermanent) {
+                    const bool favourable = MaxMin == 0 ? buffer[j] < 0 : buffer[j] > 0;
+                    if (favourable) f = t.PermanentFavourable;
+                }
+                candidate[j] += f * buffer[j];
+            }
+        }
+        MaxMinObw(running, candidate, corners, k, MaxMin);
+    }
+}
+
+} // namespace
+
+CalculatorOutcome EnvelopeSchemes(CalculatorRun& run, const EnvelopeInput& in) {
+    ModelStore& store = run.Store;
+    ResultsFile& file = run.File;
+    const ResultsFileInfo& info = file.Info();
+    const int S = info.Sets;
+    std::array<std::vector<int>, 6> byCategory;
+    std::vector<int> ticked;
+    for (int i = 0; i < S; ++i) {
+        const int category = size_t(i) < info.SetCategories.size() ? info.SetCategories[size_t(i)] : 0;
+        if (!RowTicked(in.Ticked, i) || category < CategoryPermanent || category > CategoryTemperature) continue;
+        byCategory[size_t(category)].push_back(i + 1);
+        ticked.push_back(i + 1);
+    }
+    if (ticked.empty()) return RefusalMessage(13);
+    ExcludedPairs pairs;
+    if (!ReadExclusionGrid(in.Grid, S, pairs)) return RefusalMessage(14);
+    for (const auto& schemes : byCategory)
+        if (int(schemes.size()) > MostSubsetSchemes) return Refusal(CalculatorOutcome::TooManySchemes);
+    if (SchemeTableFull(store, file, 2)) return Refusal(CalculatorOutcome::SchemeTableFull);
+    const int k = std::clamp(in.Component, 1, ResultComponentCount);
+    const bool global = run.View.Palettes.Element.Coor;
+
+    SetofByte present;
+    std::array<std::vector<size_t>, 6> schemeAt; // category c: its schemes' places among the ticked
+    std::vector<SubsetWalk> walks;
+    for (int c = CategoryPermanent; c <= CategoryTemperature; ++c) {
+        if (!byCategory[size_t(c)].empty() && c != CategoryPermanent) present.Include(c);
+        for (int s : byCategory[size_t(c)])
+            schemeAt[size_t(c)].push_back(size_t(std::find(ticked.begin(), ticked.end(), s) - ticked.begin()));
+        walks.emplace_back(std::vector<int>{}, byCategory[size_t(c)], pairs, false);
+    }
+    const std::vector<Tkomb> komb = EnvelopeCombinations(in.Serviceability, present);
+
+    const int64_t sizeBefore = file.Size();
+    const int NE = info.NE;
+    ZeroNodeValuesAndLoads(store, file);
+    const int per = ElementsPerBlock(int(ticked.size()));
+    SchemeBlocks blocks;
+    NewRecords out(run, sizeBefore);
+    EnvelopeBlock b;
+    TSilyObw SilyObw;
+    SubsetSums sums;
+    std::array<std::vector<float>, 2> records;
+    for (int first = 1; first <= NE; first += per) {
+        const int count = std::min(per, NE - first + 1);
+        if (!blocks.Read(file, ticked, first, count)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
+        b.Count = count;
+        b.Takes.assign(size_t(count), 0);
+        b.Bar.assign(size_t(count), 0);
+        b.Corners.assign(size_t(count), 0);
+        b.SlotElement.clear();
+        b.SlotPoint.clear();
+        for (int i = 0; i < count; ++i) {
+            const int type = ElementTypeOf(store, first + i);
+            // The element takes part when k is among its components in the
+            // axes the palette shows.
+            b.Takes[size_t(i)] = global ? HasGlobalComponent(type, k) : HasLocalComponent(type, k);
+            b.Bar[size_t(i)] = BarType(type);
+            b.Corners[size_t(i)] = ElementCorners(store, first + i);
+            if (!b.Takes[size_t(i)]) continue;
+            for (int p = 0; p < b.Corners[size_t(i)]; ++p) {
+                b.SlotElement.push_back(i);
+                b.SlotPoint.push_back(p);
+            }
+        }
+        SilyObw.Reset(count);
+        for (int c = CategoryPermanent; c <= CategoryTemperature; ++c)
+            BitBtn12ClickObw1(walks[size_t(c - 1)], schemeAt[size_t(c)], blocks, b, k,
+                              SilyObw.Buffers[size_t(2 * c - 2)].data(), SilyObw.Buffers[size_t(2 * c - 1)].data(),
+                              sums);
+        for (int MaxMin = 0; MaxMin <= 1; ++MaxMin) {
+            std::vector<float>& r = records[size_t(MaxMin)];
+            r.assign(size_t(count) * RecordFloats, 0.0f);
+            float running[144];
+            for (int i = 0; i < count; ++i) {
+                // An element that takes no part is written with zeros.
+                if (!b.Takes[size_t(i)]) continue;
+                const int corners = b.Corners[size_t(i)];
+                BitBtn12ClickObw2(MaxMin, SilyObw, komb, i, corners, k, running);
+                float* o = r.data() + size_t(i) * RecordFloats;
+                for (int j = 0; j < 18 * corners; ++j) {
+                    const float stored = TrueAt(running[j], j / 18 + 1, b.Bar[size_t(i)] != 0);
+                    o[StressAt + j] = stored;
+                    o[StrainAt + j] = stored;
+                }
+            }
+            if (!out.Write(MaxMin, first, r)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
+        }
+        // The minimum is the scheme shown last.
+        for (int i = 0; i < count; ++i) ShowNewRecord(run, first + i, records[1].data() + size_t(i) * RecordFloats);
+    }
+    const bool english = store.Language == 1;
+    const QString tail = ComponentName(k) + QStringLiteral(" ") + in.AxesCaption;
+    const QString maxName = (english ? QStringLiteral("Envelope MAX ") : QStringLiteral("Obwiednia MAX ")) + tail;
+    const QString minName = (english ? QStringLiteral("Envelope MIN ") : QStringLiteral("Obwiednia MIN ")) + tail;
+    return FinishRun(run, {{maxName, CategoryOther}, {minName, CategoryOther}}, sizeBefore);
+}
+
+} // namespace kelta

@@ -1,0 +1,210 @@
+#include "results/ui/report_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "analysis/binary_results.h"
+#include "core/messages.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "register/material_catalogue.h"
+
+namespace kelta {
+
+namespace {
+
+// The page at one pixel a point.
+class ReportView : public QWidget {
+  public:
+    ReportView(const ReportPage& page, QWidget* parent) : QWidget(parent), page_(page) {
+        setObjectName(QStringLiteral("page1"));
+        setFixedSize(ReportPageWidth, ReportPageHeight);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        PaintReportPage(p, page_);
+    }
+
+  private:
+    const ReportPage& page_;
+};
+
+} // namespace
+
+// --- the editor -------------------------------------------------------------------
+
+TForm13::TForm13(TPdf& page, QWidget* parent) : QWidget(parent), page_(page) {
+    setObjectName(QStringLiteral("Form13"));
+    setWindowTitle(QStringLiteral("Edytor"));
+    setAutoFillBackground(true);
+    resize(261, 362);
+    VLE1 = new QTableWidget(0, 2, this);
+    VLE1->setObjectName(QStringLiteral("VLE1"));
+    VLE1->setHorizontalHeaderLabels({QStringLiteral("Parametry"), QStringLiteral("Wartość")});
+    VLE1->setColumnWidth(0, 150);
+    VLE1->setColumnWidth(1, 105);
+    VLE1->verticalHeader()->hide();
+    Button1 = new QPushButton(QStringLiteral("Akceptuj"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    auto* title = new QLabel(QStringLiteral("Edytor"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(title);
+    column->addWidget(VLE1, 1);
+    column->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    hide();
+}
+
+void TForm13::Button1Click() {
+    page_.Button1_1Click(true);
+}
+
+void TForm13::Button2Click() {
+    hide();
+}
+
+// --- the page ------------------------------------------------------------------------
+
+TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Neighbours& links,
+           QWidget* parent)
+    : QWidget(parent, Qt::Window), store_(store), file_(file), catalogue_(catalogue), links_(links) {
+    setObjectName(QStringLiteral("Pdf"));
+    setWindowTitle(QStringLiteral("Projektowanie konstrukcji"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(618, 788);
+    MainMenu1 = new QMenuBar(this);
+    Plik1 = MainMenu1->addAction(QStringLiteral("Zakoncz"));
+    Plik1->setObjectName(QStringLiteral("Plik1"));
+    Edytuj1 = MainMenu1->addAction(QStringLiteral("Edytuj"));
+    Edytuj1->setObjectName(QStringLiteral("Edytuj1"));
+    Print2 = MainMenu1->addAction(QStringLiteral("Print"));
+    Print2->setObjectName(QStringLiteral("Print2"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageView = new ReportView(Page, scroll);
+    scroll->setWidget(PageView);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setMenuBar(MainMenu1);
+    column->addWidget(scroll);
+    Form13 = new TForm13(*this, this);
+    Form13->move(330, 40);
+    connect(Plik1, &QAction::triggered, this, [this] { Plik1Click(); });
+    connect(Edytuj1, &QAction::triggered, this, [this] { Edytuj1Click(); });
+    connect(Print2, &QAction::triggered, this, [this] { Print2Click(); });
+}
+
+TPdf::~TPdf() = default;
+
+void TPdf::ShowError(const QString& text) {
+    const int l = store_.Language;
+    links_.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
+}
+
+void TPdf::Pret_stalowy(int element) {
+    if (!store_.ResultsLoaded || !file_.IsOpen()) return;
+    const int scheme = Hooks.Scheme ? Hooks.Scheme() : 1;
+    SteelMember m;
+    const SteelMemberRefusal refusal = GatherSteelMember(store_, file_, catalogue_, element, scheme, m);
+    if (refusal == SteelMemberRefusal::NotChecked) return;
+    if (refusal != SteelMemberRefusal::None) {
+        ShowError(SteelMemberRefusalText(refusal, store_.Language));
+        return;
+    }
+    element_ = element;
+    Page.Location = Hooks.LocationPicture ? Hooks.LocationPicture(element) : QImage();
+    FillReportPage(Page, store_, m, Hooks.Precision ? Hooks.Precision() : 3);
+    FillEditor();
+    Button1_1Click(false);
+    PageView->update();
+    show();
+    raise();
+}
+
+void TPdf::FillEditor() {
+    const std::vector<EditorRow> rows = EditorRows(Page);
+    Form13->VLE1->setRowCount(0);
+    Form13->VLE1->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        auto* key = new QTableWidgetItem(rows[size_t(r)].Key);
+        key->setFlags(key->flags() & ~Qt::ItemIsEditable);
+        Form13->VLE1->setItem(r, 0, key);
+        Form13->VLE1->setItem(r, 1, new QTableWidgetItem(rows[size_t(r)].Value));
+    }
+}
+
+void TPdf::Edytuj1Click() {
+    if (Page.Tag == 0) return;
+    FillEditor();
+    Form13->show();
+    Form13->raise();
+}
+
+bool TPdf::Button1_1Click(bool replace) {
+    QStringList values;
+    for (int r = 0; r < Form13->VLE1->rowCount(); ++r)
+        values << (Form13->VLE1->item(r, 1) ? Form13->VLE1->item(r, 1)->text() : QString());
+    // The check runs on a copy: a refusal leaves the page's verdict.
+    ReportPage checked = Page;
+    const int precision = Hooks.Precision ? Hooks.Precision() : 3;
+    const SteelCheckResult r = kelta::Button1_1Click(checked, values, precision);
+    if (!r.Done) {
+        MessageOut(store_, links_, 15);
+        if (r.RefusedRow >= 1) Form13->VLE1->setCurrentCell(r.RefusedRow - 1, 1);
+        return false;
+    }
+    Page = std::move(checked);
+    // "Akceptuj" replaces the label of the previous check, and only that one.
+    if (replace && hasLabel_) RemoveAnnotation(store_, label_);
+    SteelLabelPlace place;
+    place.AnchorItem = Hooks.AnchorItem ? Hooks.AnchorItem() : 0;
+    const QPoint centre = Hooks.DrawnCentre ? Hooks.DrawnCentre(element_) : QPoint();
+    place.X = centre.x();
+    place.Y = centre.y();
+    place.Scheme = Hooks.Scheme ? Hooks.Scheme() : 1;
+    label_ = SteelCheckAnnotation(store_, Page, r, element_, place);
+    NewWymiaryImage(store_.Annotations) = label_;
+    hasLabel_ = true;
+    Form13->hide();
+    PageView->update();
+    if (Hooks.Repaint) Hooks.Repaint();
+    return true;
+}
+
+void TPdf::Print2Click() {
+    const QString path = NextReportName(store_.WorkingFolder, ReportCounter);
+    QString problem;
+    if (!WriteReportPdf(Page, path, problem)) ShowError(path + QStringLiteral("\n") + problem);
+}
+
+void TPdf::Plik1Click() {
+    close();
+}
+
+void TPdf::closeEvent(QCloseEvent* event) {
+    Form13->hide();
+    Page.Tag = 0;
+    if (Hooks.Repaint) Hooks.Repaint();
+    if (Hooks.ClearPickedItem) Hooks.ClearPickedItem();
+    QWidget::closeEvent(event);
+}
+
+} // namespace kelta

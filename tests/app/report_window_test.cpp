@@ -1,0 +1,236 @@
+// The design report page as a user works it: the check from the pop-up's
+// entry, the editor's "Akceptuj", the printed PDF read back with poppler's
+// pdftotext and pdfinfo, and the numbering of the report files.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app_fixture.h"
+#include "results/calculator_fixture.h"
+#include "results/ui/report_window.h"
+
+using namespace kelta;
+
+namespace {
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    QString Text;
+};
+
+// The words of a PDF with their boxes, in points from the page's top left.
+std::vector<Word> WordsOf(const QString& pdf, const QString& html) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QFile f(html);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<Word> words;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        QString w = m.captured(5);
+        w.replace("&gt;", ">").replace("&lt;", "<").replace("&quot;", "\"").replace("&amp;", "&");
+        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble(), w});
+    }
+    return words;
+}
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct ReportWindow : ::testing::Test {
+    QTemporaryDir dir;
+    test::TrussFixture t;
+    test::FakeMessages messages;
+    std::unique_ptr<TPdf> pdf;
+    int repaints = 0;
+    ReportWindow() {
+        test::App();
+        t.Nx(2, 150.0f); // tension of 150 kN in scheme 2
+        EXPECT_TRUE(t.Reload());
+        t.f.Store.WorkingFolder = dir.path() + "/";
+        t.f.Links.Messages = &messages;
+        messages.answer = mrOk;
+        pdf = std::make_unique<TPdf>(t.f.Store, t.f.File, t.catalogue, t.f.Links);
+        SteelCheckHooks& h = pdf->Hooks;
+        h.Scheme = [] { return 2; };
+        h.Precision = [] { return 3; };
+        h.DrawnCentre = [](int) { return QPoint(100, 50); };
+        h.LocationPicture = [](int) {
+            QImage i(200, 100, QImage::Format_RGB32);
+            i.fill(Qt::green);
+            return i;
+        };
+        h.Repaint = [this] { ++repaints; };
+    }
+    ~ReportWindow() override { pdf->close(); }
+    std::vector<ViewAnnotation>& annotations() { return t.f.Store.Annotations; }
+    // A value typed into row r of the editor, then "Akceptuj".
+    void Accept(int row = -1, const QString& value = {}) {
+        pdf->Edytuj1->trigger();
+        ASSERT_TRUE(pdf->Form13->isVisible());
+        if (row >= 0) pdf->Form13->VLE1->item(row, 1)->setText(value);
+        QTest::mouseClick(pdf->Form13->Button1, Qt::LeftButton);
+    }
+};
+
+TEST_F(ReportWindow, TheCheckFillsThePageAndPinsOneLabelPerBar) {
+    pdf->Pret_stalowy(1);
+    ASSERT_TRUE(pdf->isVisible());
+    const ReportPage& page = pdf->Page;
+    EXPECT_EQ(page.Tag, 2);
+    EXPECT_EQ(page.Text("PRLabel1"), "Pret rozciagany osiowo nr 1. Wezly  1  -  2");
+    EXPECT_EQ(page.Text("PRLabel5"), "150,000");
+    EXPECT_EQ(page.Text("PRLabel22"), "355000");
+    // 150 / (355000 x 0,00781) = 5,410 %; the gross section governs.
+    EXPECT_EQ(page.Text("PRLabel31"), "n = 5,410 %");
+    EXPECT_EQ(page.Text("PRLabel3"), "Warunek nosnosci jest spelniony");
+    ASSERT_EQ(annotations().size(), 1u);
+    EXPECT_EQ(annotations()[0].Text, "n = 5,410 % (pr.EC3-'N')(s.2)");
+    EXPECT_EQ(annotations()[0].Item2, -1);
+
+    // "Akceptuj" twice: still one label, the newest check's.
+    Accept();
+    Accept(4, "0,001"); // A: 150 / 355 = 42,254 %
+    ASSERT_EQ(annotations().size(), 1u);
+    EXPECT_EQ(annotations()[0].Text, "n = 42,254 % (pr.EC3-'N')(s.2)");
+    EXPECT_EQ(pdf->Page.Text("PRLabel15"), "0,001");
+    // A dimension line drawn meanwhile stays.
+    ViewAnnotation& dimension = NewWymiaryImage(annotations());
+    dimension.Kind = 2;
+    dimension.Item1 = 3;
+    dimension.Item2 = 4;
+    Accept(4, "0,0001"); // 150 / 35,5: over the resistance
+    ASSERT_EQ(annotations().size(), 2u);
+    EXPECT_EQ(annotations()[0].Kind, 5);
+    EXPECT_TRUE(annotations()[0].Text.startsWith("n = 422,535 %"));
+    EXPECT_EQ(annotations()[1].Kind, 2);
+    EXPECT_TRUE(pdf->Page.VerdictRed);
+    EXPECT_EQ(annotations()[0].Colour, RgbToPlatform(t.f.Store.Appearance.Colours[ColourSlot::Loads]));
+}
+
+TEST_F(ReportWindow, RefusalsLeaveTheModelTheLabelsAndThePage) {
+    // Before the page opens: a material without a steel class, general units.
+    for (const char* cell : {"355", "7x"}) {
+        t.f.Store.Register.Entry(3).Cells[9] = QString::fromLatin1(cell);
+        pdf->Pret_stalowy(1);
+        EXPECT_FALSE(pdf->isVisible());
+        EXPECT_TRUE(messages.texts.last().contains("klasy stali")) << cell;
+    }
+    t.f.Store.Register.Entry(3).Cells[9] = " 8x 4";
+    t.f.Store.Units.ForceUnit = 4; // qL
+    pdf->Pret_stalowy(1);
+    EXPECT_FALSE(pdf->isVisible());
+    EXPECT_TRUE(messages.texts.last().contains("jednostek"));
+    EXPECT_TRUE(annotations().empty());
+    t.f.Store.Units.ForceUnit = 1;
+
+    // In the editor: A = 0, a class of 1,5, γM2 = 0 (γM1 is a tension page's
+    // unused row; the check's own test refuses it in compression).
+    pdf->Pret_stalowy(1);
+    ASSERT_EQ(annotations().size(), 1u);
+    const QHash<QString, QString> page = pdf->Page.Texts;
+    const size_t texts = messages.texts.size();
+    for (auto [row, value] : {std::pair{4, "0"}, std::pair{0, "1,5"}, std::pair{8, "0"}}) {
+        Accept(row, QString::fromLatin1(value));
+        EXPECT_TRUE(pdf->Form13->isVisible());
+        EXPECT_EQ(pdf->Form13->VLE1->currentRow(), row);
+        pdf->Form13->Button2->click();
+    }
+    EXPECT_EQ(messages.texts.size(), texts + 3);
+    EXPECT_TRUE(messages.texts.last().contains("Nieprawidłowa wartość"));
+    EXPECT_EQ(pdf->Page.Texts, page);
+    EXPECT_EQ(annotations().size(), 1u);
+}
+
+TEST_F(ReportWindow, ThePrintedPageHasEveryFieldInItsBox) {
+    for (int kind : {2, 1}) {
+        SCOPED_TRACE(kind);
+        if (kind == 1) {
+            t.Nx(2, -150.0f);
+            ASSERT_TRUE(t.Reload());
+            t.f.Store.WorkingFolder = dir.path() + "/";
+        }
+        pdf->Pret_stalowy(1);
+        ASSERT_EQ(pdf->Page.Tag, kind);
+        pdf->Print2->trigger();
+        const QString file = dir.filePath(QStringLiteral("Page%1.pdf").arg(kind == 2 ? 1 : 2));
+        ASSERT_TRUE(QFileInfo::exists(file)) << messages.texts.join("|").toStdString();
+        const QString info = RunTool("pdfinfo", {file});
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[56](\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
+        const std::vector<Word> words = WordsOf(file, dir.filePath("words.html"));
+        ASSERT_FALSE(words.empty());
+        const ReportPage& page = pdf->Page;
+        for (const ReportField& f : ReportFields()) {
+            if (f.What != ReportField::Label) continue;
+            const QStringList tokens = page.Text(f.Name).split(' ', Qt::SkipEmptyParts);
+            if (tokens.isEmpty()) continue;
+            const bool panel = f.InPanel;
+            if (panel && page.PanelLeft < 0) continue;
+            const double left = 32 + f.Left + (panel ? page.PanelLeft : 0);
+            const double top = 32 + f.Top + (panel ? ReportPanelTop : 0);
+            const QString edge = f.Right ? tokens.last() : tokens.first();
+            bool found = false;
+            for (const Word& w : words) {
+                if (w.Text != edge || w.yMin < top - 2 || w.yMax > top + f.Height + 2) continue;
+                found = found || (f.Right ? std::abs(w.xMax - (left + f.Width)) <= 2 : std::abs(w.xMin - left) <= 2);
+            }
+            EXPECT_TRUE(found) << f.Name << " \"" << page.Text(f.Name).toStdString() << "\"";
+        }
+        const QString text = RunTool("pdftotext", {"-layout", file, "-"});
+        EXPECT_EQ(text.contains("Anetto musi byc mniejsze od A"), kind == 2);
+        EXPECT_EQ(text.contains("Sztywnosc gietna Jy"), kind == 1);
+        EXPECT_EQ(text.contains("Lwy ->"), kind == 1);
+        EXPECT_TRUE(text.contains(page.Text("PRLabel31")));
+    }
+}
+
+TEST_F(ReportWindow, AnEditedRowChangesThePrintedValueAndVerdictTogether) {
+    pdf->Pret_stalowy(1);
+    Accept(4, "0,0001");
+    pdf->Print2->trigger();
+    const QString text = RunTool("pdftotext", {"-layout", dir.filePath("Page1.pdf"), "-"});
+    EXPECT_TRUE(text.contains("0,0001"));
+    EXPECT_TRUE(text.contains("n = 422,535 %"));
+    EXPECT_TRUE(text.contains("Przekroczono warunek nosnosci"));
+}
+
+TEST_F(ReportWindow, ReportsAreNumberedAndNeverOverwritten) {
+    pdf->Pret_stalowy(1);
+    pdf->Print2->trigger();
+    pdf->Print2->trigger();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Page1.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Page2.pdf")));
+    // A new run of the program finds Page1.pdf from an earlier one.
+    QFile::remove(dir.filePath("Page2.pdf"));
+    TPdf again(t.f.Store, t.f.File, t.catalogue, t.f.Links);
+    again.Page = pdf->Page;
+    again.Print2->trigger();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Page2.pdf")));
+    // A folder that cannot be written: the message, no file.
+    t.f.Store.WorkingFolder = dir.filePath("missing/folder/");
+    const size_t texts = messages.texts.size();
+    again.Print2->trigger();
+    ASSERT_EQ(messages.texts.size(), texts + 1);
+    EXPECT_TRUE(messages.texts.last().contains("Page3.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing/folder/Page3.pdf")));
+    EXPECT_EQ(again.ReportCounter, 3);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The calculator of load schemes and the scheme chooser as a user works them:
+// the ribbon command opens a page, rows are ticked and factors typed, "&Oblicz"
+// appends the scheme, which the model window then lists and shows.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "analysis/binary_results.h"
+#include "analysis/wyn_builder.h"
+#include "app/result_commands_wiring.h"
+#include "app_fixture.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "results/scheme_switch.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
+
+using namespace kelta;
+
+namespace {
+
+struct CalculatorWindow : ::testing::Test {
+    QTemporaryDir dir;
+    ModelStore store;
+    std::unique_ptr<ApplicationWindows> windows;
+    test::FakeMessages messages;
+    CalculatorWindow() {
+        test::App();
+        windows = std::make_unique<ApplicationWindows>(store, QStringList{});
+        windows->Form1->Timer2->stop();
+        windows->Links.Messages = &messages;
+        messages.answer = mrYes;
+    }
+    ~CalculatorWindow() override {
+        windows->Oblicz->close();
+        windows->Obwiednia->close();
+    }
+    TForm2& f2() { return *windows->Form2; }
+    TOblicz& calc() { return *windows->Oblicz; }
+    void Load(int sets) {
+        test::WynBuilder b = test::SmallFrame();
+        b.Sets = sets;
+        {
+            QFile f(dir.filePath("rama.WYN"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(b.Text());
+        }
+        ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
+        windows->LoadResults(store, 1, dir.filePath("rama.WYN"));
+        ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
+    }
+    // The ribbon's button of a command on the page "Ustaw", clicked.
+    void Command(const char* name) {
+        f2().RibbonTabs->setCurrentIndex(4);
+        auto* page = qobject_cast<QToolBar*>(f2().RibbonTabs->widget(4));
+        QAction* a = f2().findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_TRUE(page && a);
+        QWidget* button = page->widgetForAction(a);
+        ASSERT_TRUE(button);
+        // A page narrower than its buttons keeps the last ones in its
+        // extension menu.
+        if (button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            a->trigger();
+    }
+    // A row of a check list ticked with the keyboard.
+    static void Tick(QListWidget* list, int row) {
+        list->setFocus();
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Space);
+    }
+    // A value typed into a cell of an editor.
+    static void Type(QTableWidget* table, int row, const QString& text) {
+        table->setFocus();
+        table->setCurrentCell(row, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // earlier editors gone
+        QTest::keyClick(table, Qt::Key_F2);
+        auto* editor = table->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits the editor's text queued
+    }
+};
+
+TEST_F(CalculatorWindow, SuperpositionFromTheRibbonIsListedAndShown) {
+    Load(2);
+    Command("Zestawienieschematow1");
+    ASSERT_TRUE(calc().isVisible());
+    EXPECT_EQ(calc().PageControl1->currentWidget(), calc().TabSheet1);
+    EXPECT_EQ(calc().Label2->text(), "3");
+    EXPECT_EQ(calc().Edit4->text(), "#SUPER");
+    ASSERT_EQ(calc().CheckListBox7->count(), 2);
+    EXPECT_EQ(calc().ValueListEditor1->item(1, 1)->text(), "1,00");
+
+    // A point in the factor: refused, the cell selected, the window open.
+    Tick(calc().CheckListBox7, 1);
+    EXPECT_EQ(calc().CheckListBox7->item(1)->checkState(), Qt::Checked);
+    Type(calc().ValueListEditor1, 1, "1.5");
+    EXPECT_EQ(calc().ValueListEditor1->item(1, 1)->text(), "1.5");
+    QTest::mouseClick(calc().BitBtn4, Qt::LeftButton);
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_TRUE(messages.texts.last().contains("Nieprawidłowa wartość"));
+    EXPECT_EQ(calc().ValueListEditor1->currentRow(), 1);
+    EXPECT_TRUE(calc().isVisible());
+    EXPECT_EQ(windows->OpenResults->Info().Sets, 2);
+
+    Type(calc().ValueListEditor1, 1, "1,5");
+    QTest::mouseClick(calc().BitBtn4, Qt::LeftButton);
+    EXPECT_FALSE(calc().isVisible());
+    const QString name = "#SUPER +2(*1,5*1,00)";
+    EXPECT_EQ(windows->OpenResults->Info().Sets, 3);
+    EXPECT_EQ(f2().ComboBox1->itemText(f2().ComboBox1->count() - 1), name);
+    EXPECT_EQ(f2().SpinEdit1->maximum(), 3);
+    EXPECT_EQ(f2().SpinEdit1->value(), 3);
+    EXPECT_EQ(f2().Label44->text(), name);
+    EXPECT_EQ(f2().SpinEdit1->toolTip(), name);
+    // The new scheme is the one shown: 1.5 times set 2 at node 2.
+    EXPECT_FLOAT_EQ(store.Mesh(2).ShownResults[0], 1.5f * 1020.0f);
+
+    // Opened again: the tick and the factor text are remembered.
+    Command("Zestawienieschematow1");
+    ASSERT_EQ(calc().CheckListBox7->count(), 3);
+    EXPECT_EQ(calc().CheckListBox7->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(calc().ValueListEditor1->item(1, 1)->text(), "1,5");
+    EXPECT_EQ(calc().ValueListEditor1->item(2, 1)->text(), "1,00");
+    EXPECT_EQ(calc().Label2->text(), "4");
+}
+
+TEST_F(CalculatorWindow, EnvelopesAreShownTogetherThroughTheChooser) {
+    Load(2);
+    Command("Obwiednia1");
+    ASSERT_TRUE(calc().isVisible());
+    EXPECT_EQ(calc().PageControl1->currentWidget(), calc().TabSheet4);
+    // Schemes with a category are ticked, the permanent one fixed.
+    EXPECT_EQ(calc().CheckListBox4->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(calc().CheckListBox5->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(calc().CheckListBox5->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(calc().LabelRule->text().startsWith("EN 1990: 6.10a/6.10b"));
+    QTest::mouseClick(calc().BitBtn9, Qt::LeftButton);
+    EXPECT_FALSE(calc().isVisible());
+    const ResultsFileInfo& info = windows->OpenResults->Info();
+    ASSERT_EQ(info.Sets, 4);
+    EXPECT_TRUE(info.SetNames[2].startsWith("Obwiednia MAX Nx "));
+    EXPECT_TRUE(info.SetNames[3].startsWith("Obwiednia MIN Nx "));
+    // Multi-graph mode with the chooser's last two rows, the MIN scheme on the spin.
+    EXPECT_TRUE(store.Options.Multigraph);
+    EXPECT_EQ(windows->ResultView->Chooser.CheckedSchemes(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(f2().SpinEdit1->value(), 4);
+    EXPECT_EQ(store.Counters.ElementComponent, 1);
+    EXPECT_TRUE(windows->ResultView->ChartData.TytulY1.startsWith("Obwiednia Nx "));
+    EXPECT_FALSE(windows->Obwiednia->isVisible());
+}
+
+TEST_F(CalculatorWindow, ChooserOkByItsTag) {
+    Load(34);
+    TObwiednia& chooser = *windows->Obwiednia;
+    std::vector<std::string> calls;
+    std::vector<int> chart;
+    const SchemeChooserHooks real = chooser.Hooks;
+    chooser.Hooks.DrawElementComponent = [&] { calls.push_back("draw"); };
+    chooser.Hooks.Repaint = [&] { calls.push_back("repaint"); };
+    chooser.Hooks.SectionChart = [&](const std::vector<int>& s) {
+        calls.push_back("chart");
+        chart = s;
+    };
+    for (int tag : {0, 10, 20}) {
+        chooser.SetOkTag(tag);
+        chooser.Show();
+        ASSERT_EQ(chooser.CheckListBox1->count(), 34);
+        for (int row : {2, 5, 7}) CalculatorWindow::Tick(chooser.CheckListBox1, row);
+        QTest::mouseClick(chooser.BitBtn1, Qt::LeftButton);
+        EXPECT_FALSE(chooser.isVisible());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"draw", "repaint", "chart"}));
+    EXPECT_EQ(chart, (std::vector<int>{3, 6, 8}));
+
+    // 33 rows ticked: the box, and the chooser stays open.
+    chooser.Show();
+    QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+    CalculatorWindow::Tick(chooser.CheckListBox1, 0); // 33 of 34
+    const int before = int(messages.texts.size());
+    QTest::mouseClick(chooser.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(int(messages.texts.size()), before + 1);
+    EXPECT_EQ(messages.texts.last(), "Zaznacz maksymalnie 32 schematy");
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(calls.size(), 3u);
+
+    // Tag 0 for real: the element component drawn over the ticked schemes,
+    // and afterwards the records hold the spin's scheme again.
+    chooser.Hooks = real;
+    store.Options.Multigraph = true;
+    f2().SpinEdit1->setValue(5);
+    windows->ResultView->NodeMode = false;
+    store.Counters.ElementComponent = 1;
+    const auto spin = store.Mesh(1).ElementResults();
+    chooser.SetOkTag(0);
+    chooser.Show();
+    CalculatorWindow::Tick(chooser.CheckListBox1, 0);
+    CalculatorWindow::Tick(chooser.CheckListBox1, 9);
+    QTest::mouseClick(chooser.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(store.Mesh(1).ElementResults(), spin);
+    EXPECT_NE(store.Counters.ElementMaximum, store.Counters.ElementMinimum);
+}
+
+TEST_F(CalculatorWindow, PopupDeleteRemovesTheAnnotationAndClosingTheOtherWindowsClosesTheCalculator) {
+    Load(2);
+    ViewAnnotation a;
+    a.Text = "n = 50 %";
+    store.Annotations = {a, a};
+    windows->Links.Results->Kasuj2Click(-(store.Counters.NE + 2));
+    EXPECT_EQ(store.Annotations.size(), 1u);
+    Command("Kombinacjaobcie1");
+    ASSERT_TRUE(calc().isVisible());
+    windows->Links.Results->TOblicz_OKBtnClick();
+    EXPECT_FALSE(calc().isVisible());
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The program keeps every result in single precision, and reads a value it
+// cannot hold as "not a finite number". The module therefore refuses, before
+// computing, input values whose size or whose products (stiffnesses such as
+// E A, E J, E t) a single-precision number cannot hold (code 6, naming the
+// node or element), and checks every value it writes as it writes it.
+
+#include "model.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace modul {
+
+// Coordinates stay within this bound, so that lengths and their squares fit
+// the program's single precision.
+constexpr double CoordinateLimit = 1e18;
+
+// Throws ModuleError (code 6) for the first node, load or element whose
+// values or stiffness products are out of single precision's range.
+void CheckValueRanges(const Model& m);
+
+// True when the program can hold v: finite and within single precision.
+inline bool SingleFinite(double v) {
+    return std::fabs(v) <= FLT_MAX;
+}
+
+// The first value of the results that the program could not hold, found by
+// writers on several threads: the one with the smallest place (the order
+// in which the file holds them) is kept.
+class BadValue {
+  public:
+    void Note(uint64_t place, double v, const std::string& pl, const std::string& en);
+    bool Found() const { return found_; }
+    // Throws ModuleError (code 11) naming the value when one was noted.
+    void ThrowIfFound() const;
+
+  private:
+    mutable std::mutex mutex_;
+    bool found_ = false;
+    uint64_t place_ = 0;
+    double value_ = 0;
+    std::string pl_, en_;
+};
+
+} // namespace modul
