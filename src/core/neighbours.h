@@ -120,6 +120,8 @@ class ResultsServices {
     virtual void ActivateForm3() {}
     virtual void ActivateForm17() {}
     virtual void ActivateUnitWykres() {}
+    // "Przekrój": shows the section diagram window over the model window.
+    virtual void ShowSectionWindow() {}
     // Hides the pages of the combination calculator and closes it.
     virtual void TOblicz_OKBtnClick() {}
     // The node-mode byte and the colour-map modes of the results view.
@@ -364,6 +366,10 @@ class EditorServices {
     virtual void SetMaxElementSizeEdit(const QString& /*text*/) {} // Edit1
     virtual void ShowQuickAccessItem() {}
     virtual void StartIdleHint() {} // Timer2
+    // The first editing action stops the idle hint before it shows (a press
+    // on the drawing area of a model with objects, "DODAJ", "EDIT", the
+    // add-object openers, copy and move).
+    virtual void StopIdleHint() {}
     // The load-scheme toolbar: current scheme, its list and category.
     virtual void SetCurrentScheme(int /*scheme*/) {}
     virtual void SetSchemeRange(int /*highest*/) {}
@@ -553,6 +559,8 @@ class ProgressTrayServices {
     // Waits milliseconds the same way.
     virtual void Wait(int /*milliseconds*/) {}
     virtual void Hide() {}
+    // The language was switched: the texts on the tray follow it.
+    virtual void ApplyLanguage(int /*language*/) {}
 };
 
 // The installed implementations; each pointer is never null.

@@ -27,13 +27,13 @@ const RibbonEdit Edits[] = {
 };
 
 const AnalysisOptionButton Buttons[] = {
-    {"SpeedButton68", "RÓŻNIC CENTRALNYCH", "GroupDynamikaLiniowa", DialogChoice::Algorithm, 0, true},
-    {"SpeedButton71", "METODA NEWMARKA", "GroupDynamikaLiniowa", DialogChoice::Algorithm, 1, false},
-    {"SpeedButton70", "ANALIZA MODALNA", "GroupDynamikaLiniowa", DialogChoice::Algorithm, 2, false},
-    {"SpeedButton73", "Diag", "GroupDynamikaLiniowa", DialogChoice::IntegrationMass, 0, true},
-    {"SpeedButton72", "Pełna", "GroupDynamikaLiniowa", DialogChoice::IntegrationMass, 1, false},
-    {"SpeedButton67", "Diag", "GroupZagadnienieWlasne", DialogChoice::EigenMass, 0, true},
-    {"SpeedButton66", "Pełna", "GroupZagadnienieWlasne", DialogChoice::EigenMass, 1, false},
+    {"SpeedButton68", DialogChoice::Algorithm, 0, true},
+    {"SpeedButton71", DialogChoice::Algorithm, 1, false},
+    {"SpeedButton70", DialogChoice::Algorithm, 2, false},
+    {"SpeedButton73", DialogChoice::IntegrationMass, 0, true},
+    {"SpeedButton72", DialogChoice::IntegrationMass, 1, false},
+    {"SpeedButton67", DialogChoice::EigenMass, 0, true},
+    {"SpeedButton66", DialogChoice::EigenMass, 1, false},
 };
 
 } // namespace

@@ -52,7 +52,7 @@ EditClamp RibbonEditChange(const RibbonEdit& edit, const QString& text);
 struct MethodRow {
     int Algorithm = 0;               // the analysis dialog's algorithm item
     Bilingual DampingLabel;          // Label55
-    bool ModalControlsShown = false; // "Licz. wektrów" / SpinEdit14, "Ogr. iteracji" / SpinEdit15
+    bool ModalControlsShown = false; // "Licz. wektrów" / SpinEdit15, "Ogr. iteracji" / SpinEdit14
     QString FirstCoefficient;        // Edit6
     QString SecondCoefficient;       // Edit7
 };
@@ -61,9 +61,7 @@ MethodRow IntegrationMethod(int algorithm);
 // The seven analysis option buttons of the page "Parametry".
 enum class DialogChoice { Algorithm, IntegrationMass, EigenMass };
 struct AnalysisOptionButton {
-    const char* Name; // SpeedButton66 .. SpeedButton73
-    const char* Caption;
-    const char* Group;   // object name of its ribbon group
+    const char* Name;    // SpeedButton66 .. SpeedButton73
     DialogChoice Choice; // the analysis dialog's list it sets
     int Item;            // the item it chooses
     bool DownAtStart;

@@ -25,21 +25,21 @@ struct EditCommands : test::EditorWindowFixture {
 } // namespace
 
 TEST_F(EditCommands, GroupSetUpsFromTheRibbon) {
-    Click("GrupujEdycja");
+    Click("Grupuj2");
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up 2", "toggle 7"}));
     EXPECT_EQ(entry.group->Strip[0], "G");
     // A second press leaves the open window as it is.
     entry.log.clear();
-    Click("GrupujWidok");
+    Click("Grupuj2Widok");
     EXPECT_TRUE(entry.log.isEmpty());
     // "Odgrupuj" collapses it and slides it in again, shown first.
-    Click("Odgrupuj");
+    Click("Odgrupuj1");
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up 12", "shown", "toggle 7"}));
     EXPECT_EQ(entry.group->Strip[1], "n");
     // "Flip" ticks "Orientacja" even when it was unticked.
     QCheckBox* orientation = f2->LabelCheckBoxes[size_t(LabelLayer::Orientation)];
     ASSERT_FALSE(orientation->isChecked());
-    Click("FlipEdycja");
+    Click("Flip1");
     EXPECT_TRUE(orientation->isChecked());
     EXPECT_EQ(entry.code, 8);
 }
@@ -133,12 +133,12 @@ TEST_F(EditCommands, MergeDistanceAndRecentModels) {
     b.Line({b.Point(0, 0), b.Point(1, 0)});
     b.Line({b.Point(0, 0), b.Point(1, 0)});
     const int snapshots = store.Undo.Position();
-    Click("ScalModel");
+    Click("Scalaj1");
     EXPECT_EQ(store.Header.N, 3);
     EXPECT_EQ(store.Undo.Position(), snapshots + 1);
     // Results on the mesh: the merge is disabled and does nothing.
     f2->Scalaj->setEnabled(false);
-    EXPECT_FALSE(Find<QToolButton>("ScalModel")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("Scalaj1")->isEnabled());
 
     Click("SpeedButton33");
     EXPECT_EQ(store.MouseMode, PokazOdl);
@@ -168,7 +168,7 @@ TEST_F(EditCommands, GroupListAndToolbar) {
     store.Counters.GroupCount = 2;
     store.Register.GroupName(1) = "A";
     store.Register.GroupName(2) = "B";
-    Click("EdytujGrupeEdycja");
+    Click("EdytujGrupe");
     EXPECT_EQ(entry.groupList, (QStringList{"A", "B"}));
     entry.log.clear();
     Click("SpeedButton41");

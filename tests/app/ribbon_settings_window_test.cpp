@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "analysis/ui/analysis_dialog.h"
@@ -123,9 +124,15 @@ TEST_F(RibbonSettings, LabelFontAndOptionsToggle) {
     EXPECT_EQ(store.Annotations[1].FontStyle, 0);
     EXPECT_TRUE(entry.log.contains("label hidden"));
 
-    f2->Ustawienia->trigger();
+    // "Ustawienia" of the quick-access bar is the application menu's item.
+    QAction* quick = nullptr;
+    for (QAction* a : f2->RibbonQuickAccessToolbar1->actions())
+        if (a->objectName() == "Ustawienia") quick = a;
+    ASSERT_EQ(quick, f2->Ustawienia);
+    EXPECT_EQ(quick->toolTip(), "Option");
+    quick->trigger();
     EXPECT_TRUE(windows->PagesDlg->isVisible());
-    f2->Ustawienia->trigger();
+    quick->trigger();
     EXPECT_FALSE(windows->PagesDlg->isVisible());
 }
 
@@ -139,12 +146,12 @@ TEST_F(RibbonSettings, AddWindowOpenersAndTheIdleHint) {
         QStringList log;
     };
     const Row rows[] = {
-        {"points in the model", "DodajPunkt1", 4, true, 0, {"toggle 4", "front 4"}},
-        {"lines in the model", "DodajLinie1", 8, true, 0, {"activate 8", "toggle 8", "front 8"}},
-        {"solids in the model", "DodajBryle1", 11, true, 0, {"activate 11", "toggle 11", "front 11"}},
-        {"points on the mesh", "DodajPunkt1", 4, false, 0, {}},
-        {"points open already", "DodajPunkt1", 4, true, 1, {}},
-        {"surfaces editing", "DodajPowierzchnie1", 9, true, 6, {}},
+        {"points in the model", "DodajPunkt", 4, true, 0, {"toggle 4", "front 4"}},
+        {"lines in the model", "DodajLinie", 8, true, 0, {"activate 8", "toggle 8", "front 8"}},
+        {"solids in the model", "DodajBryle", 11, true, 0, {"activate 11", "toggle 11", "front 11"}},
+        {"points on the mesh", "DodajPunkt", 4, false, 0, {}},
+        {"points open already", "DodajPunkt", 4, true, 1, {}},
+        {"surfaces editing", "DodajPowierzchnie", 9, true, 6, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

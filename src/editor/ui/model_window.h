@@ -1,10 +1,10 @@
 #pragma once
 // TForm2: the model window, where a model is edited, meshed and its results
-// shown. This is its frame: the ribbon caption and quick-access bar, the mode
-// buttons, the side panel with the scheme controls, the load-scheme toolbar,
-// the drawing area and the status bar, with the services the main window's
-// commands call. The view, the editor's commands and the results display
-// fill it in.
+// shown. This is its frame: the ribbon (built from the command table of
+// ribbon_commands.cpp), the side panel with its read-out lines and the scheme
+// block, the load-scheme toolbar floating over the drawing area, the drawing
+// area and the status bar, with the services the main window's commands call.
+// The view, the editor's commands and the results display fill it in.
 
 #include <QFont>
 #include <QMainWindow>
@@ -16,20 +16,25 @@
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
 #include "editor/model_commands.h"
+#include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
 
 class QAction;
 class QCheckBox;
-class QGroupBox;
-class QPushButton;
+class QFrame;
+class QMoveEvent;
+class QResizeEvent;
+class QHideEvent;
+class QShowEvent;
 class QTimer;
+class QWheelEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
-class QTabWidget;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -38,6 +43,7 @@ namespace kelta {
 
 class ModelStore;
 class OffscreenBitmap;
+class RibbonBar;
 class ViewState;
 class TForm1;
 class TForm19;
@@ -265,6 +271,11 @@ class TForm2 : public QMainWindow, public EditorServices {
     QToolButton* SpeedButton118 = nullptr; // "Przekrój"
     QToolButton* SpeedButton113 = nullptr; // "Powtórz"
     QAction* Poprostej1 = nullptr;         // "Po prostej"
+    // The release handler's hand-over of the charts picked on the view: the
+    // end of a section line dragged in the Wykres mode (after its rubber
+    // line is erased), and every release in the Po_schematach mode.
+    std::function<void()> SectionLineFinished;
+    std::function<void(int x, int y, bool shift)> SchemeChartRelease;
     // --- the results view (model_window_results.cpp) -----------------------
     // Sets the controls named in the list that exist (buttons, actions,
     // check boxes); others are left alone.
@@ -287,9 +298,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<int(int scheme)> SchemeCategoryHook; // the category of a set
     std::function<bool()> Support2DVisibleHook;        // the quick 2D supports window is open
     std::function<void(int kind)> AnalysisKindHook;    // the analysis dialog follows the kind
-    QComboBox* ComboBox4 = nullptr; // the analysis kind list ("Wybierz rodzaj analizy")
-    int ComboBox4Tag = 0;           // the kind chosen before
-    QLabel* Label44 = nullptr;      // the current scheme's name
+    QComboBox* ComboBox4 = nullptr;                    // the analysis kind list ("Wybierz rodzaj analizy")
+    int ComboBox4Tag = 0;                              // the kind chosen before
+    QLabel* Label44 = nullptr;                         // the current scheme's name
     // The side panel's axes labels: Label34 "Siły wewnętrzne" and Label19,
     // the axes the element results are shown in. A double click on either
     // applies the axes shown again (while the mesh with results is shown).
@@ -359,25 +370,21 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void()> DivisionCountsHook;                   // NumerujPodziallinii into the bitmap
     std::function<void()> FormPaintHook;                        // the bitmap copied to the screen
     std::function<void(const std::vector<int>&)> MarkNodesHook; // merged nodes circled on the screen
-    QToolButton* GrupujEdycja = nullptr;                        // "Grupuj" on "Edycja"
-    QToolButton* GrupujWidok = nullptr;                         // "Grupuj" on "Widok"
-    QToolButton* Odgrupuj = nullptr;                            // "Odgrupuj"
-    QToolButton* SpeedButton69 = nullptr;                       // "Przydziel"
-    QToolButton* SpeedButton9 = nullptr;                        // "Usuń obiekty"
-    QToolButton* SpeedButton2 = nullptr;                        // "Kopiuj/Przesuń"
-    QToolButton* EdytujGrupeEdycja = nullptr;                   // "Edytuj grupę" on "Edycja"
-    QToolButton* EdytujGrupeWidok = nullptr;                    // "Edytuj grupę" on "Widok"
-    QToolButton* FlipEdycja = nullptr;                          // "Flip" on "Edycja"
-    QToolButton* FlipWidok = nullptr;                           // "Flip" on "Widok"
-    QToolButton* SpeedButton18 = nullptr;                       // "Szukaj" on "Edycja"
-    QToolButton* SzukajWidok = nullptr;                         // "Szukaj" on "Widok"
-    QToolButton* SpeedButton33 = nullptr;                       // "Wymiary" on "Edycja"
-    QToolButton* WymiaryWidok = nullptr;                        // "Wymiary" on "Widok"
-    QToolButton* ScalModel = nullptr;                           // "Scal model", the action Scalaj's button
-    QToolButton* SpeedButton38 = nullptr;                       // "GRUPUJ" of the scheme and group toolbar
-    QToolButton* SpeedButton39 = nullptr;                       // "ROZGRUPUJ"
-    QToolButton* SpeedButton40 = nullptr;                       // more grouping options: the group list
-    QToolButton* SpeedButton41 = nullptr;                       // "ALL": every group shown
+    QToolButton* Grupuj2 = nullptr;            // "Grupuj" on "Edycja"
+    QToolButton* Grupuj2Widok = nullptr;       // "Grupuj" on "Widok"
+    QToolButton* Odgrupuj1 = nullptr;          // "Odgrupuj"
+    QToolButton* SpeedButton69 = nullptr;      // "Przydziel"
+    QToolButton* SpeedButton9 = nullptr;       // "Usuń obiekty"
+    QToolButton* SpeedButton2 = nullptr;       // "Kopiuj/Przesuń"
+    QToolButton* EdytujGrupe = nullptr;        // "Edytuj grupę" on "Edycja"
+    QToolButton* EdytujGrupeWidok = nullptr;   // "Edytuj grupę" on "Widok"
+    QToolButton* Flip1 = nullptr;              // "Flip" on "Edycja"
+    QToolButton* Flip1Widok = nullptr;         // "Flip" on "Widok"
+    QToolButton* SpeedButton18 = nullptr;      // "Szukaj" on "Edycja"
+    QToolButton* SpeedButton18Widok = nullptr; // "Szukaj" on "Widok"
+    QToolButton* SpeedButton33 = nullptr;      // "Wymiary" on "Edycja"
+    QToolButton* SpeedButton33Widok = nullptr; // "Wymiary" on "Widok"
+    QToolButton* Scalaj1 = nullptr;            // "Scal model", the action Scalaj's button
 
     // --- register and settings shortcuts (model_window_settings.cpp) --------
     void Monitor();           // toggles the monitor window
@@ -396,11 +403,10 @@ class TForm2 : public QMainWindow, public EditorServices {
     TForm19* Form19 = nullptr;
     // The font dialog of the text labels (FontDialog3); empty when cancelled.
     std::function<std::optional<QFont>(const QFont&)> AskLabelFont;
-    QAction* Ustawienia = nullptr;       // quick-access "Ustawienia" (hint "Option")
+    QAction* Ustawienia = nullptr;       // "Ustawienia" of the application menu and quick access (hint "Option")
     QAction* QuickMonitor = nullptr;     // quick-access "Monitor"
     QToolButton* MonitorModel = nullptr; // "Monitor" on "Model"
     QToolButton* MonitorWidok = nullptr; // "Monitor" on "Widok"
-    QToolButton* RejestrWidok = nullptr; // "Rejestr" on "Widok"
 
     // --- tool-window openers and option buttons (model_window_openers.cpp) --
     void DodajPunkt();
@@ -427,30 +433,21 @@ class TForm2 : public QMainWindow, public EditorServices {
     void SpeedButton72Click() { AnalysisOptionClick(QStringLiteral("SpeedButton72")); }
     void SpeedButton67Click() { AnalysisOptionClick(QStringLiteral("SpeedButton67")); }
     void SpeedButton66Click() { AnalysisOptionClick(QStringLiteral("SpeedButton66")); }
-    // The idle hint timer (4 s, one shot).
-    void StartIdleHint() override;
-    QTimer* Timer2 = nullptr;
     // What the openers ask of the view, the pointer and the results display.
     std::function<void(int object)> HighlightHook; // Podswietl
     std::function<void()> PlaceSupport2DHook;      // PodporyPrzegubySily2D
     std::function<void()> SelectionHook;           // PokazZaznaczenie(0, 0)
     std::function<void()> ContextMenuPrepareHook;  // PopupMenu1Popup
     std::function<void()> DragFromCursorHook;      // DragPoint3D := CursorPoint3D
-    // The application menu's submenus by their design captions ("Model",
-    // "Import/Export", "Drukuj", "Zaawansowane", "Ustaw pulpit", "Pomoc").
-    QMenu* ApplicationSubmenu(const QString& caption) const;
     std::array<QToolButton*, 4> AddButtons{}; // "Dodaj punkt", "linię", "powierzchnię", "bryłę"
     QToolButton* SpeedButton119 = nullptr;    // "Po schematach"
     QToolButton* SpeedButton61 = nullptr;     // "Zamknij" on "Model"
-    QToolButton* ZamknijWidok = nullptr;      // "Zamknij" on "Widok"
-    QPushButton* Button2 = nullptr;           // "Parametry NL" of "Statyka nieliniowa"
-    QPushButton* Button2Dynamika = nullptr;   // "Parametry NL" of "Dynamika liniowa"
+    QToolButton* SpeedButton85 = nullptr;     // "Zamknij" on "Widok"
+    QToolButton* Button2 = nullptr;           // "Parametry NL" of "Statyka nieliniowa"
+    QToolButton* Button2Dynamika = nullptr;   // "Parametry NL" of "Dynamika liniowa"
     QLabel* Label55 = nullptr;                // the damping captions
-    QSpinBox* SpinEdit14 = nullptr;           // "Licz. wektrów"
-    QSpinBox* SpinEdit15 = nullptr;           // "Ogr. iteracji"
-
-    // The group of a ribbon page by object name, made on its first use.
-    QGroupBox* RibbonGroup(int page, const char* name);
+    QSpinBox* SpinEdit15 = nullptr;           // "Licz. wektrów"
+    QSpinBox* SpinEdit14 = nullptr;           // "Ogr. iteracji"
 
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
@@ -465,47 +462,125 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void()> RegisterClearHook;    // its "CLEAR"
     std::function<void()> CaptionsHook;         // re-captions the commands other parts add
 
+    // --- the ribbon ---------------------------------------------------------------
+    // Every control of the command table, found by its name (nullptr when
+    // the table has no such control of that type).
+    template <class T> T* RibbonControl(const char* name) const {
+        return findChild<T*>(QString::fromLatin1(name));
+    }
+    RibbonBar* Ribbon = nullptr;
+
+    // --- layout and resizing (model_window_layout.cpp) ------------------------------
+    // The window's resize: while it is shown the run tray and the scheme
+    // toolbar are put back in place, the tool windows parked and the view
+    // fitted and drawn (the drawing area remakes its own buffers when its
+    // size changes); always the recent items of the application menu are
+    // refreshed from the main window's recent-file menu.
+    void FormResize() override;
+    // The window moved: a resize, unless the chart window is shown.
+    void FormMoved();
+    // Lays out the six read-out lines of Panel2 for its height.
+    void Panel2Resize();
+    // The side panel's lines take the side-panel font, then Panel2 and the
+    // scheme block are laid out again.
+    void Panel3Resize();
+    // The side panel's width and Panel2's height, as the appearance profile
+    // keeps them; Panel2 then lays its lines out for the height.
+    void SetSidePanelSizes(int width, int panel2Height);
+    // Puts the view's axis box panel (Panel4) at the foot of the side panel.
+    void SetAxisPanel(QWidget* panel4);
+    // The chart window is shown (a move then leaves the window alone).
+    std::function<bool()> ChartWindowVisibleHook;
+    // Moves the run tray to the given screen point (the drawing area's
+    // top-left corner plus 10 pixels each way).
+    std::function<void(const QPoint&)> PlaceRunTrayHook;
+
+    // --- view buttons, wheel, rotation timer and idle hint (model_window_view.cpp)
+    // "Unselect": every object's selection flag cleared, then a redraw.
+    void SpeedButton7Click();
+    // A double click on a rotation button (direction 1 +X, 2 -X, 3 +Y, 4 -Y,
+    // 5 +Z, 6 -Z) starts the automatic rotation; any release of the mouse
+    // button that pressed it stops it, as does hiding the window.
+    void SpeedButtonRotationDblClick(int direction);
+    void SpeedButton8MouseUp();
+    // A tick of Timer1: ten rotation steps in the direction of its tag.
+    void Timer1Timer();
+    QTimer* Timer1 = nullptr; // 300 ms, off at start
+    int Timer1Tag = 0;        // the rotation in progress, 0 none
+    // A wheel event over the window or its drawing area: the angle summed
+    // into steps of 120, each step one FormMouseWheelUp or Down.
+    void WheelTurned(QWheelEvent* event);
+    // "Skaluj obciążenia": enlarge and reduce the load arrows by 1.5.
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+    // The idle hint: Timer2 (4000 ms, once) shows the hint window's four
+    // lines unless an editing action stops it first.
+    void StartIdleHint() override;
+    void StopIdleHint() override;
+    void Timer2Timer();
+    QTimer* Timer2 = nullptr;
+    // "Model" of the page "Widok": back from the results to the model.
+    void SpeedButton100Click();
+    std::function<void(int direction)> RotateHook; // one rotation step and a redraw
+    std::function<void(bool in)> ZoomHook;         // zoom in or out by 1.1 and redraw
+    std::function<void()> SelectionOverlayHook;    // the selection drawn over the view
+
     // Controls that other parts of the program use directly.
     QWidget* Ribbon1 = nullptr;
     QLabel* RibbonCaption = nullptr;
     QToolBar* RibbonQuickAccessToolbar1 = nullptr;
-    QAction* QuickSave = nullptr; // quick-access item 0: "Zapisz"
-    QAction* QuickUndo = nullptr; // quick-access item 1: "Cofnij"
+    QAction* QuickSave = nullptr; // quick-access item "Zapisz"
+    QAction* QuickUndo = nullptr; // quick-access item "Cofnij"
     QMenu* RibbonApplicationMenuBar1 = nullptr;
-    std::array<QAction*, 4> RibbonRecentItems{};
-    QTabWidget* RibbonTabs = nullptr;
-    QAction* RibbonZoom = nullptr; // "Zoom" of the group "Tryby edycji"
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* SpeedButton25 = nullptr;  // Select
-    QToolButton* SpeedButton26 = nullptr;  // Zoom
-    QToolButton* SpeedButton27 = nullptr;  // Move
-    QToolButton* SpeedButton28 = nullptr;  // Rotate
-    QComboBox* ObjectTypeChoice = nullptr; // "Typ obiektów"
-    QToolButton* SpeedButton19 = nullptr;  // "Zapisz model", down while unsaved
-    QToolButton* SpeedButton46 = nullptr;  // "Zapisz jako..."
-    QToolButton* SpeedButton20 = nullptr;  // "Jednostki"
-    QToolButton* SpeedButton12 = nullptr;  // "Opis projektu"
-    QToolButton* SpeedButton14 = nullptr;  // "Rejestr"
-    QToolButton* SpeedButton6 = nullptr;   // "Gen. MES"
-    QToolButton* SpeedButton11 = nullptr;  // "Oblicz", shown after a good mesh
-    QToolButton* SpeedButton24 = nullptr;  // repaint
-    QToolButton* SpeedButton65 = nullptr;  // fit
-    QToolButton* SpeedButton16 = nullptr;  // undo
-    QToolButton* SpeedButton23 = nullptr;  // redo
+    std::array<QAction*, 4> RibbonRecentItems{}; // F1 .. F4
+    QToolButton* SpeedButton25 = nullptr;        // Select
+    QToolButton* SpeedButton26 = nullptr;        // Zoom
+    QToolButton* SpeedButton27 = nullptr;        // Move
+    QToolButton* SpeedButton28 = nullptr;        // Rotate
+    QComboBox* ObjectTypeChoice = nullptr;       // "Typ obiektów" (RadioGroup1)
+    QToolButton* SpeedButton19 = nullptr;        // "Zapisz model", down while unsaved
+    QToolButton* SpeedButton46 = nullptr;        // "Zapisz jako..."
+    QToolButton* SpeedButton20 = nullptr;        // "Jednostki"
+    QToolButton* SpeedButton12 = nullptr;        // "Opis projektu"
+    QToolButton* SpeedButton14 = nullptr;        // "Rejestr"
+    QToolButton* SpeedButton6 = nullptr;         // "Gen. MES"
+    QToolButton* SpeedButton11 = nullptr;        // "Oblicz", shown after a good mesh
+    QToolButton* SpeedButton24 = nullptr;        // "Odśwież"
+    QToolButton* SpeedButton65 = nullptr;        // "Centruj"
+    QToolButton* SpeedButton16 = nullptr;        // "Cofnij"
+    QToolButton* SpeedButton23 = nullptr;        // "Ponów"
     QAction* Podpowiedzi = nullptr;
     QAction* Scalaj = nullptr;
     QAction* RedukujPolpasmo = nullptr;
     QAction* Help = nullptr;
     QAction* OProgramie = nullptr;
-    QWidget* Panel1 = nullptr;              // side panel
-    QLabel* Label15 = nullptr;              // "Schemat"
-    QSpinBox* SpinEdit1 = nullptr;          // current load scheme
-    QLabel* Label16 = nullptr;              // its number
-    std::array<QLineEdit*, 3> AngleEdits{}; // Edit9, Edit10, Edit11
+    // The side panel: Panel2 (read-out lines Label1..Label6, the last three
+    // the view angles), Panel5 (Label7, Label8, Label30), Panel3 (the scheme
+    // block), then the element preview box (Panel6) and the axis box (Panel4)
+    // at its foot. Splitter1 lies between it and the drawing area.
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QWidget* Panel6 = nullptr;
+    QWidget* PaintBox3 = nullptr; // the element preview box
+    QSplitter* Splitter1 = nullptr;
+    QSplitter* SidePanelSplitter = nullptr; // its handles are Splitter2 and Splitter3
+    std::array<QLabel*, 6> ReadoutLabels{}; // Label1 .. Label6
     std::array<QLabel*, 3> AngleLabels{};   // Label4, Label5, Label6
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label30 = nullptr;
+    std::array<QLabel*, 12> SchemeLines{};       // Label9 .. Label14, Label20 .. Label25
+    QLabel* Label15 = nullptr;                   // "Schemat"
+    QSpinBox* SpinEdit1 = nullptr;               // current load scheme
+    QLabel* Label16 = nullptr;                   // its number
+    std::array<QLineEdit*, 3> AngleEdits{};      // Edit9, Edit10, Edit11 of the page "Edycja"
+    std::array<QLineEdit*, 3> AngleEditsWidok{}; // Edit12, Edit13, Edit14 of the page "Widok"
     QWidget* InfoPanel = nullptr;
     QLabel* InfoLabel = nullptr;
-    QToolBar* Panel9 = nullptr;           // load-scheme and group toolbar
+    QFrame* Panel9 = nullptr;             // load-scheme and group toolbar over the drawing area
     QComboBox* ComboBox1 = nullptr;       // scheme list
     QComboBox* ComboBox2 = nullptr;       // category list
     QComboBox* ComboBox3 = nullptr;       // group list
@@ -514,11 +589,24 @@ class TForm2 : public QMainWindow, public EditorServices {
     QToolButton* SpeedButton32 = nullptr; // "EDIT"
     QToolButton* SpeedButton35 = nullptr; // "+GRAV"
     QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
+    QToolButton* SpeedButton37 = nullptr; // folds the toolbar
+    QToolButton* SpeedButton38 = nullptr; // "GRUPUJ"
+    QToolButton* SpeedButton39 = nullptr; // "ROZGRUPUJ"
+    QToolButton* SpeedButton40 = nullptr; // more grouping options
+    QToolButton* SpeedButton41 = nullptr; // "ALL"
     QWidget* PaintBox1 = nullptr;         // the drawing area
     // The repaint gate (the Tag of SpeedButton24): above 0 suspended, -1
     // waiting for the first paint.
     RepaintGate Gate;
     QLabel* StatusText = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildEditCommands();
@@ -533,6 +621,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // filter shows its kind and it is selected.
     void ApplyPopupTarget(int target);
     void OpenAddWindow(int form);
+    void ShowModalRows(bool shown); // the rows of the modal analysis on "Parametry"
     void SetOptionsBox(const char* name, bool on, bool& setting);
     void BuildResultCommands();
     void ApplyResultCommandCaptions();
@@ -541,17 +630,25 @@ class TForm2 : public QMainWindow, public EditorServices {
     void BuildRoadCommands();
     void BuildLabelControls();
     void BuildRibbon();
-    void BuildToolBar();
     void BuildSidePanel();
     void BuildSchemeBar();
+    void PlaceSchemeBar();
+    void ShowModelPages(); // "Model" and "Edycja" shown, "Edycja" active
+    void BuildViewControls();
+    void WatchWheelTarget(QWidget* w); // the pointer over it points the wheel at the panels
+    void ScaleLoadArrows(float factor);
+    WheelSteps wheelSteps_;
+    static void KeepHintsUp(); // every hint of the program stays up
     void BuildResultsControls();
     void ApplyResultsCaptions();
-    QToolButton* ToolButton(QToolBar* bar, const char* name, bool checkable);
+    QToolButton* SchemeButton(const char* name, bool checkable);
 
     ModelStore& store_;
     TForm1& form1_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
+    QWidget* work_ = nullptr; // the drawing area with the scheme toolbar over it
+    bool laying_ = false;     // Panel2Resize is setting Panel2's height
     int look_ = 0;
     void BuildProfileCommands();
     QString saveName_;

@@ -6,11 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "core/model_store.h"
@@ -24,82 +20,47 @@
 
 namespace kelta {
 
-namespace {
-
-constexpr int ModelPage = 0, EditPage = 1, ViewPage = 3;
-
-QToolButton* CommandButton(QGroupBox* group, const char* name) {
-    auto* b = new QToolButton(group);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    group->layout()->addWidget(b);
-    return b;
-}
-
-} // namespace
-
-QGroupBox* TForm2::RibbonGroup(int page, const char* name) {
-    auto* bar = qobject_cast<QToolBar*>(RibbonTabs->widget(page));
-    const QString objectName = QString::fromLatin1(name);
-    if (auto* g = findChild<QGroupBox*>(objectName)) return g;
-    auto* g = new QGroupBox(bar);
-    g->setObjectName(objectName);
-    auto* row = new QHBoxLayout(g);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(1);
-    if (bar) bar->addWidget(g);
-    return g;
-}
-
 void TForm2::BuildEditCommands() {
-    auto button = [this](int page, const char* group, const char* name, void (TForm2::*handler)()) {
-        QToolButton* b = CommandButton(RibbonGroup(page, group), name);
+    auto button = [this](const char* name, void (TForm2::*handler)()) {
+        QToolButton* b = RibbonControl<QToolButton>(name);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
     // The group commands on "Edycja" for the model and on "Widok" for the
     // mesh and the results; twins are two controls.
-    GrupujEdycja = button(EditPage, "GroupGrupy", "GrupujEdycja", &TForm2::Grupuj2Click);
-    Odgrupuj = button(EditPage, "GroupGrupy", "Odgrupuj", &TForm2::Odgrupuj1Click);
-    EdytujGrupeEdycja = button(EditPage, "GroupGrupy", "EdytujGrupeEdycja", &TForm2::PokazgrupeModelu);
-    SpeedButton69 = button(EditPage, "GroupGrupy", "SpeedButton69", &TForm2::PrzydzielElementy);
-    GrupujWidok = button(ViewPage, "GroupGrupyWidok", "GrupujWidok", &TForm2::Grupuj2Click);
-    EdytujGrupeWidok = button(ViewPage, "GroupGrupyWidok", "EdytujGrupeWidok", &TForm2::PokazgrupeModelu);
+    Grupuj2 = button("Grupuj2", &TForm2::Grupuj2Click);
+    Grupuj2Widok = button("Grupuj2Widok", &TForm2::Grupuj2Click);
+    Odgrupuj1 = button("Odgrupuj1", &TForm2::Odgrupuj1Click);
+    EdytujGrupe = button("EdytujGrupe", &TForm2::PokazgrupeModelu);
+    EdytujGrupeWidok = button("EdytujGrupeWidok", &TForm2::PokazgrupeModelu);
+    SpeedButton69 = button("SpeedButton69", &TForm2::PrzydzielElementy);
 
-    SpeedButton9 = button(EditPage, "GroupModyfikuj", "SpeedButton9", &TForm2::SpeedButton9Click);
-    SpeedButton2 = button(EditPage, "GroupModyfikuj", "SpeedButton2", &TForm2::SpeedButton2Click);
-    FlipEdycja = button(EditPage, "GroupModyfikuj", "FlipEdycja", &TForm2::Flip1Click);
-    SpeedButton18 = button(EditPage, "GroupModyfikuj", "SpeedButton18", &TForm2::Wyszukaj1Click);
-    SpeedButton33 = button(EditPage, "GroupModyfikuj", "SpeedButton33", &TForm2::Odleglosc1Click);
-    ScalModel = CommandButton(RibbonGroup(EditPage, "GroupModyfikuj"), "ScalModel");
-    FlipWidok = button(ViewPage, "GroupModyfikujWidok", "FlipWidok", &TForm2::Flip1Click);
-    SzukajWidok = button(ViewPage, "GroupModyfikujWidok", "SzukajWidok", &TForm2::Wyszukaj1Click);
-    WymiaryWidok = button(ViewPage, "GroupModyfikujWidok", "WymiaryWidok", &TForm2::Odleglosc1Click);
-    // "Scal model" is the action "Scalaj model/siatkę" on the ribbon: it is
-    // enabled and disabled with it.
+    SpeedButton9 = button("SpeedButton9", &TForm2::SpeedButton9Click);
+    SpeedButton2 = button("SpeedButton2", &TForm2::SpeedButton2Click);
+    Flip1 = button("Flip1", &TForm2::Flip1Click);
+    Flip1Widok = button("Flip1Widok", &TForm2::Flip1Click);
+    SpeedButton18 = button("SpeedButton18", &TForm2::Wyszukaj1Click);
+    SpeedButton18Widok = button("SpeedButton18Widok", &TForm2::Wyszukaj1Click);
+    SpeedButton33 = button("SpeedButton33", &TForm2::Odleglosc1Click);
+    SpeedButton33Widok = button("SpeedButton33Widok", &TForm2::Odleglosc1Click);
+    // "Scal model" is the action "Scalaj" of the application menu on the
+    // ribbon: it is enabled and disabled with it.
+    Scalaj1 = RibbonControl<QToolButton>("Scalaj1");
     connect(Scalaj, &QAction::triggered, this, &TForm2::Scalaj1Click);
-    connect(ScalModel, &QToolButton::clicked, this, [this] {
+    connect(Scalaj1, &QToolButton::clicked, this, [this] {
         if (Scalaj->isEnabled()) Scalaj1Click();
     });
-    connect(Scalaj, &QAction::changed, ScalModel, [this] { ScalModel->setEnabled(Scalaj->isEnabled()); });
+    connect(Scalaj, &QAction::changed, Scalaj1, [this] { Scalaj1->setEnabled(Scalaj->isEnabled()); });
 
     // The group part of the scheme and group toolbar.
-    SpeedButton38 = ToolButton(Panel9, "SpeedButton38", false);
-    SpeedButton39 = ToolButton(Panel9, "SpeedButton39", false);
-    SpeedButton40 = ToolButton(Panel9, "SpeedButton40", false);
-    SpeedButton40->setText(QStringLiteral("…"));
-    SpeedButton41 = ToolButton(Panel9, "SpeedButton41", false);
-    SpeedButton41->setText(QStringLiteral("ALL"));
     connect(SpeedButton38, &QToolButton::clicked, this, &TForm2::Grupuj2Click);
     connect(SpeedButton39, &QToolButton::clicked, this, &TForm2::Odgrupuj1Click);
     connect(SpeedButton40, &QToolButton::clicked, this, &TForm2::SpeedButton40Click);
     connect(SpeedButton41, &QToolButton::clicked, this, &TForm2::SpeedButton41Click);
 
     // The recent models of the application menu close this window first.
-    for (int k = 0; k < 4; ++k) {
-        RibbonRecentItems[size_t(k)]->setObjectName(QStringLiteral("F%1").arg(k + 1));
+    for (int k = 0; k < 4; ++k)
         connect(RibbonRecentItems[size_t(k)], &QAction::triggered, this, [this, k] { RecentExecute(k + 1); });
-    }
 }
 
 // --- the group tool window -------------------------------------------------------

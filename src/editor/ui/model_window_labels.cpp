@@ -4,12 +4,7 @@
 // "Widok"; with the handlers that keep the twins in step and redraw.
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "core/input_wait.h"
@@ -19,76 +14,14 @@
 #include "core/ui/options_dialog.h"
 #include "editor/orientation.h"
 #include "editor/ui/model_window.h"
-#include "editor/ui/model_window_texts.h"
 #include "view/selection.h"
 
 namespace kelta {
 
-namespace {
-
-const CaptionText LabelCaptions[] = {
-    {"GroupNumerowanie", "Numerowanie", "Numerowanie"},
-    {"CheckBox1", "Punktów", "Punktów"},
-    {"CheckBox3", "Linii", "Linii"},
-    {"CheckBox10", "Podziału linii", "Podziału linii"},
-    {"CheckBox6", "Multilinii", "Multilinii"},
-    {"CheckBox7", "Powierzchni", "Powierzchni"},
-    {"CheckBox9", "Brył", "Brył"},
-    {"CheckBox11", "Typ obiektu", "Typ obiektu"},
-    {"CheckBox12", "Orientacja", "Orientacja"},
-    {"CheckBox13", "Materiał", "Materiał"},
-    {"CheckBox14", "Materiał kolor", "Materiał kolor"},
-    {"CheckBox15", "Parametry", "Parametry"},
-    {"CheckBox16", "Parametry NL", "Parametry NL"},
-    {"CheckBox21", "Węzły", "Węzły"},
-    {"CheckBox20", "Elementy", "Elementy"},
-    {"SpeedButton13", "Unselect", "Unselect"},
-    {"GroupObciazeniaPodpory", "Obciążenia i podpory", "Obciążenia i podpory"},
-    {"GroupObciazeniaPodporyWidok", "Obciążenia i podpory", "Obciążenia i podpory"},
-    {"SpeedButton50", "Pokaż obciążenia", "Pokaż obciążenia"},
-    {"SpeedButton106", "Pokaż obciążenia", "Pokaż obciążenia"},
-    {"SpeedButton51", "Pokaż podpory", "Pokaż podpory"},
-    {"SpeedButton109", "Pokaż podpory", "Pokaż podpory"},
-    {"CheckBox5", "Wartości", "Wartości"},
-    {"CheckBox8", "Wartości", "Wartości"},
-    {"CheckBox19", "Wartości", "Wartości"},
-    {"CheckBox22", "Wartości", "Wartości"},
-    {"CheckBox23", "Elementy", "Elementy"},
-    {"CheckBox24", "Węzły", "Węzły"},
-    {"CheckBox18", "Bez tła", "No background"},
-    // "Przerysuj" (SpeedButton15) has its caption in the window's own table.
-    {"SpeedButton86", "Przerysuj", "Redraw"},
-};
-
-QToolButton* ToggleButton(QWidget* parent, const char* name, bool checkable) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCheckable(checkable);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-} // namespace
-
-std::span<const CaptionText> LabelControlCaptions() {
-    return LabelCaptions;
-}
-
 void TForm2::BuildLabelControls() {
-    auto* model = qobject_cast<QToolBar*>(RibbonTabs->widget(0));
-    auto* edit = qobject_cast<QToolBar*>(RibbonTabs->widget(1));
-    auto* view = qobject_cast<QToolBar*>(RibbonTabs->widget(3));
-
-    auto* numbering = new QGroupBox(model);
-    numbering->setObjectName(QStringLiteral("GroupNumerowanie"));
-    auto* grid = new QGridLayout(numbering);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setSpacing(1);
     // The switches of the model scene's label layers, in layer order.
     for (int k = 0; k < 12; ++k) {
-        auto* box = new QCheckBox(numbering);
-        box->setObjectName(QString::fromLatin1(LabelLayers()[size_t(k)].CheckBox));
-        grid->addWidget(box, k % 3, k / 3);
+        auto* box = RibbonControl<QCheckBox>(LabelLayers()[size_t(k)].CheckBox);
         LabelCheckBoxes[size_t(k)] = box;
         // Each switch redraws; the model scene reads them all. "Orientacja"
         // draws its marks over the picture instead.
@@ -107,61 +40,33 @@ void TForm2::BuildLabelControls() {
         connect(box, &QCheckBox::released, this,
                 [this, box, form] { form1_.Links().Entry->SetNoNumbering(form, !box->isChecked()); });
     }
-    CheckBox21 = new QCheckBox(numbering);
-    CheckBox21->setObjectName(QStringLiteral("CheckBox21"));
-    grid->addWidget(CheckBox21, 0, 4);
+    CheckBox21 = RibbonControl<QCheckBox>("CheckBox21");
     connect(CheckBox21, &QCheckBox::toggled, this, [this] { NumerowanieWezlow(); });
-    CheckBox20 = new QCheckBox(numbering);
-    CheckBox20->setObjectName(QStringLiteral("CheckBox20"));
-    grid->addWidget(CheckBox20, 1, 4);
+    CheckBox20 = RibbonControl<QCheckBox>("CheckBox20");
     connect(CheckBox20, &QCheckBox::toggled, this, [this] { NumerowanieElementow(); });
-    SpeedButton13 = ToggleButton(numbering, "SpeedButton13", false);
-    grid->addWidget(SpeedButton13, 2, 4);
+    SpeedButton13 = RibbonControl<QToolButton>("SpeedButton13");
     connect(SpeedButton13, &QToolButton::clicked, this, [this] { SpeedButton13Click(); });
-    if (model) model->addWidget(numbering);
 
     // "Pokaż obciążenia", "Pokaż podpory" and "Wartości", down and checked at start.
-    auto* loads = new QGroupBox(edit);
-    loads->setObjectName(QStringLiteral("GroupObciazeniaPodpory"));
-    auto* row = new QHBoxLayout(loads);
-    row->setContentsMargins(2, 2, 2, 2);
-    SpeedButton50 = ToggleButton(loads, "SpeedButton50", true);
-    SpeedButton51 = ToggleButton(loads, "SpeedButton51", true);
-    CheckBox8 = new QCheckBox(loads);
-    CheckBox8->setObjectName(QStringLiteral("CheckBox8"));
-    CheckBox5 = new QCheckBox(loads);
-    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
-    for (QWidget* w : {static_cast<QWidget*>(SpeedButton50), static_cast<QWidget*>(CheckBox8),
-                       static_cast<QWidget*>(SpeedButton51), static_cast<QWidget*>(CheckBox5)})
-        row->addWidget(w);
+    SpeedButton50 = RibbonControl<QToolButton>("SpeedButton50");
+    SpeedButton51 = RibbonControl<QToolButton>("SpeedButton51");
+    CheckBox8 = RibbonControl<QCheckBox>("CheckBox8");
+    CheckBox5 = RibbonControl<QCheckBox>("CheckBox5");
     SpeedButton50->setChecked(true);
     SpeedButton51->setChecked(true);
     CheckBox8->setChecked(store_.Options.LoadValues);
     CheckBox5->setChecked(store_.Options.SupportValues);
     connect(SpeedButton50, &QToolButton::clicked, this, [this] { SpeedButton50Click(); });
     connect(SpeedButton51, &QToolButton::clicked, this, [this] { SpeedButton51Click(); });
-    SpeedButton15 = ToggleButton(edit, "SpeedButton15", false);
+    SpeedButton15 = RibbonControl<QToolButton>("SpeedButton15");
     connect(SpeedButton15, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
-    if (edit) {
-        edit->addWidget(loads);
-        edit->addWidget(SpeedButton15);
-    }
 
     // The twins on the page "Widok": each gives its state to its original,
     // whose handler then runs.
-    auto* twins = new QGroupBox(view);
-    twins->setObjectName(QStringLiteral("GroupObciazeniaPodporyWidok"));
-    auto* twinRow = new QHBoxLayout(twins);
-    twinRow->setContentsMargins(2, 2, 2, 2);
-    SpeedButton106 = ToggleButton(twins, "SpeedButton106", true);
-    CheckBox19 = new QCheckBox(twins);
-    CheckBox19->setObjectName(QStringLiteral("CheckBox19"));
-    SpeedButton109 = ToggleButton(twins, "SpeedButton109", true);
-    CheckBox22 = new QCheckBox(twins);
-    CheckBox22->setObjectName(QStringLiteral("CheckBox22"));
-    for (QWidget* w : {static_cast<QWidget*>(SpeedButton106), static_cast<QWidget*>(CheckBox19),
-                       static_cast<QWidget*>(SpeedButton109), static_cast<QWidget*>(CheckBox22)})
-        twinRow->addWidget(w);
+    SpeedButton106 = RibbonControl<QToolButton>("SpeedButton106");
+    SpeedButton109 = RibbonControl<QToolButton>("SpeedButton109");
+    CheckBox19 = RibbonControl<QCheckBox>("CheckBox19");
+    CheckBox22 = RibbonControl<QCheckBox>("CheckBox22");
     CheckBox19->setChecked(CheckBox8->isChecked());
     CheckBox22->setChecked(CheckBox5->isChecked());
     // A state set from code runs the box's handler when it changes, so each
@@ -180,12 +85,8 @@ void TForm2::BuildLabelControls() {
         SpeedButton51->setChecked(down);
         SpeedButton51Click();
     });
-    SpeedButton86 = ToggleButton(view, "SpeedButton86", false);
+    SpeedButton86 = RibbonControl<QToolButton>("SpeedButton86");
     connect(SpeedButton86, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
-    if (view) {
-        view->addWidget(twins);
-        view->addWidget(SpeedButton86);
-    }
 }
 
 bool TForm2::LabelLayerChecked(LabelLayer l) const {
@@ -230,20 +131,12 @@ void TForm2::SpeedButton51Click() {
 void TForm2::AddToggleTwins() {
     // "Elementy" and "Węzły" of the page "Widok" give their state to the
     // boxes of "Numerowanie", whose handlers then run.
-    QGroupBox* shown = RibbonGroup(3, "GroupWidokWynikow");
-    CheckBox23 = new QCheckBox(shown);
-    CheckBox23->setObjectName(QStringLiteral("CheckBox23"));
-    CheckBox24 = new QCheckBox(shown);
-    CheckBox24->setObjectName(QStringLiteral("CheckBox24"));
-    shown->layout()->addWidget(CheckBox23);
-    shown->layout()->addWidget(CheckBox24);
+    CheckBox23 = RibbonControl<QCheckBox>("CheckBox23");
+    CheckBox24 = RibbonControl<QCheckBox>("CheckBox24");
     connect(CheckBox23, &QCheckBox::toggled, this, [this](bool on) { CheckBox20->setChecked(on); });
     connect(CheckBox24, &QCheckBox::toggled, this, [this](bool on) { CheckBox21->setChecked(on); });
     // "Bez tła" of "Widok" and of "Model" copy each other; no redraw.
-    QGroupBox* picture = RibbonGroup(3, "GroupZdjecieWidok");
-    CheckBox18 = new QCheckBox(picture);
-    CheckBox18->setObjectName(QStringLiteral("CheckBox18"));
-    picture->layout()->addWidget(CheckBox18);
+    CheckBox18 = RibbonControl<QCheckBox>("CheckBox18");
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { CheckBox18->setChecked(on); });
     connect(CheckBox18, &QCheckBox::toggled, this, [this](bool on) { CheckBox2->setChecked(on); });
 }

@@ -8,15 +8,11 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "analysis/ui/analysis_dialog.h"
@@ -27,103 +23,66 @@
 #include "editor/editor_commands.h"
 #include "editor/ribbon_settings.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_commands.h"
 
 namespace kelta {
 
-namespace {
-
-constexpr int ModelPage = 0, EditPage = 1, ParametersPage = 2, ViewPage = 3, SettingsPage = 4;
-
-// The six submenus of the application menu, by their design captions.
-const char* const SubmenuCaptions[] = {"Model",        "Import/Export", "Drukuj",
-                                       "Zaawansowane", "Ustaw pulpit",  "Pomoc"};
-
-template <class Button> Button* AddTo(QGroupBox* group, const char* name) {
-    auto* b = new Button(group);
-    b->setObjectName(QString::fromLatin1(name));
-    group->layout()->addWidget(b);
-    return b;
-}
-
-} // namespace
-
 void TForm2::BuildOpeners() {
     // "Dodaj punkt", "Dodaj linię", "Dodaj powierzchnię", "Dodaj bryłę".
-    const char* addNames[] = {"DodajPunkt1", "DodajLinie1", "DodajPowierzchnie1", "DodajBryle1"};
+    const char* addNames[] = {"DodajPunkt", "DodajLinie", "DodajPowierzchnie", "DodajBryle"};
     void (TForm2::*adders[])() = {&TForm2::DodajPunkt, &TForm2::DodajLinie, &TForm2::DodajPowierzchnie,
                                   &TForm2::DodajBryle};
     for (size_t k = 0; k < 4; ++k) {
-        AddButtons[k] = AddTo<QToolButton>(RibbonGroup(EditPage, "GroupDodaj"), addNames[k]);
+        AddButtons[k] = RibbonControl<QToolButton>(addNames[k]);
         connect(AddButtons[k], &QToolButton::clicked, this, adders[k]);
     }
 
     // The chart commands of the group "Wykres" on "Ustaw".
-    QGroupBox* graphs = RibbonGroup(SettingsPage, "GroupWykresy");
-    SpeedButton119 = AddTo<QToolButton>(graphs, "SpeedButton119");
+    SpeedButton119 = RibbonControl<QToolButton>("SpeedButton119");
     connect(SpeedButton110, &QToolButton::clicked, this, &TForm2::Dodawan);
     connect(SpeedButton119, &QToolButton::clicked, this, &TForm2::Poschematach1Wykres);
     connect(SpeedButton118, &QToolButton::clicked, this, &TForm2::Powsp1Click);
 
     // "Zamknij" of the group "Plik" on "Model" and on "Widok".
-    SpeedButton61 = AddTo<QToolButton>(RibbonGroup(ModelPage, "GroupPlik"), "SpeedButton61");
-    ZamknijWidok = AddTo<QToolButton>(RibbonGroup(ViewPage, "GroupPlikWidok"), "ZamknijWidok");
-    for (QToolButton* b : {SpeedButton61, ZamknijWidok})
+    SpeedButton61 = RibbonControl<QToolButton>("SpeedButton61");
+    SpeedButton85 = RibbonControl<QToolButton>("SpeedButton85");
+    for (QToolButton* b : {SpeedButton61, SpeedButton85})
         connect(b, &QToolButton::clicked, this, &TForm2::SpeedButton61Click);
 
     // The analysis options of "Parametry": each set is pressed one of many.
-    QGroupBox* statics = RibbonGroup(ParametersPage, "GroupStatykaNieliniowa");
-    QGroupBox* dynamics = RibbonGroup(ParametersPage, "GroupDynamikaLiniowa");
-    Button2 = AddTo<QPushButton>(statics, "Button2");
-    Button2Dynamika = AddTo<QPushButton>(dynamics, "Button2Dynamika");
-    for (QPushButton* b : {Button2, Button2Dynamika})
-        connect(b, &QPushButton::clicked, this, &TForm2::Button2Click);
-    Label55 = AddTo<QLabel>(dynamics, "Label55");
-    auto* vectors = AddTo<QLabel>(dynamics, "Label56");
-    SpinEdit14 = AddTo<QSpinBox>(dynamics, "SpinEdit14");
-    auto* iterations = AddTo<QLabel>(dynamics, "Label57");
-    SpinEdit15 = AddTo<QSpinBox>(dynamics, "SpinEdit15");
-    SpinEdit14->setRange(1, 10000);
-    SpinEdit15->setRange(1, 100000);
-    for (QWidget* w : {static_cast<QWidget*>(vectors), static_cast<QWidget*>(SpinEdit14),
-                       static_cast<QWidget*>(iterations), static_cast<QWidget*>(SpinEdit15)})
-        w->setVisible(false);
+    Button2 = RibbonControl<QToolButton>("Button2");
+    Button2Dynamika = RibbonControl<QToolButton>("Button2Dynamika");
+    for (QToolButton* b : {Button2, Button2Dynamika})
+        connect(b, &QToolButton::clicked, this, &TForm2::Button2Click);
+    Label55 = RibbonControl<QLabel>("Label55");
+    SpinEdit15 = RibbonControl<QSpinBox>("SpinEdit15");
+    SpinEdit14 = RibbonControl<QSpinBox>("SpinEdit14");
+    SpinEdit15->setRange(1, 10000);
+    SpinEdit14->setRange(1, 100000);
+    ShowModalRows(false);
     QButtonGroup* sets[3] = {new QButtonGroup(this), new QButtonGroup(this), new QButtonGroup(this)};
     for (const AnalysisOptionButton& o : AnalysisOptionButtons()) {
-        auto* b = AddTo<QToolButton>(RibbonGroup(ParametersPage, o.Group), o.Name);
-        b->setCheckable(true);
+        auto* b = RibbonControl<QToolButton>(o.Name);
         b->setChecked(o.DownAtStart);
-        b->setText(QString::fromUtf8(o.Caption));
         sets[int(o.Choice)]->addButton(b);
         connect(b, &QToolButton::clicked, this,
                 [this, name = QString::fromLatin1(o.Name)] { AnalysisOptionClick(name); });
     }
-    // The modal analysis is offered only for linear dynamics (the analysis
-    // kind list shows it).
-    findChild<QToolButton*>(QStringLiteral("SpeedButton70"))->setVisible(false);
     Label55->setText(IntegrationMethod(0).DampingLabel.In(store_.Language));
 
     // The submenus of the application menu fit the view as they open.
-    for (const char* caption : SubmenuCaptions) {
-        QMenu* menu = ApplicationSubmenu(QString::fromUtf8(caption));
-        if (!menu) {
-            menu = RibbonApplicationMenuBar1->addMenu(QString::fromUtf8(caption));
-            menu->setObjectName(QStringLiteral("Submenu_") + QString::fromUtf8(caption));
-        }
-        connect(menu, &QMenu::aboutToShow, this, &TForm2::Action3Execute);
+    for (const RibbonMenuRow& row : RibbonSubmenus())
+        if (auto* menu = RibbonApplicationMenuBar1->findChild<QMenu*>(QString::fromLatin1(row.Menu)))
+            connect(menu, &QMenu::aboutToShow, this, &TForm2::Action3Execute);
+}
+
+void TForm2::ShowModalRows(bool shown) {
+    // "Licz. wektrów" and "Ogr. iteracji": each box and the caption beside it.
+    for (QSpinBox* box : {SpinEdit15, SpinEdit14}) {
+        box->setVisible(shown);
+        if (auto* caption = RibbonControl<QLabel>((box->objectName() + QStringLiteral("Caption")).toLatin1()))
+            caption->setVisible(shown);
     }
-
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setSingleShot(true);
-    Timer2->setInterval(4000);
-}
-
-QMenu* TForm2::ApplicationSubmenu(const QString& caption) const {
-    return RibbonApplicationMenuBar1->findChild<QMenu*>(QStringLiteral("Submenu_") + caption);
-}
-
-void TForm2::StartIdleHint() {
-    Timer2->start();
 }
 
 // --- the add-object tool windows ---------------------------------------------------
@@ -246,9 +205,7 @@ void TForm2::AnalysisOptionClick(const QString& button) {
         if (Form19) Form19->RadioGroup2->SetItemIndex(o->Item);
         const MethodRow row = IntegrationMethod(o->Item);
         Label55->setText(row.DampingLabel.In(store_.Language));
-        for (const char* name : {"Label56", "SpinEdit14", "Label57", "SpinEdit15"})
-            if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-                w->setVisible(row.ModalControlsShown);
+        ShowModalRows(row.ModalControlsShown);
         // Their own change handlers check the texts and copy them into the
         // analysis dialog's coefficients.
         RibbonEdit(6)->setText(row.FirstCoefficient);

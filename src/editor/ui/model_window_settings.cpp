@@ -7,13 +7,9 @@
 #include <QEvent>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSignalBlocker>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "analysis/ui/analysis_dialog.h"
@@ -24,12 +20,11 @@
 #include "core/ui/options_dialog.h"
 #include "editor/ribbon_settings.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 
 namespace kelta {
 
 namespace {
-
-constexpr int ModelPage = 0, EditPage = 1, ParametersPage = 2, ViewPage = 3;
 
 // Runs an action on a double click of the watched widget.
 class DoubleClickWatch : public QObject {
@@ -47,69 +42,32 @@ class DoubleClickWatch : public QObject {
     std::function<void()> action_;
 };
 
-// The ribbon group and page of each edit (Edit9 .. Edit11 sit beside the
-// view angles of the side panel).
-struct EditPlace {
-    int Number;
-    int Page;
-    const char* Group;
-};
-const EditPlace EditPlaces[] = {
-    {1, EditPage, "GroupSiatka"},
-    {4, EditPage, "GroupSiatka"},
-    {2, ParametersPage, "GroupZagadnienieWlasne"},
-    {3, ParametersPage, "GroupAnalizaSpektralna"},
-    {5, ParametersPage, "GroupDynamikaLiniowa"},
-    {6, ParametersPage, "GroupDynamikaLiniowa"},
-    {7, ParametersPage, "GroupDynamikaLiniowa"},
-    {8, ParametersPage, "GroupDynamikaLiniowa"},
-    {12, ViewPage, "GroupKaty"},
-    {13, ViewPage, "GroupKaty"},
-    {14, ViewPage, "GroupKaty"},
-};
-
 } // namespace
 
 void TForm2::BuildSettingsCommands() {
-    for (const EditPlace& place : EditPlaces) {
-        QGroupBox* group = RibbonGroup(place.Page, place.Group);
-        auto* edit = new QLineEdit(group);
-        edit->setObjectName(QStringLiteral("Edit%1").arg(place.Number));
-        edit->setMaximumWidth(80);
-        group->layout()->addWidget(edit);
-        const int handler = place.Number > 11 ? place.Number - 3 : place.Number;
-        if (place.Number <= 11)
-            edit->setText(QString::fromLatin1(RibbonEdits()[size_t(place.Number - 1)].Initial));
+    // Edit1 .. Edit8 with their first texts; Edit9 .. Edit11 (the view
+    // angles on "Edycja") keep the angles they show. Edit12 .. Edit14 on
+    // "Widok" run the handlers of Edit9 .. Edit11.
+    for (int number = 1; number <= 14; ++number) {
+        QLineEdit* edit = RibbonEdit(number);
+        if (!edit) continue;
+        if (number <= 8) edit->setText(QString::fromLatin1(RibbonEdits()[size_t(number - 1)].Initial));
+        const int handler = number > 11 ? number - 3 : number;
         connect(edit, &QLineEdit::textChanged, this, [this, handler] { EditChange(handler); });
     }
-    // Edit9 .. Edit11 are the angle boxes beside the side panel's angles.
-    for (int i = 0; i < 3; ++i) {
-        AngleEdits[size_t(i)]->setObjectName(QStringLiteral("Edit%1").arg(9 + i));
-        connect(AngleEdits[size_t(i)], &QLineEdit::textChanged, this, [this, i] { EditChange(9 + i); });
-        RibbonEdit(12 + i)->setText(AngleEdits[size_t(i)]->text());
-    }
+    for (int i = 0; i < 3; ++i)
+        RibbonEdit(12 + i)->setText(RibbonEdit(9 + i)->text());
     new DoubleClickWatch(RibbonEdit(1), [this] { Edit1DblClick(); });
 
-    auto button = [this](int page, const char* group, const char* name, void (TForm2::*handler)()) {
-        QGroupBox* g = RibbonGroup(page, group);
-        auto* b = new QToolButton(g);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        g->layout()->addWidget(b);
-        connect(b, &QToolButton::clicked, this, handler);
-        return b;
-    };
-    MonitorModel = button(ModelPage, "GroupMonitor", "MonitorModel", &TForm2::Monitor);
-    MonitorWidok = button(ViewPage, "GroupMonitorWidok", "MonitorWidok", &TForm2::Monitor);
-    RejestrWidok = button(ViewPage, "GroupMonitorWidok", "RejestrWidok", &TForm2::DodajMaterial);
-
-    Ustawienia = RibbonQuickAccessToolbar1->addAction(QString());
-    Ustawienia->setObjectName(QStringLiteral("Ustawienia"));
-    connect(Ustawienia, &QAction::triggered, this, &TForm2::UstawieniaExecute);
-    RibbonApplicationMenuBar1->addAction(Ustawienia);
-    QuickMonitor = RibbonQuickAccessToolbar1->addAction(QString());
-    QuickMonitor->setObjectName(QStringLiteral("QuickMonitor"));
+    MonitorModel = RibbonControl<QToolButton>("MonitorModel");
+    MonitorWidok = RibbonControl<QToolButton>("MonitorWidok");
+    for (QToolButton* b : {MonitorModel, MonitorWidok})
+        connect(b, &QToolButton::clicked, this, &TForm2::Monitor);
+    QuickMonitor = RibbonControl<QAction>("Monitor");
     connect(QuickMonitor, &QAction::triggered, this, &TForm2::Monitor);
+    // One action in the application menu and on the quick-access bar.
+    Ustawienia = RibbonControl<QAction>("Ustawienia");
+    connect(Ustawienia, &QAction::triggered, this, &TForm2::UstawieniaExecute);
 
     AskLabelFont = [this](const QFont& current) -> std::optional<QFont> {
         bool ok = false;
@@ -119,8 +77,8 @@ void TForm2::BuildSettingsCommands() {
 }
 
 QLineEdit* TForm2::RibbonEdit(int number) const {
-    if (number >= 9 && number <= 11) return AngleEdits[size_t(number - 9)];
-    return findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
+    if (number < 1 || number > 14) return nullptr;
+    return Ribbon->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
 }
 
 void TForm2::Monitor() {
