@@ -28,6 +28,7 @@
 #include "core/ui/options_dialog.h"
 #include "core/ui/progress_tray.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "mesh/ui/mesh_tray.h"
 #include "results/palette_placement.h"
 #include "results/palette_state.h"
@@ -287,9 +288,9 @@ TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
     EXPECT_TRUE(f15.isHidden());
     EXPECT_FALSE(windows.Tray->Tray().isVisible());
     TForm2& f2 = *windows.Form2;
-    EXPECT_TRUE(f2.RibbonTabs->isTabVisible(0));
-    EXPECT_FALSE(f2.RibbonTabs->isTabVisible(3)); // "Widok" of the results
-    EXPECT_FALSE(f2.RibbonTabs->isTabVisible(4)); // "Ustaw" of the results
+    EXPECT_TRUE(f2.Ribbon->PageVisible(QStringLiteral("Model")));
+    EXPECT_FALSE(f2.Ribbon->PageVisible(QStringLiteral("Widok"))); // of the results
+    EXPECT_FALSE(f2.Ribbon->PageVisible(QStringLiteral("Ustaw"))); // of the results
     EXPECT_EQ(store.Register.Count, registerCount);
     QStringList schemes;
     for (int i = 0; i < f2.ComboBox1->count(); ++i)
