@@ -57,6 +57,22 @@ struct Params {
         p.r[7] = 1e-10;
         return p;
     }
+    // Linear dynamics: method 1 central differences, 2 Newmark, 5 modal;
+    // `steps` steps of dt, every `every`-th written.
+    static Params Dynamics(int method, double dt, int steps, int every) {
+        Params p;
+        p.i[1] = 1;
+        p.i[2] = method;
+        p.i[3] = steps;
+        p.i[4] = every;
+        p.r[1] = dt;
+        if (method == 5) {
+            p.i[8] = 500;
+            p.i[9] = 1000;
+            p.r[7] = 1e-12;
+        }
+        return p;
+    }
     std::string Text(const std::string& in, const std::string& out) const {
         std::string t = in + "\r\n" + out + "\r\n";
         for (int k = 1; k <= 16; ++k)
