@@ -37,7 +37,7 @@ struct FakeEntry : EntryServices {
     void ActivateToolWindow(int form) override { log << QStringLiteral("activate %1").arg(form); }
     void BringToolWindowToFront(int form) override { log << QStringLiteral("front %1").arg(form); }
     void SetNoNumbering(int form, bool on) override { noNumbering[form] = on; }
-    int GroupWindowCode() const override { return code; }
+    int GroupWindowCommand() const override { return code; }
     int GroupWindowSpinValue() const override { return spin; }
     void SetUpGroupWindow(const GroupWindowSetup& s) override {
         log << QStringLiteral("set up %1").arg(s.Code);

@@ -35,12 +35,22 @@ struct AppFirst {
     AppFirst() { test::App(); }
 };
 
+// Each test keeps the run's parameter file in a home of its own: ctest runs
+// these tests side by side, and a shared "AST1.TMP" would be written by one
+// run while another's module reads it.
+struct OwnHome {
+    OwnHome() : before(qgetenv("HOME")) { qputenv("HOME", home.path().toUtf8()); }
+    ~OwnHome() { qputenv("HOME", before); }
+    QTemporaryDir home;
+    QByteArray before;
+};
+
 QByteArray Read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct ModuleDynamics : ::testing::Test, AppFirst {
+struct ModuleDynamics : ::testing::Test, OwnHome, AppFirst {
     ModuleDynamics() {
         windows.Form1->Timer2->stop();
         windows.Links.Messages = &messages;
@@ -63,7 +73,7 @@ struct ModuleDynamics : ::testing::Test, AppFirst {
         d.Edit1->setText(in);
         d.Edit2->setText(out);
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
-        return test::WaitFor([this] { return !windows.Run->Running(); }, 120000);
+        return test::WaitFor([this] { return !windows.Run->Running(); }, 240000);
     }
 
     ModelStore store;

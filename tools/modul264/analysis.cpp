@@ -1,7 +1,9 @@
 #include "analysis.h"
 
 #include "element_table.h"
+#include "distributed_statics.h"
 #include "messages.h"
+#include "process_group.h"
 #include "results_writer.h"
 #include "sparse_solver.h"
 
@@ -98,10 +100,14 @@ AnalysisKind KindOf(const RunParameters& p, const Log& log) {
                               "): it computes linear statics, the eigenproblem, linear dynamics and "
                               "spectral analysis");
     }
-    if (p.Solver() != 0 && kind != AnalysisKind::Spectrum)
-        log.Line(
-            "Wybrano rozwiązanie blokowe lub iteracyjne: obliczono metodą dokładną (rozkład Cholesky'ego)",
-            "A block or iterative solver was chosen: computed with the direct solver (Cholesky factor)");
+    // The iterative solvers serve linear statics; the block solver is the
+    // direct one.
+    const bool iterative = p.Solver() == 3 || p.Solver() == 4;
+    if (p.Solver() == 1 || (iterative && kind != AnalysisKind::Statics && kind != AnalysisKind::Spectrum))
+        log.Line("Wybrano rozwiązanie " + std::string(iterative ? "iteracyjne" : "blokowe") +
+                     ": ta analiza jest liczona metodą dokładną (rozkład Cholesky'ego)",
+                 "A" + std::string(iterative ? "n iterative" : " block") +
+                     " solver was chosen: this analysis is computed with the direct solver (Cholesky factor)");
     return kind;
 }
 
@@ -218,6 +224,17 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
             sets = blocks = every > 0 ? std::max(1, p.Steps() / every) : 1;
         }
         out.CheckDiskSpace(sets, blocks, kind == AnalysisKind::Dynamics);
+    }
+    // Statics on several processes, or by an iterative solver: PETSc.
+    if (kind == AnalysisKind::Statics && DistributedStatics(p)) {
+        ReleaseWorkers(Order::Statics, &p, &m);
+        SolveStaticsDistributed(m, p, log, times, &out);
+        return;
+    }
+    if (Size() > 1) {
+        ReleaseWorkers(Order::Stop);
+        log.Line("Ta analiza jest liczona w jednym procesie (" + std::to_string(Size()) + " uruchomionych)",
+                 "This analysis is computed on one process (" + std::to_string(Size()) + " were started)");
     }
     const AssembledModel a = Assemble(m, diag, log, times);
     switch (kind) {

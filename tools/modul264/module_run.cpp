@@ -5,6 +5,7 @@
 #include "file_text.h"
 #include "messages.h"
 #include "model.h"
+#include "process_group.h"
 #include "response_spectrum.h"
 #include "results_writer.h"
 #include "run_environment.h"
@@ -177,6 +178,8 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         log.Line("BŁĄD " + std::to_string(out.code) + ": " + out.message,
                  "ERROR " + std::to_string(out.code) + ": " + out.message);
     if (times) *times = t;
+    // The other processes of an MPI launch end with the same code.
+    FinishWorkers(out.code);
     // The status file goes beside the results file; without a results path,
     // into the working folder.
     const std::string folder = haveParams ? FolderOf(params.outputPath) : ".";

@@ -181,14 +181,18 @@ void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<voi
 // The element result text of elements [first, last) of one type in one set.
 void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t first, size_t last,
                     const FreedomMap& map, const double* x, const LoadCase& lc, long long set,
-                    const ElementContext& ctx, BadValue& bad, int section) {
+                    const ElementContext& ctx, BadValue& bad, int section, const ElementResultsSource* source) {
     Eigen::VectorXd u;
     PointResults r;
     for (size_t i = first; i < last; ++i) {
         const int e = elements[i];
-        GatherElement(map, e, x, u);
         r = PointResults();
-        FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
+        if (source) {
+            (*source)(e, r);
+        } else {
+            GatherElement(map, e, x, u);
+            FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
+        }
         char* p = b.Room(16 + static_cast<size_t>(r.points) *
                                   (8 + 17 * static_cast<size_t>(r.values + 6 + r.valuesAfter)));
         p = EndLine(WriteI(p, e, 8));
@@ -450,7 +454,8 @@ void ResultsWriter::Begin(const ResultsHead& head, const FreedomMap* map) {
     }
 }
 
-void ResultsWriter::Set(const double* x, const double* v, const double* a, const LoadCase& lc) {
+void ResultsWriter::Set(const double* x, const double* v, const double* a, const LoadCase& lc,
+                        const ElementResultsSource* source) {
     Impl& w = *impl_;
     const Model& m = w.model;
     const FreedomMap& map = *w.map;
@@ -513,7 +518,7 @@ void ResultsWriter::Set(const double* x, const double* v, const double* a, const
         o.Flush();
         const int here = w.section++;
         w.ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& b) {
-            ElementResults(b, list, first, last, map, x, lc, k, w.ctx, w.bad, here);
+            ElementResults(b, list, first, last, map, x, lc, k, w.ctx, w.bad, here, source);
         });
     }
 }

@@ -20,6 +20,10 @@
 
 namespace modul {
 
+// The results of one element, when the caller has them already (computed by
+// the process that owns the element).
+using ElementResultsSource = std::function<void(int element, PointResults& r)>;
+
 // What stands before the result sets.
 struct ResultsHead {
     const char* title = ""; // line 2: the analysis, in both languages
@@ -50,7 +54,8 @@ class ResultsWriter {
     // One set: the displacements over the equations, the velocities and
     // accelerations when the head says so, the element results of the
     // displacements under the load case.
-    void Set(const double* x, const double* v, const double* a, const LoadCase& lc);
+    void Set(const double* x, const double* v, const double* a, const LoadCase& lc,
+             const ElementResultsSource* source = nullptr);
     // Plain lines after the sets (the spectrum table).
     void Lines(const std::vector<std::string>& lines);
     // "%%%%", the check of the values (code 11 names the first the program

@@ -68,7 +68,7 @@ void TForm2::BuildEditCommands() {
 void TForm2::RunGroupSetup(int trigger, int target) {
     Neighbours& nb = form1_.Links();
     GroupSetupInputs in;
-    in.Code = nb.Entry->GroupWindowCode();
+    in.Code = nb.Entry->GroupWindowCommand();
     in.SpinValue = nb.Entry->GroupWindowSpinValue();
     in.ModelShown = store_.Settings.ModelView != 0;
     in.MeshButtonDown = SpeedButton6->isChecked();
