@@ -174,16 +174,6 @@ enum ToolWindowId : int {
     SolidToolWindow = 11,
 };
 
-// The snap tray as the pointer reads it: On only while its switch is ticked
-// and both steps are positive finite numbers (a step that is none leaves
-// snapping off). Whether the model is 2D and the model view shown is the
-// pointer's own test.
-struct SnapGrid {
-    bool On = false;
-    double StepX = 1.0;
-    double StepY = 1.0;
-};
-
 // What an opening command sets up in the command window before it opens:
 // its command, the captions, the strip's six letters (top to bottom, an
 // empty text an empty label), which number fields show and how, and its
@@ -211,27 +201,6 @@ class EntryServices {
   public:
     virtual ~EntryServices() = default;
 
-    // --- picks from the drawing area (the pointer's release) ---------------
-    // The point window's X, Y, Z edits.
-    virtual void SetPointFields(const QString& /*x*/, const QString& /*y*/, const QString& /*z*/) {}
-    // The point window's add ("Dodaj" of the points window).
-    virtual void AddPointFromFields() {}
-    // Pick field `field` (1-based) of the line, surface or solid window
-    // (LineToolWindow, SurfaceToolWindow, SolidToolWindow) takes an object
-    // number and turns lime and bold.
-    virtual void SetPickField(int /*window*/, int /*field*/, int /*object*/) {}
-    // Every pick field of the window back to the background colour, its
-    // value 1, its Shift list emptied and hidden.
-    virtual void ResetPickFields(int /*window*/) {}
-    // A Shift pick: the object is appended to the list under field `field`,
-    // which is shown, 17 pixels high a row.
-    virtual void AppendShiftPick(int /*window*/, int /*field*/, int /*object*/) {}
-    // The line window's add ("Dodaj" of the lines window).
-    virtual void AddLineFromFields() {}
-    // The line window's "Typ linii": 0 straight, 1 arc.
-    virtual int LineKindChoice() const { return 0; }
-    // The snap tray's switch and steps.
-    virtual SnapGrid SnapSettings() const { return {}; }
     // Centre of a surface and of a solid from their boundary objects; by
     // default the core's SurfaceCentre and SolidCentre.
     virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int num);
@@ -392,20 +361,30 @@ class EntryServices {
     virtual void HideFloatingLabel() {}
     virtual bool FloatingLabelVisible() const { return false; }
 
-    // The pick fields that the drawing area's clicks fill (the points window's
-    // Edit1..Edit3, the SpinEditN fields of the lines, surfaces and solids
-    // windows, the copy window's SpinEdit2): a field set and shown filled
-    // (clLime, bold), a field reset (the background colour, normal font), and
-    // a number appended to the Shift list under a field (made visible; the
-    // solids window's fields 5..12 use the model window's ListBox5..12).
-    enum class PickWindow { Points = 4, Copy = 6, Lines = 8, Surfaces = 9, Solids = 11 };
+    // --- picks from the drawing area (the pointer's release) ---------------
+    // The pick fields that the drawing area's clicks fill, numbered as the
+    // windows' own fields (the points window's Edit1..Edit3, the SpinEditN
+    // fields of the lines, surfaces and solids windows, the copy window's
+    // SpinEdit2): a field set from a number's text and shown filled (lime,
+    // bold), a field reset (the background colour, normal font, the Shift
+    // list under it emptied), and a number appended to the Shift list under
+    // a field (shown, 17 pixels a row). A window that is not built takes
+    // nothing.
+    enum class PickWindow {
+        Points = PointToolWindow,
+        Copy = CopyMoveToolWindow,
+        Lines = LineToolWindow,
+        Surfaces = SurfaceToolWindow,
+        Solids = SolidToolWindow,
+    };
     virtual void SetPickField(PickWindow /*w*/, int /*field*/, const QString& /*text*/) {}
     virtual void ResetPickField(PickWindow /*w*/, int /*field*/) {}
     virtual void AddShiftListItem(PickWindow /*w*/, int /*field*/, int /*number*/) {}
     // Item index of a radio group of a pick window: the lines window's "Typ
     // linii" (group 1: 0 "Prosta", 1 "Łuk"), the surfaces window's
-    // "Rozpięta" (1) and "Powierzchnia" (2), the solids window's "Rozpięta"
-    // (1) and "Bryła" (2).
+    // "Rozpięta" (1: 0 "Na punktach", 1 "Na liniach") and "Powierzchnia" (2:
+    // 0 "Trójkątna", 1 "Czworokątna"), the solids window's "Rozpięta" (1) and
+    // "Bryła" (2: 0 "Czworościan", 1 "Sześcian").
     virtual int PickWindowChoice(PickWindow /*w*/, int /*group*/) const { return 0; }
     // The points window's X, Y, Z texts, and its "Dodaj" (DodajWezly: adds
     // the point, refusing a duplicate with its own message).
@@ -413,7 +392,9 @@ class EntryServices {
     virtual void DodajWezly(ModelStore&) {}
     // The lines window's "Dodaj" (BitBtn1Click): adds the line of its fields.
     virtual void AddLineFromFields(ModelStore&) {}
-    // The snap tray: "Przyciągaj do siatki" and the grid steps along X and Y.
+    // The snap tray: "Przyciągaj do siatki" (ticked while the tray is shown)
+    // and the grid steps along X and Y as typed; a step counts only when it
+    // is a positive finite number (SnapStep).
     virtual bool SnapToGrid() const { return false; }
     virtual QString GridStepX() const { return QStringLiteral("1,0"); }
     virtual QString GridStepY() const { return QStringLiteral("1,0"); }

@@ -10,8 +10,8 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
-#include "core/numbers.h"
 #include "editor/pointer.h"
+#include "entry/snap_grid.h"
 #include "view/scene_canvas.h"
 #include "view/view_state.h"
 
@@ -24,12 +24,6 @@ constexpr QRgb Maroon = 0xFF800000u;
 // model scene only.
 constexpr int FluidDragElements = 10000;
 
-// A grid step as the snap tray holds it: a number above 0, else no snapping.
-std::optional<double> GridStep(const QString& text) {
-    const std::optional<double> v = num::ParseComma(text);
-    if (!v || !std::isfinite(*v) || !(*v > 0)) return std::nullopt;
-    return v;
-}
 
 OverlayFigure Segment(QPoint a, QPoint b, QRgb pen) {
     OverlayFigure f;
@@ -66,11 +60,10 @@ void PointerHandlers::SnapToGrid() {
     EntryServices& entry = *nb_.Entry;
     if (store_.Units.Model3D != 0 || !entry.SnapToGrid() || !store_.Settings.ModelView) return;
     // A step that is not a number above 0 leaves the point as it is.
-    const std::optional<double> sx = GridStep(entry.GridStepX()), sy = GridStep(entry.GridStepY());
+    const std::optional<double> sx = SnapStep(entry.GridStepX()), sy = SnapStep(entry.GridStepY());
     if (!sx || !sy) return;
     TPoint3D& c = nb_.Editor->Mouse.CursorPoint3D;
-    const TPoint3D snapped(float(double(num::Round(c.X / *sx)) * *sx), float(double(num::Round(c.Y / *sy)) * *sy),
-                           0.0f);
+    const TPoint3D snapped = kelta::SnapToGrid(c, *sx, *sy);
     QPoint pixel;
     // The distance includes the depth of the view plane: the cursor jumps
     // only when that plane lies off the model plane.

@@ -10,6 +10,14 @@
 
 namespace kelta {
 
+// The snap tray's state: On only while its switch is ticked, the tray is
+// shown and both steps are positive finite numbers.
+struct SnapGrid {
+    bool On = false;
+    double StepX = 1.0;
+    double StepY = 1.0;
+};
+
 // A grid step: a positive finite number written with the decimal comma;
 // anything else is no step (snapping then acts as off).
 std::optional<double> SnapStep(const QString& text);

@@ -99,8 +99,8 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
         Type(points.Edit[1], QString::number(p[1]));
         QTest::mouseClick(points.BitBtn1, Qt::LeftButton);
     }
-    windows.Entry->SetPointFields("6,0000", "0,0000", "0,0000");
-    windows.Entry->AddPointFromFields();
+    windows.Entry->SetPointTexts("6,0000", "0,0000", "0,0000");
+    windows.Entry->DodajWezly(store);
     ASSERT_EQ(store.Header.N, 6);
 
     // Lines: three BEAM-3D members, their material and section made with "+".

@@ -180,17 +180,36 @@ TEST(ToolWindows, LinePicksFillTheFieldsAndShiftPicksTheList) {
         w.b.Point(float(k), float(k % 2));
     w.entry->DodajLinie();
     TForm8& l = w.lines();
-    w.entry->SetPickField(LineToolWindow, 1, 1);
-    w.entry->AppendShiftPick(LineToolWindow, 2, 2);
-    w.entry->AppendShiftPick(LineToolWindow, 2, 3);
-    w.entry->SetPickField(LineToolWindow, 2, 5);
+    using PW = EntryServices::PickWindow;
+    // A field reset by the pointer loses its colour and its Shift list.
+    w.entry->SetPickField(PW::Lines, 2, "4");
+    w.entry->AddShiftListItem(PW::Lines, 2, 4);
+    w.entry->ResetPickField(PW::Lines, 2);
+    EXPECT_FALSE(l.SpinEdit2->font().bold());
+    EXPECT_EQ(l.ListBox1->count(), 0);
+    EXPECT_FALSE(l.ListBox1->isVisible());
+    // The arc centre is the window's SpinEdit4.
+    QTest::mouseClick(l.ArcButton, Qt::LeftButton);
+    EXPECT_EQ(w.entry->PickWindowChoice(PW::Lines, 1), 1);
+    w.entry->SetPickField(PW::Lines, 4, "3");
+    EXPECT_EQ(l.SpinEdit4->value(), 3);
+    EXPECT_TRUE(l.SpinEdit4->font().bold());
+    w.entry->ResetPickField(PW::Lines, 4);
+    EXPECT_FALSE(l.SpinEdit4->font().bold());
+    QTest::mouseClick(l.Straight, Qt::LeftButton);
+    EXPECT_EQ(w.entry->PickWindowChoice(PW::Lines, 1), 0);
+
+    w.entry->SetPickField(PW::Lines, 1, "1");
+    w.entry->AddShiftListItem(PW::Lines, 2, 2);
+    w.entry->AddShiftListItem(PW::Lines, 2, 3);
+    w.entry->SetPickField(PW::Lines, 2, "5");
     EXPECT_EQ(l.SpinEdit1->value(), 1);
     EXPECT_EQ(l.SpinEdit2->value(), 5);
     EXPECT_TRUE(l.SpinEdit1->font().bold());
     EXPECT_EQ(l.ListBox1->count(), 2);
     EXPECT_EQ(l.ListBox1->height(), 34);
     EXPECT_TRUE(l.ListBox1->isVisible());
-    w.entry->AddLineFromFields();
+    w.entry->AddLineFromFields(w.store);
     const ModelObject& m = w.Obj(w.store.Header.N - 3); // the multiline, its three new segments after it
     EXPECT_EQ(m.Len(1), 4);
     EXPECT_EQ(m.Ref(1, 2), 2);
@@ -212,19 +231,22 @@ TEST(ToolWindows, SnapTrayShowsWithEntryInA2DModelAndReadsItsSteps) {
     w.entry->DodajPunkt();
     EXPECT_TRUE(tray.isVisible());
     EXPECT_EQ(tray.geometry(), QRect(200, 700 - 276, 280, 276));
-    EXPECT_FALSE(w.entry->SnapSettings().On);
+    EXPECT_FALSE(w.entry->SnapToGrid());
     QTest::mouseClick(tray.CheckBox2, Qt::LeftButton);
-    EXPECT_TRUE(w.entry->SnapSettings().On);
+    EXPECT_TRUE(w.entry->SnapToGrid());
+    EXPECT_TRUE(tray.Settings().On);
     tray.Edit4->clear();
     QTest::keyClicks(tray.Edit4, "0,5");
-    EXPECT_EQ(w.entry->SnapSettings().StepX, 0.5);
+    EXPECT_EQ(w.entry->GridStepX(), "0,5");
+    EXPECT_EQ(tray.Settings().StepX, 0.5);
     tray.Edit5->clear();
     QTest::keyClicks(tray.Edit5, "-1");
-    EXPECT_FALSE(w.entry->SnapSettings().On);
+    EXPECT_EQ(w.entry->GridStepY(), "-1");
+    EXPECT_FALSE(tray.Settings().On);
     EXPECT_EQ(tray.Edit5->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
     QTest::mouseClick(w.points().CloseLabel, Qt::LeftButton);
     EXPECT_FALSE(tray.isVisible());
-    EXPECT_FALSE(w.entry->SnapSettings().On);
+    EXPECT_FALSE(w.entry->SnapToGrid());
     // In a 3D model the tray stays hidden.
     w.store.Units.Model3D = 1;
     w.entry->DodajPunkt();
@@ -240,7 +262,8 @@ TEST(ToolWindows, SurfaceAndSolidWindowsAddWhatIsTyped) {
     EXPECT_EQ(s.geometry(), QRect(1190 - 300, 330 - 200, 300, s.height()));
     EXPECT_EQ(w.store.MouseMode, DodajSS);
     for (int k = 0; k < 4; ++k)
-        w.entry->SetPickField(SurfaceToolWindow, k + 1, std::array{p1, p2, p3, p4}[size_t(k)]);
+        w.entry->SetPickField(EntryServices::PickWindow::Surfaces, k + 1,
+                              QString::number(std::array{p1, p2, p3, p4}[size_t(k)]));
     QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
     const int surface = w.store.Header.N;
     ASSERT_EQ(w.Obj(surface).Kind, KindSurface);
@@ -255,7 +278,8 @@ TEST(ToolWindows, SurfaceAndSolidWindowsAddWhatIsTyped) {
     QTest::mouseClick(b.Tetrahedron, Qt::LeftButton);
     EXPECT_EQ(b.FieldCount(), 4);
     for (int k = 0; k < 4; ++k)
-        w.entry->SetPickField(SolidToolWindow, k + 1, std::array{p1, p2, p4, q}[size_t(k)]);
+        w.entry->SetPickField(EntryServices::PickWindow::Solids, k + 1,
+                              QString::number(std::array{p1, p2, p4, q}[size_t(k)]));
     w.Answer({mrNo}); // no type: add it without one
     QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(w.Obj(w.store.Header.N).Kind, KindSolid);

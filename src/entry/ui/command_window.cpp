@@ -17,14 +17,11 @@
 #include "core/ui/edit_checks.h"
 #include "entry/command_setups.h"
 #include "entry/line_division.h"
+#include "entry/entry_texts.h"
 
 namespace kelta {
 
 namespace {
-
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
 
 QButtonGroup* Items(QWidget* box, int count) {
     auto* layout = new QVBoxLayout(box);
@@ -199,7 +196,7 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString TForm7::NarrowHint() const {
-    return T(store_, "Odsuń tackę - pozostajesz nadal w oknie", "Move away panel - you don't leave the window");
+    return Tr(store_, "Odsuń tackę - pozostajesz nadal w oknie", "Move away panel - you don't leave the window");
 }
 
 void TForm7::FormActivate() {
@@ -207,18 +204,18 @@ void TForm7::FormActivate() {
     static const char* itemsPl[] = {"All", "Punkty", "Linie", "Powierzchnie", "Bryły"};
     static const char* itemsEn[] = {"All", "Points", "Lines", "Surfaces", "Bodies"};
     for (int k = 0; k < 5; ++k)
-        RadioGroup1->button(k)->setText(T(store_, itemsPl[k], itemsEn[k]));
-    RadioGroup2->button(0)->setText(T(store_, "Węzły", "Nodes"));
-    RadioGroup2->button(1)->setText(T(store_, "Elementy", "Elements"));
+        RadioGroup1->button(k)->setText(Tr(store_, itemsPl[k], itemsEn[k]));
+    RadioGroup2->button(0)->setText(Tr(store_, "Węzły", "Nodes"));
+    RadioGroup2->button(1)->setText(Tr(store_, "Elementy", "Elements"));
     for (QGroupBox* box : {static_cast<QGroupBox*>(RadioGroup1Box), static_cast<QGroupBox*>(RadioGroup2Box)}) {
-        box->setTitle(T(store_, "TYP OBIEKTU", "TYPE OF OBJECT"));
-        box->setToolTip(T(store_, "Wybierz typy obiektów do transformacji", "Choose types of objects to transformation"));
+        box->setTitle(Tr(store_, "TYP OBIEKTU", "TYPE OF OBJECT"));
+        box->setToolTip(Tr(store_, "Wybierz typy obiektów do transformacji", "Choose types of objects to transformation"));
     }
-    Label3->setText(T(store_, "GRUPA", "GROUP"));
-    ComboBox1->setToolTip(T(store_, "Wybierz lub nadaj nazwę grupy", "Choose or create name of group"));
-    Edit1->setToolTip(T(store_, "Podaj współczynnik podziału. Kliknij z SHIFT aby zmienić współczynnik",
+    Label3->setText(Tr(store_, "GRUPA", "GROUP"));
+    ComboBox1->setToolTip(Tr(store_, "Wybierz lub nadaj nazwę grupy", "Choose or create name of group"));
+    Edit1->setToolTip(Tr(store_, "Podaj współczynnik podziału. Kliknij z SHIFT aby zmienić współczynnik",
                         "Write dividing coefficient. Click with SHIFT to change coefficient"));
-    Button1->setToolTip(T(store_, "Pokaż zaznaczenie", "View selected"));
+    Button1->setToolTip(Tr(store_, "Pokaż zaznaczenie", "View selected"));
 }
 
 } // namespace kelta

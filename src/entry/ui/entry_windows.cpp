@@ -301,38 +301,48 @@ void EntryWindows::ParkToolWindows(const QRect&) {
         if (w && !w->IsOpen()) w->Park();
 }
 
-void EntryWindows::SetPointFields(const QString& x, const QString& y, const QString& z) {
+void EntryWindows::SetPickField(PickWindow w, int field, const QString& text) {
+    if (ToolWindow* t = Window(ToolWindowId(w))) t->SetPickField(field, text.toInt());
+}
+
+void EntryWindows::ResetPickField(PickWindow w, int field) {
+    if (ToolWindow* t = Window(ToolWindowId(w))) t->ResetPickField(field);
+}
+
+void EntryWindows::AddShiftListItem(PickWindow w, int field, int number) {
+    if (ToolWindow* t = Window(ToolWindowId(w))) t->AddShiftListItem(field, number);
+}
+
+int EntryWindows::PickWindowChoice(PickWindow w, int group) const {
+    const ToolWindow* t = Window(ToolWindowId(w));
+    return t ? t->PickWindowChoice(group) : 0;
+}
+
+void EntryWindows::SetPointTexts(const QString& x, const QString& y, const QString& z) {
     Form4->Edit[0]->setText(x);
     Form4->Edit[1]->setText(y);
     Form4->Edit[2]->setText(z);
 }
 
-void EntryWindows::AddPointFromFields() {
+void EntryWindows::DodajWezly(ModelStore&) {
+    // The window works on the one store it was made with.
     Form4->DodajWezly();
 }
 
-void EntryWindows::SetPickField(int window, int field, int object) {
-    if (ToolWindow* w = Window(ToolWindowId(window))) w->SetPickField(field, object);
-}
-
-void EntryWindows::ResetPickFields(int window) {
-    if (ToolWindow* w = Window(ToolWindowId(window))) w->ResetPickFields();
-}
-
-void EntryWindows::AppendShiftPick(int window, int field, int object) {
-    if (ToolWindow* w = Window(ToolWindowId(window))) w->AppendShiftPick(field, object);
-}
-
-void EntryWindows::AddLineFromFields() {
+void EntryWindows::AddLineFromFields(ModelStore&) {
     Form8->BitBtn1Click();
 }
 
-int EntryWindows::LineKindChoice() const {
-    return Form8->ArcButton->isChecked() ? 1 : 0;
+bool EntryWindows::SnapToGrid() const {
+    return Tacka1->Switched();
 }
 
-SnapGrid EntryWindows::SnapSettings() const {
-    return Tacka1->Settings();
+QString EntryWindows::GridStepX() const {
+    return Tacka1->Edit4->text();
+}
+
+QString EntryWindows::GridStepY() const {
+    return Tacka1->Edit5->text();
 }
 
 // --- what the model window's commands open and set up -------------------------

@@ -96,14 +96,16 @@ class EntryWindows : public EntryServices {
     bool LineElementsEA() const override;
     void ShowToolWindows() override;
     void ParkToolWindows(const QRect& modelWindowFrame) override;
-    void SetPointFields(const QString& x, const QString& y, const QString& z) override;
-    void AddPointFromFields() override;
-    void SetPickField(int window, int field, int object) override;
-    void ResetPickFields(int window) override;
-    void AppendShiftPick(int window, int field, int object) override;
-    void AddLineFromFields() override;
-    int LineKindChoice() const override;
-    SnapGrid SnapSettings() const override;
+    void SetPickField(PickWindow w, int field, const QString& text) override;
+    void ResetPickField(PickWindow w, int field) override;
+    void AddShiftListItem(PickWindow w, int field, int number) override;
+    int PickWindowChoice(PickWindow w, int group) const override;
+    void SetPointTexts(const QString& x, const QString& y, const QString& z) override;
+    void DodajWezly(ModelStore& store) override;
+    void AddLineFromFields(ModelStore& store) override;
+    bool SnapToGrid() const override;
+    QString GridStepX() const override;
+    QString GridStepY() const override;
     // What the model window's commands open and set up.
     int ToolWindowTag(int form) const override;
     void ToolWindowPanel3Click(int form) override;

@@ -31,10 +31,6 @@ namespace kelta {
 
 namespace {
 
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
-
 QSpinBox* PointField(QWidget* parent, const char* name) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QString::fromLatin1(name));
@@ -46,9 +42,9 @@ QSpinBox* PointField(QWidget* parent, const char* name) {
 } // namespace
 
 TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
-    : ToolWindow(LineToolWindow, QStringLiteral("L I N E S"), DodajLL, int(LabelLayer::Lines),
-                 SlideGeometry{20, 10, 16, 10, 16, 10, 3, 290, 600}, store, nb, links, host),
-      picks_(store.Header.PickFieldIndexLine) {
+    : PickingToolWindow(LineToolWindow, QStringLiteral("L I N E S"), DodajLL, int(LabelLayer::Lines),
+                        SlideGeometry{20, 10, 16, 10, 16, 10, 3, 290, 600}, store, nb, links, host,
+                        store.Header.PickFieldIndexLine) {
     setObjectName(QStringLiteral("Form8"));
     auto label = [this](int k) {
         Labels[size_t(k)] = new QLabel(Body);
@@ -108,8 +104,7 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     Automat->setObjectName(QStringLiteral("RadioGroup2Automat"));
     Manual->setObjectName(QStringLiteral("RadioGroup2Manual"));
     Automat->setChecked(true);
-    Edit1 = new QLineEdit(division);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    MakeElementSizeEdit(division);
     Label6 = new QLabel(division);
     Label6->setObjectName(QStringLiteral("Label6"));
     SpinEdit3 = new QSpinBox(division);
@@ -126,18 +121,13 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     divisions->addButton(Automat, 0);
     divisions->addButton(Manual, 1);
     connect(divisions, &QButtonGroup::idClicked, this, [this] { RadioGroup2Click(); });
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (links_.MaxElementSizeTyped) links_.MaxElementSizeTyped(text);
-    });
     BodyLayout->addWidget(division);
 
     BodyLayout->addWidget(label(3));
     BodyLayout->addWidget(ComboBox1);
 
     BodyLayout->addWidget(label(7));
-    auto* typeRow = new QHBoxLayout;
-    ComboBox2 = new QComboBox(Body);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    AddTypeRow(2);
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
     auto tool = [this](const char* name, const QString& text, bool checkable) {
         auto* b = new QToolButton(Body);
@@ -146,18 +136,10 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
         b->setCheckable(checkable);
         return b;
     };
-    SpeedButton1 = tool("SpeedButton1", QStringLiteral("…"), false);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        if (links_.SetMode) links_.SetMode(DodajLL);
-        if (links_.TypeWindow) links_.TypeWindow(2);
-    });
     SpeedButton5 = tool("SpeedButton5", QStringLiteral("TRUSS"), true);
     SpeedButton6 = tool("SpeedButton6", QStringLiteral("BEAM"), true);
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
-    typeRow->addWidget(ComboBox2, 1);
-    typeRow->addWidget(SpeedButton1);
-    BodyLayout->addLayout(typeRow);
     auto* pictureRow = new QHBoxLayout;
     pictureRow->addWidget(SpeedButton5);
     pictureRow->addWidget(SpeedButton6);
@@ -191,10 +173,7 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     rotationRow->addWidget(SpinEdit5, 1);
     BodyLayout->addLayout(rotationRow);
 
-    CheckBox1 = new QCheckBox(Body);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    BodyLayout->addWidget(CheckBox1);
+    AddNumberingBox();
     SpeedButton2 = tool("SpeedButton2", QString(), false);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     BodyLayout->addWidget(SpeedButton2);
@@ -211,54 +190,24 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     FormActivate();
 }
 
-QRgb TForm8::Background() const {
-    return store_.Appearance.Colours[ColourSlot::Background];
-}
-
-bool TForm8::OwnNumberingOff() const {
-    return CheckBox1->isChecked();
-}
-
 bool TForm8::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress)
-        if (const int f = picks_.FieldOf(watched)) PickFieldClick(f);
     if (event->type() == QEvent::MouseButtonDblClick && links_.OpenRegister) {
         // The lists' double click opens the register at their kind; the
         // window comes back with the lists' choices when it closes.
         if (watched == ComboBox3) links_.OpenRegister(21);
         if (watched == ComboBox4 || watched == SpinEdit5) links_.OpenRegister(22);
     }
-    return ToolWindow::eventFilter(watched, event);
+    return PickingToolWindow::eventFilter(watched, event);
 }
 
-void TForm8::PickFieldClick(int field) {
-    picks_.Click(field, Background());
-    if (links_.SetMode) links_.SetMode(DodajLL);
-}
-
-void TForm8::SetPickField(int field, int object) {
-    picks_.Set(field, object, Background());
-}
-
-void TForm8::AppendShiftPick(int /*field*/, int object) {
-    // The inner points of a multiline: the list under the second point.
-    picks_.Append(2, object, Narrowed());
-}
-
-void TForm8::ShowPickLists(bool shown) {
-    picks_.ShowLists(shown);
-}
-
-void TForm8::ResetPickFields() {
-    picks_.Reset(Background());
+int TForm8::PickWindowChoice(int group) const {
+    return group == 1 && ArcButton->isChecked() ? 1 : 0;
 }
 
 void TForm8::SpeedButton2Click() {
-    ResetPickFields();
     for (QSpinBox* f : picks_.Fields)
         f->setValue(1);
-    if (links_.Repaint) links_.Repaint();
-    if (links_.SetMode) links_.SetMode(DodajLL);
+    PickingToolWindow::SpeedButton2Click();
 }
 
 void TForm8::FillChoices() {
@@ -327,20 +276,7 @@ void TForm8::RadioGroup1Click() {
 }
 
 void TForm8::RadioGroup2Click() {
-    const bool automat = Automat->isChecked();
-    SpinEdit3->setEnabled(!automat);
-    Edit1->setEnabled(automat);
-    if (links_.SetMode) links_.SetMode(DodajLL);
-}
-
-void TForm8::CheckBox1Click() {
-    if (links_.Numbering) links_.Numbering(int(LabelLayer::Lines), !CheckBox1->isChecked());
-    if (links_.SetMode) links_.SetMode(DodajLL);
-    if (links_.Repaint) links_.Repaint();
-}
-
-void TForm8::SetMaxElementSizeText(const QString& text) {
-    if (Edit1->text() != text) Edit1->setText(text);
+    DivisionClick(Automat->isChecked(), SpinEdit3);
 }
 
 void TForm8::Prepare() {
@@ -437,14 +373,7 @@ void TForm8::BitBtn1Click() {
     RefillChoices(ComboBox3, MaterialChoices(store_), ComboBox3->currentText());
     RefillChoices(ComboBox4, SectionChoices(store_), r.NewSection.isEmpty() ? ComboBox4->currentText() : r.NewSection);
     if (r.Outcome == LineOutcome::Cancelled) return;
-    if (ComboBox2->currentIndex() > 0 && !CheckBox1->isChecked() && links_.DrawNumbers)
-        links_.DrawNumbers(int(LabelLayer::Lines));
-    SelectGroup(r.Group);
-    ResetPickFields();
-    if (r.CloseWindow)
-        Zwin();
-    else if (links_.SetMode)
-        links_.SetMode(DodajLL);
+    EndAdd(r.Group, r.CloseWindow);
 }
 
 void TForm8::EditLine(int k) {
@@ -491,7 +420,7 @@ QString TForm8::HelpText() const {
 }
 
 QString TForm8::NarrowHint() const {
-    return T(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania linii",
+    return Tr(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania linii",
              "Move away panel - you don't leave INPUT LINE mode");
 }
 
@@ -508,51 +437,51 @@ void TForm8::FormActivate() {
     RefillChoices(ComboBox3, {});
     RefillChoices(ComboBox4, {});
     SpinEdit5->setValue(0);
-    Labels[1]->setText(T(store_, "PUNKT 1", "POINT 1"));
-    Labels[2]->setText(T(store_, "PUNKT 2", "POINT 2"));
-    Labels[3]->setText(T(store_, "GRUPA", "GROUP"));
-    Labels[7]->setText(T(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
-    Labels[8]->setText(T(store_, "MATERIAŁ", "MATERIAL"));
-    Labels[10]->setText(T(store_, "PRZEKRÓJ", "CROSS SECTION"));
-    Labels[11]->setText(T(store_, "OBRÓT", "ROTATE"));
-    Straight->setText(T(store_, "Prosta", "Straight"));
-    ArcButton->setText(T(store_, "Łuk", "Arc"));
-    Manual->setText(T(store_, "Ręczny", "Manual"));
+    Labels[1]->setText(Tr(store_, "PUNKT 1", "POINT 1"));
+    Labels[2]->setText(Tr(store_, "PUNKT 2", "POINT 2"));
+    Labels[3]->setText(Tr(store_, "GRUPA", "GROUP"));
+    Labels[7]->setText(Tr(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
+    Labels[8]->setText(Tr(store_, "MATERIAŁ", "MATERIAL"));
+    Labels[10]->setText(Tr(store_, "PRZEKRÓJ", "CROSS SECTION"));
+    Labels[11]->setText(Tr(store_, "OBRÓT", "ROTATE"));
+    Straight->setText(Tr(store_, "Prosta", "Straight"));
+    ArcButton->setText(Tr(store_, "Łuk", "Arc"));
+    Manual->setText(Tr(store_, "Ręczny", "Manual"));
     auto* kind = static_cast<QGroupBox*>(Straight->parentWidget());
-    kind->setTitle(T(store_, "Typ linii", "Type of line"));
-    kind->setToolTip(T(store_, "Wybierz rodzaj linii", "Choose the kind of line"));
+    kind->setTitle(Tr(store_, "Typ linii", "Type of line"));
+    kind->setToolTip(Tr(store_, "Wybierz rodzaj linii", "Choose the kind of line"));
     auto* division = static_cast<QGroupBox*>(Automat->parentWidget());
-    division->setTitle(T(store_, "Podział", "Division"));
-    division->setToolTip(T(store_, "Sposób dyskretyzacji", "Method of discretization"));
-    SpinEdit1->setToolTip(T(store_, "Wpisz pierwszy punkt linii lub kliknij punkt na modelu",
+    division->setTitle(Tr(store_, "Podział", "Division"));
+    division->setToolTip(Tr(store_, "Sposób dyskretyzacji", "Method of discretization"));
+    SpinEdit1->setToolTip(Tr(store_, "Wpisz pierwszy punkt linii lub kliknij punkt na modelu",
                             "Write first point of the line or click point on the model"));
-    SpinEdit2->setToolTip(T(store_, "Wpisz drugi punkt linii lub kliknij punkt na modelu",
+    SpinEdit2->setToolTip(Tr(store_, "Wpisz drugi punkt linii lub kliknij punkt na modelu",
                             "Write second point of the line or click point on the model"));
-    SpinEdit4->setToolTip(T(store_, "Wpisz punkt będący środkiem okręgu lub kliknij punkt na modelu",
+    SpinEdit4->setToolTip(Tr(store_, "Wpisz punkt będący środkiem okręgu lub kliknij punkt na modelu",
                             "Write point which is centre of circle or click point on the model"));
-    SpinEdit3->setToolTip(T(store_, "Na ile elementów podzielić linię. Od tego zależy dyskretyzacja",
+    SpinEdit3->setToolTip(Tr(store_, "Na ile elementów podzielić linię. Od tego zależy dyskretyzacja",
                             "How many elements are on line. Discretization depend"));
-    SpinEdit5->setToolTip(T(store_, "Obróć przekrój, DBLclick - edytuj wartości w rejestrze",
+    SpinEdit5->setToolTip(Tr(store_, "Obróć przekrój, DBLclick - edytuj wartości w rejestrze",
                             "Rotate cross-section area, DBLclick - edit values in register"));
-    Edit1->setToolTip(T(store_, "Podziel na odcinki o długości...", "Divide on parts of length..."));
-    Label6->setToolTip(T(store_, "max rozmiar elementu", "max size of element"));
-    SpeedButton2->setText(T(store_, "Wyczyść", "Clear"));
-    SpeedButton2->setToolTip(T(store_, "Wyczyść wprowadzone dane", "Clear data"));
+    Edit1->setToolTip(Tr(store_, "Podziel na odcinki o długości...", "Divide on parts of length..."));
+    Label6->setToolTip(Tr(store_, "max rozmiar elementu", "max size of element"));
+    SpeedButton2->setText(Tr(store_, "Wyczyść", "Clear"));
+    SpeedButton2->setToolTip(Tr(store_, "Wyczyść wprowadzone dane", "Clear data"));
     SpeedButton3->setToolTip(
-        T(store_, "Uruchom okno wyboru materiału elementu", "Lunch window of element material choosing"));
+        Tr(store_, "Uruchom okno wyboru materiału elementu", "Lunch window of element material choosing"));
     SpeedButton4->setToolTip(
-        T(store_, "Uruchom okno wyboru przekroju elementu", "Lunch window of element area choosing"));
-    BitBtn1->setText(T(store_, "&Dodaj", "&Add"));
-    BitBtn1->setToolTip(T(store_, "Dodaj linię", "Add line"));
-    CheckBox1->setText(T(store_, "Nie numeruj linii", "Don't lines numbering"));
-    CheckBox1->setToolTip(T(store_, "Nie numeruj linii na ekranie", "Don't lines numbering on the screen"));
-    ComboBox1->setToolTip(T(store_, "Wybierz lub nadaj nazwę grupy dla tej linii",
+        Tr(store_, "Uruchom okno wyboru przekroju elementu", "Lunch window of element area choosing"));
+    BitBtn1->setText(Tr(store_, "&Dodaj", "&Add"));
+    BitBtn1->setToolTip(Tr(store_, "Dodaj linię", "Add line"));
+    CheckBox1->setText(Tr(store_, "Nie numeruj linii", "Don't lines numbering"));
+    CheckBox1->setToolTip(Tr(store_, "Nie numeruj linii na ekranie", "Don't lines numbering on the screen"));
+    ComboBox1->setToolTip(Tr(store_, "Wybierz lub nadaj nazwę grupy dla tej linii",
                             "Choose or create name of group for this line"));
-    ComboBox2->setToolTip(T(store_, "Wybierz typ elementów skończonych dla wprowadzonej linii",
+    ComboBox2->setToolTip(Tr(store_, "Wybierz typ elementów skończonych dla wprowadzonej linii",
                             "Choose type of finite elements for this line"));
-    ComboBox3->setToolTip(T(store_, "Wybierz materiał dla wprowadzonej linii, DBLclick - edytuj wartości w rejestrze",
+    ComboBox3->setToolTip(Tr(store_, "Wybierz materiał dla wprowadzonej linii, DBLclick - edytuj wartości w rejestrze",
                             "Choose material for this line, DBLclick - edit values in register"));
-    ComboBox4->setToolTip(T(store_, "Wybierz przekrój dla wprowadzonej linii, DBLclick - edytuj wartości w rejestrze",
+    ComboBox4->setToolTip(Tr(store_, "Wybierz przekrój dla wprowadzonej linii, DBLclick - edytuj wartości w rejestrze",
                             "Choose area for this line, DBLclick - edit values in register"));
     Label6->setText(UnitName(LengthUnitNames, store_.Units.LengthUnit));
     Edit1->setText(num::FormatGeneralComma(store_.Settings.MaxElementSize, 7));

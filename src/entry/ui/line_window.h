@@ -18,13 +18,13 @@ class QToolButton;
 
 namespace kelta {
 
-class TForm8 : public ToolWindow {
+class TForm8 : public PickingToolWindow {
     Q_OBJECT
   public:
     TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the line edited
-    void SpeedButton2Click(); // "Wyczysc"
+    void SpeedButton2Click() override; // "Wyczysc": also every point field back to 1
     void SpeedButton3Click(); // "+" of the materials
     void SpeedButton4Click(); // "+" of the sections, prefilled from the chosen one
     void ComboBox2Change();   // the element type changed
@@ -32,19 +32,12 @@ class TForm8 : public ToolWindow {
     void SpeedButton6Click(); // beam
     void RadioGroup1Click();  // "Typ linii"
     void RadioGroup2Click();  // "Podział"
-    void CheckBox1Click();    // "Nie numeruj linii"
     void FormActivate() override;
-    // Clicking into pick field i (1..3) makes it the one filled next.
-    void PickFieldClick(int field);
-
-    // The picks of the drawing area.
-    void SetPickField(int field, int object) override;
-    void AppendShiftPick(int field, int object) override;
-    void ResetPickFields() override;
+    // "Typ linii" (group 1): 0 straight, 1 arc.
+    int PickWindowChoice(int group) const override;
     // The editor's Edit command on line k: open, then Tag = k + 1 and the
     // fields filled from the line.
     void EditLine(int k);
-    void SetMaxElementSizeText(const QString& text);
 
     QSpinBox* SpinEdit1 = nullptr; // first point
     QSpinBox* SpinEdit2 = nullptr; // second point
@@ -56,25 +49,23 @@ class TForm8 : public ToolWindow {
     QRadioButton* ArcButton = nullptr; // "Łuk"
     QRadioButton* Automat = nullptr;
     QRadioButton* Manual = nullptr; // "Ręczny"
-    QLineEdit* Edit1 = nullptr;     // element size
     QLabel* Label6 = nullptr;       // its length unit
-    QComboBox* ComboBox2 = nullptr; // element type
     QComboBox* ComboBox3 = nullptr; // material
     QComboBox* ComboBox4 = nullptr; // section
-    QToolButton* SpeedButton1 = nullptr; // element type window
     QToolButton* SpeedButton2 = nullptr; // "Wyczysc"
     QToolButton* SpeedButton3 = nullptr; // "+" material
     QToolButton* SpeedButton4 = nullptr; // "+" section
     QToolButton* SpeedButton5 = nullptr; // truss
     QToolButton* SpeedButton6 = nullptr; // beam
-    QCheckBox* CheckBox1 = nullptr;      // "Nie numeruj linii"
     QPushButton* BitBtn1 = nullptr;      // "Dodaj"
     std::array<QLabel*, 16> Labels{};    // captions by their design number
 
   protected:
     void Prepare() override;
-    void ShowPickLists(bool shown) override;
-    bool OwnNumberingOff() const override;
+    // The arc centre SpinEdit4 is the third field picked; every Shift pick
+    // goes to the list under the end point (the inner points of a multiline).
+    int PickPosition(int field) const override { return field == 4 ? 3 : field; }
+    int ShiftListField(int /*field*/) const override { return 2; }
     void DefaultAction() override { BitBtn1Click(); }
     QString HelpText() const override;
     QString NarrowHint() const override;
@@ -86,8 +77,6 @@ class TForm8 : public ToolWindow {
     bool AskForSection();
     void SectionCreation(const QString& definition);
     void RenameGeneralEntries(bool truss);
-    QRgb Background() const;
-    PickFields picks_;
 };
 
 } // namespace kelta

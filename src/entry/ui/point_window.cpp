@@ -23,10 +23,6 @@ namespace kelta {
 
 namespace {
 
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
-
 void Paint(QWidget* w, QColor c) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, c);
@@ -76,30 +72,15 @@ TForm4::TForm4(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     BodyLayout->addWidget(ComboBox1);
     Label14 = new QLabel(Body);
     BodyLayout->addWidget(Label14);
-    auto* typeRow = new QHBoxLayout;
-    ComboBox2 = new QComboBox(Body);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    SpeedButton1 = new QToolButton(Body);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("…"));
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        if (links_.SetMode) links_.SetMode(DodajPP);
-        if (links_.TypeWindow) links_.TypeWindow(1);
-    });
-    typeRow->addWidget(ComboBox2, 1);
-    typeRow->addWidget(SpeedButton1);
-    BodyLayout->addLayout(typeRow);
+    AddTypeRow(1);
 
     SpeedButton2 = new QToolButton(Body);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     BodyLayout->addWidget(SpeedButton2);
-    CheckBox1 = new QCheckBox(Body);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1MouseUp(); });
+    AddNumberingBox();
     CheckBox2 = new QCheckBox(Body);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    BodyLayout->addWidget(CheckBox1);
     BodyLayout->addWidget(CheckBox2);
     BitBtn1 = new QPushButton(Body);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -107,10 +88,6 @@ TForm4::TForm4(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     BodyLayout->addWidget(BitBtn1);
     BodyLayout->addStretch(1);
     FormActivate();
-}
-
-bool TForm4::OwnNumberingOff() const {
-    return CheckBox1->isChecked();
 }
 
 void TForm4::Prepare() {
@@ -168,11 +145,6 @@ void TForm4::SpeedButton2Click() {
     if (links_.SetMode) links_.SetMode(DodajPP);
 }
 
-void TForm4::CheckBox1MouseUp() {
-    if (links_.Numbering) links_.Numbering(int(LabelLayer::Points), !CheckBox1->isChecked());
-    if (links_.SetMode) links_.SetMode(DodajPP);
-    if (links_.Repaint) links_.Repaint();
-}
 
 QString TForm4::HelpText() const {
     if (store_.Language == 1)
@@ -201,7 +173,7 @@ QString TForm4::HelpText() const {
 }
 
 QString TForm4::NarrowHint() const {
-    return T(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania punktów",
+    return Tr(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania punktów",
              "Move away panel - you don't leave INPUT POINTS mode");
 }
 
@@ -210,42 +182,42 @@ void TForm4::FormActivate() {
     {
         const QSignalBlocker block(ComboBox2);
         ComboBox2->clear();
-        ComboBox2->addItem(T(store_, "BRAK", "EMPTY"));
+        ComboBox2->addItem(Tr(store_, "BRAK", "EMPTY"));
         for (int row = 1; row <= ElementTypeCount; ++row)
             if (ElementType(row).Family == 1) ComboBox2->addItem(QString::fromLatin1(ElementType(row).Name));
         ComboBox2->setCurrentIndex(0);
     }
     RadioGroup1Tag = 1;
     Xyz->setChecked(true);
-    Cylinder->setText(T(store_, "Walcowe", "Cylinder"));
+    Cylinder->setText(Tr(store_, "Walcowe", "Cylinder"));
     SetSystem(false);
     RadioGroup1Tag = 0;
-    Label7->setText(T(store_, "GRUPA", "GROUP"));
-    Label14->setText(T(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
-    Xyz->parentWidget()->setToolTip(T(store_, "Wybierz współrzędne: XYZ - układ kartezjański lub walcowy",
+    Label7->setText(Tr(store_, "GRUPA", "GROUP"));
+    Label14->setText(Tr(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
+    Xyz->parentWidget()->setToolTip(Tr(store_, "Wybierz współrzędne: XYZ - układ kartezjański lub walcowy",
                                       "Choose coordinate system: XYZ - Cartesian or Cylinder System"));
-    static_cast<QGroupBox*>(Xyz->parentWidget())->setTitle(T(store_, "Współrzędne", "Coordinates"));
-    Edit[0]->setToolTip(T(store_, "Współrzędna X punktu (lub promień w układzie walcowym)",
+    static_cast<QGroupBox*>(Xyz->parentWidget())->setTitle(Tr(store_, "Współrzędne", "Coordinates"));
+    Edit[0]->setToolTip(Tr(store_, "Współrzędna X punktu (lub promień w układzie walcowym)",
                           "X coordinate of point (or radius in cylinder system)"));
-    Edit[1]->setToolTip(T(store_, "Współrzędna Y punktu (lub kąt w układzie walcowym)",
+    Edit[1]->setToolTip(Tr(store_, "Współrzędna Y punktu (lub kąt w układzie walcowym)",
                           "Y coordinate of point (or angle in cylinder system)"));
-    Edit[2]->setToolTip(T(store_, "Współrzędna Z punktu w układzie XYZ lub walcowym", "Z coordinate of point"));
-    BitBtn1->setText(T(store_, "&Dodaj", "&Add"));
-    BitBtn1->setToolTip(T(store_, "Dodaj punkt", "Add point"));
-    CheckBox1->setText(T(store_, "Nie pokazuj numerów", "Don't show numbers"));
+    Edit[2]->setToolTip(Tr(store_, "Współrzędna Z punktu w układzie XYZ lub walcowym", "Z coordinate of point"));
+    BitBtn1->setText(Tr(store_, "&Dodaj", "&Add"));
+    BitBtn1->setToolTip(Tr(store_, "Dodaj punkt", "Add point"));
+    CheckBox1->setText(Tr(store_, "Nie pokazuj numerów", "Don't show numbers"));
     CheckBox1->setToolTip(
-        T(store_, "Nie wyświetlaj numerów punktów na ekranie", "Don't show points numbers on the screen"));
-    CheckBox2->setText(T(store_, "Nie centruj modelu", "Don't center model"));
+        Tr(store_, "Nie wyświetlaj numerów punktów na ekranie", "Don't show points numbers on the screen"));
+    CheckBox2->setText(Tr(store_, "Nie centruj modelu", "Don't center model"));
     CheckBox2->setToolTip(
-        T(store_, "Nie centruj grafiki czyli nie dopasowywuj do ekranu nowo dodanych punktów",
+        Tr(store_, "Nie centruj grafiki czyli nie dopasowywuj do ekranu nowo dodanych punktów",
           "Don't center of graph area, it means that new points don't change scale of the model"));
-    ComboBox1->setToolTip(T(store_, "Wybierz lub nadaj nazwę grupy dla tego punktu",
+    ComboBox1->setToolTip(Tr(store_, "Wybierz lub nadaj nazwę grupy dla tego punktu",
                             "Choose or create name of group for this point"));
-    ComboBox2->setToolTip(T(store_, "Wybierz typ elementów skończonych dla wprowadzanego punktu",
+    ComboBox2->setToolTip(Tr(store_, "Wybierz typ elementów skończonych dla wprowadzanego punktu",
                             "Choose type of finite elements for this point"));
-    SpeedButton1->setToolTip(T(store_, "Uruchom okno wyboru elementu", "Lunch window of element choosing"));
-    SpeedButton2->setText(T(store_, "Wyczyść", "Clear"));
-    SpeedButton2->setToolTip(T(store_, "Wyczyść wprowadzone dane", "Clear data"));
+    SpeedButton1->setToolTip(Tr(store_, "Uruchom okno wyboru elementu", "Lunch window of element choosing"));
+    SpeedButton2->setText(Tr(store_, "Wyczyść", "Clear"));
+    SpeedButton2->setToolTip(Tr(store_, "Wyczyść wprowadzone dane", "Clear data"));
 }
 
 } // namespace kelta

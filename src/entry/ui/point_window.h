@@ -24,7 +24,7 @@ class TForm4 : public ToolWindow {
     void DodajWezly();           // "Dodaj"
     void Wybierzwspolrzedne();   // the coordinate system changed
     void SpeedButton2Click();    // "Wyczysc"
-    void CheckBox1MouseUp();     // "Nie pokazuj numerów"
+    void CheckBox1MouseUp() { CheckBox1Click(); } // "Nie pokazuj numerów"
     void FormActivate() override;
     // The editor's opener: the Z field is disabled in a 2D model.
     void OpenFromModel() { Panel3Click(); }
@@ -34,10 +34,7 @@ class TForm4 : public ToolWindow {
     QRadioButton* Xyz = nullptr;      // RadioGroup1 item 0
     QRadioButton* Cylinder = nullptr; // RadioGroup1 item 1
     int RadioGroup1Tag = 0;           // 1: a change made by the program, no conversion
-    QComboBox* ComboBox2 = nullptr;   // element type
-    QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr; // "Nie pokazuj numerów"
     QCheckBox* CheckBox2 = nullptr; // "Nie centruj modelu"
     QPushButton* BitBtn1 = nullptr; // "Dodaj"
     QLabel* Label7 = nullptr;       // "GRUPA"
@@ -46,7 +43,6 @@ class TForm4 : public ToolWindow {
   protected:
     void Prepare() override;
     bool ClosesAt(int tag) const override { return tag == 1; }
-    bool OwnNumberingOff() const override;
     void DefaultAction() override { DodajWezly(); }
     QString HelpText() const override;
     QString NarrowHint() const override;

@@ -12,6 +12,7 @@
 #include "core/model_store.h"
 #include "entry/snap_grid.h"
 #include "view/view_state.h"
+#include "entry/entry_texts.h"
 
 namespace kelta {
 
@@ -21,10 +22,6 @@ QFont TrayFont(int pixels) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixels);
     return f;
-}
-
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
 }
 
 void Fill(QWidget* w, QRgb c) {
@@ -100,9 +97,9 @@ void TTacka1::FormActivate() {
     Fill(this, c[ColourSlot::Panel]);
     Fill(Panel18, c[ColourSlot::Background]);
     Fill(Panel7, c[ColourSlot::Background]);
-    Label8->setText(T(store_, "Przyciągaj do siatki", "Pull to the grid"));
-    Edit4->setToolTip(T(store_, "Ustaw rozdzielczość w poziomie", "Set resolution in horizontal axe"));
-    Edit5->setToolTip(T(store_, "Ustaw rozdzielczość w pionie", "Set resolution in vertical axe"));
+    Label8->setText(Tr(store_, "Przyciągaj do siatki", "Pull to the grid"));
+    Edit4->setToolTip(Tr(store_, "Ustaw rozdzielczość w poziomie", "Set resolution in horizontal axe"));
+    Edit5->setToolTip(Tr(store_, "Ustaw rozdzielczość w pionie", "Set resolution in vertical axe"));
     CheckStep(Edit4);
     CheckStep(Edit5);
 }
@@ -111,12 +108,16 @@ void TTacka1::CheckBox2Click() {
     if (Repaint) Repaint();
 }
 
+bool TTacka1::Switched() const {
+    return isVisible() && CheckBox2->isChecked();
+}
+
 SnapGrid TTacka1::Settings() const {
     SnapGrid g;
     const auto sx = SnapStep(Edit4->text()), sy = SnapStep(Edit5->text());
     if (sx) g.StepX = *sx;
     if (sy) g.StepY = *sy;
-    g.On = isVisible() && CheckBox2->isChecked() && sx && sy;
+    g.On = Switched() && sx && sy;
     return g;
 }
 

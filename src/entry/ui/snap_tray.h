@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/neighbours.h"
+#include "entry/snap_grid.h"
 
 class QCheckBox;
 class QLabel;
@@ -35,6 +35,8 @@ class TTacka1 : public QFrame {
     // only while the tray is shown, its switch ticked and both steps are
     // positive numbers.
     SnapGrid Settings() const;
+    // The switch as the pointer reads it: ticked while the tray is shown.
+    bool Switched() const;
     // The crosses of the grid over the view (RysujZnaczniki), drawn with the
     // mesh colour, 10 pixels across; nothing while snapping is off.
     void RysujZnaczniki(QPainter& p, const ViewState& view, const QSize& area) const;

@@ -19,21 +19,14 @@
 #include "core/numbers.h"
 #include "entry/solid_entry.h"
 #include "view/model_drawing.h"
+#include "entry/entry_texts.h"
 
 namespace kelta {
 
-namespace {
-
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
-
-} // namespace
-
 TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
-    : ToolWindow(SolidToolWindow, QStringLiteral("B O D I E S"), DodajBB, int(LabelLayer::Solids),
-                 SlideGeometry{15, 20, 24, 10, 24, 10, 3, 370, 660}, store, nb, links, host),
-      picks_(store.Header.PickFieldIndexSolid) {
+    : PickingToolWindow(SolidToolWindow, QStringLiteral("B O D I E S"), DodajBB, int(LabelLayer::Solids),
+                        SlideGeometry{15, 20, 24, 10, 24, 10, 3, 370, 660}, store, nb, links, host,
+                        store.Header.PickFieldIndexSolid) {
     setObjectName(QStringLiteral("Form11"));
     auto radios = [this](const char* name, QRadioButton*& a, QRadioButton*& b, auto clicked) {
         auto* box = new QGroupBox(Body);
@@ -79,19 +72,7 @@ TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWid
     BodyLayout->addWidget(Captions[0]);
     BodyLayout->addWidget(ComboBox1);
     BodyLayout->addWidget(Captions[1]);
-    auto* typeRow = new QHBoxLayout;
-    ComboBox2 = new QComboBox(Body);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    SpeedButton1 = new QToolButton(Body);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("…"));
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        if (links_.SetMode) links_.SetMode(DodajBB);
-        if (links_.TypeWindow) links_.TypeWindow(4);
-    });
-    typeRow->addWidget(ComboBox2, 1);
-    typeRow->addWidget(SpeedButton1);
-    BodyLayout->addLayout(typeRow);
+    AddTypeRow(4);
 
     auto* division = new QGroupBox(Body);
     division->setObjectName(QStringLiteral("GroupBox1"));
@@ -105,7 +86,7 @@ TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWid
     SpeedButton4->setChecked(true);
     SpeedButton4->setAutoExclusive(true);
     SpeedButton3->setAutoExclusive(true);
-    Edit1 = new QLineEdit(division);
+    MakeElementSizeEdit(division);
     SpinEdit13 = new QSpinBox(division);
     SpinEdit13->setRange(1, 250);
     SpinEdit13->setValue(4);
@@ -115,19 +96,9 @@ TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWid
     grid->addWidget(SpeedButton3, 1, 0);
     grid->addWidget(SpinEdit13, 1, 1);
     for (QToolButton* b : {SpeedButton4, SpeedButton3})
-        connect(b, &QToolButton::clicked, this, [this] {
-            SpinEdit13->setEnabled(SpeedButton3->isChecked());
-            Edit1->setEnabled(SpeedButton4->isChecked());
-            if (links_.SetMode) links_.SetMode(DodajBB);
-        });
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (links_.MaxElementSizeTyped) links_.MaxElementSizeTyped(text);
-    });
+        connect(b, &QToolButton::clicked, this, [this] { DivisionClick(SpeedButton4->isChecked(), SpinEdit13); });
     BodyLayout->addWidget(division);
-    CheckBox1 = new QCheckBox(Body);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    BodyLayout->addWidget(CheckBox1);
+    AddNumberingBox();
     SpeedButton2 = new QToolButton(Body);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
@@ -140,14 +111,6 @@ TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWid
     FormActivate();
 }
 
-QRgb TForm11::Background() const {
-    return store_.Appearance.Colours[ColourSlot::Background];
-}
-
-bool TForm11::OwnNumberingOff() const {
-    return CheckBox1->isChecked();
-}
-
 int TForm11::Corners() const {
     return Hexahedron->isChecked() ? 8 : 4;
 }
@@ -157,26 +120,10 @@ int TForm11::FieldCount() const {
     return OnLines->isChecked() ? (hexa ? 12 : 6) : (hexa ? 8 : 4);
 }
 
-void TForm11::SetPickField(int field, int object) {
-    picks_.Set(field, object, Background());
-}
-
-void TForm11::AppendShiftPick(int field, int object) {
-    picks_.Append(field, object, Narrowed());
-}
-
-void TForm11::ShowPickLists(bool shown) {
-    picks_.ShowLists(shown);
-}
-
-void TForm11::ResetPickFields() {
-    picks_.Reset(Background());
-}
-
-void TForm11::SpeedButton2Click() {
-    ResetPickFields();
-    if (links_.Repaint) links_.Repaint();
-    if (links_.SetMode) links_.SetMode(DodajBB);
+int TForm11::PickWindowChoice(int group) const {
+    if (group == 1) return OnLines->isChecked() ? 1 : 0;
+    if (group == 2) return Hexahedron->isChecked() ? 1 : 0;
+    return 0;
 }
 
 void TForm11::RadioGroup1Click() {
@@ -195,36 +142,12 @@ void TForm11::RadioGroup2Click() {
     store_.Header.PickFieldIndexSolid = 0;
 }
 
-void TForm11::CheckBox1Click() {
-    if (links_.Numbering) links_.Numbering(int(LabelLayer::Solids), !CheckBox1->isChecked());
-    if (links_.SetMode) links_.SetMode(DodajBB);
-    if (links_.Repaint) links_.Repaint();
-}
-
-void TForm11::SetMaxElementSizeText(const QString& text) {
-    if (Edit1->text() != text) Edit1->setText(text);
-}
-
 void TForm11::FillTypes() {
-    const QSignalBlocker block(ComboBox2);
-    ComboBox2->clear();
-    ComboBox2->addItem(T(store_, "BRAK", "EMPTY"));
-    for (int row = 1; row <= ElementTypeCount; ++row)
-        if (ElementType(row).Family == 4 && ElementType(row).Corners == Corners())
-            ComboBox2->addItem(QString::fromLatin1(ElementType(row).Name));
-    ComboBox2->setCurrentIndex(0);
+    FillTypeList(4, Corners(), Tr(store_, "BRAK", "EMPTY"));
 }
 
 bool TForm11::ChooseType(int t) {
-    if (t == 0) {
-        ComboBox2->setCurrentIndex(0);
-        return true;
-    }
-    if (!IsElementType(t) || ElementType(t).Family != 4 || ElementType(t).Corners != Corners()) return false;
-    const int k = ComboBox2->findText(QString::fromLatin1(ElementType(t).Name));
-    if (k < 0) return false;
-    ComboBox2->setCurrentIndex(k);
-    return true;
+    return ChooseTypeOf(4, Corners(), t);
 }
 
 void TForm11::Prepare() {
@@ -251,11 +174,7 @@ void TForm11::BitBtn1Click() {
         Zwin();
         return;
     }
-    if (ComboBox2->currentIndex() > 0 && !CheckBox1->isChecked() && links_.DrawNumbers)
-        links_.DrawNumbers(int(LabelLayer::Solids));
-    SelectGroup(r.Group);
-    ResetPickFields();
-    if (links_.SetMode) links_.SetMode(DodajBB);
+    EndAdd(r.Group, false);
 }
 
 void TForm11::EditSolid(int k) {
@@ -273,45 +192,45 @@ void TForm11::EditSolid(int k) {
 }
 
 QString TForm11::NarrowHint() const {
-    return T(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania linii",
+    return Tr(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania linii",
              "Move away panel - you don't leave INPUT SURFACE mode");
 }
 
 void TForm11::FormActivate() {
     ToolWindow::FormActivate();
-    OnPoints->setText(T(store_, "Na punktach", "On points"));
-    OnLines->setText(T(store_, "Na liniach", "On lines"));
-    Tetrahedron->setText(T(store_, "Czworościan", "4-walls"));
-    Hexahedron->setText(T(store_, "Sześcian", "6-walls"));
+    OnPoints->setText(Tr(store_, "Na punktach", "On points"));
+    OnLines->setText(Tr(store_, "Na liniach", "On lines"));
+    Tetrahedron->setText(Tr(store_, "Czworościan", "4-walls"));
+    Hexahedron->setText(Tr(store_, "Sześcian", "6-walls"));
     auto title = [](QWidget* w, const QString& t, const QString& hint) {
         static_cast<QGroupBox*>(w->parentWidget())->setTitle(t);
         w->parentWidget()->setToolTip(hint);
     };
-    title(OnPoints, T(store_, "Rozpięta", "Located"),
-          T(store_, "Rozepnij powierzchnię na punktach lub na liniach", "Draw surface on points or lines"));
-    title(Tetrahedron, T(store_, "Bryła", "Body"),
-          T(store_, "Bryła może byc czworościanem lub sześcianem", "Body can have 4- or 3- walls"));
-    title(SpeedButton4, T(store_, "Podział", "Division"),
-          T(store_, "Na ile elementów podzielić linię. Od tego zależy dyskretyzacja",
+    title(OnPoints, Tr(store_, "Rozpięta", "Located"),
+          Tr(store_, "Rozepnij powierzchnię na punktach lub na liniach", "Draw surface on points or lines"));
+    title(Tetrahedron, Tr(store_, "Bryła", "Body"),
+          Tr(store_, "Bryła może byc czworościanem lub sześcianem", "Body can have 4- or 3- walls"));
+    title(SpeedButton4, Tr(store_, "Podział", "Division"),
+          Tr(store_, "Na ile elementów podzielić linię. Od tego zależy dyskretyzacja",
             "How many elements are on line. Discretization depend"));
     SpeedButton4->setText(QStringLiteral("Automat"));
-    SpeedButton3->setText(T(store_, "Ręczny", "Manual"));
-    Captions[0]->setText(T(store_, "GRUPA", "GROUP"));
-    Captions[1]->setText(T(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
+    SpeedButton3->setText(Tr(store_, "Ręczny", "Manual"));
+    Captions[0]->setText(Tr(store_, "GRUPA", "GROUP"));
+    Captions[1]->setText(Tr(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
     // The point captions on every activation.
     OnPoints->setChecked(true);
     RadioGroup1Click();
     FillTypes();
-    ComboBox1->setToolTip(T(store_, "Wybierz lub nadaj nazwę grupy dla tej bryły",
+    ComboBox1->setToolTip(Tr(store_, "Wybierz lub nadaj nazwę grupy dla tej bryły",
                             "Choose or create name of group for this body"));
-    ComboBox2->setToolTip(T(store_, "Wybierz typ elementów skończonych dla wprowadzonej bryły",
+    ComboBox2->setToolTip(Tr(store_, "Wybierz typ elementów skończonych dla wprowadzonej bryły",
                             "Choose type of finite elements for this body"));
-    SpeedButton1->setToolTip(T(store_, "Uruchom okno wyboru elementu", "Lunch window of element choosing"));
-    SpeedButton2->setText(T(store_, "Wyczyść", "Clear"));
-    SpeedButton2->setToolTip(T(store_, "Wyczyść wprowadzone dane", "Clear data"));
-    CheckBox1->setText(T(store_, "Nie numeruj brył", "Don't bodies numbering"));
-    BitBtn1->setText(T(store_, "&Dodaj", "&Add"));
-    BitBtn1->setToolTip(T(store_, "Dodaj bryłę", "Add body"));
+    SpeedButton1->setToolTip(Tr(store_, "Uruchom okno wyboru elementu", "Lunch window of element choosing"));
+    SpeedButton2->setText(Tr(store_, "Wyczyść", "Clear"));
+    SpeedButton2->setToolTip(Tr(store_, "Wyczyść wprowadzone dane", "Clear data"));
+    CheckBox1->setText(Tr(store_, "Nie numeruj brył", "Don't bodies numbering"));
+    BitBtn1->setText(Tr(store_, "&Dodaj", "&Add"));
+    BitBtn1->setToolTip(Tr(store_, "Dodaj bryłę", "Add body"));
     Edit1->setText(num::FormatGeneralComma(store_.Settings.MaxElementSize, 7));
     ResetPickFields();
 }

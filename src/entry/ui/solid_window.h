@@ -21,21 +21,18 @@ class QToolButton;
 
 namespace kelta {
 
-class TForm11 : public ToolWindow {
+class TForm11 : public PickingToolWindow {
     Q_OBJECT
   public:
     TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj"
-    void SpeedButton2Click(); // "Wyczyść"
     void RadioGroup1Click();  // on points or on lines
     void RadioGroup2Click();  // tetrahedron or hexahedron
-    void CheckBox1Click();
     void FormActivate() override;
-    void SetPickField(int field, int object) override;
-    void AppendShiftPick(int field, int object) override;
-    void ResetPickFields() override;
-    void SetMaxElementSizeText(const QString& text);
+    // "Rozpięta" (group 1): 0 on points, 1 on lines; "Bryła" (2): 0
+    // tetrahedron, 1 hexahedron.
+    int PickWindowChoice(int group) const override;
     // The number of fields the variant shows (4, 8, 6 or 12).
     int FieldCount() const;
     bool ChooseType(int t);
@@ -49,14 +46,10 @@ class TForm11 : public ToolWindow {
     QRadioButton* OnLines = nullptr;
     QRadioButton* Tetrahedron = nullptr;
     QRadioButton* Hexahedron = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QToolButton* SpeedButton3 = nullptr; // "Ręczny"
     QToolButton* SpeedButton4 = nullptr; // "Automat"
     QSpinBox* SpinEdit13 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     std::array<QLabel*, 2> Captions{}; // "GRUPA", "TYP ELEMENTU"
 
@@ -64,16 +57,12 @@ class TForm11 : public ToolWindow {
     std::function<LineShape()> EdgeShape;
 
   protected:
-    void ShowPickLists(bool shown) override;
-    bool OwnNumberingOff() const override;
     void DefaultAction() override { BitBtn1Click(); }
     QString NarrowHint() const override;
     void Prepare() override;
 
   private:
     void FillTypes();
-    QRgb Background() const;
-    PickFields picks_;
 };
 
 } // namespace kelta

@@ -31,10 +31,6 @@ namespace kelta {
 
 namespace {
 
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
-
 QRadioButton* Radio(QGroupBox* box, QHBoxLayout* row, QButtonGroup* group, int id, const char* name) {
     auto* b = new QRadioButton(box);
     b->setObjectName(QString::fromLatin1(name));
@@ -46,9 +42,9 @@ QRadioButton* Radio(QGroupBox* box, QHBoxLayout* row, QButtonGroup* group, int i
 } // namespace
 
 TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
-    : ToolWindow(SurfaceToolWindow, QStringLiteral("S U R F A C E S"), DodajSS, int(LabelLayer::Surfaces),
-                 SlideGeometry{15, 20, 20, 10, 20, 10, 3, 330, 620}, store, nb, links, host),
-      picks_(store.Header.PickFieldIndexSurface) {
+    : PickingToolWindow(SurfaceToolWindow, QStringLiteral("S U R F A C E S"), DodajSS, int(LabelLayer::Surfaces),
+                        SlideGeometry{15, 20, 20, 10, 20, 10, 3, 330, 620}, store, nb, links, host,
+                        store.Header.PickFieldIndexSurface) {
     setObjectName(QStringLiteral("Form9"));
     auto radios = [this](const char* name, std::pair<QRadioButton**, const char*> a,
                          std::pair<QRadioButton**, const char*> b, auto clicked) {
@@ -97,15 +93,8 @@ TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
         b->setCheckable(checkable);
         return b;
     };
-    auto* typeRow = new QHBoxLayout;
-    ComboBox2 = new QComboBox(Body);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    AddTypeRow(3);
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
-    SpeedButton1 = tool("SpeedButton1", QStringLiteral("…"), false);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    typeRow->addWidget(ComboBox2, 1);
-    typeRow->addWidget(SpeedButton1);
-    BodyLayout->addLayout(typeRow);
     auto* pictures = new QHBoxLayout;
     SpeedButton5 = tool("SpeedButton5", QStringLiteral("PSN"), true);
     SpeedButton4 = tool("SpeedButton4", QStringLiteral("SHELL"), true);
@@ -147,8 +136,7 @@ TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     group->addButton(Automat, 0);
     group->addButton(Manual, 1);
     Automat->setChecked(true);
-    Edit1 = new QLineEdit(division);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    MakeElementSizeEdit(division);
     SpinEdit5 = new QSpinBox(division);
     SpinEdit5->setObjectName(QStringLiteral("SpinEdit5"));
     SpinEdit5->setRange(1, 250);
@@ -159,15 +147,9 @@ TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     grid->addWidget(Manual, 1, 0);
     grid->addWidget(SpinEdit5, 1, 1);
     connect(group, &QButtonGroup::idClicked, this, [this] { RadioGroup3Click(); });
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (links_.MaxElementSizeTyped) links_.MaxElementSizeTyped(text);
-    });
     BodyLayout->addWidget(division);
 
-    CheckBox1 = new QCheckBox(Body);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    BodyLayout->addWidget(CheckBox1);
+    AddNumberingBox();
     SpeedButton2 = tool("SpeedButton2", QString(), false);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     BodyLayout->addWidget(SpeedButton2);
@@ -177,14 +159,6 @@ TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     BodyLayout->addWidget(BitBtn1);
     BodyLayout->addStretch(1);
     FormActivate();
-}
-
-QRgb TForm9::Background() const {
-    return store_.Appearance.Colours[ColourSlot::Background];
-}
-
-bool TForm9::OwnNumberingOff() const {
-    return CheckBox1->isChecked();
 }
 
 int TForm9::Corners() const {
@@ -199,61 +173,24 @@ LineShape TForm9::DivisionShape() const {
 }
 
 bool TForm9::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress)
-        if (const int f = picks_.FieldOf(watched)) PickFieldClick(f);
     if (event->type() == QEvent::MouseButtonDblClick && watched == ComboBox3 && ComboBox3->currentIndex() > 0 &&
         links_.OpenRegister)
         links_.OpenRegister(31);
-    return ToolWindow::eventFilter(watched, event);
+    return PickingToolWindow::eventFilter(watched, event);
 }
 
-void TForm9::PickFieldClick(int field) {
-    picks_.Click(field, Background());
-    if (links_.SetMode) links_.SetMode(DodajSS);
-}
-
-void TForm9::SetPickField(int field, int object) {
-    picks_.Set(field, object, Background());
-}
-
-void TForm9::AppendShiftPick(int field, int object) {
-    picks_.Append(field, object, Narrowed());
-}
-
-void TForm9::ShowPickLists(bool shown) {
-    picks_.ShowLists(shown);
-}
-
-void TForm9::ResetPickFields() {
-    picks_.Reset(Background());
-}
-
-void TForm9::SpeedButton2Click() {
-    ResetPickFields();
-    if (links_.Repaint) links_.Repaint();
-    if (links_.SetMode) links_.SetMode(DodajSS);
+int TForm9::PickWindowChoice(int group) const {
+    if (group == 1) return OnLines->isChecked() ? 1 : 0;
+    if (group == 2) return Quadrangle->isChecked() ? 1 : 0;
+    return 0;
 }
 
 void TForm9::FillTypes() {
-    const QSignalBlocker block(ComboBox2);
-    ComboBox2->clear();
-    ComboBox2->addItem(T(store_, "BRAK", "NONE"));
-    for (int row = 1; row <= ElementTypeCount; ++row)
-        if (ElementType(row).Family == 3 && ElementType(row).Corners == Corners())
-            ComboBox2->addItem(QString::fromLatin1(ElementType(row).Name));
-    ComboBox2->setCurrentIndex(0);
+    FillTypeList(3, Corners(), Tr(store_, "BRAK", "NONE"));
 }
 
 bool TForm9::ChooseType(int t) {
-    if (t == 0) {
-        ComboBox2->setCurrentIndex(0);
-        return true;
-    }
-    if (!IsElementType(t) || ElementType(t).Family != 3 || ElementType(t).Corners != Corners()) return false;
-    const int k = ComboBox2->findText(QString::fromLatin1(ElementType(t).Name));
-    if (k < 0) return false;
-    ComboBox2->setCurrentIndex(k);
-    return true;
+    return ChooseTypeOf(3, Corners(), t);
 }
 
 void TForm9::ComboBox2Change() {
@@ -281,20 +218,7 @@ void TForm9::RadioGroup2Click() {
 }
 
 void TForm9::RadioGroup3Click() {
-    const bool automat = Automat->isChecked();
-    SpinEdit5->setEnabled(!automat);
-    Edit1->setEnabled(automat);
-    if (links_.SetMode) links_.SetMode(DodajSS);
-}
-
-void TForm9::CheckBox1Click() {
-    if (links_.Numbering) links_.Numbering(int(LabelLayer::Surfaces), !CheckBox1->isChecked());
-    if (links_.SetMode) links_.SetMode(DodajSS);
-    if (links_.Repaint) links_.Repaint();
-}
-
-void TForm9::SetMaxElementSizeText(const QString& text) {
-    if (Edit1->text() != text) Edit1->setText(text);
+    DivisionClick(Automat->isChecked(), SpinEdit5);
 }
 
 void TForm9::Prepare() {
@@ -302,11 +226,6 @@ void TForm9::Prepare() {
     const QSignalBlocker block(ComboBox2);
     if (SpeedButton5->isChecked()) ComboBox2->setCurrentIndex(std::min(1, ComboBox2->count() - 1));
     if (SpeedButton4->isChecked()) ComboBox2->setCurrentIndex(std::min(2, ComboBox2->count() - 1));
-}
-
-void TForm9::SpeedButton1Click() {
-    if (links_.SetMode) links_.SetMode(DodajSS);
-    if (links_.TypeWindow) links_.TypeWindow(int(3));
 }
 
 void TForm9::SpeedButton3Click() {
@@ -353,14 +272,7 @@ void TForm9::BitBtn1Click() {
     const SurfaceResult r = AddSurface(store_, nb_, rq);
     RefillChoices(ComboBox3, SurfaceMaterialChoices(store_), ComboBox3->currentText());
     if (r.Outcome == SurfaceOutcome::Cancelled) return;
-    if (ComboBox2->currentIndex() > 0 && !CheckBox1->isChecked() && links_.DrawNumbers)
-        links_.DrawNumbers(int(LabelLayer::Surfaces));
-    SelectGroup(r.Group);
-    ResetPickFields();
-    if (r.CloseWindow)
-        Zwin();
-    else if (links_.SetMode)
-        links_.SetMode(DodajSS);
+    EndAdd(r.Group, r.CloseWindow);
 }
 
 void TForm9::EditSurface(int k) {
@@ -382,7 +294,7 @@ void TForm9::EditSurface(int k) {
 }
 
 QString TForm9::NarrowHint() const {
-    return T(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania powierzchni",
+    return Tr(store_, "Odsuń tackę - pozostajesz nadal w trybie dodawania powierzchni",
              "Move away panel - you don't leave INPUT SURFACE mode");
 }
 
@@ -390,25 +302,25 @@ void TForm9::FormActivate() {
     ToolWindow::FormActivate();
     FillTypes();
     RefillChoices(ComboBox3, {});
-    OnPoints->setText(T(store_, "Na punktach", "On points"));
-    OnLines->setText(T(store_, "Na liniach", "On lines"));
-    Triangle->setText(T(store_, "Trójkątna", "3-nodes"));
-    Quadrangle->setText(T(store_, "Czworokątna", "4-nodes"));
-    Manual->setText(T(store_, "Ręczny", "Manual"));
+    OnPoints->setText(Tr(store_, "Na punktach", "On points"));
+    OnLines->setText(Tr(store_, "Na liniach", "On lines"));
+    Triangle->setText(Tr(store_, "Trójkątna", "3-nodes"));
+    Quadrangle->setText(Tr(store_, "Czworokątna", "4-nodes"));
+    Manual->setText(Tr(store_, "Ręczny", "Manual"));
     auto title = [](QWidget* w, const QString& t, const QString& hint) {
         static_cast<QGroupBox*>(w->parentWidget())->setTitle(t);
         w->parentWidget()->setToolTip(hint);
     };
-    title(OnPoints, T(store_, "Rozpięta", "Located"),
-          T(store_, "Rozepnij powierzchnię na punktach lub na liniach", "Draw surface on points or lines"));
-    title(Triangle, T(store_, "Powierzchnia", "Surface"),
-          T(store_, "Powierzchnia może by czworokątna lub trójkątna", "Surface can have 4- or 3- nodes"));
-    title(Automat, T(store_, "Podział", "Division"), T(store_, "Sposób dyskretyzacji", "Method of discretization"));
+    title(OnPoints, Tr(store_, "Rozpięta", "Located"),
+          Tr(store_, "Rozepnij powierzchnię na punktach lub na liniach", "Draw surface on points or lines"));
+    title(Triangle, Tr(store_, "Powierzchnia", "Surface"),
+          Tr(store_, "Powierzchnia może by czworokątna lub trójkątna", "Surface can have 4- or 3- nodes"));
+    title(Automat, Tr(store_, "Podział", "Division"), Tr(store_, "Sposób dyskretyzacji", "Method of discretization"));
     RadioGroup1Click();
-    Captions[0]->setText(T(store_, "GRUPA", "GROUP"));
-    Captions[1]->setText(T(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
-    Captions[2]->setText(T(store_, "MATERIAŁ", "MATERIAL"));
-    Captions[3]->setText(T(store_, "GRUBOŚĆ", "THICKNESS"));
+    Captions[0]->setText(Tr(store_, "GRUPA", "GROUP"));
+    Captions[1]->setText(Tr(store_, "TYP ELEMENTU", "TYPE OF ELEMENT"));
+    Captions[2]->setText(Tr(store_, "MATERIAŁ", "MATERIAL"));
+    Captions[3]->setText(Tr(store_, "GRUBOŚĆ", "THICKNESS"));
     static const char* hintsPl[] = {"Wpisz pierwszy punkt (linię) powierzchni lub kliknij punkt (linię) na modelu",
                                     "Wpisz drugi punkt (linię) powierzchni lub kliknij punkt (linię) na modelu",
                                     "Wpisz trzeci punkt (linię) powierzchni lub kliknij punkt (linię) na modelu",
@@ -418,20 +330,20 @@ void TForm9::FormActivate() {
                                     "Write third point of the surface or click point on the model",
                                     "Write fourth point of the surface or click point on the model"};
     for (int k = 0; k < 4; ++k)
-        SpinEdit[size_t(k)]->setToolTip(T(store_, hintsPl[k], hintsEn[k]));
-    BitBtn1->setText(T(store_, "&Dodaj", "&Add"));
-    BitBtn1->setToolTip(T(store_, "Dodaj powierzchnię", "Add surface"));
-    ComboBox1->setToolTip(T(store_, "Wybierz lub nadaj nazwę grupy dla tej powierzchni",
+        SpinEdit[size_t(k)]->setToolTip(Tr(store_, hintsPl[k], hintsEn[k]));
+    BitBtn1->setText(Tr(store_, "&Dodaj", "&Add"));
+    BitBtn1->setToolTip(Tr(store_, "Dodaj powierzchnię", "Add surface"));
+    ComboBox1->setToolTip(Tr(store_, "Wybierz lub nadaj nazwę grupy dla tej powierzchni",
                             "Choose or create name of group for this surface"));
-    ComboBox2->setToolTip(T(store_, "Wybierz typ elementów skończonych dla wprowadzonej powierzchni",
+    ComboBox2->setToolTip(Tr(store_, "Wybierz typ elementów skończonych dla wprowadzonej powierzchni",
                             "Choose type of finite elements for this surface"));
-    ComboBox3->setToolTip(T(store_, "Wybierz materiał dla wprowadzonej powierzchni, DBLclick - edytuj wartości w rejestrze",
+    ComboBox3->setToolTip(Tr(store_, "Wybierz materiał dla wprowadzonej powierzchni, DBLclick - edytuj wartości w rejestrze",
                             "Choose material for this surface, DBLclick - edit value in the register"));
-    Edit2->setToolTip(T(store_, "Wybierz grubość dla wprowadzonej powierzchni, DBLclick - edytuj wartości w rejestrze",
+    Edit2->setToolTip(Tr(store_, "Wybierz grubość dla wprowadzonej powierzchni, DBLclick - edytuj wartości w rejestrze",
                         "Thicness definition for this surface, DBLclick - edit value in the register"));
-    CheckBox1->setText(T(store_, "Nie numeruj powierzchni", "Don't surface numbering"));
-    SpeedButton2->setText(T(store_, "Wyczyść", "Clear"));
-    SpeedButton2->setToolTip(T(store_, "Wyczyść wprowadzone dane", "Clear data"));
+    CheckBox1->setText(Tr(store_, "Nie numeruj powierzchni", "Don't surface numbering"));
+    SpeedButton2->setText(Tr(store_, "Wyczyść", "Clear"));
+    SpeedButton2->setToolTip(Tr(store_, "Wyczyść wprowadzone dane", "Clear data"));
     Edit1->setText(num::FormatGeneralComma(store_.Settings.MaxElementSize, 7));
     ResetPickFields();
 }

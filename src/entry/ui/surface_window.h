@@ -20,26 +20,21 @@ class QToolButton;
 
 namespace kelta {
 
-class TForm9 : public ToolWindow {
+class TForm9 : public PickingToolWindow {
     Q_OBJECT
   public:
     TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the surface edited
-    void SpeedButton2Click(); // "Wyczysc"
     void SpeedButton3Click(); // "+" of the materials
-    void SpeedButton1Click(); // the element type window
     void ComboBox2Change();
     void RadioGroup1Click(); // on points or on lines
     void RadioGroup2Click(); // triangle or quadrangle
     void RadioGroup3Click(); // division
-    void CheckBox1Click();
     void FormActivate() override;
-    void PickFieldClick(int field);
-    void SetPickField(int field, int object) override;
-    void AppendShiftPick(int field, int object) override;
-    void ResetPickFields() override;
-    void SetMaxElementSizeText(const QString& text);
+    // "Rozpięta" (group 1): 0 on points, 1 on lines; "Powierzchnia" (2): 0
+    // triangle, 1 quadrangle.
+    int PickWindowChoice(int group) const override;
     // The editor's Edit command on surface k.
     void EditSurface(int k);
     // The corners of the shape chosen (3 or 4), and the division setting the
@@ -58,17 +53,13 @@ class TForm9 : public ToolWindow {
     QRadioButton* Quadrangle = nullptr;
     QRadioButton* Automat = nullptr;
     QRadioButton* Manual = nullptr;
-    QComboBox* ComboBox2 = nullptr; // element type
     QComboBox* ComboBox3 = nullptr; // material
-    QLineEdit* Edit1 = nullptr;     // element size
     QLineEdit* Edit2 = nullptr;     // thickness
     QSpinBox* SpinEdit5 = nullptr;  // manual count
-    QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QToolButton* SpeedButton3 = nullptr;
     QToolButton* SpeedButton4 = nullptr; // shell picture
     QToolButton* SpeedButton5 = nullptr; // membrane picture
-    QCheckBox* CheckBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     std::array<QLabel*, 4> Captions{}; // "GRUPA", "TYP ELEMENTU", "MATERIAŁ", "GRUBOŚĆ"
 
@@ -77,16 +68,12 @@ class TForm9 : public ToolWindow {
 
   protected:
     void Prepare() override;
-    void ShowPickLists(bool shown) override;
-    bool OwnNumberingOff() const override;
     void DefaultAction() override { BitBtn1Click(); }
     QString NarrowHint() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FillTypes();
-    QRgb Background() const;
-    PickFields picks_;
 };
 
 } // namespace kelta

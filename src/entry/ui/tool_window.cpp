@@ -1,5 +1,6 @@
 #include "entry/ui/tool_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -9,9 +10,11 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "core/element_types.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "entry/entry_groups.h"
@@ -85,6 +88,13 @@ void PickFields::Reset(QRgb background) {
     for (QListWidget* l : Lists)
         if (l) l->clear();
     Place(false);
+}
+
+void PickFields::ResetOne(int field, QRgb background, bool narrowed) {
+    if (field < 1 || field > int(Fields.size())) return;
+    MarkPickField(Fields[size_t(field - 1)], false, background);
+    if (field <= int(Lists.size()) && Lists[size_t(field - 1)]) Lists[size_t(field - 1)]->clear();
+    Place(narrowed);
 }
 
 void PickFields::Click(int field, QRgb background) {
@@ -405,6 +415,138 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+bool ToolWindow::OwnNumberingOff() const {
+    return CheckBox1 && CheckBox1->isChecked();
+}
+
+void ToolWindow::CheckBox1Click() {
+    if (links_.Numbering) links_.Numbering(numberingLayer_, !CheckBox1->isChecked());
+    if (links_.SetMode) links_.SetMode(mode_);
+    if (links_.Repaint) links_.Repaint();
+}
+
+QHBoxLayout* ToolWindow::AddTypeRow(int requester) {
+    auto* row = new QHBoxLayout;
+    ComboBox2 = new QComboBox(Body);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    SpeedButton1 = new QToolButton(Body);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("…"));
+    connect(SpeedButton1, &QToolButton::clicked, this, [this, requester] {
+        if (links_.SetMode) links_.SetMode(mode_);
+        if (links_.TypeWindow) links_.TypeWindow(requester);
+    });
+    row->addWidget(ComboBox2, 1);
+    row->addWidget(SpeedButton1);
+    BodyLayout->addLayout(row);
+    return row;
+}
+
+void ToolWindow::AddNumberingBox() {
+    CheckBox1 = new QCheckBox(Body);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    BodyLayout->addWidget(CheckBox1);
+}
+
+PickingToolWindow::PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
+                                     const SlideGeometry& geometry, ModelStore& store, Neighbours& nb,
+                                     ToolWindowLinks& links, QWidget* host, uint8_t& pickIndex)
+    : ToolWindow(id, letters, mode, numberingLayer, geometry, store, nb, links, host), picks_(pickIndex) {}
+
+QRgb PickingToolWindow::Background() const {
+    return store_.Appearance.Colours[ColourSlot::Background];
+}
+
+void PickingToolWindow::SetPickField(int field, int object) {
+    picks_.Set(PickPosition(field), object, Background());
+}
+
+void PickingToolWindow::ResetPickField(int field) {
+    picks_.ResetOne(PickPosition(field), Background(), Narrowed());
+}
+
+void PickingToolWindow::AddShiftListItem(int field, int object) {
+    picks_.Append(PickPosition(ShiftListField(field)), object, Narrowed());
+}
+
+void PickingToolWindow::ResetPickFields() {
+    picks_.Reset(Background());
+}
+
+void PickingToolWindow::ShowPickLists(bool shown) {
+    picks_.ShowLists(shown);
+}
+
+void PickingToolWindow::PickFieldClick(int field) {
+    picks_.Click(field, Background());
+    if (links_.SetMode) links_.SetMode(mode_);
+}
+
+void PickingToolWindow::SpeedButton2Click() {
+    ResetPickFields();
+    if (links_.Repaint) links_.Repaint();
+    if (links_.SetMode) links_.SetMode(mode_);
+}
+
+void PickingToolWindow::SetMaxElementSizeText(const QString& text) {
+    if (Edit1->text() != text) Edit1->setText(text);
+}
+
+void PickingToolWindow::MakeElementSizeEdit(QWidget* division) {
+    Edit1 = new QLineEdit(division);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (links_.MaxElementSizeTyped) links_.MaxElementSizeTyped(text);
+    });
+}
+
+void PickingToolWindow::DivisionClick(bool automat, QSpinBox* count) {
+    count->setEnabled(!automat);
+    Edit1->setEnabled(automat);
+    if (links_.SetMode) links_.SetMode(mode_);
+}
+
+void PickingToolWindow::EndAdd(int group, bool closeWindow) {
+    if (ComboBox2->currentIndex() > 0 && !CheckBox1->isChecked() && links_.DrawNumbers)
+        links_.DrawNumbers(NumberingLayer());
+    SelectGroup(group);
+    ResetPickFields();
+    if (closeWindow)
+        Zwin();
+    else if (links_.SetMode)
+        links_.SetMode(mode_);
+}
+
+void PickingToolWindow::FillTypeList(int family, int corners, const QString& none) {
+    const QSignalBlocker block(ComboBox2);
+    ComboBox2->clear();
+    ComboBox2->addItem(none);
+    for (int row = 1; row <= ElementTypeCount; ++row)
+        if (ElementType(row).Family == family && ElementType(row).Corners == corners)
+            ComboBox2->addItem(QString::fromLatin1(ElementType(row).Name));
+    ComboBox2->setCurrentIndex(0);
+}
+
+bool PickingToolWindow::ChooseTypeOf(int family, int corners, int type) {
+    if (type == 0) {
+        ComboBox2->setCurrentIndex(0);
+        return true;
+    }
+    if (!IsElementType(type) || ElementType(type).Family != family || ElementType(type).Corners != corners)
+        return false;
+    const int k = ComboBox2->findText(QString::fromLatin1(ElementType(type).Name));
+    if (k < 0) return false;
+    ComboBox2->setCurrentIndex(k);
+    return true;
+}
+
+bool PickingToolWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        if (const int f = picks_.FieldOf(watched)) PickFieldClick(f);
+    return ToolWindow::eventFilter(watched, event);
 }
 
 } // namespace kelta

@@ -16,7 +16,11 @@
 
 #include "core/neighbours.h"
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QToolButton;
+class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class QLabel;
@@ -80,6 +84,9 @@ class PickFields {
     void Append(int field, int object, bool narrowed);
     // The index 0, every field back to the background, the lists emptied.
     void Reset(QRgb background);
+    // One field back to the background and its list emptied; the index
+    // stays (the pointer counts its picks itself).
+    void ResetOne(int field, QRgb background, bool narrowed);
     // Clicking into field k: the index k, fields 1..k filled, the others not.
     void Click(int field, QRgb background);
     void Place(bool narrowed);
@@ -139,12 +146,17 @@ class ToolWindow : public QFrame {
     // The group list filled with the groups' names, the remembered one chosen.
     void FillGroupList();
 
-    // The picks of the drawing area: pick field `field` (1-based) takes an
-    // object; a Shift pick goes to the list under a field; every field back
-    // to the background colour with its list emptied.
+    // The picks of the drawing area, fields numbered as the window's own
+    // (SpinEditN): a field takes an object and turns lime and bold; a field
+    // goes back to the background colour with the Shift list under it
+    // emptied; a Shift pick goes to the list under a field; every field
+    // back with the pick count 0; the item of a radio group the picks
+    // depend on (1 "Typ linii" or "Rozpięta", 2 the shape).
     virtual void SetPickField(int /*field*/, int /*object*/) {}
-    virtual void AppendShiftPick(int /*field*/, int /*object*/) {}
+    virtual void ResetPickField(int /*field*/) {}
+    virtual void AddShiftListItem(int /*field*/, int /*object*/) {}
     virtual void ResetPickFields() {}
+    virtual int PickWindowChoice(int /*group*/) const { return 0; }
 
     // The slide lasts this many milliseconds (0: at once, as tests want).
     static int SlideMs;
@@ -157,6 +169,14 @@ class ToolWindow : public QFrame {
     QLabel* CloseLabel = nullptr;  // "X"
     QPushButton* EscButton = nullptr;
     QComboBox* ComboBox1 = nullptr; // group
+    // The entry windows' element type list with its "…" button (the element
+    // type window), and their numbering box ("Nie numeruj ..."), which
+    // switches the model window's numbers of the window's kind; the command
+    // window has none of them.
+    QComboBox* ComboBox2 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    void CheckBox1Click();
     QWidget* Body = nullptr;
     QVBoxLayout* BodyLayout = nullptr;
 
@@ -183,13 +203,20 @@ class ToolWindow : public QFrame {
     virtual QString HelpText() const { return {}; }
     virtual QString NarrowHint() const { return {}; }
     // The window's own numbering box "Nie numeruj ..." is ticked.
-    virtual bool OwnNumberingOff() const { return false; }
+    virtual bool OwnNumberingOff() const;
     // Enter: the window's default button.
     virtual void DefaultAction() {}
     // The end of the close routine; acted: the window was open and closed.
     virtual void AfterClose(bool /*acted*/) {}
     // The group list refilled, the group used selected and remembered.
     void SelectGroup(int group);
+    // The element type list and its "…" button as a row of the body; the
+    // button opens the element type window for this window (requester 1
+    // points, 2 lines, 3 surfaces, 4 solids). Returns the row.
+    QHBoxLayout* AddTypeRow(int requester);
+    // The numbering box added to the body.
+    void AddNumberingBox();
+    int NumberingLayer() const { return numberingLayer_; }
     // Colours of the drawing colours for the window, its edits and labels.
     void ApplyColours();
     void mousePressEvent(QMouseEvent* e) override;
@@ -213,6 +240,59 @@ class ToolWindow : public QFrame {
     QVBoxLayout* letters_ = nullptr;
     QVariantAnimation* slide_ = nullptr;
     QList<QRect> path_;
+};
+
+// A tool window whose number fields the drawing area's picks fill (lines,
+// surfaces, solids): the fields, their Shift lists and the window's pick
+// count byte of the model header.
+class PickingToolWindow : public ToolWindow {
+    Q_OBJECT
+  public:
+    PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
+                      const SlideGeometry& geometry, ModelStore& store, Neighbours& nb, ToolWindowLinks& links,
+                      QWidget* host, uint8_t& pickIndex);
+
+    void SetPickField(int field, int object) override;
+    void ResetPickField(int field) override;
+    void AddShiftListItem(int field, int object) override;
+    void ResetPickFields() override;
+    // Clicking into pick field i (in pick order) makes it the one filled
+    // next, and sets the window's mode again.
+    void PickFieldClick(int field);
+    // "Wyczyść": the fields reset, the view repainted, the mode set again.
+    virtual void SpeedButton2Click();
+
+  protected:
+    // Where a field numbered as the window's own stands in the pick order
+    // (the same number unless a window skips one).
+    virtual int PickPosition(int field) const { return field; }
+    // The field whose Shift list a Shift pick under `field` goes to.
+    virtual int ShiftListField(int field) const { return field; }
+    void ShowPickLists(bool shown) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QRgb Background() const;
+    PickFields picks_;
+
+  public:
+    QLineEdit* Edit1 = nullptr; // the element size of the automatic division
+    // The options dialog's element size shown in Edit1.
+    void SetMaxElementSizeText(const QString& text);
+
+  protected:
+    // Edit1 made in the division group; what is typed goes to the options.
+    void MakeElementSizeEdit(QWidget* division);
+    // "Automat" (the size edit) or "Ręczny" (the count field) chosen.
+    void DivisionClick(bool automat, QSpinBox* count);
+    // The common ending of an add: the numbers of the window's kind drawn
+    // when a type was chosen (unless its numbering box is ticked), the group
+    // used selected, the picks reset, the window's mode set again or, after
+    // an edit, the window closed.
+    void EndAdd(int group, bool closeWindow);
+    // The element type list: `none` and the types of a family (3 surfaces,
+    // 4 solids) with so many corners; and a type chosen in it when it is
+    // one of them (0 none), false otherwise.
+    void FillTypeList(int family, int corners, const QString& none);
+    bool ChooseTypeOf(int family, int corners, int type);
 };
 
 } // namespace kelta

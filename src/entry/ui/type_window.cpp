@@ -12,14 +12,11 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "entry/entry_texts.h"
 
 namespace kelta {
 
 namespace {
-
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
 
 QLabel* Text(QWidget* parent, const char* text, int pixels, bool bold) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -133,9 +130,9 @@ std::array<bool, 8> TForm10::PanelsFor(TypeRequester requester) {
 }
 
 void TForm10::Captions() {
-    caption_->setText(T(store_, "Przydziel typ elementów...", "Attach type of element..."));
-    BitBtn1->setText(T(store_, "&Przydziel", "&Attach"));
-    BitBtn2->setText(T(store_, "&Zamknij", "&Close"));
+    caption_->setText(Tr(store_, "Przydziel typ elementów...", "Attach type of element..."));
+    BitBtn1->setText(Tr(store_, "&Przydziel", "&Attach"));
+    BitBtn2->setText(Tr(store_, "&Zamknij", "&Close"));
 }
 
 PanelChoice TForm10::Choice() const {
