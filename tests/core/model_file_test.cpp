@@ -115,15 +115,15 @@ TEST_F(FileTest, ReaderTakesEveryFieldOfTheGoldenFile) {
 
     EXPECT_EQ(store.Description, QStringLiteral("abc"));
 
-    // A then B in the file: B comes back at the head.
+    // A then B in the file: they come back in that order, A at the head.
     ASSERT_EQ(store.Annotations.size(), 2u);
-    const ViewAnnotation& b = store.Annotations[0];
+    const ViewAnnotation& b = store.Annotations[1];
     EXPECT_EQ(b.Item1, -3);
     EXPECT_EQ(b.Item2, 5);
     EXPECT_EQ(b.Text, QStringLiteral("$1 = 12,5 MPa"));
     EXPECT_EQ(b.Kind, 5);
     EXPECT_EQ(b.Colour, 0x00FF00);
-    const ViewAnnotation& a = store.Annotations[1];
+    const ViewAnnotation& a = store.Annotations[0];
     EXPECT_EQ(a.Item1, 1);
     EXPECT_EQ(a.LabelX, 40);
     EXPECT_EQ(a.LabelY, 50);
