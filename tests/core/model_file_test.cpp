@@ -159,12 +159,9 @@ TEST_F(FileTest, WritingBackGivesTheSameBytes) {
     const QString once = dir.filePath("once.klt");
     ASSERT_TRUE(ZapiszDane(store, once, nb).Ok);
     const QByteArray written = Get(once);
-    ASSERT_EQ(written.size(), golden.size());
-    // Each read turns the annotation order round, so one pass swaps A and B ...
-    const int annotations = golden.size() - 2 * AnnotationRecordSize;
-    EXPECT_EQ(written.left(annotations), golden.left(annotations));
-    EXPECT_EQ(written.mid(annotations, AnnotationRecordSize), golden.mid(annotations + AnnotationRecordSize));
-    // ... and a second pass gives the golden file byte for byte.
+    // The annotations keep their order, so one pass gives the golden file
+    // byte for byte, and so does a second.
+    EXPECT_EQ(written, golden);
     ModelStore again;
     ASSERT_TRUE(OtworzZbiorKelta(again, once, nb).Ok());
     const QString twice = dir.filePath("twice.klt");
