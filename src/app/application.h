@@ -203,6 +203,7 @@ class ApplicationWindows {
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
     void InstallEntry(ModelStore& store); // wiring_entry.cpp
+    void InstallAnnotations(ModelStore& store); // wiring_annotations.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

@@ -142,6 +142,8 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         if (auto* b = Form2->RibbonControl<QToolButton>(name))
             QObject::connect(b, &QToolButton::clicked, Form2.get(), action);
     };
+    InstallAnnotations(store);
+
     onClick("DodajPunkt", [this] { Entry->DodajPunkt(); });
     onClick("DodajLinie", [this] { Entry->DodajLinie(); });
     onClick("DodajPowierzchnie", [this] { Entry->DodajPowierzchnie(); });

@@ -138,9 +138,10 @@ TEST_F(QuickFixture, ASupportAfterALoadStartsItsCycleAgain) {
     LoadClick(store, nb, state, ForceLoad, choice);
     SupportClick(store, nb, state, SlidingSupport);
     EXPECT_EQ(Count(4, 1), 1);
-    for (int n = 1; n <= store.Register.Count; ++n) {
-        if (Entry(n).Group == 4) EXPECT_EQ(Entry(n).Cells[7], QStringLiteral("0"));
-    }
+    for (int n = 1; n <= store.Register.Count; ++n)
+        if (Entry(n).Group == 4) {
+            EXPECT_EQ(Entry(n).Cells[7], QStringLiteral("0"));
+        }
 }
 
 // The window turns only the entry it made, for the object it made it for.
