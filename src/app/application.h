@@ -205,6 +205,7 @@ class ApplicationWindows {
     // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
     void InstallEditorCommands(ModelStore& store);
     void InstallEntry(ModelStore& store); // wiring_entry.cpp
+    void InstallAnnotations(ModelStore& store); // wiring_annotations.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

@@ -142,6 +142,7 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         if (auto* b = Form2->RibbonControl<QToolButton>(name))
             QObject::connect(b, &QToolButton::clicked, Form2.get(), action);
     };
+    InstallAnnotations(store);
     struct CommandButton {
         const char* name;
         int command;

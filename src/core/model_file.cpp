@@ -311,8 +311,10 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
     out.CutAnnotation = false;
     if (out.CarriesAnnotations()) {
         // Reading ends at the end of the file or at a record without any
-        // reference, which must then be the last; each record read goes in
-        // front of those before it.
+        // reference, which must then be the last. The records stand in the
+        // file as the list holds them, newest first, and are kept in that
+        // order (files of earlier versions were written the same way), so
+        // saving and opening never turns the list round.
         while (r.Remaining() >= size_t(AnnotationRecordSize)) {
             ViewAnnotation a;
             if (!ReadAnnotation(r, a))
@@ -326,7 +328,6 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
         }
         // A record the file cuts short is dropped, and the reader says so.
         out.CutAnnotation = !r.AtEnd();
-        std::reverse(out.Annotations.begin(), out.Annotations.end());
     } else if (!r.AtEnd()) {
         return {ModelFileFault::Unaccounted, 0};
     }
@@ -445,8 +446,10 @@ bool WriteModelFile(const ModelStore& s, const std::function<bool(const QByteArr
             }
             w.Zeros(2);
         }
+        // A record without references would end the reading of the list
+        // and lose every annotation after it: such a record is not written.
         for (const auto& a : s.Annotations)
-            WriteAnnotation(w, a);
+            if (a.Item1 != 0 || a.Item2 != 0) WriteAnnotation(w, a);
     });
 }
 

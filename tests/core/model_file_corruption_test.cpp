@@ -88,10 +88,8 @@ void ExpectSavesBack(const QByteArray& variant, ModelStore& read, const ModelSto
     if (variant.size() == originalSize) {
         EXPECT_EQ(read.Annotations.size(), original.Annotations.size());
     }
-    // The store keeps the annotations newest first; saved in file order again.
-    std::reverse(read.Annotations.begin(), read.Annotations.end());
+    // The store keeps the annotations in file order, so they save back as read.
     QByteArray saved = SerializeModel(read);
-    std::reverse(read.Annotations.begin(), read.Annotations.end());
     QByteArray expected = Canonical(variant);
     ASSERT_EQ(saved.size(), expected.size());
     // Taken anew on reading: the scheme count from the register, the extent

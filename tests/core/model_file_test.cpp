@@ -115,15 +115,15 @@ TEST_F(FileTest, ReaderTakesEveryFieldOfTheGoldenFile) {
 
     EXPECT_EQ(store.Description, QStringLiteral("abc"));
 
-    // A then B in the file: B comes back at the head.
+    // A then B in the file: they come back in that order, A at the head.
     ASSERT_EQ(store.Annotations.size(), 2u);
-    const ViewAnnotation& b = store.Annotations[0];
+    const ViewAnnotation& b = store.Annotations[1];
     EXPECT_EQ(b.Item1, -3);
     EXPECT_EQ(b.Item2, 5);
     EXPECT_EQ(b.Text, QStringLiteral("$1 = 12,5 MPa"));
     EXPECT_EQ(b.Kind, 5);
     EXPECT_EQ(b.Colour, 0x00FF00);
-    const ViewAnnotation& a = store.Annotations[1];
+    const ViewAnnotation& a = store.Annotations[0];
     EXPECT_EQ(a.Item1, 1);
     EXPECT_EQ(a.LabelX, 40);
     EXPECT_EQ(a.LabelY, 50);
@@ -159,12 +159,9 @@ TEST_F(FileTest, WritingBackGivesTheSameBytes) {
     const QString once = dir.filePath("once.klt");
     ASSERT_TRUE(ZapiszDane(store, once, nb).Ok);
     const QByteArray written = Get(once);
-    ASSERT_EQ(written.size(), golden.size());
-    // Each read turns the annotation order round, so one pass swaps A and B ...
-    const int annotations = golden.size() - 2 * AnnotationRecordSize;
-    EXPECT_EQ(written.left(annotations), golden.left(annotations));
-    EXPECT_EQ(written.mid(annotations, AnnotationRecordSize), golden.mid(annotations + AnnotationRecordSize));
-    // ... and a second pass gives the golden file byte for byte.
+    // The annotations keep their order, so one pass gives the golden file
+    // byte for byte, and so does a second.
+    EXPECT_EQ(written, golden);
     ModelStore again;
     ASSERT_TRUE(OtworzZbiorKelta(again, once, nb).Ok());
     const QString twice = dir.filePath("twice.klt");

@@ -16,6 +16,7 @@
 #include "entry/command_run.h"
 #include "entry/command_setups.h"
 #include "entry/flip.h"
+#include "entry/ui/annotation_windows.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/line_window.h"
 #include "entry/ui/point_window.h"
@@ -35,6 +36,7 @@ EntryWindows::EntryWindows(ModelStore& store, Neighbours& nb, QWidget* host)
     Form7 = new TForm7(store, nb, Links, host);
     Form10 = new TForm10(store, nb, host);
     Tacka1 = new TTacka1(store, host);
+    Annot = std::make_unique<AnnotationWindows>(store, nb, host);
     for (ToolWindow* w : std::initializer_list<ToolWindow*>{Form4, Form8, Form9, Form11, Form7})
         Plug(w);
     Links.WindowsChanged = [this] { PlaceSnapTray(); };
@@ -203,6 +205,7 @@ void EntryWindows::ActivateWindows() {
 
 void EntryWindows::ActivateLabelWindows() {
     Tacka1->FormActivate();
+    Annot->Activate();
 }
 
 void EntryWindows::RefillGroupList(const ModelStore&) {

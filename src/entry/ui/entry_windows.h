@@ -17,6 +17,7 @@ class QPainter;
 
 namespace kelta {
 
+class AnnotationWindows;
 class ModelStore;
 class TForm4;
 class TForm7;
@@ -41,6 +42,9 @@ class EntryWindows : public EntryServices {
     TForm7* Form7 = nullptr;
     TForm10* Form10 = nullptr;
     TTacka1* Tacka1 = nullptr;
+    // The value window, the floating label, the dimensions bar and the quick
+    // 2D supports window (their services are defined beside them).
+    std::unique_ptr<AnnotationWindows> Annot;
 
     // A tool window of a later kind joins the host (surfaces, solids, the
     // command window, the copy window).
@@ -118,6 +122,33 @@ class EntryWindows : public EntryServices {
     void ShowGroupWindow() override;
     void SetGroupWindowSpinValue(int value) override;
     void Flip(ModelStore& store) override;
+
+    // The annotation and quick 2D windows' services (annotation_windows.cpp).
+    void Kasuj2Typ(ModelStore& store, const SetofByte& kinds) override;
+    void SpeedButton30Click2() override;
+    bool DimensionBarVisible() const override;
+    void ShowDimensionTool() override;
+    bool DimensionSwitch(int which) const override;
+    bool DimensionWindowVisible() const override;
+    void ResetSupport2DCounters(int button) override;
+    void CloseSupport2D() override;
+    int Support2DTag() const override;
+    bool Support2DVisible() const override;
+    void SetSupport2DTag(int object) override;
+    QSize Support2DSize() const override;
+    void PlaceSupport2D(const QPoint& topLeft) override;
+    void EnableSupport2DButton(const QString& name, bool enabled) override;
+    void Support2DBitBtn10Click() override;
+    void Support2DBitBtn11Click() override;
+    void Support2DBitBtn12Click() override;
+    void SetValueLabelsTitle(const QString& title) override;
+    void SetValueLabelsLine(int line, const QString& text) override;
+    QRect ShowValueLabels(const QPoint& topLeft, int lines) override;
+    void HideValueLabels() override;
+    int ValueLabelsTag() const override;
+    QRect ShowFloatingLabel(const FloatingLabel& label) override;
+    void HideFloatingLabel() override;
+    bool FloatingLabelVisible() const override;
 
   private:
     ModelStore& store_;
