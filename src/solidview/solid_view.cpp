@@ -90,7 +90,8 @@ std::array<float, 4> SolidFaceValues(int family, int corners, int faceCode, std:
 
 int DrawSolidElement(RasterTarget& t, const ModelStore& s, int num, std::span<const float> values,
                      int colourMode, float minimum, float maximum, bool pair, SolidPlainColours plain,
-                     const SolidDrawOptions& options, SectionOutlineCache& sections, ElementFaces& f) {
+                     const SolidDrawOptions& options, SectionOutlineCache& sections, ElementFaces& f,
+                     QPainter* painter) {
     const ViewState& view = t.View;
     if (!BuildElementFaces(s, view, t.Bitmap.Width(), t.Bitmap.Height(), num, pair, sections, f)) return 0;
     if (!DepthsFinite(view, f)) return 0;
@@ -129,10 +130,14 @@ int DrawSolidElement(RasterTarget& t, const ModelStore& s, int num, std::span<co
         const int o = r.SourceObject;
         QPoint c;
         if (o >= 1 && o <= s.Header.N && s.HasObjectRecord(o) && view.XYZ(s.Obj(o).Point, c)) {
-            QPainter painter(&t.Bitmap.Image());
-            painter.setPen(QColor::fromRgb(t.MeshColour));
-            painter.setBrush(QColor::fromRgba(plain.Brush));
-            painter.drawEllipse(QRect(QPoint(c.x() - 3, c.y() - 3), QPoint(c.x() + 3, c.y() + 3)));
+            std::optional<QPainter> own;
+            if (!painter) painter = &own.emplace(&t.Bitmap.Image());
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(QColor::fromRgb(t.MeshColour));
+            painter->setBrush(QColor::fromRgba(plain.Brush));
+            painter->drawEllipse(QRect(QPoint(c.x() - 3, c.y() - 3), QPoint(c.x() + 3, c.y() + 3)));
+            painter->restore();
         }
     }
     return f.FaceCount;
@@ -151,12 +156,11 @@ void SolidView::UstawKolejnoscElementow(ModelStore& store) {
 
 bool SolidView::Widok3D(ModelStore& store, int num, std::span<const float> values, int colourMode,
                         float minimum, float maximum, bool pair, SolidPlainColours plain) {
-    if (!Target) return false;
-    std::optional<RasterTarget> t = Target();
+    RasterTarget* t = Raster ? Raster() : nullptr;
     if (!t) return false;
     const SolidDrawOptions o = Options ? Options() : SolidDrawOptions{};
     return DrawSolidElement(*t, store, num, values, colourMode, minimum, maximum, pair, plain, o, sections_,
-                            faces_) > 0;
+                            faces_, Painter ? Painter() : nullptr) > 0;
 }
 
 } // namespace kelta

@@ -4,6 +4,8 @@
 // as a solid body into the model window's bitmap and depth buffer.
 
 #include <functional>
+
+class QPainter;
 #include <optional>
 
 #include "core/neighbours.h"
@@ -25,11 +27,13 @@ struct SolidDrawOptions {
 // Draws element num through the target: the faces coloured by the values
 // (shells and solids; one value per corner) or, in the solid view, shaded by
 // their angle to the view; the bar's cap at its nearer end when that end is
-// an end of its line; the centre mark. Returns the number of faces built, 0
+// an end of its line; the centre mark (through painter when one is open on
+// the bitmap). Returns the number of faces built, 0
 // when the element is left out (see BuildElementFaces).
 int DrawSolidElement(RasterTarget& t, const ModelStore& store, int num, std::span<const float> values,
                      int colourMode, float minimum, float maximum, bool pair, SolidPlainColours plain,
-                     const SolidDrawOptions& options, SectionOutlineCache& sections, ElementFaces& scratch);
+                     const SolidDrawOptions& options, SectionOutlineCache& sections, ElementFaces& scratch,
+                     QPainter* painter = nullptr);
 
 // The four corner values of a face: a shell's faces take its first four
 // values; face u of a solid element the values of its own corners (qk is
@@ -40,9 +44,11 @@ class SolidView : public SolidViewServices {
   public:
     explicit SolidView(ModelStore& store) : store_(store) {}
 
-    // The bitmap, depth buffer and view the elements are drawn into (the
-    // model window's view pane); nothing while there is none.
-    std::function<std::optional<RasterTarget>()> Target;
+    // The target of the picture being painted (the model window's bitmap,
+    // depth buffer and view) and the painter open on its bitmap; Widok3D
+    // draws nothing while there is no target.
+    std::function<RasterTarget*()> Raster;
+    std::function<QPainter*()> Painter;
     std::function<SolidDrawOptions()> Options;
     SolidSwitchHooks Switch;
 
