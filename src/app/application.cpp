@@ -51,6 +51,7 @@
 #include "results/ui/chart_window.h"
 #include "results/ui/report_window.h"
 #include "results/ui/results_display.h"
+#include "solidview/solid_view.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "results/ui/scheme_chooser_window.h"
 #include "results/ui/section_window.h"
@@ -149,6 +150,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallResults(store);
     InstallCharts(store);
     InstallResultCommands(store);
+    InstallSolidView(store);
     InstallPointer(store);
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
@@ -396,7 +398,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         // computed (every slot names an element) the elements are drawn in
         // number order rather than not at all.
         w.SolidView = Form2->SolidViewOn() && CompleteDrawOrder(store);
-        w.Widok3D = store.DepthOrderRefresh != 0;
+        w.Widok3D = Widok3DDown();
         w.ShowLoads = Form2->ShowLoadsDown();
         w.ShowSupports = Form2->ShowSupportsDown();
         w.ViewMode = View->ViewModeChecked && View->ViewModeChecked();

@@ -58,6 +58,7 @@ struct SectionChartHooks;
 class TOblicz;
 class TObwiednia;
 class TPdf;
+class SolidView;
 
 class KeltaApplication : public QApplication {
   public:
@@ -137,6 +138,9 @@ class ApplicationWindows {
     std::unique_ptr<ResultsDisplay> Display;
     // The pointer on the model window's drawing area.
     std::unique_ptr<ModelWindowPointer> Pointer;
+    // The solid 3D view ("Widok 3D") and the state of its button.
+    std::unique_ptr<SolidView> Solid;
+    bool Widok3DDown() const;
     // The chart window, the section diagram window, and the results
     // services with their chart operations.
     std::unique_ptr<TForm3> Form3;
@@ -206,6 +210,7 @@ class ApplicationWindows {
     void InstallEditorCommands(ModelStore& store);
     void InstallEntry(ModelStore& store); // wiring_entry.cpp
     void InstallAnnotations(ModelStore& store); // wiring_annotations.cpp
+    void InstallSolidView(ModelStore& store); // wiring_solid.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

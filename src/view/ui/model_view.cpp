@@ -166,6 +166,18 @@ void ModelViewPane::WithCanvas(const std::function<void(SceneCanvas&)>& f) {
                   LabelFontOf(Store.Appearance.LabelFont()));
     c.Raster = &raster;
     c.Lines = this;
+    struct Current {
+        RasterTarget*& raster;
+        QPainter*& painter;
+        RasterTarget* oldRaster = raster;
+        QPainter* oldPainter = painter;
+        ~Current() {
+            raster = oldRaster;
+            painter = oldPainter;
+        }
+    } current{canvasRaster_, canvasPainter_};
+    canvasRaster_ = &raster;
+    canvasPainter_ = p;
     try {
         f(c);
     } catch (...) {

@@ -79,6 +79,11 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // target on the bitmap (the buffer cleared), and the overlays it calls
     // paint with the same painter.
     void PaintResultsScene(const std::function<void(SceneCanvas&, RasterTarget&)>& f);
+    // While a canvas is open on the bitmap (the results scene among them):
+    // its target and painter, through which drawing called from inside it
+    // (the solid view's elements) paints; null otherwise.
+    RasterTarget* CurrentRaster() const { return canvasRaster_; }
+    QPainter* CurrentPainter() const { return canvasPainter_; }
     // Label layer l painted into the bitmap with its operation.
     void DrawLabelLayer(LabelLayer l);
     // ObciazeniaPokaz and WarBrzegPokaz into the bitmap.
@@ -136,6 +141,8 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // painted, or a new one.
     void WithCanvas(const std::function<void(SceneCanvas&)>& f);
     QPainter* scenePainter_ = nullptr;
+    RasterTarget* canvasRaster_ = nullptr;
+    QPainter* canvasPainter_ = nullptr;
 };
 
 } // namespace kelta
