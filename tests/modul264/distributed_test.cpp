@@ -144,8 +144,9 @@ TEST(DistributedStatics, SameResultsOnOneTwoAndThreeProcesses) {
     const Model m = Mixed();
     const ModuleRun one = RunText(m.Text(), Solver(0), 1);
     ASSERT_EQ(one.outcome.code, 0) << one.outcome.message;
-    // Minimal residuals stop on the preconditioned residual (the solver
-    // offers no other), so their values agree a little less closely.
+    // Minimal residuals watch the preconditioned residual (the solver offers
+    // no other) and stagnate a little above the round-off that conjugate
+    // gradients reach, so their smallest values agree a little less closely.
     struct Case {
         const char* what;
         int solver, processes;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -637,21 +638,66 @@ void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& 
         KSPConvergedReason reason = KSP_CONVERGED_ITERATING;
         PetscInt its = 0;
         double residual = 0;
-        Together([&] {
-            Check(KSPSolve(ksp.k, b.v, solution.v), "KSPSolve");
-            KSPGetConvergedReason(ksp.k, &reason);
-            KSPGetIterationNumber(ksp.k, &its);
-            // The relative residual of the equations, whatever norm the
-            // solver watched.
-            VecHolder r;
-            Check(VecDuplicate(b.v, &r.v), "VecDuplicate");
-            Check(MatMult(a.m, solution.v, r.v), "MatMult");
-            VecAYPX(r.v, -1.0, b.v);
-            PetscReal rn = 0, bn = 0;
-            VecNorm(r.v, NORM_2, &rn);
-            VecNorm(b.v, NORM_2, &bn);
-            residual = bn > 0 ? rn / bn : 0;
-        });
+        // One solve from the solution vector as it stands (zero at first);
+        // its iterations added to its, the equations' relative residual
+        // computed whatever norm the solver watched.
+        const auto solve = [&] {
+            Together([&] {
+                Check(KSPSolve(ksp.k, b.v, solution.v), "KSPSolve");
+                KSPGetConvergedReason(ksp.k, &reason);
+                PetscInt more = 0;
+                KSPGetIterationNumber(ksp.k, &more);
+                its += more;
+                VecHolder r;
+                Check(VecDuplicate(b.v, &r.v), "VecDuplicate");
+                Check(MatMult(a.m, solution.v, r.v), "MatMult");
+                VecAYPX(r.v, -1.0, b.v);
+                PetscReal rn = 0, bn = 0;
+                VecNorm(r.v, NORM_2, &rn);
+                VecNorm(b.v, NORM_2, &bn);
+                residual = bn > 0 ? rn / bn : 0;
+            });
+        };
+        solve();
+        // Minimal residuals can only watch the preconditioned residual,
+        // which may fall below r5 while the equations' own stays above it:
+        // the solver goes on from where it stopped, its goal (relative to
+        // the preconditioned load, whatever the start) tightened by what
+        // was missed, for as many iterations as the limit leaves, and while
+        // each round at least halves the residual (below that the solver
+        // has met the round-off of the equations, and the log gives what
+        // it reached).
+        if (iterative && reason > 0) {
+            PetscReal rtol = 0, atol = 0, dtol = 0;
+            PetscInt maxit = 0;
+            KSPGetTolerances(ksp.k, &rtol, &atol, &dtol, &maxit);
+            double goal = rtol;
+            double before = HUGE_VAL;
+            VecHolder kept; // the solution before a round, kept when the round does no better
+            Together([&] { Check(VecDuplicate(solution.v, &kept.v), "VecDuplicate"); });
+            for (int round = 0; round < 8 && reason > 0 && residual > rtol && residual < 0.5 * before; ++round) {
+                if (its >= maxit) {
+                    reason = KSP_DIVERGED_ITS;
+                    break;
+                }
+                goal *= 0.5 * rtol / residual;
+                before = residual;
+                Together([&] {
+                    Check(VecCopy(solution.v, kept.v), "VecCopy");
+                    Check(KSPSetInitialGuessNonzero(ksp.k, PETSC_TRUE), "KSPSetInitialGuessNonzero");
+                    Check(KSPSetTolerances(ksp.k, goal, atol, dtol, maxit - its), "KSPSetTolerances");
+                });
+                solve();
+                if (reason > 0 && residual > before) {
+                    Together([&] { Check(VecCopy(kept.v, solution.v), "VecCopy"); });
+                    residual = before;
+                }
+            }
+            Together([&] {
+                Check(KSPSetInitialGuessNonzero(ksp.k, PETSC_FALSE), "KSPSetInitialGuessNonzero");
+                Check(KSPSetTolerances(ksp.k, rtol, atol, dtol, maxit), "KSPSetTolerances");
+            });
+        }
         if (reason < 0) RefuseSolve(ksp.k, reason, static_cast<int>(its), residual, iterative);
         say.Line("Schemat " + std::to_string(sc.number) + ": iteracji " + std::to_string(its) +
                      ", residuum względne " + Number(residual),
