@@ -7,6 +7,7 @@
 #include "entry/command_setups.h"
 #include "entry/entry_texts.h"
 #include "entry/flip.h"
+#include "entry/group_commands.h"
 #include "entry/line_division.h"
 
 namespace kelta {
@@ -57,6 +58,12 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
     SearchOutcome outcome = SearchOutcome::Found;
     switch (in.Command) {
+    case GroupCommand:
+        WykonajGrupujElementy(s, nb, in.GroupText, in.Filter);
+        break;
+    case UngroupCommand:
+        WykonajRozGrupujElementy(s, nb, in.GroupText);
+        break;
     case DivisionCountCommand:
         PodzialLinii(s, nb, scope, in.Spin);
         break;

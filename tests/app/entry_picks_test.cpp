@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "app_fixture.h"
+#include "model_view_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -47,40 +48,12 @@ bool WriteCorners(const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
 }
 
-struct EntryPicks : ::testing::Test {
-    QTemporaryDir dir;
-    ModelStore store;
-    std::unique_ptr<ApplicationWindows> windows;
+struct EntryPicks : test::ModelViewWindow {
     test::FakeMessages answers;
-    DrawingArea* area = nullptr;
 
     void SetUp() override {
-        test::App();
         ToolWindow::SlideMs = 0;
-        const QString path = dir.filePath("plate.klt");
-        ASSERT_TRUE(WriteCorners(path));
-        windows = std::make_unique<ApplicationWindows>(store, QStringList{path});
-        windows->Links.Messages = &answers;
-        windows->Start();
-        ASSERT_TRUE(test::WaitFor([&] { return windows->Form2->isVisible() && store.Header.N == 4; }));
-        area = windows->View->Area;
-        ASSERT_TRUE(test::WaitFor([&] { return !area->ScreenImage().isNull(); }));
-        windows->Form2->Repaint();
-    }
-    void TearDown() override {
-        if (!windows) return;
-        windows->Form2->hide();
-        windows->Form1->hide();
-    }
-    QPoint Pixel(TPoint3D p) const {
-        QPoint q;
-        windows->View->View.XYZ(p, q);
-        return q;
-    }
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-              Qt::KeyboardModifiers keys) {
-        QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), button, held, keys);
-        QCoreApplication::sendEvent(area, &e);
+        Open(WriteCorners, 4, &answers);
     }
     // The pointer comes over the pixel, is pressed and released there.
     void Click(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
@@ -89,7 +62,7 @@ struct EntryPicks : ::testing::Test {
         Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, keys);
     }
     void Click(TPoint3D p, Qt::KeyboardModifiers keys = Qt::NoModifier) { Click(Pixel(p), keys); }
-    void Open(const char* opener) {
+    void Opener(const char* opener) {
         auto* b = windows->Form2->findChild<QToolButton*>(QString::fromLatin1(opener));
         ASSERT_TRUE(b) << opener;
         QTest::mouseClick(b, Qt::LeftButton);
@@ -110,7 +83,7 @@ struct EntryPicks : ::testing::Test {
 };
 
 TEST_F(EntryPicks, TwoPointsClickedAndDodajMakeALine) {
-    Open("DodajLinie");
+    Opener("DodajLinie");
     TForm8& lines = *windows->Entry->Form8;
     ASSERT_EQ(lines.Tag, 1);
     ASSERT_EQ(store.MouseMode, DodajLL);
@@ -140,7 +113,7 @@ TEST_F(EntryPicks, TwoPointsClickedAndDodajMakeALine) {
 }
 
 TEST_F(EntryPicks, SnappedClicksOnEmptySpaceAddPointsAndLines) {
-    Open("DodajPunkt");
+    Opener("DodajPunkt");
     TForm4& points = *windows->Entry->Form4;
     ASSERT_EQ(points.Tag, 1);
     ASSERT_EQ(store.MouseMode, DodajPP);
@@ -165,7 +138,7 @@ TEST_F(EntryPicks, SnappedClicksOnEmptySpaceAddPointsAndLines) {
 
     // In the line window two snapped clicks on empty space add both points
     // and the line between them; the next click starts a new line.
-    Open("DodajLinie");
+    Opener("DodajLinie");
     TForm8& lines = *windows->Entry->Form8;
     ASSERT_EQ(lines.Tag, 1);
     EXPECT_EQ(points.Tag, 0);
@@ -185,7 +158,7 @@ TEST_F(EntryPicks, SnappedClicksOnEmptySpaceAddPointsAndLines) {
 
 TEST_F(EntryPicks, FourCornersClickedMakeASurface) {
     answers.answer = mrNo; // no element type: the surface is made without one
-    Open("DodajPowierzchnie");
+    Opener("DodajPowierzchnie");
     TForm9& surfaces = *windows->Entry->Form9;
     ASSERT_EQ(surfaces.Tag, 1);
     ASSERT_EQ(store.MouseMode, DodajSS);

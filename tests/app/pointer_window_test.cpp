@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app_fixture.h"
+#include "model_view_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -56,38 +57,8 @@ bool WriteFrame(const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
 }
 
-struct PointerWindow : ::testing::Test {
-    QTemporaryDir dir;
-    ModelStore store;
-    std::unique_ptr<ApplicationWindows> windows;
-    DrawingArea* area = nullptr;
-
-    void SetUp() override {
-        test::App();
-        const QString path = dir.filePath("frame.klt");
-        ASSERT_TRUE(WriteFrame(path));
-        windows = std::make_unique<ApplicationWindows>(store, QStringList{path});
-        windows->Start();
-        ASSERT_TRUE(test::WaitFor([&] { return windows->Form2->isVisible() && store.Header.N == 7; }));
-        area = windows->View->Area;
-        ASSERT_TRUE(test::WaitFor([&] { return !area->ScreenImage().isNull(); }));
-        windows->Form2->Repaint();
-    }
-    void TearDown() override {
-        if (!windows) return;
-        windows->Form2->hide();
-        windows->Form1->hide();
-    }
-    QPoint Pixel(TPoint3D p) const {
-        QPoint q;
-        windows->View->View.XYZ(p, q);
-        return q;
-    }
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-              Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), button, held, keys);
-        QCoreApplication::sendEvent(area, &e);
-    }
+struct PointerWindow : test::ModelViewWindow {
+    void SetUp() override { Open(WriteFrame, 7); }
     void Move(QPoint at, Qt::MouseButtons held = Qt::NoButton, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         Send(QEvent::MouseMove, at, Qt::NoButton, held, keys);
     }

@@ -21,6 +21,7 @@
 #include "entry/command_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
+#include "entry/ui/group_list_window.h"
 #include "entry/ui/line_window.h"
 #include "entry/ui/point_window.h"
 #include "entry/ui/snap_tray.h"
@@ -348,4 +349,99 @@ TEST(ToolWindows, TypeWindowChoosesForTheLineWindowAndCloseRestores) {
     });
     QTest::mouseClick(s.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(s.ComboBox2->currentIndex(), 0);
+}
+
+namespace {
+
+struct GroupsShown : Windows {
+    // Groups A, B, C, a point in each.
+    GroupsShown() {
+        store.Counters.GroupCount = 3;
+        for (int g = 1; g <= 3; ++g) {
+            store.Register.GroupName(g) = QString(QChar('A' + g - 1));
+            store.Obj(b.Point(float(g), 0)).Groups = SetofByte{0, g};
+        }
+        entry->ShowGroupList({"A", "B", "C"}, {false, true, false}, QPoint(150, 100));
+    }
+    TForm5& list() { return *entry->Form5; }
+    QListWidgetItem* Item(int k) { return list().CheckListBox1->item(k); }
+    void Toggle(int k) {
+        QListWidget* l = list().CheckListBox1;
+        l->setFocus();
+        l->setCurrentRow(k);
+        QTest::keyClick(l, Qt::Key_Space);
+    }
+};
+
+struct RewriteAnswer : AnalysisServices {
+    bool ok = true;
+    int calls = 0;
+    bool DopiszSchematDoBin(ModelStore&, int) override {
+        ++calls;
+        return ok;
+    }
+};
+
+} // namespace
+
+TEST(GroupListWindow, TicksDoubleClickDeleteAndAll) {
+    GroupsShown w;
+    TForm5& g = w.list();
+    ASSERT_TRUE(g.isVisible());
+    EXPECT_EQ(g.geometry(), QRect(150, 100, 163, 525));
+    ASSERT_EQ(g.CheckListBox1->count(), 3);
+    EXPECT_EQ(w.Item(1)->checkState(), Qt::Checked);
+    // Ticking A: group 0 leaves the groups drawn, A joins them.
+    w.store.Settings.VisibleGroups = SetofByte{0, 2};
+    w.Toggle(0);
+    EXPECT_EQ((w.store.Settings.VisibleGroups), (SetofByte{1, 2}));
+    // A double click on C shows C alone, ticked alone.
+    QListWidget* l = g.CheckListBox1;
+    const QPoint onC = l->visualItemRect(w.Item(2)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, onC);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, onC);
+    EXPECT_EQ(w.store.Settings.VisibleGroups, SetofByte{3});
+    EXPECT_EQ(w.Item(2)->checkState(), Qt::Checked);
+    EXPECT_EQ(w.Item(0)->checkState(), Qt::Unchecked);
+    // "Kasuj" deletes the ticked C; one undo step.
+    QTest::mouseClick(g.Button5, Qt::LeftButton);
+    EXPECT_EQ(w.store.Counters.GroupCount, 2);
+    EXPECT_EQ(g.CheckListBox1->count(), 2);
+    EXPECT_EQ(w.Obj(3).Groups, SetofByte{0});
+    EXPECT_EQ(w.store.Settings.VisibleGroups, SetofByte{0});
+    // "Odznacz wszystko", then "Wszystkie" shows everything and closes.
+    QTest::mouseClick(g.Button4, Qt::LeftButton);
+    EXPECT_TRUE(w.store.Settings.VisibleGroups.Empty());
+    QTest::mouseClick(g.Button2, Qt::LeftButton);
+    EXPECT_EQ(w.store.Settings.VisibleGroups, SetofByte{0});
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_FALSE(w.entry->CloseGroupListWindow());
+}
+
+TEST(GroupListWindow, WithResultsTheFileIsRewrittenOnceOrTheStoreStays) {
+    for (bool rewritten : {true, false}) {
+        GroupsShown w;
+        RewriteAnswer analysis;
+        analysis.ok = rewritten;
+        w.nb.Analysis = &analysis;
+        w.store.ResultsLoaded = 1;
+        w.store.Counters.NE = 2;
+        for (int e = 1; e <= 2; ++e) {
+            w.store.NewMesh(e, false);
+            w.store.Mesh(e).Type = 2;
+            w.store.Mesh(e).ElementGroups = SetofByte{0, e, 3};
+        }
+        w.Toggle(0); // A and B ticked
+        QTest::mouseClick(w.list().Button5, Qt::LeftButton);
+        EXPECT_EQ(analysis.calls, 1) << rewritten;
+        if (rewritten) {
+            EXPECT_EQ(w.store.Counters.GroupCount, 1);
+            EXPECT_EQ(w.store.Register.GroupName(1), "C");
+            EXPECT_EQ((w.store.Mesh(2).ElementGroups), (SetofByte{0, 1}));
+        } else {
+            EXPECT_EQ(w.store.Counters.GroupCount, 3);
+            EXPECT_EQ(w.store.Register.GroupName(1), "A");
+            EXPECT_EQ((w.store.Mesh(2).ElementGroups), (SetofByte{0, 2, 3}));
+        }
+    }
 }

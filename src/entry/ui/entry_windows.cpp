@@ -18,6 +18,7 @@
 #include "entry/flip.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/command_window.h"
+#include "entry/ui/group_list_window.h"
 #include "entry/ui/line_window.h"
 #include "entry/ui/point_window.h"
 #include "entry/ui/snap_tray.h"
@@ -35,6 +36,7 @@ EntryWindows::EntryWindows(ModelStore& store, Neighbours& nb, QWidget* host)
     Form11 = new TForm11(store, nb, Links, host);
     Form7 = new TForm7(store, nb, Links, host);
     Form10 = new TForm10(store, nb, host);
+    Form5 = new TForm5(store, nb, host);
     Tacka1 = new TTacka1(store, host);
     Annot = std::make_unique<AnnotationWindows>(store, nb, host);
     for (ToolWindow* w : std::initializer_list<ToolWindow*>{Form4, Form8, Form9, Form11, Form7})
@@ -181,6 +183,7 @@ void EntryWindows::DrawSnapMarks(QPainter& p, const ViewState& view, const QSize
 void EntryWindows::CollapseToolWindows() {
     for (ToolWindow* w : windows_)
         if (w && w->IsOpen()) w->Zwin();
+    if (Form5->isVisible()) Form5->AnulujZamknijWyborGrup();
 }
 
 int EntryWindows::OpenToolWindow() const {
@@ -201,6 +204,32 @@ void EntryWindows::ActivateWindows() {
     for (ToolWindow* w : windows_)
         if (w) w->FormActivate();
     Tacka1->FormActivate();
+}
+
+void EntryWindows::ShowGroupList(const QStringList& names, const std::vector<bool>& checked, const QPoint& at) {
+    Form5->Show(names, checked, at);
+}
+
+void EntryWindows::Wybierzwszystkiegrupy(ModelStore&) {
+    Form5->Wybierzwszystkiegrupy();
+}
+
+void EntryWindows::Form5Activate() {
+    Form5->FormActivate();
+}
+
+void EntryWindows::AnulujZamknijWyborGrup() {
+    Form5->AnulujZamknijWyborGrup();
+}
+
+void EntryWindows::ListBox1KasujGrupy(ModelStore&) {
+    Form5->ListBox1KasujGrupy();
+}
+
+bool EntryWindows::CloseGroupListWindow() {
+    if (!Form5->isVisible()) return false;
+    Form5->AnulujZamknijWyborGrup();
+    return true;
 }
 
 void EntryWindows::ActivateLabelWindows() {

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/neighbours.h"
 #include "entry/ui/tool_window.h"
@@ -20,6 +21,7 @@ namespace kelta {
 class AnnotationWindows;
 class ModelStore;
 class TForm4;
+class TForm5;
 class TForm7;
 class TForm8;
 class TForm9;
@@ -36,6 +38,7 @@ class EntryWindows : public EntryServices {
 
     ToolWindowLinks Links;
     TForm4* Form4 = nullptr;
+    TForm5* Form5 = nullptr; // the group list window
     TForm8* Form8 = nullptr;
     TForm9* Form9 = nullptr;
     TForm11* Form11 = nullptr;
@@ -64,6 +67,11 @@ class EntryWindows : public EntryServices {
     void FlipLine(int item);
     // The element type window for a requester (1..4 the tool windows).
     bool ShowTypeWindow(int requester);
+    // The group list window opened at a point of the model window with its
+    // items (group k + 1 at item k) ticked as given; "Wszystkie": every
+    // group shown and the list closed.
+    void ShowGroupList(const QStringList& names, const std::vector<bool>& checked, const QPoint& at);
+    void Wybierzwszystkiegrupy(ModelStore& store);
 
     // Where the drawing area lies in the host: the snap tray sits at its
     // lower left while the point or line window is open in a 2D model.
@@ -90,6 +98,10 @@ class EntryWindows : public EntryServices {
     void SetSurfaceWindowMaterial(int material) override;
     int SurfaceWindowMaterial() const override;
     void ZamknijForm10() override;
+    void Form5Activate() override;
+    void AnulujZamknijWyborGrup() override;
+    void ListBox1KasujGrupy(ModelStore& store) override;
+    bool CloseGroupListWindow() override;
     void SetObjectTypeChoice(int item) override;
     bool GroupWindowSearching() const override;
     void SetUpCommandWindow(const CommandWindowSetup& setup) override;
