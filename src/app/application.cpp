@@ -44,6 +44,7 @@
 #include "results/scheme_switch.h"
 #include "results/ui/palette_windows.h"
 #include "app/result_commands_wiring.h"
+#include "app/wiring_animation.h"
 #include "app/wiring_charts.h"
 #include "results/chart_commands.h"
 #include "results/stress_commands.h"
@@ -142,6 +143,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallResultCommands(store);
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
+    InstallAnimation(store);
 
     TForm1& f1 = *Form1;
     // Qt's own dialogs speak the program's language from the start.

@@ -56,6 +56,7 @@ struct SectionChartHooks;
 class TOblicz;
 class TObwiednia;
 class TPdf;
+class AnimationWiring;
 
 class KeltaApplication : public QApplication {
   public:
@@ -173,6 +174,9 @@ class ApplicationWindows {
     QWidget* Image1 = nullptr;    // the start picture of the main window
     QWidget* Calendar1 = nullptr; // the calendar in its place every other second
     QLabel* Label74 = nullptr;    // "Free MEMx32 = " on the model window
+    // The displacement animation with its options window and stop tray; it
+    // ends before the windows it uses.
+    std::unique_ptr<AnimationWiring> Animations;
 
   private:
     void InstallResults(ModelStore& store);
@@ -184,6 +188,7 @@ class ApplicationWindows {
     void InstallSchemeCalculator(ModelStore& store);
     // The steel member check and its report page.
     void InstallSteelCheck(ModelStore& store);
+    void InstallAnimation(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
     void InstallMesh(ModelStore& store);

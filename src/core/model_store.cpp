@@ -253,9 +253,9 @@ void ModelStore::ReplaceObjects(const std::vector<ModelObject>& records) {
     objects_ = std::move(fresh);
 }
 
-void ModelStore::NewMemAnimBuffor(int16_t num) {
+void ModelStore::NewMemAnimBuffor(int num) {
     FreeMemAnimBuffor();
-    AnimationFrames.assign(size_t(std::max<int16_t>(0, num)), QByteArray());
+    AnimationFrames.assign(size_t(std::max(0, num)), QByteArray());
 }
 
 void ModelStore::FreeMemAnimBuffor() { AnimationFrames.clear(); }
