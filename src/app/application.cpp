@@ -5,46 +5,47 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSpinBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
 
+#include "analysis/run_watch.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "analysis/ui/monitor_window.h"
-#include "analysis/run_watch.h"
 #include "platform/memory_status.h"
 #include <QCalendarWidget>
-#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <QPushButton>
-#include <QLabel>
 #include <QStatusBar>
 
 #include "analysis/binary_results.h"
 #include "analysis/module_run.h"
-#include "core/file_names.h"
 #include "analysis/results_loading.h"
 #include "analysis/results_view_controls.h"
 #include "core/appearance_profile.h"
+#include "core/batch_import.h"
 #include "core/load_maxima.h"
 #include "platform/program_launch.h"
+#include "results/palette_state.h"
 #include "results/scheme_switch.h"
 #include "results/ui/palette_windows.h"
 #include "app/result_commands_wiring.h"
 #include "app/wiring_animation.h"
+#include "core/file_names.h"
 #include "app/wiring_charts.h"
 #include "results/chart_commands.h"
 #include "results/stress_commands.h"
@@ -56,8 +57,8 @@
 #include "results/ui/section_window.h"
 #include "core/geometry_division.h"
 #include "core/unit_names.h"
-#include "core/geometry_division.h"
 #include "core/model_cleaning.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
 #include "core/ui/appearance_keeper.h"
@@ -69,10 +70,13 @@
 #include "core/ui/message_dialog.h"
 #include "core/ui/options_dialog.h"
 #include "core/ui/qt_translations.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
+#include "editor/ui/ribbon_bar.h"
+#include "editor/ui/ribbon_commands.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
 #include "register/register_close.h"
@@ -87,7 +91,6 @@
 #include "view/ui/view_buttons.h"
 
 namespace kelta {
-
 
 KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -110,6 +113,9 @@ bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
 ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arguments)
     : Links(Neighbours::Defaults()), Messages(std::make_unique<QtMessagePresenter>()) {
     Links.Messages = Messages.get();
+    // Whatever place a window had (a profile made on a larger screen, a
+    // default size), it opens on the screen the user has.
+    KeepWindowsOnScreen();
     Catalogue.Load(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
     // Created in this order, each once. Windows of parts not built yet take
     // their places in this list when they come:
@@ -197,6 +203,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         };
         context.ForgetSaveName = [this] { Form2->ForgetSaveName(); };
         context.ShowModelWindow = [this] { Form2->ShowModelWindow(); };
+        context.CloseResults = [this, &store] { CloseResultsView(store); };
         ImportujPlikTekstowy(store, Links, context);
     });
     f1.ShowAbout = [this] { AboutBox->exec(); };
@@ -256,8 +263,10 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     auto* axes = new AxisBox(Form2->Panel1);
     View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
     Form2->SetDrawingArea(area);
+    // The model window fits and draws the view once after its own resize.
+    View->FitOnResize = false;
     Form1->RebuildViewMatrix = [this] { View->View.MatrixRotate(); };
-    if (auto* side = qobject_cast<QVBoxLayout*>(Form2->Panel1->layout())) side->insertWidget(0, View->Panel4);
+    Form2->SetAxisPanel(View->Panel4);
     DrawingCommands& cmd = *View->Commands2;
     Form2->RepaintHook = [this] {
         View->Commands2->ApplyCaptions();
@@ -265,7 +274,6 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     };
     Form2->CaptionsHook = [this, &store] {
         View->Commands2->ApplyCaptions();
-        ApplyViewButtonCaptions(Form2.get(), store.Language);
         if (auto* axes = View->Panel4->findChild<QLabel*>(QStringLiteral("Label_Uklad")))
             axes->setText(store.Language == 1 ? QStringLiteral("Axes") : QStringLiteral("Uklad"));
     };
@@ -275,6 +283,23 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     };
     View->AngleBoxShown = [this](int axis, const QString& text) { Form2->ShowAngleBox(axis, text); };
     Form2->FitHook = [this] { View->Commands.CentrujRysujBudynek(); };
+    // The rotation timer's steps, the wheel's zoom and the selection that
+    // "Select" shows.
+    Form2->RotateHook = [this](int direction) {
+        using Step = void (ViewCommands::*)();
+        static constexpr Step steps[6] = {
+            &ViewCommands::RotPlusXRysujBudynek, &ViewCommands::RotMinusXRysujBudynek,
+            &ViewCommands::RotPlusYRysujBudynek, &ViewCommands::RotMinusYRysujBudynek,
+            &ViewCommands::RotPlusZRysujBudynek, &ViewCommands::RotMinusZRysujBudynek};
+        if (direction >= 1 && direction <= 6) (View->Commands.*steps[direction - 1])();
+    };
+    Form2->ZoomHook = [this](bool in) {
+        if (in)
+            View->Commands.PowiekszRysujBudynek();
+        else
+            View->Commands.PomniejszRysujBudynek();
+    };
+    Form2->SelectionOverlayHook = [this] { View->PokazZaznaczenie(0, 1); };
     // "Zdjęcie": the picture painted again while its flag is up, then taken
     // from the drawing area and the axis box.
     View->SnapshotInProgress = [this] { return Form2->SnapshotInProgress(); };
@@ -303,31 +328,19 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
         View->PaintSupportStrokes();
         View->FormPaint();
     };
-    // "    Zapisz" on the pages "Model" (SpeedButton42) and "Widok"
-    // (SpeedButton34), the printing and frame commands beside it on "Model",
-    // the colour and font commands in the application menu's "Ustaw pulpit".
-    auto* model = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(0));
-    auto* view = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(3));
-    // The group "Widok" on the model page "Edycja" and on the results page.
-    AddViewButtons(qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(1)), View->Commands, false);
-    AddViewButtons(view, View->Commands, true);
-    Form2->ApplyCaptions(); // hints of the buttons just added
-    if (view) view->addAction(cmd.SpeedButton34);
-    if (model) {
-        model->addAction(cmd.SpeedButton42);
-        model->addAction(cmd.Drukuj_obraz);
-        model->addAction(cmd.Ustaw_druk);
-        model->addAction(cmd.ZrzucObrazy);
-    }
-    QMenu* desktop = Form2->RibbonApplicationMenuBar1->addMenu(QStringLiteral("Ustaw pulpit"));
+    // "    Zapisz" of the groups "Plik" on the pages "Model" (SpeedButton42)
+    // and "Widok" (SpeedButton34), the printing commands in the application
+    // menu's "Drukuj", the colour and font commands in its "Ustaw pulpit".
+    ConnectViewButtons(Form2.get(), View->Commands);
+    BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton42);
+    BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton34);
+    for (QAction* a : {cmd.Drukuj_obraz, cmd.Ustaw_druk, cmd.ZrzucObrazy, cmd.FontKanwy})
+        AdoptMenuAction(*Form2->Ribbon, a);
     for (QAction* a : cmd.ColourActions)
-        desktop->addAction(a);
-    desktop->addAction(cmd.FontKanwy);
-    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd, [this, desktop, &store] {
-        View->Commands2->ApplyCaptions();
-        desktop->setTitle(store.Language == 1 ? QStringLiteral("Set desktop")
-                                              : QStringLiteral("Ustaw pulpit"));
-    });
+        AdoptMenuAction(*Form2->Ribbon, a, "MenuUstawPulpit");
+    Form2->ApplyCaptions(); // hints of the buttons just connected
+    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd,
+                     [this] { View->Commands2->ApplyCaptions(); });
 }
 
 namespace {
@@ -350,7 +363,9 @@ bool CompleteDrawOrder(const ModelStore& store) {
 void ApplicationWindows::InstallResults(ModelStore& store) {
     OpenResults = std::make_unique<ResultsFile>();
     // The compute command's "results exist" road and "Wyniki" load through here.
-    Analysis->ResultsLoader = [this](ModelStore& s, int bez, const QString& name) { LoadResults(s, bez, name); };
+    Analysis->ResultsLoader = [this](ModelStore& s, int bez, const QString& name) {
+        LoadResults(s, bez, name);
+    };
     Analysis->Hooks.LoadResults = [this, &store](const QString& path) { LoadResults(store, 1, path); };
     Form2->LoadResultsHook = [this, &store](const QString& path) { LoadResults(store, 1, path); };
     Run = std::make_unique<ModuleRun>();
@@ -367,7 +382,9 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     };
     Form2->SchemeHook = [this] { Links.Results->ZmianaSchematu(); };
     Form2->UncheckMultipleHook = [&store] { store.Options.Multigraph = false; };
-    Form2->SchemeCategoryHook = [this, &store](int k) { return SchemeCategoryOf(store, &OpenResults->Info(), k); };
+    Form2->SchemeCategoryHook = [this, &store](int k) {
+        return SchemeCategoryOf(store, &OpenResults->Info(), k);
+    };
     Form2->Support2DVisibleHook = [this] { return Links.Entry->Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
     Display->Switches = [this, &store] {
@@ -398,15 +415,19 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         h.Axes.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ShowMesh = [this] { Form2->SetMeshButtonDown(true); };
         h.Show.ReleaseSolidView = [this, &store] { Links.SolidView->ReleaseSolidView(store); };
-        h.Show.SrodkiElementow = [this, &store] { SrodkiElementow(store, Links, store.Options.ElementDisplacements); };
+        h.Show.SrodkiElementow = [this, &store] {
+            SrodkiElementow(store, Links, store.Options.ElementDisplacements);
+        };
         h.Show.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ForceMode = [this] { Form1->UstawTryb(Force); };
-        h.Show.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
+        h.Show.LengthUnit =
+            QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
         return h;
     };
     Form2->PrincipalStressHook = [this, &store, stressHooks] {
         if (!store.ResultsLoaded) return;
-        Naprezeniaglowne2D1Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, stressHooks());
+        Naprezeniaglowne2D1Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages,
+                                 stressHooks());
     };
     Form2->VonMisesHook = [this, &store, stressHooks] {
         if (!store.ResultsLoaded) return;
@@ -451,9 +472,9 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     QObject::connect(zbior31, &QAction::triggered, &f1, [load, zbior31] { load(1, zbior31->text()); });
     // "Tekst" > "Pobierz": the chosen text file in the desktop's viewer.
     QObject::connect(f1.Pobierz2, &QAction::triggered, &f1, [this, &store, zbior1, named] {
-        const QString path = QFileDialog::getOpenFileName(Form1.get(), QStringLiteral("Podaj nazwe zbioru wyników"),
-                                                          store.WorkingFolder,
-                                                          QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
+        const QString path =
+            QFileDialog::getOpenFileName(Form1.get(), QStringLiteral("Podaj nazwe zbioru wyników"),
+                                         store.WorkingFolder, QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
         if (path.isEmpty()) return;
         named(zbior1, path);
         ResultsNames->TextPath = path;
@@ -468,7 +489,8 @@ namespace {
 // Runs a function when its window is closed.
 class CloseWatch : public QObject {
   public:
-    CloseWatch(QObject* window, std::function<void()> onClose) : QObject(window), onClose_(std::move(onClose)) {
+    CloseWatch(QObject* window, std::function<void()> onClose)
+        : QObject(window), onClose_(std::move(onClose)) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -505,7 +527,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                                      const RunParameters& parameters) {
     const int lang = store.Language;
     ModuleRun::Request r;
-    r.ModulePath = ModuleProgramPath(ModuleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ModuleFolder);
+    r.ModulePath =
+        ModuleProgramPath(ModuleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ModuleFolder);
     r.ParameterFile = ParameterFilePath();
     r.InputPath = input;
     r.OutputPath = output;
@@ -526,8 +549,10 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
     stop->setText(lang == 1 ? QStringLiteral("Break") : QStringLiteral("Przerwij"));
     Analysis->MonitorAppend(lang == 1 ? QStringLiteral("Calculating modules was lunched. ")
                                       : QStringLiteral("Uruchomiono moduł obliczeniowy. "));
-    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Input:  => ") : QStringLiteral("Dane:   => ")) + input);
-    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Output: => ") : QStringLiteral("Wyniki: => ")) + output);
+    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Input:  => ") : QStringLiteral("Dane:   => ")) +
+                            input);
+    Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Output: => ") : QStringLiteral("Wyniki: => ")) +
+                            output);
     Analysis->MonitorAppend(QStringLiteral("=>"));
     Run->OnLog = [this](const QString& line) { Analysis->MonitorAppend(line); };
     Run->OnFinished = [this, &store, output, message, label, stop](const ModuleRun::Outcome& o) {
@@ -543,10 +568,11 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                     a->setVisible(true);
                 }
             }
-            store.WorkingFolder = QFileInfo(output).absolutePath() + QLatin1Char('/');
+            store.SetWorkingFolder(QFileInfo(output).absolutePath());
             Analysis->GrafikaWynikowPobierz(store, 1, output);
         } else {
-            if (!o.StatusMessage.isEmpty() && o.StatusCode != 0) Form1->statusBar()->showMessage(o.StatusMessage);
+            if (!o.StatusMessage.isEmpty() && o.StatusCode != 0)
+                Form1->statusBar()->showMessage(o.StatusMessage);
             message(o.Text);
             BackToModel(*Form1, output);
         }
@@ -580,14 +606,16 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
     ResultsRoadHooks h;
     h.AskForFile = [this, &store] {
         return QFileDialog::getOpenFileName(Form1.get(), QStringLiteral("Podaj nazwe zbioru wyników"),
-                                            store.WorkingFolder, QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
+                                            store.WorkingFolder,
+                                            QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
     };
     h.ReadModel = [this](const QString& path) {
         Form1->SetModelPath(path);
         return Form1->OtworzZbiorKelta(false);
     };
     h.ContinueWithoutModel = [show, &store] {
-        return show(MessageKind::Information, ResultsRoadText("noModel", store.Language), mbYes | mbNo) == mrYes;
+        return show(MessageKind::Information, ResultsRoadText("noModel", store.Language), mbYes | mbNo) ==
+               mrYes;
     };
     h.Error = [show](const QString& text) { show(MessageKind::Error, text, mbOK); };
     h.Information = [show](const QString& text) { show(MessageKind::Information, text, mbOK); };
@@ -610,7 +638,8 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     // The results state: the display state reset, the model's editing
     // controls out of reach.
     ResetResultViewState(*ResultView, store);
-    Form2->ApplyControlSettings(ResultsStateSettings(converted ? ResultsRoadKind::Conversion : ResultsRoadKind::Binary));
+    Form2->ApplyControlSettings(
+        ResultsStateSettings(converted ? ResultsRoadKind::Conversion : ResultsRoadKind::Binary));
     if (!converted) Form1->UstawTryb(Zoom);
     // The run's language, the analysis kind and the sets in the spin box.
     Form1->SwitchLanguage(store.Language);
@@ -642,6 +671,17 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     Form2->FitAndRepaint();
 }
 
+void ApplicationWindows::CloseResultsView(ModelStore& store) {
+    OpenResults->Close();
+    Links.Results->ClosePalettes();
+    Tray->Hide();
+    ResetResultViewState(*ResultView, store);
+    ResultView->Chooser = SchemeChooserList();
+    Display->Buffers.Cache.Free(store);
+    Display->Buffers.Averages.Free();
+    Form2->ModelRead(TextModelName, RefreshSchemeTables(store));
+}
+
 void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& drawing) {
     ResultViewState& v = *ResultView;
     v.CommonScale = store.Options.CommonScale;
@@ -656,8 +696,8 @@ void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& draw
     Form2->Label44->setText(v.SchemeLabel);
     if (!ok)
         Links.Messages->ShowMessage(MessageKind::Error, QString(),
-                                    ResultsRoadText("binaryUnreadable", store.Language) + QStringLiteral("\n") +
-                                        OpenResults->Info().Path,
+                                    ResultsRoadText("binaryUnreadable", store.Language) +
+                                        QStringLiteral("\n") + OpenResults->Info().Path,
                                     mbOK, store.Language);
 }
 
@@ -707,7 +747,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     d.Information = [this, &store](const QString& text) {
         Links.Messages->ShowMessage(MessageKind::Information, QString(), text, mbOK, store.Language);
     };
-    d.FolderChosen = [&store](const QString& folder) { store.WorkingFolder = folder + QLatin1Char('/'); };
+    d.FolderChosen = [&store](const QString& folder) { store.SetWorkingFolder(folder); };
     d.ShowNonlinearOptions = [this] { Form1->Opcje1Click(); };
     d.Launch = [this, &store](const QString& input, const QString& output, const RunParameters& p) {
         return StartModule(store, input, output, p);
@@ -731,6 +771,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         picture->setObjectName(QStringLiteral("Image1"));
         auto* calendar = new QCalendarWidget(Form1->centralWidget());
         calendar->setObjectName(QStringLiteral("Calendar1"));
+        calendar->setLocale(ProgramLocale(store.Language));
         calendar->setMaximumHeight(150);
         calendar->hide();
         row->insertWidget(0, calendar);
@@ -762,17 +803,18 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         if (Form2->MeshHooks.ShowCaption) Form2->MeshHooks.ShowCaption(false);
     };
     // "Export do KELTa" of the application menu: while the mesh is shown.
-    auto* exportAction = Form2->RibbonApplicationMenuBar1->addAction(QStringLiteral("Export do KELTa"));
-    exportAction->setObjectName(QStringLiteral("ExporttoKelta"));
+    QAction* exportAction = Form2->RibbonControl<QAction>("ExporttoKelta");
     QObject::connect(exportAction, &QAction::triggered, Form2.get(),
                      [this, &store] { Analysis->EksportToKelta(store); });
-    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, exportAction, [exportAction, &store] {
-        exportAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);
-    });
+    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, exportAction,
+                     [exportAction, &store] {
+                         exportAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 &&
+                                                  !store.ResultsLoaded);
+                     });
     // "Export do SAP4": the mesh in SAP IV's layout, while the mesh is shown.
-    auto* sapAction = Form2->RibbonApplicationMenuBar1->addAction(QStringLiteral("Export do SAP4"));
-    sapAction->setObjectName(QStringLiteral("ExporttoSAP4"));
-    QObject::connect(sapAction, &QAction::triggered, Form2.get(), [this, &store] { Analysis->EksportToSAP4(store); });
+    QAction* sapAction = Form2->RibbonControl<QAction>("ExporttoSAP4");
+    QObject::connect(sapAction, &QAction::triggered, Form2.get(),
+                     [this, &store] { Analysis->EksportToSAP4(store); });
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, sapAction, [sapAction, &store] {
         sapAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);
     });

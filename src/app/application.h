@@ -156,6 +156,11 @@ class ApplicationWindows {
     // the view switch; and the scheme in the spin box loaded and drawn.
     void ShowLoadedResults(ModelStore& store);
     void ShowScheme(ModelStore& store, const SchemeDrawing& drawing);
+    // Leaves what results shown before leave in the windows, when a model
+    // made by a batch import replaces them (the register stays): the results
+    // file closed, the palettes and the run tray hidden, the result display
+    // reset, and the model's ribbon and scheme and group lists again.
+    void CloseResultsView(ModelStore& store);
     // The computation module's run started by "Oblicz", with its "Przerwij".
     std::unique_ptr<ModuleRun> Run;
     QPushButton* StopButton = nullptr; // "Przerwij" beside Label21 while the module runs

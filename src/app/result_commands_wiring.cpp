@@ -192,12 +192,8 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         Form2->Repaint();
         return true;
     };
-    QObject::connect(View->Area, &DrawingArea::WheelTurned, Form2.get(), [this](QWheelEvent* e) {
-        if (e->angleDelta().y() > 0)
-            Form2->FormMouseWheelUp();
-        else if (e->angleDelta().y() < 0)
-            Form2->FormMouseWheelDown();
-    });
+    QObject::connect(View->Area, &DrawingArea::WheelTurned, Form2.get(),
+                     [this](QWheelEvent* e) { Form2->WheelTurned(e); });
 
     // The palettes, child panels of the model window.
     Palettes = std::make_unique<PaletteWindows>(store, *ResultView, Form2.get());

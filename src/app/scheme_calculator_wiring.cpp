@@ -8,8 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
-#include <QTabWidget>
-#include <QToolBar>
+#include <QToolButton>
 
 #include "analysis/binary_results.h"
 #include "app/application.h"
@@ -33,19 +32,18 @@ namespace kelta {
 namespace {
 
 // The commands of the group "Schematy obciążeń": object name, captions.
+// The buttons of the ribbon group "Schematy obciążeń" (page "Ustaw") and
+// the calculator pages they open.
 struct CalculatorCommand {
-    const char* Name;
-    const char* Pl;
-    const char* En;
+    const char* Button;
     void (ResultsServices::*Open)();
 };
 constexpr CalculatorCommand CalculatorCommands[] = {
-    {"Zestawienieschematow1", "Superpozycja", "Superposition", &ResultsServices::Zestawienieschematow1Click},
-    {"Ekstremalne1", "Ekstremalne", "Extremes", &ResultsServices::Ekstremalne1Click},
-    {"Kombinacjaobcie1", "Kombinacje", "Combinations", &ResultsServices::Kombinacjaobcie1Click},
-    {"Obwiednia1", "Obwiednia", "Envelope", &ResultsServices::Obwiednia1Click},
+    {"SpeedButton121", &ResultsServices::Zestawienieschematow1Click},
+    {"SpeedButton112", &ResultsServices::Ekstremalne1Click},
+    {"SpeedButton123", &ResultsServices::Kombinacjaobcie1Click},
+    {"SpeedButton122", &ResultsServices::Obwiednia1Click},
 };
-constexpr int RibbonPageUstaw = 4;
 
 QString In(int language, const char* pl, const char* en) {
     return QString::fromUtf8(language == 1 ? en : pl);
@@ -62,7 +60,8 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
     // on the last scheme (its change shows it), its hint and label the name.
     CalculatorWindowHooks& h = Oblicz->Hooks;
     h.Appended = [this](const QStringList& names, const QString& fullName, int S) {
-        for (const QString& n : names) Form2->ComboBox1->addItem(n.left(SchemeNameLength));
+        for (const QString& n : names)
+            Form2->ComboBox1->addItem(n.left(SchemeNameLength));
         Form2->Label16->setText(QString::number(S));
         Form2->SpinEdit1->setMaximum(S);
         Form2->SpinEdit1->setValue(S);
@@ -89,8 +88,8 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         palette.Sync();
         Palettes->Form14->Sync();
         TDataWykres& chart = ResultView->ChartData;
-        chart.TytulY1 = In(store.Language, "Obwiednia ", "Envelope ") + ComponentName(k) + QStringLiteral(" ") +
-                        (Form2->Label19 ? Form2->Label19->text() : QString());
+        chart.TytulY1 = In(store.Language, "Obwiednia ", "Envelope ") + ComponentName(k) +
+                        QStringLiteral(" ") + (Form2->Label19 ? Form2->Label19->text() : QString());
         chart.TytulY2.clear();
         chart.TytulY3.clear();
         const int S = OpenResults->Info().Sets;
@@ -122,8 +121,9 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         Links.Results->ZmianaSchematu();
     };
     c.Information = [this, &store](const QString& text) {
-        Links.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, store.Language),
-                                    text, mbOK, store.Language);
+        Links.Messages->ShowMessage(MessageKind::Information,
+                                    MessageTitle(MessageKind::Information, store.Language), text, mbOK,
+                                    store.Language);
     };
 
     // The entries the model window's pop-up and commands reach.
@@ -139,27 +139,12 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
     };
 
     // The group "Schematy obciążeń" on the page "Ustaw".
-    if (auto* page = qobject_cast<QToolBar*>(Form2->RibbonTabs->widget(RibbonPageUstaw))) {
-        page->addSeparator();
-        for (const CalculatorCommand& command : CalculatorCommands) {
-            QAction* a = page->addAction(QString());
-            a->setObjectName(QString::fromLatin1(command.Name));
+    for (const CalculatorCommand& command : CalculatorCommands)
+        if (auto* b = Form2->RibbonControl<QToolButton>(command.Button))
             // The pages work on the open results file only.
-            QObject::connect(a, &QAction::triggered, Form2.get(), [this, open = command.Open] {
+            QObject::connect(b, &QToolButton::clicked, Form2.get(), [this, open = command.Open] {
                 if (OpenResults->IsOpen()) (Links.Results->*open)();
             });
-        }
-    }
-    auto captions = [this, &store] {
-        for (const CalculatorCommand& command : CalculatorCommands)
-            if (auto* a = Form2->findChild<QAction*>(QString::fromLatin1(command.Name)))
-                a->setText(In(store.Language, command.Pl, command.En));
-    };
-    captions();
-    Form2->CaptionsHook = [previous = Form2->CaptionsHook, captions] {
-        if (previous) previous();
-        captions();
-    };
 }
 
 } // namespace kelta

@@ -313,6 +313,10 @@ class EditorServices {
     virtual void SetMaxElementSizeEdit(const QString& /*text*/) {} // Edit1
     virtual void ShowQuickAccessItem() {}
     virtual void StartIdleHint() {} // Timer2
+    // The first editing action stops the idle hint before it shows (a press
+    // on the drawing area of a model with objects, "DODAJ", "EDIT", the
+    // add-object openers, copy and move).
+    virtual void StopIdleHint() {}
     // The load-scheme toolbar: current scheme, its list and category.
     virtual void SetCurrentScheme(int /*scheme*/) {}
     virtual void SetSchemeRange(int /*highest*/) {}
@@ -489,6 +493,8 @@ class ProgressTrayServices {
     // Waits milliseconds the same way.
     virtual void Wait(int /*milliseconds*/) {}
     virtual void Hide() {}
+    // The language was switched: the texts on the tray follow it.
+    virtual void ApplyLanguage(int /*language*/) {}
 };
 
 // The installed implementations; each pointer is never null.

@@ -81,8 +81,10 @@ void ReportFailed(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCo
 void ReportThrown(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
     s.MeshErrorFlag = 1;
     const bool meshShown = !s.Settings.ModelView && nb.Editor->MeshButtonDown();
-    if (meshShown) EnterMeshDisplay(s, nb, h);
-    else nb.Editor->SetMeshButtonDown(false);
+    if (meshShown)
+        EnterMeshDisplay(s, nb, h);
+    else
+        nb.Editor->SetMeshButtonDown(false);
     ReportFailed(s, nb, gate, h);
 }
 

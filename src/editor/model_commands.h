@@ -26,9 +26,9 @@ struct MeshCommandHooks {
     std::function<void()> Generate;
     // The display switched from the mesh to the model objects.
     std::function<void()> ShowModel;
-    std::function<bool()> UndoButtonEnabled;   // "Cofnij" enabled now
-    std::function<void()> ReleaseShowLoads;    // "Pokaż obciążenia" released, nothing run
-    std::function<void(bool)> EnableExport;    // the solver-input export action
+    std::function<bool()> UndoButtonEnabled; // "Cofnij" enabled now
+    std::function<void()> ReleaseShowLoads;  // "Pokaż obciążenia" released, nothing run
+    std::function<void(bool)> EnableExport;  // the solver-input export action
 };
 
 // "Gen. MES" (SpeedButton6Click); the button has already changed its state.
@@ -47,7 +47,7 @@ void SpeedButton11MouseUp(ModelStore& store, Neighbours& nb);
 QString ResultsFileFor(const QString& modelPath);
 
 struct ResultsCommandHooks {
-    std::function<void(int milliseconds)> Wait;          // without processing events
+    std::function<void(int milliseconds)> Wait;           // without processing events
     std::function<void(const QString& path)> LoadResults; // the results import, no dialog
 };
 

@@ -23,6 +23,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 
 using namespace kelta;
 
@@ -265,7 +266,7 @@ TEST_F(AppearanceTest, EveryLookShowsTabCaptionsAndStatusTextReadably) {
         f2.SetStatusText(QStringLiteral(" Geometria  OK"));
         QCoreApplication::processEvents();
         const QImage picture = f2.grab().toImage();
-        QTabBar* tabs = f2.RibbonTabs->tabBar();
+        QTabBar* tabs = f2.Ribbon->Tabs();
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i).isEmpty()) continue; // pages the design leaves uncaptioned
             const QRect tab = tabs->tabRect(i).adjusted(4, 4, -4, -4);

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -138,11 +138,12 @@ TEST_F(ModelRoads, OpeningSetsTheWorkingFolderWhereTheDialogsStart) {
     const QString a = dir.filePath("a.klt"), b = dir.filePath("sub/b.klt");
     ASSERT_TRUE(test::WriteModel(a));
     ASSERT_TRUE(test::WriteModel(b));
+    // Every road keeps the folder in one form, with a trailing separator.
     ASSERT_TRUE(OpenThroughDialog(a));
-    EXPECT_EQ(store.WorkingFolder, dir.path());
+    EXPECT_EQ(store.WorkingFolder, dir.path() + '/');
     f1.SetRecent({b, a, "", ""});
     f1.RecentClick(1);
-    EXPECT_EQ(store.WorkingFolder, dir.filePath("sub"));
+    EXPECT_EQ(store.WorkingFolder, dir.filePath("sub/"));
 
     // The real dialogs: the open dialog of a model, the batch file's and the
     // save dialog start in the working folder.
@@ -348,7 +349,7 @@ TEST_F(ModelRoads, EveryOpenRoadDrawsTheNewModelAndTheViewStaysLive) {
         EXPECT_EQ(f2.Gate.Tag, 0) << r.name;
         EXPECT_EQ(pixel(r.on), line) << r.name;
         const QImage before = windows.View->ScreenPicture();
-        f2.findChild<QAction*>("SpeedButton55")->trigger(); // turn about Z
+        f2.findChild<QToolButton*>("SpeedButton55")->click(); // turn about Z
         EXPECT_NE(windows.View->ScreenPicture(), before) << r.name;
     }
     // A refused file leaves the gate down too, and the model open drawn.
@@ -359,7 +360,7 @@ TEST_F(ModelRoads, EveryOpenRoadDrawsTheNewModelAndTheViewStaysLive) {
     }
     OpenThroughDialog(b);
     EXPECT_EQ(f2.Gate.Tag, 0);
-    f2.findChild<QAction*>("SpeedButton53")->trigger(); // zoom in
+    f2.findChild<QToolButton*>("SpeedButton53")->click(); // zoom in
     EXPECT_EQ(pixel({2, 0, 0}), line);
     EXPECT_EQ(pixel({0, 2, 0}), background);
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <cmath>
 
@@ -218,9 +219,9 @@ TEST(ModelView, ViewButtonsOfBothPagesTurnZoomAndReset) {
     windows.Form1->Timer2->stop();
     TForm2& f2 = *windows.Form2;
     auto click = [&](const char* name) {
-        auto* a = f2.findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
+        auto* b = f2.findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
     };
     store.Header.Scale = store.Header.FittedScale = 10;
     click("SpeedButton53"); // zoom in, model page
@@ -239,6 +240,6 @@ TEST(ModelView, ViewButtonsOfBothPagesTurnZoomAndReset) {
     click("SpeedButton88"); // "   Home", results page
     for (float angle : store.Header.ViewAngles)
         EXPECT_EQ(angle, 0);
-    EXPECT_EQ(f2.findChild<QAction*>(QStringLiteral("SpeedButton64"))->toolTip(),
+    EXPECT_EQ(f2.findChild<QToolButton*>(QStringLiteral("SpeedButton64"))->toolTip(),
               QStringLiteral("Pokaż model w widoku początkowym"));
 }

@@ -198,7 +198,7 @@ TEST_F(ModelWindowCommands, ButtonCaptionsUseGlyphsOfInstalledFonts) {
             }
         }
     }
-    EXPECT_EQ(windows.Form2->SpeedButton65->text(), QString::fromUtf8("▣"));
+    EXPECT_EQ(windows.Form2->SpeedButton65->text(), QStringLiteral("Fit"));
 }
 
 // The new-model hints describe the units window: they are up while it is,

@@ -12,11 +12,11 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "analysis/binary_results.h"
 #include "analysis/ui/analysis_bridge.h"
@@ -25,6 +25,7 @@
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "results/palette_state.h"
 #include "results/scheme_switch.h"
 #include "results/ui/element_palette.h"
@@ -69,9 +70,11 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
     Load(b);
     TForm2& w = f2();
     // Only "Widok" and "Ustaw", "Widok" in front; the caption names the model.
-    for (int page = 0; page < 5; ++page)
-        EXPECT_EQ(w.RibbonTabs->isTabVisible(page), page >= 3) << page;
-    EXPECT_EQ(w.RibbonTabs->currentIndex(), 3);
+    for (const char* page : {"Model", "Edycja", "Parametry", "Widok", "Ustaw"})
+        EXPECT_EQ(w.Ribbon->PageVisible(QString::fromLatin1(page)),
+                  std::string_view(page) == "Widok" || std::string_view(page) == "Ustaw")
+            << page;
+    EXPECT_EQ(w.Ribbon->ActivePage(), QStringLiteral("Widok"));
     EXPECT_EQ(w.RibbonCaption->text(), "OKNO WYNIKÓW    " + dir.filePath("rama.klt"));
     EXPECT_TRUE(w.isVisible());
     // The mesh with its results; the model's editing controls out of reach.
@@ -291,9 +294,10 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
     Load(plate, QStringLiteral("plate"));
     for (const char* name : {"SpeedButton131", "SpeedButton130"})
         EXPECT_EQ(f2().findChildren<QObject*>(QString::fromLatin1(name)).size(), 1) << name;
-    f2().RibbonTabs->setCurrentIndex(4);
-    ASSERT_TRUE(f2().RibbonTabs->currentWidget()->isAncestorOf(f2().SpeedButton131));
-    ASSERT_TRUE(f2().RibbonTabs->currentWidget()->isAncestorOf(f2().SpeedButton130));
+    f2().Ribbon->SetActivePage(QStringLiteral("Ustaw"));
+    QWidget* page = f2().Ribbon->Page(f2().Ribbon->ActivePage());
+    ASSERT_TRUE(page->isAncestorOf(f2().SpeedButton131));
+    ASSERT_TRUE(page->isAncestorOf(f2().SpeedButton130));
     const std::array<float, 144> stored = store.Mesh(4).ElementResults();
     auto at = [](int p, int c) { return size_t(18 * (p - 1) + c - 1); };
     ResultViewState& state = *windows->ResultView;
@@ -312,9 +316,10 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
     f2().SpeedButton130->click();
     EXPECT_EQ(state.ChartData.Tytul, QStringLiteral("NAPRĘŻENIA ZREDUKOWANE (Mises)"));
     for (int p = 1; p <= 4; ++p) {
-        const double sx = stored[at(p, 7)], sy = stored[at(p, 8)], sz = stored[at(p, 9)], t = stored[at(p, 10)];
-        const double vm = std::sqrt(0.5 * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)) +
-                                    3 * t * t);
+        const double sx = stored[at(p, 7)], sy = stored[at(p, 8)], sz = stored[at(p, 9)],
+                     t = stored[at(p, 10)];
+        const double vm = std::sqrt(
+            0.5 * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)) + 3 * t * t);
         EXPECT_NEAR(store.Mesh(4).ElementResults()[at(p, 7)], vm, 1e-3 * vm) << p;
     }
 }

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
+#include <QToolButton>
+#include <string_view>
 
 #include "analysis/binary_results.h"
 #include "analysis/wyn_builder.h"
@@ -25,6 +25,7 @@
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "results/scheme_switch.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "results/ui/scheme_chooser_window.h"
@@ -65,18 +66,19 @@ struct CalculatorWindow : ::testing::Test {
     }
     // The ribbon's button of a command on the page "Ustaw", clicked.
     void Command(const char* name) {
-        f2().RibbonTabs->setCurrentIndex(4);
-        auto* page = qobject_cast<QToolBar*>(f2().RibbonTabs->widget(4));
-        QAction* a = f2().findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_TRUE(page && a);
-        QWidget* button = page->widgetForAction(a);
+        const std::pair<const char*, const char*> buttons[] = {{"Zestawienieschematow1", "SpeedButton121"},
+                                                               {"Ekstremalne1", "SpeedButton112"},
+                                                               {"Kombinacjaobcie1", "SpeedButton123"},
+                                                               {"Obwiednia1", "SpeedButton122"}};
+        QToolButton* button = nullptr;
+        for (auto [command, control] : buttons)
+            if (std::string_view(command) == name) button = f2().RibbonControl<QToolButton>(control);
         ASSERT_TRUE(button);
-        // A page narrower than its buttons keeps the last ones in its
-        // extension menu.
+        f2().Ribbon->SetActivePage(QStringLiteral("Ustaw"));
         if (button->isVisible())
             QTest::mouseClick(button, Qt::LeftButton);
         else
-            a->trigger();
+            button->click();
     }
     // A row of a check list ticked with the keyboard.
     static void Tick(QListWidget* list, int row) {
@@ -184,7 +186,8 @@ TEST_F(CalculatorWindow, ChooserOkByItsTag) {
         chooser.SetOkTag(tag);
         chooser.Show();
         ASSERT_EQ(chooser.CheckListBox1->count(), 34);
-        for (int row : {2, 5, 7}) CalculatorWindow::Tick(chooser.CheckListBox1, row);
+        for (int row : {2, 5, 7})
+            CalculatorWindow::Tick(chooser.CheckListBox1, row);
         QTest::mouseClick(chooser.BitBtn1, Qt::LeftButton);
         EXPECT_FALSE(chooser.isVisible());
     }

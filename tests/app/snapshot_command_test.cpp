@@ -57,15 +57,19 @@ TEST(SnapshotCommand, ClipboardHoldsTheDrawingAreaWithTheAxisBox) {
         const QImage screen = windows.View->ScreenPicture();
         const QImage axes = windows.View->Axes->Image();
         const QImage shot = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(shot.size(), f2.DrawingArea()->size());
-        ASSERT_EQ(shot.size(), screen.size());
+        // The rows under the scheme toolbar, shrunk to 25 for the picture,
+        // are left out; the toolbar is back at its 40 rows afterwards.
+        const int cut = 25;
+        EXPECT_EQ(f2.Panel9->height(), 40);
+        ASSERT_EQ(screen.size(), f2.DrawingArea()->size());
+        ASSERT_EQ(shot.size(), QSize(screen.width(), screen.height() - cut));
         ASSERT_FALSE(axes.isNull());
         int background = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
                 const int boxTop = shot.height() - axes.height();
                 const bool inBox = x < axes.width() && y >= boxTop;
-                QRgb want = inBox ? axes.pixel(x, y - boxTop) : screen.pixel(x, y);
+                QRgb want = inBox ? axes.pixel(x, y - boxTop) : screen.pixel(x, y + cut);
                 if ((want & 0xFFFFFF) == (back & 0xFFFFFF)) {
                     ++background;
                     if (noBackground) want = 0xFFFFFFFFu;
@@ -104,26 +108,27 @@ TEST(SnapshotCommand, LegendTextsStandOnWhiteWhileThePictureIsTaken) {
     const QRgb back = 0xFF203040u;
     store.Appearance.Colours[ColourSlot::Background] = back;
     TForm2& f2 = *windows.Form2;
-    f2.CheckBox2->setChecked(false); // "Bez tła" off: only the legend's boxes turn white
+    f2.CheckBox2->setChecked(false);                  // "Bez tła" off: only the legend's boxes turn white
     windows.Palettes->Form15->Components[5]->click(); // Mz
     ASSERT_EQ(store.Counters.ElementComponent, 6);
     ASSERT_TRUE(windows.ResultView->Palettes.Element.Legend);
 
-    // The scheme line's box begins at (20, 55).
+    // The scheme line's box begins at (20, 55) on the screen; the picture
+    // leaves out the 25 rows under the shrunk scheme toolbar.
     const QRect box(20, 56, 60, 8);
-    auto count = [&box](const QImage& image, QRgb colour) {
+    auto count = [&box](const QImage& image, QRgb colour, int cut = 0) {
         int n = 0;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
-                n += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+                n += (image.pixel(x, y - cut) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
         return n;
     };
     f2.SpeedButton44->click();
     const QImage shot = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     const QImage after = windows.View->ScreenPicture();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(count(shot, 0xFFFFFFFFu), box.width() * box.height() / 3);
-    EXPECT_EQ(count(shot, back), 0);
+    EXPECT_GT(count(shot, 0xFFFFFFFFu, 25), box.width() * box.height() / 3);
+    EXPECT_EQ(count(shot, back, 25), 0);
     EXPECT_EQ(count(after, 0xFFFFFFFFu), 0);
     EXPECT_GT(count(after, back), box.width() * box.height() / 3);
 }

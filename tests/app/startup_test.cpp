@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "app_fixture.h"
@@ -53,14 +54,30 @@ TEST(Startup, ModelWindowModeButtonsFollowTheMode) {
     ApplicationWindows windows(store, {});
     windows.Form1->Timer2->stop();
     windows.Form1->UstawTryb(Zoom);
-    EXPECT_TRUE(windows.Form2->SpeedButton26->isChecked());
-    EXPECT_TRUE(windows.Form2->RibbonZoom->isChecked());
+    TForm2& f2 = *windows.Form2;
+    // The four mode buttons of each page are one group: the mode set is the
+    // one pressed, on both pages.
+    auto pressed = [&] {
+        QString down;
+        for (const char* name : {"SpeedButton25", "SpeedButton26", "SpeedButton27", "SpeedButton28"}) {
+            auto* edit = f2.findChild<QToolButton*>(QString::fromLatin1(name));
+            auto* view = f2.findChild<QToolButton*>(QString::fromLatin1(name) + "Widok");
+            EXPECT_EQ(edit->isChecked(), view->isChecked()) << name;
+            if (edit->isChecked()) down += QString::fromLatin1(name);
+        }
+        return down;
+    };
+    EXPECT_EQ(pressed(), "SpeedButton26");
     windows.Form1->UstawTryb(Select);
-    EXPECT_TRUE(windows.Form2->SpeedButton25->isChecked());
-    EXPECT_FALSE(windows.Form2->SpeedButton26->isChecked());
-    EXPECT_TRUE(windows.Form2->RibbonZoom->isChecked()); // no other mode releases it
-    EXPECT_TRUE(windows.Form2->ObjectTypeChoice->isEnabled());
+    EXPECT_EQ(pressed(), "SpeedButton25");
+    EXPECT_TRUE(f2.ObjectTypeChoice->isEnabled());
+    // A mode without a button leaves the one pressed before.
     windows.Form1->UstawTryb(PokazOdl);
-    EXPECT_FALSE(windows.Form2->ObjectTypeChoice->isEnabled());
+    EXPECT_EQ(pressed(), "SpeedButton25");
+    EXPECT_FALSE(f2.ObjectTypeChoice->isEnabled());
     EXPECT_EQ(windows.Form2->StatusText->text(), QString::fromUtf8(" Pokaż odległość"));
+    // A click on a button of either page sets its mode.
+    QTest::mouseClick(f2.findChild<QToolButton*>("SpeedButton27Widok"), Qt::LeftButton);
+    EXPECT_EQ(store.MouseMode, Move);
+    EXPECT_EQ(pressed(), "SpeedButton27");
 }

@@ -1,6 +1,7 @@
 #include "editor/ui/model_window.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -10,13 +11,14 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/messages.h"
 #include "core/model_file.h"
@@ -27,6 +29,9 @@
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window_texts.h"
+#include "editor/ui/ribbon_bar.h"
+#include "editor/ui/ribbon_commands.h"
+#include "editor/window_layout.h"
 #include "mesh/bandwidth.h"
 
 namespace kelta {
@@ -49,29 +54,29 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     setCentralWidget(centre);
 
     BuildRibbon();
-    BuildToolBar();
 
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    centreLayout_->addLayout(body, 1);
+    // The side panel and the drawing area, with the splitter between them.
+    Splitter1 = new QSplitter(Qt::Horizontal, centre);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    centreLayout_->addWidget(Splitter1, 1);
     BuildSidePanel();
-    body->addWidget(Panel1);
+    Splitter1->addWidget(Panel1);
 
-    auto* work = new QVBoxLayout;
-    workLayout_ = work;
-    work->setSpacing(0);
-    body->addLayout(work, 1);
-    BuildSchemeBar();
-    work->addWidget(Panel9);
+    work_ = new QWidget(Splitter1);
+    work_->setObjectName(QStringLiteral("WorkArea"));
+    workLayout_ = new QVBoxLayout(work_);
+    workLayout_->setContentsMargins(0, 0, 0, 0);
+    workLayout_->setSpacing(0);
     // Placeholder of the drawing area until the view puts its own in place.
-    PaintBox1 = new QWidget(centre);
+    PaintBox1 = new QWidget(work_);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1->setMinimumSize(200, 150);
     PaintBox1->setAutoFillBackground(true);
     PaintBox1->setMouseTracking(true);
-    work->addWidget(PaintBox1, 1);
+    workLayout_->addWidget(PaintBox1, 1);
 
-    InfoPanel = new QWidget(centre);
+    InfoPanel = new QWidget(work_);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
     auto* infoRow = new QHBoxLayout(InfoPanel);
     infoRow->setContentsMargins(4, 0, 4, 0);
@@ -79,7 +84,13 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     infoRow->addWidget(InfoLabel);
     InfoPanel->setFixedHeight(24);
-    work->addWidget(InfoPanel);
+    workLayout_->addWidget(InfoPanel);
+    Splitter1->addWidget(work_);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({128, 1072});
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { FormResize(); });
+
+    BuildSchemeBar();
 
     StatusText = new QLabel(this);
     StatusText->setObjectName(QStringLiteral("StatusText"));
@@ -95,238 +106,191 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildRoadCommands();
     BuildResultsControls();
     BuildResultCommands();
+    BuildViewControls();
     ApplyCaptions();
     RefillCategoryList();
+    KeepHintsUp();
 }
 
 TForm2::~TForm2() = default;
 
-QToolButton* TForm2::ToolButton(QToolBar* bar, const char* name, bool checkable) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCheckable(checkable);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
 void TForm2::BuildRibbon() {
-    Ribbon1 = new QWidget(this);
-    Ribbon1->setObjectName(QStringLiteral("Ribbon1"));
-    auto* layout = new QVBoxLayout(Ribbon1);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* top = new QHBoxLayout;
-    layout->addLayout(top);
-
-    auto* appMenuButton = new QToolButton(Ribbon1);
-    appMenuButton->setObjectName(QStringLiteral("RibbonApplicationMenuButton"));
-    appMenuButton->setText(QStringLiteral("☰"));
-    appMenuButton->setPopupMode(QToolButton::InstantPopup);
-    RibbonApplicationMenuBar1 = new QMenu(appMenuButton);
-    RibbonApplicationMenuBar1->setObjectName(QStringLiteral("RibbonApplicationMenuBar1"));
+    Ribbon = new RibbonBar(centralWidget());
+    kelta::BuildRibbon(*Ribbon);
+    centreLayout_->addWidget(Ribbon);
+    Ribbon1 = Ribbon;
+    RibbonCaption = Ribbon->CaptionLabel();
+    RibbonQuickAccessToolbar1 = Ribbon->QuickAccess();
+    RibbonApplicationMenuBar1 = Ribbon->ApplicationMenu();
     for (int k = 0; k < 4; ++k) {
-        RibbonRecentItems[k] = RibbonApplicationMenuBar1->addAction(RecentCaption(k + 1, QString()));
+        RibbonRecentItems[size_t(k)] =
+            RibbonControl<QAction>(QStringLiteral("F%1").arg(k + 1).toLatin1().constData());
+        RibbonRecentItems[size_t(k)]->setText(RecentCaption(k + 1, QString()));
         // The recent items of the ribbon open the same files as the main
         // window's recent-file menu.
-        connect(RibbonRecentItems[k], &QAction::triggered, this,
-                [this, k] { form1_.RecentItems[k]->trigger(); });
+        connect(RibbonRecentItems[size_t(k)], &QAction::triggered, this,
+                [this, k] { form1_.RecentItems[size_t(k)]->trigger(); });
     }
-    appMenuButton->setMenu(RibbonApplicationMenuBar1);
-    top->addWidget(appMenuButton);
-
-    RibbonQuickAccessToolbar1 = new QToolBar(Ribbon1);
-    RibbonQuickAccessToolbar1->setObjectName(QStringLiteral("RibbonQuickAccessToolbar1"));
-    QuickSave = RibbonQuickAccessToolbar1->addAction(QString());
-    QuickSave->setObjectName(QStringLiteral("QuickSave"));
+    QuickSave = RibbonControl<QAction>("QuickSave");
     QuickSave->setVisible(false);
     connect(QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
-    QuickUndo = RibbonQuickAccessToolbar1->addAction(QString());
-    QuickUndo->setObjectName(QStringLiteral("QuickUndo"));
+    QuickUndo = RibbonControl<QAction>("QuickUndo");
     QuickUndo->setVisible(false);
     connect(QuickUndo, &QAction::triggered, this, [this] { Undelete2(); });
-    top->addWidget(RibbonQuickAccessToolbar1);
 
-    RibbonCaption = new QLabel(QStringLiteral("BLOK EDYCJI"), Ribbon1);
-    RibbonCaption->setObjectName(QStringLiteral("RibbonCaption"));
-    top->addWidget(RibbonCaption, 1, Qt::AlignCenter);
-
-    // Five pages; the editor fills them with its groups of commands.
-    RibbonTabs = new QTabWidget(Ribbon1);
-    RibbonTabs->setObjectName(QStringLiteral("RibbonTabs"));
-    for (int page = 0; page < 5; ++page) {
-        auto* p = new QToolBar(RibbonTabs);
-        p->setObjectName(QStringLiteral("RibbonPage%1").arg(page));
-        RibbonTabs->addTab(p, QString());
-    }
-    auto* modes = static_cast<QToolBar*>(RibbonTabs->widget(1));
-    RibbonZoom = modes->addAction(QStringLiteral("Zoom"));
-    RibbonZoom->setObjectName(QStringLiteral("RibbonZoom"));
-    RibbonZoom->setCheckable(true);
-    connect(RibbonZoom, &QAction::triggered, this, [this] { form1_.UstawTryb(Zoom); });
-    layout->addWidget(RibbonTabs);
-
-    Podpowiedzi = new QAction(this);
-    Podpowiedzi->setObjectName(QStringLiteral("Podpowiedzi"));
-    Podpowiedzi->setCheckable(true);
-    // The hint window is shown only while the switch is on.
-    connect(Podpowiedzi, &QAction::toggled, this, [this](bool on) {
-        if (!on) form1_.HideHints();
-    });
-    Scalaj = new QAction(this);
-    Scalaj->setObjectName(QStringLiteral("Scalaj"));
-    RedukujPolpasmo = new QAction(this);
-    RedukujPolpasmo->setObjectName(QStringLiteral("RedukujPolpasmo"));
-    connect(RedukujPolpasmo, &QAction::triggered, this,
-            [this] { Optymalizujpolpasmo2(store_, form1_.Links()); });
-    Help = new QAction(this);
-    Help->setObjectName(QStringLiteral("Help"));
-    connect(Help, &QAction::triggered, this, [this] { form1_.Pomoc2Click(); });
-    OProgramie = new QAction(this);
-    OProgramie->setObjectName(QStringLiteral("OProgramie"));
-    connect(OProgramie, &QAction::triggered, this, [this] { form1_.Oprogramie1Click(); });
-    for (QAction* a : {Podpowiedzi, Scalaj, RedukujPolpasmo, Help, OProgramie})
-        modes->addAction(a);
-
-    centreLayout_->addWidget(Ribbon1);
-}
-
-void TForm2::BuildToolBar() {
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    SpeedButton19 = ToolButton(ToolBar1, "SpeedButton19", true);
+    auto button = [this](const char* name) { return RibbonControl<QToolButton>(name); };
+    SpeedButton19 = button("SpeedButton19");
     connect(SpeedButton19, &QToolButton::clicked, this, [this] {
         // The button shows unsaved changes; a click saves, it never marks.
         SpeedButton19->setChecked(!SpeedButton19->isChecked());
         SaveModel();
     });
-    SpeedButton46 = ToolButton(ToolBar1, "SpeedButton46", false);
+    SpeedButton46 = button("SpeedButton46");
     connect(SpeedButton46, &QToolButton::clicked, this, [this] { SaveModelAs(); });
-    SpeedButton20 = ToolButton(ToolBar1, "SpeedButton20", false);
+    SpeedButton20 = button("SpeedButton20");
     connect(SpeedButton20, &QToolButton::clicked, this, [this] { Jednostkimiar1Click(); });
-    SpeedButton12 = ToolButton(ToolBar1, "SpeedButton12", false);
+    SpeedButton12 = button("SpeedButton12");
     connect(SpeedButton12, &QToolButton::clicked, this, [this] { OpisProjektu1Click(); });
-    SpeedButton14 = ToolButton(ToolBar1, "SpeedButton14", false);
-    connect(SpeedButton14, &QToolButton::clicked, this, [this] { DodajMaterial(); });
-    ToolBar1->addSeparator();
-    SpeedButton25 = ToolButton(ToolBar1, "SpeedButton25", true);
-    SpeedButton25->setText(QStringLiteral("Select"));
-    SpeedButton26 = ToolButton(ToolBar1, "SpeedButton26", true);
-    SpeedButton26->setText(QStringLiteral("Zoom"));
-    SpeedButton27 = ToolButton(ToolBar1, "SpeedButton27", true);
-    SpeedButton27->setText(QStringLiteral("Move"));
-    SpeedButton28 = ToolButton(ToolBar1, "SpeedButton28", true);
-    SpeedButton28->setText(QStringLiteral("Rotate"));
-    const std::pair<QToolButton*, uint8_t> modeButtons[] = {
-        {SpeedButton25, Select}, {SpeedButton26, Zoom}, {SpeedButton27, Move}, {SpeedButton28, Rotate}};
-    for (auto [button, mode] : modeButtons)
-        connect(button, &QToolButton::clicked, this, [this, mode] { form1_.UstawTryb(mode); });
-    ObjectTypeChoice = new QComboBox(ToolBar1);
-    ObjectTypeChoice->setObjectName(QStringLiteral("ObjectTypeChoice"));
+    SpeedButton14 = button("SpeedButton14");
+    for (QToolButton* b : {SpeedButton14, button("SpeedButton14Widok")})
+        connect(b, &QToolButton::clicked, this, [this] { DodajMaterial(); });
+
+    // The mode buttons of both pages: one of each page's four is down.
+    SpeedButton25 = button("SpeedButton25");
+    SpeedButton26 = button("SpeedButton26");
+    SpeedButton27 = button("SpeedButton27");
+    SpeedButton28 = button("SpeedButton28");
+    for (const char* suffix : {"", "Widok"}) {
+        auto* group = new QButtonGroup(this);
+        group->setExclusive(true);
+        const std::pair<const char*, uint8_t> modes[] = {{"SpeedButton25", Select},
+                                                         {"SpeedButton26", Zoom},
+                                                         {"SpeedButton27", Move},
+                                                         {"SpeedButton28", Rotate}};
+        for (auto [name, mode] : modes) {
+            QToolButton* b = button((std::string(name) + suffix).c_str());
+            group->addButton(b);
+            connect(b, &QToolButton::clicked, this, [this, mode] { form1_.UstawTryb(mode); });
+        }
+    }
+    ObjectTypeChoice = RibbonControl<QComboBox>("RadioGroup1");
     ObjectTypeChoice->setEnabled(false);
-    ToolBar1->addWidget(ObjectTypeChoice);
-    ToolBar1->addSeparator();
-    SpeedButton6 = ToolButton(ToolBar1, "SpeedButton6", true);
-    SpeedButton11 = ToolButton(ToolBar1, "SpeedButton11", false);
+    SpeedButton6 = button("SpeedButton6");
+    SpeedButton11 = button("SpeedButton11");
     SpeedButton11->setVisible(false);
-    SpeedButton24 = ToolButton(ToolBar1, "SpeedButton24", false);
-    SpeedButton24->setText(QStringLiteral("↻"));
+    SpeedButton24 = button("SpeedButton24");
     connect(SpeedButton24, &QToolButton::clicked, this, [this] { Repaint(); });
-    SpeedButton65 = ToolButton(ToolBar1, "SpeedButton65", false);
-    // A framed square: a glyph the fonts the program installs all have.
-    SpeedButton65->setText(QStringLiteral("▣"));
+    SpeedButton65 = button("SpeedButton65");
     connect(SpeedButton65, &QToolButton::clicked, this, [this] {
         Gate.Tag = 0;
         FitAndRepaint();
     });
-    SpeedButton16 = ToolButton(ToolBar1, "SpeedButton16", false);
-    SpeedButton16->setText(QStringLiteral("↶"));
+    SpeedButton16 = button("SpeedButton16");
     connect(SpeedButton16, &QToolButton::clicked, this, [this] { Undelete2(); });
-    SpeedButton23 = ToolButton(ToolBar1, "SpeedButton23", false);
-    SpeedButton23->setText(QStringLiteral("↷"));
+    SpeedButton23 = button("SpeedButton23");
     SpeedButton23->setEnabled(false);
     connect(SpeedButton23, &QToolButton::clicked, this, [this] { PonowUndelete(); });
-    centreLayout_->addWidget(ToolBar1);
+    for (int i = 0; i < 3; ++i) {
+        AngleEdits[size_t(i)] =
+            RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(9 + i).toLatin1().constData());
+        AngleEditsWidok[size_t(i)] =
+            RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(12 + i).toLatin1().constData());
+        for (QLineEdit* e : {AngleEdits[size_t(i)], AngleEditsWidok[size_t(i)]})
+            e->setText(QStringLiteral("0"));
+    }
+    // "ANALIZA MODALNA" comes with the linear dynamics of the analysis-kind list.
+    if (QToolButton* modal = button("SpeedButton70")) modal->setVisible(false);
+
+    auto action = [this](const char* name) { return RibbonControl<QAction>(name); };
+    Podpowiedzi = action("Podpowiedzi");
+    Podpowiedzi->setCheckable(true);
+    // The hint window is shown only while the switch is on.
+    connect(Podpowiedzi, &QAction::toggled, this, [this](bool on) {
+        if (!on) form1_.HideHints();
+    });
+    Scalaj = action("Scalaj");
+    RedukujPolpasmo = action("RedukujPolpasmo");
+    connect(RedukujPolpasmo, &QAction::triggered, this,
+            [this] { Optymalizujpolpasmo2(store_, form1_.Links()); });
+    Help = action("Help");
+    connect(Help, &QAction::triggered, this, [this] { form1_.Pomoc2Click(); });
+    OProgramie = action("OProgramie");
+    connect(OProgramie, &QAction::triggered, this, [this] { form1_.Oprogramie1Click(); });
 }
 
-void TForm2::BuildSidePanel() {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(128);
-    auto* layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(2, 2, 2, 2);
-    // Each angle box beside its label (" Fx=0,0" and so on).
-    for (int i = 0; i < 3; ++i) {
-        auto* angleRow = new QHBoxLayout;
-        AngleLabels[i] = new QLabel(Panel1);
-        AngleLabels[i]->setObjectName(QStringLiteral("Label%1").arg(i + 4));
-        angleRow->addWidget(AngleLabels[i]);
-        AngleEdits[i] = new QLineEdit(QStringLiteral("0"), Panel1);
-        AngleEdits[i]->setObjectName(QStringLiteral("AngleEdit%1").arg(i + 1));
-        angleRow->addWidget(AngleEdits[i]);
-        layout->addLayout(angleRow);
-    }
-    const auto& a = store_.Header.ViewAngles;
-    ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1, 4),
-                   QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1, 4),
-                   QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1, 4));
-    Label15 = new QLabel(Panel1);
-    Label15->setObjectName(QStringLiteral("Label15"));
-    layout->addWidget(Label15);
-    auto* row = new QHBoxLayout;
-    SpinEdit1 = new QSpinBox(Panel1);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(0, 1);
-    row->addWidget(SpinEdit1);
-    Label16 = new QLabel(QStringLiteral("0"), Panel1);
-    Label16->setObjectName(QStringLiteral("Label16"));
-    row->addWidget(Label16);
-    layout->addLayout(row);
-    layout->addStretch(1);
+QToolButton* TForm2::SchemeButton(const char* name, bool checkable) {
+    auto* b = new QToolButton(Panel9);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCheckable(checkable);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Panel9->layout()->addWidget(b);
+    return b;
 }
 
 void TForm2::BuildSchemeBar() {
-    Panel9 = new QToolBar(this);
+    // The scheme and group toolbar floats over the top of the drawing area.
+    Panel9 = new QFrame(work_);
     Panel9->setObjectName(QStringLiteral("Panel9"));
-    auto label = [this](const char* name) {
+    Panel9->setFrameShape(QFrame::StyledPanel);
+    Panel9->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(Panel9);
+    row->setContentsMargins(3, 2, 3, 2);
+    row->setSpacing(3);
+    row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto label = [this, row](const char* name) {
         auto* l = new QLabel(Panel9);
         l->setObjectName(QString::fromLatin1(name));
-        Panel9->addWidget(l);
+        row->addWidget(l);
     };
-    auto combo = [this](const char* name, bool editable) {
+    auto combo = [this, row](const char* name, bool editable) {
         auto* c = new QComboBox(Panel9);
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(editable);
         c->setMinimumContentsLength(14);
-        Panel9->addWidget(c);
+        row->addWidget(c);
         return c;
     };
+    label("Label26");
     ComboBox1 = combo("ComboBox1", true);
     label("Label27");
     ComboBox2 = combo("ComboBox2", false);
-    SpeedButton30 = ToolButton(Panel9, "SpeedButton30", true);
-    SpeedButton31 = ToolButton(Panel9, "SpeedButton31", false);
-    SpeedButton32 = ToolButton(Panel9, "SpeedButton32", false);
+    SpeedButton30 = SchemeButton("SpeedButton30", true);
+    SpeedButton32 = SchemeButton("SpeedButton32", true);
     SpeedButton32->setText(QStringLiteral("EDIT"));
-    SpeedButton35 = ToolButton(Panel9, "SpeedButton35", true);
+    SpeedButton31 = SchemeButton("SpeedButton31", true);
+    SpeedButton35 = SchemeButton("SpeedButton35", true);
     SpeedButton35->setText(QStringLiteral("+GRAV"));
-    SpeedButton1 = ToolButton(Panel9, "SpeedButton1", false);
-    Panel9->addSeparator();
+    SpeedButton1 = SchemeButton("SpeedButton1", false);
+    SpeedButton1->setEnabled(false);
     label("Label28");
     ComboBox3 = combo("ComboBox3", false);
     ComboBox3->addItem(QStringLiteral("ALL"));
+    SpeedButton38 = SchemeButton("SpeedButton38", false);
+    SpeedButton39 = SchemeButton("SpeedButton39", false);
+    SpeedButton40 = SchemeButton("SpeedButton40", false);
+    SpeedButton40->setText(QStringLiteral("..."));
+    SpeedButton41 = SchemeButton("SpeedButton41", false);
+    SpeedButton41->setText(QStringLiteral("ALL"));
+    SpeedButton37 = SchemeButton("SpeedButton37", false);
+    SpeedButton37->setText(QString::fromUtf8("↕"));
     for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35})
         b->setVisible(false);
+    Panel9->resize(1005, 40);
+    Panel9->raise();
+    PlaceSchemeBar();
 }
 
 void TForm2::ApplyCaptions() {
+    CaptionRibbon(*Ribbon, store_.Language);
     kelta::ApplyCaptions(this, ModelWindowCaptions(), store_.Language);
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
-    kelta::ApplyCaptions(this, LabelControlCaptions(), store_.Language);
-    QuickSave->setText(SpeedButton19->text());
-    QuickUndo->setText(Text(store_.Language, "Cofnij", "Back"));
-    const auto pages = RibbonPageCaptions();
-    for (int page = 0; page < RibbonTabs->count() && page < int(pages.size()); ++page)
-        RibbonTabs->setTabText(page, QString::fromUtf8(CaptionIn(pages[size_t(page)], store_.Language)));
+    // A twin on the page "Widok" shows the hint of its control on "Edycja".
+    for (const RibbonCommand& c : RibbonCommands()) {
+        const QString twin = QString::fromLatin1(c.Control);
+        if (!twin.endsWith(QStringLiteral("Widok"))) continue;
+        auto* original = findChild<QWidget*>(twin.chopped(5));
+        if (auto* w = findChild<QWidget*>(twin); w && original) w->setToolTip(original->toolTip());
+    }
     if (form1_.Links().Results->GlobalAxesResults())
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
             l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
@@ -387,12 +351,17 @@ void TForm2::SetStatusText(const QString& text) {
 }
 
 void TForm2::ShowModeButtons(const ModeChange& change) {
-    SpeedButton25->setChecked(change.Pressed == ModeButton::Select);
-    SpeedButton26->setChecked(change.Pressed == ModeButton::Zoom);
-    SpeedButton27->setChecked(change.Pressed == ModeButton::Move);
-    SpeedButton28->setChecked(change.Pressed == ModeButton::Rotate);
-    // No other mode releases the ribbon's "Zoom".
-    if (change.RibbonZoomPressed) RibbonZoom->setChecked(true);
+    // The button of the mode set is pressed on both pages; a mode without a
+    // button leaves the one pressed before.
+    const char* name = change.Pressed == ModeButton::Select   ? "SpeedButton25"
+                       : change.Pressed == ModeButton::Zoom   ? "SpeedButton26"
+                       : change.Pressed == ModeButton::Move   ? "SpeedButton27"
+                       : change.Pressed == ModeButton::Rotate ? "SpeedButton28"
+                                                              : nullptr;
+    if (name)
+        for (const QString& n :
+             {QString::fromLatin1(name), QString::fromLatin1(name) + QStringLiteral("Widok")})
+            if (auto* b = findChild<QToolButton*>(n)) b->setChecked(true);
     ObjectTypeChoice->setEnabled(change.ObjectTypeEnabled);
 }
 
@@ -495,13 +464,11 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     ComboBox3->clear();
     ComboBox3->addItem(QStringLiteral("ALL"));
     ComboBox3->setCurrentIndex(0);
-    for (int page = 2; page <= 4; ++page)
-        RibbonTabs->setTabVisible(page, false);
-    RibbonTabs->setCurrentIndex(1);
+    ShowModelPages();
     for (int i = 0; i < 3; ++i)
-        AngleEdits[i]->setText(QString::number(std::lround(store_.Header.ViewAngles[i])));
+        ShowAngleBox(i + 1, QString::number(std::lround(store_.Header.ViewAngles[size_t(i)])));
     for (int k = 0; k < 4; ++k)
-        RibbonRecentItems[k]->setText(recentCaptions[k]);
+        RibbonRecentItems[size_t(k)]->setText(RecentItemCaption(recentCaptions[size_t(k)]));
     RebuildQuickAccess();
 }
 
@@ -593,7 +560,18 @@ void TForm2::ShowViewAngles(const QString& fx, const QString& fy, const QString&
 }
 
 void TForm2::ShowAngleBox(int axis, const QString& text) {
-    if (axis >= 1 && axis <= 3) AngleEdits[size_t(axis - 1)]->setText(text);
+    // The angle boxes of both pages show the same angles.
+    if (axis < 1 || axis > 3) return;
+    AngleEdits[size_t(axis - 1)]->setText(text);
+    AngleEditsWidok[size_t(axis - 1)]->setText(text);
+}
+
+void TForm2::ShowModelPages() {
+    for (const char* page : {"Model", "Edycja"})
+        Ribbon->SetPageVisible(QString::fromLatin1(page), true);
+    for (const char* page : {"Parametry", "Widok", "Ustaw"})
+        Ribbon->SetPageVisible(QString::fromLatin1(page), false);
+    Ribbon->SetActivePage(QStringLiteral("Edycja"));
 }
 
 bool TForm2::SaveModel() {
@@ -628,7 +606,7 @@ bool TForm2::WriteModel(const QString& path) {
                                              store_.Language);
         return false;
     }
-    store_.WorkingFolder = QFileInfo(path).absolutePath();
+    store_.SetWorkingFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -638,11 +616,7 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     SetModelCaption(path);
     saveName_ = path;
     ShowEntryButtons();
-    RibbonTabs->setTabVisible(0, true);
-    RibbonTabs->setTabVisible(1, true);
-    for (int page = 2; page <= 4; ++page)
-        RibbonTabs->setTabVisible(page, false);
-    RibbonTabs->setCurrentIndex(1);
+    ShowModelPages();
     InfoPanel->setFixedHeight(24);
     SpeedButton6->setChecked(false);
     RedukujPolpasmo->setEnabled(false);
@@ -650,7 +624,7 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     SetUndoButtons(false, false); // the state read is the only snapshot
     StatusText->setText(Text(language, " Geometria  OK", " Geometry  OK"));
     for (int i = 0; i < 3; ++i)
-        AngleEdits[i]->setText(QString::number(std::lround(store_.Header.ViewAngles[i])));
+        ShowAngleBox(i + 1, QString::number(std::lround(store_.Header.ViewAngles[size_t(i)])));
 
     ComboBox1->clear();
     ComboBox1->addItems(c.SchemeList);

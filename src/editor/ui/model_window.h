@@ -1,10 +1,10 @@
 #pragma once
 // TForm2: the model window, where a model is edited, meshed and its results
-// shown. This is its frame: the ribbon caption and quick-access bar, the mode
-// buttons, the side panel with the scheme controls, the load-scheme toolbar,
-// the drawing area and the status bar, with the services the main window's
-// commands call. The view, the editor's commands and the results display
-// fill it in.
+// shown. This is its frame: the ribbon (built from the command table of
+// ribbon_commands.cpp), the side panel with its read-out lines and the scheme
+// block, the load-scheme toolbar floating over the drawing area, the drawing
+// area and the status bar, with the services the main window's commands call.
+// The view, the editor's commands and the results display fill it in.
 
 #include <QMainWindow>
 #include <array>
@@ -13,17 +13,25 @@
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
 #include "editor/model_commands.h"
+#include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
 
 class QAction;
 class QCheckBox;
+class QFrame;
+class QMoveEvent;
+class QResizeEvent;
+class QHideEvent;
+class QShowEvent;
+class QTimer;
+class QWheelEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
-class QTabWidget;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -32,6 +40,7 @@ namespace kelta {
 
 class ModelStore;
 class OffscreenBitmap;
+class RibbonBar;
 class ViewState;
 class TForm1;
 
@@ -264,9 +273,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<int(int scheme)> SchemeCategoryHook; // the category of a set
     std::function<bool()> Support2DVisibleHook;        // the quick 2D supports window is open
     std::function<void(int kind)> AnalysisKindHook;    // the analysis dialog follows the kind
-    QComboBox* ComboBox4 = nullptr; // the analysis kind list ("Wybierz rodzaj analizy")
-    int ComboBox4Tag = 0;           // the kind chosen before
-    QLabel* Label44 = nullptr;      // the current scheme's name
+    QComboBox* ComboBox4 = nullptr;                    // the analysis kind list ("Wybierz rodzaj analizy")
+    int ComboBox4Tag = 0;                              // the kind chosen before
+    QLabel* Label44 = nullptr;                         // the current scheme's name
     // The side panel's axes labels: Label34 "Siły wewnętrzne" and Label19,
     // the axes the element results are shown in. A double click on either
     // applies the axes shown again (while the mesh with results is shown).
@@ -308,47 +317,125 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void()> RegisterClearHook;    // its "CLEAR"
     std::function<void()> CaptionsHook;         // re-captions the commands other parts add
 
+    // --- the ribbon ---------------------------------------------------------------
+    // Every control of the command table, found by its name (nullptr when
+    // the table has no such control of that type).
+    template <class T> T* RibbonControl(const char* name) const {
+        return findChild<T*>(QString::fromLatin1(name));
+    }
+    RibbonBar* Ribbon = nullptr;
+
+    // --- layout and resizing (model_window_layout.cpp) ------------------------------
+    // The window's resize: while it is shown the run tray and the scheme
+    // toolbar are put back in place, the tool windows parked and the view
+    // fitted and drawn (the drawing area remakes its own buffers when its
+    // size changes); always the recent items of the application menu are
+    // refreshed from the main window's recent-file menu.
+    void FormResize() override;
+    // The window moved: a resize, unless the chart window is shown.
+    void FormMoved();
+    // Lays out the six read-out lines of Panel2 for its height.
+    void Panel2Resize();
+    // The side panel's lines take the side-panel font, then Panel2 and the
+    // scheme block are laid out again.
+    void Panel3Resize();
+    // The side panel's width and Panel2's height, as the appearance profile
+    // keeps them; Panel2 then lays its lines out for the height.
+    void SetSidePanelSizes(int width, int panel2Height);
+    // Puts the view's axis box panel (Panel4) at the foot of the side panel.
+    void SetAxisPanel(QWidget* panel4);
+    // The chart window is shown (a move then leaves the window alone).
+    std::function<bool()> ChartWindowVisibleHook;
+    // Moves the run tray to the given screen point (the drawing area's
+    // top-left corner plus 10 pixels each way).
+    std::function<void(const QPoint&)> PlaceRunTrayHook;
+
+    // --- view buttons, wheel, rotation timer and idle hint (model_window_view.cpp)
+    // "Unselect": every object's selection flag cleared, then a redraw.
+    void SpeedButton7Click();
+    // A double click on a rotation button (direction 1 +X, 2 -X, 3 +Y, 4 -Y,
+    // 5 +Z, 6 -Z) starts the automatic rotation; any release of the mouse
+    // button that pressed it stops it, as does hiding the window.
+    void SpeedButtonRotationDblClick(int direction);
+    void SpeedButton8MouseUp();
+    // A tick of Timer1: ten rotation steps in the direction of its tag.
+    void Timer1Timer();
+    QTimer* Timer1 = nullptr; // 300 ms, off at start
+    int Timer1Tag = 0;        // the rotation in progress, 0 none
+    // A wheel event over the window or its drawing area: the angle summed
+    // into steps of 120, each step one FormMouseWheelUp or Down.
+    void WheelTurned(QWheelEvent* event);
+    // "Skaluj obciążenia": enlarge and reduce the load arrows by 1.5.
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+    // The idle hint: Timer2 (4000 ms, once) shows the hint window's four
+    // lines unless an editing action stops it first.
+    void StartIdleHint() override;
+    void StopIdleHint() override;
+    void Timer2Timer();
+    QTimer* Timer2 = nullptr;
+    // "Model" of the page "Widok": back from the results to the model.
+    void SpeedButton100Click();
+    std::function<void(int direction)> RotateHook; // one rotation step and a redraw
+    std::function<void(bool in)> ZoomHook;         // zoom in or out by 1.1 and redraw
+    std::function<void()> SelectionOverlayHook;    // the selection drawn over the view
+
     // Controls that other parts of the program use directly.
     QWidget* Ribbon1 = nullptr;
     QLabel* RibbonCaption = nullptr;
     QToolBar* RibbonQuickAccessToolbar1 = nullptr;
-    QAction* QuickSave = nullptr; // quick-access item 0: "Zapisz"
-    QAction* QuickUndo = nullptr; // quick-access item 1: "Cofnij"
+    QAction* QuickSave = nullptr; // quick-access item "Zapisz"
+    QAction* QuickUndo = nullptr; // quick-access item "Cofnij"
     QMenu* RibbonApplicationMenuBar1 = nullptr;
-    std::array<QAction*, 4> RibbonRecentItems{};
-    QTabWidget* RibbonTabs = nullptr;
-    QAction* RibbonZoom = nullptr; // "Zoom" of the group "Tryby edycji"
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* SpeedButton25 = nullptr;  // Select
-    QToolButton* SpeedButton26 = nullptr;  // Zoom
-    QToolButton* SpeedButton27 = nullptr;  // Move
-    QToolButton* SpeedButton28 = nullptr;  // Rotate
-    QComboBox* ObjectTypeChoice = nullptr; // "Typ obiektów"
-    QToolButton* SpeedButton19 = nullptr;  // "Zapisz model", down while unsaved
-    QToolButton* SpeedButton46 = nullptr;  // "Zapisz jako..."
-    QToolButton* SpeedButton20 = nullptr;  // "Jednostki"
-    QToolButton* SpeedButton12 = nullptr;  // "Opis projektu"
-    QToolButton* SpeedButton14 = nullptr;  // "Rejestr"
-    QToolButton* SpeedButton6 = nullptr;   // "Gen. MES"
-    QToolButton* SpeedButton11 = nullptr;  // "Oblicz", shown after a good mesh
-    QToolButton* SpeedButton24 = nullptr;  // repaint
-    QToolButton* SpeedButton65 = nullptr;  // fit
-    QToolButton* SpeedButton16 = nullptr;  // undo
-    QToolButton* SpeedButton23 = nullptr;  // redo
+    std::array<QAction*, 4> RibbonRecentItems{}; // F1 .. F4
+    QToolButton* SpeedButton25 = nullptr;        // Select
+    QToolButton* SpeedButton26 = nullptr;        // Zoom
+    QToolButton* SpeedButton27 = nullptr;        // Move
+    QToolButton* SpeedButton28 = nullptr;        // Rotate
+    QComboBox* ObjectTypeChoice = nullptr;       // "Typ obiektów" (RadioGroup1)
+    QToolButton* SpeedButton19 = nullptr;        // "Zapisz model", down while unsaved
+    QToolButton* SpeedButton46 = nullptr;        // "Zapisz jako..."
+    QToolButton* SpeedButton20 = nullptr;        // "Jednostki"
+    QToolButton* SpeedButton12 = nullptr;        // "Opis projektu"
+    QToolButton* SpeedButton14 = nullptr;        // "Rejestr"
+    QToolButton* SpeedButton6 = nullptr;         // "Gen. MES"
+    QToolButton* SpeedButton11 = nullptr;        // "Oblicz", shown after a good mesh
+    QToolButton* SpeedButton24 = nullptr;        // "Odśwież"
+    QToolButton* SpeedButton65 = nullptr;        // "Centruj"
+    QToolButton* SpeedButton16 = nullptr;        // "Cofnij"
+    QToolButton* SpeedButton23 = nullptr;        // "Ponów"
     QAction* Podpowiedzi = nullptr;
     QAction* Scalaj = nullptr;
     QAction* RedukujPolpasmo = nullptr;
     QAction* Help = nullptr;
     QAction* OProgramie = nullptr;
-    QWidget* Panel1 = nullptr;              // side panel
-    QLabel* Label15 = nullptr;              // "Schemat"
-    QSpinBox* SpinEdit1 = nullptr;          // current load scheme
-    QLabel* Label16 = nullptr;              // its number
-    std::array<QLineEdit*, 3> AngleEdits{}; // Edit9, Edit10, Edit11
+    // The side panel: Panel2 (read-out lines Label1..Label6, the last three
+    // the view angles), Panel5 (Label7, Label8, Label30), Panel3 (the scheme
+    // block), then the element preview box (Panel6) and the axis box (Panel4)
+    // at its foot. Splitter1 lies between it and the drawing area.
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QWidget* Panel6 = nullptr;
+    QWidget* PaintBox3 = nullptr; // the element preview box
+    QSplitter* Splitter1 = nullptr;
+    QSplitter* SidePanelSplitter = nullptr; // its handles are Splitter2 and Splitter3
+    std::array<QLabel*, 6> ReadoutLabels{}; // Label1 .. Label6
     std::array<QLabel*, 3> AngleLabels{};   // Label4, Label5, Label6
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label30 = nullptr;
+    std::array<QLabel*, 12> SchemeLines{};       // Label9 .. Label14, Label20 .. Label25
+    QLabel* Label15 = nullptr;                   // "Schemat"
+    QSpinBox* SpinEdit1 = nullptr;               // current load scheme
+    QLabel* Label16 = nullptr;                   // its number
+    std::array<QLineEdit*, 3> AngleEdits{};      // Edit9, Edit10, Edit11 of the page "Edycja"
+    std::array<QLineEdit*, 3> AngleEditsWidok{}; // Edit12, Edit13, Edit14 of the page "Widok"
     QWidget* InfoPanel = nullptr;
     QLabel* InfoLabel = nullptr;
-    QToolBar* Panel9 = nullptr;           // load-scheme and group toolbar
+    QFrame* Panel9 = nullptr;             // load-scheme and group toolbar over the drawing area
     QComboBox* ComboBox1 = nullptr;       // scheme list
     QComboBox* ComboBox2 = nullptr;       // category list
     QComboBox* ComboBox3 = nullptr;       // group list
@@ -357,11 +444,24 @@ class TForm2 : public QMainWindow, public EditorServices {
     QToolButton* SpeedButton32 = nullptr; // "EDIT"
     QToolButton* SpeedButton35 = nullptr; // "+GRAV"
     QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
+    QToolButton* SpeedButton37 = nullptr; // folds the toolbar
+    QToolButton* SpeedButton38 = nullptr; // "GRUPUJ"
+    QToolButton* SpeedButton39 = nullptr; // "ROZGRUPUJ"
+    QToolButton* SpeedButton40 = nullptr; // more grouping options
+    QToolButton* SpeedButton41 = nullptr; // "ALL"
     QWidget* PaintBox1 = nullptr;         // the drawing area
     // The repaint gate (the Tag of SpeedButton24): above 0 suspended, -1
     // waiting for the first paint.
     RepaintGate Gate;
     QLabel* StatusText = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildResultCommands();
@@ -371,17 +471,25 @@ class TForm2 : public QMainWindow, public EditorServices {
     void BuildRoadCommands();
     void BuildLabelControls();
     void BuildRibbon();
-    void BuildToolBar();
     void BuildSidePanel();
     void BuildSchemeBar();
+    void PlaceSchemeBar();
+    void ShowModelPages(); // "Model" and "Edycja" shown, "Edycja" active
+    void BuildViewControls();
+    void WatchWheelTarget(QWidget* w); // the pointer over it points the wheel at the panels
+    void ScaleLoadArrows(float factor);
+    WheelSteps wheelSteps_;
+    static void KeepHintsUp(); // every hint of the program stays up
     void BuildResultsControls();
     void ApplyResultsCaptions();
-    QToolButton* ToolButton(QToolBar* bar, const char* name, bool checkable);
+    QToolButton* SchemeButton(const char* name, bool checkable);
 
     ModelStore& store_;
     TForm1& form1_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
+    QWidget* work_ = nullptr; // the drawing area with the scheme toolbar over it
+    bool laying_ = false;     // Panel2Resize is setting Panel2's height
     int look_ = 0;
     void BuildProfileCommands();
     QString saveName_;

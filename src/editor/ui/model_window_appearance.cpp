@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -54,7 +55,7 @@ void ModelWindowAppearance::GatherAppearance(AppearanceProfile& p) const {
             p.Colours[size_t(n - 1)] = RgbToPlatform(now);
     }
     if (form2_.Panel1) p.LeftPanelWidth = form2_.Panel1->width();
-    if (form2_.Ribbon1) p.TopPanelHeight = form2_.Ribbon1->height();
+    if (form2_.Panel2) p.TopPanelHeight = form2_.Panel2->height();
     for (int i = 0; i < 4; ++i)
         p.Fonts[size_t(i)] = store_.Appearance.Fonts[size_t(i)];
     // The analysis kind is kept in the profile, though a read does not
@@ -72,9 +73,8 @@ void ModelWindowAppearance::ApplyAppearance(const AppearanceProfile& p, bool fil
                 ProfileColourToRgb(p.Colours[size_t(n - 1)], pal);
         for (int i = 0; i < 4; ++i)
             store_.Appearance.Fonts[size_t(i)] = p.Fonts[size_t(i)];
-        if (form2_.Panel1) form2_.Panel1->setFixedWidth(std::clamp(p.LeftPanelWidth, 0, MaxPanelSize));
-        if (form2_.Ribbon1)
-            form2_.Ribbon1->setMinimumHeight(std::clamp(p.TopPanelHeight, 0, std::min(MaxPanelSize, 400)));
+        form2_.SetSidePanelSizes(std::clamp(p.LeftPanelWidth, 0, MaxPanelSize),
+                                 std::clamp(p.TopPanelHeight, 0, MaxPanelSize));
         // Whatever kind the file names, a read profile starts from linear
         // statics; the list's change handler presets the analysis dialog.
         if (form2_.ComboBox4) form2_.ComboBox4->setCurrentIndex(0);
@@ -84,8 +84,13 @@ void ModelWindowAppearance::ApplyAppearance(const AppearanceProfile& p, bool fil
 
 void ModelWindowAppearance::PaintPanels() {
     const DrawingColours& c = store_.Appearance.Colours;
-    for (QWidget* w : {static_cast<QWidget*>(form2_.Panel1), static_cast<QWidget*>(form2_.Panel9)})
+    // The side panel's parts, the scheme toolbar and the splitters take the
+    // panel colour.
+    for (QWidget* w : {form2_.Panel1, form2_.Panel2, form2_.Panel3, form2_.Panel5, form2_.Panel6,
+                       static_cast<QWidget*>(form2_.Panel9), static_cast<QWidget*>(form2_.Splitter1),
+                       static_cast<QWidget*>(form2_.SidePanelSplitter)})
         PaintWidget(w, c[ColourSlot::Panel]);
+    PaintWidget(form2_.PaintBox3, c[ColourSlot::Background]);
     PaintWidget(form2_.InfoPanel, c[ColourSlot::Background]);
     // The scheme label and the status text take the colours and names of
     // fonts 1 and 2.

@@ -5,12 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QMenu>
-#include <QTabWidget>
+#include <QFrame>
 #include <QThread>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "core/model_store.h"
@@ -21,76 +17,34 @@
 
 namespace kelta {
 
-namespace {
-
-QToolButton* GroupButton(QGroupBox* group, const char* name, bool checkable) {
-    auto* b = new QToolButton(group);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCheckable(checkable);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    group->layout()->addWidget(b);
-    return b;
-}
-
-QGroupBox* Group(QToolBar* page, const char* name) {
-    auto* g = new QGroupBox(page);
-    g->setObjectName(QString::fromLatin1(name));
-    auto* row = new QHBoxLayout(g);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(1);
-    if (page) page->addWidget(g);
-    return g;
-}
-
-QCheckBox* GroupCheckBox(QGroupBox* group, const char* name) {
-    auto* box = new QCheckBox(group);
-    box->setObjectName(QString::fromLatin1(name));
-    group->layout()->addWidget(box);
-    return box;
-}
-
-} // namespace
-
 void TForm2::BuildRoadCommands() {
-    auto page = [this](int k) { return qobject_cast<QToolBar*>(RibbonTabs->widget(k)); };
-    QToolBar* model = page(0);
-    QToolBar* parameters = page(2);
-    QToolBar* view = page(3);
-    QToolBar* settings = page(4);
-
-    connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(SpeedButton6->isChecked()); });
+    connect(SpeedButton6, &QToolButton::clicked, this,
+            [this] { SpeedButton6Click(SpeedButton6->isChecked()); });
     // "Oblicz" acts on the release of any mouse button over it.
     connect(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11MouseUp(); });
 
-    QGroupBox* results = Group(model, "GroupWyniki");
-    SpeedButton45 = GroupButton(results, "SpeedButton45", false);
-    connect(SpeedButton45, &QToolButton::clicked, this, [this] { SpeedButton45Click(); });
-    // The small results buttons of the analysis-kind groups on "Parametry".
-    QGroupBox* kinds = Group(parameters, "GroupWynikiAnaliz");
-    for (auto [button, name] : {std::pair{&SpeedButton43, "SpeedButton43"}, std::pair{&SpeedButton75, "SpeedButton75"},
-                                std::pair{&SpeedButton74, "SpeedButton74"}}) {
-        *button = GroupButton(kinds, name, false);
-        (*button)->setText(QStringLiteral("▤"));
-        connect(*button, &QToolButton::clicked, this, [this] { SpeedButton45Click(); });
-    }
+    // "Wyniki" on "Model" and the small results buttons of the analysis-kind
+    // groups on "Parametry".
+    SpeedButton45 = RibbonControl<QToolButton>("SpeedButton45");
+    SpeedButton43 = RibbonControl<QToolButton>("SpeedButton43");
+    SpeedButton75 = RibbonControl<QToolButton>("SpeedButton75");
+    SpeedButton74 = RibbonControl<QToolButton>("SpeedButton74");
+    for (QToolButton* b : {SpeedButton45, SpeedButton43, SpeedButton75, SpeedButton74})
+        connect(b, &QToolButton::clicked, this, [this] { SpeedButton45Click(); });
 
-    QGroupBox* picture = Group(model, "GroupZdjecie");
-    SpeedButton44 = GroupButton(picture, "SpeedButton44", false);
-    CheckBox2 = GroupCheckBox(picture, "CheckBox2");
-    QGroupBox* pictureView = Group(view, "GroupZdjecieWidok");
-    SpeedButton36 = GroupButton(pictureView, "SpeedButton36", false);
+    SpeedButton44 = RibbonControl<QToolButton>("SpeedButton44");
+    CheckBox2 = RibbonControl<QCheckBox>("CheckBox2");
+    SpeedButton36 = RibbonControl<QToolButton>("SpeedButton36");
     for (QToolButton* b : {SpeedButton44, SpeedButton36})
         connect(b, &QToolButton::clicked, this, [this] { SpeedButton44Click(); });
 
-    QGroupBox* shown = Group(view, "GroupWidokWynikow");
-    CheckBox17 = GroupCheckBox(shown, "CheckBox17");
-    CheckBox4 = GroupCheckBox(shown, "CheckBox4");
+    CheckBox17 = RibbonControl<QCheckBox>("CheckBox17");
+    CheckBox4 = RibbonControl<QCheckBox>("CheckBox4");
     for (QCheckBox* box : {CheckBox17, CheckBox4})
         connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
 
-    QGroupBox* stresses = Group(settings, "GroupObliczNaprezenia");
-    SpeedButton131 = GroupButton(stresses, "SpeedButton131", false);
-    SpeedButton130 = GroupButton(stresses, "SpeedButton130", false);
+    SpeedButton131 = RibbonControl<QToolButton>("SpeedButton131");
+    SpeedButton130 = RibbonControl<QToolButton>("SpeedButton130");
     connect(SpeedButton131, &QToolButton::clicked, this, [this] {
         if (PrincipalStressHook) PrincipalStressHook();
     });
@@ -98,11 +52,10 @@ void TForm2::BuildRoadCommands() {
         if (VonMisesHook) VonMisesHook();
     });
 
-    QGroupBox* graphs = Group(view, "GroupWykresy");
-    SpeedButton110 = GroupButton(graphs, "SpeedButton110", false);
-    SpeedButton120 = GroupButton(graphs, "SpeedButton120", false);
-    SpeedButton118 = GroupButton(graphs, "SpeedButton118", false);
-    SpeedButton113 = GroupButton(graphs, "SpeedButton113", false);
+    SpeedButton110 = RibbonControl<QToolButton>("SpeedButton110");
+    SpeedButton120 = RibbonControl<QToolButton>("SpeedButton120");
+    SpeedButton118 = RibbonControl<QToolButton>("SpeedButton118");
+    SpeedButton113 = RibbonControl<QToolButton>("SpeedButton113");
     Poprostej1 = new QAction(this);
     Poprostej1->setObjectName(QStringLiteral("Poprostej1"));
     for (QToolButton* b : {SpeedButton110, SpeedButton120, SpeedButton118, SpeedButton113})
@@ -144,6 +97,11 @@ void TForm2::SpeedButton44Click() {
         explicit Flag(int& t) : tag(t) { tag = 1; }
         ~Flag() { tag = 0; }
     };
+    // The scheme toolbar over the top of the picture shrinks to 25 rows while
+    // the picture is taken, so only those rows are cut off.
+    constexpr int Shrunk = 25, Unfolded = 40;
+    const bool shrink = Panel9 && Panel9->height() > Shrunk - 1;
+    if (shrink) Panel9->resize(Panel9->width(), Shrunk);
     {
         Flag taking(SnapshotTag);
         if (SnapshotRepaint) SnapshotRepaint();
@@ -153,6 +111,7 @@ void TForm2::SpeedButton44Click() {
                                             store_.Appearance.Colours[ColourSlot::Background]);
         platform::CopyImageToClipboard(shot);
     }
+    if (Panel9 && Panel9->height() == Shrunk) Panel9->resize(Panel9->width(), Unfolded);
     if (SnapshotRepaint) SnapshotRepaint();
 }
 

@@ -4,12 +4,7 @@
 // "Widok"; with the handlers that keep the twins in step and redraw.
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "core/input_wait.h"
@@ -18,122 +13,42 @@
 #include "core/ui/main_window.h"
 #include "editor/orientation.h"
 #include "editor/ui/model_window.h"
-#include "editor/ui/model_window_texts.h"
 #include "view/selection.h"
 
 namespace kelta {
 
-namespace {
-
-const CaptionText LabelCaptions[] = {
-    {"GroupNumerowanie", "Numerowanie", "Numerowanie"},
-    {"CheckBox1", "Punktów", "Punktów"},
-    {"CheckBox3", "Linii", "Linii"},
-    {"CheckBox10", "Podziału linii", "Podziału linii"},
-    {"CheckBox6", "Multilinii", "Multilinii"},
-    {"CheckBox7", "Powierzchni", "Powierzchni"},
-    {"CheckBox9", "Brył", "Brył"},
-    {"CheckBox11", "Typ obiektu", "Typ obiektu"},
-    {"CheckBox12", "Orientacja", "Orientacja"},
-    {"CheckBox13", "Materiał", "Materiał"},
-    {"CheckBox14", "Materiał kolor", "Materiał kolor"},
-    {"CheckBox15", "Parametry", "Parametry"},
-    {"CheckBox16", "Parametry NL", "Parametry NL"},
-    {"CheckBox21", "Węzły", "Węzły"},
-    {"CheckBox20", "Elementy", "Elementy"},
-    {"SpeedButton13", "Unselect", "Unselect"},
-    {"GroupObciazeniaPodpory", "Obciążenia i podpory", "Obciążenia i podpory"},
-    {"GroupObciazeniaPodporyWidok", "Obciążenia i podpory", "Obciążenia i podpory"},
-    {"SpeedButton50", "Pokaż obciążenia", "Pokaż obciążenia"},
-    {"SpeedButton106", "Pokaż obciążenia", "Pokaż obciążenia"},
-    {"SpeedButton51", "Pokaż podpory", "Pokaż podpory"},
-    {"SpeedButton109", "Pokaż podpory", "Pokaż podpory"},
-    {"CheckBox5", "Wartości", "Wartości"},
-    // "Przerysuj" (SpeedButton15) has its caption in the window's own table.
-    {"SpeedButton86", "Przerysuj", "Redraw"},
-};
-
-QToolButton* ToggleButton(QWidget* parent, const char* name, bool checkable) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCheckable(checkable);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-} // namespace
-
-std::span<const CaptionText> LabelControlCaptions() {
-    return LabelCaptions;
-}
-
 void TForm2::BuildLabelControls() {
-    auto* model = qobject_cast<QToolBar*>(RibbonTabs->widget(0));
-    auto* edit = qobject_cast<QToolBar*>(RibbonTabs->widget(1));
-    auto* view = qobject_cast<QToolBar*>(RibbonTabs->widget(3));
-
-    auto* numbering = new QGroupBox(model);
-    numbering->setObjectName(QStringLiteral("GroupNumerowanie"));
-    auto* grid = new QGridLayout(numbering);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setSpacing(1);
-    // The switches of the model scene's label layers, in layer order.
+    // The switches of the model scene's label layers, in layer order; each
+    // redraws, the model scene reads them all.
     for (int k = 0; k < 12; ++k) {
-        auto* box = new QCheckBox(numbering);
-        box->setObjectName(QString::fromLatin1(LabelLayers()[size_t(k)].CheckBox));
-        grid->addWidget(box, k % 3, k / 3);
+        auto* box = RibbonControl<QCheckBox>(LabelLayers()[size_t(k)].CheckBox);
         LabelCheckBoxes[size_t(k)] = box;
-        // Each switch redraws; the model scene reads them all.
         connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
     }
-    CheckBox21 = new QCheckBox(numbering);
-    CheckBox21->setObjectName(QStringLiteral("CheckBox21"));
-    grid->addWidget(CheckBox21, 0, 4);
+    CheckBox21 = RibbonControl<QCheckBox>("CheckBox21");
     connect(CheckBox21, &QCheckBox::toggled, this, [this] { NumerowanieWezlow(); });
-    CheckBox20 = new QCheckBox(numbering);
-    CheckBox20->setObjectName(QStringLiteral("CheckBox20"));
-    grid->addWidget(CheckBox20, 1, 4);
+    CheckBox20 = RibbonControl<QCheckBox>("CheckBox20");
     connect(CheckBox20, &QCheckBox::toggled, this, [this] { NumerowanieElementow(); });
-    SpeedButton13 = ToggleButton(numbering, "SpeedButton13", false);
-    grid->addWidget(SpeedButton13, 2, 4);
+    SpeedButton13 = RibbonControl<QToolButton>("SpeedButton13");
     connect(SpeedButton13, &QToolButton::clicked, this, [this] { SpeedButton13Click(); });
-    if (model) model->addWidget(numbering);
 
     // "Pokaż obciążenia", "Pokaż podpory" and "Wartości", down and checked at start.
-    auto* loads = new QGroupBox(edit);
-    loads->setObjectName(QStringLiteral("GroupObciazeniaPodpory"));
-    auto* row = new QHBoxLayout(loads);
-    row->setContentsMargins(2, 2, 2, 2);
-    SpeedButton50 = ToggleButton(loads, "SpeedButton50", true);
-    SpeedButton51 = ToggleButton(loads, "SpeedButton51", true);
-    CheckBox5 = new QCheckBox(loads);
-    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
-    for (QWidget* w : {static_cast<QWidget*>(SpeedButton50), static_cast<QWidget*>(SpeedButton51),
-                       static_cast<QWidget*>(CheckBox5)})
-        row->addWidget(w);
+    SpeedButton50 = RibbonControl<QToolButton>("SpeedButton50");
+    SpeedButton51 = RibbonControl<QToolButton>("SpeedButton51");
+    CheckBox5 = RibbonControl<QCheckBox>("CheckBox5");
     SpeedButton50->setChecked(true);
     SpeedButton51->setChecked(true);
     CheckBox5->setChecked(store_.Options.SupportValues);
     connect(SpeedButton50, &QToolButton::clicked, this, [this] { SpeedButton50Click(); });
     connect(SpeedButton51, &QToolButton::clicked, this, [this] { SpeedButton51Click(); });
     connect(CheckBox5, &QCheckBox::toggled, this, [this] { CheckBox5Click(); });
-    SpeedButton15 = ToggleButton(edit, "SpeedButton15", false);
+    SpeedButton15 = RibbonControl<QToolButton>("SpeedButton15");
     connect(SpeedButton15, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
-    if (edit) {
-        edit->addWidget(loads);
-        edit->addWidget(SpeedButton15);
-    }
 
     // The twins on the page "Widok": each gives its state to its original,
     // whose handler then runs.
-    auto* twins = new QGroupBox(view);
-    twins->setObjectName(QStringLiteral("GroupObciazeniaPodporyWidok"));
-    auto* twinRow = new QHBoxLayout(twins);
-    twinRow->setContentsMargins(2, 2, 2, 2);
-    SpeedButton106 = ToggleButton(twins, "SpeedButton106", true);
-    SpeedButton109 = ToggleButton(twins, "SpeedButton109", true);
-    twinRow->addWidget(SpeedButton106);
-    twinRow->addWidget(SpeedButton109);
+    SpeedButton106 = RibbonControl<QToolButton>("SpeedButton106");
+    SpeedButton109 = RibbonControl<QToolButton>("SpeedButton109");
     SpeedButton106->setChecked(true);
     SpeedButton109->setChecked(true);
     connect(SpeedButton106, &QToolButton::clicked, this, [this](bool down) {
@@ -144,12 +59,8 @@ void TForm2::BuildLabelControls() {
         SpeedButton51->setChecked(down);
         SpeedButton51Click();
     });
-    SpeedButton86 = ToggleButton(view, "SpeedButton86", false);
+    SpeedButton86 = RibbonControl<QToolButton>("SpeedButton86");
     connect(SpeedButton86, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
-    if (view) {
-        view->addWidget(twins);
-        view->addWidget(SpeedButton86);
-    }
 }
 
 bool TForm2::LabelLayerChecked(LabelLayer l) const {

@@ -10,6 +10,8 @@
 #include "core/language.h"
 #include "core/model_store.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
+#include "editor/ui/ribbon_looks.h"
 
 namespace kelta {
 
@@ -38,21 +40,12 @@ void TForm2::RefillCategoryList() {
 }
 
 void TForm2::BuildProfileCommands() {
-    auto action = [this](const char* name) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (RibbonApplicationMenuBar1) RibbonApplicationMenuBar1->addAction(a);
-        return a;
-    };
-    if (RibbonApplicationMenuBar1) RibbonApplicationMenuBar1->addSeparator();
+    auto action = [this](const char* name) { return RibbonControl<QAction>(name); };
     Zapiszswjprofil1 = action("Zapiszswjprofil1");
     Ladujprofil1 = action("Ladujprofil1");
     Wyglad1 = action("Wyglad1");
     Wyglad2 = action("Wyglad2");
     Wyglad3 = action("Wyglad3");
-    Wyglad1->setText(QStringLiteral("Luna"));
-    Wyglad2->setText(QStringLiteral("Obsidian"));
-    Wyglad3->setText(QStringLiteral("Silver"));
     connect(Zapiszswjprofil1, &QAction::triggered, this, [this] { Zapiszswjprofil1Click(); });
     connect(Ladujprofil1, &QAction::triggered, this, [this] { Ladujprofil1Click(); });
     connect(Wyglad1, &QAction::triggered, this, [this] { Wyglad1Execute(); });
@@ -84,25 +77,14 @@ void TForm2::SetLook(int look) {
     // Another value leaves the look as it is.
     if (look < 0 || look > 2) return;
     look_ = look;
-    // The ribbon's colours stand for the three looks of the ribbon.
-    static const QRgb backgrounds[3] = {qRgb(191, 219, 255), qRgb(83, 83, 83), qRgb(208, 212, 221)};
-    static const QRgb texts[3] = {qRgb(21, 66, 139), qRgb(255, 255, 255), qRgb(0, 0, 0)};
-    if (!Ribbon1) return;
-    // The tabs are drawn in the button colours: they follow the look too, or
-    // a dark look's light captions would stand on light tabs.
-    auto paint = [&](QWidget* w) {
-        QPalette pal = w->palette();
-        for (auto role : {QPalette::Window, QPalette::Button})
-            pal.setColor(role, QColor(backgrounds[look]));
-        for (auto role : {QPalette::WindowText, QPalette::ButtonText})
-            pal.setColor(role, QColor(texts[look]));
-        w->setPalette(pal);
-        w->setAutoFillBackground(true);
-    };
-    paint(Ribbon1);
+    Ribbon->SetStyle(RibbonLookStyle(look));
     // The status text takes its colour from the look's profile: the bar
     // under it takes the look's background.
-    paint(statusBar());
+    QPalette pal = statusBar()->palette();
+    pal.setColor(QPalette::Window, QColor(RibbonLookColours(look).Background));
+    pal.setColor(QPalette::WindowText, QColor(RibbonLookColours(look).Text));
+    statusBar()->setPalette(pal);
+    statusBar()->setAutoFillBackground(true);
 }
 
 } // namespace kelta

@@ -4,10 +4,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 
+#include "core/input_wait.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -26,14 +25,12 @@ void TForm2::BuildResultCommands() {
         auto* menu = new QMenu(this);
         menu->setObjectName(QStringLiteral("NodeResults%1").arg(family));
         nodeResultMenus_[size_t(family - 1)] = menu;
-        // Until the ribbon has its results groups, the menus hang on the
-        // page of the mesh and results views.
-        if (auto* page = qobject_cast<QToolBar*>(RibbonTabs->widget(3))) {
-            QAction* a = page->addAction(QString());
-            a->setObjectName(QStringLiteral("NodeResultsMenu%1").arg(family));
-            a->setMenu(menu);
-            if (auto* b = qobject_cast<QToolButton*>(page->widgetForAction(a)))
-                b->setPopupMode(QToolButton::InstantPopup);
+        // Each family's button of the group "Wyniki" on the page "Widok"
+        // opens its menu.
+        const QByteArray button = QStringLiteral("NodeResultsMenu%1").arg(family).toLatin1();
+        if (auto* b = RibbonControl<QToolButton>(button.constData())) {
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::InstantPopup);
         }
     }
     for (const DisplacementCommand& d : DisplacementCommands) {
@@ -63,8 +60,8 @@ void TForm2::ApplyResultCommandCaptions() {
     for (int family = 1; family <= 3; ++family)
         nodeResultMenus_[size_t(family - 1)]->setTitle(NodeFamilyCaption(family, language));
     for (int family = 1; family <= 3; ++family)
-        if (auto* a = findChild<QAction*>(QStringLiteral("NodeResultsMenu%1").arg(family)))
-            a->setText(NodeFamilyCaption(family, language));
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("NodeResultsMenu%1").arg(family)))
+            b->setText(NodeFamilyCaption(family, language));
     for (const DisplacementCommand& d : DisplacementCommands)
         if (auto* a = findChild<QAction*>(QString::fromLatin1(d.Name)))
             a->setText(DisplacementCommandCaption(d.Component, language));
@@ -96,9 +93,25 @@ void TForm2::FormMouseWheel(bool up) {
             enabled[i] = boxes[i]->isEnabled();
             boxes[i]->setEnabled(false);
         }
-    if (form1_.WheelTarget == 1 && ResultsWheelHook) ResultsWheelHook(up);
+    if (form1_.WheelTarget == 1) {
+        // Over the drawing area: the result shown is scaled in its modes,
+        // the view zoomed in the modes that zoom.
+        const bool scaled = ResultsWheelHook && ResultsWheelHook(up);
+        if (!scaled && WheelZooms(store_.MouseMode) && ZoomHook) ZoomHook(up);
+    } else if (form1_.WheelTarget == 2) {
+        // Over the panels: the load arrows. "Pokaż obciążenia" is pressed
+        // without its handler, so its twin stays as it is.
+        if (!SpeedButton50->isChecked()) {
+            SpeedButton50->setChecked(true);
+            store_.Counters.LoadFilter = SetofByte{0};
+        }
+        store_.LoadArrowScale = WheelLoadScale(store_.LoadArrowScale, up);
+        Repaint();
+    }
     for (int i = 0; i < 3; ++i)
         if (boxes[i]) boxes[i]->setEnabled(enabled[i]);
+    // Wheel turns that came while the picture was drawn are dropped.
+    MouseKBDClear();
 }
 
 } // namespace kelta

@@ -9,36 +9,25 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 
 namespace kelta {
 
 namespace {
-// The pages of the ribbon in their order.
-enum RibbonPage { PageModel, PageEdycja, PageParametry, PageWidok, PageUstaw };
-
-// A widget on a tool bar is shown and hidden through its action there.
 void SetShown(QWidget* w, bool on) {
-    if (auto* bar = qobject_cast<QToolBar*>(w->parentWidget()))
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == w) {
-                a->setVisible(on);
-                return;
-            }
     w->setVisible(on);
 }
 
 void Apply(QObject* o, ControlChange change) {
-    const bool on = change == ControlChange::Press || change == ControlChange::Enable || change == ControlChange::Show;
+    const bool on =
+        change == ControlChange::Press || change == ControlChange::Enable || change == ControlChange::Show;
     if (auto* b = qobject_cast<QAbstractButton*>(o)) {
         switch (change) {
         case ControlChange::Raise:
@@ -89,28 +78,14 @@ class DoubleClickWatch : public QObject {
 } // namespace
 
 void TForm2::BuildResultsControls() {
-    // The analysis kind list sits on the page "Model" with the compute command.
-    auto* model = static_cast<QToolBar*>(RibbonTabs->widget(PageModel));
-    ComboBox4 = new QComboBox(model);
-    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+    // The analysis kind list sits in the group "Oblicz" with the compute command.
+    ComboBox4 = RibbonControl<QComboBox>("ComboBox4");
     ComboBox4->addItems(AnalysisKindItems(store_.Language));
-    model->addWidget(ComboBox4);
     connect(ComboBox4, &QComboBox::currentIndexChanged, this, [this] { ComboBox4Change(); });
-    // The name of the shown scheme under the spin box.
-    Label44 = new QLabel(Panel1);
-    Label44->setObjectName(QStringLiteral("Label44"));
-    Label44->setWordWrap(true);
-    if (auto* layout = qobject_cast<QVBoxLayout*>(Panel1->layout())) layout->insertWidget(layout->count() - 1, Label44);
-    // The axes labels under it; their captions come with the window's.
-    Label34 = new QLabel(Panel1);
-    Label34->setObjectName(QStringLiteral("Label34"));
-    Label19 = new QLabel(Panel1);
-    Label19->setObjectName(QStringLiteral("Label19"));
-    auto* side = qobject_cast<QVBoxLayout*>(Panel1->layout());
-    for (QLabel* l : {Label34, Label19}) {
-        if (side) side->insertWidget(side->count() - 1, l);
+    // A double click on either axes caption of the scheme block applies the
+    // axes shown again.
+    for (QLabel* l : {Label34, Label19})
         new DoubleClickWatch(l, [this] { UkladLokalnyDblClick(); });
-    }
     connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
 }
 
@@ -137,11 +112,11 @@ void TForm2::ApplyControlSettings(const std::vector<ControlSetting>& settings) {
 void TForm2::ShowResultsView(const QString& modelPath) {
     resultsModelPath_ = modelPath;
     RibbonCaption->setText(ResultsWindowCaption(modelPath, store_.Language));
-    for (int page : {PageModel, PageEdycja, PageParametry})
-        RibbonTabs->setTabVisible(page, false);
-    for (int page : {PageWidok, PageUstaw})
-        RibbonTabs->setTabVisible(page, true);
-    RibbonTabs->setCurrentIndex(PageWidok);
+    for (const char* page : {"Widok", "Ustaw"})
+        Ribbon->SetPageVisible(QString::fromLatin1(page), true);
+    for (const char* page : {"Model", "Edycja", "Parametry"})
+        Ribbon->SetPageVisible(QString::fromLatin1(page), false);
+    Ribbon->SetActivePage(QStringLiteral("Widok"));
     ApplyControlSettings(ResultsViewControls());
     ShowModelWindow();
     RebuildQuickAccess();

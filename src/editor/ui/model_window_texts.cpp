@@ -1,42 +1,20 @@
 #include "editor/ui/model_window_texts.h"
 
+#include <vector>
+
+#include "editor/ui/ribbon_commands.h"
+
 namespace kelta {
 
 namespace {
+// The captions of the window's own controls outside the ribbon; the
+// ribbon's controls have theirs in the command table.
 const CaptionText kCaptions[] = {
-    {"SpeedButton19", "Z&apisz model", "&Save model"},
-    {"SpeedButton46", "Zapisz &jako...", "Save &as..."},
-    {"SpeedButton12", "Opis &projektu", "File &history"},
-    {"SpeedButton20", "&Jednostki", "&Units"},
-    {"SpeedButton14", "&Rejestr", "&Registry"},
-    {"SpeedButton2", "&Kopiuj/Przesuń", "&Copy/Move"},
-    {"SpeedButton69", "&Przydziel", "A&ttach"},
-    {"RedukujPolpasmo", "&Redukuj półpasmo macierzy", "&Halfband matrix reduction"},
-    {"Scalaj", "S&calaj", "M&erge"},
-    {"SpeedButton18", "&Szukaj", "&Find"},
-    {"SpeedButton33", "W&ymiary", "&Dimensions"},
-    {"SpeedButton45", "Wyniki", "Results"},
-    {"SpeedButton110", "&Zgrubny", "&Aproximate"},
-    {"SpeedButton120", "Po&wierzchniowy", "O&n surfaces  "},
-    {"SpeedButton118", "&Przekrój", "&Section"},
-    {"SpeedButton113", "P&owtórz", "&Repeat"},
-    {"SpeedButton119", "Po &schematach", "by &Schemes"},
-    {"SpeedButton121", "&Superpozycja", "&Superposition"},
-    {"SpeedButton112", "&Ekstremalne", "&Extremes"},
-    {"SpeedButton123", "&Kombinacje", "&Combination"},
-    {"SpeedButton122", "&Obwiednia", "&Envelope"},
-    {"SpeedButton131", "&Główne 2-D", "&Principal 2-D"},
-    {"Help", "&Help OnLine", "&Help OnLine"},
-    {"OProgramie", "&O programie...", "&About..."},
-    {"Podpowiedzi", "&Podpowiedzi", "&Tips"},
     {"Label15", "Schemat", "Scheme"},
     {"Label26", "Schemat", "Scheme"},
     {"Label17", "Układ", "Model"},
     {"Label19", "w ukł. lokalnym", "in local coords"},
     {"Label34", "Siły wewnętrzne", "Internal forces"},
-    {"SpeedButton6", "Gen. MES", "Gen. FEM"},
-    {"SpeedButton11", "Oblicz", "Run"},
-    {"SpeedButton15", "Przerysuj", "Redraw"},
     {"Label27", "Typ", "Type"},
     {"Label28", "Grupa", "Group"},
     {"SpeedButton30", "DODAJ", "ADD"},
@@ -44,22 +22,7 @@ const CaptionText kCaptions[] = {
     {"SpeedButton1", "AKCEPTUJ", "ACCEPT"},
     {"SpeedButton38", "GRUPUJ", "GROUP"},
     {"SpeedButton39", "ODGRUPUJ", "UNGROUP"},
-    {"SpeedButton44", "Zdjęcie", "Snapshot"},
-    {"SpeedButton36", "Zdjęcie", "Snapshot"},
-    {"CheckBox2", "Bez tła", "No background"},
-    {"CheckBox4", "View CEN", "View CEN"},
-    {"CheckBox17", "View mode", "View mode"},
-    {"SpeedButton130", "Von Mises", "Von Mises"},
     {"Poprostej1", "Przekrój zgrubny", "By straight"},
-    {"GroupWyniki", "Wyniki", "Results"},
-    {"GroupWynikiAnaliz", "Wyniki", "Results"},
-    {"GroupZdjecie", "Zdjęcie", "Snapshot"},
-    {"GroupZdjecieWidok", "Zdjęcie", "Snapshot"},
-    {"GroupWidokWynikow", "Widok", "View"},
-    {"GroupObliczNaprezenia", "Oblicz naprężenia", "Compute stresses"},
-    {"GroupWykresy", "Wykres", "Graph"},
-    {"Zapiszswjprofil1", "Zapisz swój profil", "Save your profile"},
-    {"Ladujprofil1", "Ładuj swój profil", "Load your profile"},
 };
 
 const CaptionText kHints[] = {
@@ -172,22 +135,19 @@ const CaptionText kGlobalAxesLabel = {"Label19", "w ukł. globalnym", "in global
 } // namespace
 
 std::span<const CaptionText> ModelWindowCaptions() {
-    return kCaptions;
+    static const std::vector<CaptionText> rows = [] {
+        std::vector<CaptionText> r(std::begin(kCaptions), std::end(kCaptions));
+        const auto ribbon = RibbonCaptionRows();
+        r.insert(r.end(), ribbon.begin(), ribbon.end());
+        return r;
+    }();
+    return rows;
 }
 std::span<const CaptionText> ModelWindowHints() {
     return kHints;
 }
 const CaptionText& GlobalAxesCaption() {
     return kGlobalAxesLabel;
-}
-
-std::span<const CaptionText> RibbonPageCaptions() {
-    static const CaptionText pages[] = {
-        {"RibbonPage0", "Model", "Model"},      {"RibbonPage1", "Edycja", "Edit"},
-        {"RibbonPage2", "Parametry", "Parameters"}, {"RibbonPage3", "Widok", "View"},
-        {"RibbonPage4", "Ustaw", "Settings"},
-    };
-    return pages;
 }
 
 } // namespace kelta

@@ -7,13 +7,9 @@
 
 namespace kelta {
 
+// The captions of every control of the window, its ribbon's included.
 std::span<const CaptionText> ModelWindowCaptions();
 std::span<const CaptionText> ModelWindowHints();
-// The numbering, loads-and-supports and redraw controls (the same in both
-// languages).
-std::span<const CaptionText> LabelControlCaptions();
-// The five ribbon pages in order: Model, Edycja, Parametry, Widok, Ustaw.
-std::span<const CaptionText> RibbonPageCaptions();
 // Label19 while the element-results palette shows global axes (the table
 // holds the local-axes caption).
 const CaptionText& GlobalAxesCaption();

@@ -1,19 +1,18 @@
 #pragma once
-// The ribbon group "Widok": zoom in and out, the six rotation steps,
-// "   Home", "Perspektywa" and, on the results page, the fit. The model page
-// has its fit button on the tool bar already.
+// The ribbon group "Widok" of the model page and of the results page: zoom
+// in and out, the six rotation steps, "   Home", "Perspektywa" and, on the
+// results page, the fit. The model window's ribbon makes the buttons; this
+// connects each to its view command.
 
-class QToolBar;
 class QWidget;
 
 namespace kelta {
 
 class ViewCommands;
 
-// Adds the group's buttons to a ribbon page; resultsPage picks the results
-// page's controls (and adds its fit button).
-void AddViewButtons(QToolBar* page, ViewCommands& commands, bool resultsPage);
-// Captions the group's buttons found in window in the language.
-void ApplyViewButtonCaptions(QWidget* window, int language);
+// Connects the buttons of both pages found in window to their commands. An
+// error of a command is not caught here: it reaches the application's error
+// handler as from any other handler.
+void ConnectViewButtons(QWidget* window, ViewCommands& commands);
 
 } // namespace kelta

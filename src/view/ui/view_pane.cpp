@@ -33,7 +33,7 @@ ViewPane::~ViewPane() {
 void ViewPane::AreaResized() {
     View.SetSize(Area->width(), Area->height());
     // A new size shows the model fitted to it.
-    Commands.CentrujRysujBudynek();
+    if (FitOnResize) Commands.CentrujRysujBudynek();
 }
 
 RepaintScene ViewPane::SpeedButton24OK() {

@@ -45,6 +45,9 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
     // angle labels (" Fx=..") and its angle box of one axis (1..3).
     std::function<void(const QString&, const QString&, const QString&)> AngleLabelsShown;
     std::function<void(int axis, const QString& text)> AngleBoxShown;
+    // A new size of the area fits the view and draws it, unless the window
+    // that holds the area does so itself after its own resize.
+    bool FitOnResize = true;
 
     // The one repaint of the model window.
     RepaintScene SpeedButton24OK();

@@ -1,0 +1,314 @@
+// The model window's side panel and its layout: the read-out panel with its
+// six lines, the three labels under it, the scheme block, the element preview
+// box and the axis box; what a resize or a move of the window puts back in
+// place, and the recent items of the application menu.
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/model_store.h"
+#include "core/numbers.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "editor/window_layout.h"
+#include "view/drawing_colours.h"
+
+namespace kelta {
+
+namespace {
+
+// Hints stay up while the pointer rests on their control: every hint of the
+// program is shown for 1,000,000 ms.
+class LongHints : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->toolTip().isEmpty()) return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), w->toolTip(), w, QRect(), HintShowMs);
+        return true;
+    }
+    static constexpr int HintShowMs = 1000000;
+};
+
+// Design sizes, before the appearance profile applies its own.
+constexpr int SidePanelWidth = 128;
+constexpr int Panel2Height = 184;
+constexpr int Panel5Height = 64;
+constexpr int Panel6Height = 107;
+constexpr int Panel4Height = 105;
+constexpr int SchemeBarHeight = 40;
+constexpr int SchemeBarWidth = 1005;
+
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QFrame* SidePanelPart(const char* name) {
+    auto* f = new QFrame;
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+} // namespace
+
+void TForm2::BuildSidePanel() {
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumWidth(60);
+    Panel1->resize(SidePanelWidth, Panel1->height());
+    auto* column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Panel2, Panel5 and Panel3 share the height above the two boxes at the
+    // foot; the splitter's two handles are Splitter2 and Splitter3.
+    SidePanelSplitter = new QSplitter(Qt::Vertical, Panel1);
+    SidePanelSplitter->setObjectName(QStringLiteral("SidePanelSplitter"));
+    SidePanelSplitter->setChildrenCollapsible(false);
+    SidePanelSplitter->setHandleWidth(1);
+    column->addWidget(SidePanelSplitter, 1);
+
+    Panel2 = SidePanelPart("Panel2");
+    for (int i = 0; i < 6; ++i)
+        ReadoutLabels[size_t(i)] = NamedLabel(Panel2, QStringLiteral("Label%1").arg(i + 1));
+    for (int i = 0; i < 3; ++i)
+        AngleLabels[size_t(i)] = ReadoutLabels[size_t(i + 3)];
+    const auto& a = store_.Header.ViewAngles;
+    ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1, 4),
+                   QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1, 4),
+                   QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1, 4));
+
+    Panel5 = SidePanelPart("Panel5");
+    auto* panel5Lines = new QVBoxLayout(Panel5);
+    panel5Lines->setContentsMargins(2, 1, 2, 1);
+    panel5Lines->setSpacing(0);
+    Label7 = NamedLabel(Panel5, QStringLiteral("Label7"));
+    Label8 = NamedLabel(Panel5, QStringLiteral("Label8"));
+    Label30 = NamedLabel(Panel5, QStringLiteral("Label30"));
+    for (QLabel* l : {Label7, Label8, Label30})
+        panel5Lines->addWidget(l);
+
+    // The scheme block: its caption, the scheme spin edit with the highest
+    // scheme beside it, the scheme's name, twelve read-out lines and the two
+    // captions of the axes the element results are given in.
+    Panel3 = SidePanelPart("Panel3");
+    Label15 = NamedLabel(Panel3, QStringLiteral("Label15"));
+    SpinEdit1 = new QSpinBox(Panel3);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(0, 1);
+    Label16 = NamedLabel(Panel3, QStringLiteral("Label16"), QStringLiteral("0"));
+    Label44 = NamedLabel(Panel3, QStringLiteral("Label44"));
+    Label44->setWordWrap(true);
+    Label44->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (int i = 0; i < 12; ++i)
+        SchemeLines[size_t(i)] = NamedLabel(Panel3, QStringLiteral("Label%1").arg(i < 6 ? 9 + i : 14 + i));
+    Label34 = NamedLabel(Panel3, QStringLiteral("Label34"));
+    Label19 = NamedLabel(Panel3, QStringLiteral("Label19"));
+
+    SidePanelSplitter->addWidget(Panel2);
+    SidePanelSplitter->addWidget(Panel5);
+    SidePanelSplitter->addWidget(Panel3);
+    SidePanelSplitter->setStretchFactor(2, 1);
+    SidePanelSplitter->handle(1)->setObjectName(QStringLiteral("Splitter2"));
+    SidePanelSplitter->handle(2)->setObjectName(QStringLiteral("Splitter3"));
+    SidePanelSplitter->setSizes({Panel2Height, Panel5Height, 300});
+
+    // The element preview box above the axis box.
+    Panel6 = SidePanelPart("Panel6");
+    Panel6->setFixedHeight(Panel6Height);
+    auto* preview = new QVBoxLayout(Panel6);
+    preview->setContentsMargins(1, 1, 1, 1);
+    preview->setSpacing(0);
+    preview->addWidget(NamedLabel(Panel6, QStringLiteral("Label_Element"), QStringLiteral("Element")));
+    auto* box = new QLabel(Panel6);
+    box->setObjectName(QStringLiteral("PaintBox3"));
+    box->setAlignment(Qt::AlignCenter);
+    box->setAutoFillBackground(true);
+    PaintBox3 = box;
+    preview->addWidget(box, 1);
+    column->addWidget(Panel6);
+
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, PaintBox3})
+        WatchWheelTarget(w);
+}
+
+void TForm2::KeepHintsUp() {
+    if (!qApp || qApp->findChild<QObject*>(QStringLiteral("LongHints"), Qt::FindDirectChildrenOnly)) return;
+    auto* hints = new LongHints(qApp);
+    hints->setObjectName(QStringLiteral("LongHints"));
+    qApp->installEventFilter(hints);
+}
+
+void TForm2::SetAxisPanel(QWidget* panel4) {
+    if (!panel4) return;
+    Panel4 = panel4;
+    Panel4->setFixedHeight(Panel4Height);
+    WatchWheelTarget(Panel4);
+    if (auto* column = qobject_cast<QVBoxLayout*>(Panel1->layout())) column->addWidget(Panel4);
+}
+
+void TForm2::SetSidePanelSizes(int width, int panel2Height) {
+    QList<int> across = Splitter1->sizes();
+    if (across.size() == 2 && width > 0) {
+        across[1] += across[0] - width;
+        across[0] = width;
+        Splitter1->setSizes(across);
+        // Read back at once, before the splitter lays the window out.
+        Panel1->resize(width, Panel1->height());
+    }
+    QList<int> down = SidePanelSplitter->sizes();
+    if (down.size() == 3 && panel2Height > 0) {
+        down[2] += down[0] - panel2Height;
+        down[0] = panel2Height;
+        SidePanelSplitter->setSizes(down);
+    }
+    Panel2Resize();
+}
+
+void TForm2::PlaceSchemeBar() {
+    if (!Panel9 || !work_) return;
+    // Five pixels right of the left edge of the splitter, in the drawing
+    // area's own coordinates; never left of the area.
+    int left = 5;
+    if (Splitter1 && Splitter1->count() > 1) {
+        const QSplitterHandle* handle = Splitter1->handle(1);
+        left = handle->mapTo(this, QPoint(0, 0)).x() + 5 - work_->mapTo(this, QPoint(0, 0)).x();
+    }
+    Panel9->move(std::max(left, 0), 0);
+    Panel9->resize(std::min(SchemeBarWidth, std::max(work_->width(), 1)),
+                   Panel9->height() > 0 ? Panel9->height() : SchemeBarHeight);
+    Panel9->raise();
+}
+
+void TForm2::FormResize() {
+    if (isVisible()) {
+        // The run tray 10 pixels in from the drawing area's top-left corner.
+        if (PlaceRunTrayHook) PlaceRunTrayHook(PaintBox1->mapToGlobal(QPoint(10, 10)));
+        PlaceSchemeBar();
+        form1_.WsunInneOkna();
+        // The drawing area has remade its bitmap and depth buffer for its new
+        // size already; the view is fitted and drawn once.
+        FitAndRepaint();
+    }
+    for (int k = 0; k < 4; ++k)
+        if (form1_.RecentItems[size_t(k)])
+            RibbonRecentItems[size_t(k)]->setText(RecentItemCaption(form1_.RecentItems[size_t(k)]->text()));
+    RebuildQuickAccess();
+}
+
+void TForm2::FormMoved() {
+    const bool chartShown = ChartWindowVisibleHook && ChartWindowVisibleHook();
+    if (isVisible() && !chartShown) FormResize();
+}
+
+void TForm2::Panel2Resize() {
+    if (laying_) return;
+    const int h = ReadoutLabels[0]->sizeHint().height();
+    const ReadoutLayout l = Panel2Layout(Panel2->height(), h);
+    for (int i = 0; i < 6; ++i)
+        ReadoutLabels[size_t(i)]->setGeometry(2, l.Tops[size_t(i)], std::max(Panel2->width() - 4, 1), h);
+    if (l.PanelHeight == Panel2->height()) return;
+    // The new height comes back as a resize of Panel2, which then finds
+    // nothing to change.
+    laying_ = true;
+    QList<int> sizes = SidePanelSplitter->sizes();
+    if (sizes.size() == 3) {
+        sizes[2] += sizes[0] - l.PanelHeight;
+        sizes[0] = l.PanelHeight;
+        SidePanelSplitter->setSizes(sizes);
+    }
+    Panel2->resize(Panel2->width(), l.PanelHeight);
+    laying_ = false;
+}
+
+void TForm2::Panel3Resize() {
+    const FontSetting& side = store_.Appearance.Fonts[1];
+    QFont font = FontOf(side);
+    QPalette palette = Panel3->palette();
+    palette.setColor(QPalette::WindowText, QColor(PlatformToRgb(side.Colour)));
+    for (QLabel* l : ReadoutLabels) {
+        l->setFont(font);
+        l->setPalette(palette);
+    }
+    Panel2Resize();
+
+    const int width = std::max(Panel3->width() - 4, 1);
+    const int h = QFontMetrics(font).height();
+    const std::array<int, 12> tops = SchemeLineTops(h);
+    for (int i = 0; i < 12; ++i) {
+        SchemeLines[size_t(i)]->setFont(font);
+        SchemeLines[size_t(i)]->setPalette(palette);
+        SchemeLines[size_t(i)]->setGeometry(2, tops[size_t(i)], width, h);
+    }
+    for (const char* name : {"Label15", "Label16", "Label19", "Label34", "Label44"})
+        if (auto* l = Panel3->findChild<QLabel*>(QString::fromLatin1(name))) l->setPalette(palette);
+
+    // The caption, the spin edit with the highest scheme and the scheme's
+    // name above the lines; the two axes captions at the foot.
+    Label15->setGeometry(4, 2, width, Label15->sizeHint().height());
+    const int spinTop = Label15->geometry().bottom() + 2;
+    SpinEdit1->setGeometry(4, spinTop, std::min(70, width), SpinEdit1->sizeHint().height());
+    Label16->setGeometry(SpinEdit1->geometry().right() + 6, spinTop, std::max(width - 76, 1),
+                         SpinEdit1->height());
+    if (Label44) {
+        const int nameTop = SpinEdit1->geometry().bottom() + 2;
+        Label44->setGeometry(4, nameTop, width, std::max(102 - nameTop - 2, 1));
+    }
+    const int foot = Panel3->height() - 2;
+    if (Label19 && Label34) {
+        const int lh = Label19->sizeHint().height();
+        Label19->setGeometry(2, foot - lh, width, lh);
+        Label34->setGeometry(2, foot - 2 * lh, width, lh);
+    }
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The size the window opened with is laid out as any later one.
+    if (!event->spontaneous()) FormResize();
+}
+
+void TForm2::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    FormMoved();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == Panel2) Panel2Resize();
+        if (watched == Panel3) Panel3Resize();
+    }
+    // The pointer over the side panel, the scheme toolbar or the load-scale
+    // arrows: the wheel scales the load arrows (Panel1MouseMove,
+    // Panel9MouseMove, SpeedButton4MouseMove).
+    if (event->type() == QEvent::MouseMove) form1_.WheelTarget = 2;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace kelta

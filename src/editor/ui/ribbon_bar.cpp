@@ -1,0 +1,259 @@
+#include "editor/ui/ribbon_bar.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kelta {
+
+namespace {
+// The caption a group or page was given in the program's first language;
+// moving a group by caption finds it by this one too, whatever language is on.
+constexpr char DesignCaption[] = "designCaption";
+} // namespace
+
+RibbonGroup::RibbonGroup(const QString& name, QWidget* parent) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(3, 2, 3, 1);
+    column->setSpacing(1);
+    box_ = new QGridLayout;
+    box_->setContentsMargins(0, 0, 0, 0);
+    box_->setHorizontalSpacing(3);
+    box_->setVerticalSpacing(1);
+    column->addLayout(box_, 1);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(name + QStringLiteral("Caption"));
+    caption_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    column->addWidget(caption_);
+}
+
+void RibbonGroup::AddControl(QWidget* control, bool large) {
+    if (large) {
+        if (row_ > 0) ++column_;
+        box_->addWidget(control, 0, column_, RibbonBar::RowsPerColumn, 1);
+        ++column_;
+        row_ = 0;
+        return;
+    }
+    box_->addWidget(control, row_, column_);
+    if (++row_ == RibbonBar::RowsPerColumn) {
+        row_ = 0;
+        ++column_;
+    }
+}
+
+void RibbonGroup::SetCaption(const QString& caption) {
+    if (!property(DesignCaption).isValid()) setProperty(DesignCaption, caption);
+    caption_->setText(caption);
+}
+
+QString RibbonGroup::Caption() const {
+    return caption_->text();
+}
+
+void RotationButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    QToolButton::mouseDoubleClickEvent(event); // held down as by a press
+    if (event->button() == Qt::LeftButton && DoubleClicked) DoubleClicked();
+}
+
+void RotationButton::mouseReleaseEvent(QMouseEvent* event) {
+    QToolButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && Released) Released();
+}
+
+RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Ribbon1"));
+    setAttribute(Qt::WA_StyledBackground); // the look's style sheet paints it
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(2);
+    layout->addLayout(top);
+    appButton_ = new QToolButton(this);
+    appButton_->setObjectName(QStringLiteral("RibbonApplicationMenuButton"));
+    appButton_->setText(QStringLiteral("☰"));
+    appButton_->setPopupMode(QToolButton::InstantPopup);
+    appMenu_ = new QMenu(appButton_);
+    appMenu_->setObjectName(QStringLiteral("RibbonApplicationMenuBar1"));
+    appButton_->setMenu(appMenu_);
+    top->addWidget(appButton_);
+    quick_ = new QToolBar(this);
+    quick_->setObjectName(QStringLiteral("RibbonQuickAccessToolbar1"));
+    quick_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    top->addWidget(quick_);
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("RibbonTabs"));
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    top->addWidget(tabs_);
+    caption_ = new QLabel(QStringLiteral("BLOK EDYCJI"), this);
+    caption_->setObjectName(QStringLiteral("RibbonCaption"));
+    top->addWidget(caption_, 1, Qt::AlignCenter);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("RibbonPages"));
+    layout->addWidget(pages_, 1);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+        if (i >= 0 && i < pages_->count()) pages_->setCurrentIndex(i);
+    });
+}
+
+QWidget* RibbonBar::AddPage(const QString& name, const QString& caption) {
+    auto* page = new QWidget(pages_);
+    page->setObjectName(name);
+    page->setProperty(DesignCaption, caption);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(3);
+    row->addStretch(1);
+    pages_->addWidget(page);
+    tabs_->addTab(caption);
+    pageList_.push_back(page);
+    return page;
+}
+
+RibbonGroup* RibbonBar::AddGroup(const QString& page, const QString& name, const QString& caption) {
+    QWidget* p = Page(page);
+    if (!p) return nullptr;
+    auto* group = new RibbonGroup(name, p);
+    group->SetCaption(caption);
+    auto* row = static_cast<QHBoxLayout*>(p->layout());
+    row->insertWidget(row->count() - 1, group); // before the closing stretch
+    groups_.push_back(group);
+    return group;
+}
+
+bool RibbonBar::Place(const QString& group, QWidget* control, bool large) {
+    RibbonGroup* g = Group(group);
+    if (!g || !control) return false;
+    g->AddControl(control, large);
+    return true;
+}
+
+QWidget* RibbonBar::Page(const QString& name) const {
+    const int i = PageIndex(name);
+    return i < 0 ? nullptr : pageList_[size_t(i)];
+}
+
+RibbonGroup* RibbonBar::Group(const QString& name) const {
+    for (RibbonGroup* g : groups_)
+        if (g->objectName() == name) return g;
+    return nullptr;
+}
+
+QString RibbonBar::PageOf(const QString& group) const {
+    RibbonGroup* g = Group(group);
+    return g && g->parentWidget() ? g->parentWidget()->objectName() : QString();
+}
+
+QStringList RibbonBar::PageNames() const {
+    QStringList names;
+    for (QWidget* p : pageList_)
+        names << p->objectName();
+    return names;
+}
+
+void RibbonBar::SetPageCaption(const QString& page, const QString& caption) {
+    const int i = PageIndex(page);
+    if (i >= 0) tabs_->setTabText(i, caption);
+}
+
+QString RibbonBar::PageCaption(const QString& page) const {
+    const int i = PageIndex(page);
+    return i < 0 ? QString() : tabs_->tabText(i);
+}
+
+int RibbonBar::PageIndex(const QString& name) const {
+    for (size_t i = 0; i < pageList_.size(); ++i)
+        if (pageList_[i]->objectName() == name) return int(i);
+    return -1;
+}
+
+void RibbonBar::SetPageVisible(const QString& page, bool visible) {
+    const int i = PageIndex(page);
+    if (i < 0) return;
+    tabs_->setTabVisible(i, visible);
+    // The stack shows the page of the tab the bar chose after hiding.
+    ShowTab(tabs_->currentIndex());
+}
+
+bool RibbonBar::PageVisible(const QString& page) const {
+    const int i = PageIndex(page);
+    return i >= 0 && tabs_->isTabVisible(i);
+}
+
+void RibbonBar::SetActivePage(const QString& page) {
+    const int i = PageIndex(page);
+    if (i < 0) return;
+    tabs_->setCurrentIndex(i);
+    ShowTab(i);
+}
+
+QString RibbonBar::ActivePage() const {
+    const int i = pages_->currentIndex();
+    return i >= 0 && i < int(pageList_.size()) ? pageList_[size_t(i)]->objectName() : QString();
+}
+
+void RibbonBar::ShowTab(int index) {
+    if (index >= 0 && index < pages_->count()) pages_->setCurrentIndex(index);
+}
+
+void RibbonBar::AddQuickItem(QAction* action) {
+    quick_->addAction(action);
+}
+
+void RibbonBar::SetQuickItemVisible(const QString& name, bool visible) {
+    for (QAction* a : quick_->actions())
+        if (a->objectName() == name) a->setVisible(visible);
+}
+
+bool RibbonBar::QuickItemVisible(const QString& name) const {
+    for (QAction* a : quick_->actions())
+        if (a->objectName() == name) return a->isVisible();
+    return false;
+}
+
+bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaption) {
+    auto named = [](const QObject* o, const QString& shown, const QString& caption) {
+        return shown == caption || o->property(DesignCaption).toString() == caption;
+    };
+    RibbonGroup* group = nullptr;
+    for (RibbonGroup* g : groups_)
+        if (named(g, g->Caption(), groupCaption)) {
+            group = g;
+            break;
+        }
+    QWidget* page = nullptr;
+    for (size_t i = 0; i < pageList_.size(); ++i)
+        if (named(pageList_[i], tabs_->tabText(int(i)), pageCaption)) {
+            page = pageList_[i];
+            break;
+        }
+    if (!group || !page) return false;
+    if (group->parentWidget() == page) return true;
+    const bool shown = group->isVisibleTo(group->parentWidget());
+    if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
+    group->setParent(page);
+    auto* row = static_cast<QHBoxLayout*>(page->layout());
+    row->insertWidget(row->count() - 1, group);
+    group->setVisible(shown);
+    return true;
+}
+
+void RibbonBar::SetStyle(const QString& styleSheet) {
+    setStyleSheet(styleSheet);
+}
+
+} // namespace kelta

@@ -1,0 +1,120 @@
+#pragma once
+// RibbonBar: the model window's ribbon. A row of tabs with the
+// application-menu button at its left and the quick-access bar beside it,
+// over a stack of pages; each page holds group frames side by side, and a
+// group is a box of controls with its caption underneath. Pages and groups
+// carry stable object names; the analysis-kind list moves groups between
+// pages by their captions.
+
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+#include <QToolButton>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QMouseEvent;
+class QToolBar;
+
+namespace kelta {
+
+// One group of a ribbon page: its controls in a box, its caption under it.
+// Small controls stack three to a column; a large one takes a column alone.
+class RibbonGroup : public QFrame {
+  public:
+    RibbonGroup(const QString& name, QWidget* parent);
+    void AddControl(QWidget* control, bool large);
+    void SetCaption(const QString& caption);
+    QString Caption() const;
+    QLabel* CaptionLabel() const { return caption_; }
+
+  private:
+    QGridLayout* box_ = nullptr;
+    QLabel* caption_ = nullptr;
+    int column_ = 0;
+    int row_ = 0;
+};
+
+// A ribbon button that also reports a double click (the button is then held
+// down) and every release of the mouse button that pressed it, over the
+// button or beside it: the rotation buttons turn the view while held.
+class RotationButton : public QToolButton {
+  public:
+    using QToolButton::QToolButton;
+    std::function<void()> DoubleClicked;
+    std::function<void()> Released;
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class RibbonBar : public QWidget {
+  public:
+    static constexpr int RowsPerColumn = 3;
+
+    explicit RibbonBar(QWidget* parent);
+
+    QToolButton* ApplicationButton() const { return appButton_; }
+    QMenu* ApplicationMenu() const { return appMenu_; }
+    QToolBar* QuickAccess() const { return quick_; }
+    QLabel* CaptionLabel() const { return caption_; }
+    QTabBar* Tabs() const { return tabs_; }
+    QStackedWidget* Pages() const { return pages_; }
+
+    // A page at the end of the tab row; its object name is name.
+    QWidget* AddPage(const QString& name, const QString& caption);
+    // A group at the right end of a page; nullptr when the page is unknown.
+    RibbonGroup* AddGroup(const QString& page, const QString& name, const QString& caption);
+    // Puts a control into a group; false when the group is unknown.
+    bool Place(const QString& group, QWidget* control, bool large = false);
+
+    QWidget* Page(const QString& name) const;
+    RibbonGroup* Group(const QString& name) const;
+    // The page that holds the group now (empty when unknown).
+    QString PageOf(const QString& group) const;
+    QStringList PageNames() const;
+    void SetPageCaption(const QString& page, const QString& caption);
+    QString PageCaption(const QString& page) const;
+
+    // Shown and hidden pages keep their place in the tab row.
+    void SetPageVisible(const QString& page, bool visible);
+    bool PageVisible(const QString& page) const;
+    void SetActivePage(const QString& page);
+    QString ActivePage() const;
+
+    // The quick-access bar's items, found by their object names.
+    void AddQuickItem(QAction* action);
+    void SetQuickItemVisible(const QString& name, bool visible);
+    bool QuickItemVisible(const QString& name) const;
+
+    // Moves the group whose caption is groupCaption to the end of the page
+    // whose caption is pageCaption; false when either is not found (the
+    // group then stays where it is).
+    bool MoveGroup(const QString& groupCaption, const QString& pageCaption);
+
+    // The look of the bar as a style sheet.
+    void SetStyle(const QString& styleSheet);
+
+  private:
+    int PageIndex(const QString& name) const;
+    void ShowTab(int index);
+
+    QToolButton* appButton_ = nullptr;
+    QMenu* appMenu_ = nullptr;
+    QToolBar* quick_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    std::vector<QWidget*> pageList_;
+    std::vector<RibbonGroup*> groups_;
+};
+
+} // namespace kelta

@@ -1,0 +1,101 @@
+#pragma once
+// The model window's command table: every page, group and control of the
+// ribbon, the submenus of its application menu and the items of its
+// quick-access bar, one row per control, with the captions in both
+// languages. The window builds its ribbon from these tables; the commands
+// that own a control find it by its name and connect to it.
+//
+// To add a control: add one row to RibbonCommands() in ribbon_commands.cpp
+// under its group, then find it by name (TForm2::RibbonControl) and connect.
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+#include "core/ui/captions.h"
+
+class QAction;
+class QWidget;
+
+namespace kelta {
+
+class RibbonBar;
+
+// What kind of control a row makes.
+enum class RibbonKind {
+    Button,   // a push button
+    Toggle,   // a button that stays down until pressed again
+    Rotation, // a push button that also reports a double click and every release
+    Check,    // a check box
+    Spin,     // an integer box with its caption beside it
+    Edit,     // a text box with its caption beside it
+    Combo,    // a list with its caption beside it
+    Label,    // a caption alone
+    Action,   // a button for an action its owner hands in later (BindRibbonAction)
+};
+
+enum class RibbonSize { Small, Large };
+
+struct RibbonPageRow {
+    const char* Name; // object name of the page
+    const char* Polish;
+    const char* English;
+};
+
+struct RibbonGroupRow {
+    const char* Page; // object name of the page that holds it at start
+    const char* Name; // object name of the group
+    const char* Polish;
+    const char* English;
+};
+
+struct RibbonCommand {
+    const char* Group;   // object name of the group
+    const char* Control; // object name of the control
+    RibbonKind Kind;
+    const char* Polish; // caption; nullptr for an Action row (the action's own text)
+    const char* English;
+    RibbonSize Size = RibbonSize::Small;
+};
+
+// An item of one of the application menu's submenus. Own items are made
+// with the ribbon (their commands connect to them by name); the others are
+// actions made elsewhere and handed in with AdoptMenuAction, which puts
+// them in their row's place.
+struct RibbonMenuRow {
+    const char* Menu;   // object name of the submenu
+    const char* Action; // object name of the item
+    const char* Polish;
+    const char* English;
+    bool Own = true;
+};
+
+std::span<const RibbonPageRow> RibbonPages();
+std::span<const RibbonGroupRow> RibbonGroups();
+std::span<const RibbonCommand> RibbonCommands();
+// The submenus in their order, as rows whose Action is empty.
+std::span<const RibbonMenuRow> RibbonSubmenus();
+std::span<const RibbonMenuRow> RibbonMenuItems();
+// The quick-access items in order ("Cofnij", "Zapisz", "Ustawienia", "Monitor").
+std::span<const RibbonMenuRow> RibbonQuickItems();
+
+// The captions of every table as rows of a caption table (controls and
+// items; pages and groups are captioned by CaptionRibbon).
+std::span<const CaptionText> RibbonCaptionRows();
+
+// Makes every page, group, control, submenu and own menu item of the
+// tables in the bar; the four recent items come first in the menu.
+void BuildRibbon(RibbonBar& bar);
+// Captions pages, groups, controls and items in the language.
+void CaptionRibbon(RibbonBar& bar, uint8_t language);
+// Gives an Action row's button its action.
+bool BindRibbonAction(RibbonBar& bar, QAction* action);
+// Puts an action made elsewhere into its submenu: at its row's place when
+// the menu table lists it, else at the end of menu.
+void AdoptMenuAction(RibbonBar& bar, QAction* action, const char* menu = nullptr);
+
+// The caption a control shows (a button's text, a check box's text, the
+// caption beside a field); empty when the control is not found.
+QString RibbonControlCaption(const QWidget* window, const QString& control);
+
+} // namespace kelta

@@ -1,0 +1,169 @@
+// The model window's ribbon: the bar's pages, groups, moves and quick-access
+// items, and the command table walked on the running window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <set>
+#include <string_view>
+
+#include "app_fixture.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
+#include "editor/ui/ribbon_commands.h"
+
+using namespace kelta;
+
+TEST(RibbonBar, PagesAndGroupsByNameGroupsMovedByCaptionHiddenPagesAndQuickItems) {
+    test::App();
+    RibbonBar bar(nullptr);
+    bar.AddPage(QStringLiteral("A"), QStringLiteral("Alfa"));
+    bar.AddPage(QStringLiteral("B"), QStringLiteral("Beta"));
+    RibbonGroup* group = bar.AddGroup(QStringLiteral("A"), QStringLiteral("A.G"), QStringLiteral("Grupa"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(bar.AddGroup(QStringLiteral("X"), QStringLiteral("X.G"), QStringLiteral("Inna")), nullptr);
+    auto* button = new QToolButton;
+    EXPECT_TRUE(bar.Place(QStringLiteral("A.G"), button));
+    EXPECT_FALSE(bar.Place(QStringLiteral("nowhere"), new QToolButton(&bar)));
+    EXPECT_EQ(bar.Group(QStringLiteral("A.G")), group);
+    EXPECT_TRUE(bar.Page(QStringLiteral("A"))->isAncestorOf(button));
+
+    // Moved by captions to another page and back; after a language switch
+    // the captions the group was made with still find it.
+    EXPECT_TRUE(bar.MoveGroup(QStringLiteral("Grupa"), QStringLiteral("Beta")));
+    EXPECT_EQ(bar.PageOf(QStringLiteral("A.G")), QStringLiteral("B"));
+    EXPECT_TRUE(bar.Page(QStringLiteral("B"))->isAncestorOf(button));
+    group->SetCaption(QStringLiteral("Group"));
+    bar.SetPageCaption(QStringLiteral("A"), QStringLiteral("Alpha"));
+    EXPECT_TRUE(bar.MoveGroup(QStringLiteral("Grupa"), QStringLiteral("Alfa")));
+    EXPECT_EQ(bar.PageOf(QStringLiteral("A.G")), QStringLiteral("A"));
+    EXPECT_TRUE(bar.MoveGroup(QStringLiteral("Group"), QStringLiteral("Beta")));
+    EXPECT_TRUE(bar.MoveGroup(QStringLiteral("Group"), QStringLiteral("Alpha")));
+    EXPECT_FALSE(bar.MoveGroup(QStringLiteral("Nic"), QStringLiteral("Alfa")));
+    EXPECT_FALSE(bar.MoveGroup(QStringLiteral("Grupa"), QStringLiteral("Nic")));
+    EXPECT_EQ(bar.PageOf(QStringLiteral("A.G")), QStringLiteral("A"));
+
+    // Hiding the active page shows another; a shown page can be chosen
+    // again, also by a click on its tab.
+    bar.show();
+    bar.SetActivePage(QStringLiteral("B"));
+    EXPECT_EQ(bar.ActivePage(), QStringLiteral("B"));
+    bar.SetPageVisible(QStringLiteral("B"), false);
+    EXPECT_FALSE(bar.PageVisible(QStringLiteral("B")));
+    EXPECT_EQ(bar.ActivePage(), QStringLiteral("A"));
+    EXPECT_EQ(bar.Pages()->currentWidget(), bar.Page(QStringLiteral("A")));
+    bar.SetPageVisible(QStringLiteral("B"), true);
+    QTest::mouseClick(bar.Tabs(), Qt::LeftButton, {}, bar.Tabs()->tabRect(1).center());
+    EXPECT_EQ(bar.ActivePage(), QStringLiteral("B"));
+    EXPECT_EQ(bar.Pages()->currentWidget(), bar.Page(QStringLiteral("B")));
+
+    QAction quick(QStringLiteral("Q"));
+    quick.setObjectName(QStringLiteral("Q"));
+    bar.AddQuickItem(&quick);
+    EXPECT_TRUE(bar.QuickItemVisible(QStringLiteral("Q")));
+    bar.SetQuickItemVisible(QStringLiteral("Q"), false);
+    EXPECT_FALSE(bar.QuickItemVisible(QStringLiteral("Q")));
+    EXPECT_FALSE(quick.isVisible());
+}
+
+namespace {
+
+struct ModelWindowRibbon : ::testing::Test {
+    bool appReady = (test::App(), true);
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    TForm2& f2 = *windows.Form2;
+    ModelWindowRibbon() { windows.Form1->Timer2->stop(); }
+    ~ModelWindowRibbon() override { f2.hide(); }
+};
+
+QString PageOfGroup(const char* group) {
+    for (const RibbonGroupRow& g : RibbonGroups())
+        if (std::string_view(g.Name) == group) return QString::fromLatin1(g.Page);
+    return {};
+}
+
+} // namespace
+
+// Every control of the command table stands on its page, is shown there
+// (but for the two the program shows later), and has a caption in both
+// languages whose characters the installed fonts can draw.
+TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionInBothLanguages) {
+    const QStringList families = QFontDatabase::families();
+    auto drawable = [&](char32_t c) {
+        for (const QString& family : families)
+            if (QFontMetrics(QFont(family)).inFontUcs4(c)) return true;
+        return false;
+    };
+    const std::set<std::string_view> shownLater = {"SpeedButton11", "SpeedButton70"};
+    f2.resize(1600, 1000);
+    f2.show();
+    std::set<QString> names;
+    for (uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        store.Language = language;
+        f2.ApplyCaptions();
+        for (const RibbonCommand& c : RibbonCommands()) {
+            SCOPED_TRACE(c.Control);
+            const QString name = QString::fromLatin1(c.Control);
+            names.insert(name);
+            auto* control = f2.findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr);
+            const QString page = PageOfGroup(c.Group);
+            ASSERT_FALSE(page.isEmpty()) << c.Group;
+            EXPECT_TRUE(f2.Ribbon->Page(page)->isAncestorOf(control));
+            f2.Ribbon->SetPageVisible(page, true);
+            f2.Ribbon->SetActivePage(page);
+            EXPECT_EQ(control->isVisible(), !shownLater.count(c.Control));
+            const QString caption = RibbonControlCaption(&f2, name);
+            EXPECT_FALSE(caption.trimmed().isEmpty()) << int(language);
+            for (char32_t ch : caption.toUcs4()) {
+                if (ch > 0x7F) {
+                    EXPECT_TRUE(drawable(ch)) << " U+" << std::hex << uint32_t(ch);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(names.size(), RibbonCommands().size()) << "a control name stands twice in the table";
+}
+
+// The application menu holds the four recent items and its six submenus with
+// their items; the quick-access bar its four items in order.
+TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
+    const QList<QAction*> top = f2.RibbonApplicationMenuBar1->actions();
+    ASSERT_GE(top.size(), 4 + 6);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(top[k], f2.RibbonRecentItems[size_t(k)]);
+    QStringList submenus;
+    for (QAction* a : top)
+        if (a->menu()) submenus << a->menu()->title();
+    EXPECT_EQ(submenus,
+              QStringList({"Model", "Import/Export", "Drukuj", "Zaawansowane", "Ustaw pulpit", "Pomoc"}));
+    for (const RibbonMenuRow& m : RibbonMenuItems()) {
+        SCOPED_TRACE(m.Action);
+        auto* menu = f2.RibbonApplicationMenuBar1->findChild<QMenu*>(QString::fromLatin1(m.Menu));
+        ASSERT_NE(menu, nullptr);
+        bool found = false;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QString::fromLatin1(m.Action)) {
+                found = true;
+                EXPECT_FALSE(a->text().isEmpty());
+            }
+        EXPECT_TRUE(found);
+    }
+    QStringList quick;
+    for (QAction* a : f2.RibbonQuickAccessToolbar1->actions())
+        quick << a->objectName();
+    EXPECT_EQ(quick, QStringList({"QuickUndo", "QuickSave", "Ustawienia", "Monitor"}));
+    EXPECT_EQ(f2.findChild<QToolBar*>(QStringLiteral("ToolBar1")), nullptr);
+}
