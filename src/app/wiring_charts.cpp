@@ -169,10 +169,7 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
                      [this, &store] { PowtrzPoprostej1Click(*ResultView, SectionHooks(store)); });
     // The seven response spectra of a spectral analysis, beside the other
     // charts of the results view.
-    if (auto* graphs = Form2->findChild<QGroupBox*>(QStringLiteral("GroupWykresy"))) {
-        auto* spectra = new QToolButton(graphs);
-        spectra->setObjectName(QStringLiteral("Spektrum1"));
-        spectra->setText(QStringLiteral("Spektrum"));
+    if (auto* spectra = Form2->RibbonControl<QToolButton>("Spektrum1")) {
         spectra->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(spectra);
         for (int k = 1; k <= 7; ++k) {
@@ -181,7 +178,6 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
             QObject::connect(a, &QAction::triggered, Form2.get(), [this, &store, k] { SpektrClick(store, k); });
         }
         spectra->setMenu(menu);
-        if (graphs->layout()) graphs->layout()->addWidget(spectra);
     }
 
     // The charts picked on the view, handed over by the release handler.
