@@ -98,7 +98,7 @@ const RibbonCommand kCommands[] = {
     {"Model.Numerowanie", "SpeedButton13", K::Button, "Odznacz", "Unselect"},
     // --- Model / Zdjęcie
     {"Model.Zdjecie", "SpeedButton44", K::Button, "Zdjęcie", "Snapshot", Large},
-    {"Model.Zdjecie", "CheckBox2", K::Check, "Bez tła", "Bez tła"},
+    {"Model.Zdjecie", "CheckBox2", K::Check, "Bez tła", "No background"},
     // --- Edycja / Dodaj
     {"Edycja.Dodaj", "DodajPunkt", K::Button, "Dodaj punkt", "Add point"},
     {"Edycja.Dodaj", "DodajLinie", K::Button, "Dodaj linię", "Add line"},
@@ -240,7 +240,7 @@ const RibbonCommand kCommands[] = {
     {"Widok.Obciazenia", "SpeedButton107", K::Button, "Skaluj −", "Scale −"},
     // --- Widok / Zdjęcie
     {"Widok.Zdjecie", "SpeedButton36", K::Button, "Zdjęcie", "Snapshot", Large},
-    {"Widok.Zdjecie", "CheckBox18", K::Check, "Bez tła", "Bez tła"},
+    {"Widok.Zdjecie", "CheckBox18", K::Check, "Bez tła", "No background"},
     // --- Ustaw / Wykres
     {"Ustaw.Wykres", "SpeedButton110", K::Button, "&Zgrubny", "&Aproximate"},
     {"Ustaw.Wykres", "SpeedButton120", K::Button, "Po&wierzchniowy", "O&n surfaces  "},
