@@ -69,7 +69,8 @@ struct AnimationWindowTest : ::testing::Test {
 TEST_F(AnimationWindowTest, OptionsWindowAndDialogFollowEachOther) {
     store.Options.AnimationRepeats = 50;
     store.Options.AnimationDelayMs = 100;
-    windows.Links.Results->ActivateForm17();
+    windows.Form2->show();
+    anim.ShowOptions(QRect(10, 10, 273, 180));
     EXPECT_EQ(f17.SpinEdit2->value(), 50);
     QTest::keyClick(f17.SpinEdit2, Qt::Key_Up);
     QTest::keyClick(f17.SpinEdit3, Qt::Key_Up);
@@ -99,19 +100,19 @@ TEST_F(AnimationWindowTest, OptionsWindowAndDialogFollowEachOther) {
     QTest::mouseClick(f17.SpeedButton48, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
 
-    // "OK" hides the window.
-    windows.Form2->show();
-    anim.ShowOptions(QRect(10, 10, 273, 180));
-    EXPECT_TRUE(anim.OptionsVisible());
-    QTest::mouseClick(f17.Button2, Qt::LeftButton);
-    EXPECT_FALSE(anim.OptionsVisible());
-
     // The speed bar sets the delay through the window.
+    tray.show();
     tray.TrackBar1->setValue(100);
     QTest::keyClick(tray.TrackBar1, Qt::Key_Right);
     EXPECT_EQ(f17.SpinEdit3->value(), 101);
     EXPECT_EQ(store.Options.AnimationDelayMs, 101);
     EXPECT_EQ(Dialog<QSpinBox>("SpinEdit2")->value(), 101);
+    tray.hide();
+
+    // "OK" hides the window.
+    EXPECT_TRUE(anim.OptionsVisible());
+    QTest::mouseClick(f17.Button2, Qt::LeftButton);
+    EXPECT_FALSE(anim.OptionsVisible());
 }
 
 TEST_F(AnimationWindowTest, CaptionsInBothLanguages) {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "core/model_store.h"
-#include "gui_app.h"
+#include "view/gui_app.h"
 #include "results/animation.h"
 #include "results/scheme_switch.h"
 #include "view/mesh_fixture.h"
@@ -298,9 +298,13 @@ TEST_F(AnimationTest, EveryWayOutRestores) {
                 EXPECT_EQ(host.reloads, 1);
                 EXPECT_EQ(host.loaded, host.spin);
             }
-            if (c.exit == StopAtCapture || c.exit == RepaintThrows) EXPECT_TRUE(store.AnimationFrames.empty());
-            if (c.exit == StopInPlayback) EXPECT_EQ(store.AnimationFrames.size(), 5u);
-            if (c.exit == NoExtremes) EXPECT_EQ(host.repaints, 0);
+            if (c.exit == StopAtCapture || c.exit == RepaintThrows) {
+                EXPECT_TRUE(store.AnimationFrames.empty());
+            } else if (c.exit == StopInPlayback) {
+                EXPECT_EQ(store.AnimationFrames.size(), 5u);
+            } else if (c.exit == NoExtremes) {
+                EXPECT_EQ(host.repaints, 0);
+            }
         }
     }
 }
