@@ -167,7 +167,9 @@ TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
     // By schemes, to the end: the spin's scheme is in the records again.
     store.Options.AnimationRepeats = 1;
     store.Options.AnimationDelayMs = 0;
+    windows.Form2->SpinEdit1->setRange(1, 3);
     windows.Form2->SpinEdit1->setValue(2);
+    ASSERT_EQ(windows.Form2->SpinEdit1->value(), 2);
     ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 2, windows.Links);
     std::vector<std::array<float, 6>> before;
     for (int n = 1; n <= store.Counters.NN; ++n) before.push_back(store.Mesh(n).ShownResults);
