@@ -44,6 +44,7 @@
 #include "results/scheme_switch.h"
 #include "results/ui/palette_windows.h"
 #include "app/result_commands_wiring.h"
+#include "app/wiring_animation.h"
 #include "core/file_names.h"
 #include "app/wiring_charts.h"
 #include "results/chart_commands.h"
@@ -155,6 +156,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
     InstallEditorCommands(store);
+    InstallAnimation(store);
 
     TForm1& f1 = *Form1;
     // Qt's own dialogs speak the program's language from the start.

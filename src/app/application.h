@@ -59,6 +59,7 @@ class TOblicz;
 class TObwiednia;
 class TPdf;
 class SolidView;
+class AnimationWiring;
 
 class KeltaApplication : public QApplication {
   public:
@@ -189,6 +190,9 @@ class ApplicationWindows {
     QWidget* Image1 = nullptr;    // the start picture of the main window
     QWidget* Calendar1 = nullptr; // the calendar in its place every other second
     QLabel* Label74 = nullptr;    // "Free MEMx32 = " on the model window
+    // The displacement animation with its options window and stop tray; it
+    // ends before the windows it uses.
+    std::unique_ptr<AnimationWiring> Animations;
 
   private:
     void InstallResults(ModelStore& store);
@@ -200,6 +204,7 @@ class ApplicationWindows {
     void InstallSchemeCalculator(ModelStore& store);
     // The steel member check and its report page.
     void InstallSteelCheck(ModelStore& store);
+    void InstallAnimation(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
     // The pointer handlers of the drawing area (wiring_editor.cpp).

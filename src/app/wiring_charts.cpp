@@ -169,19 +169,21 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
                      [this, &store] { PowtrzPoprostej1Click(*ResultView, SectionHooks(store)); });
     // The seven response spectra of a spectral analysis, beside the other
     // charts of the results view.
-    if (auto* graphs = Form2->findChild<QGroupBox*>(QStringLiteral("GroupWykresy"))) {
-        auto* spectra = new QToolButton(graphs);
-        spectra->setObjectName(QStringLiteral("Spektrum1"));
-        spectra->setText(QStringLiteral("Spektrum"));
+    if (auto* spectra = Form2->RibbonControl<QToolButton>("Spektrum1")) {
         spectra->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(spectra);
         for (int k = 1; k <= 7; ++k) {
-            QAction* a = menu->addAction(SpectrumTitles(k).Tytul);
+            QAction* a = menu->addAction(SpectrumMenuText(k, store.Language));
             a->setObjectName(QStringLiteral("Spektr%1").arg(k));
             QObject::connect(a, &QAction::triggered, Form2.get(), [this, &store, k] { SpektrClick(store, k); });
         }
         spectra->setMenu(menu);
-        if (graphs->layout()) graphs->layout()->addWidget(spectra);
+        // The items follow the language with the rest of the model window.
+        Form2->CaptionsHook = [previous = Form2->CaptionsHook, menu, &store] {
+            if (previous) previous();
+            const QList<QAction*> items = menu->actions();
+            for (int k = 1; k <= items.size(); ++k) items[k - 1]->setText(SpectrumMenuText(k, store.Language));
+        };
     }
 
     // The charts picked on the view, handed over by the release handler.

@@ -22,6 +22,10 @@ class ChartResultsServices : public ResultsServices {
     std::function<void()> ActivateCharts;
     std::function<void()> ActivateSection;
     std::function<void()> ShowSection;
+    // The animation options window: captions and colours, and the options
+    // dialog's common scale and delay.
+    std::function<void()> ActivateAnimation;
+    std::function<void(bool commonScale, int delay)> AnimationOptions;
 
     void Czysc_PowtorzWykres() override {
         if (DisableRepeat) DisableRepeat();
@@ -62,10 +66,16 @@ class ChartResultsServices : public ResultsServices {
     void UntickVectorSwitch() override { scene_.UntickVectorSwitch(); }
     void CheckFalse() override { scene_.CheckFalse(); }
     void SetMultiButtons(bool node, bool element, bool mesh) override { scene_.SetMultiButtons(node, element, mesh); }
-    void SetAnimationOptions(bool commonScale, int delay) override { scene_.SetAnimationOptions(commonScale, delay); }
+    void SetAnimationOptions(bool commonScale, int delay) override {
+        scene_.SetAnimationOptions(commonScale, delay);
+        if (AnimationOptions) AnimationOptions(commonScale, delay);
+    }
     void ActivateForm14() override { scene_.ActivateForm14(); }
     void ActivateForm15() override { scene_.ActivateForm15(); }
-    void ActivateForm17() override { scene_.ActivateForm17(); }
+    void ActivateForm17() override {
+        scene_.ActivateForm17();
+        if (ActivateAnimation) ActivateAnimation();
+    }
     void TOblicz_OKBtnClick() override { scene_.TOblicz_OKBtnClick(); }
     void SetNodeMode(bool on) override { scene_.SetNodeMode(on); }
     void SetNodeColourMapMode(int mode) override { scene_.SetNodeColourMapMode(mode); }

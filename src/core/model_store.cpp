@@ -284,9 +284,9 @@ void ModelStore::KeepSpareObjects(std::vector<std::unique_ptr<ModelObject>>&& re
     records.shrink_to_fit();
 }
 
-void ModelStore::NewMemAnimBuffor(int16_t num) {
+void ModelStore::NewMemAnimBuffor(int num) {
     FreeMemAnimBuffor();
-    AnimationFrames.assign(size_t(std::max<int16_t>(0, num)), QByteArray());
+    AnimationFrames.assign(size_t(std::max(0, num)), QByteArray());
 }
 
 void ModelStore::FreeMemAnimBuffor() { AnimationFrames.clear(); }

@@ -130,7 +130,7 @@ public:
     // Appends an object of the given kind and returns its number.
     int AddObject(uint8_t kind);
 
-    void NewMemAnimBuffor(int16_t num);
+    void NewMemAnimBuffor(int num);
     void FreeMemAnimBuffor();
 
     // Copies of the object records in use (1..Header.N), for the undo history.

@@ -63,6 +63,18 @@ ChartTitles SpectrumTitles(int k) {
     return t;
 }
 
+QString SpectrumMenuText(int k, uint8_t language) {
+    static const char* const english[] = {"Displacement spectrum",
+                                          "Velocity spectrum",
+                                          "Relative acceleration spectrum",
+                                          "Absolute acceleration spectrum",
+                                          "Normalised absolute acceleration spectrum",
+                                          "Normalised relative acceleration spectrum",
+                                          "Acceleration - velocity spectrum"};
+    if (k < 1 || k > 7) return {};
+    return language == 1 ? QString::fromLatin1(english[k - 1]) : SpectrumTitles(k).Tytul;
+}
+
 bool SpectrumChart(TDataWykres& chart, const QString& textPath, const std::array<float, 7>& runReals, int k) {
     SpektrumPokazGrafike(chart, textPath, runReals, k);
     const ChartTitles t = SpectrumTitles(k);

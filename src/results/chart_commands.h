@@ -19,6 +19,9 @@ struct ResultViewState;
 // The titles of spectrum k (1..7); Polish only, as the charts of a spectral
 // analysis are.
 ChartTitles SpectrumTitles(int k);
+// The menu item of spectrum k in the language (0 Polish: the chart's title;
+// 1 English).
+QString SpectrumMenuText(int k, uint8_t language);
 
 // Spektr1Click .. Spektr7Click: column k of the spectrum table of the text
 // results over the periods, with its titles; the chart keeps the periods as

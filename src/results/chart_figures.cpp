@@ -46,15 +46,16 @@ bool FlatX(const TDataWykres& t) {
     return !(double(t.MaxX) - t.MinX > 0) || !std::isfinite(double(t.MaxX) - t.MinX);
 }
 
-// A polyline through the points with each run of three or more points on
-// one pixel column replaced by a walk over the column's span that leaves the
-// run's first point and reaches its last point in the same directions as
-// the full run: the same pixels, far fewer segments for a series of more
-// points than pixels.
-void MergeColumns(std::vector<QPoint>& pts) {
+// A polyline through the points with each run of five or more points on
+// one pixel column replaced by a walk from the run's first point over the
+// column's whole span to its last point. A wide pen draws the polyline
+// segment by segment, so the walk covers the same pixels as the run: the
+// segments inside a column join into its span. A series of far more points
+// than pixels keeps a few segments a column. True when a run was merged.
+bool MergeColumns(std::vector<QPoint>& pts) {
     size_t out = 0;
+    bool merged = false;
     const size_t n = pts.size();
-    std::vector<QPoint> walk;
     for (size_t i = 0; i < n;) {
         size_t j = i;
         int lo = pts[i].y(), hi = pts[i].y();
@@ -69,18 +70,15 @@ void MergeColumns(std::vector<QPoint>& pts) {
             i = j + 1;
             continue;
         }
+        merged = true;
         const int x = pts[i].x();
-        const QPoint first = pts[i], last = pts[j];
-        // The extreme the run first heads for, and the one it last comes from.
-        const QPoint e1(x, pts[i + 1].y() < first.y() ? lo : hi);
-        const QPoint e2(x, pts[j - 1].y() < last.y() ? lo : hi);
-        const QPoint other(x, e1.y() == lo ? hi : lo);
-        walk = {first, e1, other, e2, last};
+        const QPoint walk[4] = {pts[i], QPoint(x, lo), QPoint(x, hi), pts[j]};
         for (const QPoint& q : walk)
             if (out == 0 || pts[out - 1] != q) pts[out++] = q;
         i = j + 1;
     }
     pts.resize(out);
+    return merged;
 }
 
 // Vertical lines from y to y0 at x, merged per column into one line: they
@@ -202,7 +200,7 @@ ChartPicture ChartFigures(const TDataWykres& t, int W, int H, const ChartStyle& 
                 poly.Points.resize(size_t(n));
                 for (int i = 1; i <= n; ++i)
                     poly.Points[size_t(i - 1)] = QPoint(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H));
-                MergeColumns(poly.Points);
+                poly.Segments = MergeColumns(poly.Points);
                 out.push_back(std::move(poly));
             }
             if (st.Values)

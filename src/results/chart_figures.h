@@ -28,6 +28,9 @@ struct ChartFigure {
     int Width = 1;
     bool Dashed = false;
     bool Filled = false; // rectangles: filled with the pen's colour
+    // Polylines whose columns were merged: drawn segment by segment (a wide
+    // pen stroking a long walk that overlaps itself as one outline is slow).
+    bool Segments = false;
     // Texts: top-left corner at A in the text's own direction; Rotation 90
     // runs upwards, -90 downwards.
     QString Text;

@@ -150,6 +150,9 @@ TEST(ModelStore, AnimationFrameBuffer) {
     s.FreeMemAnimBuffor();
     s.FreeMemAnimBuffor();
     EXPECT_TRUE(s.AnimationFrames.empty());
+    s.NewMemAnimBuffor(40000); // a dynamics run holds more sets than 32,767
+    EXPECT_EQ(s.AnimationFrames.size(), 40000u);
+    EXPECT_TRUE(s.AnimationFrames.back().isEmpty());
 }
 
 TEST(Point3D, DivisionByZeroLeavesThePoint) {

@@ -255,6 +255,7 @@ const RibbonCommand kCommands[] = {
     {"Ustaw.Wykres", "SpeedButton118", K::Button, "&Przekrój", "&Section"},
     {"Ustaw.Wykres", "SpeedButton113", K::Button, "P&owtórz", "&Repeat"},
     {"Ustaw.Wykres", "SpeedButton119", K::Button, "Po &schematach", "by &Schemes"},
+    {"Ustaw.Wykres", "Spektrum1", K::Button, "Spektrum", "Spectrum"},
     // --- Ustaw / Schematy obciążeń
     {"Ustaw.Schematy", "SpeedButton121", K::Button, "&Superpozycja", "&Superposition"},
     {"Ustaw.Schematy", "SpeedButton112", K::Button, "&Ekstremalne", "&Extremes"},

@@ -4,12 +4,14 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLine>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace kelta {
 
@@ -34,6 +36,7 @@ int ChartTextWidthOf(const ChartFonts& fonts, const QString& text, ChartFont fon
 void PaintChartFigures(QPainter& p, const std::vector<ChartFigure>& figures, const ChartFonts& fonts) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
+    std::vector<QLine> lines;
     for (const ChartFigure& f : figures) {
         QPen pen{QColor::fromRgb(f.Pen)};
         pen.setWidth(f.Width);
@@ -45,10 +48,18 @@ void PaintChartFigures(QPainter& p, const std::vector<ChartFigure>& figures, con
             break;
         case ChartFigure::Kind::Polyline:
             p.setPen(pen);
-            if (f.Points.size() == 1)
+            if (f.Points.size() == 1) {
                 p.drawPoint(f.Points[0]);
-            else
+            } else if (f.Segments) {
+                // Segment by segment, as a pen moved from point to point
+                // draws it: stroked as one outline, the walk of a million
+                // points, whose columns overlap themselves, costs seconds.
+                lines.clear();
+                for (size_t i = 1; i < f.Points.size(); ++i) lines.emplace_back(f.Points[i - 1], f.Points[i]);
+                p.drawLines(lines.data(), int(lines.size()));
+            } else {
                 p.drawPolyline(f.Points.data(), int(f.Points.size()));
+            }
             break;
         case ChartFigure::Kind::Rectangle: {
             const QRect r = QRect(f.A, f.B).normalized();

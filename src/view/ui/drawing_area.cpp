@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <cstring>
 #include <exception>
 
 namespace kelta {
@@ -25,6 +26,16 @@ void DrawingArea::PresentBitmap(const std::function<void(QPainter&)>& overlays) 
     if (overlays && !screen_.isNull()) {
         QPainter p(&screen_);
         overlays(p);
+    }
+    if (!painting_) update();
+}
+
+void DrawingArea::ShowPicture(const QImage& picture) {
+    if (screen_.size() == picture.size() && screen_.format() == picture.format() && !picture.isNull()) {
+        const qsizetype row = qsizetype(picture.width()) * picture.depth() / 8;
+        for (int y = 0; y < picture.height(); ++y) std::memcpy(screen_.scanLine(y), picture.constScanLine(y), size_t(row));
+    } else {
+        screen_ = picture.copy();
     }
     if (!painting_) update();
 }

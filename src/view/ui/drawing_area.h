@@ -35,6 +35,9 @@ class DrawingArea : public QWidget {
     // The copy half of the repaint: the screen image becomes a copy of the
     // bitmap, then overlays (if given) are drawn on it in copy mode.
     void PresentBitmap(const std::function<void(QPainter&)>& overlays = {});
+    // A finished picture (an animation frame) shown as it is; a picture of
+    // the screen's size and format is copied into it without allocating.
+    void ShowPicture(const QImage& picture);
 
     // Draws a figure on the screen image with the inverting pen (not-xor),
     // without antialiasing. The figure is painted on a layer of its own and

@@ -1,0 +1,186 @@
+// The animation in the running program: the options window's controls and
+// the options dialog following each other, "more..." and "OK", the captions,
+// and runs started from the palettes' buttons and ended by "STOP" or by
+// themselves on a small results file.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "analysis/converted_results.h"
+#include "app/wiring_animation.h"
+#include "app_fixture.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
+#include "editor/ui/model_window.h"
+#include "results/scheme_switch.h"
+#include "results/ui/animation_windows.h"
+#include "results/ui/node_palette.h"
+#include "results/ui/palette_windows.h"
+
+using namespace kelta;
+
+namespace {
+
+struct AnimationWindowTest : ::testing::Test {
+    bool appReady = (test::App(), true);
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    QTemporaryDir dir;
+    AnimationWiring& anim = *windows.Animations;
+    TForm17& f17 = *anim.Form17;
+    TUnitStop& tray = *anim.UnitStop;
+    TPagesDlg& dialog = *windows.PagesDlg;
+
+    AnimationWindowTest() { windows.Form1->Timer2->stop(); }
+    ~AnimationWindowTest() override {
+        dialog.hide();
+        windows.OpenResults->Close();
+    }
+    template <class T> T* Dialog(const char* name) { return dialog.findChild<T*>(QString::fromLatin1(name)); }
+
+    // Results of the small frame, three sets, shown in node mode with Ux.
+    void LoadResults() {
+        test::WynBuilder b = test::SmallFrame();
+        b.Sets = 3;
+        ResultsFileInfo info;
+        ASSERT_TRUE(test::ConvertAndOpen(b, dir, store, *windows.OpenResults, &info));
+        ResultViewState& state = *windows.ResultView;
+        state.SchemeMax = info.Sets;
+        ZmianaSchematuSilent(store, *windows.OpenResults, state, 1, windows.Links, true);
+        windows.Form2->resize(1000, 700);
+        windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+        windows.Form2->show();
+        state.NodeMode = true;
+        store.Counters.NodeComponent = 1;
+        state.DeformationFactor = 1;
+    }
+};
+
+TEST_F(AnimationWindowTest, OptionsWindowAndDialogFollowEachOther) {
+    store.Options.AnimationRepeats = 50;
+    store.Options.AnimationDelayMs = 100;
+    windows.Form2->show();
+    anim.ShowOptions(QRect(10, 10, 273, 180));
+    EXPECT_EQ(f17.SpinEdit2->value(), 50);
+    QTest::keyClick(f17.SpinEdit2, Qt::Key_Up);
+    QTest::keyClick(f17.SpinEdit3, Qt::Key_Up);
+    EXPECT_EQ(store.Options.AnimationRepeats, 51);
+    EXPECT_EQ(store.Options.AnimationDelayMs, 200); // steps of 100
+    EXPECT_EQ(Dialog<QSpinBox>("SpinEdit1")->value(), 51);
+    EXPECT_EQ(Dialog<QSpinBox>("SpinEdit2")->value(), 200);
+    for (QCheckBox* box : {f17.CheckBox10, f17.CheckBox9}) {
+        const bool was = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_NE(box->isChecked(), was) << box->objectName().toStdString();
+        EXPECT_EQ(Dialog<QCheckBox>(qPrintable(box->objectName()))->isChecked(), box->isChecked());
+    }
+    EXPECT_EQ(store.Options.AnimationBackAndForth, f17.CheckBox10->isChecked());
+    EXPECT_EQ(store.Options.CommonScale, f17.CheckBox9->isChecked());
+    // The dialog's delay and common scale come back to the window.
+    Dialog<QSpinBox>("SpinEdit2")->setValue(700);
+    EXPECT_EQ(f17.SpinEdit3->value(), 700);
+    Dialog<QCheckBox>("CheckBox9")->setChecked(false);
+    EXPECT_FALSE(f17.CheckBox9->isChecked());
+
+    // "more..." shows the dialog on its graphics page, then hides it.
+    QTest::mouseClick(f17.SpeedButton48, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(dialog.findChild<QTabWidget*>());
+    EXPECT_EQ(dialog.findChild<QTabWidget*>()->currentIndex(), int(TPagesDlg::GraphicsPage));
+    QTest::mouseClick(f17.SpeedButton48, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // The speed bar sets the delay through the window.
+    tray.show();
+    tray.TrackBar1->setValue(100);
+    QTest::keyClick(tray.TrackBar1, Qt::Key_Right);
+    EXPECT_EQ(f17.SpinEdit3->value(), 101);
+    EXPECT_EQ(store.Options.AnimationDelayMs, 101);
+    EXPECT_EQ(Dialog<QSpinBox>("SpinEdit2")->value(), 101);
+    tray.hide();
+
+    // "OK" hides the window.
+    EXPECT_TRUE(anim.OptionsVisible());
+    QTest::mouseClick(f17.Button2, Qt::LeftButton);
+    EXPECT_FALSE(anim.OptionsVisible());
+}
+
+TEST_F(AnimationWindowTest, CaptionsInBothLanguages) {
+    for (int language : {0, 1}) {
+        store.Language = language;
+        windows.Links.Results->ActivateForm17();
+        const bool en = language == 1;
+        EXPECT_EQ(f17.windowTitle(), en ? "Options" : "Opcje");
+        EXPECT_EQ(f17.Label56->text(), en ? "Parameters of animation" : "Parametry animacji");
+        EXPECT_EQ(f17.CheckBox10->text(), en ? "Animation \"go and back\"" : "Animacja \"idź i wróć\"");
+        EXPECT_EQ(f17.CheckBox9->text(), en ? "Common scale" : "Wspólna skala");
+        EXPECT_EQ(f17.palette().color(QPalette::Window), QColor(store.Appearance.Colours[ColourSlot::Panel]));
+    }
+    EXPECT_EQ(tray.SpeedButton47->text(), "    STOP");
+    EXPECT_EQ(tray.SpeedButton47->size(), QSize(113, 33));
+    EXPECT_EQ(tray.TrackBar1->minimum(), 5);
+    EXPECT_EQ(tray.TrackBar1->maximum(), 500);
+}
+
+// "Anim" from the node palette runs until "STOP" is clicked; the model window
+// is disabled meanwhile and the tray is not. "AnimS" runs to its end and
+// loads the spin's scheme again.
+TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
+    LoadResults();
+    store.Options.AnimationRepeats = 1000;
+    store.Options.AnimationDelayMs = 5;
+    store.Options.CommonScale = true;
+    TForm14& f14 = *windows.Palettes->Form14;
+    f14.Form14Rozwin();
+    QTest::mouseClick(f14.SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(anim.Run.Running());
+    EXPECT_EQ(anim.Run.RunFlag(), 1);
+    EXPECT_TRUE(tray.isVisible());
+    EXPECT_EQ(tray.pos(), QPoint(windows.Form2->width() - tray.width() - 40, 100));
+    EXPECT_FALSE(windows.Form2->centralWidget()->isEnabled());
+    EXPECT_FALSE(f14.isEnabled());
+    EXPECT_TRUE(tray.SpeedButton47->isEnabled());
+    QTRY_VERIFY(store.AnimationFrames.size() == 5 && !store.AnimationFrames[4].isEmpty());
+    QTest::mouseClick(tray.SpeedButton47, Qt::LeftButton);
+    EXPECT_FALSE(anim.Run.Running());
+    EXPECT_EQ(anim.Run.RunFlag(), 0);
+    EXPECT_FALSE(tray.isVisible());
+    EXPECT_TRUE(windows.Form2->centralWidget()->isEnabled());
+    EXPECT_TRUE(f14.isEnabled());
+    EXPECT_EQ(windows.ResultView->DeformationFactor, 1.0f);
+    EXPECT_FALSE(store.Options.CommonScale);
+    EXPECT_FALSE(Dialog<QCheckBox>("CheckBox9")->isChecked());
+    EXPECT_EQ(store.AnimationFrames.size(), 5u); // kept for "save all pictures"
+    QImage first;
+    ASSERT_TRUE(first.loadFromData(store.AnimationFrames[0], "BMP"));
+
+    // By schemes, to the end: the spin's scheme is in the records again.
+    store.Options.AnimationRepeats = 1;
+    store.Options.AnimationDelayMs = 0;
+    windows.Form2->SpinEdit1->setRange(1, 3);
+    windows.Form2->SpinEdit1->setValue(2);
+    ASSERT_EQ(windows.Form2->SpinEdit1->value(), 2);
+    ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 2, windows.Links);
+    std::vector<std::array<float, 6>> before;
+    for (int n = 1; n <= store.Counters.NN; ++n) before.push_back(store.Mesh(n).ShownResults);
+    f14.Form14Rozwin();
+    QTest::mouseClick(f14.SpeedButton11, Qt::LeftButton);
+    EXPECT_TRUE(anim.Run.Running());
+    QTRY_VERIFY(!anim.Run.Running());
+    EXPECT_EQ(anim.Run.CapturedFrames(), 3);
+    for (int n = 1; n <= store.Counters.NN; ++n) EXPECT_EQ(store.Mesh(n).ShownResults, before[size_t(n - 1)]) << n;
+    EXPECT_TRUE(windows.Form2->centralWidget()->isEnabled());
+    EXPECT_FALSE(tray.isVisible());
+}
+
+} // namespace
