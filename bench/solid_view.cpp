@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/model_store.h"
+#include "median_time.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "solidview/solid_view.h"
@@ -28,17 +29,6 @@ using namespace kelta;
 namespace {
 
 constexpr int W = 1600, H = 1200;
-
-double MedianMs(int runs, const std::function<void()>& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 // A frame of n x n x m nodes 6 m apart (4 m storeys) joined along the
 // three axes; each bar has an orientation node of its own.
