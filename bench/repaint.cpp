@@ -18,6 +18,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "median_time.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "view/result_canvas.h"
@@ -31,17 +32,6 @@ using namespace kelta;
 namespace {
 
 constexpr int W = 1600, H = 1200;
-
-double MedianMs(int runs, const std::function<void()>& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 struct Bar {
     TPoint3D a, b;

@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <vector>
 
 #include "core/model_store.h"
+#include "median_time.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "solidview/solid_view.h"
@@ -28,16 +30,27 @@ using namespace kelta;
 namespace {
 
 constexpr int W = 1600, H = 1200;
+constexpr int Runs = 7;
 
-double MedianMs(int runs, const std::function<void()>& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
+// The processor time of this thread, in ms: on a machine shared with other
+// work it leaves out the time the step waited for a processor.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The median wall time of the step, and in cpuMs its median processor time.
+double Measure(const std::function<void()>& f, double& cpuMs) {
+    std::vector<double> cpu;
+    const double wall = MedianMs(Runs, [&] {
+        const double c0 = ThreadCpuMs();
         f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+        cpu.push_back(ThreadCpuMs() - c0);
+    });
+    std::sort(cpu.begin(), cpu.end());
+    cpuMs = cpu[cpu.size() / 2];
+    return wall;
 }
 
 // A frame of n x n x m nodes 6 m apart (4 m storeys) joined along the
@@ -54,7 +67,7 @@ void Frame(ModelStore& s, int target) {
     for (int k = 0; k < 5; ++k)
         s.Register.Entry(k + 1).Cells[9] = QString::fromUtf8(sections[k]);
     s.Units.LengthUnit = 2;
-    const int n = 26, m = 50;
+    const int n = 26, m = 52;
     const float dx = 6, dz = 4;
     auto node = [&](int i, int j, int k) { return (k * n + j) * n + i + 1; };
     int nodes = n * n * m;
@@ -104,7 +117,7 @@ void Frame(ModelStore& s, int target) {
     s.Header.ExtentMax = {(n - 1) * dx, (n - 1) * dx, (m - 1) * dz};
 }
 
-double PictureMs(ModelStore& store, ViewState& view, bool solidOn) {
+double PictureMs(ModelStore& store, ViewState& view, bool solidOn, double& cpuMs) {
     OffscreenBitmap bitmap;
     bitmap.Resize(W, H, qRgb(255, 255, 255));
     DepthBuffer buffer;
@@ -113,22 +126,24 @@ double PictureMs(ModelStore& store, ViewState& view, bool solidOn) {
     SolidView solid(store);
     const QFont font = LabelFontOf(store.Appearance.LabelFont());
     store.DepthOrderRefresh = solidOn ? 1 : 0;
-    return MedianMs(5, [&] {
-        bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
-        buffer.StressBufClear(W, H);
-        RasterTarget raster{bitmap, buffer, view};
-        QPainter p(&bitmap.Image());
-        solid.Raster = [&] { return &raster; };
-        solid.Painter = [&] { return &p; };
-        BitmapResultCanvas canvas(raster, p, font);
-        PictureContext pc(store, view, state, canvas, buffers, solid);
-        pc.Switches.SolidView = solidOn;
-        pc.Switches.Widok3D = solidOn;
-        GrafikaWynikow(pc);
-    });
+    return Measure(
+        [&] {
+            bitmap.WyczyscImage1(qRgb(255, 255, 255), false);
+            buffer.StressBufClear(W, H);
+            RasterTarget raster{bitmap, buffer, view};
+            QPainter p(&bitmap.Image());
+            solid.Raster = [&] { return &raster; };
+            solid.Painter = [&] { return &p; };
+            BitmapResultCanvas canvas(raster, p, font);
+            PictureContext pc(store, view, state, canvas, buffers, solid);
+            pc.Switches.SolidView = solidOn;
+            pc.Switches.Widok3D = solidOn;
+            GrafikaWynikow(pc);
+        },
+        cpuMs);
 }
 
-double OrderMs(int count) {
+double OrderMs(int count, double& cpuMs) {
     ModelStore s;
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> c(-100, 100);
@@ -141,7 +156,7 @@ double OrderMs(int count) {
     s.Settings.ViewAxis2 = {-0.6f, 0.8f, 0};
     ViewState view(s);
     DepthOrderScratch scratch;
-    return MedianMs(5, [&] { UstawKolejnoscElementow(s, view, scratch); });
+    return Measure([&] { UstawKolejnoscElementow(s, view, scratch); }, cpuMs);
 }
 
 } // namespace
@@ -160,14 +175,21 @@ int main(int argc, char** argv) {
     DepthOrderScratch scratch;
     UstawKolejnoscElementow(store, view, scratch);
     std::printf("solid_frame_bars: %d count\n", store.Counters.NE);
-    const double solid = PictureMs(store, view, true);
-    const double wire = PictureMs(store, view, false);
+    double solidCpu = 0, wireCpu = 0, o100kCpu = 0, o1mCpu = 0;
+    const double solid = PictureMs(store, view, true, solidCpu);
+    const double wire = PictureMs(store, view, false, wireCpu);
     std::printf("solid_frame_100k_bars_ms: %.2f ms\n", solid);
     std::printf("wire_frame_100k_bars_ms: %.2f ms\n", wire);
     std::printf("solid_to_wire_ratio: %.2f x\n", solid / wire);
-    const double o100k = OrderMs(100000), o1m = OrderMs(1000000);
+    std::printf("solid_frame_100k_bars_cpu_ms: %.2f ms\n", solidCpu);
+    std::printf("wire_frame_100k_bars_cpu_ms: %.2f ms\n", wireCpu);
+    std::printf("solid_to_wire_cpu_ratio: %.2f x\n", solidCpu / wireCpu);
+    const double o100k = OrderMs(100000, o100kCpu), o1m = OrderMs(1000000, o1mCpu);
     std::printf("depth_order_100k_ms: %.2f ms\n", o100k);
     std::printf("depth_order_1m_ms: %.2f ms\n", o1m);
     std::printf("depth_order_1m_to_100k_ratio: %.2f x\n", o1m / o100k);
+    std::printf("depth_order_100k_cpu_ms: %.2f ms\n", o100kCpu);
+    std::printf("depth_order_1m_cpu_ms: %.2f ms\n", o1mCpu);
+    std::printf("depth_order_1m_to_100k_cpu_ratio: %.2f x\n", o1mCpu / o100kCpu);
     return 0;
 }

@@ -120,6 +120,11 @@ bool BuildBar(const ModelStore& s, const MeshRecord& r, NodePoints& p, bool pair
         else
             face.Corners = {at[0][a], at[1][a], at[1][b], at[0][b]};
     }
+    out.SectionRadius = 0;
+    for (int k = 0; k < outline->CornerCount; ++k) {
+        const OutlinePoint c = outline->Corners[size_t(k)];
+        out.SectionRadius = std::max(out.SectionRadius, std::hypot(c.U, c.N));
+    }
     out.CapCount = outline->CapCount;
     for (int e = 0; e < 2; ++e)
         for (int q = 0; q < outline->CapCount; ++q)

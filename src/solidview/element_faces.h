@@ -36,6 +36,8 @@ struct ElementFaces {
     // The section axes of each bar end (u towards the orientation point, n
     // the normal of the bar's plane; the height axis is -n).
     std::array<TPoint3D, 2> WidthAxis{}, NormalAxis{};
+    // Bars: the largest distance of an outline corner from the bar's axis.
+    float SectionRadius = 0;
 };
 
 // The outline of each section entry, read once and kept while the entry's

@@ -179,11 +179,16 @@ std::vector<QString> ProfileSymbols(int family) {
 
 std::optional<SectionDefinition> ReadDefinition(const QString& text) {
     if (auto d = ReadSectionDefinition(text)) return d;
-    // A channel written without its pair suffix is one channel.
-    if (text.startsWith(QStringLiteral("Prof")) && !text.contains(QStringLiteral("xd"))) {
+    if (!text.startsWith(QStringLiteral("Prof"))) return std::nullopt;
+    // A channel written without its pair suffix is one channel; the T, Z,
+    // IPN and I sections draw from h, s and t alone, so a text that stops
+    // before the web thickness "g" draws as well.
+    if (!text.contains(QStringLiteral("xd"))) {
         auto d = ReadSectionDefinition(text + QStringLiteral("xd0 = "));
         if (d && (d->Family == 2 || d->Family == 3)) return d;
     }
+    auto d = ReadSectionDefinition(text + QStringLiteral("xg = 0 mm"));
+    if (d && d->Family >= 4 && d->Family <= 10) return d;
     return std::nullopt;
 }
 

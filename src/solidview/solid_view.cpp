@@ -21,27 +21,18 @@ double Dot(const TPoint3D& a, const TPoint3D& b) {
     return double(a.X) * b.X + double(a.Y) * b.Y + double(a.Z) * b.Z;
 }
 
+TPoint3D Cross(const TPoint3D& a, const TPoint3D& b) {
+    return {float(double(a.Y) * b.Z - double(a.Z) * b.Y), float(double(a.Z) * b.X - double(a.X) * b.Z),
+            float(double(a.X) * b.Y - double(a.Y) * b.X)};
+}
+
 // Shade 0..30 of a face by the cosine of its angle to the view direction;
 // 0 for a face without a normal.
 int FaceShade(const std::array<TPoint3D, 4>& c, const TPoint3D& v) {
-    const TPoint3D a = c[0] - c[1], b = c[1] - c[2];
-    const TPoint3D n{float(double(a.Y) * b.Z - double(a.Z) * b.Y),
-                     float(double(a.Z) * b.X - double(a.X) * b.Z),
-                     float(double(a.X) * b.Y - double(a.Y) * b.X)};
+    const TPoint3D n = Cross(c[0] - c[1], c[1] - c[2]);
     const double l = std::sqrt(Dot(n, n)) * std::sqrt(Dot(v, v));
     if (!(l > 0) || !std::isfinite(l)) return 0;
     return int(RoundHalfEven(std::fabs(Dot(v, n) / l) * 30));
-}
-
-bool DepthsFinite(const ViewState& view, const ElementFaces& f) {
-    for (int i = 0; i < f.FaceCount; ++i)
-        for (const TPoint3D& c : f.Faces[size_t(i)].Corners)
-            if (!std::isfinite(view.EyeDistance(c))) return false;
-    for (int e = 0; e < 2; ++e)
-        for (int q = 0; q < f.CapCount; ++q)
-            for (const TPoint3D& c : f.Caps[size_t(e)][size_t(q)])
-                if (!std::isfinite(view.EyeDistance(c))) return false;
-    return true;
 }
 
 // The object kind whose faces are shaded: the source object's, or by the
@@ -73,6 +64,25 @@ int CappedEnd(const ModelStore& s, const ViewState& view, const MeshRecord& r) {
     return 0;
 }
 
+// The face (1-based) whose projection on the screen is largest: the largest
+// component along the view direction of the face's vector area (half the
+// cross product of its diagonals).
+int LargestFace(const ViewState& view, const ElementFaces& f) {
+    const Matrix3& R = view.R();
+    const TPoint3D depth{R(3, 1), R(3, 2), R(3, 3)};
+    int best = 1;
+    double largest = -1;
+    for (int u = 1; u <= f.FaceCount; ++u) {
+        const auto& c = f.Faces[size_t(u - 1)].Corners;
+        const double a = std::fabs(Dot(Cross(c[2] - c[0], c[3] - c[1]), depth));
+        if (a > largest) {
+            largest = a;
+            best = u;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 std::array<float, 4> SolidFaceValues(int family, int corners, int faceCode, std::span<const float> values) {
@@ -94,7 +104,6 @@ int DrawSolidElement(RasterTarget& t, const ModelStore& s, int num, std::span<co
                      QPainter* painter) {
     const ViewState& view = t.View;
     if (!BuildElementFaces(s, view, t.Bitmap.Width(), t.Bitmap.Height(), num, pair, sections, f)) return 0;
-    if (!DepthsFinite(view, f)) return 0;
     const MeshRecord& r = s.Mesh(num);
     const int kind = ShadedKind(s, r, f.Family);
     if (kind < 0) return 0;
@@ -104,9 +113,18 @@ int DrawSolidElement(RasterTarget& t, const ModelStore& s, int num, std::span<co
     const TPoint3D v = view.MRotRec({0, 0, 1});
     const bool shaded = kind == KindLine || kind == KindSurface || kind == KindSolid;
 
+    // A bar whose section spans less than about three pixels on screen
+    // covers nearly the same pixels with every face: it is drawn with the
+    // face that shows most of it (a fitted frame of a hundred thousand bars
+    // would otherwise sample each of up to 32 faces along every bar).
+    int only = 0;
+    if (f.Family == 2 && solidView && f.SectionRadius * view.Store().Header.Scale < 1.5f)
+        only = LargestFace(view, f);
+
     std::array<TPoint2D, 4> screen;
     std::array<float, 4> corner{};
     for (int u = f.FaceCount; u >= 1; --u) {
+        if (only && u != only) continue;
         const SolidFace& face = f.Faces[size_t(u - 1)];
         if (coloured) {
             for (int k = 0; k < 4; ++k) {

@@ -262,6 +262,14 @@ TEST(SectionOutlines, WorkedValues) {
     ASSERT_TRUE(single);
     EXPECT_EQ(single->PairOffset, 0);
 
+    // An I section drawn from h, s and t alone is the one with g after them.
+    const auto three = OutlineOfSection(QStringLiteral("Profil  7-0xh = 80 mmxs = 46 mmxt = 5,2 mm"), 2);
+    ASSERT_TRUE(three);
+    for (int k = 0; k < ipe->CornerCount; ++k) {
+        EXPECT_EQ(three->Corners[size_t(k)].U, ipe->Corners[size_t(k)].U);
+        EXPECT_EQ(three->Corners[size_t(k)].N, ipe->Corners[size_t(k)].N);
+    }
+
     // L20x20x3: the heel at (-6.667, 6.667), the tips at n = -13.333 and u = 13.333.
     const auto angle = OutlineOfSection(QStringLiteral("Profil  0-0xa = 20 mmxa = 20 mmxg = 3 mm"), 0);
     ASSERT_TRUE(angle);

@@ -276,6 +276,22 @@ TEST(SolidDrawing, SolidViewShadesTheFaces) {
     EXPECT_NEAR(f.Painted(), 300 * 100, 300 * 100 * 0.03);
 }
 
+// A bar whose section spans a pixel or two on screen is drawn by the face
+// that shows most of it: a band along the bar, not a bar of nothing.
+TEST(SolidDrawing, ThinBarIsABandAlongItsLength) {
+    BarScene f(QStringLiteral("Prostokątny 0,2x0,4"), {-18, 0, 0}, {18, 0, 0});
+    f.store.Header.Scale = 5; // the section's half-diagonal 0,22 is 1,1 pixels
+    f.store.Settings.ModelLoaded = 0;
+    f.store.DepthOrderRefresh = 1;
+    f.store.Counters.DepthNear = 999;
+    f.store.Counters.DepthFar = 1001;
+    EXPECT_EQ(f.Draw(), 4);
+    const QRect box = f.PaintedBox();
+    EXPECT_NEAR(box.width(), 180, 2);
+    EXPECT_LE(box.height(), 3);
+    EXPECT_GE(f.Painted(), 180);
+}
+
 // Nothing that is not finite reaches a pixel or the depth buffer.
 TEST(SolidDrawing, DamagedInputLeavesThePictureUntouched) {
     struct Row {
