@@ -1,5 +1,6 @@
 #include "entry/command_run.h"
 
+#include "core/model_cleaning.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/undo_history.h"
@@ -8,6 +9,7 @@
 #include "entry/entry_texts.h"
 #include "entry/flip.h"
 #include "entry/group_commands.h"
+#include "entry/object_delete.h"
 #include "entry/line_division.h"
 
 namespace kelta {
@@ -64,6 +66,13 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     case UngroupCommand:
         WykonajRozGrupujElementy(s, nb, in.GroupText);
         break;
+    case DeleteCommand:
+        UsunGrupe(s, nb, in.Filter, in.GroupText);
+        FullCleaning(s, nb);
+        s.Settings.MeshStale = 1;
+        nb.Mesh->GenerujSiatke(s);
+        nb.SolidView->UstawPrzeslanianie();
+        break;
     case DivisionCountCommand:
         PodzialLinii(s, nb, scope, in.Spin);
         break;
@@ -102,6 +111,7 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     default:
         break;
     }
+    if (in.Command == DeleteCommand) ExtentAfterDelete(s, nb);
     if (in.Command == DeleteCommand || in.Command == SplitCommand || in.Command == PartsCommand)
         nb.Editor->Repaint();
     return outcome;

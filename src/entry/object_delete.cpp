@@ -1,0 +1,184 @@
+#include "entry/object_delete.h"
+
+#include <deque>
+
+#include "core/geometry_division.h"
+#include "core/geometry_vectors.h"
+#include "core/model_cleaning.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+#include "entry/entry_texts.h"
+
+namespace kelta {
+
+namespace {
+
+// The lists of an object that hold its parts: its points, its lines (a
+// multiline's segments, a surface's or solid's sides) and a solid's faces.
+template <class F> void EachPart(const ModelStore& s, int i, F f) {
+    const ModelObject& o = s.Obj(i);
+    const int lists = o.Kind == KindSolid ? 3 : o.Kind == KindSurface || o.Kind == KindLine ? 2 : 1;
+    for (int l = 1; l <= lists; ++l)
+        for (int k = 1; k <= o.Len(l); ++k) {
+            const int r = o.Ref(l, k);
+            if (r >= 1 && r <= s.Header.N && r != i) f(r);
+        }
+}
+
+int NamedGroupExactly(const ModelStore& s, const QString& text) {
+    for (int g = 1; g <= s.Counters.GroupCount && g <= 255; ++g)
+        if (s.Register.GroupName(g) == text) return g;
+    return 0;
+}
+
+void Erase(ModelObject& o) {
+    o.Kind = KindDeleted;
+    o.Selected = 0;
+    o.Groups = SetofByte{};
+    o.Registers = SetofByte{};
+    o.ElementType = 0;
+    o.ListLength = {};
+    o.SpareWord = 0;
+}
+
+} // namespace
+
+std::vector<bool> NamedObjects(const ModelStore& s) {
+    const int N = s.Header.N;
+    std::vector<bool> named(size_t(N) + 1, false);
+    for (int n = 1; n <= std::min(s.Register.Count, RegisterSize); ++n) {
+        const RegisterEntry& e = s.Register.Entry(n);
+        for (const ObjectCells& row : ObjectNumberCells()) {
+            if (row.Group != e.Group || row.Kind != e.Kind) continue;
+            auto mark = [&](int cell) {
+                const QString& text = e.Cells[size_t(cell)];
+                const auto v = num::ParseInt(text);
+                if (v && *v >= 1 && *v <= N) {
+                    named[size_t(*v)] = true;
+                } else if (row.Group == 2 && row.Kind == 3 && cell == 1) {
+                    // A hinge given to a group names every member.
+                    if (const int g = NamedGroupExactly(s, text.trimmed()); g > 0)
+                        for (int i = 1; i <= N; ++i)
+                            if (s.Obj(i).Groups.Contains(g)) named[size_t(i)] = true;
+                }
+            };
+            for (int c : row.MustBeInteger)
+                mark(c);
+            for (int c : row.MayBeText)
+                mark(c);
+        }
+    }
+    return named;
+}
+
+void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupText) {
+    const int N = s.Header.N;
+    const std::vector<bool> named = NamedObjects(s);
+    const int g = NamedGroupExactly(s, groupText);
+    int32_t A = mrYes;
+    bool cancelled = false;
+    // Whether object i goes; asked for named objects while no "to all" holds.
+    auto decide = [&](int i) {
+        if (cancelled) return false;
+        if (!named[size_t(i)]) return true;
+        if (A != mrYesToAll && A != mrNoToAll) {
+            const QString q = Tr(s, "Obiekt nr ", "Object no. ") + QString::number(i) +
+                              Tr(s, " występuje w parametrach. Czy skasować?", " is in parameters. Delete it?");
+            A = ShowEntryMessage(s, nb, MessageKind::Confirmation, q,
+                                 mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll);
+            if (A != mrYes && A != mrNo && A != mrYesToAll && A != mrNoToAll) {
+                cancelled = true;
+                return false;
+            }
+        }
+        return A == mrYes || A == mrYesToAll;
+    };
+
+    std::vector<ModelObject> before(size_t(N) + 1);
+    std::vector<char> gone(size_t(N) + 1, 0), kept(size_t(N) + 1, 0);
+    for (int i = 1; i <= N; ++i) {
+        const ModelObject& o = s.Obj(i);
+        const bool takesPart = o.Kind > 0 && o.Selected && (g == 0 || o.Groups.Contains(g)) &&
+                               (filter == 0 || filter == o.Kind);
+        if (!takesPart && o.Len(1) <= 25) continue;
+        (decide(i) ? gone : kept)[size_t(i)] = 1;
+    }
+    for (int i = 1; i <= N; ++i) {
+        before[size_t(i)] = s.Obj(i);
+        if (gone[size_t(i)]) Erase(s.Obj(i));
+    }
+    // An object that stays takes back the parts this run deleted, and they
+    // theirs.
+    auto restoreParts = [&](int from) {
+        std::deque<int> todo{from};
+        while (!todo.empty()) {
+            const int i = todo.front();
+            todo.pop_front();
+            EachPart(s, i, [&](int r) {
+                if (!gone[size_t(r)]) return;
+                s.Obj(r) = before[size_t(r)];
+                gone[size_t(r)] = 0;
+                todo.push_back(r);
+            });
+        }
+    };
+    for (int i = 1; i <= N; ++i)
+        if (kept[size_t(i)]) restoreParts(i);
+
+    // What uses a deleted object, and what uses that: one walk over the
+    // reverse references.
+    std::vector<std::vector<int>> users(size_t(N) + 1);
+    for (int i = 1; i <= N; ++i)
+        if (s.Obj(i).Kind > 0) EachPart(s, i, [&](int r) { users[size_t(r)].push_back(i); });
+    std::vector<char> dependant(size_t(N) + 1, 0);
+    std::deque<int> queue;
+    for (int i = 1; i <= N; ++i)
+        if (gone[size_t(i)]) queue.push_back(i);
+    while (!queue.empty()) {
+        const int r = queue.front();
+        queue.pop_front();
+        for (int u : users[size_t(r)])
+            if (!dependant[size_t(u)] && s.Obj(u).Kind > 0) {
+                dependant[size_t(u)] = 1;
+                queue.push_back(u);
+            }
+    }
+    for (int i = 1; i <= N; ++i) {
+        if (!dependant[size_t(i)]) continue;
+        if (decide(i)) {
+            Erase(s.Obj(i));
+            gone[size_t(i)] = 1;
+        } else {
+            restoreParts(i);
+        }
+    }
+}
+
+void ExtentAfterDelete(ModelStore& s, Neighbours&) {
+    ModelHeader& h = s.Header;
+    ResetExtent(h);
+    bool any = false;
+    for (int i = 1; i <= h.N; ++i) {
+        const ModelObject& o = s.Obj(i);
+        if (o.Kind == KindPoint) {
+            IfMinMaxData(s, o.Point);
+            any = true;
+        } else if (o.Kind == KindLine) {
+            int n = 0;
+            TPoint3R pts;
+            Punkty_Wielolinia_podzial(s, i, n, pts, false);
+            for (int k = 2; k < n; ++k)
+                IfMinMaxData(s, Pnts3D_Get(pts, k));
+        }
+    }
+    if (!any) {
+        // Nothing left to measure: the extent of a new model, which the fit
+        // and the coincidence grid can divide by.
+        const ModelHeader fresh;
+        h.ExtentMin = fresh.ExtentMin;
+        h.ExtentMax = fresh.ExtentMax;
+    }
+}
+
+} // namespace kelta

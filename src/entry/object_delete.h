@@ -1,0 +1,33 @@
+#pragma once
+// The command window's delete (UsunGrupe): the selected objects go, with
+// what is built on them; an object that a register entry names is deleted
+// only when the user says so, and one that stays keeps its parts. The
+// deleted objects are left as deleted records for the cleaning.
+
+#include <QString>
+#include <vector>
+
+namespace kelta {
+
+class ModelStore;
+struct Neighbours;
+
+// Objects that register entries name (at [i], 1-based): an object-number
+// cell of the cleaning's table holding i, or a hinge's first cell holding
+// the name of a group that i belongs to.
+std::vector<bool> NamedObjects(const ModelStore& store);
+
+// Deletes the objects that take part (selected, of the filter's kind (0
+// all), in the group the text names exactly, when it names one) and every
+// object with more than 25 points, then what uses a deleted object. The
+// question "Obiekt nr ... występuje w parametrach. Czy skasować?" is asked
+// for named objects only; its No keeps the object with its parts, "No to
+// all" and "Yes to all" hold for the rest of the run, Cancel keeps every
+// object not yet decided. Objects nobody names are deleted.
+void UsunGrupe(ModelStore& store, Neighbours& nb, int filter, const QString& groupText);
+
+// The model extent after a delete: the points and the inner division points
+// of the lines; a model with no point left gets the extent of a new model.
+void ExtentAfterDelete(ModelStore& store, Neighbours& nb);
+
+} // namespace kelta
