@@ -472,22 +472,6 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
 
 namespace {
 
-// Runs a function when its window is closed.
-class CloseWatch : public QObject {
-  public:
-    CloseWatch(QObject* window, std::function<void()> onClose)
-        : QObject(window), onClose_(std::move(onClose)) {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close) onClose_();
-        return false;
-    }
-
-  private:
-    std::function<void()> onClose_;
-};
-
 // Back to the model beside the output, in whatever case its extension is;
 // without one the caption changes and nothing opens.
 void BackToModel(TForm1& form1, const QString& output) {
@@ -758,8 +742,26 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     Form2->statusBar()->addPermanentWidget(Label74);
     QObject::connect(Form1->Timer1, &QTimer::timeout, Form1.get(), [this] { Timer1Timer(); });
     // Closing the model window ends the model: the last run's parameter file
-    // goes with it, unless the module still runs.
-    new CloseWatch(Form2.get(), [this] { DeleteParameterFile(ParameterFilePath(), Run && Run->Running()); });
+    // goes with it, unless the module still runs; the windows of the model
+    // hide, and the results file is released.
+    Form2->ParameterFileHook = [] { return ParameterFilePath(); };
+    CloseModelHooks& close = Form2->CloseHooks;
+    close.ModuleRunning = [this] { return Run && Run->Running(); };
+    close.HideModelWindows = [this] {
+        Analysis->CloseWindows();
+        Form12->hide();
+        Links.Results->ClosePalettes();
+    };
+    close.ClearMesh = [this, &store] { Mesh->ZerujMES(store); };
+    close.ClearPicture = [this] {
+        if (Form2->ClearDrawingHook) Form2->ClearDrawingHook();
+    };
+    close.ShowModel = [this, &store] { Mesh->PokazModel(store, false); };
+    close.LeaveResults = [this] { Links.Results->ClosePalettes(); };
+    close.ReleaseResultsFile = [this] {
+        OpenResults->Close();
+        if (Display) Display->Buffers.Averages.Free();
+    };
 
     ComputeCommandHooks& h = Analysis->Hooks;
     h.CloseModelWindow = [this] { Form2->close(); };

@@ -12,13 +12,16 @@
 
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
+#include "editor/model_close.h"
 #include "editor/model_commands.h"
+#include "editor/system_info.h"
 #include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QFrame;
 class QMoveEvent;
 class QResizeEvent;
@@ -299,6 +302,29 @@ class TForm2 : public QMainWindow, public EditorServices {
     void FormMouseWheelDown();
     std::function<bool(bool up)> ResultsWheelHook;
 
+    // --- closing the model and "Info" (model_window_close.cpp) -----------------
+    // Ends the work on the model: the save question, the windows of the
+    // model hidden, the view and display switches reset, the temporary files
+    // deleted, the store emptied and the window hidden. False when the user
+    // cancelled the question or the save failed: then nothing changed.
+    bool CloseModel() override;
+    // "Nowy", "Otwórz" and "Zamknij program": the model closed first; a
+    // cancelled close stops them.
+    void NowyExecute();
+    void OtworzExecute();
+    void ZamknijallExecute();
+    // The steps of the close that belong to other windows (hiding them,
+    // leaving the results, releasing the results file); the window fills in
+    // its own steps each time it closes.
+    CloseModelHooks CloseHooks;
+    std::function<QString()> ParameterFileHook; // the launch's parameter file
+    // "Info" of the application menu: the model's counts, the memory and the
+    // host's report in the monitor.
+    void Info1Click();
+    // The system-information program's run, replaced by tests.
+    std::function<SystemProgramRun()> RunSystemProgramHook;
+    std::function<void(const QString&)> InfoStartFailedHook; // the dialog of a failed start
+
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
@@ -451,6 +477,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     QLabel* StatusText = nullptr;
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -471,6 +498,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void PlaceSchemeBar();
     void ShowModelPages(); // "Model" and "Edycja" shown, "Edycja" active
     void BuildViewControls();
+    void BuildCloseCommands();
     void WatchWheelTarget(QWidget* w); // the pointer over it points the wheel at the panels
     void ScaleLoadArrows(float factor);
     WheelSteps wheelSteps_;
