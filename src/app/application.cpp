@@ -700,6 +700,17 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     // the main window its controls would be taken for the main window's.
     Form19 = std::make_unique<TForm19>(store);
     Analysis->Dialog = Form19.get();
+    // The ribbon's spin edits of the analysis groups and "Precyzja liczb"
+    // write into the dialog fields the run parameters are read from.
+    Form2->MirrorSpinHook = [this](const QString& field, int value) {
+        QWidget* dialog = field.startsWith(QLatin1String("TPagesDlg."))
+                              ? static_cast<QWidget*>(PagesDlg.get())
+                              : static_cast<QWidget*>(Form19.get());
+        if (auto* spin = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1))) spin->setValue(value);
+    };
+    Form2->ElementResultsHook = [this] {
+        if (DrawElementComponent) DrawElementComponent();
+    };
     TForm19& d = *Form19;
     d.ModuleBusy = [this] { return Run && Run->Running(); };
     d.StatusText = [this](const QString& text) { Form1->statusBar()->showMessage(text); };

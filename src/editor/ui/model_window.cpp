@@ -28,6 +28,7 @@
 #include "core/ui/file_dialogs.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
+#include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window_texts.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
@@ -108,6 +109,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildResultCommands();
     BuildViewControls();
     BuildCloseCommands();
+    BuildSchemeCommands();
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();
@@ -519,10 +521,18 @@ void TForm2::SetUndoButtons(bool canUndo, bool canRedo) {
 void TForm2::OdtworzComboBox12() {
     const int shown = ComboBox1->currentIndex();
     const QSignalBlocker quiet(ComboBox1);
+    QStringList categories;
+    for (const QString& n : store_.Settings.CategoryNames)
+        categories << n;
+    // Entries whose number names no scheme slot are left out of the list.
+    const SchemeLists lists = OdtworzSchemy(store_, categories);
     ComboBox1->clear();
-    ComboBox1->addItems(SchemeNameList(store_));
+    ComboBox1->addItems(lists.Names);
     ComboBox1->setCurrentIndex(std::clamp(shown, 0, ComboBox1->count() - 1));
-    store_.Header.SchemeCount = LargestSchemeNumber(store_);
+    if (lists.Highest >= 1) {
+        SpinEdit1->setMaximum(lists.Highest);
+        Label16->setText(QString::number(lists.Highest));
+    }
 }
 
 void TForm2::UstawComboBox3() {

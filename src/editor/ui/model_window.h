@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <span>
+#include <utility>
 
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
@@ -325,6 +327,29 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<SystemProgramRun()> RunSystemProgramHook;
     std::function<void(const QString&)> InfoStartFailedHook; // the dialog of a failed start
 
+    // --- the load-scheme toolbar (model_window_schemes.cpp) -----------------------
+    // "DODAJ" and "EDIT" lock the window for typing a name; "AKCEPTUJ" adds
+    // or renames the scheme and returns the toolbar to rest; "USUŃ" deletes
+    // the current scheme with its loads; "+GRAV" sets or removes the
+    // scheme's gravity; the fold button alternates the bar between 40 and
+    // 24 pixels.
+    void SpeedButton30Click();
+    void SpeedButton32Click();
+    void Button1Click();
+    void SpeedButton31Click();
+    void SpeedButton35Click();
+    void SpeedButton37Click();
+    // The scheme list, the category list (snaps back outside typing) and the
+    // group filter.
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    std::function<void()> ElementResultsHook; // the element results drawn again
+    // The ribbon's spin edits and the dialog fields ("TForm19.SpinEdit7",
+    // "TPagesDlg.SpinEdit5", ...) each copies its value into.
+    static std::span<const std::pair<const char*, const char*>> MirroredSpinEdits();
+    std::function<void(const QString& field, int value)> MirrorSpinHook;
+
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
@@ -499,6 +524,10 @@ class TForm2 : public QMainWindow, public EditorServices {
     void ShowModelPages(); // "Model" and "Edycja" shown, "Edycja" active
     void BuildViewControls();
     void BuildCloseCommands();
+    void BuildSchemeCommands();
+    bool SchemeTyping() const; // "DODAJ" or "EDIT" down
+    void LockForSchemeName(bool locked);
+    void RegisterFullMessage();
     void WatchWheelTarget(QWidget* w); // the pointer over it points the wheel at the panels
     void ScaleLoadArrows(float factor);
     WheelSteps wheelSteps_;
