@@ -855,6 +855,7 @@ void ApplicationWindows::WireAppearance(ModelStore& store) {
         reportWrite(ok, Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName)), fault);
     };
     Form2->LoadLookHook = [this](int look) { Appearance->LoadLook(look); };
+    Form2->ApplySettingsHook = [this] { Appearance->Load(QString()); };
     const QString filter = QStringLiteral("*.log (*.log);;*.* (*)");
     Form2->SaveProfileHook = [this, filter, reportWrite, &store] {
         const QString start = Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName));

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "analysis/ui/analysis_bridge.h"
-#include "app_fixture.h"
+#include "model_window_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -24,30 +24,7 @@ using namespace kelta;
 
 namespace {
 
-struct ModelClose : ::testing::Test {
-    bool appReady = (test::App(), true);
-    QTemporaryDir dir;
-    ModelStore store;
-    ApplicationWindows windows{store, {}};
-    test::FakeMessages messages;
-    TForm1& f1 = *windows.Form1;
-    TForm2& f2 = *windows.Form2;
-
-    ModelClose() {
-        f1.Timer2->stop();
-        windows.Links.Messages = &messages;
-    }
-    ~ModelClose() override {
-        f2.hide();
-        f1.hide();
-    }
-    void OpenModel() {
-        const QString path = dir.filePath("rama.klt");
-        ASSERT_TRUE(test::WriteModel(path));
-        f1.SetModelPath(path);
-        ASSERT_TRUE(f1.SpeedButton2Click());
-        ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));
-    }
+struct ModelClose : test::ModelWindowTest {
     int MessageTen() const {
         return int(messages.texts.count(QString::fromUtf8("Dane nie zapisane. Czy zapisać?")));
     }

@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "analysis/ui/analysis_dialog.h"
-#include "app_fixture.h"
+#include "model_window_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
@@ -26,28 +26,8 @@ using namespace kelta;
 
 namespace {
 
-struct SchemeToolbar : ::testing::Test {
-    bool appReady = (test::App(), true);
-    QTemporaryDir dir;
-    ModelStore store;
-    ApplicationWindows windows{store, {}};
-    test::FakeMessages messages;
-    TForm1& f1 = *windows.Form1;
-    TForm2& f2 = *windows.Form2;
-
-    SchemeToolbar() {
-        f1.Timer2->stop();
-        windows.Links.Messages = &messages;
-        const QString path = dir.filePath("rama.klt");
-        EXPECT_TRUE(test::WriteModel(path));
-        f1.SetModelPath(path);
-        EXPECT_TRUE(f1.SpeedButton2Click());
-        EXPECT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));
-    }
-    ~SchemeToolbar() override {
-        f2.hide();
-        f1.hide();
-    }
+struct SchemeToolbar : test::ModelWindowTest {
+    void SetUp() override { OpenModel(); }
     // "DODAJ" or "EDIT", a typed name and a category, then "AKCEPTUJ".
     void TypeScheme(QToolButton* button, const QString& name, int category) {
         QTest::mouseClick(button, Qt::LeftButton);

@@ -77,6 +77,14 @@ class TForm2 : public QMainWindow, public EditorServices {
     QAction* Wyglad3 = nullptr;
     QAction* Zapiszswjprofil1 = nullptr;
     QAction* Ladujprofil1 = nullptr;
+    // "Ustaw font linii wymiarowych" (font 4) and "Ustaw font panelu
+    // bocznego" (font 2): the font dialog; a chosen font is applied as the
+    // profile is without a file, the side panel laid out again, the view
+    // redrawn. A cancelled dialog changes nothing.
+    void FontWymiarExecute();
+    void Panelboczny1Click();
+    std::function<bool(FontSetting& font)> AskFont; // the font dialog, replaced by tests
+    std::function<void()> ApplySettingsHook;        // the appearance applied without a file
     // The ribbon look shown (0 Luna, 1 Obsidian, 2 Silver).
     int Look() const { return look_; }
     void SetLook(int look);
@@ -525,6 +533,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void BuildViewControls();
     void BuildCloseCommands();
     void BuildSchemeCommands();
+    void ChooseModelFont(int slot);
     bool SchemeTyping() const; // "DODAJ" or "EDIT" down
     void LockForSchemeName(bool locked);
     void RegisterFullMessage();
