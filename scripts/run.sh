@@ -10,7 +10,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTA_TESTS=OFF >/dev/null
-cmake --build build -j "$(kelta_jobs)"
+# Only the programs a user runs; the tests and benchmarks are built by
+# scripts/test.sh.
+cmake --build build -j "$(kelta_jobs)" --target kelta_programs
 args=()
 if [ $# -ge 1 ]; then args=("$(realpath -- "$1")"); fi
 exec ./build/kelta "${args[@]}"

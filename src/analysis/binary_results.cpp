@@ -14,6 +14,7 @@
 #include "core/element_types.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "platform/file_access.h"
 #include "platform/memory_status.h"
 
 namespace kelta {
@@ -234,25 +235,33 @@ QString UnsupportedFormatMessage(int format, int language) {
 bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const ModelStore& model, LoadedResults& out,
                        ResultsProblem& problem) {
     out = LoadedResults();
-    QFile wyn(wynPath);
-    if (!wyn.open(QIODevice::ReadOnly)) {
-        problem = Problem(ResultsProblem::File, QStringLiteral("Nie można otworzyć zbioru %1: %2").arg(wynPath, wyn.errorString()),
-                          QStringLiteral("Cannot open the file %1: %2").arg(wynPath, wyn.errorString()));
+    // A regular file only: a pipe or a device is refused at once, never
+    // opened for reading.
+    platform::InputFile wyn;
+    if (const platform::FileFault fault = wyn.Open(wynPath); fault != platform::FileFault::None) {
+        problem = Problem(ResultsProblem::File, platform::ReadFaultMessage(fault, wynPath, 0),
+                          platform::ReadFaultMessage(fault, wynPath, 1));
         return false;
     }
-    const qint64 size = wyn.size();
+    const int64_t size = wyn.Size();
+    // The text is mapped and gone through in windows: each is read ahead of
+    // the reader and let go behind it, so the memory stays bounded whatever
+    // the file's size. Without a mapping the file is read whole.
     QByteArray whole;
-    const char* data = nullptr;
-    if (size > 0) {
-        if (uchar* m = wyn.map(0, size)) {
-            data = reinterpret_cast<const char*>(m);
-            platform::PrepareMappingForReading(data, size_t(size));
-        } else {
-            whole = wyn.readAll();
-            data = whole.constData();
+    const char* data = size > 0 ? wyn.Map() : nullptr;
+    TextPaging paging;
+    if (data) {
+        paging.Ahead = [&wyn](size_t from, size_t n) { wyn.ReadAhead(int64_t(from), int64_t(n)); };
+        paging.Behind = [&wyn](size_t from, size_t n) { wyn.LetGo(int64_t(from), int64_t(n)); };
+    } else if (size > 0) {
+        if (const platform::FileFault fault = wyn.ReadAll(whole); fault != platform::FileFault::None) {
+            problem = Problem(ResultsProblem::File, platform::ReadFaultMessage(fault, wynPath, 0),
+                              platform::ReadFaultMessage(fault, wynPath, 1));
+            return false;
         }
+        data = whole.constData();
     }
-    TextResultsReader reader(data ? data : "", size_t(size));
+    TextResultsReader reader(data ? data : "", size_t(size), std::move(paging));
     QTemporaryFile tmp(bitPath + QStringLiteral(".XXXXXX"));
     try {
         const int32_t format = TextResultsReader::FormatNumber(data ? data : "", size_t(size));
@@ -526,14 +535,26 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         out = LoadedResults();
         return false;
     };
-    QFile f(bitPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return damaged(QStringLiteral("nie można otworzyć (%1)").arg(f.errorString()),
-                       QStringLiteral("cannot be opened (%1)").arg(f.errorString()));
-    const int64_t size = f.size();
+    // A regular file only: a pipe or a device is refused at once, never
+    // opened for reading.
+    platform::InputFile f;
+    if (const platform::FileFault fault = f.Open(bitPath); fault != platform::FileFault::None)
+        return damaged(platform::FileFaultText(fault, 0), platform::FileFaultText(fault, 1));
+    const int64_t size = f.Size();
+    // The next n bytes from where the last read stopped (fewer when the file
+    // ends before them).
+    int64_t at = 0;
+    auto read = [&f, &at, size](int64_t n) {
+        QByteArray bytes;
+        n = std::clamp<int64_t>(n, 0, size - std::min(at, size));
+        bytes.resize(qsizetype(n));
+        if (n > 0 && f.ReadAt(at, bytes.data(), n) != platform::FileFault::None) bytes.clear();
+        at += n;
+        return bytes;
+    };
     const int64_t fixed = BitHeaderSize + SettingsBlockSize + CountersBlockSize;
     if (size < fixed) return damaged(QStringLiteral("zbiór jest za krótki"), QStringLiteral("the file is too short"));
-    QByteArray first = f.read(fixed);
+    QByteArray first = read(fixed);
     if (first.size() != fixed) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
     const uint8_t* p = reinterpret_cast<const uint8_t*>(first.constData());
     ResultsFileInfo& info = out.Info;
@@ -564,7 +585,7 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         QByteArray buf;
         for (int64_t i = 0; i < records; i += chunk) {
             const int64_t n = std::min(chunk, records - i);
-            buf = f.read(n * MeshRecordSize);
+            buf = read(n * MeshRecordSize);
             if (buf.size() != n * MeshRecordSize) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
             for (int64_t j = 0; j < n; ++j) {
                 auto r = std::make_unique<MeshRecord>();
@@ -591,7 +612,7 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         }
     }
     // Model header and objects.
-    QByteArray hb = f.read(ModelHeaderBlockSize);
+    QByteArray hb = read(ModelHeaderBlockSize);
     if (hb.size() != ModelHeaderBlockSize || !ReadModelHeader(reinterpret_cast<const uint8_t*>(hb.constData()), out.Header))
         return damaged(QStringLiteral("nagłówek modelu nie jest prawidłowy"), QStringLiteral("the model header is not valid"));
     out.Header.PanX = out.Header.PanY = 0;
@@ -605,7 +626,7 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
     const int64_t head = HeadSize(records, N);
     if (head > size) return damaged(QStringLiteral("zbiór kończy się przed sekcjami wyników"), QStringLiteral("the file ends before the result sections"));
     {
-        QByteArray ob = f.read(N * ObjectRecordSize);
+        QByteArray ob = read(N * ObjectRecordSize);
         if (ob.size() != N * ObjectRecordSize) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
         for (int64_t i = 0; i < N; ++i) {
             auto o = std::make_unique<ModelObject>();
@@ -616,7 +637,7 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         out.Header.ObjectCapacity = int32_t((N + ObjectCapacityStep - 1) / ObjectCapacityStep * ObjectCapacityStep);
     }
     if (!out.HasObjects) out.Header.N = 0;
-    QByteArray tail = f.read(4 + 12 + RegisterBlockSize + 4 * ComponentFlagCount);
+    QByteArray tail = read(4 + 12 + RegisterBlockSize + 4 * ComponentFlagCount);
     try {
         LeReader r(tail);
         out.MergePrecision = r.F32();
@@ -632,7 +653,12 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
     if (!std::isfinite(out.MergePrecision) || out.MergePrecision <= 0)
         return damaged(QStringLiteral("dokładność scalania nie jest liczbą dodatnią"), QStringLiteral("the merge precision is not a positive number"));
 
-    // Sections: each offset follows the previous one by whole sets.
+    // Sections: each offset follows the previous one by whole sets. Every
+    // offset lies within the file before any difference of two is taken.
+    for (const int64_t o : off)
+        if (o < head || o > size)
+            return damaged(QStringLiteral("położenie sekcji %1 leży poza zbiorem").arg(o),
+                           QStringLiteral("the section offset %1 lies outside the file").arg(o));
     const int64_t nodeSet = int64_t(NodeValueRecordSize) * (NN + 2), loadSet = int64_t(NodeValueRecordSize) * NN;
     auto sets = [&](int64_t from, int64_t to, int64_t each, int64_t& count) {
         if (to < from) return false;
@@ -661,8 +687,8 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
     info.AccelerationSets = int32_t(acc);
     info.VelocitySets = int32_t(vel);
     // Scheme table: every name and category.
-    if (!f.seek(off[4])) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
-    QByteArray table = f.read(SchemeEntrySize * S);
+    at = off[4];
+    QByteArray table = read(SchemeEntrySize * S);
     if (table.size() != SchemeEntrySize * S) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
     for (int64_t k = 0; k < S; ++k) {
         const uint8_t* e = reinterpret_cast<const uint8_t*>(table.constData()) + k * SchemeEntrySize;
@@ -792,6 +818,37 @@ bool ResultsFile::ReadElementBytes(int k, int first, int count, std::vector<uint
     const int64_t pos =
         info_.Offsets.Element + info_.ElementSetBytes() * (k - 1) + int64_t(ElementResultRecordSize) * (first - 1);
     return ReadAt(pos, reinterpret_cast<char*>(bytes.data()), int64_t(bytes.size()));
+}
+
+bool ResultsFile::ReadNodeRecord(NodeFamily family, int k, int node, std::array<float, 6>& out) {
+    out.fill(0.0f);
+    int64_t start = 0;
+    int count = 0;
+    switch (family) {
+    case NodeFamily::Displacements: start = info_.Offsets.Displacement; count = info_.Sets; break;
+    case NodeFamily::Velocities: start = info_.Offsets.Velocity; count = info_.VelocitySets; break;
+    case NodeFamily::Accelerations: start = info_.Offsets.Acceleration; count = info_.AccelerationSets; break;
+    }
+    if (k < 1 || k > count || node < 1 || node > info_.NN + 2) return false;
+    uint8_t bytes[NodeValueRecordSize];
+    if (!ReadAt(start + info_.NodeSetBytes() * (k - 1) + int64_t(NodeValueRecordSize) * (node - 1),
+                reinterpret_cast<char*>(bytes), NodeValueRecordSize))
+        return false;
+    DecodeFloats(bytes, out.data(), 6);
+    return true;
+}
+
+bool ResultsFile::ReadElementBlock(int k, int element, bool strains, std::array<float, 144>& out) {
+    out.fill(0.0f);
+    if (k < 1 || k > info_.Sets || element < 1 || element > info_.NE) return false;
+    // A record holds 8 x 6 displacements, then the stresses, then the strains.
+    constexpr int64_t Block = 144 * 4;
+    const int64_t pos = info_.Offsets.Element + info_.ElementSetBytes() * (k - 1) +
+                        int64_t(ElementResultRecordSize) * (element - 1) + 48 * 4 + (strains ? Block : 0);
+    uint8_t bytes[Block];
+    if (!ReadAt(pos, reinterpret_cast<char*>(bytes), Block)) return false;
+    DecodeFloats(bytes, out.data(), 144);
+    return true;
 }
 
 bool ResultsFile::WriteAt(int64_t pos, const uint8_t* data, int64_t n) {

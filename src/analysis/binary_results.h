@@ -132,6 +132,11 @@ class ResultsFile {
     // The stored bytes of the same records (1344 each) into bytes, for a
     // caller that decodes only the blocks it needs.
     bool ReadElementBytes(int k, int first, int count, std::vector<uint8_t>& bytes);
+    // One node's six values of set k (1-based) of a family, and the stress
+    // (or strain) block of one element of set k: 8 points x 18 components.
+    // False, and zeros, when the file does not hold them.
+    bool ReadNodeRecord(NodeFamily family, int k, int node, std::array<float, 6>& out);
+    bool ReadElementBlock(int k, int element, bool strains, std::array<float, 144>& out);
 
     // The open file's size, and the writes of a scheme being appended: its
     // element records go after the last set before the file is rewritten,

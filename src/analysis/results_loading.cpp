@@ -108,8 +108,8 @@ ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, R
             const int l = store.Language;
             return refuse(ResultsRoadText("binaryUnreadable", l), problem.Text(l));
         }
-        names.WorkingFolder = QFileInfo(names.TextPath).absolutePath() + QLatin1Char('/');
-        store.WorkingFolder = names.WorkingFolder;
+        store.SetWorkingFolder(QFileInfo(names.TextPath).absolutePath());
+        names.WorkingFolder = store.WorkingFolder;
     }
     // The new file must open before anything of the store changes.
     const ResultsFileInfo info = loaded.Info;

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/file_names.h"
 #include "core/numbers.h"
 #include "core/options.h"
+#include "platform/file_access.h"
 
 namespace kelta {
 
@@ -34,6 +36,8 @@ const DialogText Texts[] = {
     {"badLine", "Wiersz %2 akcelerogramu %1 nie zawiera czasu i wartości.",
      "Line %2 of the accelerogram %1 does not hold a time and a value."},
     {"cannotRead", "Nie można odczytać zbioru %1", "The file %1 cannot be read"},
+    {"noSamples", "Akcelerogram %1 nie zawiera żadnej pary czasu i wartości.",
+     "The accelerogram %1 holds no pair of a time and a value."},
     {"cannotWrite", "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2"},
     {"sameFile", "Akcelerogram jest już zbiorem danych obliczeń: %1",
      "The accelerogram is already the computation's input file: %1"},
@@ -151,10 +155,14 @@ std::optional<RunParameters> GatherRunParameters(const AnalysisDialogValues& v, 
 }
 
 std::optional<InputHead> ReadInputHead(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    // A regular file only: a pipe or a device is never opened for reading.
+    platform::InputFile f;
+    if (f.Open(path) != platform::FileFault::None) return std::nullopt;
     // The counts stand within the first lines; a large file is not read whole.
-    const QByteArray head = f.read(4096);
+    QByteArray head(4096, '\0');
+    const int64_t got = f.Read(head.data(), head.size());
+    if (got < 0) return std::nullopt;
+    head.truncate(qsizetype(got));
     const QList<QByteArray> tokens = head.simplified().split(' ');
     InputHead h;
     bool ok = false;
@@ -166,27 +174,38 @@ std::optional<InputHead> ReadInputHead(const QString& path) {
 
 Accelerogram ReadAccelerogram(const QString& path, int language) {
     Accelerogram a;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        a.Error = AnalysisDialogText("cannotRead", language).arg(path);
+    // A regular file of a size an accelerogram can have: a pipe or a device
+    // is refused at once, never read.
+    platform::InputFile f;
+    if (const platform::FileFault fault = f.Open(path, MaxAccelerogramBytes);
+        fault != platform::FileFault::None) {
+        a.Error = platform::ReadFaultMessage(fault, path, language);
         return a;
     }
-    int lineNo = 0;
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine().simplified();
-        ++lineNo;
+    platform::TextLines lines(f, 4096);
+    QByteArray raw;
+    while (lines.Next(raw)) {
+        const QByteArray line = raw.simplified();
+        const int64_t lineNo = lines.LineNumber();
         if (line.isEmpty()) continue;
         const QList<QByteArray> parts = line.split(' ');
         bool okT = false, okV = false;
         const double t = parts.size() == 2 ? parts[0].toDouble(&okT) : 0.0;
         const double val = parts.size() == 2 ? parts[1].toDouble(&okV) : 0.0;
-        if (!okT || !okV) {
+        if (lines.Cut() || !okT || !okV || !std::isfinite(t) || !std::isfinite(val)) {
             a.Samples.clear();
             a.Error = AnalysisDialogText("badLine", language).arg(path).arg(lineNo);
             return a;
         }
         a.Samples.emplace_back(t, val);
     }
+    if (lines.Fault() != platform::FileFault::None) {
+        a.Samples.clear();
+        a.Error = platform::ReadFaultMessage(lines.Fault(), path, language);
+        return a;
+    }
+    // An empty or blank file holds no accelerogram to compute with.
+    if (a.Samples.empty()) a.Error = AnalysisDialogText("noSamples", language).arg(path);
     return a;
 }
 

@@ -87,7 +87,10 @@ struct InputHead {
 std::optional<InputHead> ReadInputHead(const QString& path);
 
 // An accelerogram: a time and a value a line. Blank lines are skipped; any
-// other line that is not two numbers refuses the file (Error names the line).
+// other line that is not two finite numbers refuses the file (Error names the
+// line), and so does a file without a sample, one that is no regular file or
+// one larger than MaxAccelerogramBytes.
+constexpr int64_t MaxAccelerogramBytes = int64_t(256) << 20;
 struct Accelerogram {
     std::vector<std::pair<double, double>> Samples;
     QString Error;

@@ -1,5 +1,6 @@
 #include "analysis/solver_input.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -761,9 +762,11 @@ bool Writer::WriteSchemes() {
         QString timePath;
         if (info.TimeEntry) {
             timePath = reg.Entry(info.TimeEntry).Cells[2];
+            // A name given relatively lies beside the model, in the working
+            // folder, whatever the program's current folder is.
             if (QFileInfo(timePath).isRelative() && !s_.WorkingFolder.isEmpty() &&
-                QFileInfo::exists(s_.WorkingFolder + timePath))
-                timePath = s_.WorkingFolder + timePath;
+                QFileInfo::exists(QDir(s_.WorkingFolder).filePath(timePath)))
+                timePath = QDir(s_.WorkingFolder).filePath(timePath);
             if (!OpenTimeFunction(timeFile, timePath)) {
                 NumberedMessage(28);
                 Monitor(InLanguage(s_, "Brak zbioru z funkcją czasu: ", "Data file is missing: ") + timePath);

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -142,12 +143,60 @@ Sv Columns(Sv line, size_t first, size_t last) {
     return line.substr(first - 1, std::min(line.size(), last) - (first - 1));
 }
 
+[[noreturn]] void LineTooLong(long long line) {
+    Fail(line, QStringLiteral("wiersz jest dłuższy niż %1 znaków").arg(qulonglong(MaxResultsLineLength)),
+         QStringLiteral("the line is longer than %1 characters").arg(qulonglong(MaxResultsLineLength)));
+}
+
+// The length of the line starting at b (at most rest bytes away from the
+// text's end) and whether a line end follows it; a line longer than the
+// bound is refused without looking further.
+size_t LineLength(const char* b, size_t rest, long long line, bool& ended) {
+    const void* nl = std::memchr(b, '\n', std::min(rest, MaxResultsLineLength + 1));
+    ended = nl != nullptr;
+    if (!nl && rest > MaxResultsLineLength) LineTooLong(line);
+    return nl ? size_t(static_cast<const char*>(nl) - b) : rest;
+}
+
+// The paging of one pass through [from, limit): the window ahead of the
+// pass is read ahead, the windows behind it let go, so the memory holding
+// the text stays bounded whatever the size of the text.
+class Window {
+  public:
+    static constexpr size_t Size = size_t(32) << 20;
+    Window(const TextPaging* paging, size_t from, size_t limit) : p_(paging), limit_(limit) {
+        if (!p_) return;
+        from_ = from / Size * Size;
+        next_ = from_ + Size;
+        if (p_->Ahead) p_->Ahead(from_, std::min(next_, limit_) - from_);
+    }
+    ~Window() {
+        if (p_ && p_->Behind && limit_ > from_) p_->Behind(from_, std::min(next_, limit_) - from_);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    void At(size_t pos) {
+        if (pos >= next_ && p_) Move(pos);
+    }
+
+  private:
+    void Move(size_t pos) {
+        const size_t from = pos / Size * Size;
+        if (p_->Behind) p_->Behind(from_, from - from_);
+        from_ = from;
+        next_ = from + Size;
+        if (p_->Ahead && from < limit_) p_->Ahead(from, std::min(next_, limit_) - from);
+    }
+    const TextPaging* p_;
+    size_t limit_, from_ = 0, next_ = SIZE_MAX;
+};
+
 // A window of the text [pos, limit) read line by line and token by token,
 // counting lines for the messages.
 class Cursor {
   public:
-    Cursor(const char* data, size_t pos, size_t limit, long long line)
-        : d_(data), pos_(pos), limit_(limit), line_(line) {}
+    Cursor(const char* data, size_t pos, size_t limit, long long line, const TextPaging* paging = nullptr)
+        : d_(data), pos_(pos), limit_(limit), line_(line), window_(paging, pos, limit) {}
 
     long long Line() const { return line_; }
     size_t Pos() const { return pos_; }
@@ -158,9 +207,10 @@ class Cursor {
         if (AtEnd()) Fail(line_, QStringLiteral("sekcja kończy się przedwcześnie (%1)").arg(QString::fromUtf8(pl)),
                           QStringLiteral("the section ends early (%1)").arg(QString::fromUtf8(en)));
         const char* b = d_ + pos_;
-        const void* nl = std::memchr(b, '\n', limit_ - pos_);
-        size_t len = nl ? size_t(static_cast<const char*>(nl) - b) : limit_ - pos_;
-        pos_ += len + (nl ? 1 : 0);
+        bool ended = false;
+        const size_t len = LineLength(b, limit_ - pos_, line_ + 1, ended);
+        pos_ += len + (ended ? 1 : 0);
+        window_.At(pos_);
         ++line_;
         Sv s(b, len);
         if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
@@ -172,7 +222,8 @@ class Cursor {
     // The next blank-separated token, across line ends.
     Sv Token(const char* pl, const char* en) {
         for (;;) {
-            while (pos_ < limit_ && IsBlank(d_[pos_])) ++pos_;
+            while (pos_ < limit_ && IsBlank(d_[pos_]))
+                window_.At(++pos_);
             if (pos_ >= limit_) Fail(line_, QStringLiteral("brak liczby: %1").arg(QString::fromUtf8(pl)),
                                      QStringLiteral("a number is missing: %1").arg(QString::fromUtf8(en)));
             if (d_[pos_] == '\n') {
@@ -182,8 +233,14 @@ class Cursor {
             }
             break;
         }
-        size_t b = pos_;
-        while (pos_ < limit_ && !IsBlank(d_[pos_]) && d_[pos_] != '\n') ++pos_;
+        const size_t b = pos_;
+        const size_t end = limit_ - b > MaxResultsTokenLength ? b + MaxResultsTokenLength + 1 : limit_;
+        while (pos_ < end && !IsBlank(d_[pos_]) && d_[pos_] != '\n')
+            ++pos_;
+        if (pos_ - b > MaxResultsTokenLength)
+            Fail(line_, QStringLiteral("zbyt długi ciąg znaków: %1").arg(QString::fromUtf8(pl)),
+                 QStringLiteral("too long a run of characters: %1").arg(QString::fromUtf8(en)));
+        window_.At(pos_);
         return Sv(d_ + b, pos_ - b);
     }
     long long Int(const char* pl, const char* en) {
@@ -210,7 +267,7 @@ class Cursor {
             else if (!IsBlank(c))
                 Fail(line_, QStringLiteral("nadmiarowe dane po sekcji %1").arg(QString::fromUtf8(pl)),
                      QStringLiteral("unexpected data after the %1 section").arg(QString::fromUtf8(en)));
-            ++pos_;
+            window_.At(++pos_);
         }
     }
 
@@ -218,6 +275,7 @@ class Cursor {
     const char* d_;
     size_t pos_, limit_;
     long long line_;
+    Window window_;
 };
 
 constexpr int HeaderLines = 51;
@@ -308,6 +366,7 @@ void StorePointEntry(int type, int p, const float* v, float s, ElementResultReco
         r.Stress(p, 10) = v[2];
         r.Stress(p, 16) = mxx;
         r.Stress(p, 17) = myy;
+        r.Stress(p, 18) = v[5]; // mxy, in the slot of mzz, which a shell has not
         r.Stress(p, 1) = sx + mxx / s;
         r.Stress(p, 2) = sy + myy / s;
         r.Stress(p, 4) = sx - mxx / s;
@@ -319,6 +378,7 @@ void StorePointEntry(int type, int p, const float* v, float s, ElementResultReco
         const float mxx = v[0], myy = v[1];
         r.Stress(p, 16) = mxx;
         r.Stress(p, 17) = myy;
+        r.Stress(p, 18) = v[2]; // mxy
         r.Stress(p, 1) = mxx / s;
         r.Stress(p, 2) = myy / s;
         r.Stress(p, 4) = -mxx / s;
@@ -346,7 +406,8 @@ void StorePointEntry(int type, int p, const float* v, float s, ElementResultReco
     }
 }
 
-TextResultsReader::TextResultsReader(const char* data, size_t size) : data_(data), size_(size) {}
+TextResultsReader::TextResultsReader(const char* data, size_t size, TextPaging paging)
+    : data_(data), size_(size), paging_(std::move(paging)) {}
 
 TextResultsReader::~TextResultsReader() {
     delete markers_;
@@ -374,7 +435,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
              QStringLiteral("unsupported format %1").arg(h.Format));
 
     // Lines 18 to 51: counts, run integers and reals in fixed columns.
-    Cursor c(data_, 0, size_, 0);
+    Cursor c(data_, 0, size_, 0, &paging_);
     c.SkipLines(17, "nagłówek", "header");
     for (int i = 0; i < 27; ++i) {
         Sv line = c.TakeLine("nagłówek", "header");
@@ -408,10 +469,12 @@ const TextResultsHead& TextResultsReader::ReadHead() {
         std::vector<Markers::At>* last = nullptr;
         int groupLinesLeft = 0; // group names may hold anything
         m.End = size_;
+        Window window(&paging_, pos, size_);
         while (pos < size_) {
             const char* b = data_ + pos;
-            const void* nl = std::memchr(b, '\n', size_ - pos);
-            const size_t len = nl ? size_t(static_cast<const char*>(nl) - b) : size_ - pos;
+            bool ended = false;
+            const size_t len = LineLength(b, size_ - pos, line + 1, ended);
+            const void* nl = ended ? b + len : nullptr;
             ++line;
             Sv s(b, len);
             std::vector<Markers::At>* list = nullptr;
@@ -445,6 +508,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
                 last = list;
             }
             pos += len + (nl ? 1 : 0);
+            window.At(pos);
         }
         if (last && !last->empty()) last->back().Limit = m.End;
         m.LineCount = line;
@@ -479,7 +543,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
     // Nodes.
     {
         const Markers::At* at = single(m.Nodes, "$5", true);
-        Cursor n(data_, at->Pos, at->Limit, at->Line - 1);
+        Cursor n(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
         n.SkipLines(4, "węzły", "nodes");
         h.Nodes.resize(size_t(NN));
         for (int k = 1; k <= NN; ++k) {
@@ -504,7 +568,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
     // Group names.
     if (groupCount > 0) {
         const Markers::At* at = single(m.Groups, "$6", true);
-        Cursor g(data_, at->Pos, at->Limit, at->Line - 1);
+        Cursor g(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
         g.SkipLines(2, "grupy", "groups");
         for (int k = 1; k <= groupCount; ++k) {
             Sv line = g.TakeLine("nazwy grup", "group names");
@@ -522,7 +586,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
         bool seenType[ElementTypeCount + 1] = {};
         long long total = 0;
         for (const Markers::At& at : m.Definitions) {
-            Cursor g(data_, at.Pos, at.Limit, at.Line - 1);
+            Cursor g(data_, at.Pos, at.Limit, at.Line - 1, &paging_);
             Sv head = g.TakeLine("$Gr", "$Gr");
             long long type = 0, count = 0;
             if (!ToInt(Trim(Columns(head, 33, 35)), type) || !ToInt(Trim(Columns(head, 69, 78)), count))
@@ -618,7 +682,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
     for (const Markers::At& at : m.Schemes) {
         if (at.Pos < loads->Pos)
             Fail(at.Line, QStringLiteral("blok $ Sc przed sekcją $4"), QStringLiteral("a $ Sc block before the $4 section"));
-        Cursor n(data_, at.Pos, at.Limit, at.Line - 1);
+        Cursor n(data_, at.Pos, at.Limit, at.Line - 1, &paging_);
         n.TakeLine("$ Sc", "$ Sc");
         Sv nameLine = n.TakeLine("nazwa schematu", "scheme name");
         Sv t = nameLine;
@@ -638,7 +702,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
     if (h.Eigenproblem()) {
         const Markers::At* at = single(m.Frequencies, "Czestosc", false);
         if (at) {
-            Cursor n(data_, at->Pos, at->Limit, at->Line - 1);
+            Cursor n(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
             n.SkipLines(2, "Czestosc", "Czestosc");
             for (int k = 0; k < h.Sets; ++k) {
                 Sv line = n.TakeLine("częstości własne", "eigenfrequencies");
@@ -687,7 +751,7 @@ void TextResultsReader::ReadNodeSet(NodeFamily family, int k, float* out) const 
         return;
     }
     const Markers::At& at = list[size_t(k)];
-    Cursor n(data_, at.Pos, at.Limit, at.Line - 1);
+    Cursor n(data_, at.Pos, at.Limit, at.Line - 1, &paging_);
     n.SkipLines(5, "zestaw węzłowy", "node set");
     ReadNodeLines(n, NN, out);
 }
@@ -699,7 +763,7 @@ void TextResultsReader::ReadLoadSet(int k, float* out) const {
         return;
     }
     const Markers::At& at = markers_->Schemes[size_t(k)];
-    Cursor n(data_, at.Pos, at.Limit, at.Line - 1);
+    Cursor n(data_, at.Pos, at.Limit, at.Line - 1, &paging_);
     n.SkipLines(5, "$ Sc", "$ Sc");
     ReadNodeLines(n, NN, out);
 }
@@ -723,7 +787,7 @@ void TextResultsReader::ReadElementSet(int k, CallbackRef<void(int, const Elemen
     float values[16];
     for (int b = 0; b < T; ++b) {
         const Markers::At& at = markers_->Results[size_t(k) * size_t(T) + size_t(b)];
-        Cursor c(data_, at.Pos, at.Limit, at.Line - 1);
+        Cursor c(data_, at.Pos, at.Limit, at.Line - 1, &paging_);
         Sv head = c.TakeLine("$ Gr", "$ Gr");
         long long type = 0, count = 0;
         if (!ToInt(Trim(Columns(head, 34, 36)), type) || !ToInt(Trim(Columns(head, 70, 79)), count))

@@ -12,11 +12,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <type_traits>
-#include <utility>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/point3d.h"
@@ -143,10 +144,22 @@ struct SubNodeValues {
 // Node families of the node value sets.
 enum class NodeFamily { Displacements = 1, Velocities = 2, Accelerations = 3 };
 
+// What the reader tells the memory that holds the text while it goes
+// through it in windows: [from, from + n) is read next, or has been read and
+// may go. Either may be left empty (a text held in memory whole).
+struct TextPaging {
+    std::function<void(size_t from, size_t n)> Ahead, Behind;
+};
+
 // Reader over the whole text of a ".WYN" (kept by the caller while in use).
+// No line of the text may be longer than MaxResultsLineLength and no token
+// longer than MaxResultsTokenLength, so that a damaged file is refused
+// after a bounded read whatever its size.
+constexpr size_t MaxResultsLineLength = size_t(1) << 20;
+constexpr size_t MaxResultsTokenLength = 4096;
 class TextResultsReader {
   public:
-    TextResultsReader(const char* data, size_t size);
+    TextResultsReader(const char* data, size_t size, TextPaging paging = {});
     ~TextResultsReader();
 
     // The format number at the start of line 1; throws when there is none.
@@ -172,6 +185,7 @@ class TextResultsReader {
   private:
     const char* data_;
     size_t size_;
+    TextPaging paging_;
     TextResultsHead head_;
     Markers* markers_ = nullptr;
 };

@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -37,12 +36,28 @@
 #include "analysis/module_run.h"
 #include "analysis/results_loading.h"
 #include "analysis/results_view_controls.h"
-#include "app/result_commands_wiring.h"
 #include "core/appearance_profile.h"
-#include "core/file_names.h"
-#include "core/geometry_division.h"
+#include "core/batch_import.h"
 #include "core/load_maxima.h"
+#include "platform/program_launch.h"
+#include "results/palette_state.h"
+#include "results/scheme_switch.h"
+#include "results/ui/palette_windows.h"
+#include "app/result_commands_wiring.h"
+#include "core/file_names.h"
+#include "app/wiring_charts.h"
+#include "results/chart_commands.h"
+#include "results/stress_commands.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/report_window.h"
+#include "results/ui/results_display.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
+#include "results/ui/section_window.h"
+#include "core/geometry_division.h"
+#include "core/unit_names.h"
 #include "core/model_cleaning.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
 #include "core/ui/appearance_keeper.h"
@@ -54,29 +69,21 @@
 #include "core/ui/message_dialog.h"
 #include "core/ui/options_dialog.h"
 #include "core/ui/qt_translations.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
-#include "core/unit_names.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
-#include "platform/program_launch.h"
 #include "register/register_close.h"
 #include "register/register_ops.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
 #include "register/ui/section_window.h"
 #include "register/ui/units_window.h"
-#include "results/scheme_switch.h"
-#include "results/stress_commands.h"
-#include "results/ui/palette_windows.h"
-#include "results/ui/report_window.h"
-#include "results/ui/results_display.h"
-#include "results/ui/scheme_calculator_window.h"
-#include "results/ui/scheme_chooser_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/drawing_commands.h"
 #include "view/ui/model_view.h"
@@ -105,6 +112,9 @@ bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
 ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arguments)
     : Links(Neighbours::Defaults()), Messages(std::make_unique<QtMessagePresenter>()) {
     Links.Messages = Messages.get();
+    // Whatever place a window had (a profile made on a larger screen, a
+    // default size), it opens on the screen the user has.
+    KeepWindowsOnScreen();
     Catalogue.Load(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
     // Created in this order, each once. Windows of parts not built yet take
     // their places in this list when they come:
@@ -134,6 +144,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallMesh(store);
     InstallAnalysis(store);
     InstallResults(store);
+    InstallCharts(store);
     InstallResultCommands(store);
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
@@ -190,6 +201,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         };
         context.ForgetSaveName = [this] { Form2->ForgetSaveName(); };
         context.ShowModelWindow = [this] { Form2->ShowModelWindow(); };
+        context.CloseResults = [this, &store] { CloseResultsView(store); };
         ImportujPlikTekstowy(store, Links, context);
     });
     f1.ShowAbout = [this] { AboutBox->exec(); };
@@ -538,7 +550,7 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                     a->setVisible(true);
                 }
             }
-            store.WorkingFolder = QFileInfo(output).absolutePath() + QLatin1Char('/');
+            store.SetWorkingFolder(QFileInfo(output).absolutePath());
             Analysis->GrafikaWynikowPobierz(store, 1, output);
         } else {
             if (!o.StatusMessage.isEmpty() && o.StatusCode != 0)
@@ -641,6 +653,17 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     Form2->FitAndRepaint();
 }
 
+void ApplicationWindows::CloseResultsView(ModelStore& store) {
+    OpenResults->Close();
+    Links.Results->ClosePalettes();
+    Tray->Hide();
+    ResetResultViewState(*ResultView, store);
+    ResultView->Chooser = SchemeChooserList();
+    Display->Buffers.Cache.Free(store);
+    Display->Buffers.Averages.Free();
+    Form2->ModelRead(TextModelName, RefreshSchemeTables(store));
+}
+
 void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& drawing) {
     ResultViewState& v = *ResultView;
     v.CommonScale = store.Options.CommonScale;
@@ -717,7 +740,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     d.Information = [this, &store](const QString& text) {
         Links.Messages->ShowMessage(MessageKind::Information, QString(), text, mbOK, store.Language);
     };
-    d.FolderChosen = [&store](const QString& folder) { store.WorkingFolder = folder + QLatin1Char('/'); };
+    d.FolderChosen = [&store](const QString& folder) { store.SetWorkingFolder(folder); };
     d.ShowNonlinearOptions = [this] { Form1->Opcje1Click(); };
     d.Launch = [this, &store](const QString& input, const QString& output, const RunParameters& p) {
         return StartModule(store, input, output, p);
@@ -741,6 +764,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         picture->setObjectName(QStringLiteral("Image1"));
         auto* calendar = new QCalendarWidget(Form1->centralWidget());
         calendar->setObjectName(QStringLiteral("Calendar1"));
+        calendar->setLocale(ProgramLocale(store.Language));
         calendar->setMaximumHeight(150);
         calendar->hide();
         row->insertWidget(0, calendar);

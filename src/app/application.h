@@ -49,6 +49,10 @@ struct RunParameters;
 struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
+class ChartResultsServices;
+class TForm3;
+class TUnitWykres;
+struct SectionChartHooks;
 class TOblicz;
 class TObwiednia;
 class TPdf;
@@ -126,6 +130,15 @@ class ApplicationWindows {
     SchemeChooserWindow* SchemeChooser = &noChooser_;
     // The result picture of the model window (the results display).
     std::unique_ptr<ResultsDisplay> Display;
+    // The chart window, the section diagram window, and the results
+    // services with their chart operations.
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TUnitWykres> UnitWykres;
+    std::unique_ptr<ChartResultsServices> ChartServices;
+    // What the section chart commands ask of the windows.
+    SectionChartHooks SectionHooks(ModelStore& store);
+    // Spektr1Click .. Spektr7Click.
+    void SpektrClick(ModelStore& store, int k);
     // The calculator of load schemes and the scheme chooser.
     std::unique_ptr<TOblicz> Oblicz;
     std::unique_ptr<TObwiednia> Obwiednia;
@@ -133,8 +146,8 @@ class ApplicationWindows {
     std::unique_ptr<TPdf> Pdf;
     // The element component drawn as its command draws it (SilyWewRysuj).
     std::function<void()> DrawElementComponent;
-    // The section chart of several schemes, one series a scheme (the
-    // chooser's OK with tag 20); nothing until the section charts come.
+    // The section chart of several schemes, one series a scheme along the
+    // line held in the chart record (the chooser's OK with tag 20).
     std::function<void(const std::vector<int>& schemes)> MultiSchemeSectionChart;
     // Loads a results file: bez 0 asks for it, 1 takes name.
     void LoadResults(ModelStore& store, int bez, const QString& name);
@@ -142,6 +155,11 @@ class ApplicationWindows {
     // the view switch; and the scheme in the spin box loaded and drawn.
     void ShowLoadedResults(ModelStore& store);
     void ShowScheme(ModelStore& store, const SchemeDrawing& drawing);
+    // Leaves what results shown before leave in the windows, when a model
+    // made by a batch import replaces them (the register stays): the results
+    // file closed, the palettes and the run tray hidden, the result display
+    // reset, and the model's ribbon and scheme and group lists again.
+    void CloseResultsView(ModelStore& store);
     // The computation module's run started by "Oblicz", with its "Przerwij".
     std::unique_ptr<ModuleRun> Run;
     QPushButton* StopButton = nullptr; // "Przerwij" beside Label21 while the module runs
@@ -163,6 +181,7 @@ class ApplicationWindows {
 
   private:
     void InstallResults(ModelStore& store);
+    void InstallCharts(ModelStore& store);
     // The result commands of the model window and the result palettes.
     void InstallResultCommands(ModelStore& store);
     // The calculator of load schemes with its ribbon commands, the scheme

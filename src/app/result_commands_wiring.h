@@ -46,6 +46,7 @@ class PaletteResultsServices : public ResultsServices {
     void ActivateForm3() override { scene_.ActivateForm3(); }
     void ActivateForm17() override { scene_.ActivateForm17(); }
     void ActivateUnitWykres() override { scene_.ActivateUnitWykres(); }
+    void ShowSectionWindow() override { scene_.ShowSectionWindow(); }
     void TOblicz_OKBtnClick() override {
         if (Calculator.Close)
             Calculator.Close();

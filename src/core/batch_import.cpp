@@ -320,6 +320,7 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
     // The old mesh goes as the reset drops it, so it is never shown as this
     // model's mesh.
     store.ResultsLoaded = 0;
+    store.FullMeshRunMade = false;
     store.MeshErrorFlag = -1;
     store.ClearMesh();
     store.Settings.MeshView = 0;

@@ -71,7 +71,7 @@ const MessageEntry Catalogue[] = {
      "renumerated !",
      K::Confirmation, NOK, NOK, None},
     {43, 43, "Są nieużywane wpisy w rejestrze. Wyczyść rejestr poleceniem CLEAR",
-     "There are nonused entries in the register. Delete they by command CLEAR", K::Confirmation, mbOK, NOK,
+     "There are nonused entries in the register. Delete they by command CLEAR", K::Information, mbOK, mbOK,
      None},
     {44, 44,
      "Materiał się powtarza. Czy wybrać zdefiniowany materiał, czy zdefiniować nowy?\rOK - wybierz materiał "

@@ -287,10 +287,18 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
         if (!ReadObject(r.Take(ObjectRecordSize), *out.Objects.back()))
             return {ModelFileFault::BadObject, i + 1};
     }
-    if (const ReferenceProblem p = CheckObjectReferences(out.Objects))
-        return {p.Fault == ReferenceFault::LineTooLong ? ModelFileFault::LineTooLong
-                                                       : ModelFileFault::BadReference,
-                p.Object};
+    if (const ReferenceProblem p = CheckObjectReferences(out.Objects)) {
+        switch (p.Fault) {
+        case ReferenceFault::LineTooLong:
+            return {ModelFileFault::LineTooLong, p.Object};
+        case ReferenceFault::DegenerateLine:
+            return {ModelFileFault::DegenerateLine, p.Object};
+        case ReferenceFault::DegenerateSolid:
+            return {ModelFileFault::DegenerateSolid, p.Object};
+        default:
+            return {ModelFileFault::BadReference, p.Object};
+        }
+    }
 
     if (const ModelFileProblem p = ParseDescription(r, out)) return p;
 
@@ -525,6 +533,14 @@ QString ModelFileMessage(const ModelFileProblem& p, const QString& path, int lan
                  : QStringLiteral("multilinia %1 ma więcej punktów, niż może mieć linia (%2 odcinków)")
                        .arg(p.Record)
                        .arg(MaxLineSegments);
+        break;
+    case ModelFileFault::DegenerateLine:
+        why = en ? QStringLiteral("line %1 does not name two different points").arg(p.Record)
+                 : QStringLiteral("linia %1 nie wskazuje dwóch różnych punktów").arg(p.Record);
+        break;
+    case ModelFileFault::DegenerateSolid:
+        why = en ? QStringLiteral("solid %1 has one surface as two of its faces").arg(p.Record)
+                 : QStringLiteral("bryła %1 ma tę samą powierzchnię jako dwie ściany").arg(p.Record);
         break;
     case ModelFileFault::BadDescription:
         why = en ? QStringLiteral("the model description is damaged")

@@ -52,18 +52,20 @@ constexpr const char* NewModelFileName = "Noname1.klt";
 // Why a file was refused.
 enum class ModelFileFault {
     None,
-    CannotOpen,     // the file itself was refused or could not be read (ModelFileProblem::File says why)
-    UnknownVersion, // not a model file of a version this program reads
-    Truncated,      // shorter than its header and records say
-    BadHeader,      // a count or setting of the header out of its range, or a number not finite
-    BadRegister,    // register entry: a text longer than its slot
-    BadObject,      // object record: kind, list length or element type out of range, a point not finite
-    BadReference,   // object record: a reference to a missing object, one of the wrong kind, or itself
-    LineTooLong,    // multiline: expands to more than a line may hold
-    BadDescription, // description block: longer than the file, of an odd or negative size, or text after its
-                    // end
-    BadAnnotation,  // annotation: text longer than its slot, an unknown kind, a point not finite
-    Unaccounted,    // bytes beyond what the contents account for
+    CannotOpen,      // the file itself was refused or could not be read (ModelFileProblem::File says why)
+    UnknownVersion,  // not a model file of a version this program reads
+    Truncated,       // shorter than its header and records say
+    BadHeader,       // a count or setting of the header out of its range, or a number not finite
+    BadRegister,     // register entry: a text longer than its slot
+    BadObject,       // object record: kind, list length or element type out of range, a point not finite
+    BadReference,    // object record: a reference to a missing object, one of the wrong kind, or itself
+    LineTooLong,     // multiline: expands to more than a line may hold
+    DegenerateLine,  // a line of fewer than two points, or naming one point twice
+    DegenerateSolid, // a solid with one surface as two of its faces
+    BadDescription,  // description block: longer than the file, of an odd or negative size, or text after its
+                     // end
+    BadAnnotation,   // annotation: text longer than its slot, an unknown kind, a point not finite
+    Unaccounted,     // bytes beyond what the contents account for
 };
 
 // Everything a model file holds, checked and decoded.

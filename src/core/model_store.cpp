@@ -1,5 +1,7 @@
 #include "core/model_store.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -164,6 +166,15 @@ void ModelStore::NewMesh(int ii, bool Node) {
     }
 }
 
+void ModelStore::SetWorkingFolder(const QString& folder) {
+    if (folder.isEmpty()) {
+        WorkingFolder.clear();
+        return;
+    }
+    WorkingFolder = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    if (!WorkingFolder.endsWith(QLatin1Char('/'))) WorkingFolder += QLatin1Char('/');
+}
+
 int ModelStore::AddObject(uint8_t kind) {
     const int i = Header.N + 1;
     Header.N = i;
@@ -174,6 +185,7 @@ int ModelStore::AddObject(uint8_t kind) {
 
 void ModelStore::Inicjuj() {
     ResultsLoaded = 0;
+    FullMeshRunMade = false;
     SupportEntriesHidden = 0;
     Results = ResultsHeader{};
     MouseMode = 0;

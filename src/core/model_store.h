@@ -37,6 +37,10 @@ public:
     uint8_t SupportEntriesHidden = 0;
     uint8_t DepthOrderRefresh = 0;
     int32_t MeshErrorFlag = 0; // 0 none, 1 error, 2 warning, -1 batch model made
+    // A full mesh run ("Gen. MES", or the one before a computation) has been
+    // made of the model since it was read, imported or begun: from then on
+    // register entries that nothing uses are worth reporting.
+    bool FullMeshRunMade = false;
     bool UndoEnabled = true;
 
     // The factor of the drawn load arrows ("Skaluj obciążenia"), 1 after a
@@ -65,10 +69,15 @@ public:
 
     // Full path of the current model file ("Noname1.klt" for a new model),
     // the folder it lives in (empty until a model is opened or saved) and the
-    // program's own folder, with a trailing separator.
+    // program's own folder, with a trailing separator. The working folder is
+    // set through SetWorkingFolder only, so it has that one form; paths in it
+    // are joined with QDir::filePath.
     QString ModelFileName;
     QString WorkingFolder;
     QString ProgramFolder;
+    // The working folder: the folder given, its separators '/', cleaned, with
+    // one trailing '/'; empty stays empty.
+    void SetWorkingFolder(const QString& folder);
 
     // The view annotations, newest first (index 0 is the head of the list).
     std::vector<ViewAnnotation> Annotations;

@@ -115,6 +115,8 @@ class ResultsServices {
     virtual void ActivateForm3() {}
     virtual void ActivateForm17() {}
     virtual void ActivateUnitWykres() {}
+    // "Przekrój": shows the section diagram window over the model window.
+    virtual void ShowSectionWindow() {}
     // Hides the pages of the combination calculator and closes it.
     virtual void TOblicz_OKBtnClick() {}
     // The node-mode byte and the colour-map modes of the results view.
@@ -491,6 +493,8 @@ class ProgressTrayServices {
     // Waits milliseconds the same way.
     virtual void Wait(int /*milliseconds*/) {}
     virtual void Hide() {}
+    // The language was switched: the texts on the tray follow it.
+    virtual void ApplyLanguage(int /*language*/) {}
 };
 
 // The installed implementations; each pointer is never null.

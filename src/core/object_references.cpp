@@ -16,6 +16,23 @@ int64_t SimpleSegments(const ModelObject& o) {
     return std::max<int64_t>(1, o.Divisions);
 }
 
+// A line's points: at least two, none named twice in a row, and the three
+// of an arc (start, end, centre) all different.
+bool DistinctPoints(const ModelObject& o) {
+    const int n = o.Len(1);
+    if (n < 2) return false;
+    for (int k = 2; k <= n; ++k)
+        if (o.Ref(1, k) == o.Ref(1, k - 1)) return false;
+    return n != 3 || o.Ref(1, 1) != o.Ref(1, 3);
+}
+
+bool DistinctFaces(const ModelObject& o) {
+    for (int a = 1; a <= o.Len(3); ++a)
+        for (int b = a + 1; b <= o.Len(3); ++b)
+            if (o.Ref(3, a) == o.Ref(3, b)) return false;
+    return true;
+}
+
 } // namespace
 
 ReferenceProblem CheckObjectReferences(std::span<const std::unique_ptr<ModelObject>> objects) {
@@ -39,6 +56,9 @@ ReferenceProblem CheckObjectReferences(std::span<const std::unique_ptr<ModelObje
                         : o.Kind == KindSolid   ? all(3, KindSurface)
                                                 : true;
         if (!ok) return bad;
+        if (o.Kind == KindLine && !IsMultiline(o) && !DistinctPoints(o))
+            return {ReferenceFault::DegenerateLine, int(i)};
+        if (o.Kind == KindSolid && !DistinctFaces(o)) return {ReferenceFault::DegenerateSolid, int(i)};
     }
 
     // Segments of every multiline, each counted once from its members' counts

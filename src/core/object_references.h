@@ -5,6 +5,9 @@
 // object within the count, none of those names the object itself, and no
 // multiline holds more points than a line may: its members expanded, down
 // through multilines of multilines, make at most MaxLineSegments segments.
+// Nor may an object be degenerate: a line (not a multiline) names at least
+// two points, none twice in a row (an arc's three all different), and a
+// solid's faces are different surfaces.
 
 #include <cstdint>
 #include <memory>
@@ -20,8 +23,10 @@ constexpr int64_t MaxLineSegments = int64_t(ObjectListSize) * MaxLineDivisions;
 
 enum class ReferenceFault {
     None,
-    BadReference, // a reference outside the count, to the wrong kind, to itself, or round in a circle
-    LineTooLong,  // a multiline that expands to more than MaxLineSegments segments
+    BadReference,    // a reference outside the count, to the wrong kind, to itself, or round in a circle
+    LineTooLong,     // a multiline that expands to more than MaxLineSegments segments
+    DegenerateLine,  // a line of fewer than two points, or one point named twice
+    DegenerateSolid, // a solid with one surface as two of its faces
 };
 
 struct ReferenceProblem {

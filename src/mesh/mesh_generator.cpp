@@ -280,6 +280,7 @@ void MeshGenerator::PrepareFullRun(ModelStore& s, MeshRun& run, bool again) {
         runSnapshot_ = s.Undo.Position();
     }
     nb_.Tray->ClearStop();
+    nb_.Tray->SetProgress(0);
     const MeshTrayText wait = MeshingTrayText(s.Language);
     nb_.Tray->Open(wait.Title, wait.RunCaption, wait.Text, wait.CloseCaption);
     lastEvents_ = clock_.elapsed();
@@ -660,11 +661,17 @@ bool MeshGenerator::GenerateLoads(ModelStore& s, MeshRun& run) {
     nb_.Editor->SetStatusText(run.Polish() ? QStringLiteral("Generowanie obciążeń i warunków brzegowych...")
                                            : QStringLiteral("Loads and boundary generation..."));
     // Gravity for the whole structure: every gravity entry, of every scheme,
-    // acts on every object (the scheme shown must not change the loads).
+    // acts on every object that carries elements (the scheme shown must not
+    // change the loads). Points, and the lines and surfaces without an
+    // element type (edges and faces of solids, load surfaces), have no
+    // weight of their own to give it.
     if (s.Register.Count > 0 && s.Options.GravityWholeStructure) {
         const SetofByte gravity = run.Entries.Kind[3][4];
-        for (int i = 1; i <= s.Header.N; ++i)
-            if (s.Obj(i).Kind != KindDeleted) s.Obj(i).Registers = s.Obj(i).Registers + gravity;
+        for (int i = 1; i <= s.Header.N; ++i) {
+            ModelObject& o = s.Obj(i);
+            if (o.Kind != KindDeleted && o.ElementType != 0 && o.ElementType != EmptyElementType)
+                o.Registers = o.Registers + gravity;
+        }
     }
     auto merge = [&](int result) {
         if (s.MeshErrorFlag == 0)
@@ -748,6 +755,11 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
     }
     s.Settings.ShownElementCount = s.Counters.NE;
     if (run.Interactive) {
+        // The work is done: the bar shows it whole under the last text.
+        if (s.MeshErrorFlag != 1) {
+            nb_.Tray->SetProgress(100);
+            s.FullMeshRunMade = true;
+        }
         const MeshTrayText last =
             s.MeshErrorFlag == 1 ? FailedTrayText(s.Language) : DoneTrayText(s.Language);
         nb_.Tray->Open(last.Title, last.RunCaption, last.Text, last.CloseCaption);

@@ -56,4 +56,13 @@ MeshTrayText FailedTrayText(int language) {
         Pick(language, "Zamknij", "Close")};
 }
 
+MeshTrayText TrayTextIn(const MeshTrayText& shown, int language) {
+    for (MeshTrayText (*texts)(int) : {MeshingTrayText, LoadsTrayText, DoneTrayText, FailedTrayText})
+        for (int from : {0, 1}) {
+            const MeshTrayText t = texts(from);
+            if (t.Title == shown.Title && t.Text == shown.Text) return texts(language);
+        }
+    return shown;
+}
+
 } // namespace kelta

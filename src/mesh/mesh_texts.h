@@ -21,4 +21,8 @@ MeshTrayText DoneTrayText(int language);
 // At the end of a run with errors: no run button.
 MeshTrayText FailedTrayText(int language);
 
+// The texts above that match the shown ones (title and text) in any
+// language, in the given language; the shown ones themselves when none does.
+MeshTrayText TrayTextIn(const MeshTrayText& shown, int language);
+
 } // namespace kelta

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <new>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,7 +114,53 @@ InputFile::~InputFile() {
     Close();
 }
 
+const char* InputFile::Map() {
+    if (map_) return static_cast<const char*>(map_);
+    if (fd_ < 0 || size_ <= 0 || uint64_t(size_) > SIZE_MAX) return nullptr;
+    void* m = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (m == MAP_FAILED) return nullptr;
+    map_ = m;
+    return static_cast<const char*>(map_);
+}
+
+namespace {
+
+// The whole pages inside [offset, offset + n) of a mapping of size bytes
+// (outward for reading ahead, inward for letting go).
+bool PageRange(int64_t offset, int64_t n, int64_t size, bool inward, uintptr_t& from, uintptr_t& to) {
+    const int64_t page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    int64_t a = std::clamp<int64_t>(offset, 0, size),
+            b = std::clamp<int64_t>(offset + std::max<int64_t>(n, 0), a, size);
+    a = inward ? (a + page - 1) / page * page : a / page * page;
+    b = inward && b < size ? b / page * page : (b + page - 1) / page * page;
+    if (a >= b) return false;
+    from = uintptr_t(a);
+    to = uintptr_t(b);
+    return true;
+}
+
+} // namespace
+
+void InputFile::ReadAhead(int64_t offset, int64_t n) {
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
+    uintptr_t a = 0, b = 0;
+    if (!map_ || !PageRange(offset, n, size_, false, a, b)) return;
+    // Older systems refuse the request; the reads then fault as before.
+    if (::madvise(static_cast<char*>(map_) + a, b - a, MADV_POPULATE_READ) != 0)
+        ::madvise(static_cast<char*>(map_) + a, b - a, MADV_WILLNEED);
+}
+
+void InputFile::LetGo(int64_t offset, int64_t n) {
+    uintptr_t a = 0, b = 0;
+    if (!map_ || !PageRange(offset, n, size_, true, a, b)) return;
+    ::madvise(static_cast<char*>(map_) + a, b - a, MADV_DONTNEED);
+}
+
 void InputFile::Close() {
+    if (map_) ::munmap(map_, size_t(size_));
+    map_ = nullptr;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     size_ = 0;

@@ -81,12 +81,24 @@ class InputFile {
     int64_t Read(void* dst, int64_t n);
     // Reads the whole file into out; NotEnoughMemory when it does not fit.
     FileFault ReadAll(QByteArray& out);
+    // The whole file mapped read-only, its bytes valid until Close. Nothing
+    // is read before it is touched, and what was touched can be let go
+    // again, so a reader that goes through the file in windows holds a
+    // bounded memory whatever the file's size. Null for an empty file or
+    // when the system cannot map it.
+    const char* Map();
+    // The part [offset, offset + n) of the mapping: read ahead of the
+    // reader, or let go once read (it is read again from the file when
+    // touched later).
+    void ReadAhead(int64_t offset, int64_t n);
+    void LetGo(int64_t offset, int64_t n);
     void Close();
 
   private:
     int fd_ = -1;
     int64_t size_ = 0;
     int64_t position_ = 0;
+    void* map_ = nullptr;
 };
 
 // Opens, reads whole and closes a file by the rules above.

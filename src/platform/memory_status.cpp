@@ -61,21 +61,4 @@ void* AllocateLargeBlock(size_t bytes) {
 
 void FreeLargeBlock(void* block) { std::free(block); }
 
-void PrepareMappingForReading(const void* data, size_t bytes) {
-#ifdef __linux__
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22
-#endif
-    if (!data || !bytes) return;
-    const uintptr_t page = 4096;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(data) / page * page;
-    const uintptr_t end = reinterpret_cast<uintptr_t>(data) + bytes;
-    // Older systems refuse the request; the reads then fault as before.
-    madvise(reinterpret_cast<void*>(start), size_t(end - start), MADV_POPULATE_READ);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 } // namespace kelta::platform

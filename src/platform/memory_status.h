@@ -26,11 +26,6 @@ int64_t TotalMemoryBytes();
 void* AllocateLargeBlock(size_t bytes);
 void FreeLargeBlock(void* block);
 
-// Asks the system to set up the pages of a file mapping for reading in one
-// call, where it can: a large file read through its mapping then takes no
-// page fault per few pages. Advice only; nothing changes when it is refused.
-void PrepareMappingForReading(const void* data, size_t bytes);
-
 // An allocator for the large working arrays of one operation (a mesh run's
 // node index): arrays of a megabyte or more come from AllocateLargeBlock,
 // smaller ones from the ordinary heap.

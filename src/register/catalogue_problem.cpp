@@ -1,8 +1,9 @@
 #include "register/catalogue_problem.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include "platform/file_access.h"
 
 namespace kelta {
 
@@ -16,6 +17,12 @@ QString Detail(const CatalogueProblem& p, bool en) {
     case W::CannotRead:
         return en ? QStringLiteral("the file is missing or cannot be read")
                   : QStringLiteral("brak pliku lub nie można go odczytać");
+    case W::NotRegular:
+        return en ? QStringLiteral("it is not a regular file (but a folder, a pipe or a device)")
+                  : QStringLiteral("to nie jest zwykły plik (lecz folder, potok lub urządzenie)");
+    case W::TooLarge:
+        return en ? QStringLiteral("the file is larger than a catalogue can be")
+                  : QStringLiteral("plik jest większy, niż może być katalog");
     case W::NotText:
         return en ? QStringLiteral("the file is not UTF-8 text")
                   : QStringLiteral("plik nie jest tekstem UTF-8");
@@ -60,13 +67,19 @@ QString CatalogueProblemMessage(CatalogueKind kind, const CatalogueProblem& p, i
 bool ReadCatalogueLines(const QString& path, QStringList& lines, CatalogueProblem& problem) {
     problem = {};
     problem.Path = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem.Problem = CatalogueProblem::What::CannotRead;
+    // A regular file of a catalogue's size: a pipe or a device is refused
+    // at once and never read.
+    QByteArray bytes;
+    switch (platform::ReadWholeFile(path, MaxCatalogueBytes, bytes)) {
+    case platform::FileFault::None:
+        break;
+    case platform::FileFault::NotRegularFile:
+        problem.Problem = CatalogueProblem::What::NotRegular;
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    case platform::FileFault::TooLarge:
+        problem.Problem = CatalogueProblem::What::TooLarge;
+        return false;
+    default:
         problem.Problem = CatalogueProblem::What::CannotRead;
         return false;
     }

@@ -13,6 +13,8 @@ struct CatalogueProblem {
     enum class What {
         None,
         CannotRead,  // the file is missing or cannot be read
+        NotRegular,  // a folder, a pipe, a device: never read
+        TooLarge,    // larger than MaxCatalogueBytes
         NotText,     // the file is not UTF-8 text
         EndsEarly,   // the file ends before this line
         ExtraLine,   // a line after the last one the catalogue has
@@ -44,7 +46,9 @@ inline CatalogueProblem NotLoaded() {
 QString CatalogueProblemMessage(CatalogueKind kind, const CatalogueProblem& problem, int language);
 
 // Reads a catalogue file whole as UTF-8 text and splits it into lines; a
-// final line end ends the last line. Sets problem on failure.
+// final line end ends the last line. Only a regular file of at most
+// MaxCatalogueBytes is read. Sets problem on failure.
+constexpr long long MaxCatalogueBytes = 16ll << 20;
 bool ReadCatalogueLines(const QString& path, QStringList& lines, CatalogueProblem& problem);
 
 } // namespace kelta

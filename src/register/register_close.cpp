@@ -1,5 +1,7 @@
 #include "register/register_close.h"
 
+#include <algorithm>
+
 #include "core/messages.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
@@ -13,6 +15,30 @@ namespace {
 
 constexpr uint8_t LoadGroup = 3, SchemeNameKind = 9;
 constexpr int UnusedEntriesMessage = 43;
+
+// Whether a scheme-name entry names scheme i already.
+bool SchemeHasName(const PropertyRegister& reg, int i) {
+    for (int n = 1; n <= std::min(reg.Count, RegisterSize); ++n) {
+        const RegisterEntry& e = reg.Entry(n);
+        if (e.Group == LoadGroup && e.Kind == SchemeNameKind && SchemeNumber(e) == i) return true;
+    }
+    return false;
+}
+
+// "Schem" and the number, or, when an entry holds that name already, the
+// first of "Schem<i>_2", "Schem<i>_3", ... that none holds.
+QString FreeSchemeName(const PropertyRegister& reg, int i) {
+    const QString base = QStringLiteral("Schem") + QString::number(i);
+    auto taken = [&reg](const QString& name) {
+        for (int n = 1; n <= std::min(reg.Count, RegisterSize); ++n)
+            if (reg.Entry(n).Cells[0] == name) return true;
+        return false;
+    };
+    QString name = base;
+    for (int k = 2; taken(name); ++k)
+        name = base + QLatin1Char('_') + QString::number(k);
+    return name;
+}
 
 void ReopenToolWindow(Neighbours& nb, int opening) {
     EntryServices& entry = *nb.Entry;
@@ -41,15 +67,22 @@ int CreateNamedSchemes(ModelStore& store, Neighbours& nb) {
         if (!s || *s <= store.Header.SchemeCount) continue;
         int h = store.Header.SchemeCount;
         for (int i = h + 1; i <= *s; ++i) {
+            // A scheme named already (an entry kept from before an import, or
+            // made by hand) gets no second name.
+            if (SchemeHasName(reg, i)) {
+                h = i;
+                continue;
+            }
             if (reg.Count >= RegisterSize) {
                 full = true;
                 break;
             }
+            const QString name = FreeSchemeName(reg, i);
             RegisterEntry& e = reg.Entry(++reg.Count);
             e.ClearEntry();
             e.Group = LoadGroup;
             e.Kind = SchemeNameKind;
-            e.Cells[0] = QStringLiteral("Schem") + QString::number(i);
+            e.Cells[0] = name;
             e.Cells[1] = QString::number(i);
             e.Cells[2] = category;
             store.Settings.SchemeNameTable[size_t(i)] = e.Cells[0];
@@ -88,8 +121,11 @@ void ZamknijMaterial(ModelStore& store, Neighbours& nb, int opening, const std::
     else
         nb.Editor->ClampSchemeSpin();
 
+    // Entries made to be attached next are no leftovers: the report of
+    // unused entries waits until the model has been through a mesh run.
     const bool unused = NotUsedMaterials(store, nb, SetofByte{1, 2, 3, 4, 5}, false);
-    if (unused && !store.Settings.MeshView && !store.ResultsLoaded) MessageOut(store, nb, UnusedEntriesMessage);
+    if (unused && store.FullMeshRunMade && !store.Settings.MeshView && !store.ResultsLoaded)
+        MessageOut(store, nb, UnusedEntriesMessage);
 
     store.Settings.MeshStale = 1;
     nb.Mesh->GenerujSiatke(store);

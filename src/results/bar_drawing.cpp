@@ -104,10 +104,12 @@ struct BarDrawing {
 
     void Text(QPoint at, const QString& t) { pc.Canvas.Text(at.x(), at.y(), t, TextFont::Label, ink, background); }
 
+    // The end values go to the picture's labels, which are written after
+    // the last figure without covering each other.
     void EndValues(QPoint p1, QPoint p2, float v1, float t2) {
         const EndValuePlaces at = EndValueCorners(p1, p2);
-        Text(at.End2, QStringLiteral("  ") + FormatValue(pc, t2));
-        Text(at.End1, QStringLiteral("  ") + FormatValue(pc, v1));
+        pc.Buffers.Labels.Add(at.End2, QStringLiteral("  ") + FormatValue(pc, t2), e.Nodes[2], t2);
+        pc.Buffers.Labels.Add(at.End1, QStringLiteral("  ") + FormatValue(pc, v1), e.Nodes[1], v1);
     }
 
     bool Project(const TPoint3D& p, QPoint& q) const { return Finite(p) && pc.View.XYZ(p, q); }
@@ -301,7 +303,9 @@ void BarDrawing::NodeMode() {
         if (s.Options.MeshOnMaps) pc.Canvas.MeshOutline(e.F);
         if (pc.State.Palettes.Node.Value)
             for (int k = 1; k <= e.Corners; ++k)
-                Text(e.Screen[size_t(k)] + QPoint(5, 0), FormatValue(pc, e.Values[size_t(k)]));
+                pc.Buffers.Labels.Add(e.Screen[size_t(k)] + QPoint(5, 0),
+                                      FormatValue(pc, e.Values[size_t(k)]), e.Nodes[size_t(k)],
+                                      e.Values[size_t(k)]);
     } else if (pc.Switches.SolidView && pc.Switches.Widok3D) {
         SolidBar();
     } else if (e.Type != 19) {

@@ -114,6 +114,33 @@ void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& l
             global[at(p, 7 + j)] = float(v);
         }
     };
+    // A plane tensor of the element's surface (xx, yy, zz and the in-plane
+    // shear xy) turned whole; its normal components go to
+    // g[first..first+2] of point p.
+    auto plane = [&](int p, int first, double xx, double yy, double zz, double xy) {
+        const double t[6] = {xx, yy, zz, xy, 0, 0};
+        for (int j = 0; j < 3; ++j) {
+            double v = 0;
+            for (int i = 0; i < 6; ++i)
+                v += M[size_t(i)][size_t(j)] * t[i];
+            global[at(p, first + j)] = float(v);
+        }
+    };
+    // Shells and plates: the upper and the lower surface carry the shear of
+    // the middle surface plus or minus 6 mxy / t^2, as their normal stresses
+    // carry 6 mxx / t^2 and 6 myy / t^2; mxy is kept in the slot of mzz,
+    // which a shell has not. Without a thickness the surfaces take the
+    // middle surface's shear alone.
+    const float thickness = store.Mesh(num).SpringStiffness[0];
+    const double bendingShear =
+        thickness > 0 && std::isfinite(thickness) ? 6.0 / (double(thickness) * thickness) : 0;
+    auto surfaces = [&](int p) {
+        const double mxy = s[at(p, 18)], middle = s[at(p, 10)];
+        plane(p, 1, s[at(p, 1)], s[at(p, 2)], s[at(p, 3)], middle + bendingShear * mxy);
+        plane(p, 4, s[at(p, 4)], s[at(p, 5)], s[at(p, 6)], middle - bendingShear * mxy);
+        m3(p, 13);
+        plane(p, 16, s[at(p, 16)], s[at(p, 17)], 0, mxy);
+    };
     for (int p = 1; p <= corners; ++p) {
         switch (typ) {
         case 1: case 18: case 19: vec(p, 1); break;
@@ -130,10 +157,10 @@ void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& l
             break;
         case 5: case 6: case 14:
             m6(p);
-            m3(p, 1); m3(p, 4); m3(p, 13); m3(p, 16);
+            surfaces(p);
             break;
         case 13:
-            m3(p, 1); m3(p, 4); m3(p, 13); m3(p, 16);
+            surfaces(p);
             break;
         case 10: case 15: case 16: m6(p); break;
         default: break;

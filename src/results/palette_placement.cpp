@@ -6,7 +6,6 @@ namespace kelta {
 
 namespace {
 
-constexpr int SlideWidth = PaletteSlideSteps * PaletteSlideStep;
 constexpr int OptionsStartHeight = 30;
 constexpr int OptionsGrowSteps = 5;
 constexpr int OptionsGrowStep = 30;
@@ -18,20 +17,20 @@ int PaletteParkLeft(int windowWidth) {
     return windowWidth - PaletteTabWidth - 10;
 }
 
-PaletteFrame SlideIn(PaletteFrame f) {
+PaletteFrame SlideIn(PaletteFrame f, int slide) {
     f.Width = 32;
     if (f.Tag == 0) {
-        f.Width += SlideWidth;
-        f.Left = std::max(0, f.Left - SlideWidth);
+        f.Width += slide;
+        f.Left = std::max(0, f.Left - slide);
         f.Tag = 1;
     }
     return f;
 }
 
-PaletteFrame SlideOut(PaletteFrame f, int windowWidth, int parkTop) {
+PaletteFrame SlideOut(PaletteFrame f, int windowWidth, int parkTop, int slide) {
     if (f.Tag == 1) {
         f.Tag = 0;
-        f.Left += SlideWidth;
+        f.Left += slide;
         const int park = PaletteParkLeft(windowWidth);
         if (f.Left != park) {
             f.Top = parkTop;
@@ -42,8 +41,8 @@ PaletteFrame SlideOut(PaletteFrame f, int windowWidth, int parkTop) {
     return f;
 }
 
-PaletteFrame ParkPalette(PaletteFrame f, int windowWidth, int slideParkTop, int windowsParkTop) {
-    f = SlideOut(f, windowWidth, slideParkTop);
+PaletteFrame ParkPalette(PaletteFrame f, int windowWidth, int slideParkTop, int windowsParkTop, int slide) {
+    f = SlideOut(f, windowWidth, slideParkTop, slide);
     const int park = PaletteParkLeft(windowWidth);
     if (f.Left != park) {
         f.Left = park;

@@ -31,21 +31,27 @@ struct PaletteFrame {
 // and 10 pixels.
 int PaletteParkLeft(int windowWidth);
 
+// How far a palette slides: 250 pixels, or more when its controls need
+// more room in the current language and fonts (the palette then opens as
+// wide as they need, so that no caption is cut).
+constexpr int PaletteSlideWidth = PaletteSlideSteps * PaletteSlideStep;
+
 // Form14Rozwin and Form15Rozwin: the slide in, at its end (the 25 steps run
-// without showing anything in between). A closed palette widens by 250
+// without showing anything in between). A closed palette widens by slide
 // pixels to the left and opens; it never leaves the window on the left.
-PaletteFrame SlideIn(PaletteFrame f);
+PaletteFrame SlideIn(PaletteFrame f, int slide = PaletteSlideWidth);
 
 // Form14Zwin and Form15Zwin: the slide out, at its end. An open palette
-// narrows by 250 pixels to the right and closes; when its left edge is then
-// not at the parking place it is parked there at parkTop. Every palette ends
-// 30 pixels wide.
-PaletteFrame SlideOut(PaletteFrame f, int windowWidth, int parkTop);
+// narrows by the slide it opened with to the right and closes; when its left
+// edge is then not at the parking place it is parked there at parkTop. Every
+// palette ends 30 pixels wide.
+PaletteFrame SlideOut(PaletteFrame f, int windowWidth, int parkTop, int slide = PaletteSlideWidth);
 
 // TForm1.WsunInneOkna and ZamknijInneOkna while results are loaded: the
 // slide out, then the palette parked at windowsParkTop unless it already
 // stands at the parking place.
-PaletteFrame ParkPalette(PaletteFrame f, int windowWidth, int slideParkTop, int windowsParkTop);
+PaletteFrame ParkPalette(PaletteFrame f, int windowWidth, int slideParkTop, int windowsParkTop,
+                         int slide = PaletteSlideWidth);
 
 // The animation options window opened from a palette's picture button: its
 // right edge lines up with the button's right edge; it opens above the

@@ -21,6 +21,12 @@ bool Visible(const ModelStore& s, const SetofByte& groups) {
     return !(groups * s.Settings.VisibleGroups).Empty();
 }
 
+// A support spring holds its reaction in the slot of the axial force: it is
+// drawn as a reaction of its own and never counted as a member force.
+bool ReactionOnly(int type) {
+    return type == BoundarySpringType;
+}
+
 float NodeValue(const std::array<float, 6>& u, int k) {
     if (k >= 1 && k <= 6) return u[size_t(k - 1)];
     if (k == 7) return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
@@ -71,7 +77,7 @@ void ElementSearch(const ModelStore& s, const ResultViewState& state, NodeAverag
     for (int F = 1; F <= s.Counters.NE; ++F) {
         if (!s.HasMeshRecord(F)) continue;
         const MeshRecord& e = s.Mesh(F);
-        if (!IsElementType(e.Type) || !Visible(s, e.ElementGroups)) continue;
+        if (!IsElementType(e.Type) || !Visible(s, e.ElementGroups) || ReactionOnly(e.Type)) continue;
         if (!(ep.Coor ? HasGlobalComponent(e.Type, c) : HasLocalComponent(e.Type, c))) continue;
         const ElementTypeRow& row = ElementType(e.Type);
         const auto& R = e.ElementResults();
@@ -105,7 +111,9 @@ void AverageElementComponent(const ModelStore& s, NodeAverageBuffers& avg, int c
     for (int i = 1; i <= s.Counters.NE; ++i) {
         if (!s.HasMeshRecord(i)) continue;
         const MeshRecord& e = s.Mesh(i);
-        if (!IsElementType(e.Type) || !Visible(s, e.ElementGroups) || !HasGlobalComponent(e.Type, c)) continue;
+        if (!IsElementType(e.Type) || !Visible(s, e.ElementGroups) || ReactionOnly(e.Type) ||
+            !HasGlobalComponent(e.Type, c))
+            continue;
         const ElementTypeRow& row = ElementType(e.Type);
         const auto& R = e.ElementResults();
         const int cs = row.Family == 3 ? SurfaceComponent(c, face) : c;

@@ -22,6 +22,7 @@ QString SymbolText(const QString& s) {
         case 'e': ch = QChar(0x03B5); break;
         case 'g': ch = QChar(0x03B3); break;
         case 'a': ch = QChar(0x03B1); break;
+        case 'b': ch = QChar(0x03B2); break;
         default: break;
         }
     }

@@ -195,6 +195,7 @@ void GrafikaWynikow(PictureContext& pc) {
     if (s.Settings.ShownElementCount == 0) return;
     if (pc.Hooks.Cursor) pc.Hooks.Cursor(true);
     pc.Buffers.Cache.Clear(s);
+    pc.Buffers.Labels.Clear();
     if (pc.Hooks.GlobalAxes) pc.Hooks.GlobalAxes();
 
     const SchemeChooserList& chooser = pc.State.Chooser;
@@ -229,6 +230,7 @@ void GrafikaWynikow(PictureContext& pc) {
     // the read-outs, values and charts that follow name the spin edit's.
     if (pc.MultiScheme && loadedOther && pc.Hooks.LoadScheme) pc.Hooks.LoadScheme(pc.State.Scheme);
     pc.Scheme = pc.State.Scheme;
+    pc.Buffers.Labels.Write(pc.Canvas, pc.Switches.LabelFontColour, pc.Colour(int(ColourSlot::Background)));
 
     if (ep.Legend) {
         if (pc.State.NodeMode && s.Counters.NodeComponent > 0)

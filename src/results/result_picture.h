@@ -18,6 +18,7 @@
 
 #include "core/point3d.h"
 #include "results/result_points.h"
+#include "results/value_labels.h"
 
 namespace kelta {
 
@@ -83,6 +84,7 @@ struct ResultPictureBuffers {
     ResultPointCache Cache;
     NodeAverageBuffers Averages;
     NodePlaces Places;
+    ValueLabels Labels;
 };
 
 struct PictureContext {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <random>
+#include <sys/stat.h>
 
 #include "analysis/binary_results.h"
 #include "core/model_store.h"
@@ -288,6 +289,106 @@ TEST_F(BinaryResults, DamagedBinaryFilesAreReadOrRefusedNeverMisread) {
         }
     }
     EXPECT_GT(refused, 500);
+}
+
+// Every section offset of the head set far outside the file (the most
+// negative and positive values, one before the head, one past the end): the
+// file is refused, and no difference of two offsets is taken before they are
+// known to lie within it.
+TEST_F(BinaryResults, SectionOffsetsOutsideTheFileAreRefused) {
+    WriteText(wyn(), test::SmallFrame().Text());
+    ModelStore model;
+    LoadedResults loaded;
+    ResultsProblem problem;
+    ASSERT_TRUE(KonwertujWynDoBit(wyn(), bit(), model, loaded, problem));
+    const QByteArray good = ReadAllBytes(bit());
+    const QString damaged = dir.filePath("damaged.BIT");
+    const int64_t head = loaded.Info.Offsets.Acceleration;
+    for (int k = 0; k < 6; ++k)
+        for (const int64_t v : {INT64_MIN, INT64_MAX, head - 1, int64_t(good.size()) + 1}) {
+            SCOPED_TRACE(testing::Message() << "offset " << k << " = " << v);
+            QByteArray t = good;
+            std::memcpy(t.data() + 92 + 8 * k, &v, 8);
+            WriteText(damaged, t);
+            LoadedResults r;
+            EXPECT_FALSE(ReadBinaryResults(damaged, r, problem));
+            EXPECT_EQ(problem.What, ResultsProblem::DamagedBinary);
+        }
+}
+
+// A path that is no regular file (a pipe, a device, a folder) is refused at
+// once by the conversion and by the reader, with the path named; nothing
+// waits on a pipe.
+TEST_F(BinaryResults, ResultsThatAreNoRegularFileAreRefusedAtOnce) {
+    const QString pipe = dir.filePath("pipe.WYN"), pipeBit = dir.filePath("pipe.BIT");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeBit).constData(), 0600), 0);
+    ModelStore model;
+    for (const QString& path : {pipe, QStringLiteral("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        LoadedResults loaded;
+        ResultsProblem problem;
+        EXPECT_FALSE(KonwertujWynDoBit(path, bit(), model, loaded, problem));
+        EXPECT_EQ(problem.What, ResultsProblem::File);
+        EXPECT_TRUE(problem.En.contains(path)) << problem.En.toStdString();
+        EXPECT_FALSE(QFile::exists(bit()));
+    }
+    for (const QString& path : {pipeBit, QStringLiteral("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        LoadedResults loaded;
+        ResultsProblem problem;
+        EXPECT_FALSE(ReadBinaryResults(path, loaded, problem));
+        EXPECT_EQ(problem.What, ResultsProblem::DamagedBinary);
+        EXPECT_TRUE(problem.En.contains(path)) << problem.En.toStdString();
+    }
+}
+
+// The peak of the process's resident memory, in kilobytes.
+long long PeakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// A large text is gone through in windows: converting a results file with
+// 192 MB of blank lines before its end raises the peak resident memory by a
+// bounded amount, far below the file's size; and a sparse file of 8 GB whose
+// second line never ends is refused after a bounded read.
+TEST_F(BinaryResults, LargeResultsTextIsReadInBoundedMemory) {
+    QByteArray text = test::SmallFrame().Text();
+    const qsizetype end = text.lastIndexOf("%%%%");
+    ASSERT_GT(end, 0);
+    {
+        QFile f(wyn());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.left(end));
+        const QByteArray line = QByteArray(1023, ' ') + '\n';
+        const QByteArray blanks = line.repeated(64 << 10); // 64 MB
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(f.write(blanks), blanks.size());
+        f.write(text.mid(end));
+    }
+    ModelStore model;
+    LoadedResults loaded;
+    ResultsProblem problem;
+    const long long before = PeakResidentKb();
+    ASSERT_GT(before, 0);
+    EXPECT_TRUE(KonwertujWynDoBit(wyn(), bit(), model, loaded, problem)) << problem.En.toStdString();
+    EXPECT_LT(PeakResidentKb() - before, 96 * 1024);
+
+    const QString sparse = dir.filePath("sparse.WYN");
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1\n");
+        ASSERT_TRUE(f.resize(int64_t(8) << 30));
+    }
+    EXPECT_FALSE(KonwertujWynDoBit(sparse, dir.filePath("sparse.BIT"), model, loaded, problem));
+    EXPECT_EQ(problem.What, ResultsProblem::DamagedText);
+    EXPECT_TRUE(problem.En.contains("line 2")) << problem.En.toStdString();
+    EXPECT_LT(PeakResidentKb() - before, 96 * 1024);
 }
 
 TEST_F(BinaryResults, AStoredSetCountOfZeroReadsAsTheLoadSchemes) {

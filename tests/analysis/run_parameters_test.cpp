@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -283,6 +285,48 @@ TEST_F(SpectralInput, ABadAccelerogramIsRefusedNamingTheLine) {
     EXPECT_FALSE(PrepareRun(v, {}, 1, 1).Ready);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "0.0 1.0\n0.1 2.0\n");
+}
+
+// Accelerograms that hold nothing to compute with, or are no regular file
+// (a pipe would hold the dialog, /dev/zero feed it for ever): each refused
+// with a message naming the file, at once, and no input written.
+TEST_F(SpectralInput, AnAccelerogramWithoutSamplesOrNoRegularFileIsRefused) {
+    const QString pipe = dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        const char* Name;
+        QString Path;
+        const char* Expected; // in the English message
+    };
+    auto file = [this](const char* name, const QByteArray& text) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    const Case cases[] = {
+        {"empty", file("empty.txt", ""), "holds no pair of a time and a value"},
+        {"blank lines only", file("blank.txt", "\n   \n\t\r\n"), "holds no pair of a time and a value"},
+        {"a value that is no finite number", file("inf.txt", "0.0 1.0\n0.1 inf\n"),
+         "Line 2 of the accelerogram"},
+        {"a pipe", pipe, "not a regular file"},
+        {"a device", QStringLiteral("/dev/zero"), "not a regular file"},
+        {"a folder", dir.path(), "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AnalysisDialogValues v;
+        v.Kind = Spectral;
+        v.Input = c.Path;
+        v.Output = dir.filePath("wynik.WYN");
+        const RunPreparation r = PrepareRun(v, {}, 1, 1);
+        EXPECT_FALSE(r.Ready);
+        EXPECT_TRUE(r.Message.contains(QString::fromUtf8(c.Expected))) << r.Message.toStdString();
+        EXPECT_TRUE(r.Message.contains(c.Path)) << r.Message.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.ZIV")}, QDir::Files).isEmpty());
+        // The input's head is not read from them either.
+        EXPECT_FALSE(ReadInputHead(c.Path).has_value());
+    }
 }
 
 } // namespace

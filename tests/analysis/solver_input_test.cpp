@@ -250,6 +250,26 @@ TEST(SolverInput, TimeFunctionRowsSkipBlankLinesAndTrailingText) {
     EXPECT_EQ(m.Ziv(), golden.readAll());
 }
 
+// A time function named relatively lies beside the model: it is found in
+// the working folder, in whichever form the folder was given, while the
+// program's current folder is elsewhere.
+TEST(SolverInput, RelativeTimeFunctionIsFoundBesideTheModel) {
+    QTemporaryDir elsewhere;
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    for (const bool trailing : {false, true}) {
+        SCOPED_TRACE(trailing);
+        AnalysisModel m;
+        Frame(m);
+        m.s.Register.Entry(10).Cells[2] = QStringLiteral("fun.txt");
+        m.s.WorkingFolder = m.dir.path() + (trailing ? QStringLiteral("/") : QString());
+        EXPECT_TRUE(EksportToKelta(m.s, m.nb).Ok) << m.monitor.lines.join('\n').toStdString();
+        m.s.SetWorkingFolder(m.dir.path());
+        EXPECT_EQ(m.s.WorkingFolder, m.dir.path() + QLatin1Char('/'));
+    }
+    QDir::setCurrent(current);
+}
+
 // "No" to an undefined load scheme sets "Gen. MES" up when the export runs
 // on its own; the compute command leaves the button to its own failure road.
 TEST(SolverInput, NoToAnUndefinedSchemeReleasesGenMesOnlyWhenAsked) {

@@ -13,6 +13,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/ui/captions.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_texts.h"
 #include "editor/ui/model_window.h"
@@ -237,8 +238,10 @@ template <size_t N> int WindowShows(QWidget* w, const Row (&rows)[N], uint8_t la
         if (hints) want.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         for (QObject* o : w->findChildren<QObject*>(QString::fromLatin1(r.Control))) {
             if (!qobject_cast<QAction*>(o) && !qobject_cast<QWidget*>(o)) continue;
-            // Windows owned by this one (the analysis dialog) have tables of their own.
+            // Windows owned by this one (the analysis dialog) and placed in it
+            // (the result palettes) have tables of their own.
             if (auto* wd = qobject_cast<QWidget*>(o); wd && qobject_cast<QDialog*>(wd->window()) && wd->window() != w) continue;
+            if (!BelongsToWindow(o, w)) continue;
             ++shown;
             EXPECT_EQ(hints ? HintOf(o) : CaptionOf(o), want) << r.Control << " language " << int(language);
         }

@@ -138,11 +138,12 @@ TEST_F(ModelRoads, OpeningSetsTheWorkingFolderWhereTheDialogsStart) {
     const QString a = dir.filePath("a.klt"), b = dir.filePath("sub/b.klt");
     ASSERT_TRUE(test::WriteModel(a));
     ASSERT_TRUE(test::WriteModel(b));
+    // Every road keeps the folder in one form, with a trailing separator.
     ASSERT_TRUE(OpenThroughDialog(a));
-    EXPECT_EQ(store.WorkingFolder, dir.path());
+    EXPECT_EQ(store.WorkingFolder, dir.path() + '/');
     f1.SetRecent({b, a, "", ""});
     f1.RecentClick(1);
-    EXPECT_EQ(store.WorkingFolder, dir.filePath("sub"));
+    EXPECT_EQ(store.WorkingFolder, dir.filePath("sub/"));
 
     // The real dialogs: the open dialog of a model, the batch file's and the
     // save dialog start in the working folder.

@@ -4,23 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
+#include "core/batch_import.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
+#include "core/ui/progress_tray.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
+#include "mesh/ui/mesh_tray.h"
 #include "results/palette_placement.h"
 #include "results/palette_state.h"
 #include "results/result_windows.h"
@@ -72,19 +81,21 @@ TEST_F(PaletteWindowsTest, SlideInAndOutStayInsideTheModelWindow) {
         EXPECT_EQ(f14.geometry(), QRect(park, 380, 30, f14.height()));
         windows.Form1->WheelTarget = 2;
         f15.Form15Rozwin();
+        const int slide = f15.OpenSlide();
+        EXPECT_GE(slide, 250);
         EXPECT_EQ(f15.Tag, 1);
-        EXPECT_EQ(f15.width(), 282);
-        EXPECT_EQ(f15.x(), std::max(0, park - 250));
+        EXPECT_EQ(f15.width(), 32 + slide);
+        EXPECT_EQ(f15.x(), std::max(0, park - slide));
         EXPECT_EQ(windows.Form1->WheelTarget, 1);
         EXPECT_EQ(store.MouseMode, Force);
         EXPECT_TRUE(windows.Links.Results->Form15Expanded());
         EXPECT_GE(f15.x(), 0);
-        EXPECT_LE(f15.x() + f15.width(), std::max(width, 282)); // a window narrower than the palette
+        EXPECT_LE(f15.x() + f15.width(), std::max(width, 32 + slide)); // a window narrower than the palette
         f15.Form15Zwin();
         EXPECT_EQ(f15.Tag, 0);
         EXPECT_EQ(f15.width(), 30);
         EXPECT_EQ(f15.x(), park);
-        EXPECT_EQ(f15.y(), park < 250 ? 115 : 180);
+        EXPECT_EQ(f15.y(), park < slide ? 115 : 180);
         EXPECT_EQ(store.MouseMode, Zoom);
         f14.Form14Rozwin();
         EXPECT_EQ(store.MouseMode, Disp);
@@ -96,7 +107,7 @@ TEST_F(PaletteWindowsTest, SlideInAndOutStayInsideTheModelWindow) {
         EXPECT_EQ(f14.x(), park);
         // A palette that had to stop at the window's left edge is parked
         // 320 below the top; otherwise it keeps its place.
-        EXPECT_EQ(f14.y(), park < 250 ? 320 : 380);
+        EXPECT_EQ(f14.y(), park < f14.OpenSlide() ? 320 : 380);
     }
 }
 
@@ -247,6 +258,69 @@ TEST_F(PaletteWindowsTest, CaptionsInBothLanguages) {
     windows.Links.Results->ActivateForm15();
     EXPECT_EQ(f15.BitBtn2->text(), QStringLiteral("&Wyczyść"));
     EXPECT_EQ(f15.TrackBar1->toolTip(), QStringLiteral("Popraw jakość mapy sił wewnętrznych"));
+}
+
+// A batch import made while results are shown replaces them as opening a
+// model does: the results file, the palettes, the results ribbon, the run
+// tray and the result scheme list are gone; the register stays, and the
+// scheme list is the register's.
+TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
+    if (!QFile::exists(ConverterPath(KELTA_BINARY_DIR))) GTEST_SKIP() << "converter not built";
+    test::FakeMessages messages;
+    windows.Links.Messages = &messages;
+    store.ProgramFolder = QStringLiteral(KELTA_BINARY_DIR);
+    LoadResults();
+    ASSERT_TRUE(windows.OpenResults->IsOpen());
+    ASSERT_FALSE(f15.isHidden());
+    windows.Tray->Open(QStringLiteral("Analiza OK"), QStringLiteral("OBLICZ"), QString(),
+                       QStringLiteral("Zamknij"));
+    const int registerCount = store.Register.Count;
+
+    const QString batch = dir.filePath("frame.dan");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/frame.dan"), batch));
+    windows.Form1->AskBatchFile = [batch] { return batch; };
+    windows.Form1->PlikWsadowy->trigger();
+    ASSERT_EQ(windows.Form1->ModelPath(), "Noname1.klt") << messages.texts.join('|').toStdString();
+
+    EXPECT_EQ(store.ResultsLoaded, 0);
+    EXPECT_FALSE(windows.OpenResults->IsOpen());
+    EXPECT_TRUE(f14.isHidden());
+    EXPECT_TRUE(f15.isHidden());
+    EXPECT_FALSE(windows.Tray->Tray().isVisible());
+    TForm2& f2 = *windows.Form2;
+    EXPECT_TRUE(f2.Ribbon->PageVisible(QStringLiteral("Model")));
+    EXPECT_FALSE(f2.Ribbon->PageVisible(QStringLiteral("Widok"))); // of the results
+    EXPECT_FALSE(f2.Ribbon->PageVisible(QStringLiteral("Ustaw"))); // of the results
+    EXPECT_EQ(store.Register.Count, registerCount);
+    QStringList schemes;
+    for (int i = 0; i < f2.ComboBox1->count(); ++i)
+        schemes << f2.ComboBox1->itemText(i);
+    EXPECT_EQ(schemes, RefreshSchemeTables(store).SchemeList);
+}
+
+// The model window's captions (applied again when a model is opened) reach
+// its own controls only: the palettes inside it reuse the names of its
+// buttons and keep their own texts and hints.
+TEST_F(PaletteWindowsTest, ModelWindowCaptionsLeaveThePalettesTextsAlone) {
+    LoadResults();
+    windows.Links.Results->ActivateForm14();
+    windows.Links.Results->ActivateForm15();
+    auto texts = [](QWidget* w) {
+        QStringList out;
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            out << b->objectName() + QLatin1Char('=') + b->text() + QLatin1Char('|') + b->toolTip();
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            out << l->objectName() + QLatin1Char('=') + l->text();
+        return out;
+    };
+    const QStringList before14 = texts(&f14), before15 = texts(&f15);
+    ASSERT_FALSE(before15.isEmpty());
+    for (uint8_t language : {uint8_t(0), uint8_t(1), uint8_t(0)}) {
+        store.Language = language;
+        windows.Form2->ApplyCaptions();
+    }
+    EXPECT_EQ(texts(&f14), before14);
+    EXPECT_EQ(texts(&f15), before15);
 }
 
 } // namespace

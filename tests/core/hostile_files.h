@@ -27,9 +27,10 @@ struct HostileFile {
     bool SpecialPath = false;    // not a regular file with bytes of its own
 };
 
-// Offsets in the golden file of three objects.
+// Offsets in the golden file of four objects.
+constexpr int GoldenObjectCount = 4;
 constexpr int GoldenObjects = ModelFileHeaderSize + 256 * RegisterRecordSize;
-constexpr int GoldenDescription = GoldenObjects + 3 * ObjectRecordSize;
+constexpr int GoldenDescription = GoldenObjects + GoldenObjectCount * ObjectRecordSize;
 constexpr int GoldenAnnotations = GoldenDescription + 4 + 8;
 
 // Two points, a line between them and multilines 4..depth+3, each naming the
@@ -62,6 +63,45 @@ inline QByteArray WithI32(QByteArray b, int at, int32_t v) {
     return b;
 }
 
+inline QByteArray WithU8(QByteArray b, int at, uint8_t v) {
+    b[at] = char(v);
+    return b;
+}
+
+// A triangle's points, sides and surface, and a solid that names that one
+// surface as all four of its faces.
+inline QByteArray SolidOfOneFace() {
+    ModelStore s;
+    auto add = [&](uint8_t kind) -> int {
+        const int i = s.AddObject(kind);
+        s.Obj(i).Groups = SetofByte{0};
+        return i;
+    };
+    auto list = [&](int i, int l, std::initializer_list<int> refs) {
+        int k = 0;
+        for (int r : refs)
+            s.Obj(i).Ref(l, ++k) = r;
+        s.Obj(i).Len(l) = uint8_t(k);
+    };
+    const int p[3] = {add(KindPoint), add(KindPoint), add(KindPoint)};
+    s.Obj(p[1]).Point = TPoint3D(1, 0, 0);
+    s.Obj(p[2]).Point = TPoint3D(0, 1, 0);
+    int lines[3];
+    for (int k = 0; k < 3; ++k) {
+        lines[k] = add(KindLine);
+        list(lines[k], 1, {p[k], p[(k + 1) % 3]});
+        list(lines[k], 2, {lines[k]});
+        s.Obj(lines[k]).Divisions = 1;
+    }
+    const int face = add(KindSurface);
+    list(face, 1, {p[0], p[1], p[2]});
+    list(face, 2, {lines[0], lines[1], lines[2]});
+    const int solid = add(KindSolid);
+    list(solid, 1, {p[0], p[1], p[2]});
+    list(solid, 3, {face, face, face, face});
+    return SerializeModel(s);
+}
+
 inline QByteArray WithF32(QByteArray b, int at, float v) {
     StoreF32(reinterpret_cast<uint8_t*>(b.data()) + at, v);
     return b;
@@ -79,13 +119,18 @@ inline std::vector<HostileFile> WriteHostileCorpus(const QString& folder) {
     } files[] = {
         {"fan7.klt", FanOfMultilines(7)},
         {"n-down.klt", WithI32(golden, 12, 2)},
-        {"n-up.klt", WithI32(golden, 12, 4)},
+        {"n-up.klt", WithI32(golden, 12, GoldenObjectCount + 1)},
         {"n-zero.klt", WithI32(golden, 12, 0)},
         {"description-down.klt", WithI32(golden, GoldenDescription, 7)},
         {"description-up.klt", WithI32(golden, GoldenDescription, 9)},
         {"nan-coordinate.klt", WithF32(golden, GoldenObjects + 400, nan)},
         {"infinite-precision.klt", WithF32(golden, 80, std::numeric_limits<float>::infinity())},
-        {"missing-object.klt", WithI32(golden, line + 4, 4)},
+        {"missing-object.klt", WithI32(golden, line + 4, GoldenObjectCount + 1)},
+        // Degenerate objects: a line naming one point twice, a line of one
+        // point, a solid whose faces are one surface.
+        {"line-one-point-twice.klt", WithI32(golden, line + 4, 1)},
+        {"line-of-one-point.klt", WithU8(golden, line + 477, 1)},
+        {"solid-one-face.klt", SolidOfOneFace()},
         {"line-names-surface.klt", WithI32(golden, line + 4, 3)},
         {"surface-names-itself.klt", WithI32(golden, surface + 100, 3)},
         // Multiline 4 names multiline 5, which names multiline 4.

@@ -21,7 +21,7 @@ using kelta::testing::GoldenModelFile;
 TEST(HostileFiles, EachIsRefusedWithItsMessageAndTheModelStays) {
     QTemporaryDir dir;
     const auto corpus = kelta::testing::WriteHostileCorpus(dir.path());
-    ASSERT_EQ(corpus.size(), 18u);
+    ASSERT_EQ(corpus.size(), 21u);
     Neighbours nb = Neighbours::Defaults();
     ModelStore store;
     auto baseline = [&] {
@@ -70,6 +70,9 @@ TEST(HostileFiles, RefusalsSayWhat) {
         {"infinite-precision.klt", "header"},
         {"line-names-surface.klt", "object 2 refers to"},
         {"surface-names-itself.klt", "object 3 refers to"},
+        {"line-one-point-twice.klt", "line 2 does not name two different points"},
+        {"line-of-one-point.klt", "line 2 does not name two different points"},
+        {"solid-one-face.klt", "solid 8 has one surface as two of its faces"},
         {"circle.klt", "refers to"},
         {"description-up.klt", "description is damaged"},
         {"pipe.klt", "not a regular file"},

@@ -60,10 +60,11 @@ TEST(MessageCatalogue, TextsKindsAndButtons) {
          "zostaną "
          "przenumerowane ! ",
          MessageKind::Confirmation, mbNo | mbOK},
-        {43, 0, "Są nieużywane wpisy w rejestrze. Wyczyść rejestr poleceniem CLEAR",
-         MessageKind::Confirmation, mbOK},
+        // An information, with OK alone, in both languages.
+        {43, 0, "Są nieużywane wpisy w rejestrze. Wyczyść rejestr poleceniem CLEAR", MessageKind::Information,
+         mbOK},
         {43, 1, "There are nonused entries in the register. Delete they by command CLEAR",
-         MessageKind::Confirmation, mbNo | mbOK},
+         MessageKind::Information, mbOK},
         {45, 1,
          "First you have to define type of finite elements...\rThis way you see this window. Select and "
          "confirm, "

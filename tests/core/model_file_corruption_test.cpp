@@ -108,7 +108,7 @@ TEST(ModelFileCorruption, CutAndFlippedFilesAreReadOrRefused) {
     const QString path = dir.filePath("variant.klt");
     const QByteArray golden = kelta::testing::GoldenModelFile();
     const int size = int(golden.size());
-    const int objectsEnd = RegisterBlock + 3 * ObjectRecordSize;
+    const int objectsEnd = RegisterBlock + 4 * ObjectRecordSize;
 
     ModelStore store;
     {
@@ -165,8 +165,12 @@ TEST(ModelFileCorruption, CutAndFlippedFilesAreReadOrRefused) {
     std::vector<int> lengths;
     for (int n = 0; n < 300; ++n)
         lengths.push_back(n);
-    for (int n = RegisterBlock - 20; n < size; ++n)
+    for (int n = RegisterBlock - 20; n < size; ++n) {
+        // The last object is a point as the first one is: its cuts read as
+        // those of the first, which are all taken.
+        if (n > objectsEnd - ObjectRecordSize && n < objectsEnd) continue;
         lengths.push_back(n);
+    }
     for (int k = 0; k < 400; ++k)
         lengths.push_back(int(random() % uint32_t(size)));
     for (int n : lengths) {

@@ -41,15 +41,15 @@ struct GoldenOptions {
     bool description = true;
 };
 
-// Header, two register entries with Polish letters, a point, a line and a
-// surface, the description "abc" and two annotations A (Item1 1) and B
-// (Item1 -3), in this order.
+// Header, two register entries with Polish letters, a point, a line from it
+// to the fourth object, a surface, a second point, the description "abc" and
+// two annotations A (Item1 1) and B (Item1 -3), in this order.
 inline QByteArray GoldenModelFile(const GoldenOptions& o = {}) {
     RawFile f;
     f.i32(o.version);
     f.i32(7); // spare counter
     f.i32(1); // scheme count
-    f.i32(3); // N
+    f.i32(4); // N
     f.i32(2); // register count
     f.i32(1); // group count
     f.i32(0); // language: Polish
@@ -111,9 +111,11 @@ inline QByteArray GoldenModelFile(const GoldenOptions& o = {}) {
         int type;
         int16_t divisions;
     };
-    const Obj objs[3] = {
-        {1, {}, {}, 1, 2, 3, 0, 0}, {2, {1, 1}, {}, 0.5f, 1, 1.5f, 2, 4}, {3, {1, 1, 1}, {2}, 3, 3, 0, 6, 0}};
-    for (int i = 0; i < 3; ++i) {
+    const Obj objs[4] = {{1, {}, {}, 1, 2, 3, 0, 0},
+                         {2, {1, 4}, {}, 0.5f, 1, 1.5f, 2, 4},
+                         {3, {1, 1, 1}, {2}, 3, 3, 0, 6, 0},
+                         {1, {}, {}, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
         const Obj& ob = objs[i];
         auto list = [&](std::initializer_list<int> l) {
             int k = 0;
@@ -131,8 +133,8 @@ inline QByteArray GoldenModelFile(const GoldenOptions& o = {}) {
         f.f32(ob.z);
         f.u8(0x03);
         f.zeros(31); // groups 0 and 1
-        f.u8(0x01 << i);
-        f.zeros(31); // register entry i + 1
+        f.u8(i < 3 ? 0x01 << i : 0);
+        f.zeros(31); // register entry i + 1 (none for the last point)
         f.u8(ob.kind);
         f.u8(int(ob.l1.size()));
         f.u8(int(ob.l2.size()));

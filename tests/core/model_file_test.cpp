@@ -64,7 +64,7 @@ TEST_F(FileTest, ReaderTakesEveryFieldOfTheGoldenFile) {
     EXPECT_EQ(r.Version, -20);
 
     EXPECT_EQ(store.Header.SpareCounter, 7);
-    EXPECT_EQ(store.Header.N, 3);
+    EXPECT_EQ(store.Header.N, 4);
     EXPECT_EQ(store.Register.Count, 2);
     EXPECT_EQ(store.Counters.GroupCount, 1);
     EXPECT_EQ(store.Language, 0);
@@ -96,7 +96,7 @@ TEST_F(FileTest, ReaderTakesEveryFieldOfTheGoldenFile) {
     EXPECT_EQ(line.Kind, KindLine);
     EXPECT_EQ(line.Len(1), 2);
     EXPECT_EQ(line.Ref(1, 1), 1);
-    EXPECT_EQ(line.Ref(1, 2), 1);
+    EXPECT_EQ(line.Ref(1, 2), 4);
     EXPECT_EQ(line.Point, TPoint3D(0.5f, 1, 1.5f));
     EXPECT_TRUE(line.Groups.Contains(0) && line.Groups.Contains(1) && !line.Groups.Contains(2));
     EXPECT_TRUE(line.Registers.Contains(1) && !line.Registers.Contains(0));
@@ -215,8 +215,8 @@ TEST_F(FileTest, OpeningReplacesAnnotationsAndObjectsOfThePreviousModel) {
             store,
             Put("v16.klt", GoldenModelFile({.version = 16, .annotations = false, .description = false})), nb)
             .Ok());
-    EXPECT_EQ(store.Header.N, 3);
-    EXPECT_FALSE(store.HasObjectRecord(4));
+    EXPECT_EQ(store.Header.N, 4);
+    EXPECT_FALSE(store.HasObjectRecord(5));
     EXPECT_TRUE(store.Annotations.empty()); // version 16 carries none
     EXPECT_TRUE(store.Description.isEmpty());
     EXPECT_EQ(store.Obj(1).Selected, 0);
@@ -231,7 +231,7 @@ TEST_F(FileTest, OldVersionIsReadWithItsMessageAndWithoutMesh) {
     EXPECT_TRUE(r.Ok());
     EXPECT_EQ(mesh.runs, 0);
     EXPECT_FALSE(r.ListsFilled);
-    EXPECT_EQ(store.Header.N, 3);
+    EXPECT_EQ(store.Header.N, 4);
     EXPECT_TRUE(store.Annotations.empty()); // the old layout carries none
     EXPECT_EQ(OldVersionMessage(0),
               QStringLiteral("Plik dla sterszej wersji - nastapi zmiana formatu po zapisie!!!"));
@@ -298,9 +298,9 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
     QByteArray manyGroups = GoldenModelFile();
     manyGroups[20] = char(0x00), manyGroups[21] = char(0x01); // 256 groups
     QByteArray longDescription = GoldenModelFile();
-    longDescription[DescriptionOffset(3) + 2] = char(0x7F);
+    longDescription[DescriptionOffset(4) + 2] = char(0x7F);
     QByteArray longLabel = GoldenModelFile();
-    longLabel[DescriptionOffset(3) + 12 + 66] = char(81);
+    longLabel[DescriptionOffset(4) + 12 + 66] = char(81);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -346,7 +346,7 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
 
 TEST_F(FileTest, AnnotationBlockEndsAtARecordWithoutReferences) {
     QByteArray bytes = GoldenModelFile();
-    const int first = DescriptionOffset(3) + 12;
+    const int first = DescriptionOffset(4) + 12;
     // A zero record at the end ends the list ...
     const QByteArray zero(AnnotationRecordSize, '\0');
     ASSERT_TRUE(OtworzZbiorKelta(store, Put("stop.klt", bytes + zero), nb).Ok());
@@ -360,7 +360,7 @@ TEST_F(FileTest, AnnotationBlockEndsAtARecordWithoutReferences) {
 
 TEST_F(FileTest, AFileCutInsideItsLastAnnotationDropsItAndSaysSo) {
     const QByteArray bytes = GoldenModelFile();
-    const int first = DescriptionOffset(3) + 12;
+    const int first = DescriptionOffset(4) + 12;
     for (int tail : {1, 6, AnnotationRecordSize - 1}) {
         SCOPED_TRACE(tail);
         const QString path = Put("cut.klt", bytes.left(first + AnnotationRecordSize + tail));
@@ -383,9 +383,9 @@ TEST_F(FileTest, AfterReadingCleaningRunsAndTheFirstSnapshotIsTaken) {
     };
     services.UnitsChanged = [&](ModelStore& s) { calls << QString("units %1").arg(s.Undo.Position()); };
     ASSERT_TRUE(OtworzZbiorKelta(store, Put("g.klt", GoldenModelFile()), nb, services).Ok());
-    EXPECT_EQ(calls, QStringList({"clean 3 0", "units 1"}));
+    EXPECT_EQ(calls, QStringList({"clean 4 0", "units 1"}));
     EXPECT_FALSE(store.Undo.CanUndo());
-    EXPECT_EQ(store.Undo.Slot(1).Header.N, 3);
+    EXPECT_EQ(store.Undo.Slot(1).Header.N, 4);
     // Opening another model drops the history of this one.
     ASSERT_TRUE(OtworzZbiorKelta(store, Put("h.klt", GoldenModelFile()), nb, services).Ok());
     EXPECT_EQ(store.Undo.Position(), 1);
@@ -459,7 +459,13 @@ TEST_F(FileTest, LargeModelSurvivesSaveAndOpenWhole) {
     for (int i = 1; i <= Objects; ++i) {
         ModelObject& o = store.Obj(store.AddObject(i % 2 ? KindPoint : KindLine));
         o.Point = TPoint3D(float(i), 0, 0);
-        o.Ref(1, 1) = i;
+        o.Ref(4, ObjectListSize) = i; // an entry beyond the list's length, kept all the same
+        if (o.Kind == KindLine) {
+            // Between the points before and after it.
+            o.Ref(1, 1) = i - 1;
+            o.Ref(1, 2) = i + 1 <= Objects ? i + 1 : i - 3;
+            o.Len(1) = 2;
+        }
         o.Divisions = int16_t(i % 300);
     }
     store.Description = QStringLiteral("duży model");
@@ -474,7 +480,7 @@ TEST_F(FileTest, LargeModelSurvivesSaveAndOpenWhole) {
     ASSERT_EQ(opened.Header.N, Objects);
     for (int i : {1, 2048, 2049, 4096, 4097, Objects}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(opened.Obj(i).Ref(1, 1), i);
+        EXPECT_EQ(opened.Obj(i).Ref(4, ObjectListSize), i);
         EXPECT_EQ(opened.Obj(i).Point.X, float(i));
         EXPECT_EQ(opened.Obj(i).Divisions, i % 300);
     }

@@ -73,7 +73,7 @@ void PostPress(QWidget* w) {
 
 } // namespace
 
-TEST(ProgressTray, OpensWithGivenButtonsAndResetsTheBar) {
+TEST(ProgressTray, OpensWithGivenButtonsAndKeepsTheWorksProgress) {
     App();
     TTacka tray;
     tray.ProgressBar1->setValue(50);
@@ -87,10 +87,11 @@ TEST(ProgressTray, OpensWithGivenButtonsAndResetsTheBar) {
     EXPECT_EQ(tray.Button3->text(), QString("Przerwij"));
     EXPECT_TRUE(tray.Memo1->isHidden());
 
-    // The progress thread sets the bar on the interface thread and ends.
+    // The progress thread sets the bar on the interface thread and ends; a
+    // new text on the tray leaves the bar where the work has it.
     if (TmyProgress* t = tray.ProgressThread()) t->wait(5000);
     QCoreApplication::processEvents();
-    EXPECT_EQ(tray.ProgressBar1->value(), 0);
+    EXPECT_EQ(tray.ProgressBar1->value(), 50);
 
     OtworzDlg(tray, "Wait...", "", "", "Break", "Meshing 3 objects");
     EXPECT_TRUE(tray.Button1->isHidden());

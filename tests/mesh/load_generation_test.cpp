@@ -373,6 +373,34 @@ TEST_F(Loads, BodyGravityOnAParallelepiped) {
     EXPECT_TRUE(log.Has(QStringLiteral("OSTRZEŻENIE: Obciążenie P nie przydzielone dla bryły %1").arg(solid)));
 }
 
+// "Grawitacja dla całej konstrukcji" gives its gravity to the objects that
+// carry elements: an edge line and a load surface without an element type
+// take none and raise no warning, while a meshed surface whose material has
+// no unit weight is still reported.
+TEST_F(Loads, WholeStructureGravityOnlyOnObjectsWithElements) {
+    ASSERT_TRUE(store.Options.GravityWholeStructure);
+    Plate({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
+    build.Line({build.Point(0, 3, 0), build.Point(2, 3, 0)}, 1, 0);
+    build.Surface({build.Point(5, 5, 0), build.Point(6, 5, 0), build.Point(6, 6, 0), build.Point(5, 6, 0)},
+                  {});
+    Entry(3, 4, {"G", "1", "-1", "z"});
+    Run();
+    EXPECT_EQ(store.MeshErrorFlag, 0) << log.lines.join('\n').toStdString();
+    for (const QString& line : log.lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("nie przydzielone"))) << line.toStdString();
+    ExpectStatics(1, {0, 0, -25 * 0.2f * 2}, {1, 0.5f, 0});
+
+    Reset();
+    const int bare = Plate({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
+    store.Obj(bare).Registers.Exclude(material - 1);
+    Attach(bare, Entry(1, 1, {"Iso2", "2,1e8", "0,3"}));
+    Entry(3, 4, {"G", "1", "-1", "z"});
+    Run();
+    EXPECT_TRUE(
+        log.Has(QStringLiteral("OSTRZEŻENIE: Obciążenie G nie przydzielone dla powierzchni %1").arg(bare)))
+        << log.lines.join('\n').toStdString();
+}
+
 TEST_F(Loads, DamagedReferencesAreRefusedAndTheModelIsUnchanged) {
     const int l = Bar({0, 0, 0}, {2, 0, 0}, 2);
     const int deleted = build.Point(5, 5, 5);

@@ -58,6 +58,26 @@ TEST_F(Driver, ObjectsWithoutElementTypeGiveAnEmptyMesh) {
     EXPECT_EQ(log.lines.back(), QStringLiteral("=>"));
 }
 
+// The tray's bar follows the work: each run starts at 0, and the last text
+// of a finished run stands over a full bar, with loads and without.
+TEST_F(Driver, TheTrayBarStartsAtZeroAndEndsFull) {
+    const int l = Beam({0, 0, 0}, {4, 0, 0}, 4);
+    for (const bool loads : {false, true}) {
+        SCOPED_TRACE(loads);
+        if (loads) {
+            Attach(l, Entry(3, 2, {"q", "1", "-1", "y"}));
+            store.Header.SchemeCount = 1;
+        }
+        tray.progressAtOpen.clear();
+        RunFull();
+        ASSERT_NE(store.MeshErrorFlag, 1) << log.lines.join('\n').toStdString();
+        ASSERT_GE(tray.progressAtOpen.size(), 2u);
+        EXPECT_EQ(tray.progressAtOpen.front(), 0);
+        EXPECT_EQ(tray.progressAtOpen.back(), 100);
+        gen.PokazModel(store, true);
+    }
+}
+
 TEST_F(Driver, LinesSharingAnEndShareItsNodeAndAPointElementJoinsIt) {
     const int p = build.Point(0, 0, 0), q = build.Point(1, 0, 0), r = build.Point(1, 1, 0);
     store.Obj(q).ElementType = 21; // "CONTACT", no material needed

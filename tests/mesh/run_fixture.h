@@ -66,6 +66,7 @@ struct FakeTray : ProgressTrayServices {
     bool stop = false, shown = false;
     int stopAfterEvents = -1; // a press on "Przerwij" seen at the n-th event pass
     int eventPasses = 0, progress = -1;
+    std::vector<int> progressAtOpen; // where the bar stood at each opening
     // A press on "Przerwij" seen at the n-th reading of the request.
     int stopAtCheck = -1;
     mutable int checks = 0;
@@ -74,6 +75,7 @@ struct FakeTray : ProgressTrayServices {
         runCaption = run;
         closeCaption = close;
         shown = true;
+        progressAtOpen.push_back(progress);
     }
     void SetProgress(int p) override { progress = p; }
     bool StopRequested() const override { return stop || ++checks == stopAtCheck; }

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "register/material_catalogue.h"
+#include "register/steel_profiles.h"
 
 using namespace kelta;
 
@@ -208,4 +211,36 @@ TEST(MaterialCatalogue, DamagedFilesAreRefused) {
     shifted.insert(20, shifted[20]);
     EXPECT_EQ(load(shifted),
               "The material catalogue is damaged: " + path + ", line 28: the line should be empty");
+}
+
+// A catalogue path that names a pipe, a device or a folder is refused at
+// once (a pipe would hold the start of the program, /dev/zero feed it for
+// ever), and so is a file far larger than a catalogue; the message names the
+// file. The steel profile catalogue reads through the same reader.
+TEST(MaterialCatalogue, ACatalogueThatIsNoRegularFileIsRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.txt"), big = dir.filePath("big.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxCatalogueBytes + 1));
+    }
+    const char* notRegular = "it is not a regular file (but a folder, a pipe or a device)";
+    const std::pair<QString, const char*> cases[] = {
+        {pipe, notRegular},
+        {QStringLiteral("/dev/zero"), notRegular},
+        {dir.path(), notRegular},
+        {big, "the file is larger than a catalogue can be"},
+    };
+    for (const auto& [path, detail] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        MaterialCatalogue materials;
+        EXPECT_FALSE(materials.Load(path));
+        EXPECT_EQ(CatalogueProblemMessage(CatalogueKind::Materials, materials.Problem(), 1),
+                  "The material catalogue is damaged: " + path + ": " + detail);
+        SteelProfileCatalogue profiles;
+        EXPECT_FALSE(profiles.Load(path));
+        EXPECT_TRUE(profiles.Problem());
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -40,8 +42,13 @@ struct FakeSolid : SolidViewServices {
 };
 struct Recorder : MessagePresenter {
     QStringList texts;
-    int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
+    std::vector<MessageKind> kinds;
+    std::vector<MessageButtons> buttons;
+    int32_t ShowMessage(MessageKind kind, const QString&, const QString& text, MessageButtons b,
+                        int) override {
         texts << text;
+        kinds.push_back(kind);
+        buttons.push_back(b);
         return mrOk;
     }
 };
@@ -121,15 +128,21 @@ TEST_F(CloseFixture, CreatesTheNamedSchemesAndRegenerates) {
     }
 }
 
-TEST_F(CloseFixture, UnusedEntriesAreReportedOnce) {
+TEST_F(CloseFixture, UnusedEntriesAreReportedOnceAfterAMeshRun) {
     Add(1, 1, "Iso1");
     Add(1, 1, "Iso2");
     Add(0, 0, "damaged");
     Add(2, 2, "AJ1");
     store.Obj(1).Registers.Include(3); // AJ1
+    // Entries just made, to be attached next, are no leftovers yet.
+    Close();
+    EXPECT_TRUE(messages.texts.isEmpty());
+    store.FullMeshRunMade = true;
     Close();
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts[0], MessageText(43, 0));
+    EXPECT_EQ(messages.kinds[0], MessageKind::Information);
+    EXPECT_EQ(messages.buttons[0], MessageButtons(mbOK));
     // Only the damaged record went.
     ASSERT_EQ(store.Register.Count, 3);
     EXPECT_EQ(store.Register.Entry(3).Cells[0], "AJ1");
@@ -139,6 +152,32 @@ TEST_F(CloseFixture, UnusedEntriesAreReportedOnce) {
     store.Settings.MeshView = 1;
     Close();
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// A scheme named already gets no second name, and a created name is one
+// that no entry holds: closing after an import that kept the register, and
+// closing twice, leave one name per scheme.
+TEST_F(CloseFixture, NoSecondNameForAScheme) {
+    store.Header.SchemeCount = 0; // as an imported model leaves it
+    Add(3, 9, "Schem1", "1");
+    Add(3, 9, "Schem3", "4"); // a name the third scheme would take
+    Add(3, 1, "P1", "4");
+    for (int n = 1; n <= store.Register.Count; ++n)
+        store.Obj(1).Registers.Include(n - 1);
+    Close();
+    Close();
+    QStringList names;
+    std::map<int, int> perScheme;
+    for (int n = 1; n <= store.Register.Count; ++n) {
+        const RegisterEntry& e = store.Register.Entry(n);
+        if (e.Group != 3 || e.Kind != 9) continue;
+        EXPECT_FALSE(names.contains(e.Cells[0])) << e.Cells[0].toStdString();
+        names << e.Cells[0];
+        ++perScheme[e.Cells[1].toInt()];
+    }
+    EXPECT_EQ(perScheme, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(names, (QStringList{"Schem1", "Schem3", "Schem2", "Schem3_2"}));
+    EXPECT_EQ(store.Header.SchemeCount, 4);
 }
 
 TEST_F(CloseFixture, WithResultsOnlyCloses) {

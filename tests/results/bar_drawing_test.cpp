@@ -2,6 +2,11 @@
 
 #include "picture_fixture.h"
 #include "results/bar_drawing.h"
+#include "results/bar_sign.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cmath>
 
 using namespace kelta;
 using namespace kelta::test;
@@ -74,6 +79,90 @@ TEST(BarDiagram, CentreValuesAreWrittenAtBothEnds) {
     f.Draw();
     const std::vector<QString> texts = f.canvas.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("  3")), 2);
+}
+
+// A moment line along a beam of bars: the end values at the nodes, with a
+// jump at the middle node (a concentrated moment there).
+struct BeamOfBars : PictureFixture {
+    static constexpr int Nodes = 5;
+    std::vector<std::vector<float>> atNode; // the true values written for each node
+    std::vector<int> screenX;
+
+    explicit BeamOfBars(float length) : PictureFixture(1200, 600, {0, 0, 0}, {10, 10, 0}, 20) {
+        const float end1[4] = {11.96f, 5.57f, 4.73f, -8.5f};
+        const float end2[4] = {5.57f, -3.25f, -8.5f, 2.0f};
+        atNode.resize(Nodes + 1);
+        screenX.resize(Nodes + 1);
+        for (int n = 1; n <= Nodes; ++n)
+            MeshNode(store, n, {length * float(n - 1), 0, 0});
+        MeshNode(store, Nodes + 1, {0, 1, 0}); // the orientation node
+        for (int k = 0; k < Nodes - 1; ++k) {
+            const int e = MeshElement(store, Nodes + 2 + k, Beam, {k + 1, k + 2, Nodes + 1});
+            R(e, 1, 6) = end1[k];
+            R(e, 2, 6) = BarTrueValue(end2[k], 2);
+            atNode[size_t(k + 1)].push_back(end1[k]);
+            atNode[size_t(k + 2)].push_back(end2[k]);
+        }
+        store.Options.DigitsPrecision = 4;
+        ShowElement(6, 0, -12, 12);
+        state.Palettes.Element.Value = true;
+        Draw();
+        for (int n = 1; n <= Nodes; ++n) {
+            QPoint p;
+            view.XYZ(store.Mesh(n).Coordinates, p);
+            screenX[size_t(n)] = p.x();
+        }
+    }
+
+    // The nodes whose end value would be written at the text's place along
+    // the beam (two when the corners of both ends of a short bar coincide).
+    std::vector<int> NodesOf(const CanvasCall& t) const {
+        std::vector<int> nodes;
+        for (int n = 1; n < Nodes; ++n) {
+            const EndValuePlaces at =
+                EndValueCorners({screenX[size_t(n)], 400}, {screenX[size_t(n + 1)], 400});
+            if (at.End1.x() == t.Points[0].x()) nodes.push_back(n);
+            if (at.End2.x() == t.Points[0].x()) nodes.push_back(n + 1);
+        }
+        return nodes;
+    }
+};
+
+TEST(BarDiagram, EndValuesNeverHideEachOther) {
+    // Bars long enough for a label at each end, and bars shorter than their
+    // labels, as a fine mesh gives.
+    for (const float length : {5.0f, 1.0f}) {
+        SCOPED_TRACE(length);
+        BeamOfBars f(length);
+        std::vector<const CanvasCall*> texts; // the values, not the legend
+        for (const CanvasCall* t : f.canvas.Of(CanvasCall::Text))
+            if (t->Font == TextFont::Label) texts.push_back(t);
+        ASSERT_FALSE(texts.empty());
+        std::vector<QRect> boxes;
+        std::vector<std::vector<double>> printed(BeamOfBars::Nodes + 1);
+        for (const CanvasCall* t : texts) {
+            const QRect box(t->Points[0], f.canvas.TextSize(t->Str, t->Font));
+            for (const QRect& b : boxes)
+                EXPECT_FALSE(b.intersects(box)) << t->Str.toStdString();
+            boxes.push_back(box);
+            bool ok = false;
+            const double v =
+                QString(t->Str).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            ASSERT_TRUE(ok) << t->Str.toStdString();
+            const std::vector<int> nodes = f.NodesOf(*t);
+            const auto of = std::find_if(nodes.begin(), nodes.end(), [&](int n) {
+                const auto& expected = f.atNode[size_t(n)];
+                return std::any_of(expected.begin(), expected.end(),
+                                   [v](float x) { return std::fabs(x - v) < 5e-3; });
+            });
+            ASSERT_NE(of, nodes.end()) << t->Str.toStdString() << " at x " << t->Points[0].x();
+            printed[size_t(*of)].push_back(v);
+        }
+        if (length < 5) continue;
+        // With room for them: every node once, the jump's two values both.
+        for (int n = 1; n <= BeamOfBars::Nodes; ++n)
+            EXPECT_EQ(printed[size_t(n)].size(), n == 3 ? 2u : 1u) << "node " << n;
+    }
 }
 
 TEST(BarDiagram, EndOnBarDrawsNothingAndAddsNoRecords) {

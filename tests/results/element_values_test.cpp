@@ -187,6 +187,48 @@ TEST(Extremes, NoVisibleItemLeavesTheEmptyRange) {
     EXPECT_EQ(f.store.Counters.ElementMaximum, -1e20f);
 }
 
+// A fixed-base portal frame whose base springs hold the reactions in the
+// slot of the axial force: the base moment (12.1) exceeds every axial force
+// of the bars (at most 4.98), and the extremes of "N x" are the bars' own in
+// each way of showing them.
+TEST(Extremes, SupportSpringReactionsAreNoMemberForces) {
+    struct Mode {
+        bool Node, Ave;
+    };
+    for (const Mode m : {Mode{false, false}, Mode{true, false}, Mode{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "Node " << m.Node << " Ave " << m.Ave);
+        PictureFixture f;
+        MeshNode(f.store, 1, {0, 0, 0});
+        MeshNode(f.store, 2, {0, 4, 0});
+        MeshNode(f.store, 3, {6, 4, 0});
+        MeshNode(f.store, 4, {6, 0, 0});
+        MeshNode(f.store, 5, {0, 0, 1});  // orientation node
+        MeshNode(f.store, 6, {-1, 0, 0}); // the far ends of the base springs
+        MeshNode(f.store, 7, {7, 0, 0});
+        const float N[3] = {-4.98f, -1.2f, -3.1f}; // left column, beam, right column
+        for (int k = 0; k < 3; ++k) {
+            const int e = MeshElement(f.store, 8 + k, Beam, {k + 1, k + 2, 5});
+            f.R(e, 1, 1) = N[k];
+            f.R(e, 2, 1) = BarTrueValue(N[k], 2);
+        }
+        const int springs[2][2] = {{1, 6}, {4, 7}};
+        const float reactions[2] = {12.1f, -9.4f};
+        for (int k = 0; k < 2; ++k) {
+            const int e = MeshElement(f.store, 11 + k, BoundarySpringType, {springs[k][0], springs[k][1]});
+            f.store.Mesh(e).MaterialWord = 1 | (1 << 24); // a moment reaction, shown
+            f.R(e, 1, 1) = reactions[k];
+            f.R(e, 2, 1) = -reactions[k];
+        }
+        f.state.NodeMode = false;
+        f.state.Palettes.Element.Node = m.Node;
+        f.state.Palettes.Element.Ave = m.Ave;
+        f.store.Counters.ElementComponent = 1;
+        MaxMinSilyWewPrzemRysuj(f.store, f.state, nullptr, f.buffers.Averages, false, 1);
+        EXPECT_NEAR(f.store.Counters.ElementMinimum, -4.98f, 1e-5);
+        EXPECT_EQ(f.store.Counters.ElementMaximum, 0.0f); // the range widened to include 0
+    }
+}
+
 // The averaged node values against a brute force over the corners that touch
 // each node, on a random mix of bars, shells and solids with hidden groups,
 // and a hub where 300 bar ends meet.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "analysis/text_results.h"
 #include "core/model_store.h"
 #include "results/global_axes.h"
 
@@ -117,6 +118,59 @@ TEST(GlobalAxes, MatchAnIndependentRotationForEveryFamily) {
         SigmaToGlob(p.s, 10, solid, same, same);
         SigmaToGlob(p.s, 10, solid, s, g);
         EXPECT_EQ(same, g);
+    }
+}
+
+// A tilted shell and a tilted plate with in-plane shear and twisting moment,
+// their corner values stored as the results conversion stores them: each
+// surface turns as its whole plane tensor, the upper one with the shear
+// txy + 6 mxy / t^2 and the lower one with txy - 6 mxy / t^2, and the moments
+// as the tensor (mxx, myy, mxy), all checked against a rotation by hand.
+TEST(GlobalAxes, ShellSurfacesAndMomentsTurnWithTheirShear) {
+    const double a = 0.5, b = 0.35; // tilted about X, then turned about Z
+    const M3 Rx{{{1, 0, 0}, {0, std::cos(a), std::sin(a)}, {0, -std::sin(a), std::cos(a)}}};
+    const M3 Rz{{{std::cos(b), std::sin(b), 0}, {-std::sin(b), std::cos(b), 0}, {0, 0, 1}}};
+    M3 R{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                R[size_t(i)][size_t(j)] += Rx[size_t(i)][size_t(k)] * Rz[size_t(k)][size_t(j)];
+    const std::vector<std::array<double, 3>> quad = {{0, 0, 0}, {2, 0, 0}, {2, 1.5, 0}, {0, 1.5, 0}};
+    const float t = 0.2f, k = 6 / (t * t);
+    struct Case {
+        int Type;
+        std::vector<float> Values; // one corner as the module writes it (displacements after)
+        float Sx, Sy, Txy, Mxx, Myy, Mxy;
+    };
+    const Case cases[] = {
+        {6, {10, -4, 2, 0.3f, -0.1f, 0.05f, 0, 0, 0, 0, 0, 0}, 10, -4, 2, 0.3f, -0.1f, 0.05f},
+        {13, {0.3f, -0.1f, 0.05f, 0, 0, 0, 0, 0, 0}, 0, 0, 0, 0.3f, -0.1f, 0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        Placer p;
+        const int e = p.Element(c.Type, R, {1, 2, 3}, quad);
+        p.s.Mesh(e).SpringStiffness[0] = t;
+        ElementResultRecord rec;
+        for (int pt = 1; pt <= 4; ++pt)
+            StorePointEntry(c.Type, pt, c.Values.data(), t * t / 6, rec);
+        ResultBlock local;
+        std::copy(rec.Stresses.begin(), rec.Stresses.begin() + 144, local.begin());
+        ResultBlock g;
+        SigmaToGlob(p.s, c.Type, e, local, g);
+        const float upper[6] = {c.Sx + k * c.Mxx, c.Sy + k * c.Myy, 0, c.Txy + k * c.Mxy, 0, 0};
+        const float lower[6] = {c.Sx - k * c.Mxx, c.Sy - k * c.Myy, 0, c.Txy - k * c.Mxy, 0, 0};
+        const float moments[6] = {c.Mxx, c.Myy, 0, c.Mxy, 0, 0};
+        const auto wantUpper = Rotate(R, upper), wantLower = Rotate(R, lower),
+                   wantMoments = Rotate(R, moments);
+        for (int pt = 0; pt < 4; ++pt)
+            for (int j = 0; j < 3; ++j) {
+                EXPECT_NEAR(g[size_t(pt * 18 + j)], wantUpper[size_t(j)],
+                            1e-4 * (1 + std::fabs(wantUpper[size_t(j)])));
+                EXPECT_NEAR(g[size_t(pt * 18 + 3 + j)], wantLower[size_t(j)],
+                            1e-4 * (1 + std::fabs(wantLower[size_t(j)])));
+                EXPECT_NEAR(g[size_t(pt * 18 + 15 + j)], wantMoments[size_t(j)], 1e-6);
+            }
     }
 }
 

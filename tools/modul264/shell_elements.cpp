@@ -10,7 +10,7 @@
 // reduced 2 x 2 rule, the triangle's projected on a linear-plus-rotation
 // field tied along its edges (as MITC elements do), which keeps thin plates
 // from locking and leaves no mode without stiffness. Results at the corners in the element's local axes: sx
-// sy txy of the middle surface, mxx myy, and mxy (which the program does not keep). A moment mxx > 0
+// sy txy of the middle surface, mxx myy, and mxy. A moment mxx > 0
 // stretches the upper (+z) surface. In a temperature scheme the element's own V5 adds to the mean of its
 // corners' temperatures as a uniform change, and V6 is the difference between the upper and the lower
 // surface, bending the element as alpha V6 / t in both directions.

@@ -13,7 +13,7 @@ void MainWindowAppearance::GatherAppearance(AppearanceProfile& p) const {
 
 void MainWindowAppearance::ApplyAppearance(const AppearanceProfile& p, bool fileRead) {
     if (!fileRead) return;
-    store_.WorkingFolder = p.WorkingFolder;
+    store_.SetWorkingFolder(p.WorkingFolder);
     RecentEntries entries;
     for (int k = 0; k < 4; ++k)
         entries[size_t(k)] = RecentPath(p.RecentCaptions[size_t(k)]);

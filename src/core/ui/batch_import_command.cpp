@@ -72,6 +72,7 @@ QString ImportujPlikTekstowy(ModelStore& store, Neighbours& neighbours,
             return {};
         }
 
+        if (context.CloseResults) context.CloseResults();
         if (context.SetCaption) context.SetCaption(TextModelName);
         if (context.ForgetSaveName) context.ForgetSaveName();
         neighbours.Editor->SetSaveButtonDown(true);

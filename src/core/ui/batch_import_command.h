@@ -24,6 +24,10 @@ struct BatchImportCommandContext {
     std::function<void()> ForgetSaveName;
     // Shows the model window (the import then repaints through the editor).
     std::function<void()> ShowModelWindow;
+    // Closes what the results shown before leave in the windows (the open
+    // results file, the palettes, the results ribbon, the run tray, the
+    // result scheme list) once a model was made; the register stays.
+    std::function<void()> CloseResults;
 };
 
 // The title of the batch file's open dialog, in the language.

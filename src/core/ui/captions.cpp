@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QVariant>
 #include <QWidget>
 
 namespace kelta {
@@ -35,13 +36,35 @@ void SetHint(QObject* o, const QString& text) {
         w->setToolTip(text);
 }
 
+const char* const OwnWindow = "keltaOwnWindow";
+
+// A window of its own inside the one being captioned: a marked widget, or a
+// dialog or other top-level child (menus, popups of the window, are its own).
+bool OtherWindow(const QObject* o) {
+    const auto* w = qobject_cast<const QWidget*>(o);
+    if (!w) return false;
+    return w->property(OwnWindow).toBool() || (w->isWindow() && !qobject_cast<const QMenu*>(w));
+}
+
+// The controls of the name that belong to the window: none inside another
+// window placed in it.
 template <class F> void ForEachNamed(QWidget* window, const char* name, F f) {
     const QString n = QString::fromLatin1(name);
     for (QObject* o : window->findChildren<QObject*>(n))
-        f(o);
+        if (BelongsToWindow(o, window)) f(o);
 }
 
 } // namespace
+
+void MarkAsWindow(QWidget* window) {
+    window->setProperty(OwnWindow, true);
+}
+
+bool BelongsToWindow(const QObject* control, const QWidget* window) {
+    for (const QObject* p = control->parent(); p && p != window; p = p->parent())
+        if (OtherWindow(p)) return false;
+    return true;
+}
 
 void ApplyCaptions(QWidget* window, std::span<const CaptionText> rows, uint8_t language) {
     for (const auto& row : rows) {

@@ -1,8 +1,11 @@
 #pragma once
 // Captions and hints of a window in both languages, kept as tables beside the
 // window. Each row names a control by its object name; applying a table sets
-// the text of every child of that name (actions, menus, buttons, labels) in
-// the current language. An empty control name stands for the window itself.
+// the text of every control of that name (actions, menus, buttons, labels)
+// that belongs to the window, in the current language. An empty control name
+// stands for the window itself. A window placed inside another (a palette
+// over the model window) is marked as a window of its own: the outer
+// window's tables do not reach its controls, which may share their names.
 
 #include <cstdint>
 #include <span>
@@ -20,6 +23,12 @@ struct CaptionText {
 
 // The text of a row in language (0 Polish, 1 English), as UTF-8.
 const char* CaptionIn(const CaptionText& row, uint8_t language);
+
+// Marks a widget placed inside another window as a window of its own.
+void MarkAsWindow(QWidget* window);
+// Whether a control under window is the window's own: not inside another
+// window placed in it (a marked one, a dialog).
+bool BelongsToWindow(const QObject* control, const QWidget* window);
 
 // Sets captions: QAction text, QMenu title, button, label and group-box text,
 // the window title for the empty name. Controls not found are skipped.

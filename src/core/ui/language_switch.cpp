@@ -21,8 +21,9 @@ void TForm1::SwitchLanguage(uint8_t language) {
     kelta::SwitchLanguage(store_, store_.Language, n_);
     n_.Editor->RefillCategoryList();
 
-    // Qt's own dialogs speak the language too.
+    // Qt's own dialogs speak the language too, and so does the run tray.
     UseQtTranslations(store_.Language);
+    n_.Tray->ApplyLanguage(store_.Language);
     ApplyCaptions();
     n_.Editor->ApplyCaptions();
 }

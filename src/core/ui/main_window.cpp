@@ -211,7 +211,7 @@ void TForm1::Inicjacja() {
     // module) and leaves the user's locale settings alone.
     store_.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     if (!store_.ProgramFolder.endsWith(QDir::separator())) store_.ProgramFolder += QDir::separator();
-    store_.WorkingFolder.clear();
+    store_.SetWorkingFolder(QString());
 
     ModelSettings& s = store_.Settings;
     s.SetMergePrecision(0.001f);
@@ -465,7 +465,7 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     SetModelPath(path);
     // The folder of the model read is the working folder, where the file
     // dialogs start.
-    store_.WorkingFolder = QFileInfo(path).absolutePath();
+    store_.SetWorkingFolder(QFileInfo(path).absolutePath());
     // The file sets the language; another one than before is switched to
     // through the language command, as if chosen from the menu.
     if (store_.Language != language)

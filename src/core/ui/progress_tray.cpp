@@ -54,7 +54,7 @@ void TTacka::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-TmyProgress::TmyProgress(TTacka& tray) : bar_(tray.ProgressBar1) {}
+TmyProgress::TmyProgress(TTacka& tray) : pozycja(tray.ProgressBar1->value()), bar_(tray.ProgressBar1) {}
 
 void TmyProgress::run() {
     if (isInterruptionRequested() || !bar_) return;

@@ -46,7 +46,9 @@ class TTacka : public QWidget {
 };
 
 // The progress thread: sets the tray's progress bar to pozycja on the
-// interface thread and ends, freeing itself.
+// interface thread and ends, freeing itself. pozycja is where the work stood
+// when the tray opened, so that a new text on the tray never takes the bar
+// back to 0 under a work that has gone on.
 class TmyProgress : public QThread {
     Q_OBJECT
   public:

@@ -1,5 +1,7 @@
 #include "core/ui/qt_translations.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,9 +13,18 @@ namespace {
 const char* const TranslatorName = "KeltaQtTranslations";
 } // namespace
 
+QLocale ProgramLocale(uint8_t language) {
+    return language == 1 ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                         : QLocale(QLocale::Polish, QLocale::Poland);
+}
+
 bool UseQtTranslations(uint8_t language) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return false;
+    if (qobject_cast<QApplication*>(app))
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* calendar = qobject_cast<QCalendarWidget*>(w))
+                calendar->setLocale(ProgramLocale(language));
     // One translator, kept by the application; a language that is already
     // on is not loaded again (every opened model sets its language).
     auto* current = app->findChild<QTranslator*>(QString::fromLatin1(TranslatorName));

@@ -617,7 +617,7 @@ bool TForm2::WriteModel(const QString& path) {
                                              store_.Language);
         return false;
     }
-    store_.WorkingFolder = QFileInfo(path).absolutePath();
+    store_.SetWorkingFolder(QFileInfo(path).absolutePath());
     return true;
 }
 

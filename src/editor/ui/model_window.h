@@ -259,6 +259,11 @@ class TForm2 : public QMainWindow, public EditorServices {
     QToolButton* SpeedButton118 = nullptr; // "Przekrój"
     QToolButton* SpeedButton113 = nullptr; // "Powtórz"
     QAction* Poprostej1 = nullptr;         // "Po prostej"
+    // The release handler's hand-over of the charts picked on the view: the
+    // end of a section line dragged in the Wykres mode (after its rubber
+    // line is erased), and every release in the Po_schematach mode.
+    std::function<void()> SectionLineFinished;
+    std::function<void(int x, int y, bool shift)> SchemeChartRelease;
     // --- the results view (model_window_results.cpp) -----------------------
     // Sets the controls named in the list that exist (buttons, actions,
     // check boxes); others are left alone.

@@ -104,6 +104,10 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("RibbonPages"));
+    // The groups of a page never make the window wider than the screen: on a
+    // narrow screen the groups past the right edge are cut off, as the model
+    // window is kept within the available area.
+    pages_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(pages_, 1);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0 && i < pages_->count()) pages_->setCurrentIndex(i);

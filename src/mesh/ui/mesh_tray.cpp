@@ -1,11 +1,14 @@
 #include "mesh/ui/mesh_tray.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include "core/input_wait.h"
 #include "core/ui/progress_tray.h"
+#include "mesh/mesh_texts.h"
 
 namespace kelta {
 
@@ -56,6 +59,20 @@ void MeshTray::Wait(int milliseconds) {
 
 void MeshTray::Hide() {
     tray_->hide();
+}
+
+void MeshTray::ApplyLanguage(int language) {
+    // The texts are set again only when they are the run's own; the bar and
+    // the buttons' visibility stay as they are.
+    const MeshTrayText shown{tray_->Label1->text(), tray_->Button1->text(), tray_->Memo1->toPlainText(),
+                             tray_->Button3->text()};
+    const MeshTrayText now = TrayTextIn(shown, language);
+    if (now.Title == shown.Title && now.Text == shown.Text) return;
+    tray_->Label1->setText(now.Title);
+    tray_->Button1->setText(now.RunCaption);
+    tray_->Memo1->setPlainText(now.Text);
+    tray_->Button3->setText(now.CloseCaption);
+    closeStops_ = now.CloseCaption == QLatin1String("Przerwij") || now.CloseCaption == QLatin1String("Break");
 }
 
 } // namespace kelta

@@ -28,6 +28,7 @@ class MeshTray : public ProgressTrayServices {
     void ProcessEvents() override;
     void Wait(int milliseconds) override;
     void Hide() override;
+    void ApplyLanguage(int language) override;
 
     // The compute command, started by the run button.
     std::function<void()> Compute;

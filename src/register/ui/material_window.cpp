@@ -21,13 +21,16 @@ TBeton::TBeton(ModelStore& store, Neighbours& nb, const MaterialCatalogue& catal
     : QDialog(parent), home_(parent), store_(store), nb_(nb), catalogue_(catalogue) {
     setObjectName(QStringLiteral("Beton"));
     auto* main = new QVBoxLayout(this);
-    // The headings and subtitles stay Polish in both languages, as the lists do.
+    // The headings, subtitles and list titles take their texts in the
+    // current language as the window is activated.
     for (const MaterialHeading& h : MaterialHeadings()) {
-        auto* box = new QGroupBox(QString::fromUtf8(h.Heading), this);
+        auto* box = new QGroupBox(this);
+        headings_.push_back(box);
         auto* grid = new QGridLayout(box);
         int row = 0;
-        auto* subtitle = new QLabel(QString::fromUtf8(h.Subtitle), box);
+        auto* subtitle = new QLabel(box);
         subtitle->setStyleSheet(QStringLiteral("font-style: italic"));
+        subtitles_.push_back(subtitle);
         grid->addWidget(subtitle, row++, 0, 1, 2);
         for (int k = h.FirstSection; k <= h.LastSection; ++k) {
             auto* list = new QComboBox(box);
@@ -35,7 +38,8 @@ TBeton::TBeton(ModelStore& store, Neighbours& nb, const MaterialCatalogue& catal
             list->addItems(MaterialClassList(k));
             list->setCurrentIndex(-1);
             ComboBox[size_t(k)] = list;
-            grid->addWidget(new QLabel(QString::fromUtf8(MaterialSectionInfo(k).ListTitle), box), row, 0);
+            ListTitles[size_t(k)] = new QLabel(box);
+            grid->addWidget(ListTitles[size_t(k)], row, 0);
             grid->addWidget(list, row++, 1);
             connect(list, &QComboBox::activated, this, [this, k] { ComboBoxChange(k); });
         }
@@ -73,11 +77,44 @@ QString TBeton::CurrentCode() const {
     return row_.Read ? row_.Read(9) : QString();
 }
 
+namespace {
+
+// The English of the catalogue's headings, subtitles and list titles (the
+// catalogue's own table holds the Polish ones).
+const char* const EnglishHeadings[][2] = {
+    {"Reinforced concrete", "Concrete, reinforced and prestressed concrete structures"},
+    {"Structural steel", "Steel structures. Analysis and design"},
+    {"Structural timber - softwood and hardwood", "Structural timber - strength classes"},
+    {"Structural timber - glued laminated timber", "Timber structures. Glued laminated timber"},
+};
+const char* const EnglishListTitles[MaterialSectionCount] = {
+    "Concrete to PN-76/B-03264",
+    "Reinforcing steel to PN-76/B-03264",
+    "Concrete to PN-B-03264/1999",
+    "Reinforcing steel to PN-B-03264/1999",
+    "Concrete to EuroCode",
+    "Reinforcing steel to EuroCode",
+    "Structural steel to PN-90/B-03200",
+    "Structural steel to EuroCode",
+    "Structural timber to PN-EN-338.2004",
+    "Glued laminated timber to PN-EN 14080",
+};
+
+} // namespace
+
 void TBeton::FormActivate() {
     const bool en = store_.Language == 1;
     setWindowTitle(en ? QStringLiteral("Choose defined material")
                       : QStringLiteral("Wybierz zdefiniowany materiał"));
     BitBtn1->setText(en ? QStringLiteral("&Cancel") : QStringLiteral("&Anuluj"));
+    for (size_t h = 0; h < headings_.size(); ++h) {
+        const MaterialHeading& heading = MaterialHeadings()[h];
+        headings_[h]->setTitle(QString::fromUtf8(en ? EnglishHeadings[h][0] : heading.Heading));
+        subtitles_[h]->setText(QString::fromUtf8(en ? EnglishHeadings[h][1] : heading.Subtitle));
+    }
+    for (int k = 1; k <= MaterialSectionCount; ++k)
+        ListTitles[size_t(k)]->setText(
+            QString::fromUtf8(en ? EnglishListTitles[k - 1] : MaterialSectionInfo(k).ListTitle));
 }
 
 void TBeton::Show(QWidget* owner) {

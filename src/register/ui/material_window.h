@@ -9,10 +9,12 @@
 
 #include <QDialog>
 #include <array>
+#include <vector>
 
 #include "register/ui/edited_row.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -42,6 +44,7 @@ class TBeton : public QDialog {
     void FormActivate();
 
     std::array<QComboBox*, 11> ComboBox{};        // ComboBox[1] .. ComboBox[10]
+    std::array<QLabel*, 11> ListTitles{};         // beside ComboBox[1] .. ComboBox[10]
     QPushButton* BitBtn2 = nullptr;               // OK
     QPushButton* BitBtn1 = nullptr;               // Cancel
     int ChosenSection() const { return chosen_; } // 0..9
@@ -58,6 +61,8 @@ class TBeton : public QDialog {
     QString CurrentCode() const;
     void Show(QWidget* owner);
 
+    std::vector<QGroupBox*> headings_;
+    std::vector<QLabel*> subtitles_;
     QWidget* home_ = nullptr;
     ModelStore& store_;
     Neighbours& nb_;

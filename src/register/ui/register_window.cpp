@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/messages.h"
 #include "core/model_store.h"
@@ -315,6 +316,11 @@ void TForm12::TreeViewChange(int group, int kind) {
     for (int c = 0; c < RegisterCells; ++c)
         captions << (isKind ? RegisterColumnCaption(group, kind, c, store_.Language) : QString());
     StringGrid1->setHorizontalHeaderLabels(captions);
+    // Each column is as wide as its caption needs, at least a cell's width,
+    // so that no caption is cut (the grid scrolls when they are many).
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    for (int c = 0; c < RegisterCells; ++c)
+        StringGrid1->setColumnWidth(c, std::max(c == 0 ? 63 : 64, header->sectionSizeHint(c)));
     if (isKind) BitBtn1->setEnabled(true);
     if (kind == 0) return;
     ListEntries(group, kind);

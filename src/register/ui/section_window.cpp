@@ -242,6 +242,7 @@ void TPrzekroj::FormActivate() {
     }
     shapeButtons_[5]->setText(en ? QStringLiteral("Steel profiles")
                                  : QStringLiteral("Kształtowniki stalowe"));
+    Button1->setText(en ? QStringLiteral("Cancel") : QStringLiteral("Anuluj"));
     // Every unit label shows the model's length unit, the spacing boxes' too.
     const QString unit = UnitName(LengthUnitNames, store_.Units.LengthUnit).trimmed();
     for (QLabel* l : UnitLabels)

@@ -32,8 +32,10 @@ TForm14::TForm14(ModelStore& store, ResultViewState& state, const PaletteHooks& 
         // The release chooses: the box's own toggle is overridden.
         connect(b, &QCheckBox::clicked, this, [this, i] { Run([this, i] { Logic.CheckBoxMouseUp(i); }); });
     }
+    // The rotations' box takes its own column: the buttons of column 3 must
+    // not lie over its caption.
     g->addWidget(Boxes[0], 0, 0, 1, 2);
-    g->addWidget(Boxes[1], 0, 2, 1, 2);
+    g->addWidget(Boxes[1], 0, 2);
     for (int i = 2; i < 8; ++i)
         g->addWidget(Boxes[size_t(i)], 1 + (i - 2) / 3, (i - 2) % 3);
 

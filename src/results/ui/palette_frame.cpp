@@ -10,9 +10,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/ui/captions.h"
 
 namespace kelta {
 
@@ -21,6 +23,8 @@ ResultPaletteFrame::ResultPaletteFrame(const char* name, const QStringList& lett
                                        const PaletteHooks& hooks, QWidget* parent)
     : QFrame(parent), store_(store), state_(state), hooks_(hooks) {
     setObjectName(QString::fromLatin1(name));
+    // The palettes reuse control names of the model window they lie in.
+    MarkAsWindow(this);
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     setMouseTracking(true);
@@ -99,9 +103,17 @@ void ResultPaletteFrame::MakeSharedControls(std::function<void(int position)> up
     connect(BitBtn2, &QPushButton::clicked, this, [this, clear] { Run(clear); });
 }
 
+int ResultPaletteFrame::SlideWidth() const {
+    // The open palette is the strip and the controls beside it, 32 pixels
+    // and the slide wide.
+    const int need = PaletteTabWidth + (Body ? Body->sizeHint().width() : 0) - 32;
+    return std::max(PaletteSlideWidth, need);
+}
+
 void ResultPaletteFrame::Rozwin(uint8_t mode) {
     if (hooks_.SetMode) hooks_.SetMode(mode);
-    SetFrame(SlideIn(Frame()));
+    if (Tag == 0) openSlide_ = SlideWidth();
+    SetFrame(SlideIn(Frame(), openSlide_));
     if (SetWheelTarget) SetWheelTarget();
     raise();
     update();
@@ -109,7 +121,7 @@ void ResultPaletteFrame::Rozwin(uint8_t mode) {
 
 void ResultPaletteFrame::Zwin(int parkTop) {
     const bool wasOpen = Tag == 1;
-    SetFrame(SlideOut(Frame(), WindowWidth ? WindowWidth() : parentWidget()->width(), parkTop));
+    SetFrame(SlideOut(Frame(), WindowWidth ? WindowWidth() : parentWidget()->width(), parkTop, openSlide_));
     if (wasOpen) {
         if (hooks_.SetMode) hooks_.SetMode(uint8_t(Zoom));
         if (hooks_.Focus) hooks_.Focus();

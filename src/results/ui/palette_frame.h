@@ -39,6 +39,11 @@ class ResultPaletteFrame : public QFrame {
     // Where the palette stands in the model window and its open state.
     PaletteFrame Frame() const;
     void SetFrame(const PaletteFrame& f);
+    // How far the palette slides in: far enough for its controls' captions
+    // in the current language (at least the 250 pixels of the slide), and
+    // back out by the slide it came in with.
+    int SlideWidth() const;
+    int OpenSlide() const { return openSlide_; }
     int Tag = 0;
 
     std::function<void()> StripHovered; // Panel3MouseMove
@@ -89,6 +94,7 @@ class ResultPaletteFrame : public QFrame {
     ModelStore& store_;
     ResultViewState& state_;
     const PaletteHooks& hooks_;
+    int openSlide_ = PaletteSlideWidth;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;

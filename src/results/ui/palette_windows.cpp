@@ -43,8 +43,10 @@ void PaletteWindows::CollapsePalettes() {
 
 void PaletteWindows::ParkPalettes() {
     const int w = window_->width();
-    Form14->SetFrame(ParkPalette(Form14->Frame(), w, NodePaletteParkTop, NodePaletteWindowsParkTop));
-    Form15->SetFrame(ParkPalette(Form15->Frame(), w, ElementPaletteParkTop, ElementPaletteWindowsParkTop));
+    Form14->SetFrame(
+        ParkPalette(Form14->Frame(), w, NodePaletteParkTop, NodePaletteWindowsParkTop, Form14->OpenSlide()));
+    Form15->SetFrame(ParkPalette(Form15->Frame(), w, ElementPaletteParkTop, ElementPaletteWindowsParkTop,
+                                 Form15->OpenSlide()));
 }
 
 void PaletteWindows::Form14Zwin() {

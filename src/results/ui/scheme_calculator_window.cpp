@@ -488,6 +488,11 @@ void TOblicz::BuildEnvelopePage() {
     RadioGroup5->Clicked = [this] { RadioGroup6Click(); };
 }
 
+void TOblicz::showEvent(QShowEvent* event) {
+    Recaption(superpositionOpenedLast_);
+    QDialog::showEvent(event);
+}
+
 void TOblicz::Recaption(bool superposition) {
     const int l = store_.Language;
     for (const PageText& t : PageTexts)

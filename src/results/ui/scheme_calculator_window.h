@@ -164,6 +164,11 @@ class TOblicz : public QDialog {
     RadioGroupBox* RadioGroup5 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
 
+  protected:
+    // Captioned again each time it is shown: the language may have changed
+    // since it was last open.
+    void showEvent(QShowEvent* event) override;
+
   private:
     void BuildSuperpositionPage();
     void BuildExtremesPage();

@@ -58,6 +58,11 @@ TObwiednia::TObwiednia(ModelStore& store, ResultViewState& state, QWidget* paren
     Recaption();
 }
 
+void TObwiednia::showEvent(QShowEvent* event) {
+    Recaption();
+    QDialog::showEvent(event);
+}
+
 void TObwiednia::Recaption() {
     const int l = store_.Language;
     setWindowTitle(In(l, "Wybór schematów", "Choice of schemes"));

@@ -61,6 +61,11 @@ class TObwiednia : public QDialog, public SchemeChooserWindow {
     QPushButton* BitBtn2 = nullptr;
     QPushButton* BitBtn3 = nullptr;
 
+  protected:
+    // Captioned again each time it is shown: the language may have changed
+    // since it was last open.
+    void showEvent(QShowEvent* event) override;
+
   private:
     void Recaption();
     // The ticks of the list into the state's chooser list.

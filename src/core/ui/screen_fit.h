@@ -1,0 +1,23 @@
+#pragma once
+// Every window of the program opens within the available area of its
+// screen: one that would reach below the task bar or past an edge (a window
+// whose stored or default place was made on a larger screen) is moved, and
+// made smaller when it is larger than the area, as it is shown.
+
+#include <QRect>
+
+class QWidget;
+
+namespace kelta {
+
+// The geometry of a window's frame moved (and shrunk where it must be) into
+// area; the frame's margins are kept around the client part.
+QRect FitFrameInto(const QRect& frame, const QRect& area);
+
+// Installs the keeping on the application, once; later calls do nothing.
+void KeepWindowsOnScreen();
+
+// Moves one window into its screen's available area now.
+void FitWindowOnScreen(QWidget* window);
+
+} // namespace kelta

@@ -1,0 +1,346 @@
+#include "results/chart_figures.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "core/numbers.h"
+#include "view/raster.h"
+
+namespace kelta {
+
+namespace {
+
+constexpr int Margin = 100;
+
+ChartFigure Line(QPoint a, QPoint b, QRgb pen, int width = 1, bool dashed = false) {
+    ChartFigure f;
+    f.What = ChartFigure::Kind::Line;
+    f.A = a;
+    f.B = b;
+    f.Pen = pen;
+    f.Width = width;
+    f.Dashed = dashed;
+    return f;
+}
+
+ChartFigure Text(QPoint at, const QString& s, ChartFont font, QRgb colour, int rotation = 0) {
+    ChartFigure f;
+    f.What = ChartFigure::Kind::Text;
+    f.A = at;
+    f.Text = s;
+    f.Font = font;
+    f.Pen = colour;
+    f.Rotation = rotation;
+    return f;
+}
+
+QString Sci(double v) {
+    return num::FormatExpComma(v, 3, 2);
+}
+
+bool FlatY(const TDataWykres& t) {
+    return !(double(t.MaxY) - t.MinY > 0) || !std::isfinite(double(t.MaxY) - t.MinY);
+}
+bool FlatX(const TDataWykres& t) {
+    return !(double(t.MaxX) - t.MinX > 0) || !std::isfinite(double(t.MaxX) - t.MinX);
+}
+
+// A polyline through the points with each run of three or more points on
+// one pixel column replaced by a walk over the column's span that leaves the
+// run's first point and reaches its last point in the same directions as
+// the full run: the same pixels, far fewer segments for a series of more
+// points than pixels.
+void MergeColumns(std::vector<QPoint>& pts) {
+    size_t out = 0;
+    const size_t n = pts.size();
+    std::vector<QPoint> walk;
+    for (size_t i = 0; i < n;) {
+        size_t j = i;
+        int lo = pts[i].y(), hi = pts[i].y();
+        while (j + 1 < n && pts[j + 1].x() == pts[i].x()) {
+            ++j;
+            lo = std::min(lo, pts[j].y());
+            hi = std::max(hi, pts[j].y());
+        }
+        if (j - i + 1 < 5) {
+            for (size_t k = i; k <= j; ++k)
+                pts[out++] = pts[k];
+            i = j + 1;
+            continue;
+        }
+        const int x = pts[i].x();
+        const QPoint first = pts[i], last = pts[j];
+        // The extreme the run first heads for, and the one it last comes from.
+        const QPoint e1(x, pts[i + 1].y() < first.y() ? lo : hi);
+        const QPoint e2(x, pts[j - 1].y() < last.y() ? lo : hi);
+        const QPoint other(x, e1.y() == lo ? hi : lo);
+        walk = {first, e1, other, e2, last};
+        for (const QPoint& q : walk)
+            if (out == 0 || pts[out - 1] != q) pts[out++] = q;
+        i = j + 1;
+    }
+    pts.resize(out);
+}
+
+// Vertical lines from y to y0 at x, merged per column into one line: they
+// all reach y0, so their union is one span.
+struct ColumnSpans {
+    std::vector<ChartFigure>& Out;
+    QRgb Pen;
+    int X = INT32_MIN, Lo = 0, Hi = 0;
+    void Add(int x, int y, int y0) {
+        if (x != X) Flush();
+        if (X == INT32_MIN || x != X) {
+            X = x;
+            Lo = std::min(y, y0);
+            Hi = std::max(y, y0);
+        } else {
+            Lo = std::min(Lo, std::min(y, y0));
+            Hi = std::max(Hi, std::max(y, y0));
+        }
+    }
+    void Flush() {
+        if (X != INT32_MIN) Out.push_back(Line(QPoint(X, Hi), QPoint(X, Lo), Pen));
+        X = INT32_MIN;
+    }
+};
+
+} // namespace
+
+int ChartPixelX(const TDataWykres& t, double x, int w) {
+    if (FlatX(t)) return Margin;
+    return int(num::Round((x - t.MinX) / (double(t.MaxX) - t.MinX) * (w - 2 * Margin))) + Margin;
+}
+
+int ChartPixelY(const TDataWykres& t, double v, int h) {
+    if (FlatY(t)) return h - Margin;
+    const double e = double(h - 2 * Margin) / (double(t.MaxY) - t.MinY);
+    return h - int(num::Round((v - t.MinY) * e)) - Margin;
+}
+
+QRgb ChartSeriesColour(int k, int count, QRgb single) {
+    if (count <= 1) return single;
+    return ResultColours16[size_t(std::clamp(k, 1, 16) - 1)];
+}
+
+ChartPicture ChartFigures(const TDataWykres& t, int W, int H, const ChartStyle& st, const ChartTextWidth& width) {
+    ChartPicture pic;
+    std::vector<ChartFigure>& out = pic.Figures;
+    const int n = std::max(0, std::min(t.IleData, int(t.Data[0].size())));
+    const int series = std::clamp(t.IlWykres, 0, MaxChartSeries);
+    const bool flat = FlatX(t) || FlatY(t);
+    const int plotW = W - 2 * Margin, plotH = H - 2 * Margin;
+
+    // Axes.
+    out.push_back(Line(QPoint(Margin, H - Margin), QPoint(W - Margin, H - Margin), st.Axes));
+    out.push_back(Line(QPoint(Margin, H - Margin), QPoint(Margin, Margin), st.Axes));
+    // Grid.
+    const int divisions = t.YPodzial - 1;
+    if (divisions >= 1)
+        for (int j = 1; j <= divisions; ++j) {
+            const int y = H - j * plotH / divisions - Margin;
+            out.push_back(Line(QPoint(Margin - 5, y), QPoint(W - Margin, y), st.Grid, 1, true));
+        }
+    for (int i = 1; i <= 10; ++i) {
+        const int x = int(num::Round(i * 0.1 * plotW)) + Margin;
+        out.push_back(Line(QPoint(x, H - Margin + 5), QPoint(x, Margin), st.Grid, 1, true));
+    }
+
+    const int y0 = ChartPixelY(t, 0, H);
+    if (!flat && n >= 1) {
+        const bool bars = t.WykresTypu == Slupkowy && !st.ElementPairs;
+        std::vector<int> xs(static_cast<size_t>(n));
+        for (int i = 1; i <= n; ++i)
+            xs[size_t(i - 1)] = ChartPixelX(t, t.At(0, i), W);
+        const int sizePts = st.ValuesFontSize == 0 ? 10 : std::abs(st.ValuesFontSize);
+        const int perValue = (W / 2) / sizePts;
+        // A window narrower than twice the font size writes every value.
+        const int stride = st.ElementPairs || perValue == 0 ? 1 : n / perValue + 1;
+        const int bw = n > 1 ? std::min(plotW / (n - 1), 10) : 0;
+        std::vector<ChartFigure> values;
+        auto value = [&](int x, int y, float v) {
+            if (!bars) {
+                ChartFigure dot;
+                dot.What = ChartFigure::Kind::Ellipse;
+                dot.A = QPoint(x - 1, y - 2);
+                dot.B = QPoint(x + 1, y + 2);
+                dot.Pen = st.ValuesPen;
+                values.push_back(dot);
+            }
+            if (v >= 0)
+                values.push_back(Text(QPoint(x, y - 14), Sci(v), ChartFont::Values, st.Series, 90));
+            else
+                values.push_back(Text(QPoint(x, y + 5), Sci(v), ChartFont::Values, st.Series, -90));
+        };
+        for (int k = 1; k <= series; ++k) {
+            const QRgb pen = ChartSeriesColour(k, series, st.Series);
+            const std::vector<float>& v = t.Data[size_t(k)];
+            if (bars) {
+                for (int i = 1; i <= n - 1; ++i) {
+                    const int x = (i - 1) * plotW / (n - 1) + (k - 1) * (bw + 5) + Margin;
+                    ChartFigure r;
+                    r.What = ChartFigure::Kind::Rectangle;
+                    r.A = QPoint(x, y0);
+                    r.B = QPoint(x + bw, ChartPixelY(t, v[size_t(i - 1)], H));
+                    r.Pen = pen;
+                    r.Filled = true;
+                    out.push_back(r);
+                    if (st.Values) value(x, r.B.y(), v[size_t(i - 1)]);
+                }
+                continue;
+            }
+            if (st.ElementPairs) {
+                for (int i = 1; i + 1 <= n; i += 2)
+                    out.push_back(Line(QPoint(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H)),
+                                       QPoint(xs[size_t(i)], ChartPixelY(t, v[size_t(i)], H)), pen, 2));
+            } else {
+                ChartFigure poly;
+                poly.What = ChartFigure::Kind::Polyline;
+                poly.Pen = pen;
+                poly.Width = 2;
+                poly.Points.resize(size_t(n));
+                for (int i = 1; i <= n; ++i)
+                    poly.Points[size_t(i - 1)] = QPoint(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H));
+                MergeColumns(poly.Points);
+                out.push_back(std::move(poly));
+            }
+            if (st.Values)
+                for (int i = 1; i <= n; i += stride)
+                    value(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H), v[size_t(i - 1)]);
+        }
+        for (ChartFigure& f : values)
+            out.push_back(std::move(f));
+        // The zero line.
+        out.push_back(Line(QPoint(Margin, y0), QPoint(W - Margin, y0), st.Axes));
+        // Hatching, of line charts only.
+        if (st.Hatching && !bars)
+            for (int k = 1; k <= series; ++k) {
+                const QRgb pen = ChartSeriesColour(k, series, st.Series);
+                const std::vector<float>& v = t.Data[size_t(k)];
+                if (st.ElementPairs) {
+                    for (int i = 1; i <= n; ++i)
+                        out.push_back(Line(QPoint(xs[size_t(i - 1)], y0),
+                                           QPoint(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H)), pen));
+                    continue;
+                }
+                if (n < 2) continue;
+                ColumnSpans spans{out, pen};
+                for (int i = 2; i <= n; ++i)
+                    if (n < 51 || i % 4 == 0)
+                        spans.Add(int((int64_t(i - 1) * plotW) / (n - 1)) + Margin,
+                                  ChartPixelY(t, v[size_t(i - 1)], H), y0);
+                spans.Flush();
+            }
+    }
+
+    // Axis labels.
+    if (divisions >= 1)
+        for (int j = 1; j <= t.YPodzial; ++j) {
+            double v = t.MinY + (j - 1) * (double(t.MaxY) - t.MinY) / divisions;
+            if (std::fabs(v) < 1e-7) v = 0;
+            const QString s = Sci(v);
+            out.push_back(Text(QPoint(93 - width(s, ChartFont::AxisLabels), H - (j - 1) * plotH / divisions - 110),
+                               s, ChartFont::AxisLabels, st.Axes));
+        }
+    for (int i = 0; i <= 10; ++i) {
+        const double x = t.MinX + i * 0.1 * (double(t.MaxX) - t.MinX);
+        out.push_back(Text(QPoint(int(num::Round(i * 0.1 * plotW)) + Margin, H - 80), num::FormatGeneralComma(x, 3),
+                           ChartFont::AxisLabels, st.Axes));
+    }
+    // Extremes.
+    out.push_back(Text(QPoint(W - 150, 20), QStringLiteral("Max = ") + num::FormatGeneralComma(t.MaxYF, 7),
+                       ChartFont::AxisLabels, st.Axes));
+    out.push_back(Text(QPoint(W - 150, 40), QStringLiteral("Min = ") + num::FormatGeneralComma(t.MinYF, 7),
+                       ChartFont::AxisLabels, st.Axes));
+    // Titles.
+    out.push_back(Text(QPoint((W - width(t.Tytul, ChartFont::MainTitle)) / 2, 10), t.Tytul, ChartFont::MainTitle,
+                       st.MainTitleColour));
+    const QString y2 = SymbolText(t.TytulY2);
+    int x = 50;
+    out.push_back(Text(QPoint(x, 40), t.TytulY1, ChartFont::AxisTitles, st.TitleColour));
+    x += width(t.TytulY1, ChartFont::AxisTitles);
+    out.push_back(Text(QPoint(x, 40), y2, ChartFont::AxisTitles, st.TitleColour));
+    x += width(y2, ChartFont::AxisTitles);
+    out.push_back(Text(QPoint(x, 44), t.TytulY3, ChartFont::AxisTitles, st.TitleColour));
+    x += width(t.TytulY3, ChartFont::AxisTitles) + 5;
+    out.push_back(Text(QPoint(x, 40), st.Unit, ChartFont::AxisTitles, st.TitleColour));
+    const QString x2 = SymbolText(t.TytulX2);
+    x = W - 150;
+    out.push_back(Text(QPoint(x, H - 50), t.TytulX1, ChartFont::AxisTitles, st.TitleColour));
+    x += width(t.TytulX1, ChartFont::AxisTitles);
+    out.push_back(Text(QPoint(x, H - 50), x2, ChartFont::AxisTitles, st.TitleColour));
+    x += width(x2, ChartFont::AxisTitles);
+    out.push_back(Text(QPoint(x, H - 46), t.TytulX3, ChartFont::AxisTitles, st.TitleColour));
+    // Empty texts paint nothing.
+    std::erase_if(out, [](const ChartFigure& f) { return f.What == ChartFigure::Kind::Text && f.Text.isEmpty(); });
+    return pic;
+}
+
+ChartLegend LegendFigures(const TDataWykres& t, QRgb single, QRgb textColour, const ChartTextWidth& width) {
+    ChartLegend legend;
+    const int series = std::clamp(t.IlWykres, 0, MaxChartSeries);
+    int widest = 0;
+    for (int k = 1; k <= series; ++k)
+        widest = std::max(widest, width(t.Numer[size_t(k)], ChartFont::AxisLabels));
+    legend.Size = QSize(std::max(150, widest + 100), series * 15 + 60);
+    for (int k = 1; k <= series; ++k) {
+        legend.Figures.push_back(
+            Line(QPoint(10, 15 * k + 2), QPoint(75, 15 * k + 2), ChartSeriesColour(k, series, single), 2));
+        if (!t.Numer[size_t(k)].isEmpty())
+            legend.Figures.push_back(Text(QPoint(80, 15 * k - 5), t.Numer[size_t(k)], ChartFont::AxisLabels, textColour));
+    }
+    return legend;
+}
+
+QString ComponentUnit(int c, int nodeComponent, bool strains, const ChartUnits& u, bool brackets) {
+    QString s;
+    const QString length = u.Length.trimmed();
+    if (nodeComponent >= 1 && nodeComponent <= 3)
+        s = length;
+    else if (nodeComponent == 7)
+        s = length;
+    else if (c >= 1 && c <= 3)
+        s = u.Force;
+    else if (c >= 4 && c <= 6)
+        s = u.Force + length;
+    else if (c >= 7 && c <= 12)
+        s = strains ? QString() : u.Stress;
+    else if (c >= 13 && c <= 15)
+        s = u.Force + QStringLiteral("/") + length;
+    else if (c >= 16 && c <= 18)
+        s = u.Force + length + QStringLiteral("/") + length;
+    if (s.isEmpty()) return s;
+    return brackets ? QStringLiteral("[") + s + QStringLiteral("]") : s;
+}
+
+ValueTip ChartValueTip(double x, double v, int runKind, int runMethod, int c, int nodeComponent, bool strains,
+                       const ChartUnits& u) {
+    ValueTip tip;
+    tip.X = QStringLiteral("X= ") + num::FormatGeneralComma(x, 3);
+    if (runKind != 1)
+        tip.X += QStringLiteral(" ") + u.Length.trimmed();
+    else if (runMethod >= 1)
+        tip.X += QStringLiteral(" ") + u.Time;
+    tip.Y = QStringLiteral("Y= ") + num::FormatExpComma(v, 4, 2);
+    // The element component's unit; a node translation is a length.
+    const QString unit = ComponentUnit(c, 0, strains, u, false);
+    if (!unit.isEmpty()) tip.Y += QStringLiteral(" ") + unit;
+    if ((nodeComponent >= 1 && nodeComponent <= 3) || nodeComponent == 7)
+        tip.Y += QStringLiteral(" ") + u.Length.trimmed();
+    return tip;
+}
+
+ChartHit ChartPointAt(const TDataWykres& t, int w, int h, int px, int py) {
+    const int n = std::max(0, std::min(t.IleData, int(t.Data[0].size())));
+    const int series = std::clamp(t.IlWykres, 0, MaxChartSeries);
+    for (int i = 1; i <= n; ++i) {
+        if (std::abs(ChartPixelX(t, t.At(0, i), w) - px) > 1) continue;
+        for (int k = 1; k <= series; ++k)
+            if (size_t(i) <= t.Data[size_t(k)].size() && std::abs(ChartPixelY(t, t.At(k, i), h) - py) <= 1)
+                return {i, k};
+    }
+    return {};
+}
+
+} // namespace kelta

@@ -1,0 +1,151 @@
+// Every caption of the result palettes and of the register window fits its
+// control, at the screen sizes of a laptop and of a desktop, in both
+// languages: the windows are laid out offscreen and each text's width is
+// checked against the room its control has.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "analysis/converted_results.h"
+#include "app_fixture.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "register/register_kinds.h"
+#include "register/ui/register_window.h"
+#include "results/palette_state.h"
+#include "results/result_windows.h"
+#include "results/scheme_switch.h"
+#include "results/ui/element_palette.h"
+#include "results/ui/node_palette.h"
+#include "results/ui/palette_windows.h"
+
+using namespace kelta;
+
+namespace {
+
+// The controls under root whose caption needs more room than they have, or
+// that reach outside the window clip.
+QStringList CutCaptions(QWidget* root, QWidget* clip) {
+    QStringList cut;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(clip)) continue;
+        QString text;
+        int need = 0;
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            // The text beside the box or the circle.
+            text = static_cast<QAbstractButton*>(w)->text();
+            need = w->sizeHint().width();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            need = b->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 4;
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
+            text = l->text();
+            need = l->fontMetrics().horizontalAdvance(text);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            text = g->title();
+            need = g->fontMetrics().horizontalAdvance(text) + 12;
+        }
+        if (text.isEmpty()) continue;
+        const QRect at(w->mapTo(clip, QPoint(0, 0)), w->size());
+        // A control laid over it hides it as surely as a narrow one cuts it.
+        bool covered = false;
+        for (QObject* o : w->parentWidget()->children()) {
+            auto* other = qobject_cast<QWidget*>(o);
+            if (other && other != w && other->isVisibleTo(clip) &&
+                other->geometry().intersects(w->geometry()))
+                covered = true;
+        }
+        if (need > w->width() || !clip->rect().contains(at) || covered)
+            cut << QStringLiteral("%1 \"%2\" needs %3, has %4 at %5,%6%7")
+                       .arg(w->objectName(), text)
+                       .arg(need)
+                       .arg(w->width())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(covered ? QStringLiteral(", covered") : QString());
+    }
+    return cut;
+}
+
+struct CaptionsFit : ::testing::Test {
+    bool appReady = (test::App(), true);
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    QTemporaryDir dir;
+    ResultsFileInfo info;
+
+    CaptionsFit() { windows.Form1->Timer2->stop(); }
+    ~CaptionsFit() override { windows.OpenResults->Close(); }
+};
+
+const QSize Screens[] = {{1280, 800}, {1920, 1080}};
+
+TEST_F(CaptionsFit, ResultPalettes) {
+    test::WynBuilder b = test::SmallFrame();
+    ASSERT_TRUE(test::ConvertAndOpen(b, dir, store, *windows.OpenResults, &info));
+    ResultViewState& state = *windows.ResultView;
+    state.SchemeMax = info.Sets;
+    ZmianaSchematuSilent(store, *windows.OpenResults, state, 1, windows.Links, true);
+    TForm2& f2 = *windows.Form2;
+    f2.show();
+    for (const QSize screen : Screens)
+        for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.width() << "x" << screen.height() << " language " << int(language));
+            windows.Form1->SwitchLanguage(language);
+            f2.resize(screen);
+            windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+            for (ResultPaletteFrame* palette :
+                 {static_cast<ResultPaletteFrame*>(windows.Palettes->Form15.get()),
+                  static_cast<ResultPaletteFrame*>(windows.Palettes->Form14.get())}) {
+                if (palette == windows.Palettes->Form15.get())
+                    windows.Palettes->Form15->Form15Rozwin();
+                else
+                    windows.Palettes->Form14->Form14Rozwin();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(f2.rect().contains(palette->geometry())) << palette->objectName().toStdString();
+                const QStringList cut = CutCaptions(palette, palette);
+                EXPECT_TRUE(cut.isEmpty()) << palette->objectName().toStdString() << "\n"
+                                           << cut.join(QLatin1Char('\n')).toStdString();
+                windows.Palettes->ParkPalettes();
+            }
+        }
+}
+
+TEST_F(CaptionsFit, RegisterWindow) {
+    store.Settings.ModelView = 1;
+    TForm12& reg = *windows.Form12;
+    for (const QSize screen : Screens)
+        for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.width() << "x" << screen.height() << " language " << int(language));
+            windows.Form1->SwitchLanguage(language);
+            windows.Form2->resize(screen);
+            reg.DodajMaterial(windows.Form2.get(), 0);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(CutCaptions(&reg, &reg).isEmpty())
+                << CutCaptions(&reg, &reg).join('\n').toStdString();
+            QHeaderView* header = reg.StringGrid1->horizontalHeader();
+            for (int group = 1; group <= RegisterGroupCount; ++group)
+                for (int kind = 1; kind <= RegisterKindCount(group); ++kind) {
+                    reg.TreeViewChange(group, kind);
+                    for (int c = 0; c < reg.StringGrid1->columnCount(); ++c)
+                        EXPECT_LE(header->sectionSizeHint(c), header->sectionSize(c))
+                            << group << "." << kind << " column " << c << " \""
+                            << reg.StringGrid1->horizontalHeaderItem(c)->text().toStdString() << "\"";
+                }
+            static_cast<QDialog&>(reg).done(QDialog::Rejected);
+        }
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+// The chart's figures from the pure layout function, against positions
+// computed here from the drawing rules, and the column merging of long
+// series against the unmerged picture.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <random>
+
+#include "core/numbers.h"
+#include "results/chart_figures.h"
+#include "results/chart_prepare.h"
+#include "results/ui/chart_panels.h"
+#include "view/gui_app.h"
+
+namespace kelta {
+namespace {
+
+// Every character 6 pixels wide.
+int FixedWidth(const QString& s, ChartFont) {
+    return 6 * int(s.size());
+}
+
+TDataWykres Prepared(int n, const std::function<float(int)>& value, int series = 1) {
+    TDataWykres t;
+    t.IleData = n;
+    t.IlWykres = series;
+    for (int i = 1; i <= n; ++i) {
+        t.Data[0].push_back(float(i - 1));
+        for (int k = 1; k <= series; ++k)
+            t.Data[size_t(k)].push_back(value(i) * float(k));
+    }
+    ChartPreparationMode m;
+    m.PoSchematach = true; // keep every point as given
+    EXPECT_EQ(PrepareChart(t, m), ChartPreparation::Draw);
+    return t;
+}
+
+std::vector<const ChartFigure*> Of(const ChartPicture& p, ChartFigure::Kind kind, QRgb pen) {
+    std::vector<const ChartFigure*> out;
+    for (const ChartFigure& f : p.Figures)
+        if (f.What == kind && f.Pen == pen) out.push_back(&f);
+    return out;
+}
+
+const ChartFigure* TextStarting(const ChartPicture& p, const QString& start) {
+    for (const ChartFigure& f : p.Figures)
+        if (f.What == ChartFigure::Kind::Text && f.Text.startsWith(start)) return &f;
+    return nullptr;
+}
+
+TEST(ChartFigures, GridAxisLabelsAndExtremes) {
+    const int W = 800, H = 600;
+    TDataWykres t = Prepared(11, [](int i) { return float(i * i) - 30; }); // -29 .. 91
+    ASSERT_EQ(t.YPodzial, 14); // -30 .. 100 in steps of 10
+    ChartStyle st;
+    st.Grid = 0xFF123456u;
+    st.Axes = 0xFF000001u;
+    const ChartPicture p = ChartFigures(t, W, H, st, FixedWidth);
+    // Dashed grid: YPodzial - 1 horizontal lines and 10 vertical ones.
+    const auto grid = Of(p, ChartFigure::Kind::Line, st.Grid);
+    ASSERT_EQ(grid.size(), size_t(t.YPodzial - 1 + 10));
+    for (int j = 1; j <= t.YPodzial - 1; ++j) {
+        const ChartFigure& g = *grid[size_t(j - 1)];
+        const int y = H - j * (H - 200) / (t.YPodzial - 1) - 100;
+        EXPECT_EQ(g.A, QPoint(95, y));
+        EXPECT_EQ(g.B, QPoint(W - 100, y));
+        EXPECT_TRUE(g.Dashed);
+    }
+    for (int i = 1; i <= 10; ++i) {
+        const ChartFigure& g = *grid[size_t(t.YPodzial - 2 + i)];
+        const int x = int(num::Round(i * 0.1 * (W - 200))) + 100;
+        EXPECT_EQ(g.A, QPoint(x, H - 95));
+        EXPECT_EQ(g.B, QPoint(x, 100));
+    }
+    // Value labels right-aligned at x = 93, 10 pixels above their level.
+    for (int j = 1; j <= t.YPodzial; ++j) {
+        const double v = t.MinY + (j - 1) * double(t.MaxY - t.MinY) / (t.YPodzial - 1);
+        const QString s = num::FormatExpComma(std::fabs(v) < 1e-7 ? 0.0 : v, 3, 2);
+        const int y = H - (j - 1) * (H - 200) / (t.YPodzial - 1) - 110;
+        bool found = false;
+        for (const ChartFigure& f : p.Figures)
+            found |= f.What == ChartFigure::Kind::Text && f.Text == s && f.A == QPoint(93 - 6 * int(s.size()), y);
+        EXPECT_TRUE(found) << s.toStdString();
+    }
+    // Abscissa labels every tenth of the plot width.
+    for (int i = 0; i <= 10; ++i) {
+        const QString s = num::FormatGeneralComma(i * 0.1 * 10, 3);
+        bool found = false;
+        for (const ChartFigure& f : p.Figures)
+            found |= f.What == ChartFigure::Kind::Text && f.Text == s &&
+                     f.A == QPoint(int(num::Round(i * 0.1 * 600)) + 100, H - 80);
+        EXPECT_TRUE(found) << s.toStdString();
+    }
+    const ChartFigure* max = TextStarting(p, QStringLiteral("Max = "));
+    const ChartFigure* min = TextStarting(p, QStringLiteral("Min = "));
+    ASSERT_TRUE(max && min);
+    EXPECT_EQ(max->Text, QStringLiteral("Max = 91"));
+    EXPECT_EQ(min->Text, QStringLiteral("Min = -29"));
+    EXPECT_EQ(max->A, QPoint(W - 150, 20));
+    EXPECT_EQ(min->A, QPoint(W - 150, 40));
+}
+
+// Points 4, 8, ..., 60 of 60 get a hatching line; with 50 points every
+// point from the second on.
+TEST(ChartFigures, HatchingEveryFourthPointOfLongCharts) {
+    const int W = 800, H = 600;
+    for (const auto& [n, expected] : {std::pair{60, 15}, std::pair{50, 49}}) {
+        TDataWykres t = Prepared(n, [](int i) { return float(i % 7) + 1; });
+        ChartStyle st;
+        st.Hatching = true;
+        st.Series = 0xFFAA0000u;
+        const ChartPicture p = ChartFigures(t, W, H, st, FixedWidth);
+        const auto lines = Of(p, ChartFigure::Kind::Line, st.Series);
+        ASSERT_EQ(int(lines.size()), expected) << n;
+        std::vector<int> xs;
+        for (int i = 2; i <= n; ++i)
+            if (n < 51 || i % 4 == 0) xs.push_back((i - 1) * (W - 200) / (n - 1) + 100);
+        for (size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(lines[k]->A.x(), xs[k]);
+            EXPECT_EQ(lines[k]->B.x(), xs[k]);
+        }
+    }
+}
+
+TEST(ChartFigures, BarsOfThreeSeriesSideBySide) {
+    const int W = 800, H = 600, n = 5;
+    TDataWykres t = Prepared(n, [](int i) { return float(i); }, 3);
+    t.WykresTypu = Slupkowy;
+    const ChartPicture p = ChartFigures(t, W, H, {}, FixedWidth);
+    const int b = std::min((W - 200) / (n - 1), 10);
+    const int y0 = ChartPixelY(t, 0, H);
+    int bars = 0;
+    for (const ChartFigure& f : p.Figures) {
+        if (f.What != ChartFigure::Kind::Rectangle) continue;
+        const int k = bars / (n - 1) + 1, i = bars % (n - 1) + 1;
+        const int x = (i - 1) * (W - 200) / (n - 1) + (k - 1) * (b + 5) + 100;
+        EXPECT_EQ(f.A, QPoint(x, y0));
+        EXPECT_EQ(f.B, QPoint(x + b, ChartPixelY(t, float(i * k), H)));
+        EXPECT_EQ(f.Pen, ChartSeriesColour(k, 3, 0));
+        ++bars;
+    }
+    EXPECT_EQ(bars, 3 * (n - 1));
+}
+
+// A window narrower than twice the values font writes every value; charts
+// without an x or a value range draw their axes and texts only.
+TEST(ChartFigures, DegenerateWindowsAndRanges) {
+    TDataWykres t = Prepared(30, [](int i) { return float(i); });
+    ChartStyle st;
+    st.Values = true;
+    st.ValuesFontSize = 100;
+    int values = 0;
+    for (const ChartFigure& f : ChartFigures(t, 150, 150, st, FixedWidth).Figures)
+        values += f.What == ChartFigure::Kind::Text && f.Rotation != 0;
+    EXPECT_EQ(values, 30);
+    st.ValuesFontSize = 0; // counts as 10: 400 / 10 values fit, every point
+    values = 0;
+    for (const ChartFigure& f : ChartFigures(t, 800, 600, st, FixedWidth).Figures)
+        values += f.What == ChartFigure::Kind::Text && f.Rotation != 0;
+    EXPECT_EQ(values, 30);
+
+    TDataWykres flat = t;
+    flat.MaxX = flat.MinX = 3;
+    const ChartPicture p = ChartFigures(flat, 800, 600, st, FixedWidth);
+    for (const ChartFigure& f : p.Figures)
+        EXPECT_NE(f.What, ChartFigure::Kind::Polyline);
+    EXPECT_TRUE(TextStarting(p, QStringLiteral("Max = ")));
+}
+
+// A series of far more points than pixels is drawn through one span a
+// column: the picture is the same as through every point.
+TEST(ChartFigures, MergedColumnsPaintTheSamePixels) {
+    test::EnsureGuiApp();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> d(-1, 1);
+    std::vector<float> values(20000);
+    for (float& v : values)
+        v = d(rng);
+    TDataWykres t = Prepared(int(values.size()), [&values](int i) { return values[size_t(i - 1)]; });
+    const int W = 700, H = 400;
+    const ChartPicture merged = ChartFigures(t, W, H, {}, FixedWidth);
+    ChartPicture full = merged;
+    for (ChartFigure& f : full.Figures)
+        if (f.What == ChartFigure::Kind::Polyline) {
+            f.Points.clear();
+            for (int i = 1; i <= t.IleData; ++i)
+                f.Points.push_back(QPoint(ChartPixelX(t, t.At(0, i), W), ChartPixelY(t, t.At(1, i), H)));
+            EXPECT_LT(size_t(5 * (W - 200 + 1)), f.Points.size());
+        }
+    size_t mergedPoints = 0;
+    for (const ChartFigure& f : merged.Figures)
+        if (f.What == ChartFigure::Kind::Polyline) mergedPoints = f.Points.size();
+    EXPECT_LE(mergedPoints, size_t(5 * (W - 200 + 1)));
+    auto paint = [&](const ChartPicture& p) {
+        QImage img(W, H, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        PaintChartFigures(painter, p.Figures, DefaultChartFonts());
+        return img;
+    };
+    EXPECT_EQ(paint(merged), paint(full));
+}
+
+TEST(ChartFigures, LegendSizeAndEntries) {
+    TDataWykres t;
+    t.IlWykres = 3;
+    t.Numer[1] = QStringLiteral("Węzeł 1");
+    t.Numer[2] = QString(40, QLatin1Char('x'));
+    t.Numer[3] = QStringLiteral("E");
+    const ChartLegend legend = LegendFigures(t, 0xFFFF0000u, 0xFF000000u, FixedWidth);
+    EXPECT_EQ(legend.Size, QSize(240 + 100, 3 * 15 + 60));
+    ASSERT_EQ(legend.Figures.size(), 6u);
+    EXPECT_EQ(legend.Figures[2].A, QPoint(10, 32));
+    EXPECT_EQ(legend.Figures[2].B, QPoint(75, 32));
+    EXPECT_EQ(legend.Figures[3].A, QPoint(80, 25));
+    t.IlWykres = 1;
+    t.Numer[1] = QStringLiteral("a");
+    EXPECT_EQ(LegendFigures(t, 1, 2, FixedWidth).Size, QSize(150, 75));
+}
+
+// The read-out's two lines with their units: a static run gives the length
+// unit of a section chart, a time history the time unit.
+TEST(ChartFigures, ValueTipLines) {
+    ChartUnits u;
+    u.Force = QStringLiteral("kN");
+    u.Length = QStringLiteral("m ");
+    u.Stress = QStringLiteral("kPa");
+    u.Time = QStringLiteral("s");
+    const ValueTip statics = ChartValueTip(2.5, 1234.6, 0, 0, 7, 0, false, u);
+    EXPECT_EQ(statics.X, QStringLiteral("X= 2,5 m"));
+    EXPECT_EQ(statics.Y, QStringLiteral("Y= 1,235E+03 kPa"));
+    const ValueTip history = ChartValueTip(0.02, -0.001, 1, 2, 0, 1, false, u);
+    EXPECT_EQ(history.X, QStringLiteral("X= 0,02 s"));
+    EXPECT_EQ(history.Y, QStringLiteral("Y= -1,000E-03 m"));
+    EXPECT_EQ(ChartValueTip(3, 1, 1, 0, 4, 0, false, u).X, QStringLiteral("X= 3"));
+    EXPECT_EQ(ComponentUnit(16, 0, false, u, true), QStringLiteral("[kNm/m]"));
+    EXPECT_EQ(ComponentUnit(8, 0, true, u, true), QString());
+}
+
+} // namespace
+} // namespace kelta
