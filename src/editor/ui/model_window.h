@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "analysis/results_view_controls.h"
+#include "core/drawing_colours.h"
 #include "core/neighbours.h"
 #include "editor/model_close.h"
 #include "editor/model_commands.h"
