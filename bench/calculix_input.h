@@ -42,6 +42,13 @@ struct Options {
     bool printStresses = false;                 // solid and surface stresses at the integration points
     std::string nodeSet;                        // empty: all nodes printed
     std::vector<int> printNodes;
+    // Direct integration (*DYNAMIC, average acceleration) of the static
+    // schemes applied suddenly at the start, instead of statics: the step,
+    // the time, and every how many increments the nodes are printed.
+    struct Dynamic {
+        double step = 0, time = 0;
+        int every = 1;
+    } dynamic;
 };
 
 inline std::string Num(double v) {
@@ -232,6 +239,22 @@ inline std::string Input(const modul::Model& m, const Options& o) {
             if (m.Fixed(n, d)) s << n << "," << d + 1 << "," << d + 1 << "\n";
     if (o.frequencies > 0) {
         s << "*STEP\n*FREQUENCY\n" << o.frequencies << "\n*NODE PRINT,NSET=NPRINT\nU\n*END STEP\n";
+        return s.str();
+    }
+    if (o.dynamic.time > 0) {
+        // ALPHA=0: Newmark's average acceleration, no numerical damping.
+        s << "*AMPLITUDE,NAME=SUDDEN\n0.,1.," << Num(10 * o.dynamic.time) << ",1.\n";
+        s << "*STEP,INC=1000000\n*DYNAMIC,ALPHA=0.,DIRECT\n" << Num(o.dynamic.step) << "," << Num(o.dynamic.time)
+          << "\n*CLOAD,AMPLITUDE=SUDDEN\n";
+        for (const modul::LoadScheme& sc : m.schemes) {
+            if (sc.code != modul::SchemeStatic) continue;
+            for (int n = 1; n <= m.nodeCount; ++n)
+                for (int d = 0; d < 6; ++d) {
+                    const double v = sc.loads[6 * static_cast<size_t>(n - 1) + static_cast<size_t>(d)];
+                    if (v != 0) s << n << "," << d + 1 << "," << Num(v) << "\n";
+                }
+        }
+        s << "*NODE PRINT,NSET=NPRINT,FREQUENCY=" << o.dynamic.every << "\nU\n*END STEP\n";
         return s.str();
     }
     for (const modul::LoadScheme& sc : m.schemes) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,14 @@ bool AppendSets(ModelStore& store, ResultsFile& file) {
     return true;
 }
 
+// Processor time of the process (user and system), which a busy machine
+// does not stretch the way it stretches the wall clock.
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return 1e3 * double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-3 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 double LoadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
@@ -267,11 +276,18 @@ int main(int argc, char** argv) {
     CalculatorRun run{store, file, view, links, {}};
     QElapsedTimer t;
     auto ms = [&t] { return double(t.nsecsElapsed()) / 1e6; };
+    double cpu0 = 0;
+    auto cpu = [&cpu0] {
+        const double now = CpuMs(), d = now - cpu0;
+        cpu0 = now;
+        return d;
+    };
 
     t.start();
+    cpu();
     const QString copy = dir.filePath(QStringLiteral("copy.BIT"));
     QFile::copy(bit, copy);
-    const double fileCopy = ms();
+    const double fileCopy = ms(), fileCopyCpu = cpu();
     QFile::remove(copy);
 
     std::vector<int> twelve;
@@ -294,29 +310,33 @@ int main(int argc, char** argv) {
         sup.Psi << QStringLiteral("0,7");
     }
     t.restart();
+    cpu();
     const bool superposed = Superpose(run, sup).Done();
-    const double superposition = ms();
+    const double superposition = ms(), superpositionCpu = cpu();
 
     ExtremesInput ext;
     ext.Ticked = ticked;
     ext.Multipliers = sup.Gamma;
     ext.Component = 16;
     t.restart();
+    cpu();
     const bool searched = SearchExtremes(run, ext).Done();
-    const double extremes = ms();
+    const double extremes = ms(), extremesCpu = cpu();
 
     CombinationInput comb;
     comb.Ticked = ticked;
     t.restart();
+    cpu();
     const bool combined = CombineSchemes(run, comb).Done();
-    const double combinations = ms();
+    const double combinations = ms(), combinationsCpu = cpu();
 
     EnvelopeInput env;
     env.Ticked.assign(Schemes, 1);
     env.Component = 16; // mxx
     t.restart();
+    cpu();
     const bool enveloped = EnvelopeSchemes(run, env).Done();
-    const double envelope = ms();
+    const double envelope = ms(), envelopeCpu = cpu();
     if (!superposed || !searched || !combined || !enveloped) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
@@ -331,5 +351,12 @@ int main(int argc, char** argv) {
     std::printf("extremes_ratio: %.2f x (read_once + file_copy)\n", extremes / anchor);
     std::printf("combinations_4096_ms: %.1f ms\n", combinations);
     std::printf("envelope_ms: %.1f ms\n", envelope);
+    // The same in processor time, which the other programs on the machine
+    // do not stretch.
+    std::printf("file_copy_cpu_ms: %.1f ms\n", fileCopyCpu);
+    std::printf("superposition_12_cpu_ms: %.1f ms\n", superpositionCpu);
+    std::printf("extremes_12_cpu_ms: %.1f ms\n", extremesCpu);
+    std::printf("combinations_4096_cpu_ms: %.1f ms\n", combinationsCpu);
+    std::printf("envelope_cpu_ms: %.1f ms\n", envelopeCpu);
     return 0;
 }

@@ -8,6 +8,14 @@
 // Also a square plate of 1,000 x 1,000 QU-SHELL elements and a block of
 // 100 x 100 x 100 BOD-8w elements in statics (CalculiX: S4 and C3D8I).
 //
+// Linear dynamics: Newmark's method on the 2D frame of about 100,000
+// freedoms, 1,000 steps, every 100th written: the time of a step against
+// the factorisation (the factor is reused) and against one static solve;
+// with "--ccx" CalculiX's direct integration of the same model over a few
+// increments, scaled to the run's 1,000. Response spectra of a 20,000-sample
+// accelerogram at 2,000 periods, and the same oscillators integrated by a
+// plain Newmark loop with the same step, on one thread each.
+//
 // Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]... [--memory-mb N]
 // (--small: models of a tenth the size; --surfaces: the plate and the block
 // only; --only: the named cases only, e.g. --only frame2d_statics;
@@ -18,10 +26,12 @@
 #include "analysis.h"
 #include "calculix_input.h"
 #include "module_run.h"
+#include "response_spectrum.h"
 #include "run_environment.h"
 #include "sparse_solver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,18 +56,23 @@ void Write(const std::string& path, const std::string& text) {
     f << text;
 }
 
-std::string Parameters(const std::string& in, const std::string& out, bool eigen) {
+// The run: statics, the ten lowest modes, or Newmark over 1,000 steps of
+// 1 ms with every 100th written.
+enum class Run { Statics, Modes, Newmark };
+
+std::string Parameters(const std::string& in, const std::string& out, Run run) {
     std::string t = in + "\r\n" + out + "\r\n";
-    for (int k = 1; k <= 16; ++k) {
-        long v = 0;
-        if (eigen && k == 1) v = 1;
-        if (eigen && k == 8) v = 300;
-        if (eigen && k == 9) v = 10;
-        t += std::to_string(v) + " ";
+    long i[17] = {};
+    double r[8] = {};
+    if (run == Run::Modes) i[1] = 1, i[8] = 300, i[9] = 10, r[7] = 1e-8;
+    if (run == Run::Newmark) i[1] = 1, i[2] = 2, i[3] = 1000, i[4] = 100, r[1] = 1e-3;
+    for (int k = 1; k <= 16; ++k)
+        t += std::to_string(i[k]) + " ";
+    for (int k = 1; k <= 7; ++k) {
+        char b[64];
+        std::snprintf(b, sizeof b, " %.14E", r[k]);
+        t += std::string(b) + (k < 7 ? " " : "");
     }
-    for (int k = 1; k <= 7; ++k)
-        t += std::string(eigen && k == 7 ? " 1.00000000000000E-0008" : " 0.00000000000000E+0000") +
-             (k < 7 ? " " : "");
     return t + "\r\n";
 }
 
@@ -187,13 +202,30 @@ template <class Make> int Fitting(const char* name, int n, double power, double 
     return n;
 }
 
-void RunCase(const std::string& name, const testziv::Model& model, bool eigen, bool ccx,
-             const std::string& dir) {
+// The frames' bars for CalculiX: rectangles of the same area (bending and
+// torsion differ), one CalculiX beam a bar.
+ccxref::Options FrameForCalculix(const testziv::Model& model) {
+    ccxref::Options o;
+    for (int e = 1; e <= static_cast<int>(model.elements.size()); ++e) {
+        o.sections[e] = {ccxref::Section::Rect, 0.15, 0.036};
+        const auto& n = model.elements[static_cast<size_t>(e - 1)].nodes;
+        const auto& a = model.nodes[static_cast<size_t>(n[0] - 1)];
+        const auto& b = model.nodes[static_cast<size_t>(n[1] - 1)];
+        o.yAxis[e] = std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
+    }
+    o.subdivide = 1;
+    o.printNodes = {1};
+    return o;
+}
+
+modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Run run, bool ccx,
+                        const std::string& dir) {
+    const bool eigen = run == Run::Modes;
     const std::string in = dir + "/" + name + ".ZIV", out = dir + "/" + name + ".WYN";
     const std::string par = dir + "/AST1.TMP";
     const std::string text = model.Text();
     Write(in, text);
-    Write(par, Parameters(in, out, eigen));
+    Write(par, Parameters(in, out, run));
     modul::RunTimes t;
     const modul::RunOutcome r = modul::RunModule(par, &t, true);
     std::printf("%s.code: %d\n", name.c_str(), r.code);
@@ -214,24 +246,86 @@ void RunCase(const std::string& name, const testziv::Model& model, bool eigen, b
     std::printf("%s.total_cpu: %.3f s\n", name.c_str(), t.totalCpu);
     std::printf("%s.factor: %.1f MB\n", name.c_str(), t.factorBytes / 1048576.0);
     std::printf("%s.peak_resident: %.1f MB\n", name.c_str(), PeakResidentMB());
+    if (t.steps > 0) std::printf("%s.step: %.3f ms\n", name.c_str(), 1000 * t.solve / t.steps);
     std::filesystem::remove(out);
-    if (!ccx) return;
+    if (!ccx || run == Run::Newmark) return t;
     ccxref::Options o;
-    for (int e = 1; e <= static_cast<int>(model.elements.size()) && model.elements.front().type == 2; ++e) {
-        o.sections[e] = {ccxref::Section::Rect, 0.15, 0.036}; // same A; bending and torsion differ
-        const auto& n = model.elements[static_cast<size_t>(e - 1)].nodes;
-        const auto& a = model.nodes[static_cast<size_t>(n[0] - 1)];
-        const auto& b = model.nodes[static_cast<size_t>(n[1] - 1)];
-        const bool vertical = std::fabs(a.z - b.z) > 1e-9;
-        o.yAxis[e] = vertical ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
-    }
-    o.subdivide = 1;
-    if (model.elements.front().type != 2) o.sections.clear(), o.yAxis.clear();
+    if (model.elements.front().type == 2) o = FrameForCalculix(model);
     o.frequencies = eigen ? 10 : 0;
     o.printNodes = {1};
     const ccxref::Printed p = ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(text), o), 2);
     std::printf("%s.calculix_total: %.3f s%s\n", name.c_str(), p.seconds, p.ok ? "" : " (failed)");
     if (p.ok && p.seconds > 0) std::printf("%s.ratio_to_calculix: %.3f\n", name.c_str(), t.total / p.seconds);
+    return t;
+}
+
+// Newmark on the 2D frame: the step against the factorisation of the same
+// run and against a static solve of the same model; with CalculiX, its
+// direct integration over `increments` increments scaled to 1,000.
+void NewmarkCase(const testziv::Model& frame, bool ccx, const std::string& dir) {
+    const modul::RunTimes statics = RunCase("frame2d_statics_anchor", frame, Run::Statics, false, dir);
+    const modul::RunTimes t = RunCase("frame2d_newmark", frame, Run::Newmark, false, dir);
+    if (t.steps > 0) {
+        const double step = t.solve / t.steps;
+        std::printf("frame2d_newmark.step_over_factorisation: %.4f\n", step / std::max(t.factorize, 1e-9));
+        std::printf("frame2d_newmark.step_over_static_solve: %.4f\n", step / std::max(statics.solve, 1e-9));
+    }
+    if (!ccx) return;
+    const int increments = 5;
+    ccxref::Options o = FrameForCalculix(frame);
+    o.dynamic = {1e-3, increments * 1e-3, increments};
+    const ccxref::Printed p =
+        ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(frame.Text()), o), 2);
+    const double scaled = p.seconds * 1000.0 / increments;
+    std::printf("frame2d_newmark.calculix_%d_increments: %.3f s%s\n", increments, p.seconds,
+                p.ok ? "" : " (failed)");
+    std::printf("frame2d_newmark.calculix_scaled_to_1000: %.3f s\n", scaled);
+    if (p.ok) std::printf("frame2d_newmark.ratio_to_calculix: %.4f\n", t.total / scaled);
+}
+
+// Response spectra of a 20,000-sample record at 2,000 periods: the module's
+// exact recurrence (on the threads it takes, and on one), against Newmark's
+// average acceleration on the same oscillators with the same step.
+void SpectrumCase(bool small) {
+    const int samples = small ? 2000 : 20000, periods = small ? 200 : 2000;
+    std::vector<double> t(static_cast<size_t>(samples)), ag(t.size()), T(static_cast<size_t>(periods));
+    for (size_t i = 0; i < t.size(); ++i) {
+        t[i] = 0.005 * static_cast<double>(i);
+        ag[i] = 3 * std::sin(8.2 * t[i]) + 2 * std::sin(23.1 * t[i] + 0.4) + std::sin(2.9 * t[i] + 1);
+    }
+    for (size_t k = 0; k < T.size(); ++k)
+        T[k] = 0.01 + 0.002 * static_cast<double>(k);
+    auto time = [](auto&& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<modul::SpectrumRow> rows;
+    const double threaded = time([&] { rows = modul::ResponseSpectrum(t, ag, T, 0.05); });
+    const double single = time([&] { rows = modul::ResponseSpectrum(t, ag, T, 0.05, 1); });
+    double sink = 0;
+    const double newmark = time([&] {
+        for (double period : T) {
+            const double w = 2 * M_PI / period, z = 0.05, h = t[1] - t[0];
+            const double keff = 4 / (h * h) + 4 * z * w / h + w * w;
+            double u = 0, v = 0, a = -ag[0], top = 0;
+            for (size_t i = 1; i < t.size(); ++i) {
+                const double u1 = (-ag[i] + 4 / (h * h) * u + 4 / h * v + a + 2 * z * w * (2 / h * u + v)) / keff;
+                const double a1 = 4 / (h * h) * (u1 - u) - 4 / h * v - a;
+                v += h / 2 * (a + a1);
+                u = u1;
+                a = a1;
+                top = std::max(top, std::fabs(u));
+            }
+            sink += top;
+        }
+    });
+    std::printf("spectrum.samples: %d\nspectrum.periods: %d\n", samples, periods);
+    std::printf("spectrum.time: %.3f s\n", threaded);
+    std::printf("spectrum.time_one_thread: %.3f s\n", single);
+    std::printf("spectrum.newmark_one_thread: %.3f s\n", newmark);
+    std::printf("spectrum.ratio_to_newmark: %.3f\n", single / newmark);
+    if (sink < 0) std::printf("%f\n", sink);
 }
 
 } // namespace
@@ -271,13 +365,16 @@ int main(int argc, char** argv) {
             frame3d = GridFrame(nx, nx, nz, false);
         }
         std::printf("frame3d.size: %d nodes (%d x %d x %d)\n", nx * nx * nz, nx, nx, nz);
-        if (Wanted("frame3d_statics")) RunCase("frame3d_statics", frame3d, false, ccx, dir);
-        if (Wanted("frame3d_modes10")) RunCase("frame3d_modes10", frame3d, true, ccx, dir);
+        if (Wanted("frame3d_statics")) RunCase("frame3d_statics", frame3d, Run::Statics, ccx, dir);
+        if (Wanted("frame3d_modes10")) RunCase("frame3d_modes10", frame3d, Run::Modes, ccx, dir);
     }
     if (frames && Wanted("frame2d_statics")) {
         const testziv::Model frame2d = small ? GridFrame(183, 183, 1, true) : GridFrame(578, 577, 1, true);
-        RunCase("frame2d_statics", frame2d, false, ccx, dir);
+        RunCase("frame2d_statics", frame2d, Run::Statics, ccx, dir);
     }
+    // 183 x 183 nodes x 3 freedoms: about 100,000 freedoms.
+    if (frames && Wanted("frame2d_newmark")) NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
+    if (Wanted("spectrum")) SpectrumCase(small);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.
     // Each is made smaller, and its size printed, when its factor would not
     // fit the memory budget: the plate's factor grows about as n^2 log n,
@@ -285,12 +382,12 @@ int main(int argc, char** argv) {
     if (Wanted("plate_statics")) {
         const int plate = Fitting("plate", small ? 100 : 1000, 2.2, memoryMB, Plate);
         std::printf("plate.size: %d x %d elements\n", plate, plate);
-        RunCase("plate_statics", Plate(plate), false, ccx, dir);
+        RunCase("plate_statics", Plate(plate), Run::Statics, ccx, dir);
     }
     if (Wanted("block_statics")) {
         const int block = Fitting("block", small ? 20 : 100, 4, memoryMB, Block);
         std::printf("block.size: %d x %d x %d elements\n", block, block, block);
-        RunCase("block_statics", Block(block), false, ccx, dir);
+        RunCase("block_statics", Block(block), Run::Statics, ccx, dir);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -1,8 +1,12 @@
 // Times an undo snapshot and an undo on a model of 100,000 objects, and the
-// memory one snapshot takes.
+// memory one snapshot takes; beside them, a copy of the snapshot's bytes into
+// memory already touched and into fresh memory, in the same run.
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -32,11 +36,47 @@ int main() {
     kelta::PonowUndelete(store, nb);
     auto t4 = Clock::now();
 
+    // A full history: every further snapshot takes the place of the oldest.
+    for (int k = 3; k <= kelta::UndoHistory::SlotCount; ++k) {
+        store.Obj(1).Point.Y = float(k);
+        kelta::KopiaDanych(store, nb);
+    }
+    double reused = 1e300;
+    for (int k = 0; k < 5; ++k) {
+        store.Obj(1).Point.Z = float(k + 1);
+        const auto a = Clock::now();
+        kelta::KopiaDanych(store, nb);
+        reused = std::min(reused, Ms(Clock::now() - a).count());
+    }
+
+    // The anchors: the snapshot's bytes copied into fresh memory (a new
+    // block of the ordinary heap, its pages touched for the first time) and
+    // into the same block again.
+    const auto& copies = store.Undo.Slot(store.Undo.Position()).Objects();
+    const size_t bytes = copies.size() * sizeof(kelta::ModelObject);
+    double fresh = 1e300, warm = 1e300;
+    for (int k = 0; k < 3; ++k) {
+        const auto a = Clock::now();
+        char* block = static_cast<char*>(std::malloc(bytes));
+        std::memcpy(block, copies.data(), bytes);
+        fresh = std::min(fresh, Ms(Clock::now() - a).count());
+        const auto b = Clock::now();
+        std::memcpy(block, copies.data(), bytes);
+        warm = std::min(warm, Ms(Clock::now() - b).count());
+        volatile char keep = block[bytes / 2];
+        (void)keep;
+        std::free(block);
+    }
+
     std::printf("snapshot_100k_objects: %.2f ms\n", Ms(t1 - t0).count());
     std::printf("snapshot_100k_objects_second: %.2f ms\n", Ms(t2 - t1).count());
+    std::printf("snapshot_100k_objects_reused: %.2f ms\n", reused);
     std::printf("undo_100k_objects: %.2f ms\n", Ms(t3 - t2).count());
     std::printf("redo_100k_objects: %.2f ms\n", Ms(t4 - t3).count());
-    std::printf("snapshot_size: %.1f MiB\n",
-                double(store.Undo.Slot(1).Objects().size() * sizeof(kelta::ModelObject)) / (1024.0 * 1024.0));
+    std::printf("snapshot_warm_copy_ms: %.2f ms\n", warm);
+    std::printf("snapshot_fresh_copy_ms: %.2f ms\n", fresh);
+    std::printf("snapshot_second_vs_warm_copy: %.2f ratio\n", Ms(t2 - t1).count() / warm);
+    std::printf("snapshot_reused_vs_warm_copy: %.2f ratio\n", reused / warm);
+    std::printf("snapshot_size: %.1f MiB\n", double(bytes) / (1024.0 * 1024.0));
     return store.Header.N == 100001 ? 0 : 1;
 }

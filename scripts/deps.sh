@@ -8,6 +8,7 @@ KELTA_PACKAGES=(
   libeigen3-dev libsuitesparse-dev libspectra-dev libboost-graph-dev
   libopenblas0-pthread
   calculix-ccx gmsh
+  petsc-dev slepc-dev mpi-default-bin
   poppler-utils
 )
 

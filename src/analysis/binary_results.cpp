@@ -880,7 +880,8 @@ bool ResultsFile::ReadElementRecords(int k, int first, int count, std::vector<El
 
 // --- rewriting --------------------------------------------------------------------
 
-bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem) {
+bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem,
+                        const ElementRecordChange& change) {
     ResultsFileInfo info = file.Info();
     const QString path = info.Path;
     if (!file.IsOpen()) {
@@ -961,6 +962,25 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     o.Element = pos;
     const int64_t elementBytes = info.ElementSetBytes() * info.Sets;
     ok = ok && oldSize - old.Element == elementBytes && copy(old.Element, oldSize, pos);
+    if (ok && change.Change && !change.Elements.empty()) {
+        // The changed records are read again from the old file and written
+        // over their copies, set after set.
+        std::vector<uint8_t> record(ElementResultRecordSize);
+        std::array<float, ElementResultRecordSize / 4> values{};
+        for (int64_t k = 0; ok && k < info.Sets; ++k)
+            for (int e : change.Elements) {
+                if (e < 1 || e > NE) continue;
+                const int64_t at = int64_t(ElementResultRecordSize) * (k * NE + e - 1);
+                ok = src.seek(old.Element + at) &&
+                     src.read(reinterpret_cast<char*>(record.data()), ElementResultRecordSize) ==
+                         ElementResultRecordSize;
+                if (!ok) break;
+                DecodeFloats(record.data(), values.data(), values.size());
+                change.Change(e, values);
+                EncodeFloats(record.data(), values.data(), values.size());
+                w.Write(pos + at, record.data(), record.size());
+            }
+    }
     const int64_t end = pos + elementBytes;
 
     SettingsImage settings;

@@ -24,6 +24,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -145,6 +147,12 @@ class ResultsFile {
     bool WriteAt(int64_t pos, const uint8_t* data, int64_t n);
     bool Truncate(int64_t size);
 
+    // Buffers the scheme switch reads a set's node values and element
+    // records into. They outlive the sets and the files of one mesh, so that
+    // switching sets fills memory already touched instead of fresh memory.
+    std::vector<float>& SetValues() { return setValues_; }
+    std::vector<uint8_t>& ElementBytes() { return elementBytes_; }
+
   private:
     bool ReadAt(int64_t pos, char* data, int64_t n);
     // out.size() stored f32 values at pos into out; zeros and false when the
@@ -152,6 +160,8 @@ class ResultsFile {
     bool ReadFloats(int64_t pos, std::vector<float>& out);
     QFile file_;
     ResultsFileInfo info_;
+    std::vector<float> setValues_;
+    std::vector<uint8_t> elementBytes_;
 };
 
 // Converts the text results at wynPath into the ".BIT" beside it (the same
@@ -170,13 +180,23 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
 // results loaded. The first set is loaded by the scheme switch afterwards.
 void ApplyLoadedResults(ModelStore& store, LoadedResults&& loaded);
 
+// A change made to the records of some elements as they are copied: record
+// of element e (1-based) as its 336 values (8 points x 6 displacements, then
+// 8 x 18 stresses, then 8 x 18 strains), in every result set.
+struct ElementRecordChange {
+    std::vector<int> Elements; // in increasing order
+    std::function<void(int element, std::span<float> values)> Change;
+};
+
 // Rewrites the open file from the store through a temporary file: the head
-// from memory, the node sections, loads and element records copied, and
+// from memory, the node sections, loads and element records copied (the
+// records of change.Elements passed through change.Change on the way), and
 // `appended` new schemes added (0 none, 1 one, 2 the two envelopes), each with
 // the node values and loads held in memory; their element records already
 // end the open file, set after set, and their names and categories end the
 // file's scheme table. On failure the old file stays open and whole.
-bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem);
+bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended, ResultsProblem& problem,
+                        const ElementRecordChange& change = {});
 
 // The messages of the results road.
 QString UnsupportedFormatMessage(int format, int language);

@@ -140,9 +140,10 @@ SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum
     return c;
 }
 
-bool RewriteResults(const ModelStore& store, ResultsFile& file, bool append, MessagePresenter& messages) {
+bool RewriteResults(const ModelStore& store, ResultsFile& file, bool append, MessagePresenter& messages,
+                    const ElementRecordChange& change) {
     ResultsProblem problem;
-    if (DopiszSchematDoBin(store, file, append, problem)) return true;
+    if (DopiszSchematDoBin(store, file, append, problem, change)) return true;
     const int language = store.Language;
     messages.ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, language), problem.Text(language), mbOK,
                          language);

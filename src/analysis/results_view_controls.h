@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/binary_results.h"
+
 namespace kelta {
 
 class ModelStore;
@@ -91,6 +93,7 @@ SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum
 // (with the scheme held in memory appended when asked) and reports a failure
 // in the current language, naming the file and the reason; the old file then
 // stays open and whole.
-bool RewriteResults(const ModelStore& store, ResultsFile& file, bool append, MessagePresenter& messages);
+bool RewriteResults(const ModelStore& store, ResultsFile& file, bool append, MessagePresenter& messages,
+                    const ElementRecordChange& change = {});
 
 } // namespace kelta

@@ -17,13 +17,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/messages.h" // mrYesToAll, the answer "Yes to all"
+
 namespace kelta {
 
 class ModelStore;
 struct Neighbours;
-
-// The answer "Yes to all" of a question that offers it.
-constexpr int32_t mrYesToAll = 14;
 
 struct SolverInputSettings {
     // The model window's analysis kind list: 0 linear statics .. 4 the

@@ -74,8 +74,10 @@
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
+#include "editor/ui/pointer_host.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
+#include "entry/ui/entry_windows.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
 #include "register/register_close.h"
@@ -141,11 +143,13 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Form2 = std::make_unique<TForm2>(store, *Form1);
     Links.Editor = Form2.get();
     InstallModelView(store);
+    InstallEntry(store);
     InstallMesh(store);
     InstallAnalysis(store);
     InstallResults(store);
     InstallCharts(store);
     InstallResultCommands(store);
+    InstallPointer(store);
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
 

@@ -49,6 +49,8 @@ struct RunParameters;
 struct ResultViewState;
 class PaletteWindows;
 class PaletteResultsServices;
+class ModelWindowPointer;
+class EntryWindows;
 class ChartResultsServices;
 class TForm3;
 class TUnitWykres;
@@ -103,6 +105,9 @@ class ApplicationWindows {
     std::unique_ptr<TPagesDlg> PagesDlg;
     std::unique_ptr<TOpis> Opis;
     std::unique_ptr<TForm2> Form2;
+    // The entry tool windows (child overlays of the model window) and the
+    // services they give the rest of the program.
+    std::unique_ptr<EntryWindows> Entry;
     // The appearance profile: read at start, written at the end.
     std::unique_ptr<AppearanceKeeper> Appearance;
     std::unique_ptr<MainWindowAppearance> Form1Appearance;
@@ -130,6 +135,8 @@ class ApplicationWindows {
     SchemeChooserWindow* SchemeChooser = &noChooser_;
     // The result picture of the model window (the results display).
     std::unique_ptr<ResultsDisplay> Display;
+    // The pointer on the model window's drawing area.
+    std::unique_ptr<ModelWindowPointer> Pointer;
     // The chart window, the section diagram window, and the results
     // services with their chart operations.
     std::unique_ptr<TForm3> Form3;
@@ -191,8 +198,11 @@ class ApplicationWindows {
     void InstallSteelCheck(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
     void InstallModelView(ModelStore& store);
+    // The pointer handlers of the drawing area (wiring_editor.cpp).
+    void InstallPointer(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
+    void InstallEntry(ModelStore& store); // wiring_entry.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

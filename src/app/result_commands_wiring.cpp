@@ -318,13 +318,6 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
     };
 
     PaletteServices->ComponentFlags = [this] { return OpenResults->Info().ComponentFlags; };
-    // Every move over the drawing area gives the wheel to the picture and
-    // slides an open palette out.
-    QObject::connect(View->Area, &DrawingArea::MouseMoved, Form2.get(), [this](QMouseEvent*) {
-        Form1->WheelTarget = 1;
-        if (Palettes->Form14Expanded()) Palettes->Form14Zwin();
-        if (Palettes->Form15Expanded()) Palettes->Form15Zwin();
-    });
 }
 
 } // namespace kelta

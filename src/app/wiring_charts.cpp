@@ -189,15 +189,14 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
         EditorServices::MouseState& m = Form2->Mouse;
         m.PickedItem = 0;
         SectionLineEnds ends;
-        ends.PressPoint = QPoint(m.PressX, m.PressY);
-        ends.LastPoint = QPoint(m.LastX, m.LastY);
-        View->View.WSPzEkranunaRzeczywiste(m.PressX, m.PressY, ends.PressPoint3D);
-        View->View.WSPzEkranunaRzeczywiste(m.LastX, m.LastY, ends.CursorPoint3D);
+        ends.PressPoint = m.PressPoint;
+        ends.LastPoint = m.LastPoint;
+        ends.PressPoint3D = m.PressPoint3D;
+        ends.CursorPoint3D = m.CursorPoint3D;
         kelta::SectionLineFinished(*ResultView, ends, SectionHooks(store));
     };
     Form2->SchemeChartRelease = [this, &store](int x, int y, bool shift) {
-        Form2->Mouse.LastX = x;
-        Form2->Mouse.LastY = y;
+        Form2->Mouse.LastPoint = QPoint(x, y);
         if (!OpenResults->IsOpen()) return;
         SchemeChartContext c{store, *ResultView, *OpenResults, Display->Buffers.Cache};
         SchemeChartHooks hooks;

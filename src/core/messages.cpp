@@ -162,6 +162,10 @@ QString MessageButtonCaption(MessageButton button, int language) {
         return language == 1 ? QStringLiteral("No") : QStringLiteral("Nie");
     case mbOK:
         return QStringLiteral("OK");
+    case mbNoToAll:
+        return language == 1 ? QStringLiteral("No to All") : QStringLiteral("Nie dla wszystkich");
+    case mbYesToAll:
+        return language == 1 ? QStringLiteral("Yes to All") : QStringLiteral("Tak dla wszystkich");
     case mbCancel:
         break;
     }

@@ -21,17 +21,24 @@ enum ModalResult : int32_t {
     mrCancel = 2,
     mrYes = 6,
     mrNo = 7,
+    mrNoToAll = 13,
+    mrYesToAll = 14,
 };
 
 // The dialog's kind: sets its icon and title.
 enum class MessageKind : uint8_t { Error, Confirmation, Information };
 
-// A set of buttons, in the order the dialog shows them: Yes, No, OK, Cancel.
+// A set of buttons, in the order the dialog shows them: Yes, No, OK, Cancel,
+// No to all, Yes to all. The two "to all" buttons belong to the merge and
+// divide offers of the entry windows: their answer holds for the rest of the
+// command.
 enum MessageButton : uint8_t {
     mbYes = 1,
     mbNo = 2,
     mbOK = 4,
     mbCancel = 8,
+    mbNoToAll = 16,
+    mbYesToAll = 32,
 };
 using MessageButtons = uint8_t;
 
@@ -63,7 +70,8 @@ MessageButtons MessageButtonsFor(uint8_t code, int language);
 QStringList HintMessageLines(int language);
 // The dialog's title of a kind in the language.
 QString MessageTitle(MessageKind kind, int language);
-// The caption of a button in the language ("Tak", "Nie", "OK", "Anuluj").
+// The caption of a button in the language ("Tak", "Nie", "OK", "Anuluj",
+// "Nie dla wszystkich", "Tak dla wszystkich").
 QString MessageButtonCaption(MessageButton button, int language);
 
 // What MessageOut needs of the windows. Tests answer with a fake.

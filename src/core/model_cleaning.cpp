@@ -307,7 +307,7 @@ int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& opti
     return m.Run();
 }
 
-int FullCleaning(ModelStore& store, Neighbours& nb) {
+int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew) {
     nb.Editor->SetStatusText(Tr(store, CleaningStart));
     nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
     RepairSections(store);
@@ -345,6 +345,7 @@ int FullCleaning(ModelStore& store, Neighbours& nb) {
             store.Header.ObjectCapacity = capacity;
         }
     }
+    if (oldToNew) *oldToNew = std::move(map);
     const int removed = N - k;
     nb.Analysis->MonitorAppend(Tr(store, CleaningEnd));
     nb.Analysis->MonitorAppend(Tr(store, Rejected).arg(removed));

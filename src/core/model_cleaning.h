@@ -47,7 +47,10 @@ int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& opti
 
 // Removes deleted and group-less objects and everything built on them, packs
 // the table, renumbers every reference, repairs section entries and shrinks
-// the storage. Returns the number of objects removed.
-int FullCleaning(ModelStore& store, Neighbours& nb);
+// the storage. Returns the number of objects removed. oldToNew, when given,
+// receives the renumbering: oldToNew[o] is the new number of object o
+// (0 for an object removed), for o = 1..the count before (index 0 unused),
+// so that a caller holding object numbers from before can follow them.
+int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew = nullptr);
 
 } // namespace kelta

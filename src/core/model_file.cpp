@@ -280,11 +280,16 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
     for (int i = 0; i < RegisterSize; ++i)
         if (!ReadRegisterEntry(r, out.Register[size_t(i)])) return {ModelFileFault::BadRegister, i + 1};
 
-    out.Objects.clear();
+    // Records already in out (those of a model read before) are filled
+    // again; only the rest are made.
+    if (out.Objects.size() > size_t(n)) out.Objects.resize(size_t(n));
     out.Objects.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        out.Objects.push_back(std::make_unique<ModelObject>());
-        if (!ReadObject(r.Take(ObjectRecordSize), *out.Objects.back()))
+        if (size_t(i) < out.Objects.size())
+            *out.Objects[size_t(i)] = ModelObject();
+        else
+            out.Objects.push_back(std::make_unique<ModelObject>());
+        if (!ReadObject(r.Take(ObjectRecordSize), *out.Objects[size_t(i)]))
             return {ModelFileFault::BadObject, i + 1};
     }
     if (const ReferenceProblem p = CheckObjectReferences(out.Objects)) {

@@ -84,7 +84,9 @@ struct ModelFileContents {
     float EyeOffsetZ = 0;
     float SymbolScale = 0; // as stored; the store takes 1.0
     std::array<RegisterEntry, RegisterSize> Register;
-    std::vector<std::unique_ptr<ModelObject>> Objects; // objects 1..N at [0..N-1]
+    // Objects 1..N at [0..N-1]. Records it holds before a parse are filled
+    // again instead of made.
+    std::vector<std::unique_ptr<ModelObject>> Objects;
     bool HasDescription = false;                       // false: the block was empty (L < 1)
     QString Description;
     std::vector<ViewAnnotation> Annotations; // newest first, as the store keeps them

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <new>
 #include <system_error>
@@ -172,7 +173,8 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     // Running out of memory while reading is this file's failure, told as
     // such; the model in memory is untouched until the file is read whole.
     const ModelFileProblem noMemory{ModelFileFault::CannotOpen, 0, platform::FileFault::NotEnoughMemory};
-    QByteArray data;
+    // The bytes go into the buffer of the model file read before.
+    QByteArray& data = store.ModelFileBytes;
     try {
         if (const ModelFileProblem problem = ReadModelFileBytes(path, data)) return refuse(problem);
     } catch (const std::bad_alloc&) {
@@ -184,7 +186,7 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     // is made for a file that is then refused too.
     std::future<bool> backup;
     try {
-        backup = std::async(std::launch::async, WriteBakCopy, path, data);
+        backup = std::async(std::launch::async, WriteBakCopy, std::cref(path), std::cref(data));
     } catch (const std::system_error&) {
         WriteBakCopy(path, data); // no thread to spare: write it here
     }
@@ -192,8 +194,10 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
         if (backup.valid()) backup.wait();
     };
 
-    // The whole file is checked before the model in memory is touched.
+    // The whole file is checked before the model in memory is touched. It
+    // is read into the records of the model before the one open now.
     ModelFileContents contents;
+    contents.Objects = store.TakeSpareObjects();
     ModelFileProblem problem;
     try {
         problem = ParseModelFile(data, contents);
@@ -201,8 +205,10 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
         problem = noMemory;
     }
     backupDone();
-    if (problem) return refuse(problem);
-    data = QByteArray();
+    if (problem) {
+        store.KeepSpareObjects(std::move(contents.Objects));
+        return refuse(problem);
+    }
     if (contents.CutAnnotation) result.Notice = CutAnnotationMessage(path, store.Language);
 
     result.Version = contents.Version;

@@ -201,8 +201,8 @@ void ModelStore::Inicjuj() {
 
     ClearMesh();
 
+    KeepSpareObjects(std::move(objects_));
     objects_.clear();
-    objects_.shrink_to_fit();
     Header.ObjectCapacity = 0;
     Header.N = 0;
     Header.SchemeCount = 0;
@@ -258,11 +258,30 @@ void ModelStore::TruncateObjects(int count) {
     }
 }
 
-void ModelStore::ReplaceObjects(const std::vector<ModelObject>& records) {
-    std::vector<std::unique_ptr<ModelObject>> fresh;
-    fresh.reserve(records.size());
-    for (const auto& r : records) fresh.push_back(std::make_unique<ModelObject>(r));
-    objects_ = std::move(fresh);
+void ModelStore::ReplaceObjects(std::span<const ModelObject> records) {
+    // The records to add are made first: should memory run out, the store
+    // is left as it was.
+    const size_t had = objects_.size();
+    try {
+        objects_.reserve(records.size());
+        for (size_t i = had; i < records.size(); ++i) objects_.push_back(std::make_unique<ModelObject>(records[i]));
+    } catch (...) {
+        objects_.resize(had);
+        throw;
+    }
+    if (records.size() < had) objects_.resize(records.size());
+    for (size_t i = 0; i < std::min(had, records.size()); ++i) *objects_[i] = records[i];
+}
+
+void ModelStore::ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records) {
+    KeepSpareObjects(std::exchange(objects_, std::move(records)));
+}
+
+void ModelStore::KeepSpareObjects(std::vector<std::unique_ptr<ModelObject>>&& records) {
+    // The larger set is the more useful one to keep.
+    if (records.size() >= spareObjects_.size()) spareObjects_ = std::move(records);
+    records.clear();
+    records.shrink_to_fit();
 }
 
 void ModelStore::NewMemAnimBuffor(int16_t num) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/drawing_colours.h"
@@ -134,10 +136,22 @@ public:
     // Copies of the object records in use (1..Header.N), for the undo history.
     std::vector<ModelObject> CopyObjects() const;
     // Replaces every object record by the given ones (records 1..size);
-    // the caller sets the header's count and capacity.
-    void ReplaceObjects(const std::vector<ModelObject>& records);
+    // the caller sets the header's count and capacity. Records the store
+    // already has are written over in place, so an undo step touches no
+    // fresh memory for them.
+    void ReplaceObjects(std::span<const ModelObject> records);
     // The same, taking over records made elsewhere (a model file read whole).
-    void ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records) { objects_ = std::move(records); }
+    // The records given up become the spare records.
+    void ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records);
+
+    // Records of a model no longer held (the one before the last model read
+    // or the last emptying of the store), kept so that reading the next
+    // model fills memory already touched instead of fresh memory: a reader
+    // takes them, fills them and hands back those it did not use.
+    std::vector<std::unique_ptr<ModelObject>> TakeSpareObjects() { return std::exchange(spareObjects_, {}); }
+    void KeepSpareObjects(std::vector<std::unique_ptr<ModelObject>>&& records);
+    // The bytes of the last model file read, kept for the same reason.
+    QByteArray ModelFileBytes;
 
     // The options dialog's settings; they outlive the model.
     OptionsSettings Options;
@@ -151,6 +165,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<ModelObject>> objects_;
+    std::vector<std::unique_ptr<ModelObject>> spareObjects_;
     // Mesh records live in blocks of MeshBlockSize, allocated as the records
     // are first made usable (one allocation per block, not per record, on
     // large pages where the system offers them).

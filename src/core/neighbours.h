@@ -6,6 +6,7 @@
 // defaults stand in, so the earlier subsystems build and are tested alone.
 
 #include <QPoint>
+#include <QRgb>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -156,10 +157,76 @@ class ResultsServices {
     virtual void Pret_stalowy(int /*tag*/) {}
 };
 
+// The six slide-in tool windows, numbered as their forms: what
+// OpenToolWindow reports and ReopenToolWindow takes.
+enum ToolWindowId : int {
+    NoToolWindow = 0,
+    PointToolWindow = 4,
+    CopyMoveToolWindow = 6,
+    CommandToolWindow = 7,
+    LineToolWindow = 8,
+    SurfaceToolWindow = 9,
+    SolidToolWindow = 11,
+};
+
+// The snap tray as the pointer reads it: On only while its switch is ticked
+// and both steps are positive finite numbers (a step that is none leaves
+// snapping off). Whether the model is 2D and the model view shown is the
+// pointer's own test.
+struct SnapGrid {
+    bool On = false;
+    double StepX = 1.0;
+    double StepY = 1.0;
+};
+
+// What an opening command sets up in the command window before it opens:
+// its command, the captions, the strip's six letters (top to bottom, an
+// empty text an empty label), which number fields show and how, and its
+// width. Fields left unset keep what the window holds.
+struct CommandWindowSetup {
+    int Command = 0;         // the command button's number
+    QString ButtonCaption;   // "Z&mień", "&Podziel", ...
+    std::array<QString, 6> Strip;
+    bool ShowSpin = false;   // the count or number field and its caption
+    bool ShowEdit = false;   // the fraction or size field and its caption
+    bool NodeChoice = false; // nodes or elements in place of the object-type filter
+    QString SpinCaption, EditCaption, Hint;
+    int SpinMinimum = 1, SpinMaximum = 1000000;
+    int SpinValue = -1;  // -1 keeps the value
+    QString EditText;    // empty keeps the text
+    int Width = 230;     // while open
+    bool ButtonEnabled = true;
+    // A second press of the same opener closes and opens the window again
+    // (the searches); the others do nothing then.
+    bool Reopens = false;
+};
+
 // Entry tool windows.
 class EntryServices {
   public:
     virtual ~EntryServices() = default;
+
+    // --- picks from the drawing area (the pointer's release) ---------------
+    // The point window's X, Y, Z edits.
+    virtual void SetPointFields(const QString& /*x*/, const QString& /*y*/, const QString& /*z*/) {}
+    // The point window's add ("Dodaj" of the points window).
+    virtual void AddPointFromFields() {}
+    // Pick field `field` (1-based) of the line, surface or solid window
+    // (LineToolWindow, SurfaceToolWindow, SolidToolWindow) takes an object
+    // number and turns lime and bold.
+    virtual void SetPickField(int /*window*/, int /*field*/, int /*object*/) {}
+    // Every pick field of the window back to the background colour, its
+    // value 1, its Shift list emptied and hidden.
+    virtual void ResetPickFields(int /*window*/) {}
+    // A Shift pick: the object is appended to the list under field `field`,
+    // which is shown, 17 pixels high a row.
+    virtual void AppendShiftPick(int /*window*/, int /*field*/, int /*object*/) {}
+    // The line window's add ("Dodaj" of the lines window).
+    virtual void AddLineFromFields() {}
+    // The line window's "Typ linii": 0 straight, 1 arc.
+    virtual int LineKindChoice() const { return 0; }
+    // The snap tray's switch and steps.
+    virtual SnapGrid SnapSettings() const { return {}; }
     // Centre of a surface and of a solid from their boundary objects; by
     // default the core's SurfaceCentre and SolidCentre.
     virtual TPoint3D SrodekMultiPowierzchni(const ModelStore&, int num);
@@ -247,6 +314,63 @@ class EntryServices {
     virtual void SetObjectTypeChoice(int /*item*/) {}
     // The group window is set up for a search (command 6 or 7).
     virtual bool GroupWindowSearching() const { return false; }
+    // The group window's command code (the Tag of its main button; 2 group).
+    virtual int GroupWindowCommand() const { return 0; }
+
+    // The value-labels window (TForm16, a child overlay of the model window):
+    // its title, value lines 1..6, shown with its first `lines` lines and its
+    // top-left corner at a point of the model window (it returns its frame
+    // in the model window, empty when it was not shown; its Tag becomes 1),
+    // hidden with its title and lines emptied (Tag 0), and its Tag.
+    virtual void SetValueLabelsTitle(const QString& /*title*/) {}
+    virtual void SetValueLabelsLine(int /*line*/, const QString& /*text*/) {}
+    virtual QRect ShowValueLabels(const QPoint& /*topLeft*/, int /*lines*/) { return {}; }
+    virtual void HideValueLabels() {}
+    virtual int ValueLabelsTag() const { return 0; }
+    // The floating label (TLabelUnit, a child overlay of the model window):
+    // shown with its text and top-left corner in the model window, fitted to
+    // the text (its frame returned, empty when not shown), and hidden.
+    struct FloatingLabel {
+        QString Text;
+        int FontHeight = 0;      // 0 keeps the label's font height
+        QRgb FontColour = 0;     // used when SetColours is true
+        QRgb WindowColour = 0;
+        bool SetColours = false;
+        QPoint TopLeft;
+    };
+    virtual QRect ShowFloatingLabel(const FloatingLabel& /*label*/) { return {}; }
+    virtual void HideFloatingLabel() {}
+    virtual bool FloatingLabelVisible() const { return false; }
+
+    // The pick fields that the drawing area's clicks fill (the points window's
+    // Edit1..Edit3, the SpinEditN fields of the lines, surfaces and solids
+    // windows, the copy window's SpinEdit2): a field set and shown filled
+    // (clLime, bold), a field reset (the background colour, normal font), and
+    // a number appended to the Shift list under a field (made visible; the
+    // solids window's fields 5..12 use the model window's ListBox5..12).
+    enum class PickWindow { Points = 4, Copy = 6, Lines = 8, Surfaces = 9, Solids = 11 };
+    virtual void SetPickField(PickWindow /*w*/, int /*field*/, const QString& /*text*/) {}
+    virtual void ResetPickField(PickWindow /*w*/, int /*field*/) {}
+    virtual void AddShiftListItem(PickWindow /*w*/, int /*field*/, int /*number*/) {}
+    // Item index of a radio group of a pick window: the lines window's "Typ
+    // linii" (group 1: 0 "Prosta", 1 "Łuk"), the surfaces window's
+    // "Rozpięta" (1) and "Powierzchnia" (2), the solids window's "Rozpięta"
+    // (1) and "Bryła" (2).
+    virtual int PickWindowChoice(PickWindow /*w*/, int /*group*/) const { return 0; }
+    // The points window's X, Y, Z texts, and its "Dodaj" (DodajWezly: adds
+    // the point, refusing a duplicate with its own message).
+    virtual void SetPointTexts(const QString& /*x*/, const QString& /*y*/, const QString& /*z*/) {}
+    virtual void DodajWezly(ModelStore&) {}
+    // The lines window's "Dodaj" (BitBtn1Click): adds the line of its fields.
+    virtual void AddLineFromFields(ModelStore&) {}
+    // The snap tray: "Przyciągaj do siatki" and the grid steps along X and Y.
+    virtual bool SnapToGrid() const { return false; }
+    virtual QString GridStepX() const { return QStringLiteral("1,0"); }
+    virtual QString GridStepY() const { return QStringLiteral("1,0"); }
+    // The command window: set up for a command and opened (closed first
+    // when another command is on), and the command it is set up for.
+    virtual void SetUpCommandWindow(const CommandWindowSetup& /*setup*/) {}
+    virtual int CommandWindowCommand() const { return 0; }
 };
 
 // The model window's editor.
@@ -414,14 +538,27 @@ class EditorServices {
     // "Oblicz" shown (after a mesh generated without error) or hidden.
     virtual void ShowComputeButton(bool /*shown*/) {}
 
-    // The mouse state of the drawing area that the view reads.
+    // The pointer state of the drawing area, shared by its press, move and
+    // release handlers, the context menu, the inspection windows and the
+    // wheel. Item numbers: 0 nothing; in the model view 1..N an object; in
+    // the mesh and results view 1..NN a node, NN + k result-point label k,
+    // -1..-NE an element; below -NE text annotation k (newest 1) as -NE - k.
     struct MouseState {
-        int PressX = 0, PressY = 0; // PressPoint
-        int LastX = 0, LastY = 0;   // LastPoint
-        int32_t PickedItem = 0;     // object; in the mesh view node (>0) or -element
-        uint8_t HoverMarkShown = 0;
+        int32_t PickedItem = 0;  // found by the last hover search
+        int32_t AnchorItem = 0;  // first item of a two-step action (distance, copy from)
+        int32_t ContextItem = 0; // the item the context menu and its commands act on
+        uint8_t TipLineCount = 0; // value lines (1..6) the value-labels window shows
+        uint8_t ButtonDown = 0;   // 1 from a left or middle press to the release
+        uint8_t HoverMarkShown = 0; // the highlight and read-out of PickedItem are shown
+        QPoint PressPoint;        // where the button went down; pan and rotation move it along
+        QPoint LastPoint;         // where the rubber line or box ends now
+        TPoint3D PressPoint3D;    // CursorPoint3D at the press (a section line's start)
+        TPoint3D CursorPoint3D;   // model point under the cursor, snapped to the grid
+        TPoint3D DragPoint3D;     // CursorPoint3D at each drag step and at the release
     };
     MouseState Mouse;
+    // The idle hint (Timer2) is running (StopIdleHint stops it).
+    virtual bool IdleHintRunning() const { return false; }
 };
 
 // The colours of an element the solid view draws plain (without values): its

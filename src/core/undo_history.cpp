@@ -12,22 +12,51 @@ namespace kelta {
 
 namespace {
 constexpr int MemoryLoadLimit = 95; // percent above which the depth is lowered
-constexpr int CopyMoveToolWindow = 6;
 } // namespace
 
 UndoHistory::UndoHistory() : slots_(SlotCount) {}
 
 void UndoHistory::Clear() {
     for (auto& s : slots_)
-        s.Free();
+        Retire(s);
     position_ = 0;
     redoTop_ = 0;
+}
+
+void UndoHistory::Retire(UndoSlot& slot) {
+    if (slot.objects_ && slot.objects_.use_count() == 1) spare_.push_back(std::move(slot.objects_));
+    slot.objects_.reset();
+    slot.Used = false;
+}
+
+std::shared_ptr<ObjectCopies> UndoHistory::TakeBuffer(size_t count, UndoSlot* leaving) {
+    std::shared_ptr<ObjectCopies>* best = nullptr;
+    auto consider = [&](std::shared_ptr<ObjectCopies>& b) {
+        if (b && b.use_count() == 1 && b->capacity() >= count && (!best || b->capacity() < (*best)->capacity()))
+            best = &b;
+    };
+    for (auto& b : spare_)
+        consider(b);
+    if (leaving && leaving->Used) consider(leaving->objects_);
+    std::shared_ptr<ObjectCopies> buffer;
+    if (best) {
+        buffer = std::move(*best);
+    } else {
+        // Room for the model to grow a little before the block must be made
+        // again. A spare block too small for the model is given up for it.
+        buffer = std::make_shared<ObjectCopies>();
+        buffer->reserve(count + count / 8);
+        if (!spare_.empty()) spare_.pop_back();
+    }
+    std::erase(spare_, nullptr);
+    buffer->clear();
+    return buffer;
 }
 
 namespace {
 
 // The store's records in use equal the given copies, floats bit for bit.
-bool SameObjects(const ModelStore& store, const std::vector<ModelObject>& copies) {
+bool SameObjects(const ModelStore& store, const ObjectCopies& copies) {
     if (store.Header.N != int(copies.size())) return false;
     for (int i = 1; i <= store.Header.N; ++i) {
         if (!store.HasObjectRecord(i)) return false;
@@ -41,32 +70,45 @@ bool SameObjects(const ModelStore& store, const std::vector<ModelObject>& copies
 } // namespace
 
 void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
+    int depth = depth_;
+    if (memoryLoadPercent > MemoryLoadLimit) {
+        // Memory is short: the blocks of snapshots gone are given back.
+        spare_.clear();
+        // At least one slot, or the position would run past the table when
+        // memory is short before the first snapshot.
+        if (depth >= SlotCount) depth = std::max(position_, 1);
+    }
+    const bool full = position_ != 0 && position_ >= depth;
+    UndoSlot* leaving = full ? &slots_[0] : &slots_[size_t(position_)];
+
     // Copy first: should memory run out, the history stays as it was. Most
     // snapshots follow one of a model that has not changed since (a mesh run
     // after an edit): they share that copy.
-    std::shared_ptr<const std::vector<ModelObject>> objects;
+    std::shared_ptr<ObjectCopies> objects;
     if (position_ >= 1) {
         const UndoSlot& last = slots_[position_ - 1];
-        if (last.Used && last.SharedObjects() && SameObjects(store, *last.SharedObjects()))
-            objects = last.SharedObjects();
+        if (last.Used && last.objects_ && SameObjects(store, *last.objects_)) objects = last.objects_;
     }
-    if (!objects) objects = std::make_shared<const std::vector<ModelObject>>(store.CopyObjects());
+    if (!objects) {
+        const int n = std::max(0, store.Header.N);
+        int records = 0;
+        while (records < n && store.HasObjectRecord(records + 1)) ++records;
+        objects = TakeBuffer(size_t(records), leaving);
+        for (int i = 1; i <= records; ++i)
+            objects->push_back(store.Obj(i));
+    }
 
-    if (memoryLoadPercent > MemoryLoadLimit && depth_ >= SlotCount) {
-        // At least one slot, or the position would run past the table when
-        // memory is short before the first snapshot.
-        depth_ = std::max(position_, 1);
-    }
-    if (position_ != 0 && position_ >= depth_) {
+    depth_ = depth;
+    if (full) {
         // Full: drop the oldest and reuse the slot at the position.
-        slots_[0].Free();
+        Retire(slots_[0]);
         std::rotate(slots_.begin(), slots_.begin() + 1, slots_.begin() + position_);
     } else {
         ++position_;
     }
     UndoSlot& slot = slots_[position_ - 1];
-    slot.Free();
-    slot.SetObjects(std::move(objects));
+    Retire(slot);
+    slot.objects_ = std::move(objects);
     slot.Header = store.Header;
     slot.GroupCount = int16_t(store.Counters.GroupCount);
     slot.Register = store.Register;
@@ -74,7 +116,7 @@ void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
     slot.Used = true;
 
     for (int i = position_ + 1; i <= redoTop_; ++i)
-        slots_[i - 1].Free();
+        Retire(slots_[i - 1]);
     redoTop_ = position_;
 }
 
@@ -117,7 +159,7 @@ bool UndoHistory::RestoreCurrent(ModelStore& store) {
 
 void UndoHistory::LowerRedoTop() {
     if (redoTop_ <= position_) return;
-    slots_[redoTop_ - 1].Free();
+    Retire(slots_[redoTop_ - 1]);
     --redoTop_;
 }
 

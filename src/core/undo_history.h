@@ -8,11 +8,17 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
 
 class ModelStore;
 struct Neighbours;
+
+// The copies of a snapshot's records, in one block that the system may back
+// with large pages (a large model's first snapshot then costs far fewer page
+// faults).
+using ObjectCopies = std::vector<ModelObject, platform::LargeBlockAllocator<ModelObject>>;
 
 // One snapshot.
 struct UndoSlot {
@@ -24,21 +30,16 @@ struct UndoSlot {
 
     // Copies of records 1..Header.N. Snapshots whose records are equal share
     // one copy (a snapshot is never changed once taken).
-    const std::vector<ModelObject>& Objects() const { return objects_ ? *objects_ : NoObjects(); }
-    void SetObjects(std::shared_ptr<const std::vector<ModelObject>> objects) { objects_ = std::move(objects); }
-    const std::shared_ptr<const std::vector<ModelObject>>& SharedObjects() const { return objects_; }
-
-    void Free() {
-        objects_.reset();
-        Used = false;
-    }
+    const ObjectCopies& Objects() const { return objects_ ? *objects_ : NoObjects(); }
+    std::shared_ptr<const ObjectCopies> SharedObjects() const { return objects_; }
 
   private:
-    static const std::vector<ModelObject>& NoObjects() {
-        static const std::vector<ModelObject> none;
+    friend class UndoHistory;
+    static const ObjectCopies& NoObjects() {
+        static const ObjectCopies none;
         return none;
     }
-    std::shared_ptr<const std::vector<ModelObject>> objects_;
+    std::shared_ptr<ObjectCopies> objects_;
 };
 
 class UndoHistory {
@@ -48,7 +49,8 @@ class UndoHistory {
     UndoHistory();
 
     // Frees every snapshot; position and redo top become 0, the depth stays
-    // as the run has lowered it.
+    // as the run has lowered it. The copies' memory is kept for the snapshots
+    // that follow.
     void Clear();
 
     // Takes a snapshot of the model after a change. memoryLoadPercent is the
@@ -83,8 +85,19 @@ class UndoHistory {
 
   private:
     void Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount);
+    // Empties a slot; its copies' memory, unless another snapshot shares it,
+    // waits in spare_ for the next snapshot.
+    void Retire(UndoSlot& slot);
+    // A block for count copies: the smallest spare one that holds them (the
+    // oldest slot's too when it is about to leave the history), else a new
+    // one with room to grow. Nothing changes when memory runs out.
+    std::shared_ptr<ObjectCopies> TakeBuffer(size_t count, UndoSlot* leaving);
 
     std::vector<UndoSlot> slots_;
+    // Blocks of snapshots that have left the history. Copying into memory
+    // already touched is many times faster than into fresh memory, so every
+    // snapshot after the first few reuses one of these.
+    std::vector<std::shared_ptr<ObjectCopies>> spare_;
     int depth_ = SlotCount;
     int position_ = 0;
     int redoTop_ = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "analysis/results_records.h"
@@ -83,6 +84,14 @@ struct SubsetSums {
         for (int m = 0; m < M; ++m) t[m] = f[m] + x[m];
     }
 };
+
+// Runs over the elements block by block: the blocks of the schemes read,
+// the new set's records of the block made zero and filled by fill(first,
+// count, blocks, records), shown in the element records, and written after
+// the file's last set. False when a read or write of the file failed.
+using BlockFill = std::function<void(int first, int count, const SchemeBlocks& blocks, std::vector<float>& records)>;
+bool ForEachElementBlock(CalculatorRun& run, const std::vector<int>& schemes, int64_t sizeBefore,
+                         const BlockFill& fill);
 
 // The refusal of a run that would take the scheme table beyond 255 schemes.
 bool SchemeTableFull(const ModelStore& store, const ResultsFile& file, int added);

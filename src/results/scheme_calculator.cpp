@@ -109,6 +109,24 @@ bool NewRecords::Write(int k, int first, const std::vector<float>& records) {
     return run_.File.WriteAt(pos, bytes_.data(), int64_t(bytes_.size()));
 }
 
+bool ForEachElementBlock(CalculatorRun& run, const std::vector<int>& schemes, int64_t sizeBefore,
+                         const BlockFill& fill) {
+    const int NE = run.File.Info().NE;
+    const int per = ElementsPerBlock(int(schemes.size()));
+    SchemeBlocks blocks;
+    NewRecords out(run, sizeBefore);
+    std::vector<float> records;
+    for (int first = 1; first <= NE; first += per) {
+        const int count = std::min(per, NE - first + 1);
+        if (!blocks.Read(run.File, schemes, first, count)) return false;
+        records.assign(size_t(count) * RecordFloats, 0.0f);
+        fill(first, count, blocks, records);
+        for (int i = 0; i < count; ++i) ShowNewRecord(run, first + i, records.data() + size_t(i) * RecordFloats);
+        if (!out.Write(0, first, records)) return false;
+    }
+    return true;
+}
+
 bool SchemeTableFull(const ModelStore& store, const ResultsFile& file, int added) {
     const int S = std::max<int>(file.Info().Sets, store.Counters.ResultSetCount);
     return S + added > MaxSchemeNumber;
@@ -328,14 +346,6 @@ std::vector<Tkomb> EnvelopeCombinations(bool serviceability, const SetofByte& pr
             rows.push_back(t);
         }
     return rows;
-}
-
-void MaxMinObw(float* running, const float* candidate, int corners, int k, int MaxMin) {
-    for (int p = 0; p < corners; ++p) {
-        const float r = running[p * 18 + k - 1], c = candidate[p * 18 + k - 1];
-        const bool wins = MaxMin == 0 ? r < c : (r > c || std::isunordered(r, c));
-        if (wins) std::copy_n(candidate + p * 18, 18, running + p * 18);
-    }
 }
 
 } // namespace kelta

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -230,10 +231,12 @@ struct Tkomb {
 // those of 6.10b.
 std::vector<Tkomb> EnvelopeCombinations(bool serviceability, const SetofByte& presentVariables);
 
-// The candidate point comparison of an envelope: for each corner point of
-// the element whose component k of the candidate wins over the running one
-// (maximum: larger, minimum: smaller or not comparable), the point's 18 values
-// are taken whole. Values are true values, 18 a point.
-void MaxMinObw(float* running, const float* candidate, int corners, int k, int MaxMin);
+// The point comparison of an envelope on the compared component: true when
+// the candidate takes the running value's place (maximum, MaxMin 0: larger;
+// minimum, 1: smaller or not comparable). Equal values keep the running one.
+// The winning point is then taken whole (its 18 values).
+inline bool MaxMinObw(float running, float candidate, int MaxMin) {
+    return MaxMin == 0 ? running < candidate : (running > candidate || std::isunordered(running, candidate));
+}
 
 } // namespace kelta

@@ -33,14 +33,22 @@ struct Slots {
 
 // Leaf comparison of one mode over every slot: the candidate replaces the
 // running value (and the subset becomes the slot's winner) when it wins.
+// Without branches, so that the loop runs on vectors: the winner takes the
+// mask where the candidate wins, by selecting bits.
 template <class Wins>
-void Compare(const float* candidate, float* running, uint32_t* winner, int M, uint32_t mask, Wins wins) {
-    for (int m = 0; m < M; ++m)
-        if (wins(running[m], candidate[m])) {
-            running[m] = candidate[m];
-            winner[m] = mask;
-        }
+void Compare(const float* __restrict candidate, float* __restrict running, uint32_t* __restrict winner, int M,
+             uint32_t mask, Wins wins) {
+    for (int m = 0; m < M; ++m) {
+        const float r = running[m], c = candidate[m];
+        const bool w = wins(r, c);
+        const uint32_t select = 0u - uint32_t(w);
+        running[m] = w ? c : r;
+        winner[m] = (mask & select) | (winner[m] & ~select);
+    }
 }
+
+// Values a subset walk runs over at a time.
+constexpr int WalkPositions = 4096;
 
 } // namespace
 
@@ -67,24 +75,19 @@ CalculatorOutcome CombineSchemes(CalculatorRun& run, const CombinationInput& in)
     const bool all = k == AllComponents;
 
     const int64_t sizeBefore = file.Size();
-    const int NE = file.Info().NE;
     ZeroNodeValuesAndLoads(store, file);
     const SubsetWalk walk(fixed, optional, pairs, true);
     // Where each optional scheme and each fixed one sits among the ticked.
     std::vector<size_t> optionalAt, fixedAt;
     for (size_t s = 0; s < ticked.size(); ++s) (isFixed[s] ? fixedAt : optionalAt).push_back(s);
 
-    const int per = ElementsPerBlock(int(ticked.size()));
-    SchemeBlocks blocks;
-    NewRecords out(run, sizeBefore);
     Slots positions;
     SubsetSums sums;
-    std::vector<float> running, records;
+    std::vector<float> running;
     std::vector<uint32_t> winner;
     std::vector<uint8_t> bar;
-    for (int first = 1; first <= NE; first += per) {
-        const int count = std::min(per, NE - first + 1);
-        if (!blocks.Read(file, ticked, first, count)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
+    const bool done = ForEachElementBlock(run, ticked, sizeBefore, [&](int first, int count, const SchemeBlocks& blocks,
+                                                                       std::vector<float>& records) {
         // The compared values: with "ALL" every value of the type's set, else
         // component k of each corner point.
         positions.Reset(count);
@@ -98,45 +101,51 @@ CalculatorOutcome CombineSchemes(CalculatorRun& run, const CombinationInput& in)
                     if ((all || j == k - 1) && HasLocalComponent(type, j + 1)) positions.Add(i, p * 18 + j);
         }
         const int M = positions.Size();
-        sums.Reset(int(optional.size()), M);
-        auto trueValue = [&](size_t s, int m) {
-            const int i = positions.Element[size_t(m)], at = positions.At[size_t(m)];
-            return TrueAt(blocks.Record(s, i)[StressAt + at], at / 18 + 1, bar[size_t(i)] != 0);
-        };
-        for (int m = 0; m < M; ++m) {
-            float base = 0;
-            for (size_t s : fixedAt) base += trueValue(s, m);
-            sums.Depth(0)[m] = base;
-            for (size_t v = 0; v < optionalAt.size(); ++v) sums.Optional(int(v))[m] = trueValue(optionalAt[v], m);
-        }
         running.assign(size_t(M), 0.0f);
         winner.assign(size_t(M), 0u);
-        walk.Walk([&](int to, int from, int v) { sums.Add(to, from, v); },
-                  [&](uint32_t mask, int depth) {
-                      const float* candidate = sums.Depth(depth);
-                      // The list starts with F alone: the running extreme starts there.
-                      if (mask == 0) {
-                          std::copy_n(candidate, M, running.begin());
-                          return;
-                      }
-                      switch (mode) {
-                      case 0:
-                          Compare(candidate, running.data(), winner.data(), M, mask,
-                                  [](float r, float c) { return r < c; });
-                          break;
-                      case 1:
-                          Compare(candidate, running.data(), winner.data(), M, mask,
-                                  [](float r, float c) { return r > c || std::isunordered(r, c); });
-                          break;
-                      default:
-                          Compare(candidate, running.data(), winner.data(), M, mask,
-                                  [](float r, float c) { return std::fabs(r) < std::fabs(c); });
-                      }
-                  });
+        // The subsets are walked over a few thousand values at a time, so
+        // that the walk's running sums stay in the processor's cache.
+        for (int m0 = 0; m0 < M; m0 += WalkPositions) {
+            const int n = std::min(WalkPositions, M - m0);
+            sums.Reset(int(optional.size()), n);
+            auto trueValue = [&](size_t s, int m) {
+                const int i = positions.Element[size_t(m)], at = positions.At[size_t(m)];
+                return TrueAt(blocks.Record(s, i)[StressAt + at], at / 18 + 1, bar[size_t(i)] != 0);
+            };
+            for (int m = 0; m < n; ++m) {
+                float base = 0;
+                for (size_t s : fixedAt) base += trueValue(s, m0 + m);
+                sums.Depth(0)[m] = base;
+                for (size_t v = 0; v < optionalAt.size(); ++v)
+                    sums.Optional(int(v))[m] = trueValue(optionalAt[v], m0 + m);
+            }
+            float* r = running.data() + m0;
+            uint32_t* w = winner.data() + m0;
+            walk.Walk([&](int to, int from, int v) { sums.Add(to, from, v); },
+                      [&](uint32_t mask, int depth) {
+                          const float* candidate = sums.Depth(depth);
+                          // The list starts with F alone: the running extreme starts there.
+                          if (mask == 0) {
+                              std::copy_n(candidate, n, r);
+                              return;
+                          }
+                          switch (mode) {
+                          case 0:
+                              Compare(candidate, r, w, n, mask, [](float a, float c) { return a < c; });
+                              break;
+                          case 1:
+                              // Larger, or not comparable.
+                              Compare(candidate, r, w, n, mask, [](float a, float c) { return !(a <= c); });
+                              break;
+                          default:
+                              Compare(candidate, r, w, n, mask,
+                                      [](float a, float c) { return std::fabs(a) < std::fabs(c); });
+                          }
+                      });
+        }
         // The new records: each value (with "ALL") or each point (one
         // component) summed again over its winning combination, the schemes
         // in ascending order; everything else holds F's sum.
-        records.assign(size_t(count) * RecordFloats, 0.0f);
         for (int i = 0; i < count; ++i) {
             const int c = ElementCorners(store, first + i);
             float* o = records.data() + size_t(i) * RecordFloats + StressAt;
@@ -153,10 +162,9 @@ CalculatorOutcome CombineSchemes(CalculatorRun& run, const CombinationInput& in)
                     o[p * 18 + j] = sum;
                 }
             }
-            ShowNewRecord(run, first + i, records.data() + size_t(i) * RecordFloats);
         }
-        if (!out.Write(0, first, records)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
-    }
+    });
+    if (!done) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
     const QString name = in.Name + QStringLiteral("  ") + CombinationModeName(mode) + QStringLiteral("  (") +
                          ComponentName(k) + QStringLiteral(")");
     return FinishRun(run, {{name, CategoryVariable}}, sizeBefore);

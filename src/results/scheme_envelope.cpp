@@ -62,11 +62,11 @@ bool BitBtn12ClickObw1(const SubsetWalk& walk, const std::vector<size_t>& scheme
               [&](uint32_t mask, int depth) {
                   const float* c = sums.Depth(depth);
                   for (int m = 0; m < M; ++m) {
-                      if (hi[size_t(m)] < c[m]) {
+                      if (MaxMinObw(hi[size_t(m)], c[m], 0)) {
                           hi[size_t(m)] = c[m];
                           hiWin[size_t(m)] = mask;
                       }
-                      if (lo[size_t(m)] > c[m] || std::isunordered(lo[size_t(m)], c[m])) {
+                      if (MaxMinObw(lo[size_t(m)], c[m], 1)) {
                           lo[size_t(m)] = c[m];
                           loWin[size_t(m)] = mask;
                       }
@@ -75,11 +75,14 @@ bool BitBtn12ClickObw1(const SubsetWalk& walk, const std::vector<size_t>& scheme
     // Each point's 18 values: the sum of its winning subset, schemes in
     // ascending order; a point no subset reached keeps the starting value.
     auto point = [&](float* out, int i, int p, int64_t mask, float start) {
-        for (int j = 0; j < 18; ++j) {
-            float sum = 0;
-            for (size_t v = 0; v < schemeAt.size(); ++v)
-                if (mask >= 0 && (mask >> v & 1)) sum += TrueValue(blocks, schemeAt[v], b, i, p * 18 + j);
-            out[size_t(i) * 144 + size_t(p * 18 + j)] = mask >= 0 ? sum : start;
+        float* o = out + size_t(i) * 144 + size_t(p) * 18;
+        std::fill(o, o + 18, mask >= 0 ? 0.0f : start);
+        if (mask < 0) return;
+        const bool negated = b.Bar[size_t(i)] && p == 1; // a bar's end 2 holds negated true values
+        for (size_t v = 0; v < schemeAt.size(); ++v) {
+            if (!(mask >> v & 1)) continue;
+            const float* x = blocks.Record(schemeAt[v], i) + StressAt + p * 18;
+            for (int j = 0; j < 18; ++j) o[j] += negated ? -x[j] : x[j];
         }
     };
     for (int m = 0; m < M; ++m) {
@@ -90,30 +93,63 @@ bool BitBtn12ClickObw1(const SubsetWalk& walk, const std::vector<size_t>& scheme
     return true;
 }
 
-// BitBtn12ClickObw2 for one element: the extreme over the category
-// combinations of the candidate sums of the category buffers (MaxMin 0 the
-// maximums, 1 the minimums), value by value, the permanent value with its
-// factor for an unfavourable or a favourable value.
-void BitBtn12ClickObw2(int MaxMin, TSilyObw& SilyObw, const std::vector<Tkomb>& komb, int i, int corners, int k,
-                       float* running) {
-    const int n = 18 * corners;
-    std::fill(running, running + n, MaxMin == 0 ? -Unreached : Unreached);
-    float candidate[144];
+// A combination as the candidates read it: its categories' buffers and
+// factors.
+struct CombinationTerms {
+    int Count = 0;
+    std::array<int, 5> Category{};
+    std::array<float, 5> Factor{};
+    float PermanentFavourable = 1.0f;
+};
+std::vector<CombinationTerms> TermsOf(const std::vector<Tkomb>& komb) {
+    std::vector<CombinationTerms> terms;
     for (const Tkomb& t : komb) {
-        std::fill(candidate, candidate + n, 0.0f);
-        for (int c = CategoryPermanent; c <= CategoryTemperature; ++c) {
-            if (!t.zbior.Contains(c)) continue;
-            const float* buffer = SilyObw.At(2 * c - 2 + MaxMin, i);
-            for (int j = 0; j < n; ++j) {
-                float f = t.mnoz[size_t(c - 1)];
-                if (c == CategoryPermanent) {
-                    const bool favourable = MaxMin == 0 ? buffer[j] < 0 : buffer[j] > 0;
-                    if (favourable) f = t.PermanentFavourable;
-                }
-                candidate[j] += f * buffer[j];
+        CombinationTerms r;
+        for (int c = CategoryPermanent; c <= CategoryTemperature; ++c)
+            if (t.zbior.Contains(c)) {
+                r.Category[size_t(r.Count)] = c;
+                r.Factor[size_t(r.Count++)] = t.mnoz[size_t(c - 1)];
+            }
+        r.PermanentFavourable = t.PermanentFavourable;
+        terms.push_back(r);
+    }
+    return terms;
+}
+
+// The candidate of one combination at value `at` of element i: the sum over
+// its categories of factor times the category buffer (maximums for MaxMin 0,
+// minimums for 1), the permanent value with its factor for an unfavourable
+// or a favourable value.
+float Candidate(int MaxMin, TSilyObw& SilyObw, const CombinationTerms& t, int i, int at) {
+    float sum = 0;
+    for (int n = 0; n < t.Count; ++n) {
+        const int c = t.Category[size_t(n)];
+        const float v = SilyObw.At(2 * c - 2 + MaxMin, i)[at];
+        const bool favourable = c == CategoryPermanent && (MaxMin == 0 ? v < 0 : v > 0);
+        sum += (favourable ? t.PermanentFavourable : t.Factor[size_t(n)]) * v;
+    }
+    return sum;
+}
+
+// BitBtn12ClickObw2 for one element: the extreme over the category
+// combinations, point by point on component k; a point's 18 values are those
+// of the combination that wins there (a point no combination reaches keeps
+// the starting value).
+void BitBtn12ClickObw2(int MaxMin, TSilyObw& SilyObw, const std::vector<CombinationTerms>& komb, int i, int corners,
+                       int k, float* running) {
+    const float start = MaxMin == 0 ? -Unreached : Unreached;
+    for (int p = 0; p < corners; ++p) {
+        float best = start;
+        const CombinationTerms* wins = nullptr;
+        for (const CombinationTerms& t : komb) {
+            const float c = Candidate(MaxMin, SilyObw, t, i, p * 18 + k - 1);
+            if (MaxMinObw(best, c, MaxMin)) {
+                best = c;
+                wins = &t;
             }
         }
-        MaxMinObw(running, candidate, corners, k, MaxMin);
+        for (int j = 0; j < 18; ++j)
+            running[p * 18 + j] = wins ? Candidate(MaxMin, SilyObw, *wins, i, p * 18 + j) : start;
     }
 }
 
@@ -150,7 +186,7 @@ CalculatorOutcome EnvelopeSchemes(CalculatorRun& run, const EnvelopeInput& in) {
             schemeAt[size_t(c)].push_back(size_t(std::find(ticked.begin(), ticked.end(), s) - ticked.begin()));
         walks.emplace_back(std::vector<int>{}, byCategory[size_t(c)], pairs, false);
     }
-    const std::vector<Tkomb> komb = EnvelopeCombinations(in.Serviceability, present);
+    const std::vector<CombinationTerms> komb = TermsOf(EnvelopeCombinations(in.Serviceability, present));
 
     const int64_t sizeBefore = file.Size();
     const int NE = info.NE;

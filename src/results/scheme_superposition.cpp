@@ -67,7 +67,7 @@ CalculatorOutcome Superpose(CalculatorRun& run, const SuperpositionInput& in) {
     if (SchemeTableFull(store, file, 1)) return Refusal(CalculatorOutcome::SchemeTableFull);
 
     const int64_t sizeBefore = file.Size();
-    const int NN = file.Info().NN, NE = file.Info().NE;
+    const int NN = file.Info().NN;
     std::vector<float> nodes(size_t(NN) * 6, 0.0f), loads(size_t(NN) * 6, 0.0f), values;
     for (size_t s = 0; s < schemes.size(); ++s) {
         if (!ReadNodeValues(file, schemes[s], values)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
@@ -79,14 +79,8 @@ CalculatorOutcome Superpose(CalculatorRun& run, const SuperpositionInput& in) {
     for (int i = 1; i <= NN; ++i)
         if (store.HasMeshRecord(i)) std::copy_n(loads.begin() + (i - 1) * 6, 6, store.Mesh(i).ShownLoads.begin());
 
-    const int per = ElementsPerBlock(int(schemes.size()));
-    SchemeBlocks blocks;
-    NewRecords out(run, sizeBefore);
-    std::vector<float> records;
-    for (int first = 1; first <= NE; first += per) {
-        const int count = std::min(per, NE - first + 1);
-        if (!blocks.Read(file, schemes, first, count)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
-        records.assign(size_t(count) * RecordFloats, 0.0f);
+    const bool done = ForEachElementBlock(run, schemes, sizeBefore, [&](int first, int count, const SchemeBlocks& blocks,
+                                                                        std::vector<float>& records) {
         for (int i = 0; i < count; ++i) {
             const int c = ElementCorners(store, first + i);
             float* o = records.data() + size_t(i) * RecordFloats;
@@ -99,10 +93,9 @@ CalculatorOutcome Superpose(CalculatorRun& run, const SuperpositionInput& in) {
                     o[StrainAt + j] += f * x[StrainAt + j];
                 }
             }
-            ShowNewRecord(run, first + i, o);
         }
-        if (!out.Write(0, first, records)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
-    }
+    });
+    if (!done) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
     return FinishRun(run, {{name, CategoryOther}}, sizeBefore);
 }
 
@@ -125,7 +118,7 @@ CalculatorOutcome SearchExtremes(CalculatorRun& run, const ExtremesInput& in) {
     const int k = std::clamp(in.Component, 1, ResultComponentCount);
 
     const int64_t sizeBefore = file.Size();
-    const int NN = file.Info().NN, NE = file.Info().NE;
+    const int NN = file.Info().NN;
     // Node components, each searched on its own.
     std::vector<float> nodes(size_t(NN) * 6, 0.0f), values;
     for (size_t s = 0; s < schemes.size(); ++s) {
@@ -142,14 +135,8 @@ CalculatorOutcome SearchExtremes(CalculatorRun& run, const ExtremesInput& in) {
     // Element points: the first scheme gives every point; a later one takes
     // a point whole (18 values) where its component k wins. Components
     // outside the type's set are 0.
-    const int per = ElementsPerBlock(int(schemes.size()));
-    SchemeBlocks blocks;
-    NewRecords out(run, sizeBefore);
-    std::vector<float> records;
-    for (int first = 1; first <= NE; first += per) {
-        const int count = std::min(per, NE - first + 1);
-        if (!blocks.Read(file, schemes, first, count)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
-        records.assign(size_t(count) * RecordFloats, 0.0f);
+    const bool done = ForEachElementBlock(run, schemes, sizeBefore, [&](int first, int count, const SchemeBlocks& blocks,
+                                                                        std::vector<float>& records) {
         for (int i = 0; i < count; ++i) {
             const int type = ElementTypeOf(store, first + i);
             const int c = ElementCorners(store, first + i);
@@ -177,10 +164,9 @@ CalculatorOutcome SearchExtremes(CalculatorRun& run, const ExtremesInput& in) {
                     }
                 }
             }
-            ShowNewRecord(run, first + i, o);
         }
-        if (!out.Write(0, first, records)) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
-    }
+    });
+    if (!done) return FailedRun(run, sizeBefore, FileReadWriteProblem(file));
     const QString name = in.Name + QStringLiteral("  ") + ExtremeModeName(mode) + QStringLiteral("  (") +
                          ComponentName(k) + QStringLiteral(")");
     return FinishRun(run, {{name, CategoryOther}}, sizeBefore);

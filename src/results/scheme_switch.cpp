@@ -25,7 +25,7 @@ bool LoadElementBlocks(ModelStore& store, ResultsFile& file, const ResultViewSta
     // Only the chosen block (stresses or strains) and, when asked, the
     // displacements are decoded; the rest of each record is skipped.
     const size_t block = state.Palettes.Element.StrainBlock ? 768 : 192;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = file.ElementBytes();
     bool ok = true;
     for (int first = 1; first <= NE; first += ElementPiece) {
         const int count = std::min(ElementPiece, NE - first + 1);
@@ -86,7 +86,7 @@ bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState&
     if (store.Settings.ModelView && !store.ResultsLoaded) return true;
     const int NN = store.Counters.NN;
     bool ok = true;
-    std::vector<float> values;
+    std::vector<float>& values = file.SetValues();
     // Loads of the scheme; none beyond the load sets.
     const int loadSets = store.ResultsLoaded ? file.Info().LoadSets : store.Counters.NLS;
     if (Num < 1 || Num > loadSets) {

@@ -273,42 +273,73 @@ std::vector<QPoint> HoverPoints(const OverlayContext& c, int a) {
     return out;
 }
 
+std::vector<OverlayFigure> ObjectHoverFigures(const OverlayContext& c, int a) {
+    std::vector<OverlayFigure> out;
+    ObjectMark(c, a, 2, out, false);
+    return out;
+}
+
+OverlayFigure MarkCircle(QPoint centre, QRgb pen, int width) {
+    return Circle(centre, 4, pen, width);
+}
+
+std::vector<OverlayFigure> ElementMarkFigures(int family, std::span<const QPoint> corners, const QPoint* centre) {
+    std::vector<OverlayFigure> out;
+    const int n = int(corners.size());
+    const std::vector<QPoint> pts(corners.begin(), corners.end());
+    if (family == 2) {
+        if (n >= 2) out.push_back(Path(pts, Red, 2));
+    } else if (family == 3) {
+        const std::vector<QPoint> outline = Along(pts, CornerPath(3, n));
+        if (outline.size() >= 2) out.push_back(Path(outline, Red, 2));
+    } else if (family == 4 && n == 8) {
+        out.push_back(Path(Along(pts, {0, 1, 2, 3, 0, 4, 5, 6, 7, 4}), Red, 2));
+        for (auto [from, to] : {std::pair{1, 5}, std::pair{2, 6}, std::pair{3, 7}})
+            out.push_back(Path({pts[size_t(from)], pts[size_t(to)]}, Red, 2));
+    } else if (family == 4 && n == 4) {
+        out.push_back(Path(Along(pts, CornerPath(4, 4)), Red, 2));
+    } else {
+        return out;
+    }
+    if (centre) out.push_back(Circle(*centre, 4, Red, 2));
+    return out;
+}
+
+QRect FiguresBounds(std::span<const OverlayFigure> figures) {
+    QRect r;
+    for (const OverlayFigure& f : figures) {
+        if (f.Points.empty()) continue;
+        int x0 = f.Points[0].x(), x1 = x0, y0 = f.Points[0].y(), y1 = y0;
+        for (const QPoint& p : f.Points) {
+            x0 = std::min(x0, p.x());
+            x1 = std::max(x1, p.x());
+            y0 = std::min(y0, p.y());
+            y1 = std::max(y1, p.y());
+        }
+        // A wide pen reaches half its width beyond the points, and the
+        // rasteriser may round one pixel further.
+        const int m = f.Width / 2 + 2;
+        r |= QRect(QPoint(x0 - m, y0 - m), QPoint(x1 + m, y1 + m));
+    }
+    return r;
+}
+
 std::vector<OverlayFigure> HoverFigures(const OverlayContext& c, int a, std::span<const QPoint> remembered) {
     const ModelStore& s = c.View.Store();
-    std::vector<OverlayFigure> out;
-    if (ModelViewShown(s)) {
-        ObjectMark(c, a, 2, out, false);
-        return out;
-    }
+    if (ModelViewShown(s)) return ObjectHoverFigures(c, a);
     if (a > 0) {
-        if (!remembered.empty()) out.push_back(Circle(remembered[0], 4, Red, 2));
-        return out;
+        if (!remembered.empty()) return {MarkCircle(remembered[0])};
+        return {};
     }
-    if (!IsMeshElement(s, -a)) return out;
+    if (!IsMeshElement(s, -a)) return {};
     const MeshRecord& e = s.Mesh(-a);
     const ElementTypeRow* row = RowOf(e);
-    if (row) {
-        const int n = std::min<int>(row->Corners, int(remembered.size()));
-        const std::vector<QPoint> corners(remembered.begin(), remembered.begin() + n);
-        std::vector<int> path;
-        if (row->Family == 2) {
-            path = {0, 1};
-        } else if (row->Family == 3) {
-            path = CornerPath(3, n);
-        } else if (row->Family == 4 && n == 4) {
-            path = CornerPath(4, 4);
-        } else if (row->Family == 4 && n == 8) {
-            path = {0, 1, 2, 3, 0, 4, 5, 6, 7, 4};
-            out.push_back(Path(Along(corners, path), Red, 2));
-            for (auto [from, to] : {std::pair{1, 5}, std::pair{2, 6}, std::pair{3, 7}})
-                out.push_back(Path({corners[size_t(from)], corners[size_t(to)]}, Red, 2));
-            path.clear();
-        }
-        const std::vector<QPoint> pts = Along(corners, path);
-        if (pts.size() >= 2) out.push_back(Path(pts, Red, 2));
-    }
     QPoint p;
-    if (c.View.XYZ(e.DrawnCentre, p)) out.push_back(Circle(p, 4, Red, 2));
+    const bool centre = c.View.XYZ(e.DrawnCentre, p);
+    if (!row) return centre ? std::vector<OverlayFigure>{Circle(p, 4, Red, 2)} : std::vector<OverlayFigure>{};
+    const int n = std::min<int>(row->Corners, int(remembered.size()));
+    std::vector<OverlayFigure> out = ElementMarkFigures(row->Family, remembered.first(size_t(n)), centre ? &p : nullptr);
+    if (out.empty() && centre) out.push_back(Circle(p, 4, Red, 2));
     return out;
 }
 

@@ -6,6 +6,7 @@
 // Also the store's part of "Przerysuj", which drops all of this state.
 
 #include <QPoint>
+#include <QRect>
 #include <QRgb>
 #include <span>
 #include <vector>
@@ -54,6 +55,20 @@ std::vector<OverlayFigure> HighlightFigures(const OverlayContext& c, int a);
 // node's point) that HoverPoints gives when the mark is drawn.
 std::vector<OverlayFigure> HoverFigures(const OverlayContext& c, int a, std::span<const QPoint> remembered);
 std::vector<QPoint> HoverPoints(const OverlayContext& c, int a);
+// The hover mark of model object a: its line, its outline filled with the
+// highlight brush, or its edge lines (none of these while the solid view is
+// on), then the circle of radius 4 at its point; red, width 2.
+std::vector<OverlayFigure> ObjectHoverFigures(const OverlayContext& c, int a);
+// The circle of radius 4 around a pixel that marks a node or a result-point
+// label (red, width 2).
+OverlayFigure MarkCircle(QPoint centre, QRgb pen = 0xFFFF0000u, int width = 2);
+// The marker of a mesh element of a family (2 bar, 3 surface, 4 solid) from
+// its corner pixels: the bar's polyline, the surface's closed outline, the
+// twelve edges of an eight-corner solid, then the circle around its drawn
+// centre (when centre is given); nothing for other families.
+std::vector<OverlayFigure> ElementMarkFigures(int family, std::span<const QPoint> corners, const QPoint* centre);
+// The rectangle holding every pixel the figures paint (their pen included).
+QRect FiguresBounds(std::span<const OverlayFigure> figures);
 // HighlightUnderCursor: the figures that remove the hover mark before the
 // item a is marked, and the mark cleared (PickedItem and HoverMarkShown 0);
 // nothing when a is the item marked now or no mark is shown.

@@ -479,7 +479,7 @@ TEST(SolverInput, SchemeCodesOfMovingLoadsMassesAndUndefinedSchemes) {
 }
 
 TEST(SolverInput, BlockQuestionUntilYesToAll) {
-    for (int32_t answer : {int32_t(mrYes), mrYesToAll}) {
+    for (int32_t answer : {int32_t(mrYes), int32_t(mrYesToAll)}) {
         Schemed m(0);
         m.Group(1, "A");
         m.s.Mesh(1).ElementGroups.Include(1);

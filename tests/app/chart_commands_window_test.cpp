@@ -88,10 +88,10 @@ TEST_F(ChartCommandsTest, RepeatWithZoomAndRotation) {
 // The end of a section line dragged in the Wykres mode shows its chart.
 TEST_F(ChartCommandsTest, SectionLineFromTheReleaseHandler) {
     EditorServices::MouseState& m = windows.Form2->Mouse;
-    m.PressX = 50;
-    m.PressY = 150;
-    m.LastX = 350;
-    m.LastY = 150;
+    m.PressPoint = QPoint(50, 150);
+    m.LastPoint = QPoint(350, 150);
+    windows.View->View.WSPzEkranunaRzeczywiste(50, 150, m.PressPoint3D);
+    windows.View->View.WSPzEkranunaRzeczywiste(350, 150, m.CursorPoint3D);
     m.PickedItem = 12;
     ASSERT_TRUE(windows.Form2->SectionLineFinished);
     windows.Form2->SectionLineFinished();

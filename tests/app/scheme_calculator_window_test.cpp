@@ -29,6 +29,8 @@
 #include "results/scheme_switch.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "results/ui/scheme_chooser_window.h"
+#include "results/ui/chart_window.h"
+#include "view/ui/model_view.h"
 
 using namespace kelta;
 
@@ -220,6 +222,50 @@ TEST_F(CalculatorWindow, ChooserOkByItsTag) {
     QTest::mouseClick(chooser.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(store.Mesh(1).ElementResults(), spin);
     EXPECT_NE(store.Counters.ElementMaximum, store.Counters.ElementMinimum);
+}
+
+// "Powtórz" in multi-graph mode asks the chooser for the schemes of a
+// section chart; its OK samples the section line once a ticked scheme, each
+// scheme shown in turn, and leaves multi-graph mode.
+TEST_F(CalculatorWindow, ChooserSamplesTheSectionOfEachTickedScheme) {
+    Load(3);
+    ResultViewState& state = *windows->ResultView;
+    windows->View->View.SetSize(400, 300);
+    state.NodeMode = false;
+    state.ElementColourMode = 16;
+    store.Options.Multigraph = true;
+    state.ChartData.x1 = {50, 150};
+    state.ChartData.x2 = {350, 150};
+    for (QString& legend : state.ChartData.Numer)
+        legend.clear();
+
+    QToolButton* repeat = f2().SpeedButton113;
+    repeat->setEnabled(true);
+    f2().Ribbon->SetActivePage(QStringLiteral("Ustaw"));
+    if (repeat->isVisible())
+        QTest::mouseClick(repeat, Qt::LeftButton);
+    else
+        repeat->click(); // a page narrower than its buttons folds it away
+    TObwiednia& chooser = *windows->Obwiednia;
+    ASSERT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.Tag, 20);
+    ASSERT_EQ(chooser.CheckListBox1->count(), 3);
+    CalculatorWindow::Tick(chooser.CheckListBox1, 0);
+    CalculatorWindow::Tick(chooser.CheckListBox1, 2);
+    QTest::mouseClick(chooser.BitBtn1, Qt::LeftButton);
+
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_FALSE(store.Options.Multigraph);
+    // Series 1 and 2 were sampled with schemes 1 and 3 shown; the last one
+    // stays on the spin. (The frame's bars paint no map, so the samples are
+    // zero and the chart window does not stay open.)
+    EXPECT_TRUE(state.ChartData.Numer[1].startsWith(QStringLiteral("Schemat 1: ")))
+        << state.ChartData.Numer[1].toStdString();
+    EXPECT_TRUE(state.ChartData.Numer[2].startsWith(QStringLiteral("Schemat 3: ")))
+        << state.ChartData.Numer[2].toStdString();
+    EXPECT_TRUE(state.ChartData.Numer[3].isEmpty());
+    EXPECT_EQ(f2().SpinEdit1->value(), 3);
+    windows->Form3->close();
 }
 
 TEST_F(CalculatorWindow, PopupDeleteRemovesTheAnnotationAndClosingTheOtherWindowsClosesTheCalculator) {

@@ -487,3 +487,55 @@ TEST_F(FileTest, LargeModelSurvivesSaveAndOpenWhole) {
     EXPECT_EQ(opened.Description, store.Description);
     EXPECT_EQ(Get(dir.filePath("large.bak")), saved);
 }
+
+// Opening reads into the byte buffer and the object records of the models
+// opened before. Whatever they held, each model opened equals a fresh read of
+// its file, and a file refused half way through its objects leaves the open
+// model as it was.
+TEST_F(FileTest, ModelsOpenedOneAfterAnotherEqualFreshReads) {
+    ModelStore big; // larger than the golden model, every record filled
+    for (int i = 1; i <= 300; ++i) {
+        ModelObject& o = big.Obj(big.AddObject(i % 3 ? KindPoint : KindLine));
+        o.Point = TPoint3D(float(i), float(-i), 0.5f);
+        o.Groups.Include(uint8_t(i % 7));
+        o.Registers.Include(uint8_t(i % 5));
+        o.SpareWord = i;
+        o.ElementCount = 2 * i;
+        if (o.Kind == KindLine) {
+            o.Len(1) = 2;
+            o.Ref(1, 1) = 1;
+            o.Ref(1, 2) = 2;
+            o.Divisions = int16_t(i % 9 + 1);
+        }
+    }
+    big.Register.Count = 1;
+    big.Register.Entry(1).Cells[0] = QStringLiteral("Stal");
+    big.Description = QStringLiteral("model B");
+    const QString a = Put("a.klt", GoldenModelFile());
+    const QString b = dir.filePath("b.klt");
+    ASSERT_TRUE(ZapiszDane(big, b, nb).Ok);
+    QByteArray damagedBytes = Get(b);
+    damagedBytes[ModelFileHeaderSize + 256 * RegisterRecordSize + 199 * ObjectRecordSize + 476] = char(99); // kind
+    const QString damaged = Put("damaged.klt", damagedBytes);
+
+    auto freshRead = [&](const QString& path) {
+        ModelStore fresh;
+        EXPECT_TRUE(OtworzZbiorKelta(fresh, path, nb).Ok());
+        return SerializeModel(fresh);
+    };
+    const QByteArray readA = freshRead(a), readB = freshRead(b);
+    ASSERT_NE(readA, readB);
+
+    for (const QString& path : {a, b, damaged, a, damaged, b, a, b}) {
+        const QByteArray before = SerializeModel(store);
+        const OpenResult r = OtworzZbiorKelta(store, path, nb);
+        if (path == damaged) {
+            EXPECT_EQ(r.Status, OpenStatus::Refused);
+            EXPECT_EQ(SerializeModel(store), before);
+        } else {
+            ASSERT_TRUE(r.Ok()) << r.Message.toStdString();
+            EXPECT_EQ(SerializeModel(store), path == a ? readA : readB) << path.toStdString();
+            EXPECT_EQ(store.Undo.Position(), 1);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -306,4 +307,92 @@ TEST_F(UndoFixture, UnchangedModelSharesTheLastSnapshot) {
     Undelete(store, nb);
     EXPECT_EQ(store.Header.N, 1);
     EXPECT_FLOAT_EQ(store.Obj(1).Point.X, 1);
+}
+
+// Snapshots reuse the memory of those that left the history (the oldest, the
+// ones a new change drops from redo, those of a cleared history). Across a
+// long run of changes that grow, shrink and alter the model, with undo and
+// redo between them, every step must give back exactly the model it saved.
+TEST_F(UndoFixture, ReusedSnapshotMemoryRestoresEveryStateExactly) {
+    struct State {
+        std::vector<ModelObject> objects;
+        int registerCount = 0;
+    };
+    std::vector<State> saved; // what positions 1..n of the history hold
+    auto take = [&] {
+        const int before = store.Undo.Position();
+        KopiaDanych(store, nb);
+        const int p = store.Undo.Position();
+        if (p == before) saved.erase(saved.begin()); // full: the oldest left
+        saved.resize(size_t(p - 1));                  // and redo is dropped
+        saved.push_back({store.CopyObjects(), store.Register.Count});
+    };
+    auto expectState = [&](const char* step, int k) {
+        const State& s = saved.at(size_t(store.Undo.Position() - 1));
+        ASSERT_EQ(store.Header.N, int(s.objects.size())) << step << " " << k;
+        EXPECT_EQ(store.Register.Count, s.registerCount) << step << " " << k;
+        for (int i = 1; i <= store.Header.N; ++i) {
+            ASSERT_EQ(store.Obj(i), s.objects[size_t(i - 1)]) << step << " " << k << " object " << i;
+            ASSERT_EQ(std::memcmp(&store.Obj(i).Point, &s.objects[size_t(i - 1)].Point, sizeof(TPoint3D)), 0);
+        }
+    };
+
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int k = 0; k < 90; ++k) {
+        if (k == 60) {
+            // A cleared history (a model read): its memory serves what follows.
+            store.Undo.Clear();
+            saved.clear();
+        }
+        switch (next(3)) {
+        case 0: // grow, at times beyond what a reused copy has room for
+            for (uint32_t a = 0, n = 1 + next(k % 4 == 0 ? 60 : 5); a < n; ++a) {
+                const int i = store.AddObject(next(2) ? KindPoint : KindLine);
+                store.Obj(i).Point = TPoint3D{float(k), float(a), -0.0f};
+                store.Obj(i).Ref(1, 1) = int(next(1000));
+            }
+            break;
+        case 1: // shrink
+            store.Header.N = std::max(0, store.Header.N - int(1 + next(8)));
+            store.TruncateObjects(store.Header.N);
+            break;
+        default: // change fields of some objects
+            for (int i = 1; i <= store.Header.N; i += 1 + int(next(4))) {
+                store.Obj(i).Groups.Include(uint8_t(next(256)));
+                store.Obj(i).Point.Z = float(k) * 0.5f;
+                store.Obj(i).Selected = uint8_t(next(2));
+            }
+            break;
+        }
+        store.Register.Count = int(next(200));
+        take();
+        expectState("snapshot", k);
+        if (next(4) == 0) {
+            // A few steps back, sometimes a step forward, then carry on: the
+            // new change drops what redo held.
+            for (uint32_t u = 0, n = 1 + next(3); u < n && store.Undo.CanUndo(); ++u) {
+                ASSERT_TRUE(Undelete(store, nb));
+                expectState("undo", k);
+            }
+            if (next(2) && store.Undo.CanRedo()) {
+                PonowUndelete(store, nb);
+                expectState("redo", k);
+            }
+        }
+    }
+    // The whole history back and forth.
+    ASSERT_EQ(store.Undo.Position(), int(saved.size()));
+    while (store.Undo.CanUndo()) {
+        ASSERT_TRUE(Undelete(store, nb));
+        expectState("final undo", 0);
+    }
+    while (store.Undo.CanRedo()) {
+        PonowUndelete(store, nb);
+        expectState("final redo", 0);
+    }
+    EXPECT_EQ(store.Undo.Position(), int(saved.size()));
 }

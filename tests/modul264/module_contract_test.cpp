@@ -91,10 +91,11 @@ TEST(ModuleContract, ProgramExitStatusAndLanguage) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile(dir / "error.tmp"), "0\r\nAnalysis OK\r\n");
     EXPECT_NE(ReadFile(dir / "log.txt").find("Equations: "), std::string::npos);
-    // An unsupported kind: non-zero code, same exit status, no results.
+    // An unsupported kind (nonlinear dynamics): non-zero code, same exit
+    // status, no results.
     std::filesystem::remove(out);
     p.i[1] = 1;
-    p.i[2] = 2;
+    p.i[2] = 4;
     WriteFile(par, p.Text(in, out));
     status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));

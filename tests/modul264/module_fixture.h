@@ -7,6 +7,8 @@
 #include "wyn_reader.h"
 #include "ziv_builder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -57,6 +59,22 @@ struct Params {
         p.r[7] = 1e-10;
         return p;
     }
+    // Linear dynamics: method 1 central differences, 2 Newmark, 5 modal;
+    // `steps` steps of dt, every `every`-th written.
+    static Params Dynamics(int method, double dt, int steps, int every) {
+        Params p;
+        p.i[1] = 1;
+        p.i[2] = method;
+        p.i[3] = steps;
+        p.i[4] = every;
+        p.r[1] = dt;
+        if (method == 5) {
+            p.i[8] = 500;
+            p.i[9] = 1000;
+            p.r[7] = 1e-12;
+        }
+        return p;
+    }
     std::string Text(const std::string& in, const std::string& out) const {
         std::string t = in + "\r\n" + out + "\r\n";
         for (int k = 1; k <= 16; ++k)
@@ -70,6 +88,64 @@ struct Params {
     }
 };
 
+// How this test program runs the module: in its own process (the default),
+// or with MODUL_TEST_PROCESSES=N through mpirun on N processes; with
+// MODUL_TEST_SOLVER=3 or 4 every run that chooses no solver takes that
+// iterative one, at a relative residual of 1e-12.
+struct RunMode {
+    int processes = 1;
+    int solver = 0;
+};
+inline const RunMode& Mode() {
+    static const RunMode mode = [] {
+        RunMode m;
+        if (const char* p = std::getenv("MODUL_TEST_PROCESSES")) m.processes = std::max(1, std::atoi(p));
+        if (const char* s = std::getenv("MODUL_TEST_SOLVER")) m.solver = std::atoi(s);
+        return m;
+    }();
+    return mode;
+}
+
+inline bool MpiAvailable() {
+    return std::system("command -v mpirun >/dev/null 2>&1") == 0;
+}
+
+// Runs the module program through mpirun on the parameter file; the outcome
+// from its status file.
+inline modul::RunOutcome RunUnderMpi(const std::string& parameters, int processes,
+                                     const std::string& status) {
+    const std::string log = parameters + ".log";
+    // An MPI started in this process (as a singleton, for an iterative run)
+    // leaves its own variables in the environment; the launcher's children
+    // must not see them.
+    std::string clear = "env";
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        for (const char* prefix : {"OMPI_", "PMIX_", "PMI_", "OPAL_", "HYDRA_"})
+            if (v.rfind(prefix, 0) == 0) clear += " -u " + v.substr(0, v.find('='));
+    }
+    const std::string cmd =
+        clear +
+        " OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 OMPI_MCA_btl=self,vader "
+        "OMPI_MCA_rmaps_base_oversubscribe=1 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 "
+        "mpirun -np " +
+        std::to_string(processes) + " '" + MODUL_PROGRAM + "' '" + parameters + "' > '" + log + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    modul::RunOutcome o;
+    o.statusPath = status;
+    std::ifstream f(status);
+    std::string line;
+    if (!std::getline(f, line)) {
+        o.code = -1;
+        o.message = "no status file; mpirun returned " + std::to_string(rc) + ": " + ReadFile(log);
+        return o;
+    }
+    o.code = std::atoi(line.c_str());
+    std::getline(f, o.message);
+    if (!o.message.empty() && o.message.back() == '\r') o.message.pop_back();
+    return o;
+}
+
 struct ModuleRun {
     modul::RunOutcome outcome;
     std::string statusText;
@@ -78,13 +154,23 @@ struct ModuleRun {
 };
 
 // Runs the module on the input text; the results are parsed when written.
-inline ModuleRun RunText(const std::string& zivText, const Params& p = Params::Statics()) {
+inline ModuleRun RunText(const std::string& zivText, const Params& given = Params::Statics(),
+                         int processes = Mode().processes) {
     TempFolder dir;
     const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+    Params p = given;
+    if (Mode().solver != 0 && p.i[7] == 0) {
+        p.i[7] = Mode().solver;
+        p.i[5] = 999999;
+        p.r[5] = 1e-12;
+    }
     WriteFile(in, zivText);
     WriteFile(par, p.Text(in, out));
     ModuleRun r;
-    r.outcome = modul::RunModule(par, nullptr, true);
+    if (processes > 1)
+        r.outcome = RunUnderMpi(par, processes, dir / "error.tmp");
+    else
+        r.outcome = modul::RunModule(par, nullptr, true);
     r.statusText = ReadFile(dir / "error.tmp");
     r.resultsWritten = std::filesystem::exists(out);
     if (r.resultsWritten && r.outcome.code == 0) r.results = testwyn::Read(ReadFile(out));

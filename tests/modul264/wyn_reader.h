@@ -27,6 +27,9 @@ struct Results {
     std::map<int, std::string> elementRest;
     std::vector<std::string> groupNames;
     std::vector<std::vector<std::array<double, 6>>> displacements; // set, node
+    std::vector<std::vector<std::array<double, 6>>> velocities, accelerations;
+    // The spectrum table: per row the period and its eleven values.
+    std::vector<std::array<double, 12>> spectrum;
     std::vector<std::vector<std::array<double, 6>>> loads;
     std::vector<std::pair<int, std::string>> schemeNames;
     std::vector<std::pair<std::string, std::string>> frequencyColumns;
@@ -176,6 +179,24 @@ inline Results Read(const std::string& text) {
     };
     for (size_t j = 0; (j = find(j, "$1")) != std::string::npos; ++j)
         r.displacements.push_back(nodeBlock(j, 4));
+    for (size_t j = 0; (j = find(j, "$2")) != std::string::npos; ++j)
+        r.velocities.push_back(nodeBlock(j, 4));
+    for (size_t j = 0; (j = find(j, "$3")) != std::string::npos; ++j)
+        r.accelerations.push_back(nodeBlock(j, 4));
+    for (size_t j = 0; j < L.size(); ++j) {
+        if (L[j].rfind("Lp OKRES", 0) != 0) continue;
+        for (size_t k = j + 4; k < L.size() && L[k].rfind("%%%%", 0) != 0; ++k) {
+            std::istringstream s(L[k]);
+            int number;
+            std::array<double, 12> row{};
+            s >> number;
+            for (double& v : row)
+                s >> v;
+            if (!s) throw std::runtime_error("bad spectrum row " + L[k]);
+            r.spectrum.push_back(row);
+        }
+        break;
+    }
     size_t f4 = find(0, "$4");
     if (f4 != std::string::npos) {
         size_t j = f4;

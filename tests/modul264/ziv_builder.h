@@ -74,6 +74,9 @@ struct Model {
     std::vector<std::string> groupNames;
     std::vector<Scheme> schemes;
     std::vector<std::pair<int, std::array<double, 10>>> nonlinear;
+    // Initial displacements, velocities and accelerations of a dynamics run
+    // (section 9), by node; the nodes not named start at rest.
+    std::map<int, std::array<double, 6>> initial[3];
 
     int AddNode(double x, double y, double z, std::array<int, 6> fixed = {}) {
         nodes.push_back({x, y, z, fixed});
@@ -217,8 +220,16 @@ struct Model {
         for (int b = 0; b < 3; ++b)
             for (size_t n = 1; n <= nodes.size(); ++n) {
                 t += I(static_cast<long long>(n), 5) + " ";
-                for (int k = 0; k < 6; ++k)
-                    t += F(0, 14, 5) + " ";
+                auto it = initial[b].find(static_cast<int>(n));
+                for (int k = 0; k < 6; ++k) {
+                    if (it == initial[b].end()) {
+                        t += F(0, 14, 5) + " ";
+                    } else {
+                        char v[64];
+                        std::snprintf(v, sizeof v, "%.12E ", it->second[static_cast<size_t>(k)]);
+                        t += v;
+                    }
+                }
                 t += "\r\n";
             }
         t += I(static_cast<long long>(nonlinear.size()), 5) + "\r\n";

@@ -51,24 +51,26 @@ void FillAll(CalculatorFixture& f, int schemes, bool beyond = false) {
     }
 }
 
-std::vector<float> NodeSet(const QString& bit, int k) {
+// Node values (set k) or loads (scheme k) of a file read whole.
+std::vector<float> FileSet(const QString& bit, int k, bool loads) {
     LoadedResults r;
     ResultsProblem problem;
     ResultsFile file;
     QString reason;
     std::vector<float> v;
-    if (ReadBinaryResults(bit, r, problem) && file.Open(r.Info, reason))
-        file.ReadNodeSet(NodeFamily::Displacements, k, v);
+    if (ReadBinaryResults(bit, r, problem) && file.Open(r.Info, reason)) {
+        if (loads)
+            file.ReadLoadSet(k, v);
+        else
+            file.ReadNodeSet(NodeFamily::Displacements, k, v);
+    }
     return v;
 }
+std::vector<float> NodeSet(const QString& bit, int k) {
+    return FileSet(bit, k, false);
+}
 std::vector<float> LoadSet(const QString& bit, int k) {
-    LoadedResults r;
-    ResultsProblem problem;
-    ResultsFile file;
-    QString reason;
-    std::vector<float> v;
-    if (ReadBinaryResults(bit, r, problem) && file.Open(r.Info, reason)) file.ReadLoadSet(k, v);
-    return v;
+    return FileSet(bit, k, true);
 }
 ResultsFileInfo InfoOf(const QString& bit) {
     LoadedResults r;

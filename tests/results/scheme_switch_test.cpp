@@ -53,6 +53,35 @@ TEST_F(SchemeSwitch, LoadsTheSetsLoadsNodeValuesAndElementBlocks) {
     EXPECT_FLOAT_EQ(store.Mesh(6).ShownResults[0], Node(2, 4, 0));
 }
 
+// A set is read into the buffers and result blocks of the set shown before:
+// switching in any order gives what a fresh store and file give for the set.
+TEST_F(SchemeSwitch, SwitchingSetsInAnyOrderGivesWhatAFreshReadGives) {
+    for (int k : {3, 1, 2, 3, 2, 1, 4, 2}) {
+        const bool read = ZmianaSchematuSilent(store, file, state, k, nb, true);
+        QTemporaryDir freshDir;
+        ModelStore fresh;
+        ResultsFile freshFile;
+        ResultViewState freshState;
+        ASSERT_TRUE(test::ConvertAndOpen(builder, freshDir, fresh, freshFile));
+        EXPECT_EQ(read, ZmianaSchematuSilent(fresh, freshFile, freshState, k, nb, true)) << k;
+        ASSERT_EQ(store.Counters.NN, fresh.Counters.NN);
+        ASSERT_EQ(store.Counters.NE, fresh.Counters.NE);
+        for (int i = 1; i <= std::max(store.Counters.NN + 2, store.Counters.NE); ++i) {
+            ASSERT_EQ(store.HasMeshRecord(i), fresh.HasMeshRecord(i)) << i;
+            if (!store.HasMeshRecord(i)) continue;
+            const MeshRecord& r = store.Mesh(i);
+            const MeshRecord& f = fresh.Mesh(i);
+            EXPECT_EQ(r.ShownLoads, f.ShownLoads) << "set " << k << " record " << i;
+            EXPECT_EQ(r.ShownResults, f.ShownResults) << "set " << k << " record " << i;
+            EXPECT_EQ(r.ElementResults(), f.ElementResults()) << "set " << k << " record " << i;
+            EXPECT_EQ(r.PointDisplacements(), f.PointDisplacements()) << "set " << k << " record " << i;
+        }
+        // And the values are the set's own.
+        EXPECT_FLOAT_EQ(store.Mesh(3).ShownResults[4], k <= 3 ? Node(k, 3, 4) : 0.0f);
+        EXPECT_FLOAT_EQ(store.Mesh(2).ElementResults()[18 + 5], k <= 3 ? Point(k, 2, 2, 5) : 0.0f);
+    }
+}
+
 TEST_F(SchemeSwitch, NodeComponentsKeepTheirOwnValues) {
     store.Counters.NodeComponent = 3;
     ASSERT_TRUE(ZmianaSchematuSilent(store, file, state, 2, nb));

@@ -6,6 +6,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "model_fixture.h"
+#include "view/selection.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/view_pane.h"
 
@@ -45,6 +46,49 @@ TEST(DrawingArea, InvertedFigureDrawnTwiceRestoresTheImage) {
     area.DrawInverted(figure);
     ASSERT_EQ(area.ScreenImage().sizeInBytes(), before.sizeInBytes());
     EXPECT_EQ(0, memcmp(area.ScreenImage().constBits(), before.constBits(), before.sizeInBytes()));
+}
+
+// A figure inverted within its bounding rectangle changes exactly the
+// pixels the whole-area layer changes, and a new picture counts.
+TEST(DrawingArea, BoundedInversionMatchesTheWholeArea) {
+    App();
+    DrawingArea whole, bounded;
+    for (DrawingArea* a : {&whole, &bounded}) {
+        a->resize(160, 120);
+        a->ResizeBitmap();
+        OffscreenBitmap& bm = a->Bitmap();
+        for (int y = 0; y < bm.Height(); ++y)
+            for (int x = 0; x < bm.Width(); ++x)
+                bm.SetPixel(x, y, qRgb(x, y * 2, (x * y) & 0xFF));
+    }
+    const quint64 serial = whole.PictureSerial();
+    whole.PresentBitmap();
+    bounded.PresentBitmap();
+    EXPECT_EQ(whole.PictureSerial(), serial + 1);
+    std::vector<OverlayFigure> figures(3);
+    figures[0].Shape = OverlayFigure::Ellipse;
+    figures[0].Points = {{36, 20}, {45, 29}};
+    figures[0].Pen = qRgb(255, 0, 0);
+    figures[0].Width = 2;
+    figures[1].Shape = OverlayFigure::Polygon;
+    figures[1].Points = {{50, 50}, {150, 60}, {100, 118}};
+    figures[1].Pen = qRgb(255, 0, 0);
+    figures[1].Width = 3;
+    figures[1].Filled = true;
+    figures[1].Brush = qRgb(231, 3, 0);
+    figures[2].Points = {{0, 0}, {159, 119}};
+    figures[2].Pen = qRgb(128, 0, 0);
+    figures[2].Width = 1;
+    for (const OverlayFigure& f : figures) {
+        const std::vector<OverlayFigure> one{f};
+        whole.DrawInverted([&](QPainter& p) { PaintOverlay(p, one); });
+        bounded.DrawInverted([&](QPainter& p) { PaintOverlay(p, one); }, FiguresBounds(one));
+        EXPECT_EQ(whole.ScreenImage(), bounded.ScreenImage()) << int(f.Shape);
+    }
+    // A rectangle beyond the area is clipped to it.
+    bounded.DrawInverted([&](QPainter& p) { p.fillRect(-10, -10, 30, 30, Qt::black); }, QRect(-10, -10, 30, 30));
+    whole.DrawInverted([&](QPainter& p) { p.fillRect(-10, -10, 30, 30, Qt::black); });
+    EXPECT_EQ(whole.ScreenImage(), bounded.ScreenImage());
 }
 
 TEST(ViewPane, RepaintCopiesTheBitmapAndDrawsOverlaysOnTheScreenOnly) {

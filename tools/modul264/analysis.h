@@ -1,44 +1,102 @@
 #pragma once
-// The analyses of the module: linear statics (one result set per load
-// scheme) and the eigenproblem (the lowest frequencies and their modes).
+// The analyses of the module, each in its own file over one assembled model:
+// linear statics (statics.cpp), the eigenproblem (eigenproblem.cpp), linear
+// dynamics by central differences, by Newmark's average acceleration or by
+// modal superposition (central_differences.cpp, newmark.cpp,
+// modal_dynamics.cpp, on what dynamics.cpp shares), and the response
+// spectra of an accelerogram (response_spectrum.cpp, which needs no
+// model). Here: the kind of a run, the assembly they share and the driver.
 
 #include "assembly.h"
 #include "model.h"
 #include "run_parameters.h"
+#include "unstiffened.h"
 
 #include <Eigen/Dense>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modul {
 
 class Log;
+class ResultsWriter;
+class StiffnessFactor;
 
-enum class AnalysisKind { Statics, Eigenproblem };
+enum class AnalysisKind { Statics, Eigenproblem, Dynamics, Spectrum };
 
-// Checks the run parameters: the kinds this module computes, refusing the
-// others (code 4).
+// The kind the run parameters ask for, refusing (code 4) what this module
+// does not compute: nonlinear statics and nonlinear dynamics.
 AnalysisKind KindOf(const RunParameters& p, const Log& log);
-
-struct Solution {
-    AnalysisKind kind = AnalysisKind::Statics;
-    FreedomMap map;
-    std::vector<LoadCase> cases;   // one per result set
-    Eigen::MatrixXd x;             // equations x sets
-    std::vector<double> frequency; // Hz, eigenproblem only
-    double factorBytes = 0;
-    double factorNonzeros = 0;
-};
 
 // Stage times in seconds, for the log and the benchmark.
 struct StageTimes {
     double assemble = 0, order = 0, factorize = 0, solve = 0;
     std::string ordering; // the fill-reducing ordering chosen
     double flops = 0;     // of the factorisation
+    double factorBytes = 0;
+    long equations = 0;
+    long steps = 0; // time steps of a dynamics run; solve is their time
 };
 
-Solution Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
+// The model with its freedoms numbered and its stiffness assembled (upper
+// triangle), the directions no element stiffens held.
+struct AssembledModel {
+    const Model& model;
+    ElementContext ctx;
+    FreedomMap map;
+    SparseMatrix k;
+    std::vector<UnstiffenedDirection> unstiffened;
+};
+
+// Numbers the freedoms and assembles K; refuses a model without free
+// freedoms (code 7) and, through the elements, bad element data.
+AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times);
+
+// "node n in direction d" for an equation, in Polish and English.
+std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq);
+
+// Factorises a matrix of K's pattern (K itself, or K plus mass and damping
+// terms), ordering each node's equations together; a singular one is
+// refused naming a node and a direction (code 7), one larger than the memory
+// with code 10.
+void Factorize(const AssembledModel& a, const SparseMatrix& matrix, StiffnessFactor& factor,
                StageTimes& times);
+
+// The mass matrix of K's pattern: the elements' lumped (diagonal) or
+// consistent mass plus the point masses of the mass schemes, none along the
+// held directions. Refuses a negative point mass and a model without mass
+// (code 6).
+SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped);
+
+// Adds to f (over the equations) the loads of a scheme as a load case takes
+// them: the scheme's nodal loads unless the case is thermal, and the
+// elements' equivalent loads (temperatures, prescribed displacements).
+void AddCaseLoads(const AssembledModel& a, const LoadCase& lc, double* f);
+
+// y = A x for a symmetric matrix held as its upper triangle.
+void SymmetricProduct(const SparseMatrix& a, const double* x, double* y);
+
+// Runs the analysis of the kind on the model and hands every result set to
+// the writer as it is computed.
+void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
+           StageTimes& times, ResultsWriter& out);
+
+void SolveStatics(const AssembledModel& a, const Log& log, StageTimes& times, ResultsWriter& out);
+void SolveEigenproblem(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
+                       ResultsWriter& out);
+void SolveDynamics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
+                   ResultsWriter& out);
+
+// The lowest modes of K x = lambda M x, the vectors normalised to unit mass
+// (x' M x = 1), ascending; fewer than asked when the model has fewer of
+// finite frequency (the log says so). Refuses non-convergence (code 8).
+struct Modes {
+    Eigen::VectorXd lambda; // omega^2
+    Eigen::MatrixXd vectors;
+};
+Modes LowestModes(const AssembledModel& a, const StiffnessFactor& factor, const SparseMatrix& mass, int count,
+                  int iterationLimit, double precision, const Log& log);
 
 // The factor's size and cost as the ordering predicts them, without
 // computing it (for choosing a model size that fits the memory).
@@ -47,8 +105,5 @@ struct FactorForecast {
     double bytes = 0, flops = 0;
 };
 FactorForecast ForecastFactor(const Model& m);
-
-// The six displacements of a node in set k (fixed freedoms 0).
-void NodeDisplacements(const Solution& s, int set, int node, double out[6]);
 
 } // namespace modul

@@ -75,6 +75,13 @@ class Formulation {
     virtual void Stiffness(const ElementContext& c, int number, Eigen::MatrixXd& k) const = 0;
     // Lumped (diagonal) or consistent mass over the same freedoms.
     virtual void Mass(const ElementContext& c, int number, bool lumped, Eigen::MatrixXd& m) const = 0;
+    // The rotational inertia that the lumped mass leaves out (the turns of a
+    // bar's ends), as a diagonal over the element's freedoms; false when
+    // the element has none to add.
+    virtual bool RotaryInertia(const ElementContext& c, int number, Eigen::VectorXd& m) const {
+        (void)c, (void)number, (void)m;
+        return false;
+    }
     // Equivalent nodal loads of the load case on the element; false when none.
     virtual bool Loads(const ElementContext& c, int number, const LoadCase& lc, Eigen::VectorXd& f) const {
         (void)c, (void)number, (void)lc, (void)f;

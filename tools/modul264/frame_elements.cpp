@@ -391,6 +391,27 @@ class BeamElement : public Formulation {
         }
     }
 
+    // Each end turns with the inertia of its half of the bar about it: rho A
+    // h^3 / 3 + rho J h across the bar, rho (Jy + Jz) h about its axis (h the
+    // half length), turned to global axes and kept on the diagonal.
+    bool RotaryInertia(const ElementContext& c, int number, Vec& m) const override {
+        const BeamData b = Beam(c, number);
+        m.setZero(6 * (b.parts + 1));
+        for (int g = 0; g < b.parts; ++g) {
+            const double h = 0.5 * (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
+            const double across = b.rho * b.A * h * h * h / 3;
+            const V3 local(b.rho * (b.Jy + b.Jz) * h, across + b.rho * b.Jy * h, across + b.rho * b.Jz * h);
+            for (int end = 0; end < 2; ++end)
+                for (int d = 0; d < 3; ++d) {
+                    double v = 0;
+                    for (int k = 0; k < 3; ++k)
+                        v += b.r(k, d) * b.r(k, d) * local[k];
+                    m[6 * Block(g + end, b.parts) + 3 + d] += v;
+                }
+        }
+        return b.rho > 0;
+    }
+
     bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
         if (!lc.thermal || !lc.scheme) return false;
         Assemble(c, number, &lc, nullptr, &f);

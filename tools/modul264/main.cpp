@@ -4,6 +4,7 @@
 
 #include "file_text.h"
 #include "module_run.h"
+#include "process_group.h"
 #include "run_environment.h"
 
 #include <climits>
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     // and large memory pages; the libraries read them only as they load,
     // hence the restart.
     modul::RestartWithRunEnvironment(argv);
+    // Started by an MPI launcher: rank 0 runs the module as always, the
+    // others take their part when it gives them one.
+    if (modul::LaunchedByMpi()) {
+        modul::StartProcessGroup(&argc, &argv);
+        if (modul::Rank() != 0) return modul::RunWorker();
+    }
     std::string params;
     if (argc > 1) {
         params = argv[1];

@@ -58,6 +58,15 @@ struct LoadScheme {
     std::vector<std::array<double, 2>> timeRows;
 };
 
+// A node's initial values for a dynamics run (section 9), kept only where
+// they are not all zero: block 0 displacements, 1 velocities, 2
+// accelerations.
+struct InitialValue {
+    int node = 0;
+    int block = 0;
+    std::array<double, 6> v{};
+};
+
 struct NonlinearEntry {
     int kind = 0;
     std::array<double, 10> cell{};
@@ -82,6 +91,7 @@ struct Model {
     std::vector<int32_t> elementNodes;
     std::vector<std::string> groupStrings; // distinct 256-character strings
     std::vector<LoadScheme> schemes;
+    std::vector<InitialValue> initial; // in the order of the file
     std::vector<NonlinearEntry> nonlinear;
 
     const double* Coord(int node) const { return &xyz[3 * static_cast<size_t>(node - 1)]; }
@@ -95,5 +105,13 @@ struct Model {
 // fails any check.
 Model ReadSolverInput(const std::string& path);
 Model ParseSolverInput(std::string_view text);
+
+// The one-node input of a spectral analysis, as the analysis dialog writes it
+// from an accelerogram: the counts (nine or ten), node 1, the 22 type rows
+// (six values or nine), scheme 1 with node 1's load (the multiplier) and the
+// accelerogram as its time-function rows; what follows (the initial values)
+// is not read. Throws ModuleError (codes 2 and 3) as the reader above.
+Model ReadSpectralInput(const std::string& path);
+Model ParseSpectralInput(std::string_view text);
 
 } // namespace modul

@@ -5,11 +5,14 @@
 #include "file_text.h"
 #include "messages.h"
 #include "model.h"
+#include "process_group.h"
+#include "response_spectrum.h"
 #include "results_writer.h"
 #include "run_environment.h"
 #include "run_parameters.h"
 #include "value_range.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <new>
@@ -88,7 +91,8 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
 
         auto t0 = std::chrono::steady_clock::now();
         double c0 = CpuSeconds();
-        Model model = ReadSolverInput(params.inputPath);
+        const bool spectrum = kind == AnalysisKind::Spectrum;
+        Model model = spectrum ? ReadSpectralInput(params.inputPath) : ReadSolverInput(params.inputPath);
         t.read = Since(t0);
         t.readCpu = CpuSeconds() - c0;
         log.Line("Węzłów " + std::to_string(model.nodeCount) + ", elementów " +
@@ -112,8 +116,15 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         CheckValueRanges(model);
         Diagnostics diag;
         StageTimes st;
+        ResultsWriter results(params.outputPath, model, params);
+        t0 = std::chrono::steady_clock::now();
         c0 = CpuSeconds();
-        const Solution sol = Solve(model, params, kind, diag, log, st);
+        if (spectrum)
+            SolveSpectrum(model, params, log, st, results);
+        else
+            Solve(model, params, kind, diag, log, st, results);
+        results.Finish();
+        const double computeWall = Since(t0);
         t.computeCpu = CpuSeconds() - c0;
         LogDiagnostics(diag, log);
         t.assemble = st.assemble;
@@ -122,27 +133,28 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         t.ordering = st.ordering;
         t.flops = st.flops;
         t.solve = st.solve;
-        t.factorBytes = sol.factorBytes;
-        t.equations = sol.map.equations;
-        log.Line("Uporządkowanie (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
-                     Fixed(st.flops / 1e9, 1) + " Gflop rozkładu",
-                 "Ordering (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " + Fixed(st.flops / 1e9, 1) +
-                     " Gflop to factorise");
-        log.Line("Składanie " + Fixed(st.assemble, 2) + " s, rozkład " + Fixed(st.factorize, 2) + " s (" +
-                     Fixed(sol.factorBytes / 1048576.0, 1) + " MB), rozwiązanie " + Fixed(st.solve, 2) + " s",
-                 "Assembly " + Fixed(st.assemble, 2) + " s, factor " + Fixed(st.factorize, 2) + " s (" +
-                     Fixed(sol.factorBytes / 1048576.0, 1) + " MB), solution " + Fixed(st.solve, 2) + " s");
-        if (kind == AnalysisKind::Eigenproblem) {
-            for (size_t k = 0; k < sol.frequency.size(); ++k)
-                log.Line("Postać " + std::to_string(k + 1) + ": f = " + Fixed(sol.frequency[k], 6) + " Hz",
-                         "Mode " + std::to_string(k + 1) + ": f = " + Fixed(sol.frequency[k], 6) + " Hz");
+        t.factorBytes = st.factorBytes;
+        t.equations = st.equations;
+        t.steps = st.steps;
+        // The results are written as they are computed: writing is what the
+        // stages leave of the whole.
+        t.write = std::max(0.0, computeWall - (st.assemble + st.order + st.factorize + st.solve));
+        if (!spectrum) {
+            log.Line("Uporządkowanie (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
+                         Fixed(st.flops / 1e9, 1) + " Gflop rozkładu",
+                     "Ordering (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
+                         Fixed(st.flops / 1e9, 1) + " Gflop to factorise");
+            log.Line(
+                "Składanie " + Fixed(st.assemble, 2) + " s, rozkład " + Fixed(st.factorize, 2) + " s (" +
+                    Fixed(st.factorBytes / 1048576.0, 1) + " MB), rozwiązanie " + Fixed(st.solve, 2) + " s",
+                "Assembly " + Fixed(st.assemble, 2) + " s, factor " + Fixed(st.factorize, 2) + " s (" +
+                    Fixed(st.factorBytes / 1048576.0, 1) + " MB), solution " + Fixed(st.solve, 2) + " s");
         }
-        t0 = std::chrono::steady_clock::now();
-        c0 = CpuSeconds();
-        const ElementContext ctx{model, nullptr};
-        WriteTextResults(params.outputPath, model, params, sol, ctx);
-        t.write = Since(t0);
-        t.writeCpu = CpuSeconds() - c0;
+        if (st.steps > 0 && !spectrum)
+            log.Line("Kroków czasu " + std::to_string(st.steps) + ", krok " +
+                         Fixed(1000 * st.solve / st.steps, 3) + " ms",
+                     "Time steps " + std::to_string(st.steps) + ", a step " +
+                         Fixed(1000 * st.solve / st.steps, 3) + " ms");
         log.Line("Zapis wyników " + Fixed(t.write, 2) + " s",
                  "Results written in " + Fixed(t.write, 2) + " s");
         out.code = CodeOk;
@@ -166,6 +178,8 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         log.Line("BŁĄD " + std::to_string(out.code) + ": " + out.message,
                  "ERROR " + std::to_string(out.code) + ": " + out.message);
     if (times) *times = t;
+    // The other processes of an MPI launch end with the same code.
+    FinishWorkers(out.code);
     // The status file goes beside the results file; without a results path,
     // into the working folder.
     const std::string folder = haveParams ? FolderOf(params.outputPath) : ".";

@@ -21,6 +21,7 @@ struct RunTimes {
     // a busy machine these show the work better than the clock does.
     double readCpu = 0, computeCpu = 0, writeCpu = 0, totalCpu = 0;
     double flops = 0;
+    long steps = 0; // time steps of a dynamics run (solve is their time)
     std::string ordering;
     double factorBytes = 0;
     long equations = 0;

@@ -6,9 +6,11 @@
 #include "text_format.h"
 #include "value_range.h"
 
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <sys/statvfs.h>
 #include <thread>
 
 namespace modul {
@@ -178,15 +180,19 @@ void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<voi
 
 // The element result text of elements [first, last) of one type in one set.
 void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t first, size_t last,
-                    const Solution& s, int set, const ElementContext& ctx, BadValue& bad, int section) {
+                    const FreedomMap& map, const double* x, const LoadCase& lc, long long set,
+                    const ElementContext& ctx, BadValue& bad, int section, const ElementResultsSource* source) {
     Eigen::VectorXd u;
     PointResults r;
-    const double* x = s.x.col(set).data();
     for (size_t i = first; i < last; ++i) {
         const int e = elements[i];
-        GatherElement(s.map, e, x, u);
         r = PointResults();
-        FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, s.cases[static_cast<size_t>(set)], u, r);
+        if (source) {
+            (*source)(e, r);
+        } else {
+            GatherElement(map, e, x, u);
+            FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
+        }
         char* p = b.Room(16 + static_cast<size_t>(r.points) *
                                   (8 + 17 * static_cast<size_t>(r.values + 6 + r.valuesAfter)));
         p = EndLine(WriteI(p, e, 8));
@@ -217,55 +223,121 @@ void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t firs
     }
 }
 
+double diskSpaceLimit = 0;
+
+double FreeDiskBytes(const std::string& folder) {
+    if (diskSpaceLimit > 0) return diskSpaceLimit;
+    struct statvfs v {};
+    if (statvfs(folder.c_str(), &v) != 0) return 0; // unknown: not checked
+    return static_cast<double>(v.f_bavail) * static_cast<double>(v.f_frsize);
+}
+
+std::string Megabytes(double bytes) {
+    return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576.0)));
+}
+
 } // namespace
 
-void WriteTextResults(const std::string& path, const Model& m, const RunParameters& p, const Solution& s,
-                      const ElementContext& ctx) {
-    AtomicFile file(path);
-    std::string reason;
-    auto fail = [&](const std::string& why) {
+void SetDiskSpaceLimit(double bytes) {
+    diskSpaceLimit = bytes;
+}
+
+double ForecastResultsBytes(const Model& m, long long sets, long long loadBlocks, bool motion) {
+    // A node line holds its number and six values of 16 characters.
+    constexpr double NodeLine = 8 + 6 * 16 + 2;
+    double elementBytes = 0;
+    for (const Element& e : m.elements) {
+        const TypeRow* row = TypeRowOf(e.type);
+        // At most 14 values a point (a plane element's), the number and the line end.
+        elementBytes += 10 + (row ? row->corners : 0) * (4 + 14 * 16 + 2);
+    }
+    const double head = 8192 + m.nodeCount * 70.0 + m.elementCount * 420.0 + m.groupCount * 260.0;
+    const double perSet =
+        (motion ? 3 : 1) * (NodeLine * m.nodeCount + 400) + elementBytes + 100.0 * TypeCount;
+    return head + static_cast<double>(loadBlocks) * (NodeLine * m.nodeCount + 400) +
+           static_cast<double>(sets) * perSet;
+}
+
+struct ResultsWriter::Impl {
+    Impl(std::string p, const Model& m, const RunParameters& r)
+        : path(std::move(p)), model(m), params(r), file(path), out(file),
+          ordered(file, std::max(1u, std::min(8u, std::thread::hardware_concurrency()))), ctx{m, nullptr} {}
+
+    [[noreturn]] void Fail(const std::string& why) const {
         throw ModuleError(CodeWriteFailed, "Nie można zapisać zbioru wyników " + path + ": " + why,
                           "Cannot write the results file " + path + ": " + why);
-    };
-    if (!file.Open(reason)) fail(reason);
-    Out o(file);
-    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    OrderedWriter ordered(file, threads);
-    const bool eigen = s.kind == AnalysisKind::Eigenproblem;
+    }
+
+    std::string path;
+    const Model& model;
+    const RunParameters& params;
+    AtomicFile file;
+    Out out;
+    OrderedWriter ordered;
+    ElementContext ctx;
+    const FreedomMap* map = nullptr;
+    ResultsHead head;
+    std::vector<std::vector<int>> byType; // elements of each type, in number order
     BadValue bad;
     int section = 0;
-    const int sets = static_cast<int>(s.cases.size());
+    long long set = 0;
+};
 
-    // Elements of each type, in number order.
-    std::vector<std::vector<int>> byType(TypeCount + 1);
+ResultsWriter::ResultsWriter(std::string path, const Model& m, const RunParameters& p)
+    : impl_(std::make_unique<Impl>(std::move(path), m, p)) {}
+
+ResultsWriter::~ResultsWriter() = default;
+
+void ResultsWriter::CheckDiskSpace(long long sets, long long loadBlocks, bool motion) const {
+    const Impl& w = *impl_;
+    const double need = ForecastResultsBytes(w.model, sets, loadBlocks, motion);
+    const double free = FreeDiskBytes(FolderOf(w.path));
+    if (free > 0 && need > free)
+        throw ModuleError(CodeWriteFailed,
+                          "Za mało miejsca na dysku na zbiór wyników " + w.path + ": potrzeba około " +
+                              Megabytes(need) + " MB, wolne " + Megabytes(free) + " MB",
+                          "Not enough disk space for the results file " + w.path + ": it needs about " +
+                              Megabytes(need) + " MB, " + Megabytes(free) + " MB are free");
+}
+
+void ResultsWriter::Begin(const ResultsHead& head, const FreedomMap* map) {
+    Impl& w = *impl_;
+    const Model& m = w.model;
+    w.head = head;
+    w.map = map;
+    std::string reason;
+    if (!w.file.Open(reason)) w.Fail(reason);
+    Out& o = w.out;
+
+    w.byType.assign(TypeCount + 1, {});
     for (int e = 1; e <= m.elementCount; ++e)
-        byType[static_cast<size_t>(m.Elem(e).type)].push_back(e);
+        w.byType[static_cast<size_t>(m.Elem(e).type)].push_back(e);
     int typesPresent = 0;
     for (int t = 1; t <= TypeCount; ++t)
-        typesPresent += !byType[static_cast<size_t>(t)].empty();
+        typesPresent += !w.byType[static_cast<size_t>(t)].empty();
 
     // Lines 1 to 17.
     o.Line("1    KELTA - modul obliczeniowy / computation module modul-264");
-    o.Line(eigen ? "     ZAGADNIENIE WLASNE / EIGENPROBLEM" : "     STATYKA LINIOWA / LINEAR STATICS");
+    o.Line(std::string("     ") + head.title);
     for (int l = 3; l <= 17; ++l)
         o.Line("");
     // Lines 18 to 28: the counts.
     CountLine(o, "NN", m.nodeCount);
-    CountLine(o, "NEQ", s.map.equations);
-    CountLine(o, "NSETS", sets);
+    CountLine(o, "NEQ", map ? map->equations : 0);
+    CountLine(o, "NSETS", head.sets);
     CountLine(o, "NUNUSED", m.unusedNodes);
     CountLine(o, "NTYPES", typesPresent);
     CountLine(o, "NGROUPS", m.groupCount);
     CountLine(o, "NE", m.elementCount);
     CountLine(o, "NMAT", m.materialCount);
-    CountLine(o, "NLS", m.schemeCount);
+    CountLine(o, "NLS", static_cast<long long>(head.loads.size()));
     CountLine(o, "NDOF", 6);
     CountLine(o, "NTYPEROWS", TypeCount);
     // Lines 29 to 51: the run parameters.
     for (int k = 1; k <= 16; ++k)
-        CountLine(o, ("i" + std::to_string(k)).c_str(), p.i[static_cast<size_t>(k)]);
+        CountLine(o, ("i" + std::to_string(k)).c_str(), w.params.i[static_cast<size_t>(k)]);
     for (int k = 1; k <= 7; ++k)
-        RealLine(o, ("r" + std::to_string(k)).c_str(), p.r[static_cast<size_t>(k)]);
+        RealLine(o, ("r" + std::to_string(k)).c_str(), w.params.r[static_cast<size_t>(k)]);
 
     // Nodes: codes 0 for a support (a fixed freedom), 1 for a free one.
     o.Line("$5 WEZLY / NODES");
@@ -273,7 +345,7 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
     o.Line("");
     o.Line("");
     o.Flush();
-    ordered.Run(static_cast<size_t>(m.nodeCount), 32768, [&](size_t first, size_t last, TextBuffer& b) {
+    w.ordered.Run(static_cast<size_t>(m.nodeCount), 32768, [&](size_t first, size_t last, TextBuffer& b) {
         for (size_t i = first; i < last; ++i) {
             const int n = static_cast<int>(i) + 1;
             char* p = b.Room(128);
@@ -298,7 +370,7 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
     }
     // Element definitions, one block per type present.
     for (int t = 1; t <= TypeCount; ++t) {
-        const auto& list = byType[static_cast<size_t>(t)];
+        const auto& list = w.byType[static_cast<size_t>(t)];
         if (list.empty()) continue;
         const TypeRow& row = *TypeRowOf(t);
         std::string& b = o.Buf();
@@ -313,16 +385,16 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
         o.Line("");
         o.Line("");
         o.Flush();
-        ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& out) {
+        w.ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& out) {
             for (size_t i = first; i < last; ++i) {
                 const int e = list[i];
                 const Element& el = m.Elem(e);
                 const std::string& groups = m.groupStrings[el.groups];
                 char* p = out.Room(160 + 21 * static_cast<size_t>(row.listLength) + groups.size());
                 p = WriteI(p, e, 8);
-                for (int32_t w : {el.attribute, el.materialWord, el.blockWord}) {
+                for (int32_t word : {el.attribute, el.materialWord, el.blockWord}) {
                     *p++ = ' ';
-                    p = WriteI(p, w, 11);
+                    p = WriteI(p, word, 11);
                 }
                 const int32_t* nodes = m.Nodes(el);
                 for (int k = 0; k < row.listLength; ++k) {
@@ -337,99 +409,134 @@ void WriteTextResults(const std::string& path, const Model& m, const RunParamete
             }
         });
     }
-    // Node loads of every scheme with its category and name.
+    // Node loads of every load block with its category and name.
     o.Line("$4 OBCIAZENIA / LOADS");
-    for (const LoadScheme& sc : m.schemes) {
+    for (const ResultsHead::LoadBlock& block : head.loads) {
         {
             std::string& b = o.Buf();
             b.append("$ Sc SCHEMAT / SCHEME");
-            AppendI(b, sc.number, 8);
+            AppendI(b, block.number, 8);
             o.EndLine();
         }
         {
             std::string& b = o.Buf();
-            AppendI(b, sc.category, 1);
+            AppendI(b, block.category, 1);
             b.push_back(' ');
-            b.append(sc.name);
+            b.append(block.name);
             o.EndLine();
         }
         o.Line("     Nr              Px              Py              Pz              Mx              My      "
                "        Mz");
         o.Line("");
         o.Line("");
-        NodeValues(
-            o, ordered, m.nodeCount,
-            [&](int n, double* v) {
-                for (int k = 0; k < 6; ++k)
-                    v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
-            },
-            bad, section++, "obciążenie schematu " + std::to_string(sc.number),
-            "load of scheme " + std::to_string(sc.number));
+        NodeValues(o, w.ordered, m.nodeCount, block.loads, w.bad, w.section++,
+                   "obciążenie schematu " + std::to_string(block.number),
+                   "load of scheme " + std::to_string(block.number));
     }
-    if (eigen) {
+    if (!head.frequencies.empty()) {
         o.Line("     Czestosc wlasna / Eigenfrequency");
         o.Line("   Postac / Mode          f [Hz]                 T [s]");
-        for (int k = 0; k < sets; ++k) {
+        for (size_t k = 0; k < head.frequencies.size(); ++k) {
             std::string& b = o.Buf();
             const size_t start = b.size();
-            AppendI(b, k + 1, 8);
+            AppendI(b, static_cast<long long>(k) + 1, 8);
             b.resize(start + 24, ' ');
-            const double f = s.frequency[static_cast<size_t>(k)];
+            const double f = head.frequencies[k];
             if (!SingleFinite(f))
-                bad.Note(Place(section, static_cast<size_t>(k)), f,
-                         "częstość postaci " + std::to_string(k + 1),
-                         "frequency of mode " + std::to_string(k + 1));
+                w.bad.Note(Place(w.section, k), f, "częstość postaci " + std::to_string(k + 1),
+                           "frequency of mode " + std::to_string(k + 1));
             AppendE(b, f, 13);
             b.resize(start + 42, ' ');
             AppendE(b, f > 0 ? 1.0 / f : 0.0, 13);
             o.EndLine();
         }
-        ++section;
+        ++w.section;
     }
-    // Result sets.
-    for (int k = 0; k < sets; ++k) {
+}
+
+void ResultsWriter::Set(const double* x, const double* v, const double* a, const LoadCase& lc,
+                        const ElementResultsSource* source) {
+    Impl& w = *impl_;
+    const Model& m = w.model;
+    const FreedomMap& map = *w.map;
+    Out& o = w.out;
+    const long long k = w.set++;
+    auto nodeSet = [&](const char* mark, const char* columns, const double* values, const char* pl,
+                       const char* en) {
         {
             std::string& b = o.Buf();
-            b.append("$1 PRZEMIESZCZENIA / DISPLACEMENTS   ZESTAW / SET");
+            b.append(mark);
             AppendI(b, k + 1, 8);
             o.EndLine();
         }
-        o.Line("     Nr              Ux              Uy              Uz             fiX             fiY      "
-               "       fiZ");
+        o.Line(columns);
         o.Line("");
         o.Line("");
         o.Line("");
         NodeValues(
-            o, ordered, m.nodeCount, [&](int n, double* v) { NodeDisplacements(s, k, n, v); }, bad, section++,
-            "przemieszczenie, zestaw " + std::to_string(k + 1), "displacement, set " + std::to_string(k + 1));
-        for (int t = 1; t <= TypeCount; ++t) {
-            const auto& list = byType[static_cast<size_t>(t)];
-            if (list.empty()) continue;
-            {
-                std::string& b = o.Buf();
-                const size_t start = b.size();
-                b.append("$ Gr WYNIKI / RESULTS   TYP");
-                PlaceI(b, start, t, 34, 36);
-                b.append("  ");
-                b.append(TypeRowOf(t)->name);
-                PlaceI(b, start, static_cast<long long>(list.size()), 70, 79);
-                o.EndLine();
-            }
-            o.Line("");
-            o.Line("");
-            o.Flush();
-            const int here = section++;
-            ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& b) {
-                ElementResults(b, list, first, last, s, k, ctx, bad, here);
-            });
-        }
+            o, w.ordered, m.nodeCount,
+            [&](int n, double* out) {
+                for (int d = 0; d < 6; ++d) {
+                    const int64_t q = map.Equation(n, d);
+                    out[d] = q >= 0 ? values[q] : 0.0;
+                }
+            },
+            w.bad, w.section++, std::string(pl) + ", zestaw " + std::to_string(k + 1),
+            std::string(en) + ", set " + std::to_string(k + 1));
+    };
+    if (w.head.motion) {
+        nodeSet(
+            "$3 PRZYSPIESZENIA / ACCELERATIONS   ZESTAW / SET",
+            "     Nr              ax              ay              az            efiX            efiY      "
+            "      efiZ",
+            a, "przyspieszenie", "acceleration");
+        nodeSet(
+            "$2 PREDKOSCI / VELOCITIES   ZESTAW / SET",
+            "     Nr              vx              vy              vz            wfiX            wfiY      "
+            "      wfiZ",
+            v, "prędkość", "velocity");
     }
-    o.Line("%%%%");
-    o.Flush();
+    nodeSet("$1 PRZEMIESZCZENIA / DISPLACEMENTS   ZESTAW / SET",
+            "     Nr              Ux              Uy              Uz             fiX             fiY      "
+            "       fiZ",
+            x, "przemieszczenie", "displacement");
+    for (int t = 1; t <= TypeCount; ++t) {
+        const auto& list = w.byType[static_cast<size_t>(t)];
+        if (list.empty()) continue;
+        {
+            std::string& b = o.Buf();
+            const size_t start = b.size();
+            b.append("$ Gr WYNIKI / RESULTS   TYP");
+            PlaceI(b, start, t, 34, 36);
+            b.append("  ");
+            b.append(TypeRowOf(t)->name);
+            PlaceI(b, start, static_cast<long long>(list.size()), 70, 79);
+            o.EndLine();
+        }
+        o.Line("");
+        o.Line("");
+        o.Flush();
+        const int here = w.section++;
+        w.ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& b) {
+            ElementResults(b, list, first, last, map, x, lc, k, w.ctx, w.bad, here, source);
+        });
+    }
+}
+
+void ResultsWriter::Lines(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+        impl_->out.Line(l);
+}
+
+void ResultsWriter::Finish() {
+    Impl& w = *impl_;
+    w.out.Line("%%%%");
+    w.out.Flush();
     // A value the program cannot hold: no results file at all (the
-    // temporary one is removed with `file`).
-    bad.ThrowIfFound();
-    if (!file.Commit(reason)) fail(reason);
+    // temporary one goes with the writer).
+    w.bad.ThrowIfFound();
+    std::string reason;
+    if (!w.file.Commit(reason)) w.Fail(reason);
 }
 
 } // namespace modul

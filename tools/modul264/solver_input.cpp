@@ -491,19 +491,34 @@ Model ParseSolverInput(std::string_view textIn) {
             r.ExpectEnd(t);
         }
     }
-    // Section 9: three blocks of initial node values.
+    // Section 9: three blocks of initial node values; the few that are not
+    // zero are kept, run by run, then joined in order.
     for (int b = 0; b < 3; ++b) {
-        ParseSection(r, m.nodeCount, [](Reader& r, long long first, long long lines, int) {
-            for (int n = static_cast<int>(first) + 1; n <= first + lines; ++n) {
-                Tokens t(r.Line("9 (wartości początkowe)", "9 (initial values)"));
-                if (r.Int(t, "numer węzła", "the node number") != n)
-                    r.Fail("wartości początkowe nie są ponumerowane kolejno",
-                           "the initial values are not numbered in order");
-                for (int k = 0; k < 6; ++k)
-                    r.Real(t, "wartość początkowa", "an initial value");
-                r.ExpectEnd(t);
-            }
-        });
+        std::vector<std::vector<InitialValue>> found(8);
+        const int runs =
+            ParseSection(r, m.nodeCount, [&found, b](Reader& r, long long first, long long lines, int part) {
+                std::vector<InitialValue>& mine = found[static_cast<size_t>(part)];
+                mine.clear();
+                for (int n = static_cast<int>(first) + 1; n <= first + lines; ++n) {
+                    Tokens t(r.Line("9 (wartości początkowe)", "9 (initial values)"));
+                    if (r.Int(t, "numer węzła", "the node number") != n)
+                        r.Fail("wartości początkowe nie są ponumerowane kolejno",
+                               "the initial values are not numbered in order");
+                    InitialValue iv;
+                    iv.node = n;
+                    iv.block = b;
+                    bool any = false;
+                    for (size_t k = 0; k < 6; ++k) {
+                        iv.v[k] = r.Real(t, "wartość początkowa", "an initial value");
+                        any = any || iv.v[k] != 0;
+                    }
+                    r.ExpectEnd(t);
+                    if (any) mine.push_back(iv);
+                }
+            });
+        for (int i = 0; i < runs; ++i)
+            m.initial.insert(m.initial.end(), found[static_cast<size_t>(i)].begin(),
+                             found[static_cast<size_t>(i)].end());
     }
     // Section 10: nonlinear entries.
     {
@@ -531,8 +546,106 @@ Model ParseSolverInput(std::string_view textIn) {
     return m;
 }
 
-Model ReadSolverInput(const std::string& path) {
-    MappedFile text;
+Model ParseSpectralInput(std::string_view textIn) {
+    Reader r(textIn);
+    Model m;
+    {
+        Tokens t(r.Line("1 (format)", "1 (format)"));
+        if (r.Int(t, "znacznik formatu", "the format flag") != 1)
+            r.Fail("zbiór nie jest w formacie modułu obliczeniowego",
+                   "the file is not in the computation module's format");
+        r.ExpectEnd(t);
+    }
+    {
+        Tokens t(r.Line("2 (liczniki)", "2 (counts)"));
+        long long f[10] = {};
+        int n = 0;
+        for (std::string_view s = t.Next(); !s.empty(); s = t.Next()) {
+            if (n == 10 || !ParseInt(s, f[n]))
+                r.Fail("wiersz liczników nie ma 9 ani 10 liczb całkowitych",
+                       "the count line holds neither 9 nor 10 integers");
+            ++n;
+        }
+        if (n != 9 && n != 10)
+            r.Fail("wiersz liczników nie ma 9 ani 10 liczb całkowitych",
+                   "the count line holds neither 9 nor 10 integers");
+        // One node, no element types, no elements, no material, one scheme,
+        // six freedoms, 22 type rows, no group.
+        const long long expect[9] = {1, 0, 0, f[3], 0, 1, 6, 22, 0};
+        for (int k = 0; k < 9; ++k)
+            if (f[k] != expect[k])
+                r.Fail("liczniki nie opisują zbioru analizy spektralnej (jeden węzeł, jeden schemat)",
+                       "the counts do not describe a spectral input (one node, one scheme)");
+    }
+    m.nodeCount = 1;
+    m.schemeCount = 1;
+    m.xyz.assign(3, 0.0);
+    m.dofCode.assign(6, 0);
+    {
+        Tokens t(r.Line("3 (węzły)", "3 (nodes)"));
+        if (r.Int(t, "numer węzła", "the node number") != 1) r.Fail("oczekiwano węzła 1", "node 1 expected");
+        for (size_t k = 0; k < 6; ++k) {
+            const long long c = r.Int(t, "kod stopnia swobody", "a freedom code");
+            if (c != 0 && c != 1)
+                r.Fail("kod stopnia swobody różny od 0 i 1", "a freedom code other than 0 and 1");
+            m.dofCode[k] = static_cast<uint8_t>(c);
+        }
+        for (size_t k = 0; k < 3; ++k)
+            m.xyz[k] = r.Real(t, "współrzędna", "a coordinate");
+        if (!t.AtEnd()) r.Real(t, "czwarta kolumna węzła", "the node's fourth column");
+        r.ExpectEnd(t);
+    }
+    for (int type = 1; type <= TypeCount; ++type) {
+        Tokens t(r.Line("5 (typy elementów)", "5 (element types)"));
+        const TypeRow& row = *TypeRowOf(type);
+        if (r.Int(t, "liczba elementów typu", "the element count of a type") != 0)
+            r.Fail("zbiór analizy spektralnej nie ma elementów", "a spectral input has no elements");
+        const int expect[8] = {row.listLength, row.corners,      row.dofPerNode, row.solverA,
+                               row.family,     row.perOrderStep, row.solverB,    row.integration};
+        int k = 0;
+        for (std::string_view s = t.Next(); !s.empty(); s = t.Next(), ++k) {
+            long long v;
+            if (k >= 8 || !ParseInt(s, v) || v != expect[k])
+                r.Fail(std::string("wiersz typu ") + row.name + " różni się od tablicy modułu",
+                       std::string("the row of type ") + row.name + " differs from the module's table");
+        }
+        if (k != 5 && k != 8)
+            r.Fail(std::string("wiersz typu ") + row.name + " nie ma 6 ani 9 pól",
+                   std::string("the row of type ") + row.name + " has neither 6 nor 9 fields");
+    }
+    m.schemes.resize(1);
+    LoadScheme& sc = m.schemes[0];
+    {
+        Tokens t(r.Line("8 (schematy obciążeń)", "8 (load schemes)"));
+        if (r.Int(t, "numer schematu", "the scheme number") != 1)
+            r.Fail("oczekiwano schematu 1", "scheme 1 expected");
+        sc.number = 1;
+        // No row can be shorter than "0 0" and its line end.
+        const long long limit = static_cast<long long>(textIn.size() / 4 + 1);
+        sc.rows = r.Count(t, "liczba wierszy akcelerogramu", "the accelerogram's row count", limit);
+        sc.code = static_cast<int>(r.Int(t, "kod schematu", "the scheme code"));
+        sc.name = std::string(t.Rest());
+    }
+    sc.loads.resize(6);
+    {
+        Tokens t(r.Line("8 (obciążenia węzłów)", "8 (node loads)"));
+        if (r.Int(t, "numer węzła", "the node number") != 1) r.Fail("oczekiwano węzła 1", "node 1 expected");
+        for (size_t k = 0; k < 6; ++k)
+            sc.loads[k] = r.Real(t, "mnożnik akcelerogramu", "the accelerogram's multiplier");
+        r.ExpectEnd(t);
+    }
+    sc.timeRows.resize(static_cast<size_t>(sc.rows));
+    for (auto& row : sc.timeRows) {
+        Tokens t(r.Line("8 (akcelerogram)", "8 (accelerogram)"));
+        row[0] = r.Real(t, "czas", "a time");
+        row[1] = r.Real(t, "przyspieszenie", "an acceleration");
+        r.ExpectEnd(t);
+    }
+    return m;
+}
+
+namespace {
+std::string_view MapInput(MappedFile& text, const std::string& path) {
     if (!text.Open(path)) {
         if (text.NotRegular())
             throw ModuleError(
@@ -542,7 +655,18 @@ Model ReadSolverInput(const std::string& path) {
         throw ModuleError(CodeInputUnreadable, "Nie można odczytać zbioru danych " + path,
                           "Cannot read the input file " + path);
     }
-    return ParseSolverInput(text.Text());
+    return text.Text();
+}
+} // namespace
+
+Model ReadSolverInput(const std::string& path) {
+    MappedFile text;
+    return ParseSolverInput(MapInput(text, path));
+}
+
+Model ReadSpectralInput(const std::string& path) {
+    MappedFile text;
+    return ParseSpectralInput(MapInput(text, path));
 }
 
 } // namespace modul

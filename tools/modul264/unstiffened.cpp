@@ -30,6 +30,8 @@ bool PlaneType(int type) {
            type == PSO4WP;
 }
 
+} // namespace
+
 // Nodes whose translations only plane elements and springs work (and at
 // least one plane element does).
 std::vector<char> PlaneOnlyNodes(const Model& m, const FreedomMap& map) {
@@ -51,6 +53,8 @@ std::vector<char> PlaneOnlyNodes(const Model& m, const FreedomMap& map) {
     return plane;
 }
 
+namespace {
+
 // The entry of the upper triangle at (row, col) of K's pattern, which holds
 // every pair of equations of one node and of neighbouring nodes.
 double* Entry(SparseMatrix& k, int64_t row, int64_t col) {
@@ -68,6 +72,61 @@ double At(SparseMatrix& k, int64_t row, int64_t col) {
 }
 
 } // namespace
+
+void FindAtNode(int node, int c, const int64_t* eq, const Eigen::Matrix3d& block, bool planeOnly,
+                std::vector<UnstiffenedDirection>& dirs, std::vector<double>& scale) {
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(block.topLeftCorner(c, c));
+    const double top = es.eigenvalues().cwiseAbs().maxCoeff();
+    const double ratio = planeOnly ? PlaneFreeRatio : FreeRatio;
+    for (int i = 0; i < c; ++i) {
+        if (top > 0 && es.eigenvalues()[i] > ratio * top) continue;
+        UnstiffenedDirection u;
+        u.node = node;
+        u.count = c;
+        const Eigen::VectorXd v = es.eigenvectors().col(i);
+        for (int j = 0; j < c; ++j)
+            u.equation[j] = eq[j], u.v[j] = v[j];
+        // Components below rounding are exactly zero, so that an axis
+        // direction stays one.
+        for (int j = 0; j < c; ++j)
+            if (std::fabs(u.v[j]) < 1e-12) u.v[j] = 0;
+        dirs.push_back(u);
+        scale.push_back(top > 0 ? top : 1.0);
+    }
+}
+
+namespace {
+// The direction named in messages: the node's freedom along which it runs
+// the most.
+std::string Describe(const FreedomMap& map, const UnstiffenedDirection& u, bool polish) {
+    int best = 0;
+    for (int j = 1; j < u.count; ++j)
+        if (std::fabs(u.v[j]) > std::fabs(u.v[best])) best = j;
+    const int64_t owner = map.owner[static_cast<size_t>(u.equation[best])];
+    const char* dir = DirectionName(static_cast<int>(owner % 6));
+    return polish ? "węzeł " + std::to_string(u.node) + " w kierunku " + dir
+                  : "node " + std::to_string(u.node) + " in direction " + dir;
+}
+} // namespace
+
+void CheckLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs) {
+    for (const UnstiffenedDirection& u : dirs) {
+        for (const LoadScheme& s : m.schemes) {
+            if (s.code == SchemeMasses || s.code == SchemeTemperature) continue;
+            double along = 0, size = 0;
+            for (int j = 0; j < u.count; ++j) {
+                const double f = s.loads[static_cast<size_t>(map.owner[static_cast<size_t>(u.equation[j])])];
+                along += f * u.v[j];
+                size += f * f;
+            }
+            if (std::fabs(along) > LoadRatio * std::sqrt(size))
+                throw ModuleError(CodeMechanism,
+                                  "Mechanizm: " + Describe(map, u, true) +
+                                      " może się swobodnie przemieszczać pod obciążeniem",
+                                  "Mechanism: " + Describe(map, u, false) + " is free to move under a load");
+        }
+    }
+}
 
 std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
                                                   const Log& log) {
@@ -87,53 +146,10 @@ std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomM
             for (int i = 0; i < c; ++i)
                 for (int j = i; j < c; ++j)
                     block(i, j) = block(j, i) = At(k, eq[i], eq[j]);
-            const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(block.topLeftCorner(c, c));
-            const double top = es.eigenvalues().cwiseAbs().maxCoeff();
-            const double ratio = group == 0 && planeOnly[static_cast<size_t>(n)] ? PlaneFreeRatio : FreeRatio;
-            for (int i = 0; i < c; ++i) {
-                if (top > 0 && es.eigenvalues()[i] > ratio * top) continue;
-                UnstiffenedDirection u;
-                u.node = n;
-                u.count = c;
-                const Eigen::VectorXd v = es.eigenvectors().col(i);
-                for (int j = 0; j < c; ++j)
-                    u.equation[j] = eq[j], u.v[j] = v[j];
-                // Components below rounding are exactly zero, so that an axis
-                // direction stays one.
-                for (int j = 0; j < c; ++j)
-                    if (std::fabs(u.v[j]) < 1e-12) u.v[j] = 0;
-                dirs.push_back(u);
-                scale.push_back(top > 0 ? top : 1.0);
-            }
+            FindAtNode(n, c, eq, block, group == 0 && planeOnly[static_cast<size_t>(n)], dirs, scale);
         }
     }
-    // The direction named in messages: the node's freedom along which it
-    // runs the most.
-    auto describe = [&](const UnstiffenedDirection& u, bool polish) {
-        int best = 0;
-        for (int j = 1; j < u.count; ++j)
-            if (std::fabs(u.v[j]) > std::fabs(u.v[best])) best = j;
-        const int64_t owner = map.owner[static_cast<size_t>(u.equation[best])];
-        const char* dir = DirectionName(static_cast<int>(owner % 6));
-        return polish ? "węzeł " + std::to_string(u.node) + " w kierunku " + dir
-                      : "node " + std::to_string(u.node) + " in direction " + dir;
-    };
-    for (const UnstiffenedDirection& u : dirs) {
-        for (const LoadScheme& s : m.schemes) {
-            if (s.code == SchemeMasses || s.code == SchemeTemperature) continue;
-            double along = 0, size = 0;
-            for (int j = 0; j < u.count; ++j) {
-                const double f = s.loads[static_cast<size_t>(map.owner[static_cast<size_t>(u.equation[j])])];
-                along += f * u.v[j];
-                size += f * f;
-            }
-            if (std::fabs(along) > LoadRatio * std::sqrt(size))
-                throw ModuleError(CodeMechanism,
-                                  "Mechanizm: " + describe(u, true) +
-                                      " może się swobodnie przemieszczać pod obciążeniem",
-                                  "Mechanism: " + describe(u, false) + " is free to move under a load");
-        }
-    }
+    CheckLoadsAlong(m, map, dirs);
     for (size_t i = 0; i < dirs.size(); ++i) {
         const UnstiffenedDirection& u = dirs[i];
         for (int a = 0; a < u.count; ++a)
@@ -142,9 +158,9 @@ std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomM
     }
     if (!dirs.empty())
         log.Line("Zablokowano " + std::to_string(dirs.size()) +
-                     " kierunków bez sztywności (pierwszy: " + describe(dirs.front(), true) + ")",
+                     " kierunków bez sztywności (pierwszy: " + Describe(map, dirs.front(), true) + ")",
                  "Held " + std::to_string(dirs.size()) +
-                     " directions without stiffness (the first: " + describe(dirs.front(), false) + ")");
+                     " directions without stiffness (the first: " + Describe(map, dirs.front(), false) + ")");
     return dirs;
 }
 

@@ -31,6 +31,16 @@ struct UnstiffenedDirection {
 std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
                                                   const Log& log);
 
+// The pieces of the above for a matrix no process holds whole: the nodes
+// that only plane elements and springs work; the directions of one node's
+// group (translations or rotations) from its diagonal block over the
+// group's free equations, with the stiffness that holds each; the refusal
+// of a load along one (code 7).
+std::vector<char> PlaneOnlyNodes(const Model& m, const FreedomMap& map);
+void FindAtNode(int node, int count, const int64_t* equations, const Eigen::Matrix3d& block, bool planeOnly,
+                std::vector<UnstiffenedDirection>& dirs, std::vector<double>& scale);
+void CheckLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs);
+
 // Removes the mass along the directions: M := P M P with P the projection
 // off them (a matrix of K's pattern, upper triangle).
 void RemoveMassAlong(const std::vector<UnstiffenedDirection>& dirs, SparseMatrix& mass);

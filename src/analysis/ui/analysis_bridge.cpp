@@ -83,7 +83,7 @@ SolverInputSettings AnalysisBridge::ExportSettings() {
                                          QMessageBox::YesRole);
         box.setDefaultButton(yes);
         box.exec();
-        if (box.clickedButton() == all) return mrYesToAll;
+        if (box.clickedButton() == all) return int32_t(mrYesToAll);
         return box.clickedButton() == no ? int32_t(mrNo) : int32_t(mrYes);
     };
     return settings;

@@ -43,7 +43,9 @@ int32_t QtMessagePresenter::ShowMessage(MessageKind kind, const QString& title, 
     const Choice choices[] = {{mbYes, QMessageBox::YesRole, mrYes},
                               {mbNo, QMessageBox::NoRole, mrNo},
                               {mbOK, QMessageBox::AcceptRole, mrOk},
-                              {mbCancel, QMessageBox::RejectRole, mrCancel}};
+                              {mbCancel, QMessageBox::RejectRole, mrCancel},
+                              {mbNoToAll, QMessageBox::NoRole, mrNoToAll},
+                              {mbYesToAll, QMessageBox::YesRole, mrYesToAll}};
     std::vector<std::pair<QAbstractButton*, int32_t>> made;
     for (const Choice& c : choices) {
         if (!(buttons & c.Button)) continue;

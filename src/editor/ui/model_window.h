@@ -36,6 +36,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QSpinBox;
 class QSplitter;
 class QToolBar;
@@ -46,6 +47,8 @@ namespace kelta {
 
 class ModelStore;
 class OffscreenBitmap;
+class PointerHandlers;
+class PreviewBox;
 class RibbonBar;
 class ViewState;
 class TForm1;
@@ -364,6 +367,30 @@ class TForm2 : public QMainWindow, public EditorServices {
     static std::span<const std::pair<const char*, const char*>> MirroredSpinEdits();
     std::function<void(const QString& field, int value)> MirrorSpinHook;
 
+    // --- the pointer on the drawing area (model_window_pointer.cpp) ---------
+    // The drawing area's events go to the pointer handlers (when installed).
+    void PaintBox1MouseDown(QMouseEvent* e);
+    void PaintBox1MouseMove(QMouseEvent* e);
+    void PaintBox1MouseUp(QMouseEvent* e);
+    PointerHandlers* Pointer = nullptr;
+    // The Tag of the drawing area: 1 while the load-scheme toolbar takes a
+    // typed scheme name (press and move are then ignored).
+    int DrawingAreaTag = 0;
+    // The side panel's read-out labels, by number: Label1..Label3 (the
+    // cursor's or item's coordinates), Label7 (the kind), Label8 (the
+    // number), Label9..Label14 and Label20..Label25 (values), Label30 (the
+    // face), all of them the side panel's own labels.
+    std::array<QLabel*, 31> PanelLabels{};
+    void SetPanelText(int label, const QString& text);
+    // "Kopiuj z...": the items "Materiał i parametry" (tag 0), "Obciążenia"
+    // (1) and "Podpory" (2) enter the copy mode on ContextItem; the release
+    // handler hands the mode's clicks to KopiujZRelease
+    // (model_window_copy.cpp). CopyFromTag is what the mode copies.
+    int CopyFromTag = 0;
+    void Kopiujz1Click(int tag);
+    void KopiujZRelease(bool shift);
+    QString PanelText(int label) const;
+
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
@@ -432,6 +459,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // lines unless an editing action stops it first.
     void StartIdleHint() override;
     void StopIdleHint() override;
+    bool IdleHintRunning() const override;
     void Timer2Timer();
     QTimer* Timer2 = nullptr;
     // "Model" of the page "Widok": back from the results to the model.
@@ -479,7 +507,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     QWidget* Panel4 = nullptr;
     QWidget* Panel5 = nullptr;
     QWidget* Panel6 = nullptr;
-    QWidget* PaintBox3 = nullptr; // the element preview box
+    QLabel* Label18 = nullptr;        // "Element", the preview box's caption
+    PreviewBox* PaintBox3 = nullptr; // the element preview box
     QSplitter* Splitter1 = nullptr;
     QSplitter* SidePanelSplitter = nullptr; // its handles are Splitter2 and Splitter3
     std::array<QLabel*, 6> ReadoutLabels{}; // Label1 .. Label6
@@ -525,6 +554,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Numbers the side panel's read-out labels for SetPanelText.
+    void BindReadoutLabels();
     void BuildResultCommands();
     void ApplyResultCommandCaptions();
     void FormMouseWheel(bool up);

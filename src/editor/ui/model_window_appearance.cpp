@@ -11,6 +11,7 @@
 
 #include "core/model_store.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/preview_box.h"
 
 namespace kelta {
 

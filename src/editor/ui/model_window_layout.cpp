@@ -24,6 +24,7 @@
 #include "core/numbers.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/preview_box.h"
 #include "editor/window_layout.h"
 #include "view/drawing_colours.h"
 
@@ -140,16 +141,14 @@ void TForm2::BuildSidePanel() {
     auto* preview = new QVBoxLayout(Panel6);
     preview->setContentsMargins(1, 1, 1, 1);
     preview->setSpacing(0);
-    preview->addWidget(NamedLabel(Panel6, QStringLiteral("Label_Element"), QStringLiteral("Element")));
-    auto* box = new QLabel(Panel6);
-    box->setObjectName(QStringLiteral("PaintBox3"));
-    box->setAlignment(Qt::AlignCenter);
-    box->setAutoFillBackground(true);
-    PaintBox3 = box;
-    preview->addWidget(box, 1);
+    Label18 = NamedLabel(Panel6, QStringLiteral("Label18"), QStringLiteral("Element"));
+    preview->addWidget(Label18);
+    PaintBox3 = new PreviewBox(Panel6);
+    preview->addWidget(PaintBox3, 1);
     column->addWidget(Panel6);
+    BindReadoutLabels();
 
-    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, PaintBox3})
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, static_cast<QWidget*>(PaintBox3)})
         WatchWheelTarget(w);
 }
 

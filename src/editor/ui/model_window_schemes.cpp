@@ -88,7 +88,8 @@ void TForm2::LockForSchemeName(bool locked) {
     for (QToolButton* b : {SpeedButton30, SpeedButton32, SpeedButton31, SpeedButton35, SpeedButton38, SpeedButton39})
         b->setVisible(!locked);
     Ribbon->setEnabled(!locked);
-    if (PaintBox1) PaintBox1->setEnabled(!locked);
+    // Presses and moves on the drawing area are ignored while the name is typed.
+    DrawingAreaTag = locked ? 1 : 0;
 }
 
 void TForm2::SpeedButton30Click() {

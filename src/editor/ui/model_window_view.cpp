@@ -154,6 +154,10 @@ void TForm2::StopIdleHint() {
     Timer2->stop();
 }
 
+bool TForm2::IdleHintRunning() const {
+    return Timer2 && Timer2->isActive();
+}
+
 void TForm2::Timer2Timer() {
     Timer2->stop();
     const std::array<QString, 4> l = IdleHint(store_.Language);

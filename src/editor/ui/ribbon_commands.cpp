@@ -43,6 +43,7 @@ const RibbonGroupRow kGroups[] = {
     {"Edycja", "Edycja.Dodaj", "Dodaj", "Add"},
     {"Edycja", "Edycja.TrybyEdycji", "Tryby edycji", "Edit modes"},
     {"Edycja", "Edycja.Polecenia", "Polecenia", "Commands"},
+    {"Edycja", "Edycja.Modyfikuj", "Modyfikuj", "Modify"},
     {"Edycja", "Edycja.Widok", "Widok", "View"},
     {"Edycja", "Edycja.Obciazenia", "Obciążenia i podpory", "Loads and supports"},
     {"Parametry", "Parametry.StatykaNieliniowa", "Statyka nieliniowa", "Nonlinear statics"},
@@ -124,6 +125,11 @@ const RibbonCommand kCommands[] = {
     {"Edycja.Polecenia", "SpeedButton14", K::Button, "&Rejestr", "&Registry"},
     {"Edycja.Polecenia", "SpeedButton16", K::Button, "Cofnij", "Back"},
     {"Edycja.Polecenia", "SpeedButton23", K::Button, "Ponów", "Next"},
+    // --- Edycja / Modyfikuj: the line commands of the command window
+    {"Edycja.Modyfikuj", "PodzialLinii1", K::Button, "Dyskretyzacja przez liczbę", "Dyskretyzation by number"},
+    {"Edycja.Modyfikuj", "przezRozmiar2", K::Button, "Dyskretyzacja przez rozmiar", "Dyskretyzation by size"},
+    {"Edycja.Modyfikuj", "Dziellinie1", K::Button, "Dziel linię współczynnikiem", "Divide line by cooficient"},
+    {"Edycja.Modyfikuj", "NaCzesci1", K::Button, "Dziel linię na części", "Divide line on parts"},
     // --- Edycja / Widok
     {"Edycja.Widok", "SpeedButton53", K::Button, "+", "+"},
     {"Edycja.Widok", "SpeedButton52", K::Button, "−", "−"},

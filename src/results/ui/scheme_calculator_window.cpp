@@ -639,6 +639,12 @@ void TOblicz::ShowError(const QString& text) {
     links_.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
 }
 
+void TOblicz::Finish(const CalculatorOutcome& o, QTableWidget* first, QTableWidget* second) {
+    if (!Report(o, first, second)) return;
+    if (Hooks.Appended) Hooks.Appended(o.Names, o.Names.value(0), file_.Info().Sets);
+    OKBtnClick();
+}
+
 bool TOblicz::Report(const CalculatorOutcome& o, QTableWidget* first, QTableWidget* second) {
     switch (o.What) {
     case CalculatorOutcome::Appended:
@@ -671,10 +677,7 @@ void TOblicz::ObliczBitBtn4Click() {
     in.Gamma = Values(ValueListEditor1);
     in.Psi = Values(ValueListEditor5);
     CalculatorRun run{store_, file_, state_, links_, {}};
-    const CalculatorOutcome o = Superpose(run, in);
-    if (!Report(o, ValueListEditor1, ValueListEditor5)) return;
-    if (Hooks.Appended) Hooks.Appended(o.Names, o.Names.value(0), file_.Info().Sets);
-    OKBtnClick();
+    Finish(Superpose(run, in), ValueListEditor1, ValueListEditor5);
 }
 
 void TOblicz::BitBtn1Click() {
@@ -695,10 +698,7 @@ void TOblicz::ObliczBitBtn8Click() {
     in.Mode = std::max(RadioGroup1->ItemIndex(), 0);
     in.Component = std::max(RadioGroup4->ItemIndex(), 0) + 1;
     CalculatorRun run{store_, file_, state_, links_, {}};
-    const CalculatorOutcome o = SearchExtremes(run, in);
-    if (!Report(o, ValueListEditor2, ValueListEditor2)) return;
-    if (Hooks.Appended) Hooks.Appended(o.Names, o.Names.value(0), file_.Info().Sets);
-    OKBtnClick();
+    Finish(SearchExtremes(run, in), ValueListEditor2, ValueListEditor2);
 }
 
 void TOblicz::BitBtn3Click() {
@@ -720,10 +720,7 @@ void TOblicz::BitBtn12Click() {
     in.Component = std::max(RadioGroup3->ItemIndex(), 0) + 1;
     in.Grid = GridOf(StringGrid2);
     CalculatorRun run{store_, file_, state_, links_, {}};
-    const CalculatorOutcome o = CombineSchemes(run, in);
-    if (!Report(o, nullptr, nullptr)) return;
-    if (Hooks.Appended) Hooks.Appended(o.Names, o.Names.value(0), file_.Info().Sets);
-    OKBtnClick();
+    Finish(CombineSchemes(run, in), nullptr, nullptr);
 }
 
 void TOblicz::SpeedButton2Click() {

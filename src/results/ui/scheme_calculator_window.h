@@ -186,6 +186,9 @@ class TOblicz : public QDialog {
     // A finished run: a refusal shown (the cell selected), or the new schemes
     // handed to the model window. True when schemes were appended.
     bool Report(const CalculatorOutcome& o, QTableWidget* first, QTableWidget* second);
+    // A page's run reported; appended schemes go to the model window, which
+    // shows the last, and the window closes.
+    void Finish(const CalculatorOutcome& o, QTableWidget* first, QTableWidget* second);
     void ShowError(const QString& text);
 
     ModelStore& store_;

@@ -21,6 +21,7 @@ void DrawingArea::ResizeBitmap() {
 
 void DrawingArea::PresentBitmap(const std::function<void(QPainter&)>& overlays) {
     screen_ = bitmap_.Image().copy();
+    ++pictureSerial_;
     if (overlays && !screen_.isNull()) {
         QPainter p(&screen_);
         overlays(p);
@@ -29,8 +30,14 @@ void DrawingArea::PresentBitmap(const std::function<void(QPainter&)>& overlays) 
 }
 
 void DrawingArea::DrawInverted(const std::function<void(QPainter&)>& figure) {
+    DrawInverted(figure, QRect(QPoint(0, 0), screen_.size()));
+}
+
+void DrawingArea::DrawInverted(const std::function<void(QPainter&)>& figure, const QRect& bounds) {
     if (screen_.isNull() || !figure) return;
-    QImage layer(screen_.size(), QImage::Format_ARGB32);
+    const QRect r = bounds & QRect(QPoint(0, 0), screen_.size());
+    if (r.isEmpty()) return;
+    QImage layer(r.size(), QImage::Format_ARGB32);
     layer.setDotsPerMeterX(screen_.dotsPerMeterX());
     layer.setDotsPerMeterY(screen_.dotsPerMeterY());
     layer.fill(Qt::transparent);
@@ -38,16 +45,19 @@ void DrawingArea::DrawInverted(const std::function<void(QPainter&)>& figure) {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, false);
+        // Whole pixels only: the figure lands on the same pixels as on a
+        // layer of the whole area.
+        p.translate(-r.left(), -r.top());
         figure(p);
     }
     // Not-xor with the figure's colour: dst = ~(src ^ dst) on the colour bits.
     for (int y = 0; y < layer.height(); ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        QRgb* dst = reinterpret_cast<QRgb*>(screen_.scanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(screen_.scanLine(y + r.top())) + r.left();
         for (int x = 0; x < layer.width(); ++x)
             if (qAlpha(src[x]) != 0) dst[x] = 0xFF000000u | (~(src[x] ^ dst[x]) & 0x00FFFFFFu);
     }
-    if (!painting_) update();
+    if (!painting_) update(r);
 }
 
 void DrawingArea::DrawOnScreen(const std::function<void(QPainter&)>& figure) {

@@ -42,6 +42,14 @@ class DrawingArea : public QWidget {
     // same figure again restores the image byte for byte, whatever painter
     // calls make it up (a filled outline, overlapping strokes).
     void DrawInverted(const std::function<void(QPainter&)>& figure);
+    // The same for a figure that paints only inside bounds (pixels of the
+    // area): the layer, the inversion and the update cover that rectangle
+    // alone, with the same pixels as the whole-area form.
+    void DrawInverted(const std::function<void(QPainter&)>& figure, const QRect& bounds);
+    // Counts the pictures shown: every copy of the bitmap to the screen image
+    // adds one. Marks drawn on a picture belong to it; a new number means
+    // they are gone.
+    quint64 PictureSerial() const { return pictureSerial_; }
     // Draws a figure on the screen image in copy mode (marks that stay until
     // the next repaint).
     void DrawOnScreen(const std::function<void(QPainter&)>& figure);
@@ -73,6 +81,7 @@ class DrawingArea : public QWidget {
     QImage screen_;
     QRgb background_ = qRgb(255, 255, 255);
     bool painting_ = false;
+    quint64 pictureSerial_ = 0;
 };
 
 } // namespace kelta

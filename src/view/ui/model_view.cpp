@@ -78,8 +78,8 @@ ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingA
         for (int k = 0; k < 3; ++k)
             c.Show[k] = Neighbour.Entry->DimensionSwitch(k + 1);
         const EditorServices::MouseState& m = Neighbour.Editor->Mouse;
-        c.PressPoint = {m.PressX, m.PressY};
-        c.LastPoint = {m.LastX, m.LastY};
+        c.PressPoint = m.PressPoint;
+        c.LastPoint = m.LastPoint;
         c.Results = Neighbour.Results;
         c.Entry = Neighbour.Entry;
         RysujWymiarOdswiez(c, 1);
@@ -280,25 +280,26 @@ void ModelViewPane::ClearHoverMark() {
     Neighbour.Editor->Mouse.HoverMarkShown = 0;
 }
 
+void ModelViewPane::DrawInvertedFigures(std::span<const OverlayFigure> figures) {
+    if (figures.empty()) return;
+    Area->DrawInverted([&](QPainter& p) { PaintOverlay(p, figures); }, FiguresBounds(figures));
+}
+
 void ModelViewPane::Podswietl(int a) {
     const OverlayContext c{View, Store.Appearance.Colours, this};
-    const std::vector<OverlayFigure> figures = HighlightFigures(c, a);
-    if (!figures.empty()) Area->DrawInverted([&](QPainter& p) { PaintOverlay(p, figures); });
+    DrawInvertedFigures(HighlightFigures(c, a));
 }
 
 void ModelViewPane::HighlightUnderCursor(int a, std::span<const QPoint> remembered) {
     const OverlayContext c{View, Store.Appearance.Colours, this};
     EditorServices::MouseState& m = Neighbour.Editor->Mouse;
-    const std::vector<OverlayFigure> figures =
-        kelta::HighlightUnderCursor(c, a, m.PickedItem, m.HoverMarkShown, remembered);
-    if (!figures.empty()) Area->DrawInverted([&](QPainter& p) { PaintOverlay(p, figures); });
+    DrawInvertedFigures(kelta::HighlightUnderCursor(c, a, m.PickedItem, m.HoverMarkShown, remembered));
 }
 
 std::vector<QPoint> ModelViewPane::DrawHoverMark(int a) {
     const OverlayContext c{View, Store.Appearance.Colours, this};
     std::vector<QPoint> points = HoverPoints(c, a);
-    const std::vector<OverlayFigure> figures = HoverFigures(c, a, points);
-    if (!figures.empty()) Area->DrawInverted([&](QPainter& p) { PaintOverlay(p, figures); });
+    DrawInvertedFigures(HoverFigures(c, a, points));
     return points;
 }
 
@@ -322,8 +323,8 @@ void ModelViewPane::DrawNewestAnnotation() {
         for (int k = 0; k < 3; ++k)
             c.Show[k] = Neighbour.Entry->DimensionSwitch(k + 1);
         const EditorServices::MouseState& m = Neighbour.Editor->Mouse;
-        c.PressPoint = {m.PressX, m.PressY};
-        c.LastPoint = {m.LastX, m.LastY};
+        c.PressPoint = m.PressPoint;
+        c.LastPoint = m.LastPoint;
         c.Results = Neighbour.Results;
         RysujWymiarOdswiez(c, 0);
     });

@@ -20,6 +20,7 @@ class QLabel;
 namespace kelta {
 
 class DrawingCommands;
+struct OverlayFigure;
 struct SceneCanvas;
 
 // PaintBox2: the axis box. It keeps its picture in an image that the model
@@ -86,6 +87,8 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // PokazZaznaczenie: the selection over the picture on the screen (Num 0:
     // all), inverting for Tryb not 0 in the model view.
     void PokazZaznaczenie(int Num, int Tryb);
+    // Overlay figures drawn inverting on the screen picture (twice removes them).
+    void DrawInvertedFigures(std::span<const OverlayFigure> figures);
     // Podswietl: the highlight of one item, inverting (twice removes it).
     void Podswietl(int a);
     // HighlightUnderCursor: removes the hover mark before item a is marked.

@@ -1,0 +1,102 @@
+// Times the division commands of the command window, each a whole press of
+// its button (the command, the undo snapshot): 13 into 10 parts, 5 at
+// "0,50" and 10 by element size, on a plane grid of lines of 100,000
+// objects (some segments held by multilines) with 10,000 straight lines
+// selected, and on its tenth. The mesh run is left out. Anchor: an undo
+// snapshot of the model after the command, in the same run. Goals: each
+// command at most 10 times the snapshot, and the full size at most 12 times
+// the tenth.
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "entry/command_run.h"
+#include "entry/command_setups.h"
+#include "plane_grid.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+// The plane grid with every tenth pair of horizontal segments held by a
+// multiline, and `selected` horizontal lines selected.
+void Grid(kelta::ModelStore& s, int n, int selected) {
+    s.Settings.MaxElementSize = 0.25f;
+    int chosen = 0;
+    int previous = 0;
+    kelta::bench::PlaneGrid(s, n, 10, 0, [&](int line, int i, int j, bool horizontal) {
+        if (!horizontal) return;
+        if (chosen < selected && (i + j) % 2 == 0) {
+            s.Obj(line).Selected = 1;
+            ++chosen;
+        }
+        if (j % 10 == 1) {
+            const int m = s.AddObject(kelta::KindLine);
+            kelta::ModelObject& o = s.Obj(m);
+            o.Ref(2, 1) = previous;
+            o.Ref(2, 2) = line;
+            o.Len(2) = 2;
+            o.Ref(1, 1) = 1 + i * n + j - 1;
+            o.Ref(1, 2) = 1 + i * n + j;
+            o.Ref(1, 3) = 1 + i * n + j + 1;
+            o.Len(1) = 3;
+            o.Groups = kelta::SetofByte{0};
+        }
+        previous = line;
+    });
+}
+
+struct Figures {
+    double command, snapshot;
+    int objects;
+};
+
+Figures Run(int n, int selected, const kelta::CommandInput& in) {
+    kelta::ModelStore s;
+    kelta::Neighbours nb = kelta::Neighbours::Defaults();
+    Grid(s, n, selected);
+    Figures f{};
+    f.objects = s.Header.N;
+    s.Undo.Take(s, 0);
+    auto t0 = Clock::now();
+    kelta::RunCommand(s, nb, in);
+    f.command = Ms(Clock::now() - t0).count();
+    auto t1 = Clock::now();
+    s.Undo.Take(s, 0);
+    f.snapshot = Ms(Clock::now() - t1).count();
+    return f;
+}
+
+} // namespace
+
+int main() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    std::printf("load_average: %.2f\n", load);
+    struct Command {
+        const char* name;
+        kelta::CommandInput in;
+    };
+    const Command commands[] = {
+        {"parts_13", {kelta::PartsCommand, QStringLiteral("ALL"), 0, 10, QString(), false}},
+        {"split_5", {kelta::SplitCommand, QStringLiteral("ALL"), 0, 4, QStringLiteral("0,50"), false}},
+        {"size_10", {kelta::DivisionSizeCommand, QStringLiteral("ALL"), 0, 4, QStringLiteral("0,25"), false}},
+    };
+    for (const Command& c : commands) {
+        // About 100,000 objects: 181 x 181 points, their lines, the multilines.
+        const Figures tenth = Run(57, 1000, c.in), full = Run(181, 10000, c.in);
+        std::printf("objects_tenth: %d objects\n", tenth.objects);
+        std::printf("objects_full: %d objects\n", full.objects);
+        std::printf("%s_tenth: %.2f ms\n", c.name, tenth.command);
+        std::printf("%s_full: %.2f ms\n", c.name, full.command);
+        std::printf("%s_snapshot_full: %.2f ms\n", c.name, full.snapshot);
+        std::printf("%s_over_snapshot_full: %.2f ratio\n", c.name, full.command / full.snapshot);
+        std::printf("%s_over_snapshot_tenth: %.2f ratio\n", c.name, tenth.command / tenth.snapshot);
+        std::printf("%s_growth: %.2f ratio\n", c.name, full.command / tenth.command);
+    }
+    return 0;
+}

@@ -1,0 +1,77 @@
+// "Kopiuj z...": the context menu's three items enter the copy mode on the
+// right-clicked object, and the release handler hands the mode's clicks
+// here (KopiujZRelease). What a copy changes is decided in
+// editor/copy_attributes.
+
+#include <QAbstractButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "core/modes.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "core/undo_history.h"
+#include "editor/copy_attributes.h"
+#include "editor/ui/model_window.h"
+
+namespace kelta {
+
+void TForm2::Kopiujz1Click(int tag) {
+    CopyFromTag = tag;
+    form1_.ZamknijInneOkna();
+    form1_.UstawTryb(Kopiuj_z);
+    Mouse.AnchorItem = Mouse.ContextItem;
+    StartCopyFrom(store_, Mouse.AnchorItem);
+    const std::array<QString, 4> hints = CopyFromHints(store_.Language);
+    form1_.UstawFiszka(hints[0], hints[1], hints[2], hints[3]);
+    // The loads or supports to copy are drawn.
+    QToolButton* shown = tag == 1 ? SpeedButton50 : tag == 2 ? SpeedButton51 : nullptr;
+    if (shown && !shown->isChecked()) {
+        shown->setChecked(true);
+        if (tag == 1)
+            SpeedButton50Click();
+        else
+            SpeedButton51Click();
+    }
+    setCursor(Qt::PointingHandCursor);
+    Mouse.HoverMarkShown = 0;
+    if (SpeedButton25) SpeedButton25->setChecked(true);
+    Repaint();
+}
+
+void TForm2::KopiujZRelease(bool shift) {
+    form1_.HideHints();
+    const CopyWhat what = CopyWhat(CopyFromTag);
+    const int scheme = SpinEdit1 ? SpinEdit1->value() : 0;
+    switch (KopiujZClick(store_, Mouse.AnchorItem, Mouse.PickedItem, shift, what, scheme)) {
+    case CopyClick::Added:
+        Mouse.HoverMarkShown = 0;
+        Repaint();
+        break;
+    case CopyClick::Left:
+        form1_.UstawTryb(Zoom);
+        unsetCursor();
+        break;
+    case CopyClick::Ignored:
+        break;
+    case CopyClick::Copied: {
+        Neighbours& nb = form1_.Links();
+        KopiaDanych(store_, nb);
+        Mouse.HoverMarkShown = 0;
+        form1_.UstawTryb(Zoom);
+        unsetCursor();
+        store_.Settings.MeshStale = 1;
+        nb.Mesh->GenerujSiatke(store_);
+        nb.SolidView->UstawKolejnoscElementow(store_);
+        // The new element types, materials and parameters are written on
+        // the view.
+        if (what == CopyWhat::MaterialAndParameters)
+            for (const char* name : {"CheckBox11", "CheckBox13", "CheckBox15"})
+                if (auto* box = RibbonControl<QAbstractButton>(name)) box->setChecked(true);
+        Repaint();
+        break;
+    }
+    }
+}
+
+} // namespace kelta

@@ -1,0 +1,103 @@
+#include "entry/command_run.h"
+
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/undo_history.h"
+#include "entry/command_scope.h"
+#include "entry/command_setups.h"
+#include "entry/entry_texts.h"
+#include "entry/flip.h"
+#include "entry/line_division.h"
+
+namespace kelta {
+
+namespace {
+
+SearchOutcome Search(ModelStore& s, Neighbours& nb, const CommandInput& in, const CommandHooks& hooks) {
+    const SearchMark m = in.Command == FindObjectCommand ? WyszukajObiekt(s, in.Spin, in.GroupText, in.Filter)
+                                                         : WyszukajElementy(s, in.Spin, in.GroupText, in.Elements);
+    if (m.Outcome == SearchOutcome::OutOfRange)
+        ShowEntryMessage(s, nb, MessageKind::Error, SearchRangeMessage(s.Language));
+    else if (m.Outcome == SearchOutcome::Found && hooks.Mark)
+        hooks.Mark(m.Where);
+    return m.Outcome;
+}
+
+} // namespace
+
+void Flip(ModelStore& s, Neighbours& nb, const CommandHooks& hooks) {
+    if (s.Settings.ModelView || !s.Settings.MeshView) {
+        FlipSelectedObjects(s);
+        if (nb.Editor->SolidViewOn()) {
+            s.Settings.MeshStale = 1;
+            nb.Mesh->GenerujSiatke(s);
+            nb.SolidView->UstawKolejnoscElementow(s);
+        }
+        nb.Editor->Repaint();
+        return;
+    }
+    const std::vector<int> flipped = FlipSelectedElements(s);
+    if (s.ResultsLoaded && !flipped.empty()) {
+        // The file and the mesh stay in step: the node lists turn back when
+        // the file could not be rewritten whole (the rewriter told why).
+        if (!hooks.RewriteFlippedResults || !hooks.RewriteFlippedResults(flipped)) {
+            for (int e = 1; e <= s.Counters.NE; ++e)
+                s.Mesh(e).Selected = 0;
+            for (int e : flipped)
+                s.Mesh(e).Selected = 1;
+            FlipSelectedElements(s);
+        }
+        if (hooks.ReloadScheme) hooks.ReloadScheme();
+    }
+    nb.Editor->Repaint();
+    if (hooks.ShowOrientation) hooks.ShowOrientation();
+}
+
+SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, const CommandHooks& hooks) {
+    const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
+    SearchOutcome outcome = SearchOutcome::Found;
+    switch (in.Command) {
+    case DivisionCountCommand:
+        PodzialLinii(s, nb, scope, in.Spin);
+        break;
+    case SplitCommand:
+        DzielLinieWybrane(s, nb, scope, in.Edit);
+        break;
+    case FindObjectCommand:
+    case FindItemCommand:
+        outcome = Search(s, nb, in, hooks);
+        break;
+    case FlipCommand:
+        Flip(s, nb, hooks);
+        break;
+    case DivisionSizeCommand:
+        PodzialLiniiRozmiar(s, nb, scope);
+        break;
+    case PartsCommand:
+        DzielLinieNaczesci(s, nb, in.Spin);
+        break;
+    default:
+        break;
+    }
+    s.UndoEnabled = true;
+    if (!s.Settings.ModelView) return outcome;
+    switch (in.Command) {
+    case GroupCommand:
+    case DeleteCommand:
+    case DivisionCountCommand:
+    case SplitCommand:
+    case FlipCommand:
+    case DivisionSizeCommand:
+    case UngroupCommand:
+    case PartsCommand:
+        KopiaDanych(s, nb);
+        break;
+    default:
+        break;
+    }
+    if (in.Command == DeleteCommand || in.Command == SplitCommand || in.Command == PartsCommand)
+        nb.Editor->Repaint();
+    return outcome;
+}
+
+} // namespace kelta

@@ -1,0 +1,162 @@
+#include "entry/point_entry.h"
+
+#include <cmath>
+
+#include "core/coincidence_grid.h"
+#include "core/geometry_lines.h"
+#include "core/geometry_vectors.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+#include "entry/entry_command.h"
+#include "entry/entry_groups.h"
+#include "entry/entry_texts.h"
+#include "entry/line_splitter.h"
+
+namespace kelta {
+
+TPoint3D CylindricalToXYZ(double R, double a, double z) {
+    return {float(R * std::cos(a / DegreesPerRadian)), float(R * std::sin(a / DegreesPerRadian)), float(z)};
+}
+
+std::array<double, 2> XYZToCylindrical(double x, double y) {
+    const double R = std::sqrt(x * x + y * y);
+    if (R == 0) return {0, 0};
+    if (x == 0) return {R, y > 0 ? 90.0 : 270.0};
+    const double g = std::atan(y / x) * DegreesPerRadian;
+    if (x < 0) return {R, g + 180};
+    return {R, g >= 0 ? g : g + 360};
+}
+
+QString CoordinateText(double v) {
+    return num::FormatFixedComma(v, 4, 14);
+}
+
+namespace {
+
+// The three fields as numbers; bad marks those that are none.
+std::optional<std::array<double, 3>> ReadFields(const std::array<QString, 3>& fields, std::array<bool, 3>& bad) {
+    std::array<double, 3> v{};
+    bool ok = true;
+    for (size_t k = 0; k < 3; ++k) {
+        const auto n = num::ParseComma(fields[k]);
+        bad[k] = !n || !std::isfinite(*n);
+        if (bad[k])
+            ok = false;
+        else
+            v[k] = *n;
+    }
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+QString MergeText(const ModelStore& s, int line) {
+    return s.Language == 1 ? QStringLiteral("Point is located on line no. %1. Merge them?").arg(line)
+                           : QStringLiteral("Punkt leży na linii nr %1. Czy scalić punkt z linią?").arg(line);
+}
+
+// The straight two-point line j with its end points, when it is one.
+bool StraightTwoPointLine(const ModelStore& s, int j, TPoint3D& A, TPoint3D& B) {
+    const ModelObject& o = s.Obj(j);
+    if (o.Kind != KindLine || o.Len(2) != 1 || o.Len(1) != 2) return false;
+    const int a = o.Ref(1, 1), b = o.Ref(1, 2);
+    if (a < 1 || a > s.Header.N || b < 1 || b > s.Header.N) return false;
+    A = s.Obj(a).Point;
+    B = s.Obj(b).Point;
+    return true;
+}
+
+} // namespace
+
+std::optional<std::array<QString, 3>> ConvertCoordinates(const std::array<QString, 3>& fields, bool toCylindrical) {
+    std::array<bool, 3> bad{};
+    const auto v = ReadFields(fields, bad);
+    if (!v) return std::nullopt;
+    const auto [a, b, z] = *v;
+    if (toCylindrical) {
+        const auto [R, angle] = XYZToCylindrical(a, b);
+        return std::array<QString, 3>{CoordinateText(R), CoordinateText(angle), CoordinateText(z)};
+    }
+    return std::array<QString, 3>{CoordinateText(a * std::cos(b / DegreesPerRadian)),
+                                  CoordinateText(a * std::sin(b / DegreesPerRadian)), CoordinateText(z)};
+}
+
+PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& request) {
+    PointResult r;
+    EntryCommand command(store, nb);
+    const int type = ElementTypeByName(request.ElementType);
+    const auto group = GroupForAdd(store, nb, request.Group);
+    if (!group) {
+        r.Outcome = PointOutcome::GroupRefused;
+        return r;
+    }
+    r.Group = *group;
+
+    auto finish = [&] {
+        if (request.FitView)
+            nb.Editor->FitAndRepaint();
+        else
+            nb.Editor->Repaint();
+        command.Finish();
+        return r;
+    };
+
+    const auto v = ReadFields(request.Fields, r.BadFields);
+    if (!v) {
+        r.Outcome = PointOutcome::BadNumber;
+        ShowEntryError(store, nb, entry_text::PointConversion);
+        return finish();
+    }
+    const TPoint3D p = request.Cylindrical ? CylindricalToXYZ((*v)[0], (*v)[1], (*v)[2])
+                                           : TPoint3D(float((*v)[0]), float((*v)[1]), float((*v)[2]));
+    if (SprawdzPunkt(store, p, 0) != 0) {
+        r.Outcome = PointOutcome::Exists;
+        ShowEntryMessage(store, nb, MessageKind::Information, Tr(store, entry_text::PointExists));
+        return finish();
+    }
+
+    const int N = store.AddObject(KindPoint);
+    ModelObject& o = store.Obj(N);
+    o.Ref(1, 1) = N;
+    o.Len(1) = 1;
+    o.Groups = SetofByte{0};
+    o.Groups.Include(r.Group);
+    o.ElementType = uint8_t(type);
+    o.Section = o.Material = 0;
+    o.Point = p;
+    IfMinMaxData(store, p);
+    r.Point = N;
+
+    // A point lying inside a straight line may become a node of it: the line
+    // is divided there (it stays one object of two parts).
+    const float t = store.Settings.MergePrecision;
+    OfferMemory memory = 0;
+    for (int j = 1; j <= N; ++j) {
+        TPoint3D A, B;
+        if (!StraightTwoPointLine(store, j, A, B)) continue;
+        const float L = OdlRec(A, B);
+        float x, y, z, off;
+        const float d = Rzut_Punktu_na_Prosta(store.Settings, A, B, p, x, y, z, off);
+        if (!(d <= t && L > 0 && off > 0 && off < L)) continue;
+        const OfferAnswer answer = AskOffer(store, nb, MergeText(store, j), memory);
+        if (answer == OfferAnswer::Cancel) {
+            command.RollBack();
+            nb.Editor->Repaint();
+            r.Outcome = PointOutcome::Cancelled;
+            r.Point = 0;
+            return r;
+        }
+        if (answer == OfferAnswer::Refuse) continue;
+        SplitOptions split;
+        split.Remesh = false;
+        if (DzielLinie(store, nb, j, double(off) / L, true, split)) {
+            r.MergedLine = j;
+            nb.Mesh->GenerujSiatke(store);
+            nb.SolidView->UstawKolejnoscElementow(store);
+        }
+        break;
+    }
+    return finish();
+}
+
+} // namespace kelta

@@ -1,0 +1,337 @@
+#include "entry/ui/entry_windows.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QComboBox>
+
+#include <QButtonGroup>
+#include <QSpinBox>
+
+#include "core/element_types.h"
+#include "core/model_store.h"
+#include "core/modes.h"
+#include "core/undo_history.h"
+#include "entry/command_run.h"
+#include "entry/command_setups.h"
+#include "entry/flip.h"
+#include "entry/ui/command_window.h"
+#include "entry/ui/line_window.h"
+#include "entry/ui/point_window.h"
+#include "entry/ui/snap_tray.h"
+#include "entry/ui/solid_window.h"
+#include "entry/ui/surface_window.h"
+#include "entry/ui/type_window.h"
+
+namespace kelta {
+
+EntryWindows::EntryWindows(ModelStore& store, Neighbours& nb, QWidget* host)
+    : store_(store), nb_(nb), host_(host) {
+    Form4 = new TForm4(store, nb, Links, host);
+    Form8 = new TForm8(store, nb, Links, host);
+    Form9 = new TForm9(store, nb, Links, host);
+    Form11 = new TForm11(store, nb, Links, host);
+    Form7 = new TForm7(store, nb, Links, host);
+    Form10 = new TForm10(store, nb, host);
+    Tacka1 = new TTacka1(store, host);
+    for (ToolWindow* w : std::initializer_list<ToolWindow*>{Form4, Form8, Form9, Form11, Form7})
+        Plug(w);
+    Links.WindowsChanged = [this] { PlaceSnapTray(); };
+    Links.TypeWindow = [this](int requester) { return ShowTypeWindow(requester); };
+    // Surfaces spanned on points take the line window's division; the
+    // solids' edges the surface window's.
+    Form9->SideShape = [this] {
+        LineShape s;
+        s.ManualDivision = Form8->Manual->isChecked();
+        s.ManualCount = Form8->SpinEdit3->value();
+        return s;
+    };
+    Form11->EdgeShape = [this] { return Form9->DivisionShape(); };
+
+    TForm10& t = *Form10;
+    auto list = [this](TypeRequester r) -> QComboBox* {
+        switch (r) {
+        case TypeRequester::Points:
+            return Form4->ComboBox2;
+        case TypeRequester::Lines:
+            return Form8->ComboBox2;
+        case TypeRequester::Surfaces:
+            return Form9->ComboBox2;
+        case TypeRequester::Solids:
+            return Form11->ComboBox2;
+        default:
+            return nullptr;
+        }
+    };
+    t.ListIndex = [list](TypeRequester r) { return list(r) ? list(r)->currentIndex() : 0; };
+    t.SetListIndex = [list](TypeRequester r, int index) {
+        if (QComboBox* box = list(r); box && index >= 0 && index < box->count()) box->setCurrentIndex(index);
+    };
+    t.ChooseType = [this, list](TypeRequester r, int type) {
+        switch (r) {
+        case TypeRequester::Surfaces:
+            return Form9->ChooseType(type);
+        case TypeRequester::Solids:
+            return Form11->ChooseType(type);
+        default:
+            break;
+        }
+        QComboBox* box = list(r);
+        if (!box || !TypeFitsRequester(type, r, 0)) return false;
+        const int item = type == 0 ? 0 : box->findText(QString::fromLatin1(ElementType(type).Name));
+        if (item < 0) return false;
+        box->setCurrentIndex(item);
+        if (r == TypeRequester::Lines) {
+            // The bar pictures follow, and the lists of what a bar needs open.
+            Form8->SpeedButton5->setChecked(type == 1);
+            Form8->SpeedButton6->setChecked(type == 2);
+            Form8->ComboBox3->setEnabled(true);
+            Form8->ComboBox4->setEnabled(true);
+        }
+        return true;
+    };
+    t.CommandScopeNow = [this] {
+        return CommandScope::Of(store_, Form7->ComboBox1->currentText(), Form7->RadioGroup1->checkedId());
+    };
+    t.EnableOthers = [this](bool on) {
+        for (ToolWindow* w : windows_)
+            if (w) w->setEnabled(on);
+        if (Links.EnableModelWindow) Links.EnableModelWindow(on);
+    };
+}
+
+EntryWindows::~EntryWindows() = default;
+
+void EntryWindows::Plug(ToolWindow* window) {
+    windows_[size_t(window->Id())] = window;
+}
+
+ToolWindow* EntryWindows::Window(ToolWindowId id) const {
+    if (int(id) < 0 || int(id) >= int(windows_.size())) return nullptr;
+    return windows_[size_t(id)];
+}
+
+void EntryWindows::DodajPunkt() {
+    if (!store_.Settings.ModelView || store_.ResultsLoaded || Form4->Tag != 0) return;
+    // Shown again, the window is as activated: XYZ and no element type.
+    Form4->FormActivate();
+    Form4->Panel3Click();
+    Form4->raise();
+}
+
+void EntryWindows::DodajLinie() {
+    if (!store_.Settings.ModelView || store_.ResultsLoaded || Form8->Tag != 0) return;
+    Form8->FormActivate();
+    Form8->Panel3Click();
+    Form8->raise();
+}
+
+void EntryWindows::DodajPowierzchnie() {
+    if (!store_.Settings.ModelView || store_.ResultsLoaded || Form9->Tag != 0) return;
+    Form9->FormActivate();
+    Form9->Panel3Click();
+    Form9->raise();
+}
+
+void EntryWindows::DodajBryle() {
+    if (!store_.Settings.ModelView || store_.ResultsLoaded || Form11->Tag != 0) return;
+    Form11->FormActivate();
+    Form11->Panel3Click();
+    Form11->raise();
+}
+
+void EntryWindows::OpenCommand(int command, int lineCount) {
+    // The search in the mesh or results looks for nodes and elements.
+    if (command == FindObjectCommand && !store_.Settings.ModelView) command = FindItemCommand;
+    if (command != FindObjectCommand && command != FindItemCommand && command != FlipCommand &&
+        !store_.Settings.ModelView)
+        return;
+    Form7->SetUp(CommandSetup(store_, command, Form7->SpinEdit1->value(), lineCount));
+}
+
+void EntryWindows::FlipLine(int item) {
+    if (item > 0) {
+        if (store_.Settings.ModelView && item <= store_.Header.N)
+            store_.Obj(item).Selected = 1;
+        else if (!store_.Settings.ModelView && item <= store_.Counters.NE)
+            store_.Mesh(item).Selected = 1;
+    }
+    Flip(store_, nb_, Form7->Hooks);
+    KopiaDanych(store_, nb_);
+}
+
+bool EntryWindows::ShowTypeWindow(int requester) {
+    const auto r = TypeRequester(requester);
+    return Form10->ShowFor(r, TForm10::PanelsFor(r));
+}
+
+void EntryWindows::PlaceSnapTray() {
+    const bool entering = Form4->IsOpen() || Form8->IsOpen();
+    const bool shown = entering && store_.Units.Model3D == 0 && store_.Settings.ModelView;
+    Tacka1->ShowAt(DrawingAreaRect ? DrawingAreaRect() : QRect(), shown && DrawingAreaRect);
+}
+
+void EntryWindows::DrawSnapMarks(QPainter& p, const ViewState& view, const QSize& area) const {
+    Tacka1->RysujZnaczniki(p, view, area);
+}
+
+void EntryWindows::CollapseToolWindows() {
+    for (ToolWindow* w : windows_)
+        if (w && w->IsOpen()) w->Zwin();
+}
+
+int EntryWindows::OpenToolWindow() const {
+    for (ToolWindow* w : windows_)
+        if (w && w->IsOpen()) return int(w->Id());
+    return NoToolWindow;
+}
+
+void EntryWindows::ReopenToolWindow(int which) {
+    if (which < 0 || which >= int(windows_.size())) return;
+    ToolWindow* w = windows_[size_t(which)];
+    if (!w || w->IsOpen()) return;
+    w->FormActivate();
+    w->Panel3Click();
+}
+
+void EntryWindows::ActivateWindows() {
+    for (ToolWindow* w : windows_)
+        if (w) w->FormActivate();
+    Tacka1->FormActivate();
+}
+
+void EntryWindows::ActivateLabelWindows() {
+    Tacka1->FormActivate();
+}
+
+void EntryWindows::RefillGroupList(const ModelStore&) {
+    for (ToolWindow* w : windows_)
+        if (w) w->FillGroupList();
+}
+
+void EntryWindows::SetMaxElementSizeEdits(const QString& text) {
+    Form8->SetMaxElementSizeText(text);
+    Form9->SetMaxElementSizeText(text);
+    Form11->SetMaxElementSizeText(text);
+}
+
+void EntryWindows::Form4Zwin() {
+    Form4->Zwin();
+}
+
+void EntryWindows::Form8Zwin() {
+    Form8->Zwin();
+}
+
+void EntryWindows::Form9Zwin() {
+    Form9->Zwin();
+}
+
+void EntryWindows::Form11Zwin() {
+    Form11->Zwin();
+}
+
+void EntryWindows::Form7Zwin() {
+    Form7->Zwin();
+}
+
+void EntryWindows::Form8Panel3Click() {
+    Form8->Panel3Click();
+}
+
+void EntryWindows::Form9Panel3Click() {
+    Form9->Panel3Click();
+}
+
+void EntryWindows::SetSurfaceWindowMaterial(int material) {
+    if (material >= 0 && material < Form9->ComboBox3->count()) Form9->ComboBox3->setCurrentIndex(material);
+}
+
+int EntryWindows::SurfaceWindowMaterial() const {
+    return Form9->ComboBox3->currentIndex();
+}
+
+void EntryWindows::ZamknijForm10() {
+    if (Form10->isVisible()) Form10->ZamknijForm10();
+}
+
+void EntryWindows::SetObjectTypeChoice(int item) {
+    if (QAbstractButton* b = Form7->RadioGroup1->button(item); b && !b->isChecked()) b->setChecked(true);
+}
+
+bool EntryWindows::GroupWindowSearching() const {
+    return Form7->Command() == FindObjectCommand || Form7->Command() == FindItemCommand;
+}
+
+void EntryWindows::SetUpCommandWindow(const CommandWindowSetup& setup) {
+    Form7->SetUp(setup);
+}
+
+int EntryWindows::CommandWindowCommand() const {
+    return Form7->Command();
+}
+
+void EntryWindows::SetLineWindowLists(int material, int section) {
+    if (material >= 0 && material < Form8->ComboBox3->count()) Form8->ComboBox3->setCurrentIndex(material);
+    if (section >= 0 && section < Form8->ComboBox4->count()) Form8->ComboBox4->setCurrentIndex(section);
+}
+
+int EntryWindows::LineWindowMaterial() const {
+    return Form8->ComboBox3->currentIndex();
+}
+
+int EntryWindows::LineWindowSection() const {
+    return Form8->ComboBox4->currentIndex();
+}
+
+bool EntryWindows::LineElementsEA() const {
+    return Form8->SpeedButton5->isChecked();
+}
+
+void EntryWindows::ShowToolWindows() {
+    for (ToolWindow* w : windows_)
+        if (w && w->IsOpen()) w->show();
+}
+
+void EntryWindows::ParkToolWindows(const QRect&) {
+    // The windows live in the model window's own coordinates: its width
+    // places them, wherever the window stands on the screen.
+    for (ToolWindow* w : windows_)
+        if (w && !w->IsOpen()) w->Park();
+}
+
+void EntryWindows::SetPointFields(const QString& x, const QString& y, const QString& z) {
+    Form4->Edit[0]->setText(x);
+    Form4->Edit[1]->setText(y);
+    Form4->Edit[2]->setText(z);
+}
+
+void EntryWindows::AddPointFromFields() {
+    Form4->DodajWezly();
+}
+
+void EntryWindows::SetPickField(int window, int field, int object) {
+    if (ToolWindow* w = Window(ToolWindowId(window))) w->SetPickField(field, object);
+}
+
+void EntryWindows::ResetPickFields(int window) {
+    if (ToolWindow* w = Window(ToolWindowId(window))) w->ResetPickFields();
+}
+
+void EntryWindows::AppendShiftPick(int window, int field, int object) {
+    if (ToolWindow* w = Window(ToolWindowId(window))) w->AppendShiftPick(field, object);
+}
+
+void EntryWindows::AddLineFromFields() {
+    Form8->BitBtn1Click();
+}
+
+int EntryWindows::LineKindChoice() const {
+    return Form8->ArcButton->isChecked() ? 1 : 0;
+}
+
+SnapGrid EntryWindows::SnapSettings() const {
+    return Tacka1->Settings();
+}
+
+} // namespace kelta

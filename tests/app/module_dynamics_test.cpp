@@ -1,0 +1,183 @@
+// Linear dynamics and response spectra through the analysis dialog, with the
+// computation module built beside the program: the frame computed by
+// Newmark's method loads with its velocity and acceleration sets, a
+// spectral run gives the seven spectrum charts their points, and a time
+// function whose times go back is refused with the model and the earlier
+// results left as they were.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "analysis/binary_results.h"
+#include "analysis/module_run.h"
+#include "analysis/results_loading.h"
+#include "analysis/text_results.h"
+#include "analysis/ui/analysis_bridge.h"
+#include "analysis/ui/analysis_dialog.h"
+#include "app_fixture.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+
+using namespace kelta;
+
+namespace {
+
+struct AppFirst {
+    AppFirst() { test::App(); }
+};
+
+// Each test keeps the run's parameter file in a home of its own: ctest runs
+// these tests side by side, and a shared "AST1.TMP" would be written by one
+// run while another's module reads it.
+struct OwnHome {
+    OwnHome() : before(qgetenv("HOME")) { qputenv("HOME", home.path().toUtf8()); }
+    ~OwnHome() { qputenv("HOME", before); }
+    QTemporaryDir home;
+    QByteArray before;
+};
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ModuleDynamics : ::testing::Test, OwnHome, AppFirst {
+    ModuleDynamics() {
+        windows.Form1->Timer2->stop();
+        windows.Links.Messages = &messages;
+        windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
+        input = dir.filePath("rama.ZIV");
+        output = dir.filePath("rama.WYN");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/tests/analysis/golden/frame.ZIV"), input));
+        EXPECT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
+    }
+    ~ModuleDynamics() override {
+        if (windows.Run->Running()) windows.Run->Abandon();
+    }
+    static bool ModuleBuilt() {
+        return QFileInfo(ModuleProgramPath(QStringLiteral(KELTA_BINARY_DIR))).isExecutable();
+    }
+    // Picks the kind by its button and the files, and presses "Oblicz".
+    bool Compute(int kind, const QString& in, const QString& out) {
+        TForm19& d = *windows.Form19;
+        QTest::mouseClick(d.KindButtons[size_t(kind)], Qt::LeftButton);
+        d.Edit1->setText(in);
+        d.Edit2->setText(out);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        return test::WaitFor([this] { return !windows.Run->Running(); }, 240000);
+    }
+
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    test::FakeMessages messages;
+    QTemporaryDir dir;
+    QString input, output;
+};
+
+} // namespace
+
+TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
+    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    TForm19& d = *windows.Form19;
+    QTest::mouseClick(d.KindButtons[2], Qt::LeftButton); // "DYNAMIKA LINIOWA"
+    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
+        if (b->text() == QString::fromUtf8("Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(d.RadioGroup2->ItemIndex(), 1);
+    d.SpinEdit8->setValue(40); // steps
+    d.SpinEdit9->setValue(10); // every tenth written
+    d.LabeledEdit1->setText("0,005");
+    ASSERT_TRUE(Compute(2, input, output));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    const ResultsFileInfo& info = windows.OpenResults->Info();
+    EXPECT_EQ(info.Sets, 4);
+    EXPECT_EQ(info.VelocitySets, 4);
+    EXPECT_EQ(info.AccelerationSets, 4);
+    ASSERT_EQ(info.SetNames.size(), 4u);
+    EXPECT_EQ(info.SetNames[1], " t = 0.1 s");
+    // The velocity and acceleration sets the view reads are the module's.
+    const QByteArray text = Read(output);
+    TextResultsReader reader(text.constData(), size_t(text.size()));
+    const TextResultsHead& head = reader.ReadHead();
+    for (NodeFamily family : {NodeFamily::Velocities, NodeFamily::Accelerations}) {
+        std::vector<float> written(size_t(head.NN()) * 6), shown;
+        reader.ReadNodeSet(family, 3, written.data());
+        ASSERT_TRUE(windows.OpenResults->ReadNodeSet(family, 4, shown));
+        float largest = 0;
+        for (size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(shown[i], written[i]) << i;
+            largest = std::max(largest, std::fabs(written[i]));
+        }
+        EXPECT_GT(largest, 0); // the wind load moves the frame
+    }
+}
+
+TEST_F(ModuleDynamics, SpectralRunFillsTheSpectrumCharts) {
+    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    const QString accelerogram = dir.filePath("akcelerogram.txt");
+    {
+        QFile f(accelerogram);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i <= 1000; ++i)
+            f.write(QByteArray::number(0.01 * i, 'f', 2) + " " +
+                    QByteArray::number(std::sin(0.37 * i) * 0.3, 'f', 5) + "\n");
+    }
+    TForm19& d = *windows.Form19;
+    QTest::mouseClick(d.KindButtons[5], Qt::LeftButton); // "ANALIZA SPEKTRALNA"
+    d.SpinEditT[0]->setValue(20);                        // from 20 ms
+    d.SpinEditT[1]->setValue(2000);                      // to 2 s
+    d.SpinEditT[2]->setValue(20);                        // in steps of 20 ms
+    d.SpinEditT[3]->setValue(50);                        // 5 % damping
+    d.Edit3->setText("9,81");
+    // A spectral run has no model beside its results: loaded without one.
+    messages.answer = mrYes;
+    ASSERT_TRUE(Compute(5, accelerogram, dir.filePath("akcelerogram.WYN")));
+    ASSERT_EQ(messages.texts, QStringList{QString::fromUtf8("Brak zbioru danych. Czy kontynuować?")});
+    const QString results = dir.filePath("akcelerogram.WYN");
+    const std::array<float, 7> reals = windows.OpenResults->Info().RunReals;
+    for (int chart = 1; chart <= 7; ++chart) {
+        const std::vector<QPointF> points = SpektrumPokazGrafike(results, reals, chart);
+        ASSERT_EQ(points.size(), 100u) << chart;
+        EXPECT_NEAR(points.front().x(), 0.02, 1e-9);
+        EXPECT_NEAR(points.back().x(), 2.0, 1e-9);
+        for (const QPointF& p : points)
+            EXPECT_GT(p.y(), 0) << chart;
+    }
+}
+
+TEST_F(ModuleDynamics, TimesThatGoBackAreRefusedLeavingTheResults) {
+    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    TForm19& d = *windows.Form19;
+    QTest::mouseClick(d.KindButtons[2], Qt::LeftButton);
+    d.SpinEdit8->setValue(20);
+    d.SpinEdit9->setValue(10);
+    ASSERT_TRUE(Compute(2, input, output));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    const QByteArray results = Read(output), binary = Read(dir.filePath("rama.BIT")),
+                     model = Read(dir.filePath("rama.klt"));
+    ASSERT_FALSE(results.isEmpty());
+    // Scheme 2's time function runs 0, 1.5, 1.0: its third row goes back.
+    QByteArray damaged = Read(input);
+    damaged.replace("    0.500000  2.00000E+0000", "    1.500000  2.00000E+0000");
+    {
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+    }
+    ASSERT_TRUE(Compute(2, input, output));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith("ERROR: ")) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8("wierszu 3")))
+        << messages.texts[0].toStdString();
+    EXPECT_EQ(Read(output), results);
+    EXPECT_EQ(Read(dir.filePath("rama.BIT")), binary);
+    EXPECT_EQ(Read(dir.filePath("rama.klt")), model);
+}

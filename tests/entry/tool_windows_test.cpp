@@ -1,0 +1,327 @@
+// The tool windows as a user works them, offscreen: real clicks and keys on
+// the overlays, then the store and the windows' places checked.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QRadioButton>
+#include <QToolButton>
+#include <map>
+
+#include "core/modes.h"
+#include "entry/command_setups.h"
+#include "entry/ui/command_window.h"
+#include "entry/ui/entry_windows.h"
+#include "entry/ui/line_window.h"
+#include "entry/ui/point_window.h"
+#include "entry/ui/snap_tray.h"
+#include "entry/ui/solid_window.h"
+#include "entry/ui/surface_window.h"
+#include "entry/ui/type_window.h"
+#include "entry_fixture.h"
+#include "view/model_drawing.h"
+
+using namespace kelta;
+using namespace kelta::test;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "entry-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct AppFirst {
+    AppFirst() { App(); }
+};
+
+struct Windows : AppFirst, EntryFixture {
+    QWidget host;
+    std::unique_ptr<EntryWindows> entry;
+    std::vector<uint8_t> modes;
+    std::map<int, bool> numbering;
+
+    Windows() {
+        ToolWindow::SlideMs = 0;
+        host.resize(1200, 800);
+        host.show();
+        entry = std::make_unique<EntryWindows>(store, nb, &host);
+        nb.Entry = entry.get();
+        ToolWindowLinks& l = entry->Links;
+        l.SetMode = [this](uint8_t m) {
+            modes.push_back(m);
+            store.MouseMode = m;
+        };
+        l.CollapseOthers = [this] {
+            entry->CollapseToolWindows();
+            entry->ParkToolWindows({});
+        };
+        l.Numbering = [this](int layer, bool on) { numbering[layer] = on; };
+        entry->DrawingAreaRect = [] { return QRect(200, 100, 900, 600); };
+    }
+    TForm4& points() { return *entry->Form4; }
+    TForm8& lines() { return *entry->Form8; }
+    void Type(QLineEdit* e, const QString& text) {
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+};
+
+} // namespace
+
+TEST(ToolWindows, OpeningTheFirstClosesTheOtherAndParksThem) {
+    Windows w;
+    w.entry->DodajLinie();
+    ASSERT_EQ(w.lines().Tag, 1);
+    EXPECT_EQ(w.lines().geometry(), QRect(1190 - 200, 290 - 160, 200, w.lines().height()));
+    EXPECT_TRUE(w.numbering[int(LabelLayer::Lines)]);
+    EXPECT_EQ(w.store.MouseMode, DodajLL);
+    EXPECT_EQ(w.entry->OpenToolWindow(), LineToolWindow);
+
+    w.entry->DodajPunkt();
+    EXPECT_EQ(w.lines().Tag, 0);
+    EXPECT_FALSE(w.lines().isVisible());
+    EXPECT_FALSE(w.numbering[int(LabelLayer::Lines)]);
+    EXPECT_EQ(w.lines().geometry(), QRect(1190, 290, 0, w.lines().height()));
+    EXPECT_EQ(w.points().Tag, 1);
+    EXPECT_EQ(w.points().geometry(), QRect(1190 - 210, 250 - 120, 210, w.points().height()));
+    EXPECT_EQ(w.store.MouseMode, DodajPP);
+    EXPECT_EQ(w.entry->OpenToolWindow(), PointToolWindow);
+    // An opener does nothing while its window is open or the mesh is shown.
+    w.entry->DodajPunkt();
+    EXPECT_EQ(w.points().Tag, 1);
+    w.store.Settings.ModelView = 0;
+    w.entry->DodajLinie();
+    EXPECT_EQ(w.lines().Tag, 0);
+}
+
+TEST(ToolWindows, NarrowedWindowClosesInThreeStepsAndEscapeCloses) {
+    Windows w;
+    w.entry->DodajPunkt();
+    TForm4& p = w.points();
+    QTest::mouseClick(p.NarrowLabel, Qt::LeftButton);
+    EXPECT_TRUE(p.Narrowed());
+    EXPECT_EQ(p.NarrowLabel->text(), "<");
+    EXPECT_EQ(p.geometry().width(), 30);
+    EXPECT_EQ(w.store.MouseMode, DodajPP); // narrowing leaves the mode
+    QTest::mouseClick(p.CloseLabel, Qt::LeftButton);
+    EXPECT_EQ(p.Tag, 0);
+    // 12 steps down, then 3 steps of 10 pixels to nothing.
+    EXPECT_EQ(p.LastSlide().size(), 12 + 3 + 1);
+    EXPECT_EQ(p.geometry(), QRect(1190, 250, 0, p.height()));
+    EXPECT_EQ(w.store.MouseMode, Zoom);
+
+    w.entry->DodajPunkt();
+    QTest::keyClick(p.Edit[0], Qt::Key_Escape);
+    EXPECT_EQ(p.Tag, 0);
+    EXPECT_EQ(p.LastSlide().size(), 12 + 21 + 1);
+}
+
+TEST(ToolWindows, PointsTypedGoIntoTheGroupsTyped) {
+    Windows w;
+    w.entry->DodajPunkt();
+    TForm4& p = w.points();
+    p.CheckBox2->setChecked(true);
+    struct Case {
+        QString group;
+        QString x;
+        int groupUsed;
+    };
+    for (const Case& c : {Case{"Slupy", "1", 1}, Case{" x", "2", 0}, Case{"slupy", "3", 2}, Case{"all", "4", 0},
+                          Case{"Slupy", "5", 1}}) {
+        w.Type(p.Edit[0], c.x);
+        p.ComboBox1->setFocus();
+        p.ComboBox1->lineEdit()->selectAll();
+        QTest::keyClicks(p.ComboBox1->lineEdit(), c.group);
+        QTest::mouseClick(p.BitBtn1, Qt::LeftButton);
+        const int n = w.store.Header.N;
+        ASSERT_EQ(w.Obj(n).Point.X, c.x.toFloat()) << c.group.toStdString();
+        EXPECT_EQ(w.Obj(n).Groups, (SetofByte{0, c.groupUsed})) << c.group.toStdString();
+        EXPECT_EQ(p.ComboBox1->currentIndex(), c.groupUsed) << c.group.toStdString();
+    }
+    EXPECT_EQ(w.store.Counters.GroupCount, 2);
+    // Enter adds too.
+    w.Type(p.Edit[0], "6");
+    QTest::keyClick(p.Edit[0], Qt::Key_Return);
+    EXPECT_EQ(w.store.Header.N, 6);
+}
+
+TEST(ToolWindows, ReopeningSelectsTheGroupLastChosen) {
+    Windows w;
+    w.store.Counters.GroupCount = 2;
+    w.store.Register.GroupName(1) = QStringLiteral("A");
+    w.store.Register.GroupName(2) = QStringLiteral("B");
+    w.entry->DodajPunkt();
+    QComboBox* groups = w.points().ComboBox1;
+    groups->setFocus();
+    QTest::keyClick(groups, Qt::Key_Down);
+    QTest::keyClick(groups, Qt::Key_Down);
+    EXPECT_EQ(w.store.Settings.RememberedGroupIndex[0], 2);
+    QTest::mouseClick(w.points().CloseLabel, Qt::LeftButton);
+    w.entry->DodajLinie();
+    EXPECT_EQ(w.lines().ComboBox1->currentText(), "B");
+}
+
+TEST(ToolWindows, LinePicksFillTheFieldsAndShiftPicksTheList) {
+    Windows w;
+    for (int k = 0; k < 5; ++k)
+        w.b.Point(float(k), float(k % 2));
+    w.entry->DodajLinie();
+    TForm8& l = w.lines();
+    w.entry->SetPickField(LineToolWindow, 1, 1);
+    w.entry->AppendShiftPick(LineToolWindow, 2, 2);
+    w.entry->AppendShiftPick(LineToolWindow, 2, 3);
+    w.entry->SetPickField(LineToolWindow, 2, 5);
+    EXPECT_EQ(l.SpinEdit1->value(), 1);
+    EXPECT_EQ(l.SpinEdit2->value(), 5);
+    EXPECT_TRUE(l.SpinEdit1->font().bold());
+    EXPECT_EQ(l.ListBox1->count(), 2);
+    EXPECT_EQ(l.ListBox1->height(), 34);
+    EXPECT_TRUE(l.ListBox1->isVisible());
+    w.entry->AddLineFromFields();
+    const ModelObject& m = w.Obj(w.store.Header.N - 3); // the multiline, its three new segments after it
+    EXPECT_EQ(m.Len(1), 4);
+    EXPECT_EQ(m.Ref(1, 2), 2);
+    EXPECT_EQ(m.Ref(1, 3), 3);
+    // After the add the fields are reset and the list is empty.
+    EXPECT_FALSE(l.SpinEdit1->font().bold());
+    EXPECT_EQ(l.ListBox1->count(), 0);
+    EXPECT_FALSE(l.ListBox1->isVisible());
+    // Clicking into field 2 makes it the next one filled.
+    QTest::mouseClick(l.SpinEdit2, Qt::LeftButton);
+    EXPECT_EQ(w.store.Header.PickFieldIndexLine, 2);
+    EXPECT_TRUE(l.SpinEdit1->font().bold());
+    EXPECT_TRUE(l.SpinEdit2->font().bold());
+}
+
+TEST(ToolWindows, SnapTrayShowsWithEntryInA2DModelAndReadsItsSteps) {
+    Windows w;
+    TTacka1& tray = *w.entry->Tacka1;
+    w.entry->DodajPunkt();
+    EXPECT_TRUE(tray.isVisible());
+    EXPECT_EQ(tray.geometry(), QRect(200, 700 - 276, 280, 276));
+    EXPECT_FALSE(w.entry->SnapSettings().On);
+    QTest::mouseClick(tray.CheckBox2, Qt::LeftButton);
+    EXPECT_TRUE(w.entry->SnapSettings().On);
+    tray.Edit4->clear();
+    QTest::keyClicks(tray.Edit4, "0,5");
+    EXPECT_EQ(w.entry->SnapSettings().StepX, 0.5);
+    tray.Edit5->clear();
+    QTest::keyClicks(tray.Edit5, "-1");
+    EXPECT_FALSE(w.entry->SnapSettings().On);
+    EXPECT_EQ(tray.Edit5->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+    QTest::mouseClick(w.points().CloseLabel, Qt::LeftButton);
+    EXPECT_FALSE(tray.isVisible());
+    EXPECT_FALSE(w.entry->SnapSettings().On);
+    // In a 3D model the tray stays hidden.
+    w.store.Units.Model3D = 1;
+    w.entry->DodajPunkt();
+    EXPECT_FALSE(tray.isVisible());
+}
+
+TEST(ToolWindows, SurfaceAndSolidWindowsAddWhatIsTyped) {
+    Windows w;
+    const int p1 = w.b.Point(0, 0), p2 = w.b.Point(2, 0), p3 = w.b.Point(2, 2), p4 = w.b.Point(0, 2);
+    w.entry->DodajPowierzchnie();
+    TForm9& s = *w.entry->Form9;
+    ASSERT_EQ(s.Tag, 1);
+    EXPECT_EQ(s.geometry(), QRect(1190 - 300, 330 - 200, 300, s.height()));
+    EXPECT_EQ(w.store.MouseMode, DodajSS);
+    for (int k = 0; k < 4; ++k)
+        w.entry->SetPickField(SurfaceToolWindow, k + 1, std::array{p1, p2, p3, p4}[size_t(k)]);
+    QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
+    const int surface = w.store.Header.N;
+    ASSERT_EQ(w.Obj(surface).Kind, KindSurface);
+    EXPECT_EQ(w.Obj(surface).Len(2), 4);
+
+    // The solid window opens in place of the surface window.
+    const int q = w.b.Point(1, 1, 2);
+    w.entry->DodajBryle();
+    TForm11& b = *w.entry->Form11;
+    ASSERT_EQ(b.Tag, 1);
+    EXPECT_EQ(s.Tag, 0);
+    QTest::mouseClick(b.Tetrahedron, Qt::LeftButton);
+    EXPECT_EQ(b.FieldCount(), 4);
+    for (int k = 0; k < 4; ++k)
+        w.entry->SetPickField(SolidToolWindow, k + 1, std::array{p1, p2, p4, q}[size_t(k)]);
+    w.Answer({mrNo}); // no type: add it without one
+    QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(w.Obj(w.store.Header.N).Kind, KindSolid);
+}
+
+TEST(ToolWindows, CommandWindowSplitsAndFlips) {
+    Windows w;
+    const int a = w.b.Point(0, 0), b = w.b.Point(4, 0);
+    const int line = w.b.Line({a, b}, 8);
+    w.store.Obj(line).Selected = 1;
+    w.entry->OpenCommand(SplitCommand);
+    TForm7& c = *w.entry->Form7;
+    ASSERT_EQ(c.Tag, 1);
+    EXPECT_EQ(c.Command(), SplitCommand);
+    EXPECT_EQ(c.geometry(), QRect(1190 - 230, 170 - 40, 230, c.height()));
+    EXPECT_TRUE(c.Edit1->isVisible());
+    EXPECT_FALSE(c.SpinEdit1->isVisible());
+    // Shift-click on the fraction turns it round.
+    c.Edit1->setText("0,25");
+    QTest::mouseClick(c.Edit1, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(c.Edit1->text(), "0,75");
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(w.Obj(line).Len(2), 2);
+    EXPECT_NEAR(w.At(w.Obj(line).Ref(1, 2)).X, 3, 1e-6);
+    // Another command: the window closes and opens set up for it.
+    w.store.Obj(line).Selected = 1;
+    w.entry->OpenCommand(FlipCommand);
+    EXPECT_EQ(c.Command(), FlipCommand);
+    EXPECT_EQ(c.Tag, 1);
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(w.Obj(line).Ref(1, 1), b);
+    QTest::mouseClick(c.CloseLabel, Qt::LeftButton);
+    EXPECT_EQ(c.Command(), 0);
+}
+
+TEST(ToolWindows, TypeWindowChoosesForTheLineWindowAndCloseRestores) {
+    Windows w;
+    w.entry->DodajLinie();
+    TForm8& l = w.lines();
+    TForm10& t = *w.entry->Form10;
+    // "BEAM" picks "BEAM-3D", presses the beam picture.
+    QTimer::singleShot(0, &t, [&t] {
+        QTest::mouseClick(t.Panel[3], Qt::LeftButton);
+        QTest::mouseClick(t.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(l.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(l.ComboBox2->currentText(), "BEAM-3D");
+    EXPECT_TRUE(l.SpeedButton6->isChecked());
+    EXPECT_FALSE(t.isVisible());
+    // "Zamknij" leaves the list as it was when the window opened.
+    QTimer::singleShot(0, &t, [&t] {
+        QTest::mouseClick(t.Panel[2], Qt::LeftButton);
+        EXPECT_EQ(t.Tag, 1);
+        QTest::mouseClick(t.BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(l.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(l.ComboBox2->currentText(), "BEAM-3D");
+    EXPECT_EQ(t.Tag, 0);
+    // The surface window's triangle cannot take a four-node type.
+    w.entry->DodajPowierzchnie();
+    TForm9& s = *w.entry->Form9;
+    QTest::mouseClick(s.Triangle, Qt::LeftButton);
+    QTimer::singleShot(0, &t, [&t] {
+        QTest::mouseClick(t.Panel[4], Qt::LeftButton); // "Czterowęzłowe" by default: "QU-PSN"
+        QTest::mouseClick(t.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(s.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(s.ComboBox2->currentIndex(), 0);
+}

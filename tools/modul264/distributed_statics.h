@@ -1,0 +1,33 @@
+#pragma once
+// Linear statics through PETSc, on one process or on the processes of an
+// MPI launch. Every rank calls it with the same model and parameters; rank 0
+// alone passes the results writer.
+//
+// - Iterative (i7 = 3 conjugate gradients, i7 = 4 minimal residuals): PETSc's
+//   Krylov solver with algebraic multigrid (GAMG, the nodes' rigid-body
+//   modes as its near null space), relative residual r5, at most i5
+//   iterations; a run that does not reach r5 is refused with code 8 giving
+//   the residual reached and the iterations used.
+// - Direct on several processes (i7 = 0, 1): Cholesky by MUMPS.
+// - The elements are shared among the processes by PT-Scotch on their graph
+//   (elements that share a node are neighbours); each process assembles its
+//   own into the distributed matrix, whose rows are its nodes'. No process
+//   holds the whole matrix; each holds the model (nodes, elements, loads).
+// - Element results are recovered by the process that owns the element and
+//   gathered to rank 0 in element order: the results file has the same lines
+//   for any number of processes, its values differ by round-off.
+
+#include "analysis.h"
+
+namespace modul {
+
+class ResultsWriter;
+
+// Whether the statics of a run go through PETSc: an iterative solver, or
+// several processes.
+bool DistributedStatics(const RunParameters& p);
+
+void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& log, StageTimes& times,
+                             ResultsWriter* out);
+
+} // namespace modul
