@@ -79,11 +79,31 @@ TEST_F(SchemeToolbar, AddEditAndRefuseBlankNames) {
     QTest::keyClick(f2.ComboBox2, Qt::Key_Up);
     EXPECT_EQ(f2.ComboBox2->currentIndex(), 2);
 
+    // A key in the scheme list chooses the scheme outside typing ...
+    f2.ComboBox1->setFocus();
+    QTest::keyClick(f2.ComboBox1, Qt::Key_Up);
+    EXPECT_EQ(f2.ComboBox1->currentIndex(), 2);
+    QTRY_COMPARE(f2.SpinEdit1->value(), 2);
+    // ... while a name is typed Enter neither adds the text as an item nor
+    // chooses a scheme.
+    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
+    QLineEdit* edit = f2.ComboBox1->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Snieg");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f2.ComboBox1->count(), 4);
+    EXPECT_EQ(f2.SpinEdit1->value(), 2);
+    EXPECT_EQ(f2.ComboBox1->currentText(), "Snieg");
+    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(SchemeEntries(), 4);
+    EXPECT_EQ(f2.ComboBox1->itemText(4), "Snieg");
+
     f2.SpinEdit1->setValue(2);
     TypeScheme(f2.SpeedButton32, QStringLiteral("Ciezar wlasny"), 1);
     EXPECT_EQ(store.Register.Entry(2).Cells[0], QStringLiteral("Ciezar wlasny"));
     EXPECT_EQ(f2.ComboBox1->itemText(2), QStringLiteral("Ciezar wlasny"));
-    EXPECT_EQ(SchemeEntries(), 3);
+    EXPECT_EQ(SchemeEntries(), 4);
     EXPECT_TRUE(AtRest());
 }
 
@@ -92,12 +112,21 @@ TEST_F(SchemeToolbar, GravityDeletionAndFolding) {
     TypeScheme(f2.SpeedButton30, "Ciezar", 1); // "Stałe"
     TypeScheme(f2.SpeedButton30, "Wiatr", 2);
     f2.SpinEdit1->setValue(1);
+    // The quick 2D window's "GRAW" follows "+GRAV".
+    struct Support2DGravity : EntryServices {
+        std::vector<bool> states;
+        void SetSupport2DGravity(bool down) override { states.push_back(down); }
+    } entry;
+    EntryServices* const before = windows.Links.Entry;
+    windows.Links.Entry = &entry;
     QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
     EXPECT_TRUE(f2.SpeedButton35->isChecked());
     EXPECT_TRUE(SchemeHasGravity(store, 1));
     EXPECT_TRUE(store.Obj(1).Registers.Contains(store.Register.Count - 1));
     QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
     EXPECT_FALSE(SchemeHasGravity(store, 1));
+    windows.Links.Entry = before;
+    EXPECT_EQ(entry.states, (std::vector<bool>{true, false}));
 
     // "USUŃ" asks first; No keeps the scheme.
     messages.answer = mrNo;

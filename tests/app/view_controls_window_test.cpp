@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QSet>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "model_window_fixture.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
@@ -95,6 +98,66 @@ TEST_F(ViewControls, WheelByModeAndTarget) {
     EXPECT_TRUE(zooms.isEmpty());
 }
 
+// Wheel turns that queued up while the picture was drawn are dropped after
+// the first step, not run one after another.
+TEST_F(ViewControls, WheelTurnsQueuedDuringARepaintAreDropped) {
+    store.MouseMode = Zoom;
+    f1.WheelTarget = 1;
+    const QPointF at(f2.width() / 2.0, f2.height() / 2.0);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::postEvent(&f2, new QWheelEvent(at, f2.mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(zooms.size(), 1);
+    EXPECT_LE(zooms.size(), 2);
+}
+
+// "Model" of the results page: "Zapisz model" released, the window closed,
+// the edition caption, the model's pages, the default cursor, the model
+// opened again and drawn, in this order.
+TEST_F(ViewControls, ModelGoesBackToTheModelStepByStep) {
+    QStringList steps;
+    f2.SetSaveButtonDown(true);
+    QObject::connect(f2.SpeedButton19, &QToolButton::toggled, &f2, [&](bool down) {
+        if (!down && steps.isEmpty()) steps << "released";
+    });
+    const auto hide = f2.CloseHooks.HideModelWindows;
+    f2.CloseHooks.HideModelWindows = [&] {
+        steps << "closed";
+        if (hide) hide();
+    };
+    struct ShowWatch : QObject {
+        std::function<void()> shown;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) shown();
+            return false;
+        }
+    } watch;
+    watch.shown = [&] {
+        // Caption and pages are set before the model is opened.
+        EXPECT_EQ(f2.RibbonCaption->text(), EditionCaption(f1.ModelPath(), store.Language));
+        EXPECT_EQ(f2.Ribbon->ActivePage(), "Edycja");
+        EXPECT_FALSE(f2.Ribbon->PageVisible("Widok"));
+        steps << "opened";
+    };
+    f2.installEventFilter(&watch);
+    f2.RepaintHook = [&] {
+        if (steps.endsWith("opened")) steps << "drawn";
+    };
+    f2.setCursor(Qt::WaitCursor);
+    f2.Ribbon->SetPageVisible("Widok", true);
+    f2.Ribbon->SetActivePage("Widok");
+    auto* model = f2.RibbonControl<QToolButton>("SpeedButton100");
+    ASSERT_TRUE(model);
+    model->click();
+    f2.removeEventFilter(&watch);
+    EXPECT_EQ(steps, (QStringList{"released", "closed", "opened", "drawn"}));
+    EXPECT_TRUE(f2.isVisible());
+    EXPECT_EQ(f2.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(store.Header.N, 1); // the model is back
+}
+
 TEST_F(ViewControls, IdleHintComesOnceAndAnEditStopsIt) {
     f2.StartIdleHint();
     EXPECT_TRUE(f2.Timer2->isActive());
@@ -142,6 +205,31 @@ TEST_F(ViewControls, FontDialogsCancelOrApply) {
     panel->trigger();
     EXPECT_EQ(store.Appearance.Fonts[1].Size, 17);
     EXPECT_EQ(f2.ReadoutLabels[0]->font().pointSize(), 17); // the side panel's lines follow
+}
+
+} // namespace
+
+namespace {
+
+// "Help OnLine" and "Historia" of "Pomoc" open nothing and change nothing.
+TEST_F(ViewControls, HelpOnLineAndHistoriaChangeNothing) {
+    const auto shown = [] {
+        QSet<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) windows.insert(w);
+        return windows;
+    };
+    const QSet<QWidget*> before = shown();
+    const int objects = store.Header.N;
+    for (const char* name : {"Help", "Historia"}) {
+        auto* action = f2.RibbonControl<QAction>(name);
+        ASSERT_TRUE(action) << name;
+        action->trigger();
+        EXPECT_TRUE(action->isVisible()) << name;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(store.Header.N, objects);
 }
 
 } // namespace

@@ -216,10 +216,20 @@ void TForm2::BuildRibbon() {
     connect(RedukujPolpasmo, &QAction::triggered, this,
             [this] { Optymalizujpolpasmo2(store_, form1_.Links()); });
     Help = action("Help");
-    connect(Help, &QAction::triggered, this, [this] { form1_.Pomoc2Click(); });
+    // "Help OnLine" and "Historia" of the model window's menu do nothing the
+    // user sees; the help window opens from the main window's menu.
+    connect(Help, &QAction::triggered, this, [this] { HelpOnLine1Click(); });
+    if (QAction* historia = action("Historia"))
+        connect(historia, &QAction::triggered, this, [this] { HistoriaExecute(); });
     OProgramie = action("OProgramie");
     connect(OProgramie, &QAction::triggered, this, [this] { form1_.Oprogramie1Click(); });
 }
+
+void TForm2::HelpOnLine1Click() {
+    Help->setVisible(true);
+}
+
+void TForm2::HistoriaExecute() {}
 
 QToolButton* TForm2::SchemeButton(const char* name, bool checkable) {
     auto* b = new QToolButton(Panel9);

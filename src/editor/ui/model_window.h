@@ -92,6 +92,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // The ribbon look shown (0 Luna, 1 Obsidian, 2 Silver).
     int Look() const { return look_; }
     void SetLook(int look);
+    void ChooseLook(int look); // the three looks of "Ustaw pulpit"
     // Puts the view's drawing area in place of the placeholder.
     void SetDrawingArea(QWidget* area);
     QWidget* DrawingArea() const { return PaintBox1; }
@@ -340,6 +341,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     // "Info" of the application menu: the model's counts, the memory and the
     // host's report in the monitor.
     void Info1Click();
+    // "Help OnLine" and "Historia" of "Pomoc": nothing changes.
+    void HelpOnLine1Click();
+    void HistoriaExecute();
     // The system-information program's run, replaced by tests.
     std::function<SystemProgramRun()> RunSystemProgramHook;
     std::function<void(const QString&)> InfoStartFailedHook; // the dialog of a failed start

@@ -10,6 +10,7 @@
 
 #include "core/language.h"
 #include "core/model_store.h"
+#include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_looks.h"
@@ -84,13 +85,22 @@ void TForm2::ChooseModelFont(int slot) {
 }
 
 void TForm2::Wyglad1Execute() {
-    if (LoadLookHook) LoadLookHook(0);
+    ChooseLook(0);
 }
 void TForm2::Wyglad2Execute() {
-    if (LoadLookHook) LoadLookHook(1);
+    ChooseLook(1);
 }
 void TForm2::Wyglad3Execute() {
-    if (LoadLookHook) LoadLookHook(2);
+    ChooseLook(2);
+}
+
+void TForm2::ChooseLook(int look) {
+    // The style first: the look's profile, when there is one, may name
+    // another; without it the current colours and fonts are applied again.
+    SetLook(look);
+    if (LoadLookHook) LoadLookHook(look);
+    form1_.SwitchLanguage(store_.Language);
+    Repaint();
 }
 
 void TForm2::Zapiszswjprofil1Click() {

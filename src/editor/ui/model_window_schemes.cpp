@@ -66,7 +66,12 @@ void TForm2::BuildSchemeCommands() {
     connect(SpeedButton39, &QToolButton::clicked, this, [this] {
         if (auto* b = RibbonControl<QToolButton>("Odgrupuj1")) b->click();
     });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    // While a name is typed the list is a text field: Enter neither adds the
+    // text as an item nor chooses a scheme.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    connect(ComboBox1, &QComboBox::activated, this, [this] {
+        if (!SchemeTyping()) ComboBox1Change();
+    });
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
     for (const auto& [box, target] : kMirrors)
@@ -200,6 +205,7 @@ void TForm2::SpeedButton35Click() {
     const GravityChange g = UstawGrawitacje(store_, nb, scheme, SpeedButton35->isChecked(), permanent);
     if (g == GravityChange::RegisterFull) RegisterFullMessage();
     if (g == GravityChange::Released || g == GravityChange::RegisterFull) SpeedButton35->setChecked(false);
+    nb.Entry->SetSupport2DGravity(SpeedButton35->isChecked());
     KopiaDanych(store_, nb);
     Repaint();
 }
