@@ -46,7 +46,8 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
         const int32_t answer = Ask(s, nb, 90);
         if (answer == mrCancel) return ComputeOutcome::Cancelled;
         if (answer == mrNo) {
-            nb.Editor->CloseModel();
+            // A cancelled save question keeps the model: nothing is loaded.
+            if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
             try {
                 // Only a ".WYN" left: it is converted, the ".BIT" road could only fail.
                 if (hooks.LoadResults) hooks.LoadResults(bit.isEmpty() ? wyn : bit);
@@ -94,7 +95,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
     }
 
     try {
-        nb.Editor->CloseModel();
+        if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
         Call(hooks.ShowMainWindow);
     } catch (const std::exception&) {
         return ComputeOutcome::Launched;

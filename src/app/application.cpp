@@ -493,22 +493,6 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
 
 namespace {
 
-// Runs a function when its window is closed.
-class CloseWatch : public QObject {
-  public:
-    CloseWatch(QObject* window, std::function<void()> onClose)
-        : QObject(window), onClose_(std::move(onClose)) {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close) onClose_();
-        return false;
-    }
-
-  private:
-    std::function<void()> onClose_;
-};
-
 // Back to the model beside the output, in whatever case its extension is;
 // without one the caption changes and nothing opens.
 void BackToModel(TForm1& form1, const QString& output) {
@@ -748,6 +732,17 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     // the main window its controls would be taken for the main window's.
     Form19 = std::make_unique<TForm19>(store);
     Analysis->Dialog = Form19.get();
+    // The ribbon's spin edits of the analysis groups and "Precyzja liczb"
+    // write into the dialog fields the run parameters are read from.
+    Form2->MirrorSpinHook = [this](const QString& field, int value) {
+        QWidget* dialog = field.startsWith(QLatin1String("TPagesDlg."))
+                              ? static_cast<QWidget*>(PagesDlg.get())
+                              : static_cast<QWidget*>(Form19.get());
+        if (auto* spin = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1))) spin->setValue(value);
+    };
+    Form2->ElementResultsHook = [this] {
+        if (DrawElementComponent) DrawElementComponent();
+    };
     TForm19& d = *Form19;
     d.ModuleBusy = [this] { return Run && Run->Running(); };
     d.StatusText = [this](const QString& text) { Form1->statusBar()->showMessage(text); };
@@ -791,8 +786,26 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     Form2->statusBar()->addPermanentWidget(Label74);
     QObject::connect(Form1->Timer1, &QTimer::timeout, Form1.get(), [this] { Timer1Timer(); });
     // Closing the model window ends the model: the last run's parameter file
-    // goes with it, unless the module still runs.
-    new CloseWatch(Form2.get(), [this] { DeleteParameterFile(ParameterFilePath(), Run && Run->Running()); });
+    // goes with it, unless the module still runs; the windows of the model
+    // hide, and the results file is released.
+    Form2->ParameterFileHook = [] { return ParameterFilePath(); };
+    CloseModelHooks& close = Form2->CloseHooks;
+    close.ModuleRunning = [this] { return Run && Run->Running(); };
+    close.HideModelWindows = [this] {
+        Analysis->CloseWindows();
+        Form12->hide();
+        Links.Results->ClosePalettes();
+    };
+    close.ClearMesh = [this, &store] { Mesh->ZerujMES(store); };
+    close.ClearPicture = [this] {
+        if (Form2->ClearDrawingHook) Form2->ClearDrawingHook();
+    };
+    close.ShowModel = [this, &store] { Mesh->PokazModel(store, false); };
+    close.LeaveResults = [this] { Links.Results->ClosePalettes(); };
+    close.ReleaseResultsFile = [this] {
+        OpenResults->Close();
+        if (Display) Display->Buffers.Averages.Free();
+    };
 
     ComputeCommandHooks& h = Analysis->Hooks;
     h.CloseModelWindow = [this] { Form2->close(); };
@@ -875,6 +888,7 @@ void ApplicationWindows::WireAppearance(ModelStore& store) {
         reportWrite(ok, Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName)), fault);
     };
     Form2->LoadLookHook = [this](int look) { Appearance->LoadLook(look); };
+    Form2->ApplySettingsHook = [this] { Appearance->Load(QString()); };
     const QString filter = QStringLiteral("*.log (*.log);;*.* (*)");
     Form2->SaveProfileHook = [this, filter, reportWrite, &store] {
         const QString start = Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName));

@@ -278,6 +278,9 @@ class EntryServices {
     virtual void Support2DBitBtn10Click() {}
     virtual void Support2DBitBtn11Click() {}
     virtual void Support2DBitBtn12Click() {}
+    // The quick 2D window's gravity button "GRAW" takes the state of the load
+    // scheme toolbar's "+GRAV".
+    virtual void SetSupport2DGravity(bool /*down*/) {}
     // The dimension window's three show switches (1 dimension lines, 2 free
     // and pinned labels of kinds 5 and 6, 3 labels of kinds 0 and 7), checked
     // at start, and whether the window is shown (ShowDimensionTool shows it).

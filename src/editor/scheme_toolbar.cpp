@@ -25,11 +25,12 @@ QString CategoryName(const QStringList& names, int category) {
     return category >= 0 && category < names.size() ? names[category] : QString();
 }
 
-// Deletes every load entry for which the test holds, from the first on.
+// Deletes every load entry for which the test holds, from the first on
+// (UsunMaterial counts positions from 0).
 template <class F> void DeleteLoadEntries(ModelStore& s, Neighbours& nb, F doomed) {
     for (int e = 1; e <= s.Register.Count;) {
         const RegisterEntry& r = s.Register.Entry(e);
-        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, nb, e)) continue; // the next moved here
+        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, nb, e - 1)) continue; // the next moved here
         ++e;
     }
 }

@@ -43,6 +43,12 @@ int64_t AvailableMemoryBytes() {
     return int64_t(available) * 1024;
 }
 
+int64_t TotalMemoryBytes() {
+    qint64 total = 0, available = 0;
+    if (!ReadMemInfo(total, available)) return -1;
+    return int64_t(total) * 1024;
+}
+
 void* AllocateLargeBlock(size_t bytes) {
     constexpr size_t LargePage = size_t(2) << 20;
     const size_t rounded = (std::max<size_t>(bytes, 1) + LargePage - 1) / LargePage * LargePage;

@@ -15,6 +15,10 @@ int MemoryLoadPercent();
 // kernel's figure of available memory; -1 when it cannot be read.
 int64_t AvailableMemoryBytes();
 
+// Bytes of physical memory in all, from the kernel's figure; -1 when it
+// cannot be read.
+int64_t TotalMemoryBytes();
+
 // A block of at least `bytes` for many records made at once, aligned and
 // advised so that the system may back it with large pages (far fewer page
 // faults when it is first written); nullptr when memory is short. Free it

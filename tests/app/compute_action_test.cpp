@@ -28,24 +28,28 @@ TEST(ComputeAction, RibbonButtonAndExportActionWriteTheInput) {
     store.ModelFileName = model;
     windows.Form2->SetModelCaption(model);
     // A saved model shown as its mesh: one spring with its material.
-    store.AddObject(KindPoint);
-    store.Register.Count = 1;
-    store.Register.Entry(1).Group = 1;
-    store.Register.Entry(1).Kind = 1;
-    store.Register.Entry(1).Cells[0] = "Stal";
-    for (int i = 1; i <= 2; ++i) {
-        store.Counters.NN = i;
-        store.NewMesh(i, true);
-        store.Mesh(i).Coordinates = {float(i), 0, 0};
-    }
-    store.Counters.NE = 1;
-    store.NewMesh(1, false);
-    store.Mesh(1).Type = 18;
-    store.Mesh(1).Order = 1;
-    store.Mesh(1).MaterialWord = 0;
-    store.Mesh(1).Nodes = {1, 2};
-    store.Settings.ModelView = 0;
-    store.Settings.MeshView = 1;
+    auto makeModel = [&store, model] {
+        store.ModelFileName = model;
+        store.AddObject(KindPoint);
+        store.Register.Count = 1;
+        store.Register.Entry(1).Group = 1;
+        store.Register.Entry(1).Kind = 1;
+        store.Register.Entry(1).Cells[0] = "Stal";
+        for (int i = 1; i <= 2; ++i) {
+            store.Counters.NN = i;
+            store.NewMesh(i, true);
+            store.Mesh(i).Coordinates = {float(i), 0, 0};
+        }
+        store.Counters.NE = 1;
+        store.NewMesh(1, false);
+        store.Mesh(1).Type = 18;
+        store.Mesh(1).Order = 1;
+        store.Mesh(1).MaterialWord = 0;
+        store.Mesh(1).Nodes = {1, 2};
+        store.Settings.ModelView = 0;
+        store.Settings.MeshView = 1;
+    };
+    makeModel();
 
     // Only the writing of the input here: the launch has tests of its own.
     windows.Analysis->Hooks.Launch = {};
@@ -55,6 +59,11 @@ TEST(ComputeAction, RibbonButtonAndExportActionWriteTheInput) {
     EXPECT_TRUE(windows.Analysis->Log().contains("Zapisano w formacie KELTa w zbiorze " + ziv));
     EXPECT_EQ(windows.Analysis->InputName(), ziv);
 
+    // The model is closed before the module starts; the export works on the
+    // mesh shown, so it is made again.
+    EXPECT_EQ(store.Header.N, 0);
+    EXPECT_FALSE(windows.Form2->isVisible());
+    makeModel();
     QFile::remove(ziv);
     QAction* exportAction = windows.Form2->RibbonApplicationMenuBar1->findChild<QAction*>("ExporttoKelta");
     ASSERT_TRUE(exportAction);

@@ -84,10 +84,8 @@ ProfileReadResult AppearanceKeeper::LoadDefault() {
 ProfileReadResult AppearanceKeeper::LoadLook(int look) {
     if (look < 0 || look > 2) return {};
     const QString path = folders_.ReadPath(QString::fromLatin1(LookProfileNames[look]));
-    if (path.isEmpty()) {
-        if (CloseOtherWindows) CloseOtherWindows();
-        return {};
-    }
+    // Without the look's file the colours and fonts in use are applied again.
+    if (path.isEmpty()) return Load(QString());
     // The looks keep only their first lines (switches, colours, panels and
     // fonts); the user's positions, folder and recent files stay.
     return Load(path, true);

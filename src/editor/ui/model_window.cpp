@@ -29,6 +29,7 @@
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
 #include "editor/ribbon_settings.h"
+#include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window_texts.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
@@ -112,6 +113,8 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildSettingsCommands();
     BuildOpeners();
     AddToggleTwins();
+    BuildCloseCommands();
+    BuildSchemeCommands();
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();
@@ -213,10 +216,20 @@ void TForm2::BuildRibbon() {
     connect(RedukujPolpasmo, &QAction::triggered, this,
             [this] { Optymalizujpolpasmo2(store_, form1_.Links()); });
     Help = action("Help");
-    connect(Help, &QAction::triggered, this, [this] { form1_.Pomoc2Click(); });
+    // "Help OnLine" and "Historia" of the model window's menu do nothing the
+    // user sees; the help window opens from the main window's menu.
+    connect(Help, &QAction::triggered, this, [this] { HelpOnLine1Click(); });
+    if (QAction* historia = action("Historia"))
+        connect(historia, &QAction::triggered, this, [this] { HistoriaExecute(); });
     OProgramie = action("OProgramie");
     connect(OProgramie, &QAction::triggered, this, [this] { form1_.Oprogramie1Click(); });
 }
+
+void TForm2::HelpOnLine1Click() {
+    Help->setVisible(true);
+}
+
+void TForm2::HistoriaExecute() {}
 
 QToolButton* TForm2::SchemeButton(const char* name, bool checkable) {
     auto* b = new QToolButton(Panel9);
@@ -527,10 +540,18 @@ void TForm2::SetUndoButtons(bool canUndo, bool canRedo) {
 void TForm2::OdtworzComboBox12() {
     const int shown = ComboBox1->currentIndex();
     const QSignalBlocker quiet(ComboBox1);
+    QStringList categories;
+    for (const QString& n : store_.Settings.CategoryNames)
+        categories << n;
+    // Entries whose number names no scheme slot are left out of the list.
+    const SchemeLists lists = OdtworzSchemy(store_, categories);
     ComboBox1->clear();
-    ComboBox1->addItems(SchemeNameList(store_));
+    ComboBox1->addItems(lists.Names);
     ComboBox1->setCurrentIndex(std::clamp(shown, 0, ComboBox1->count() - 1));
-    store_.Header.SchemeCount = LargestSchemeNumber(store_);
+    if (lists.Highest >= 1) {
+        SpinEdit1->setMaximum(lists.Highest);
+        Label16->setText(QString::number(lists.Highest));
+    }
 }
 
 void TForm2::UstawComboBox3() {

@@ -12,16 +12,22 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
+#include <utility>
 
 #include "analysis/results_view_controls.h"
+#include "core/drawing_colours.h"
 #include "core/neighbours.h"
+#include "editor/model_close.h"
 #include "editor/model_commands.h"
+#include "editor/system_info.h"
 #include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QFrame;
 class QMoveEvent;
 class QResizeEvent;
@@ -80,9 +86,18 @@ class TForm2 : public QMainWindow, public EditorServices {
     QAction* Wyglad3 = nullptr;
     QAction* Zapiszswjprofil1 = nullptr;
     QAction* Ladujprofil1 = nullptr;
+    // "Ustaw font linii wymiarowych" (font 4) and "Ustaw font panelu
+    // bocznego" (font 2): the font dialog; a chosen font is applied as the
+    // profile is without a file, the side panel laid out again, the view
+    // redrawn. A cancelled dialog changes nothing.
+    void FontWymiarExecute();
+    void Panelboczny1Click();
+    std::function<bool(FontSetting& font)> AskFont; // the font dialog, replaced by tests
+    std::function<void()> ApplySettingsHook;        // the appearance applied without a file
     // The ribbon look shown (0 Luna, 1 Obsidian, 2 Silver).
     int Look() const { return look_; }
     void SetLook(int look);
+    void ChooseLook(int look); // the three looks of "Ustaw pulpit"
     // Puts the view's drawing area in place of the placeholder.
     void SetDrawingArea(QWidget* area);
     QWidget* DrawingArea() const { return PaintBox1; }
@@ -451,6 +466,55 @@ class TForm2 : public QMainWindow, public EditorServices {
     QLabel* Label55 = nullptr;                // the damping captions
     QSpinBox* SpinEdit15 = nullptr;           // "Licz. wektrów"
     QSpinBox* SpinEdit14 = nullptr;           // "Ogr. iteracji"
+    // --- closing the model and "Info" (model_window_close.cpp) -----------------
+    // Ends the work on the model: the save question, the windows of the
+    // model hidden, the view and display switches reset, the temporary files
+    // deleted, the store emptied and the window hidden. False when the user
+    // cancelled the question or the save failed: then nothing changed.
+    bool CloseModel() override;
+    // "Nowy", "Otwórz" and "Zamknij program": the model closed first; a
+    // cancelled close stops them.
+    void NowyExecute();
+    void OtworzExecute();
+    void ZamknijallExecute();
+    // The steps of the close that belong to other windows (hiding them,
+    // leaving the results, releasing the results file); the window fills in
+    // its own steps each time it closes.
+    CloseModelHooks CloseHooks;
+    std::function<QString()> ParameterFileHook; // the launch's parameter file
+    // "Info" of the application menu: the model's counts, the memory and the
+    // host's report in the monitor.
+    void Info1Click();
+    // "Help OnLine" and "Historia" of "Pomoc": nothing changes.
+    void HelpOnLine1Click();
+    void HistoriaExecute();
+    // The system-information program's run, replaced by tests.
+    std::function<SystemProgramRun()> RunSystemProgramHook;
+    std::function<void(const QString&)> InfoStartFailedHook; // the dialog of a failed start
+
+    // --- the load-scheme toolbar (model_window_schemes.cpp) -----------------------
+    // "DODAJ" and "EDIT" lock the window for typing a name; "AKCEPTUJ" adds
+    // or renames the scheme and returns the toolbar to rest; "USUŃ" deletes
+    // the current scheme with its loads; "+GRAV" sets or removes the
+    // scheme's gravity; the fold button alternates the bar between 40 and
+    // 24 pixels.
+    void SpeedButton30Click();
+    void SpeedButton32Click();
+    void Button1Click();
+    void SpeedButton31Click();
+    void SpeedButton35Click();
+    void SpeedButton37Click();
+    // The scheme list, the category list (snaps back outside typing) and the
+    // group filter.
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    std::function<void()> ElementResultsHook; // the element results drawn again
+    // The ribbon's spin edits and the dialog fields ("TForm19.SpinEdit7",
+    // "TPagesDlg.SpinEdit5", ...) each copies its value into.
+    static std::span<const std::pair<const char*, const char*>> MirroredSpinEdits();
+    std::function<void(const QString& field, int value)> MirrorSpinHook;
+
     // --- the pointer on the drawing area (model_window_pointer.cpp) ---------
     // The drawing area's events go to the pointer handlers (when installed).
     void PaintBox1MouseDown(QMouseEvent* e);
@@ -629,6 +693,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     QLabel* StatusText = nullptr;
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -665,6 +730,12 @@ class TForm2 : public QMainWindow, public EditorServices {
     void PlaceSchemeBar();
     void ShowModelPages(); // "Model" and "Edycja" shown, "Edycja" active
     void BuildViewControls();
+    void BuildCloseCommands();
+    void BuildSchemeCommands();
+    void ChooseModelFont(int slot);
+    bool SchemeTyping() const; // "DODAJ" or "EDIT" down
+    void LockForSchemeName(bool locked);
+    void RegisterFullMessage();
     void WatchWheelTarget(QWidget* w); // the pointer over it points the wheel at the panels
     void ScaleLoadArrows(float factor);
     WheelSteps wheelSteps_;

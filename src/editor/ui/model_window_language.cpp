@@ -3,15 +3,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QMenu>
 #include <QPalette>
 #include <QStatusBar>
 
 #include "core/language.h"
 #include "core/model_store.h"
+#include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_looks.h"
+#include "view/drawing_colours.h"
 
 namespace kelta {
 
@@ -51,16 +54,53 @@ void TForm2::BuildProfileCommands() {
     connect(Wyglad1, &QAction::triggered, this, [this] { Wyglad1Execute(); });
     connect(Wyglad2, &QAction::triggered, this, [this] { Wyglad2Execute(); });
     connect(Wyglad3, &QAction::triggered, this, [this] { Wyglad3Execute(); });
+    if (QAction* a = action("FontWymiar")) connect(a, &QAction::triggered, this, [this] { FontWymiarExecute(); });
+    if (QAction* a = action("Panelboczny1"))
+        connect(a, &QAction::triggered, this, [this] { Panelboczny1Click(); });
+    AskFont = [this](FontSetting& f) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, FontOf(f), this);
+        if (ok) f = SettingOf(chosen, f.Colour);
+        return ok;
+    };
+}
+
+void TForm2::FontWymiarExecute() {
+    ChooseModelFont(3);
+}
+
+void TForm2::Panelboczny1Click() {
+    ChooseModelFont(1);
+}
+
+void TForm2::ChooseModelFont(int slot) {
+    FontSetting font = store_.Appearance.Fonts[size_t(slot)];
+    if (!AskFont || !AskFont(font)) return; // cancelled: nothing changes
+    store_.Appearance.Fonts[size_t(slot)] = font;
+    // Applied as the profile is without a file, which also closes the
+    // other windows; the side panel's lines follow their font.
+    if (ApplySettingsHook) ApplySettingsHook();
+    if (slot == 1) Panel3Resize();
+    Repaint();
 }
 
 void TForm2::Wyglad1Execute() {
-    if (LoadLookHook) LoadLookHook(0);
+    ChooseLook(0);
 }
 void TForm2::Wyglad2Execute() {
-    if (LoadLookHook) LoadLookHook(1);
+    ChooseLook(1);
 }
 void TForm2::Wyglad3Execute() {
-    if (LoadLookHook) LoadLookHook(2);
+    ChooseLook(2);
+}
+
+void TForm2::ChooseLook(int look) {
+    // The style first: the look's profile, when there is one, may name
+    // another; without it the current colours and fonts are applied again.
+    SetLook(look);
+    if (LoadLookHook) LoadLookHook(look);
+    form1_.SwitchLanguage(store_.Language);
+    Repaint();
 }
 
 void TForm2::Zapiszswjprofil1Click() {

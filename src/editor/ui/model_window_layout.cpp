@@ -4,10 +4,13 @@
 // place, and the recent items of the application menu.
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QMetaObject>
 #include <QLabel>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -307,6 +310,11 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     // arrows: the wheel scales the load arrows (Panel1MouseMove,
     // Panel9MouseMove, SpeedButton4MouseMove).
     if (event->type() == QEvent::MouseMove) form1_.WheelTarget = 2;
+    // A key in the scheme list (ComboBox1KeyDown): decided when the key
+    // comes, run once the list has moved, so the change sees the new item.
+    if (event->type() == QEvent::KeyPress && ComboBox1 &&
+        (watched == ComboBox1 || watched == ComboBox1->lineEdit()) && !SchemeTyping())
+        QMetaObject::invokeMethod(this, [this] { ComboBox1Change(); }, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,0 +1,134 @@
+// The model window's close: its own steps around the plain close of the
+// model (editor/model_close.cpp), the commands that close the model before
+// they start another one, and "Info".
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "core/messages.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "platform/memory_status.h"
+
+namespace kelta {
+
+namespace {
+
+void Call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+} // namespace
+
+bool TForm2::CloseModel() {
+    Neighbours& nb = form1_.Links();
+    CloseModelHooks h = CloseHooks;
+    h.SaveButtonDown = [this] { return SaveButtonDown(); };
+    h.AskSave = [this, &nb] { return MessageOut(store_, nb, 10); };
+    h.Save = [this] { return SaveModel(); };
+    h.ReleaseSaveButton = [this] { SetSaveButtonDown(false); };
+    h.ResetView = [this, next = CloseHooks.ResetView] {
+        if (form1_.RebuildViewMatrix) form1_.RebuildViewMatrix();
+        ShowViewAngles(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+        for (int axis = 1; axis <= 3; ++axis)
+            ShowAngleBox(axis, QStringLiteral("0"));
+        Call(next);
+    };
+    h.LeaveResults = [this, next = CloseHooks.LeaveResults] {
+        Call(next);
+        SpeedButton26->click(); // "Zoom"
+        Label44->clear();
+        Label16->setText(QStringLiteral("1"));
+        SpinEdit1->setMaximum(1);
+        Scalaj->setEnabled(true);
+    };
+    h.ReReadModel = [this] { return form1_.OtworzZbiorKelta(false); };
+    h.ParameterFile = ParameterFileHook ? ParameterFileHook() : QString();
+    h.ResetResultControls = [this, &nb, next = CloseHooks.ResetResultControls] {
+        Call(next);
+        Label16->setText(QStringLiteral("1"));
+        ObjectTypeChoice->setCurrentIndex(0); // "All"
+        nb.SolidView->SetSolidViewOn(store_, false);
+        if (auto* b = RibbonControl<QToolButton>("SpeedButton29")) b->setChecked(false);
+        SpinEdit1->setEnabled(true);
+    };
+    h.DisableUndo = [this] { SetUndoButtons(false, false); };
+    h.CloseOtherWindows = [this] { CloseOtherWindows(); };
+    h.Finish = [this] {
+        RebuildQuickAccess();
+        if (isVisible()) hide();
+    };
+    return kelta::CloseModel(store_, Gate, h);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    // Every close of the window closes the model; a cancelled save question
+    // keeps both open.
+    if (!CloseModel()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm2::NowyExecute() {
+    if (!CloseModel()) return;
+    ClearUnusedRegisterEntries(store_);
+    form1_.NowyModelOgolny();
+}
+
+void TForm2::OtworzExecute() {
+    if (!CloseModel()) return;
+    form1_.Open1Click();
+}
+
+void TForm2::ZamknijallExecute() {
+    if (!CloseModel()) return;
+    form1_.Exit1Click();
+}
+
+void TForm2::Info1Click() {
+    Neighbours& nb = form1_.Links();
+    SystemInfoHooks h;
+    h.MonitorVisible = [&nb] { return nb.Analysis->MonitorVisible(); };
+    h.ShowMonitor = [this] { form1_.Monitor(); };
+    h.Append = [&nb](const QString& line) { nb.Analysis->MonitorAppend(line); };
+    h.StartFailed = [this, &nb](const QString& text) {
+        if (InfoStartFailedHook)
+            InfoStartFailedHook(text);
+        else
+            nb.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, store_.Language);
+    };
+    h.TotalMemory = [] { return platform::TotalMemoryBytes(); };
+    h.AvailableMemory = [] { return platform::AvailableMemoryBytes(); };
+    h.RunProgram = [this] {
+        return RunSystemProgramHook ? RunSystemProgramHook() : RunSystemProgram(store_.ProgramFolder);
+    };
+    kelta::Info1Click(store_, h);
+}
+
+void TForm2::BuildCloseCommands() {
+    auto onClick = [this](const char* name, void (TForm2::*handler)()) {
+        if (auto* b = RibbonControl<QToolButton>(name)) connect(b, &QToolButton::clicked, this, handler);
+    };
+    auto onTrigger = [this](const char* name, void (TForm2::*handler)()) {
+        if (auto* a = RibbonControl<QAction>(name)) connect(a, &QAction::triggered, this, handler);
+    };
+    // "Zamknij" of the pages "Model" and "Widok" close the window, and with it the model.
+    for (const char* name : {"SpeedButton61", "SpeedButton85"})
+        if (auto* b = RibbonControl<QToolButton>(name))
+            connect(b, &QToolButton::clicked, this, [this] { close(); });
+    onClick("SpeedButton17", &TForm2::NowyExecute);
+    onClick("SpeedButton62", &TForm2::OtworzExecute);
+    onTrigger("Nowy", &TForm2::NowyExecute);
+    onTrigger("Otworz", &TForm2::OtworzExecute);
+    onTrigger("Zamknijall", &TForm2::ZamknijallExecute);
+    onTrigger("Info", &TForm2::Info1Click);
+}
+
+} // namespace kelta

@@ -1,0 +1,247 @@
+// The load-scheme toolbar over the drawing area: adding, renaming and
+// deleting schemes, the gravity of a scheme, the lists, folding the bar, and
+// the ribbon's spin edits that the analysis and options dialogs read.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "core/input_wait.h"
+#include "core/messages.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "core/undo_history.h"
+#include "editor/scheme_toolbar.h"
+#include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
+
+namespace kelta {
+
+namespace {
+
+QString Text(uint8_t language, const char* polish, const char* english) {
+    return QString::fromUtf8(language == 1 ? english : polish);
+}
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// The ribbon's spin edits and the dialog fields their values go to: the
+// precision of the options dialog, the rest the analysis dialog's.
+const std::pair<const char*, const char*> kMirrors[] = {
+    {"SpinEdit5", "TPagesDlg.SpinEdit5"}, {"SpinEdit11", "TForm19.SpinEdit11"},
+    {"SpinEdit6", "TForm19.SpinEdit6"},   {"SpinEdit13", "TForm19.SpinEdit7"},
+    {"SpinEdit2", "TForm19.SpinEdit13"},  {"SpinEdit3", "TForm19.SpinEdit1"},
+    {"SpinEdit7", "TForm19.SpinEdit2"},   {"SpinEdit8", "TForm19.SpinEdit3"},
+    {"SpinEdit4", "TForm19.SpinEdit4"},   {"SpinEdit9", "TForm19.SpinEdit5"},
+    {"SpinEdit10", "TForm19.SpinEdit8"},  {"SpinEdit12", "TForm19.SpinEdit9"},
+    // The eigenvectors and the iteration limit of a modal analysis.
+    {"SpinEdit15", "TForm19.SpinEdit7"},  {"SpinEdit14", "TForm19.SpinEdit13"},
+};
+
+} // namespace
+
+std::span<const std::pair<const char*, const char*>> TForm2::MirroredSpinEdits() {
+    return kMirrors;
+}
+
+void TForm2::BuildSchemeCommands() {
+    connect(SpeedButton30, &QToolButton::clicked, this, [this] { SpeedButton30Click(); });
+    connect(SpeedButton32, &QToolButton::clicked, this, [this] { SpeedButton32Click(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Button1Click(); });
+    connect(SpeedButton31, &QToolButton::clicked, this, [this] { SpeedButton31Click(); });
+    connect(SpeedButton35, &QToolButton::clicked, this, [this] { SpeedButton35Click(); });
+    connect(SpeedButton37, &QToolButton::clicked, this, [this] { SpeedButton37Click(); });
+    // "GRUPUJ" and "ROZGRUPUJ" are the group commands of the ribbon.
+    connect(SpeedButton38, &QToolButton::clicked, this, [this] {
+        if (auto* b = RibbonControl<QToolButton>("Grupuj2")) b->click();
+    });
+    connect(SpeedButton39, &QToolButton::clicked, this, [this] {
+        if (auto* b = RibbonControl<QToolButton>("Odgrupuj1")) b->click();
+    });
+    // While a name is typed the list is a text field: Enter neither adds the
+    // text as an item nor chooses a scheme.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    connect(ComboBox1, &QComboBox::activated, this, [this] {
+        if (!SchemeTyping()) ComboBox1Change();
+    });
+    connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
+    connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
+    for (const auto& [box, target] : kMirrors)
+        if (auto* spin = RibbonControl<QSpinBox>(box))
+            connect(spin, &QSpinBox::valueChanged, this, [this, target = target](int value) {
+                if (MirrorSpinHook) MirrorSpinHook(QString::fromLatin1(target), value);
+            });
+}
+
+bool TForm2::SchemeTyping() const {
+    return SpeedButton30->isChecked() || SpeedButton32->isChecked();
+}
+
+void TForm2::LockForSchemeName(bool locked) {
+    // While a name is typed only the scheme box, the category box and
+    // "AKCEPTUJ" take input.
+    SpeedButton1->setEnabled(locked);
+    Panel1->setEnabled(!locked);
+    for (QToolButton* b : {SpeedButton30, SpeedButton32, SpeedButton31, SpeedButton35, SpeedButton38, SpeedButton39})
+        b->setVisible(!locked);
+    Ribbon->setEnabled(!locked);
+    // Presses and moves on the drawing area are ignored while the name is typed.
+    DrawingAreaTag = locked ? 1 : 0;
+}
+
+void TForm2::SpeedButton30Click() {
+    StopIdleHint();
+    if (!SpeedButton30->isChecked()) return;
+    LockForSchemeName(true);
+    ComboBox1->setEditText(Text(store_.Language, "Wpisz nazwę schematu", "Set name of scheme"));
+    ComboBox1->setFocus();
+    ComboBox1->lineEdit()->selectAll();
+}
+
+void TForm2::SpeedButton32Click() {
+    StopIdleHint();
+    if (SpinEdit1->value() == 0) {
+        SpeedButton32->setChecked(false);
+        return;
+    }
+    if (!SpeedButton32->isChecked()) return;
+    LockForSchemeName(true);
+    ComboBox1->setFocus();
+}
+
+void TForm2::RegisterFullMessage() {
+    form1_.Links().Messages->ShowMessage(
+        MessageKind::Error, QString(),
+        Text(store_.Language, "Rejestr jest pełny albo osiągnięto schemat 255: nowy wpis nie zmieści się.",
+             "The register is full or scheme 255 is reached: no new entry fits."),
+        mbOK, store_.Language);
+}
+
+void TForm2::Button1Click() {
+    Neighbours& nb = form1_.Links();
+    MouseKBDClear();
+    Ribbon->setEnabled(true);
+    const QString name = ComboBox1->currentText();
+    const int category = ComboBox2->currentIndex();
+    const QStringList categories = Items(ComboBox2);
+    if (SpeedButton30->isChecked()) {
+        const SchemeChange c = DodajSchemat(store_, name, category, categories);
+        if (c == SchemeChange::RegisterFull) RegisterFullMessage();
+        if (c == SchemeChange::Done) {
+            const int scheme = store_.Header.SchemeCount;
+            OdtworzComboBox12();
+            SpinEdit1->setRange(1, scheme);
+            SpinEdit1->setValue(scheme);
+            ComboBox1->setCurrentIndex(scheme);
+        }
+    } else if (SpeedButton32->isChecked()) {
+        const int scheme = SpinEdit1->value();
+        if (EdytujSchemat(store_, scheme, name, category, categories) == SchemeChange::Done) {
+            OdtworzComboBox12();
+            ComboBox1->setCurrentIndex(scheme);
+        }
+    }
+    LockForSchemeName(false);
+    for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton35, SpeedButton32})
+        b->setChecked(false);
+    {
+        const QSignalBlocker quiet(SpeedButton35);
+        SpeedButton35->setChecked(SchemeHasGravity(store_, SpinEdit1->value()));
+    }
+    ShowSchemeCategory();
+    KopiaDanych(store_, nb);
+    Repaint();
+}
+
+void TForm2::SpeedButton31Click() {
+    Neighbours& nb = form1_.Links();
+    SpeedButton31->setChecked(false);
+    const int scheme = SpinEdit1->value();
+    if (scheme == 0) return;
+    if (MessageOut(store_, nb, 42) != mrOk) return;
+    Panel1->setEnabled(false);
+    if (UsunSchemat(store_, nb, scheme) == SchemeChange::Done) {
+        OdtworzComboBox12();
+        const int highest = store_.Header.SchemeCount;
+        if (highest == 0) {
+            // No scheme is left: nothing to choose (the spin edit's own
+            // handler would move a 0 back to scheme 1).
+            const QSignalBlocker quiet(SpinEdit1);
+            SpinEdit1->setRange(0, 0);
+            ComboBox1->setCurrentIndex(0);
+            Label16->setText(QStringLiteral("0"));
+        } else {
+            SpinEdit1->setValue(std::clamp(scheme - 1, 1, highest));
+            Label16->setText(QString::number(SpinEdit1->maximum()));
+        }
+        MouseKBDClear();
+        KopiaDanych(store_, nb);
+    }
+    Panel1->setEnabled(true);
+    Repaint();
+}
+
+void TForm2::SpeedButton35Click() {
+    Neighbours& nb = form1_.Links();
+    const int scheme = SpinEdit1->value();
+    if (scheme == 0) {
+        SpeedButton35->setChecked(false);
+        return;
+    }
+    if (scheme < 0) {
+        MessageOut(store_, nb, 20);
+        return;
+    }
+    const bool permanent = ComboBox2->currentText() == QString::fromUtf8("Stałe") ||
+                           ComboBox2->currentText() == QLatin1String("Permanent");
+    const GravityChange g = UstawGrawitacje(store_, nb, scheme, SpeedButton35->isChecked(), permanent);
+    if (g == GravityChange::RegisterFull) RegisterFullMessage();
+    if (g == GravityChange::Released || g == GravityChange::RegisterFull) SpeedButton35->setChecked(false);
+    nb.Entry->SetSupport2DGravity(SpeedButton35->isChecked());
+    KopiaDanych(store_, nb);
+    Repaint();
+}
+
+void TForm2::SpeedButton37Click() {
+    // Folded the bar keeps its first row; a bar of any other height unfolds.
+    const int height = Panel9->height() == 40 ? 24 : 40;
+    Panel9->resize(Panel9->width(), height);
+    if (height == 24) Repaint();
+}
+
+void TForm2::ComboBox1Change() {
+    int index = ComboBox1->currentIndex();
+    if (index < 0) return;
+    if (index == 0 && ComboBox1->count() > 1) {
+        index = 1; // "NONE" is no scheme to show
+        ComboBox1->setCurrentIndex(1);
+    }
+    SpinEdit1->setValue(index);
+    SpeedButton50Click();
+}
+
+void TForm2::ComboBox2Change() {
+    // Outside adding and editing the category is the scheme's own.
+    if (!SchemeTyping()) ShowSchemeCategory();
+}
+
+void TForm2::ComboBox3Change() {
+    const int index = ComboBox3->currentIndex();
+    if (index < 0) return;
+    store_.Settings.VisibleGroups = SetofByte{index};
+    store_.Settings.RememberedGroupIndex[0] = index;
+    if (store_.ResultsLoaded && store_.Counters.ElementComponent > 0 && ElementResultsHook)
+        ElementResultsHook();
+    else
+        Repaint();
+}
+
+} // namespace kelta

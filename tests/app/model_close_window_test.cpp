@@ -1,0 +1,94 @@
+// Closing the model from the model window's own buttons, and "Info", as the
+// running program wires them.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "analysis/ui/analysis_bridge.h"
+#include "model_window_fixture.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+
+using namespace kelta;
+
+namespace {
+
+struct ModelClose : test::ModelWindowTest {
+    int MessageTen() const {
+        return int(messages.texts.count(QString::fromUtf8("Dane nie zapisane. Czy zapisać?")));
+    }
+};
+
+TEST_F(ModelClose, CancelKeepsTheModelAndNoClosesIt) {
+    OpenModel();
+    store.Header.ViewAngles[0] = 30;
+    f2.ShowAngleBox(1, QStringLiteral("30"));
+    f2.ObjectTypeChoice->setCurrentIndex(2);
+    f2.SpeedButton19->setChecked(true); // unsaved changes
+    auto* close = f2.RibbonControl<QToolButton>("SpeedButton61");
+    ASSERT_TRUE(close);
+
+    messages.answer = mrCancel;
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(MessageTen(), 1);
+    EXPECT_TRUE(f2.isVisible());
+    EXPECT_EQ(store.Header.N, 1);
+    EXPECT_TRUE(f2.SpeedButton19->isChecked());
+
+    messages.answer = mrNo;
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(MessageTen(), 2);
+    EXPECT_FALSE(f2.isVisible());
+    EXPECT_EQ(store.Header.N, 0);
+    EXPECT_EQ(f2.Gate.Tag, -1);
+    EXPECT_EQ(f2.RibbonControl<QLineEdit>("Edit9")->text(), "0");
+    EXPECT_EQ(f2.ObjectTypeChoice->currentIndex(), 0); // "All"
+    EXPECT_FALSE(f2.SpeedButton19->isChecked());
+}
+
+TEST_F(ModelClose, CancelledCloseStopsTheNewModel) {
+    OpenModel();
+    f2.SpeedButton19->setChecked(true);
+    messages.answer = mrCancel;
+    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton17"), Qt::LeftButton); // "Nowy"
+    EXPECT_EQ(MessageTen(), 1);
+    EXPECT_EQ(store.ModelFileName, dir.filePath("rama.klt"));
+    EXPECT_EQ(store.Header.N, 1);
+}
+
+TEST_F(ModelClose, InfoWritesItsReportIntoTheMonitorAndLeavesTheClipboard) {
+    OpenModel();
+    store.ProgramFolder = QStringLiteral(KELTA_BINARY_DIR);
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's text"));
+    QAction* info = f2.RibbonControl<QAction>("Info");
+    ASSERT_TRUE(info);
+    info->trigger();
+    const QStringList& log = windows.Analysis->Log();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Liczba obiektów    = 1")));
+    EXPECT_TRUE(log.contains("Memory status"));
+    EXPECT_EQ(log.filter(QRegularExpression("^Cores: ")).size(), 1); // the program's own lines
+    EXPECT_TRUE(log.contains("System information"));
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
+
+    // Without the program: its dialog, and nothing after the memory block.
+    store.ProgramFolder = dir.path();
+    const qsizetype before = log.size();
+    info->trigger();
+    EXPECT_EQ(messages.texts, QStringList{"The specified file was not found."});
+    EXPECT_EQ(windows.Analysis->Log().last(), QString());
+    EXPECT_GT(windows.Analysis->Log().size(), before);
+}
+
+} // namespace

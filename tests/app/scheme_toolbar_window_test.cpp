@@ -1,0 +1,171 @@
+// The load-scheme toolbar over the drawing area, used with the mouse and the
+// keyboard: adding, refusing blank names, the category that snaps back,
+// gravity, deleting, folding, and the ribbon's spin edits reaching their
+// dialog fields.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "analysis/ui/analysis_dialog.h"
+#include "model_window_fixture.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
+#include "editor/scheme_toolbar.h"
+#include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
+
+using namespace kelta;
+
+namespace {
+
+struct SchemeToolbar : test::ModelWindowTest {
+    void SetUp() override { OpenModel(); }
+    // "DODAJ" or "EDIT", a typed name and a category, then "AKCEPTUJ".
+    void TypeScheme(QToolButton* button, const QString& name, int category) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QLineEdit* edit = f2.ComboBox1->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, name);
+        f2.ComboBox2->setCurrentIndex(category);
+        QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    }
+    bool AtRest() const {
+        return !f2.SpeedButton1->isEnabled() && f2.Ribbon->isEnabled() && f2.Panel1->isEnabled() &&
+               !f2.SpeedButton30->isChecked() && !f2.SpeedButton32->isChecked() && f2.SpeedButton31->isVisible();
+    }
+    int SchemeEntries() const {
+        int n = 0;
+        for (int e = 1; e <= store.Register.Count; ++e)
+            n += store.Register.Entry(e).Group == 3 && store.Register.Entry(e).Kind == 9;
+        return n;
+    }
+};
+
+TEST_F(SchemeToolbar, AddEditAndRefuseBlankNames) {
+    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
+    EXPECT_FALSE(f2.Ribbon->isEnabled()); // locked while the name is typed
+    EXPECT_FALSE(f2.SpeedButton31->isVisible());
+    EXPECT_TRUE(f2.SpeedButton1->isEnabled());
+    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton); // the prompt itself is a name
+    f2.SpinEdit1->setValue(0);
+
+    for (const char* blank : {"", " ", "  "}) {
+        const int before = store.Register.Count;
+        TypeScheme(f2.SpeedButton30, QString::fromLatin1(blank), 0);
+        EXPECT_EQ(store.Register.Count, before) << '"' << blank << '"';
+        EXPECT_TRUE(AtRest());
+    }
+
+    TypeScheme(f2.SpeedButton30, "Ciezar", 1);
+    TypeScheme(f2.SpeedButton30, "Wiatr", 2);
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(SchemeEntries(), 3);
+    EXPECT_EQ(f2.SpinEdit1->value(), 3);
+    EXPECT_EQ(f2.SpinEdit1->maximum(), 3);
+    EXPECT_EQ(f2.Label16->text(), "3");
+    EXPECT_EQ(f2.ComboBox1->itemText(3), "Wiatr");
+
+    // Outside typing the category list snaps back to the scheme's own.
+    f2.ComboBox2->setFocus();
+    QTest::keyClick(f2.ComboBox2, Qt::Key_Up);
+    EXPECT_EQ(f2.ComboBox2->currentIndex(), 2);
+
+    // A key in the scheme list chooses the scheme outside typing ...
+    f2.ComboBox1->setFocus();
+    QTest::keyClick(f2.ComboBox1, Qt::Key_Up);
+    EXPECT_EQ(f2.ComboBox1->currentIndex(), 2);
+    QTRY_COMPARE(f2.SpinEdit1->value(), 2);
+    // ... while a name is typed Enter neither adds the text as an item nor
+    // chooses a scheme.
+    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
+    QLineEdit* edit = f2.ComboBox1->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Snieg");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f2.ComboBox1->count(), 4);
+    EXPECT_EQ(f2.SpinEdit1->value(), 2);
+    EXPECT_EQ(f2.ComboBox1->currentText(), "Snieg");
+    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(SchemeEntries(), 4);
+    EXPECT_EQ(f2.ComboBox1->itemText(4), "Snieg");
+
+    f2.SpinEdit1->setValue(2);
+    TypeScheme(f2.SpeedButton32, QStringLiteral("Ciezar wlasny"), 1);
+    EXPECT_EQ(store.Register.Entry(2).Cells[0], QStringLiteral("Ciezar wlasny"));
+    EXPECT_EQ(f2.ComboBox1->itemText(2), QStringLiteral("Ciezar wlasny"));
+    EXPECT_EQ(SchemeEntries(), 4);
+    EXPECT_TRUE(AtRest());
+}
+
+TEST_F(SchemeToolbar, GravityDeletionAndFolding) {
+    f2.SpinEdit1->setValue(0);
+    TypeScheme(f2.SpeedButton30, "Ciezar", 1); // "Stałe"
+    TypeScheme(f2.SpeedButton30, "Wiatr", 2);
+    f2.SpinEdit1->setValue(1);
+    // The quick 2D window's "GRAW" follows "+GRAV".
+    struct Support2DGravity : EntryServices {
+        std::vector<bool> states;
+        void SetSupport2DGravity(bool down) override { states.push_back(down); }
+    } entry;
+    EntryServices* const before = windows.Links.Entry;
+    windows.Links.Entry = &entry;
+    QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
+    EXPECT_TRUE(f2.SpeedButton35->isChecked());
+    EXPECT_TRUE(SchemeHasGravity(store, 1));
+    EXPECT_TRUE(store.Obj(1).Registers.Contains(store.Register.Count - 1));
+    QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
+    EXPECT_FALSE(SchemeHasGravity(store, 1));
+    windows.Links.Entry = before;
+    EXPECT_EQ(entry.states, (std::vector<bool>{true, false}));
+
+    // "USUŃ" asks first; No keeps the scheme.
+    messages.answer = mrNo;
+    QTest::mouseClick(f2.SpeedButton31, Qt::LeftButton);
+    EXPECT_EQ(SchemeEntries(), 2);
+    messages.answer = mrOk;
+    QTest::mouseClick(f2.SpeedButton31, Qt::LeftButton);
+    EXPECT_EQ(SchemeEntries(), 1);
+    EXPECT_EQ(store.Register.Entry(1).Cells[0], "Wiatr");
+    EXPECT_EQ(store.Register.Entry(1).Cells[1], "1"); // renumbered
+    EXPECT_EQ(f2.SpinEdit1->value(), 1);
+    EXPECT_FALSE(f2.SpeedButton31->isChecked());
+
+    // The last one gone: nothing is left to choose.
+    QTest::mouseClick(f2.SpeedButton31, Qt::LeftButton);
+    EXPECT_EQ(SchemeEntries(), 0);
+    EXPECT_EQ(f2.Label16->text(), "0");
+    EXPECT_EQ(f2.SpinEdit1->maximum(), 0);
+
+    f2.Panel9->resize(f2.Panel9->width(), 25);
+    for (int expected : {40, 24, 40}) {
+        QTest::mouseClick(f2.SpeedButton37, Qt::LeftButton);
+        EXPECT_EQ(f2.Panel9->height(), expected);
+    }
+}
+
+TEST_F(SchemeToolbar, RibbonSpinEditsReachTheirDialogFields) {
+    for (const auto& [box, field] : TForm2::MirroredSpinEdits()) {
+        auto* spin = f2.RibbonControl<QSpinBox>(box);
+        ASSERT_TRUE(spin) << box;
+        const QString target = QString::fromLatin1(field);
+        QWidget* dialog = target.startsWith("TPagesDlg.") ? static_cast<QWidget*>(windows.PagesDlg.get())
+                                                          : static_cast<QWidget*>(windows.Form19.get());
+        auto* into = dialog->findChild<QSpinBox*>(target.section('.', 1));
+        ASSERT_TRUE(into) << field;
+        const int value = std::clamp(into->value() == 3 ? 4 : 3, into->minimum(), into->maximum());
+        spin->setValue(value);
+        EXPECT_EQ(into->value(), value) << box << " -> " << field;
+    }
+}
+
+} // namespace
