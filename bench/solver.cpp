@@ -83,12 +83,10 @@ void Write(const std::string& path, const std::string& text) {
 // 1 ms with every 100th written.
 enum class Run { Statics, Modes, Newmark };
 
-std::string Parameters(const std::string& in, const std::string& out, Run run) {
+// The parameter file's text: the two paths, integers 1..16, reals 1..7.
+std::string ParameterText(const std::string& in, const std::string& out, const long (&i)[17],
+                          const double (&r)[8]) {
     std::string t = in + "\r\n" + out + "\r\n";
-    long i[17] = {};
-    double r[8] = {};
-    if (run == Run::Modes) i[1] = 1, i[8] = 300, i[9] = 10, r[7] = 1e-8;
-    if (run == Run::Newmark) i[1] = 1, i[2] = 2, i[3] = 1000, i[4] = 100, r[1] = 1e-3;
     for (int k = 1; k <= 16; ++k)
         t += std::to_string(i[k]) + " ";
     for (int k = 1; k <= 7; ++k) {
@@ -97,6 +95,14 @@ std::string Parameters(const std::string& in, const std::string& out, Run run) {
         t += std::string(b) + (k < 7 ? " " : "");
     }
     return t + "\r\n";
+}
+
+std::string Parameters(const std::string& in, const std::string& out, Run run) {
+    long i[17] = {};
+    double r[8] = {};
+    if (run == Run::Modes) i[1] = 1, i[8] = 300, i[9] = 10, r[7] = 1e-8;
+    if (run == Run::Newmark) i[1] = 1, i[2] = 2, i[3] = 1000, i[4] = 100, r[1] = 1e-3;
+    return ParameterText(in, out, i, r);
 }
 
 // A rectangular grid frame of nx x ny x nz nodes, bars along every grid
@@ -383,20 +389,12 @@ void SpectrumCase(bool small) {
 // Parameters of a statics run with the given solver choice (i7), residual
 // r5 and iteration limit i5, its log in English.
 std::string SolverParameters(const std::string& in, const std::string& out, int solver, double rtol) {
-    std::string t = in + "\r\n" + out + "\r\n";
     long i[17] = {};
     double r[8] = {};
     i[7] = solver;
     i[16] = 1;
     if (solver == 3 || solver == 4) i[5] = 10000, r[5] = rtol;
-    for (int k = 1; k <= 16; ++k)
-        t += std::to_string(i[k]) + " ";
-    for (int k = 1; k <= 7; ++k) {
-        char b[64];
-        std::snprintf(b, sizeof b, " %.14E", r[k]);
-        t += std::string(b) + (k < 7 ? " " : "");
-    }
-    return t + "\r\n";
+    return ParameterText(in, out, i, r);
 }
 
 // What one run of the program did, from its log and its status file.

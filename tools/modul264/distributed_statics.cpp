@@ -661,9 +661,10 @@ void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& 
         solve();
         // Minimal residuals can only watch the preconditioned residual,
         // which may fall below r5 while the equations' own stays above it:
-        // the solver goes on from where it stopped, its goal (relative to
-        // the preconditioned load, whatever the start) tightened by what
-        // was missed, for as many iterations as the limit leaves, and while
+        // the solver goes on from where it stopped, asked to lower its
+        // residual by what was missed and a half more (measured from where
+        // it starts; with a zero start, as for the next scheme, that is the
+        // load as before), for as many iterations as the limit leaves, and while
         // each round at least halves the residual (below that the solver
         // has met the round-off of the equations, and the log gives what
         // it reached).
@@ -671,7 +672,6 @@ void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& 
             PetscReal rtol = 0, atol = 0, dtol = 0;
             PetscInt maxit = 0;
             KSPGetTolerances(ksp.k, &rtol, &atol, &dtol, &maxit);
-            double goal = rtol;
             double before = HUGE_VAL;
             VecHolder kept; // the solution before a round, kept when the round does no better
             Together([&] { Check(VecDuplicate(solution.v, &kept.v), "VecDuplicate"); });
@@ -680,11 +680,12 @@ void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& 
                     reason = KSP_DIVERGED_ITS;
                     break;
                 }
-                goal *= 0.5 * rtol / residual;
+                const double goal = 0.5 * rtol / residual;
                 before = residual;
                 Together([&] {
                     Check(VecCopy(solution.v, kept.v), "VecCopy");
                     Check(KSPSetInitialGuessNonzero(ksp.k, PETSC_TRUE), "KSPSetInitialGuessNonzero");
+                    Check(KSPConvergedDefaultSetUIRNorm(ksp.k), "KSPConvergedDefaultSetUIRNorm");
                     Check(KSPSetTolerances(ksp.k, goal, atol, dtol, maxit - its), "KSPSetTolerances");
                 });
                 solve();
