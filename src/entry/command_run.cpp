@@ -66,6 +66,9 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     case UngroupCommand:
         WykonajRozGrupujElementy(s, nb, in.GroupText);
         break;
+    case DeleteElementsCommand:
+        WykonajUsunElementy(s, nb);
+        break;
     case DeleteCommand:
         UsunGrupe(s, nb, in.Filter, in.GroupText);
         FullCleaning(s, nb);

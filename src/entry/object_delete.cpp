@@ -155,6 +155,88 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
     }
 }
 
+namespace {
+
+// The element part of record from moved into record to (from's cleared).
+void MoveElementPart(MeshRecord& to, MeshRecord& from) {
+    to.EyeDistance = from.EyeDistance;
+    to.DrawOrder = from.DrawOrder;
+    to.SourceObject = from.SourceObject;
+    to.Section = from.Section;
+    to.Material = from.Material;
+    to.Order = from.Order;
+    to.SpareByte = from.SpareByte;
+    to.Mark = from.Mark;
+    to.ElementRegisters = from.ElementRegisters;
+    to.ElementGroups = from.ElementGroups;
+    to.Centre = from.Centre;
+    to.DrawnCentre = from.DrawnCentre;
+    to.SpringStiffness = from.SpringStiffness;
+    to.Type = from.Type;
+    to.NonlinearWord = from.NonlinearWord;
+    to.MaterialWord = from.MaterialWord;
+    to.BlockWord = from.BlockWord;
+    to.Nodes = from.Nodes;
+    to.TakeResults(from);
+    from.ClearElementPart();
+    from.Order = from.SpareByte = from.Mark = 0;
+}
+
+} // namespace
+
+void WykonajUsunElementy(ModelStore& s, Neighbours& nb) {
+    MeshCounters& c = s.Counters;
+    const int NE = c.NE, NN = c.NN;
+    std::vector<char> marked(size_t(NE) + 1, 0);
+    for (int e = 1; e <= NE; ++e) {
+        if (!s.HasMeshRecord(e)) continue;
+        MeshRecord& el = s.Mesh(e);
+        marked[size_t(e)] = el.Type > 0 && el.Selected;
+        el.Selected = 0;
+    }
+    int k = 0;
+    for (int e = 1; e <= NE; ++e) {
+        if (marked[size_t(e)] || !s.HasMeshRecord(e)) continue;
+        if (++k != e) MoveElementPart(s.Mesh(k), s.Mesh(e));
+    }
+    for (int e = k + 1; e <= NE; ++e)
+        if (s.HasMeshRecord(e)) {
+            s.Mesh(e).ClearElementPart();
+            s.Mesh(e).Order = s.Mesh(e).SpareByte = s.Mesh(e).Mark = 0;
+        }
+    c.NE = k;
+    s.Settings.ShownElementCount = std::min(s.Settings.ShownElementCount, k);
+
+    // The node groups from the elements left.
+    auto eachNode = [&](int e, auto f) {
+        for (int32_t& n : s.Mesh(e).Nodes)
+            if (n >= 1 && n <= NN && s.HasMeshRecord(n)) f(n);
+    };
+    for (int n = 1; n <= NN; ++n)
+        if (s.HasMeshRecord(n)) s.Mesh(n).NodeGroups.Clear();
+    for (int e = 1; e <= c.NE; ++e)
+        eachNode(e, [&](int32_t& n) { s.Mesh(n).NodeGroups.Unite(s.Mesh(e).ElementGroups); });
+    std::vector<int32_t> to(size_t(NN) + 1, 0);
+    int m = 0;
+    for (int n = 1; n <= NN; ++n) {
+        if (!s.HasMeshRecord(n) || s.Mesh(n).NodeGroups.Empty()) continue;
+        to[size_t(n)] = ++m;
+        if (m != n) s.Mesh(m).SwapNodePart(s.Mesh(n));
+    }
+    if (m < NN) {
+        for (int n = m + 1; n <= NN; ++n)
+            if (s.HasMeshRecord(n)) {
+                s.Mesh(n).ClearNodePart();
+                s.Mesh(n).SchemeLoads = SchemeLoadStore{};
+            }
+        c.NN = m;
+        for (int e = 1; e <= c.NE; ++e)
+            for (int32_t& n : s.Mesh(e).Nodes)
+                if (n >= 1 && n <= NN) n = to[size_t(n)];
+    }
+    nb.Editor->Repaint();
+}
+
 void ExtentAfterDelete(ModelStore& s, Neighbours&) {
     ModelHeader& h = s.Header;
     ResetExtent(h);

@@ -26,6 +26,13 @@ std::vector<bool> NamedObjects(const ModelStore& store);
 // object not yet decided. Objects nobody names are deleted.
 void UsunGrupe(ModelStore& store, Neighbours& nb, int filter, const QString& groupText);
 
+// Delete mesh elements (WykonajUsunElementy): the selected elements go, the
+// others move down in order with everything of theirs (their source object,
+// order and results too); the node groups are rebuilt from the elements
+// left, and the nodes no element uses go, the others moving down with their
+// loads, the elements' node lists following. No remesh, no undo step.
+void WykonajUsunElementy(ModelStore& store, Neighbours& nb);
+
 // The model extent after a delete: the points and the inner division points
 // of the lines; a model with no point left gets the extent of a new model.
 void ExtentAfterDelete(ModelStore& store, Neighbours& nb);

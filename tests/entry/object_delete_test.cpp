@@ -142,3 +142,72 @@ TEST(ObjectDelete, AnEmptiedModelHasTheExtentOfANewOne) {
 }
 
 } // namespace
+
+namespace {
+
+// A chain of bars: nodes 1..n+1 along X (a load Fy = node number on each),
+// bar e from node e to node e + 1, made from object 10 + e, with a result.
+struct Chain : EntryFixture {
+    explicit Chain(int bars) {
+        store.Settings.ModelView = 0;
+        store.Settings.MeshView = 1;
+        store.Counters.NN = bars + 1;
+        store.Counters.NE = bars;
+        for (int n = 1; n <= bars + 1; ++n) {
+            store.NewMesh(n, true);
+            MeshRecord& r = store.Mesh(n);
+            r.Coordinates = TPoint3D(float(n), 0, 0);
+            r.NodeGroups = SetofByte{0};
+            r.SchemeLoads = {0.0f, float(n), 0.0f, 0.0f, 0.0f, 0.0f};
+        }
+        for (int e = 1; e <= bars; ++e) {
+            MeshRecord& r = store.Mesh(e);
+            r.Type = 2;
+            r.Nodes = {e, e + 1};
+            r.SourceObject = 10 + e;
+            r.ElementGroups = SetofByte{0};
+            r.ElementResults()[0] = float(100 * e);
+        }
+    }
+    // Each element as (source object, result, x of its first and last node).
+    std::vector<std::array<float, 4>> Elements() const {
+        std::vector<std::array<float, 4>> out;
+        for (int e = 1; e <= store.Counters.NE; ++e) {
+            const MeshRecord& r = store.Mesh(e);
+            out.push_back({float(r.SourceObject), r.ElementResults()[0], store.Mesh(r.Nodes[0]).Coordinates.X,
+                           store.Mesh(r.Nodes[1]).Coordinates.X});
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(MeshElementDelete, SurvivorsMoveDownWithTheirNodesLoadsAndResults) {
+    struct Case {
+        std::vector<int> selected;
+        int nodesLeft;
+    } cases[] = {{{2}, 4}, {{3}, 3}, {{1, 3}, 2}, {{}, 4}};
+    for (const Case& c : cases) {
+        Chain f(3);
+        // The survivors worked out here: every bar not selected, in order.
+        std::vector<std::array<float, 4>> expected;
+        for (int e = 1; e <= 3; ++e)
+            if (std::find(c.selected.begin(), c.selected.end(), e) == c.selected.end())
+                expected.push_back({float(10 + e), float(100 * e), float(e), float(e + 1)});
+        for (int e : c.selected)
+            f.store.Mesh(e).Selected = 1;
+        CommandInput in;
+        in.Command = DeleteElementsCommand;
+        RunCommand(f.store, f.nb, in);
+        EXPECT_EQ(f.Elements(), expected) << c.selected.size();
+        ASSERT_EQ(f.store.Counters.NN, c.nodesLeft);
+        for (int n = 1; n <= f.store.Counters.NN; ++n) {
+            const MeshRecord& r = f.store.Mesh(n);
+            // A node keeps its load: Fy was its first number, its x.
+            EXPECT_EQ(r.SchemeLoads[1], r.Coordinates.X) << n;
+            EXPECT_FALSE(r.NodeGroups.Empty()) << n;
+        }
+        EXPECT_EQ(f.mesh.runs, 0);
+    }
+}
