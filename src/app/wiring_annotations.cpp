@@ -77,7 +77,7 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
     k.HideHints = [this] { Form1->HideHints(); };
     k.EnableModelWindow = l.EnableModelWindow;
     k.SetTypeFilter = [this](int item) { Form2->ObjectTypeChoice->setCurrentIndex(item); };
-    k.CollapseToolWindows = [this] { Form1->WsunInneOkna(); };
+    k.CollapseToolWindows = [this] { Entry->CollapseToolWindows(); }; // not itself
     k.OpenRegisterSupports = [this] { Form12->DodajMaterial(Form2.get()); };
     k.Wheel = [this, &store](bool up) {
         Form1->WheelTarget = 2;

@@ -7,6 +7,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
+#include "entry/entry_register.h"
 #include "entry/entry_texts.h"
 #include "register/register_ops.h"
 
@@ -37,21 +38,12 @@ void AttachToSelected(ModelStore& store, int entry) {
         if (Selected(store.Obj(i))) store.Obj(i).Registers.Include(entry - 1);
 }
 
-// Appends an entry of group.kind with its default cells; 0 (and the refusal
-// shown) when the register is full.
+// Appends an entry of group.kind with its default cells, unnamed; 0 (and the
+// refusal shown) when the register is full.
 int Append(ModelStore& store, Neighbours& nb, int group, int kind) {
-    const NewEntry made = BeginNewEntry(store.Register, group, kind, NewEntryContext{});
-    if (made.Status != NewEntryStatus::Ok) {
-        ShowEntryMessage(store, nb, MessageKind::Error, RegisterFullMessage(store.Language));
-        return 0;
-    }
-    RegisterEntry& e = store.Register.Entry(made.Number);
-    e.Group = uint8_t(group);
-    e.Kind = uint8_t(kind);
-    for (int c = 0; c < RegisterCells; ++c)
-        e.Cells[size_t(c)] = made.Cells[size_t(c)];
-    e.Cells[0].clear(); // the caller names it; its default name would take a number
-    return made.Number;
+    const int n = AppendPendingEntry(store, nb, group, kind);
+    if (n != 0) store.Register.Entry(n).Cells[0].clear(); // the caller names it
+    return n;
 }
 
 bool RoomFor(ModelStore& store, Neighbours& nb, int entries) {
