@@ -225,15 +225,21 @@ int main(int argc, char** argv) {
     f.open(QIODevice::ReadOnly);
     std::vector<char> buf;
     auto range = [&](int64_t pos, int64_t len) {
-        buf.resize(size_t(len));
+        if (buf.size() < size_t(len)) buf.resize(size_t(len));
         f.seek(pos);
         f.read(buf.data(), len);
     };
+    auto readSetBytes = [&] {
+        range(info.Offsets.Load + info.LoadSetBytes(), info.LoadSetBytes());
+        range(info.Offsets.Displacement + info.NodeSetBytes(), info.NodeSetBytes());
+        range(info.Offsets.Element + info.ElementSetBytes(), info.ElementSetBytes());
+    };
+    // Once to size the buffer (its fresh pages would cost more than the
+    // reading), then timed into memory already touched, as the load reads.
+    readSetBytes();
     cpu = CpuSeconds();
     t.start();
-    range(info.Offsets.Load + info.LoadSetBytes(), info.LoadSetBytes());
-    range(info.Offsets.Displacement + info.NodeSetBytes(), info.NodeSetBytes());
-    range(info.Offsets.Element + info.ElementSetBytes(), info.ElementSetBytes());
+    readSetBytes();
     const double readSet = t.nsecsElapsed() * 1e-6;
     std::printf("set_bytes: %lld bytes\n",
                 static_cast<long long>(info.LoadSetBytes() + info.NodeSetBytes() + info.ElementSetBytes()));
