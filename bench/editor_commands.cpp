@@ -7,7 +7,7 @@
 //  - delete_one_object_ms against silent_mesh_ms, the silent mesh run of
 //    the same model; delete_snapshot_part_ms is one undo snapshot of that
 //    model alone, the part of the deletion that copies the whole model,
-//    beside plain_copy_anchor_ms, one plain copy of the same records.
+//    beside plain_copy_anchor_ms, the same bytes copied into fresh memory.
 // The group window's deletion stands in as a scan that deletes the selected
 // objects, which is the least the real one does; the repaint is left out
 // (no window).
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "copy_anchors.h"
 #include "core/geometry_vectors.h"
 #include "core/model_cleaning.h"
 #include "core/model_store.h"
@@ -152,14 +153,13 @@ int main(int argc, char** argv) {
         t0 = std::chrono::steady_clock::now();
         history.Take(s, 0);
         snapshotMs = Ms(t0);
-        // What any copy of the records costs on this machine: one plain copy
-        // into fresh memory.
-        t0 = std::chrono::steady_clock::now();
-        std::vector<ModelObject> copy;
-        copy.reserve(size_t(s.Header.N));
+        // What any copy of the records costs on this machine: the same bytes
+        // copied once into fresh memory.
+        std::vector<ModelObject> records;
+        records.reserve(size_t(s.Header.N));
         for (int i = 1; i <= s.Header.N; ++i)
-            copy.push_back(s.Obj(i));
-        copyMs = Ms(t0);
+            records.push_back(s.Obj(i));
+        copyMs = bench::TimeCopies(records.data(), records.size() * sizeof(ModelObject)).freshMs;
     }
     std::printf("line_objects: %d count\n", lines);
     std::printf("merge_model_ms: %.1f ms\n", mergeMs);
