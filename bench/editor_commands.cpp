@@ -5,7 +5,9 @@
 //  - merge_model_ms against merge_clean_anchor_ms, the merge and the
 //    cleaning alone on a fresh copy of the same model;
 //  - delete_one_object_ms against silent_mesh_ms, the silent mesh run of
-//    the same model.
+//    the same model; delete_snapshot_part_ms is one undo snapshot of that
+//    model alone, the part of the deletion that copies the whole model,
+//    beside plain_copy_anchor_ms, the same bytes copied into fresh memory.
 // The group window's deletion stands in as a scan that deletes the selected
 // objects, which is the least the real one does; the repaint is left out
 // (no window).
@@ -13,11 +15,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "copy_anchors.h"
 #include "core/geometry_vectors.h"
 #include "core/model_cleaning.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/undo_history.h"
 #include "editor/editor_commands.h"
 #include "mesh/mesh_generator.h"
 
@@ -74,6 +79,8 @@ void BuildFrame(ModelStore& s, int n, int h) {
             ModelObject& l = s.Obj(o);
             l.Ref(1, 1) = a, l.Ref(1, 2) = b, l.Len(1) = 2;
             l.Ref(2, 1) = o, l.Len(2) = 1;
+            // A line stands in the merge grid at its midpoint, as entered.
+            l.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
             l.Divisions = 1;
             l.ElementType = 2; // "BEAM-3D"
             l.Material = uint8_t(material);
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
         FullCleaning(s, nb);
         anchorMs = Ms(t0);
     }
-    double deleteMs = 0, meshMs = 0;
+    double deleteMs = 0, meshMs = 0, snapshotMs = 0, copyMs = 0;
     {
         ModelStore s;
         BuildFrame(s, n, h);
@@ -140,6 +147,19 @@ int main(int argc, char** argv) {
         t0 = std::chrono::steady_clock::now();
         mesh.GenerujSiatke(s);
         meshMs = Ms(t0);
+        // The part of the deletion that is the undo snapshot: one snapshot
+        // of the same model into a history of its own.
+        UndoHistory history;
+        t0 = std::chrono::steady_clock::now();
+        history.Take(s, 0);
+        snapshotMs = Ms(t0);
+        // What any copy of the records costs on this machine: the same bytes
+        // copied once into fresh memory.
+        std::vector<ModelObject> records;
+        records.reserve(size_t(s.Header.N));
+        for (int i = 1; i <= s.Header.N; ++i)
+            records.push_back(s.Obj(i));
+        copyMs = bench::TimeCopies(records.data(), records.size() * sizeof(ModelObject)).freshMs;
     }
     std::printf("line_objects: %d count\n", lines);
     std::printf("merge_model_ms: %.1f ms\n", mergeMs);
@@ -148,5 +168,9 @@ int main(int argc, char** argv) {
     std::printf("delete_one_object_ms: %.1f ms\n", deleteMs);
     std::printf("silent_mesh_ms: %.1f ms\n", meshMs);
     std::printf("delete_ratio: %.2f x\n", deleteMs / meshMs);
+    std::printf("delete_snapshot_part_ms: %.1f ms\n", snapshotMs);
+    std::printf("plain_copy_anchor_ms: %.1f ms\n", copyMs);
+    std::printf("snapshot_ratio: %.2f x\n", snapshotMs / copyMs);
+    std::printf("delete_without_snapshot_ratio: %.2f x\n", (deleteMs - snapshotMs) / meshMs);
     return 0;
 }
