@@ -33,7 +33,8 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
     l.DrawAll = [this] { View->FormPaint(); }; // the annotations come with every copy
     l.DrawSnapMarker = [this, &store](QPoint at) {
         const QColor colour = QColor::fromRgb(store.Appearance.Colours[ColourSlot::Supports]);
-        View->Area->DrawOnScreen([at, colour](QPainter& p) { p.fillRect(at.x() - 5, at.y() - 5, 10, 10, colour); });
+        View->Area->DrawOnScreen(
+            [at, colour](QPainter& p) { p.fillRect(at.x() - 5, at.y() - 5, 10, 10, colour); });
     };
     l.View = [this]() -> const ViewState* { return &View->View; };
     l.DrawingAreaRect = [this] { return Entry->DrawingAreaRect ? Entry->DrawingAreaRect() : QRect(); };

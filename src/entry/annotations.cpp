@@ -127,7 +127,7 @@ std::optional<QPoint> SnapDimensionEnds(ModelStore& store, const ViewState& view
         if (!view.XYZ(r.C, c) || !view.XYZ(r.D, d)) continue;
         struct Pair {
             QPoint own, other;
-            bool start;      // the head's start matched
+            bool start; // the head's start matched
             const TPoint3D* to;
         } const pairs[] = {{a, c, true, &r.C}, {b, c, false, &r.C}, {a, d, true, &r.D}, {b, d, false, &r.D}};
         for (const Pair& p : pairs) {
@@ -166,7 +166,8 @@ std::optional<uint8_t> ValueLineKind(uint8_t mode, int line) {
     }
 }
 
-ViewAnnotation& StartValueLabel(ModelStore& store, uint8_t kind, const QString& caption, int anchor, int picked) {
+ViewAnnotation& StartValueLabel(ModelStore& store, uint8_t kind, const QString& caption, int anchor,
+                                int picked) {
     ViewAnnotation& a = NewWymiaryImage(store.Annotations);
     TakeLabelFont(store, a);
     a.Text = WithGreekPrefix(caption);

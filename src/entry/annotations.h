@@ -64,7 +64,8 @@ std::optional<QPoint> SnapDimensionEnds(ModelStore& store, const ViewState& view
 std::optional<uint8_t> ValueLineKind(uint8_t mode, int line);
 // A value line pressed: a new head of that kind with the caption (Greek
 // prefix, 80 characters), the label font, the two items and the view flag.
-ViewAnnotation& StartValueLabel(ModelStore& store, uint8_t kind, const QString& caption, int anchor, int picked);
+ViewAnnotation& StartValueLabel(ModelStore& store, uint8_t kind, const QString& caption, int anchor,
+                                int picked);
 
 // The floating label pressed with the left button: the record it makes at
 // the head, or nothing when it names neither an annotation nor an item

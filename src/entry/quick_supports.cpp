@@ -168,8 +168,8 @@ struct Holders {
 
 // One hinge of a routine for object o at target t; false when the register
 // is full.
-bool MakeHinge(ModelStore& store, Neighbours& nb, QuickSupportState& state, const Holders& holders, int routine,
-               int o, int t) {
+bool MakeHinge(ModelStore& store, Neighbours& nb, QuickSupportState& state, const Holders& holders,
+               int routine, int o, int t) {
     const int button = HingeButtonOf(routine);
     const bool model2D = Model2D(store);
     ZerujLiczniki(state, button, model2D);
@@ -399,7 +399,8 @@ bool DeleteHinges(ModelStore& store, Neighbours& nb, int object) {
     PropertyRegister& reg = store.Register;
     for (int n = reg.Count; n >= 1; --n) {
         const RegisterEntry& e = reg.Entry(n);
-        if (e.Group == 2 && e.Kind == 3 && e.Cells[1] == QString::number(object)) UsunMaterial(store, nb, n - 1);
+        if (e.Group == 2 && e.Kind == 3 && e.Cells[1] == QString::number(object))
+            UsunMaterial(store, nb, n - 1);
     }
     return true;
 }

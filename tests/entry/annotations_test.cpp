@@ -38,8 +38,8 @@ TEST(AnnotationList, DeletingTheNewestAndByKinds) {
 
     // The head and the next two go: the first kept record becomes the head,
     // the others keep their order.
-    s.Annotations = {Record(0, 1, 1), Record(6, 2, 2), Record(7, 3, 3), Record(4, 4, 4), Record(1, 5, 5),
-                     Record(5, 6, 6)};
+    s.Annotations = {Record(0, 1, 1), Record(6, 2, 2), Record(7, 3, 3),
+                     Record(4, 4, 4), Record(1, 5, 5), Record(5, 6, 6)};
     DeleteAnnotationKinds(s, SetofByte{0, 5, 6, 7});
     EXPECT_EQ(Firsts(s), (std::vector<int>{4, 5}));
 
@@ -106,8 +106,15 @@ TEST(AnnotationTexts, GreekPrefixes) {
         const char16_t* text;
         const char16_t* stored;
     } cases[] = {
-        {u"σx = 1", u"$1σx = 1"}, {u"τxy", u"$2τxy"}, {u"εz", u"$3εz"}, {u"γ", u"$4γ"},
-        {u"δ = 2 mm", u"$5δ = 2 mm"}, {u"φz", u"$6φz"}, {u"Lx = 3", u"Lx = 3"}, {u"xσ", u"xσ"}, {u"", u""},
+        {u"σx = 1", u"$1σx = 1"},
+        {u"τxy", u"$2τxy"},
+        {u"εz", u"$3εz"},
+        {u"γ", u"$4γ"},
+        {u"δ = 2 mm", u"$5δ = 2 mm"},
+        {u"φz", u"$6φz"},
+        {u"Lx = 3", u"Lx = 3"},
+        {u"xσ", u"xσ"},
+        {u"", u""},
     };
     for (const auto& k : cases) {
         const QString text = QString::fromUtf16(k.text);
@@ -200,8 +207,8 @@ TEST(AnnotationPress, ValueLineKindsByMode) {
         uint8_t mode;
         int line;
         uint8_t kind;
-    } cases[] = {{PokazOdl, 2, 2}, {PokazOdl, 3, 3}, {PokazOdl, 4, 4}, {PokazOdl, 5, 0}, {PokazOdl, 6, 0},
-                 {PokazVol, 1, 5}, {PokazVol, 6, 5}, {PokazDispl, 3, 7}, {Zoom, 2, 0}, {Select, 1, 0}};
+    } cases[] = {{PokazOdl, 2, 2}, {PokazOdl, 3, 3}, {PokazOdl, 4, 4},   {PokazOdl, 5, 0}, {PokazOdl, 6, 0},
+                 {PokazVol, 1, 5}, {PokazVol, 6, 5}, {PokazDispl, 3, 7}, {Zoom, 2, 0},     {Select, 1, 0}};
     for (const auto& k : cases)
         EXPECT_EQ(ValueLineKind(k.mode, k.line), k.kind) << int(k.mode) << " " << k.line;
 }

@@ -85,14 +85,18 @@ TEST_F(QuickFixture, LoadCycles) {
         // Three force clicks in 2D: the negated value in "y", then "x", then "y".
         {ForceLoad, false, {"-10,0 y", "10,0 x", "10,0 y", "-10,0 x", "-10,0 y"}},
         {ForceLoad, true, {"10,0 x", "10,0 y", "10,0 z", "-10,0 x", "-10,0 y", "-10,0 z", "10,0 x"}},
-        {DistributedLoad, false,
-         {"-10,0 y", "-10,0 normal-F", "-10,0 tangent-F", "10,0 x", "10,0 y", "10,0 normal-F", "10,0 tangent-F",
-          "-10,0 x", "-10,0 y"}},
-        {DistributedLoad, true,
+        {DistributedLoad,
+         false,
+         {"-10,0 y", "-10,0 normal-F", "-10,0 tangent-F", "10,0 x", "10,0 y", "10,0 normal-F",
+          "10,0 tangent-F", "-10,0 x", "-10,0 y"}},
+        {DistributedLoad,
+         true,
          {"10,0 x", "10,0 y", "10,0 z", "10,0 normal-F", "10,0 tangent-F", "-10,0 x", "-10,0 y", "-10,0 z",
           "-10,0 normal-F", "-10,0 tangent-F", "10,0 x"}},
         {MomentLoad, false, {"10,0 fiz", "-10,0 fiz", "10,0 fiz"}},
-        {MomentLoad, true, {"10,0 fix", "10,0 fiy", "10,0 fiz", "-10,0 fix", "-10,0 fiy", "-10,0 fiz", "10,0 fix"}},
+        {MomentLoad,
+         true,
+         {"10,0 fix", "10,0 fiy", "10,0 fiz", "-10,0 fix", "-10,0 fiy", "-10,0 fiz", "10,0 fix"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "button " << k.button << (k.model3D ? " 3D" : " 2D"));
@@ -267,7 +271,7 @@ TEST_F(QuickFixture, DeadLoadOnlyForPermanentSchemes) {
     EXPECT_TRUE(r.Down && r.Changed);
     ASSERT_EQ(store.Register.Count, 1);
     EXPECT_EQ(Cells(1, 0, 3), (QStringList{"G", "1", "-9,81", "y"}));
-    EXPECT_TRUE(Has(p, 1) && Has(q, 1)); // every object, not only the selected
+    EXPECT_TRUE(Has(p, 1) && Has(q, 1));                       // every object, not only the selected
     EXPECT_FALSE(DeadLoadClick(store, nb, true, choice).Down); // one exists: it pops up
     EXPECT_EQ(store.Register.Count, 1);
 

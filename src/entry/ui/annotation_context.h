@@ -40,7 +40,7 @@ struct AnnotationLinks {
     // (the end of a distance pick).
     std::function<void()> PassLeftRelease;
     std::function<void()> OpenLabelFont; // the label font dialog
-    std::function<void()> DistanceMode; // "Odległość": the distance mode with the bar shown
+    std::function<void()> DistanceMode;  // "Odległość": the distance mode with the bar shown
     // The copy window measuring its increment on the screen, and what it
     // takes when the measurement ends (the increments, or nothing).
     std::function<bool()> CopyMeasuring;

@@ -69,8 +69,8 @@ TUnitWymiary::TUnitWymiary(AnnotationContext& context, QWidget* host) : QFrame(h
     SpeedButton34 = Button(this, "SpeedButton34", QStringLiteral("T−"));
     SpeedButton35 = Button(this, "SpeedButton35", QStringLiteral("↻"));
     SpeedButton30 = Button(this, "SpeedButton30", QStringLiteral("✕"));
-    for (QToolButton* b :
-         {SpeedButton31, SpeedButton38, SpeedButton42, SpeedButton37, SpeedButton34, SpeedButton35, SpeedButton30})
+    for (QToolButton* b : {SpeedButton31, SpeedButton38, SpeedButton42, SpeedButton37, SpeedButton34,
+                           SpeedButton35, SpeedButton30})
         tools->addWidget(b);
     CheckBox1 = CheckBoxOf(this, "CheckBox1", QStringLiteral("|—|"));
     CheckBox2 = CheckBoxOf(this, "CheckBox2", QStringLiteral("T"));
@@ -137,15 +137,18 @@ void TUnitWymiary::FormActivate() {
                                 "Window closing provide to labels erasing ultimately"));
     const QStringList distance =
         s.Language == 1
-            ? QStringList{"Introduce dimension line", "Move mouse and click on begining point - appears black square",
+            ? QStringList{"Introduce dimension line",
+                          "Move mouse and click on begining point - appears black square",
                           "Next move mouse over end point - appears window with dimensions",
                           "Grab mouse the choose dimension i move- appears dimension line",
-                          "Label of dimension you can edit or move in any time letter - move mouse over label"}
-            : QStringList{"Wprowadź linię wymiarową",
-                          "Najedź myszką i kliknij na punkt początkowy - pojawi się czarny kwadracik",
-                          "Teraz najedź na punkt końcowy - pojawi się okienko z wymiarami",
-                          "Chwyć myszką dowolny wybrany wymiar i przeciągnij - pojawi się linia wymiarowa",
-                          "Wpis możesz później edytować lub przesunąć najeżdżając na etykietę linii wymiarowej"};
+                          "Label of dimension you can edit or move in any time letter - move mouse over "
+                          "label"}
+            : QStringList{
+                  "Wprowadź linię wymiarową",
+                  "Najedź myszką i kliknij na punkt początkowy - pojawi się czarny kwadracik",
+                  "Teraz najedź na punkt końcowy - pojawi się okienko z wymiarami",
+                  "Chwyć myszką dowolny wybrany wymiar i przeciągnij - pojawi się linia wymiarowa",
+                  "Wpis możesz później edytować lub przesunąć najeżdżając na etykietę linii wymiarowej"};
     SpeedButton31->setToolTip(distance.join(QLatin1Char('\r')));
     SpeedButton34->setToolTip(
         T(s, "Wyczyść tylko etykiety, zostaw linie wymiarowe", "Clear only labels without dimensions"));
@@ -159,11 +162,11 @@ void TUnitWymiary::FormActivate() {
 }
 
 void TUnitWymiary::SpeedButton30Click() {
-    const int32_t answer = ShowEntryMessage(
-        c_.Store, c_.Nb, MessageKind::Information,
-        T(c_.Store, "Wpisy zostaną usunięte bezpowrotnie. Czy kontynuować?",
-          "The labels and dimensions will be erased ultimately. Continue?"),
-        mbYes | mbNo);
+    const int32_t answer =
+        ShowEntryMessage(c_.Store, c_.Nb, MessageKind::Information,
+                         T(c_.Store, "Wpisy zostaną usunięte bezpowrotnie. Czy kontynuować?",
+                           "The labels and dimensions will be erased ultimately. Continue?"),
+                         mbYes | mbNo);
     if (answer == mrYes) FormClose();
 }
 

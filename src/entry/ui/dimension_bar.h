@@ -20,8 +20,8 @@ class TUnitWymiary : public QFrame {
   public:
     TUnitWymiary(AnnotationContext& context, QWidget* host);
 
-    QLabel* Caption = nullptr;          // the title ("Odległość" until a command sets it)
-    QToolButton* CloseButton = nullptr; // the title bar's close: closes at once
+    QLabel* Caption = nullptr;            // the title ("Odległość" until a command sets it)
+    QToolButton* CloseButton = nullptr;   // the title bar's close: closes at once
     QToolButton* SpeedButton30 = nullptr; // close, after the question
     QToolButton* SpeedButton31 = nullptr; // distance and dimensions
     QToolButton* SpeedButton34 = nullptr; // clear the labels

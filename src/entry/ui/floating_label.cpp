@@ -42,9 +42,10 @@ TLabelUnit::TLabelUnit(AnnotationContext& context, QWidget* host) : QFrame(host)
 }
 
 void TLabelUnit::FormActivate() {
-    Label31->setToolTip(c_.Store.Language == 1
-                            ? QStringLiteral("Take, move, drop. Right click to copy text to clipboard")
-                            : QStringLiteral("Chwyć, przesuń, puść. Aby kopiować do schowka użyj prawego klawisza myszy"));
+    Label31->setToolTip(
+        c_.Store.Language == 1
+            ? QStringLiteral("Take, move, drop. Right click to copy text to clipboard")
+            : QStringLiteral("Chwyć, przesuń, puść. Aby kopiować do schowka użyj prawego klawisza myszy"));
 }
 
 void TLabelUnit::SetText(const QString& text, int fontHeight) {

@@ -29,9 +29,8 @@ struct ButtonRow {
 // The picture buttons: five supports, three hinges, three loads, three
 // deletes, the standard mode and the help.
 constexpr ButtonRow Buttons[] = {
-    {1, "▲"},   {2, "△"},   {3, "▬"},   {4, "⊏"},       {5, "◉"},   {6, "○"},  {8, "⇔"},
-    {9, "⇕"},   {13, "q"},  {14, "M"},  {15, "P"},      {10, "✕▲"}, {11, "✕○"}, {12, "✕P"},
-    {7, "REJ"}, {16, "?"},  {17, "✕"},
+    {1, "▲"},  {2, "△"},  {3, "▬"},   {4, "⊏"},   {5, "◉"},   {6, "○"},   {8, "⇔"},  {9, "⇕"},  {13, "q"},
+    {14, "M"}, {15, "P"}, {10, "✕▲"}, {11, "✕○"}, {12, "✕P"}, {7, "REJ"}, {16, "?"}, {17, "✕"},
 };
 
 } // namespace

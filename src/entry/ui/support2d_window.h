@@ -22,9 +22,9 @@ struct Neighbours;
 
 // What the window needs of the model window.
 struct Support2DLinks {
-    std::function<LoadChoice()> Choice; // the scheme spin, its name and category
-    std::function<void()> ShowSupports; // "Pokaż podpory" pressed
-    std::function<void()> ShowLoads;    // "Pokaż obciążenia" pressed
+    std::function<LoadChoice()> Choice;        // the scheme spin, its name and category
+    std::function<void()> ShowSupports;        // "Pokaż podpory" pressed
+    std::function<void()> ShowLoads;           // "Pokaż obciążenia" pressed
     std::function<void(bool down)> SetGravity; // "+GRAV" follows "GRAW"
     std::function<void()> Repaint;
     std::function<void()> ClearHoverMark;
@@ -45,7 +45,7 @@ class TSupport2D : public QFrame {
     QuickSupportState State; // its tag (the object), the counters
     int& Tag = State.Object;
 
-    std::map<int, QToolButton*> BitBtn; // BitBtn1 .. BitBtn17 by number
+    std::map<int, QToolButton*> BitBtn;  // BitBtn1 .. BitBtn17 by number
     QToolButton* SpeedButton1 = nullptr; // "GRAW", stays down
     QLineEdit* Edit2 = nullptr;          // the load value
     QLabel* Label2 = nullptr;            // the line-hinge choice
@@ -63,9 +63,9 @@ class TSupport2D : public QFrame {
     void LoadButtonClick(int button);
     void HingeButtonClick(int button);
     void SpeedButton1Click();
-    void BitBtn10Click(); // delete supports
-    void BitBtn11Click(); // delete hinges
-    void BitBtn12Click(); // delete loads
+    void BitBtn10Click();                    // delete supports
+    void BitBtn11Click();                    // delete hinges
+    void BitBtn12Click();                    // delete loads
     void ChooseHingeTargets(int targetKind); // "Punktach" 1, "Liniach" 2
     void BitBtn17Click();                    // the choice cancelled
 

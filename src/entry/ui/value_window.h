@@ -19,9 +19,9 @@ class TForm16 : public QFrame {
   public:
     TForm16(AnnotationContext& context, QWidget* host);
 
-    QLabel* Label33 = nullptr;            // the title
-    std::array<QLabel*, 6> Lines{};       // Label26 .. Label31, lines 1..6
-    int Tag = 0;                          // 1 while shown by the filler
+    QLabel* Label33 = nullptr;      // the title
+    std::array<QLabel*, 6> Lines{}; // Label26 .. Label31, lines 1..6
+    int Tag = 0;                    // 1 while shown by the filler
 
     // Caption, fonts and colours, hints; all six lines hidden.
     void FormActivate();
