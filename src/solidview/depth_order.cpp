@@ -11,12 +11,16 @@ namespace kelta {
 void UstawKolejnoscElementow(ModelStore& store, const ViewState& view, DepthOrderScratch& scratch) {
     if (store.Settings.ShownElementCount == 0) return;
     const int NE = store.Counters.NE;
+    // The distances are kept beside the records as well, so that the
+    // bucket pass reads one small array rather than every record again.
+    scratch.Distance.resize(size_t(std::max(NE, 0)) + 1);
     float far = 0, near = 1.0e20f;
     for (int i = 1; i <= NE; ++i) {
         if (!store.HasMeshRecord(i)) continue;
         MeshRecord& r = store.Mesh(i);
         const float d = view.EyeDistance(r.DrawnCentre);
         r.EyeDistance = d;
+        scratch.Distance[size_t(i)] = d;
         if (d > far) far = d;
         if (d < near) near = d;
     }
@@ -37,7 +41,7 @@ void UstawKolejnoscElementow(ModelStore& store, const ViewState& view, DepthOrde
     for (int i = 1; i <= NE; ++i) {
         int b = 1;
         if (store.HasMeshRecord(i)) {
-            const double x = RoundHalfEven(double((store.Mesh(i).EyeDistance - near) / w)) + 1;
+            const double x = RoundHalfEven(double((scratch.Distance[size_t(i)] - near) / w)) + 1;
             b = std::isfinite(x) ? int(std::clamp<double>(x, 1, n)) : 1;
         }
         scratch.Bucket[size_t(i)] = b;

@@ -14,6 +14,7 @@ class ViewState;
 // Scratch memory of the ordering, kept between calls so that the ordering
 // after every edit allocates nothing once it has run on a mesh of the size.
 struct DepthOrderScratch {
+    std::vector<float> Distance; // per element
     std::vector<int32_t> Bucket; // per element
     std::vector<int32_t> Start;  // per bucket, then running positions
 };

@@ -48,6 +48,45 @@ inline bool WriteModel(const QString& path, uint8_t language = 0) {
     return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
 }
 
+// A portal frame of three beam lines (BEAM-3D, 4 divisions) with a steel and
+// a section entry, written as a model file; definition: the section's
+// definition text (cell 9), steel: the lines carry steel as their material.
+inline bool WritePortalFrame(const QString& path, const QString& definition = {}, bool steel = false) {
+    ModelStore s;
+    const int material = ++s.Register.Count;
+    s.Register.Entry(material).Group = 1;
+    s.Register.Entry(material).Kind = 1;
+    s.Register.Entry(material).Cells = {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012"};
+    const int section = ++s.Register.Count;
+    s.Register.Entry(section).Group = 2;
+    s.Register.Entry(section).Kind = 2;
+    s.Register.Entry(section).Cells = {"IPE", "0,01", "0", "0", "0,0001", "0,0001", "0,0001"};
+    s.Register.Entry(section).Cells[9] = definition;
+    for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0}}) {
+        const int n = s.AddObject(KindPoint);
+        s.Obj(n).Point = p;
+        s.Obj(n).Groups = SetofByte{0};
+    }
+    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}}) {
+        const int n = s.AddObject(KindLine);
+        ModelObject& o = s.Obj(n);
+        o.Ref(1, 1) = a;
+        o.Ref(1, 2) = b;
+        o.Len(1) = 2;
+        o.Ref(2, 1) = n;
+        o.Len(2) = 1;
+        o.Groups = SetofByte{0};
+        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
+        o.ElementType = 2; // BEAM-3D
+        o.Registers.Include(material - 1);
+        if (steel) o.Material = uint8_t(material);
+        o.Registers.Include(section - 1);
+        o.Divisions = 4;
+    }
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
+}
+
 // Answers the message dialogs with a chosen button and records their texts.
 struct FakeMessages : MessagePresenter {
     int32_t answer = mrNo;

@@ -29,46 +29,11 @@ int CountColour(const QImage& img, QRgb c) {
     return n;
 }
 
-// A portal frame of three beam lines, written as a model file.
-bool WriteFrame(const QString& path) {
-    ModelStore s;
-    const int steel = ++s.Register.Count;
-    s.Register.Entry(steel).Group = 1;
-    s.Register.Entry(steel).Kind = 1;
-    s.Register.Entry(steel).Cells = {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012"};
-    const int section = ++s.Register.Count;
-    s.Register.Entry(section).Group = 2;
-    s.Register.Entry(section).Kind = 2;
-    s.Register.Entry(section).Cells = {"IPE", "0,01", "0", "0", "0,0001", "0,0001", "0,0001"};
-    for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0}}) {
-        const int n = s.AddObject(KindPoint);
-        s.Obj(n).Point = p;
-        s.Obj(n).Groups = SetofByte{0};
-    }
-    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}}) {
-        const int n = s.AddObject(KindLine);
-        ModelObject& o = s.Obj(n);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = n;
-        o.Len(2) = 1;
-        o.Groups = SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-        o.ElementType = 2; // BEAM-3D
-        o.Registers.Include(steel - 1);
-        o.Registers.Include(section - 1);
-        o.Divisions = 4;
-    }
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
-}
-
 TEST(ModelView, OpenedModelIsDrawnFittedInTheModelWindow) {
     test::App();
     QTemporaryDir dir;
     const QString path = dir.filePath("frame.klt");
-    ASSERT_TRUE(WriteFrame(path));
+    ASSERT_TRUE(test::WritePortalFrame(path));
     ModelStore store;
     ApplicationWindows windows(store, {path});
     windows.Start();
@@ -98,7 +63,7 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     test::App();
     QTemporaryDir dir;
     const QString path = dir.filePath("frame.klt");
-    ASSERT_TRUE(WriteFrame(path));
+    ASSERT_TRUE(test::WritePortalFrame(path));
     ModelStore store;
     ApplicationWindows windows(store, {path});
     test::FakeMessages messages;
@@ -143,7 +108,7 @@ TEST(ModelView, OrientationMarksOnTheModel) {
     test::App();
     QTemporaryDir dir;
     const QString path = dir.filePath("frame.klt");
-    ASSERT_TRUE(WriteFrame(path));
+    ASSERT_TRUE(test::WritePortalFrame(path));
     ModelStore store;
     ApplicationWindows windows(store, {path});
     windows.Start();

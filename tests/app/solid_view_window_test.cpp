@@ -2,13 +2,11 @@
 // their real sections; released, the model is shown again.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "app_fixture.h"
-#include "core/model_file.h"
 #include "core/model_store.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
@@ -18,43 +16,6 @@
 using namespace kelta;
 
 namespace {
-
-// A portal frame of three beam lines with a 0,2 x 0,3 rectangular section.
-bool WriteFrame(const QString& path) {
-    ModelStore s;
-    const int steel = ++s.Register.Count;
-    s.Register.Entry(steel).Group = 1;
-    s.Register.Entry(steel).Kind = 1;
-    s.Register.Entry(steel).Cells = {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012"};
-    const int section = ++s.Register.Count;
-    s.Register.Entry(section).Group = 2;
-    s.Register.Entry(section).Kind = 2;
-    s.Register.Entry(section).Cells = {"P", "0,06", "0", "0", "0,0001", "0,0001", "0,0001"};
-    s.Register.Entry(section).Cells[9] = QStringLiteral("Prostokątny 0,2x0,3");
-    for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0}}) {
-        const int n = s.AddObject(KindPoint);
-        s.Obj(n).Point = p;
-        s.Obj(n).Groups = SetofByte{0};
-    }
-    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}}) {
-        const int n = s.AddObject(KindLine);
-        ModelObject& o = s.Obj(n);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = n;
-        o.Len(2) = 1;
-        o.Groups = SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-        o.ElementType = 2; // BEAM-3D
-        o.Registers.Include(steel - 1);
-        o.Registers.Include(section - 1);
-        o.Material = uint8_t(steel); // drawn in steel's grey
-        o.Divisions = 4;
-    }
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
-}
 
 // Pixels of the grey the solid view shades steel faces with (equal channels
 // between 90 and 220), which the wire frame never draws.
@@ -72,7 +33,7 @@ TEST(SolidViewWindow, Widok3DShowsTheBarsAsSolidsAndReleasedReturnsToTheModel) {
     test::App();
     QTemporaryDir dir;
     const QString path = dir.filePath("frame.klt");
-    ASSERT_TRUE(WriteFrame(path));
+    ASSERT_TRUE(test::WritePortalFrame(path, QStringLiteral("Prostokątny 0,2x0,3"), true));
     ModelStore store;
     ApplicationWindows windows(store, {path});
     windows.Start();
