@@ -150,24 +150,22 @@ void TForm5::CheckListBox1Click() {
         store_.Obj(i).Selected = 0;
 }
 
-void TForm5::Button3Click() {
+void TForm5::TickEveryItem(bool ticked) {
     {
         const QSignalBlocker block(CheckListBox1);
         for (int k = 0; k < CheckListBox1->count(); ++k)
-            CheckListBox1->item(k)->setCheckState(Qt::Checked);
+            CheckListBox1->item(k)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
-    TickAllGroups(store_);
+    ticked ? TickAllGroups(store_) : UntickAllGroups(store_);
     Redraw();
 }
 
+void TForm5::Button3Click() {
+    TickEveryItem(true);
+}
+
 void TForm5::Button4Click() {
-    {
-        const QSignalBlocker block(CheckListBox1);
-        for (int k = 0; k < CheckListBox1->count(); ++k)
-            CheckListBox1->item(k)->setCheckState(Qt::Unchecked);
-    }
-    UntickAllGroups(store_);
-    Redraw();
+    TickEveryItem(false);
 }
 
 void TForm5::Button5Click() {

@@ -53,6 +53,8 @@ class TForm5 : public QFrame {
     void Fill(const QStringList& names, const std::function<bool(int)>& ticked);
     // The depth order when the solid view is on, then the picture.
     void Redraw();
+    // Every item ticked (every named group drawn) or none.
+    void TickEveryItem(bool ticked);
     ModelStore& store_;
     Neighbours& nb_;
     bool filling_ = false;
