@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "quad_mesh.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -41,36 +42,10 @@ double MedianMs(int runs, const std::function<void()>& f) {
     return t[t.size() / 2];
 }
 
-// An n x n mesh of QU-PSN quadrilaterals in the xy plane, shown as the mesh
-// view shows it before results are loaded.
+// An n x n mesh of QU-PSN quadrilaterals, shown as the mesh view shows it
+// before results are loaded.
 void FillMesh(ModelStore& store, int n) {
-    store.Settings.VisibleGroups.Include(0);
-    const float dx = 1.0f, dy = 0.75f;
-    store.Header.ExtentMin = {0, 0, 0};
-    store.Header.ExtentMax = {n * dx, n * dy, 0};
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const int k = j * (n + 1) + i + 1;
-            store.NewMesh(k, true);
-            store.Mesh(k).Coordinates = {i * dx, j * dy, 0};
-            store.Mesh(k).NodeGroups.Include(0);
-        }
-    store.Counters.NN = (n + 1) * (n + 1);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int e = j * n + i + 1;
-            MeshRecord& r = store.Mesh(e);
-            r.Type = 4;
-            r.Order = 1;
-            const int a = j * (n + 1) + i + 1;
-            r.Nodes[0] = a;
-            r.Nodes[1] = a + 1;
-            r.Nodes[2] = a + n + 2;
-            r.Nodes[3] = a + n + 1;
-            r.DrawnCentre = r.Centre = {(i + 0.5f) * dx, (j + 0.5f) * dy, 0};
-            r.ElementGroups.Include(0);
-        }
-    store.Counters.NE = n * n;
+    bench::QuadMesh(store, n, 1.0f, 0.75f, 4);
     store.Settings.ShownElementCount = n * n;
     store.Settings.ModelView = 0;
     store.Settings.MeshView = 1;
