@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,13 +63,13 @@ void Settle() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
 
     ModelStore store;
-    store.ProgramFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/modul5");
-    if (!QFile::exists(store.ProgramFolder + QStringLiteral("/modul-5")))
-        store.ProgramFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
     ApplicationWindows windows(store, {});
+    // "modul-5" is built beside the program, one folder above the benchmarks.
+    store.ProgramFolder = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
     TForm1& f1 = *windows.Form1;
     TForm2& f2 = *windows.Form2;
     f1.Timer2->stop();
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
                     look = (look + 1) % 3;
                     f2.ChooseLook(look);
                 }));
+    f2.InfoStartFailedHook = [](const QString& text) { std::printf("info_failed: %s\n", qPrintable(text)); };
     std::printf("info_report_ms: %.2f ms\n", MedianMs(5, [&] { f2.Info1Click(); }));
     return 0;
 }
