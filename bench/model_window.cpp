@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "quad_mesh.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -41,36 +44,10 @@ double MedianMs(int runs, const std::function<void()>& f) {
     return t[t.size() / 2];
 }
 
-// An n x n mesh of QU-PSN quadrilaterals in the xy plane, shown as the mesh
-// view shows it before results are loaded.
+// An n x n mesh of QU-PSN quadrilaterals, shown as the mesh view shows it
+// before results are loaded.
 void FillMesh(ModelStore& store, int n) {
-    store.Settings.VisibleGroups.Include(0);
-    const float dx = 1.0f, dy = 0.75f;
-    store.Header.ExtentMin = {0, 0, 0};
-    store.Header.ExtentMax = {n * dx, n * dy, 0};
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const int k = j * (n + 1) + i + 1;
-            store.NewMesh(k, true);
-            store.Mesh(k).Coordinates = {i * dx, j * dy, 0};
-            store.Mesh(k).NodeGroups.Include(0);
-        }
-    store.Counters.NN = (n + 1) * (n + 1);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int e = j * n + i + 1;
-            MeshRecord& r = store.Mesh(e);
-            r.Type = 4;
-            r.Order = 1;
-            const int a = j * (n + 1) + i + 1;
-            r.Nodes[0] = a;
-            r.Nodes[1] = a + 1;
-            r.Nodes[2] = a + n + 2;
-            r.Nodes[3] = a + n + 1;
-            r.DrawnCentre = r.Centre = {(i + 0.5f) * dx, (j + 0.5f) * dy, 0};
-            r.ElementGroups.Include(0);
-        }
-    store.Counters.NE = n * n;
+    bench::QuadMesh(store, n, 1.0f, 0.75f, 4);
     store.Settings.ShownElementCount = n * n;
     store.Settings.ModelView = 0;
     store.Settings.MeshView = 1;
@@ -86,13 +63,13 @@ void Settle() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
 
     ModelStore store;
-    store.ProgramFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/modul5");
-    if (!QFile::exists(store.ProgramFolder + QStringLiteral("/modul-5")))
-        store.ProgramFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
     ApplicationWindows windows(store, {});
+    // "modul-5" is built beside the program, one folder above the benchmarks.
+    store.ProgramFolder = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
     TForm1& f1 = *windows.Form1;
     TForm2& f2 = *windows.Form2;
     f1.Timer2->stop();
@@ -136,6 +113,7 @@ int main(int argc, char** argv) {
                     look = (look + 1) % 3;
                     f2.ChooseLook(look);
                 }));
+    f2.InfoStartFailedHook = [](const QString& text) { std::printf("info_failed: %s\n", qPrintable(text)); };
     std::printf("info_report_ms: %.2f ms\n", MedianMs(5, [&] { f2.Info1Click(); }));
     return 0;
 }

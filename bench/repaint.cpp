@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/model_store.h"
+#include "quad_mesh.h"
 #include "core/neighbours.h"
 #include "median_time.h"
 #include "results/result_picture.h"
@@ -64,35 +65,8 @@ void MeshScene() {
     ModelStore store;
     ViewState view(store);
     view.SetSize(W, H);
-    store.Settings.VisibleGroups.Include(0);
-    const float dx = 1.0f, dy = 0.75f;
-    store.Header.ExtentMin = {0, 0, 0};
-    store.Header.ExtentMax = {n * dx, n * dy, 0};
-    store.Header.Scale = float(W - 2) / (n * dx);
-    const int nodes = (n + 1) * (n + 1);
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const int k = j * (n + 1) + i + 1;
-            store.NewMesh(k, true);
-            store.Mesh(k).Coordinates = {i * dx, j * dy, 0};
-            store.Mesh(k).NodeGroups.Include(0);
-        }
-    store.Counters.NN = nodes;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int e = j * n + i + 1;
-            MeshRecord& r = store.Mesh(e);
-            r.Type = 4; // QU-PSN
-            r.Order = 1;
-            const int a = j * (n + 1) + i + 1;
-            r.Nodes[0] = a;
-            r.Nodes[1] = a + 1;
-            r.Nodes[2] = a + n + 2;
-            r.Nodes[3] = a + n + 1;
-            r.DrawnCentre = r.Centre = {(i + 0.5f) * dx, (j + 0.5f) * dy, 0};
-            r.ElementGroups.Include(0);
-        }
-    store.Counters.NE = n * n;
+    bench::QuadMesh(store, n, 1.0f, 0.75f, 4); // QU-PSN
+    store.Header.Scale = float(W - 2) / n;
 
     OffscreenBitmap bitmap;
     bitmap.Resize(W, H, qRgb(255, 255, 255));
@@ -171,36 +145,11 @@ void ResultMap() {
     ModelStore store;
     ViewState view(store);
     view.SetSize(W, H);
-    store.Settings.VisibleGroups.Include(0);
-    const float dx = 1.0f, dy = 0.75f;
-    store.Header.ExtentMin = {0, 0, 0};
-    store.Header.ExtentMax = {n * dx, n * dy, 0};
-    store.Header.Scale = float(W - 12) / (n * dx);
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const int k = j * (n + 1) + i + 1;
-            store.NewMesh(k, true);
-            store.Mesh(k).Coordinates = {i * dx, j * dy, 0};
-            store.Mesh(k).NodeGroups.Include(0);
-        }
-    store.Counters.NN = (n + 1) * (n + 1);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int e = j * n + i + 1;
-            MeshRecord& r = store.Mesh(e);
-            r.Type = 6; // QU-SHELL
-            r.Order = 1;
-            const int a = j * (n + 1) + i + 1;
-            r.Nodes[0] = a;
-            r.Nodes[1] = a + 1;
-            r.Nodes[2] = a + n + 2;
-            r.Nodes[3] = a + n + 1;
-            r.DrawnCentre = r.Centre = {(i + 0.5f) * dx, (j + 0.5f) * dy, 0};
-            r.ElementGroups.Include(0);
-            auto& R = r.ElementResults();
-            for (int p = 0; p < 4; ++p) R[size_t(18 * p + 6)] = float((i + (p == 1 || p == 2)) % 400);
-        }
-    store.Counters.NE = n * n;
+    bench::QuadMesh(store, n, 1.0f, 0.75f, 6, [](MeshRecord& r, int i, int) { // QU-SHELL
+        auto& R = r.ElementResults();
+        for (int p = 0; p < 4; ++p) R[size_t(18 * p + 6)] = float((i + (p == 1 || p == 2)) % 400);
+    });
+    store.Header.Scale = float(W - 12) / n;
     store.Settings.ShownElementCount = n * n;
     store.ResultsLoaded = 1;
     store.Settings.ModelView = 0;
