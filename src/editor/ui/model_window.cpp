@@ -107,6 +107,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildResultsControls();
     BuildResultCommands();
     BuildViewControls();
+    BuildContextMenu();
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();

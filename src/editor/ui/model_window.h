@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <map>
 
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
@@ -331,6 +332,18 @@ class TForm2 : public QMainWindow, public EditorServices {
     void KopiujZRelease(bool shift);
     QString PanelText(int label) const;
 
+    // --- the context menu (model_window_context_menu.cpp) -------------------
+    // PopupMenu1 opens on a right click over the drawing area; its items
+    // carry the object names of editor/context_menu's table (a submenu's
+    // item is its menu action; the menu itself is named with "Menu" after).
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ContextAction(const QString& name) const;
+    void OpenPopupMenu1(const QPoint& global);
+    void PopupMenu1Popup();
+    void PopupMenu1Close();
+    void Tekst1Click();   // "Dodaj tekst": a free label floats at the pointer
+    void Materia3Click(); // "Materiał": the object's material and parameters removed
+
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
@@ -493,6 +506,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void BuildContextMenu();
+    std::map<QString, QAction*> contextActions_;
     // Numbers the side panel's read-out labels for SetPanelText.
     void BindReadoutLabels();
     void BuildResultCommands();
