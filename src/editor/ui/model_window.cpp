@@ -108,6 +108,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildResultCommands();
     BuildViewControls();
     BuildContextMenu();
+    BuildPasteCommands();
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();

@@ -344,6 +344,16 @@ class TForm2 : public QMainWindow, public EditorServices {
     void Tekst1Click();   // "Dodaj tekst": a free label floats at the pointer
     void Materia3Click(); // "Materiał": the object's material and parameters removed
 
+    // --- model paste and node import (model_window_paste.cpp) ---------------
+    // "Wklej model" and "Dodaj punkty"; PasteCounter (the Tag of the action
+    // Wklejmodel) numbers their prefixes and group names. The file dialogs
+    // can be replaced (tests).
+    int PasteCounter = 0;
+    void Wklejmodel1Click() override;
+    void Czytajwezly1Click();
+    std::function<QString()> AskPasteFileName;
+    std::function<QString()> AskNodeFileName;
+
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
@@ -507,6 +517,9 @@ class TForm2 : public QMainWindow, public EditorServices {
 
   private:
     void BuildContextMenu();
+    void BuildPasteCommands();
+    QString AskPasteFile();
+    QString AskNodeFile();
     std::map<QString, QAction*> contextActions_;
     // Numbers the side panel's read-out labels for SetPanelText.
     void BindReadoutLabels();
