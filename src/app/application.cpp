@@ -152,6 +152,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     InstallPointer(store);
     InstallSchemeCalculator(store);
     InstallSteelCheck(store);
+    InstallEditorCommands(store);
 
     TForm1& f1 = *Form1;
     // Qt's own dialogs speak the program's language from the start.

@@ -202,6 +202,8 @@ class ApplicationWindows {
     void InstallPointer(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
+    // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
+    void InstallEditorCommands(ModelStore& store);
     void InstallEntry(ModelStore& store); // wiring_entry.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;

@@ -135,34 +135,25 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         Entry->PlaceSnapTray();
     });
 
-    // The openers stand in the ribbon's command table: the four adds in the
-    // group "Dodaj", the division commands in "Modyfikuj", flip and search
-    // on the pages "Edycja" and "Widok".
+    // The division commands of "Modyfikuj" open the command window; the
+    // adds, flip and search are the model window's own openers, which reach
+    // these windows through EntryServices.
     auto onClick = [this](const char* name, auto&& action) {
         if (auto* b = Form2->RibbonControl<QToolButton>(name))
             QObject::connect(b, &QToolButton::clicked, Form2.get(), action);
     };
-    onClick("DodajPunkt", [this] { Entry->DodajPunkt(); });
-    onClick("DodajLinie", [this] { Entry->DodajLinie(); });
-    onClick("DodajPowierzchnie", [this] { Entry->DodajPowierzchnie(); });
-    onClick("DodajBryle", [this] { Entry->DodajBryle(); });
     struct CommandButton {
         const char* name;
         int command;
     };
     static const CommandButton commandButtons[] = {
-        {"PodzialLinii1", DivisionCountCommand}, {"przezRozmiar2", DivisionSizeCommand},
-        {"Dziellinie1", SplitCommand},           {"NaCzesci1", PartsCommand},
-        {"Flip1", FlipCommand},                  {"Flip1Widok", FlipCommand},
-        {"SpeedButton18", FindObjectCommand},    {"SpeedButton18Widok", FindObjectCommand},
+        {"PodzialLinii1", DivisionCountCommand},
+        {"przezRozmiar2", DivisionSizeCommand},
+        {"Dziellinie1", SplitCommand},
+        {"NaCzesci1", PartsCommand},
     };
     for (const CommandButton& c : commandButtons)
-        onClick(c.name, [this, command = c.command] {
-            // "Flip" shows the orientation marks it works on.
-            if (command == FlipCommand)
-                if (QCheckBox* box = Form2->LabelCheckBoxes[size_t(LabelLayer::Orientation)]) box->setChecked(true);
-            Entry->OpenCommand(command);
-        });
+        onClick(c.name, [this, command = c.command] { Entry->OpenCommand(command); });
 }
 
 } // namespace kelta

@@ -10,12 +10,15 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "core/modes.h"
+#include "core/tool_window_setups.h"
 
 #include "core/point3d.h"
 #include "core/set_of_byte.h"
@@ -110,6 +113,8 @@ class ResultsServices {
     virtual void SetMultiButtons(bool /*nodeMulti*/, bool /*elementMulti*/, bool /*mesh*/) {}
     // The animation window's common-scale box and delay, mirrored by the options.
     virtual void SetAnimationOptions(bool /*commonScale*/, int /*delay*/) {}
+    // Shows the section-diagram window ("Przekrój").
+    virtual void ShowSectionDiagram() {}
     // Re-caption of the palettes, chart, animation and section diagram windows.
     virtual void ActivateForm14() {}
     virtual void ActivateForm15() {}
@@ -314,6 +319,51 @@ class EntryServices {
     virtual void SetObjectTypeChoice(int /*item*/) {}
     // The group window is set up for a search (command 6 or 7).
     virtual bool GroupWindowSearching() const { return false; }
+
+    // --- what the model window's commands set up and open ------------------
+    // The tag of a tool window by its form number: 4 points, 6 copy and
+    // move, 7 groups, 8 lines, 9 surfaces, 11 solids; 0 closed, 1 open (for
+    // adding), n + 1 editing object n.
+    virtual int ToolWindowTag(int /*form*/) const { return 0; }
+    // Its open-or-close toggle (Panel3Click), its captions in the current
+    // language (FormActivate) and bringing it to the front.
+    virtual void ToolWindowPanel3Click(int /*form*/) {}
+    virtual void ActivateToolWindow(int /*form*/) {}
+    virtual void BringToolWindowToFront(int /*form*/) {}
+    // The "Nie numeruj" box of the points (4), lines (8) or surfaces (9) window.
+    virtual void SetNoNumbering(int /*form*/, bool /*on*/) {}
+    // The group tool window: its command code (the tag of its main button)
+    // and its spin edit's value; a set-up applied (height, captions, strip,
+    // controls, code); made visible before it slides in; the spin value set.
+    virtual int GroupWindowSpinValue() const { return 1; }
+    virtual void SetUpGroupWindow(const GroupWindowSetup& /*setup*/) {}
+    virtual void ShowGroupWindow() {}
+    virtual void SetGroupWindowSpinValue(int /*value*/) {}
+    // The copy and move window: a set-up applied (strip; unless only the
+    // strip is written, both group boxes, their remembered positions and the
+    // unchecked pick box), and the focus on its move button.
+    virtual void SetUpCopyWindow(const CopyWindowSetup& /*setup*/) {}
+    virtual void FocusMoveButton() {}
+    // Deletes every selected object whose kind passes kindFilter (0 all) and
+    // that lies in the named group ("ALL" or no group name: any), asking
+    // about objects that register entries name; what was built on a deleted
+    // object goes too. Objects go as deleted records (kind 0) until the
+    // cleaning.
+    virtual void UsunGrupe(ModelStore& /*store*/, int /*kindFilter*/, const QString& /*group*/) {}
+    // Reverses the selected lines and surfaces, regenerates the mesh,
+    // repaints and draws the orientation marks.
+    virtual void Flip(ModelStore& /*store*/) {}
+    // The group list window at a place with its items (group i + 1 at item i)
+    // checked as given, shown; and "ALL": every group visible, the list closed.
+    virtual void ShowGroupList(const QStringList& /*names*/, const std::vector<bool>& /*checked*/,
+                               const QPoint& /*at*/) {}
+    virtual void Wybierzwszystkiegrupy(ModelStore& /*store*/) {}
+    // The dimensions and labels bar with its caption as a title, shown.
+    virtual void ShowDimensionBar(const QString& /*caption*/) {}
+    // The quick 2D window shown, its frame on the screen, and the focus.
+    virtual void ShowSupport2D() {}
+    virtual QRect Support2DFrame() const { return {}; }
+    virtual void FocusSupport2D() {}
     // The group window's command code (the Tag of its main button; 2 group).
     virtual int GroupWindowCommand() const { return 0; }
 
@@ -474,6 +524,19 @@ class EditorServices {
     virtual void Wektor1Click() {}
     // Unticks every check box of the "Numerowanie" group.
     virtual void SpeedButton13Click() {}
+    // The redraws that other windows run after changing a numbering switch
+    // (the snap tray's numbering buttons, the group window's close, the way
+    // back from the results): points, lines, line divisions, multilines,
+    // surfaces, solids.
+    virtual void Punktow1Click() {}
+    virtual void Linii2Click() {}
+    virtual void Podzialulinii1Click() {}
+    virtual void Multilinie1Click() {}
+    virtual void Powierzchni1Click() {}
+    virtual void Bryl1Click() {}
+    // The distance mode with the dimensions bar shown (the bar's own
+    // distance button runs it too).
+    virtual void Odleglosc1Click() {}
     // True while "Zdjęcie" copies the picture: the legend and the annotation
     // texts are then painted on white instead of the background colour.
     virtual bool SnapshotInProgress() const { return false; }

@@ -23,7 +23,7 @@ InspectionInputs InputsOf(const PointerHost& host, const std::function<DerivedUn
 
 void PointerHandlers::ShowInspection(const Inspection& r) {
     EditorServices::MouseState& m = nb_.Editor->Mouse;
-    // CMDSMERGE nb_.Entry->ShowDimensionBar(r.BarCaption);
+    nb_.Entry->ShowDimensionBar(r.BarCaption);
     host_.Podswietl(m.ContextItem);
     host_.UstawTryb(r.Mode);
     if (r.Tip.Prepared)

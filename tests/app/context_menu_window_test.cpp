@@ -30,7 +30,7 @@ struct MenuEntry : EntryServices {
     std::array<QString, 7> lines;
     int shownLines = -1, support2DTag = 0, supportDeletes = 0;
     EntryServices::FloatingLabel floating;
-    void ShowDimensionBar(const QString& caption) /*CMDSMERGE override*/ { barCaption = caption; }
+    void ShowDimensionBar(const QString& caption) override { barCaption = caption; }
     void SetValueLabelsTitle(const QString& t) override { title = t; }
     void SetValueLabelsLine(int line, const QString& t) override { lines[size_t(line)] = t; }
     QRect ShowValueLabels(const QPoint& at, int n) override {

@@ -92,11 +92,11 @@ TEST_F(ModelWindowCommands, UnitsButtonOpensAndClosesTheUnitsWindow) {
     ASSERT_TRUE(windows.Jednostki->isVisible());
     windows.Jednostki->ComboBoxChange();
     EXPECT_TRUE(windows.Jednostki->Changed());
-    units->click();
-    EXPECT_FALSE(windows.Jednostki->isVisible());
-    EXPECT_FALSE(hints.isVisible()); // the units window hides the hints as it closes
+    // Pressed while it is shown, it closes with the other windows (its
+    // change dropped, the hints hidden) and shows again.
     units->click();
     EXPECT_TRUE(windows.Jednostki->isVisible());
+    EXPECT_FALSE(hints.isVisible());
     EXPECT_FALSE(windows.Jednostki->Changed()); // the changed mark starts clear
 
     // Closing the other windows closes the units window too.

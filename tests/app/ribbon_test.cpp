@@ -97,7 +97,7 @@ QString PageOfGroup(const char* group) {
 } // namespace
 
 // Every control of the command table stands on its page, is shown there
-// (but for the two the program shows later), and has a caption in both
+// (but for those the program shows later), and has a caption in both
 // languages whose characters the installed fonts can draw.
 TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionInBothLanguages) {
     const QStringList families = QFontDatabase::families();
@@ -106,7 +106,8 @@ TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionI
             if (QFontMetrics(QFont(family)).inFontUcs4(c)) return true;
         return false;
     };
-    const std::set<std::string_view> shownLater = {"SpeedButton11", "SpeedButton70"};
+    // "Licz. wektrów" and "Ogr. iteracji" come with the modal analysis.
+    const std::set<std::string_view> shownLater = {"SpeedButton11", "SpeedButton70", "SpinEdit15", "SpinEdit14"};
     f2.resize(1600, 1000);
     f2.show();
     std::set<QString> names;

@@ -31,7 +31,9 @@ namespace {
 
 struct SnapshotEditor : EditorServices {
     int snapshots = 0;
+    bool meshDown = false; // "Gen. MES"
     void SetSaveButtonDown(bool down) override { snapshots += down; }
+    bool MeshButtonDown() const override { return meshDown; }
 };
 
 struct RegisterWindowFixture : ::testing::Test {
@@ -345,11 +347,17 @@ TEST_F(RegisterWindowFixture, TimeFunctionFileChosenOnAdding) {
     EXPECT_EQ(store.Register.Entry(1).Cells[2], good);
 }
 
-TEST_F(RegisterWindowFixture, MeshShownIsReadOnly) {
+TEST_F(RegisterWindowFixture, ResultsShownAreReadOnly) {
     Add(1, 1, "Iso1");
     store.Settings.MeshView = 1;
     store.Settings.ModelView = 0;
+    editor.meshDown = true;
+    // The mesh shown without results: the register does not open.
+    win->DodajMaterial(&owner);
+    EXPECT_FALSE(win->isVisible());
+    store.ResultsLoaded = 1;
     Open(1, 1);
+    ASSERT_TRUE(win->isVisible());
     EXPECT_EQ(win->windowTitle(), "KELTA - parametry   (tylko tryb odczytu)");
     EXPECT_FALSE(win->StringGrid1->isEnabled());
     win->DodajClick();
@@ -388,8 +396,7 @@ TEST_F(RegisterWindowFixture, OpeningContextChoosesTheKind) {
 }
 
 // Each opening takes the colours the profile holds then: the panel colour
-// behind the controls, the background colour in the kind tree, and the grid
-// stays yellow.
+// behind the controls, the background colour in the kind tree and the grid.
 TEST_F(RegisterWindowFixture, OpeningColoursTheWindowFromTheProfile) {
     for (const auto& [panel, background] : {std::pair<QRgb, QRgb>{0xFF123456u, 0xFFFEDCBAu},
                                             std::pair<QRgb, QRgb>{0xFF00FF00u, 0xFF202020u}}) {
@@ -400,7 +407,7 @@ TEST_F(RegisterWindowFixture, OpeningColoursTheWindowFromTheProfile) {
         EXPECT_TRUE(win->autoFillBackground());
         EXPECT_EQ(win->TreeView->palette().color(QPalette::Base).rgb(), background);
         const QImage grid = win->StringGrid1->viewport()->grab().toImage();
-        EXPECT_EQ(grid.pixelColor(grid.width() / 2, grid.height() / 2), QColor(Qt::yellow));
+        EXPECT_EQ(grid.pixelColor(grid.width() / 2, grid.height() / 2).rgb(), background);
         win->ZamknijMaterial();
     }
 }

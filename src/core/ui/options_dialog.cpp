@@ -410,6 +410,16 @@ void TPagesDlg::Edit1Change() {
     FocusField(Edit1);
 }
 
+void TPagesDlg::SetMaxElementSizeText(const QString& text) {
+    Edit1->setText(text);
+    Edit1Change();
+}
+
+void TPagesDlg::SetMergePrecisionText(const QString& text) {
+    Edit4->setText(text);
+    Edit4Change();
+}
+
 void TPagesDlg::FlushPendingEdits() {
     if (timer4_->isActive()) Edit4Change();
     if (timer1_->isActive()) Edit1Change();

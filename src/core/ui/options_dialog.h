@@ -45,6 +45,10 @@ class TPagesDlg : public QDialog {
     void Edit1Change(); // maximum element size, after the pause
     void OKBtnClick();
     void Button3Click(); // "Rebuild ALL"
+    // The model window's ribbon edits write the maximum element size and the
+    // merge precision here; the field's own handler then runs on the text.
+    void SetMaxElementSizeText(const QString& text);
+    void SetMergePrecisionText(const QString& text);
     void PageControl1Change();
     void RadioGroup1Click();
     void RadioGroup3Click();

@@ -28,6 +28,7 @@
 #include "core/ui/file_dialogs.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
+#include "editor/ribbon_settings.h"
 #include "editor/ui/model_window_texts.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
@@ -107,6 +108,10 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     BuildResultsControls();
     BuildResultCommands();
     BuildViewControls();
+    BuildEditCommands();
+    BuildSettingsCommands();
+    BuildOpeners();
+    AddToggleTwins();
     BuildContextMenu();
     BuildPasteCommands();
     ApplyCaptions();
@@ -124,14 +129,12 @@ void TForm2::BuildRibbon() {
     RibbonCaption = Ribbon->CaptionLabel();
     RibbonQuickAccessToolbar1 = Ribbon->QuickAccess();
     RibbonApplicationMenuBar1 = Ribbon->ApplicationMenu();
+    // The recent items (F1 .. F4) close this window before they open their
+    // model (BuildEditCommands).
     for (int k = 0; k < 4; ++k) {
         RibbonRecentItems[size_t(k)] =
             RibbonControl<QAction>(QStringLiteral("F%1").arg(k + 1).toLatin1().constData());
         RibbonRecentItems[size_t(k)]->setText(RecentCaption(k + 1, QString()));
-        // The recent items of the ribbon open the same files as the main
-        // window's recent-file menu.
-        connect(RibbonRecentItems[size_t(k)], &QAction::triggered, this,
-                [this, k] { form1_.RecentItems[size_t(k)]->trigger(); });
     }
     QuickSave = RibbonControl<QAction>("QuickSave");
     QuickSave->setVisible(false);
@@ -183,10 +186,7 @@ void TForm2::BuildRibbon() {
     SpeedButton24 = button("SpeedButton24");
     connect(SpeedButton24, &QToolButton::clicked, this, [this] { Repaint(); });
     SpeedButton65 = button("SpeedButton65");
-    connect(SpeedButton65, &QToolButton::clicked, this, [this] {
-        Gate.Tag = 0;
-        FitAndRepaint();
-    });
+    connect(SpeedButton65, &QToolButton::clicked, this, [this] { SpeedButton65Click(); });
     SpeedButton16 = button("SpeedButton16");
     connect(SpeedButton16, &QToolButton::clicked, this, [this] { Undelete2(); });
     SpeedButton23 = button("SpeedButton23");
@@ -286,12 +286,18 @@ void TForm2::ApplyCaptions() {
     CaptionRibbon(*Ribbon, store_.Language);
     kelta::ApplyCaptions(this, ModelWindowCaptions(), store_.Language);
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
+    kelta::ApplyHints(this, CommandHints(), store_.Language);
     // A twin on the page "Widok" shows the hint of its control on "Edycja".
     for (const RibbonCommand& c : RibbonCommands()) {
         const QString twin = QString::fromLatin1(c.Control);
         if (!twin.endsWith(QStringLiteral("Widok"))) continue;
         auto* original = findChild<QWidget*>(twin.chopped(5));
         if (auto* w = findChild<QWidget*>(twin); w && original) w->setToolTip(original->toolTip());
+    }
+    // The damping caption names the coefficients of the method chosen.
+    if (Label55) {
+        const auto* modal = RibbonControl<QToolButton>("SpeedButton70");
+        Label55->setText(IntegrationMethod(modal && modal->isChecked() ? 2 : 0).DampingLabel.In(store_.Language));
     }
     if (form1_.Links().Results->GlobalAxesResults())
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
@@ -475,6 +481,9 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
 }
 
 void TForm2::Jednostkimiar1Click() {
+    // The units window closes with the other windows and shows again, so
+    // the command always ends with it shown.
+    form1_.ZamknijInneOkna();
     if (UnitsHook) UnitsHook();
 }
 

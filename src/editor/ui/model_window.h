@@ -6,10 +6,13 @@
 // area and the status bar, with the services the main window's commands call.
 // The view, the editor's commands and the results display fill it in.
 
+#include <QFont>
 #include <QMainWindow>
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
@@ -47,6 +50,8 @@ class PreviewBox;
 class RibbonBar;
 class ViewState;
 class TForm1;
+class TForm19;
+class TPagesDlg;
 
 class TForm2 : public QMainWindow, public EditorServices {
     Q_OBJECT
@@ -207,6 +212,26 @@ class TForm2 : public QMainWindow, public EditorServices {
     QToolButton* SpeedButton109 = nullptr;              // twin of SpeedButton51 on "Widok"
     QToolButton* SpeedButton15 = nullptr;               // "Przerysuj" on "Edycja"
     QToolButton* SpeedButton86 = nullptr;               // "Przerysuj" on "Widok"
+    QCheckBox* CheckBox8 = nullptr;                     // "Wartości" of the loads on "Edycja"
+    QCheckBox* CheckBox19 = nullptr;                    // its twin on "Widok"
+    QCheckBox* CheckBox22 = nullptr;                    // twin of CheckBox5 on "Widok"
+    QCheckBox* CheckBox23 = nullptr;                    // "Elementy" on "Widok", twin of CheckBox20
+    QCheckBox* CheckBox24 = nullptr;                    // "Węzły" on "Widok", twin of CheckBox21
+    QCheckBox* CheckBox18 = nullptr;                    // "Bez tła" on "Widok", twin of CheckBox2
+    void CheckBox8Click();
+    void CheckBox19Click();
+    void CheckBox22Click();
+    void CheckBox12Click();
+    // The redraws that other windows ask for after they change a numbering
+    // switch.
+    void Punktow1Click() override { Repaint(); }
+    void Linii2Click() override { Repaint(); }
+    void Podzialulinii1Click() override { Repaint(); }
+    void Multilinie1Click() override { Repaint(); }
+    void Powierzchni1Click() override { Repaint(); }
+    void Bryl1Click() override { Repaint(); }
+    // The loads' values drawn over the picture on the screen.
+    std::function<void()> LoadValuesHook;
 
     // --- the road to the results (model_window_commands.cpp) -----------------
     // "Gen. MES" set to the given state, then its command run (the button's
@@ -308,6 +333,125 @@ class TForm2 : public QMainWindow, public EditorServices {
     void FormMouseWheelDown();
     std::function<bool(bool up)> ResultsWheelHook;
 
+    // --- editing commands (model_window_edit_commands.cpp) ------------------
+    // Set-ups of the group tool window (group, ungroup, attach, delete,
+    // division, flip, search) and of the copy and move window; the
+    // immediate deletion, flip, merge and distance mode; the recent models.
+    // The handlers reached from the context menu take its item (0 none,
+    // else an object number, checked before use).
+    void Grupuj2Click();
+    void Grupuj3Click(int target);
+    void Odgrupuj1Click();
+    void PrzydzielElementy();
+    void Przydziel1Click(int target);
+    void SpeedButton9Click(); // "Usuń obiekty" of the ribbon
+    void Usu1Click();
+    void Usuelementy1Click();
+    void Usu2Click(int target); // "Usuń obiekty" of the context menu
+    void SpeedButton2Click();   // "Kopiuj/Przesuń"
+    void Kopiuj2Click(int target);
+    void KopiujGrupy();
+    void Przesu2Click(int target);
+    void Przesu1Click();
+    void PokazgrupeModelu() override;
+    void PodzialLinii1(int target = 0);
+    void przezRozmiar2Click();
+    void Dziellinie1Click();
+    void NaCzesci1Click();
+    void Flip1Click();
+    void Wyszukaj1Click();
+    void Flipline1Click(int target);
+    void Scalaj1Click();
+    void Odleglosc1Click() override;
+    // F1Execute .. F4Execute: the model window closes (it may ask to save),
+    // then recent model k (1..4) opens; nothing when the close is refused.
+    void RecentExecute(int k);
+    void F1Execute() { RecentExecute(1); }
+    void F2Execute() { RecentExecute(2); }
+    void F3Execute() { RecentExecute(3); }
+    void F4Execute() { RecentExecute(4); }
+    // What these commands draw on the view.
+    std::function<void()> DivisionCountsHook;                   // NumerujPodziallinii into the bitmap
+    std::function<void()> FormPaintHook;                        // the bitmap copied to the screen
+    std::function<void(const std::vector<int>&)> MarkNodesHook; // merged nodes circled on the screen
+    QToolButton* Grupuj2 = nullptr;            // "Grupuj" on "Edycja"
+    QToolButton* Grupuj2Widok = nullptr;       // "Grupuj" on "Widok"
+    QToolButton* Odgrupuj1 = nullptr;          // "Odgrupuj"
+    QToolButton* SpeedButton69 = nullptr;      // "Przydziel"
+    QToolButton* SpeedButton9 = nullptr;       // "Usuń obiekty"
+    QToolButton* SpeedButton2 = nullptr;       // "Kopiuj/Przesuń"
+    QToolButton* EdytujGrupe = nullptr;        // "Edytuj grupę" on "Edycja"
+    QToolButton* EdytujGrupeWidok = nullptr;   // "Edytuj grupę" on "Widok"
+    QToolButton* Flip1 = nullptr;              // "Flip" on "Edycja"
+    QToolButton* Flip1Widok = nullptr;         // "Flip" on "Widok"
+    QToolButton* SpeedButton18 = nullptr;      // "Szukaj" on "Edycja"
+    QToolButton* SpeedButton18Widok = nullptr; // "Szukaj" on "Widok"
+    QToolButton* SpeedButton33 = nullptr;      // "Wymiary" on "Edycja"
+    QToolButton* SpeedButton33Widok = nullptr; // "Wymiary" on "Widok"
+    QToolButton* Scalaj1 = nullptr;            // "Scal model", the action Scalaj's button
+
+    // --- register and settings shortcuts (model_window_settings.cpp) --------
+    void Monitor();           // toggles the monitor window
+    void UstawieniaExecute(); // the options dialog: shown, or closed by its OK
+    // The ribbon's numeric edits Edit1 .. Edit11 (and Edit12 .. Edit14,
+    // which share the handlers of Edit9 .. Edit11): the number checked and
+    // copied into the field it mirrors.
+    void EditChange(int number);
+    void Edit1DblClick(); // "Rebuild ALL" of the options dialog
+    // "Edit Font" over a text label of the view (target: the context item).
+    void EditFont1Click(int target);
+    void SetMaxElementSizeEdit(const QString& text) override;
+    QLineEdit* RibbonEdit(int number) const; // Edit1 .. Edit14
+    // The windows whose fields the edits mirror; set by the application.
+    TPagesDlg* PagesDlg = nullptr;
+    TForm19* Form19 = nullptr;
+    // The font dialog of the text labels (FontDialog3); empty when cancelled.
+    std::function<std::optional<QFont>(const QFont&)> AskLabelFont;
+    QAction* Ustawienia = nullptr;       // "Ustawienia" of the application menu and quick access (hint "Option")
+    QAction* QuickMonitor = nullptr;     // quick-access "Monitor"
+    QToolButton* MonitorModel = nullptr; // "Monitor" on "Model"
+    QToolButton* MonitorWidok = nullptr; // "Monitor" on "Widok"
+
+    // --- tool-window openers and option buttons (model_window_openers.cpp) --
+    void DodajPunkt();
+    void DodajLinie();
+    void DodajPowierzchnie();
+    void DodajBryle();
+    void Dodaj3Click(int target); // the quick 2D window on the context item
+    void Linia1Click();           // the object under the cursor selected
+    void Dodawan();               // "Zgrubny": the section-line chart mode
+    void Poschematach1Wykres();   // "Po schematach": chart over the schemes
+    void Powsp1Click();           // "Przekrój": the section-diagram window
+    void SpeedButton40Click();
+    void SpeedButton41Click();
+    void Button2Click();       // "Parametry NL"
+    void SpeedButton61Click(); // "Zamknij": the model window closes
+    void SpeedButton65Click() override;
+    void Action3Execute(); // an application submenu opens: fit and redraw
+    // The analysis option buttons of "Parametry" by object name.
+    void AnalysisOptionClick(const QString& button);
+    void SpeedButton68Click() { AnalysisOptionClick(QStringLiteral("SpeedButton68")); }
+    void SpeedButton71Click() { AnalysisOptionClick(QStringLiteral("SpeedButton71")); }
+    void SpeedButton70Click() { AnalysisOptionClick(QStringLiteral("SpeedButton70")); }
+    void SpeedButton73Click() { AnalysisOptionClick(QStringLiteral("SpeedButton73")); }
+    void SpeedButton72Click() { AnalysisOptionClick(QStringLiteral("SpeedButton72")); }
+    void SpeedButton67Click() { AnalysisOptionClick(QStringLiteral("SpeedButton67")); }
+    void SpeedButton66Click() { AnalysisOptionClick(QStringLiteral("SpeedButton66")); }
+    // What the openers ask of the view, the pointer and the results display.
+    std::function<void(int object)> HighlightHook; // Podswietl
+    std::function<void()> PlaceSupport2DHook;      // PodporyPrzegubySily2D
+    std::function<void()> SelectionHook;           // PokazZaznaczenie(0, 0)
+    std::function<void()> ContextMenuPrepareHook;  // PopupMenu1Popup
+    std::function<void()> DragFromCursorHook;      // DragPoint3D := CursorPoint3D
+    std::array<QToolButton*, 4> AddButtons{}; // "Dodaj punkt", "linię", "powierzchnię", "bryłę"
+    QToolButton* SpeedButton119 = nullptr;    // "Po schematach"
+    QToolButton* SpeedButton61 = nullptr;     // "Zamknij" on "Model"
+    QToolButton* SpeedButton85 = nullptr;     // "Zamknij" on "Widok"
+    QToolButton* Button2 = nullptr;           // "Parametry NL" of "Statyka nieliniowa"
+    QToolButton* Button2Dynamika = nullptr;   // "Parametry NL" of "Dynamika liniowa"
+    QLabel* Label55 = nullptr;                // the damping captions
+    QSpinBox* SpinEdit15 = nullptr;           // "Licz. wektrów"
+    QSpinBox* SpinEdit14 = nullptr;           // "Ogr. iteracji"
     // --- the pointer on the drawing area (model_window_pointer.cpp) ---------
     // The drawing area's events go to the pointer handlers (when installed).
     void PaintBox1MouseDown(QMouseEvent* e);
@@ -516,6 +660,20 @@ class TForm2 : public QMainWindow, public EditorServices {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void BuildEditCommands();
+    void BuildSettingsCommands();
+    void BuildOpeners();
+    void AddToggleTwins();
+    // The common set-up of the group window for a trigger (GroupTrigger)
+    // and the context menu's item; the copy (false) or move (true) set-up.
+    void RunGroupSetup(int trigger, int target = 0);
+    void RunCopySetup(bool move);
+    // A set-up reached from the context menu over an object: the object
+    // filter shows its kind and it is selected.
+    void ApplyPopupTarget(int target);
+    void OpenAddWindow(int form);
+    void ShowModalRows(bool shown); // the rows of the modal analysis on "Parametry"
+    void SetOptionsBox(const char* name, bool on, bool& setting);
     void BuildContextMenu();
     void BuildPasteCommands();
     QString AskPasteFile();

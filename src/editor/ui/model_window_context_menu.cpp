@@ -50,11 +50,41 @@ void TForm2::BuildContextMenu() {
     // marks the object for its items.
     connect(menus.at(QStringLiteral("Kasuj1")), &QMenu::aboutToShow, this,
             [this] { form1_.Links().Results->Kasuj1Click(Mouse.ContextItem); });
+    connect(menus.at(QStringLiteral("Linia1")), &QMenu::aboutToShow, this, [this] { Linia1Click(); });
+    // The section-line chart prepares as the menu does.
+    ContextMenuPrepareHook = [this] { PopupMenu1Popup(); };
 
     auto on = [this](const char* name, std::function<void()> run) {
         connect(contextActions_.at(QString::fromLatin1(name)), &QAction::triggered, this, std::move(run));
     };
     Neighbours& nb = form1_.Links();
+    const auto target = [this] { return Mouse.ContextItem; };
+    on("DodajPunkt1", [this] { DodajPunkt(); });
+    on("DodajLinie1", [this] { DodajLinie(); });
+    on("DodajPowierzchnie1", [this] { DodajPowierzchnie(); });
+    on("DodajBry1", [this] { DodajBryle(); });
+    on("tablicamaterialow1", [this] { DodajMaterial(); });
+    on("Wyszukajobiekt1", [this] { Wyszukaj1Click(); });
+    on("Odlego1", [this] { Odleglosc1Click(); });
+    on("EditFont1", [this, target] { EditFont1Click(target()); });
+    on("Dodaj3", [this, target] { Dodaj3Click(target()); });
+    on("Dzielliniewspczynnikiem1", [this] { Dziellinie1Click(); });
+    on("Dziellinienaczci1", [this] { NaCzesci1Click(); });
+    on("Dyskretyzacjaprzezliczb1", [this, target] { PodzialLinii1(target()); });
+    on("Dyskretyzacjaprzezrozmiar1", [this] { przezRozmiar2Click(); });
+    on("Flipline1", [this, target] { Flipline1Click(target()); });
+    on("Poprostej1", [this] { Dodawan(); });
+    on("Poschematach2", [this] { Poschematach1Wykres(); });
+    on("Kopiuj2", [this, target] { Kopiuj2Click(target()); });
+    on("Przesu2", [this, target] { Przesu2Click(target()); });
+    on("Przydziel1", [this, target] { Przydziel1Click(target()); });
+    on("Grupuj3", [this, target] { Grupuj3Click(target()); });
+    on("przezLiczb1", [this, target] { PodzialLinii1(target()); });
+    on("przezRozmiar1", [this] { przezRozmiar2Click(); });
+    on("wspczynnikiem1", [this] { Dziellinie1Click(); });
+    on("naczci1", [this] { NaCzesci1Click(); });
+    on("Flip2", [this] { Flip1Click(); });
+    on("Usu2", [this, target] { Usu2Click(target()); });
     on("Tekst2", [this] { Tekst1Click(); });
     on("Wlasciwoci1", [this] { if (Pointer) Pointer->Wlasciwoci1Click(); });
     on("Przemieszczenia2", [this] { if (Pointer) Pointer->Przemieszczenia2Click(); });
@@ -129,7 +159,7 @@ void TForm2::PopupMenu1Close() {
 void TForm2::Tekst1Click() {
     EntryServices& entry = *form1_.Links().Entry;
     const QString title = store_.Language == 1 ? QStringLiteral("Write a Title") : QStringLiteral("Wpisz Tytuł");
-    // CMDSMERGE entry.ShowDimensionBar(title);
+    entry.ShowDimensionBar(title);
     form1_.UstawTryb(PokazVol);
     EntryServices::FloatingLabel label;
     label.Text = title;

@@ -11,6 +11,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
 #include "editor/orientation.h"
 #include "editor/ui/model_window.h"
 #include "view/selection.h"
@@ -18,12 +19,26 @@
 namespace kelta {
 
 void TForm2::BuildLabelControls() {
-    // The switches of the model scene's label layers, in layer order; each
-    // redraws, the model scene reads them all.
+    // The switches of the model scene's label layers, in layer order.
     for (int k = 0; k < 12; ++k) {
         auto* box = RibbonControl<QCheckBox>(LabelLayers()[size_t(k)].CheckBox);
         LabelCheckBoxes[size_t(k)] = box;
-        connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
+        // Each switch redraws; the model scene reads them all. "Orientacja"
+        // draws its marks over the picture instead.
+        if (LabelLayers()[size_t(k)].Layer == LabelLayer::Orientation)
+            connect(box, &QCheckBox::toggled, this, [this] { CheckBox12Click(); });
+        else
+            connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
+    }
+    // Releasing the mouse on "Punktów", "Linii" or "Powierzchni" (after the
+    // click changed it) sets the "Nie numeruj" box of the points, lines or
+    // surfaces window to the opposite.
+    const std::pair<LabelLayer, int> noNumbering[] = {
+        {LabelLayer::Points, 4}, {LabelLayer::Lines, 8}, {LabelLayer::Surfaces, 9}};
+    for (auto [layer, form] : noNumbering) {
+        QCheckBox* box = LabelCheckBoxes[size_t(layer)];
+        connect(box, &QCheckBox::released, this,
+                [this, box, form] { form1_.Links().Entry->SetNoNumbering(form, !box->isChecked()); });
     }
     CheckBox21 = RibbonControl<QCheckBox>("CheckBox21");
     connect(CheckBox21, &QCheckBox::toggled, this, [this] { NumerowanieWezlow(); });
@@ -35,13 +50,14 @@ void TForm2::BuildLabelControls() {
     // "Pokaż obciążenia", "Pokaż podpory" and "Wartości", down and checked at start.
     SpeedButton50 = RibbonControl<QToolButton>("SpeedButton50");
     SpeedButton51 = RibbonControl<QToolButton>("SpeedButton51");
+    CheckBox8 = RibbonControl<QCheckBox>("CheckBox8");
     CheckBox5 = RibbonControl<QCheckBox>("CheckBox5");
     SpeedButton50->setChecked(true);
     SpeedButton51->setChecked(true);
+    CheckBox8->setChecked(store_.Options.LoadValues);
     CheckBox5->setChecked(store_.Options.SupportValues);
     connect(SpeedButton50, &QToolButton::clicked, this, [this] { SpeedButton50Click(); });
     connect(SpeedButton51, &QToolButton::clicked, this, [this] { SpeedButton51Click(); });
-    connect(CheckBox5, &QCheckBox::toggled, this, [this] { CheckBox5Click(); });
     SpeedButton15 = RibbonControl<QToolButton>("SpeedButton15");
     connect(SpeedButton15, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
 
@@ -49,6 +65,16 @@ void TForm2::BuildLabelControls() {
     // whose handler then runs.
     SpeedButton106 = RibbonControl<QToolButton>("SpeedButton106");
     SpeedButton109 = RibbonControl<QToolButton>("SpeedButton109");
+    CheckBox19 = RibbonControl<QCheckBox>("CheckBox19");
+    CheckBox22 = RibbonControl<QCheckBox>("CheckBox22");
+    CheckBox19->setChecked(CheckBox8->isChecked());
+    CheckBox22->setChecked(CheckBox5->isChecked());
+    // A state set from code runs the box's handler when it changes, so each
+    // twin's copy stops at the first box that keeps its state.
+    connect(CheckBox8, &QCheckBox::toggled, this, [this] { CheckBox8Click(); });
+    connect(CheckBox19, &QCheckBox::toggled, this, [this] { CheckBox19Click(); });
+    connect(CheckBox5, &QCheckBox::toggled, this, [this] { CheckBox5Click(); });
+    connect(CheckBox22, &QCheckBox::toggled, this, [this] { CheckBox22Click(); });
     SpeedButton106->setChecked(true);
     SpeedButton109->setChecked(true);
     connect(SpeedButton106, &QToolButton::clicked, this, [this](bool down) {
@@ -102,18 +128,80 @@ void TForm2::SpeedButton51Click() {
     Repaint();
 }
 
+void TForm2::AddToggleTwins() {
+    // "Elementy" and "Węzły" of the page "Widok" give their state to the
+    // boxes of "Numerowanie", whose handlers then run.
+    CheckBox23 = RibbonControl<QCheckBox>("CheckBox23");
+    CheckBox24 = RibbonControl<QCheckBox>("CheckBox24");
+    connect(CheckBox23, &QCheckBox::toggled, this, [this](bool on) { CheckBox20->setChecked(on); });
+    connect(CheckBox24, &QCheckBox::toggled, this, [this](bool on) { CheckBox21->setChecked(on); });
+    // "Bez tła" of "Widok" and of "Model" copy each other; no redraw.
+    CheckBox18 = RibbonControl<QCheckBox>("CheckBox18");
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { CheckBox18->setChecked(on); });
+    connect(CheckBox18, &QCheckBox::toggled, this, [this](bool on) { CheckBox2->setChecked(on); });
+}
+
+// A setting of the options dialog and its box there; the box's own handler
+// does not run, so it does not copy the setting back into these boxes while
+// their twins are being set.
+void TForm2::SetOptionsBox(const char* name, bool on, bool& setting) {
+    if (auto* box = PagesDlg ? PagesDlg->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
+    setting = on;
+}
+
+void TForm2::CheckBox8Click() {
+    const bool on = CheckBox8->isChecked();
+    SetOptionsBox("WartosciObciazen1", on, store_.Options.LoadValues);
+    CheckBox19->setChecked(on);
+    if (!SpeedButton50->isChecked()) return;
+    if (!on)
+        Repaint();
+    else if (LoadValuesHook)
+        LoadValuesHook(); // added to what is shown, not redrawn
+}
+
+void TForm2::CheckBox19Click() {
+    CheckBox8->setChecked(CheckBox19->isChecked());
+    CheckBox8Click();
+}
+
 void TForm2::CheckBox5Click() {
-    store_.Options.SupportValues = CheckBox5->isChecked();
+    const bool on = CheckBox5->isChecked();
+    SetOptionsBox("WartosciWB", on, store_.Options.SupportValues);
+    CheckBox22->setChecked(on);
     if (!SpeedButton51->isChecked()) return;
-    if (CheckBox5->isChecked() && store_.Settings.ModelView && SupportValuesHook)
+    if (on && store_.Settings.ModelView && SupportValuesHook)
         SupportValuesHook();
     else
         Repaint();
 }
 
+void TForm2::CheckBox22Click() {
+    const bool on = CheckBox22->isChecked();
+    SetOptionsBox("WartosciWB", on, store_.Options.SupportValues);
+    CheckBox5->setChecked(on);
+}
+
+void TForm2::CheckBox12Click() {
+    if (!LabelCheckBoxes[size_t(LabelLayer::Orientation)]->isChecked()) {
+        Repaint();
+        return;
+    }
+    Orientacja1Click();
+    if (FormPaintHook) FormPaintHook();
+}
+
 void TForm2::OptionsChanged() {
-    const QSignalBlocker quiet(CheckBox5);
+    // The options dialog changed the settings: the boxes show them without
+    // running their handlers.
+    const QSignalBlocker q1(CheckBox5), q2(CheckBox22), q3(CheckBox8), q4(CheckBox19);
     CheckBox5->setChecked(store_.Options.SupportValues);
+    CheckBox22->setChecked(store_.Options.SupportValues);
+    CheckBox8->setChecked(store_.Options.LoadValues);
+    CheckBox19->setChecked(store_.Options.LoadValues);
 }
 
 void TForm2::NumerowanieWezlow() {
@@ -130,7 +218,7 @@ void TForm2::SpeedButton13Click() {
     // Each switch turned off runs its own handler, which redraws.
     for (QCheckBox* box : LabelCheckBoxes)
         if (box->isChecked()) box->setChecked(false);
-    for (QCheckBox* box : {CheckBox20, CheckBox21})
+    for (QCheckBox* box : {CheckBox20, CheckBox21, CheckBox23, CheckBox24})
         if (box->isChecked()) box->setChecked(false);
     for (int i = 1; i <= store_.Header.N; ++i)
         store_.Obj(i).Selected = 0;

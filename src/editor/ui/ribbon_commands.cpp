@@ -118,6 +118,7 @@ const RibbonCommand kCommands[] = {
     {"Edycja.Polecenia", "SpeedButton9", K::Button, "Usuń obiekty", "Delete objects"},
     {"Edycja.Polecenia", "Grupuj2", K::Button, "Grupuj", "Group"},
     {"Edycja.Polecenia", "Odgrupuj1", K::Button, "Odgrupuj", "Ungroup"},
+    {"Edycja.Polecenia", "EdytujGrupe", K::Button, "Edytuj grupę", "Edit group"},
     {"Edycja.Polecenia", "Flip1", K::Button, "Flip", "Flip"},
     {"Edycja.Polecenia", "SpeedButton18", K::Button, "&Szukaj", "&Find"},
     {"Edycja.Polecenia", "SpeedButton33", K::Button, "W&ymiary", "&Dimensions"},
@@ -209,6 +210,7 @@ const RibbonCommand kCommands[] = {
     {"Widok.TrybyEdycji", "SpeedButton7Widok", K::Button, "Unselect", "Unselect"},
     // --- Widok / Polecenia
     {"Widok.Polecenia", "Grupuj2Widok", K::Button, "Grupuj", "Group"},
+    {"Widok.Polecenia", "EdytujGrupeWidok", K::Button, "Edytuj grupę", "Edit group"},
     {"Widok.Polecenia", "Flip1Widok", K::Button, "Flip", "Flip"},
     {"Widok.Polecenia", "SpeedButton18Widok", K::Button, "&Szukaj", "&Find"},
     {"Widok.Polecenia", "SpeedButton33Widok", K::Button, "W&ymiary", "&Dimensions"},

@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QSpinBox>
 
 #include "core/element_types.h"
@@ -156,7 +157,7 @@ void EntryWindows::FlipLine(int item) {
         else if (!store_.Settings.ModelView && item <= store_.Counters.NE)
             store_.Mesh(item).Selected = 1;
     }
-    Flip(store_, nb_, Form7->Hooks);
+    kelta::Flip(store_, nb_, Form7->Hooks);
     KopiaDanych(store_, nb_);
 }
 
@@ -332,6 +333,84 @@ int EntryWindows::LineKindChoice() const {
 
 SnapGrid EntryWindows::SnapSettings() const {
     return Tacka1->Settings();
+}
+
+// --- what the model window's commands open and set up -------------------------
+
+int EntryWindows::ToolWindowTag(int form) const {
+    const ToolWindow* w = Window(ToolWindowId(form));
+    return w ? w->Tag : 0;
+}
+
+void EntryWindows::ToolWindowPanel3Click(int form) {
+    if (ToolWindow* w = Window(ToolWindowId(form))) w->Panel3Click();
+}
+
+void EntryWindows::ActivateToolWindow(int form) {
+    if (ToolWindow* w = Window(ToolWindowId(form))) w->FormActivate();
+}
+
+void EntryWindows::BringToolWindowToFront(int form) {
+    if (ToolWindow* w = Window(ToolWindowId(form))) w->raise();
+}
+
+void EntryWindows::SetNoNumbering(int form, bool on) {
+    // The window's own "Nie numeruj" box, set without running its handler.
+    if (ToolWindow* w = Window(ToolWindowId(form)))
+        if (auto* box = w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))) box->setChecked(on);
+}
+
+int EntryWindows::GroupWindowCommand() const {
+    return Form7->Command();
+}
+
+int EntryWindows::GroupWindowSpinValue() const {
+    return Form7->SpinEdit1->value();
+}
+
+void EntryWindows::SetUpGroupWindow(const GroupWindowSetup& s) {
+    // The model window's set-up, in the command window's terms and the
+    // current language; the command window opens with it.
+    const int l = store_.Language;
+    CommandWindowSetup c;
+    c.Command = s.Code;
+    c.ButtonCaption = s.MainCaption.In(l);
+    c.ButtonEnabled = s.MainEnabled;
+    c.Strip = s.Strip;
+    c.NodeChoice = s.NodeElementChoiceShown;
+    c.Width = s.WidthSteps * 10;
+    c.Reopens = s.Code == FindObjectCommand || s.Code == FindItemCommand;
+    if (s.Edit) {
+        c.ShowEdit = true;
+        c.EditCaption = s.Edit->Caption.In(l);
+        c.Hint = s.Edit->Hint.In(l);
+        c.EditText = s.Edit->Text.value_or(QString());
+    }
+    if (s.Spin) {
+        c.ShowSpin = true;
+        c.SpinCaption = s.Spin->Caption.In(l);
+        c.Hint = s.Spin->Hint.In(l);
+        c.SpinMinimum = s.Spin->Minimum;
+        c.SpinMaximum = s.Spin->Maximum;
+        c.SpinValue = s.Spin->Value;
+    }
+    for (const auto& [name, caption] : s.ButtonCaptions)
+        if (auto* b = Form7->findChild<QAbstractButton*>(name)) b->setText(caption.In(l));
+    for (const auto& [name, caption] : s.ElementTypeCaptions)
+        if (auto* b = Form10->findChild<QAbstractButton*>(name)) b->setText(caption.In(l));
+    Form7->SetUp(c);
+}
+
+void EntryWindows::ShowGroupWindow() {
+    Form7->show();
+}
+
+void EntryWindows::SetGroupWindowSpinValue(int value) {
+    Form7->SpinEdit1->setValue(value);
+}
+
+void EntryWindows::Flip(ModelStore& store) {
+    kelta::Flip(store, nb_, Form7->Hooks);
 }
 
 } // namespace kelta

@@ -104,6 +104,18 @@ class EntryWindows : public EntryServices {
     void AddLineFromFields() override;
     int LineKindChoice() const override;
     SnapGrid SnapSettings() const override;
+    // What the model window's commands open and set up.
+    int ToolWindowTag(int form) const override;
+    void ToolWindowPanel3Click(int form) override;
+    void ActivateToolWindow(int form) override;
+    void BringToolWindowToFront(int form) override;
+    void SetNoNumbering(int form, bool on) override;
+    int GroupWindowCommand() const override;
+    int GroupWindowSpinValue() const override;
+    void SetUpGroupWindow(const GroupWindowSetup& setup) override;
+    void ShowGroupWindow() override;
+    void SetGroupWindowSpinValue(int value) override;
+    void Flip(ModelStore& store) override;
 
   private:
     ModelStore& store_;

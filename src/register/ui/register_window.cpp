@@ -113,7 +113,12 @@ void TForm12::Build() {
     for (int c = 1; c < RegisterCells; ++c)
         StringGrid1->setColumnWidth(c, 64);
     StringGrid1->verticalHeader()->hide();
-    StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: yellow; }"));
+    // Yellow until the model window's opening gives it the profile's colours.
+    {
+        QPalette p = StringGrid1->palette();
+        p.setColor(QPalette::Base, Qt::yellow);
+        StringGrid1->setPalette(p);
+    }
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -192,7 +197,7 @@ void TForm12::FormActivate() {
             group->child(j)->setText(0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
     }
     QString caption = Text(lang, "KELTA - parametry", "KELTA - parameters");
-    if (store_.Settings.MeshView) caption += Text(lang, "   (tylko tryb odczytu)", "   (read only)");
+    if (nb_.Editor->MeshButtonDown()) caption += Text(lang, "   (tylko tryb odczytu)", "   (read only)");
     setWindowTitle(caption);
     BitBtn1->setText(Text(lang, "Dodaj", "Add"));
     BitBtn2->setText(Text(lang, "Zastosuj", "Apply"));
@@ -206,7 +211,12 @@ void TForm12::FormActivate() {
 }
 
 void TForm12::DodajMaterial(QWidget* owner, int opening) {
-    if (!store_.Settings.ModelView && !store_.ResultsLoaded && !store_.Settings.MeshView) return;
+    // The register does not open over the mesh shown without results.
+    if (!store_.Settings.ModelView && !store_.ResultsLoaded) return;
+    // The close brings back the tool window that is open now: the last open
+    // one in this order; with none open the tag keeps what it held.
+    for (int form : {4, 6, 7, 8, 9, 11})
+        if (nb_.Entry->ToolWindowTag(form) != 0) ToolWindowTag = form;
     nb_.Editor->CloseOtherWindows();
     opening_ = opening;
     ComboBox9 = SchemeCategoryNames(store_.Language);
@@ -225,9 +235,16 @@ void TForm12::ApplyColours() {
     pal.setColor(QPalette::Window, QColor(c[ColourSlot::Panel]));
     setPalette(pal);
     setAutoFillBackground(true);
-    QPalette tree = TreeView->palette();
-    tree.setColor(QPalette::Base, QColor(c[ColourSlot::Background]));
-    TreeView->setPalette(tree);
+    // The tree, the grid and the pick lists of its cells (which take the
+    // grid's palette) on the background colour, written in the colour of
+    // the drawing font.
+    const QColor text(PlatformToRgb(store_.Appearance.LabelFont().Colour));
+    for (QWidget* w : {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(StringGrid1)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, QColor(c[ColourSlot::Background]));
+        p.setColor(QPalette::Text, text);
+        w->setPalette(p);
+    }
 }
 
 std::pair<int, int> TForm12::SelectedKind() const {

@@ -57,8 +57,8 @@ class TForm12 : public QDialog {
     void ZamknijMaterial();                   // "Zamknij"
     void FormActivate();                      // captions in the current language
     // The window in the colours of the appearance profile: the panel colour
-    // behind the controls, the background colour in the kind tree; the grid
-    // keeps its own yellow.
+    // behind the controls, the background colour in the kind tree, the grid
+    // and its pick lists, written in the drawing font's colour.
     void ApplyColours();
 
     // Chooses the tree node of kind group.kind (a group node for kind 0).
@@ -91,6 +91,9 @@ class TForm12 : public QDialog {
     QPushButton* DEF = nullptr;
     QPushButton* BitBtn4 = nullptr; // "Zamknij"
     QPushButton* BitBtn6 = nullptr; // "CLEAR"
+    // The tag of "Zamknij": the tool window its close brings back (4 points,
+    // 6 copy and move, 7 groups, 8 lines, 9 surfaces, 11 solids).
+    int ToolWindowTag = 0;
     QStringList ComboBox9;          // the scheme categories offered for kind 3.9
     int CategoryChoice = 0;         // the category chosen in that list
 

@@ -330,12 +330,25 @@ void ModelViewPane::DrawNewestAnnotation() {
     });
 }
 
-void ModelViewPane::RedrawSupportsOverPicture() {
+void ModelViewPane::TakeScreenIntoBitmap() {
     if (!Area->ScreenImage().isNull() && Area->ScreenImage().size() == Area->Bitmap().Image().size()) {
         QPainter p(&Area->Bitmap().Image());
         p.drawImage(0, 0, Area->ScreenImage());
     }
+}
+
+void ModelViewPane::RedrawSupportsOverPicture() {
+    TakeScreenIntoBitmap();
     PaintSupportLabels(0, 1, Store.Header.N);
+    FormPaint();
+}
+
+void ModelViewPane::RedrawLoadsOverPicture() {
+    TakeScreenIntoBitmap();
+    if (Store.Settings.ModelView)
+        PaintLoadLabels();
+    else if (!Store.Counters.LoadFilter.Empty())
+        ObciazeniaPokaz(0);
     FormPaint();
 }
 

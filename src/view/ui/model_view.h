@@ -103,6 +103,10 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // The picture on the screen taken into the bitmap, the support symbols of
     // every object drawn over it, and the bitmap shown.
     void RedrawSupportsOverPicture();
+    // The same for the loads: with the model shown the loads of the objects
+    // with their values, else the load symbols of the mesh unless the load
+    // filter is empty.
+    void RedrawLoadsOverPicture();
 
     // RepaintHost
     void ClearBitmap() override;
@@ -124,6 +128,8 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     }
 
   private:
+    // The picture on the screen taken into the bitmap, to be drawn over.
+    void TakeScreenIntoBitmap();
     ModelDrawingTarget Target2(QPainter& bitmap, QPainter* axes);
     void SyncColours();
     // Runs f with a canvas on the bitmap: the painter of the scene being

@@ -1,0 +1,71 @@
+#include "editor/editor_commands.h"
+
+#include "core/coincidence_grid.h"
+#include "core/model_cleaning.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/undo_history.h"
+
+namespace kelta {
+
+int ObjectTarget(const ModelStore& store, int target) {
+    // While the mesh is shown a positive item is a node, never an object.
+    if (!store.Settings.ModelView || target < 1 || target > store.Header.N) return 0;
+    return store.Obj(target).Kind == KindDeleted ? 0 : target;
+}
+
+bool Usu2Click(ModelStore& store, Neighbours& nb, int target, const DeleteHooks& hooks) {
+    const int filter = hooks.ObjectFilter ? hooks.ObjectFilter() : 0;
+    if (nb.Entry->Support2DVisible()) nb.Entry->CloseSupport2D();
+    target = ObjectTarget(store, target);
+    if (!target) {
+        if (hooks.DeleteSetup) hooks.DeleteSetup();
+        return false;
+    }
+    store.Obj(target).Selected = 1;
+    if (hooks.SetObjectFilter) hooks.SetObjectFilter(0);
+    // The object under the menu goes whatever group the group window's box
+    // names: that box may still hold the group of an earlier command.
+    nb.Entry->UsunGrupe(store, 0, QStringLiteral("ALL"));
+    FullCleaning(store, nb);
+    nb.Editor->Mouse.HoverMarkShown = 0;
+    if (hooks.SetObjectFilter) hooks.SetObjectFilter(filter);
+    KopiaDanych(store, nb);
+    store.Settings.MeshStale = 1;
+    nb.Mesh->GenerujSiatke(store);
+    nb.SolidView->UstawKolejnoscElementow(store);
+    nb.Editor->Repaint();
+    return true;
+}
+
+int Scalaj1Click(ModelStore& store, Neighbours& nb, const MergeHooks& hooks) {
+    // The open results file describes the mesh as it is: merging its nodes
+    // would put results on nodes they do not belong to.
+    if (store.ResultsLoaded) return 0;
+    if (store.Settings.ModelView) {
+        KopiaDanych(store, nb);
+        const int merged = PorzadkujData(store, nb, store.Options, 1, store.Header.N);
+        FullCleaning(store, nb);
+        nb.Editor->Repaint();
+        return merged;
+    }
+    const MeshMergeResult r = ScalMesh(store, nb);
+    std::vector<int> marked;
+    for (int s : r.Survivors)
+        if (s >= 1 && s < int(r.NewNumber.size())) marked.push_back(r.NewNumber[size_t(s)]);
+    if (hooks.MarkNodes) hooks.MarkNodes(marked);
+    nb.Editor->SetStatusText(QStringLiteral(" OK."));
+    nb.Editor->SetMergeEnabled(false);
+    if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
+    return r.Merged;
+}
+
+void Flipline1Click(ModelStore& store, Neighbours& nb, int target, const std::function<void()>& formPaint) {
+    target = ObjectTarget(store, target);
+    if (target) store.Obj(target).Selected = 1;
+    nb.Entry->Flip(store);
+    if (formPaint) formPaint();
+    KopiaDanych(store, nb);
+}
+
+} // namespace kelta

@@ -1,0 +1,219 @@
+// The model window's openers of the windows in which the user works next:
+// the four add-object tool windows, the quick 2D window, the group list, the
+// section-diagram window and the non-linear options; the two chart-picking
+// modes; "Zamknij", "Centruj" and the application submenus; and the
+// dynamic-analysis method and mass-matrix buttons of the page "Parametry".
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include "analysis/ui/analysis_dialog.h"
+#include "core/model_store.h"
+#include "core/modes.h"
+#include "core/ui/main_window.h"
+#include "core/ui/options_dialog.h"
+#include "editor/editor_commands.h"
+#include "editor/ribbon_settings.h"
+#include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_commands.h"
+
+namespace kelta {
+
+void TForm2::BuildOpeners() {
+    // "Dodaj punkt", "Dodaj linię", "Dodaj powierzchnię", "Dodaj bryłę".
+    const char* addNames[] = {"DodajPunkt", "DodajLinie", "DodajPowierzchnie", "DodajBryle"};
+    void (TForm2::*adders[])() = {&TForm2::DodajPunkt, &TForm2::DodajLinie, &TForm2::DodajPowierzchnie,
+                                  &TForm2::DodajBryle};
+    for (size_t k = 0; k < 4; ++k) {
+        AddButtons[k] = RibbonControl<QToolButton>(addNames[k]);
+        connect(AddButtons[k], &QToolButton::clicked, this, adders[k]);
+    }
+
+    // The chart commands of the group "Wykres" on "Ustaw".
+    SpeedButton119 = RibbonControl<QToolButton>("SpeedButton119");
+    connect(SpeedButton110, &QToolButton::clicked, this, &TForm2::Dodawan);
+    connect(SpeedButton119, &QToolButton::clicked, this, &TForm2::Poschematach1Wykres);
+    connect(SpeedButton118, &QToolButton::clicked, this, &TForm2::Powsp1Click);
+
+    // "Zamknij" of the group "Plik" on "Model" and on "Widok".
+    SpeedButton61 = RibbonControl<QToolButton>("SpeedButton61");
+    SpeedButton85 = RibbonControl<QToolButton>("SpeedButton85");
+    for (QToolButton* b : {SpeedButton61, SpeedButton85})
+        connect(b, &QToolButton::clicked, this, &TForm2::SpeedButton61Click);
+
+    // The analysis options of "Parametry": each set is pressed one of many.
+    Button2 = RibbonControl<QToolButton>("Button2");
+    Button2Dynamika = RibbonControl<QToolButton>("Button2Dynamika");
+    for (QToolButton* b : {Button2, Button2Dynamika})
+        connect(b, &QToolButton::clicked, this, &TForm2::Button2Click);
+    Label55 = RibbonControl<QLabel>("Label55");
+    SpinEdit15 = RibbonControl<QSpinBox>("SpinEdit15");
+    SpinEdit14 = RibbonControl<QSpinBox>("SpinEdit14");
+    SpinEdit15->setRange(1, 10000);
+    SpinEdit14->setRange(1, 100000);
+    ShowModalRows(false);
+    QButtonGroup* sets[3] = {new QButtonGroup(this), new QButtonGroup(this), new QButtonGroup(this)};
+    for (const AnalysisOptionButton& o : AnalysisOptionButtons()) {
+        auto* b = RibbonControl<QToolButton>(o.Name);
+        b->setChecked(o.DownAtStart);
+        sets[int(o.Choice)]->addButton(b);
+        connect(b, &QToolButton::clicked, this,
+                [this, name = QString::fromLatin1(o.Name)] { AnalysisOptionClick(name); });
+    }
+    Label55->setText(IntegrationMethod(0).DampingLabel.In(store_.Language));
+
+    // The submenus of the application menu fit the view as they open.
+    for (const RibbonMenuRow& row : RibbonSubmenus())
+        if (auto* menu = RibbonApplicationMenuBar1->findChild<QMenu*>(QString::fromLatin1(row.Menu)))
+            connect(menu, &QMenu::aboutToShow, this, &TForm2::Action3Execute);
+}
+
+void TForm2::ShowModalRows(bool shown) {
+    // "Licz. wektrów" and "Ogr. iteracji": each box and the caption beside it.
+    for (QSpinBox* box : {SpinEdit15, SpinEdit14}) {
+        box->setVisible(shown);
+        if (auto* caption = RibbonControl<QLabel>((box->objectName() + QStringLiteral("Caption")).toLatin1()))
+            caption->setVisible(shown);
+    }
+}
+
+// --- the add-object tool windows ---------------------------------------------------
+
+void TForm2::OpenAddWindow(int form) {
+    Neighbours& nb = form1_.Links();
+    if (!store_.Settings.ModelView || nb.Entry->ToolWindowTag(form) != 0) return;
+    Timer2->stop();
+    if (form != 4) nb.Entry->ActivateToolWindow(form); // the points window captions itself
+    nb.Entry->ToolWindowPanel3Click(form);
+    nb.Entry->BringToolWindowToFront(form);
+}
+
+void TForm2::DodajPunkt() {
+    OpenAddWindow(4);
+}
+
+void TForm2::DodajLinie() {
+    OpenAddWindow(8);
+}
+
+void TForm2::DodajPowierzchnie() {
+    OpenAddWindow(9);
+}
+
+void TForm2::DodajBryle() {
+    OpenAddWindow(11);
+}
+
+void TForm2::Dodaj3Click(int target) {
+    Neighbours& nb = form1_.Links();
+    if (store_.Header.SchemeCount < 1) return;
+    target = ObjectTarget(store_, target);
+    if (!target) return;
+    nb.Entry->SetSupport2DTag(target);
+    ObjectTypeChoice->setCurrentIndex(store_.Obj(target).Kind);
+    if (HighlightHook) HighlightHook(target);
+    if (PlaceSupport2DHook) PlaceSupport2DHook();
+    for (int i = 1; i <= store_.Header.N; ++i)
+        store_.Obj(i).Selected = 0;
+    store_.Obj(target).Selected = 1;
+    if (SelectionHook) SelectionHook();
+    const auto hints = QuickSupportHints();
+    const int l = store_.Language;
+    form1_.UstawFiszka(hints[0].In(l), hints[1].In(l), hints[2].In(l), hints[3].In(l));
+    nb.Entry->ShowSupport2D();
+    if (!SpeedButton51->isChecked()) {
+        SpeedButton51->setChecked(true); // its own handler does not run
+        Repaint();
+    }
+    // A Wayland session does not let a program move the cursor; it stays.
+    QCursor::setPos(nb.Entry->Support2DFrame().topLeft() + QPoint(20, 20));
+    nb.Entry->FocusSupport2D();
+}
+
+void TForm2::Linia1Click() {
+    if (const int item = ObjectTarget(store_, Mouse.PickedItem)) store_.Obj(item).Selected = 1;
+}
+
+// --- charts ------------------------------------------------------------------------
+
+void TForm2::Dodawan() {
+    if (store_.Counters.ElementComponent == 0 && store_.Counters.NodeComponent == 0) return;
+    if (ContextMenuPrepareHook) ContextMenuPrepareHook();
+    const auto hints = SectionLineHints();
+    const int l = store_.Language;
+    form1_.UstawFiszka(hints[0].In(l), hints[1].In(l), hints[2].In(l), hints[3].In(l));
+    form1_.UstawTryb(Wykres);
+}
+
+void TForm2::Poschematach1Wykres() {
+    const auto hints = SchemeChartHints();
+    const int l = store_.Language;
+    form1_.UstawFiszka(hints[0].In(l), hints[1].In(l), hints[2].In(l), hints[3].In(l));
+    if (store_.Counters.ElementComponent == 0 && store_.Counters.NodeComponent == 0) return;
+    form1_.UstawTryb(Po_schematach);
+    if (DragFromCursorHook) DragFromCursorHook();
+}
+
+void TForm2::Powsp1Click() {
+    form1_.Links().Results->ShowSectionDiagram();
+}
+
+// --- groups, options, closing --------------------------------------------------------
+
+void TForm2::SpeedButton40Click() {
+    PokazgrupeModelu();
+}
+
+void TForm2::SpeedButton41Click() {
+    form1_.Links().Entry->Wybierzwszystkiegrupy(store_);
+}
+
+void TForm2::Button2Click() {
+    if (!PagesDlg) return;
+    PagesDlg->ShowAtPage(TPagesDlg::NonlinearPage);
+    PagesDlg->raise();
+}
+
+void TForm2::SpeedButton61Click() {
+    close();
+}
+
+void TForm2::SpeedButton65Click() {
+    Gate.Tag = 0; // repaints run again
+    FitAndRepaint();
+}
+
+void TForm2::Action3Execute() {
+    FitAndRepaint();
+}
+
+void TForm2::AnalysisOptionClick(const QString& button) {
+    const auto buttons = AnalysisOptionButtons();
+    const auto o = std::find_if(buttons.begin(), buttons.end(), [&button](const AnalysisOptionButton& b) {
+        return button == QLatin1String(b.Name);
+    });
+    if (o == buttons.end()) return;
+    if (o->Choice == DialogChoice::Algorithm) {
+        if (Form19) Form19->RadioGroup2->SetItemIndex(o->Item);
+        const MethodRow row = IntegrationMethod(o->Item);
+        Label55->setText(row.DampingLabel.In(store_.Language));
+        ShowModalRows(row.ModalControlsShown);
+        // Their own change handlers check the texts and copy them into the
+        // analysis dialog's coefficients.
+        RibbonEdit(6)->setText(row.FirstCoefficient);
+        RibbonEdit(7)->setText(row.SecondCoefficient);
+    } else if (Form19) {
+        (o->Choice == DialogChoice::IntegrationMass ? Form19->RadioGroup3 : Form19->RadioGroup4)
+            ->SetItemIndex(o->Item);
+    }
+}
+
+} // namespace kelta
