@@ -13,4 +13,12 @@ bool CopyImageToClipboard(const QImage& image) {
     return true;
 }
 
+bool CopyTextToClipboard(const QString& text) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(text);
+    return true;
+}
+
 } // namespace kelta::platform

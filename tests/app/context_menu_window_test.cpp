@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,7 +19,10 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
+#include "core/undo_history.h"
+#include "core/view_annotation.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -42,6 +48,9 @@ struct MenuEntry : EntryServices {
         return QRect(l.TopLeft, QSize(60, 30));
     }
     void SetSupport2DTag(int t) override { support2DTag = t; }
+    std::vector<ObjectEditFields> edits;
+    QString editedText;
+    int editedTag = 0;
     void Support2DBitBtn10Click() override { ++supportDeletes; }
 };
 
@@ -89,6 +98,13 @@ struct ContextMenuWindow : ::testing::Test {
         windows->Form2->Repaint();
         realEntry = windows->Form1->Links().Entry;
         windows->Form1->Links().Entry = &entry;
+        TForm2& f2 = *windows->Form2;
+        f2.EditObjectHook = [this](const ObjectEditFields& f) { entry.edits.push_back(f); };
+        f2.EditLabelHook = [this](const QString& text, int item) -> std::optional<QPoint> {
+            entry.editedText = text;
+            entry.editedTag = item;
+            return QPoint(100, 100);
+        };
     }
     void TearDown() override {
         if (!windows) return;
@@ -199,6 +215,107 @@ TEST_F(ContextMenuWindow, MaterialRemovalTakesOneSnapshot) {
     EXPECT_EQ(store.Obj(6).ElementType, 0);
     EXPECT_EQ(store.Obj(6).Material, 0);
     EXPECT_EQ(store.Undo.Position(), position + 1);
+}
+
+TEST_F(ContextMenuWindow, EditOpensTheLinesWindowOnTheLine) {
+    Open();
+    store.Obj(6).Divisions = 4;
+    QMenu* menu = RightClick(Pixel({2, 3, 0}));
+    ASSERT_TRUE(menu);
+    Choose(menu, "Edytuj1");
+    ASSERT_EQ(entry.edits.size(), 1u);
+    EXPECT_EQ(entry.edits[0].Window, LineToolWindow);
+    EXPECT_EQ(entry.edits[0].Object, 6);
+    EXPECT_EQ(entry.edits[0].ElementSize, "1");
+}
+
+TEST_F(ContextMenuWindow, CopyAndEditOfTheNewestLabel) {
+    Open();
+    store.Annotations.resize(2);
+    store.Annotations[0].Text = QStringLiteral("Rygiel HEB 200");
+    store.Annotations[1].Text = QStringLiteral("older");
+    TForm2& f2 = *windows->Form2;
+    // The menu over a label (below minus the element count).
+    f2.Mouse.PickedItem = -store.Counters.NE - 1;
+    f2.PopupMenu1Popup();
+    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
+    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
+    EXPECT_TRUE(f2.ContextAction("Copy1")->isVisible());
+    Choose(f2.PopupMenu1, "Copy1");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Rygiel HEB 200");
+
+    f2.PopupMenu1Popup();
+    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
+    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
+    Choose(f2.PopupMenu1, "Edytujwpis1");
+    EXPECT_EQ(entry.editedText, "Rygiel HEB 200");
+    EXPECT_EQ(entry.editedTag, -store.Counters.NE - 1);
+
+    // Nothing for an object.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    f2.Mouse.ContextItem = 1;
+    f2.Copy1Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(ContextMenuWindow, PasteAndUndoGiveTheModelBack) {
+    Open();
+    ModelStore other;
+    const int a = other.AddObject(KindPoint), b = other.AddObject(KindPoint);
+    other.Obj(a).Point = {10, 0, 0};
+    other.Obj(b).Point = {10, 3, 0};
+    other.Obj(a).Groups = other.Obj(b).Groups = SetofByte{0};
+    QByteArray bytes = SerializeModel(other);
+    bytes[0] = char(-98); // version -98, little-endian
+    const QString path = dir.filePath("paste.klt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    TForm2& f2 = *windows->Form2;
+    const QByteArray before = SerializeModel(store);
+    f2.AskPasteFileName = [&] { return path; };
+    f2.RibbonControl<QAction>("Wklejmodel")->trigger();
+    EXPECT_EQ(store.Header.N, 9);
+    EXPECT_EQ(store.Obj(8).Selected, 1);
+    EXPECT_EQ(f2.PasteCounter, 1);
+    ASSERT_TRUE(f2.SpeedButton16->isEnabled());
+    QTest::mouseClick(f2.SpeedButton16, Qt::LeftButton);
+    EXPECT_EQ(SerializeModel(store), before);
+}
+
+TEST_F(ContextMenuWindow, QuickUndoDoesNothingWhileUndoIsOff) {
+    Open();
+    TForm2& f2 = *windows->Form2;
+    store.Obj(1).Point = {0, 0, 0};
+    KopiaDanych(store, windows->Form1->Links());
+    store.Obj(1).Point = {9, 9, 9};
+    KopiaDanych(store, windows->Form1->Links());
+    f2.SpeedButton16->setEnabled(false);
+    f2.QuickUndo->trigger();
+    EXPECT_EQ(store.Obj(1).Point, TPoint3D(9, 9, 9));
+    f2.SpeedButton16->setEnabled(true);
+    f2.QuickUndo->trigger();
+    EXPECT_EQ(store.Obj(1).Point, TPoint3D(0, 0, 0));
+}
+
+TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
+    Open();
+    TForm2& f2 = *windows->Form2;
+    RibbonBar& bar = *f2.Ribbon;
+    auto* modal = f2.RibbonControl<QToolButton>("SpeedButton70");
+    f2.ComboBox4->setCurrentIndex(2);
+    EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
+    EXPECT_FALSE(modal->isHidden());
+    modal->setChecked(true);
+    f2.ComboBox4->setCurrentIndex(3);
+    EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
+    EXPECT_TRUE(modal->isHidden());
+    EXPECT_TRUE(f2.RibbonControl<QToolButton>("SpeedButton68")->isChecked());
+    EXPECT_TRUE(f2.SpinEdit15->isHidden());
+    f2.ComboBox4->setCurrentIndex(4);
+    EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Parametry");
+    EXPECT_EQ(bar.PageOf("Parametry.ZagadnienieWlasne"), "Model");
 }
 
 } // namespace

@@ -141,7 +141,7 @@ void TForm2::BuildRibbon() {
     connect(QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
     QuickUndo = RibbonControl<QAction>("QuickUndo");
     QuickUndo->setVisible(false);
-    connect(QuickUndo, &QAction::triggered, this, [this] { Undelete2(); });
+    connect(QuickUndo, &QAction::triggered, this, [this] { CofnijExecute(); });
 
     auto button = [this](const char* name) { return RibbonControl<QToolButton>(name); };
     SpeedButton19 = button("SpeedButton19");

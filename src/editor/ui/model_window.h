@@ -17,6 +17,7 @@
 #include "analysis/results_view_controls.h"
 #include "core/neighbours.h"
 #include "editor/model_commands.h"
+#include "editor/object_edit.h"
 #include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
@@ -302,6 +303,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<int(int scheme)> SchemeCategoryHook; // the category of a set
     std::function<bool()> Support2DVisibleHook;        // the quick 2D supports window is open
     std::function<void(int kind)> AnalysisKindHook;    // the analysis dialog follows the kind
+    std::function<void(const QStringList&)> AnalysisMethodsHook; // its method list, first item chosen
     QComboBox* ComboBox4 = nullptr;                    // the analysis kind list ("Wybierz rodzaj analizy")
     int ComboBox4Tag = 0;                              // the kind chosen before
     QLabel* Label44 = nullptr;                         // the current scheme's name
@@ -487,6 +489,20 @@ class TForm2 : public QMainWindow, public EditorServices {
     void PopupMenu1Close();
     void Tekst1Click();   // "Dodaj tekst": a free label floats at the pointer
     void Materia3Click(); // "Materiał": the object's material and parameters removed
+
+    // --- object edit, label copy and edit, undo (model_window_object_edit.cpp)
+    void Edytuj1Click();     // the tool window of the object under the menu, on it
+    void Copy1Click();       // a view label's text to the clipboard
+    void Edytujwpis1Click(); // a view label's text edited in the dimensions bar
+    void CofnijExecute();    // the quick-access "Cofnij", while "Cofnij" is on
+    // What the tool windows do for them: the lines, surfaces or solids
+    // window opened (when closed) on an object with the given fields, its
+    // Tag n + 1; the dimensions bar shown with its close button and its text
+    // box holding a label's text (bar and box fitted), the floating label
+    // hidden, the close button's Tag := the item, the box focused, its
+    // top-left corner on the screen returned (none when not shown).
+    std::function<void(const ObjectEditFields&)> EditObjectHook;
+    std::function<std::optional<QPoint>(const QString& text, int item)> EditLabelHook;
 
     // --- model paste and node import (model_window_paste.cpp) ---------------
     // "Wklej model" and "Dodaj punkty"; PasteCounter (the Tag of the action

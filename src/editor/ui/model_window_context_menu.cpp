@@ -86,6 +86,9 @@ void TForm2::BuildContextMenu() {
     on("Flip2", [this] { Flip1Click(); });
     on("Usu2", [this, target] { Usu2Click(target()); });
     on("Tekst2", [this] { Tekst1Click(); });
+    on("Edytuj1", [this] { Edytuj1Click(); });
+    on("Copy1", [this] { Copy1Click(); });
+    on("Edytujwpis1", [this] { Edytujwpis1Click(); });
     on("Wlasciwoci1", [this] { if (Pointer) Pointer->Wlasciwoci1Click(); });
     on("Przemieszczenia2", [this] { if (Pointer) Pointer->Przemieszczenia2Click(); });
     on("Silywewnetrzne1", [this] { if (Pointer) Pointer->Silywewnetrzne1Click(); });

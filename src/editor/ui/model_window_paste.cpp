@@ -47,6 +47,9 @@ void TForm2::Wklejmodel1Click() {
     const int language = store_.Language;
     form1_.ZamknijInneOkna();
     const QString path = AskPasteFile();
+    // The move window opens on the group the file's "ALL" became, else on
+    // the last group.
+    int group = store_.Counters.GroupCount;
     if (path.size() > 1) {
         const PasteOutcome r = PasteModelFile(store_, path, PasteCounter);
         if (!r.Pasted) {
@@ -56,9 +59,12 @@ void TForm2::Wklejmodel1Click() {
             KopiaDanych(store_, nb);
             OdtworzComboBox12();
             UstawComboBox3();
+            group = r.FirstGroup;
         }
     }
+    store_.Settings.RememberedGroupIndex[0] = store_.Settings.RememberedGroupIndex[1] = group;
     FitAndRepaint();
+    Przesu1Click();
 }
 
 void TForm2::Czytajwezly1Click() {
