@@ -16,49 +16,13 @@
 #include "core/numbers.h"
 #include "core/undo_history.h"
 #include "editor/model_paste.h"
+#include "grid_model.h"
 #include "platform/file_access.h"
 
 using namespace kelta;
+using kelta::bench::BuildModel;
 
 namespace {
-
-// Points on a grid and lines between neighbours, half and half, with a few
-// register entries and groups (as the model file's benchmark builds it).
-void BuildModel(ModelStore& s, int objects) {
-    s.Register.Count = 3;
-    for (int e = 1; e <= 3; ++e) {
-        s.Register.Entry(e).Group = uint8_t(e);
-        s.Register.Entry(e).Kind = uint8_t(e);
-        s.Register.Entry(e).Cells[0] = QStringLiteral("Entry %1").arg(e);
-    }
-    s.Register.Entry(3).Cells[1] = QStringLiteral("1");
-    s.Counters.GroupCount = 1;
-    s.Register.GroupName(1) = QStringLiteral("Słupy");
-    const int points = objects / 2;
-    for (int i = 1; i <= points; ++i) {
-        const int o = s.AddObject(KindPoint);
-        s.Obj(o).Point = TPoint3D(float(i % 500), float(i / 500), 0);
-        s.Obj(o).Groups.Include(0);
-    }
-    for (int i = points + 1; i <= objects; ++i) {
-        const int o = s.AddObject(KindLine);
-        ModelObject& l = s.Obj(o);
-        l.Ref(1, 1) = i - points;
-        l.Ref(1, 2) = i - points == points ? 1 : i - points + 1;
-        l.Len(1) = 2;
-        l.Groups.Include(0);
-        l.Groups.Include(1);
-        l.Registers.Include(0);
-        l.Registers.Include(1);
-        l.ElementType = 2;
-        l.Section = 2;
-        l.Material = 1;
-        l.Divisions = 1;
-    }
-    s.Header.ExtentMin = TPoint3D(-1, -1, -1);
-    s.Header.ExtentMax = TPoint3D(501, 201, 1);
-    s.Description = QStringLiteral("Benchmark model");
-}
 
 double Ms(QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;

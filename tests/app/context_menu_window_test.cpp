@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "frame_model.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -54,30 +55,6 @@ struct MenuEntry : EntryServices {
     void Support2DBitBtn10Click() override { ++supportDeletes; }
 };
 
-// Four points and three lines of a portal frame.
-bool WriteFrame(const QString& path, uint8_t language) {
-    ModelStore s;
-    s.Language = language;
-    for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0}}) {
-        const int n = s.AddObject(KindPoint);
-        s.Obj(n).Point = p;
-        s.Obj(n).Groups = SetofByte{0};
-    }
-    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}}) {
-        const int n = s.AddObject(KindLine);
-        ModelObject& o = s.Obj(n);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = n;
-        o.Len(2) = 1;
-        o.Groups = SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-    }
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
-}
-
 struct ContextMenuWindow : ::testing::Test {
     QTemporaryDir dir;
     ModelStore store;
@@ -89,7 +66,7 @@ struct ContextMenuWindow : ::testing::Test {
     void Open(uint8_t language = 0) {
         test::App();
         const QString path = dir.filePath("frame.klt");
-        ASSERT_TRUE(WriteFrame(path, language));
+        ASSERT_TRUE(test::WriteFrame(path, language));
         windows = std::make_unique<ApplicationWindows>(store, QStringList{path});
         windows->Start();
         ASSERT_TRUE(test::WaitFor([&] { return windows->Form2->isVisible() && store.Header.N == 7; }));

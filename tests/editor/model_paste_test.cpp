@@ -39,8 +39,7 @@ void OpenModel(ModelStore& s) {
 // The pasted model: 3 entries, groups 0 to 2; a beam on two points, the
 // beam attached to entries 1 and 2 (its material 2, its section 1) and a
 // member of group 2 only.
-ModelStore PastedModel() {
-    ModelStore s;
+void PastedModel(ModelStore& s) {
     for (int e = 1; e <= 3; ++e) {
         s.Register.Entry(e).Group = uint8_t(e);
         s.Register.Entry(e).Cells[0] = QStringLiteral("B%1").arg(e);
@@ -59,7 +58,13 @@ ModelStore PastedModel() {
     o.Section = 1;
     o.ElementType = 2;
     s.Header.SchemeCount = 5;
-    return s;
+}
+
+// The pasted model's file.
+QByteArray PastedFile(int32_t version = -98) {
+    ModelStore b;
+    PastedModel(b);
+    return PasteFile(b, version);
 }
 
 TEST(ModelPaste, RenumbersEntriesGroupsAndReferencesAfterTheOpenModel) {
@@ -67,7 +72,7 @@ TEST(ModelPaste, RenumbersEntriesGroupsAndReferencesAfterTheOpenModel) {
     OpenModel(s);
     s.Obj(3).Selected = 1;
     int counter = 0;
-    const PasteOutcome r = PasteModel(s, PasteFile(PastedModel()), "b.klt", counter);
+    const PasteOutcome r = PasteModel(s, PastedFile(), "b.klt", counter);
     ASSERT_TRUE(r.Pasted) << r.Error.toStdString();
     EXPECT_EQ(counter, 1);
     EXPECT_EQ(r.FirstObject, 4);
@@ -110,7 +115,8 @@ TEST(ModelPaste, RenumbersEntriesGroupsAndReferencesAfterTheOpenModel) {
 TEST(ModelPaste, CounterRunsAcrossNodeImportsAndDescriptionsFollowTheOpenOne) {
     ModelStore s;
     OpenModel(s);
-    ModelStore b = PastedModel();
+    ModelStore b;
+    PastedModel(b);
     b.Description = QStringLiteral("Wiata B");
     b.Units.LengthUnit = 1;
     int counter = 0;
@@ -129,7 +135,8 @@ TEST(ModelPaste, CounterRunsAcrossNodeImportsAndDescriptionsFollowTheOpenOne) {
 }
 
 TEST(ModelPaste, IntoAnEmptyModelGivesTheFilesObjectsShiftedAndUndoGivesTheModelBack) {
-    const ModelStore b = PastedModel();
+    ModelStore b;
+    PastedModel(b);
     ModelStore empty;
     int counter = 0;
     ASSERT_TRUE(PasteModel(empty, PasteFile(b), "b.klt", counter).Pasted);
@@ -158,7 +165,7 @@ TEST(ModelPaste, IntoAnEmptyModelGivesTheFilesObjectsShiftedAndUndoGivesTheModel
 }
 
 TEST(ModelPaste, DamagedOrUnfittingFilesChangeNothing) {
-    const QByteArray good = PasteFile(PastedModel());
+    const QByteArray good = PastedFile();
     const int registerEnd = ModelFileHeaderSize + RegisterSize * RegisterRecordSize;
     auto withI32 = [&](int at, int32_t v) {
         QByteArray b = good;
@@ -175,11 +182,11 @@ TEST(ModelPaste, DamagedOrUnfittingFilesChangeNothing) {
         ModelStore* into;
         QString message; // start of the message
     } rows[] = {
-        {"version 20", PasteFile(PastedModel(), 20), nullptr,
+        {"version 20", PastedFile(20), nullptr,
          "Nieprawidłowy format pliku danych!!!  Importuj plik z ver. 0.85."},
-        {"version -20", PasteFile(PastedModel(), -20), nullptr,
+        {"version -20", PastedFile(-20), nullptr,
          "Nieprawidłowy format pliku danych!!!  Importuj plik z ver. 0.85."},
-        {"version -86", PasteFile(PastedModel(), -86), nullptr,
+        {"version -86", PastedFile(-86), nullptr,
          "Nieprawidłowy format pliku danych!!!  Importuj plik z ver. 0.86."},
         {"cut in the header", good.left(50), nullptr, ""},
         {"cut in the register", good.left(registerEnd - 100), nullptr, ""},
@@ -212,11 +219,10 @@ TEST(ModelPaste, DamagedOrUnfittingFilesChangeNothing) {
         EXPECT_EQ(counter, 4);
     }
     // A file whose description's zero is missing is taken whole.
-    QByteArray noZero = PasteFile([] {
-        ModelStore b = PastedModel();
-        b.Description = QStringLiteral("ab");
-        return b;
-    }());
+    ModelStore described;
+    PastedModel(described);
+    described.Description = QStringLiteral("ab");
+    QByteArray noZero = PasteFile(described);
     noZero.chop(2);
     StoreI32(reinterpret_cast<uint8_t*>(noZero.data()) + noZero.size() - 8, 4);
     ModelStore s;
