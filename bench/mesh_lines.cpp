@@ -17,6 +17,8 @@
 #include "core/undo_history.h"
 #include "mesh/mesh_generator.h"
 
+#include "copy_anchors.h"
+
 using namespace kelta;
 
 namespace {
@@ -138,6 +140,24 @@ double Run(const char* name, void (*make)(ModelStore&, int, int, int, int), int 
     std::printf("%s_nodes: %d nodes\n", name, s.Counters.NN);
     std::printf("%s_elements: %d elements\n", name, s.Counters.NE);
     std::printf("%s_error_flag: %d flag\n", name, int(s.MeshErrorFlag));
+    {
+        // The snapshot beside its anchors: its bytes copied into fresh and
+        // into reused memory, and a snapshot into the block a cleared
+        // history kept (as after a model is read and then changed).
+        const auto& copies = s.Undo.Slot(s.Undo.Position()).Objects();
+        const size_t bytes = copies.size() * sizeof(ModelObject);
+        const bench::CopyAnchors a = bench::TimeCopies(copies.data(), bytes, 2);
+        s.Undo.Clear();
+        const auto tr = std::chrono::steady_clock::now();
+        KopiaDanych(s, nb);
+        const double reused = Seconds(tr);
+        std::printf("%s_undo_snapshot_bytes: %.1f MiB\n", name, double(bytes) / 1048576.0);
+        std::printf("%s_undo_snapshot_fresh_copy: %.3f s\n", name, a.freshMs / 1e3);
+        std::printf("%s_undo_snapshot_warm_copy: %.3f s\n", name, a.warmMs / 1e3);
+        std::printf("%s_undo_snapshot_reused_block: %.3f s\n", name, reused);
+        std::printf("%s_undo_snapshot_alone_vs_fresh_copy: %.2f ratio\n", name, snapshot / (a.freshMs / 1e3));
+        std::printf("%s_undo_snapshot_reused_vs_warm_copy: %.2f ratio\n", name, reused / (a.warmMs / 1e3));
+    }
     {
         // The part of the run that is the system handing out fresh memory
         // for as many records (no meshing), for reading the time above.

@@ -3,9 +3,14 @@
 // file beside one plain read of the same bytes; and, as the anchor of the
 // conversion's writing, one plain write of as many bytes as the binary file
 // holds.
-// Usage: results_import [nodes [folder]] (elements = nodes, default
-// 1,000,000). With a folder the text file is kept there and reused by the
-// next run of the same size, so the conversion can be profiled alone.
+// Usage: results_import [nodes [folder [sets]]] (elements = nodes, default
+// 1,000,000; sets 3, at least 2). With a folder the text file is kept there
+// and reused by the next run of the same size, so the conversion can be
+// profiled alone ("-": a temporary folder). Without one the text file is
+// deleted once converted, so that the page cache holds the binary file; two
+// sets keep that file small enough for a shared machine's cache, and
+// read_set_bytes_ms shows whether it did (a set read from the disk takes
+// seconds).
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +19,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "analysis/binary_results.h"
@@ -26,7 +33,8 @@ using namespace kelta;
 
 namespace {
 
-constexpr int Sets = 3, Schemes = 3;
+constexpr int Schemes = 3;
+int Sets = 3;
 
 void Real(std::string& s, double v) {
     char b[24];
@@ -155,12 +163,14 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const bool keepText = argc > 2 && std::strcmp(argv[2], "-") != 0;
+    if (argc > 3) Sets = std::max(2, std::atoi(argv[3]));
     QTemporaryDir tmp;
-    const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path());
+    const QDir dir(keepText ? QString::fromLocal8Bit(argv[2]) : tmp.path());
     const QString name = QStringLiteral("bench%1").arg(n);
     const QString wyn = dir.filePath(name + ".WYN"), bit = dir.filePath(name + ".BIT");
     if (n < 3) return 1;
-    if ((argc <= 2 || !QFile::exists(wyn)) && !WriteWyn(wyn, n)) return 1;
+    if ((!keepText || !QFile::exists(wyn)) && !WriteWyn(wyn, n)) return 1;
     const double bytes = double(QFile(wyn).size());
     std::printf("wyn_bytes: %.0f bytes\n", bytes);
 
@@ -188,6 +198,7 @@ int main(int argc, char** argv) {
     std::printf("convert_s: %.3f s\n", convert);
     std::printf("convert_MBps: %.1f MB/s\n", bytes / 1e6 / convert);
     std::printf("convert_cpu_s: %.3f s\n", CpuSeconds() - cpu);
+    if (!keepText) QFile::remove(wyn);
 
     const ResultsFileInfo info = loaded.Info;
     ApplyLoadedResults(store, std::move(loaded));
@@ -205,7 +216,8 @@ int main(int argc, char** argv) {
     cpu = CpuSeconds();
     t.start();
     ZmianaSchematuSilent(store, file, state, 2, Neighbours::Defaults());
-    std::printf("load_set_ms: %.1f ms\n", t.nsecsElapsed() * 1e-6);
+    const double loadSet = t.nsecsElapsed() * 1e-6;
+    std::printf("load_set_ms: %.1f ms\n", loadSet);
     std::printf("load_set_cpu_ms: %.1f ms\n", (CpuSeconds() - cpu) * 1e3);
 
     // The same byte ranges in plain reads.
@@ -222,7 +234,11 @@ int main(int argc, char** argv) {
     range(info.Offsets.Load + info.LoadSetBytes(), info.LoadSetBytes());
     range(info.Offsets.Displacement + info.NodeSetBytes(), info.NodeSetBytes());
     range(info.Offsets.Element + info.ElementSetBytes(), info.ElementSetBytes());
-    std::printf("read_set_bytes_ms: %.1f ms\n", t.nsecsElapsed() * 1e-6);
+    const double readSet = t.nsecsElapsed() * 1e-6;
+    std::printf("set_bytes: %lld bytes\n",
+                static_cast<long long>(info.LoadSetBytes() + info.NodeSetBytes() + info.ElementSetBytes()));
+    std::printf("read_set_bytes_ms: %.1f ms\n", readSet);
+    std::printf("load_set_vs_read_set_bytes: %.2f ratio\n", loadSet / readSet);
     std::printf("read_set_bytes_cpu_ms: %.1f ms\n", (CpuSeconds() - cpu) * 1e3);
     f.close();
 

@@ -16,11 +16,28 @@
 // accelerogram at 2,000 periods, and the same oscillators integrated by a
 // plain Newmark loop with the same step, on one thread each.
 //
+// The iterative and distributed statics, each run by the module program
+// itself (through mpirun for several processes), its stages read from its
+// log and its peak memory summed over its processes:
+// - iterative_compare: the largest plate and block the direct path fits
+//   (398 x 398 shells, 39^3 bricks): CHOLMOD against conjugate gradients and
+//   minimal residuals with GAMG, and conjugate gradients with hypre's
+//   BoomerAMG (PETSC_OPTIONS), in the same run;
+// - iterative_full: the full plate and block (1,000 x 1,000, 100^3) by
+//   conjugate gradients with GAMG on each of --processes (1,2,4,8 unless
+//   given), the speed-up from 1 to 4 processes;
+// - frame_mumps: the 3D frame by CHOLMOD on one process against MUMPS on 4.
+// None of these runs unless named with --only.
+//
 // Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]... [--memory-mb N]
+//        [--processes 1,2,4,8] [--plate N] [--block N]
 // (--small: models of a tenth the size; --surfaces: the plate and the block
 // only; --only: the named cases only, e.g. --only frame2d_statics;
 // --memory-mb: the memory budget, 8000 unless given: the 3D frame is made
-// smaller, and its size printed, when its factor would not fit)
+// smaller, and its size printed, when its factor would not fit; a run of the
+// module program whose processes together take more is stopped;
+// --processes: the numbers of processes of iterative_full; --plate N,
+// --block N: its sizes instead of the full ones, -1 leaving one out)
 
 #include "../tests/modul264/ziv_builder.h"
 #include "analysis.h"
@@ -31,15 +48,21 @@
 #include "sparse_solver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -178,13 +201,19 @@ testziv::Model Block(int n) {
 }
 
 std::vector<std::string> only;
+// The memory all processes of one run of the module program may take together.
+double memoryBudgetMB = 8000;
 
 // The part of the memory budget the factor may take: the stiffness and mass
 // matrices, the model and its text, and the eigenvectors take the rest.
 constexpr double FactorShare = 0.55;
 
+bool Named(const std::string& name) {
+    return std::find(only.begin(), only.end(), name) != only.end();
+}
+
 bool Wanted(const std::string& name) {
-    return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    return only.empty() || Named(name);
 }
 
 // The largest size up to n whose factor, as the ordering forecasts it, fits
@@ -200,6 +229,26 @@ template <class Make> int Fitting(const char* name, int n, double power, double 
                                          std::pow(FactorShare * memoryMB * 1048576.0 / f.bytes, 1 / power)));
     }
     return n;
+}
+
+// The 3D frame's factor grows as the fourth power of its width: when the
+// full size does not fit the memory budget, the largest frame of the same
+// proportions that does is taken, and its size printed.
+testziv::Model FittedFrame3d(bool small, double memoryMB) {
+    int nx = small ? 22 : 47, nz = small ? 21 : 46;
+    testziv::Model frame3d = GridFrame(nx, nx, nz, false);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(frame3d.Text()));
+        std::printf("frame3d.forecast: %d x %d x %d nodes, %ld freedoms, factor %.0f MB, %.1f Gflop\n", nx,
+                    nx, nz, f.equations, f.bytes / 1048576.0, f.flops / 1e9);
+        if (f.bytes <= FactorShare * memoryMB * 1048576.0) break;
+        const double shrink = std::pow(FactorShare * memoryMB * 1048576.0 / f.bytes, 0.25);
+        nx = std::max(2, static_cast<int>(nx * shrink));
+        nz = std::max(2, static_cast<int>(nz * shrink));
+        frame3d = GridFrame(nx, nx, nz, false);
+    }
+    std::printf("frame3d.size: %d nodes (%d x %d x %d)\n", nx * nx * nz, nx, nx, nz);
+    return frame3d;
 }
 
 // The frames' bars for CalculiX: rectangles of the same area (bending and
@@ -328,6 +377,237 @@ void SpectrumCase(bool small) {
     if (sink < 0) std::printf("%f\n", sink);
 }
 
+
+// ---- The module program, on one process or through mpirun ----
+
+// Parameters of a statics run with the given solver choice (i7), residual
+// r5 and iteration limit i5, its log in English.
+std::string SolverParameters(const std::string& in, const std::string& out, int solver, double rtol) {
+    std::string t = in + "\r\n" + out + "\r\n";
+    long i[17] = {};
+    double r[8] = {};
+    i[7] = solver;
+    i[16] = 1;
+    if (solver == 3 || solver == 4) i[5] = 10000, r[5] = rtol;
+    for (int k = 1; k <= 16; ++k)
+        t += std::to_string(i[k]) + " ";
+    for (int k = 1; k <= 7; ++k) {
+        char b[64];
+        std::snprintf(b, sizeof b, " %.14E", r[k]);
+        t += std::string(b) + (k < 7 ? " " : "");
+    }
+    return t + "\r\n";
+}
+
+// What one run of the program did, from its log and its status file.
+struct ProgramRun {
+    int code = -1;
+    std::string message, solver;
+    double wall = 0, read = 0, assemble = 0, order = 0, factorise = 0, solve = 0, write = 0;
+    long equations = 0, iterations = 0;
+    double residual = 0;
+    double cpu = 0;           // processor time of all its processes
+    double peakMB = 0;        // resident memory of all its processes together, at its highest
+    double peakProcessMB = 0; // of its largest process
+    bool overBudget = false;  // stopped: its processes together passed the memory budget
+    // Assembly, set-up (ordering and factor, or the preconditioner) and the
+    // solutions: the work the solver choice and the processes change.
+    double Compute() const { return assemble + order + factorise + solve; }
+};
+
+// Processor time (user and system) of the finished child processes and
+// theirs: the launcher waits for its ranks, so a run's ranks count too.
+double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// A small file of /proc, read whole; empty when its process has gone.
+std::string ReadProc(const std::string& path) {
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+// Resident memory of the running processes of the module program whose
+// command line holds `key` (the run's parameter file), sampled until `done`.
+// A run whose processes together pass `budgetMB` is stopped: on a machine
+// that others share, running out of memory would stop their work too.
+void SampleMemory(const std::string& key, double budgetMB, const std::atomic<bool>& done, ProgramRun& run) {
+    while (!done.load()) {
+        double sum = 0, largest = 0;
+        std::vector<pid_t> pids;
+        // Processes come and go while the folder is read: no error may stop it.
+        DIR* proc = opendir("/proc");
+        while (dirent* entry = proc ? readdir(proc) : nullptr) {
+            const std::string pid = entry->d_name;
+            if (!std::isdigit(static_cast<unsigned char>(pid[0]))) continue;
+            const std::string cmd = ReadProc("/proc/" + pid + "/cmdline");
+            const std::string exe = cmd.substr(0, cmd.find('\0'));
+            if (cmd.find(key) == std::string::npos || exe.find("modul-2") == std::string::npos) continue;
+            const std::string status = ReadProc("/proc/" + pid + "/status");
+            const size_t at = status.find("VmRSS:");
+            if (at == std::string::npos) continue;
+            const double mb = std::atof(status.c_str() + at + 6) / 1024.0;
+            sum += mb, largest = std::max(largest, mb);
+            pids.push_back(static_cast<pid_t>(std::atol(pid.c_str())));
+        }
+        if (proc) closedir(proc);
+        if (sum > budgetMB) {
+            run.overBudget = true;
+            for (pid_t p : pids)
+                kill(p, SIGKILL);
+        }
+        run.peakMB = std::max(run.peakMB, sum);
+        run.peakProcessMB = std::max(run.peakProcessMB, largest);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// The number after `label` in `line`, or -1.
+double After(const std::string& line, const std::string& label) {
+    const size_t at = line.find(label);
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + label.size());
+}
+
+void ReadLog(const std::string& path, ProgramRun& run) {
+    std::ifstream f(path);
+    std::string line;
+    while (std::getline(f, line)) {
+        if (double v = After(line, "; read "); v >= 0) run.read = v;
+        if (line.rfind("Ordering (", 0) == 0) run.order = After(line, ") ");
+        if (line.rfind("Assembly ", 0) == 0) {
+            run.assemble = After(line, "Assembly ");
+            run.factorise = After(line, ", factor ");
+            run.solve = After(line, ", solution ");
+        }
+        if (line.rfind("Results written in ", 0) == 0) run.write = After(line, "written in ");
+        if (line.rfind("Equations: ", 0) == 0) run.equations = static_cast<long>(After(line, "Equations: "));
+        if (line.rfind("Solver: ", 0) == 0) run.solver = line.substr(8);
+        if (line.rfind("Scheme ", 0) == 0 && line.find(" iterations, relative residual ") != std::string::npos) {
+            run.iterations += static_cast<long>(After(line, ": "));
+            run.residual = std::max(run.residual, After(line, "relative residual "));
+        }
+    }
+}
+
+// Runs the module program on the model with the solver choice, on
+// `processes` processes (through mpirun when more than one), with
+// `petscOptions` in PETSC_OPTIONS; prints its figures under `name`.
+ProgramRun RunProgram(const std::string& name, const std::string& modelText, int solver, int processes,
+                      const std::string& dir, const std::string& petscOptions = "") {
+    const std::string in = dir + "/" + name + ".ZIV", out = dir + "/" + name + ".WYN";
+    const std::string par = dir + "/" + name + ".TMP", log = dir + "/" + name + ".log";
+    Write(in, modelText);
+    Write(par, SolverParameters(in, out, solver, 1e-8));
+    // Variables an MPI singleton of this process would leave must not reach
+    // the launcher's children; every rank one BLAS thread.
+    std::string cmd = "env";
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        for (const char* prefix : {"OMPI_", "PMIX_", "PMI_", "OPAL_", "HYDRA_", "PETSC_OPTIONS"})
+            if (v.rfind(prefix, 0) == 0) cmd += " -u " + v.substr(0, v.find('='));
+    }
+    if (!petscOptions.empty()) cmd += " PETSC_OPTIONS='" + petscOptions + "'";
+    if (processes > 1)
+        // On a shared machine a rank that waits gives its core up rather
+        // than poll, and no rank is pinned to a core another program keeps busy.
+        cmd += " OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 OMPI_MCA_btl=self,vader"
+               " OMPI_MCA_rmaps_base_oversubscribe=1 OMPI_MCA_mpi_yield_when_idle=1 OPENBLAS_NUM_THREADS=1"
+               " mpirun --bind-to none -np " +
+               std::to_string(processes);
+    cmd += " '" MODUL_PROGRAM "' '" + par + "' > '" + log + "' 2>&1";
+    std::filesystem::remove(dir + "/error.tmp");
+    ProgramRun run;
+    run.code = -1;
+    std::atomic<bool> done{false};
+    std::thread sampler(SampleMemory, par, memoryBudgetMB, std::cref(done), std::ref(run));
+    const double cpu0 = ChildrenCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = std::system(cmd.c_str());
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.cpu = ChildrenCpuSeconds() - cpu0;
+    done = true;
+    sampler.join();
+    std::ifstream status(dir + "/error.tmp");
+    std::string first;
+    if (std::getline(status, first)) {
+        run.code = std::atoi(first.c_str());
+        std::getline(status, run.message);
+    } else {
+        run.message = "no status file, exit " + std::to_string(rc);
+    }
+    ReadLog(log, run);
+    const char* n = name.c_str();
+    std::printf("%s.code: %d\n", n, run.code);
+    if (run.overBudget) std::printf("%s.stopped_over_memory_budget: %.0f MB\n", n, memoryBudgetMB);
+    if (run.code != 0) std::printf("%s.message: %s\n", n, run.message.c_str());
+    std::printf("%s.processes: %d\n", n, processes);
+    if (!run.solver.empty()) std::printf("%s.solver: %s\n", n, run.solver.c_str());
+    if (run.equations > 0) std::printf("%s.equations: %ld freedoms\n", n, run.equations);
+    std::printf("%s.read: %.3f s\n", n, run.read);
+    std::printf("%s.assemble: %.3f s\n", n, run.assemble);
+    std::printf("%s.set_up: %.3f s\n", n, run.order + run.factorise);
+    std::printf("%s.solve: %.3f s\n", n, run.solve);
+    std::printf("%s.compute: %.3f s\n", n, run.Compute());
+    std::printf("%s.recover_and_write: %.3f s\n", n, run.write);
+    std::printf("%s.total: %.3f s\n", n, run.wall);
+    std::printf("%s.total_cpu_all_processes: %.3f s\n", n, run.cpu);
+    if (solver == 3 || solver == 4) {
+        std::printf("%s.iterations: %ld\n", n, run.iterations);
+        std::printf("%s.relative_residual: %.3e\n", n, run.residual);
+    }
+    std::printf("%s.peak_resident_all_processes: %.1f MB\n", n, run.peakMB);
+    std::printf("%s.peak_resident_largest_process: %.1f MB\n", n, run.peakProcessMB);
+    std::filesystem::remove(out);
+    std::filesystem::remove(in);
+    return run;
+}
+
+void PrintRatio(const std::string& name, const ProgramRun& a, const ProgramRun& b) {
+    if (a.code != 0 || b.code != 0) return;
+    std::printf("%s_compute: %.3f\n", name.c_str(), a.Compute() / std::max(b.Compute(), 1e-9));
+    std::printf("%s_total: %.3f\n", name.c_str(), a.wall / std::max(b.wall, 1e-9));
+}
+
+// The largest plate or block the direct path fits: CHOLMOD against the
+// iterative choices on one process, in the same run.
+void IterativeCompare(const std::string& name, const std::string& text, const std::string& dir) {
+    const ProgramRun direct = RunProgram(name + "_cholmod", text, 0, 1, dir);
+    const ProgramRun cg = RunProgram(name + "_cg_gamg", text, 3, 1, dir);
+    const ProgramRun minres = RunProgram(name + "_minres_gamg", text, 4, 1, dir);
+    const ProgramRun boomer =
+        RunProgram(name + "_cg_boomeramg", text, 3, 1, dir, "-pc_type hypre -pc_hypre_type boomeramg");
+    PrintRatio(name + ".cg_gamg_over_cholmod", cg, direct);
+    PrintRatio(name + ".minres_gamg_over_cholmod", minres, direct);
+    PrintRatio(name + ".cg_boomeramg_over_cholmod", boomer, direct);
+    PrintRatio(name + ".cg_boomeramg_over_cg_gamg", boomer, cg);
+}
+
+// The full-size model by conjugate gradients with GAMG on each number of
+// processes; the speed-up against one process.
+void IterativeFull(const std::string& name, const std::string& text, const std::vector<int>& processes,
+                   const std::string& dir) {
+    ProgramRun one;
+    for (int n : processes) {
+        const ProgramRun r = RunProgram(name + "_cg_gamg_np" + std::to_string(n), text, 3, n, dir);
+        if (n == 1) one = r;
+        if (n > 1 && one.code == 0 && r.code == 0) {
+            std::printf("%s.speedup_1_to_%d_compute: %.3f\n", name.c_str(), n,
+                        one.Compute() / std::max(r.Compute(), 1e-9));
+            std::printf("%s.speedup_1_to_%d_total: %.3f\n", name.c_str(), n, one.wall / std::max(r.wall, 1e-9));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -336,37 +616,54 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool small = false, ccx = false, frames = true;
     double memoryMB = 8000;
+    std::vector<int> processes = {1, 2, 4, 8};
+    int plateSize = 0, blockSize = 0; // of iterative_full; -1 leaves one out
     for (int k = 1; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--small")) small = true;
         if (!std::strcmp(argv[k], "--ccx")) ccx = ccxref::Available();
         if (!std::strcmp(argv[k], "--surfaces")) frames = false;
         if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only.emplace_back(argv[++k]);
         if (!std::strcmp(argv[k], "--memory-mb") && k + 1 < argc) memoryMB = std::atof(argv[++k]);
+        if (!std::strcmp(argv[k], "--plate") && k + 1 < argc) plateSize = std::atoi(argv[++k]);
+        if (!std::strcmp(argv[k], "--block") && k + 1 < argc) blockSize = std::atoi(argv[++k]);
+        if (!std::strcmp(argv[k], "--processes") && k + 1 < argc) {
+            processes.clear();
+            for (const char* p = argv[++k]; *p;) {
+                processes.push_back(std::max(1, std::atoi(p)));
+                while (*p && *p != ',') ++p;
+                if (*p == ',') ++p;
+            }
+        }
     }
+    memoryBudgetMB = memoryMB;
     // The module refuses a factor beyond the budget rather than exhaust the machine.
     modul::SetFactorMemoryLimit(FactorShare * memoryMB * 1048576.0 * 1.25);
     char tmpl[] = "/tmp/solver-bench-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     // 47 x 47 x 46 = 101,614 nodes; 578 x 577 x 1 = 333,506 nodes x 3 freedoms.
     if (frames && (Wanted("frame3d_statics") || Wanted("frame3d_modes10"))) {
-        // The 3D frame's factor grows as the fourth power of its width: when
-        // the full size does not fit the memory budget, the largest frame of
-        // the same proportions that does is computed, and its size printed.
-        int nx = small ? 22 : 47, nz = small ? 21 : 46;
-        testziv::Model frame3d = GridFrame(nx, nx, nz, false);
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(frame3d.Text()));
-            std::printf("frame3d.forecast: %d x %d x %d nodes, %ld freedoms, factor %.0f MB, %.1f Gflop\n",
-                        nx, nx, nz, f.equations, f.bytes / 1048576.0, f.flops / 1e9);
-            if (f.bytes <= FactorShare * memoryMB * 1048576.0) break;
-            const double shrink = std::pow(FactorShare * memoryMB * 1048576.0 / f.bytes, 0.25);
-            nx = std::max(2, static_cast<int>(nx * shrink));
-            nz = std::max(2, static_cast<int>(nz * shrink));
-            frame3d = GridFrame(nx, nx, nz, false);
-        }
-        std::printf("frame3d.size: %d nodes (%d x %d x %d)\n", nx * nx * nz, nx, nx, nz);
+        const testziv::Model frame3d = FittedFrame3d(small, memoryMB);
         if (Wanted("frame3d_statics")) RunCase("frame3d_statics", frame3d, Run::Statics, ccx, dir);
         if (Wanted("frame3d_modes10")) RunCase("frame3d_modes10", frame3d, Run::Modes, ccx, dir);
+    }
+    if (Named("frame_mumps")) {
+        // The anchor for choosing the direct path on several processes.
+        const std::string text = FittedFrame3d(small, memoryMB).Text();
+        const ProgramRun cholmod = RunProgram("frame3d_cholmod_np1", text, 0, 1, dir);
+        const ProgramRun mumps = RunProgram("frame3d_mumps_np4", text, 0, 4, dir);
+        PrintRatio("frame3d.mumps_np4_over_cholmod", mumps, cholmod);
+    }
+    // The plate and the block that the direct path fits, and their full
+    // sizes; --small takes 100 x 100 and 20^3, then 200 x 200 and 40^3.
+    if (Named("iterative_compare")) {
+        IterativeCompare("plate" + std::to_string(small ? 100 : 398), Plate(small ? 100 : 398).Text(), dir);
+        IterativeCompare("block" + std::to_string(small ? 20 : 39), Block(small ? 20 : 39).Text(), dir);
+    }
+    if (Named("iterative_full")) {
+        if (plateSize == 0) plateSize = small ? 200 : 1000;
+        if (blockSize == 0) blockSize = small ? 40 : 100;
+        if (plateSize > 0) IterativeFull("plate" + std::to_string(plateSize), Plate(plateSize).Text(), processes, dir);
+        if (blockSize > 0) IterativeFull("block" + std::to_string(blockSize), Block(blockSize).Text(), processes, dir);
     }
     if (frames && Wanted("frame2d_statics")) {
         const testziv::Model frame2d = small ? GridFrame(183, 183, 1, true) : GridFrame(578, 577, 1, true);

@@ -4,13 +4,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/undo_history.h"
+#include "copy_anchors.h"
 
 int main() {
     using Clock = std::chrono::steady_clock;
@@ -49,24 +47,11 @@ int main() {
         reused = std::min(reused, Ms(Clock::now() - a).count());
     }
 
-    // The anchors: the snapshot's bytes copied into fresh memory (a new
-    // block of the ordinary heap, its pages touched for the first time) and
-    // into the same block again.
+    // The anchors: the snapshot's bytes copied into fresh and into reused memory.
     const auto& copies = store.Undo.Slot(store.Undo.Position()).Objects();
     const size_t bytes = copies.size() * sizeof(kelta::ModelObject);
-    double fresh = 1e300, warm = 1e300;
-    for (int k = 0; k < 3; ++k) {
-        const auto a = Clock::now();
-        char* block = static_cast<char*>(std::malloc(bytes));
-        std::memcpy(block, copies.data(), bytes);
-        fresh = std::min(fresh, Ms(Clock::now() - a).count());
-        const auto b = Clock::now();
-        std::memcpy(block, copies.data(), bytes);
-        warm = std::min(warm, Ms(Clock::now() - b).count());
-        volatile char keep = block[bytes / 2];
-        (void)keep;
-        std::free(block);
-    }
+    const kelta::bench::CopyAnchors anchors = kelta::bench::TimeCopies(copies.data(), bytes);
+    const double fresh = anchors.freshMs, warm = anchors.warmMs;
 
     std::printf("snapshot_100k_objects: %.2f ms\n", Ms(t1 - t0).count());
     std::printf("snapshot_100k_objects_second: %.2f ms\n", Ms(t2 - t1).count());
