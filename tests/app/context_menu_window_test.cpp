@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QToolButton>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QSpinBox>
 #include <QTest>
 
 #include "app_fixture.h"
@@ -250,7 +252,8 @@ TEST_F(ContextMenuWindow, PasteAndUndoGiveTheModelBack) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }
     TForm2& f2 = *windows->Form2;
-    const QByteArray before = SerializeModel(store);
+    const std::vector<ModelObject> before = store.CopyObjects();
+    const int groups = store.Counters.GroupCount, entries = store.Register.Count;
     f2.AskPasteFileName = [&] { return path; };
     f2.RibbonControl<QAction>("Wklejmodel")->trigger();
     EXPECT_EQ(store.Header.N, 9);
@@ -258,7 +261,10 @@ TEST_F(ContextMenuWindow, PasteAndUndoGiveTheModelBack) {
     EXPECT_EQ(f2.PasteCounter, 1);
     ASSERT_TRUE(f2.SpeedButton16->isEnabled());
     QTest::mouseClick(f2.SpeedButton16, Qt::LeftButton);
-    EXPECT_EQ(SerializeModel(store), before);
+    // The model as it was (the view keeps the fit of the paste).
+    EXPECT_EQ(store.CopyObjects(), before);
+    EXPECT_EQ(store.Counters.GroupCount, groups);
+    EXPECT_EQ(store.Register.Count, entries);
 }
 
 TEST_F(ContextMenuWindow, QuickUndoDoesNothingWhileUndoIsOff) {
