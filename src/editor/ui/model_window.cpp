@@ -1,3 +1,4 @@
+#include "editor/context_menu.h"
 #include "editor/ui/model_window.h"
 
 #include <QAction>
@@ -284,6 +285,10 @@ void TForm2::BuildSchemeBar() {
 
 void TForm2::ApplyCaptions() {
     CaptionRibbon(*Ribbon, store_.Language);
+    // The context menu's items, as they read before the menu first opens.
+    for (const ContextMenuItem& item : ContextMenuItems())
+        if (QAction* a = item.Polish && !item.KeepsCaption ? ContextAction(QString::fromLatin1(item.Name)) : nullptr)
+            a->setText(ContextMenuCaption(item, store_.Language, false));
     kelta::ApplyCaptions(this, ModelWindowCaptions(), store_.Language);
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
     kelta::ApplyHints(this, CommandHints(), store_.Language);

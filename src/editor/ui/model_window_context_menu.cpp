@@ -43,6 +43,8 @@ void TForm2::BuildContextMenu() {
             }
         }
         action->setObjectName(name);
+        // Items that keep their form caption in every language say so.
+        action->setProperty("keepsCaption", item.KeepsCaption);
         contextActions_[name] = action;
     }
     connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { PopupMenu1Close(); });
@@ -130,12 +132,12 @@ void TForm2::OpenPopupMenu1(const QPoint& global) {
 
 void TForm2::PopupMenu1Popup() {
     const ContextMenuPlan plan = PopupMenu1Plan(store_, Mouse.PickedItem);
-    for (const ContextMenuItem& item : ContextMenuItems()) {
-        QAction* a = contextActions_.at(QString::fromLatin1(item.Name));
-        if (!item.Parent) a->setVisible(false);
+    for (const ContextMenuItem& item : ContextMenuItems())
+        if (!item.Parent) contextActions_.at(QString::fromLatin1(item.Name))->setVisible(false);
+    for (const ContextMenuItem& item : ContextMenuItems())
         if (item.Polish && !item.KeepsCaption)
-            a->setText(ContextMenuCaption(item, store_.Language, plan.NothingPicked));
-    }
+            contextActions_.at(QString::fromLatin1(item.Name))
+                ->setText(ContextMenuCaption(item, store_.Language, plan.NothingPicked));
     platform::MoveCursor(QCursor::pos() + QPoint(10, 10));
     if (!plan.SetsContext) return;
     Mouse.ContextItem = plan.ContextItem;
