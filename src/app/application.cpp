@@ -387,6 +387,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     Form2->AnalysisKindHook = [this](int kind) {
         if (Form19) Form19->PressKind(kind);
     };
+
     Form2->SchemeHook = [this] { Links.Results->ZmianaSchematu(); };
     Form2->UncheckMultipleHook = [&store] { store.Options.Multigraph = false; };
     Form2->SchemeCategoryHook = [this, &store](int k) {

@@ -199,9 +199,9 @@ bool KnownVersion(int32_t v) {
 }
 
 // The header: the counts and settings, checked. n is the object count.
-ModelFileProblem ParseHeader(LeReader& r, ModelFileContents& out, int32_t& n) {
+ModelFileProblem ParseHeader(LeReader& r, ModelFileContents& out, int32_t& n, ModelFileVersionRule accept) {
     out.Version = r.I32();
-    if (!KnownVersion(out.Version)) return {ModelFileFault::UnknownVersion, 0};
+    if (!(accept ? accept : KnownVersion)(out.Version)) return {ModelFileFault::UnknownVersion, 0};
     out.SpareCounter = r.I32();
     out.SchemeCount = r.I32();
     n = r.I32();
@@ -270,9 +270,9 @@ ModelFileProblem ParseDescription(LeReader& r, ModelFileContents& out) {
     return {};
 }
 
-ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
+ModelFileProblem Parse(LeReader& r, ModelFileContents& out, ModelFileVersionRule accept) {
     int32_t n = 0;
-    if (const ModelFileProblem p = ParseHeader(r, out, n)) return p;
+    if (const ModelFileProblem p = ParseHeader(r, out, n, accept)) return p;
     // The register, the objects and the description size must all be there
     // before anything is allocated for them.
     if (DescriptionSizeOffset(n) + 4 > r.Size()) return {ModelFileFault::Truncated, 0};
@@ -336,16 +336,16 @@ ModelFileProblem Parse(LeReader& r, ModelFileContents& out) {
 
 } // namespace
 
-ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out) {
+ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out, ModelFileVersionRule accept) {
     LeReader r(data);
     try {
-        return Parse(r, out);
+        return Parse(r, out, accept);
     } catch (const BinaryReadError&) {
         return {ModelFileFault::Truncated, 0};
     }
 }
 
-ModelFileProblem ReadModelFileBytes(const QString& path, QByteArray& out) {
+ModelFileProblem ReadModelFileBytes(const QString& path, QByteArray& out, ModelFileVersionRule accept) {
     using platform::FileFault;
     auto refused = [](FileFault f) { return ModelFileProblem{ModelFileFault::CannotOpen, 0, f}; };
     platform::InputFile file;
@@ -360,7 +360,7 @@ ModelFileProblem ReadModelFileBytes(const QString& path, QByteArray& out) {
         LeReader r(head, sizeof head);
         auto header = std::make_unique<ModelFileContents>();
         int32_t n = 0;
-        if (const ModelFileProblem p = ParseHeader(r, *header, n)) return p;
+        if (const ModelFileProblem p = ParseHeader(r, *header, n, accept)) return p;
         const uint64_t at = DescriptionSizeOffset(n);
         if (at + 4 <= uint64_t(size)) {
             uint8_t length[4];

@@ -106,13 +106,18 @@ struct ModelFileProblem {
 
 // --- the file layout --------------------------------------------------------
 
+// Which first words (versions) a reader takes; by default those of the
+// model reader (16, 20, -16, -20, 99, -99). The model paste takes its own.
+using ModelFileVersionRule = bool (*)(int32_t version);
+
 // Parses a whole file. On failure out is left in an unspecified state.
-ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out);
+ModelFileProblem ParseModelFile(const QByteArray& data, ModelFileContents& out,
+                                ModelFileVersionRule accept = nullptr);
 // Reads the bytes of a model file by the rules of every reader: only a
 // regular file; its header read first, and a file longer than its counts
 // allow, or than the free memory can take, refused before it is read whole.
 // A file too short for its counts is read, for the parser to refuse.
-ModelFileProblem ReadModelFileBytes(const QString& path, QByteArray& out);
+ModelFileProblem ReadModelFileBytes(const QString& path, QByteArray& out, ModelFileVersionRule accept = nullptr);
 // Lays out the current model as a file of version -20.
 QByteArray SerializeModel(const ModelStore& store);
 // The same layout handed to put in consecutive parts (each valid only during

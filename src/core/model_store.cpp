@@ -183,6 +183,22 @@ int ModelStore::AddObject(uint8_t kind) {
     return i;
 }
 
+void ModelStore::AppendObjects(std::vector<std::unique_ptr<ModelObject>>&& records) {
+    const int first = Header.N;
+    const int count = int(records.size());
+    if (int(objects_.size()) < first + count) objects_.reserve(size_t(first + count));
+    for (int i = 0; i < count; ++i) {
+        const size_t at = size_t(first + i);
+        if (at < objects_.size())
+            *objects_[at] = std::move(*records[size_t(i)]);
+        else
+            objects_.push_back(std::move(records[size_t(i)]));
+    }
+    records.clear();
+    Header.N = first + count;
+    while (Header.N > Header.ObjectCapacity) Header.ObjectCapacity += ObjectCapacityStep;
+}
+
 void ModelStore::Inicjuj() {
     ResultsLoaded = 0;
     FullMeshRunMade = false;

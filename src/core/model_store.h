@@ -129,6 +129,9 @@ public:
 
     // Appends an object of the given kind and returns its number.
     int AddObject(uint8_t kind);
+    // Appends the given records as objects N + 1 .. N + size (the table
+    // grows once for all of them) and raises N by their count.
+    void AppendObjects(std::vector<std::unique_ptr<ModelObject>>&& records);
 
     void NewMemAnimBuffor(int num);
     void FreeMemAnimBuffor();

@@ -28,6 +28,7 @@ class ResultPointCache;
 class ViewState;
 struct Neighbours;
 struct ResultViewState;
+struct Inspection;
 
 // One pointer event: the pixel of the drawing area, the button that went
 // down or up (press and release), and the keys and middle button held.
@@ -71,6 +72,7 @@ class PointerHost {
     virtual void SetWheelTarget(int /*target*/) {}
     // The side panel: Label n's text, and the preview box under "Element".
     virtual void SetPanelText(int /*label*/, const QString& /*text*/) {}
+    virtual QString PanelText(int /*label*/) const { return {}; }
     virtual void ShowPreview(const PreviewSketch& /*sketch*/) {}
     virtual QSize PreviewSize() const { return {100, 100}; }
     // A drawing-area pixel in the model window, a point of the model window
@@ -118,6 +120,13 @@ class PointerHandlers {
     void PokazDymek1(QPoint at);
     // TForm2.ZamknijDymek1: the window hidden with its texts emptied.
     void ZamknijDymek1();
+    // The context menu's inspections of ContextItem: "Info",
+    // "Przemieszczenia" and "Siły wewnętrzne" (pointer_inspect.cpp). Each
+    // captions and shows the dimensions bar, highlights the item, sets the
+    // display mode and shows the value-labels window at the item.
+    void Wlasciwoci1Click();
+    void Przemieszczenia2Click();
+    void Silywewnetrzne1Click();
     // The lines the last read-out prepared for the value-labels window.
     const ValueTipTexts& PreparedTip() const { return tip_; }
     // The read-out settings as they are now.
@@ -125,6 +134,7 @@ class PointerHandlers {
     HoverIndex& Index() { return index_; }
 
   private:
+    void ShowInspection(const Inspection& r);
     // --- tracking and drags (pointer_move.cpp)
     void SnapToGrid();
     void Drag(const PointerEvent& e);

@@ -81,7 +81,7 @@ QStringList VisibleTexts(QWidget* window) {
     }
     for (QMenu* m : window->findChildren<QMenu*>())
         for (QAction* a : m->actions())
-            if (a->isVisible()) add(a, a->text());
+            if (a->isVisible() && !a->property("keepsCaption").toBool()) add(a, a->text());
     return out;
 }
 

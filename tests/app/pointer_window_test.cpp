@@ -16,6 +16,7 @@
 
 #include "app_fixture.h"
 #include "model_view_fixture.h"
+#include "frame_model.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -34,31 +35,8 @@ bool SameBytes(const QImage& a, const QImage& b) {
            std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
 }
 
-// Four points and three lines of a portal frame.
-bool WriteFrame(const QString& path) {
-    ModelStore s;
-    for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0}}) {
-        const int n = s.AddObject(KindPoint);
-        s.Obj(n).Point = p;
-        s.Obj(n).Groups = SetofByte{0};
-    }
-    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}}) {
-        const int n = s.AddObject(KindLine);
-        ModelObject& o = s.Obj(n);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = n;
-        o.Len(2) = 1;
-        o.Groups = SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-    }
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
-}
-
 struct PointerWindow : test::ModelViewWindow {
-    void SetUp() override { Open(WriteFrame, 7); }
+    void SetUp() override { Open([](const QString& path) { return test::WriteFrame(path); }, 7); }
     void Move(QPoint at, Qt::MouseButtons held = Qt::NoButton, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         Send(QEvent::MouseMove, at, Qt::NoButton, held, keys);
     }

@@ -144,4 +144,34 @@ TEST_F(InspectionFixture, DisplacementsCarryTheUnitsOfTheSwitch) {
     EXPECT_EQ(r.Pixel, Pixel({2.25f, -49, 0}));
 }
 
+TEST_F(InspectionFixture, InternalForcesShowTheItemsOwnForcesOrTheTitleAlone) {
+    store.Settings.ModelView = 0;
+    store.Settings.MeshView = 1;
+    store.ResultsLoaded = 1;
+    MeshNode(store, 1, {0, 0, 0});
+    MeshNode(store, 2, {4, 0, 0});
+    MeshNode(store, 3, {0, 3, 0});
+    MeshElement(store, 1, 1, {1, 2});    // a truss bar
+    MeshElement(store, 2, 5, {1, 2, 3}); // a shell
+    store.Mesh(1).ElementResults()[0] = -12;
+    store.Mesh(1).ElementResults()[18] = 12;
+
+    // The bar first: its axial force under the title.
+    mouse.ContextItem = -1;
+    pointer.Silywewnetrzne1Click();
+    EXPECT_EQ(entry.tipTitle, "Siły wewnętrzne");
+    EXPECT_EQ(entry.tipLines[1], "Nx=12 kN");
+    EXPECT_EQ(entry.tipShownLines, 1);
+    EXPECT_EQ(store.MouseMode, PokazVol);
+    EXPECT_EQ(host.highlights.back(), -1);
+    EXPECT_EQ(entry.tipAt, Pixel(store.Mesh(1).DrawnCentre));
+
+    // Then the shell: none of the bar's forces under its title.
+    mouse.ContextItem = -2;
+    pointer.Silywewnetrzne1Click();
+    EXPECT_EQ(entry.tipTitle, "Siły wewnętrzne");
+    EXPECT_EQ(entry.tipShownLines, 0);
+    EXPECT_EQ(mouse.TipLineCount, 0);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "editor/context_menu.h"
 #include "editor/ui/model_window.h"
 
 #include <QAction>
@@ -115,6 +116,8 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     AddToggleTwins();
     BuildCloseCommands();
     BuildSchemeCommands();
+    BuildContextMenu();
+    BuildPasteCommands();
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();
@@ -142,7 +145,7 @@ void TForm2::BuildRibbon() {
     connect(QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
     QuickUndo = RibbonControl<QAction>("QuickUndo");
     QuickUndo->setVisible(false);
-    connect(QuickUndo, &QAction::triggered, this, [this] { Undelete2(); });
+    connect(QuickUndo, &QAction::triggered, this, [this] { CofnijExecute(); });
 
     auto button = [this](const char* name) { return RibbonControl<QToolButton>(name); };
     SpeedButton19 = button("SpeedButton19");
@@ -295,6 +298,10 @@ void TForm2::BuildSchemeBar() {
 
 void TForm2::ApplyCaptions() {
     CaptionRibbon(*Ribbon, store_.Language);
+    // The context menu's items, as they read before the menu first opens.
+    for (const ContextMenuItem& item : ContextMenuItems())
+        if (QAction* a = item.Polish && !item.KeepsCaption ? ContextAction(QString::fromLatin1(item.Name)) : nullptr)
+            a->setText(ContextMenuCaption(item, store_.Language, false));
     kelta::ApplyCaptions(this, ModelWindowCaptions(), store_.Language);
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
     kelta::ApplyHints(this, CommandHints(), store_.Language);

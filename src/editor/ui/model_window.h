@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 #include <span>
@@ -21,6 +22,7 @@
 #include "editor/model_close.h"
 #include "editor/model_commands.h"
 #include "editor/system_info.h"
+#include "editor/object_edit.h"
 #include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
@@ -316,6 +318,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<int(int scheme)> SchemeCategoryHook; // the category of a set
     std::function<bool()> Support2DVisibleHook;        // the quick 2D supports window is open
     std::function<void(int kind)> AnalysisKindHook;    // the analysis dialog follows the kind
+    std::function<void(const QStringList&)> AnalysisMethodsHook; // its method list, first item chosen
     QComboBox* ComboBox4 = nullptr;                    // the analysis kind list ("Wybierz rodzaj analizy")
     int ComboBox4Tag = 0;                              // the kind chosen before
     QLabel* Label44 = nullptr;                         // the current scheme's name
@@ -539,6 +542,42 @@ class TForm2 : public QMainWindow, public EditorServices {
     void KopiujZRelease(bool shift);
     QString PanelText(int label) const;
 
+    // --- the context menu (model_window_context_menu.cpp) -------------------
+    // PopupMenu1 opens on a right click over the drawing area; its items
+    // carry the object names of editor/context_menu's table (a submenu's
+    // item is its menu action; the menu itself is named with "Menu" after).
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ContextAction(const QString& name) const;
+    void OpenPopupMenu1(const QPoint& global);
+    void PopupMenu1Popup();
+    void PopupMenu1Close();
+    void Tekst1Click();   // "Dodaj tekst": a free label floats at the pointer
+    void Materia3Click(); // "Materiał": the object's material and parameters removed
+
+    // --- object edit, label copy and edit, undo (model_window_object_edit.cpp)
+    void Edytuj1Click();     // the tool window of the object under the menu, on it
+    void Copy1Click();       // a view label's text to the clipboard
+    void Edytujwpis1Click(); // a view label's text edited in the dimensions bar
+    void CofnijExecute();    // the quick-access "Cofnij", while "Cofnij" is on
+    // What the tool windows do for them: the lines, surfaces or solids
+    // window opened (when closed) on an object with the given fields, its
+    // Tag n + 1; the dimensions bar shown with its close button and its text
+    // box holding a label's text (bar and box fitted), the floating label
+    // hidden, the close button's Tag := the item, the box focused, its
+    // top-left corner on the screen returned (none when not shown).
+    std::function<void(const ObjectEditFields&)> EditObjectHook;
+    std::function<std::optional<QPoint>(const QString& text, int item)> EditLabelHook;
+
+    // --- model paste and node import (model_window_paste.cpp) ---------------
+    // "Wklej model" and "Dodaj punkty"; PasteCounter (the Tag of the action
+    // Wklejmodel) numbers their prefixes and group names. The file dialogs
+    // can be replaced (tests).
+    int PasteCounter = 0;
+    void Wklejmodel1Click() override;
+    void Czytajwezly1Click();
+    std::function<QString()> AskPasteFileName;
+    std::function<QString()> AskNodeFileName;
+
     // --- what later parts plug in --------------------------------------------
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
@@ -716,6 +755,11 @@ class TForm2 : public QMainWindow, public EditorServices {
     void OpenAddWindow(int form);
     void ShowModalRows(bool shown); // the rows of the modal analysis on "Parametry"
     void SetOptionsBox(const char* name, bool on, bool& setting);
+    void BuildContextMenu();
+    void BuildPasteCommands();
+    QString AskPasteFile();
+    QString AskNodeFile();
+    std::map<QString, QAction*> contextActions_;
     // Numbers the side panel's read-out labels for SetPanelText.
     void BindReadoutLabels();
     void BuildResultCommands();

@@ -69,6 +69,8 @@ void TForm2::PaintBox1MouseMove(QMouseEvent* e) {
 
 void TForm2::PaintBox1MouseUp(QMouseEvent* e) {
     if (Pointer) Pointer->PaintBox1MouseUp(EventOf(e, ButtonOf(e)));
+    // The context menu opens where the right button came up.
+    if (e->button() == Qt::RightButton && DrawingAreaTag != 1) OpenPopupMenu1(e->globalPosition().toPoint());
 }
 
 } // namespace kelta

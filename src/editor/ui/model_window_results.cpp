@@ -15,6 +15,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
+#include "editor/analysis_kind.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
 
@@ -182,8 +183,20 @@ void TForm2::UkladLokalnyDblClick() {
 }
 
 void TForm2::ComboBox4Change() {
-    ComboBox4Tag = ComboBox4->currentIndex();
-    if (AnalysisKindHook) AnalysisKindHook(ComboBox4Tag);
+    const int kind = ComboBox4->currentIndex();
+    auto* modal = RibbonControl<QToolButton>("SpeedButton70");
+    const AnalysisKindChange c = AnalysisKindPlan(ComboBox4Tag, kind, modal && modal->isChecked(), store_.Language);
+    if (!c.BackToParameters.isEmpty()) Ribbon->MoveGroup(c.BackToParameters, c.ParametersPage);
+    ComboBox4Tag = kind;
+    // The dialog's kind button is pressed without running its handlers.
+    if (AnalysisKindHook) AnalysisKindHook(kind);
+    if (c.MethodItems && AnalysisMethodsHook) AnalysisMethodsHook(*c.MethodItems);
+    if (c.PressCentralDifferences) {
+        if (auto* central = RibbonControl<QToolButton>("SpeedButton68")) central->setChecked(true);
+        ShowModalRows(false);
+    }
+    if (c.ModalButtonShown && modal) modal->setVisible(*c.ModalButtonShown);
+    if (!c.ToModel.isEmpty()) Ribbon->MoveGroup(c.ToModel, c.ModelPage);
 }
 
 } // namespace kelta

@@ -111,6 +111,10 @@ QSize ModelWindowPointer::PreviewSize() const {
     return form2_.PaintBox3 ? form2_.PaintBox3->size() : QSize(100, 100);
 }
 
+QString ModelWindowPointer::PanelText(int label) const {
+    return form2_.PanelText(label);
+}
+
 QPoint ModelWindowPointer::AreaToWindow(QPoint p) const {
     return pane_.Area->mapTo(&form2_, p);
 }

@@ -40,6 +40,7 @@ class ModelWindowPointer : public PointerHost {
     void SetObjectTypeIndex(int index) override;
     void SetWheelTarget(int target) override;
     void SetPanelText(int label, const QString& text) override;
+    QString PanelText(int label) const override;
     void ShowPreview(const PreviewSketch& sketch) override;
     QSize PreviewSize() const override;
     QPoint AreaToWindow(QPoint p) const override;

@@ -1,0 +1,50 @@
+#include "editor/analysis_kind.h"
+
+namespace kelta {
+
+namespace {
+
+QString Tr(int language, const char* pl, const char* en) {
+    return QString::fromUtf8(language == 1 ? en : pl);
+}
+
+// The parameter group of each kind (linear statics has none).
+QString GroupOf(int kind, int language) {
+    switch (kind) {
+    case 1:
+        return Tr(language, "Statyka nieliniowa", "Nonlinear statics");
+    case 2:
+    case 3:
+        return Tr(language, "Dynamika liniowa", "Linear dynamics");
+    case 4:
+        return Tr(language, "Zagadnienie własne", "Eigenproblem");
+    case 5:
+        return Tr(language, "Analiza spektralna", "Spectral analysis");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+AnalysisKindChange AnalysisKindPlan(int before, int kind, bool modalPressed, int language) {
+    AnalysisKindChange c;
+    c.ParametersPage = Tr(language, "Parametry", "Parameters");
+    c.ModelPage = QStringLiteral("Model");
+    c.BackToParameters = GroupOf(before, language);
+    c.ToModel = GroupOf(kind, language);
+    const QStringList methods{Tr(language, "Różnic centralnych", "C. Different method"),
+                              Tr(language, "Metoda Newmarka", "Newmark's method"),
+                              Tr(language, "Metoda Redukcyjna", "Reduced method")};
+    if (kind == 2) {
+        c.MethodItems = methods;
+        c.ModalButtonShown = true;
+    } else if (kind == 3) {
+        c.MethodItems = methods.mid(0, 2);
+        c.PressCentralDifferences = modalPressed;
+        c.ModalButtonShown = false;
+    }
+    return c;
+}
+
+} // namespace kelta

@@ -1,0 +1,247 @@
+#include "editor/model_paste.h"
+
+#include <QStringList>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "core/binary_io.h"
+#include "core/geometry_vectors.h"
+#include "core/model_file.h"
+#include "core/model_store.h"
+#include "core/numbers.h"
+#include "platform/file_access.h"
+
+namespace kelta {
+
+namespace {
+
+QString Tr(int language, const char* pl, const char* en) {
+    return QString::fromUtf8(language == 1 ? en : pl);
+}
+
+QString VersionMessage(int32_t version, int language) {
+    return Tr(language, "Nieprawidłowy format pliku danych!!!  Importuj plik z ",
+              "Wrong data file format!!!  Import file from ") +
+           (version == -86 ? QStringLiteral("ver. 0.86.") : QStringLiteral("ver. 0.85."));
+}
+
+QString NoRoomMessage(const QString& path, int language, int R, int Rp, int G, int Gp) {
+    return Tr(language,
+              "Model z pliku \"%1\" nie zmieści się w otwartym: pozycji rejestru %2 + %3 (najwyżej 256), "
+              "grup %4 + %5 (najwyżej 255). Nic nie wklejono.",
+              "The model of the file \"%1\" does not fit into the open one: register entries %2 + %3 (256 at "
+              "most), groups %4 + %5 (255 at most). Nothing was pasted.")
+        .arg(path)
+        .arg(R)
+        .arg(Rp)
+        .arg(G)
+        .arg(Gp);
+}
+
+// The members b below limit moved to b + by (the caller checked that they
+// fit); members at or above limit name nothing of the file and go.
+SetofByte Shifted(const SetofByte& set, int limit, int by) {
+    SetofByte out;
+    const std::array<uint8_t, 32>& bytes = set.Bytes();
+    for (int i = 0; i < 32 && 8 * i < limit; ++i) {
+        if (!bytes[size_t(i)]) continue;
+        for (int b = 0; b < 8; ++b)
+            if ((bytes[size_t(i)] & (1u << b)) && 8 * i + b < limit) out.Include(8 * i + b + by);
+    }
+    return out;
+}
+
+// A register index byte of a pasted object: its entry moved by R; 0 (none)
+// stays, and an index no pasted entry has (or none a byte can hold) is none.
+uint8_t MovedIndex(uint8_t index, int R, int Rp) {
+    if (index == 0 || index > Rp || index + R > 255) return 0;
+    return uint8_t(index + R);
+}
+
+} // namespace
+
+bool PasteVersion(int32_t version) {
+    const int32_t m = version < 0 ? -version : version;
+    return m >= 87 && m <= 98;
+}
+
+PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& path, int& counter) {
+    PasteOutcome out;
+    const int language = s.Language;
+    auto file = std::make_unique<ModelFileContents>();
+    if (const ModelFileProblem p = ParseModelFile(data, *file, PasteVersion)) {
+        if (p.Fault == ModelFileFault::UnknownVersion) {
+            const int32_t version = data.size() >= 4 ? LoadI32(reinterpret_cast<const uint8_t*>(data.constData())) : 0;
+            out.Error = VersionMessage(version, language);
+        } else {
+            out.Error = ModelFileMessage(p, path, language);
+        }
+        return out;
+    }
+    const int R = s.Register.Count, G = s.Counters.GroupCount, N = s.Header.N;
+    const int Rp = file->RegisterCount, Gp = file->GroupCount;
+    const int Np = int(file->Objects.size());
+    if (R + Rp > RegisterSize || G + 1 + Gp > RegisterSize - 1) {
+        out.Error = NoRoomMessage(path, language, R, Rp, G, Gp);
+        return out;
+    }
+    if (int64_t(N) + Np > int64_t(INT32_MAX) / 2) {
+        out.Error = ModelFileMessage({ModelFileFault::BadHeader, 0}, path, language);
+        return out;
+    }
+
+    // The file is sound and fits: from here on the model changes.
+    const int k = ++counter;
+    const QString prefix = QStringLiteral("new%1-").arg(k);
+    if (file->Units.ForceUnit != s.Units.ForceUnit || file->Units.LengthUnit != s.Units.LengthUnit ||
+        file->Units.TimeUnit != s.Units.TimeUnit)
+        out.UnitsNotice = Tr(language, "UWAGA: jednostki są inne niż aktualnie używane!",
+                             "WARNINIG: units are different that actual used!");
+    s.Header.SpareCounter += file->SpareCounter;
+    if (file->MergePrecision < s.Settings.MergePrecision) s.Settings.SetMergePrecision(file->MergePrecision);
+
+    // Register entries follow the open ones; group names follow the open
+    // groups (the name of group g sits in the slot of record g + 1).
+    for (int j = 0; j < Rp; ++j) {
+        RegisterEntry& to = s.Register.Entry(R + j + 1);
+        const RegisterEntry& from = file->Register[size_t(j)];
+        to.Group = from.Group;
+        to.Kind = from.Kind;
+        to.Reserved = from.Reserved;
+        to.Cells = from.Cells;
+        to.Cells[0] = (prefix + from.Cells[0]).left(80);
+    }
+    for (int g = 0; g <= Gp; ++g)
+        s.Register.GroupName(G + 1 + g) = (prefix + file->Register[size_t(g)].GroupName).left(20);
+
+    for (int i = 1; i <= N && s.HasObjectRecord(i); ++i)
+        s.Obj(i).Selected = 0;
+    for (auto& record : file->Objects) {
+        ModelObject& o = *record;
+        for (int l = 1; l <= 4; ++l)
+            for (int e = 1; e <= o.Len(l); ++e)
+                if (o.Ref(l, e) != 0) o.Ref(l, e) += N;
+        o.Registers = Shifted(o.Registers, Rp, R);
+        // Every pasted object belongs to "ALL" and to the group the file's
+        // "ALL" became, besides its own groups.
+        o.Groups = Shifted(o.Groups, Gp + 1, G + 1);
+        o.Groups.Include(0);
+        o.Groups.Include(G + 1);
+        o.Section = MovedIndex(o.Section, R, Rp);
+        o.Material = MovedIndex(o.Material, R, Rp);
+        o.Selected = 1;
+        IfMinMaxData(s, o.Point);
+    }
+    s.AppendObjects(std::move(file->Objects));
+
+    // The open model's description stays; the pasted one follows it.
+    if (!file->Description.isEmpty())
+        s.Description = s.Description.isEmpty() ? file->Description
+                                                : s.Description + QStringLiteral("\n\n") + file->Description;
+    s.Register.Count = R + Rp;
+    s.Counters.GroupCount = G + 1 + Gp;
+    s.Header.SchemeCount = std::max(s.Header.SchemeCount, file->SchemeCount);
+    out.Pasted = true;
+    out.FirstObject = N + 1;
+    out.FirstGroup = G + 1;
+    return out;
+}
+
+PasteOutcome PasteModelFile(ModelStore& s, const QString& path, int& counter) {
+    QByteArray bytes;
+    const ModelFileProblem p = ReadModelFileBytes(path, bytes, PasteVersion);
+    if (!p) return PasteModel(s, bytes, path, counter);
+    PasteOutcome out;
+    out.Error = ModelFileMessage(p, path, s.Language);
+    if (p.Fault == ModelFileFault::UnknownVersion) {
+        // The header alone was read: the version word once more for the message.
+        platform::InputFile file;
+        uint8_t word[4];
+        if (file.Open(path) == platform::FileFault::None && file.ReadAt(0, word, 4) == platform::FileFault::None)
+            out.Error = VersionMessage(LoadI32(word), s.Language);
+    }
+    return out;
+}
+
+NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language) {
+    NodeFile out;
+    auto fail = [&](int line, const char* pl, const char* en) {
+        out.Points.clear();
+        out.Error = Tr(language, pl, en).arg(path).arg(line);
+        return out;
+    };
+    qsizetype at = 0;
+    int line = 0;
+    // The next line's blank-separated fields; false at the end of the text.
+    QList<QByteArrayView> fields;
+    auto next = [&]() {
+        if (at >= text.size()) return false;
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0) end = text.size();
+        QByteArrayView l(text.constData() + at, end - at);
+        at = end + 1;
+        ++line;
+        fields.clear();
+        qsizetype i = 0;
+        while (i < l.size()) {
+            while (i < l.size() && (l[i] == ' ' || l[i] == '\t' || l[i] == '\r')) ++i;
+            const qsizetype start = i;
+            while (i < l.size() && l[i] != ' ' && l[i] != '\t' && l[i] != '\r') ++i;
+            if (i > start) fields.append(l.sliced(start, i - start));
+        }
+        return true;
+    };
+    if (!next() || fields.isEmpty())
+        return fail(1, "Plik \"%1\", wiersz %2: brak liczby punktów.", "File \"%1\", line %2: the number of points is missing.");
+    const std::optional<int64_t> n = num::ParseInt(QString::fromLatin1(fields[0]));
+    if (!n || *n < 0 || *n > INT32_MAX / 2)
+        return fail(1, "Plik \"%1\", wiersz %2: brak liczby punktów.", "File \"%1\", line %2: the number of points is missing.");
+    // Each point line takes a few bytes at least: a count the text cannot
+    // hold is found out at its end, without a table that large.
+    out.Points.reserve(size_t(std::min<int64_t>(*n, text.size() / 8 + 1)));
+    for (int64_t p = 0; p < *n; ++p) {
+        if (!next())
+            return fail(line + 1, "Plik \"%1\" kończy się przed wierszem %2: brakuje punktów.",
+                        "File \"%1\" ends before line %2: points are missing.");
+        bool ok = fields.size() >= 4 && num::ParseInt(QString::fromLatin1(fields[0])).has_value();
+        float xyz[3] = {0, 0, 0};
+        for (int c = 0; ok && c < 3; ++c) {
+            const std::optional<double> v = num::ParsePoint(QString::fromLatin1(fields[c + 1]));
+            ok = v && std::isfinite(*v) && std::fabs(*v) <= double(FLT_MAX);
+            if (ok) xyz[c] = float(*v);
+        }
+        if (!ok)
+            return fail(line, "Plik \"%1\", wiersz %2: oczekiwano numeru i trzech współrzędnych.",
+                        "File \"%1\", line %2: a number and three coordinates were expected.");
+        out.Points.emplace_back(xyz[0], xyz[1], xyz[2]);
+    }
+    return out;
+}
+
+QString AddNodePoints(ModelStore& s, const std::vector<TPoint3D>& points, int& counter) {
+    const int g = s.Counters.GroupCount + 1;
+    if (g > RegisterSize - 1)
+        return Tr(s.Language, "Nie można dodać grupy punktów: model ma już 255 grup.",
+                  "The points cannot get a group: the model has 255 groups already.");
+    const int k = ++counter;
+    s.Counters.GroupCount = g;
+    s.Register.GroupName(g) = QStringLiteral("New Nodes%1").arg(k).left(20);
+    const int N = s.Header.N;
+    std::vector<std::unique_ptr<ModelObject>> records;
+    records.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        auto o = std::make_unique<ModelObject>();
+        o->Kind = KindPoint;
+        o->Ref(1, 1) = N + int(i) + 1;
+        o->Len(1) = 1;
+        o->Groups = SetofByte{0, g};
+        o->Point = points[i];
+        IfMinMaxData(s, o->Point);
+        records.push_back(std::move(o));
+    }
+    s.AppendObjects(std::move(records));
+    return {};
+}
+
+} // namespace kelta

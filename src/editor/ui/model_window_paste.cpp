@@ -1,0 +1,95 @@
+// "Wklej model" and "Dodaj punkty" of the application menu's
+// "Import/Export": the file asked for, read and checked whole, then added
+// to the open model with one undo snapshot (editor/model_paste decides).
+
+#include <QAction>
+
+#include "core/messages.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/ui/file_dialogs.h"
+#include "core/ui/main_window.h"
+#include "core/undo_history.h"
+#include "editor/model_paste.h"
+#include "editor/ui/model_window.h"
+#include "platform/file_access.h"
+
+namespace kelta {
+
+namespace {
+
+void Show(Neighbours& nb, MessageKind kind, const QString& text, int language) {
+    nb.Messages->ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
+}
+
+} // namespace
+
+void TForm2::BuildPasteCommands() {
+    if (auto* a = RibbonControl<QAction>("Wklejmodel")) connect(a, &QAction::triggered, this, [this] { Wklejmodel1Click(); });
+    if (auto* a = RibbonControl<QAction>("Dodajpunkty"))
+        connect(a, &QAction::triggered, this, [this] { Czytajwezly1Click(); });
+}
+
+QString TForm2::AskPasteFile() {
+    if (AskPasteFileName) return AskPasteFileName();
+    return AskOpenFileName(this, DialogTitleText(DialogTitle::OpenModel, store_.Language), store_.WorkingFolder,
+                           QStringLiteral("*.klt (*.klt);;*.* (*)"));
+}
+
+QString TForm2::AskNodeFile() {
+    if (AskNodeFileName) return AskNodeFileName();
+    const QString title = store_.Language == 1 ? QStringLiteral("Type input file") : QStringLiteral("Podaj zbiór danych");
+    return AskOpenFileName(this, title, store_.WorkingFolder, QStringLiteral("*.ast (*.ast);;*.txt (*.txt);;*.* (*)"));
+}
+
+void TForm2::Wklejmodel1Click() {
+    Neighbours& nb = form1_.Links();
+    const int language = store_.Language;
+    form1_.ZamknijInneOkna();
+    const QString path = AskPasteFile();
+    // The move window opens on the group the file's "ALL" became, else on
+    // the last group.
+    int group = store_.Counters.GroupCount;
+    if (path.size() > 1) {
+        const PasteOutcome r = PasteModelFile(store_, path, PasteCounter);
+        if (!r.Pasted) {
+            Show(nb, MessageKind::Error, r.Error, language);
+        } else {
+            if (!r.UnitsNotice.isEmpty()) Show(nb, MessageKind::Information, r.UnitsNotice, language);
+            KopiaDanych(store_, nb);
+            OdtworzComboBox12();
+            UstawComboBox3();
+            group = r.FirstGroup;
+        }
+    }
+    store_.Settings.RememberedGroupIndex[0] = store_.Settings.RememberedGroupIndex[1] = group;
+    FitAndRepaint();
+    Przesu1Click();
+}
+
+void TForm2::Czytajwezly1Click() {
+    Neighbours& nb = form1_.Links();
+    const int language = store_.Language;
+    form1_.ZamknijInneOkna();
+    const QString path = AskNodeFile();
+    if (path.size() <= 1) return;
+    QByteArray bytes;
+    if (const platform::FileFault f = platform::ReadWholeFile(path, MaxNodeFileBytes, bytes);
+        f != platform::FileFault::None) {
+        Show(nb, MessageKind::Error, platform::ReadFaultMessage(f, path, language), language);
+        return;
+    }
+    const NodeFile file = ParseNodeFile(bytes, path, language);
+    if (!file.Error.isEmpty()) {
+        Show(nb, MessageKind::Error, file.Error, language);
+        return;
+    }
+    if (const QString refused = AddNodePoints(store_, file.Points, PasteCounter); !refused.isEmpty()) {
+        Show(nb, MessageKind::Error, refused, language);
+        return;
+    }
+    KopiaDanych(store_, nb);
+    UstawComboBox3();
+}
+
+} // namespace kelta
