@@ -119,10 +119,8 @@ void TForm2::BuildCloseCommands() {
     auto onTrigger = [this](const char* name, void (TForm2::*handler)()) {
         if (auto* a = RibbonControl<QAction>(name)) connect(a, &QAction::triggered, this, handler);
     };
-    // "Zamknij" of the pages "Model" and "Widok" close the window, and with it the model.
-    for (const char* name : {"SpeedButton61", "SpeedButton85"})
-        if (auto* b = RibbonControl<QToolButton>(name))
-            connect(b, &QToolButton::clicked, this, [this] { close(); });
+    // "Zamknij" of the pages "Model" and "Widok" (SpeedButton61Click, wired
+    // with the openers) close the window, and with it the model.
     onClick("SpeedButton17", &TForm2::NowyExecute);
     onClick("SpeedButton62", &TForm2::OtworzExecute);
     onTrigger("Nowy", &TForm2::NowyExecute);
