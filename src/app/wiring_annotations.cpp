@@ -46,12 +46,8 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
         e.Pressed = PointerEvent::Left;
         Form2->Pointer->PaintBox1MouseUp(e);
     };
-    l.DistanceMode = [this, &store] {
-        Form1->ZamknijInneOkna();
-        Form1->UstawTryb(PokazOdl);
-        store.Header.PickFieldIndexLine = 0; // no point picked yet
-        Entry->Annot->ShowBar(store.Language == 1 ? QStringLiteral("Distance") : QStringLiteral("Odległość"));
-    };
+    // The bar's distance button is the model window's own distance mode.
+    l.DistanceMode = [this] { Form2->Odleglosc1Click(); };
 
     TSupport2D& s = *w.Support2D;
     Support2DLinks& k = s.Links;

@@ -1,5 +1,8 @@
 #include "entry/ui/annotation_windows.h"
 
+#include <QSignalBlocker>
+#include <QToolButton>
+
 #include "core/model_store.h"
 #include "entry/annotations.h"
 #include "entry/ui/dimension_bar.h"
@@ -97,6 +100,33 @@ QSize EntryWindows::Support2DSize() const {
 
 void EntryWindows::PlaceSupport2D(const QPoint& topLeft) {
     Annot->Support2D->move(topLeft);
+}
+
+void EntryWindows::ShowDimensionBar(const QString& caption) {
+    Annot->ShowBar(caption);
+}
+
+void EntryWindows::ShowSupport2D() {
+    Annot->ShowSupport2D();
+}
+
+// On the screen, where the model window's opener puts the cursor.
+QRect EntryWindows::Support2DFrame() const {
+    const TSupport2D* w = Annot->Support2D;
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+void EntryWindows::FocusSupport2D() {
+    Annot->Support2D->setFocus();
+}
+
+// "GRAW" shows the state of the ribbon's "+GRAV"; its own handler, which
+// sets "+GRAV", does not run again.
+void EntryWindows::SetSupport2DGravity(bool down) {
+    if (QToolButton* b = Annot->Support2D->SpeedButton1) {
+        const QSignalBlocker quiet(b);
+        b->setChecked(down);
+    }
 }
 
 void EntryWindows::EnableSupport2DButton(const QString& name, bool enabled) {

@@ -149,6 +149,11 @@ class EntryWindows : public EntryServices {
     void SetSupport2DTag(int object) override;
     QSize Support2DSize() const override;
     void PlaceSupport2D(const QPoint& topLeft) override;
+    void ShowDimensionBar(const QString& caption) override;
+    void ShowSupport2D() override;
+    QRect Support2DFrame() const override;
+    void FocusSupport2D() override;
+    void SetSupport2DGravity(bool down) override;
     void EnableSupport2DButton(const QString& name, bool enabled) override;
     void Support2DBitBtn10Click() override;
     void Support2DBitBtn11Click() override;

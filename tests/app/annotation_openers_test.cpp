@@ -1,0 +1,49 @@
+// The model window's openers reach the dimension bar and the quick 2D
+// window in the running program: "Wymiary" (the distance mode) shows the
+// bar with its caption, and the ribbon's "+GRAV" state shows on "GRAW".
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/modes.h"
+#include "entry/ui/annotation_windows.h"
+#include "entry/ui/dimension_bar.h"
+#include "entry/ui/entry_windows.h"
+#include "entry/ui/support2d_window.h"
+#include "frame_model.h"
+#include "model_view_fixture.h"
+
+using namespace kelta;
+
+namespace {
+
+struct AnnotationOpeners : test::ModelViewWindow {
+    void SetUp() override { Open([](const QString& path) { return test::WriteFrame(path); }, 7); }
+};
+
+TEST_F(AnnotationOpeners, DistanceButtonShowsTheBarOnceWithItsCaption) {
+    auto* distance = windows->Form2->RibbonControl<QToolButton>("SpeedButton33");
+    ASSERT_TRUE(distance);
+    EXPECT_FALSE(windows->Entry->DimensionBarVisible());
+    QTest::mouseClick(distance, Qt::LeftButton);
+    EXPECT_TRUE(windows->Entry->DimensionBarVisible());
+    EXPECT_EQ(windows->Entry->Annot->UnitWymiary->windowTitle(), QString::fromUtf8("Odległość"));
+    EXPECT_EQ(store.Header.PickFieldIndexLine, 0);
+}
+
+TEST_F(AnnotationOpeners, GravityStateShowsOnTheQuickWindowWithoutRunningItsHandler) {
+    QToolButton* graw = windows->Entry->Annot->Support2D->SpeedButton1;
+    ASSERT_TRUE(graw);
+    bool ran = false;
+    QObject::connect(graw, &QToolButton::toggled, [&ran] { ran = true; });
+    windows->Entry->SetSupport2DGravity(true);
+    EXPECT_TRUE(graw->isChecked());
+    windows->Entry->SetSupport2DGravity(false);
+    EXPECT_FALSE(graw->isChecked());
+    EXPECT_FALSE(ran);
+}
+
+} // namespace
