@@ -3,6 +3,7 @@
 // its drawing area.
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
 #include <QToolButton>
@@ -84,6 +85,15 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
         }
         store.LoadArrowScale = up ? store.LoadArrowScale * 1.2f : store.LoadArrowScale / 1.2f;
         Form2->Repaint();
+    };
+
+    // "Edytuj wpis" of the context menu: the label's text in the bar's edit,
+    // with its commit button; the cursor goes to the edit.
+    Form2->EditLabelHook = [this](const QString&, int item) -> std::optional<QPoint> {
+        TUnitWymiary* bar = Entry->Annot->UnitWymiary;
+        bar->EditText(item);
+        if (!bar->Edit1->isVisible()) return std::nullopt;
+        return bar->Edit1->mapToGlobal(QPoint(0, 0));
     };
 }
 

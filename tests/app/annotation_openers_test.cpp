@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,6 +46,37 @@ TEST_F(AnnotationOpeners, GravityStateShowsOnTheQuickWindowWithoutRunningItsHand
     windows->Entry->SetSupport2DGravity(false);
     EXPECT_FALSE(graw->isChecked());
     EXPECT_FALSE(ran);
+}
+
+} // namespace
+
+namespace {
+
+// A label made in the store, then "Edytuj wpis" chosen on it from the
+// context menu: the bar shows its text for editing and the commit writes
+// the new text back into that label.
+TEST_F(AnnotationOpeners, EditLabelFromTheContextMenuPutsItsTextInTheBar) {
+    ViewAnnotation label;
+    label.Kind = 5;
+    label.Text = QStringLiteral("Belka B1");
+    label.Item2 = 2; // labels the second point
+    label.ModelView = 1;
+    store.Annotations.insert(store.Annotations.begin(), label);
+    const int number = -int(store.Counters.NE) - 1;
+    windows->Form2->Mouse.ContextItem = number;
+    QAction* edit = nullptr;
+    for (QAction* a : windows->Form2->findChildren<QAction*>())
+        if (a->objectName() == QLatin1String("Edytujwpis1")) edit = a;
+    ASSERT_TRUE(edit);
+    edit->trigger();
+    TUnitWymiary* bar = windows->Entry->Annot->UnitWymiary;
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_TRUE(bar->Edit1->isVisible());
+    EXPECT_EQ(bar->Edit1->text(), QStringLiteral("Belka B1"));
+    bar->Edit1->clear();
+    QTest::keyClicks(bar->Edit1, QStringLiteral("Belka B2"));
+    QTest::mouseClick(bar->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(store.Annotations.front().Text, QStringLiteral("Belka B2"));
 }
 
 } // namespace
