@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "quad_mesh.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -200,35 +201,13 @@ bool MeshModel(BenchHost& host) {
     view.SetSize(W, H);
     store.Settings.VisibleGroups = SetofByte{0};
     const float dx = 1.0f, dy = 0.75f;
-    store.Header.ExtentMin = {0, 0, 0};
-    store.Header.ExtentMax = {n * dx, n * dy, 0};
     store.Header.Scale = 0.6f * W / (n * dx);
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const int k = j * (n + 1) + i + 1;
-            store.NewMesh(k, true);
-            store.Mesh(k).Coordinates = {i * dx, j * dy, 0};
-            store.Mesh(k).NodeGroups.Include(0);
-        }
-    store.Counters.NN = (n + 1) * (n + 1);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int e = j * n + i + 1;
-            MeshRecord& r = store.Mesh(e);
-            r.Type = 6; // QU-SHELL
-            r.Order = 1;
-            const int a = j * (n + 1) + i + 1;
-            r.Nodes[0] = a;
-            r.Nodes[1] = a + 1;
-            r.Nodes[2] = a + n + 2;
-            r.Nodes[3] = a + n + 1;
-            r.DrawnCentre = r.Centre = {(i + 0.5f) * dx, (j + 0.5f) * dy, 0};
-            r.ElementGroups.Include(0);
-            auto& R = r.ElementResults();
-            for (int p = 0; p < 4; ++p)
-                R[size_t(18 * p + 6)] = float((i + (p == 1 || p == 2)) % 400);
-        }
-    store.Counters.NE = n * n;
+    // sigma x of each element's four corners: 0..399 across the columns.
+    bench::QuadMesh(store, n, dx, dy, 6 /* QU-SHELL */, [](MeshRecord& r, int i, int) {
+        auto& R = r.ElementResults();
+        for (int p = 0; p < 4; ++p)
+            R[size_t(18 * p + 6)] = float((i + (p == 1 || p == 2)) % 400);
+    });
     store.Settings.ShownElementCount = n * n;
     store.ResultsLoaded = 1;
     store.Settings.ModelView = 0;
