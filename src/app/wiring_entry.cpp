@@ -143,6 +143,7 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
             QObject::connect(b, &QToolButton::clicked, Form2.get(), action);
     };
     InstallAnnotations(store);
+    InstallCopyWindow(store);
     struct CommandButton {
         const char* name;
         int command;
