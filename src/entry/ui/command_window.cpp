@@ -15,7 +15,6 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/edit_checks.h"
-#include "entry/command_setups.h"
 #include "entry/line_division.h"
 #include "entry/entry_texts.h"
 
@@ -66,7 +65,7 @@ TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (command_ == DivisionSizeCommand) {
+        if (command_ == DivideBySize) {
             if (links_.MaxElementSizeTyped) links_.MaxElementSizeTyped(text);
         } else {
             SprawdzEditFloat(Edit1, 0, 1);
@@ -95,7 +94,7 @@ TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
 }
 
 bool TForm7::Searching() const {
-    return command_ == FindObjectCommand || command_ == FindItemCommand;
+    return command_ == SearchObject || command_ == SearchNodeOrElement;
 }
 
 void TForm7::SelectUnlessSearching() {
@@ -106,37 +105,41 @@ void TForm7::SelectUnlessSearching() {
         links_.SetMode(Select);
 }
 
-void TForm7::SetUp(const CommandWindowSetup& c) {
-    if (command_ == c.Command && IsOpen() && !c.Reopens) return;
-    if (links_.CollapseOthers) links_.CollapseOthers();
-    command_ = c.Command;
-    mode_ = (c.Command == FindObjectCommand || c.Command == FindItemCommand) ? store_.MouseMode : uint8_t(Select);
-    BitBtn1->setText(c.ButtonCaption);
-    BitBtn1->setEnabled(c.ButtonEnabled);
+void TForm7::SetUp(const GroupWindowSetup& s) {
+    setup_ = s;
+    command_ = s.Code;
+    mode_ = Searching() ? store_.MouseMode : uint8_t(Select);
+    SetOpenHeight(s.Height);
+    SetWidenSteps(s.WidthSteps);
+    BitBtn1->setEnabled(s.MainEnabled);
     QString letters;
-    for (const QString& l : c.Strip)
+    for (const QString& l : s.Strip)
         letters += (l.isEmpty() ? QStringLiteral("·") : l) + QLatin1Char(' ');
     SetLetters(letters);
-    Label6->setVisible(c.ShowSpin);
-    SpinEdit1->setVisible(c.ShowSpin);
-    Label7->setVisible(c.ShowEdit);
-    Edit1->setVisible(c.ShowEdit);
-    Label6->setText(c.SpinCaption);
-    Label7->setText(c.EditCaption);
-    SpinEdit1->setToolTip(c.ShowSpin ? c.Hint : QString());
-    Edit1->setToolTip(c.ShowEdit ? c.Hint : QString());
-    if (c.SpinMinimum >= 0 && c.SpinMaximum > 0) SpinEdit1->setRange(c.SpinMinimum, c.SpinMaximum);
-    if (c.SpinValue >= 0) SpinEdit1->setValue(c.SpinValue);
-    if (!c.EditText.isEmpty()) Edit1->setText(c.EditText);
-    RadioGroup1Box->setVisible(!c.NodeChoice);
-    RadioGroup2Box->setVisible(c.NodeChoice);
-    SetWidenSteps(c.Width / 10);
-    if (c.Command == DivisionCountCommand || c.Command == DivisionSizeCommand || c.Command == SplitCommand ||
-        c.Command == PartsCommand) {
-        if (SetModelFilter) SetModelFilter(2);
+    Label6->setVisible(bool(s.Spin));
+    SpinEdit1->setVisible(bool(s.Spin));
+    Label7->setVisible(bool(s.Edit));
+    Edit1->setVisible(bool(s.Edit));
+    if (s.Spin) {
+        SpinEdit1->setRange(s.Spin->Minimum, s.Spin->Maximum);
+        SpinEdit1->setValue(s.Spin->Value);
     }
-    if (!IsOpen()) Panel3Click();
-    raise();
+    if (s.Edit && s.Edit->Text) Edit1->setText(*s.Edit->Text);
+    RadioGroup1Box->setVisible(s.KindChoiceShown);
+    RadioGroup2Box->setVisible(s.NodeElementChoiceShown);
+    ApplyCaptions();
+}
+
+void TForm7::ApplyCaptions() {
+    const int l = store_.Language;
+    const GroupWindowSetup& s = setup_;
+    BitBtn1->setText(s.MainCaption.In(l));
+    Label6->setText(s.Spin ? s.Spin->Caption.In(l) : QString());
+    Label7->setText(s.Edit ? s.Edit->Caption.In(l) : QString());
+    SpinEdit1->setToolTip(s.Spin ? s.Spin->Hint.In(l) : QString());
+    if (s.Edit) Edit1->setToolTip(s.Edit->Hint.In(l));
+    for (const auto& [name, caption] : s.ButtonCaptions)
+        if (auto* b = findChild<QAbstractButton*>(name)) b->setText(caption.In(l));
 }
 
 void TForm7::Prepare() {
@@ -144,18 +147,18 @@ void TForm7::Prepare() {
         const QSignalBlocker block(RadioGroup1);
         if (QAbstractButton* b = RadioGroup1->button(ModelFilter())) b->setChecked(true);
     }
-    if (command_ == DivisionCountCommand || command_ == DivisionSizeCommand) {
+    if (command_ == DivideByCount || command_ == DivideBySize) {
         if (DivisionMarks) DivisionMarks(true);
         if (DrawSelection) DrawSelection();
     }
-    if (command_ == FlipCommand) {
+    if (command_ == FlipObjects) {
         if (DrawSelection) DrawSelection();
         if (Orientation) Orientation();
     }
 }
 
 void TForm7::AfterClose(bool acted) {
-    if (acted && (command_ == DivisionCountCommand || command_ == DivisionSizeCommand) && DivisionMarksOn &&
+    if (acted && (command_ == DivideByCount || command_ == DivideBySize) && DivisionMarksOn &&
         DivisionMarksOn() && links_.Repaint)
         links_.Repaint();
     if (acted) command_ = 0;
@@ -216,6 +219,7 @@ void TForm7::FormActivate() {
     Edit1->setToolTip(Tr(store_, "Podaj współczynnik podziału. Kliknij z SHIFT aby zmienić współczynnik",
                         "Write dividing coefficient. Click with SHIFT to change coefficient"));
     Button1->setToolTip(Tr(store_, "Pokaż zaznaczenie", "View selected"));
+    ApplyCaptions();
 }
 
 } // namespace kelta

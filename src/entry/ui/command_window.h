@@ -1,8 +1,9 @@
 #pragma once
 // TForm7: the command window, a slide-in tool window that serves the model
-// window's commands told apart by the number of its command button: here
-// the division count (4), the division by element size (10), the split at
-// a fraction (5) and into parts (13), the flip (8) and the searches (6, 7).
+// window's commands told apart by the code of its command button (the
+// GroupCommand codes): group, ungroup, delete objects and mesh elements, the
+// divisions and splits, the flip, the searches and the attaching of register
+// entries.
 
 #include <array>
 #include <functional>
@@ -24,10 +25,10 @@ class TForm7 : public ToolWindow {
   public:
     TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
 
-    // The opening commands' set-up: closes the tool windows, applies it and
-    // opens the window (nothing when it is set up for that command already,
-    // unless the set-up reopens).
-    void SetUp(const CommandWindowSetup& setup);
+    // An opening command's set-up applied: code, height and width, captions
+    // in the current language, the strip and which fields show. The opener
+    // collapses the other windows before and slides this one in after.
+    void SetUp(const GroupWindowSetup& setup);
     int Command() const { return command_; }
 
     void BitBtn1Click();    // the command button: the dispatcher
@@ -68,9 +69,11 @@ class TForm7 : public ToolWindow {
     void AfterClose(bool acted) override;
 
   private:
+    void ApplyCaptions();
     bool Searching() const;
     void SelectUnlessSearching();
     int command_ = 0;
+    GroupWindowSetup setup_; // the last set-up, captioned again on a language switch
 };
 
 } // namespace kelta
