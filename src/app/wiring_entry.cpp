@@ -84,6 +84,15 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
     };
     commands.DivisionMarksOn = [divisions] { return divisions() && divisions()->isChecked(); };
     commands.Orientation = [this] { Form2->Orientacja1Click(); };
+    commands.ShowLoads = [this] {
+        Form2->CheckBox8->setChecked(true);
+        Form2->SpeedButton50->setChecked(true);
+        Form2->SpeedButton50Click();
+    };
+    commands.ShowSupports = [this] {
+        Form2->SpeedButton51->setChecked(true);
+        Form2->SpeedButton51Click();
+    };
     commands.Hooks.Mark = [this, &store](const TPoint3D& where) {
         QPoint px;
         if (!View->View.XYZ(where, px)) return;

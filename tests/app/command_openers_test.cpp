@@ -47,6 +47,25 @@ struct CommandOpeners : ::testing::Test, AppFirst {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     TForm7& Commands() { return *windows.Entry->Form7; }
+    // A selected straight line from (0, 0) to (4, 0) of 4 divisions.
+    int Line(int type = 0) {
+        for (float x : {0.f, 4.f}) {
+            const int p = store.AddObject(KindPoint);
+            store.Obj(p).Point = {x, 0, 0};
+            store.Obj(p).Groups = SetofByte{0};
+        }
+        const int line = store.AddObject(KindLine);
+        ModelObject& o = store.Obj(line);
+        o.Ref(1, 1) = line - 2;
+        o.Ref(1, 2) = line - 1;
+        o.Len(1) = 2;
+        o.Groups = SetofByte{0};
+        o.Point = {2, 0, 0};
+        o.Divisions = 4;
+        o.ElementType = uint8_t(type);
+        o.Selected = 1;
+        return line;
+    }
 
     ModelStore store;
     ApplicationWindows windows{store, {}};
@@ -93,21 +112,7 @@ TEST_F(CommandOpeners, GroupCommandSetsUpTheCommandWindowInEnglish) {
 }
 
 TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
-    for (float x : {0.f, 4.f}) {
-        const int p = store.AddObject(KindPoint);
-        store.Obj(p).Point = {x, 0, 0};
-        store.Obj(p).Groups = SetofByte{0};
-    }
-    const int line = store.AddObject(KindLine);
-    ModelObject& o = store.Obj(line);
-    o.Ref(1, 1) = 1;
-    o.Ref(1, 2) = 2;
-    o.Len(1) = 2;
-    o.Groups = SetofByte{0};
-    o.Point = {2, 0, 0};
-    o.Divisions = 4;
-    o.Selected = 1;
-
+    const int line = Line();
     Click("PodzialLinii1");
     TForm7& c = Commands();
     ASSERT_TRUE(c.IsOpen());
@@ -129,4 +134,39 @@ TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
     QTest::keyClicks(c.SpinEdit1, "7");
     QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(store.Obj(line).Divisions, 7);
+}
+
+TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
+    const int steel = ++store.Register.Count;
+    store.Register.Entry(steel).Group = 1;
+    store.Register.Entry(steel).Kind = 1;
+    store.Register.Entry(steel).Cells[0] = "Stal";
+    const int line = Line(2);
+
+    Click("SpeedButton69"); // "Przydziel"
+    TForm7& c = Commands();
+    ASSERT_TRUE(c.IsOpen());
+    EXPECT_EQ(c.Command(), AttachEntries);
+    EXPECT_EQ(c.width(), 300);
+    EXPECT_EQ(c.height(), 168);
+    EXPECT_FALSE(c.BitBtn1->isEnabled());
+    EXPECT_EQ(c.BitBtn3->text(), "&Materiały");
+    EXPECT_TRUE(c.BitBtn3->isVisible());
+
+    QTest::mouseClick(c.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(c.height(), 238);
+    EXPECT_TRUE(c.EntryList->isVisible());
+    EXPECT_EQ(c.Label8->text(), "MATERIAŁ");
+    EXPECT_EQ(c.BitBtn2->text(), "&Przydziel");
+    ASSERT_EQ(c.EntryList->count(), 2);
+    EXPECT_EQ(c.EntryList->itemText(1), "Stal");
+    EXPECT_TRUE(windows.Form2->LabelCheckBoxes[size_t(LabelLayer::Materials)]->isChecked());
+
+    QTest::keyClick(c.EntryList, Qt::Key_Down);
+    ASSERT_EQ(c.EntryList->currentIndex(), 1);
+    QTest::mouseClick(c.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(store.Obj(line).Material, steel);
+    EXPECT_TRUE(store.Obj(line).Registers.Contains(steel - 1));
+    EXPECT_EQ(c.height(), 168);
+    EXPECT_FALSE(c.EntryList->isVisible());
 }

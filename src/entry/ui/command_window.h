@@ -8,10 +8,12 @@
 #include <array>
 #include <functional>
 
+#include "entry/attach.h"
 #include "entry/command_run.h"
 #include "entry/ui/tool_window.h"
 
 class QButtonGroup;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,35 @@ class TForm7 : public ToolWindow {
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr; // "M"
 
+    // The attach command (9): the column of group buttons, and under the
+    // window the panel with the register entries of the group pressed last.
+    void PrzydzielMaterialGrupy();   // "&Materiały"
+    void UstawParametryGrupy();      // "&Parametry"
+    void PrzydzielObciazeniaGrupy(); // "&Obciążenia"
+    void PrzydzielWarunkiBrzegowe(); // "&War. Brzeg."
+    void PrzydzielNieliniowosc();    // "&NL"
+    void PrzydzielTypyGrupy();       // "&Typy elem.": the element type window
+    void ustawComboBoxForm13();      // the entry list of AttachGroup
+    void PrzydzielMaterObcPar();     // "&Przydziel"
+    void KasujMaterial();            // "&Kasuj"
+    void BitBtn10Click();            // "&Anuluj": the panel folded
+    bool PanelUnfolded() const;
+    int AttachGroup = AttachMaterials;
+    QWidget* AttachButtons = nullptr;
+    QPushButton* BitBtn3 = nullptr; // materials
+    QPushButton* BitBtn4 = nullptr; // element types
+    QPushButton* BitBtn5 = nullptr; // nonlinear parameters
+    QPushButton* BitBtn6 = nullptr; // loads
+    QPushButton* BitBtn7 = nullptr; // parameters
+    QPushButton* BitBtn8 = nullptr; // boundary conditions
+    QWidget* AttachPanel = nullptr;
+    QLabel* Label8 = nullptr; // the panel's titles
+    QLabel* Label9 = nullptr;
+    QComboBox* EntryList = nullptr; // "ALL" and the group's entries
+    QPushButton* BitBtn2 = nullptr; // attach
+    QPushButton* BitBtn9 = nullptr; // detach
+    QPushButton* BitBtn10 = nullptr; // fold
+
     // What the window needs of the model window.
     std::function<int()> ModelFilter;              // its "Typ obiektów"
     std::function<void(int item)> SetModelFilter;
@@ -57,6 +88,10 @@ class TForm7 : public ToolWindow {
     std::function<void(bool on)> DivisionMarks;    // "Podziału linii"
     std::function<bool()> DivisionMarksOn;
     std::function<void()> Orientation;             // Orientacja1Click
+    // "Wartości" of the loads ticked and "Pokaż obciążenia" down with its
+    // handler run; "Pokaż podpory" down with its handler run.
+    std::function<void()> ShowLoads;
+    std::function<void()> ShowSupports;
     CommandHooks Hooks;
 
   protected:
@@ -70,6 +105,11 @@ class TForm7 : public ToolWindow {
 
   private:
     void ApplyCaptions();
+    void OpenAttachPanel(int group);
+    void ShowAttachGroup(bool afterChange);
+    void FoldPanel();
+    AttachRequest Request() const;
+    std::vector<int> attachPositions_;
     bool Searching() const;
     void SelectUnlessSearching();
     int command_ = 0;
