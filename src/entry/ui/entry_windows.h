@@ -62,18 +62,11 @@ class EntryWindows : public EntryServices {
     void DodajLinie();
     void DodajPowierzchnie();
     void DodajBryle();
-    // The command window's openers of the division, split, flip and search
-    // commands (their set-ups), and the flip of the line under the context
-    // menu ("Flip line"): its selection set, the flip, one undo step.
-    void OpenCommand(int command, int lineCount = 0);
+    // The flip of the line under the context menu ("Flip line"): its
+    // selection set, the flip, one undo step.
     void FlipLine(int item);
     // The element type window for a requester (1..4 the tool windows).
     bool ShowTypeWindow(int requester);
-    // The group list window opened at a point of the model window with its
-    // items (group k + 1 at item k) ticked as given; "Wszystkie": every
-    // group shown and the list closed.
-    void ShowGroupList(const QStringList& names, const std::vector<bool>& checked, const QPoint& at);
-    void Wybierzwszystkiegrupy(ModelStore& store);
 
     // Where the drawing area lies in the host: the snap tray sits at its
     // lower left while the point or line window is open in a 2D model.
@@ -106,8 +99,6 @@ class EntryWindows : public EntryServices {
     bool CloseGroupListWindow() override;
     void SetObjectTypeChoice(int item) override;
     bool GroupWindowSearching() const override;
-    void SetUpCommandWindow(const CommandWindowSetup& setup) override;
-    int CommandWindowCommand() const override;
     void SetLineWindowLists(int material, int section) override;
     int LineWindowMaterial() const override;
     int LineWindowSection() const override;
@@ -136,6 +127,11 @@ class EntryWindows : public EntryServices {
     void ShowGroupWindow() override;
     void SetGroupWindowSpinValue(int value) override;
     void Flip(ModelStore& store) override;
+    // The group list window opened at a point of the model window with its
+    // items (group k + 1 at item k) ticked as given; "Wszystkie": every
+    // group shown and the list closed.
+    void ShowGroupList(const QStringList& names, const std::vector<bool>& checked, const QPoint& at) override;
+    void Wybierzwszystkiegrupy(ModelStore& store) override;
 
     // The copy and move window's services (copy_window_services.cpp).
     void SetUpCopyWindow(const CopyWindowSetup& setup) override;
