@@ -163,7 +163,7 @@ class CopyRun {
     CopyRun(ModelStore& s, const Carrying& c, int transformation, const std::array<double, 3>& inc,
             const TPoint3D& centre)
         : s_(s), c_(c), transformation_(transformation), inc_(inc), centre_(centre), index_(s),
-          n0_(s.Header.N), remap_(size_t(n0_) + 1), mapped_(size_t(n0_) + 1) {}
+          n0_(s.Header.N), remap_(size_t(n0_) + 1), mapped_(size_t(n0_) + 1), pointAt_(size_t(n0_) + 1) {}
 
     void StartRepetition(int k) {
         k_ = k;
@@ -254,10 +254,15 @@ class CopyRun {
     }
 
     bool CopyPoint(int p) {
-        if (!ExistingObject(s_, p)) return false;
+        if (!ExistingObject(s_, p) || p > n0_) return false;
         const TPoint3D at = s_.Obj(p).Point;
-        const int j = index_.PointAt(s_, at);
+        // The point standing at a source point is the same in every
+        // repetition (later points have higher numbers), and a point shared
+        // by several parts is copied once in a repetition.
+        int& j = pointAt_[size_t(p)];
+        if (j == 0) j = index_.PointAt(s_, at);
         if (j == 0) return false;
+        if (Maps(j)) return true;
         const TPoint3D t = TransformPoint(at, transformation_, inc_, k_, centre_);
         int h = index_.PointAt(s_, t);
         if (h == 0) {
@@ -394,6 +399,7 @@ class CopyRun {
     int k_ = 1;
     std::vector<int> remap_;
     std::vector<uint8_t> mapped_;
+    std::vector<int> pointAt_; // by source point: the point object standing there (0 not yet asked)
     std::vector<int> points_;
 };
 

@@ -15,6 +15,15 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
+// The keys' bits spread over the whole word (splitmix64's finaliser): the
+// tables take a key modulo their bucket count, and combined small numbers
+// (lattice cells, neighbouring object numbers) would share buckets.
+uint64_t Spread(uint64_t h) {
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
 // List l of o holds exactly the given items (as many, each of them).
 bool SameItems(const ModelObject& o, int l, std::span<const int32_t> items) {
     if (o.Len(l) != items.size()) return false;
@@ -38,7 +47,9 @@ std::span<const int32_t> List(const ModelObject& o, int l) {
 } // namespace
 
 LineIndex::LineIndex(const ModelStore& store) {
-    cell_ = std::max(store.Settings.MergePrecision, 1e-6f);
+    // Cells of ten merge precisions: the points within reach of a position
+    // are then mostly in its own cell alone.
+    cell_ = std::max(10 * store.Settings.MergePrecision, 1e-5f);
     for (int i = 1; i <= store.Header.N; ++i)
         Add(store, i);
 }
@@ -49,7 +60,7 @@ int64_t LineIndex::Cell(float v) const {
 }
 
 uint64_t LineIndex::CellKey(int64_t x, int64_t y, int64_t z) const {
-    return Mix(Mix(Mix(0, uint64_t(x)), uint64_t(y)), uint64_t(z));
+    return Spread(Mix(Mix(Mix(0, uint64_t(x)), uint64_t(y)), uint64_t(z)));
 }
 
 uint64_t LineIndex::PointsKey(std::span<const int32_t> points) {
@@ -60,7 +71,7 @@ uint64_t LineIndex::PointsKey(std::span<const int32_t> points) {
     uint64_t h = n;
     for (size_t k = 0; k < n; ++k)
         h = Mix(h, uint64_t(uint32_t(sorted[k])));
-    return h;
+    return Spread(h);
 }
 
 void LineIndex::Add(const ModelStore& store, int i) {
@@ -88,12 +99,14 @@ void LineIndex::Changed(const ModelStore& store, int object) {
 
 int LineIndex::PointAt(const ModelStore& store, const TPoint3D& p) {
     const float t = store.Settings.MergePrecision;
-    const int64_t cx = Cell(p.X), cy = Cell(p.Y), cz = Cell(p.Z);
+    // Only the cells the merge precision around p reaches.
+    const int64_t x0 = Cell(p.X - t), x1 = Cell(p.X + t), y0 = Cell(p.Y - t), y1 = Cell(p.Y + t),
+                  z0 = Cell(p.Z - t), z1 = Cell(p.Z + t);
     int best = 0;
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy)
-            for (int64_t dz = -1; dz <= 1; ++dz) {
-                const auto it = points_.find(CellKey(cx + dx, cy + dy, cz + dz));
+    for (int64_t cx = x0; cx <= x1; ++cx)
+        for (int64_t cy = y0; cy <= y1; ++cy)
+            for (int64_t cz = z0; cz <= z1; ++cz) {
+                const auto it = points_.find(CellKey(cx, cy, cz));
                 if (it == points_.end()) continue;
                 for (int i : it->second) {
                     if (best != 0 && i >= best) continue;
