@@ -22,6 +22,7 @@
 #include "editor/ui/model_window.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
+#include "entry/ui/type_window.h"
 #include "view/model_drawing.h"
 
 using namespace kelta;
@@ -169,4 +170,26 @@ TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
     EXPECT_TRUE(store.Obj(line).Registers.Contains(steel - 1));
     EXPECT_EQ(c.height(), 168);
     EXPECT_FALSE(c.EntryList->isVisible());
+}
+
+TEST_F(CommandOpeners, AttachTypesButtonGivesTheSelectedLineAType) {
+    const int line = Line(0);
+    Click("SpeedButton69");
+    TForm7& c = Commands();
+    ASSERT_EQ(c.Command(), AttachEntries);
+    QTest::mouseClick(c.BitBtn3, Qt::LeftButton); // the panel unfolded
+    TForm10& types = *windows.Entry->Form10;
+    bool shown = false;
+    QTimer::singleShot(0, &types, [&] {
+        shown = types.isVisible();
+        EXPECT_EQ(types.BitBtn1->text(), "&Przydziel");
+        EXPECT_EQ(types.BitBtn2->text(), "&Zamknij");
+        QTest::mouseClick(types.Panel[3], Qt::LeftButton); // beam
+        QTest::mouseClick(types.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(c.BitBtn4, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(c.height(), 168);
+    EXPECT_EQ(store.Obj(line).ElementType, 2); // BEAM-3D
+    EXPECT_TRUE(windows.Form2->LabelCheckBoxes[size_t(LabelLayer::ObjectTypes)]->isChecked());
 }
