@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -192,4 +193,19 @@ TEST_F(CommandOpeners, AttachTypesButtonGivesTheSelectedLineAType) {
     EXPECT_EQ(c.height(), 168);
     EXPECT_EQ(store.Obj(line).ElementType, 2); // BEAM-3D
     EXPECT_TRUE(windows.Form2->LabelCheckBoxes[size_t(LabelLayer::ObjectTypes)]->isChecked());
+}
+
+TEST_F(CommandOpeners, ContextMenuDeleteRemovesTheObjectUnderIt) {
+    const int line = Line(2);
+    store.Obj(line).Selected = 0;
+    store.Obj(1).Selected = 0;
+    windows.Form2->Mouse.ContextItem = line;
+    auto* remove = windows.Form2->findChild<QAction*>(QStringLiteral("Usu2"));
+    ASSERT_TRUE(remove);
+    remove->trigger();
+    // The line goes, its points stay; no window opens.
+    ASSERT_EQ(store.Header.N, 2);
+    EXPECT_EQ(store.Obj(1).Kind, KindPoint);
+    EXPECT_EQ(store.Obj(2).Kind, KindPoint);
+    EXPECT_FALSE(Commands().IsOpen());
 }

@@ -15,6 +15,7 @@
 #include "core/undo_history.h"
 #include "entry/command_run.h"
 #include "entry/flip.h"
+#include "entry/object_delete.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/group_list_window.h"
@@ -405,6 +406,10 @@ void EntryWindows::ShowGroupWindow() {
 
 void EntryWindows::SetGroupWindowSpinValue(int value) {
     Form7->SpinEdit1->setValue(value);
+}
+
+void EntryWindows::UsunGrupe(ModelStore& store, int kindFilter, const QString& group) {
+    kelta::UsunGrupe(store, nb_, kindFilter, group);
 }
 
 void EntryWindows::Flip(ModelStore& store) {

@@ -125,6 +125,7 @@ class EntryWindows : public EntryServices {
     void ShowGroupWindow() override;
     void SetGroupWindowSpinValue(int value) override;
     void Flip(ModelStore& store) override;
+    void UsunGrupe(ModelStore& store, int kindFilter, const QString& group) override;
     // The group list window opened at a point of the model window with its
     // items (group k + 1 at item k) ticked as given; "Wszystkie": every
     // group shown and the list closed.
