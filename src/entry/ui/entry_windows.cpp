@@ -416,4 +416,20 @@ void EntryWindows::Flip(ModelStore& store) {
     kelta::Flip(store, nb_, Form7->Hooks);
 }
 
+void EntryWindows::EditObject(const ObjectEditFields& fields) {
+    switch (fields.Window) {
+    case LineToolWindow:
+        Form8->Edit(fields);
+        break;
+    case SurfaceToolWindow:
+        Form9->Edit(fields);
+        break;
+    case SolidToolWindow:
+        Form11->Edit(fields);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace kelta

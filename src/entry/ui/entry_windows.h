@@ -163,6 +163,11 @@ class EntryWindows : public EntryServices {
     QRect ShowFloatingLabel(const FloatingLabel& label) override;
     void HideFloatingLabel() override;
     bool FloatingLabelVisible() const override;
+    // The context menu's "Edytuj" on an object, "Edytuj wpis" on a label and
+    // "Dodaj tekst" (the last two in annotation_windows.cpp).
+    void EditObject(const ObjectEditFields& fields) override;
+    std::optional<QPoint> EditAnnotationText(int number) override;
+    void AddFreeText() override;
 
   private:
     ModelStore& store_;
