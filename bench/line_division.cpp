@@ -14,7 +14,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "entry/command_run.h"
-#include "entry/command_setups.h"
+#include "core/tool_window_setups.h"
 #include "plane_grid.h"
 
 namespace {
@@ -82,9 +82,9 @@ int main() {
         kelta::CommandInput in;
     };
     const Command commands[] = {
-        {"parts_13", {kelta::PartsCommand, QStringLiteral("ALL"), 0, 10, QString(), false}},
-        {"split_5", {kelta::SplitCommand, QStringLiteral("ALL"), 0, 4, QStringLiteral("0,50"), false}},
-        {"size_10", {kelta::DivisionSizeCommand, QStringLiteral("ALL"), 0, 4, QStringLiteral("0,25"), false}},
+        {"parts_13", {kelta::DivideIntoParts, QStringLiteral("ALL"), 0, 10, QString(), false}},
+        {"split_5", {kelta::DivideByCoefficient, QStringLiteral("ALL"), 0, 4, QStringLiteral("0,50"), false}},
+        {"size_10", {kelta::DivideBySize, QStringLiteral("ALL"), 0, 4, QStringLiteral("0,25"), false}},
     };
     for (const Command& c : commands) {
         // About 100,000 objects: 181 x 181 points, their lines, the multilines.

@@ -15,7 +15,6 @@
 #include "editor/ui/model_window.h"
 #include "analysis/binary_results.h"
 #include "analysis/results_view_controls.h"
-#include "entry/command_setups.h"
 #include "entry/flip.h"
 #include "results/scheme_blocks.h"
 #include "entry/ui/command_window.h"
@@ -85,6 +84,15 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
     };
     commands.DivisionMarksOn = [divisions] { return divisions() && divisions()->isChecked(); };
     commands.Orientation = [this] { Form2->Orientacja1Click(); };
+    commands.ShowLoads = [this] {
+        Form2->CheckBox8->setChecked(true);
+        Form2->SpeedButton50->setChecked(true);
+        Form2->SpeedButton50Click();
+    };
+    commands.ShowSupports = [this] {
+        Form2->SpeedButton51->setChecked(true);
+        Form2->SpeedButton51Click();
+    };
     commands.Hooks.Mark = [this, &store](const TPoint3D& where) {
         QPoint px;
         if (!View->View.XYZ(where, px)) return;
@@ -135,26 +143,7 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         Entry->PlaceSnapTray();
     });
 
-    // The division commands of "Modyfikuj" open the command window; the
-    // adds, flip and search are the model window's own openers, which reach
-    // these windows through EntryServices.
-    auto onClick = [this](const char* name, auto&& action) {
-        if (auto* b = Form2->RibbonControl<QToolButton>(name))
-            QObject::connect(b, &QToolButton::clicked, Form2.get(), action);
-    };
     InstallAnnotations(store);
-    struct CommandButton {
-        const char* name;
-        int command;
-    };
-    static const CommandButton commandButtons[] = {
-        {"PodzialLinii1", DivisionCountCommand},
-        {"przezRozmiar2", DivisionSizeCommand},
-        {"Dziellinie1", SplitCommand},
-        {"NaCzesci1", PartsCommand},
-    };
-    for (const CommandButton& c : commandButtons)
-        onClick(c.name, [this, command = c.command] { Entry->OpenCommand(command); });
 }
 
 } // namespace kelta

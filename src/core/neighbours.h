@@ -175,28 +175,6 @@ enum ToolWindowId : int {
     SolidToolWindow = 11,
 };
 
-// What an opening command sets up in the command window before it opens:
-// its command, the captions, the strip's six letters (top to bottom, an
-// empty text an empty label), which number fields show and how, and its
-// width. Fields left unset keep what the window holds.
-struct CommandWindowSetup {
-    int Command = 0;         // the command button's number
-    QString ButtonCaption;   // "Z&mień", "&Podziel", ...
-    std::array<QString, 6> Strip;
-    bool ShowSpin = false;   // the count or number field and its caption
-    bool ShowEdit = false;   // the fraction or size field and its caption
-    bool NodeChoice = false; // nodes or elements in place of the object-type filter
-    QString SpinCaption, EditCaption, Hint;
-    int SpinMinimum = 1, SpinMaximum = 1000000;
-    int SpinValue = -1;  // -1 keeps the value
-    QString EditText;    // empty keeps the text
-    int Width = 230;     // while open
-    bool ButtonEnabled = true;
-    // A second press of the same opener closes and opens the window again
-    // (the searches); the others do nothing then.
-    bool Reopens = false;
-};
-
 // Entry tool windows.
 class EntryServices {
   public:
@@ -415,10 +393,6 @@ class EntryServices {
     virtual bool SnapToGrid() const { return false; }
     virtual QString GridStepX() const { return QStringLiteral("1,0"); }
     virtual QString GridStepY() const { return QStringLiteral("1,0"); }
-    // The command window: set up for a command and opened (closed first
-    // when another command is on), and the command it is set up for.
-    virtual void SetUpCommandWindow(const CommandWindowSetup& /*setup*/) {}
-    virtual int CommandWindowCommand() const { return 0; }
 };
 
 // The model window's editor.

@@ -5,7 +5,6 @@
 #include "core/neighbours.h"
 #include "core/undo_history.h"
 #include "entry/command_scope.h"
-#include "entry/command_setups.h"
 #include "entry/entry_texts.h"
 #include "entry/flip.h"
 #include "entry/group_commands.h"
@@ -17,7 +16,7 @@ namespace kelta {
 namespace {
 
 SearchOutcome Search(ModelStore& s, Neighbours& nb, const CommandInput& in, const CommandHooks& hooks) {
-    const SearchMark m = in.Command == FindObjectCommand ? WyszukajObiekt(s, in.Spin, in.GroupText, in.Filter)
+    const SearchMark m = in.Command == SearchObject ? WyszukajObiekt(s, in.Spin, in.GroupText, in.Filter)
                                                          : WyszukajElementy(s, in.Spin, in.GroupText, in.Elements);
     if (m.Outcome == SearchOutcome::OutOfRange)
         ShowEntryMessage(s, nb, MessageKind::Error, SearchRangeMessage(s.Language));
@@ -60,39 +59,39 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
     SearchOutcome outcome = SearchOutcome::Found;
     switch (in.Command) {
-    case GroupCommand:
+    case GroupObjects:
         WykonajGrupujElementy(s, nb, in.GroupText, in.Filter);
         break;
-    case UngroupCommand:
+    case UngroupObjects:
         WykonajRozGrupujElementy(s, nb, in.GroupText);
         break;
-    case DeleteElementsCommand:
+    case DeleteElements:
         WykonajUsunElementy(s, nb);
         break;
-    case DeleteCommand:
+    case DeleteObjects:
         UsunGrupe(s, nb, in.Filter, in.GroupText);
         FullCleaning(s, nb);
         s.Settings.MeshStale = 1;
         nb.Mesh->GenerujSiatke(s);
         nb.SolidView->UstawPrzeslanianie();
         break;
-    case DivisionCountCommand:
+    case DivideByCount:
         PodzialLinii(s, nb, scope, in.Spin);
         break;
-    case SplitCommand:
+    case DivideByCoefficient:
         DzielLinieWybrane(s, nb, scope, in.Edit);
         break;
-    case FindObjectCommand:
-    case FindItemCommand:
+    case SearchObject:
+    case SearchNodeOrElement:
         outcome = Search(s, nb, in, hooks);
         break;
-    case FlipCommand:
+    case FlipObjects:
         Flip(s, nb, hooks);
         break;
-    case DivisionSizeCommand:
+    case DivideBySize:
         PodzialLiniiRozmiar(s, nb, scope);
         break;
-    case PartsCommand:
+    case DivideIntoParts:
         DzielLinieNaczesci(s, nb, in.Spin);
         break;
     default:
@@ -101,21 +100,21 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     s.UndoEnabled = true;
     if (!s.Settings.ModelView) return outcome;
     switch (in.Command) {
-    case GroupCommand:
-    case DeleteCommand:
-    case DivisionCountCommand:
-    case SplitCommand:
-    case FlipCommand:
-    case DivisionSizeCommand:
-    case UngroupCommand:
-    case PartsCommand:
+    case GroupObjects:
+    case DeleteObjects:
+    case DivideByCount:
+    case DivideByCoefficient:
+    case FlipObjects:
+    case DivideBySize:
+    case UngroupObjects:
+    case DivideIntoParts:
         KopiaDanych(s, nb);
         break;
     default:
         break;
     }
-    if (in.Command == DeleteCommand) ExtentAfterDelete(s, nb);
-    if (in.Command == DeleteCommand || in.Command == SplitCommand || in.Command == PartsCommand)
+    if (in.Command == DeleteObjects) ExtentAfterDelete(s, nb);
+    if (in.Command == DeleteObjects || in.Command == DivideByCoefficient || in.Command == DivideIntoParts)
         nb.Editor->Repaint();
     return outcome;
 }

@@ -108,17 +108,23 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
         before[size_t(i)] = s.Obj(i);
         if (gone[size_t(i)]) Erase(s.Obj(i));
     }
-    // An object that stays takes back the parts this run deleted, and they
-    // theirs.
+    // An object that stays keeps everything it is built on: the parts this
+    // run deleted come back, and parts not decided yet stay without a
+    // question (each object is walked once in the run).
+    std::vector<char> held(size_t(N) + 1, 0);
     auto restoreParts = [&](int from) {
+        held[size_t(from)] = 1;
         std::deque<int> todo{from};
         while (!todo.empty()) {
             const int i = todo.front();
             todo.pop_front();
             EachPart(s, i, [&](int r) {
-                if (!gone[size_t(r)]) return;
-                s.Obj(r) = before[size_t(r)];
-                gone[size_t(r)] = 0;
+                if (held[size_t(r)]) return;
+                held[size_t(r)] = 1;
+                if (gone[size_t(r)]) {
+                    s.Obj(r) = before[size_t(r)];
+                    gone[size_t(r)] = 0;
+                }
                 todo.push_back(r);
             });
         }
@@ -145,7 +151,7 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
             }
     }
     for (int i = 1; i <= N; ++i) {
-        if (!dependant[size_t(i)]) continue;
+        if (!dependant[size_t(i)] || held[size_t(i)]) continue;
         if (decide(i)) {
             Erase(s.Obj(i));
             gone[size_t(i)] = 1;

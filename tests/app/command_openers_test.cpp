@@ -1,12 +1,14 @@
-// The model window's flip, search and group openers in the running program
-// reach the command window itself: one click sets it up once, with the
-// command, its caption and its field, and a second search click opens it
-// again on the same command.
+// The model window's openers in the running program reach the command
+// window itself: one click sets it up once, with the command, its captions,
+// its strip and its field, a second search click opens it again on the same
+// command, and the window's main button runs the command.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -15,9 +17,9 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/tool_window_setups.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
-#include "entry/command_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "view/model_drawing.h"
@@ -45,6 +47,25 @@ struct CommandOpeners : ::testing::Test, AppFirst {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     TForm7& Commands() { return *windows.Entry->Form7; }
+    // A selected straight line from (0, 0) to (4, 0) of 4 divisions.
+    int Line(int type = 0) {
+        for (float x : {0.f, 4.f}) {
+            const int p = store.AddObject(KindPoint);
+            store.Obj(p).Point = {x, 0, 0};
+            store.Obj(p).Groups = SetofByte{0};
+        }
+        const int line = store.AddObject(KindLine);
+        ModelObject& o = store.Obj(line);
+        o.Ref(1, 1) = line - 2;
+        o.Ref(1, 2) = line - 1;
+        o.Len(1) = 2;
+        o.Groups = SetofByte{0};
+        o.Point = {2, 0, 0};
+        o.Divisions = 4;
+        o.ElementType = uint8_t(type);
+        o.Selected = 1;
+        return line;
+    }
 
     ModelStore store;
     ApplicationWindows windows{store, {}};
@@ -60,7 +81,7 @@ TEST_F(CommandOpeners, FlipAndSearchOpenTheCommandWindowOnce) {
 
     Click("Flip1");
     EXPECT_TRUE(Commands().IsOpen());
-    EXPECT_EQ(Commands().Command(), FlipCommand);
+    EXPECT_EQ(Commands().Command(), FlipObjects);
     EXPECT_EQ(Commands().BitBtn1->text(), "&Flip");
     EXPECT_FALSE(Commands().SpinEdit1->isVisibleTo(&Commands()));
     EXPECT_TRUE(orientation->isChecked());
@@ -70,22 +91,82 @@ TEST_F(CommandOpeners, FlipAndSearchOpenTheCommandWindowOnce) {
     Commands().SpinEdit1->setValue(17);
     Click("SpeedButton18Widok");
     EXPECT_TRUE(Commands().IsOpen());
-    EXPECT_EQ(Commands().Command(), FindObjectCommand);
+    EXPECT_EQ(Commands().Command(), SearchObject);
     EXPECT_EQ(Commands().BitBtn1->text(), "&Szukaj");
     EXPECT_TRUE(Commands().SpinEdit1->isVisibleTo(&Commands()));
     EXPECT_EQ(Commands().SpinEdit1->value(), 17);
     // Pressed again, the search window is set up again and stays open.
     Click("SpeedButton18");
     EXPECT_TRUE(Commands().IsOpen());
-    EXPECT_EQ(Commands().Command(), FindObjectCommand);
+    EXPECT_EQ(Commands().Command(), SearchObject);
 }
 
 TEST_F(CommandOpeners, GroupCommandSetsUpTheCommandWindowInEnglish) {
     store.Language = 1;
     Click("Grupuj2");
     EXPECT_TRUE(Commands().IsOpen());
-    EXPECT_EQ(Commands().Command(), GroupCommand);
+    EXPECT_EQ(Commands().Command(), GroupObjects);
     EXPECT_EQ(Commands().BitBtn1->text(), "&Group in");
-    EXPECT_EQ(windows.Entry->GroupWindowCommand(), GroupCommand);
+    EXPECT_EQ(windows.Entry->GroupWindowCommand(), GroupObjects);
     EXPECT_EQ(windows.Entry->ToolWindowTag(CommandToolWindow), Commands().Tag);
+}
+
+TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
+    const int line = Line();
+    Click("PodzialLinii1");
+    TForm7& c = Commands();
+    ASSERT_TRUE(c.IsOpen());
+    EXPECT_EQ(c.Command(), DivideByCount);
+    EXPECT_EQ(c.width(), 230);
+    EXPECT_EQ(c.height(), 168);
+    EXPECT_EQ(c.BitBtn1->text(), "Z&mień");
+    EXPECT_TRUE(c.SpinEdit1->isVisible());
+    EXPECT_EQ(c.Label6->text(), "PODZIAŁ");
+    EXPECT_EQ(c.SpinEdit1->maximum(), 32000);
+    EXPECT_FALSE(c.Edit1->isVisible());
+    QStringList strip;
+    for (QLabel* l : c.Panel3->findChildren<QLabel*>(QStringLiteral("StripLetter")))
+        strip << l->text();
+    EXPECT_EQ(strip, (QStringList{"DI", "VI", "SI", "O", "N", "·"}));
+    EXPECT_EQ(windows.Form2->ObjectTypeChoice->currentIndex(), 2); // lines
+
+    c.SpinEdit1->selectAll();
+    QTest::keyClicks(c.SpinEdit1, "7");
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(store.Obj(line).Divisions, 7);
+}
+
+TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
+    const int steel = ++store.Register.Count;
+    store.Register.Entry(steel).Group = 1;
+    store.Register.Entry(steel).Kind = 1;
+    store.Register.Entry(steel).Cells[0] = "Stal";
+    const int line = Line(2);
+
+    Click("SpeedButton69"); // "Przydziel"
+    TForm7& c = Commands();
+    ASSERT_TRUE(c.IsOpen());
+    EXPECT_EQ(c.Command(), AttachEntries);
+    EXPECT_EQ(c.width(), 300);
+    EXPECT_EQ(c.height(), 168);
+    EXPECT_FALSE(c.BitBtn1->isEnabled());
+    EXPECT_EQ(c.BitBtn3->text(), "&Materiały");
+    EXPECT_TRUE(c.BitBtn3->isVisible());
+
+    QTest::mouseClick(c.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(c.height(), 238);
+    EXPECT_TRUE(c.EntryList->isVisible());
+    EXPECT_EQ(c.Label8->text(), "MATERIAŁ");
+    EXPECT_EQ(c.BitBtn2->text(), "&Przydziel");
+    ASSERT_EQ(c.EntryList->count(), 2);
+    EXPECT_EQ(c.EntryList->itemText(1), "Stal");
+    EXPECT_TRUE(windows.Form2->LabelCheckBoxes[size_t(LabelLayer::Materials)]->isChecked());
+
+    QTest::keyClick(c.EntryList, Qt::Key_Down);
+    ASSERT_EQ(c.EntryList->currentIndex(), 1);
+    QTest::mouseClick(c.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(store.Obj(line).Material, steel);
+    EXPECT_TRUE(store.Obj(line).Registers.Contains(steel - 1));
+    EXPECT_EQ(c.height(), 168);
+    EXPECT_FALSE(c.EntryList->isVisible());
 }

@@ -23,7 +23,7 @@
 #include "app_fixture.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
-#include "entry/command_setups.h"
+#include "core/tool_window_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/point_window.h"
@@ -141,7 +141,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
     // Every line divided by the element size 0,5 through the command window.
     for (int i = 1; i <= store.Header.N; ++i)
         store.Obj(i).Selected = store.Obj(i).Kind == KindLine;
-    windows.Entry->OpenCommand(DivisionSizeCommand);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>("przezRozmiar2"), Qt::LeftButton);
     TForm7& commands = *windows.Entry->Form7;
     ASSERT_EQ(commands.Tag, 1);
     commands.Edit1->clear();

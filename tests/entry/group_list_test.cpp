@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/command_run.h"
-#include "entry/command_setups.h"
+#include "core/tool_window_setups.h"
 #include "entry/group_list.h"
 #include "entry_fixture.h"
 
@@ -154,7 +154,7 @@ struct Grouping : EntryFixture {
 
 TEST(GroupCommand, TheSelectedObjectsJoinANewGroupShownAlone) {
     Grouping f;
-    f.Run(GroupCommand, "Slupy", 2); // the filter on lines
+    f.Run(GroupObjects, "Slupy", 2); // the filter on lines
     ASSERT_EQ(f.store.Counters.GroupCount, 1);
     EXPECT_EQ(f.store.Register.GroupName(1), "Slupy");
     for (int i : {f.p1, f.p2, f.line, f.q1, f.q2, f.q3})
@@ -164,7 +164,7 @@ TEST(GroupCommand, TheSelectedObjectsJoinANewGroupShownAlone) {
     EXPECT_EQ(f.store.Settings.VisibleGroups, SetofByte{1});
     EXPECT_EQ(f.mesh.runs, 1);
     // The same name again finds the group; all kinds now.
-    f.Run(GroupCommand, "Slupy");
+    f.Run(GroupObjects, "Slupy");
     EXPECT_EQ(f.store.Counters.GroupCount, 1);
     EXPECT_TRUE(f.Obj(f.surface).Groups.Contains(1));
 }
@@ -179,7 +179,7 @@ TEST(GroupCommand, NamesThatAreNoGroupAreRefused) {
         Grouping f;
         f.store.Counters.GroupCount = c.groups;
         const StoreState before = StateOf(f.store);
-        f.Run(GroupCommand, QString::fromUtf8(c.text));
+        f.Run(GroupObjects, QString::fromUtf8(c.text));
         EXPECT_EQ(StateOf(f.store).objects, before.objects) << c.text;
         EXPECT_EQ(f.store.Counters.GroupCount, c.groups) << c.text;
         ASSERT_EQ(f.messages.texts.size(), 1) << c.text;
@@ -214,7 +214,7 @@ TEST(GroupCommand, InTheMeshViewTheElementsJoinAndTheMeshStays) {
     f.store.Mesh(2).Type = 2;
     f.store.Mesh(2).Nodes = {1, 2};
     f.store.Mesh(1).ElementGroups = f.store.Mesh(2).ElementGroups = SetofByte{0};
-    f.Run(GroupCommand, "Belki");
+    f.Run(GroupObjects, "Belki");
     EXPECT_TRUE(f.store.Mesh(1).ElementGroups.Contains(1));
     EXPECT_FALSE(f.store.Mesh(2).ElementGroups.Contains(1));
     EXPECT_TRUE(f.store.Mesh(3).NodeGroups.Contains(1));
@@ -227,11 +227,11 @@ TEST(GroupCommand, InTheMeshViewTheElementsJoinAndTheMeshStays) {
 
 TEST(UngroupCommand, LeavingAGroupOrAll) {
     Grouping f;
-    f.Run(GroupCommand, "Rama");
-    f.Run(GroupCommand, "Inna");
+    f.Run(GroupObjects, "Rama");
+    f.Run(GroupObjects, "Inna");
     f.store.Obj(f.line).Selected = 1;
     f.store.Obj(f.surface).Selected = 0;
-    f.Run(UngroupCommand, "Rama");
+    f.Run(UngroupObjects, "Rama");
     for (int i : {f.p1, f.p2, f.line}) {
         EXPECT_FALSE(f.Obj(i).Groups.Contains(1)) << i;
         EXPECT_TRUE(f.Obj(i).Groups.Contains(2)) << i;
@@ -240,13 +240,13 @@ TEST(UngroupCommand, LeavingAGroupOrAll) {
     EXPECT_EQ(f.Obj(f.line).Selected, 0);
     // From "ALL" the selected surface and its points are left in "ALL" alone.
     f.store.Obj(f.surface).Selected = 1;
-    f.Run(UngroupCommand, "ALL");
+    f.Run(UngroupObjects, "ALL");
     for (int i : {f.q1, f.q2, f.q3, f.surface})
         EXPECT_EQ(f.Obj(i).Groups, SetofByte{0}) << i;
     EXPECT_TRUE(f.Obj(f.line).Groups.Contains(2));
     // A name that is no group.
     f.store.Obj(f.line).Selected = 1;
-    f.Run(UngroupCommand, "Brak");
+    f.Run(UngroupObjects, "Brak");
     EXPECT_TRUE(f.messages.texts.last().startsWith("Podaj nazwę grupy, z której"));
     EXPECT_TRUE(f.Obj(f.line).Groups.Contains(2));
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/command_run.h"
-#include "entry/command_setups.h"
+#include "core/tool_window_setups.h"
 #include "entry/object_delete.h"
 #include "entry_fixture.h"
 
@@ -40,7 +40,7 @@ struct Triangle : EntryFixture {
         for (int i : selected)
             store.Obj(i).Selected = 1;
         CommandInput in;
-        in.Command = DeleteCommand;
+        in.Command = DeleteObjects;
         in.GroupText = "ALL";
         in.Filter = filter;
         RunCommand(store, nb, in);
@@ -198,7 +198,7 @@ TEST(MeshElementDelete, SurvivorsMoveDownWithTheirNodesLoadsAndResults) {
         for (int e : c.selected)
             f.store.Mesh(e).Selected = 1;
         CommandInput in;
-        in.Command = DeleteElementsCommand;
+        in.Command = DeleteElements;
         RunCommand(f.store, f.nb, in);
         EXPECT_EQ(f.Elements(), expected) << c.selected.size();
         ASSERT_EQ(f.store.Counters.NN, c.nodesLeft);

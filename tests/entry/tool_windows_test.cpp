@@ -18,7 +18,7 @@
 #include <map>
 
 #include "core/modes.h"
-#include "entry/command_setups.h"
+#include "editor/command_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/group_list_window.h"
@@ -71,6 +71,18 @@ struct Windows : AppFirst, EntryFixture {
         };
         l.Numbering = [this](int layer, bool on) { numbering[layer] = on; };
         entry->DrawingAreaRect = [] { return QRect(200, 100, 900, 600); };
+    }
+    // A model window opener: the command's set-up applied, the window slid in.
+    void Open(GroupTrigger trigger) {
+        GroupSetupInputs in;
+        in.Code = entry->GroupWindowCommand();
+        in.SpinValue = entry->GroupWindowSpinValue();
+        in.ModelShown = store.Settings.ModelView != 0;
+        const std::optional<GroupWindowSetup> s = GroupSetup(trigger, in);
+        if (!s) return;
+        entry->CollapseToolWindows();
+        entry->SetUpGroupWindow(*s);
+        if (entry->ToolWindowTag(CommandToolWindow) == 0) entry->ToolWindowPanel3Click(CommandToolWindow);
     }
     TForm4& points() { return *entry->Form4; }
     TForm8& lines() { return *entry->Form8; }
@@ -291,10 +303,10 @@ TEST(ToolWindows, CommandWindowSplitsAndFlips) {
     const int a = w.b.Point(0, 0), b = w.b.Point(4, 0);
     const int line = w.b.Line({a, b}, 8);
     w.store.Obj(line).Selected = 1;
-    w.entry->OpenCommand(SplitCommand);
+    w.Open(GroupTrigger::DzielLinie);
     TForm7& c = *w.entry->Form7;
     ASSERT_EQ(c.Tag, 1);
-    EXPECT_EQ(c.Command(), SplitCommand);
+    EXPECT_EQ(c.Command(), DivideByCoefficient);
     EXPECT_EQ(c.geometry(), QRect(1190 - 230, 170 - 40, 230, c.height()));
     EXPECT_TRUE(c.Edit1->isVisible());
     EXPECT_FALSE(c.SpinEdit1->isVisible());
@@ -307,8 +319,8 @@ TEST(ToolWindows, CommandWindowSplitsAndFlips) {
     EXPECT_NEAR(w.At(w.Obj(line).Ref(1, 2)).X, 3, 1e-6);
     // Another command: the window closes and opens set up for it.
     w.store.Obj(line).Selected = 1;
-    w.entry->OpenCommand(FlipCommand);
-    EXPECT_EQ(c.Command(), FlipCommand);
+    w.Open(GroupTrigger::Flip);
+    EXPECT_EQ(c.Command(), FlipObjects);
     EXPECT_EQ(c.Tag, 1);
     QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(w.Obj(line).Ref(1, 1), b);

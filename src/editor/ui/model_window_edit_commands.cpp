@@ -41,6 +41,11 @@ void TForm2::BuildEditCommands() {
     Flip1Widok = button("Flip1Widok", &TForm2::Flip1Click);
     SpeedButton18 = button("SpeedButton18", &TForm2::Wyszukaj1Click);
     SpeedButton18Widok = button("SpeedButton18Widok", &TForm2::Wyszukaj1Click);
+    // The divisions of "Modyfikuj".
+    connect(RibbonControl<QToolButton>("PodzialLinii1"), &QToolButton::clicked, this, [this] { PodzialLinii1(); });
+    button("przezRozmiar2", &TForm2::przezRozmiar2Click);
+    button("Dziellinie1", &TForm2::Dziellinie1Click);
+    button("NaCzesci1", &TForm2::NaCzesci1Click);
     SpeedButton33 = button("SpeedButton33", &TForm2::Odleglosc1Click);
     SpeedButton33Widok = button("SpeedButton33Widok", &TForm2::Odleglosc1Click);
     // "Scal model" is the action "Scalaj" of the application menu on the

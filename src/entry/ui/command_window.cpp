@@ -11,17 +11,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/edit_checks.h"
-#include "entry/command_setups.h"
 #include "entry/line_division.h"
 #include "entry/entry_texts.h"
+#include "entry/type_assignment.h"
+#include "view/model_drawing.h"
 
 namespace kelta {
 
 namespace {
+
+constexpr int FoldedHeight = 168;   // the attach panel folded
+constexpr int UnfoldedHeight = 238; // and unfolded
 
 QButtonGroup* Items(QWidget* box, int count) {
     auto* layout = new QVBoxLayout(box);
@@ -66,7 +71,7 @@ TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (command_ == DivisionSizeCommand) {
+        if (command_ == DivideBySize) {
             if (links_.MaxElementSizeTyped) links_.MaxElementSizeTyped(text);
         } else {
             SprawdzEditFloat(Edit1, 0, 1);
@@ -79,15 +84,62 @@ TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     for (QWidget* w : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(SpinEdit1),
                        static_cast<QWidget*>(Label7), static_cast<QWidget*>(Edit1)})
         w->hide();
+    auto makeButton = [](QWidget* parent, const char* name) {
+        auto* b = new QPushButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    // The attach command's group buttons, a column beside the fields.
+    AttachButtons = new QWidget(Body);
+    auto* column = new QVBoxLayout(AttachButtons);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    BitBtn4 = makeButton(AttachButtons, "BitBtn4");
+    BitBtn3 = makeButton(AttachButtons, "BitBtn3");
+    BitBtn8 = makeButton(AttachButtons, "BitBtn8");
+    BitBtn6 = makeButton(AttachButtons, "BitBtn6");
+    BitBtn7 = makeButton(AttachButtons, "BitBtn7");
+    BitBtn5 = makeButton(AttachButtons, "BitBtn5");
+    for (QPushButton* b : {BitBtn4, BitBtn3, BitBtn8, BitBtn6, BitBtn7, BitBtn5})
+        column->addWidget(b);
+    AttachButtons->hide();
+    grid->addWidget(AttachButtons, 0, 2, 4, 1);
     BodyLayout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(Body);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = makeButton(Body, "BitBtn1");
     Button1 = new QPushButton(QStringLiteral("M"), Body);
     Button1->setObjectName(QStringLiteral("Button1"));
     buttons->addWidget(BitBtn1, 1);
     buttons->addWidget(Button1);
     BodyLayout->addLayout(buttons);
+    // The attach panel, under the window while unfolded.
+    AttachPanel = new QWidget(Body);
+    auto* panel = new QGridLayout(AttachPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Label8 = new QLabel(AttachPanel);
+    Label9 = new QLabel(AttachPanel);
+    EntryList = new QComboBox(AttachPanel);
+    EntryList->setObjectName(QStringLiteral("ComboBox2"));
+    BitBtn2 = makeButton(AttachPanel, "BitBtn2");
+    BitBtn9 = makeButton(AttachPanel, "BitBtn9");
+    BitBtn10 = makeButton(AttachPanel, "BitBtn10");
+    panel->addWidget(Label8, 0, 0);
+    panel->addWidget(Label9, 1, 0);
+    panel->addWidget(EntryList, 0, 1, 2, 2);
+    panel->addWidget(BitBtn2, 2, 0);
+    panel->addWidget(BitBtn9, 2, 1);
+    panel->addWidget(BitBtn10, 2, 2);
+    AttachPanel->hide();
+    BodyLayout->addWidget(AttachPanel);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { PrzydzielMaterialGrupy(); });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { UstawParametryGrupy(); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { PrzydzielObciazeniaGrupy(); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { PrzydzielWarunkiBrzegowe(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { PrzydzielNieliniowosc(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { PrzydzielTypyGrupy(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { PrzydzielMaterObcPar(); });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] { KasujMaterial(); });
+    connect(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { SelectUnlessSearching(); });
@@ -95,7 +147,7 @@ TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
 }
 
 bool TForm7::Searching() const {
-    return command_ == FindObjectCommand || command_ == FindItemCommand;
+    return command_ == SearchObject || command_ == SearchNodeOrElement;
 }
 
 void TForm7::SelectUnlessSearching() {
@@ -106,37 +158,176 @@ void TForm7::SelectUnlessSearching() {
         links_.SetMode(Select);
 }
 
-void TForm7::SetUp(const CommandWindowSetup& c) {
-    if (command_ == c.Command && IsOpen() && !c.Reopens) return;
-    if (links_.CollapseOthers) links_.CollapseOthers();
-    command_ = c.Command;
-    mode_ = (c.Command == FindObjectCommand || c.Command == FindItemCommand) ? store_.MouseMode : uint8_t(Select);
-    BitBtn1->setText(c.ButtonCaption);
-    BitBtn1->setEnabled(c.ButtonEnabled);
+void TForm7::SetUp(const GroupWindowSetup& s) {
+    setup_ = s;
+    command_ = s.Code;
+    mode_ = Searching() ? store_.MouseMode : uint8_t(Select);
+    SetOpenHeight(s.Height);
+    SetWidenSteps(s.WidthSteps);
+    BitBtn1->setEnabled(s.MainEnabled);
     QString letters;
-    for (const QString& l : c.Strip)
+    for (const QString& l : s.Strip)
         letters += (l.isEmpty() ? QStringLiteral("·") : l) + QLatin1Char(' ');
     SetLetters(letters);
-    Label6->setVisible(c.ShowSpin);
-    SpinEdit1->setVisible(c.ShowSpin);
-    Label7->setVisible(c.ShowEdit);
-    Edit1->setVisible(c.ShowEdit);
-    Label6->setText(c.SpinCaption);
-    Label7->setText(c.EditCaption);
-    SpinEdit1->setToolTip(c.ShowSpin ? c.Hint : QString());
-    Edit1->setToolTip(c.ShowEdit ? c.Hint : QString());
-    if (c.SpinMinimum >= 0 && c.SpinMaximum > 0) SpinEdit1->setRange(c.SpinMinimum, c.SpinMaximum);
-    if (c.SpinValue >= 0) SpinEdit1->setValue(c.SpinValue);
-    if (!c.EditText.isEmpty()) Edit1->setText(c.EditText);
-    RadioGroup1Box->setVisible(!c.NodeChoice);
-    RadioGroup2Box->setVisible(c.NodeChoice);
-    SetWidenSteps(c.Width / 10);
-    if (c.Command == DivisionCountCommand || c.Command == DivisionSizeCommand || c.Command == SplitCommand ||
-        c.Command == PartsCommand) {
-        if (SetModelFilter) SetModelFilter(2);
+    Label6->setVisible(bool(s.Spin));
+    SpinEdit1->setVisible(bool(s.Spin));
+    Label7->setVisible(bool(s.Edit));
+    Edit1->setVisible(bool(s.Edit));
+    if (s.Spin) {
+        SpinEdit1->setRange(s.Spin->Minimum, s.Spin->Maximum);
+        SpinEdit1->setValue(s.Spin->Value);
     }
-    if (!IsOpen()) Panel3Click();
-    raise();
+    if (s.Edit && s.Edit->Text) Edit1->setText(*s.Edit->Text);
+    RadioGroup1Box->setVisible(s.KindChoiceShown);
+    RadioGroup2Box->setVisible(s.NodeElementChoiceShown);
+    AttachButtons->setVisible(s.Code == AttachEntries);
+    AttachPanel->hide();
+    ApplyCaptions();
+}
+
+void TForm7::ApplyCaptions() {
+    const int l = store_.Language;
+    const GroupWindowSetup& s = setup_;
+    BitBtn1->setText(s.MainCaption.In(l));
+    Label6->setText(s.Spin ? s.Spin->Caption.In(l) : QString());
+    Label7->setText(s.Edit ? s.Edit->Caption.In(l) : QString());
+    SpinEdit1->setToolTip(s.Spin ? s.Spin->Hint.In(l) : QString());
+    if (s.Edit) Edit1->setToolTip(s.Edit->Hint.In(l));
+    for (const auto& [name, caption] : s.ButtonCaptions)
+        if (auto* b = findChild<QAbstractButton*>(name)) b->setText(caption.In(l));
+    if (PanelUnfolded()) {
+        static const EntryText titles[][2] = {
+            {{"MATERIAŁ", "MATERIAL"}, {"ELEMENTU", "OF ELEMENT"}},
+            {{"PARAMETRY", "PARAMETERS"}, {"ELEMENTU", "OF ELEMENT"}},
+            {{"OBCIĄŻENIA", "LOADS OF"}, {"KONSTRUKCJI", "CONSTRUCTION"}},
+            {{"WARUNKI", "BOUNDARY"}, {"BRZEGOWE", "CONDITIONS"}},
+            {{"PARAMETRY", "NONLINEAR"}, {"NIELINIOWE", "PARAMETERS"}},
+        };
+        const int g = std::clamp(AttachGroup, 1, 5) - 1;
+        Label8->setText(Tr(store_, titles[g][0]));
+        Label9->setText(Tr(store_, titles[g][1]));
+    }
+}
+
+// --- the attach command ---------------------------------------------------------
+
+bool TForm7::PanelUnfolded() const {
+    return !AttachPanel->isHidden();
+}
+
+void TForm7::FoldPanel() {
+    AttachPanel->hide();
+    SetOpenHeight(FoldedHeight);
+}
+
+void TForm7::OpenAttachPanel(int group) {
+    AttachGroup = group;
+    AttachPanel->show();
+    ApplyCaptions();
+    ShowAttachGroup(false);
+    ustawComboBoxForm13();
+    SetOpenHeight(UnfoldedHeight);
+}
+
+void TForm7::ShowAttachGroup(bool afterChange) {
+    // What the group shows on the view: numbers, or the loads or supports.
+    auto numbers = [this, afterChange](LabelLayer layer) {
+        if (afterChange) {
+            if (links_.DrawNumbers) links_.DrawNumbers(int(layer));
+            return;
+        }
+        if (DrawSelection) DrawSelection();
+        if (links_.Numbering) links_.Numbering(int(layer), true);
+    };
+    switch (AttachGroup) {
+    case AttachMaterials:
+        numbers(LabelLayer::Materials);
+        break;
+    case AttachParameters:
+        numbers(LabelLayer::Parameters);
+        break;
+    case AttachLoads:
+        if (ShowLoads) ShowLoads();
+        if (!afterChange && links_.Repaint) links_.Repaint();
+        break;
+    case AttachBoundary:
+        if (ShowSupports) ShowSupports();
+        if (!afterChange && links_.Repaint) links_.Repaint();
+        break;
+    case AttachNonlinear:
+        numbers(LabelLayer::NonlinearParameters);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm7::PrzydzielMaterialGrupy() {
+    OpenAttachPanel(AttachMaterials);
+}
+
+void TForm7::UstawParametryGrupy() {
+    OpenAttachPanel(AttachParameters);
+}
+
+void TForm7::PrzydzielObciazeniaGrupy() {
+    OpenAttachPanel(AttachLoads);
+}
+
+void TForm7::PrzydzielWarunkiBrzegowe() {
+    OpenAttachPanel(AttachBoundary);
+}
+
+void TForm7::PrzydzielNieliniowosc() {
+    OpenAttachPanel(AttachNonlinear);
+}
+
+void TForm7::PrzydzielTypyGrupy() {
+    if (DrawSelection) DrawSelection();
+    if (links_.Numbering) links_.Numbering(int(LabelLayer::ObjectTypes), true);
+    FoldPanel();
+    if (links_.TypeWindow) links_.TypeWindow(int(TypeRequester::CommandWindow));
+}
+
+void TForm7::ustawComboBoxForm13() {
+    nb_.Entry->ZamknijForm10();
+    const AttachList list = UstawComboBoxForm13(store_, AttachGroup);
+    attachPositions_ = list.Positions;
+    const QSignalBlocker block(EntryList);
+    EntryList->clear();
+    EntryList->addItems(list.Items);
+    EntryList->setCurrentIndex(0);
+}
+
+AttachRequest TForm7::Request() const {
+    AttachRequest r;
+    r.Group = AttachGroup;
+    r.Item = std::max(0, EntryList->currentIndex());
+    r.Positions = attachPositions_;
+    r.GroupText = ComboBox1->currentText();
+    r.Filter = RadioGroup1->checkedId();
+    r.Scheme = nb_.Editor->CurrentScheme();
+    return r;
+}
+
+void TForm7::PrzydzielMaterObcPar() {
+    kelta::PrzydzielMaterObcPar(store_, nb_, Request());
+    if (AttachGroup == AttachMaterials || AttachGroup == AttachParameters || AttachGroup == AttachNonlinear)
+        if (links_.Repaint) links_.Repaint();
+    if (!IsOpen()) return;
+    FoldPanel();
+    ShowAttachGroup(true);
+}
+
+void TForm7::KasujMaterial() {
+    kelta::KasujMaterial(store_, nb_, Request());
+    FoldPanel();
+    if (links_.Repaint) links_.Repaint();
+    ShowAttachGroup(true);
+}
+
+void TForm7::BitBtn10Click() {
+    FoldPanel();
 }
 
 void TForm7::Prepare() {
@@ -144,18 +335,18 @@ void TForm7::Prepare() {
         const QSignalBlocker block(RadioGroup1);
         if (QAbstractButton* b = RadioGroup1->button(ModelFilter())) b->setChecked(true);
     }
-    if (command_ == DivisionCountCommand || command_ == DivisionSizeCommand) {
+    if (command_ == DivideByCount || command_ == DivideBySize) {
         if (DivisionMarks) DivisionMarks(true);
         if (DrawSelection) DrawSelection();
     }
-    if (command_ == FlipCommand) {
+    if (command_ == FlipObjects) {
         if (DrawSelection) DrawSelection();
         if (Orientation) Orientation();
     }
 }
 
 void TForm7::AfterClose(bool acted) {
-    if (acted && (command_ == DivisionCountCommand || command_ == DivisionSizeCommand) && DivisionMarksOn &&
+    if (acted && (command_ == DivideByCount || command_ == DivideBySize) && DivisionMarksOn &&
         DivisionMarksOn() && links_.Repaint)
         links_.Repaint();
     if (acted) command_ = 0;
@@ -216,6 +407,7 @@ void TForm7::FormActivate() {
     Edit1->setToolTip(Tr(store_, "Podaj współczynnik podziału. Kliknij z SHIFT aby zmienić współczynnik",
                         "Write dividing coefficient. Click with SHIFT to change coefficient"));
     Button1->setToolTip(Tr(store_, "Pokaż zaznaczenie", "View selected"));
+    ApplyCaptions();
 }
 
 } // namespace kelta

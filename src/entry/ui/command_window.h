@@ -1,16 +1,19 @@
 #pragma once
 // TForm7: the command window, a slide-in tool window that serves the model
-// window's commands told apart by the number of its command button: here
-// the division count (4), the division by element size (10), the split at
-// a fraction (5) and into parts (13), the flip (8) and the searches (6, 7).
+// window's commands told apart by the code of its command button (the
+// GroupCommand codes): group, ungroup, delete objects and mesh elements, the
+// divisions and splits, the flip, the searches and the attaching of register
+// entries.
 
 #include <array>
 #include <functional>
 
+#include "entry/attach.h"
 #include "entry/command_run.h"
 #include "entry/ui/tool_window.h"
 
 class QButtonGroup;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,10 +27,10 @@ class TForm7 : public ToolWindow {
   public:
     TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
 
-    // The opening commands' set-up: closes the tool windows, applies it and
-    // opens the window (nothing when it is set up for that command already,
-    // unless the set-up reopens).
-    void SetUp(const CommandWindowSetup& setup);
+    // An opening command's set-up applied: code, height and width, captions
+    // in the current language, the strip and which fields show. The opener
+    // collapses the other windows before and slides this one in after.
+    void SetUp(const GroupWindowSetup& setup);
     int Command() const { return command_; }
 
     void BitBtn1Click();    // the command button: the dispatcher
@@ -48,6 +51,35 @@ class TForm7 : public ToolWindow {
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr; // "M"
 
+    // The attach command (9): the column of group buttons, and under the
+    // window the panel with the register entries of the group pressed last.
+    void PrzydzielMaterialGrupy();   // "&Materiały"
+    void UstawParametryGrupy();      // "&Parametry"
+    void PrzydzielObciazeniaGrupy(); // "&Obciążenia"
+    void PrzydzielWarunkiBrzegowe(); // "&War. Brzeg."
+    void PrzydzielNieliniowosc();    // "&NL"
+    void PrzydzielTypyGrupy();       // "&Typy elem.": the element type window
+    void ustawComboBoxForm13();      // the entry list of AttachGroup
+    void PrzydzielMaterObcPar();     // "&Przydziel"
+    void KasujMaterial();            // "&Kasuj"
+    void BitBtn10Click();            // "&Anuluj": the panel folded
+    bool PanelUnfolded() const;
+    int AttachGroup = AttachMaterials;
+    QWidget* AttachButtons = nullptr;
+    QPushButton* BitBtn3 = nullptr; // materials
+    QPushButton* BitBtn4 = nullptr; // element types
+    QPushButton* BitBtn5 = nullptr; // nonlinear parameters
+    QPushButton* BitBtn6 = nullptr; // loads
+    QPushButton* BitBtn7 = nullptr; // parameters
+    QPushButton* BitBtn8 = nullptr; // boundary conditions
+    QWidget* AttachPanel = nullptr;
+    QLabel* Label8 = nullptr; // the panel's titles
+    QLabel* Label9 = nullptr;
+    QComboBox* EntryList = nullptr; // "ALL" and the group's entries
+    QPushButton* BitBtn2 = nullptr; // attach
+    QPushButton* BitBtn9 = nullptr; // detach
+    QPushButton* BitBtn10 = nullptr; // fold
+
     // What the window needs of the model window.
     std::function<int()> ModelFilter;              // its "Typ obiektów"
     std::function<void(int item)> SetModelFilter;
@@ -56,6 +88,10 @@ class TForm7 : public ToolWindow {
     std::function<void(bool on)> DivisionMarks;    // "Podziału linii"
     std::function<bool()> DivisionMarksOn;
     std::function<void()> Orientation;             // Orientacja1Click
+    // "Wartości" of the loads ticked and "Pokaż obciążenia" down with its
+    // handler run; "Pokaż podpory" down with its handler run.
+    std::function<void()> ShowLoads;
+    std::function<void()> ShowSupports;
     CommandHooks Hooks;
 
   protected:
@@ -68,9 +104,16 @@ class TForm7 : public ToolWindow {
     void AfterClose(bool acted) override;
 
   private:
+    void ApplyCaptions();
+    void OpenAttachPanel(int group);
+    void ShowAttachGroup(bool afterChange);
+    void FoldPanel();
+    AttachRequest Request() const;
+    std::vector<int> attachPositions_;
     bool Searching() const;
     void SelectUnlessSearching();
     int command_ = 0;
+    GroupWindowSetup setup_; // the last set-up, captioned again on a language switch
 };
 
 } // namespace kelta

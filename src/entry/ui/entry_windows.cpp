@@ -14,7 +14,6 @@
 #include "core/modes.h"
 #include "core/undo_history.h"
 #include "entry/command_run.h"
-#include "entry/command_setups.h"
 #include "entry/flip.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/command_window.h"
@@ -143,15 +142,6 @@ void EntryWindows::DodajBryle() {
     Form11->FormActivate();
     Form11->Panel3Click();
     Form11->raise();
-}
-
-void EntryWindows::OpenCommand(int command, int lineCount) {
-    // The search in the mesh or results looks for nodes and elements.
-    if (command == FindObjectCommand && !store_.Settings.ModelView) command = FindItemCommand;
-    if (command != FindObjectCommand && command != FindItemCommand && command != FlipCommand &&
-        !store_.Settings.ModelView)
-        return;
-    Form7->SetUp(CommandSetup(store_, command, Form7->SpinEdit1->value(), lineCount));
 }
 
 void EntryWindows::FlipLine(int item) {
@@ -293,15 +283,7 @@ void EntryWindows::SetObjectTypeChoice(int item) {
 }
 
 bool EntryWindows::GroupWindowSearching() const {
-    return Form7->Command() == FindObjectCommand || Form7->Command() == FindItemCommand;
-}
-
-void EntryWindows::SetUpCommandWindow(const CommandWindowSetup& setup) {
-    Form7->SetUp(setup);
-}
-
-int EntryWindows::CommandWindowCommand() const {
-    return Form7->Command();
+    return Form7->Command() == SearchObject || Form7->Command() == SearchNodeOrElement;
 }
 
 void EntryWindows::SetLineWindowLists(int material, int section) {
@@ -411,36 +393,10 @@ int EntryWindows::GroupWindowSpinValue() const {
 }
 
 void EntryWindows::SetUpGroupWindow(const GroupWindowSetup& s) {
-    // The model window's set-up, in the command window's terms and the
-    // current language; the command window opens with it.
-    const int l = store_.Language;
-    CommandWindowSetup c;
-    c.Command = s.Code;
-    c.ButtonCaption = s.MainCaption.In(l);
-    c.ButtonEnabled = s.MainEnabled;
-    c.Strip = s.Strip;
-    c.NodeChoice = s.NodeElementChoiceShown;
-    c.Width = s.WidthSteps * 10;
-    c.Reopens = s.Code == FindObjectCommand || s.Code == FindItemCommand;
-    if (s.Edit) {
-        c.ShowEdit = true;
-        c.EditCaption = s.Edit->Caption.In(l);
-        c.Hint = s.Edit->Hint.In(l);
-        c.EditText = s.Edit->Text.value_or(QString());
-    }
-    if (s.Spin) {
-        c.ShowSpin = true;
-        c.SpinCaption = s.Spin->Caption.In(l);
-        c.Hint = s.Spin->Hint.In(l);
-        c.SpinMinimum = s.Spin->Minimum;
-        c.SpinMaximum = s.Spin->Maximum;
-        c.SpinValue = s.Spin->Value;
-    }
-    for (const auto& [name, caption] : s.ButtonCaptions)
-        if (auto* b = Form7->findChild<QAbstractButton*>(name)) b->setText(caption.In(l));
+    // The attach command captions the element type window's buttons too.
     for (const auto& [name, caption] : s.ElementTypeCaptions)
-        if (auto* b = Form10->findChild<QAbstractButton*>(name)) b->setText(caption.In(l));
-    Form7->SetUp(c);
+        if (auto* b = Form10->findChild<QAbstractButton*>(name)) b->setText(caption.In(store_.Language));
+    Form7->SetUp(s);
 }
 
 void EntryWindows::ShowGroupWindow() {

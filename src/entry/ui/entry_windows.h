@@ -60,18 +60,11 @@ class EntryWindows : public EntryServices {
     void DodajLinie();
     void DodajPowierzchnie();
     void DodajBryle();
-    // The command window's openers of the division, split, flip and search
-    // commands (their set-ups), and the flip of the line under the context
-    // menu ("Flip line"): its selection set, the flip, one undo step.
-    void OpenCommand(int command, int lineCount = 0);
+    // The flip of the line under the context menu ("Flip line"): its
+    // selection set, the flip, one undo step.
     void FlipLine(int item);
     // The element type window for a requester (1..4 the tool windows).
     bool ShowTypeWindow(int requester);
-    // The group list window opened at a point of the model window with its
-    // items (group k + 1 at item k) ticked as given; "Wszystkie": every
-    // group shown and the list closed.
-    void ShowGroupList(const QStringList& names, const std::vector<bool>& checked, const QPoint& at);
-    void Wybierzwszystkiegrupy(ModelStore& store);
 
     // Where the drawing area lies in the host: the snap tray sits at its
     // lower left while the point or line window is open in a 2D model.
@@ -104,8 +97,6 @@ class EntryWindows : public EntryServices {
     bool CloseGroupListWindow() override;
     void SetObjectTypeChoice(int item) override;
     bool GroupWindowSearching() const override;
-    void SetUpCommandWindow(const CommandWindowSetup& setup) override;
-    int CommandWindowCommand() const override;
     void SetLineWindowLists(int material, int section) override;
     int LineWindowMaterial() const override;
     int LineWindowSection() const override;
@@ -134,6 +125,11 @@ class EntryWindows : public EntryServices {
     void ShowGroupWindow() override;
     void SetGroupWindowSpinValue(int value) override;
     void Flip(ModelStore& store) override;
+    // The group list window opened at a point of the model window with its
+    // items (group k + 1 at item k) ticked as given; "Wszystkie": every
+    // group shown and the list closed.
+    void ShowGroupList(const QStringList& names, const std::vector<bool>& checked, const QPoint& at) override;
+    void Wybierzwszystkiegrupy(ModelStore& store) override;
 
     // The annotation and quick 2D windows' services (annotation_windows.cpp).
     void Kasuj2Typ(ModelStore& store, const SetofByte& kinds) override;

@@ -217,6 +217,17 @@ QRect ToolWindow::OpenRect() const {
     return {p.left() - width, p.top() - g_.RiseSteps * g_.RiseStep, width, g_.Height};
 }
 
+void ToolWindow::SetOpenHeight(int height) {
+    if (height <= 0 || height == g_.Height) return;
+    g_.Height = height;
+    // A slide under way ends at the new height too.
+    for (QRect& r : path_)
+        r.setHeight(height);
+    QRect r = geometry();
+    r.setHeight(height);
+    setGeometry(r);
+}
+
 void ToolWindow::Park() {
     if (slide_) slide_->stop();
     setGeometry(ParkedRect());

@@ -192,6 +192,9 @@ class ToolWindow : public QFrame {
     const QList<QRect>& LastSlide() const { return path_; }
     // The slide's geometry; the command window widens by its command.
     void SetWidenSteps(int steps) { g_.WidenSteps = steps; }
+    // Its height (the command window folds and unfolds its attach panel):
+    // the window keeps its top and place.
+    void SetOpenHeight(int height);
 
   protected:
     // What a window does as it opens, after the others were parked.
