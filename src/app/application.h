@@ -215,6 +215,7 @@ class ApplicationWindows {
     void InstallEditorCommands(ModelStore& store);
     void InstallEntry(ModelStore& store); // wiring_entry.cpp
     void InstallAnnotations(ModelStore& store); // wiring_annotations.cpp
+    void InstallCopyWindow(ModelStore& store);  // wiring_copy.cpp
     void InstallSolidView(ModelStore& store); // wiring_solid.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;

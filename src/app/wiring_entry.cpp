@@ -144,6 +144,7 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
     });
 
     InstallAnnotations(store);
+    InstallCopyWindow(store);
 }
 
 } // namespace kelta

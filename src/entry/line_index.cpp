@@ -15,16 +15,24 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-// List 1 of o holds exactly the given points (as many, each of them).
-bool SamePoints(const ModelObject& o, std::span<const int32_t> points) {
-    if (o.Len(1) != points.size()) return false;
-    for (int32_t p : points) {
+// List l of o holds exactly the given items (as many, each of them).
+bool SameItems(const ModelObject& o, int l, std::span<const int32_t> items) {
+    if (o.Len(l) != items.size()) return false;
+    for (int32_t p : items) {
         bool found = false;
-        for (int k = 1; k <= o.Len(1) && !found; ++k)
-            found = o.Ref(1, k) == p;
+        for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize) && !found; ++k)
+            found = o.Ref(l, k) == p;
         if (!found) return false;
     }
     return true;
+}
+
+bool SamePoints(const ModelObject& o, std::span<const int32_t> points) {
+    return SameItems(o, 1, points);
+}
+
+std::span<const int32_t> List(const ModelObject& o, int l) {
+    return std::span(o.Lists[size_t(l - 1)].data(), size_t(std::min<int>(o.Len(l), ObjectListSize)));
 }
 
 } // namespace
@@ -59,9 +67,12 @@ void LineIndex::Add(const ModelStore& store, int i) {
     const ModelObject& o = store.Obj(i);
     if (o.Kind == KindPoint) {
         points_[CellKey(Cell(o.Point.X), Cell(o.Point.Y), Cell(o.Point.Z))].push_back(i);
+    } else if (o.Kind == KindSurface) {
+        surfaces_[Mix(PointsKey(List(o, 1)), PointsKey(List(o, 2)))].push_back(i);
+    } else if (o.Kind == KindSolid) {
+        solids_[PointsKey(List(o, 1))].push_back(i);
     } else if (o.Kind == KindLine) {
-        const int n = std::min<int>(o.Len(1), ObjectListSize);
-        lines_[PointsKey(std::span(o.Lists[0].data(), size_t(n)))].push_back(i);
+        lines_[PointsKey(List(o, 1))].push_back(i);
         if (o.Len(2) >= 2)
             for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k) {
                 std::vector<int>& h = holders_[o.Ref(2, k)];
@@ -101,6 +112,33 @@ int LineIndex::LineWithPoints(const ModelStore& store, std::span<const int32_t> 
         if (best != 0 && i >= best) continue;
         const ModelObject& o = store.Obj(i);
         if (o.Kind == KindLine && SamePoints(o, points)) best = i;
+    }
+    return best;
+}
+
+int LineIndex::SurfaceWith(const ModelStore& store, std::span<const int32_t> points,
+                           std::span<const int32_t> lines) {
+    if (points.empty() || lines.empty()) return 0;
+    const auto it = surfaces_.find(Mix(PointsKey(points), PointsKey(lines)));
+    if (it == surfaces_.end()) return 0;
+    int best = 0;
+    for (int i : it->second) {
+        if (best != 0 && i >= best) continue;
+        const ModelObject& o = store.Obj(i);
+        if (o.Kind == KindSurface && SameItems(o, 1, points) && SameItems(o, 2, lines)) best = i;
+    }
+    return best;
+}
+
+int LineIndex::SolidWith(const ModelStore& store, std::span<const int32_t> points) {
+    if (points.empty()) return 0;
+    const auto it = solids_.find(PointsKey(points));
+    if (it == solids_.end()) return 0;
+    int best = 0;
+    for (int i : it->second) {
+        if (best != 0 && i >= best) continue;
+        const ModelObject& o = store.Obj(i);
+        if (o.Kind == KindSolid && SamePoints(o, points)) best = i;
     }
     return best;
 }

@@ -18,6 +18,7 @@
 #include "entry/object_delete.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/command_window.h"
+#include "entry/ui/copy_window.h"
 #include "entry/ui/group_list_window.h"
 #include "entry/ui/line_window.h"
 #include "entry/ui/point_window.h"
@@ -35,11 +36,12 @@ EntryWindows::EntryWindows(ModelStore& store, Neighbours& nb, QWidget* host)
     Form9 = new TForm9(store, nb, Links, host);
     Form11 = new TForm11(store, nb, Links, host);
     Form7 = new TForm7(store, nb, Links, host);
+    Form6 = new TForm6(store, nb, Links, host);
     Form10 = new TForm10(store, nb, host);
     Form5 = new TForm5(store, nb, host);
     Tacka1 = new TTacka1(store, host);
     Annot = std::make_unique<AnnotationWindows>(store, nb, host);
-    for (ToolWindow* w : std::initializer_list<ToolWindow*>{Form4, Form8, Form9, Form11, Form7})
+    for (ToolWindow* w : std::initializer_list<ToolWindow*>{Form4, Form8, Form9, Form11, Form7, Form6})
         Plug(w);
     Links.WindowsChanged = [this] { PlaceSnapTray(); };
     Links.TypeWindow = [this](int requester) { return ShowTypeWindow(requester); };
@@ -231,6 +233,7 @@ void EntryWindows::ActivateLabelWindows() {
 void EntryWindows::RefillGroupList(const ModelStore&) {
     for (ToolWindow* w : windows_)
         if (w) w->FillGroupList();
+    Form6->RefillGroupLists();
 }
 
 void EntryWindows::SetMaxElementSizeEdits(const QString& text) {
@@ -281,6 +284,7 @@ void EntryWindows::ZamknijForm10() {
 
 void EntryWindows::SetObjectTypeChoice(int item) {
     if (QAbstractButton* b = Form7->RadioGroup1->button(item); b && !b->isChecked()) b->setChecked(true);
+    Form6->SetTypeChoice(item);
 }
 
 bool EntryWindows::GroupWindowSearching() const {

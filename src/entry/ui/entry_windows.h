@@ -22,6 +22,7 @@ class AnnotationWindows;
 class ModelStore;
 class TForm4;
 class TForm5;
+class TForm6;
 class TForm7;
 class TForm8;
 class TForm9;
@@ -39,6 +40,7 @@ class EntryWindows : public EntryServices {
     ToolWindowLinks Links;
     TForm4* Form4 = nullptr;
     TForm5* Form5 = nullptr; // the group list window
+    TForm6* Form6 = nullptr; // the copy and move window
     TForm8* Form8 = nullptr;
     TForm9* Form9 = nullptr;
     TForm11* Form11 = nullptr;
@@ -131,6 +133,12 @@ class EntryWindows : public EntryServices {
     // group shown and the list closed.
     void ShowGroupList(const QStringList& names, const std::vector<bool>& checked, const QPoint& at) override;
     void Wybierzwszystkiegrupy(ModelStore& store) override;
+
+    // The copy and move window's services (copy_window_services.cpp).
+    void SetUpCopyWindow(const CopyWindowSetup& setup) override;
+    void FocusMoveButton() override;
+    void Form6Zwin() override;
+    void SetCopyOptions(const bool (&boxes)[6]) override;
 
     // The annotation and quick 2D windows' services (annotation_windows.cpp).
     void Kasuj2Typ(ModelStore& store, const SetofByte& kinds) override;

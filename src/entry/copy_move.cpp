@@ -1,0 +1,625 @@
+#include "entry/copy_move.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/geometry_division.h"
+#include "core/geometry_vectors.h"
+#include "core/messages.h"
+#include "core/model_cleaning.h"
+#include "core/model_store.h"
+#include "core/neighbours.h"
+#include "core/numbers.h"
+#include "core/options.h"
+#include "core/undo_history.h"
+#include "entry/command_scope.h"
+#include "entry/entry_command.h"
+#include "entry/entry_groups.h"
+#include "entry/entry_texts.h"
+#include "entry/line_index.h"
+
+namespace kelta {
+
+namespace {
+
+namespace texts {
+constexpr EntryText NothingSelected{"Nie zaznaczyłeś obiektów do kopiowania !", "You did not check objects to copy !"};
+constexpr EntryText CopiedGroup{"Nazwa grupy, którą chcesz skopiować, jest niepoprawna!",
+                                "Name of copied group is incorrect!"};
+constexpr EntryText MovedGroup{"Nazwa grupy, którą chcesz przesunąć, jest niepoprawna!",
+                               "Name of moved group is incorrect!"};
+constexpr EntryText Conversion{"Błąd konwersji przyrostów współrzędnych grupy!",
+                               "Conversion error of coordinates increments!"};
+constexpr EntryText NegativeRadius{"Przyrost promienia daje ujemny promień punktu nr ",
+                                   "The radius increment gives a negative radius at point no. "};
+} // namespace texts
+
+constexpr uint8_t InputWrongMessage = 9;
+constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
+
+const QString All = QStringLiteral("ALL");
+
+// Turns (u, v) about (cu, cv) by the angle (degrees): v measured from u.
+void Turn(double& u, double& v, double cu, double cv, double degrees) {
+    const double du = u - cu, dv = v - cv;
+    const double r = std::hypot(du, dv);
+    if (!(r > 0)) return;
+    const double a = std::atan2(dv, du) + degrees / DegreesPerRadian;
+    u = cu + r * std::cos(a);
+    v = cv + r * std::sin(a);
+}
+
+// The source group: "ALL" is 0; otherwise the first group of that exact name.
+std::optional<int> SourceGroup(const ModelStore& s, const QString& text) {
+    if (text == All) return 0;
+    for (int g = 1; g <= s.Counters.GroupCount && g <= MaxGroups; ++g)
+        if (s.Register.GroupName(g) == text) return g;
+    return std::nullopt;
+}
+
+bool ExistingObject(const ModelStore& s, int i) {
+    return i >= 1 && i <= s.Header.N && s.Obj(i).Kind != KindDeleted;
+}
+
+// The points a source object brings: its own point, or the points of each of
+// its lines (a multiline's chain and its segments' own points, so an arc
+// segment's centre too).
+void SourcePoints(const ModelStore& s, int e, std::vector<int>& out) {
+    out.clear();
+    const ModelObject& o = s.Obj(e);
+    auto lineFor = [&](int l) {
+              if (!ExistingObject(s, l)) return;
+              const ModelObject& lo = s.Obj(l);
+              for (int k = 1; k <= std::min<int>(lo.Len(1), ObjectListSize); ++k)
+                  out.push_back(lo.Ref(1, k));
+              if (lo.Len(2) >= 2)
+                  for (int k = 1; k <= std::min<int>(lo.Len(2), ObjectListSize); ++k) {
+                      const int seg = lo.Ref(2, k);
+                      if (!ExistingObject(s, seg) || seg == l) continue;
+                      const ModelObject& so = s.Obj(seg);
+                      for (int j = 1; j <= std::min<int>(so.Len(1), ObjectListSize); ++j)
+                          out.push_back(so.Ref(1, j));
+                  }
+          };
+    if (o.Kind == KindPoint) {
+        out.push_back(e);
+    } else if (o.Kind == KindLine) {
+        lineFor(e);
+    } else {
+        for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k)
+            lineFor(o.Ref(2, k));
+    }
+}
+
+struct Increments {
+    std::array<double, 3> Values{};
+    bool Ok = true;
+};
+
+Increments ReadIncrements(const CopyRequest& rq, CopyOutcome& out) {
+    Increments inc;
+    for (size_t k = 0; k < 3; ++k) {
+        const auto v = num::ParseComma(rq.Increments[k]);
+        out.BadIncrement[k] = !v;
+        if (v)
+            inc.Values[k] = *v;
+        else
+            inc.Ok = false;
+    }
+    return inc;
+}
+
+// The objects that take part, in number order.
+std::vector<int> Participants(const ModelStore& s, int group, int filter) {
+    const CommandScope scope{group, filter};
+    std::vector<int> v;
+    for (int i = 1; i <= s.Header.N; ++i)
+        if (scope.TakesPart(s, i)) v.push_back(i);
+    return v;
+}
+
+// A point whose radius a cylindrical step of dR over n repetitions would
+// turn negative; 0 none.
+int NegativeRadiusPoint(const ModelStore& s, const std::vector<int>& objects, double dR, int n) {
+    if (!(dR < 0)) return 0;
+    std::vector<int> points;
+    for (int e : objects) {
+        SourcePoints(s, e, points);
+        for (int p : points) {
+            if (!ExistingObject(s, p)) continue;
+            const TPoint3D& q = s.Obj(p).Point;
+            const double r = std::hypot(double(q.X), double(q.Y));
+            if (r > 0 && r + n * dR < 0) return p;
+        }
+    }
+    return 0;
+}
+
+// What a copy carries from a source object to its copy.
+struct Carrying {
+    int Target = 0;
+    bool KeepGroups = true;
+    bool Materials = true;
+    std::array<bool, 6> RegisterGroups{}; // by register group 1..5
+};
+
+Carrying CarryingOf(const ModelStore& s, int target) {
+    Carrying c;
+    c.Target = target;
+    const OptionsSettings& o = s.Options;
+    c.KeepGroups = o.KeepGroups;
+    c.Materials = o.AppendParameters;
+    if (o.AppendParameters) c.RegisterGroups[1] = c.RegisterGroups[2] = c.RegisterGroups[5] = true;
+    if (o.AppendLoads) c.RegisterGroups[3] = true;
+    if (o.AppendSupports) c.RegisterGroups[4] = true;
+    return c;
+}
+
+// One copy run: the index of the model, the remap table of a repetition and
+// the carrying of attributes.
+class CopyRun {
+  public:
+    CopyRun(ModelStore& s, const Carrying& c, int transformation, const std::array<double, 3>& inc,
+            const TPoint3D& centre)
+        : s_(s), c_(c), transformation_(transformation), inc_(inc), centre_(centre), index_(s),
+          n0_(s.Header.N), remap_(size_t(n0_) + 1), mapped_(size_t(n0_) + 1) {}
+
+    void StartRepetition(int k) {
+        k_ = k;
+        for (int i = 0; i <= n0_; ++i)
+            remap_[size_t(i)] = i;
+        std::fill(mapped_.begin(), mapped_.end(), uint8_t(0));
+    }
+
+    // The four phases for source object e; false when a part does not map.
+    bool CopyObject(int e) {
+        SourcePoints(s_, e, points_);
+        for (int p : points_)
+            if (!CopyPoint(p)) return false;
+        const ModelObject& o = s_.Obj(e);
+        std::vector<int> lines, surfaces, solids;
+        if (o.Kind == KindLine)
+            lines.push_back(e);
+        else if (o.Kind != KindPoint)
+            lines = ListOf(o, 2);
+        if (o.Kind == KindSurface)
+            surfaces.push_back(e);
+        else if (o.Kind == KindSolid)
+            surfaces = ListOf(o, 3);
+        if (o.Kind == KindSolid) solids.push_back(e);
+        for (int l : lines)
+            if (!CopyLine(l)) return false;
+        for (int f : surfaces)
+            if (!CopySurface(f)) return false;
+        for (int b : solids)
+            if (!CopySolid(b)) return false;
+        return true;
+    }
+
+  private:
+    static std::vector<int> ListOf(const ModelObject& o, int l) {
+        std::vector<int> v;
+        for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize); ++k)
+            v.push_back(o.Ref(l, k));
+        return v;
+    }
+
+    bool Maps(int i) const { return i >= 1 && i <= n0_ && mapped_[size_t(i)]; }
+    void Map(int from, int to) {
+        if (from < 1 || from > n0_) return;
+        remap_[size_t(from)] = to;
+        mapped_[size_t(from)] = 1;
+    }
+    // The mapped numbers of list l of o; false when one does not map.
+    bool Mapped(const ModelObject& o, int l, std::vector<int32_t>& out) const {
+        out.clear();
+        for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize); ++k) {
+            const int i = o.Ref(l, k);
+            if (!Maps(i)) return false;
+            out.push_back(remap_[size_t(i)]);
+        }
+        return true;
+    }
+
+    int NewObject(uint8_t kind, const ModelObject& like) {
+        const int h = s_.AddObject(kind);
+        ModelObject& o = s_.Obj(h);
+        o = ModelObject{};
+        o.Kind = kind;
+        o.Groups = c_.KeepGroups ? like.Groups : SetofByte{0};
+        return h;
+    }
+
+    void Carry(int from, int to, bool divisions) {
+        const ModelObject src = s_.Obj(from); // the copy may be the source itself
+        ModelObject& h = s_.Obj(to);
+        h.Groups.Include(c_.Target);
+        if (c_.KeepGroups) h.Groups = h.Groups + src.Groups;
+        if (c_.Materials) {
+            h.ElementType = src.ElementType;
+            h.Section = src.Section;
+            h.Material = src.Material;
+            for (int n = 1; n <= s_.Register.Count; ++n) {
+                const int g = s_.Register.Entry(n).Group;
+                if ((g == 1 || g == 2) && h.Registers.Contains(n - 1)) h.Registers.Exclude(n - 1);
+            }
+        }
+        for (int n = 1; n <= s_.Register.Count; ++n) {
+            const int g = s_.Register.Entry(n).Group;
+            if (src.Registers.Contains(n - 1) && g >= 1 && g <= 5 && c_.RegisterGroups[size_t(g)])
+                h.Registers.Include(n - 1);
+        }
+        if (divisions) h.Divisions = src.Divisions;
+    }
+
+    bool CopyPoint(int p) {
+        if (!ExistingObject(s_, p)) return false;
+        const TPoint3D at = s_.Obj(p).Point;
+        const int j = index_.PointAt(s_, at);
+        if (j == 0) return false;
+        const TPoint3D t = TransformPoint(at, transformation_, inc_, k_, centre_);
+        int h = index_.PointAt(s_, t);
+        if (h == 0) {
+            h = NewObject(KindPoint, s_.Obj(j));
+            ModelObject& o = s_.Obj(h);
+            o.Ref(1, 1) = h;
+            o.Len(1) = 1;
+            o.Point = t;
+            IfMinMaxData(s_, t);
+            index_.Changed(s_, h);
+        }
+        Carry(j, h, false);
+        Map(j, h);
+        return true;
+    }
+
+    // Line l and, for a multiline, its segments.
+    bool CopyLine(int l) {
+        if (!ExistingObject(s_, l) || s_.Obj(l).Kind != KindLine) return false;
+        const ModelObject src = s_.Obj(l);
+        std::vector<int32_t> pts;
+        if (!Mapped(src, 1, pts)) return false;
+        int h = index_.LineWithPoints(s_, pts);
+        if (h == l) {
+            Map(l, l);
+            return true;
+        }
+        const bool multiline = src.Len(2) >= 2;
+        const bool made = h == 0;
+        if (made) {
+            h = NewObject(KindLine, src);
+            ModelObject& o = s_.Obj(h);
+            for (size_t k = 0; k < pts.size(); ++k)
+                o.Ref(1, int(k) + 1) = pts[k];
+            o.Len(1) = src.Len(1);
+            o.Len(2) = src.Len(2);
+            o.Ref(2, 1) = h;
+            index_.Changed(s_, h);
+        }
+        Carry(l, h, true);
+        Map(l, h);
+        if (!multiline) return true;
+        for (int k = 1; k <= std::min<int>(src.Len(2), ObjectListSize); ++k) {
+            const int seg = src.Ref(2, k);
+            if (!ExistingObject(s_, seg) || s_.Obj(seg).Kind != KindLine) return false;
+            const ModelObject so = s_.Obj(seg);
+            std::vector<int32_t> sp;
+            if (!Mapped(so, 1, sp)) return false;
+            int hs = index_.LineWithPoints(s_, sp);
+            if (hs == 0) {
+                hs = NewObject(KindLine, so);
+                ModelObject& o = s_.Obj(hs);
+                for (size_t j = 0; j < sp.size(); ++j)
+                    o.Ref(1, int(j) + 1) = sp[j];
+                o.Len(1) = so.Len(1);
+                o.Len(2) = 1;
+                o.Ref(2, 1) = hs;
+                index_.Changed(s_, hs);
+            }
+            if (hs != seg) Carry(seg, hs, true);
+            Map(seg, hs);
+            if (made) s_.Obj(h).Ref(2, k) = hs;
+        }
+        if (made) index_.Changed(s_, h);
+        return true;
+    }
+
+    bool CopySurface(int f) {
+        if (!ExistingObject(s_, f) || s_.Obj(f).Kind != KindSurface) return false;
+        const ModelObject src = s_.Obj(f);
+        std::vector<int32_t> pts, lines;
+        if (!Mapped(src, 1, pts) || !Mapped(src, 2, lines)) return false;
+        int h = index_.SurfaceWith(s_, pts, lines);
+        if (h == f) {
+            Map(f, f);
+            return true;
+        }
+        if (h == 0) {
+            h = NewObject(KindSurface, src);
+            ModelObject& o = s_.Obj(h);
+            for (size_t k = 0; k < pts.size(); ++k)
+                o.Ref(1, int(k) + 1) = pts[k];
+            for (size_t k = 0; k < lines.size(); ++k)
+                o.Ref(2, int(k) + 1) = lines[k];
+            o.Len(1) = src.Len(1);
+            o.Len(2) = src.Len(2);
+            o.Ref(3, 1) = h;
+            o.Len(3) = 1;
+            index_.Changed(s_, h);
+        }
+        Carry(f, h, true);
+        Map(f, h);
+        return true;
+    }
+
+    bool CopySolid(int b) {
+        if (!ExistingObject(s_, b) || s_.Obj(b).Kind != KindSolid) return false;
+        const ModelObject src = s_.Obj(b);
+        std::vector<int32_t> pts, lines, faces;
+        if (!Mapped(src, 1, pts) || !Mapped(src, 2, lines) || !Mapped(src, 3, faces)) return false;
+        int h = index_.SolidWith(s_, pts);
+        if (h == b) {
+            Map(b, b);
+            return true;
+        }
+        if (h == 0) {
+            h = NewObject(KindSolid, src);
+            ModelObject& o = s_.Obj(h);
+            for (size_t k = 0; k < pts.size(); ++k)
+                o.Ref(1, int(k) + 1) = pts[k];
+            for (size_t k = 0; k < lines.size(); ++k)
+                o.Ref(2, int(k) + 1) = lines[k];
+            for (size_t k = 0; k < faces.size(); ++k)
+                o.Ref(3, int(k) + 1) = faces[k];
+            o.Len(1) = src.Len(1);
+            o.Len(2) = src.Len(2);
+            o.Len(3) = src.Len(3);
+            o.Ref(4, 1) = h;
+            o.Len(4) = 1;
+            index_.Changed(s_, h);
+        }
+        Carry(b, h, false);
+        Map(b, h);
+        return true;
+    }
+
+    ModelStore& s_;
+    Carrying c_;
+    int transformation_;
+    std::array<double, 3> inc_;
+    TPoint3D centre_;
+    LineIndex index_;
+    int n0_;
+    int k_ = 1;
+    std::vector<int> remap_;
+    std::vector<uint8_t> mapped_;
+    std::vector<int> points_;
+};
+
+// The rotation or mirror point: the origin for 0 where allowed, else the
+// point of an existing object; nothing (after the message) otherwise.
+std::optional<TPoint3D> CentreOf(const ModelStore& s, Neighbours& nb, int number, bool originAllowed) {
+    if (number == 0 && originAllowed) return TPoint3D{};
+    if (!ExistingObject(s, number)) {
+        ShowEntryError(s, nb, entry_text::NoSuchPoint);
+        return std::nullopt;
+    }
+    return s.Obj(number).Point;
+}
+
+} // namespace
+
+TPoint3D TransformPoint(const TPoint3D& p, int transformation, const std::array<double, 3>& inc, int k,
+                        const TPoint3D& centre) {
+    double x = p.X, y = p.Y, z = p.Z;
+    switch (transformation) {
+    case CopyXYZ:
+        x += k * inc[0];
+        y += k * inc[1];
+        z += k * inc[2];
+        break;
+    case CopyCylinder: {
+        const double r = std::hypot(x, y);
+        const double r2 = r + k * inc[0];
+        if (r > 0 && r2 >= 0) {
+            Turn(x, y, 0, 0, k * inc[1]);
+            x *= r2 / r;
+            y *= r2 / r;
+        }
+        z += k * inc[2];
+        break;
+    }
+    case CopyRotation:
+        if (inc[0] != 0) Turn(y, z, centre.Y, centre.Z, k * inc[0]);
+        if (inc[1] != 0) Turn(z, x, centre.Z, centre.X, k * inc[1]);
+        if (inc[2] != 0) Turn(x, y, centre.X, centre.Y, k * inc[2]);
+        break;
+    case CopyMirrorZ:
+        z = 2.0 * centre.Z - z;
+        break;
+    default:
+        break;
+    }
+    return TPoint3D{float(x), float(y), float(z)};
+}
+
+int SelectedObjectCount(const ModelStore& store) {
+    int n = 0;
+    for (int i = 1; i <= store.Header.N; ++i) {
+        const ModelObject& o = store.Obj(i);
+        n += o.Kind != KindDeleted && o.Selected;
+    }
+    return n;
+}
+
+CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, bool mirrorZ) {
+    CopyOutcome out;
+    const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
+    if (!source) {
+        ShowEntryError(s, nb, texts::CopiedGroup);
+        return out;
+    }
+    const int transformation = mirrorZ ? int(CopyMirrorZ) : rq.Transformation;
+    const int n = mirrorZ ? 1 : std::max(1, rq.Repetitions);
+    // Everything that can refuse the copy whole is checked before anything
+    // is made, but a new target group, as typed, stays made when an
+    // increment does not convert.
+    const Increments inc = mirrorZ ? Increments{} : ReadIncrements(rq, out);
+    TPoint3D centre{};
+    if (inc.Ok && (mirrorZ || transformation == CopyRotation)) {
+        const auto c = mirrorZ ? CentreOf(s, nb, rq.MirrorPoint, false) : CentreOf(s, nb, rq.RotationPoint, true);
+        if (!c) return out;
+        centre = *c;
+    }
+    const std::vector<int> objects = Participants(s, *source, rq.Filter);
+    if (inc.Ok && transformation == CopyCylinder)
+        if (const int p = NegativeRadiusPoint(s, objects, inc.Values[0], n)) {
+            ShowEntryMessage(s, nb, MessageKind::Error, Tr(s, texts::NegativeRadius) + QString::number(p));
+            return out;
+        }
+
+    EntryCommand command(s, nb);
+    const int groups = s.Counters.GroupCount;
+    const auto target = GroupForAdd(s, nb, rq.TargetGroup);
+    if (!target) return out;
+    out.Changed = s.Counters.GroupCount != groups;
+    if (!inc.Ok) {
+        ShowEntryError(s, nb, texts::Conversion);
+        if (out.Changed) command.Finish();
+        return out;
+    }
+
+    CopyRun run(s, CarryingOf(s, *target), transformation, inc.Values, centre);
+    const int n0 = s.Header.N;
+    for (int k = 1; k <= n; ++k) {
+        run.StartRepetition(k);
+        for (int e : objects)
+            if (!run.CopyObject(e)) {
+                MessageOut(s, nb, InputWrongMessage);
+                command.RollBack();
+                out.Changed = false;
+                return out;
+            }
+    }
+    SrodkiObjektow(s, nb);
+    out.Made = s.Header.N - n0;
+    out.Changed = true;
+    out.Done = true;
+    command.Finish();
+    return out;
+}
+
+CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+    CopyOutcome out;
+    const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
+    if (!source) {
+        ShowEntryError(s, nb, texts::MovedGroup);
+        return out;
+    }
+    const int n = std::max(1, rq.Repetitions);
+    const Increments inc = ReadIncrements(rq, out);
+    TPoint3D centre{};
+    if (inc.Ok && rq.Transformation == CopyRotation) {
+        const auto c = CentreOf(s, nb, rq.RotationPoint, true);
+        if (!c) return out;
+        centre = *c;
+    }
+    const std::vector<int> objects = Participants(s, *source, rq.Filter);
+    if (inc.Ok && rq.Transformation == CopyCylinder)
+        if (const int p = NegativeRadiusPoint(s, objects, inc.Values[0], n)) {
+            ShowEntryMessage(s, nb, MessageKind::Error, Tr(s, texts::NegativeRadius) + QString::number(p));
+            return out;
+        }
+    const int groups = s.Counters.GroupCount;
+    const auto target = GroupForAdd(s, nb, rq.TargetGroup);
+    if (!target) return out;
+    out.Changed = s.Counters.GroupCount != groups;
+    if (!inc.Ok) {
+        ShowEntryError(s, nb, texts::Conversion);
+        return out;
+    }
+
+    // The points of the objects that take part, each once, selected too.
+    std::vector<uint8_t> moving(size_t(s.Header.N) + 1);
+    std::vector<int> points;
+    for (int e : objects) {
+        s.Obj(e).Groups.Include(*target);
+        SourcePoints(s, e, points);
+        for (int p : points)
+            if (ExistingObject(s, p) && s.Obj(p).Kind == KindPoint) moving[size_t(p)] = 1;
+    }
+    for (int p = 1; p <= s.Header.N; ++p) {
+        if (!moving[size_t(p)]) continue;
+        ModelObject& o = s.Obj(p);
+        o.Selected = 1;
+        o.Groups.Include(*target);
+        for (int k = 0; k < n; ++k)
+            o.Point = TransformPoint(o.Point, rq.Transformation, inc.Values, 1, centre);
+        IfMinMaxData(s, o.Point);
+    }
+    SrodkiObjektow(s, nb);
+    out.Changed = true;
+    out.Done = true;
+    return out;
+}
+
+namespace {
+
+bool RefuseEmptySelection(const ModelStore& s, Neighbours& nb) {
+    if (SelectedObjectCount(s) > 0) return false;
+    ShowEntryMessage(s, nb, MessageKind::Confirmation, Tr(s, texts::NothingSelected));
+    return true;
+}
+
+void MeshAndDepthAgain(ModelStore& s, Neighbours& nb) {
+    s.Settings.MeshStale = 1;
+    nb.Mesh->GenerujSiatke(s);
+    nb.SolidView->UstawKolejnoscElementow(s);
+}
+
+} // namespace
+
+CopyOutcome CopyCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+    if (RefuseEmptySelection(s, nb)) return {};
+    const CopyOutcome out = KopiujGrupyEl(s, nb, rq, false);
+    if (out.Done) MeshAndDepthAgain(s, nb);
+    nb.Editor->Repaint();
+    return out;
+}
+
+CopyOutcome MirrorZCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+    if (RefuseEmptySelection(s, nb)) return {};
+    const CopyOutcome out = KopiujGrupyEl(s, nb, rq, true);
+    if (out.Done && nb.Editor->SolidViewOn()) MeshAndDepthAgain(s, nb);
+    nb.Editor->Repaint();
+    return out;
+}
+
+CopyRequest MirrorRequest(const CopyRequest& rq, int axis) {
+    CopyRequest m = rq;
+    m.Transformation = CopyRotation;
+    m.Repetitions = 1;
+    m.RotationPoint = rq.MirrorPoint;
+    m.Increments = {QStringLiteral("0,0"), QStringLiteral("0,0"), QStringLiteral("0,0")};
+    m.Increments[size_t(axis == 1 ? 1 : 0)] = QStringLiteral("180");
+    return m;
+}
+
+CopyOutcome MoveCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq, const LineDivisionRule& lineDivision) {
+    EntryCommand command(s, nb);
+    if (RefuseEmptySelection(s, nb)) return {};
+    const CopyOutcome out = Przesun(s, nb, rq);
+    if (s.Options.MergeOverlapping) {
+        PorzadkujData(s, nb, s.Options, 1, s.Header.N);
+        FullCleaning(s, nb);
+    }
+    // The snapshot of the rebuild waits: the history is off.
+    if (s.Options.ModifyMesh && lineDivision) RebuildAll(s, nb, lineDivision);
+    command.Finish();
+    MeshAndDepthAgain(s, nb);
+    nb.Editor->Repaint();
+    return out;
+}
+
+} // namespace kelta
