@@ -33,13 +33,11 @@ bool Write(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// An open model of the given bytes with its first undo snapshot, as the
-// model reader leaves it.
-void OpenModel(ModelStore& s, const QByteArray& bytes) {
-    ModelFileContents contents;
-    if (ParseModelFile(bytes, contents)) std::abort();
-    ApplyModelFile(s, std::move(contents));
-    KopiaDanych(s, Neighbours::Defaults());
+// The model of a file opened as the program opens it: with its first undo
+// snapshot, and its bytes kept in the store's file buffer.
+void OpenModel(ModelStore& s, const QString& path) {
+    QFile::remove(path.left(path.size() - 4) + QStringLiteral(".bak"));
+    if (!OtworzZbiorKelta(s, path, Neighbours::Defaults()).Ok()) std::abort();
 }
 
 } // namespace
@@ -65,37 +63,46 @@ int main() {
                  QByteArray::number(-2.5 * (i % 311), 'g', 9) + ' ' + QByteArray::number(1e-3 * i, 'g', 9) + '\n';
     if (!Write(nodesPath, nodes)) return 1;
 
-    // Best of three for each, so a cold cache does not decide.
+    // Best of three for each, so a cold cache does not decide. Each
+    // operation runs on its own model, given up before the next one runs,
+    // so that none of them meets memory the others still hold.
     double paste = 1e300, open = 1e300, import = 1e300, parse = 1e300;
+    int counter = 0;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
 
-        QFile::remove(dir.filePath("model.bak"));
-        ModelStore opened;
-        t.start();
-        if (!OtworzZbiorKelta(opened, modelPath, nb).Ok()) return 1;
-        open = std::min(open, Ms(t));
+        {
+            QFile::remove(dir.filePath("model.bak"));
+            ModelStore opened;
+            t.start();
+            if (!OtworzZbiorKelta(opened, modelPath, nb).Ok()) return 1;
+            open = std::min(open, Ms(t));
+        }
 
-        ModelStore target;
-        OpenModel(target, modelBytes);
-        int counter = 0;
-        t.restart();
-        const PasteOutcome r = PasteModelFile(target, pastePath, counter);
-        if (!r.Pasted) return 1;
-        KopiaDanych(target, nb);
-        paste = std::min(paste, Ms(t));
-        if (target.Header.N != 2 * Objects) return 1;
+        {
+            ModelStore target;
+            OpenModel(target, modelPath);
+            t.restart();
+            const PasteOutcome r = PasteModelFile(target, pastePath, counter);
+            if (!r.Pasted) return 1;
+            KopiaDanych(target, nb);
+            paste = std::min(paste, Ms(t));
+            if (target.Header.N != 2 * Objects) return 1;
+        }
 
-        ModelStore importing;
-        OpenModel(importing, modelBytes);
-        t.restart();
         QByteArray text;
-        if (platform::ReadWholeFile(nodesPath, MaxNodeFileBytes, text) != platform::FileFault::None) return 1;
-        const NodeFile f = ParseNodeFile(text, nodesPath, 0);
-        if (!f.Error.isEmpty() || !AddNodePoints(importing, f.Points, counter).isEmpty()) return 1;
-        KopiaDanych(importing, nb);
-        import = std::min(import, Ms(t));
-        if (importing.Header.N != 2 * Objects) return 1;
+        {
+            ModelStore importing;
+            OpenModel(importing, modelPath);
+            t.restart();
+            if (platform::ReadWholeFile(nodesPath, MaxNodeFileBytes, text) != platform::FileFault::None)
+                return 1;
+            const NodeFile f = ParseNodeFile(text, nodesPath, 0);
+            if (!f.Error.isEmpty() || !AddNodePoints(importing, f.Points, counter).isEmpty()) return 1;
+            KopiaDanych(importing, nb);
+            import = std::min(import, Ms(t));
+            if (importing.Header.N != 2 * Objects) return 1;
+        }
 
         // The anchor: the same numbers through the number parser alone.
         t.restart();

@@ -387,6 +387,10 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     Form2->AnalysisKindHook = [this](int kind) {
         if (Form19) Form19->PressKind(kind);
     };
+    // ... and its integration methods, the first one chosen.
+    Form2->AnalysisMethodsHook = [this](const QStringList& items) {
+        if (Form19) Form19->SetMethodItems(items);
+    };
 
     Form2->SchemeHook = [this] { Links.Results->ZmianaSchematu(); };
     Form2->UncheckMultipleHook = [&store] { store.Options.Multigraph = false; };

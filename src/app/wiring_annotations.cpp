@@ -3,7 +3,6 @@
 // its drawing area.
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
 #include <QToolButton>
@@ -15,7 +14,6 @@
 #include "editor/pointer.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/annotation_windows.h"
-#include "entry/ui/dimension_bar.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/support2d_window.h"
 #include "register/ui/register_window.h"
@@ -85,15 +83,6 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
         }
         store.LoadArrowScale = up ? store.LoadArrowScale * 1.2f : store.LoadArrowScale / 1.2f;
         Form2->Repaint();
-    };
-
-    // "Edytuj wpis" of the context menu: the label's text in the bar's edit,
-    // with its commit button; the cursor goes to the edit.
-    Form2->EditLabelHook = [this](const QString&, int item) -> std::optional<QPoint> {
-        TUnitWymiary* bar = Entry->Annot->UnitWymiary;
-        bar->EditText(item);
-        if (!bar->Edit1->isVisible()) return std::nullopt;
-        return bar->Edit1->mapToGlobal(QPoint(0, 0));
     };
 }
 

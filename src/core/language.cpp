@@ -31,14 +31,14 @@ std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language) {
 }
 
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind) {
+    const bool english = Lang(language) == 1;
     QStringList items;
-    if (Lang(language) == 1)
-        items << QStringLiteral("Central Different") << QStringLiteral("Newmark");
+    if (english)
+        items << QStringLiteral("C. Different method") << QStringLiteral("Newmark's method");
     else
-        items << QStringLiteral("Różnic Centralnych") << QStringLiteral("Newmarka");
-    if (analysisKind == 3)
-        items << (Lang(language) == 1 ? QStringLiteral("Reduced method")
-                                      : QStringLiteral("Metoda redukcyjna"));
+        items << QStringLiteral("Różnic centralnych") << QStringLiteral("Metoda Newmarka");
+    if (analysisKind == 2)
+        items << (english ? QStringLiteral("Reduced method") : QStringLiteral("Metoda Redukcyjna"));
     return items;
 }
 

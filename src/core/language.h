@@ -24,8 +24,11 @@ constexpr int SchemeCategoryCount = 6;
 QString SchemeCategoryName(uint8_t language, int k);
 std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language);
 
-// The analysis dialog's choice lists in the language. The integration list
-// has the reduced method only for the fourth analysis kind (index 3).
+// The analysis dialog's choice lists in the language. The integration
+// methods of an analysis kind (0 linear statics .. 5 spectral analysis):
+// central differences and Newmark, and for linear dynamics (2) also the
+// reduced (modal) method; the model window's kind list and the dialog's own
+// kind buttons show the same items.
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind);
 QStringList MassMatrixItems(uint8_t language);
 

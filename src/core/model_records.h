@@ -265,6 +265,10 @@ struct MeshRecord {
 
     void ClearNodePart();
     void ClearElementPart();
+    // The whole element part of other (its results moved, not copied) taken
+    // over by this record, as when elements move down after some were
+    // removed; other keeps the rest, and the selection flag stays put.
+    void TakeElementPart(MeshRecord& other);
     // Exchanges the node parts of two records (what ClearNodePart clears,
     // with the scheme loads); their element parts stay where they are.
     void SwapNodePart(MeshRecord& other);

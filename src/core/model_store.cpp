@@ -54,6 +54,28 @@ void MeshRecord::ClearElementPart() {
     Nodes = {};
 }
 
+void MeshRecord::TakeElementPart(MeshRecord& o) {
+    EyeDistance = o.EyeDistance;
+    DrawOrder = o.DrawOrder;
+    SourceObject = o.SourceObject;
+    Section = o.Section;
+    Material = o.Material;
+    Order = o.Order;
+    SpareByte = o.SpareByte;
+    Mark = o.Mark;
+    ElementRegisters = o.ElementRegisters;
+    ElementGroups = o.ElementGroups;
+    Centre = o.Centre;
+    DrawnCentre = o.DrawnCentre;
+    SpringStiffness = o.SpringStiffness;
+    Type = o.Type;
+    NonlinearWord = o.NonlinearWord;
+    MaterialWord = o.MaterialWord;
+    BlockWord = o.BlockWord;
+    Nodes = o.Nodes;
+    TakeResults(o);
+}
+
 ModelStore::ModelStore() { Inicjuj(); }
 
 void ModelStore::NewData(int ii) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -341,6 +342,19 @@ class EntryServices {
     virtual QRect ShowFloatingLabel(const FloatingLabel& /*label*/) { return {}; }
     virtual void HideFloatingLabel() {}
     virtual bool FloatingLabelVisible() const { return false; }
+
+    // --- the context menu's edits of an object and of a label ---------------
+    // "Edytuj": the lines, surfaces or solids window opened for editing the
+    // object (its Tag the object + 1) with the fields filled; Window 0 opens
+    // nothing.
+    virtual void EditObject(const ObjectEditFields& /*fields*/) {}
+    // "Edytuj wpis": the annotation's text in the dimensions bar's edit with
+    // its commit button, whose Tag is the annotation number; the edit's top
+    // left on the screen, none when nothing was shown.
+    virtual std::optional<QPoint> EditAnnotationText(int /*number*/) { return std::nullopt; }
+    // The bar's "Dodaj tekst" (its Tekst1Click): a free text floats at the
+    // pointer in the label font of height 24.
+    virtual void AddFreeText() {}
 
     // --- picks from the drawing area (the pointer's release) ---------------
     // The pick fields that the drawing area's clicks fill, numbered as the

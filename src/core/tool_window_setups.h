@@ -1,8 +1,9 @@
 #pragma once
-// What the model window's commands tell the group tool window and the copy
-// and move window before they slide in: plain descriptions that the editor's
-// set-up functions build and the tool windows apply. Nothing here touches a
-// widget, so the set-ups are checked without a display.
+// What the model window's commands tell the group tool window, the copy and
+// move window and the windows that edit an object before they slide in:
+// plain descriptions that the editor's set-up functions build and the tool
+// windows apply. Nothing here touches a widget, so the set-ups are checked
+// without a display.
 
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,27 @@ struct CopyWindowSetup {
     int SourceIndex = 0;  // ComboBox1 ("Z GRUPY")
     int TargetIndex = 0;  // ComboBox2 ("DO GRUPY")
     bool Repaint = false; // the view repainted before the window opens
+};
+
+// What "Edytuj" fills into the lines (8), surfaces (9) or solids (11)
+// tool window before it edits object n: the window's Tag becomes n + 1.
+// Lists hold "NONE" first; a selected index of 0 is "NONE".
+struct ObjectEditFields {
+    int Window = 0; // 0: nothing opens (a point, or no object)
+    int Object = 0;
+    std::array<int, 4> Points{}; // "PUNKT 1" .. "PUNKT 4" (lines use 1, 2 and, for an arc, 3)
+    QString ElementTypeName;     // the type list's item of that name; empty: its first item
+    QStringList Materials;       // "MATERIAŁ"
+    int MaterialIndex = 0;
+    QStringList Parameters; // "PARAMETRY" of lines
+    int ParameterIndex = 0;
+    std::optional<int> Rotate;        // "ROTATE" of lines, from the attached section
+    int Divisions = 0;                // lines: the division count
+    QString ElementSize;              // lines: the element size, with the decimal comma
+    bool Arc = false;                 // lines: "Łuk" and the third point shown
+    std::optional<QString> Thickness; // surfaces: "GRUBOŚĆ" (unset: left as it is)
+    bool Quadrilateral = false;       // surfaces: "Czworokątna" and "PUNKT 4" shown
+    bool operator==(const ObjectEditFields&) const = default;
 };
 
 } // namespace kelta

@@ -1,5 +1,7 @@
 #include "editor/analysis_kind.h"
 
+#include "core/language.h"
+
 namespace kelta {
 
 namespace {
@@ -33,14 +35,11 @@ AnalysisKindChange AnalysisKindPlan(int before, int kind, bool modalPressed, int
     c.ModelPage = QStringLiteral("Model");
     c.BackToParameters = GroupOf(before, language);
     c.ToModel = GroupOf(kind, language);
-    const QStringList methods{Tr(language, "Różnic centralnych", "C. Different method"),
-                              Tr(language, "Metoda Newmarka", "Newmark's method"),
-                              Tr(language, "Metoda Redukcyjna", "Reduced method")};
     if (kind == 2) {
-        c.MethodItems = methods;
+        c.MethodItems = IntegrationAlgorithmItems(uint8_t(language), kind);
         c.ModalButtonShown = true;
     } else if (kind == 3) {
-        c.MethodItems = methods.mid(0, 2);
+        c.MethodItems = IntegrationAlgorithmItems(uint8_t(language), kind);
         c.PressCentralDifferences = modalPressed;
         c.ModalButtonShown = false;
     }

@@ -69,8 +69,12 @@ bool PasteVersion(int32_t version) {
 PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& path, int& counter) {
     PasteOutcome out;
     const int language = s.Language;
+    // The file is read into the spare records of an earlier model, as a
+    // model being opened is: memory already touched is filled first.
     auto file = std::make_unique<ModelFileContents>();
+    file->Objects = s.TakeSpareObjects();
     if (const ModelFileProblem p = ParseModelFile(data, *file, PasteVersion)) {
+        s.KeepSpareObjects(std::move(file->Objects));
         if (p.Fault == ModelFileFault::UnknownVersion) {
             const int32_t version = data.size() >= 4 ? LoadI32(reinterpret_cast<const uint8_t*>(data.constData())) : 0;
             out.Error = VersionMessage(version, language);
@@ -84,10 +88,12 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
     const int Np = int(file->Objects.size());
     if (R + Rp > RegisterSize || G + 1 + Gp > RegisterSize - 1) {
         out.Error = NoRoomMessage(path, language, R, Rp, G, Gp);
+        s.KeepSpareObjects(std::move(file->Objects));
         return out;
     }
     if (int64_t(N) + Np > int64_t(INT32_MAX) / 2) {
         out.Error = ModelFileMessage({ModelFileFault::BadHeader, 0}, path, language);
+        s.KeepSpareObjects(std::move(file->Objects));
         return out;
     }
 
@@ -149,7 +155,9 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
 }
 
 PasteOutcome PasteModelFile(ModelStore& s, const QString& path, int& counter) {
-    QByteArray bytes;
+    // The bytes go into the buffer of the model file read before, as an
+    // opened model's do.
+    QByteArray& bytes = s.ModelFileBytes;
     const ModelFileProblem p = ReadModelFileBytes(path, bytes, PasteVersion);
     if (!p) return PasteModel(s, bytes, path, counter);
     PasteOutcome out;

@@ -161,35 +161,6 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
     }
 }
 
-namespace {
-
-// The element part of record from moved into record to (from's cleared).
-void MoveElementPart(MeshRecord& to, MeshRecord& from) {
-    to.EyeDistance = from.EyeDistance;
-    to.DrawOrder = from.DrawOrder;
-    to.SourceObject = from.SourceObject;
-    to.Section = from.Section;
-    to.Material = from.Material;
-    to.Order = from.Order;
-    to.SpareByte = from.SpareByte;
-    to.Mark = from.Mark;
-    to.ElementRegisters = from.ElementRegisters;
-    to.ElementGroups = from.ElementGroups;
-    to.Centre = from.Centre;
-    to.DrawnCentre = from.DrawnCentre;
-    to.SpringStiffness = from.SpringStiffness;
-    to.Type = from.Type;
-    to.NonlinearWord = from.NonlinearWord;
-    to.MaterialWord = from.MaterialWord;
-    to.BlockWord = from.BlockWord;
-    to.Nodes = from.Nodes;
-    to.TakeResults(from);
-    from.ClearElementPart();
-    from.Order = from.SpareByte = from.Mark = 0;
-}
-
-} // namespace
-
 void WykonajUsunElementy(ModelStore& s, Neighbours& nb) {
     MeshCounters& c = s.Counters;
     const int NE = c.NE, NN = c.NN;
@@ -203,8 +174,9 @@ void WykonajUsunElementy(ModelStore& s, Neighbours& nb) {
     int k = 0;
     for (int e = 1; e <= NE; ++e) {
         if (marked[size_t(e)] || !s.HasMeshRecord(e)) continue;
-        if (++k != e) MoveElementPart(s.Mesh(k), s.Mesh(e));
+        if (++k != e) s.Mesh(k).TakeElementPart(s.Mesh(e));
     }
+    // The records left behind are emptied.
     for (int e = k + 1; e <= NE; ++e)
         if (s.HasMeshRecord(e)) {
             s.Mesh(e).ClearElementPart();

@@ -51,26 +51,9 @@ bool IsObjectNumber(const ModelStore& s, int i) {
 // The element part of record from moved to record to (to < from); the
 // depth value starts again from 0.
 void MoveElement(ModelStore& s, int from, int to) {
-    MeshRecord& a = s.Mesh(from);
     MeshRecord& b = s.Mesh(to);
+    b.TakeElementPart(s.Mesh(from));
     b.EyeDistance = 0;
-    b.DrawOrder = a.DrawOrder;
-    b.SourceObject = a.SourceObject;
-    b.Section = a.Section;
-    b.Material = a.Material;
-    b.Order = a.Order;
-    b.Mark = a.Mark;
-    b.ElementRegisters = a.ElementRegisters;
-    b.ElementGroups = a.ElementGroups;
-    b.Centre = a.Centre;
-    b.DrawnCentre = a.DrawnCentre;
-    b.TakeResults(a);
-    b.SpringStiffness = a.SpringStiffness;
-    b.Type = a.Type;
-    b.NonlinearWord = a.NonlinearWord;
-    b.MaterialWord = a.MaterialWord;
-    b.BlockWord = a.BlockWord;
-    b.Nodes = a.Nodes;
 }
 
 // Positions 1.. of an element's node list in use.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "editor/ui/model_window.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
+#include "entry/ui/type_window.h"
 #include "view/model_drawing.h"
 
 using namespace kelta;
@@ -169,4 +171,41 @@ TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
     EXPECT_TRUE(store.Obj(line).Registers.Contains(steel - 1));
     EXPECT_EQ(c.height(), 168);
     EXPECT_FALSE(c.EntryList->isVisible());
+}
+
+TEST_F(CommandOpeners, AttachTypesButtonGivesTheSelectedLineAType) {
+    const int line = Line(0);
+    Click("SpeedButton69");
+    TForm7& c = Commands();
+    ASSERT_EQ(c.Command(), AttachEntries);
+    QTest::mouseClick(c.BitBtn3, Qt::LeftButton); // the panel unfolded
+    TForm10& types = *windows.Entry->Form10;
+    bool shown = false;
+    QTimer::singleShot(0, &types, [&] {
+        shown = types.isVisible();
+        EXPECT_EQ(types.BitBtn1->text(), "&Przydziel");
+        EXPECT_EQ(types.BitBtn2->text(), "&Zamknij");
+        QTest::mouseClick(types.Panel[3], Qt::LeftButton); // beam
+        QTest::mouseClick(types.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(c.BitBtn4, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(c.height(), 168);
+    EXPECT_EQ(store.Obj(line).ElementType, 2); // BEAM-3D
+    EXPECT_TRUE(windows.Form2->LabelCheckBoxes[size_t(LabelLayer::ObjectTypes)]->isChecked());
+}
+
+TEST_F(CommandOpeners, ContextMenuDeleteRemovesTheObjectUnderIt) {
+    const int line = Line(2);
+    store.Obj(line).Selected = 0;
+    store.Obj(1).Selected = 0;
+    windows.Form2->Mouse.ContextItem = line;
+    auto* remove = windows.Form2->findChild<QAction*>(QStringLiteral("Usu2"));
+    ASSERT_TRUE(remove);
+    remove->trigger();
+    // The line goes, its points stay; no window opens.
+    ASSERT_EQ(store.Header.N, 2);
+    EXPECT_EQ(store.Obj(1).Kind, KindPoint);
+    EXPECT_EQ(store.Obj(2).Kind, KindPoint);
+    EXPECT_FALSE(Commands().IsOpen());
 }

@@ -7,17 +7,21 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QToolButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTemporaryDir>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
+#include "analysis/ui/analysis_dialog.h"
 #include "app_fixture.h"
-#include "frame_model.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -26,6 +30,13 @@
 #include "core/view_annotation.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
+#include "entry/ui/annotation_windows.h"
+#include "entry/ui/dimension_bar.h"
+#include "entry/ui/entry_windows.h"
+#include "entry/ui/floating_label.h"
+#include "entry/ui/line_window.h"
+#include "entry/ui/surface_window.h"
+#include "frame_model.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -51,9 +62,11 @@ struct MenuEntry : EntryServices {
         return QRect(l.TopLeft, QSize(60, 30));
     }
     void SetSupport2DTag(int t) override { support2DTag = t; }
-    std::vector<ObjectEditFields> edits;
-    QString editedText;
     int editedTag = 0;
+    std::optional<QPoint> EditAnnotationText(int number) override {
+        editedTag = number;
+        return QPoint(100, 100);
+    }
     void Support2DBitBtn10Click() override { ++supportDeletes; }
 };
 
@@ -77,14 +90,9 @@ struct ContextMenuWindow : ::testing::Test {
         windows->Form2->Repaint();
         realEntry = windows->Form1->Links().Entry;
         windows->Form1->Links().Entry = &entry;
-        TForm2& f2 = *windows->Form2;
-        f2.EditObjectHook = [this](const ObjectEditFields& f) { entry.edits.push_back(f); };
-        f2.EditLabelHook = [this](const QString& text, int item) -> std::optional<QPoint> {
-            entry.editedText = text;
-            entry.editedTag = item;
-            return QPoint(100, 100);
-        };
     }
+    // The program's own entry windows instead of the recording ones.
+    void RealEntry() { windows->Form1->Links().Entry = realEntry; }
     void TearDown() override {
         if (!windows) return;
         if (QMenu* m = windows->Form2->PopupMenu1) m->hide();
@@ -156,11 +164,18 @@ TEST_F(ContextMenuWindow, EmptySpaceOffersTheEditingBlockInTheLanguageOfTheModel
     EXPECT_EQ(windows->Form2->ContextAction("DodajLinie1")->text(), "Add Line       [+Shift]");
     EXPECT_EQ(windows->Form2->ContextAction("EditFont1")->text(), "Edit Font");
 
-    // "Add text": the title floats at the pointer in a 24-pixel font.
+    // "Add text" is the dimensions bar's: the title floats at the pointer in
+    // the label font, now 24 pixels high.
+    RealEntry();
+    store.Appearance.Fonts[2].Size = 10;
     Choose(menu, "Tekst2");
-    EXPECT_EQ(entry.floating.Text, "Write a Title");
-    EXPECT_EQ(entry.floating.FontHeight, 24);
-    EXPECT_EQ(entry.barCaption, "Write a Title");
+    const AnnotationWindows& annot = *windows->Entry->Annot;
+    EXPECT_TRUE(annot.UnitWymiary->isVisible());
+    EXPECT_EQ(annot.UnitWymiary->CaptionText(), "Write a Title");
+    ASSERT_TRUE(annot.LabelUnit->isVisible());
+    EXPECT_EQ(annot.LabelUnit->Label31->text(), "Write a Title");
+    EXPECT_EQ(annot.LabelUnit->Label31->font().pixelSize(), 24);
+    EXPECT_EQ(store.Appearance.Fonts[2].Size, 18);
     EXPECT_EQ(store.MouseMode, PokazVol);
 }
 
@@ -196,16 +211,113 @@ TEST_F(ContextMenuWindow, MaterialRemovalTakesOneSnapshot) {
     EXPECT_EQ(store.Undo.Position(), position + 1);
 }
 
-TEST_F(ContextMenuWindow, EditOpensTheLinesWindowOnTheLine) {
+// "Edytuj" from the menu opens the object's window with its data; the
+// window's "Dodaj" then changes that object. Register: 1 "S235", 2 "S355"
+// (line materials), 3 "IPE 200" (section), 4 "Beton" (surface material),
+// 5 "t1" (thickness "0,2").
+TEST_F(ContextMenuWindow, EditFillsTheObjectsWindowAndItsButtonChangesTheObject) {
     Open();
-    store.Obj(6).Divisions = 4;
-    QMenu* menu = RightClick(Pixel({2, 3, 0}));
-    ASSERT_TRUE(menu);
-    Choose(menu, "Edytuj1");
-    ASSERT_EQ(entry.edits.size(), 1u);
-    EXPECT_EQ(entry.edits[0].Window, LineToolWindow);
-    EXPECT_EQ(entry.edits[0].Object, 6);
-    EXPECT_EQ(entry.edits[0].ElementSize, "1");
+    RealEntry();
+    ToolWindow::SlideMs = 0;
+    const int kinds[][2] = {{1, 1}, {1, 1}, {2, 2}, {1, 2}, {2, 1}};
+    const char* names[] = {"S235", "S355", "IPE 200", "Beton", "t1"};
+    for (int e = 1; e <= 5; ++e) {
+        RegisterEntry& r = store.Register.Entry(e);
+        r.Group = uint8_t(kinds[e - 1][0]);
+        r.Kind = uint8_t(kinds[e - 1][1]);
+        r.Cells[0] = QString::fromLatin1(names[e - 1]);
+    }
+    store.Register.Entry(3).Cells[2] = QStringLiteral("0");
+    store.Register.Entry(5).Cells[1] = QStringLiteral("0,2");
+    store.Register.Count = 5;
+    // Line 5 runs 3 m from point 1 to point 2, a beam in four divisions.
+    ModelObject& line = store.Obj(5);
+    line.ElementType = 2;
+    line.Divisions = 4;
+    line.Registers = SetofByte{1, 2};
+    line.Material = 2;
+    line.Section = 3;
+    // A triangle on points 1, 2, 3 (sides 5, 6 and a new line 8).
+    const int side = store.AddObject(KindLine);
+    store.Obj(side).Ref(1, 1) = 3;
+    store.Obj(side).Ref(1, 2) = 1;
+    store.Obj(side).Len(1) = 2;
+    store.Obj(side).Ref(2, 1) = side;
+    store.Obj(side).Len(2) = 1;
+    store.Obj(side).Point = {2, 1.5f, 0};
+    const int tri = store.AddObject(KindSurface);
+    ModelObject& s = store.Obj(tri);
+    for (int k = 1; k <= 3; ++k) {
+        s.Ref(1, k) = k;
+        s.Ref(2, k) = std::array{5, 6, side}[size_t(k - 1)];
+    }
+    s.Len(1) = s.Len(2) = 3;
+    s.ElementType = 5; // TR-SHELL
+    s.Registers = SetofByte{3, 4};
+    s.Material = 4;
+    s.Section = 5;
+    s.Point = {4.f / 3, 2, 0};
+    for (int i = side; i <= tri; ++i)
+        store.Obj(i).Groups = SetofByte{0};
+    windows->Form2->Repaint();
+    EntryWindows& e = *windows->Entry;
+
+    auto edit = [&](TPoint3D at, int item) {
+        QMenu* menu = RightClick(Pixel(at));
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(windows->Form2->Mouse.ContextItem, item);
+        Choose(menu, "Edytuj1");
+    };
+
+    // A point opens nothing.
+    edit({4, 0, 0}, 4);
+    EXPECT_EQ(e.OpenToolWindow(), 0);
+
+    // The line: its points, type, lists, divisions and the element size.
+    edit({0, 1.5f, 0}, 5);
+    TForm8& f8 = *e.Form8;
+    EXPECT_EQ(f8.Tag, 6);
+    EXPECT_EQ(f8.SpinEdit1->value(), 1);
+    EXPECT_EQ(f8.SpinEdit2->value(), 2);
+    EXPECT_EQ(f8.ComboBox2->currentText(), "BEAM-3D");
+    EXPECT_TRUE(f8.SpeedButton6->isChecked());
+    EXPECT_EQ(f8.ComboBox3->currentText(), "S355");
+    EXPECT_EQ(f8.ComboBox4->currentText(), "IPE 200");
+    EXPECT_EQ(f8.SpinEdit3->value(), 4);
+    EXPECT_EQ(f8.Edit1->text(), "0,75");
+    EXPECT_TRUE(f8.Straight->isChecked());
+    EXPECT_TRUE(f8.SpinEdit4->isHidden());
+    // The user takes the other steel and six elements by hand.
+    f8.ComboBox3->setCurrentIndex(f8.ComboBox3->findText("S235"));
+    QTest::mouseClick(f8.Manual, Qt::LeftButton);
+    f8.SpinEdit3->selectAll();
+    QTest::keyClicks(f8.SpinEdit3, "6");
+    QTest::mouseClick(f8.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(store.Obj(5).Divisions, 6);
+    EXPECT_EQ(store.Obj(5).Material, 1);
+    EXPECT_TRUE(store.Obj(5).Registers.Contains(0));
+    EXPECT_FALSE(store.Obj(5).Registers.Contains(1));
+    EXPECT_EQ(store.Header.N, tri); // changed, nothing added
+    EXPECT_EQ(f8.Tag, 0);
+
+    // The triangle: three corners, its material and thickness.
+    edit(s.Point, tri);
+    TForm9& f9 = *e.Form9;
+    EXPECT_EQ(f9.Tag, tri + 1);
+    EXPECT_TRUE(f9.Triangle->isChecked());
+    EXPECT_TRUE(f9.SpinEdit[3]->isHidden());
+    EXPECT_EQ(f9.SpinEdit[2]->value(), 3);
+    EXPECT_EQ(f9.ComboBox2->currentText(), "TR-SHELL");
+    EXPECT_EQ(f9.ComboBox3->currentText(), "Beton");
+    EXPECT_EQ(f9.Edit2->text(), "0,2");
+    f9.Edit2->selectAll();
+    QTest::keyClicks(f9.Edit2, "0,3");
+    QTest::mouseClick(f9.BitBtn1, Qt::LeftButton);
+    const int thickness = store.Obj(tri).Section;
+    ASSERT_GT(thickness, 0);
+    EXPECT_EQ(store.Register.Entry(thickness).Cells[1], "0,3");
+    EXPECT_TRUE(store.Obj(tri).Registers.Contains(uint8_t(thickness - 1)));
+    EXPECT_EQ(f9.Tag, 0);
 }
 
 TEST_F(ContextMenuWindow, CopyAndEditOfTheNewestLabel) {
@@ -227,7 +339,6 @@ TEST_F(ContextMenuWindow, CopyAndEditOfTheNewestLabel) {
     f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
     ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
     Choose(f2.PopupMenu1, "Edytujwpis1");
-    EXPECT_EQ(entry.editedText, "Rygiel HEB 200");
     EXPECT_EQ(entry.editedTag, -store.Counters.NE - 1);
 
     // Nothing for an object.
@@ -287,11 +398,19 @@ TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     TForm2& f2 = *windows->Form2;
     RibbonBar& bar = *f2.Ribbon;
     auto* modal = f2.RibbonControl<QToolButton>("SpeedButton70");
+    TForm19& dialog = *windows->Form19;
+    dialog.RadioGroup2->SetItemIndex(1);
     f2.ComboBox4->setCurrentIndex(2);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_FALSE(modal->isHidden());
+    // The dialog takes the kind and its three methods, the first chosen.
+    EXPECT_EQ(dialog.Kind(), 2);
+    EXPECT_EQ(dialog.RadioGroup2->Items(),
+              (QStringList{"Różnic centralnych", "Metoda Newmarka", "Metoda Redukcyjna"}));
+    EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
     modal->setChecked(true);
     f2.ComboBox4->setCurrentIndex(3);
+    EXPECT_EQ(dialog.RadioGroup2->Items(), (QStringList{"Różnic centralnych", "Metoda Newmarka"}));
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_TRUE(modal->isHidden());
     EXPECT_TRUE(f2.RibbonControl<QToolButton>("SpeedButton68")->isChecked());

@@ -90,7 +90,7 @@ TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
     TForm19& d = *windows.Form19;
     QTest::mouseClick(d.KindButtons[2], Qt::LeftButton); // "DYNAMIKA LINIOWA"
     for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
-        if (b->text() == QString::fromUtf8("Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
+        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
     ASSERT_EQ(d.RadioGroup2->ItemIndex(), 1);
     d.SpinEdit8->setValue(40); // steps
     d.SpinEdit9->setValue(10); // every tenth written

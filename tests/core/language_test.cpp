@@ -73,10 +73,12 @@ TEST(Language, SwitchSetsFlagCategoriesAndGroupZeroAndActivatesWindows) {
 }
 
 TEST(Language, AnalysisDialogLists) {
-    EXPECT_EQ(IntegrationAlgorithmItems(LanguagePolish, 2), (QStringList{"Różnic Centralnych", "Newmarka"}));
-    EXPECT_EQ(IntegrationAlgorithmItems(LanguageEnglish, 3),
-              (QStringList{"Central Different", "Newmark", "Reduced method"}));
-    EXPECT_EQ(IntegrationAlgorithmItems(LanguagePolish, 3).last(), QStringLiteral("Metoda redukcyjna"));
+    // Linear dynamics (2) adds the reduced method to the two integrations.
+    EXPECT_EQ(IntegrationAlgorithmItems(LanguagePolish, 3),
+              (QStringList{"Różnic centralnych", "Metoda Newmarka"}));
+    EXPECT_EQ(IntegrationAlgorithmItems(LanguageEnglish, 2),
+              (QStringList{"C. Different method", "Newmark's method", "Reduced method"}));
+    EXPECT_EQ(IntegrationAlgorithmItems(LanguagePolish, 2).last(), QStringLiteral("Metoda Redukcyjna"));
     EXPECT_EQ(MassMatrixItems(LanguagePolish), (QStringList{"Diag.", "Pełna"}));
     EXPECT_EQ(MassMatrixItems(LanguageEnglish), (QStringList{"Diag.", "Full"}));
 }

@@ -137,7 +137,15 @@ TEST(ModelPaste, CounterRunsAcrossNodeImportsAndDescriptionsFollowTheOpenOne) {
 TEST(ModelPaste, IntoAnEmptyModelGivesTheFilesObjectsShiftedAndUndoGivesTheModelBack) {
     ModelStore b;
     PastedModel(b);
+    // Emptied after another model: the paste fills that model's records,
+    // and nothing of them may show through.
     ModelStore empty;
+    for (int i = 0; i < 5; ++i) {
+        const int n = AddLine(empty, AddPoint(empty, {7, 7, 7}), AddPoint(empty, {8, 8, 8}));
+        empty.Obj(n).Registers = SetofByte{4, 9};
+        empty.Obj(n).Divisions = 9;
+    }
+    empty.Inicjuj();
     int counter = 0;
     ASSERT_TRUE(PasteModel(empty, PasteFile(b), "b.klt", counter).Pasted);
     ASSERT_EQ(empty.Header.N, b.Header.N);
@@ -212,9 +220,12 @@ TEST(ModelPaste, DamagedOrUnfittingFilesChangeNothing) {
         const PasteOutcome r = PasteModel(s, row.bytes, "b.klt", counter);
         EXPECT_FALSE(r.Pasted);
         EXPECT_FALSE(r.Error.isEmpty());
-        if (!row.message.isEmpty()) EXPECT_TRUE(r.Error.startsWith(row.message)) << r.Error.toStdString();
-        // Other faults name the file.
-        if (row.message.isEmpty()) EXPECT_TRUE(r.Error.contains("b.klt")) << r.Error.toStdString();
+        // The version messages are the file's own; other faults name the file.
+        if (!row.message.isEmpty()) {
+            EXPECT_TRUE(r.Error.startsWith(row.message)) << r.Error.toStdString();
+        } else {
+            EXPECT_TRUE(r.Error.contains("b.klt")) << r.Error.toStdString();
+        }
         EXPECT_EQ(SerializeModel(s), before);
         EXPECT_EQ(counter, 4);
     }

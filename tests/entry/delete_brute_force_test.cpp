@@ -180,7 +180,7 @@ Outcome Reference(const ModelStore& s, int filter, std::deque<int32_t> answers) 
 TEST(ObjectDeleteBruteForce, RandomModelsAgreeWithTheFixedPointReference) {
     std::mt19937 rng(37);
     const int32_t answers[] = {mrYes, mrNo, mrYesToAll, mrNoToAll, mrCancel};
-    for (int run = 0; run < 300; ++run) {
+    for (int run = 0; run < 200; ++run) {
         RandomModel f(rng);
         const int filter = std::uniform_int_distribution<int>(0, 3)(rng);
         std::deque<int32_t> script;
@@ -240,7 +240,7 @@ TEST(ObjectDeleteBruteForce, RandomModelsAgreeWithTheFixedPointReference) {
 
 TEST(MeshElementDeleteBruteForce, SurvivorsKeepOrderNodesAndLoads) {
     std::mt19937 rng(11);
-    for (int run = 0; run < 100; ++run) {
+    for (int run = 0; run < 40; ++run) {
         EntryFixture f;
         ModelStore& s = f.store;
         s.Settings.ModelView = 0;

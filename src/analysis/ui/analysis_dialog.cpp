@@ -20,6 +20,7 @@
 
 #include "analysis/module_run.h"
 #include "core/file_names.h"
+#include "core/language.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
 #include "core/ui/file_dialogs.h"
@@ -207,7 +208,7 @@ TForm19::TForm19(ModelStore& store, QWidget* parent) : QDialog(parent), store_(s
     dl->addWidget(SpinEdit9, 1, 1);
     RadioGroup2 = new RadioGroup(dyn);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup2->SetItems({QStringLiteral("Róznic Centralnych"), QStringLiteral("Newmarka")});
+    RadioGroup2->SetItems(IntegrationAlgorithmItems(uint8_t(store_.Language), NonlinearDynamics));
     RadioGroup2->SetItemIndex(0);
     connect(RadioGroup2, &RadioGroup::Clicked, this, [this] { RadioGroup2Click(); });
     dl->addWidget(RadioGroup2, 0, 2, 3, 1);
@@ -397,10 +398,8 @@ int TForm19::Kind() const {
 void TForm19::PressKind(int kind) {
     if (kind < 0 || kind > 5) return;
     KindButtons[size_t(kind)]->setChecked(true);
-    // Linear dynamics offers the modal algorithm as a third item.
-    const int lang = store_.Language;
-    QStringList items{Tr("Róznic Centralnych", "Central differences", lang), Tr("Newmarka", "Newmark", lang)};
-    if (kind == LinearDynamics) items << Tr("Analiza modalna", "Modal analysis", lang);
+    // Linear dynamics offers the reduced (modal) method as a third item.
+    const QStringList items = IntegrationAlgorithmItems(uint8_t(store_.Language), kind);
     if (kind == LinearDynamics || kind == NonlinearDynamics) {
         if (RadioGroup2->Items() != items) {
             RadioGroup2->SetItems(items);
@@ -408,6 +407,12 @@ void TForm19::PressKind(int kind) {
         }
     }
     ShowPanel();
+}
+
+void TForm19::SetMethodItems(const QStringList& items) {
+    RadioGroup2->SetItems(items);
+    RadioGroup2->SetItemIndex(0);
+    MethodLabels();
 }
 
 void TForm19::ShowPanel() {
@@ -553,9 +558,7 @@ void TForm19::FormActivate() {
     RadioGroup4->SetItems({QStringLiteral("Diag"), Tr("Pelna", "Full", lang)});
     const int kind = Kind();
     if (kind == LinearDynamics || kind == NonlinearDynamics) {
-        QStringList items{Tr("Róznic Centralnych", "Central differences", lang), Tr("Newmarka", "Newmark", lang)};
-        if (kind == LinearDynamics) items << Tr("Analiza modalna", "Modal analysis", lang);
-        RadioGroup2->SetItems(items);
+        RadioGroup2->SetItems(IntegrationAlgorithmItems(uint8_t(lang), kind));
     }
     ShowPanel();
     ApplyColours();

@@ -55,6 +55,9 @@ class TForm19 : public QDialog {
     int Kind() const;
     // Presses the kind's button (0..5) without running any handler.
     void PressKind(int kind);
+    // The integration method list given by the model window's analysis
+    // kind, its first item chosen (the method labels follow).
+    void SetMethodItems(const QStringList& items);
 
     // "&Analiza" > "Oblic&zenia": shows the dialog with the files and the
     // run buttons, the kind button of the model window's kind list pressed.

@@ -551,7 +551,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void OpenPopupMenu1(const QPoint& global);
     void PopupMenu1Popup();
     void PopupMenu1Close();
-    void Tekst1Click();   // "Dodaj tekst": a free label floats at the pointer
+    void Tekst1Click();   // "Dodaj tekst": the dimensions bar's, a free label at the pointer
     void Materia3Click(); // "Materiał": the object's material and parameters removed
 
     // --- object edit, label copy and edit, undo (model_window_object_edit.cpp)
@@ -559,14 +559,6 @@ class TForm2 : public QMainWindow, public EditorServices {
     void Copy1Click();       // a view label's text to the clipboard
     void Edytujwpis1Click(); // a view label's text edited in the dimensions bar
     void CofnijExecute();    // the quick-access "Cofnij", while "Cofnij" is on
-    // What the tool windows do for them: the lines, surfaces or solids
-    // window opened (when closed) on an object with the given fields, its
-    // Tag n + 1; the dimensions bar shown with its close button and its text
-    // box holding a label's text (bar and box fitted), the floating label
-    // hidden, the close button's Tag := the item, the box focused, its
-    // top-left corner on the screen returned (none when not shown).
-    std::function<void(const ObjectEditFields&)> EditObjectHook;
-    std::function<std::optional<QPoint>(const QString& text, int item)> EditLabelHook;
 
     // --- model paste and node import (model_window_paste.cpp) ---------------
     // "Wklej model" and "Dodaj punkty"; PasteCounter (the Tag of the action

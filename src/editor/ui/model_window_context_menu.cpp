@@ -162,16 +162,8 @@ void TForm2::PopupMenu1Close() {
 }
 
 void TForm2::Tekst1Click() {
-    EntryServices& entry = *form1_.Links().Entry;
-    const QString title = store_.Language == 1 ? QStringLiteral("Write a Title") : QStringLiteral("Wpisz Tytuł");
-    entry.ShowDimensionBar(title);
-    form1_.UstawTryb(PokazVol);
-    EntryServices::FloatingLabel label;
-    label.Text = title;
-    label.FontHeight = 24;
-    label.TopLeft = mapFromGlobal(QCursor::pos());
-    const QRect frame = entry.ShowFloatingLabel(label);
-    if (frame.isValid()) platform::MoveCursor(mapToGlobal(frame.topLeft() + QPoint(5, 5)));
+    // One "Dodaj tekst": the dimensions bar's.
+    form1_.Links().Entry->AddFreeText();
 }
 
 void TForm2::Materia3Click() {

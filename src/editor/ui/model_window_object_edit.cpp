@@ -18,7 +18,12 @@ namespace kelta {
 
 void TForm2::Edytuj1Click() {
     const ObjectEditFields fields = EditFieldsOf(store_, EditTarget(store_, Mouse.ContextItem));
-    if (fields.Window != 0 && EditObjectHook) EditObjectHook(fields);
+    if (fields.Window != 0) {
+        // The window slides in without repainting the view at every step.
+        Gate.Tag = 1;
+        form1_.Links().Entry->EditObject(fields);
+        Gate.Tag = 0;
+    }
     Repaint();
 }
 
@@ -33,10 +38,8 @@ void TForm2::Copy1Click() {
 }
 
 void TForm2::Edytujwpis1Click() {
-    const ViewAnnotation* label = LabelOfItem(store_, Mouse.ContextItem);
-    if (!label) return;
-    if (!EditLabelHook) return;
-    if (const std::optional<QPoint> box = EditLabelHook(label->Text, Mouse.ContextItem))
+    if (!LabelOfItem(store_, Mouse.ContextItem)) return;
+    if (const std::optional<QPoint> box = form1_.Links().Entry->EditAnnotationText(Mouse.ContextItem))
         platform::MoveCursor(*box + QPoint(5, 5));
     Repaint();
 }

@@ -1,5 +1,6 @@
 #include "entry/ui/annotation_windows.h"
 
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -175,6 +176,18 @@ void EntryWindows::HideFloatingLabel() {
 
 bool EntryWindows::FloatingLabelVisible() const {
     return Annot->LabelUnit->isVisible();
+}
+
+std::optional<QPoint> EntryWindows::EditAnnotationText(int number) {
+    TUnitWymiary& bar = *Annot->UnitWymiary;
+    bar.EditText(number);
+    if (!bar.Edit1->isVisible()) return std::nullopt;
+    bar.Edit1->setFocus();
+    return bar.Edit1->mapToGlobal(QPoint(0, 0));
+}
+
+void EntryWindows::AddFreeText() {
+    Annot->UnitWymiary->Tekst1Click();
 }
 
 } // namespace kelta

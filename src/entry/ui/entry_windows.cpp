@@ -15,6 +15,7 @@
 #include "core/undo_history.h"
 #include "entry/command_run.h"
 #include "entry/flip.h"
+#include "entry/object_delete.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/copy_window.h"
@@ -411,8 +412,28 @@ void EntryWindows::SetGroupWindowSpinValue(int value) {
     Form7->SpinEdit1->setValue(value);
 }
 
+void EntryWindows::UsunGrupe(ModelStore& store, int kindFilter, const QString& group) {
+    kelta::UsunGrupe(store, nb_, kindFilter, group);
+}
+
 void EntryWindows::Flip(ModelStore& store) {
     kelta::Flip(store, nb_, Form7->Hooks);
+}
+
+void EntryWindows::EditObject(const ObjectEditFields& fields) {
+    switch (fields.Window) {
+    case LineToolWindow:
+        Form8->Edit(fields);
+        break;
+    case SurfaceToolWindow:
+        Form9->Edit(fields);
+        break;
+    case SolidToolWindow:
+        Form11->Edit(fields);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace kelta

@@ -127,6 +127,7 @@ class EntryWindows : public EntryServices {
     void ShowGroupWindow() override;
     void SetGroupWindowSpinValue(int value) override;
     void Flip(ModelStore& store) override;
+    void UsunGrupe(ModelStore& store, int kindFilter, const QString& group) override;
     // The group list window opened at a point of the model window with its
     // items (group k + 1 at item k) ticked as given; "Wszystkie": every
     // group shown and the list closed.
@@ -170,6 +171,11 @@ class EntryWindows : public EntryServices {
     QRect ShowFloatingLabel(const FloatingLabel& label) override;
     void HideFloatingLabel() override;
     bool FloatingLabelVisible() const override;
+    // The context menu's "Edytuj" on an object, "Edytuj wpis" on a label and
+    // "Dodaj tekst" (the last two in annotation_windows.cpp).
+    void EditObject(const ObjectEditFields& fields) override;
+    std::optional<QPoint> EditAnnotationText(int number) override;
+    void AddFreeText() override;
 
   private:
     ModelStore& store_;

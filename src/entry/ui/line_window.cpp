@@ -376,33 +376,29 @@ void TForm8::BitBtn1Click() {
     EndAdd(r.Group, r.CloseWindow);
 }
 
-void TForm8::EditLine(int k) {
-    if (k < 1 || k > store_.Header.N || store_.Obj(k).Kind != KindLine) return;
+void TForm8::Edit(const ObjectEditFields& f) {
+    if (f.Object < 1 || f.Object > store_.Header.N || store_.Obj(f.Object).Kind != KindLine) return;
     if (Tag == 0) Panel3Click();
-    Tag = k + 1;
-    const ModelObject& o = store_.Obj(k);
-    const bool arc = o.Len(1) == 3 && o.Len(2) == 1;
-    SpinEdit1->setValue(o.Ref(1, 1));
-    SpinEdit2->setValue(o.Ref(1, o.Len(2) > 1 ? o.Len(1) : 2));
-    if (arc) SpinEdit4->setValue(o.Ref(1, 3));
-    (arc ? ArcButton : Straight)->setChecked(true);
-    RadioGroup1Click();
-    SpinEdit3->setValue(std::clamp<int>(o.Divisions, 1, 250));
     {
         const QSignalBlocker block(ComboBox2);
-        const int item =
-            o.ElementType ? ComboBox2->findText(QString::fromLatin1(ElementType(o.ElementType).Name)) : 0;
-        ComboBox2->setCurrentIndex(std::max(0, item));
+        ComboBox2->setCurrentIndex(0);
+        if (!f.ElementTypeName.isEmpty())
+            ComboBox2->setCurrentIndex(std::max(0, ComboBox2->findText(f.ElementTypeName)));
     }
-    ComboBox2Change();
-    auto pick = [this](QComboBox* box, int entry) {
-        if (entry >= 1 && entry <= store_.Register.Count)
-            box->setCurrentIndex(std::max(0, box->findText(store_.Register.Entry(entry).Cells[0])));
-    };
-    pick(ComboBox3, o.Material);
-    pick(ComboBox4, o.Section);
-    if (o.Section >= 1 && o.Section <= store_.Register.Count)
-        SpinEdit5->setValue(int(num::ParseComma(store_.Register.Entry(o.Section).Cells[2]).value_or(0)));
+    SpeedButton5->setChecked(ComboBox2->currentIndex() == 1);
+    SpeedButton6->setChecked(ComboBox2->currentIndex() == 2);
+    Tag = f.Object + 1;
+    SpinEdit1->setValue(f.Points[0]);
+    SpinEdit2->setValue(f.Points[1]);
+    SetChoices(ComboBox3, f.Materials, f.MaterialIndex);
+    SetChoices(ComboBox4, f.Parameters, f.ParameterIndex);
+    if (f.Rotate) SpinEdit5->setValue(*f.Rotate);
+    SpinEdit3->setValue(f.Divisions);
+    Edit1->setText(f.ElementSize);
+    (f.Arc ? ArcButton : Straight)->setChecked(true);
+    if (f.Arc) SpinEdit4->setValue(f.Points[2]);
+    SpinEdit4->setVisible(f.Arc);
+    Labels[4]->setVisible(f.Arc);
 }
 
 QString TForm8::HelpText() const {

@@ -35,9 +35,9 @@ class TForm8 : public PickingToolWindow {
     void FormActivate() override;
     // "Typ linii" (group 1): 0 straight, 1 arc.
     int PickWindowChoice(int group) const override;
-    // The editor's Edit command on line k: open, then Tag = k + 1 and the
-    // fields filled from the line.
-    void EditLine(int k);
+    // "Edytuj" on a line: opened when closed, Tag = the line + 1, the
+    // fields as the editor filled them.
+    void Edit(const ObjectEditFields& fields);
 
     QSpinBox* SpinEdit1 = nullptr; // first point
     QSpinBox* SpinEdit2 = nullptr; // second point

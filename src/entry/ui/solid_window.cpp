@@ -177,18 +177,18 @@ void TForm11::BitBtn1Click() {
     EndAdd(r.Group, false);
 }
 
-void TForm11::EditSolid(int k) {
-    if (k < 1 || k > store_.Header.N || store_.Obj(k).Kind != KindSolid) return;
+void TForm11::Edit(const ObjectEditFields& f) {
+    if (f.Object < 1 || f.Object > store_.Header.N || store_.Obj(f.Object).Kind != KindSolid) return;
     if (Tag == 0) Panel3Click();
-    Tag = k + 1;
-    const ModelObject& o = store_.Obj(k);
+    Tag = f.Object + 1;
+    // The type list shows the solid's own type, so that "Dodaj" without a
+    // new choice keeps it.
+    const ModelObject& o = store_.Obj(f.Object);
     (o.Len(1) == 8 ? Hexahedron : Tetrahedron)->setChecked(true);
     OnPoints->setChecked(true);
     RadioGroup2Click();
     FillTypes();
-    for (int c = 0; c < o.Len(1) && c < 12; ++c)
-        SpinEdit[size_t(c)]->setValue(o.Ref(1, c + 1));
-    if (o.ElementType) ChooseType(o.ElementType);
+    ChooseType(o.ElementType);
 }
 
 QString TForm11::NarrowHint() const {

@@ -37,7 +37,9 @@ class TForm11 : public PickingToolWindow {
     int FieldCount() const;
     bool ChooseType(int t);
     int Corners() const;
-    void EditSolid(int k);
+    // "Edytuj" on a solid: opened when closed, Tag = the solid + 1, its
+    // element type chosen (the only thing its "Dodaj" changes).
+    void Edit(const ObjectEditFields& fields);
 
     std::array<QSpinBox*, 12> SpinEdit{};
     std::array<QLabel*, 12> FieldLabel{};

@@ -275,22 +275,26 @@ void TForm9::BitBtn1Click() {
     EndAdd(r.Group, r.CloseWindow);
 }
 
-void TForm9::EditSurface(int k) {
-    if (k < 1 || k > store_.Header.N || store_.Obj(k).Kind != KindSurface) return;
+void TForm9::Edit(const ObjectEditFields& f) {
+    if (f.Object < 1 || f.Object > store_.Header.N || store_.Obj(f.Object).Kind != KindSurface) return;
     if (Tag == 0) Panel3Click();
-    Tag = k + 1;
-    const ModelObject& o = store_.Obj(k);
-    (o.Len(1) == 3 ? Triangle : Quadrangle)->setChecked(true);
-    RadioGroup2Click();
+    // The corners first: the type list holds the types of that shape.
     OnPoints->setChecked(true);
     RadioGroup1Click();
-    for (int c = 0; c < o.Len(1) && c < 4; ++c)
-        SpinEdit[size_t(c)]->setValue(o.Ref(1, c + 1));
-    if (o.ElementType) ChooseType(o.ElementType);
-    ComboBox2Change();
-    if (o.Material >= 1 && o.Material <= store_.Register.Count)
-        ComboBox3->setCurrentIndex(std::max(0, ComboBox3->findText(store_.Register.Entry(o.Material).Cells[0])));
-    if (o.Section >= 1 && o.Section <= store_.Register.Count) Edit2->setText(store_.Register.Entry(o.Section).Cells[1]);
+    (f.Quadrilateral ? Quadrangle : Triangle)->setChecked(true);
+    RadioGroup2Click();
+    if (!f.ElementTypeName.isEmpty()) {
+        const QSignalBlocker block(ComboBox2);
+        ComboBox2->setCurrentIndex(std::max(0, ComboBox2->findText(f.ElementTypeName)));
+        const int item = ComboBox2->currentIndex();
+        SpeedButton5->setChecked(item == 1 || item == 3);
+        SpeedButton4->setChecked(item == 2);
+    }
+    Tag = f.Object + 1;
+    for (size_t c = 0; c < 4; ++c)
+        if (f.Points[c] > 0) SpinEdit[c]->setValue(f.Points[c]);
+    SetChoices(ComboBox3, f.Materials, f.MaterialIndex);
+    if (f.Thickness) Edit2->setText(*f.Thickness);
 }
 
 QString TForm9::NarrowHint() const {

@@ -35,8 +35,9 @@ class TForm9 : public PickingToolWindow {
     // "Rozpięta" (group 1): 0 on points, 1 on lines; "Powierzchnia" (2): 0
     // triangle, 1 quadrangle.
     int PickWindowChoice(int group) const override;
-    // The editor's Edit command on surface k.
-    void EditSurface(int k);
+    // "Edytuj" on a surface: opened when closed, Tag = the surface + 1, the
+    // fields as the editor filled them.
+    void Edit(const ObjectEditFields& fields);
     // The corners of the shape chosen (3 or 4), and the division setting the
     // solids' edges take.
     int Corners() const;

@@ -67,6 +67,13 @@ void RefillChoices(QComboBox* box, const QStringList& names, const QString& keep
     box->setCurrentIndex(std::max(0, k));
 }
 
+void SetChoices(QComboBox* box, const QStringList& items, int chosen) {
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(chosen >= 0 && chosen < items.size() ? chosen : 0);
+}
+
 void PickFields::Set(int field, int object, QRgb background) {
     if (field < 1 || field > int(Fields.size())) return;
     QSpinBox* s = Fields[size_t(field - 1)];

@@ -70,6 +70,9 @@ void MarkPickField(QWidget* field, bool filled, QRgb background);
 // A choice list of "NONE" and the names, with the text kept chosen while it
 // is still offered ("NONE" otherwise).
 void RefillChoices(QComboBox* box, const QStringList& names, const QString& keep = {});
+// A choice list of exactly these items with one chosen (an index beyond
+// them: the first).
+void SetChoices(QComboBox* box, const QStringList& items, int chosen);
 
 // The pick fields of a window: number fields that picks fill, turning them
 // lime and bold, and the Shift lists under them, 17 pixels a row. The index
