@@ -205,6 +205,13 @@ class CopyRun {
         return v;
     }
 
+    // List l of o holds the items.
+    static void SetList(ModelObject& o, int l, const std::vector<int32_t>& items) {
+        for (size_t k = 0; k < items.size(); ++k)
+            o.Ref(l, int(k) + 1) = items[k];
+        o.Len(l) = uint8_t(items.size());
+    }
+
     bool Maps(int i) const { return i >= 1 && i <= n0_ && mapped_[size_t(i)]; }
     void Map(int from, int to) {
         if (from < 1 || from > n0_) return;
@@ -295,11 +302,9 @@ class CopyRun {
         if (made) {
             h = NewObject(KindLine, src);
             ModelObject& o = s_.Obj(h);
-            for (size_t k = 0; k < pts.size(); ++k)
-                o.Ref(1, int(k) + 1) = pts[k];
-            o.Len(1) = src.Len(1);
-            o.Len(2) = src.Len(2);
-            o.Ref(2, 1) = h;
+            SetList(o, 1, pts);
+            // A multiline's segments follow; a line names itself.
+            SetList(o, 2, std::vector<int32_t>(size_t(std::max<int>(1, std::min<int>(src.Len(2), ObjectListSize))), h));
             index_.Changed(s_, h);
         }
         Carry(l, h, true);
@@ -315,11 +320,8 @@ class CopyRun {
             if (hs == 0) {
                 hs = NewObject(KindLine, so);
                 ModelObject& o = s_.Obj(hs);
-                for (size_t j = 0; j < sp.size(); ++j)
-                    o.Ref(1, int(j) + 1) = sp[j];
-                o.Len(1) = so.Len(1);
-                o.Len(2) = 1;
-                o.Ref(2, 1) = hs;
+                SetList(o, 1, sp);
+                SetList(o, 2, {hs});
                 index_.Changed(s_, hs);
             }
             if (hs != seg) Carry(seg, hs, true);
@@ -343,14 +345,9 @@ class CopyRun {
         if (h == 0) {
             h = NewObject(KindSurface, src);
             ModelObject& o = s_.Obj(h);
-            for (size_t k = 0; k < pts.size(); ++k)
-                o.Ref(1, int(k) + 1) = pts[k];
-            for (size_t k = 0; k < lines.size(); ++k)
-                o.Ref(2, int(k) + 1) = lines[k];
-            o.Len(1) = src.Len(1);
-            o.Len(2) = src.Len(2);
-            o.Ref(3, 1) = h;
-            o.Len(3) = 1;
+            SetList(o, 1, pts);
+            SetList(o, 2, lines);
+            SetList(o, 3, {h});
             index_.Changed(s_, h);
         }
         Carry(f, h, true);
@@ -371,17 +368,10 @@ class CopyRun {
         if (h == 0) {
             h = NewObject(KindSolid, src);
             ModelObject& o = s_.Obj(h);
-            for (size_t k = 0; k < pts.size(); ++k)
-                o.Ref(1, int(k) + 1) = pts[k];
-            for (size_t k = 0; k < lines.size(); ++k)
-                o.Ref(2, int(k) + 1) = lines[k];
-            for (size_t k = 0; k < faces.size(); ++k)
-                o.Ref(3, int(k) + 1) = faces[k];
-            o.Len(1) = src.Len(1);
-            o.Len(2) = src.Len(2);
-            o.Len(3) = src.Len(3);
-            o.Ref(4, 1) = h;
-            o.Len(4) = 1;
+            SetList(o, 1, pts);
+            SetList(o, 2, lines);
+            SetList(o, 3, faces);
+            SetList(o, 4, {h});
             index_.Changed(s_, h);
         }
         Carry(b, h, false);
