@@ -95,7 +95,6 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
         return A == mrYes || A == mrYesToAll;
     };
 
-    std::vector<ModelObject> before(size_t(N) + 1);
     std::vector<char> gone(size_t(N) + 1, 0), kept(size_t(N) + 1, 0);
     for (int i = 1; i <= N; ++i) {
         const ModelObject& o = s.Obj(i);
@@ -104,10 +103,19 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
         if (!takesPart && o.Len(1) <= 25) continue;
         (decide(i) ? gone : kept)[size_t(i)] = 1;
     }
-    for (int i = 1; i <= N; ++i) {
-        before[size_t(i)] = s.Obj(i);
-        if (gone[size_t(i)]) Erase(s.Obj(i));
-    }
+    // The objects erased here are kept aside (only those: a copy of the
+    // whole model would cost as much as the command), so that a kept object
+    // can take its parts back.
+    std::vector<int> savedAt(size_t(N) + 1, -1);
+    std::vector<ModelObject> saved;
+    auto eraseSaved = [&](int i) {
+        savedAt[size_t(i)] = int(saved.size());
+        saved.push_back(s.Obj(i));
+        Erase(s.Obj(i));
+        gone[size_t(i)] = 1;
+    };
+    for (int i = 1; i <= N; ++i)
+        if (gone[size_t(i)]) eraseSaved(i);
     // An object that stays keeps everything it is built on: the parts this
     // run deleted come back, and parts not decided yet stay without a
     // question (each object is walked once in the run).
@@ -122,7 +130,7 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
                 if (held[size_t(r)]) return;
                 held[size_t(r)] = 1;
                 if (gone[size_t(r)]) {
-                    s.Obj(r) = before[size_t(r)];
+                    s.Obj(r) = saved[size_t(savedAt[size_t(r)])];
                     gone[size_t(r)] = 0;
                 }
                 todo.push_back(r);
@@ -134,9 +142,18 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
 
     // What uses a deleted object, and what uses that: one walk over the
     // reverse references.
-    std::vector<std::vector<int>> users(size_t(N) + 1);
+    // The users of each object in one flat table: counted, then filled.
+    std::vector<int> first(size_t(N) + 2, 0);
     for (int i = 1; i <= N; ++i)
-        if (s.Obj(i).Kind > 0) EachPart(s, i, [&](int r) { users[size_t(r)].push_back(i); });
+        if (s.Obj(i).Kind > 0) EachPart(s, i, [&](int r) { ++first[size_t(r) + 1]; });
+    for (int i = 1; i <= N; ++i)
+        first[size_t(i) + 1] += first[size_t(i)];
+    std::vector<int> users(size_t(first[size_t(N) + 1]));
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (int i = 1; i <= N; ++i)
+            if (s.Obj(i).Kind > 0) EachPart(s, i, [&](int r) { users[size_t(fill[size_t(r)]++)] = i; });
+    }
     std::vector<char> dependant(size_t(N) + 1, 0);
     std::deque<int> queue;
     for (int i = 1; i <= N; ++i)
@@ -144,8 +161,8 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
     while (!queue.empty()) {
         const int r = queue.front();
         queue.pop_front();
-        for (int u : users[size_t(r)])
-            if (!dependant[size_t(u)] && s.Obj(u).Kind > 0) {
+        for (int k = first[size_t(r)]; k < first[size_t(r) + 1]; ++k)
+            if (const int u = users[size_t(k)]; !dependant[size_t(u)] && s.Obj(u).Kind > 0) {
                 dependant[size_t(u)] = 1;
                 queue.push_back(u);
             }
@@ -153,8 +170,7 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
     for (int i = 1; i <= N; ++i) {
         if (!dependant[size_t(i)] || held[size_t(i)]) continue;
         if (decide(i)) {
-            Erase(s.Obj(i));
-            gone[size_t(i)] = 1;
+            eraseSaved(i);
         } else {
             restoreParts(i);
         }
