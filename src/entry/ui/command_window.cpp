@@ -28,19 +28,6 @@ namespace {
 constexpr int FoldedHeight = 168;   // the attach panel folded
 constexpr int UnfoldedHeight = 238; // and unfolded
 
-QButtonGroup* Items(QWidget* box, int count) {
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* group = new QButtonGroup(box);
-    for (int k = 0; k < count; ++k) {
-        auto* b = new QRadioButton(box);
-        layout->addWidget(b);
-        group->addButton(b, k);
-    }
-    group->button(0)->setChecked(true);
-    return group;
-}
-
 } // namespace
 
 TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
@@ -50,10 +37,10 @@ TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     auto* grid = new QGridLayout;
     RadioGroup1Box = new QGroupBox(Body);
     RadioGroup1Box->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1 = Items(RadioGroup1Box, 5);
+    RadioGroup1 = RadioItems(RadioGroup1Box, 5);
     RadioGroup2Box = new QGroupBox(Body);
     RadioGroup2Box->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup2 = Items(RadioGroup2Box, 2);
+    RadioGroup2 = RadioItems(RadioGroup2Box, 2);
     RadioGroup2Box->hide();
     connect(RadioGroup1, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
     grid->addWidget(RadioGroup1Box, 0, 0, 4, 1);

@@ -45,17 +45,8 @@ void PaintPanel(QFrame* f, QRgb colour) {
 QGroupBox* Choice(QWidget* parent, const char* name, int count, QButtonGroup*& group) {
     auto* box = new QGroupBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
-    group = new QButtonGroup(box);
-    for (int k = 0; k < count; ++k) {
-        auto* b = new QRadioButton(box);
-        b->setObjectName(QStringLiteral("%1Item%2").arg(QString::fromLatin1(name)).arg(k));
-        layout->addWidget(b);
-        group->addButton(b, k);
-    }
-    group->button(0)->setChecked(true);
+    group = RadioItems(box, count, QString::fromLatin1(name));
+    box->layout()->setSpacing(0);
     return box;
 }
 

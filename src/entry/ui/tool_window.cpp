@@ -1,6 +1,7 @@
 #include "entry/ui/tool_window.h"
 
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -72,6 +74,20 @@ void SetChoices(QComboBox* box, const QStringList& items, int chosen) {
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(chosen >= 0 && chosen < items.size() ? chosen : 0);
+}
+
+QButtonGroup* RadioItems(QWidget* box, int count, const QString& namePrefix) {
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* group = new QButtonGroup(box);
+    for (int k = 0; k < count; ++k) {
+        auto* b = new QRadioButton(box);
+        if (!namePrefix.isEmpty()) b->setObjectName(QStringLiteral("%1Item%2").arg(namePrefix).arg(k));
+        layout->addWidget(b);
+        group->addButton(b, k);
+    }
+    group->button(0)->setChecked(true);
+    return group;
 }
 
 void PickFields::Set(int field, int object, QRgb background) {

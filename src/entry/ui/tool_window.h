@@ -27,6 +27,7 @@ class QLabel;
 class QVariantAnimation;
 class QPushButton;
 class QVBoxLayout;
+class QButtonGroup;
 
 namespace kelta {
 
@@ -73,6 +74,9 @@ void RefillChoices(QComboBox* box, const QStringList& names, const QString& keep
 // A choice list of exactly these items with one chosen (an index beyond
 // them: the first).
 void SetChoices(QComboBox* box, const QStringList& items, int chosen);
+// count radio buttons in a column inside box, grouped by their index, the
+// first checked; named <namePrefix>Item<k> when a prefix is given.
+QButtonGroup* RadioItems(QWidget* box, int count, const QString& namePrefix = {});
 
 // The pick fields of a window: number fields that picks fill, turning them
 // lime and bold, and the Shift lists under them, 17 pixels a row. The index
