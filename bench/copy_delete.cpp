@@ -12,6 +12,7 @@
 // Each figure is the median of three runs on a fresh model; the ratios to
 // the snapshot, and of the full frame to its tenth, follow.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,18 +52,25 @@ struct Figures {
     double snapshot = 0, copyAll = 0, copyTenth = 0, deleteBays = 0, deleteGroups = 0;
 };
 
-// The median time of step on a fresh frame prepared by ready.
+// The median time of step over three runs, each on a fresh frame prepared
+// by ready and dropped after it, following one untimed run. On a virtual
+// machine the first write to memory the system has never handed out costs
+// some microseconds a page, ten times the copying of it; the warm-up run and
+// the dropping leave every timed run memory the process has used before, as
+// a program that has been running a while has, the anchor's runs too.
 double Timed(int storeys, const std::function<void(ModelStore&)>& ready,
              const std::function<void(ModelStore&, Neighbours&)>& step) {
-    std::vector<std::unique_ptr<ModelStore>> stores;
-    for (int k = 0; k < 3; ++k) {
-        stores.push_back(std::make_unique<ModelStore>());
-        Frame(*stores.back(), storeys);
-        ready(*stores.back());
-    }
-    int run = 0;
     Neighbours nb = Neighbours::Defaults();
-    return MedianMs(3, [&] { step(*stores[size_t(run++)], nb); });
+    std::vector<double> times;
+    for (int run = 0; run <= 3; ++run) {
+        auto s = std::make_unique<ModelStore>();
+        Frame(*s, storeys);
+        ready(*s);
+        const double ms = MedianMs(1, [&] { step(*s, nb); });
+        if (run > 0) times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
 }
 
 Figures Measure(int storeys) {

@@ -221,6 +221,20 @@ int DivisionPoints(ModelStore& s, int Num, int dlugIn, TPoint3R& out, bool meshD
 
 // Half-length point of a polyline, or false when there are no points.
 bool HalfLengthPoint(ModelStore& s, int Num, TPoint3D& result, PointMemo* memo) {
+    // A straight line's is its midpoint, worked out as below but without a
+    // point list: a model's centres pass meets mostly straight lines.
+    if (IsSimpleLine(s, Num) && s.Obj(Num).Len(1) == 2) {
+        TPoint3D p[3];
+        int nums[3];
+        if (DefiningPoints(s, Num, p, nums) != 2) return false;
+        const TPoint3D a = p[0], b = p[1];
+        const double len = OdlRec(a, b);
+        if (len < s.Settings.MergePrecision) return false;
+        result = !(len > 0) ? a
+                            : TPoint3D(float(a.X + (double(b.X) - a.X) * 0.5), float(a.Y + (double(b.Y) - a.Y) * 0.5),
+                                       float(a.Z + (double(b.Z) - a.Z) * 0.5));
+        return true;
+    }
     TPoint3R pts;
     Pnts3D_Create(pts);
     const int dlug = DrawingPoints(s, Num, false, pts, 0, memo);

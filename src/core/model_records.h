@@ -72,6 +72,13 @@ struct ModelObject {
     uint8_t Len(int l) const { return ListLength[l - 1]; }
 
     bool operator==(const ModelObject&) const = default;
+
+    // Records made one at a time come from blocks of large pages shared by
+    // all stores: a command that adds a hundred thousand objects then takes
+    // a few page faults instead of one for every eight records. Records given
+    // back are reused by the next ones made; the blocks stay with the program.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* record, std::size_t bytes) noexcept;
 };
 
 // The results of one record: the element's values at its points and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "core/geometry_division.h"
 #include "core/geometry_vectors.h"
@@ -156,6 +157,21 @@ Carrying CarryingOf(const ModelStore& s, int target) {
     return c;
 }
 
+// Up to one object list of numbers, kept on the stack: a copy asks for
+// several per object.
+struct Items {
+    std::array<int32_t, ObjectListSize> Values{};
+    size_t Count = 0;
+    std::span<const int32_t> Span() const { return {Values.data(), Count}; }
+};
+
+Items ListOf(const ModelObject& o, int l) {
+    Items v;
+    v.Count = size_t(std::min<int>(o.Len(l), ObjectListSize));
+    std::copy_n(o.Lists[size_t(l - 1)].begin(), v.Count, v.Values.begin());
+    return v;
+}
+
 // One copy run: the index of the model, the remap table of a repetition and
 // the carrying of attributes.
 class CopyRun {
@@ -163,7 +179,15 @@ class CopyRun {
     CopyRun(ModelStore& s, const Carrying& c, int transformation, const std::array<double, 3>& inc,
             const TPoint3D& centre)
         : s_(s), c_(c), transformation_(transformation), inc_(inc), centre_(centre), index_(s),
-          n0_(s.Header.N), remap_(size_t(n0_) + 1), mapped_(size_t(n0_) + 1), pointAt_(size_t(n0_) + 1) {}
+          n0_(s.Header.N), remap_(size_t(n0_) + 1), mapped_(size_t(n0_) + 1), pointAt_(size_t(n0_) + 1) {
+        // The register entries a copy drops (materials and sections, when
+        // its own are carried) and those it carries, by the entries' groups.
+        for (int n = 1; n <= s.Register.Count; ++n) {
+            const int g = s.Register.Entry(n).Group;
+            if (c.Materials && (g == 1 || g == 2)) dropped_.Include(n - 1);
+            if (g >= 1 && g <= 5 && c.RegisterGroups[size_t(g)]) carried_.Include(n - 1);
+        }
+    }
 
     void StartRepetition(int k) {
         k_ = k;
@@ -178,38 +202,29 @@ class CopyRun {
         for (int p : points_)
             if (!CopyPoint(p)) return false;
         const ModelObject& o = s_.Obj(e);
-        std::vector<int> lines, surfaces, solids;
-        if (o.Kind == KindLine)
-            lines.push_back(e);
-        else if (o.Kind != KindPoint)
-            lines = ListOf(o, 2);
-        if (o.Kind == KindSurface)
-            surfaces.push_back(e);
-        else if (o.Kind == KindSolid)
-            surfaces = ListOf(o, 3);
-        if (o.Kind == KindSolid) solids.push_back(e);
-        for (int l : lines)
+        const uint8_t kind = o.Kind;
+        if (kind == KindPoint) return true;
+        if (kind == KindLine) return CopyLine(e);
+        const Items lines = ListOf(o, 2);
+        const Items surfaces = kind == KindSolid ? ListOf(o, 3) : Items{};
+        for (int32_t l : lines.Span())
             if (!CopyLine(l)) return false;
-        for (int f : surfaces)
+        if (kind == KindSurface) return CopySurface(e);
+        for (int32_t f : surfaces.Span())
             if (!CopySurface(f)) return false;
-        for (int b : solids)
-            if (!CopySolid(b)) return false;
-        return true;
+        return kind != KindSolid || CopySolid(e);
     }
 
   private:
-    static std::vector<int> ListOf(const ModelObject& o, int l) {
-        std::vector<int> v;
-        for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize); ++k)
-            v.push_back(o.Ref(l, k));
-        return v;
-    }
-
     // List l of o holds the items.
-    static void SetList(ModelObject& o, int l, const std::vector<int32_t>& items) {
-        for (size_t k = 0; k < items.size(); ++k)
-            o.Ref(l, int(k) + 1) = items[k];
+    static void SetList(ModelObject& o, int l, std::span<const int32_t> items) {
+        std::copy(items.begin(), items.end(), o.Lists[size_t(l - 1)].begin());
         o.Len(l) = uint8_t(items.size());
+    }
+    // List l of o holds count times the one number.
+    static void SetListOf(ModelObject& o, int l, size_t count, int32_t number) {
+        std::fill_n(o.Lists[size_t(l - 1)].begin(), count, number);
+        o.Len(l) = uint8_t(count);
     }
 
     bool Maps(int i) const { return i >= 1 && i <= n0_ && mapped_[size_t(i)]; }
@@ -219,12 +234,12 @@ class CopyRun {
         mapped_[size_t(from)] = 1;
     }
     // The mapped numbers of list l of o; false when one does not map.
-    bool Mapped(const ModelObject& o, int l, std::vector<int32_t>& out) const {
-        out.clear();
+    bool Mapped(const ModelObject& o, int l, Items& out) const {
+        out.Count = 0;
         for (int k = 1; k <= std::min<int>(o.Len(l), ObjectListSize); ++k) {
             const int i = o.Ref(l, k);
             if (!Maps(i)) return false;
-            out.push_back(remap_[size_t(i)]);
+            out.Values[out.Count++] = remap_[size_t(i)];
         }
         return true;
     }
@@ -232,35 +247,36 @@ class CopyRun {
     int NewObject(uint8_t kind, const ModelObject& like) {
         const int h = s_.AddObject(kind);
         ModelObject& o = s_.Obj(h);
-        o = ModelObject{};
-        o.Kind = kind;
+        // The record is empty but for the section and material a reused
+        // record keeps.
+        o.Section = o.Material = 0;
         o.Groups = c_.KeepGroups ? like.Groups : SetofByte{0};
         return h;
     }
 
     void Carry(int from, int to, bool divisions) {
-        const ModelObject src = s_.Obj(from); // the copy may be the source itself
+        // The source's fields first: the copy may be the source itself.
+        const ModelObject& f = s_.Obj(from);
+        const SetofByte groups = f.Groups, registers = f.Registers;
+        const uint8_t type = f.ElementType, section = f.Section, material = f.Material;
+        const int16_t count = f.Divisions;
         ModelObject& h = s_.Obj(to);
         h.Groups.Include(c_.Target);
-        if (c_.KeepGroups) h.Groups = h.Groups + src.Groups;
+        if (c_.KeepGroups) h.Groups = h.Groups + groups;
         if (c_.Materials) {
-            h.ElementType = src.ElementType;
-            h.Section = src.Section;
-            h.Material = src.Material;
-            for (int n = 1; n <= s_.Register.Count; ++n) {
-                const int g = s_.Register.Entry(n).Group;
-                if ((g == 1 || g == 2) && h.Registers.Contains(n - 1)) h.Registers.Exclude(n - 1);
-            }
+            h.ElementType = type;
+            h.Section = section;
+            h.Material = material;
+            h.Registers = h.Registers - dropped_;
         }
-        for (int n = 1; n <= s_.Register.Count; ++n) {
-            const int g = s_.Register.Entry(n).Group;
-            if (src.Registers.Contains(n - 1) && g >= 1 && g <= 5 && c_.RegisterGroups[size_t(g)])
-                h.Registers.Include(n - 1);
-        }
-        if (divisions) h.Divisions = src.Divisions;
+        h.Registers = h.Registers + registers * carried_;
+        if (divisions) h.Divisions = count;
     }
 
     bool CopyPoint(int p) {
+        // A point shared by several parts is met again and again: once its
+        // copy is made in this repetition, nothing is read.
+        if (p >= 1 && p <= n0_ && pointAt_[size_t(p)] != 0 && Maps(pointAt_[size_t(p)])) return true;
         if (!ExistingObject(s_, p) || p > n0_) return false;
         const TPoint3D at = s_.Obj(p).Point;
         // The point standing at a source point is the same in every
@@ -289,44 +305,45 @@ class CopyRun {
     // Line l and, for a multiline, its segments.
     bool CopyLine(int l) {
         if (!ExistingObject(s_, l) || s_.Obj(l).Kind != KindLine) return false;
-        const ModelObject src = s_.Obj(l);
-        std::vector<int32_t> pts;
+        const ModelObject& src = s_.Obj(l);
+        Items pts;
         if (!Mapped(src, 1, pts)) return false;
-        int h = index_.LineWithPoints(s_, pts);
+        int h = index_.LineWithPoints(s_, pts.Span());
         if (h == l) {
             Map(l, l);
             return true;
         }
-        const bool multiline = src.Len(2) >= 2;
+        const Items segments = ListOf(src, 2);
+        const bool multiline = segments.Count >= 2;
         const bool made = h == 0;
         if (made) {
             h = NewObject(KindLine, src);
             ModelObject& o = s_.Obj(h);
-            SetList(o, 1, pts);
+            SetList(o, 1, pts.Span());
             // A multiline's segments follow; a line names itself.
-            SetList(o, 2, std::vector<int32_t>(size_t(std::max<int>(1, std::min<int>(src.Len(2), ObjectListSize))), h));
+            SetListOf(o, 2, std::max<size_t>(1, segments.Count), h);
             index_.Changed(s_, h);
         }
         Carry(l, h, true);
         Map(l, h);
         if (!multiline) return true;
-        for (int k = 1; k <= std::min<int>(src.Len(2), ObjectListSize); ++k) {
-            const int seg = src.Ref(2, k);
+        for (size_t k = 0; k < segments.Count; ++k) {
+            const int seg = segments.Values[k];
             if (!ExistingObject(s_, seg) || s_.Obj(seg).Kind != KindLine) return false;
-            const ModelObject so = s_.Obj(seg);
-            std::vector<int32_t> sp;
+            const ModelObject& so = s_.Obj(seg);
+            Items sp;
             if (!Mapped(so, 1, sp)) return false;
-            int hs = index_.LineWithPoints(s_, sp);
+            int hs = index_.LineWithPoints(s_, sp.Span());
             if (hs == 0) {
                 hs = NewObject(KindLine, so);
                 ModelObject& o = s_.Obj(hs);
-                SetList(o, 1, sp);
-                SetList(o, 2, {hs});
+                SetList(o, 1, sp.Span());
+                SetListOf(o, 2, 1, hs);
                 index_.Changed(s_, hs);
             }
             if (hs != seg) Carry(seg, hs, true);
             Map(seg, hs);
-            if (made) s_.Obj(h).Ref(2, k) = hs;
+            if (made) s_.Obj(h).Ref(2, int(k) + 1) = hs;
         }
         if (made) index_.Changed(s_, h);
         return true;
@@ -334,10 +351,10 @@ class CopyRun {
 
     bool CopySurface(int f) {
         if (!ExistingObject(s_, f) || s_.Obj(f).Kind != KindSurface) return false;
-        const ModelObject src = s_.Obj(f);
-        std::vector<int32_t> pts, lines;
+        const ModelObject& src = s_.Obj(f);
+        Items pts, lines;
         if (!Mapped(src, 1, pts) || !Mapped(src, 2, lines)) return false;
-        int h = index_.SurfaceWith(s_, pts, lines);
+        int h = index_.SurfaceWith(s_, pts.Span(), lines.Span());
         if (h == f) {
             Map(f, f);
             return true;
@@ -345,9 +362,9 @@ class CopyRun {
         if (h == 0) {
             h = NewObject(KindSurface, src);
             ModelObject& o = s_.Obj(h);
-            SetList(o, 1, pts);
-            SetList(o, 2, lines);
-            SetList(o, 3, {h});
+            SetList(o, 1, pts.Span());
+            SetList(o, 2, lines.Span());
+            SetListOf(o, 3, 1, h);
             index_.Changed(s_, h);
         }
         Carry(f, h, true);
@@ -357,10 +374,10 @@ class CopyRun {
 
     bool CopySolid(int b) {
         if (!ExistingObject(s_, b) || s_.Obj(b).Kind != KindSolid) return false;
-        const ModelObject src = s_.Obj(b);
-        std::vector<int32_t> pts, lines, faces;
+        const ModelObject& src = s_.Obj(b);
+        Items pts, lines, faces;
         if (!Mapped(src, 1, pts) || !Mapped(src, 2, lines) || !Mapped(src, 3, faces)) return false;
-        int h = index_.SolidWith(s_, pts);
+        int h = index_.SolidWith(s_, pts.Span());
         if (h == b) {
             Map(b, b);
             return true;
@@ -368,10 +385,10 @@ class CopyRun {
         if (h == 0) {
             h = NewObject(KindSolid, src);
             ModelObject& o = s_.Obj(h);
-            SetList(o, 1, pts);
-            SetList(o, 2, lines);
-            SetList(o, 3, faces);
-            SetList(o, 4, {h});
+            SetList(o, 1, pts.Span());
+            SetList(o, 2, lines.Span());
+            SetList(o, 3, faces.Span());
+            SetListOf(o, 4, 1, h);
             index_.Changed(s_, h);
         }
         Carry(b, h, false);
@@ -391,6 +408,7 @@ class CopyRun {
     std::vector<uint8_t> mapped_;
     std::vector<int> pointAt_; // by source point: the point object standing there (0 not yet asked)
     std::vector<int> points_;
+    SetofByte dropped_, carried_; // register entries by index n - 1
 };
 
 // The rotation or mirror point: the origin for 0 where allowed, else the

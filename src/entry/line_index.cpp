@@ -1,7 +1,9 @@
 #include "entry/line_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
@@ -50,12 +52,19 @@ LineIndex::LineIndex(const ModelStore& store) {
     // Cells of ten merge precisions: the points within reach of a position
     // are then mostly in its own cell alone.
     cell_ = std::max(10 * store.Settings.MergePrecision, 1e-5f);
+    // Most objects of a model are points and lines; the tables hold them all
+    // without growing, and a command that doubles the model grows each once.
+    points_.Reserve(size_t(std::max(0, store.Header.N)) / 2);
+    lines_.Reserve(size_t(std::max(0, store.Header.N)) / 2);
     for (int i = 1; i <= store.Header.N; ++i)
         Add(store, i);
 }
 
 int64_t LineIndex::Cell(float v) const {
-    const double c = std::floor(double(v) / cell_);
+    // Cells centred on the multiples of their size: points at round
+    // coordinates, as most are, sit in the middle of one cell, and the reach
+    // around them stays within it instead of crossing into eight.
+    const double c = std::floor(double(v) / cell_ + 0.5);
     return int64_t(std::clamp(c, -4e18, 4e18));
 }
 
@@ -77,17 +86,20 @@ uint64_t LineIndex::PointsKey(std::span<const int32_t> points) {
 void LineIndex::Add(const ModelStore& store, int i) {
     const ModelObject& o = store.Obj(i);
     if (o.Kind == KindPoint) {
-        points_[CellKey(Cell(o.Point.X), Cell(o.Point.Y), Cell(o.Point.Z))].push_back(i);
+        const uint64_t key = CellKey(Cell(o.Point.X), Cell(o.Point.Y), Cell(o.Point.Z));
+        points_.Insert(PlacedPoint{o.Point, HashOf(key), int32_t(i)});
     } else if (o.Kind == KindSurface) {
-        surfaces_[Mix(PointsKey(List(o, 1)), PointsKey(List(o, 2)))].push_back(i);
+        Insert(surfaces_, Mix(PointsKey(List(o, 1)), PointsKey(List(o, 2))), i);
     } else if (o.Kind == KindSolid) {
-        solids_[PointsKey(List(o, 1))].push_back(i);
+        Insert(solids_, PointsKey(List(o, 1)), i);
     } else if (o.Kind == KindLine) {
-        lines_[PointsKey(List(o, 1))].push_back(i);
+        Insert(lines_, PointsKey(List(o, 1)), i);
         if (o.Len(2) >= 2)
             for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k) {
-                std::vector<int>& h = holders_[o.Ref(2, k)];
-                if (std::find(h.begin(), h.end(), i) == h.end()) h.push_back(i);
+                const uint64_t line = uint64_t(uint32_t(o.Ref(2, k)));
+                bool there = false;
+                ForKey(holders_, line, [&](int j) { there = there || j == i; });
+                if (!there) Insert(holders_, line, i);
             }
     }
 }
@@ -106,70 +118,63 @@ int LineIndex::PointAt(const ModelStore& store, const TPoint3D& p) {
     for (int64_t cx = x0; cx <= x1; ++cx)
         for (int64_t cy = y0; cy <= y1; ++cy)
             for (int64_t cz = z0; cz <= z1; ++cz) {
-                const auto it = points_.find(CellKey(cx, cy, cz));
-                if (it == points_.end()) continue;
-                for (int i : it->second) {
-                    if (best != 0 && i >= best) continue;
+                // The run may hold points of other cells: any within reach
+                // is an answer all the same (its own cell is among these).
+                points_.ForEachOnRun(HashOf(CellKey(cx, cy, cz)), [&](const PlacedPoint& e) {
+                    const int i = e.Object;
+                    if ((best != 0 && i >= best) || !(OdlRec(e.At, p) <= t)) return;
                     const ModelObject& o = store.Obj(i);
                     if (o.Kind == KindPoint && OdlRec(o.Point, p) <= t) best = i;
-                }
+                });
             }
     return best;
 }
 
 int LineIndex::LineWithPoints(const ModelStore& store, std::span<const int32_t> points) {
-    const auto it = lines_.find(PointsKey(points));
-    if (it == lines_.end()) return 0;
     int best = 0;
-    for (int i : it->second) {
-        if (best != 0 && i >= best) continue;
+    ForKey(lines_, PointsKey(points), [&](int i) {
+        if (best != 0 && i >= best) return;
         const ModelObject& o = store.Obj(i);
         if (o.Kind == KindLine && SamePoints(o, points)) best = i;
-    }
+    });
     return best;
 }
 
 int LineIndex::SurfaceWith(const ModelStore& store, std::span<const int32_t> points,
                            std::span<const int32_t> lines) {
     if (points.empty() || lines.empty()) return 0;
-    const auto it = surfaces_.find(Mix(PointsKey(points), PointsKey(lines)));
-    if (it == surfaces_.end()) return 0;
     int best = 0;
-    for (int i : it->second) {
-        if (best != 0 && i >= best) continue;
+    ForKey(surfaces_, Mix(PointsKey(points), PointsKey(lines)), [&](int i) {
+        if (best != 0 && i >= best) return;
         const ModelObject& o = store.Obj(i);
         if (o.Kind == KindSurface && SameItems(o, 1, points) && SameItems(o, 2, lines)) best = i;
-    }
+    });
     return best;
 }
 
 int LineIndex::SolidWith(const ModelStore& store, std::span<const int32_t> points) {
     if (points.empty()) return 0;
-    const auto it = solids_.find(PointsKey(points));
-    if (it == solids_.end()) return 0;
     int best = 0;
-    for (int i : it->second) {
-        if (best != 0 && i >= best) continue;
+    ForKey(solids_, PointsKey(points), [&](int i) {
+        if (best != 0 && i >= best) return;
         const ModelObject& o = store.Obj(i);
         if (o.Kind == KindSolid && SamePoints(o, points)) best = i;
-    }
+    });
     return best;
 }
 
 void LineIndex::Holders(const ModelStore& store, int line, int last, std::vector<int>& out) {
     out.clear();
-    const auto it = holders_.find(line);
-    if (it == holders_.end()) return;
-    for (int j : it->second) {
-        if (j == line || j > last) continue;
+    ForKey(holders_, uint64_t(uint32_t(line)), [&](int j) {
+        if (j == line || j > last) return;
         const ModelObject& o = store.Obj(j);
-        if (o.Kind != KindLine || o.Len(2) < 2) continue;
+        if (o.Kind != KindLine || o.Len(2) < 2) return;
         for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k)
             if (o.Ref(2, k) == line) {
                 out.push_back(j);
                 break;
             }
-    }
+    });
     std::sort(out.begin(), out.end());
 }
 

@@ -7,13 +7,61 @@
 // current as the splits append and change objects; every answer is checked
 // against the objects themselves, so it is always the linear searches' own.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "entry/line_splitter.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
+
+// Entries in one open-addressed table, each filed under a 32-bit hash: no
+// record per entry, so building, asking and dropping the index of a model of
+// a hundred thousand objects makes no small allocations. An entry holds its
+// Hash and its Object, at least 1; Object 0 marks a free slot. Entries are
+// never removed.
+template <class Entry> class OpenTable {
+  public:
+    // Room for this many entries without growing (at most half full: the
+    // probe runs stay short).
+    void Reserve(size_t entries) {
+        if (2 * entries > slots_.size()) Grow(std::bit_ceil(std::max<size_t>(2 * entries, 1024)));
+    }
+    void Insert(const Entry& e) {
+        if (2 * (used_ + 1) > slots_.size()) Grow(slots_.empty() ? 1024 : 2 * slots_.size());
+        Place(e);
+        ++used_;
+    }
+    // Calls f(entry) for every entry on the probe run of hash: all those
+    // filed under it, and any others that share their slots.
+    template <class F> void ForEachOnRun(uint32_t hash, F&& f) const {
+        if (slots_.empty()) return;
+        for (size_t i = hash & mask_; slots_[i].Object != 0; i = (i + 1) & mask_)
+            f(slots_[i]);
+    }
+
+  private:
+    void Place(const Entry& e) {
+        size_t i = e.Hash & mask_;
+        while (slots_[i].Object != 0)
+            i = (i + 1) & mask_;
+        slots_[i] = e;
+    }
+    void Grow(size_t size) {
+        auto old = std::exchange(slots_, {});
+        slots_.assign(size, Entry{});
+        mask_ = size - 1;
+        for (const Entry& e : old)
+            if (e.Object != 0) Place(e);
+    }
+    // Large tables on large pages: a model's index is written all over at once.
+    std::vector<Entry, platform::LargeBlockAllocator<Entry>> slots_;
+    size_t mask_ = 0;
+    size_t used_ = 0;
+};
 
 class LineIndex : public SplitLookup {
   public:
@@ -35,12 +83,36 @@ class LineIndex : public SplitLookup {
     int64_t Cell(float v) const;
     static uint64_t PointsKey(std::span<const int32_t> points);
 
+    // An object number under a key (a set of points, a line).
+    struct KeyedObject {
+        uint64_t Key = 0;
+        uint32_t Hash = 0;
+        int32_t Object = 0;
+    };
+    // A point object with its position when filed: a position asked for
+    // where no point stands is answered from the table alone.
+    struct PlacedPoint {
+        TPoint3D At;
+        uint32_t Hash = 0;
+        int32_t Object = 0;
+    };
+    static uint32_t HashOf(uint64_t key) { return uint32_t((key * 0x9e3779b97f4a7c15ull) >> 32); }
+    static void Insert(OpenTable<KeyedObject>& t, uint64_t key, int object) {
+        t.Insert(KeyedObject{key, HashOf(key), int32_t(object)});
+    }
+    // Calls f(object) for every object filed under key.
+    template <class F> static void ForKey(const OpenTable<KeyedObject>& t, uint64_t key, F&& f) {
+        t.ForEachOnRun(HashOf(key), [&](const KeyedObject& e) {
+            if (e.Key == key) f(e.Object);
+        });
+    }
+
     float cell_ = 0.001f;
-    std::unordered_map<uint64_t, std::vector<int>> points_; // grid cell -> point objects
-    std::unordered_map<uint64_t, std::vector<int>> lines_;  // sorted points -> lines
-    std::unordered_map<int, std::vector<int>> holders_;     // line -> multilines holding it
-    std::unordered_map<uint64_t, std::vector<int>> surfaces_; // sorted points and lines -> surfaces
-    std::unordered_map<uint64_t, std::vector<int>> solids_;   // sorted points -> solids
+    OpenTable<PlacedPoint> points_;   // grid cell -> point objects
+    OpenTable<KeyedObject> lines_;    // sorted points -> lines
+    OpenTable<KeyedObject> holders_;  // line -> multilines holding it
+    OpenTable<KeyedObject> surfaces_; // sorted points and lines -> surfaces
+    OpenTable<KeyedObject> solids_;   // sorted points -> solids
 };
 
 } // namespace kelta

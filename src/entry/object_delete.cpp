@@ -1,5 +1,6 @@
 #include "entry/object_delete.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "core/geometry_division.h"
@@ -9,6 +10,7 @@
 #include "core/neighbours.h"
 #include "core/numbers.h"
 #include "entry/entry_texts.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
 
@@ -107,7 +109,10 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
     // whole model would cost as much as the command), so that a kept object
     // can take its parts back.
     std::vector<int> savedAt(size_t(N) + 1, -1);
-    std::vector<ModelObject> saved;
+    // On large pages and sized for the first erasures: a delete of half a
+    // large model sets aside tens of megabytes.
+    std::vector<ModelObject, platform::LargeBlockAllocator<ModelObject>> saved;
+    saved.reserve(size_t(std::count(gone.begin(), gone.end(), 1)));
     auto eraseSaved = [&](int i) {
         savedAt[size_t(i)] = int(saved.size());
         saved.push_back(s.Obj(i));
