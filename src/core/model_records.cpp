@@ -5,17 +5,16 @@
 
 #include "platform/memory_status.h"
 
-// Under the address sanitizer every record is its own heap block, so that a
+// Under the address sanitizer the records not handed out are poisoned, so a
 // record used after it is freed is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define KELTA_RECORD_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELTA_RECORD_POOL 0
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
 #endif
 #endif
-#ifndef KELTA_RECORD_POOL
-#define KELTA_RECORD_POOL 1
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
 #endif
 
 namespace kelta {
@@ -31,12 +30,14 @@ class RecordPool {
         const std::lock_guard lock(mutex_);
         if (free_) {
             FreeRecord* r = free_;
+            ASAN_UNPOISON_MEMORY_REGION(r, sizeof(ModelObject));
             free_ = r->Next;
             return r;
         }
         if (next_ == end_) NewBlock();
         void* p = next_;
         next_ += sizeof(ModelObject);
+        ASAN_UNPOISON_MEMORY_REGION(p, sizeof(ModelObject));
         return p;
     }
 
@@ -45,6 +46,7 @@ class RecordPool {
         auto* r = static_cast<FreeRecord*>(record);
         r->Next = free_;
         free_ = r;
+        ASAN_POISON_MEMORY_REGION(r, sizeof(ModelObject));
     }
 
   private:
@@ -62,6 +64,7 @@ class RecordPool {
         if (!block) throw std::bad_alloc();
         next_ = static_cast<char*>(block);
         end_ = next_ + RecordsPerBlock * sizeof(ModelObject);
+        ASAN_POISON_MEMORY_REGION(next_, size_t(end_ - next_));
     }
 
     std::mutex mutex_;
@@ -70,7 +73,7 @@ class RecordPool {
     char* end_ = nullptr;
 };
 
-[[maybe_unused]] RecordPool& Pool() {
+RecordPool& Pool() {
     // Never destroyed: records held by static objects may be freed after
     // the static destructors have run.
     static RecordPool* const pool = new RecordPool;
@@ -80,20 +83,16 @@ class RecordPool {
 } // namespace
 
 void* ModelObject::operator new(std::size_t bytes) {
-#if KELTA_RECORD_POOL
     if (bytes == sizeof(ModelObject)) return Pool().Take();
-#endif
     return ::operator new(bytes);
 }
 
 void ModelObject::operator delete(void* record, std::size_t bytes) noexcept {
     if (!record) return;
-#if KELTA_RECORD_POOL
     if (bytes == sizeof(ModelObject)) {
         Pool().Give(record);
         return;
     }
-#endif
     ::operator delete(record, bytes);
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -88,6 +93,57 @@ TEST(ModelStore, NewDataGrowsByStepsButMakesOnlyTheRecordsUsed) {
     s.NewData(50001);
     EXPECT_EQ(s.Header.ObjectCapacity, 100000);
     EXPECT_EQ(s.Obj(50001).Kind, 0);
+}
+
+// Object records come from shared blocks and are reused once freed: a record
+// made again is empty, and no two live records share memory, while several
+// threads make and free them at once.
+TEST(ModelStore, ObjectRecordsReusedEmptyAndDistinctAcrossThreads) {
+    auto churn = [](int seed, std::vector<std::unique_ptr<ModelObject>>& live) {
+        for (int round = 0; round < 40; ++round) {
+            for (int k = 0; k < 300; ++k) {
+                auto o = std::make_unique<ModelObject>();
+                // A reused record must not show what its last owner wrote.
+                if (!(*o == ModelObject{})) throw std::logic_error("reused record not empty");
+                o->Kind = uint8_t(1 + (seed + k) % 4);
+                o->Ref(1, 1) = seed * 100000 + k;
+                o->Point = TPoint3D(float(seed), float(k), 1.0f);
+                live.push_back(std::move(o));
+            }
+            // Free every other one, so that the next round reuses them.
+            for (size_t k = 0; k < live.size(); k += 2)
+                live[k].reset();
+            std::erase(live, nullptr);
+        }
+        for (const auto& o : live)
+            if (o->Point.X != float(seed) || o->Ref(1, 1) / 100000 != seed)
+                throw std::logic_error("record written by another owner");
+    };
+    // Kept live until all threads are done: only then must no two share.
+    std::vector<std::vector<std::unique_ptr<ModelObject>>> kept(4);
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> errors(4);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            try {
+                churn(t + 1, kept[size_t(t)]);
+            } catch (...) {
+                errors[size_t(t)] = std::current_exception();
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    for (const auto& e : errors)
+        EXPECT_FALSE(e) << "a thread saw a record shared or not emptied";
+    std::set<const void*> all;
+    size_t count = 0;
+    for (const auto& v : kept) {
+        for (const auto& o : v)
+            all.insert(o.get());
+        count += v.size();
+    }
+    EXPECT_EQ(all.size(), count);
+    EXPECT_GT(count, 0u);
 }
 
 TEST(ModelStore, NewMeshNodeAndElementParts) {

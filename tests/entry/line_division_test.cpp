@@ -169,4 +169,28 @@ TEST(LineIndex, AnswersAsThePlainScans) {
         plain.Holders(f.store, l, f.store.Header.N, b);
         EXPECT_EQ(a, b);
     }
+
+    // Points added after the index was built, as a copy adds them: enough
+    // to make every table grow, scattered off the round coordinates so that
+    // some fall on the edges of the index's cells, and some within the
+    // merge precision of each other.
+    const float t = f.store.Settings.MergePrecision;
+    std::uniform_real_distribution<float> anywhere(-3.0f, 3.0f), near(-1.5f, 1.5f);
+    std::vector<TPoint3D> placed;
+    for (int k = 0; k < 3000; ++k) {
+        TPoint3D q(anywhere(gen), anywhere(gen), anywhere(gen));
+        if (k % 4 == 3 && !placed.empty())
+            q = placed[size_t(k) % placed.size()] + TPoint3D(near(gen) * t, near(gen) * t, near(gen) * t);
+        placed.push_back(q);
+        const int i = f.store.AddObject(KindPoint);
+        f.store.Obj(i).Point = q;
+        f.store.Obj(i).Ref(1, 1) = i;
+        f.store.Obj(i).Len(1) = 1;
+        index.Changed(f.store, i);
+    }
+    for (int k = 0; k < 2000; ++k) {
+        const TPoint3D base = placed[size_t(k) % placed.size()];
+        const TPoint3D q = k % 2 ? base : base + TPoint3D(near(gen) * t, near(gen) * t, near(gen) * t);
+        EXPECT_EQ(index.PointAt(f.store, q), plain.PointAt(f.store, q)) << k;
+    }
 }
