@@ -1,5 +1,6 @@
 #include "core/model_records.h"
 
+#include <cstddef>
 #include <mutex>
 #include <new>
 
@@ -36,7 +37,7 @@ class RecordPool {
         }
         if (next_ == end_) NewBlock();
         void* p = next_;
-        next_ += sizeof(ModelObject);
+        next_ += RecordBytes;
         ASAN_UNPOISON_MEMORY_REGION(p, sizeof(ModelObject));
         return p;
     }
@@ -55,15 +56,20 @@ class RecordPool {
     };
     static_assert(sizeof(ModelObject) >= sizeof(FreeRecord));
     static_assert(alignof(ModelObject) <= alignof(std::max_align_t));
+    static_assert(alignof(FreeRecord) <= alignof(std::max_align_t));
 
+    // Each record on the alignment the ordinary heap gives, as a free
+    // record's link needs.
+    static constexpr size_t Align = alignof(std::max_align_t);
+    static constexpr size_t RecordBytes = (sizeof(ModelObject) + Align - 1) / Align * Align;
     static constexpr size_t BlockBytes = size_t(2) << 20;
-    static constexpr size_t RecordsPerBlock = BlockBytes / sizeof(ModelObject);
+    static constexpr size_t RecordsPerBlock = BlockBytes / RecordBytes;
 
     void NewBlock() {
         void* block = platform::AllocateLargeBlock(BlockBytes);
         if (!block) throw std::bad_alloc();
         next_ = static_cast<char*>(block);
-        end_ = next_ + RecordsPerBlock * sizeof(ModelObject);
+        end_ = next_ + RecordsPerBlock * RecordBytes;
         ASAN_POISON_MEMORY_REGION(next_, size_t(end_ - next_));
     }
 
