@@ -9,7 +9,7 @@
 //    and the snapshot;
 //  - delete_groups: 100 of 200 groups deleted as the group window deletes
 //    them, with its snapshot.
-// Each figure is the median of three runs on a fresh model; the ratios to
+// Each figure is the median of five runs on a fresh model; the ratios to
 // the snapshot, and of the full frame to its tenth, follow.
 
 #include <algorithm>
@@ -52,7 +52,7 @@ struct Figures {
     double snapshot = 0, copyAll = 0, copyTenth = 0, deleteBays = 0, deleteGroups = 0;
 };
 
-// The median time of step over three runs, each on a fresh frame prepared
+// The median time of step over five runs, each on a fresh frame prepared
 // by ready and dropped after it, following one untimed run. On a virtual
 // machine the first write to memory the system has never handed out costs
 // some microseconds a page, ten times the copying of it; the warm-up run and
@@ -62,7 +62,9 @@ double Timed(int storeys, const std::function<void(ModelStore&)>& ready,
              const std::function<void(ModelStore&, Neighbours&)>& step) {
     Neighbours nb = Neighbours::Defaults();
     std::vector<double> times;
-    for (int run = 0; run <= 3; ++run) {
+    // Five: now and then the system stalls a run while it gathers large
+    // pages for a fresh block, and two such runs in three are not rare.
+    for (int run = 0; run <= 5; ++run) {
         auto s = std::make_unique<ModelStore>();
         Frame(*s, storeys);
         ready(*s);
@@ -70,7 +72,7 @@ double Timed(int storeys, const std::function<void(ModelStore&)>& ready,
         if (run > 0) times.push_back(ms);
     }
     std::sort(times.begin(), times.end());
-    return times[1];
+    return times[times.size() / 2];
 }
 
 Figures Measure(int storeys) {
@@ -142,6 +144,10 @@ int main(int argc, char** argv) {
     std::printf("objects: %d count\n", full.objects);
     std::printf("tenth_objects: %d count\n", tenth.objects);
     std::printf("snapshot_anchor_ms: %.2f ms\n", full.snapshot);
+    std::printf("snapshot_anchor_tenth_ms: %.2f ms\n", tenth.snapshot);
+    // The anchor's own growth from the tenth to the full frame: a pass over
+    // the whole model that leaves the cache grows faster than the model.
+    std::printf("snapshot_full_to_tenth_ratio: %.2f x\n", full.snapshot / tenth.snapshot);
     const struct {
         const char* name;
         double Figures::*value;

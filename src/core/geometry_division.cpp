@@ -416,8 +416,20 @@ void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
     // One pass: the lines' points stay as they are, so each multiline's list
     // is computed once however often other multilines name it.
     PointMemo memo;
-    for (int i = 1; i <= store.Header.N; ++i) {
+    const int n = store.Header.N;
+    // The points of the lines a little ahead are asked for while this one is
+    // worked out: a large model's point records are mostly not in the cache.
+    constexpr int Ahead = 8;
+    auto prefetchPoints = [&](int j) {
+        if (j > n || !store.HasObjectRecord(j)) return;
+        const ModelObject& o = store.Obj(j);
+        if (o.Kind != KindLine) return;
+        for (int k = 1; k <= std::min<int>(o.Len(1), 3); ++k)
+            if (IsObject(store, o.Ref(1, k))) __builtin_prefetch(&store.Obj(o.Ref(1, k)).Point);
+    };
+    for (int i = 1; i <= n; ++i) {
         if (!store.HasObjectRecord(i)) break;
+        prefetchPoints(i + Ahead);
         ModelObject& o = store.Obj(i);
         switch (o.Kind) {
         case KindLine: {

@@ -1,6 +1,7 @@
 #include "entry/group_list.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/model_store.h"
 
@@ -84,14 +85,20 @@ bool DeleteGroups(ModelStore& s, std::vector<int> groups) {
     int next = 0;
     for (int g = 1; g <= G; ++g)
         if (!std::binary_search(groups.begin(), groups.end(), g)) to[size_t(g)] = ++next;
+    // Only the members are visited: an object belongs to a group or two of
+    // up to 255.
     auto renumber = [&](SetofByte& set) {
         SetofByte out;
-        if (set.Contains(0)) out.Include(0);
-        for (int g = 1; g <= G; ++g)
-            if (set.Contains(g) && to[size_t(g)] > 0) out.Include(to[size_t(g)]);
-        // Groups above the count are left as they were.
-        for (int g = G + 1; g <= 255; ++g)
-            if (set.Contains(g)) out.Include(g);
+        const auto& bytes = set.Bytes();
+        for (int b = 0; b < 32; ++b)
+            for (unsigned bits = bytes[size_t(b)]; bits != 0; bits &= bits - 1) {
+                const int g = 8 * b + std::countr_zero(bits);
+                // 0 stays; groups above the count are left as they were.
+                if (g == 0 || g > G)
+                    out.Include(g);
+                else if (to[size_t(g)] > 0)
+                    out.Include(to[size_t(g)]);
+            }
         set = out;
     };
     if (s.ResultsLoaded) {

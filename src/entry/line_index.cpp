@@ -52,12 +52,39 @@ LineIndex::LineIndex(const ModelStore& store) {
     // Cells of ten merge precisions: the points within reach of a position
     // are then mostly in its own cell alone.
     cell_ = std::max(10 * store.Settings.MergePrecision, 1e-5f);
-    // Most objects of a model are points and lines; the tables hold them all
-    // without growing, and a command that doubles the model grows each once.
-    points_.Reserve(size_t(std::max(0, store.Header.N)) / 2);
-    lines_.Reserve(size_t(std::max(0, store.Header.N)) / 2);
-    for (int i = 1; i <= store.Header.N; ++i)
-        Add(store, i);
+    // Most objects of a model are points and lines: the tables are sized so
+    // that neither grows while it is built, and a command that doubles the
+    // model grows each once at most.
+    const int n = std::max(0, store.Header.N);
+    points_.Reserve(size_t(n));
+    lines_.Reserve(size_t(n));
+    // Points and plain lines, most of a model, go in batches: a batch's keys
+    // first, their slots asked for, then placed, so that the misses of the
+    // cache on the tables overlap instead of coming one after another.
+    constexpr int Batch = 32;
+    PlacedPoint points[Batch];
+    KeyedObject lines[Batch];
+    for (int first = 1; first <= n; first += Batch) {
+        int np = 0, nl = 0;
+        for (int i = first; i <= std::min(n, first + Batch - 1); ++i) {
+            const ModelObject& o = store.Obj(i);
+            if (o.Kind == KindPoint) {
+                const uint32_t h = HashOf(CellKey(Cell(o.Point.X), Cell(o.Point.Y), Cell(o.Point.Z)));
+                points_.Prefetch(h);
+                points[np++] = PlacedPoint{o.Point, h, int32_t(i)};
+            } else if (o.Kind == KindLine && o.Len(2) < 2) {
+                const uint64_t key = PointsKey(List(o, 1));
+                lines_.Prefetch(HashOf(key));
+                lines[nl++] = KeyedObject{key, HashOf(key), int32_t(i)};
+            } else {
+                Add(store, i);
+            }
+        }
+        for (int k = 0; k < np; ++k)
+            points_.Insert(points[k]);
+        for (int k = 0; k < nl; ++k)
+            lines_.Insert(lines[k]);
+    }
 }
 
 int64_t LineIndex::Cell(float v) const {

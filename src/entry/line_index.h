@@ -43,6 +43,12 @@ template <class Entry> class OpenTable {
             f(slots_[i]);
     }
 
+    // Asks the processor for the slot where hash's run starts, ahead of an
+    // Insert under it.
+    void Prefetch(uint32_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask_], 1);
+    }
+
   private:
     void Place(const Entry& e) {
         size_t i = e.Hash & mask_;

@@ -1,6 +1,7 @@
 #include "entry/object_delete.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 
 #include "core/geometry_division.h"
@@ -10,7 +11,6 @@
 #include "core/neighbours.h"
 #include "core/numbers.h"
 #include "entry/entry_texts.h"
-#include "platform/memory_status.h"
 
 namespace kelta {
 
@@ -43,6 +43,28 @@ void Erase(ModelObject& o) {
     o.ListLength = {};
     o.SpareWord = 0;
 }
+
+// The fields Erase clears: with them an erased object is put back exactly as
+// it was (its lists and the rest stay in the record).
+struct ErasedFields {
+    uint8_t Kind = 0, Selected = 0, ElementType = 0;
+    std::array<uint8_t, 4> ListLength{};
+    SetofByte Groups, Registers;
+    int32_t SpareWord = 0;
+
+    explicit ErasedFields(const ModelObject& o)
+        : Kind(o.Kind), Selected(o.Selected), ElementType(o.ElementType), ListLength(o.ListLength),
+          Groups(o.Groups), Registers(o.Registers), SpareWord(o.SpareWord) {}
+    void PutBack(ModelObject& o) const {
+        o.Kind = Kind;
+        o.Selected = Selected;
+        o.ElementType = ElementType;
+        o.ListLength = ListLength;
+        o.Groups = Groups;
+        o.Registers = Registers;
+        o.SpareWord = SpareWord;
+    }
+};
 
 } // namespace
 
@@ -105,17 +127,15 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
         if (!takesPart && o.Len(1) <= 25) continue;
         (decide(i) ? gone : kept)[size_t(i)] = 1;
     }
-    // The objects erased here are kept aside (only those: a copy of the
-    // whole model would cost as much as the command), so that a kept object
-    // can take its parts back.
+    // What Erase clears of the objects erased here is kept aside (only
+    // that: a copy of the whole model, or of every erased record, would cost
+    // as much as the command), so that a kept object can take its parts back.
     std::vector<int> savedAt(size_t(N) + 1, -1);
-    // On large pages and sized for the first erasures: a delete of half a
-    // large model sets aside tens of megabytes.
-    std::vector<ModelObject, platform::LargeBlockAllocator<ModelObject>> saved;
+    std::vector<ErasedFields> saved;
     saved.reserve(size_t(std::count(gone.begin(), gone.end(), 1)));
     auto eraseSaved = [&](int i) {
         savedAt[size_t(i)] = int(saved.size());
-        saved.push_back(s.Obj(i));
+        saved.emplace_back(s.Obj(i));
         Erase(s.Obj(i));
         gone[size_t(i)] = 1;
     };
@@ -135,7 +155,7 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
                 if (held[size_t(r)]) return;
                 held[size_t(r)] = 1;
                 if (gone[size_t(r)]) {
-                    s.Obj(r) = saved[size_t(savedAt[size_t(r)])];
+                    saved[size_t(savedAt[size_t(r)])].PutBack(s.Obj(r));
                     gone[size_t(r)] = 0;
                 }
                 todo.push_back(r);
