@@ -44,12 +44,15 @@ TEST(GroupList, DeletingAAndCLeavesBAsGroupOne) {
     f.store.Settings.VisibleGroups = SetofByte{1, 3};
     f.store.Settings.RememberedGroupIndex[0] = 3; // a deleted group: back to "ALL"
     f.store.Settings.RememberedGroupIndex[1] = 2; // after a deleted one: moves down
+    // Groups above the count, up to the last bit, are left as they were.
+    f.Obj(4).Groups.Include(7);
+    f.Obj(4).Groups.Include(255);
     ASSERT_TRUE(DeleteGroups(f.store, {3, 1}));
     EXPECT_EQ(f.store.Counters.GroupCount, 1);
     EXPECT_EQ(f.store.Register.GroupName(1), "B");
     EXPECT_TRUE(f.store.Register.GroupName(2).isEmpty());
     EXPECT_EQ(GroupListNames(f.store), QStringList{"B"});
-    const SetofByte expected[] = {{0}, {0, 1}, {0}, {0}, {0}};
+    const SetofByte expected[] = {{0}, {0, 1}, {0}, {0, 7, 255}, {0}};
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(f.Obj(i).Groups, expected[i - 1]) << i;
     EXPECT_EQ(f.store.Settings.VisibleGroups, SetofByte{0});
