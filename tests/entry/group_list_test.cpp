@@ -45,8 +45,8 @@ TEST(GroupList, DeletingAAndCLeavesBAsGroupOne) {
     f.store.Settings.RememberedGroupIndex[0] = 3; // a deleted group: back to "ALL"
     f.store.Settings.RememberedGroupIndex[1] = 2; // after a deleted one: moves down
     // Groups above the count, up to the last bit, are left as they were.
-    f.Obj(4).Groups.Include(7);
-    f.Obj(4).Groups.Include(255);
+    f.store.Obj(4).Groups.Include(7);
+    f.store.Obj(4).Groups.Include(255);
     ASSERT_TRUE(DeleteGroups(f.store, {3, 1}));
     EXPECT_EQ(f.store.Counters.GroupCount, 1);
     EXPECT_EQ(f.store.Register.GroupName(1), "B");
