@@ -260,14 +260,27 @@ void ExtentAfterDelete(ModelStore& s, Neighbours&) {
     ModelHeader& h = s.Header;
     ResetExtent(h);
     bool any = false;
+    // One point list for all lines (each line's points are read up to its
+    // own count), and the points of the lines a little ahead asked for while
+    // this one is divided: a large model's point records are mostly not in
+    // the cache.
+    TPoint3R pts;
+    constexpr int Ahead = 8;
+    auto prefetchPoints = [&](int j) {
+        if (j > h.N) return;
+        const ModelObject& o = s.Obj(j);
+        if (o.Kind != KindLine) return;
+        for (int k = 1; k <= std::min<int>(o.Len(1), 3); ++k)
+            if (const int p = o.Ref(1, k); p >= 1 && p <= h.N) __builtin_prefetch(&s.Obj(p).Point);
+    };
     for (int i = 1; i <= h.N; ++i) {
+        prefetchPoints(i + Ahead);
         const ModelObject& o = s.Obj(i);
         if (o.Kind == KindPoint) {
             IfMinMaxData(s, o.Point);
             any = true;
         } else if (o.Kind == KindLine) {
             int n = 0;
-            TPoint3R pts;
             Punkty_Wielolinia_podzial(s, i, n, pts, false);
             for (int k = 2; k < n; ++k)
                 IfMinMaxData(s, Pnts3D_Get(pts, k));
