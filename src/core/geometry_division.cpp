@@ -411,25 +411,24 @@ TPoint3D SolidCentre(const ModelStore& s, int Num) {
     return o.Point;
 }
 
+void PrefetchLinePoints(const ModelStore& store, int j) {
+    if (!IsObject(store, j)) return;
+    const ModelObject& o = store.Obj(j);
+    if (o.Kind != KindLine) return;
+    for (int k = 1; k <= std::min<int>(o.Len(1), 3); ++k)
+        if (IsObject(store, o.Ref(1, k))) __builtin_prefetch(&store.Obj(o.Ref(1, k)).Point);
+}
+
 void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
     if (!store.Settings.ModelView) return;
     // One pass: the lines' points stay as they are, so each multiline's list
     // is computed once however often other multilines name it.
     PointMemo memo;
     const int n = store.Header.N;
-    // The points of the lines a little ahead are asked for while this one is
-    // worked out: a large model's point records are mostly not in the cache.
     constexpr int Ahead = 8;
-    auto prefetchPoints = [&](int j) {
-        if (j > n || !store.HasObjectRecord(j)) return;
-        const ModelObject& o = store.Obj(j);
-        if (o.Kind != KindLine) return;
-        for (int k = 1; k <= std::min<int>(o.Len(1), 3); ++k)
-            if (IsObject(store, o.Ref(1, k))) __builtin_prefetch(&store.Obj(o.Ref(1, k)).Point);
-    };
     for (int i = 1; i <= n; ++i) {
         if (!store.HasObjectRecord(i)) break;
-        prefetchPoints(i + Ahead);
+        PrefetchLinePoints(store, i + Ahead);
         ModelObject& o = store.Obj(i);
         switch (o.Kind) {
         case KindLine: {

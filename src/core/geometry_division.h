@@ -53,6 +53,11 @@ TPoint3D SolidCentre(const ModelStore& store, int Num);
 // While the model is shown: the position of every line, surface and solid
 // becomes its centre; then the depth order is rebuilt when asked for.
 void SrodkiObjektow(ModelStore& store, Neighbours& nb);
+// Asks the processor for the records of the points line j is drawn through
+// (nothing for another kind or a number out of range): a pass over a large
+// model's lines calls it a few lines ahead, as their point records are
+// mostly not in the cache.
+void PrefetchLinePoints(const ModelStore& store, int j);
 
 // While the mesh is shown: the drawn centre of every visible element becomes
 // its centre displaced by the deformation scale times the mean displacement

@@ -260,21 +260,12 @@ void ExtentAfterDelete(ModelStore& s, Neighbours&) {
     ModelHeader& h = s.Header;
     ResetExtent(h);
     bool any = false;
-    // One point list for all lines (each line's points are read up to its
-    // own count), and the points of the lines a little ahead asked for while
-    // this one is divided: a large model's point records are mostly not in
-    // the cache.
+    // One point list for all lines: each line's points are read up to its
+    // own count.
     TPoint3R pts;
     constexpr int Ahead = 8;
-    auto prefetchPoints = [&](int j) {
-        if (j > h.N) return;
-        const ModelObject& o = s.Obj(j);
-        if (o.Kind != KindLine) return;
-        for (int k = 1; k <= std::min<int>(o.Len(1), 3); ++k)
-            if (const int p = o.Ref(1, k); p >= 1 && p <= h.N) __builtin_prefetch(&s.Obj(p).Point);
-    };
     for (int i = 1; i <= h.N; ++i) {
-        prefetchPoints(i + Ahead);
+        PrefetchLinePoints(s, i + Ahead);
         const ModelObject& o = s.Obj(i);
         if (o.Kind == KindPoint) {
             IfMinMaxData(s, o.Point);
