@@ -209,10 +209,10 @@ class CopyRun {
         const Items surfaces = kind == KindSolid ? ListOf(o, 3) : Items{};
         for (int32_t l : lines.Span())
             if (!CopyLine(l)) return false;
-        if (kind == KindSurface) return CopySurface(e);
+        if (kind == KindSurface) return CopyShape(e, KindSurface);
         for (int32_t f : surfaces.Span())
-            if (!CopySurface(f)) return false;
-        return kind != KindSolid || CopySolid(e);
+            if (!CopyShape(f, KindSurface)) return false;
+        return kind != KindSolid || CopyShape(e, KindSolid);
     }
 
   private:
@@ -349,50 +349,31 @@ class CopyRun {
         return true;
     }
 
-    bool CopySurface(int f) {
-        if (!ExistingObject(s_, f) || s_.Obj(f).Kind != KindSurface) return false;
-        const ModelObject& src = s_.Obj(f);
-        Items pts, lines;
-        if (!Mapped(src, 1, pts) || !Mapped(src, 2, lines)) return false;
-        int h = index_.SurfaceWith(s_, pts.Span(), lines.Span());
-        if (h == f) {
-            Map(f, f);
+    // A surface (list 1 its points, 2 its lines, 3 itself) or a solid (lists
+    // 1 to 3 its points, lines and faces, 4 itself) on the mapped parts.
+    bool CopyShape(int e, uint8_t kind) {
+        if (!ExistingObject(s_, e) || s_.Obj(e).Kind != kind) return false;
+        const ModelObject& src = s_.Obj(e);
+        const int own = kind == KindSurface ? 3 : 4; // the list naming the object itself
+        std::array<Items, 3> parts;
+        for (int l = 1; l < own; ++l)
+            if (!Mapped(src, l, parts[size_t(l - 1)])) return false;
+        int h = kind == KindSurface ? index_.SurfaceWith(s_, parts[0].Span(), parts[1].Span())
+                                    : index_.SolidWith(s_, parts[0].Span());
+        if (h == e) {
+            Map(e, e);
             return true;
         }
         if (h == 0) {
-            h = NewObject(KindSurface, src);
+            h = NewObject(kind, src);
             ModelObject& o = s_.Obj(h);
-            SetList(o, 1, pts.Span());
-            SetList(o, 2, lines.Span());
-            SetListOf(o, 3, 1, h);
+            for (int l = 1; l < own; ++l)
+                SetList(o, l, parts[size_t(l - 1)].Span());
+            SetListOf(o, own, 1, h);
             index_.Changed(s_, h);
         }
-        Carry(f, h, true);
-        Map(f, h);
-        return true;
-    }
-
-    bool CopySolid(int b) {
-        if (!ExistingObject(s_, b) || s_.Obj(b).Kind != KindSolid) return false;
-        const ModelObject& src = s_.Obj(b);
-        Items pts, lines, faces;
-        if (!Mapped(src, 1, pts) || !Mapped(src, 2, lines) || !Mapped(src, 3, faces)) return false;
-        int h = index_.SolidWith(s_, pts.Span());
-        if (h == b) {
-            Map(b, b);
-            return true;
-        }
-        if (h == 0) {
-            h = NewObject(KindSolid, src);
-            ModelObject& o = s_.Obj(h);
-            SetList(o, 1, pts.Span());
-            SetList(o, 2, lines.Span());
-            SetList(o, 3, faces.Span());
-            SetListOf(o, 4, 1, h);
-            index_.Changed(s_, h);
-        }
-        Carry(b, h, false);
-        Map(b, h);
+        Carry(e, h, kind == KindSurface);
+        Map(e, h);
         return true;
     }
 
