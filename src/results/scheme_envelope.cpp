@@ -116,40 +116,50 @@ std::vector<CombinationTerms> TermsOf(const std::vector<Tkomb>& komb) {
     return terms;
 }
 
+// Whether the permanent category acts favourably at a point: its extreme of
+// the compared value (at) lowers the maximum or raises the minimum. The one
+// answer holds for all 18 values of the point, so that they belong to one
+// combination.
+bool PermanentFavourable(int MaxMin, TSilyObw& SilyObw, int i, int at) {
+    const float v = SilyObw.At(2 * CategoryPermanent - 2 + MaxMin, i)[at];
+    return MaxMin == 0 ? v < 0 : v > 0;
+}
+
 // The candidate of one combination at value `at` of element i: the sum over
 // its categories of factor times the category buffer (maximums for MaxMin 0,
-// minimums for 1), the permanent value with its factor for an unfavourable
-// or a favourable value.
-float Candidate(int MaxMin, TSilyObw& SilyObw, const CombinationTerms& t, int i, int at) {
+// minimums for 1), the permanent value with its favourable factor when
+// `favourable`.
+float Candidate(int MaxMin, TSilyObw& SilyObw, const CombinationTerms& t, int i, int at, bool favourable) {
     float sum = 0;
     for (int n = 0; n < t.Count; ++n) {
         const int c = t.Category[size_t(n)];
         const float v = SilyObw.At(2 * c - 2 + MaxMin, i)[at];
-        const bool favourable = c == CategoryPermanent && (MaxMin == 0 ? v < 0 : v > 0);
-        sum += (favourable ? t.PermanentFavourable : t.Factor[size_t(n)]) * v;
+        sum += (c == CategoryPermanent && favourable ? t.PermanentFavourable : t.Factor[size_t(n)]) * v;
     }
     return sum;
 }
 
 // BitBtn12ClickObw2 for one element: the extreme over the category
 // combinations, point by point on component k; a point's 18 values are those
-// of the combination that wins there (a point no combination reaches keeps
-// the starting value).
+// of the combination that wins there, the permanent factor included (a point
+// no combination reaches keeps the starting value).
 void BitBtn12ClickObw2(int MaxMin, TSilyObw& SilyObw, const std::vector<CombinationTerms>& komb, int i, int corners,
                        int k, float* running) {
     const float start = MaxMin == 0 ? -Unreached : Unreached;
     for (int p = 0; p < corners; ++p) {
+        const int compared = p * 18 + k - 1;
+        const bool favourable = PermanentFavourable(MaxMin, SilyObw, i, compared);
         float best = start;
         const CombinationTerms* wins = nullptr;
         for (const CombinationTerms& t : komb) {
-            const float c = Candidate(MaxMin, SilyObw, t, i, p * 18 + k - 1);
+            const float c = Candidate(MaxMin, SilyObw, t, i, compared, favourable);
             if (MaxMinObw(best, c, MaxMin)) {
                 best = c;
                 wins = &t;
             }
         }
         for (int j = 0; j < 18; ++j)
-            running[p * 18 + j] = wins ? Candidate(MaxMin, SilyObw, *wins, i, p * 18 + j) : start;
+            running[p * 18 + j] = wins ? Candidate(MaxMin, SilyObw, *wins, i, p * 18 + j, favourable) : start;
     }
 }
 

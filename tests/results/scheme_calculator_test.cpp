@@ -697,6 +697,197 @@ TEST(SchemeEnvelope, CategoryExtremesOverSumsAndExcludedPairs) {
     EXPECT_TRUE(std::all_of(r.begin(), r.end(), [](float v) { return v == 0; }));
 }
 
+// EN 1990 enumerated whole for one point: every expression 6.10a and 6.10b
+// over the variable categories present, every non-empty admissible subset of
+// each category's schemes, and the permanent factor unfavourable (γG or
+// ξ γG) or favourable (1.0). Returns the 18 true values of the candidate
+// whose value k is the largest (max) or the smallest; ambiguous when another
+// candidate with other values comes within the float sums' rounding of it.
+struct Winner {
+    std::array<double, 18> values{};
+    bool ambiguous = false;
+};
+Winner BruteForceEnvelope(const std::vector<std::array<double, 18>>& scheme, const std::vector<int>& category,
+                          const ExcludedPairs& pairs, int k, bool max, bool serviceability) {
+    const double gammaG = serviceability ? 1 : 1.35, xi = serviceability ? 1 : 0.85,
+                 gammaQ = serviceability ? 1 : 1.5;
+    const double psi[6] = {0, 0, 0.6, 0.5, 0.7, 0.6};
+    // Each category's admissible subsets as lists of schemes (0-based).
+    std::array<std::vector<std::vector<int>>, 6> subsets;
+    for (int c = 1; c <= 5; ++c) {
+        std::vector<int> own;
+        for (size_t s = 0; s < category.size(); ++s)
+            if (category[s] == c) own.push_back(int(s));
+        for (uint32_t m = 1; m < (1u << own.size()); ++m) {
+            std::vector<int> set;
+            for (size_t i = 0; i < own.size(); ++i)
+                if (m >> i & 1) set.push_back(own[i]);
+            bool excluded = false;
+            for (int a : set)
+                for (int b : set)
+                    excluded = excluded || (a < b && pairs.Excludes(a + 1, b + 1));
+            if (!excluded) subsets[size_t(c)].push_back(set);
+        }
+    }
+    std::vector<int> present;
+    for (int c = 2; c <= 5; ++c)
+        if (!subsets[size_t(c)].empty()) present.push_back(c);
+    // The rows: factor of each category (0: not in the row).
+    std::vector<std::array<double, 6>> rows;
+    for (uint32_t a = 0; a < (1u << present.size()); ++a) {
+        std::array<double, 6> r{0, gammaG, 0, 0, 0, 0};
+        for (size_t i = 0; i < present.size(); ++i)
+            if (a >> i & 1) r[size_t(present[i])] = psi[present[i]] * gammaQ;
+        rows.push_back(r);
+        for (size_t lead = 0; lead < present.size(); ++lead) {
+            if (!(a >> lead & 1)) continue;
+            std::array<double, 6> b = r;
+            b[1] = xi * gammaG;
+            b[size_t(present[lead])] = gammaQ;
+            rows.push_back(b);
+        }
+    }
+    std::vector<std::array<double, 18>> candidates;
+    for (const auto& row : rows)
+        for (double permanent : {row[1], 1.0}) {
+            // Every choice of one subset in each category of the row.
+            std::vector<int> cats;
+            for (int c = 1; c <= 5; ++c)
+                if (row[size_t(c)] != 0 && !subsets[size_t(c)].empty()) cats.push_back(c);
+            std::vector<size_t> pick(cats.size(), 0);
+            for (;;) {
+                std::array<double, 18> sum{};
+                for (size_t n = 0; n < cats.size(); ++n) {
+                    const double f = cats[n] == 1 ? permanent : row[size_t(cats[n])];
+                    for (int s : subsets[size_t(cats[n])][pick[n]])
+                        for (int j = 0; j < 18; ++j)
+                            sum[size_t(j)] += f * scheme[size_t(s)][size_t(j)];
+                }
+                candidates.push_back(sum);
+                size_t n = 0;
+                while (n < cats.size() && ++pick[n] == subsets[size_t(cats[n])].size())
+                    pick[n++] = 0;
+                if (n == cats.size()) break;
+            }
+        }
+    Winner w;
+    size_t best = 0;
+    for (size_t i = 1; i < candidates.size(); ++i)
+        if (max ? candidates[i][size_t(k - 1)] > candidates[best][size_t(k - 1)]
+                : candidates[i][size_t(k - 1)] < candidates[best][size_t(k - 1)])
+            best = i;
+    w.values = candidates[best];
+    for (const auto& c : candidates) {
+        if (std::fabs(c[size_t(k - 1)] - w.values[size_t(k - 1)]) > 1e-3) continue;
+        for (int j = 0; j < 18; ++j)
+            w.ambiguous = w.ambiguous || std::fabs(c[size_t(j)] - w.values[size_t(j)]) > 1e-3;
+    }
+    return w;
+}
+
+TEST(SchemeEnvelope, EveryValueOfAPointComesFromTheWinningCombination) {
+    // P gives σx = -10 and σy = +10, W gives σx = 20: where MAX σx wins
+    // (1.0 P + 1.5 W = 20) the winning combination's σy is 1.0 x 10.
+    {
+        CalculatorFixture f;
+        ASSERT_TRUE(f.Build(0, 1, {{CategoryPermanent, "P"}, {CategoryWind, "W"}}));
+        std::vector<float> p(144, 0.0f), w(144, 0.0f);
+        p[SigX - 1] = -10;
+        p[SigY - 1] = 10;
+        w[SigX - 1] = 20;
+        ASSERT_TRUE(f.SetBlock(1, 1, 0, p));
+        ASSERT_TRUE(f.SetBlock(2, 1, 0, w));
+        ASSERT_TRUE(f.Load());
+        EnvelopeInput in;
+        in.Ticked = {1, 1};
+        in.Component = SigX;
+        CalculatorRun run = f.Run();
+        ASSERT_TRUE(EnvelopeSchemes(run, in).Done());
+        const std::vector<float> r = RecordOf(f.Bit(), 3, 1);
+        EXPECT_NEAR(r[48 + SigX - 1], 20, 1e-5);
+        EXPECT_NEAR(r[48 + SigY - 1], 10, 1e-5);
+    }
+    // Random schemes of every category, a bar and two shells, any component,
+    // both limit states, with and without an excluded pair.
+    std::mt19937 random(59);
+    std::uniform_int_distribution<int> value(-160, 160), count(0, 2), component(1, 18);
+    int compared = 0, ambiguous = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<int> category;
+        for (int c = 1; c <= 5; ++c)
+            for (int n = std::max(c == 1 ? 1 : 0, count(random) - (c == 3 || c == 5 ? 1 : 0)); n > 0; --n)
+                category.push_back(c);
+        category.push_back(CategoryOther);
+        std::shuffle(category.begin(), category.end(), random);
+        std::vector<std::pair<int, std::string>> list;
+        for (int c : category)
+            list.push_back({c, "s"});
+        CalculatorFixture f;
+        ASSERT_TRUE(f.Build(1, 2, list));
+        const int S = int(category.size());
+        // stored[e][s]: the stress block as written.
+        std::vector<std::vector<std::vector<float>>> stored(size_t(f.NE() + 1));
+        for (int e = 1; e <= f.NE(); ++e)
+            for (int s = 1; s <= S; ++s) {
+                std::vector<float> v(144, 0.0f);
+                for (int j = 0; j < (e == 1 ? 36 : 72); ++j)
+                    v[size_t(j)] = float(value(random)) / 8;
+                ASSERT_TRUE(f.SetBlock(s, e, 0, v));
+                stored[size_t(e)].push_back(v);
+            }
+        ASSERT_TRUE(f.Load());
+        EnvelopeInput in;
+        in.Ticked.assign(size_t(S), 1);
+        in.Component = component(random);
+        in.Serviceability = trial % 4 == 3;
+        if (trial % 3 == 1) {
+            // The first two schemes of one category exclude each other.
+            for (int c = 1; c <= 5 && in.Grid[0][0].isEmpty(); ++c) {
+                std::vector<int> own;
+                for (int s = 0; s < S; ++s)
+                    if (category[size_t(s)] == c) own.push_back(s + 1);
+                if (own.size() < 2) continue;
+                in.Grid[0][0] = QString::number(own[0]);
+                in.Grid[0][1] = QString::number(own[1]);
+            }
+        }
+        ExcludedPairs pairs;
+        ASSERT_TRUE(ReadExclusionGrid(in.Grid, S, pairs));
+        CalculatorRun run = f.Run();
+        ASSERT_TRUE(EnvelopeSchemes(run, in).Done());
+        for (int e = 1; e <= f.NE(); ++e) {
+            const int type = f.Store.Mesh(e).Type;
+            if (!HasLocalComponent(type, in.Component)) continue;
+            const bool bar = e == 1;
+            for (int p = 0; p < (bar ? 2 : 4); ++p) {
+                // True values: a bar's end 2 is stored negated.
+                const double sign = bar && p == 1 ? -1 : 1;
+                std::vector<std::array<double, 18>> truth(static_cast<size_t>(S));
+                for (int s = 0; s < S; ++s)
+                    for (int j = 0; j < 18; ++j)
+                        truth[size_t(s)][size_t(j)] = sign * stored[size_t(e)][size_t(s)][size_t(p * 18 + j)];
+                for (int MaxMin = 0; MaxMin <= 1; ++MaxMin) {
+                    const Winner w = BruteForceEnvelope(truth, category, pairs, in.Component, MaxMin == 0,
+                                                        in.Serviceability);
+                    if (w.ambiguous) {
+                        ++ambiguous;
+                        continue;
+                    }
+                    ++compared;
+                    const std::vector<float> r = RecordOf(f.Bit(), S + 1 + MaxMin, e);
+                    for (int j = 0; j < 18; ++j)
+                        EXPECT_NEAR(sign * r[size_t(48 + p * 18 + j)], w.values[size_t(j)], 1e-3)
+                            << "element " << e << " point " << p + 1 << " component " << j + 1 << " of "
+                            << in.Component << (MaxMin ? " MIN" : " MAX");
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 80);
+    EXPECT_LT(ambiguous, compared / 20);
+}
+
 // --- pop-up deletes ------------------------------------------------------------------------
 
 TEST(PopupDeletes, AnnotationsByTagAndObjectsInRange) {
