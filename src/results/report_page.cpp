@@ -1,5 +1,6 @@
 #include "results/report_page.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -150,6 +151,18 @@ QFont FieldFont(int size) {
 
 } // namespace
 
+QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* device) {
+    // A little room for the rounding of glyph advances in the written file.
+    const double room = width - 0.5;
+    for (int size = font.pixelSize(); size > ReportSmallestType; --size) {
+        if (QFontMetricsF(font, device).horizontalAdvance(text) <= room) return text;
+        font.setPixelSize(size - 1);
+    }
+    const QFontMetricsF metrics(font, device);
+    if (metrics.horizontalAdvance(text) <= room) return text;
+    return metrics.elidedText(text, Qt::ElideRight, room);
+}
+
 const std::vector<ReportField>& ReportFields() {
     return Fields;
 }
@@ -219,22 +232,26 @@ void PaintReportPage(QPainter& p, const ReportPage& page) {
         case ReportField::Note: {
             const bool tension = name == QLatin1String("PRText1");
             if (!(tension ? page.TensionNote : page.CompressionNote)) break;
-            const QFont font = FieldFont(f.FontSize);
-            p.setFont(font);
             p.setPen(NoteColour);
-            const double ascent = QFontMetricsF(font, p.device()).ascent();
+            const double ascent = QFontMetricsF(FieldFont(f.FontSize), p.device()).ascent();
             const QStringList lines = tension ? TensionNoteLines() : CompressionNoteLines();
-            for (int i = 0; i < lines.size(); ++i) p.drawText(QPointF(left, top + ascent + i * NoteLeading), lines[i]);
+            for (int i = 0; i < lines.size(); ++i) {
+                QFont font = FieldFont(f.FontSize);
+                const QString shown = FitToBox(lines[i], f.Width, font, p.device());
+                p.setFont(font);
+                p.drawText(QPointF(left, top + ascent + i * NoteLeading), shown);
+            }
             break;
         }
         case ReportField::Label: {
             const QString text = page.Texts.value(name);
             if (text.isEmpty()) break;
-            p.setFont(FieldFont(f.FontSize));
+            QFont font = FieldFont(f.FontSize);
+            const QString shown = FitToBox(text, f.Width, font, p.device());
+            p.setFont(font);
             p.setPen(name == QLatin1String("PRLabel3") && page.VerdictRed ? Qt::red : Qt::black);
-            // Labels grow beyond their boxes rather than being cut.
-            p.drawText(box, Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip | (f.Right ? Qt::AlignRight : Qt::AlignLeft),
-                       text);
+            p.drawText(box, Qt::AlignTop | Qt::TextSingleLine | (f.Right ? Qt::AlignRight : Qt::AlignLeft),
+                       shown);
             break;
         }
         }
@@ -243,26 +260,46 @@ void PaintReportPage(QPainter& p, const ReportPage& page) {
 }
 
 bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        problem = file.errorString();
-        return false;
-    }
+    // The document is made in memory first: the PDF writer does not look at
+    // what its writes return, and a full disk cuts a file short without an
+    // error. The bytes are then written and counted.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&document);
         writer.setResolution(72);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Point));
         writer.setCreator(QStringLiteral("Kelta Free"));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            problem = file.errorString().isEmpty() ? QStringLiteral("PDF") : file.errorString();
+            problem = QStringLiteral("PDF");
             return false;
         }
         PaintReportPage(painter, page);
         painter.end();
     }
+    const QByteArray& bytes = document.data();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        problem = file.errorString();
+        return false;
+    }
+    // A short write is followed by one more, which names the failure.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += n;
+    }
+    if (written != bytes.size() || file.error() != QFileDevice::NoError || file.size() != bytes.size()) {
+        problem = file.error() != QFileDevice::NoError
+                      ? file.errorString()
+                      : QStringLiteral("%1 / %2 B").arg(written).arg(bytes.size());
+        file.cancelWriting();
+        return false;
+    }
+    // The file takes the report's name only when whole.
     if (!file.commit()) {
         problem = file.errorString();
         return false;

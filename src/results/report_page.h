@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+class QFont;
+class QPaintDevice;
 class QPainter;
 
 namespace kelta {
@@ -26,6 +29,7 @@ struct ReportField {
     const char* Name;
     int Left, Top, Width, Height; // inside the layout, or inside panel b
     int FontSize;                 // pixels (points on the page); 0 for pictures and rules
+                                  // (a text too wide for the box is set smaller, then cut)
     bool Right;                   // right-aligned: the text ends at Left + Width
     const char* Initial;
     Kind What = Label;
@@ -50,11 +54,26 @@ struct ReportPage {
     bool TensionNote = false;              // PRText1 shown and printed
     bool CompressionNote = false;          // PRText2 shown and printed
     bool VerdictRed = false;               // PRLabel3 red (failed) or black
+    // The bar's true axial forces at its ends (tension positive), as the
+    // results hold them: the check computes from these, the page shows them
+    // rounded to the number precision.
+    double N1 = std::numeric_limits<double>::quiet_NaN();
+    double N2 = std::numeric_limits<double>::quiet_NaN();
     QImage Location;                       // PRImage4: where the bar is in the model
 };
 
 // The family of the page's "Arial": Liberation Sans, metric-compatible.
 QString ReportFontFamily();
+
+// The smallest type (pixels, points on the page) a field is set in before
+// its text is cut.
+constexpr int ReportSmallestType = 6;
+
+// What a field shows of text in a box width wide: the text in font when it
+// fits, else in smaller type down to ReportSmallestType, else cut with an
+// ellipsis at that size. font takes the size used; the page keeps the
+// whole text.
+QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* device);
 
 // Paints the page with its top-left corner at the painter's origin, one unit
 // a point.

@@ -1,0 +1,159 @@
+// The design report written as a PDF file: read back with poppler's
+// pdftotext, every word of the page lies inside the page and apart from every
+// other at any number precision and with the longest section name; a file
+// that cannot be written whole is not left behind.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "calculator_fixture.h"
+#include "results/report_page.h"
+#include "results/steel_check.h"
+#include "view/gui_app.h"
+
+namespace kelta {
+namespace {
+
+using test::TrussFixture;
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    QString Text;
+};
+
+// The words of a PDF with their boxes, in points from the page's top left,
+// and the page's size.
+std::vector<Word> WordsOf(const QString& pdf, const QString& html, double& width, double& height) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QFile f(html);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    const auto size = page.match(text);
+    width = size.captured(1).toDouble();
+    height = size.captured(2).toDouble();
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" "
+                       "yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+    std::vector<Word> words;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble(), m.captured(5)});
+    }
+    return words;
+}
+
+// The page of the fixture's bar filled and checked as the command does it.
+ReportPage CheckedPage(TrussFixture& t, int precision) {
+    ReportPage page;
+    SteelMember m;
+    EXPECT_EQ(GatherSteelMember(t.f.Store, t.f.File, t.catalogue, 1, 1, m), SteelMemberRefusal::None);
+    FillReportPage(page, t.f.Store, m, precision);
+    QStringList values;
+    for (const EditorRow& row : EditorRows(page))
+        values << row.Value;
+    EXPECT_TRUE(Button1_1Click(page, values, precision).Done);
+    return page;
+}
+
+TEST(ReportPdf, EveryWordLiesInsideThePageAndApartAtEveryPrecision) {
+    test::EnsureGuiApp();
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("HE200B ") + QString(73, QLatin1Char('W'));
+    ASSERT_EQ(name.size(), 80);
+    for (float force : {-1234567.875f, 1234567.875f}) // compression and tension
+        for (int language : {0, 1})
+            for (int precision = 0; precision <= 8; ++precision) {
+                SCOPED_TRACE(testing::Message()
+                             << force << " language " << language << " precision " << precision);
+                TrussFixture t;
+                t.Nx(1, force);
+                ASSERT_TRUE(t.Reload());
+                t.f.Store.Language = language;
+                t.f.Store.Register.Entry(5).Cells[0] = name;
+                const ReportPage page = CheckedPage(t, precision);
+                // The record keeps the whole texts.
+                EXPECT_EQ(page.Text("PRLabel58"), name);
+                const QString pdf = dir.filePath(QStringLiteral("Page.pdf"));
+                QString problem;
+                ASSERT_TRUE(WriteReportPdf(page, pdf, problem)) << problem.toStdString();
+                double width = 0, height = 0;
+                const std::vector<Word> words =
+                    WordsOf(pdf, dir.filePath(QStringLiteral("words.html")), width, height);
+                ASSERT_GT(words.size(), 60u);
+                ASSERT_GT(width, 590);
+                ASSERT_GT(height, 840);
+                for (size_t i = 0; i < words.size(); ++i) {
+                    const Word& a = words[i];
+                    EXPECT_TRUE(a.xMin >= 0 && a.yMin >= 0 && a.xMax <= width && a.yMax <= height)
+                        << a.Text.toStdString() << " at " << a.xMin << ", " << a.yMin << " - " << a.xMax;
+                    for (size_t j = i + 1; j < words.size(); ++j) {
+                        const Word& b = words[j];
+                        const bool apart = a.xMax <= b.xMin + 0.01 || b.xMax <= a.xMin + 0.01 ||
+                                           a.yMax <= b.yMin + 0.01 || b.yMax <= a.yMin + 0.01;
+                        EXPECT_TRUE(apart)
+                            << '"' << a.Text.toStdString() << "\" (" << a.xMin << ", " << a.yMin << " - "
+                            << a.xMax << ", " << a.yMax << ") and \"" << b.Text.toStdString() << "\" ("
+                            << b.xMin << ", " << b.yMin << " - " << b.xMax << ", " << b.yMax << ")";
+                    }
+                }
+            }
+}
+
+TEST(ReportPdf, AFileThatCannotBeWrittenWholeIsRemovedAndReported) {
+    test::EnsureGuiApp();
+    QTemporaryDir dir;
+    TrussFixture t;
+    t.Nx(1, 150);
+    ASSERT_TRUE(t.Reload());
+    const ReportPage page = CheckedPage(t, 3);
+    const QString pdf = dir.filePath(QStringLiteral("Page1.pdf"));
+    QString problem;
+    ASSERT_TRUE(WriteReportPdf(page, pdf, problem)) << problem.toStdString();
+    const qint64 whole = QFileInfo(pdf).size();
+    ASSERT_GT(whole, 4096);
+    ASSERT_TRUE(QFile::remove(pdf));
+    // A full disk, as the file system answers it: every write beyond a
+    // number of bytes fails (the file size limit of the process).
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    for (rlim_t limit : {rlim_t(0), rlim_t(100), rlim_t(whole / 2), rlim_t(whole - 1)}) {
+        SCOPED_TRACE(limit);
+        rlimit small = before;
+        small.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        problem.clear();
+        const bool written = WriteReportPdf(page, pdf, problem);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "a partial report is left";
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    // An earlier report of the same name stays whole when the new one fails.
+    ASSERT_TRUE(WriteReportPdf(page, pdf, problem));
+    rlimit small = before;
+    small.rlim_cur = rlim_t(whole / 2);
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteReportPdf(page, pdf, problem);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(QFileInfo(pdf).size(), whole);
+}
+
+} // namespace
+} // namespace kelta
