@@ -61,6 +61,16 @@ double BucklingFactor(double Lw, double E, double J, double A, double fy, double
     return chi > 1 || std::isnan(chi) ? 1.0 : chi;
 }
 
+// The force the check takes: the larger of the two ends' true forces in the
+// sense of the page's kind (compression or tension), unrounded; not a number
+// when either end is not.
+double DesignForce(const ReportPage& page) {
+    const double sense = page.Tag == Compression ? -1.0 : 1.0;
+    const double n1 = sense * page.N1, n2 = sense * page.N2;
+    if (std::isnan(n1) || std::isnan(n2)) return std::nan("");
+    return std::max({n1, n2, 0.0});
+}
+
 } // namespace
 
 int SteelCheckKindOf(float trueNx) {
@@ -122,6 +132,8 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
     const double stress = factors->fF / (factors->fL * factors->fL);
     out.fy = *steel->Re * stress;
     out.fu = *steel->Rm * stress;
+    out.Grade.fy = *steel->Re;
+    out.Grade.S460 = steel->ListText.trimmed().startsWith(QStringLiteral("S460"));
     return SteelMemberRefusal::None;
 }
 
@@ -132,8 +144,11 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
     page.SetText("PRLabel1", QString::fromLatin1(compression ? "Pret sciskany osiowo nr " : "Pret rozciagany osiowo nr ") +
                                  QString::number(m.Element) + QStringLiteral(". Wezly  ") + QString::number(m.Node1) +
                                  QStringLiteral("  -  ") + QString::number(m.Node2));
-    page.SetText("PRLabel5", Fixed(m.N1, precision));
-    page.SetText("PRLabel4", Fixed(m.N2, precision));
+    // End 2 is stored with the opposite sign of its true value.
+    page.N1 = BarTrueValue(m.N1, 1);
+    page.N2 = BarTrueValue(m.N2, 2);
+    page.SetText("PRLabel5", Fixed(page.N1, precision));
+    page.SetText("PRLabel4", Fixed(page.N2, precision));
     page.SetText("PRLabel6", Fixed(m.L, precision));
     page.SetText("PRLabel29", Fixed(m.L, precision));
     if (compression) page.SetText("PRLabel52", Fixed(m.L, precision));
@@ -164,10 +179,14 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
     page.SetText("PRLabel17", material.Cells[1]);
     page.SetText("PRLabel15", section.Cells[1]);
     page.SetText("PRLabel25", section.Cells[1]);
+    const SectionDesignDefaults d = DesignDefaults(section, store.Units.LengthUnit, m.Grade);
+    page.SetText("PRLabel39", QString::number(d.Class));
     if (compression) {
         page.SetText("PRLabel47", section.Cells[5]);
-        page.SetText("PRLabel44", section.Cells[6]);
+        // An angle buckles about its minor principal axis.
+        page.SetText("PRLabel44", d.Angle ? num::Format4(d.Jz) : section.Cells[6]);
         page.SetText("PRLabel41", section.Cells[1]);
+        page.SetText("PRLabel49", num::FormatGeneralComma(d.Alpha, 15));
     }
     page.SetText("PRLabel22", num::FormatGeneralComma(m.fy, 15));
     page.SetText("PRLabel16", num::FormatGeneralComma(m.fu, 15));
@@ -230,8 +249,7 @@ SteelCheckResult Button1_1Click(ReportPage& page, const QStringList& values, int
     // The values used go back onto the page.
     for (int row = 1; row <= rows; ++row)
         page.SetText(compression ? CompressionRowFields[row - 1] : TensionRowFields[row - 1], values.value(row - 1));
-    const auto shown = num::ParseComma(page.Text("PRLabel5"));
-    const double N = shown ? std::fabs(*shown) : std::nan("");
+    const double N = DesignForce(page);
     if (compression) {
         // Gross section for classes 1 to 3, effective section for class 4
         // (EN 1993-1-1 6.3.1.1(3)); holes do not lower buckling resistance.

@@ -13,6 +13,7 @@
 
 #include "core/view_annotation.h"
 #include "results/report_page.h"
+#include "results/steel_section_defaults.h"
 
 namespace kelta {
 
@@ -45,6 +46,7 @@ struct SteelMember {
     float L = 0;
     int MaterialEntry = 0, SectionEntry = 0;
     double fy = 0, fu = 0; // in the model's units
+    SteelGrade Grade;      // the steel as the standard's tables name it (fy in MPa)
 };
 
 // The element types the command takes (TRUS-3D, SPRING, BRZEG-3D, CONTACT).
@@ -57,8 +59,10 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
                                      int e, int scheme, SteelMember& out);
 
 // Fills the page from the bar (the title, forces, length, units, material and
-// section values), hides both notes and sets the kind. precision: the
-// options' number precision (decimals).
+// section values), hides both notes and sets the kind. The forces are kept
+// unrounded for the check and shown as true values (end 2 negated) with
+// precision decimals; the class, the imperfection factor and the second
+// moments are those the standard gives the section (DesignDefaults).
 void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember& m, int precision);
 
 // The design-parameter editor's rows (key, value), filled from the page.
@@ -76,9 +80,10 @@ struct SteelCheckResult {
     bool NetSection = false; // tension: the net section governs
 };
 
-// The check (TForm13.Button1_1Click) from the editor's values by position:
-// the rows copied to the page's fields, the utilisation and the verdict on
-// the page. A refusal leaves the page as it was.
+// The check (TForm13.Button1_1Click) from the editor's values by position
+// and the page's unrounded forces (the larger end force in the sense of the
+// kind): the rows copied to the page's fields, the utilisation and the
+// verdict on the page. A refusal leaves the page as it was.
 SteelCheckResult Button1_1Click(ReportPage& page, const QStringList& values, int precision);
 
 // The utilisation label pinned beside the bar (kind 5): its text, colour

@@ -12,6 +12,7 @@
 #include "calculator_fixture.h"
 #include "core/numbers.h"
 #include "register/material_catalogue.h"
+#include "register/section_entry.h"
 #include "register/steel_profiles.h"
 #include "results/steel_check.h"
 
@@ -39,10 +40,12 @@ struct Compression {
     }
 };
 
+// A page of the kind with the force N at both ends (compression negative).
 ReportPage PageWithForce(int kind, double N) {
     ReportPage page;
     page.Tag = kind;
-    page.SetText("PRLabel5", num::FormatFixedComma(N, 3, 7));
+    page.N1 = page.N2 = kind == 1 ? -N : N;
+    page.SetText("PRLabel5", num::FormatFixedComma(page.N1, 3, 7));
     return page;
 }
 
@@ -244,6 +247,257 @@ TEST(SteelCheck, TheLabelOfTheCheck) {
               RgbToPlatform(colours[ColourSlot::Loads]));
     page.SetText("PRLabel31", "n = " + QString(90, '9') + " %");
     EXPECT_EQ(SteelCheckAnnotation(t.f.Store, page, passed, 1, place).Text.size(), 80);
+}
+
+// --- the force checked -------------------------------------------------------------
+
+// The bar of the truss fixture as a section entry of the real register and a
+// steel class of the catalogue, L metres long.
+void SetSection(TrussFixture& t, const SectionInput& in, const char* steel, double L = 1) {
+    SteelProfileCatalogue profiles;
+    ASSERT_TRUE(profiles.Load(Data("steel-profiles.tsv")));
+    RegisterEntry& section = t.f.Store.Register.Entry(5);
+    const SectionOutcome o = ComputeSectionEntry(in, profiles, t.f.Store.Units.LengthUnit, 0, section.Cells);
+    ASSERT_TRUE(o.Ok()) << int(o.State);
+    section.Cells = {};
+    for (int c = 0; c < RegisterCells; ++c)
+        if (o.Cells[size_t(c)]) section.Cells[size_t(c)] = *o.Cells[size_t(c)];
+    t.f.Store.Register.Entry(3).Cells[9] = QString::fromLatin1(steel);
+    const MeshRecord& bar = t.f.Store.Mesh(1);
+    t.f.Store.Mesh(bar.Nodes[1]).Coordinates.X = t.f.Store.Mesh(bar.Nodes[0]).Coordinates.X + float(L);
+}
+
+SectionInput ProfileNamed(const char* name) {
+    SteelProfileCatalogue profiles;
+    EXPECT_TRUE(profiles.Load(Data("steel-profiles.tsv")));
+    SectionInput in;
+    in.Shape = SectionShape::Profile;
+    for (int family = 0; family < ProfileFamilyCount; ++family) {
+        const int i = int(profiles.Names(family).indexOf(QString::fromUtf8(name)));
+        if (i < 0) continue;
+        in.Family = family;
+        in.Item = i;
+        return in;
+    }
+    ADD_FAILURE() << name << " not in the catalogue";
+    return in;
+}
+
+SectionInput ShapeOf(SectionShape shape, QStringList boxes) {
+    SectionInput in;
+    in.Shape = shape;
+    in.Boxes = std::move(boxes);
+    return in;
+}
+
+// The command as the page runs it: the bar gathered, the page filled, the
+// editor filled from the page and accepted unchanged.
+SteelCheckResult CheckAsShown(TrussFixture& t, int precision, ReportPage& page) {
+    SteelMember m;
+    EXPECT_EQ(GatherSteelMember(t.f.Store, t.f.File, t.catalogue, 1, 1, m), SteelMemberRefusal::None);
+    FillReportPage(page, t.f.Store, m, precision);
+    QStringList values;
+    for (const EditorRow& row : EditorRows(page))
+        values << row.Value;
+    return Button1_1Click(page, values, precision);
+}
+
+TEST(SteelCheck, TheUtilisationComesFromTheStoredForceNotItsRoundedText) {
+    // L50x50x5 (4,80 cm2) in S235 in tension: A fy = 112,8 kN; A = Anet, so
+    // the gross section governs (0.9 fu Anet / 1.25 = 124,4 kN).
+    struct Case {
+        int force, length, precision;
+        double N;          // in the model's force unit
+        const char* shown; // what the page shows of it
+    };
+    const Case cases[] = {
+        {3, 2, 3, 400e-6, "0,000"},      // GN: 400 kN
+        {2, 2, 1, 0.149, "0,1"},         // MN: 149 kN
+        {1, 2, 0, 112.9, "113"},         // kN: just over the resistance
+        {1, 2, 0, 112.7, "113"},         // just under it
+        {0, 0, 3, 400000, "400000,000"}, // N and mm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TrussFixture t;
+        t.Nx(1, float(c.N));
+        ASSERT_TRUE(t.Reload());
+        t.f.Store.Units.ForceUnit = c.force;
+        t.f.Store.Units.LengthUnit = c.length;
+        SetSection(t, ProfileNamed("L50x50x5"), " 8x 0");
+        ReportPage page;
+        const SteelCheckResult r = CheckAsShown(t, c.precision, page);
+        ASSERT_TRUE(r.Done);
+        EXPECT_EQ(page.Text("PRLabel5"), QString::fromLatin1(c.shown));
+        const double kN = c.N * (c.force == 3 ? 1e6 : c.force == 2 ? 1e3 : c.force == 0 ? 1e-3 : 1);
+        const double n = kN / (4.80e-4 * 235e3);
+        EXPECT_NEAR(r.n, n, n * 1e-6);
+        EXPECT_EQ(r.Passed, n <= 1);
+        EXPECT_EQ(page.Text("PRLabel31"), "n = " + num::FormatFixedComma(100 * n, c.precision, 7) + " %");
+    }
+}
+
+TEST(SteelCheck, EndTwoIsShownAndCheckedWithItsTrueSign) {
+    struct Case {
+        float stored1, stored2; // as the results file holds them
+        const char *end1, *end2;
+        double N; // the force checked, kN
+    };
+    const Case cases[] = {
+        {-1234.568f, 1234.568f, "-1234,568", "-1234,568", 1234.568}, // constant compression
+        {100, -150, "100,000", "150,000", 150},                      // tension growing to end 2
+        {-100, 300, "-100,000", "-300,000", 300},                    // compression growing to end 2
+        {-100, -20, "-100,000", "20,000", 100},                      // end 2 in tension: not compression
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end2);
+        TrussFixture t;
+        std::vector<float> v(144, 0.0f);
+        v[0] = c.stored1;
+        v[18] = c.stored2;
+        ASSERT_TRUE(t.f.SetBlock(1, 1, 0, v));
+        ASSERT_TRUE(t.Reload());
+        ReportPage page;
+        const SteelCheckResult r = CheckAsShown(t, 3, page);
+        ASSERT_TRUE(r.Done);
+        EXPECT_EQ(page.Text("PRLabel5"), QString::fromLatin1(c.end1));
+        EXPECT_EQ(page.Text("PRLabel4"), QString::fromLatin1(c.end2));
+        // Tension: A fy = 0,00781 x 355000 kN; compression at 1 m: the
+        // stocky HE200B's χ from its own rows.
+        if (page.Tag == 2) {
+            EXPECT_NEAR(r.n, c.N / (0.00781 * 355000), r.n * 1e-7);
+        } else {
+            ReportPage unit = page;
+            QStringList values;
+            for (const EditorRow& row : EditorRows(page))
+                values << row.Value;
+            unit.N1 = unit.N2 = -1;
+            const double perKn = Button1_1Click(unit, values, 3).n;
+            EXPECT_NEAR(r.n, c.N * perKn, r.n * 1e-7);
+        }
+    }
+}
+
+// --- the defaults of the section ------------------------------------------------------
+
+// χ of EN 1993-1-1 6.3.1.2 written out: Ncr = π² E I / L², λ = sqrt(A fy /
+// Ncr), Φ = 0.5 (1 + α (λ - 0.2) + λ²), χ = 1 / (Φ + sqrt(Φ² - λ²)) <= 1.
+double Chi(double L, double E, double I, double A, double fy, double alpha) {
+    const double Ncr = std::numbers::pi * std::numbers::pi * E * I / (L * L);
+    const double lambda = std::sqrt(A * fy / Ncr);
+    const double Phi = 0.5 * (1 + alpha * (lambda - 0.2) + lambda * lambda);
+    return std::min(1.0, 1 / (Phi + std::sqrt(Phi * Phi - lambda * lambda)));
+}
+
+TEST(SteelCheck, CompressionDefaultsFollowTheStandardForTheSection) {
+    // kN and m, E = 210 GPa, γM1 = 1,0. Hand values: the curve of Table 6.2
+    // about the axis that governs, the second moment about that axis.
+    struct Member {
+        const char* name;
+        const char* steel;
+        double L, fy, A, I, alpha; // m, kPa, m2, m4 (the governing axis)
+        int sectionClass;
+    };
+    const Member members[] = {
+        // Angle: curve b about the minor principal axis, Iv = 72,2 cm4
+        // (not 177 cm4 about a leg); h/t = 10 <= 15, (b + h)/2t = 10 <= 11,5: class 3.
+        {"L100x100x10", " 8x 0", 2, 235e3, 19.2e-4, 72.2e-8, 0.34, 3},
+        // HE200B in S355: h/b = 1 <= 1,2, tf = 15 <= 100: curve c about z;
+        // web (200 - 30 - 36)/9 = 14,9 <= 33 ε, flange 77,5/15 = 5,2 <= 9 ε: class 1.
+        {"HE200B", " 8x 4", 4, 355e3, 78.1e-4, 2000e-8, 0.49, 1},
+        // IPE300 in S235: h/b = 2 > 1,2, tf = 10,7 <= 40: curves a (y), b (z);
+        // web (300 - 21,4 - 30)/7,1 = 35,0 in (33, 38]: class 2.
+        {"IPE300", " 8x 0", 3, 235e3, 53.8e-4, 604e-8, 0.34, 2},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.name);
+        TrussFixture t;
+        const double N = 100;
+        t.Nx(1, float(-N));
+        ASSERT_TRUE(t.Reload());
+        SetSection(t, ProfileNamed(m.name), m.steel, m.L);
+        ReportPage page;
+        const SteelCheckResult r = CheckAsShown(t, 3, page);
+        ASSERT_TRUE(r.Done);
+        EXPECT_EQ(page.Text("PRLabel39"), QString::number(m.sectionClass));
+        EXPECT_EQ(*num::ParseComma(page.Text("PRLabel49")), m.alpha);
+        const double n = N / (Chi(m.L, 210e6, m.I, m.A, m.fy, m.alpha) * m.A * m.fy);
+        EXPECT_NEAR(r.n, n, n * 2e-3);
+    }
+}
+
+TEST(SteelCheck, BucklingCurveAndClassOfEveryShape) {
+    using C = BucklingCurve;
+    struct Case {
+        const char* what;
+        SectionInput in;
+        SteelGrade steel;
+        int sectionClass;
+        C y, z;
+    };
+    const SteelGrade S235{235, false}, S355{355, false}, S460{440, true};
+    using S = SectionShape;
+    const Case cases[] = {
+        // Rolled I and H: h/b > 1,2 with tf <= 40 a/b (S460 a0/a0), with
+        // 40 < tf <= 100 b/c; h/b <= 1,2 b/c (S460 a/a).
+        {"IPE300 S460: web 35,0 > 42 ε = 30,7", ProfileNamed("IPE300"), S460, 4, C::a0, C::a0},
+        {"HE200B S460", ProfileNamed("HE200B"), S460, 1, C::a, C::a},
+        {"HE600x337: tf = 46", ProfileNamed("HE600x337"), S235, 1, C::b, C::c},
+        // Channels, tees: c; Z sections taken as channels.
+        {"UPN200: web 177/8,5, flange 66,5/11,5", ProfileNamed("UPN200"), S235, 1, C::c, C::c},
+        {"T50: flange 22/6, stem 44/6", ProfileNamed("T50"), S235, 1, C::c, C::c},
+        {"Z80: flange (65 - 6)/6 = 9,8 in (9, 10]", ProfileNamed("Z80"), S235, 2, C::c, C::c},
+        // Angles: b; class 3 or 4 by h/t <= 15 ε and (b + h)/2t <= 11,5 ε.
+        {"L200x200x16 S355: 12,5 > 15 ε = 12,2", ProfileNamed("L200x200x16"), S355, 4, C::b, C::b},
+        {"L120x80x8: (120 + 80)/16 = 12,5 > 11,5", ProfileNamed("L120x80x8"), S235, 4, C::b, C::b},
+        // Hot-finished tubes: a (S460 a0); d/t against 50, 70, 90 ε².
+        {"ø168x5 S355: 33,6 in (33,1, 46,3]", ProfileNamed("ø168,0x5,0"), S355, 2, C::a, C::a},
+        {"ø508x11 S460: 46,2 in (37,4, 48,1]", ProfileNamed("ø508,0x11,0"), S460, 3, C::a0, C::a0},
+        // The window's shapes, in metres: solid c; welded box b; welded I
+        // b/c (tf <= 40); welded tee c; a tube of unknown make c.
+        {"rectangle", ShapeOf(S::Rectangle, {"0,1", "0,2"}), S235, 1, C::c, C::c},
+        {"circle", ShapeOf(S::Circle, {"0,1"}), S235, 1, C::c, C::c},
+        {"box S355: 280/10 in (26,9, 30,9]", ShapeOf(S::Box, {"0,3", "0,3", "0,01", "0,01", "0,01"}), S355, 2,
+         C::b, C::b},
+        {"welded I: web 460/10 > 42", ShapeOf(S::TShape, {"0,3", "0,5", "0,02", "0,02", "0,01", "0,3"}), S235,
+         4, C::b, C::c},
+        {"welded tee: stem 180/20 = 9", ShapeOf(S::TShape, {"0,2", "0,2", "0,02", "0", "0,02", "0"}), S235, 1,
+         C::c, C::c},
+        {"pipe: D/t = 100 > 90", ShapeOf(S::Pipe, {"0,5", "0,49"}), S235, 4, C::c, C::c},
+    };
+    SteelProfileCatalogue profiles;
+    ASSERT_TRUE(profiles.Load(Data("steel-profiles.tsv")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterEntry section;
+        const SectionOutcome o = ComputeSectionEntry(c.in, profiles, 2, 0, section.Cells);
+        ASSERT_TRUE(o.Ok()) << int(o.State);
+        for (int k = 0; k < RegisterCells; ++k)
+            if (o.Cells[size_t(k)]) section.Cells[size_t(k)] = *o.Cells[size_t(k)];
+        const SectionDesignDefaults d = DesignDefaults(section, 2, c.steel);
+        EXPECT_TRUE(d.Known);
+        EXPECT_EQ(d.Class, c.sectionClass);
+        EXPECT_EQ(CurveName(d.CurveY), CurveName(c.y));
+        EXPECT_EQ(CurveName(d.CurveZ), CurveName(c.z));
+        EXPECT_EQ(d.Alpha, std::max(ImperfectionFactor(c.y), ImperfectionFactor(c.z)));
+    }
+    // Table 6.1.
+    EXPECT_EQ(ImperfectionFactor(C::a0), 0.13);
+    EXPECT_EQ(ImperfectionFactor(C::d), 0.76);
+    // A section without a definition: the safest curve, its own inertias.
+    RegisterEntry plain;
+    plain.Cells[5] = "2";
+    plain.Cells[6] = "1";
+    const SectionDesignDefaults d = DesignDefaults(plain, 2, S235);
+    EXPECT_FALSE(d.Known);
+    EXPECT_EQ(d.Alpha, 0.76);
+    EXPECT_EQ(d.Jz, 1);
+    // An unequal angle's minor principal axis against the catalogue's own
+    // principal angle (L120x80x8: Iy 226, Iz 80,8 cm4, tan α = 0,437):
+    // Iyz = (Iy - Iz)/2 tan 2α, Iv = (Iy + Iz)/2 - sqrt(((Iy - Iz)/2)² + Iyz²).
+    const double tan2a = 2 * 0.437 / (1 - 0.437 * 0.437), half = (226 - 80.8) / 2;
+    const double Iv = (226 + 80.8) / 2 - std::hypot(half, half * tan2a);
+    EXPECT_NEAR(AngleMinorFraction(120, 80, 8) * (226 + 80.8), Iv, Iv * 0.01);
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+#include "results/steel_section_defaults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+#include "core/model_records.h"
+#include "core/numbers.h"
+#include "register/section_definition.h"
+#include "register/unit_factors.h"
+
+namespace kelta {
+
+namespace {
+
+using C = BucklingCurve;
+
+// A plate part of the section in compression: its width c and thickness t
+// (mm) and whether it is internal (held along both edges) or an outstand.
+struct Part {
+    double c, t;
+    bool internal;
+};
+
+// The class of one part in compression (Table 5.2, sheets 1 and 2).
+int PartClass(const Part& p, double eps) {
+    const double ratio = p.c / p.t;
+    const double limits[3] = {p.internal ? 33.0 : 9.0, p.internal ? 38.0 : 10.0, p.internal ? 42.0 : 14.0};
+    for (int k = 0; k < 3; ++k)
+        if (ratio <= limits[k] * eps) return k + 1;
+    return 4;
+}
+
+// The class of a section: that of its most slender part.
+int PartsClass(std::initializer_list<Part> parts, double eps) {
+    int k = 1;
+    for (const Part& p : parts)
+        if (p.t > 0) k = std::max(k, PartClass(p, eps));
+    return k;
+}
+
+// Angles (sheet 3): class 3 when h / t <= 15 eps and (b + h) / 2t <= 11.5 eps,
+// otherwise class 4.
+int AngleClass(double a, double b, double t, double eps) {
+    const double h = std::max(a, b);
+    return h / t <= 15 * eps && (a + b) / (2 * t) <= 11.5 * eps ? 3 : 4;
+}
+
+// Circular hollow sections (sheet 3): d / t against 50, 70 and 90 eps².
+int TubeClass(double D, double t, double eps) {
+    const double ratio = D / t, e2 = eps * eps;
+    return ratio <= 50 * e2 ? 1 : ratio <= 70 * e2 ? 2 : ratio <= 90 * e2 ? 3 : 4;
+}
+
+struct Curves {
+    C y, z;
+};
+
+// Rolled I and H sections (Table 6.2).
+Curves RolledI(double h, double b, double tf, bool s460) {
+    if (h / b > 1.2) {
+        if (tf <= 40) return s460 ? Curves{C::a0, C::a0} : Curves{C::a, C::b};
+        return s460 ? Curves{C::a, C::a} : Curves{C::b, C::c};
+    }
+    if (tf <= 100) return s460 ? Curves{C::a, C::a} : Curves{C::b, C::c};
+    return s460 ? Curves{C::c, C::c} : Curves{C::d, C::d};
+}
+
+// Welded I sections.
+Curves WeldedI(double tf) {
+    return tf <= 40 ? Curves{C::b, C::c} : Curves{C::c, C::d};
+}
+
+// The root radius of a rolled I section with parallel flanges, from the
+// area its four fillets add to the plates.
+double RootRadius(double A, double h, double b, double tw, double tf) {
+    const double plates = 2 * b * tf + (h - 2 * tf) * tw;
+    const double r = std::sqrt(std::max(0.0, (A - plates) / (4 - std::numbers::pi)));
+    return std::min(r, 2 * tf);
+}
+
+struct Classified {
+    int Class = 1;
+    Curves Curve{C::d, C::d};
+    bool Angle = false;
+    double a = 0, b = 0, t = 0; // an angle's legs and thickness
+};
+
+// A catalogue profile of family k; dimensions in mm, A in mm².
+bool Profile(const SectionDefinition& d, double A, const SteelGrade& s, double eps, Classified& out) {
+    auto dim = [&](const char* symbol) { return d.Dimension(QString::fromLatin1(symbol)).value_or(0.0); };
+    const int k = d.Family;
+    if (k == 0 || k == 1) { // angles: curve b
+        out.a = k == 0 ? dim("a") : dim("b");
+        out.b = dim("a");
+        out.t = dim("g");
+        if (!(out.t > 0)) return false;
+        out.Angle = true;
+        out.Class = AngleClass(out.a, out.b, out.t, eps);
+        out.Curve = {C::b, C::b};
+        return true;
+    }
+    if (k == 11) { // hot-finished tubes
+        const double D = dim("D"), t = dim("g");
+        if (!(t > 0)) return false;
+        out.Class = TubeClass(D, t, eps);
+        out.Curve = s.S460 ? Curves{C::a0, C::a0} : Curves{C::a, C::a};
+        return true;
+    }
+    const double h = dim("h"), b = dim("s"), tf = dim("t"), tw = dim("g");
+    if (!(h > 0 && b > 0 && tf > 0 && tw > 0)) return false;
+    if (k >= 6) { // IPN, IPE, HE and HL, HD, HP: rolled I and H sections
+        const double r = RootRadius(A, h, b, tw, tf);
+        out.Class = PartsClass({{h - 2 * tf - 2 * r, tw, true}, {(b - tw - 2 * r) / 2, tf, false}}, eps);
+        out.Curve = RolledI(h, b, tf, s.S460);
+        return true;
+    }
+    // Channels, tees and Z sections: curve c (Table 6.2 has no row for Z
+    // sections; they are taken as channels).
+    out.Curve = {C::c, C::c};
+    if (k == 4)
+        out.Class = PartsClass({{(b - tw) / 2, tf, false}, {h - tf, tw, false}}, eps);
+    else
+        out.Class = PartsClass({{h - 2 * tf, tw, true}, {b - tw, tf, false}}, eps);
+    return true;
+}
+
+// One of the window's shapes, dimensions in mm.
+bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out) {
+    std::vector<double> v;
+    for (double x : d.Values)
+        v.push_back(x * toMm);
+    switch (d.Shape) {
+    case SectionShape::Rectangle:
+    case SectionShape::Circle: // solid sections
+        out.Curve = {C::c, C::c};
+        return true;
+    case SectionShape::Box: { // b, h, t1, t2, tw: a welded box
+        if (v.size() < 5) return false;
+        out.Class = PartsClass(
+            {{v[0] - 2 * v[4], v[2], true}, {v[0] - 2 * v[4], v[3], true}, {v[1] - v[2] - v[3], v[4], true}},
+            eps);
+        out.Curve = {C::b, C::b};
+        return true;
+    }
+    case SectionShape::TShape: { // b1, h, t1, t2, tw, b2: welded tee or I
+        if (v.size() < 6) return false;
+        const double b1 = v[0], h = v[1], t1 = v[2], t2 = v[3], tw = v[4], b2 = v[5];
+        if (b2 > tw && t2 > 0) {
+            out.Class = PartsClass(
+                {{(b1 - tw) / 2, t1, false}, {(b2 - tw) / 2, t2, false}, {h - t1 - t2, tw, true}}, eps);
+            out.Curve = WeldedI(std::max(t1, t2));
+        } else {
+            out.Class = PartsClass({{(b1 - tw) / 2, t1, false}, {h - t1, tw, false}}, eps);
+            out.Curve = {C::c, C::c};
+        }
+        return true;
+    }
+    case SectionShape::Pipe: { // D, d: the way it was made is not known, so cold-formed
+        if (v.size() < 2 || !(v[0] > v[1])) return false;
+        out.Class = TubeClass(v[0], (v[0] - v[1]) / 2, eps);
+        out.Curve = {C::c, C::c};
+        return true;
+    }
+    case SectionShape::Profile:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+double ImperfectionFactor(BucklingCurve c) {
+    constexpr double alpha[5] = {0.13, 0.21, 0.34, 0.49, 0.76};
+    return alpha[int(c)];
+}
+
+QString CurveName(BucklingCurve c) {
+    constexpr const char* names[5] = {"a0", "a", "b", "c", "d"};
+    return QString::fromLatin1(names[int(c)]);
+}
+
+double AngleMinorFraction(double a, double b, double t) {
+    // Leg a along y from the corner, leg b along x; two rectangles.
+    struct R {
+        double x0, y0, x1, y1;
+    };
+    const R rects[2] = {{0, 0, t, a}, {t, 0, b, t}};
+    double A = 0, sx = 0, sy = 0;
+    for (const R& r : rects) {
+        const double ar = (r.x1 - r.x0) * (r.y1 - r.y0);
+        A += ar;
+        sx += ar * (r.x0 + r.x1) / 2;
+        sy += ar * (r.y0 + r.y1) / 2;
+    }
+    const double xc = sx / A, yc = sy / A;
+    double Ix = 0, Iy = 0, Ixy = 0;
+    for (const R& r : rects) {
+        const double w = r.x1 - r.x0, h = r.y1 - r.y0, ar = w * h;
+        const double dx = (r.x0 + r.x1) / 2 - xc, dy = (r.y0 + r.y1) / 2 - yc;
+        Ix += w * h * h * h / 12 + ar * dy * dy;
+        Iy += h * w * w * w / 12 + ar * dx * dx;
+        Ixy += ar * dx * dy;
+    }
+    const double mean = (Ix + Iy) / 2, radius = std::hypot((Ix - Iy) / 2, Ixy);
+    return (mean - radius) / (Ix + Iy);
+}
+
+SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUnit, const SteelGrade& steel) {
+    SectionDesignDefaults out;
+    out.Jy = num::ParseComma(section.Cells[5]).value_or(0.0);
+    out.Jz = num::ParseComma(section.Cells[6]).value_or(0.0);
+    const auto mm = MillimetreFactor(lengthUnit); // mm to model length
+    const auto definition = ReadSectionDefinition(section.Cells[9]);
+    if (!mm || !definition || !(steel.fy > 0)) return out;
+    const double toMm = 1 / *mm;
+    const double A = num::ParseComma(section.Cells[1]).value_or(0.0) * toMm * toMm;
+    const double eps = std::sqrt(235 / steel.fy);
+    Classified c;
+    const bool known = definition->Shape == SectionShape::Profile ? Profile(*definition, A, steel, eps, c)
+                                                                  : Shape(*definition, toMm, eps, c);
+    if (!known) return out;
+    out.Known = true;
+    out.Class = c.Class;
+    out.CurveY = c.Curve.y;
+    out.CurveZ = c.Curve.z;
+    out.Alpha = std::max(ImperfectionFactor(c.Curve.y), ImperfectionFactor(c.Curve.z));
+    out.Angle = c.Angle;
+    if (c.Angle) out.Jz = (out.Jy + out.Jz) * AngleMinorFraction(c.a, c.b, c.t);
+    return out;
+}
+
+} // namespace kelta

@@ -1,0 +1,52 @@
+#pragma once
+// The design parameters the steel member check proposes for a bar's section
+// from the section's own data (its definition text and its register cells),
+// after EN 1993-1-1: the buckling curve of Table 6.2 about each axis, the
+// cross-section class in compression of Table 5.2 and, for an angle, the
+// second moment about the minor principal axis. The user may change each of
+// them on the report page.
+
+#include <QString>
+
+namespace kelta {
+
+struct RegisterEntry;
+
+enum class BucklingCurve : int { a0, a, b, c, d };
+// The imperfection factor of a curve (Table 6.1).
+double ImperfectionFactor(BucklingCurve c);
+// "a0", "a", "b", "c", "d".
+QString CurveName(BucklingCurve c);
+
+// The steel of the bar, as Table 6.2 and Table 5.2 need it.
+struct SteelGrade {
+    double fy = 235; // MPa
+    bool S460 = false;
+};
+
+struct SectionDesignDefaults {
+    bool Known = false; // the definition text was read; otherwise the safest curve and class 1
+    int Class = 1;      // in compression
+    BucklingCurve CurveY = BucklingCurve::d, CurveZ = BucklingCurve::d;
+    // The page has one imperfection factor for both axes: the larger one.
+    // With equal buckling lengths the weaker axis, whose curve this is for
+    // every shape of Table 6.2, governs, so the result is the standard's.
+    double Alpha = 0.76;
+    bool Angle = false;
+    // The second moments (model units) for the page: the section's own,
+    // and for an angle Jz the minor principal one.
+    double Jy = 0, Jz = 0;
+};
+
+// section: the register entry of the cross-section (kind 2.2) with its area
+// (cell 1), inertias (cells 5 and 6) and definition (cell 9) in the model's
+// length unit lengthUnit.
+SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUnit, const SteelGrade& steel);
+
+// Minor principal second moment of an angle of legs a and b and thickness t
+// as a fraction of the sum of its second moments about axes parallel to the
+// legs (a rectangle outline without radii: within 1 % of the published
+// values of EN 10056-1).
+double AngleMinorFraction(double a, double b, double t);
+
+} // namespace kelta
