@@ -185,7 +185,7 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
         page.SetText("PRLabel47", section.Cells[5]);
         // An angle buckles about its minor principal axis.
         page.SetText("PRLabel44", d.Angle ? num::Format4(d.Jz) : section.Cells[6]);
-        page.SetText("PRLabel41", section.Cells[1]);
+        page.SetText("PRLabel41", d.Class == 4 ? num::Format4(d.Aeff) : section.Cells[1]);
         page.SetText("PRLabel49", num::FormatGeneralComma(d.Alpha, 15));
     }
     page.SetText("PRLabel22", num::FormatGeneralComma(m.fy, 15));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
+#include <vector>
 
 #include "core/model_records.h"
 #include "core/numbers.h"
@@ -21,6 +21,7 @@ using C = BucklingCurve;
 struct Part {
     double c, t;
     bool internal;
+    int count = 1; // equal parts of the section
 };
 
 // The class of one part in compression (Table 5.2, sheets 1 and 2).
@@ -33,7 +34,7 @@ int PartClass(const Part& p, double eps) {
 }
 
 // The class of a section: that of its most slender part.
-int PartsClass(std::initializer_list<Part> parts, double eps) {
+int PartsClass(const std::vector<Part>& parts, double eps) {
     int k = 1;
     for (const Part& p : parts)
         if (p.t > 0) k = std::max(k, PartClass(p, eps));
@@ -80,8 +81,25 @@ double RootRadius(double A, double h, double b, double tw, double tf) {
     return std::min(r, 2 * tf);
 }
 
+// The area a class 4 section loses to local buckling in uniform
+// compression (EN 1993-1-5 4.4, ψ = 1): internal parts kσ = 4, ρ = (λp -
+// 0.22)/λp² above λp = 0.673; outstands kσ = 0.43, ρ = (λp - 0.188)/λp²
+// above 0.748; λp = (c/t) / (28.4 ε sqrt(kσ)).
+double IneffectiveArea(const std::vector<Part>& parts, double eps) {
+    double lost = 0;
+    for (const Part& p : parts) {
+        if (!(p.t > 0 && p.c > 0)) continue;
+        const double lambda = p.c / p.t / (28.4 * eps * std::sqrt(p.internal ? 4.0 : 0.43));
+        const double rho = p.internal ? (lambda > 0.673 ? (lambda - 0.22) / (lambda * lambda) : 1.0)
+                                      : (lambda > 0.748 ? (lambda - 0.188) / (lambda * lambda) : 1.0);
+        lost += p.count * (1 - std::min(rho, 1.0)) * p.c * p.t;
+    }
+    return lost;
+}
+
 struct Classified {
     int Class = 1;
+    std::vector<Part> Parts; // the plates in compression, for the class and the effective area
     Curves Curve{C::d, C::d};
     bool Angle = false;
     double a = 0, b = 0, t = 0; // an angle's legs and thickness
@@ -98,6 +116,7 @@ bool Profile(const SectionDefinition& d, double A, const SteelGrade& s, double e
         if (!(out.t > 0)) return false;
         out.Angle = true;
         out.Class = AngleClass(out.a, out.b, out.t, eps);
+        out.Parts = {{out.a - out.t, out.t, false}, {out.b - out.t, out.t, false}};
         out.Curve = {C::b, C::b};
         return true;
     }
@@ -112,7 +131,7 @@ bool Profile(const SectionDefinition& d, double A, const SteelGrade& s, double e
     if (!(h > 0 && b > 0 && tf > 0 && tw > 0)) return false;
     if (k >= 6) { // IPN, IPE, HE and HL, HD, HP: rolled I and H sections
         const double r = RootRadius(A, h, b, tw, tf);
-        out.Class = PartsClass({{h - 2 * tf - 2 * r, tw, true}, {(b - tw - 2 * r) / 2, tf, false}}, eps);
+        out.Parts = {{h - 2 * tf - 2 * r, tw, true}, {(b - tw - 2 * r) / 2, tf, false, 4}};
         out.Curve = RolledI(h, b, tf, s.S460);
         return true;
     }
@@ -120,9 +139,9 @@ bool Profile(const SectionDefinition& d, double A, const SteelGrade& s, double e
     // sections; they are taken as channels).
     out.Curve = {C::c, C::c};
     if (k == 4)
-        out.Class = PartsClass({{(b - tw) / 2, tf, false}, {h - tf, tw, false}}, eps);
+        out.Parts = {{(b - tw) / 2, tf, false, 2}, {h - tf, tw, false}};
     else
-        out.Class = PartsClass({{h - 2 * tf, tw, true}, {b - tw, tf, false}}, eps);
+        out.Parts = {{h - 2 * tf, tw, true}, {b - tw, tf, false, 2}};
     return true;
 }
 
@@ -138,9 +157,9 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
         return true;
     case SectionShape::Box: { // b, h, t1, t2, tw: a welded box
         if (v.size() < 5) return false;
-        out.Class = PartsClass(
-            {{v[0] - 2 * v[4], v[2], true}, {v[0] - 2 * v[4], v[3], true}, {v[1] - v[2] - v[3], v[4], true}},
-            eps);
+        out.Parts = {{v[0] - 2 * v[4], v[2], true},
+                     {v[0] - 2 * v[4], v[3], true},
+                     {v[1] - v[2] - v[3], v[4], true, 2}};
         out.Curve = {C::b, C::b};
         return true;
     }
@@ -148,11 +167,11 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
         if (v.size() < 6) return false;
         const double b1 = v[0], h = v[1], t1 = v[2], t2 = v[3], tw = v[4], b2 = v[5];
         if (b2 > tw && t2 > 0) {
-            out.Class = PartsClass(
-                {{(b1 - tw) / 2, t1, false}, {(b2 - tw) / 2, t2, false}, {h - t1 - t2, tw, true}}, eps);
+            out.Parts = {
+                {(b1 - tw) / 2, t1, false, 2}, {(b2 - tw) / 2, t2, false, 2}, {h - t1 - t2, tw, true}};
             out.Curve = WeldedI(std::max(t1, t2));
         } else {
-            out.Class = PartsClass({{(b1 - tw) / 2, t1, false}, {h - t1, tw, false}}, eps);
+            out.Parts = {{(b1 - tw) / 2, t1, false, 2}, {h - t1, tw, false}};
             out.Curve = {C::c, C::c};
         }
         return true;
@@ -209,6 +228,7 @@ double AngleMinorFraction(double a, double b, double t) {
 
 SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUnit, const SteelGrade& steel) {
     SectionDesignDefaults out;
+    out.Aeff = num::ParseComma(section.Cells[1]).value_or(0.0);
     out.Jy = num::ParseComma(section.Cells[5]).value_or(0.0);
     out.Jz = num::ParseComma(section.Cells[6]).value_or(0.0);
     const auto mm = MillimetreFactor(lengthUnit); // mm to model length
@@ -221,8 +241,11 @@ SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUni
     const bool known = definition->Shape == SectionShape::Profile ? Profile(*definition, A, steel, eps, c)
                                                                   : Shape(*definition, toMm, eps, c);
     if (!known) return out;
+    if (!c.Parts.empty() && !c.Angle) c.Class = PartsClass(c.Parts, eps);
     out.Known = true;
     out.Class = c.Class;
+    if (c.Class == 4 && !c.Parts.empty())
+        out.Aeff = std::max(0.0, A - IneffectiveArea(c.Parts, eps)) / (toMm * toMm);
     out.CurveY = c.Curve.y;
     out.CurveZ = c.Curve.z;
     out.Alpha = std::max(ImperfectionFactor(c.Curve.y), ImperfectionFactor(c.Curve.z));

@@ -32,6 +32,10 @@ struct SectionDesignDefaults {
     // With equal buckling lengths the weaker axis, whose curve this is for
     // every shape of Table 6.2, governs, so the result is the standard's.
     double Alpha = 0.76;
+    // The effective area in compression (model units): the gross area,
+    // less what local buckling takes from the plates of a class 4 section
+    // (a tube of class 4 keeps its gross area: it has no plates).
+    double Aeff = 0;
     bool Angle = false;
     // The second moments (model units) for the page: the section's own,
     // and for an angle Jz the minor principal one.

@@ -481,6 +481,32 @@ TEST(SteelCheck, BucklingCurveAndClassOfEveryShape) {
         EXPECT_EQ(CurveName(d.CurveZ), CurveName(c.z));
         EXPECT_EQ(d.Alpha, std::max(ImperfectionFactor(c.y), ImperfectionFactor(c.z)));
     }
+    // Class 4: the effective area of EN 1993-1-5 4.4 (ψ = 1), ρ = (λp - 0.22)/λp²
+    // for an internal part, λp = (c/t) / (28.4 ε sqrt(4)); the outstands here keep ρ = 1.
+    struct Effective {
+        const char* what;
+        SectionInput in;
+        SteelGrade steel;
+        double A, c, t, eps; // mm2, the web's width and thickness (mm)
+    };
+    const Effective effective[] = {
+        {"welded I: web 460 x 10", ShapeOf(S::TShape, {"0,3", "0,5", "0,02", "0,02", "0,01", "0,3"}), S235,
+         16600, 460, 10, 1},
+        {"IPE300 S460 (r = 15 mm)", ProfileNamed("IPE300"), S460, 5380, 300 - 2 * 10.7 - 2 * 15, 7.1,
+         std::sqrt(235 / 440.0)},
+    };
+    for (const Effective& e : effective) {
+        SCOPED_TRACE(e.what);
+        RegisterEntry section;
+        const SectionOutcome o = ComputeSectionEntry(e.in, profiles, 2, 0, section.Cells);
+        ASSERT_TRUE(o.Ok());
+        for (int k = 0; k < RegisterCells; ++k)
+            if (o.Cells[size_t(k)]) section.Cells[size_t(k)] = *o.Cells[size_t(k)];
+        const double lambda = e.c / e.t / (28.4 * e.eps * 2);
+        const double rho = (lambda - 0.22) / (lambda * lambda);
+        const double Aeff = (e.A - (1 - rho) * e.c * e.t) * 1e-6;
+        EXPECT_NEAR(DesignDefaults(section, 2, e.steel).Aeff, Aeff, Aeff * 2e-3);
+    }
     // Table 6.1.
     EXPECT_EQ(ImperfectionFactor(C::a0), 0.13);
     EXPECT_EQ(ImperfectionFactor(C::d), 0.76);
