@@ -132,11 +132,11 @@ SpectrumRow OnePeriod(const std::vector<double>& t, const std::vector<double>& a
     // The free vibration of one period after the record, from its last
     // state: its peaks from the closed form, whatever the period. The ground
     // is still, so the relative acceleration is the absolute one.
-    const FreeVibration free(omega, zeta);
+    const FreeVibration tail(omega, zeta);
     const double acc = -2 * zeta * omega * xd - omega * omega * x;
     const double jerk = -2 * zeta * omega * acc - omega * omega * xd;
-    const auto pu = free.Peak(x, xd, period), pv = free.Peak(xd, acc, period),
-               pa = free.Peak(acc, jerk, period);
+    const auto pu = tail.Peak(x, xd, period), pv = tail.Peak(xd, acc, period),
+               pa = tail.Peak(acc, jerk, period);
     u.See(pu.first, t.back() + pu.second);
     v.See(pv.first, t.back() + pv.second);
     rel.See(pa.first, t.back() + pa.second);
