@@ -350,14 +350,14 @@ TEST_F(SpectralInput, TheInputIsWrittenBesideTheAccelerogramWithTheSamplesCapped
     EXPECT_EQ(written.readAll(), expected.readAll());
 }
 
-// Samples and a multiplier that five decimals would lose (1.2e-6 to 6e-5,
+// Samples and a multiplier that five decimals would lose (1.2e-6, 5.7e-5,
 // a multiplier of 1e-9, a step of 0.125 ms, a value of more digits) are
 // written in the 23-column exponent form, exactly as read; those five
 // decimals hold stay in the fixed layout. (Six lines: five samples.)
 TEST_F(SpectralInput, SamplesFiveDecimalsWouldLoseAreWrittenInTheExponentForm) {
     AnalysisDialogValues v;
     v.Kind = Spectral;
-    v.Input = Accelerogram("0.0 1.2e-6\n0.000125 6e-5\n0.02 0.125\n0.03 0.123456789\n0.04 -2.5\n0.05 0\n");
+    v.Input = Accelerogram("0.0 1.2e-6\n0.000125 5.7e-5\n0.02 0.125\n0.03 0.123456789\n0.04 -2.5\n0.05 0\n");
     v.Output = dir.filePath("wynik.WYN");
     v.Multiplier = "1e-9";
     const RunPreparation r = PrepareRun(v, {}, 1, 0);
@@ -369,14 +369,14 @@ TEST_F(SpectralInput, SamplesFiveDecimalsWouldLoseAreWrittenInTheExponentForm) {
     ASSERT_GT(lines.size(), head + 5);
     EXPECT_EQ(lines[head], "1  1.00000000000000E-0009 0.0 0.0 0.0 0.0 0.0\r");
     const QByteArray expected[] = {
-        "       0.00000  1.20000000000000E-0006\r", " 1.25000000000000E-0004  6.00000000000000E-0005\r",
+        "       0.00000  1.20000000000000E-0006\r", " 1.25000000000000E-0004  5.70000000000000E-0005\r",
         "       0.02000        0.12500\r",          "       0.03000  1.23456789000000E-0001\r",
         "       0.04000       -2.50000\r",
     };
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(lines[head + 1 + k], expected[k]) << k;
     // Each field gives back the value read.
-    const double values[] = {1.2e-6, 6e-5, 0.125, 0.123456789, -2.5};
+    const double values[] = {1.2e-6, 5.7e-5, 0.125, 0.123456789, -2.5};
     for (int k = 0; k < 5; ++k) {
         const QList<QByteArray> fields = lines[head + 1 + k].simplified().split(' ');
         ASSERT_EQ(fields.size(), 2);
