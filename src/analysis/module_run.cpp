@@ -100,6 +100,7 @@ ModuleRun::ModuleRun()
     : child_(std::make_unique<platform::WatchedProgram>()), watch_(std::make_unique<QTimer>()),
       grace_(std::make_unique<QTimer>()), tries_(std::make_unique<QTimer>()) {
     child_->OnLine = [this](const QString& line) {
+        NoteTemporary(line);
         if (OnLog) OnLog(line);
     };
     child_->OnEnd = [this](int code, bool crashed) { Ended(code, crashed); };
@@ -156,6 +157,7 @@ bool ModuleRun::Start(const Request& r, QString& refusal) {
     }
     request_ = r;
     outcome_ = Outcome();
+    temporary_.clear();
     if (!child_->Start(module.absoluteFilePath(), {QFileInfo(r.ParameterFile).absoluteFilePath()}, folder, StartTimeoutMs,
                        &reason)) {
         QFile::remove(r.ParameterFile);
@@ -165,6 +167,27 @@ bool ModuleRun::Start(const Request& r, QString& refusal) {
     active_ = true;
     watch_->start();
     return true;
+}
+
+QString ModuleRun::TemporaryNamed(const QString& line, const QString& outputPath) {
+    for (const char* prefix : {"Zbiór tymczasowy wyników: ", "Temporary results file: "}) {
+        const QString p = QString::fromUtf8(prefix);
+        if (!line.startsWith(p)) continue;
+        // Only the module's own name for it: the output + ".part" + digits.
+        const QString named = line.mid(p.size());
+        const QString part = outputPath + QStringLiteral(".part");
+        if (!named.startsWith(part) || named.size() == part.size()) return {};
+        for (qsizetype k = part.size(); k < named.size(); ++k)
+            if (!named[k].isDigit()) return {};
+        return named;
+    }
+    return {};
+}
+
+void ModuleRun::NoteTemporary(const QString& line) {
+    if (!active_) return;
+    const QString named = TemporaryNamed(line, request_.OutputPath);
+    if (!named.isEmpty()) temporary_ = named;
 }
 
 void ModuleRun::Break() {
@@ -230,6 +253,10 @@ void ModuleRun::Finish() {
     else if (o.Crashed) o.Text = Text("crashed", lang);
     else if (o.ExitCode != 0) o.Text = Text("exitStatus", lang).arg(o.ExitCode);
     o.Success = o.Text.isEmpty();
+    // A module that was killed (or crashed) could not remove its partial
+    // results; after a completed run the name no longer exists.
+    if (!temporary_.isEmpty()) QFile::remove(temporary_);
+    temporary_.clear();
     QFile::remove(StatusFilePath(request_.OutputPath));
     QFile::remove(request_.ParameterFile);
     active_ = false;

@@ -82,11 +82,17 @@ class ModuleRun {
 
     // "error.tmp" of a run writing to outputPath.
     static QString StatusFilePath(const QString& outputPath);
+    // The temporary results file a log line of the module names (it does so
+    // before writing), when it is the module's name for one of outputPath:
+    // outputPath + ".part" + digits; empty otherwise. Removed when the run
+    // ends, so a killed module leaves no partial results behind.
+    static QString TemporaryNamed(const QString& line, const QString& outputPath);
     // The texts of the runs in the given language.
     static QString Text(const char* key, int language);
 
   private:
     void Ended(int exitCode, bool crashed);
+    void NoteTemporary(const QString& line);
     void TryStatus();
     void Finish();
 
@@ -96,6 +102,7 @@ class ModuleRun {
     std::unique_ptr<QTimer> tries_;  // the tries to read the status file
     Request request_;
     Outcome outcome_;
+    QString temporary_; // the module's temporary results file, as its log named it
     int triesLeft_ = 0;
     bool active_ = false;
 };

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -45,15 +47,67 @@ const DialogText Texts[] = {
      "The output file would replace the file %1: give the output file another name."},
     {"inputTitle", "Podaj zbiór danych", "Type input file"},
     {"outputTitle", "Podaj nazwe zbioru wyników", "Type output file name"},
+    {"outputNotRegular",
+     "Zbiór wynikowy %1 nie jest zwykłym plikiem (folder, potok lub urządzenie): podaj inną nazwę zbioru "
+     "wynikowego.",
+     "The output file %1 is not a regular file (a folder, a pipe or a device): give the output file another "
+     "name."},
+    {"notNumber", "%1 = „%2”: to nie jest liczba.", "%1 = \"%2\": this is not a number."},
+    {"outOfRange",
+     "%1 = „%2”: poza zakresem liczb programu (wartość różna od zera ma moduł od 1,2e-38 do 3,4e38).",
+     "%1 = \"%2\": out of the program's number range (a value other than zero lies between 1.2e-38 and "
+     "3.4e38 "
+     "in size)."},
+    // The dialog's fields of reals, named as their captions name them.
+    {"TimeStep", "Krok calkowania", "Integration step"},
+    {"StartTime", "Od chwili", "From time"},
+    {"MassDamping", "Wsp. tłum. masowego", "Coef. of mass dumping"},
+    {"StiffnessDamping", "Wsp. tłum. sztywnościowego", "Coef. of stiffness dumping"},
+    {"Decrement", "Dekrement tłumienia", "Decrement of dumping"},
+    {"ModalPrecision", "Dokładność iteracji", "Iteration precision"},
+    {"EigenPrecision", "Dokladnosc iteracji", "Iteration precision"},
+    {"Multiplier", "Mnoznik", "Multiplier"},
 };
 
-std::optional<float> Real(const QString& text) {
-    const auto v = num::ParseComma(text);
-    if (!v) return std::nullopt;
-    return float(*v);
+// A real of the dialog as the run keeps it, in single precision: nothing,
+// with the reason naming the field, when the text is no number or a value
+// that a float cannot hold (beyond 3.4e38, or so small that it would become
+// 0 or lose its digits).
+std::optional<double> Real(const QString& text, const char* field, int language, QString* fault) {
+    const auto v = RunReal(text);
+    if (v) return v;
+    const auto number = num::ParseComma(text);
+    const char* why = number && std::isfinite(*number) ? "outOfRange" : "notNumber";
+    if (fault && fault->isEmpty())
+        *fault = AnalysisDialogText(why, language).arg(AnalysisDialogText(field, language), text.trimmed());
+    return std::nullopt;
+}
+
+// A sample or the multiplier of the spectral input: in the layout F(14,5)
+// when its five decimals give back exactly the value read, otherwise in
+// the 23-column scientific form (a small value, or one of more digits),
+// which the module reads as well.
+void SampleField(std::string& out, double v) {
+    std::string fixed;
+    fields::Fixed(fixed, v, 14, 5);
+    const size_t first = fixed.find_first_not_of(' ');
+    double back = 0;
+    const char* b = fixed.data() + (first == std::string::npos ? fixed.size() : first);
+    const auto r = std::from_chars(b, fixed.data() + fixed.size(), back);
+    if (fixed.size() == 14 && r.ec == std::errc() && back == v)
+        out += fixed;
+    else
+        fields::Sci(out, v, 23);
 }
 
 } // namespace
+
+std::optional<double> RunReal(const QString& text) {
+    const auto v = num::ParseComma(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    if (std::fabs(*v) > double(FLT_MAX) || (*v != 0 && std::fabs(*v) < double(FLT_MIN))) return std::nullopt;
+    return v;
+}
 
 QString AnalysisDialogText(const char* key, int language) {
     for (const DialogText& t : Texts)
@@ -66,7 +120,7 @@ bool ModalAlgorithm(const AnalysisDialogValues& v) {
 }
 
 std::optional<RunParameters> GatherRunParameters(const AnalysisDialogValues& v, const OptionsSettings& o,
-                                                 int language) {
+                                                 int language, QString* fault) {
     RunParameters p;
     auto& I = p.I;
     auto& R = p.R;
@@ -83,10 +137,10 @@ std::optional<RunParameters> GatherRunParameters(const AnalysisDialogValues& v, 
     R[5] = float(o.NonlinearNorm);
 
     bool ok = true;
-    auto real = [&ok](const QString& text) {
-        const auto r = Real(text);
+    auto real = [&](const QString& text, const char* field) {
+        const auto r = Real(text, field, language, fault);
         if (!r) ok = false;
-        return r.value_or(0.0f);
+        return float(r.value_or(0.0));
     };
     auto linear = [&] {
         I[9] = 0;
@@ -97,16 +151,16 @@ std::optional<RunParameters> GatherRunParameters(const AnalysisDialogValues& v, 
         I[2] = v.DynamicSteps;
         I[3] = v.DynamicPrint;
         I[10] = v.MassMatrix;
-        R[0] = real(v.TimeStep);
-        R[1] = real(v.StartTime);
+        R[0] = real(v.TimeStep, "TimeStep");
+        R[1] = real(v.StartTime, "StartTime");
         if (modal) {
-            R[3] = real(v.Coefficient1);
-            R[6] = real(v.Coefficient2);
+            R[3] = real(v.Coefficient1, "Decrement");
+            R[6] = real(v.Coefficient2, "ModalPrecision");
             I[7] = v.ModalIterations;
             I[8] = v.ModalVectors;
         } else {
-            R[2] = real(v.Coefficient1);
-            R[3] = real(v.Coefficient2);
+            R[2] = real(v.Coefficient1, "MassDamping");
+            R[3] = real(v.Coefficient2, "StiffnessDamping");
         }
     };
     switch (v.Kind) {
@@ -134,7 +188,7 @@ std::optional<RunParameters> GatherRunParameters(const AnalysisDialogValues& v, 
         I[7] = v.EigenIterations;
         I[8] = v.Frequencies;
         I[10] = v.EigenMassMatrix;
-        R[6] = real(v.EigenPrecision);
+        R[6] = real(v.EigenPrecision, "EigenPrecision");
         linear();
         break;
     case Spectral:
@@ -233,13 +287,13 @@ QByteArray SpectralInputText(const Accelerogram& a, int samples, double multipli
     out += "1 " + std::to_string(samples) + " 4 Accelerogram";
     eol();
     out += "1 ";
-    fields::Fixed(out, multiplier, 14, 5);
+    SampleField(out, multiplier);
     out += " 0.0 0.0 0.0 0.0 0.0";
     eol();
     for (int k = 0; k < samples && k < int(a.Samples.size()); ++k) {
-        fields::Fixed(out, a.Samples[size_t(k)].first, 14, 5);
+        SampleField(out, a.Samples[size_t(k)].first);
         out += ' ';
-        fields::Fixed(out, a.Samples[size_t(k)].second, 14, 5);
+        SampleField(out, a.Samples[size_t(k)].second);
         eol();
     }
     for (int k = 0; k < 3; ++k) {
@@ -286,8 +340,18 @@ RunPreparation PrepareRun(AnalysisDialogValues& v, const OptionsSettings& option
                 return r;
             }
         }
-        if (QFileInfo(v.Output).suffix().compare(QStringLiteral("KLT"), Qt::CaseInsensitive) == 0) {
+        const QFileInfo output(v.Output);
+        // The status file "error.tmp" is written beside the results, and
+        // over them were they so named.
+        if (output.suffix().compare(QStringLiteral("KLT"), Qt::CaseInsensitive) == 0 ||
+            output.fileName().compare(QStringLiteral("error.tmp"), Qt::CaseInsensitive) == 0) {
             r.Message = AnalysisDialogText("outputReplaces", language).arg(v.Output);
+            return r;
+        }
+        // The module renames its results over the name: a device, a folder
+        // or a pipe would be replaced by an ordinary file.
+        if (output.exists() && !output.isFile()) {
+            r.Message = AnalysisDialogText("outputNotRegular", language).arg(v.Output);
             return r;
         }
     }
@@ -295,10 +359,12 @@ RunPreparation PrepareRun(AnalysisDialogValues& v, const OptionsSettings& option
         r.Message = AnalysisDialogText("notModuleInput", language);
         return r;
     }
-    const auto p = GatherRunParameters(v, options, language);
-    const auto multiplier = num::ParseComma(v.Multiplier);
-    if (!p || (v.Kind == Spectral && !multiplier)) {
+    QString fault;
+    const auto p = GatherRunParameters(v, options, language, &fault);
+    const auto multiplier = v.Kind == Spectral ? Real(v.Multiplier, "Multiplier", language, &fault) : 1.0;
+    if (!p || !multiplier) {
         r.Message = AnalysisDialogText("parameters", language);
+        if (!fault.isEmpty()) r.Message += QLatin1Char('\n') + fault;
         return r;
     }
     if (v.Kind == Spectral) {

@@ -68,14 +68,22 @@ struct AnalysisDialogValues {
     QString Output;
 };
 
+// A real field of the dialog as the run keeps it: the number (decimal comma
+// or point) when single precision holds it, i.e. zero or between 1.2e-38
+// and 3.4e38 in size; nothing otherwise.
+std::optional<double> RunReal(const QString& text);
+
 // Whether the chosen algorithm of linear dynamics is the modal one (the third
 // item, or none chosen).
 bool ModalAlgorithm(const AnalysisDialogValues& v);
 
 // The run's parameters: the defaults from the options, then the kind's own
-// values. A real that does not convert gives no parameters.
-std::optional<RunParameters> GatherRunParameters(const AnalysisDialogValues& v, const OptionsSettings& options,
-                                                 int language);
+// values. A real that does not convert, or that single precision cannot
+// hold (beyond 3.4e38, or not zero but below 1.2e-38 in size), gives no
+// parameters; `fault` then names the first such field and its text.
+std::optional<RunParameters> GatherRunParameters(const AnalysisDialogValues& v,
+                                                 const OptionsSettings& options, int language,
+                                                 QString* fault = nullptr);
 
 // The first integer of an input file (its format: 1 the module's own input,
 // 2 a SAP IV file) and the three counts after it; nullopt when the file cannot
@@ -98,7 +106,9 @@ struct Accelerogram {
 Accelerogram ReadAccelerogram(const QString& path, int language);
 
 // The spectral input: the module's input that carries the accelerogram's first
-// `samples` samples scaled by the multiplier.
+// `samples` samples scaled by the multiplier. The multiplier, the times and
+// the values stand in F(14,5) where five decimals give the value back
+// exactly, otherwise in the 23-column scientific form.
 QByteArray SpectralInputText(const Accelerogram& a, int samples, double multiplier);
 
 // "Oblicz" of the analysis dialog up to the launch: checks the two names and
@@ -110,8 +120,10 @@ QByteArray SpectralInputText(const Accelerogram& a, int samples, double multipli
 // The output file may not be the input file (the accelerogram, or the input
 // written from it), the model file (`modelFile`, and the input's own model
 // beside it), a model file at all (".KLT": the results road reads the model
-// as the output with that extension) nor the parameter file: the run would
-// write its results over it.
+// as the output with that extension), the parameter file nor the status
+// file "error.tmp": the run would write its results over it. Nor may it be
+// anything but a regular file where it exists (a device, a folder, a pipe).
+// A real field out of range is refused naming the field.
 struct RunPreparation {
     bool Ready = false;
     QString Message;

@@ -40,6 +40,9 @@ case "$FAKE_MODE" in
   hangafter) printf '0\nOK\n' > error.tmp; exec sleep 60 ;;
   hangbefore) exec sleep 60 ;;
   late) (sleep 1; printf '0\nOK\n' > "$EXPECT_CWD/error.tmp") > /dev/null 2>&1 & exit 0 ;;
+  partial) out=$(sed -n 2p "$1" | tr -d '\r'); printf 'kept' > "$EXPECT_CWD/keep.txt"
+    echo "Zbiór tymczasowy wyników: $out.part$$"; echo "Temporary results file: $EXPECT_CWD/keep.txt"
+    printf 'partial' > "$out.part$$"; exec sleep 60 ;;
 esac
 )SH";
 
@@ -170,6 +173,48 @@ TEST_F(ModuleRunTest, HangsAreEndedAndOnlyOurChildIsStopped) {
     EXPECT_EQ(other.state(), QProcess::Running);
     other.kill();
     other.waitForFinished();
+}
+
+// A module stopped while it writes cannot remove its temporary results
+// file: the run removes the one its log named, and only a name of the
+// module's own form beside the output (never another file a line names).
+TEST_F(ModuleRunTest, AStoppedRunLeavesNoPartialResults) {
+    qputenv("FAKE_MODE", "partial");
+    QString refusal;
+    ASSERT_TRUE(run.Start(Request(), refusal)) << refusal.toStdString();
+    const QDir folder(outDir.path());
+    auto partial = [&] { return folder.entryList({QStringLiteral("out.WYN.part*")}, QDir::Files); };
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!partial().isEmpty() && log.size() >= 2) loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(partial().size(), 1);
+    run.Break();
+    ASSERT_TRUE(Wait(20000));
+    EXPECT_TRUE(outcome.Stopped);
+    EXPECT_TRUE(partial().isEmpty());
+    EXPECT_TRUE(folder.exists(QStringLiteral("keep.txt")));
+
+    struct Case {
+        const char* Line;
+        bool Named;
+    };
+    const QString out = QStringLiteral("/dane/rama.WYN");
+    const Case cases[] = {
+        {"Temporary results file: /dane/rama.WYN.part4711", true},
+        {"Zbiór tymczasowy wyników: /dane/rama.WYN.part12", true},
+        {"Temporary results file: /dane/rama.WYN.part", false},
+        {"Temporary results file: /dane/rama.WYN.part12x", false},
+        {"Temporary results file: /dane/rama.WYN", false},
+        {"Temporary results file: /dane/rama.KLT", false},
+        {"temporary results file: /dane/rama.WYN.part12", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModuleRun::TemporaryNamed(QString::fromUtf8(c.Line), out).isEmpty(), !c.Named) << c.Line;
 }
 
 TEST_F(ModuleRunTest, RefusedBeforeAnythingStarts) {

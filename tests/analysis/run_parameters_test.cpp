@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "analysis/module_run.h"
 #include "analysis/run_parameters.h"
@@ -156,8 +157,70 @@ TEST(RunParameters, ARealThatDoesNotConvertStopsTheRun) {
     acc.close();
     const RunPreparation r = PrepareRun(v, {}, 1, 0);
     EXPECT_FALSE(r.Ready);
-    EXPECT_EQ(r.Message, QString::fromUtf8("Błąd w parametrach !"));
+    EXPECT_EQ(r.Message, QString::fromUtf8("Błąd w parametrach !\nMnoznik = „jeden”: to nie jest liczba."));
     EXPECT_FALSE(QFile::exists(dir.filePath("acc.ZIV")));
+}
+
+// A field whose value single precision cannot hold (the module would read
+// "inf", or 0 for a value too small) is refused naming the dialog's field,
+// before anything is written; the edges of the range pass.
+TEST(RunParameters, FieldsOutOfRangeAreRefusedNamingThem) {
+    struct Case {
+        int Kind;
+        int Algorithm;
+        QString AnalysisDialogValues::*Field;
+        const char* Text;
+        const char* Named; // the Polish message's second line
+    };
+    using V = AnalysisDialogValues;
+    const Case cases[] = {
+        {LinearDynamics, 1, &V::TimeStep, "1e39", "Krok calkowania = „1e39”: poza zakresem"},
+        {LinearDynamics, 1, &V::StartTime, "-1e39", "Od chwili = „-1e39”: poza zakresem"},
+        {LinearDynamics, 0, &V::Coefficient1, "1E39", "Wsp. tłum. masowego = „1E39”: poza zakresem"},
+        {LinearDynamics, 1, &V::Coefficient2, "1e39", "Wsp. tłum. sztywnościowego = „1e39”: poza zakresem"},
+        {LinearDynamics, 2, &V::Coefficient1, "1e39", "Dekrement tłumienia = „1e39”: poza zakresem"},
+        {LinearDynamics, 2, &V::Coefficient2, "1e-39", "Dokładność iteracji = „1e-39”: poza zakresem"},
+        {NonlinearDynamics, 1, &V::TimeStep, "3,5e38", "Krok calkowania = „3,5e38”: poza zakresem"},
+        {Eigenproblem, 0, &V::EigenPrecision, "1e39", "Dokladnosc iteracji = „1e39”: poza zakresem"},
+        {Eigenproblem, 0, &V::EigenPrecision, "1e-300", "Dokladnosc iteracji = „1e-300”: poza zakresem"},
+        {Spectral, 0, &V::Multiplier, "1e39", "Mnoznik = „1e39”: poza zakresem"},
+    };
+    QTemporaryDir dir;
+    const QString acc = dir.filePath("acc.txt");
+    QFile f(acc);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0.0 1.0\n0.1 2.0\n0.2 3.0\n");
+    f.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Named);
+        AnalysisDialogValues v;
+        v.Kind = c.Kind;
+        v.Algorithm = c.Algorithm;
+        v.Input = acc;
+        v.Output = dir.filePath("acc.WYN");
+        v.*c.Field = QString::fromUtf8(c.Text);
+        const RunPreparation r = PrepareRun(v, {}, 1, 0);
+        EXPECT_FALSE(r.Ready);
+        EXPECT_TRUE(
+            r.Message.startsWith(QString::fromUtf8("Błąd w parametrach !\n") + QString::fromUtf8(c.Named)))
+            << r.Message.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("acc.ZIV")));
+    }
+    AnalysisDialogValues v;
+    v.Kind = LinearDynamics;
+    v.Algorithm = 1;
+    v.TimeStep = "1e39";
+    QString fault;
+    EXPECT_FALSE(GatherRunParameters(v, {}, 1, &fault));
+    EXPECT_EQ(fault,
+              "Integration step = \"1e39\": out of the program's number range (a value other than zero lies "
+              "between 1.2e-38 and 3.4e38 in size).");
+    for (const char* fits : {"3,4e38", "-3,4e38", "1,2e-38", "0", "0,0"}) {
+        v.TimeStep = fits;
+        const auto p = GatherRunParameters(v, {}, 0);
+        ASSERT_TRUE(p) << fits;
+        EXPECT_TRUE(std::isfinite(p->R[0])) << fits;
+    }
 }
 
 TEST(RunParameters, PrepareRunRefusesBeforeWritingAnything) {
@@ -222,6 +285,27 @@ TEST(RunParameters, PrepareRunRefusesAnOutputThatReplacesAFile) {
         EXPECT_TRUE(r.Message.startsWith("The output file would replace the file ")) << r.Message.toStdString();
         EXPECT_TRUE(r.Message.contains(QFileInfo(c.Named).fileName(), Qt::CaseInsensitive)) << r.Message.toStdString();
     }
+    // Nor the status file written beside the results, nor anything that is
+    // no regular file: the module's rename would replace a device.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.WYN")).constData(), 0600), 0);
+    QDir(dir.path()).mkdir("folder.WYN");
+    const Case others[] = {
+        {dir.filePath("error.tmp"), "would replace the file"},
+        {dir.filePath("Error.TMP"), "would replace the file"},
+        {QStringLiteral("/dev/null"), "is not a regular file"},
+        {dir.filePath("pipe.WYN"), "is not a regular file"},
+        {dir.filePath("folder.WYN"), "is not a regular file"},
+    };
+    for (const Case& c : others) {
+        AnalysisDialogValues v;
+        v.Input = input;
+        v.Output = c.Output;
+        const RunPreparation r = PrepareRun(v, {}, 1, 1, open, params);
+        EXPECT_FALSE(r.Ready) << c.Output.toStdString();
+        EXPECT_TRUE(r.Message.contains(c.Named)) << r.Message.toStdString();
+        EXPECT_TRUE(r.Message.contains(c.Output)) << r.Message.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
     AnalysisDialogValues v;
     v.Input = input;
     v.Output = dir.filePath("rama.WYN");
@@ -264,6 +348,40 @@ TEST_F(SpectralInput, TheInputIsWrittenBesideTheAccelerogramWithTheSamplesCapped
     QFile expected(QStringLiteral(KELTA_SOURCE_DIR "/tests/analysis/golden/spectral.ZIV"));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), expected.readAll());
+}
+
+// Samples and a multiplier that five decimals would lose (1.2e-6, 5.7e-5,
+// a multiplier of 1e-9, a step of 0.125 ms, a value of more digits) are
+// written in the 23-column exponent form, exactly as read; those five
+// decimals hold stay in the fixed layout. (Six lines: five samples.)
+TEST_F(SpectralInput, SamplesFiveDecimalsWouldLoseAreWrittenInTheExponentForm) {
+    AnalysisDialogValues v;
+    v.Kind = Spectral;
+    v.Input = Accelerogram("0.0 1.2e-6\n0.000125 5.7e-5\n0.02 0.125\n0.03 0.123456789\n0.04 -2.5\n0.05 0\n");
+    v.Output = dir.filePath("wynik.WYN");
+    v.Multiplier = "1e-9";
+    const RunPreparation r = PrepareRun(v, {}, 1, 0);
+    ASSERT_TRUE(r.Ready) << r.Message.toStdString();
+    QFile written(v.Input);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    const qsizetype head = 3 + 22 + 1; // flag, counts, node, type rows, scheme
+    ASSERT_GT(lines.size(), head + 5);
+    EXPECT_EQ(lines[head], "1  1.00000000000000E-0009 0.0 0.0 0.0 0.0 0.0\r");
+    const QByteArray expected[] = {
+        "       0.00000  1.20000000000000E-0006\r", " 1.25000000000000E-0004  5.70000000000000E-0005\r",
+        "       0.02000        0.12500\r",          "       0.03000  1.23456789000000E-0001\r",
+        "       0.04000       -2.50000\r",
+    };
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(lines[head + 1 + k], expected[k]) << k;
+    // Each field gives back the value read.
+    const double values[] = {1.2e-6, 5.7e-5, 0.125, 0.123456789, -2.5};
+    for (int k = 0; k < 5; ++k) {
+        const QList<QByteArray> fields = lines[head + 1 + k].simplified().split(' ');
+        ASSERT_EQ(fields.size(), 2);
+        EXPECT_EQ(fields[1].toDouble(), values[k]) << k;
+    }
 }
 
 TEST_F(SpectralInput, ABadAccelerogramIsRefusedNamingTheLine) {

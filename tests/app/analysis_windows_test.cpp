@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -115,12 +116,27 @@ TEST_F(DialogTest, ObliczHandsTheRunToTheLaunchOrRefuses) {
     EXPECT_EQ(parameters.I[0], 1);
     EXPECT_EQ(parameters.I[8], 4);
 
-    // A real that does not convert: its edit turns silver, nothing starts.
+    // A real that does not convert: its edit turns silver, nothing starts,
+    // and the message names the field.
     d.Edit4->setText("0,000x1");
     EXPECT_FALSE(d.Edit4->styleSheet().isEmpty());
     d.Uruchom_analizer();
-    EXPECT_EQ(messages.back(), QString::fromUtf8("Błąd w parametrach !"));
+    EXPECT_EQ(messages.back(),
+              QString::fromUtf8("Błąd w parametrach !\nDokladnosc iteracji = „0,000x1”: to nie jest liczba."));
     EXPECT_EQ(launches.size(), 1);
+
+    // A number the run cannot hold, typed in: refused in the same way.
+    d.PressKind(LinearDynamics);
+    d.LabeledEdit1->clear();
+    QTest::keyClicks(d.LabeledEdit1, "1e39");
+    EXPECT_FALSE(d.LabeledEdit1->styleSheet().isEmpty());
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(messages.back().startsWith(
+        QString::fromUtf8("Błąd w parametrach !\nKrok calkowania = „1e39”: poza zakresem liczb programu")))
+        << messages.back().toStdString();
+    EXPECT_EQ(launches.size(), 1);
+    d.LabeledEdit1->setText("0,001");
+    d.PressKind(Eigenproblem);
 
     // One run at a time, refused before anything is written.
     d.Edit4->setText("0,00001");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "analysis/text_results.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
+#include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
@@ -180,4 +182,38 @@ TEST_F(ModuleDynamics, TimesThatGoBackAreRefusedLeavingTheResults) {
     EXPECT_EQ(Read(output), results);
     EXPECT_EQ(Read(dir.filePath("rama.BIT")), binary);
     EXPECT_EQ(Read(dir.filePath("rama.klt")), model);
+}
+
+// A long run (a million Newmark steps, each written) stopped with the
+// program's "Przerwij" while the module writes: the module's log named its
+// temporary results file first, and the program removes it, since the
+// module killed cannot. Nothing is left beside the input but the model.
+TEST_F(ModuleDynamics, AStoppedRunLeavesNoPartialResults) {
+    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    TForm19& d = *windows.Form19;
+    QTest::mouseClick(d.KindButtons[2], Qt::LeftButton);
+    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
+        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
+    d.SpinEdit8->setValue(1000000);
+    d.SpinEdit9->setValue(1);
+    d.LabeledEdit1->setText("0,0001");
+    d.Edit1->setText(input);
+    d.Edit2->setText(output);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(windows.Run->Running()) << messages.texts.join('\n').toStdString();
+    auto partial = [this] {
+        return QDir(dir.path()).entryList({QStringLiteral("rama.WYN.part*")}, QDir::Files);
+    };
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return !partial().isEmpty() && QFileInfo(dir.filePath(partial()[0])).size() > 0; }, 120000));
+    ASSERT_TRUE(windows.StopButton->isVisibleTo(windows.Form1.get()));
+    QTest::mouseClick(windows.StopButton, Qt::LeftButton);
+    ASSERT_TRUE(test::WaitFor([this] { return !windows.Run->Running(); }, 20000));
+    EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8("Obliczenia przerwano")});
+    EXPECT_TRUE(partial().isEmpty()) << partial().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_FALSE(QFile::exists(dir.filePath("error.tmp")));
+    windows.Info1->Flush();
+    EXPECT_TRUE(
+        windows.Info1->Text().contains(QString::fromUtf8("Zbiór tymczasowy wyników: ") + output + ".part"));
 }

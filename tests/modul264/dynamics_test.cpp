@@ -255,9 +255,9 @@ TEST(Dynamics, CantileverUnderASuddenTipLoad) {
 }
 
 // What a dynamics run refuses, with nothing written: the step, the steps and
-// the start out of range, a time function whose times do not increase, the
-// schemes it does not compute, nonlinear dynamics, results larger than the
-// free disk space.
+// the start out of range (by every method alike), a time function whose
+// times do not increase, the schemes it does not compute, nonlinear
+// dynamics, results larger than the free disk space.
 TEST(Dynamics, Refusals) {
     struct Case {
         const char* what;
@@ -304,6 +304,21 @@ TEST(Dynamics, Refusals) {
         Params p = ok;
         p.i[2] = 4;
         cases.push_back({"nonlinear dynamics", MassOnSpring(), p, 4, "dynamika nieliniowa"});
+    }
+    // A step of 3e38 s: ten of them end beyond single precision, whatever
+    // the method; a single one is beyond the stable step of central
+    // differences and beyond the modal recurrence's digits (omega dt of
+    // 3e39), which gave no numbers (code 11) before.
+    for (int method : {CentralDifferences, Newmark, Modal})
+        cases.push_back(
+            {"ten steps of 3e38 s", MassOnSpring(), Params::Dynamics(method, 3e38, 10, 1), 6, "r1 = 3e+38"});
+    for (int method : {CentralDifferences, Modal})
+        cases.push_back(
+            {"one step of 3e38 s", MassOnSpring(), Params::Dynamics(method, 3e38, 1, 1), 6, "3e+38"});
+    {
+        Params p = Params::Dynamics(Modal, 3e38, 1, 1);
+        p.r[4] = 0.3; // damped modes
+        cases.push_back({"one damped step of 3e38 s", MassOnSpring(), p, 6, "r1 = 3e+38"});
     }
     for (const Case& c : cases) {
         const ModuleRun run = RunText(c.model.Text(), c.params);

@@ -10,6 +10,7 @@
 
 #include <Eigen/Geometry>
 #include <cmath>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace testziv;
@@ -340,4 +341,65 @@ TEST(HostileInput, DefaultOrientationLoggedOnce) {
         const std::string log = ReadFile(dir / "log.txt");
         EXPECT_NE(log.find("taken for 2 bars (1, 2)\n"), std::string::npos) << log;
     }
+}
+
+// The results are renamed over their name and the status file written
+// beside them: an output that exists and is no regular file (a device
+// through a link, a pipe, a folder) is refused with code 1 before anything
+// is written, and so is an output named as the status file (its results
+// would be lost under the status). The device stays a device.
+TEST(HostileInput, OutputsThatAreNoRegularFilesOrTheStatusFile) {
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV", par = dir / "AST1.TMP";
+    WriteFile(in, Cantilever(1).Text());
+    const std::string device = dir / "null.WYN", pipe = dir / "pipe.WYN", folder = dir / "folder.WYN";
+    std::filesystem::create_symlink("/dev/null", device);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    for (const std::string& out : {device, pipe, folder}) {
+        const ModuleRun run = RunWithFiles(in, out, par, Params());
+        EXPECT_EQ(run.outcome.code, 1) << out << ": " << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find(out + " nie jest zwykłym plikiem"), std::string::npos)
+            << run.outcome.message;
+        EXPECT_TRUE(std::filesystem::is_symlink(device));
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+    }
+    for (const char* name : {"error.tmp", "ERROR.TMP"}) {
+        const ModuleRun run = RunWithFiles(in, dir / name, par, Params());
+        EXPECT_EQ(run.outcome.code, 1) << name << ": " << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find("jest zbiorem stanu obliczeń"), std::string::npos)
+            << run.outcome.message;
+        EXPECT_EQ(ReadFile(dir / "error.tmp").substr(0, 3), "1\r\n") << name;
+        std::filesystem::remove(dir / "error.tmp");
+    }
+}
+
+// A large damaged input, 200 bytes of a valid head and then 8 GB of zeros
+// (a sparse file): refused as damaged (code 3) at its first line of zeros,
+// without reading on through the zeros (it read them all, for minutes).
+TEST(HostileInput, ALargeFileOfZerosIsRefusedAtItsFirstLine) {
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV";
+    const std::string text = Cantilever(1).Text();
+    std::string head = text.substr(0, 200);
+    head.resize(head.rfind('\n') + 1);
+    const long lines = std::count(head.begin(), head.end(), '\n');
+    WriteFile(in, head);
+    std::filesystem::resize_file(in, 8ull << 30);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const ModuleRun run = RunWithFiles(in, dir / "model.WYN", dir / "AST1.TMP", Params());
+    getrusage(RUSAGE_SELF, &after);
+    // Not mapped in whole: the peak memory barely moves (kB).
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
+    EXPECT_EQ(run.outcome.code, 3) << run.outcome.message;
+    EXPECT_NE(
+        run.outcome.message.find("wiersz " + std::to_string(lines + 1) + ": wiersz zawiera bajty zerowe"),
+        std::string::npos)
+        << run.outcome.message;
+    EXPECT_FALSE(std::filesystem::exists(dir / "model.WYN"));
 }

@@ -8,7 +8,9 @@
 #include "run_environment.h"
 #include "sparse_solver.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -426,4 +428,43 @@ TEST(ModuleContract, LongSectionsReadInRuns) {
     Model node = m;
     node.nodes[4000].fixed[3] = 2;
     EXPECT_EQ(refusal(node), "Damaged input file, line 4003: a freedom code other than 0 and 1");
+}
+
+// Stopped by a signal while it writes a long run (a user's Ctrl+C, a kill,
+// a closed terminal), the module removes its temporary results file, which
+// its log named before writing it, and ends by that very signal: no partial
+// results and no results file are left.
+TEST(ModuleContract, ASignalRemovesThePartialResults) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP",
+                      log = dir / "log.txt";
+    WriteFile(in, SmallFrame().Text());
+    Params p = Params::Dynamics(2, 1e-4, 1000000, 1); // a million steps, each written
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execl(MODUL_PROGRAM, MODUL_PROGRAM, par.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string temp = out + ".part" + std::to_string(pid);
+        std::error_code ec;
+        for (int k = 0; k < 6000 && !(std::filesystem::file_size(temp, ec) > 0 && !ec); ++k)
+            usleep(20000);
+        EXPECT_GT(std::filesystem::file_size(temp, ec), 0u) << "the run never wrote";
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_FALSE(std::filesystem::exists(temp));
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_NE(ReadFile(log).find("Temporary results file: " + temp + "\n"), std::string::npos)
+            << ReadFile(log);
+    }
 }

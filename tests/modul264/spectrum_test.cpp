@@ -8,6 +8,8 @@
 #include "response_spectrum.h"
 
 #include <cmath>
+#include <complex>
+#include <functional>
 
 using namespace testziv;
 
@@ -176,4 +178,179 @@ TEST(Spectrum, TableFromTheDialogsInput) {
     std::string zero = text;
     zero.replace(zero.find(F(multiplier, 14, 5)), 14, F(0, 14, 5));
     EXPECT_EQ(RunText(zero, p).outcome.code, 6);
+}
+
+namespace {
+
+// The free vibration u'' + 2 z w u' + w^2 u = 0 from (x0, v0) as the sum of
+// its two exponentials c1 e^(s1 t) + c2 e^(s2 t), complex when z < 1
+// (critical damping: (x0 + (v0 + w x0) t) e^(-w t)); k = 0, 1, 2 gives u,
+// u', u''.
+double Free(double x0, double v0, double w, double z, double t, int k) {
+    using C = std::complex<long double>;
+    const long double W = w, Z = z, T = t;
+    if (z == 1) {
+        const long double b = v0 + W * x0, e = std::exp(-W * T);
+        const long double f[3] = {(x0 + b * T) * e, (b - W * (x0 + b * T)) * e,
+                                  (-2 * W * b + W * W * (x0 + b * T)) * e};
+        return static_cast<double>(f[k]);
+    }
+    const C root = std::sqrt(C(Z * Z - 1));
+    const C s1 = W * (-Z + root), s2 = W * (-Z - root);
+    const C c1 = (C(v0) - s2 * C(x0)) / (s1 - s2), c2 = (s1 * C(x0) - C(v0)) / (s1 - s2);
+    return static_cast<double>(
+        std::real(c1 * std::pow(s1, k) * std::exp(s1 * T) + c2 * std::pow(s2, k) * std::exp(s2 * T)));
+}
+
+// The largest |f| over [0, span] and its time: a dense look, then golden
+// sections around the best point.
+std::pair<double, double> LargestOver(const std::function<double(double)>& f, double span) {
+    const int n = 20000;
+    int best = 0;
+    for (int i = 1; i <= n; ++i)
+        if (std::fabs(f(span * i / n)) > std::fabs(f(span * best / n))) best = i;
+    double a = span * std::max(0, best - 1) / n, b = span * std::min(n, best + 1) / n;
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (int it = 0; it < 200; ++it) {
+        const double c = b - g * (b - a), d = a + g * (b - a);
+        if (std::fabs(f(c)) > std::fabs(f(d)))
+            b = d;
+        else
+            a = c;
+    }
+    const double t = (a + b) / 2;
+    return {std::fabs(f(t)), t};
+}
+
+} // namespace
+
+// At a period of 1e9 s the oscillator barely moves during a one-second
+// record: it ends it as a free mass, u' = -(integral of ag), and its peaks
+// all come in the free tail of one period, from the closed form of the free
+// vibration. Every damping regime (under, near and at the critical one,
+// over) gives them, at once.
+TEST(Spectrum, LongPeriodPeaksFromTheFreeVibration) {
+    std::vector<double> t, ag;
+    for (int i = 0; i <= 10; ++i) {
+        t.push_back(0.1 * i);
+        ag.push_back(std::sin(2.0 * i) + 0.3);
+    }
+    double x0 = 0, v0 = 0, pga = 0; // the free mass under -ag, linear between samples
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        const double h = t[i + 1] - t[i];
+        x0 += v0 * h - (2 * ag[i] + ag[i + 1]) * h * h / 6;
+        v0 -= (ag[i] + ag[i + 1]) * h / 2;
+    }
+    double pgaTime = 0;
+    for (size_t i = 0; i < ag.size(); ++i)
+        if (std::fabs(ag[i]) > pga) pga = std::fabs(ag[i]), pgaTime = t[i];
+    const double T = 1e9, w = 2 * M_PI / T;
+    for (double z : {0.0, 0.05, 0.999999, 1.0, 1.000001, 3.0}) {
+        SCOPED_TRACE("zeta " + std::to_string(z));
+        const auto row = modul::ResponseSpectrum(t, ag, {T}, z);
+        const auto& v = row[0].value;
+        std::array<std::pair<double, double>, 3> peak;
+        for (int k = 0; k < 3; ++k)
+            peak[static_cast<size_t>(k)] = LargestOver([&](double s) { return Free(x0, v0, w, z, s, k); }, T);
+        // The relative acceleration is the ground's during the record (the
+        // mass is free), far above the tail's.
+        const double expected[11] = {
+            peak[0].first,    1 + peak[0].second, peak[1].first,      1 + peak[1].second,  pga,
+            pgaTime,          peak[2].first / G,  1 + peak[2].second, peak[2].first / pga, 1.0,
+            w * peak[0].first};
+        for (size_t j = 0; j < 11; ++j) {
+            // Times: where a peak is flat, to the width its flatness allows.
+            const double tol = j == 5 ? 1e-9 : j % 2 == 1 && j < 8 ? 1e-3 * T : 1e-7 * std::fabs(expected[j]);
+            EXPECT_NEAR(v[j], expected[j], tol) << "value " << j + 1;
+        }
+    }
+}
+
+// Periods of a million seconds and more, 99,999 of them: the tail takes no
+// steps, so the table is there in a moment rather than hours later. The
+// oscillator is a free mass there: its largest velocity is the free mass's
+// over the record (the tail keeps, at most, the one the record leaves).
+TEST(Spectrum, ManyLongPeriodsFinish) {
+    std::vector<double> t, ag;
+    Record(t, ag);
+    t.resize(201);
+    ag.resize(201);
+    std::vector<double> periods;
+    for (int i = 0; i < 99999; ++i)
+        periods.push_back(1e6 + 1e6 * i);
+    const auto rows = modul::ResponseSpectrum(t, ag, periods, 0.05);
+    ASSERT_EQ(rows.size(), periods.size());
+    double v = 0, largest = 0;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        v -= (ag[i] + ag[i + 1]) * (t[i + 1] - t[i]) / 2;
+        largest = std::max(largest, std::fabs(v));
+    }
+    for (size_t i : {size_t(0), periods.size() - 1})
+        EXPECT_NEAR(rows[i].value[2], largest, 1e-6 * largest) << periods[i];
+}
+
+// A period or damping for which the recurrence loses its digits is refused
+// naming it (code 6): a period of 1e-30 s or 1e-8 s against a sample step
+// of 0.01 s (which gave all zeros, or value 9 = 0.88 instead of 1), a
+// damping ratio of 1e30 (which swapped the relative and absolute
+// accelerations). Just above the shortest period allowed the oscillator
+// rides on the ground: value 9 is 1.
+TEST(Spectrum, PeriodsAndDampingsBeyondTheRecurrenceAreRefused) {
+    std::vector<double> t, ag;
+    for (int i = 0; i <= 300; ++i) {
+        t.push_back(0.01 * i);
+        ag.push_back(std::sin(2 * M_PI * t.back()));
+    }
+    std::string text = "1\r\n    1     0     0     0     0     1     6    22     0 \r\n"
+                       "1 0 0 0 0 0 0 0.0 0.0 0.0 0.0\r\n";
+    static const int typeRows[22][5] = {
+        {3, 2, 3, 1, 2}, {3, 2, 6, 6, 2}, {3, 3, 3, 2, 3}, {4, 4, 3, 2, 3}, {3, 3, 6, 6, 3}, {4, 4, 6, 6, 3},
+        {3, 3, 3, 2, 3}, {4, 4, 3, 2, 3}, {0, 0, 0, 0, 0}, {8, 8, 3, 3, 4}, {4, 4, 3, 2, 3}, {4, 4, 3, 2, 3},
+        {4, 4, 6, 6, 3}, {4, 4, 6, 6, 3}, {8, 8, 3, 3, 4}, {8, 8, 3, 3, 4}, {4, 4, 3, 3, 3}, {2, 2, 3, 1, 2},
+        {2, 2, 3, 1, 2}, {3, 2, 6, 6, 2}, {1, 1, 3, 1, 1}, {4, 4, 3, 2, 3}};
+    for (const auto& r : typeRows) {
+        text += "    0";
+        for (int v : r)
+            text += " " + I(v, 5);
+        text += "\r\n";
+    }
+    text += "1 " + std::to_string(t.size()) + " 4 Accelerogram\r\n1 1.0 0.0 0.0 0.0 0.0 0.0\r\n";
+    for (size_t i = 0; i < t.size(); ++i)
+        text += F(t[i], 14, 5) + " " + F(ag[i], 14, 5) + "\r\n";
+    text += "1 0.0 0.0 0.0 0.0 0.0 0.0\r\n1 0.0 0.0 0.0 0.0 0.0 0.0\r\n1 0.0 0.0 0.0 0.0 0.0 0.0\r\n\r\n";
+    struct Case {
+        double from, damping;
+        const char* named;
+    };
+    const Case refused[] = {{1e-30, 0.05, "r1 = 1e-30"},
+                            {1e-8, 0.05, "r1 = 1e-08"},
+                            {1e-8, 0.0, "r1 = 1e-08"},
+                            {0.1, 1e30, "r4 = 1e+30"}};
+    for (const Case& c : refused) {
+        Params p;
+        p.i[1] = 2;
+        p.r[1] = c.from, p.r[2] = 1.0, p.r[3] = 0.1, p.r[4] = c.damping;
+        const ModuleRun run = RunText(text, p);
+        EXPECT_EQ(run.outcome.code, 6) << c.named << ": " << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find(c.named), std::string::npos) << run.outcome.message;
+        EXPECT_FALSE(run.resultsWritten) << c.named;
+    }
+    const double shortest = 2 * M_PI * 0.01 / 200;
+    Params p;
+    p.i[1] = 2;
+    p.r[1] = 1.01 * shortest, p.r[2] = 0.01, p.r[3] = 0.01, p.r[4] = 0.05;
+    const ModuleRun run = RunText(text, p);
+    ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
+    EXPECT_NEAR(run.results.spectrum[0][9], 1.0, 1e-5);
+}
+
+// A value that is no finite number is never passed over by the peaks: the
+// row holds it (the run then refuses the table with code 11) rather than
+// the zeros seen before it.
+TEST(Spectrum, ANonFiniteValueIsKept) {
+    const std::vector<double> t = {0, 0.1, 0.2, 0.3};
+    const std::vector<double> ag = {0, std::nan(""), 0, 1};
+    const auto rows = modul::ResponseSpectrum(t, ag, {0.5}, 0.05);
+    for (size_t j : {0u, 2u, 4u, 6u})
+        EXPECT_FALSE(std::isfinite(rows[0].value[j])) << "value " << j + 1;
 }

@@ -4,6 +4,7 @@
 #include "text_format.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -68,6 +69,15 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
     if (!(run.start >= 0))
         Refuse("Chwila początkowa (r2 = " + Number(run.start) + ") jest ujemna",
                "The start time (r2 = " + Number(run.start) + ") is negative");
+    // Every time of the run is one the program holds (single precision).
+    const double last = run.start + static_cast<double>(run.steps) * run.dt;
+    if (!(last <= FLT_MAX))
+        Refuse("Ostatnia chwila obliczeń r2 + i3 · r1 = " + Number(run.start) + " + " +
+                   std::to_string(run.steps) + " · " + Number(run.dt) + " s (krok r1 = " + Number(run.dt) +
+                   ") przekracza zakres liczb pojedynczej precyzji",
+               "The last time of the run r2 + i3 · r1 = " + Number(run.start) + " + " +
+                   std::to_string(run.steps) + " · " + Number(run.dt) +
+                   " s (the step r1 = " + Number(run.dt) + ") is beyond the range of single precision");
     const bool modal = p.Method() == 5;
     if (!modal) {
         run.massDamping = p.MassDamping();

@@ -1,6 +1,8 @@
 #include "file_text.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -79,8 +81,10 @@ bool MappedFile::Open(const std::string& path) {
     if (fd < 0) return false;
     struct stat st {};
     if (fstat(fd, &st) == 0 && st.st_size > 0) {
-        void* p =
-            mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        // Not populated up front: the pages come as the reader reaches them,
+        // so a damaged file (a large one of zeros, say) is refused at its
+        // first bad line without being read whole.
+        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p != MAP_FAILED) {
             ::close(fd);
             map_ = p;
@@ -128,21 +132,76 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
-    temp_ = path_ + ".part" + std::to_string(static_cast<long>(getpid()));
+std::string TemporaryPathOf(const std::string& path) {
+    return path + ".part" + std::to_string(static_cast<long>(getpid()));
 }
+
+namespace {
+
+// The temporary files being written, for the signal handler: fixed slots,
+// each claimed by its state, so that the handler reads them without a lock
+// and without memory of its own.
+struct TemporarySlot {
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 names a file
+    char path[4096] = {};
+};
+TemporarySlot temporarySlots[8];
+
+TemporarySlot* ClaimTemporary(const std::string& path) {
+    if (path.size() >= sizeof temporarySlots[0].path) return nullptr;
+    for (TemporarySlot& s : temporarySlots) {
+        int free = 0;
+        if (!s.state.compare_exchange_strong(free, 1)) continue;
+        std::memcpy(s.path, path.c_str(), path.size() + 1);
+        s.state.store(2);
+        return &s;
+    }
+    return nullptr;
+}
+
+void ReleaseTemporary(void*& slot) {
+    if (slot) static_cast<TemporarySlot*>(slot)->state.store(0);
+    slot = nullptr;
+}
+
+extern "C" void RemoveTemporariesAndEnd(int sig) {
+    for (TemporarySlot& s : temporarySlots)
+        if (s.state.load() == 2) ::unlink(s.path);
+    // Ended by the signal itself, as its sender expects.
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+} // namespace
+
+void RemoveTemporaryFilesOnSignal() {
+    static_assert(std::atomic<int>::is_always_lock_free);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        struct sigaction a {};
+        a.sa_handler = RemoveTemporariesAndEnd;
+        sigemptyset(&a.sa_mask);
+        sigaction(sig, &a, nullptr);
+    }
+}
+
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), temp_(TemporaryPathOf(path_)) {}
 
 AtomicFile::~AtomicFile() {
     if (file_) {
         std::fclose(static_cast<std::FILE*>(file_));
         std::remove(temp_.c_str());
     }
+    ReleaseTemporary(slot_);
 }
 
 bool AtomicFile::Open(std::string& reason) {
+    // Named for the signal handler before it exists, so that no moment
+    // leaves it behind.
+    if (!slot_) slot_ = ClaimTemporary(temp_);
     file_ = std::fopen(temp_.c_str(), "wb");
     if (!file_) {
         reason = std::strerror(errno);
+        ReleaseTemporary(slot_);
         return false;
     }
     std::setvbuf(static_cast<std::FILE*>(file_), nullptr, _IOFBF, 1 << 20);
@@ -228,8 +287,10 @@ bool AtomicFile::Commit(std::string& reason) {
     if (failed_) {
         reason = std::strerror(error_ ? error_ : EIO);
         std::remove(temp_.c_str());
+        ReleaseTemporary(slot_);
         return false;
     }
+    ReleaseTemporary(slot_);
     return true;
 }
 

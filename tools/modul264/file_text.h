@@ -51,6 +51,16 @@ bool SameFile(const std::string& a, const std::string& b);
 std::string FolderOf(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// The temporary name a file is written under: the name + ".part" + the
+// process number, in the same folder.
+std::string TemporaryPathOf(const std::string& path);
+
+// Ends the module on SIGTERM, SIGINT, SIGHUP and SIGQUIT (the way a user, a
+// shell or a system stops it) after removing the temporary file it is
+// writing, so that a stopped run leaves no partial results behind; the exit
+// status still tells the signal.
+void RemoveTemporaryFilesOnSignal();
+
 // Writes a file through a temporary name and a rename. On failure returns
 // false with the reason (errno text) and leaves no temporary file behind.
 class AtomicFile {
@@ -75,6 +85,7 @@ class AtomicFile {
     std::string path_;
     std::string temp_;
     void* file_ = nullptr; // FILE*
+    void* slot_ = nullptr; // where the signal handler finds the temporary name
     bool failed_ = false;
     int error_ = 0;
 };

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     // and large memory pages; the libraries read them only as they load,
     // hence the restart.
     modul::RestartWithRunEnvironment(argv);
+    // Stopped by a signal, the module removes its partial results first.
+    modul::RemoveTemporaryFilesOnSignal();
     // Started by an MPI launcher: rank 0 runs the module as always, the
     // others take their part when it gives them one.
     if (modul::LaunchedByMpi()) {

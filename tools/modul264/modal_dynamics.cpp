@@ -19,6 +19,12 @@ namespace modul {
 
 namespace {
 
+std::string Number(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
+}
+
 std::string Percent(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.1f", 100 * v);
@@ -44,6 +50,20 @@ void ModalSuperposition(const AssembledModel& a, const RunParameters& p, const D
     const Eigen::MatrixXd& phi = modes.vectors;
     const Eigen::Index count = modes.lambda.size(), n = a.map.equations;
     const Eigen::VectorXd omega = modes.lambda.cwiseMax(0.0).cwiseSqrt();
+    // The exact recurrence of each mode over the step holds its digits up
+    // to omega dt = MaxOmegaStep: a longer step is refused, as the direct
+    // integrations refuse theirs, rather than giving no numbers.
+    if (count > 0 && !(omega[count - 1] * run.dt <= MaxOmegaStep)) {
+        const double w = omega[count - 1], longest = MaxOmegaStep / w;
+        throw ModuleError(CodeModelData,
+                          "Krok całkowania (r1 = " + Number(run.dt) + ") jest za długi dla postaci " +
+                              std::to_string(count) + " (omega = " + Number(w) +
+                              " rad/s): rekurencja jest dokładna do kroku " + Number(longest) + " s",
+                          "The time step (r1 = " + Number(run.dt) + ") is too long for mode " +
+                              std::to_string(count) + " (omega = " + Number(w) +
+                              " rad/s): the recurrence is accurate up to a step of " + Number(longest) +
+                              " s");
+    }
 
     // The share of the mass the modes carry in each direction.
     {

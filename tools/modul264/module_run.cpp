@@ -13,10 +13,12 @@
 #include "value_range.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <new>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace modul {
 
@@ -36,6 +38,37 @@ std::string Fixed(double v, int d) {
     char b[64];
     std::snprintf(b, sizeof b, "%.*f", d, v);
     return b;
+}
+
+// The log line that names the results' temporary file; the program looks
+// for it to remove the file after a run it had to kill.
+const std::string TemporaryResultsPl = "Zbiór tymczasowy wyników: ";
+const std::string TemporaryResultsEn = "Temporary results file: ";
+
+// The results are renamed over the output path and the status file is
+// written beside it: a path that names something other than a regular file
+// (a device, a folder, a pipe, or a link to one) would be replaced by an
+// ordinary file, and the status file itself as output would overwrite the
+// results (code 1).
+void CheckOutputPath(const std::string& output, const std::string& status) {
+    struct stat st {};
+    if (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw ModuleError(CodeParameters,
+                          "Zbiór wyników " + output +
+                              " nie jest zwykłym plikiem (folder, potok lub urządzenie): podaj inną nazwę",
+                          "The results file " + output +
+                              " is not a regular file (a folder, a pipe or a device): give another name");
+    const size_t slash = output.find_last_of("/\\");
+    const std::string name = output.substr(slash == std::string::npos ? 0 : slash + 1);
+    const bool statusName =
+        name.size() == 9 && std::equal(name.begin(), name.end(), "error.tmp", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    if (statusName || SameFile(output, status))
+        throw ModuleError(CodeParameters,
+                          "Zbiór wyników " + output +
+                              " jest zbiorem stanu obliczeń error.tmp: podaj inną nazwę",
+                          "The results file " + output + " is the status file error.tmp: give another name");
 }
 
 void LogDiagnostics(const Diagnostics& d, const Log& log) {
@@ -69,6 +102,7 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         // The results (and the status file beside them) replace what their
         // name holds: never the run's own input or parameter file.
         const std::string status = JoinPath(FolderOf(params.outputPath), "error.tmp");
+        CheckOutputPath(params.outputPath, status);
         for (const std::string& mine : {params.inputPath, parameterPath}) {
             statusClash = SameFile(status, mine);
             if (statusClash || SameFile(params.outputPath, mine)) {
@@ -117,6 +151,10 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         Diagnostics diag;
         StageTimes st;
         ResultsWriter results(params.outputPath, model, params);
+        // Named before anything is written: whoever ends the module without
+        // letting it clean up (SIGKILL) removes it by this name.
+        log.Line(TemporaryResultsPl + TemporaryPathOf(params.outputPath),
+                 TemporaryResultsEn + TemporaryPathOf(params.outputPath));
         t0 = std::chrono::steady_clock::now();
         c0 = CpuSeconds();
         if (spectrum)

@@ -25,4 +25,12 @@ struct OscillatorStep {
 
 OscillatorStep ExactStep(double omega, double zeta, double dt);
 
+// Where the step keeps its digits in double precision: its coefficients
+// (the exponential of the oscillator's matrix over dt) lose them as omega dt
+// and zeta omega dt grow. Measured against the coefficients in 80 digits,
+// they stay within about 1e-7 of their size up to omega dt = 200 (undamped,
+// the worst case) for damping ratios up to 1000; beyond, the error grows
+// fast (1e-4 at omega dt = 1000 undamped) and at last gives no number.
+constexpr double MaxOmegaStep = 200;
+
 } // namespace modul

@@ -4,7 +4,9 @@
 // the oscillator
 //     u'' + 2 zeta omega u' + omega^2 u = -ag(t),   omega = 2 pi / T,
 // integrated exactly for a ground acceleration linear between its samples,
-// over the record and a free-vibration tail of one period. Each row holds
+// over the record, then a free-vibration tail of one period whose peaks come
+// from the closed form of the damped oscillator (no steps, whatever the
+// period). Each row holds
 // eleven values:
 //   1 the largest |u| [m]            2 its time [s]
 //   3 the largest |u'| [m/s]         4 its time [s]
@@ -26,6 +28,11 @@ namespace modul {
 class ResultsWriter;
 
 constexpr double Gravity = 9.81;
+
+// The spectra keep the recurrence where it holds its digits (see
+// MaxOmegaStep): a first period below 2 pi dt / MaxOmegaStep (dt the
+// longest sample step) and a damping ratio above 1000 are refused (code 6).
+constexpr double MaxSpectralDamping = 1000;
 
 struct SpectrumRow {
     double period = 0;

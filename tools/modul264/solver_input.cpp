@@ -8,6 +8,7 @@
 #include "text_format.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -17,6 +18,12 @@
 namespace modul {
 
 namespace {
+
+// No line of a valid input comes near this length (the longest, a group's
+// string or an element of many nodes, holds a few hundred characters): a
+// longer one, and a line holding a zero byte, mark a damaged file, refused
+// where they begin without reading on through it.
+constexpr size_t MaxLineBytes = size_t(1) << 20;
 
 class Reader {
   public:
@@ -39,9 +46,10 @@ class Reader {
             const size_t start = pos;
             for (long long k = 0; k < lines; ++k) {
                 if (pos >= text_.size()) return {};
-                const void* nl = std::memchr(text_.data() + pos, '\n', text_.size() - pos);
-                pos =
-                    nl ? static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
+                size_t end;
+                // A damaged line: read in order, the section refuses it.
+                if (!LineEnd(pos, end)) return {};
+                pos = end < text_.size() ? end + 1 : end;
             }
             runs.push_back({text_.substr(start, pos - start), first, lines});
         }
@@ -64,12 +72,19 @@ class Reader {
                               std::string("Damaged input file: section ") + sectionEn +
                                   " is cut short (line " + std::to_string(line_ + 1) + ")");
         }
-        const char* b = text_.data() + pos_;
-        const void* nl = std::memchr(b, '\n', text_.size() - pos_);
-        size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) : text_.size();
-        std::string_view l = text_.substr(pos_, end - pos_);
-        pos_ = nl ? end + 1 : text_.size();
+        size_t end;
+        const bool whole = LineEnd(pos_, end);
         ++line_;
+        if (!whole) {
+            const std::string_view head = text_.substr(pos_, std::min(end - pos_, MaxLineBytes));
+            if (head.find('\0') != std::string_view::npos)
+                Fail("wiersz zawiera bajty zerowe: zbiór nie jest tekstem (uszkodzony lub urwany)",
+                     "the line holds zero bytes: the file is no text (damaged or cut off)");
+            Fail("wiersz dłuższy niż " + std::to_string(MaxLineBytes) + " bajtów",
+                 "the line is longer than " + std::to_string(MaxLineBytes) + " bytes");
+        }
+        std::string_view l = text_.substr(pos_, end - pos_);
+        pos_ = end < text_.size() ? end + 1 : text_.size();
         if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
         return l;
     }
@@ -103,6 +118,8 @@ class Reader {
         return v;
     }
     int Count(Tokens& t, const char* whatPl, const char* whatEn, long long limit) {
+        // A limit from the size of a large file still gives an int.
+        limit = std::min<long long>(limit, INT_MAX);
         long long v = Int(t, whatPl, whatEn);
         if (v < 0 || v > limit)
             Fail(std::string(whatPl) + " poza zakresem: " + std::to_string(v),
@@ -114,6 +131,19 @@ class Reader {
     }
 
   private:
+    // The end of the line at pos (its '\n', or the text's end): false when
+    // the line holds a zero byte or is longer than MaxLineBytes, with end
+    // then where the look stopped. Never reads more than MaxLineBytes on.
+    bool LineEnd(size_t pos, size_t& end) const {
+        const size_t window = std::min(text_.size() - pos, MaxLineBytes + 1);
+        const char* b = text_.data() + pos;
+        const void* nl = std::memchr(b, '\n', window);
+        const size_t length = nl ? static_cast<size_t>(static_cast<const char*>(nl) - b) : window;
+        end = pos + length;
+        if (std::memchr(b, '\0', length)) return false;
+        return nl || (length <= MaxLineBytes && end == text_.size());
+    }
+
     std::string_view text_;
     size_t pos_ = 0;
     long line_ = 0;

@@ -91,9 +91,9 @@ QLineEdit* Edit(QWidget* parent, const char* name, const QString& text) {
     return e;
 }
 
-// A text that is no number turns its edit silver.
+// A text that is no number, or one the run cannot hold, turns its edit silver.
 void MarkNumber(QLineEdit* e) {
-    const bool ok = num::ParseComma(e->text()).has_value();
+    const bool ok = RunReal(e->text()).has_value();
     e->setStyleSheet(ok ? QString() : QStringLiteral("background-color: silver;"));
 }
 
