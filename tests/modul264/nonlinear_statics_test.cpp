@@ -55,11 +55,13 @@ struct Cantilever {
     int mat = 0;
 };
 
-Cantilever MakeCantilever(double L, int n, double A, double J, int word) {
+// `planar` holds the nodes in the X-Y plane.
+Cantilever MakeCantilever(double L, int n, double A, double J, int word, bool planar = false) {
     Cantilever c;
     c.mat = c.m.AddMaterial(E, Nu);
+    const std::array<int, 6> free = planar ? std::array<int, 6>{0, 0, 1, 1, 1, 0} : std::array<int, 6>{};
     for (int i = 0; i <= n; ++i)
-        c.nodes.push_back(c.m.AddNode(L * i / n, 0, 0, i == 0 ? Fixed : std::array<int, 6>{}));
+        c.nodes.push_back(c.m.AddNode(L * i / n, 0, 0, i == 0 ? Fixed : free));
     const int orient = c.m.AddNode(0, 1, 0, Fixed);
     for (int i = 0; i < n; ++i) {
         const int e = c.m.Beam(c.nodes[static_cast<size_t>(i)], c.nodes[static_cast<size_t>(i) + 1], orient, c.mat,
@@ -104,18 +106,20 @@ TEST(NonlinearStatics, PDeltaCantileverMatchesSecondOrderTheoryByEveryScheme) {
 // ------------------------------------------------------ large displacements
 
 // A tip moment 2 pi EI / L rolls the cantilever into a full circle: the tip
-// returns to the root, turned by 2 pi.
+// returns to the root, turned by 2 pi. (Out of its plane a moment of fixed
+// axis buckles the bar sideways long before: the plane is held.)
 TEST(NonlinearStatics, TipMomentRollsCantileverIntoCircle) {
     const double L = 2, J = 1e-6, EI = E * J;
-    Cantilever c = MakeCantilever(L, 20, 1e-3, J, 1);
+    Cantilever c = MakeCantilever(L, 20, 1e-3, J, 1, true);
     c.m.nonlinear.push_back({2, {}});
     c.m.AddScheme().loads[c.nodes.back()] = {0, 0, 0, 0, 0, 2 * Pi * EI / L};
     ModuleRun r = RunModel(c.m, Nonlinear(20, 10, -100));
     ASSERT_EQ(r.results.displacements.size(), 2u);
     const int tip = c.nodes.back();
-    // Half way the bar is a half circle: the tip above the root at 2 R.
+    // Half way the bar is a half circle of radius L / pi: the tip above the
+    // root at 2 L / pi.
     EXPECT_NEAR(L + r.results.Disp(0, tip, 0), 0, 1e-3 * L);
-    EXPECT_NEAR(r.results.Disp(0, tip, 1), L / Pi, 2e-3 * L);
+    EXPECT_NEAR(r.results.Disp(0, tip, 1), 2 * L / Pi, 2e-3 * L);
     EXPECT_NEAR(r.results.Disp(0, tip, 5), Pi, 1e-3);
     EXPECT_NEAR(L + r.results.Disp(1, tip, 0), 0, 1e-3 * L);
     EXPECT_NEAR(r.results.Disp(1, tip, 1), 0, 1e-3 * L);
