@@ -103,6 +103,33 @@ TEST(NonlinearStatics, PDeltaCantileverMatchesSecondOrderTheoryByEveryScheme) {
     EXPECT_LT(Rel(r.results.Disp(0, linear.nodes.back(), 1), H * L * L * L / (3 * EI)), 1e-4);
 }
 
+// The modified forms reuse their factor: one an increment (i13 = 2), one
+// for the run (i13 = 3); Newton-Raphson factorises every iteration. The
+// program's log counts them.
+TEST(NonlinearStatics, ModifiedFormsFactoriseOncePerStepOrOnce) {
+    const double L = 4, J = 1e-5, P = 0.5 * Pi * Pi * E * J / (4 * L * L);
+    Cantilever c = MakeCantilever(L, 10, 0.01, J, 1);
+    c.m.nonlinear.push_back({4, {}});
+    c.m.AddScheme().loads[c.nodes.back()] = {-P, 0.01 * P, 0, 0, 0, 0};
+    auto factorisations = [&](int scheme) {
+        TempFolder dir;
+        const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+        WriteFile(in, c.m.Text());
+        Params p = Nonlinear(4, 0, -200, scheme);
+        p.i[16] = 1;
+        WriteFile(par, p.Text(in, out));
+        const std::string log = dir / "log.txt";
+        const std::string cmd = std::string("'") + MODUL_PROGRAM + "' '" + par + "' > '" + log + "' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        const std::string text = ReadFile(log);
+        const size_t at = text.find("Factorisations: ");
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 16);
+    };
+    EXPECT_EQ(factorisations(2), 4);
+    EXPECT_EQ(factorisations(3), 1);
+    EXPECT_GT(factorisations(1), 8);
+}
+
 // ------------------------------------------------------ large displacements
 
 // A tip moment 2 pi EI / L rolls the cantilever into a full circle: the tip
