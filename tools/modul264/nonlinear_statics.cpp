@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace modul {
 
@@ -225,20 +226,46 @@ class Engine {
         ++state_.generation;
     }
 
+    // The elements' forces and tangents of the current state, on threads:
+    // each element works its own state only, except the contact nodes,
+    // which share their zone's index and are computed on this thread.
+    void ComputeElements(bool tangent) {
+        const size_t n = elements_.size();
+        fe_.resize(n);
+        ke_.resize(n);
+        auto work = [&](size_t from, size_t to) {
+            for (size_t e = from; e < to; ++e)
+                if (!elements_[e]->OtherNodes())
+                    elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
+        };
+        const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), 8));
+        if (threads == 1 || n < 256) {
+            work(0, n);
+        } else {
+            std::vector<std::thread> pool;
+            for (size_t t = 0; t < threads; ++t)
+                pool.emplace_back(work, n * t / threads, n * (t + 1) / threads);
+            for (std::thread& t : pool)
+                t.join();
+        }
+        for (size_t e = 0; e < n; ++e)
+            if (elements_[e]->OtherNodes())
+                elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
+    }
+
     // Internal forces (and the tangent into tangent_) of the current state.
     void Assemble(Eigen::VectorXd& fint, bool tangent) {
         const auto t0 = std::chrono::steady_clock::now();
         fint.setZero(a_.map.equations);
         if (tangent) std::fill(tangent_.valuePtr(), tangent_.valuePtr() + tangent_.nonZeros(), 0.0);
-        Eigen::VectorXd fe;
-        Eigen::MatrixXd ke;
+        ComputeElements(tangent);
         for (size_t e = 0; e < elements_.size(); ++e) {
-            NonlinearElement& el = *elements_[e];
-            el.Trial(state_, fe, tangent ? &ke : nullptr, o_.secant);
+            const NonlinearElement& el = *elements_[e];
+            const Eigen::VectorXd& fe = fe_[e];
             const std::vector<int64_t>& eq = eq_[e];
             for (size_t r = 0; r < eq.size(); ++r)
                 if (eq[r] >= 0) fint[eq[r]] += fe[static_cast<Eigen::Index>(r)];
-            if (tangent) Scatter(eq, ke);
+            if (tangent) Scatter(eq, ke_[e]);
             if (const auto* others = el.OtherNodes())
                 for (const auto& on : *others) {
                     std::vector<int64_t> q3(3);
@@ -383,6 +410,8 @@ class Engine {
     StageTimes& times_;
     std::vector<std::unique_ptr<NonlinearElement>> elements_;
     std::vector<std::vector<int64_t>> eq_;
+    std::vector<Eigen::VectorXd> fe_;
+    std::vector<Eigen::MatrixXd> ke_;
     std::vector<Held> hold_;
     ModelState state_, committed_;
     SparseMatrix tangent_;
