@@ -269,37 +269,46 @@ double CurveDeformation(const std::vector<double>& slope, const std::vector<doub
     return 0.5 * (lo + hi);
 }
 
+// A SPRING of four segments and a bilinear support spring follow their
+// curves point by point, by the tangent (i10 = 1) and, on a softening curve
+// (where the secant iteration converges), by the secant stiffness (i10 = 2).
 TEST(NonlinearStatics, SpringAndSupportSpringFollowTheirCurves) {
-    Model m;
-    const int mat = m.AddMaterial(E, Nu);
-    // A SPRING of four segments pulled along X.
-    const int base = m.AddNode(0, 0, 0, Fixed), end = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
-    Element s;
-    s.type = 18;
-    s.materialWord = mat | (1 << 16) | (1 << 24);
-    s.nodes = {base, end};
-    s.attribute = 1;
-    const int spring = m.Add(s);
-    const std::vector<double> slope = {1000, 500, 250, 2000, 100}, eps = {0.01, 0.02, 0.03, 0.04};
-    m.nonlinear.push_back({7, Cells({1000, 500, 0.01, 250, 0.02, 2000, 0.03, 100, 0.04})});
-    // A node on a bilinear support spring (factor 2: V1 = 2 × cell 2).
-    const int held = m.AddNode(5, 0, 0, {0, 1, 1, 1, 1, 1});
-    const int support = m.BoundarySpring(held, {1, 0, 0}, 2 * 300);
-    m.elements.back().attribute = 2;
-    const std::vector<double> slope2 = {900, 300}, eps2 = {0.02};
-    m.nonlinear.push_back({7, Cells({900, 300, 0.02})});
-    const double pull = CurveForce(slope, eps, 0.05), push = 2 * CurveForce(slope2, eps2, 0.06);
-    auto& sc = m.AddScheme();
-    sc.loads[end] = {pull, 0, 0, 0, 0, 0};
-    sc.loads[held] = {push, 0, 0, 0, 0, 0};
-    ModuleRun r = RunModel(m, Nonlinear(10, 1, -50));
-    ASSERT_EQ(r.results.displacements.size(), 10u);
-    for (int k = 1; k <= 10; ++k) {
-        const double f = pull * k / 10, g = push * k / 10;
-        EXPECT_LT(Rel(r.results.Disp(k - 1, end, 0), CurveDeformation(slope, eps, f)), 1e-4) << k;
-        EXPECT_LT(Rel(r.results.Value(k - 1, spring, 1, 0), f), 1e-4) << k;
-        EXPECT_LT(Rel(r.results.Disp(k - 1, held, 0), CurveDeformation(slope2, eps2, g / 2)), 1e-4) << k;
-        EXPECT_LT(Rel(std::fabs(r.results.Value(k - 1, support, 1, 0)), g), 1e-4) << k;
+    for (int stiffness : {1, 2}) {
+        SCOPED_TRACE(stiffness == 1 ? "tangent" : "secant");
+        const std::vector<double> slope = {1000, 500, 250, stiffness == 1 ? 2000.0 : 200.0, 100},
+                                  eps = {0.01, 0.02, 0.03, 0.04};
+        Model m;
+        const int mat = m.AddMaterial(E, Nu);
+        const int base = m.AddNode(0, 0, 0, Fixed), end = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
+        Element s;
+        s.type = 18;
+        s.materialWord = mat | (1 << 16) | (1 << 24);
+        s.nodes = {base, end};
+        s.attribute = 1;
+        const int spring = m.Add(s);
+        m.nonlinear.push_back({7, Cells({slope[0], slope[1], eps[0], slope[2], eps[1], slope[3], eps[2],
+                                         slope[4], eps[3]})});
+        // A node on a bilinear support spring (factor 2: V1 = 2 × cell 2).
+        const int held = m.AddNode(5, 0, 0, {0, 1, 1, 1, 1, 1});
+        const int support = m.BoundarySpring(held, {1, 0, 0}, 2 * 300);
+        m.elements.back().attribute = 2;
+        const std::vector<double> slope2 = {900, 300}, eps2 = {0.02};
+        m.nonlinear.push_back({7, Cells({900, 300, 0.02})});
+        const double pull = CurveForce(slope, eps, 0.05), push = 2 * CurveForce(slope2, eps2, 0.06);
+        auto& sc = m.AddScheme();
+        sc.loads[end] = {pull, 0, 0, 0, 0, 0};
+        sc.loads[held] = {push, 0, 0, 0, 0, 0};
+        Params p = Nonlinear(10, 1, -200);
+        p.i[10] = stiffness;
+        ModuleRun r = RunModel(m, p);
+        ASSERT_EQ(r.results.displacements.size(), 10u);
+        for (int k = 1; k <= 10; ++k) {
+            const double f = pull * k / 10, g = push * k / 10;
+            EXPECT_LT(Rel(r.results.Disp(k - 1, end, 0), CurveDeformation(slope, eps, f)), 1e-4) << k;
+            EXPECT_LT(Rel(r.results.Value(k - 1, spring, 1, 0), f), 1e-4) << k;
+            EXPECT_LT(Rel(r.results.Disp(k - 1, held, 0), CurveDeformation(slope2, eps2, g / 2)), 1e-4) << k;
+            EXPECT_LT(Rel(std::fabs(r.results.Value(k - 1, support, 1, 0)), g), 1e-4) << k;
+        }
     }
 }
 
