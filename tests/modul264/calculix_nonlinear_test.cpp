@@ -29,7 +29,8 @@ TEST(CalculixNonlinear, CantileverUnderSkewTipLoadMatchesCalculix) {
     const int orient = m.AddNode(0, 1, 0, Fixed);
     ccxref::Options o;
     for (int i = 0; i < n; ++i) {
-        const int e = m.Beam(nodes[static_cast<size_t>(i)], nodes[static_cast<size_t>(i) + 1], orient, mat, A, Js, J, J);
+        const int e = m.Beam(nodes[static_cast<size_t>(i)], nodes[static_cast<size_t>(i) + 1], orient, mat, A,
+                             Js, J, J);
         m.elements.back().attribute = 1;
         o.sections[e] = {ccxref::Section::Rect, a, a};
         o.yAxis[e] = {0, 1, 0};

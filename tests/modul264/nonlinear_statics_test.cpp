@@ -64,8 +64,8 @@ Cantilever MakeCantilever(double L, int n, double A, double J, int word, bool pl
         c.nodes.push_back(c.m.AddNode(L * i / n, 0, 0, i == 0 ? Fixed : free));
     const int orient = c.m.AddNode(0, 1, 0, Fixed);
     for (int i = 0; i < n; ++i) {
-        const int e = c.m.Beam(c.nodes[static_cast<size_t>(i)], c.nodes[static_cast<size_t>(i) + 1], orient, c.mat,
-                               A, J, J, J);
+        const int e = c.m.Beam(c.nodes[static_cast<size_t>(i)], c.nodes[static_cast<size_t>(i) + 1], orient,
+                               c.mat, A, J, J, J);
         c.m.elements.back().attribute = word;
         c.elements.push_back(e);
     }
@@ -286,8 +286,8 @@ TEST(NonlinearStatics, SpringAndSupportSpringFollowTheirCurves) {
         s.nodes = {base, end};
         s.attribute = 1;
         const int spring = m.Add(s);
-        m.nonlinear.push_back({7, Cells({slope[0], slope[1], eps[0], slope[2], eps[1], slope[3], eps[2],
-                                         slope[4], eps[3]})});
+        m.nonlinear.push_back(
+            {7, Cells({slope[0], slope[1], eps[0], slope[2], eps[1], slope[3], eps[2], slope[4], eps[3]})});
         // A node on a bilinear support spring (factor 2: V1 = 2 × cell 2).
         const int held = m.AddNode(5, 0, 0, {0, 1, 1, 1, 1, 1});
         const int support = m.BoundarySpring(held, {1, 0, 0}, 2 * 300);
@@ -419,12 +419,21 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
         int code;
     };
     const std::vector<Case> cases = {
-        {"material nonlinearity", [](Model& m) { m.nonlinear[0] = {1, Cells({-3, -7, 1})}; }, 4},
-        {"characteristic", [](Model& m) { m.nonlinear[0] = {6, {}}; }, 4},
+        {"material nonlinearity",
+         [](Model& m) {
+             m.nonlinear[0] = {1, Cells({-3, -7, 1})};
+         },
+         4},
+        {"characteristic",
+         [](Model& m) {
+             m.nonlinear[0] = {6, {}};
+         },
+         4},
         {"entry beyond section 10", [](Model& m) { m.elements[0].attribute = 5; }, 3},
         {"large displacements of a shell",
          [](Model& m) {
-             const int n[4] = {m.AddNode(0, 0, 1), m.AddNode(1, 0, 1), m.AddNode(1, 1, 1), m.AddNode(0, 1, 1)};
+             const int n[4] = {m.AddNode(0, 0, 1), m.AddNode(1, 0, 1), m.AddNode(1, 1, 1),
+                               m.AddNode(0, 1, 1)};
              Element s;
              s.type = 6;
              s.materialWord = 1 | (1 << 16) | (1 << 24);

@@ -127,7 +127,8 @@ class ContactZone {
         V3 p[4];
         for (int k = 0; k < face.corners; ++k)
             p[k] = At(s, face.node[k]);
-        V3 normal = face.corners == 4 ? V3((p[2] - p[0]).cross(p[3] - p[1])) : V3((p[1] - p[0]).cross(p[2] - p[0]));
+        V3 normal =
+            face.corners == 4 ? V3((p[2] - p[0]).cross(p[3] - p[1])) : V3((p[1] - p[0]).cross(p[2] - p[0]));
         if (normal.norm() == 0) return;
         normal.normalize();
         auto known = side.find(f);
@@ -137,7 +138,8 @@ class ContactZone {
                 const double* c = m_.Coord(face.node[k]);
                 q[k] = V3(c[0], c[1], c[2]);
             }
-            V3 n0 = face.corners == 4 ? V3((q[2] - q[0]).cross(q[3] - q[1])) : V3((q[1] - q[0]).cross(q[2] - q[0]));
+            V3 n0 = face.corners == 4 ? V3((q[2] - q[0]).cross(q[3] - q[1]))
+                                      : V3((q[1] - q[0]).cross(q[2] - q[0]));
             known = side.emplace(f, n0.dot(start - q[0]) >= 0 ? 1 : -1).first;
         }
         const V3 out = known->second * normal;
@@ -208,7 +210,9 @@ class ContactElement : public NonlinearElement {
         if (k) *k = kn;
         const ContactFace& face = zone_->Face(h.face);
         for (int a = 0; a < face.corners; ++a)
-            if (h.share[a] > 0) others_.push_back({face.node[a], force_ * h.share[a] * h.normal, h.share[a] * h.share[a] * kn});
+            if (h.share[a] > 0)
+                others_.push_back(
+                    {face.node[a], force_ * h.share[a] * h.normal, h.share[a] * h.share[a] * kn});
     }
     const std::vector<NodeForce>* OtherNodes() const override { return &others_; }
 
@@ -236,8 +240,8 @@ class ContactElement : public NonlinearElement {
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeContact(const ElementContext& c, int number, std::shared_ptr<ContactZone> zone,
-                                              double stiffness) {
+std::unique_ptr<NonlinearElement> MakeContact(const ElementContext& c, int number,
+                                              std::shared_ptr<ContactZone> zone, double stiffness) {
     return std::make_unique<ContactElement>(c, number, std::move(zone), stiffness);
 }
 

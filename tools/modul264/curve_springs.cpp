@@ -67,7 +67,8 @@ class CurveSpring : public NonlinearElement {
         boundary_ = e.type == BRZEG3D;
         if (boundary_) {
             offset_ = (e.materialWord & 0xFF) == 1 ? 3 : 0;
-            if (((e.materialWord >> 8) & 0xFF) == 3) penalty_ = Eigen::Vector3d(e.value[1], e.value[2], e.value[3]);
+            if (((e.materialWord >> 8) & 0xFF) == 3)
+                penalty_ = Eigen::Vector3d(e.value[1], e.value[2], e.value[3]);
         }
     }
 
@@ -135,7 +136,8 @@ class CurveSpring : public NonlinearElement {
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int number, const SpringCurve& curve) {
+std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int number,
+                                                  const SpringCurve& curve) {
     return std::make_unique<CurveSpring>(c, number, curve);
 }
 

@@ -57,7 +57,8 @@ struct SpringCurve {
 
 // SPRING (along its line) or BRZEG-3D (along or about its line) following a
 // curve: nonlinear elastic, unloading along the curve.
-std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int number, const SpringCurve& curve);
+std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int number,
+                                                  const SpringCurve& curve);
 
 // The faces of a contact zone with the spatial index that finds those near
 // a point, shared by the CONTACT elements of the zone.

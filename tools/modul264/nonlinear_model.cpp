@@ -16,7 +16,8 @@ std::string Num(int v) {
 }
 
 [[noreturn]] void RefuseEntry(int code, int entry, const std::string& pl, const std::string& en) {
-    throw ModuleError(code, "Wpis nieliniowy nr " + Num(entry) + ": " + pl, "Nonlinear entry no. " + Num(entry) + ": " + en);
+    throw ModuleError(code, "Wpis nieliniowy nr " + Num(entry) + ": " + pl,
+                      "Nonlinear entry no. " + Num(entry) + ": " + en);
 }
 
 // The entries an element's word names, by kind (the first of each kind).
@@ -40,7 +41,8 @@ Named NamedBy(const Model& m, int number) {
                                   ", and section 10 holds " + Num(count));
         const int kind = m.nonlinear[static_cast<size_t>(o - 1)].kind;
         if (kind < 1 || kind > 8)
-            throw ModuleError(CodeInputDamaged, "Wpis nieliniowy nr " + Num(o) + " ma nieznany rodzaj " + Num(kind),
+            throw ModuleError(CodeInputDamaged,
+                              "Wpis nieliniowy nr " + Num(o) + " ma nieznany rodzaj " + Num(kind),
                               "Nonlinear entry no. " + Num(o) + " has the unknown kind " + Num(kind));
         if (!n.ordinal[kind]) n.ordinal[kind] = o;
     }
@@ -53,11 +55,12 @@ const NonlinearEntry& Entry(const Model& m, int ordinal) {
 
 [[noreturn]] void RefuseMaterialNonlinearity(int entry, int kind) {
     const bool physical = kind == KindPhysical;
-    throw ModuleError(CodeAnalysisKind,
-                      "Wpis nieliniowy nr " + Num(entry) + " (" + (physical ? "fizyczna" : "charakterystyka") +
-                          "): nieliniowość materiałowa nie jest jeszcze liczona",
-                      "Nonlinear entry no. " + Num(entry) + " (" + (physical ? "physical" : "characteristic") +
-                          "): material nonlinearity is not computed yet");
+    throw ModuleError(
+        CodeAnalysisKind,
+        "Wpis nieliniowy nr " + Num(entry) + " (" + (physical ? "fizyczna" : "charakterystyka") +
+            "): nieliniowość materiałowa nie jest jeszcze liczona",
+        "Nonlinear entry no. " + Num(entry) + " (" + (physical ? "physical" : "characteristic") +
+            "): material nonlinearity is not computed yet");
 }
 
 // The curve of a spring entry and its continuations: Ko up to eps1, then
@@ -71,27 +74,33 @@ SpringCurve CurveOf(const Model& m, int ordinal) {
     bool first = true;
     while (o != 0) {
         if (seen[static_cast<size_t>(o)])
-            RefuseEntry(CodeModelData, o, "kontynuacja charakterystyki tworzy pętlę", "the characteristic's continuation loops");
+            RefuseEntry(CodeModelData, o, "kontynuacja charakterystyki tworzy pętlę",
+                        "the characteristic's continuation loops");
         seen[static_cast<size_t>(o)] = 1;
         const NonlinearEntry& e = Entry(m, o);
         if (e.kind != KindSpring)
-            RefuseEntry(CodeModelData, o, "kontynuacja charakterystyki sprężyny nie jest charakterystyką sprężyny",
+            RefuseEntry(CodeModelData, o,
+                        "kontynuacja charakterystyki sprężyny nie jest charakterystyką sprężyny",
                         "the continuation of a spring characteristic is not a spring characteristic");
         if (first) c.slope.push_back(e.cell[0]);
         bool ended = false;
         for (int i = 0; i < 4 && !ended; ++i) {
-            const double k = e.cell[static_cast<size_t>(1 + 2 * i)], eps = e.cell[static_cast<size_t>(2 + 2 * i)];
+            const double k = e.cell[static_cast<size_t>(1 + 2 * i)],
+                         eps = e.cell[static_cast<size_t>(2 + 2 * i)];
             if (eps == 0) {
                 ended = true;
                 break;
             }
             if (!(eps > (c.eps.empty() ? 0.0 : c.eps.back())))
-                RefuseEntry(CodeModelData, o, "odkształcenia charakterystyki nie rosną", "the characteristic's strains do not increase");
+                RefuseEntry(CodeModelData, o, "odkształcenia charakterystyki nie rosną",
+                            "the characteristic's strains do not increase");
             c.eps.push_back(eps);
             c.slope.push_back(k);
         }
         for (double s : c.slope)
-            if (s < 0) RefuseEntry(CodeModelData, o, "ujemna sztywność charakterystyki", "a negative stiffness in the characteristic");
+            if (s < 0)
+                RefuseEntry(CodeModelData, o, "ujemna sztywność charakterystyki",
+                            "a negative stiffness in the characteristic");
         first = false;
         const double next = e.cell[9];
         o = 0;
@@ -124,13 +133,14 @@ std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, co
         const double cell2 = Entry(m, o).cell[1];
         if (cell2 == 0) {
             if (el.value[0] != 0 || curve.slope[0] != 0)
-                throw ModuleError(CodeInputDamaged,
-                                  "Element nr " + Num(number) +
-                                      ": współczynnik sprężyny podporowej nie jest zapisany w danych (komórka 2 wpisu nr " +
-                                      Num(o) + " jest zerem)",
-                                  "Element no. " + Num(number) +
-                                      ": the support spring's factor is not in the input (cell 2 of entry no. " + Num(o) +
-                                      " is zero)");
+                throw ModuleError(
+                    CodeInputDamaged,
+                    "Element nr " + Num(number) +
+                        ": współczynnik sprężyny podporowej nie jest zapisany w danych (komórka 2 wpisu nr " +
+                        Num(o) + " jest zerem)",
+                    "Element no. " + Num(number) +
+                        ": the support spring's factor is not in the input (cell 2 of entry no. " + Num(o) +
+                        " is zero)");
             curve.scale = 0;
         } else {
             curve.scale = el.value[0] / cell2;
@@ -155,22 +165,25 @@ std::unique_ptr<NonlinearElement> Contact(const ElementContext& c, int number, c
     const NonlinearEntry& e = Entry(m, o);
     const double g = e.cell[0];
     if (!(g >= 1 && g <= m.groupCount && g == std::floor(g)))
-        throw ModuleError(CodeInputDamaged,
-                          "Wpis nieliniowy nr " + Num(o) +
-                              ": strefa kontaktu nie jest numerem grupy w danych (nazwę grupy zapisano jako 0); podaj w "
-                              "komórce 1 numer grupy",
-                          "Nonlinear entry no. " + Num(o) +
-                              ": the zone of contact is not a group number in the input (a group name is written as 0); "
-                              "give the group's number in cell 1");
-    if (!(e.cell[1] > 0)) RefuseEntry(CodeModelData, o, "sztywność kontaktu nie jest dodatnia", "the contact stiffness is not positive");
+        throw ModuleError(
+            CodeInputDamaged,
+            "Wpis nieliniowy nr " + Num(o) +
+                ": strefa kontaktu nie jest numerem grupy w danych (nazwę grupy zapisano jako 0); podaj w "
+                "komórce 1 numer grupy",
+            "Nonlinear entry no. " + Num(o) +
+                ": the zone of contact is not a group number in the input (a group name is written as 0); "
+                "give the group's number in cell 1");
+    if (!(e.cell[1] > 0))
+        RefuseEntry(CodeModelData, o, "sztywność kontaktu nie jest dodatnia",
+                    "the contact stiffness is not positive");
     auto& zone = zones.byGroup[static_cast<int>(g)];
     if (!zone) zone = MakeContactZone(m, static_cast<int>(g));
     if (!ZoneHasFaces(*zone))
         throw ModuleError(CodeModelData,
-                          "Element nr " + Num(number) + ": strefa kontaktu (grupa " + Num(static_cast<int>(g)) +
-                              ") nie ma powierzchni",
-                          "Element no. " + Num(number) + ": the zone of contact (group " + Num(static_cast<int>(g)) +
-                              ") has no faces");
+                          "Element nr " + Num(number) + ": strefa kontaktu (grupa " +
+                              Num(static_cast<int>(g)) + ") nie ma powierzchni",
+                          "Element no. " + Num(number) + ": the zone of contact (group " +
+                              Num(static_cast<int>(g)) + ") has no faces");
     return MakeContact(c, number, zone, e.cell[1]);
 }
 
@@ -178,13 +191,15 @@ bool Bar(int type) {
     return type == TRUS3D || type == BEAM3D || type == FRICT;
 }
 
-std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zones& zones, std::map<std::string, int>& notes) {
+std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zones& zones,
+                                       std::map<std::string, int>& notes) {
     const Model& m = c.model;
     const int type = m.Elem(number).type;
     const Named n = NamedBy(m, number);
     const bool spring = (type == SPRING || type == BRZEG3D) && n.Has(KindSpring);
     for (int kind : {KindPhysical, KindCharacteristic})
-        if (n.Has(kind) && !(spring && kind == KindPhysical)) RefuseMaterialNonlinearity(n.ordinal[kind], kind);
+        if (n.Has(kind) && !(spring && kind == KindPhysical))
+            RefuseMaterialNonlinearity(n.ordinal[kind], kind);
     if (n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
         RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
     if (type == CONTACT) return Contact(c, number, n, zones);
@@ -213,7 +228,8 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
 
 } // namespace
 
-std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a, const Log& log) {
+std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a,
+                                                                      const Log& log) {
     const Model& m = a.model;
     std::vector<std::unique_ptr<NonlinearElement>> list;
     list.reserve(static_cast<size_t>(m.elementCount));
@@ -222,11 +238,14 @@ std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const Asse
     for (int e = 1; e <= m.elementCount; ++e)
         list.push_back(Make(a.ctx, e, zones, notes));
     if (notes.count("pdelta-ignored"))
-        log.Line("P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
-                 "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
+        log.Line(
+            "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
+            "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
     if (notes.count("friction-small"))
-        log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" + Num(notes["friction-small"]) + ")",
-                 "FRICT elements with friction are computed in small displacements (" + Num(notes["friction-small"]) + ")");
+        log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" +
+                     Num(notes["friction-small"]) + ")",
+                 "FRICT elements with friction are computed in small displacements (" +
+                     Num(notes["friction-small"]) + ")");
     return list;
 }
 
@@ -244,8 +263,10 @@ void LogLinearStandIns(const Model& m, const Log& log) {
         log.Line("Elementy CONTACT (" + Num(contact) + ": " + first[0] + ") są w analizie liniowej bierne",
                  "CONTACT elements (" + Num(contact) + ": " + first[0] + ") are inert in a linear analysis");
     if (frict)
-        log.Line("Elementy FRICT (" + Num(frict) + ": " + first[1] + ") są w analizie liniowej liczone jako BEAM-3D",
-                 "FRICT elements (" + Num(frict) + ": " + first[1] + ") are computed as BEAM-3D in a linear analysis");
+        log.Line("Elementy FRICT (" + Num(frict) + ": " + first[1] +
+                     ") są w analizie liniowej liczone jako BEAM-3D",
+                 "FRICT elements (" + Num(frict) + ": " + first[1] +
+                     ") are computed as BEAM-3D in a linear analysis");
 }
 
 } // namespace modul

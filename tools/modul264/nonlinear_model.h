@@ -27,7 +27,8 @@ enum NonlinearKind {
 // naming an entry the input lacks (code 3), a kind not computed here
 // (physical nonlinearity and characteristics, code 4), a formulation not
 // computed for the type (code 5), bad entry values (code 6).
-std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a, const Log& log);
+std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a,
+                                                                      const Log& log);
 
 // Linear analyses compute CONTACT as inert and FRICT as BEAM-3D: the log
 // names them.

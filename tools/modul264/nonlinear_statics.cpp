@@ -67,12 +67,13 @@ Options OptionsOf(const RunParameters& p, const Log& log) {
                                 "zmodyfikowana Newtona-Raphsona 2 (początkowa macierz sprężysta)"};
     static const char* en[3] = {"Newton-Raphson", "modified Newton-Raphson (the matrix of the step's start)",
                                 "modified Newton-Raphson 2 (the initial elastic matrix)"};
-    log.Line("Statyka nieliniowa: " + Num(o.steps) + " kroków obciążenia, metoda " + pl[o.scheme - 1] + ", macierz " +
-                 (o.secant ? "sieczna" : "styczna") + ", norma błędu " + Short(o.tolerance) + ", najwyżej " +
-                 Num(o.limit) + " iteracji w kroku" + (o.stop ? " (STOP po przekroczeniu)" : ""),
-             "Nonlinear statics: " + Num(o.steps) + " load steps, " + en[o.scheme - 1] + ", " +
-                 (o.secant ? "secant" : "tangent") + " matrix, error norm " + Short(o.tolerance) + ", at most " +
-                 Num(o.limit) + " iterations a step" + (o.stop ? " (STOP when exceeded)" : ""));
+    log.Line(
+        "Statyka nieliniowa: " + Num(o.steps) + " kroków obciążenia, metoda " + pl[o.scheme - 1] +
+            ", macierz " + (o.secant ? "sieczna" : "styczna") + ", norma błędu " + Short(o.tolerance) +
+            ", najwyżej " + Num(o.limit) + " iteracji w kroku" + (o.stop ? " (STOP po przekroczeniu)" : ""),
+        "Nonlinear statics: " + Num(o.steps) + " load steps, " + en[o.scheme - 1] + ", " +
+            (o.secant ? "secant" : "tangent") + " matrix, error norm " + Short(o.tolerance) + ", at most " +
+            Num(o.limit) + " iterations a step" + (o.stop ? " (STOP when exceeded)" : ""));
     if (p.i[12] == 1 && o.scheme > 1)
         log.Line("Macierz sprężysta jest budowana raz", "The elastic matrix is built once");
     return o;
@@ -375,7 +376,8 @@ class Engine {
             if (it > 0 && r.norm() == 0 && correction == 0) return true;
             if (it == o_.limit) return false;
             try {
-                if (fresh) Factor(tangent_);
+                if (fresh)
+                    Factor(tangent_);
                 else if (o_.scheme == 3 && !initial_) {
                     Factor(a_.k);
                     initial_ = true;
@@ -478,16 +480,19 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             if (!engine.Advance(sc.number, k, l0, l1, f, residual)) {
                 WriteSets(a, sets, out);
                 out.Finish();
-                log.Line("Zapisano " + Num(static_cast<int>(sets.size())) + " zestawów wyników kroków zbieżnych",
-                         "The " + Num(static_cast<int>(sets.size())) + " result sets of the converged steps were written");
+                log.Line("Zapisano " + Num(static_cast<int>(sets.size())) +
+                             " zestawów wyników kroków zbieżnych",
+                         "The " + Num(static_cast<int>(sets.size())) +
+                             " result sets of the converged steps were written");
                 throw ModuleError(CodeEigensolver,
-                                  "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) + " (λ = " +
-                                      Short(l1) + ") nie osiągnął zbieżności; residuum " + Short(residual, "%.3g") +
-                                      "; zapisano wyniki " + Num(static_cast<int>(sets.size())) + " kroków",
-                                  "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) + " (λ = " +
-                                      Short(l1) + ") did not converge; residual " + Short(residual, "%.3g") +
-                                      "; the results of " + Num(static_cast<int>(sets.size())) +
-                                      " steps were written");
+                                  "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
+                                      " (λ = " + Short(l1) + ") nie osiągnął zbieżności; residuum " +
+                                      Short(residual, "%.3g") + "; zapisano wyniki " +
+                                      Num(static_cast<int>(sets.size())) + " kroków",
+                                  "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
+                                      " (λ = " + Short(l1) + ") did not converge; residual " +
+                                      Short(residual, "%.3g") + "; the results of " +
+                                      Num(static_cast<int>(sets.size())) + " steps were written");
             }
             if (k % o.every == 0) sets.push_back(engine.Store(&sc, lc, l1));
         }

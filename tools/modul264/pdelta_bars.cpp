@@ -36,7 +36,8 @@ class LinearElement : public NonlinearElement {
         if (k) *k = k_;
     }
     void Results(const ModelState& s, const LoadCase& lc, PointResults& out) const override {
-        FormulationOf(ctx_.model.Elem(number_).type)->Results(ctx_, number_, lc, GatherState(s, freedoms_), out);
+        FormulationOf(ctx_.model.Elem(number_).type)
+            ->Results(ctx_, number_, lc, GatherState(s, freedoms_), out);
     }
     bool Linear() const override { return true; }
 
@@ -174,7 +175,8 @@ class PDeltaTruss : public NonlinearElement {
         d_ = Truss(c, number);
     }
     double Force(const ModelState& s) const {
-        return d_.ea / d_.L * ((d_.x2 - d_.x1) / d_.L).dot(s.Node(freedoms_.node[1]).u - s.Node(freedoms_.node[0]).u);
+        return d_.ea / d_.L *
+               ((d_.x2 - d_.x1) / d_.L).dot(s.Node(freedoms_.node[1]).u - s.Node(freedoms_.node[0]).u);
     }
     M3 Geometric(double n) const {
         const V3 x = (d_.x2 - d_.x1) / d_.L;

@@ -33,7 +33,8 @@ inline Eigen::Matrix3d SpinJacobian(const Eigen::Vector3d& v) {
     const double t = v.norm();
     const Eigen::Matrix3d s = Skew(v);
     if (t < 1e-6) return Eigen::Matrix3d::Identity() + 0.5 * s + s * s / 6.0;
-    return Eigen::Matrix3d::Identity() + (1 - std::cos(t)) / (t * t) * s + (t - std::sin(t)) / (t * t * t) * s * s;
+    return Eigen::Matrix3d::Identity() + (1 - std::cos(t)) / (t * t) * s +
+           (t - std::sin(t)) / (t * t * t) * s * s;
 }
 
 } // namespace modul
