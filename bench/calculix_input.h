@@ -49,6 +49,9 @@ struct Options {
         double step = 0, time = 0;
         int every = 1;
     } dynamic;
+    // > 0: the statics in large displacements (NLGEOM) in this many equal
+    // increments.
+    int nlgeomIncrements = 0;
 };
 
 inline std::string Num(double v) {
@@ -258,7 +261,10 @@ inline std::string Input(const modul::Model& m, const Options& o) {
         return s.str();
     }
     for (const modul::LoadScheme& sc : m.schemes) {
-        s << "*STEP\n*STATIC\n*CLOAD,OP=NEW\n";
+        if (o.nlgeomIncrements > 0)
+            s << "*STEP,NLGEOM,INC=1000\n*STATIC,DIRECT\n" << Num(1.0 / o.nlgeomIncrements) << ",1.\n*CLOAD,OP=NEW\n";
+        else
+            s << "*STEP\n*STATIC\n*CLOAD,OP=NEW\n";
         for (int n = 1; n <= m.nodeCount; ++n)
             for (int d = 0; d < 6; ++d) {
                 const double v = sc.loads[6 * static_cast<size_t>(n - 1) + static_cast<size_t>(d)];

@@ -39,6 +39,7 @@
 // --processes: the numbers of processes of iterative_full; --plate N,
 // --block N: its sizes instead of the full ones, -1 leaving one out)
 
+#include "../tests/modul264/wyn_reader.h"
 #include "../tests/modul264/ziv_builder.h"
 #include "analysis.h"
 #include "calculix_input.h"
@@ -81,7 +82,7 @@ void Write(const std::string& path, const std::string& text) {
 
 // The run: statics, the ten lowest modes, or Newmark over 1,000 steps of
 // 1 ms with every 100th written.
-enum class Run { Statics, Modes, Newmark };
+enum class Run { Statics, Modes, Newmark, Nonlinear };
 
 // The parameter file's text: the two paths, integers 1..16, reals 1..7.
 std::string ParameterText(const std::string& in, const std::string& out, const long (&i)[17],
@@ -102,6 +103,9 @@ std::string Parameters(const std::string& in, const std::string& out, Run run) {
     double r[8] = {};
     if (run == Run::Modes) i[1] = 1, i[8] = 300, i[9] = 10, r[7] = 1e-8;
     if (run == Run::Newmark) i[1] = 1, i[2] = 2, i[3] = 1000, i[4] = 100, r[1] = 1e-3;
+    // Nonlinear statics: 10 load steps, the last written, Newton-Raphson,
+    // at most 50 iterations a step ("STOP"), error norm 1e-6.
+    if (run == Run::Nonlinear) i[2] = 1, i[3] = 10, i[4] = 10, i[6] = -50, i[10] = 1, i[13] = 1, r[6] = 1e-6;
     return ParameterText(in, out, i, r);
 }
 
@@ -282,7 +286,8 @@ modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Ru
     Write(in, text);
     Write(par, Parameters(in, out, run));
     modul::RunTimes t;
-    const modul::RunOutcome r = modul::RunModule(par, &t, true);
+    // A nonlinear run prints its log: the iterations of every step.
+    const modul::RunOutcome r = modul::RunModule(par, &t, run != Run::Nonlinear);
     std::printf("%s.code: %d\n", name.c_str(), r.code);
     if (r.code != 0) std::printf("%s.message: %s\n", name.c_str(), r.message.c_str());
     std::printf("%s.equations: %ld freedoms\n", name.c_str(), t.equations);
@@ -302,8 +307,17 @@ modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Ru
     std::printf("%s.factor: %.1f MB\n", name.c_str(), t.factorBytes / 1048576.0);
     std::printf("%s.peak_resident: %.1f MB\n", name.c_str(), PeakResidentMB());
     if (t.steps > 0) std::printf("%s.step: %.3f ms\n", name.c_str(), 1000 * t.solve / t.steps);
+    if (r.code == 0 && (run == Run::Nonlinear || name == "nonlinear_linear_anchor")) {
+        // The top corner opposite the origin: the grid's last node.
+        std::ifstream f(out, std::ios::binary);
+        const std::string results((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const testwyn::Results w = testwyn::Read(results);
+        const int tip = static_cast<int>(model.nodes.size()) - 2;
+        std::printf("%s.tip: %.6g %.6g %.6g m\n", name.c_str(), w.Disp(0, tip, 0), w.Disp(0, tip, 1),
+                    w.Disp(0, tip, 2));
+    }
     std::filesystem::remove(out);
-    if (!ccx || run == Run::Newmark) return t;
+    if (!ccx || run == Run::Newmark || run == Run::Nonlinear) return t;
     ccxref::Options o;
     if (model.elements.front().type == 2) o = FrameForCalculix(model);
     o.frequencies = eigen ? 10 : 0;
@@ -336,6 +350,44 @@ void NewmarkCase(const testziv::Model& frame, bool ccx, const std::string& dir) 
                 p.ok ? "" : " (failed)");
     std::printf("frame2d_newmark.calculix_scaled_to_1000: %.3f s\n", scaled);
     if (p.ok) std::printf("frame2d_newmark.ratio_to_calculix: %.4f\n", t.total / scaled);
+}
+
+// The 3D frame of about 100,000 freedoms (26 x 26 x 25 nodes; --small
+// 12 x 12 x 12) in nonlinear statics: its columns with P-Delta, its beams in
+// large displacements, one scheme of gravity and a lateral load at the top
+// in 10 steps, against the linear statics of the same model in the same
+// run; with CalculiX, the same frame with *STATIC and NLGEOM (B31, its
+// rectangle of the same area, so its bending stiffness differs: the tip
+// displacements are printed, not compared).
+void NonlinearCase(bool small, bool ccx, const std::string& dir) {
+    const int n = small ? 12 : 26, nz = small ? 12 : 25;
+    testziv::Model m = GridFrame(n, n, nz, false);
+    m.schemes.resize(1);
+    for (auto& [node, f] : m.schemes[0].loads)
+        f = {2000, 0, -10000, 0, 0, 0};
+    m.nonlinear.push_back({2, {}});
+    m.nonlinear.push_back({4, {}});
+    for (auto& e : m.elements) {
+        const auto& a = m.nodes[static_cast<size_t>(e.nodes[0] - 1)];
+        const auto& b = m.nodes[static_cast<size_t>(e.nodes[1] - 1)];
+        e.attribute = std::fabs(a.z - b.z) > 1e-9 ? 2 : 1;
+    }
+    const int tip = n * n * nz; // the top corner opposite the origin
+    const modul::RunTimes linear = RunCase("nonlinear_linear_anchor", m, Run::Statics, false, dir);
+    const modul::RunTimes t = RunCase("nonlinear", m, Run::Nonlinear, false, dir);
+    std::printf("nonlinear.over_linear_total: %.2f\n", t.total / std::max(linear.total, 1e-9));
+    std::printf("nonlinear.over_linear_factorisation: %.2f\n", t.factorize / std::max(linear.factorize, 1e-9));
+    if (!ccx) return;
+    ccxref::Options o = FrameForCalculix(m);
+    o.nlgeomIncrements = 10;
+    o.printNodes = {tip};
+    const ccxref::Printed p = ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(m.Text()), o), 2);
+    std::printf("nonlinear.calculix_total: %.3f s%s\n", p.seconds, p.ok ? "" : " (failed)");
+    if (p.ok && p.seconds > 0) std::printf("nonlinear.ratio_to_calculix: %.3f\n", t.total / p.seconds);
+    if (p.ok && !p.displacements.empty() && p.displacements.back().count(tip)) {
+        const auto& u = p.displacements.back().at(tip);
+        std::printf("nonlinear.calculix_tip: %.6g %.6g %.6g m\n", u[0], u[1], u[2]);
+    }
 }
 
 // Response spectra of a 20,000-sample record at 2,000 periods: the module's
@@ -670,6 +722,7 @@ int main(int argc, char** argv) {
     // 183 x 183 nodes x 3 freedoms: about 100,000 freedoms.
     if (frames && Wanted("frame2d_newmark")) NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
     if (Wanted("spectrum")) SpectrumCase(small);
+    if (frames && Wanted("nonlinear")) NonlinearCase(small, ccx, dir);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.
     // Each is made smaller, and its size printed, when its factor would not
     // fit the memory budget: the plate's factor grows about as n^2 log n,

@@ -237,7 +237,12 @@ TEST(ModuleContract, RefusalsNameWhatIsMissing) {
         Params p;
         p.i[1] = 0;
         p.i[2] = 1; // nonlinear statics
-        cases.push_back({"nonlinear statics", SmallFrame(), p, 4, "statyka nieliniowa"});
+        p.i[3] = 1;
+        p.i[13] = 1;
+        Model m = SmallFrame();
+        m.nonlinear.push_back({1, {}}); // material nonlinearity
+        m.elements[0].attribute = 1;
+        cases.push_back({"material nonlinearity", m, p, 4, "nieliniowość materiałowa"});
     }
     {
         Model m = SmallFrame();

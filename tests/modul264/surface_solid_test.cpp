@@ -551,12 +551,11 @@ TEST(SurfaceContract, EachTypeReadsBackAndTheRestIsRefused) {
     ASSERT_EQ(modes.outcome.code, 0) << modes.outcome.message;
     EXPECT_EQ(modes.results.frequencyColumns.size(), 3u);
 
-    for (int type : {15, 16, 17, 20, 22}) {
+    for (int type : {15, 16, 17, 22}) {
         Model bad = m;
         Element& e =
             bad.elements[static_cast<size_t>(type == 15 || type == 16 ? bad.elements.size() - 1 : 1)];
         e.type = type;
-        if (type == 20) e.nodes = {e.nodes[0], e.nodes[1], e.nodes[2]};
         const ModuleRun refused = RunText(bad.Text());
         EXPECT_EQ(refused.outcome.code, 5) << type << " " << refused.outcome.message;
         EXPECT_FALSE(refused.resultsWritten);

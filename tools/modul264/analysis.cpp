@@ -3,6 +3,7 @@
 #include "element_table.h"
 #include "distributed_statics.h"
 #include "messages.h"
+#include "nonlinear_model.h"
 #include "process_group.h"
 #include "results_writer.h"
 #include "sparse_solver.h"
@@ -89,17 +90,15 @@ AnalysisKind KindOf(const RunParameters& p, const Log& log) {
         kind = AnalysisKind::Dynamics;
     else if (p.Kind() == 2)
         kind = AnalysisKind::Spectrum;
-    else {
-        std::string pl = "statyka nieliniowa", en = "nonlinear statics";
-        if (p.Kind() == 1) pl = "dynamika nieliniowa", en = "nonlinear dynamics";
+    else if (p.Kind() == 0)
+        kind = AnalysisKind::NonlinearStatics;
+    else
         throw ModuleError(CodeAnalysisKind,
-                          "Ten moduł nie oblicza tego rodzaju analizy (" + pl +
-                              "): liczy statykę liniową, zagadnienie własne, dynamikę liniową i analizę "
-                              "spektralną",
-                          "This module does not compute this kind of analysis (" + en +
-                              "): it computes linear statics, the eigenproblem, linear dynamics and "
-                              "spectral analysis");
-    }
+                          "Ten moduł nie oblicza tego rodzaju analizy (dynamika nieliniowa): liczy statykę "
+                          "liniową i nieliniową, zagadnienie własne, dynamikę liniową i analizę spektralną",
+                          "This module does not compute this kind of analysis (nonlinear dynamics): it "
+                          "computes linear and nonlinear statics, the eigenproblem, linear dynamics and "
+                          "spectral analysis");
     // The iterative solvers serve linear statics; the block solver is the
     // direct one.
     const bool iterative = p.Solver() == 3 || p.Solver() == 4;
@@ -203,7 +202,7 @@ void SymmetricProduct(const SparseMatrix& a, const double* x, double* y) {
 
 void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
            StageTimes& times, ResultsWriter& out) {
-    if (kind == AnalysisKind::Statics) {
+    if (kind == AnalysisKind::Statics || kind == AnalysisKind::NonlinearStatics) {
         if (m.schemeCount == 0)
             throw ModuleError(CodeModelData, "Brak schematów obciążeń: nie ma czego liczyć",
                               "No load scheme: there is nothing to compute");
@@ -219,6 +218,7 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
     {
         long long sets = m.schemeCount, blocks = m.schemeCount;
         if (kind == AnalysisKind::Eigenproblem) sets = std::max(1, p.EigenVectors());
+        if (kind == AnalysisKind::NonlinearStatics) sets = blocks = NonlinearSetCount(m, p);
         if (kind == AnalysisKind::Dynamics) {
             const int every = p.PrintInterval();
             sets = blocks = every > 0 ? std::max(1, p.Steps() / every) : 1;
@@ -236,6 +236,7 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
         log.Line("Ta analiza jest liczona w jednym procesie (" + std::to_string(Size()) + " uruchomionych)",
                  "This analysis is computed on one process (" + std::to_string(Size()) + " were started)");
     }
+    if (kind != AnalysisKind::NonlinearStatics) LogLinearStandIns(m, log);
     const AssembledModel a = Assemble(m, diag, log, times);
     switch (kind) {
     case AnalysisKind::Statics:
@@ -246,6 +247,9 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
         break;
     case AnalysisKind::Dynamics:
         SolveDynamics(a, p, log, times, out);
+        break;
+    case AnalysisKind::NonlinearStatics:
+        SolveNonlinearStatics(a, p, log, times, out);
         break;
     case AnalysisKind::Spectrum:
         break; // computed without a model

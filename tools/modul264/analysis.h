@@ -23,10 +23,10 @@ class Log;
 class ResultsWriter;
 class StiffnessFactor;
 
-enum class AnalysisKind { Statics, Eigenproblem, Dynamics, Spectrum };
+enum class AnalysisKind { Statics, Eigenproblem, Dynamics, Spectrum, NonlinearStatics };
 
 // The kind the run parameters ask for, refusing (code 4) what this module
-// does not compute: nonlinear statics and nonlinear dynamics.
+// does not compute: nonlinear dynamics.
 AnalysisKind KindOf(const RunParameters& p, const Log& log);
 
 // Stage times in seconds, for the log and the benchmark.
@@ -87,6 +87,10 @@ void SolveEigenproblem(const AssembledModel& a, const RunParameters& p, const Lo
                        ResultsWriter& out);
 void SolveDynamics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
                    ResultsWriter& out);
+// Nonlinear statics (nonlinear_statics.cpp), and the number of its sets.
+void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
+                           ResultsWriter& out);
+long long NonlinearSetCount(const Model& m, const RunParameters& p);
 
 // The lowest modes of K x = lambda M x, the vectors normalised to unit mass
 // (x' M x = 1), ascending; fewer than asked when the model has fewer of

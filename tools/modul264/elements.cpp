@@ -25,6 +25,27 @@ class Inert final : public Formulation {
         out.points = 0;
     }
 };
+
+// CONTACT outside the nonlinear statics: its node's translations, no
+// stiffness, no mass, a contact force of 0.
+class InertContact final : public Formulation {
+  public:
+    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
+        out.count = 1;
+        out.dofs = 3;
+        out.node[0] = c.model.Nodes(c.model.Elem(number))[0];
+    }
+    void Stiffness(const ElementContext&, int, Eigen::MatrixXd& k) const override { k.setZero(3, 3); }
+    void Mass(const ElementContext&, int, bool, Eigen::MatrixXd& m) const override { m.setZero(3, 3); }
+    void Results(const ElementContext&, int, const LoadCase&, const Eigen::VectorXd& u,
+                 PointResults& out) const override {
+        out.points = 1;
+        out.values = 1;
+        out.value[0][0] = 0;
+        for (int k = 0; k < 6; ++k)
+            out.disp[0][k] = k < 3 ? u[k] : 0.0;
+    }
+};
 } // namespace
 
 const Formulation* FormulationOf(int type) {
@@ -32,7 +53,12 @@ const Formulation* FormulationOf(int type) {
     case TRUS3D:
         return TrussFormulation();
     case BEAM3D:
+    case FRICT: // a BEAM-3D of its section and material, friction aside
         return BeamFormulation();
+    case CONTACT: {
+        static const InertContact contact;
+        return &contact;
+    }
     case SPRING:
         return SpringFormulation();
     case BRZEG3D:

@@ -28,6 +28,7 @@ struct LoadCase {
     const LoadScheme* scheme = nullptr; // nullptr for a mode shape
     bool thermal = false;               // a temperature scheme: node and element temperatures act
     bool penalty = false;               // prescribed displacements act (static sets)
+    double factor = 1;                  // the share of the loads acting (a nonlinear load step)
 };
 
 // Results of one element in one set: per point its values in the order the

@@ -3,6 +3,7 @@
 // SPRING (axial spring) and BRZEG-3D (support spring along its line, or about
 // it, with the penalty forces of a prescribed displacement).
 
+#include "bar_section.h"
 #include "element_table.h"
 #include "elements.h"
 #include "messages.h"
@@ -699,7 +700,7 @@ class BoundarySpringElement : public Formulation {
                  PointResults& out) const override {
         const Data d = Get(c, number);
         double n = d.k * d.d.dot(u.segment<3>(6 + d.offset) - u.segment<3>(d.offset));
-        if (lc.penalty) n += d.force.dot(d.d);
+        if (lc.penalty) n += lc.factor * d.force.dot(d.d);
         out.points = 2;
         out.values = 1;
         out.value[0][0] = n;
@@ -711,6 +712,22 @@ class BoundarySpringElement : public Formulation {
 };
 
 } // namespace
+
+BarSection BeamSectionOf(const ElementContext& c, int number) {
+    const BeamData b = Beam(c, number);
+    BarSection s;
+    s.chain.assign(b.chain, b.chain + b.parts + 1);
+    s.axes = b.r;
+    s.E = b.E, s.G = b.G, s.A = b.A, s.Js = b.Js, s.Jy = b.Jy, s.Jz = b.Jz;
+    s.released = b.release1 != 0 || b.release2 != 0;
+    return s;
+}
+
+Eigen::Matrix<double, 12, 12> BeamPartStiffness(const BarSection& s, double L) {
+    BeamData b;
+    b.E = s.E, b.G = s.G, b.A = s.A, b.Js = s.Js, b.Jy = s.Jy, b.Jz = s.Jz;
+    return BeamLocalStiffness(b, L);
+}
 
 const Formulation* TrussFormulation() {
     static const TrussElement e;

@@ -121,6 +121,11 @@ void StiffnessFactor::Factorize(const SparseMatrix& k,
                                 const std::function<std::pair<std::string, std::string>(int64_t)>& describe,
                                 const std::vector<Index>& blockStart) {
     Analyse(k, blockStart);
+    Refactorize(k, describe);
+}
+
+void StiffnessFactor::Refactorize(const SparseMatrix& k,
+                                  const std::function<std::pair<std::string, std::string>(int64_t)>& describe) {
     Cholesky& llt = impl_->llt;
     cholmod_common& cm = llt.cholmod();
     // Refuse before the numeric factor rather than run the machine out of

@@ -41,6 +41,10 @@ class StiffnessFactor {
     void Factorize(const SparseMatrix& k,
                    const std::function<std::pair<std::string, std::string>(int64_t)>& describe,
                    const std::vector<Index>& blockStart = {});
+    // Factorises a matrix of the pattern factorised before, keeping its
+    // ordering and symbolic analysis (the tangents of a Newton iteration).
+    void Refactorize(const SparseMatrix& k,
+                     const std::function<std::pair<std::string, std::string>(int64_t)>& describe);
     // The ordering and symbolic analysis alone (Factorize does it first):
     // fills the ordering, its time, the operations and the predicted memory.
     void Analyse(const SparseMatrix& k, const std::vector<Index>& blockStart = {});
