@@ -26,6 +26,8 @@
 #include "results/ui/animation_windows.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/model_view.h"
 
 using namespace kelta;
 
@@ -184,3 +186,44 @@ TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
 }
 
 } // namespace
+
+namespace {
+
+// The legend's scheme line of a picture of the drawing area.
+QImage SchemeLine(const QImage& picture) {
+    return picture.copy(QRect(15, 50, 300, 20)).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// Each frame of the animation by schemes names the scheme it shows: its
+// legend's scheme line is the one the scheme spin draws for that scheme,
+// whichever scheme the spin showed when the run began.
+TEST_F(AnimationWindowTest, EachFrameNamesTheSchemeItShows) {
+    LoadResults();
+    store.Options.AnimationRepeats = 1;
+    store.Options.AnimationDelayMs = 0;
+    TForm2& w = *windows.Form2;
+    w.SpinEdit1->setRange(1, 3);
+    std::vector<QImage> lines;
+    for (int k = 1; k <= 3; ++k) {
+        w.SpinEdit1->setValue(k);
+        windows.Links.Results->ZmianaSchematu();
+        lines.push_back(SchemeLine(windows.View->Area->Bitmap().Image()));
+    }
+    ASSERT_NE(lines[0], lines[1]); // the lines tell the schemes apart
+    w.SpinEdit1->setValue(2);
+    windows.Links.Results->ZmianaSchematu();
+    TForm14& f14 = *windows.Palettes->Form14;
+    f14.Form14Rozwin();
+    QTest::mouseClick(f14.SpeedButton11, Qt::LeftButton); // "AnimS"
+    QTRY_VERIFY(!anim.Run.Running());
+    ASSERT_EQ(anim.Run.CapturedFrames(), 3);
+    ASSERT_EQ(store.AnimationFrames.size(), 3u);
+    for (int k = 1; k <= 3; ++k) {
+        QImage frame;
+        ASSERT_TRUE(frame.loadFromData(store.AnimationFrames[size_t(k - 1)], "BMP")) << k;
+        EXPECT_EQ(SchemeLine(frame), lines[size_t(k - 1)]) << k;
+    }
+    EXPECT_EQ(windows.ResultView->Scheme, 2); // the spin's scheme again
+}
