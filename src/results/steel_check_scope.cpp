@@ -24,14 +24,17 @@ QString TypeName(int type) {
 QString SteelCheckScopeText(int element, int type, int language) {
     if (SteelCheckType(type)) return QString();
     QStringList names;
-    for (int t : CheckedTypes) names << TypeName(t);
+    for (int t : CheckedTypes)
+        names << TypeName(t);
     const QString list = names.join(QStringLiteral(", "));
     if (language == 1)
-        return QStringLiteral("The steel member check takes elements of the types %1.\nElement %2 is of type %3.")
+        return QStringLiteral(
+                   "The steel member check takes elements of the types %1.\nElement %2 is of type %3.")
             .arg(list)
             .arg(element)
             .arg(TypeName(type));
-    return QString::fromUtf8("Sprawdzenie prętów stalowych obejmuje elementy typów %1.\nElement %2 jest typu %3.")
+    return QString::fromUtf8(
+               "Sprawdzenie prętów stalowych obejmuje elementy typów %1.\nElement %2 jest typu %3.")
         .arg(list)
         .arg(element)
         .arg(TypeName(type));
