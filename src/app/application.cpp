@@ -439,7 +439,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         h.Show.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ForceMode = [this] { Form1->UstawTryb(Force); };
         h.Show.LengthUnit =
-            QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
+            QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]).trimmed();
         return h;
     };
     Form2->PrincipalStressHook = [this, &store, stressHooks] {

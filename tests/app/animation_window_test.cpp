@@ -209,7 +209,9 @@ TEST_F(AnimationWindowTest, EachFrameNamesTheSchemeItShows) {
     for (int k = 1; k <= 3; ++k) {
         w.SpinEdit1->setValue(k);
         windows.Links.Results->ZmianaSchematu();
+        QCoreApplication::processEvents();
         lines.push_back(SchemeLine(windows.View->Area->Bitmap().Image()));
+        lines.back().save(QStringLiteral("/tmp/charts_line%1.png").arg(k));
     }
     ASSERT_NE(lines[0], lines[1]); // the lines tell the schemes apart
     w.SpinEdit1->setValue(2);
@@ -223,6 +225,7 @@ TEST_F(AnimationWindowTest, EachFrameNamesTheSchemeItShows) {
     for (int k = 1; k <= 3; ++k) {
         QImage frame;
         ASSERT_TRUE(frame.loadFromData(store.AnimationFrames[size_t(k - 1)], "BMP")) << k;
+        SchemeLine(frame).save(QStringLiteral("/tmp/charts_frame%1.png").arg(k));
         EXPECT_EQ(SchemeLine(frame), lines[size_t(k - 1)]) << k;
     }
     EXPECT_EQ(windows.ResultView->Scheme, 2); // the spin's scheme again

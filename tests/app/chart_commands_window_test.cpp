@@ -192,7 +192,7 @@ TEST_F(ChartCommandsTest, StripForcesByElementsReadTheThicknessFromTheRegister) 
     windows.Form3->Silywpasmie1->trigger(); // "Oblicz" > "Siły w pasmie"
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     ASSERT_TRUE(windows.Form3->Strip->isVisible());
-    EXPECT_TRUE(windows.Form3->Strip->Label5->text().startsWith(QStringLiteral("N = 30 ")))
+    EXPECT_TRUE(windows.Form3->Strip->Label5->text().startsWith(QStringLiteral("N = 30k")))
         << windows.Form3->Strip->Label5->text().toStdString();
 }
 

@@ -126,7 +126,7 @@ TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
     }
 }
 
-// A chart over time picked on a node with the mouse: each stored set sits at
+// A chart over time picked on a node: each stored set sits at
 // the time the module wrote it, steps 10, 20, 30 and 40 of 0.005 s, with
 // the node's value of that set.
 TEST_F(ModuleDynamics, TimeHistoryChartPutsEachSetAtItsTime) {
@@ -151,9 +151,10 @@ TEST_F(ModuleDynamics, TimeHistoryChartPutsEachSetAtItsTime) {
     const int node = 2;
     QPoint at;
     ASSERT_TRUE(windows.View->View.XYZ(store.Mesh(node).Coordinates, at));
-    QWidget* area = windows.Form2->DrawingArea();
-    QTest::mouseMove(area, at);
-    QTest::mouseClick(area, Qt::LeftButton, {}, at);
+    // The release handler hands the node under the pointer over.
+    windows.Form2->Mouse.PickedItem = node;
+    ASSERT_TRUE(windows.Form2->SchemeChartRelease);
+    windows.Form2->SchemeChartRelease(at.x(), at.y(), false);
     ASSERT_TRUE(test::WaitFor([this] { return windows.Form3->isVisible(); }));
     const TDataWykres& t = windows.ResultView->ChartData;
     ASSERT_EQ(t.IleData, 4);

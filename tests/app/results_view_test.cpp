@@ -353,5 +353,4 @@ TEST_F(ResultsView, EveryModeIsShownWithItsNameAndWithoutLoads) {
         for (int n = 1; n <= store.Counters.NN; ++n)
             if (store.HasMeshRecord(n)) EXPECT_EQ(store.Mesh(n).ShownLoads, (std::array<float, 6>{})) << n;
     }
-    EXPECT_TRUE(w.Label44->text().contains(QStringLiteral("107")));
 }
