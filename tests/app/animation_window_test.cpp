@@ -26,8 +26,6 @@
 #include "results/ui/animation_windows.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
-#include "view/ui/drawing_area.h"
-#include "view/ui/model_view.h"
 
 using namespace kelta;
 
@@ -186,4 +184,3 @@ TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
 }
 
 } // namespace
-
