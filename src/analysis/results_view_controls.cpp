@@ -13,7 +13,7 @@ namespace {
 using C = ControlChange;
 
 // Register entries of the loads: group 3, gravity kind 4; category 1 permanent.
-constexpr uint8_t LoadEntryGroup = 3, GravityEntryKind = 4;
+constexpr uint8_t LoadEntryGroup = 3, GravityEntryKind = 4, SchemeEntryKind = 9;
 constexpr int PermanentCategory = 1;
 
 QString Text(int language, const char* polish, const char* english) {
@@ -96,9 +96,9 @@ SchemeSpinSetup SchemeSpinFor(const ResultsFileInfo& info) {
     return s;
 }
 
-QStringList ResultsSchemeList(const ResultsFileInfo& info, int highestScheme) {
+QStringList ResultsSchemeList(const ResultsFileInfo& info) {
     QStringList list{QStringLiteral("NONE")};
-    const int n = std::min<int>(highestScheme, int(info.SetNames.size()));
+    const int n = std::min<int>(info.Sets, int(info.SetNames.size()));
     for (int k = 0; k < n; ++k)
         list << info.SetNames[size_t(k)].left(80);
     return list;
@@ -147,6 +147,32 @@ bool RewriteResults(const ModelStore& store, ResultsFile& file, bool append, Mes
     const int language = store.Language;
     messages.ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, language), problem.Text(language), mbOK,
                          language);
+    return false;
+}
+
+bool ChangeSetCategory(ModelStore& store, ResultsFile& file, int k, int category, const QString& categoryName,
+                       MessagePresenter& messages) {
+    ResultsFileInfo& info = file.Info();
+    if (!file.IsOpen() || k < 1 || k > info.Sets || size_t(k) > info.SetCategories.size() || category < 0 ||
+        category > 5)
+        return false;
+    if (info.SetCategories[size_t(k - 1)] == category) return true;
+    // What the change touches, kept to put back after a failed rewrite.
+    const uint8_t before = info.SetCategories[size_t(k - 1)];
+    const uint8_t settingsBefore = store.Settings.SchemeCategory[size_t(k)];
+    int entry = 0;
+    for (int e = 1; e <= store.Register.Count && entry == 0; ++e) {
+        const RegisterEntry& r = store.Register.Entry(e);
+        if (r.Group == LoadEntryGroup && r.Kind == SchemeEntryKind && SchemeNumber(r) == k) entry = e;
+    }
+    const QString cellBefore = entry ? store.Register.Entry(entry).Cells[2] : QString();
+    info.SetCategories[size_t(k - 1)] = uint8_t(category);
+    store.Settings.SchemeCategory[size_t(k)] = uint8_t(category);
+    if (entry) store.Register.Entry(entry).Cells[2] = categoryName;
+    if (RewriteResults(store, file, false, messages)) return true;
+    if (file.IsOpen()) file.Info().SetCategories[size_t(k - 1)] = before;
+    store.Settings.SchemeCategory[size_t(k)] = settingsBefore;
+    if (entry) store.Register.Entry(entry).Cells[2] = cellBefore;
     return false;
 }
 

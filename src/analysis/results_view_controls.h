@@ -57,9 +57,9 @@ struct SchemeSpinSetup {
 };
 SchemeSpinSetup SchemeSpinFor(const ResultsFileInfo& info);
 
-// The scheme list of the results view: "NONE", then the names of the sets
-// numbered up to the model's highest load-scheme number.
-QStringList ResultsSchemeList(const ResultsFileInfo& info, int highestScheme);
+// The scheme list of the results view: "NONE", then the name of every
+// result set (modes and time steps beyond the model's load schemes too).
+QStringList ResultsSchemeList(const ResultsFileInfo& info);
 
 // The ribbon caption of the results view.
 QString ResultsWindowCaption(const QString& modelPath, int language);
@@ -95,5 +95,12 @@ SchemeSpinChange SpinEdit1Change(const ModelStore& store, int value, int minimum
 // stays open and whole.
 bool RewriteResults(const ModelStore& store, ResultsFile& file, bool append, MessagePresenter& messages,
                     const ElementRecordChange& change = {});
+
+// The category of result set k chosen in the results view ("Typ"): the
+// results file's scheme table, the settings' table and the scheme's register
+// entry (its category cell, categoryName) take it, and the open file is
+// rewritten. A failure is reported and leaves everything as it was.
+bool ChangeSetCategory(ModelStore& store, ResultsFile& file, int k, int category, const QString& categoryName,
+                       MessagePresenter& messages);
 
 } // namespace kelta

@@ -397,6 +397,12 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     Form2->SchemeCategoryHook = [this, &store](int k) {
         return SchemeCategoryOf(store, &OpenResults->Info(), k);
     };
+    // "Typ" in the results view: the set's category kept in the register and
+    // in the results file.
+    Form2->SchemeCategoryChangeHook = [this, &store](int k, int category) {
+        if (!OpenResults->IsOpen() || category < 0) return;
+        ChangeSetCategory(store, *OpenResults, k, category, Form2->ComboBox2->itemText(category), *Links.Messages);
+    };
     Form2->Support2DVisibleHook = [this] { return Links.Entry->Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
     Display->Switches = [this, &store] {
@@ -433,7 +439,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         h.Show.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ForceMode = [this] { Form1->UstawTryb(Force); };
         h.Show.LengthUnit =
-            QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
+            QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]).trimmed();
         return h;
     };
     Form2->PrincipalStressHook = [this, &store, stressHooks] {
@@ -641,7 +647,7 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     Form1->SwitchLanguage(store.Language);
     Form2->ShowAnalysisKind(AnalysisKindItem(info.RunIntegers));
     const SchemeSpinSetup spin = SchemeSpinFor(info);
-    Form2->ShowResultsSchemes(spin, ResultsSchemeList(info, store.Header.SchemeCount));
+    Form2->ShowResultsSchemes(spin, ResultsSchemeList(info));
     ResultView->SchemeMin = spin.Minimum;
     ResultView->SchemeMax = spin.Maximum;
     ResultView->Scheme = spin.Value;

@@ -106,8 +106,9 @@ void PaletteResultsServices::Form15BitBtn2Click() {
 
 namespace {
 
+// The units window pads "m" to the width of the others; a title shows "[m]".
 QString LengthUnitText(const ModelStore& store) {
-    return QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
+    return QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]).trimmed();
 }
 
 } // namespace
@@ -148,18 +149,13 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
     auto commandHooks = [this, &store, showHooks] {
         ResultCommandHooks h;
         h.SetTitles = [this](const ChartTitles& t) {
-            TDataWykres& c = ResultView->ChartData;
-            c.Tytul = t.Tytul;
-            c.TytulX1 = t.TytulX1;
-            c.TytulX2 = t.TytulX2;
-            c.TytulX3 = t.TytulX3;
-            c.TytulY1 = t.TytulY1;
-            c.TytulY2 = t.TytulY2;
-            c.TytulY3 = t.TytulY3;
+            ResultView->ChartData.SetTitles(t);
+            KeepHeading(*ResultView);
         };
         h.NodeTitles = [this, &store] {
             Tytuly_napisow(ResultView->ChartData, store.Counters.ResultFamily, store.Counters.NodeComponent,
                            store.Language, LengthUnitText(store));
+            KeepHeading(*ResultView);
         };
         h.ZmianaSchematu = [this] { Links.Results->ZmianaSchematu(); };
         h.Focus = [this] { Form2->setFocus(); };

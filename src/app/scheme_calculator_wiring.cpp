@@ -92,6 +92,7 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
                         QStringLiteral(" ") + (Form2->Label19 ? Form2->Label19->text() : QString());
         chart.TytulY2.clear();
         chart.TytulY3.clear();
+        KeepHeading(*ResultView);
         const int S = OpenResults->Info().Sets;
         Obwiednia->SetOkTag(0);
         Obwiednia->Show();

@@ -138,6 +138,9 @@ bool AnimationWiring::Extremes(bool allSchemes, int scheme) {
 
 bool AnimationWiring::LoadScheme(int n) {
     if (!w_.OpenResults->IsOpen()) return false;
+    // The frame's legend names the scheme the frame shows; the end of the
+    // run loads the spin's scheme again.
+    w_.ResultView->Scheme = n;
     return ZmianaSchematuSilent(store_, *w_.OpenResults, *w_.ResultView, n, w_.Links);
 }
 

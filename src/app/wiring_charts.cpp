@@ -119,7 +119,7 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
         if (!store.HasMeshRecord(e)) return std::nullopt;
         const int entry = store.Mesh(e).Section;
         if (entry < 1 || entry > RegisterSize) return std::nullopt;
-        return num::ParseComma(store.Register.Entry(entry).Cells[0]);
+        return num::ParseComma(store.Register.Entry(entry).Cells[1]);
     };
     // The chart of a model closed or cleared goes with it.
     store.ResetHooks.push_back([this](ModelStore&) {

@@ -114,8 +114,6 @@ class ResultsServices {
     virtual void SetMultiButtons(bool /*nodeMulti*/, bool /*elementMulti*/, bool /*mesh*/) {}
     // The animation window's common-scale box and delay, mirrored by the options.
     virtual void SetAnimationOptions(bool /*commonScale*/, int /*delay*/) {}
-    // Shows the section-diagram window ("Przekrój").
-    virtual void ShowSectionDiagram() {}
     // Re-caption of the palettes, chart, animation and section diagram windows.
     virtual void ActivateForm14() {}
     virtual void ActivateForm15() {}

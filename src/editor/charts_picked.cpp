@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+
+#include <QRegularExpression>
 
 #include "analysis/binary_results.h"
 #include "core/element_types.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/numbers.h"
 #include "results/bar_sign.h"
 #include "results/global_axes.h"
 #include "results/result_points.h"
@@ -38,6 +42,19 @@ bool TimeHistory(const ResultsFileInfo& info) {
     return info.RunIntegers[0] == 1 && info.RunIntegers[1] > 0;
 }
 
+// The time of set i of a time history: the module names each set it
+// writes by its time ("t = 0.05 s"); a name without one falls back on the
+// run's parameters, the module writing steps i4, 2 i4, ... from the start.
+float SetTime(const ResultsFileInfo& info, int i) {
+    if (size_t(i) <= info.SetNames.size()) {
+        static const QRegularExpression time(QStringLiteral("\\bt\\s*=\\s*([-+]?[0-9]*[.,]?[0-9]+(?:[eE][-+]?[0-9]+)?)"));
+        const QRegularExpressionMatch m = time.match(info.SetNames[size_t(i - 1)]);
+        if (m.hasMatch())
+            if (const std::optional<double> t = num::ParseComma(m.captured(1))) return float(*t);
+    }
+    return float(i * double(info.RunReals[0]) * info.RunIntegers[3] + info.RunReals[1]);
+}
+
 float Length3(float a, float b, float c) {
     return float(std::sqrt(double(a) * a + double(b) * b + double(c) * c));
 }
@@ -66,9 +83,7 @@ bool NewSeries(SchemeChartContext& c, const QString& title) {
     std::vector<float>& x = t.Data[0];
     x.resize(size_t(S));
     for (int i = 1; i <= S; ++i)
-        x[size_t(i - 1)] = TimeHistory(info)
-                               ? float((i - 1) * double(info.RunReals[0]) * info.RunIntegers[3] + info.RunReals[1])
-                               : float(double(i - 1) / (S - 1));
+        x[size_t(i - 1)] = TimeHistory(info) ? SetTime(info, i) : float(double(i - 1) / (S - 1));
     t.Data[size_t(k)].assign(size_t(S), 0.0f);
     return true;
 }
@@ -102,6 +117,10 @@ SchemeChartOutcome PoSchematachStep(SchemeChartContext& c, int picked, bool shif
     const int S = s.Counters.ResultSetCount;
     if (S <= 1) return SchemeChartOutcome::Nothing;
     const bool english = s.Language == 1;
+    // The shown component's titles over schemes or time.
+    RestoreHeading(c.State);
+    t.TytulX2.clear();
+    t.TytulX3.clear();
     t.TytulX1 = TimeHistory(c.File.Info()) ? (english ? QStringLiteral("Time [s]") : QStringLiteral("Czas [s]"))
                                            : (english ? QStringLiteral("Scheme") : QStringLiteral("Schemat"));
     t.XKind = ChartAbscissa::Kept;

@@ -87,6 +87,7 @@ bool SpectrumChart(TDataWykres& chart, const QString& textPath, const std::array
     chart.TytulY3 = t.TytulY3;
     chart.Numer[1].clear();
     chart.XKind = ChartAbscissa::Kept;
+    chart.ComponentUnit = false; // a coefficient, not a value of the shown component
     chart.WykresTypu = Liniowy;
     return chart.IleData > 0;
 }
@@ -98,6 +99,7 @@ bool ShowSampledChart(ResultViewState& state, const SectionChartHooks& h) {
     t.beg = 1;
     t.ende = t.IleData;
     t.XKind = ChartAbscissa::Distance;
+    RestoreHeading(state);
     KopiujWykres(state.ChartData, state.ChartCopy, false);
     Call(h.ShowChart);
     Call(h.EnableRepeat, true);
@@ -147,6 +149,7 @@ void MultiSchemeSectionChart(ResultViewState& state, std::span<const int> scheme
     t.beg = 1;
     t.ende = t.IleData;
     t.XKind = ChartAbscissa::Distance;
+    RestoreHeading(state);
     KopiujWykres(state.ChartData, state.ChartCopy, false);
     Call(h.ShowChart);
 }

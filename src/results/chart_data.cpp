@@ -32,7 +32,10 @@ void KopiujWykres(TDataWykres& ChartData, TDataWykres& ChartCopy, bool Restore) 
     copy.MinX = from.MinX;
     copy.WykresTypu = from.WykresTypu;
     copy.XKind = from.XKind;
+    copy.ComponentUnit = from.ComponentUnit;
     copy.ll = from.ll;
+    copy.MapFirst = from.MapFirst;
+    copy.MapLast = from.MapLast;
     copy.A = from.A;
     copy.B = from.B;
     copy.oo = from.oo;

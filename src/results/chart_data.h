@@ -25,6 +25,13 @@ enum class ChartAbscissa : uint8_t { Distance, Kept };
 
 constexpr int MaxChartSeries = 16;
 
+// The titles of a chart: the main title and the two axis titles in three
+// pieces each.
+struct ChartTitles {
+    QString Tytul, TytulX1, TytulX2, TytulX3, TytulY1, TytulY2, TytulY3;
+    bool operator==(const ChartTitles&) const = default;
+};
+
 struct TDataWykres {
     // List 0 holds the x values, lists 1..16 the values of series 1..16,
     // IleData entries each.
@@ -46,11 +53,18 @@ struct TDataWykres {
     float MaxX = 0, MinX = 0;   // the x range
     uint8_t WykresTypu = Liniowy;
     ChartAbscissa XKind = ChartAbscissa::Distance;
+    // The values are of the shown result component and take its unit; a
+    // spectrum's are not.
+    bool ComponentUnit = true;
     // Section charts: the one-pixel steps along the line, the unit step on
     // the screen (x right, y down), the model length of a step, the value
     // of one level of the result map, and the line's ends on the screen and
     // in the model.
     int32_t ll = 0;
+    // Sampled section charts: the first and the last point (1-based) that
+    // fell on the painted map, 0 when none did. Only the points outside it
+    // are cut from the ends: a value of 0 on the structure is a value.
+    int32_t MapFirst = 0, MapLast = 0;
     float A = 0, B = 0;
     float oo = 0;
     float dr = 0;
@@ -59,6 +73,16 @@ struct TDataWykres {
 
     void ClearTitles() {
         Tytul = TytulX1 = TytulX2 = TytulX3 = TytulY1 = TytulY2 = TytulY3 = QString();
+    }
+    ChartTitles Titles() const { return {Tytul, TytulX1, TytulX2, TytulX3, TytulY1, TytulY2, TytulY3}; }
+    void SetTitles(const ChartTitles& t) {
+        Tytul = t.Tytul;
+        TytulX1 = t.TytulX1;
+        TytulX2 = t.TytulX2;
+        TytulX3 = t.TytulX3;
+        TytulY1 = t.TytulY1;
+        TytulY2 = t.TytulY2;
+        TytulY3 = t.TytulY3;
     }
     // Point i (1-based) of list k.
     float& At(int k, int i) { return Data[size_t(k)][size_t(i - 1)]; }

@@ -104,6 +104,51 @@ struct ColumnSpans {
     }
 };
 
+// The text cut to at most room pixels with an ellipsis at its end.
+QString Elided(const QString& s, int room, ChartFont font, const ChartTextWidth& width) {
+    if (width(s, font) <= room) return s;
+    const QString dots = QStringLiteral("…");
+    for (qsizetype n = s.size() - 1; n > 0; --n) {
+        const QString cut = s.left(n).trimmed() + dots;
+        if (width(cut, font) <= room) return cut;
+    }
+    return QString();
+}
+
+// The main title at the top, centred on the area where it fits: it never
+// reaches the extremes at extremesLeft, and when it is tall enough to reach
+// the y-axis title's line (y 40) it starts after that title's end. A title
+// wider than the room is drawn smaller, down to 60 % of its font; one still
+// too wide is cut with an ellipsis. A text's width is taken to shrink with
+// its font, with a margin for the rounding of the glyphs.
+ChartFigure MainTitle(const QString& title, int W, int yTitleEnd, int extremesLeft, QRgb colour,
+                      const ChartTextWidth& width, const ChartTextHeight& height) {
+    constexpr int Top = 10, Gap = 10, YTitleTop = 40;
+    const int right = extremesLeft - Gap;
+    const int full = width(title, ChartFont::MainTitle), h = height(ChartFont::MainTitle);
+    auto room = [&](double scale) {
+        const int left = Top + h * scale > YTitleTop ? yTitleEnd + Gap : Gap;
+        return std::pair{left, right - left};
+    };
+    auto fits = [&](double scale) { return full * scale * 1.05 + 4 <= room(scale).second; };
+    double scale = 1;
+    while (scale > 0.6 + 1e-9 && !fits(scale))
+        scale -= 0.05;
+    const auto [left, space] = room(scale);
+    QString shown = title;
+    if (!fits(scale)) {
+        const ChartTextWidth scaled = [&width, scale](const QString& s, ChartFont f) {
+            return int(std::ceil(width(s, f) * scale * 1.05)) + 4;
+        };
+        shown = Elided(title, std::max(0, space), ChartFont::MainTitle, scaled);
+    }
+    const int w = int(std::ceil(width(shown, ChartFont::MainTitle) * scale));
+    const int x = std::clamp((W - w) / 2, left, std::max(left, right - w));
+    ChartFigure f = Text(QPoint(x, Top), shown, ChartFont::MainTitle, colour);
+    f.Scale = scale;
+    return f;
+}
+
 } // namespace
 
 int ChartPixelX(const TDataWykres& t, double x, int w) {
@@ -122,7 +167,20 @@ QRgb ChartSeriesColour(int k, int count, QRgb single) {
     return ResultColours16[size_t(std::clamp(k, 1, 16) - 1)];
 }
 
-ChartPicture ChartFigures(const TDataWykres& t, int W, int H, const ChartStyle& st, const ChartTextWidth& width) {
+int NominalChartTextHeight(ChartFont font) {
+    switch (font) {
+    case ChartFont::MainTitle:
+        return 37;
+    case ChartFont::AxisTitles:
+        return 25;
+    default:
+        return 13;
+    }
+}
+
+ChartPicture ChartFigures(const TDataWykres& t, int W, int H, const ChartStyle& st, const ChartTextWidth& width,
+                          const ChartTextHeight& heightOf) {
+    const ChartTextHeight height = heightOf ? heightOf : ChartTextHeight(NominalChartTextHeight);
     ChartPicture pic;
     std::vector<ChartFigure>& out = pic.Figures;
     const int n = std::max(0, std::min(t.IleData, int(t.Data[0].size())));
@@ -251,9 +309,8 @@ ChartPicture ChartFigures(const TDataWykres& t, int W, int H, const ChartStyle& 
                        ChartFont::AxisLabels, st.Axes));
     out.push_back(Text(QPoint(W - 150, 40), QStringLiteral("Min = ") + num::FormatGeneralComma(t.MinYF, 7),
                        ChartFont::AxisLabels, st.Axes));
-    // Titles.
-    out.push_back(Text(QPoint((W - width(t.Tytul, ChartFont::MainTitle)) / 2, 10), t.Tytul, ChartFont::MainTitle,
-                       st.MainTitleColour));
+    // Titles: the y-axis title, then the main title in the room it and the
+    // extremes leave.
     const QString y2 = SymbolText(t.TytulY2);
     int x = 50;
     out.push_back(Text(QPoint(x, 40), t.TytulY1, ChartFont::AxisTitles, st.TitleColour));
@@ -263,8 +320,14 @@ ChartPicture ChartFigures(const TDataWykres& t, int W, int H, const ChartStyle& 
     out.push_back(Text(QPoint(x, 44), t.TytulY3, ChartFont::AxisTitles, st.TitleColour));
     x += width(t.TytulY3, ChartFont::AxisTitles) + 5;
     out.push_back(Text(QPoint(x, 40), st.Unit, ChartFont::AxisTitles, st.TitleColour));
+    x += width(st.Unit, ChartFont::AxisTitles);
+    const int extremesLeft = W - 150;
+    out.push_back(MainTitle(t.Tytul, W, x, extremesLeft, st.MainTitleColour, width, height));
     const QString x2 = SymbolText(t.TytulX2);
-    x = W - 150;
+    // The x-axis title ends inside the area.
+    const int xTitle = width(t.TytulX1, ChartFont::AxisTitles) + width(x2, ChartFont::AxisTitles) +
+                       width(t.TytulX3, ChartFont::AxisTitles);
+    x = std::max(Margin, std::min(W - 150, W - 5 - xTitle));
     out.push_back(Text(QPoint(x, H - 50), t.TytulX1, ChartFont::AxisTitles, st.TitleColour));
     x += width(t.TytulX1, ChartFont::AxisTitles);
     out.push_back(Text(QPoint(x, H - 50), x2, ChartFont::AxisTitles, st.TitleColour));

@@ -36,6 +36,8 @@ struct ChartFigure {
     QString Text;
     ChartFont Font = ChartFont::AxisLabels;
     int Rotation = 0;
+    // The font's size times this (a long main title is drawn smaller).
+    double Scale = 1;
 };
 
 struct ChartStyle {
@@ -53,8 +55,12 @@ struct ChartStyle {
     QString Unit;              // written after the y-axis title
 };
 
-// Widths of texts in the chart's fonts (the window measures with its fonts).
+// Widths of texts in the chart's fonts (the window measures with its fonts),
+// and the height of a line of each font.
 using ChartTextWidth = std::function<int(const QString& text, ChartFont font)>;
+using ChartTextHeight = std::function<int(ChartFont font)>;
+// The line heights of the default fonts.
+int NominalChartTextHeight(ChartFont font);
 
 struct ChartPicture {
     std::vector<ChartFigure> Figures;
@@ -66,8 +72,10 @@ int ChartPixelY(const TDataWykres& t, double v, int h);
 
 // The whole chart (RysujWykres) for a prepared record. Series drawn as
 // lines merge the points of one pixel column into that column's span, which
-// paints the same pixels.
-ChartPicture ChartFigures(const TDataWykres& t, int w, int h, const ChartStyle& style, const ChartTextWidth& width);
+// paints the same pixels. The main title keeps clear of the other texts,
+// cut with an ellipsis where the room is short.
+ChartPicture ChartFigures(const TDataWykres& t, int w, int h, const ChartStyle& style, const ChartTextWidth& width,
+                          const ChartTextHeight& height = {});
 
 // The colour of series k of a chart of `count` series: colour 12 alone,
 // else colour k of the 16-colour table.

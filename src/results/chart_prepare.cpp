@@ -37,6 +37,17 @@ void KeepPoints(TDataWykres& t, int first, int last) {
     t.IleData = last - first + 1;
 }
 
+// A lone zero between two values of the first series is a gap in the
+// sampled map, not a value: it takes its neighbours' mean.
+void FillLoneZeros(TDataWykres& t) {
+    if (SeriesCount(t) < 1) return;
+    for (int i = 2; i <= t.IleData - 1; ++i) {
+        const float prev = t.At(1, i - 1), next = t.At(1, i + 1);
+        if (std::fabs(t.At(1, i)) < Negligible && std::fabs(prev) > Negligible && std::fabs(next) > Negligible)
+            t.At(1, i) = (prev + next) / 2;
+    }
+}
+
 } // namespace
 
 double ChartStep(double F) {
@@ -61,7 +72,19 @@ ChartPreparation PrepareChart(TDataWykres& t, const ChartPreparationMode& mode) 
     t.ende = n;
 
     const bool trim = !mode.PoSchematach || mode.Przytnij;
-    if (trim && !mode.ElementPairs) {
+    const bool onMap = t.XKind == ChartAbscissa::Distance && t.MapLast > 0 && n >= 1;
+    if (trim && !mode.ElementPairs && onMap) {
+        // A line sampled on the map keeps the points on the structure, at
+        // their distance along the drawn line from its start.
+        const int first = std::clamp(t.MapFirst, 1, n), last = std::clamp(t.MapLast, first, n);
+        KeepPoints(t, first, last);
+        n = t.IleData;
+        t.MapFirst = 1;
+        t.MapLast = n;
+        FillLoneZeros(t);
+        t.ende = n;
+        if (n < 2) return ChartPreparation::NoDraw;
+    } else if (trim && !mode.ElementPairs) {
         int first = 0;
         for (int i = 1; i < n; ++i)
             if (LargestAt(t, i) > Negligible) {
@@ -81,15 +104,7 @@ ChartPreparation PrepareChart(TDataWykres& t, const ChartPreparationMode& mode) 
                 --last;
             if (last < n) KeepPoints(t, 1, last);
             n = t.IleData;
-            // A lone zero between two values of the first series is a gap in
-            // the sampled map, not a value: it takes its neighbours' mean.
-            if (series >= 1)
-                for (int i = 2; i <= n - 1; ++i) {
-                    const float prev = t.At(1, i - 1), next = t.At(1, i + 1);
-                    if (std::fabs(t.At(1, i)) < Negligible && std::fabs(prev) > Negligible &&
-                        std::fabs(next) > Negligible)
-                        t.At(1, i) = (prev + next) / 2;
-                }
+            FillLoneZeros(t);
         }
         t.ende = n;
         if (n < 2) return ChartPreparation::NoDraw;

@@ -11,20 +11,16 @@
 #include <cstdint>
 #include <functional>
 
+#include "results/chart_data.h"
+
 namespace kelta {
 
 class ModelStore;
 struct ResultViewState;
 
-// The titles of the chart on show (ChartData) that the commands rewrite.
-struct ChartTitles {
-    QString Tytul, TytulX1, TytulX2, TytulX3, TytulY1, TytulY2, TytulY3;
-    bool operator==(const ChartTitles&) const = default;
-};
-
 // The chart titles of element component c (1..18): strains picks the strain
 // titles of components 7 to 12; language 0 Polish, otherwise English; unit is
-// the length unit's text as the units window shows it ("m " keeps its blank).
+// the length unit's text without the units window's padding ("m").
 ChartTitles ComponentTitles(int component, bool strains, int language, const QString& unit);
 
 // What the commands hand over to.

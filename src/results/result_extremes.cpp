@@ -237,6 +237,7 @@ void XPrzem(ModelStore& s, ResultViewState& state, ResultsFile* file, NodeAverag
     s.Counters.ElementComponent = 0;
     if (h.MeshButtonDown && !h.MeshButtonDown() && h.ClickMeshButton) h.ClickMeshButton();
     Tytuly_napisow(state.ChartData, s.Counters.ResultFamily, s.Counters.NodeComponent, s.Language, h.LengthUnit);
+    KeepHeading(state);
     MaxMinSilyWewPrzemRysuj(s, state, file, averages, s.Options.CommonScale, state.Scheme);
     if (h.SrodkiElementow) h.SrodkiElementow();
     if (s.Options.Multigraph && !s.Options.CommonScale) {

@@ -68,6 +68,15 @@ void ResetResultViewState(ResultViewState& state, ModelStore& store) {
     store.Counters.ResultFamily = 1;
 }
 
+void KeepHeading(ResultViewState& state) {
+    state.Heading = state.ChartData.Titles();
+}
+
+void RestoreHeading(ResultViewState& state) {
+    state.ChartData.SetTitles(state.Heading);
+    state.ChartData.ComponentUnit = true;
+}
+
 float DeformationBase(const ModelStore& store, float limit) {
     const int NN = store.Counters.NN;
     const TPoint3D d = store.Header.ExtentMax - store.Header.ExtentMin;
@@ -87,12 +96,22 @@ bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState&
     const int NN = store.Counters.NN;
     bool ok = true;
     std::vector<float>& values = file.SetValues();
-    // Loads of the scheme; none beyond the load sets.
+    // Loads of the scheme; none beyond the load sets, and none for an
+    // eigenmode: the load section of an eigenproblem holds the model's
+    // static schemes, which no mode carries.
     const int loadSets = store.ResultsLoaded ? file.Info().LoadSets : store.Counters.NLS;
-    if (Num < 1 || Num > loadSets) {
+    const auto& run = file.Info().RunIntegers;
+    const bool modes = store.ResultsLoaded && run[0] == 1 && run[1] == 0;
+    if (Num < 1 || Num > loadSets || modes) {
         for (int i = 1; i <= NN; ++i)
             if (store.HasMeshRecord(i)) store.Mesh(i).ShownLoads.fill(0.0f);
-        state.SchemeLabel.clear();
+        // The set keeps the name the results give it (a mode's frequency).
+        const auto& names = file.Info().SetNames;
+        if (store.ResultsLoaded && Num >= 1 && size_t(Num) <= names.size() &&
+            !names[size_t(Num - 1)].trimmed().isEmpty())
+            state.SchemeLabel = names[size_t(Num - 1)];
+        else
+            state.SchemeLabel.clear();
     } else {
         if (store.ResultsLoaded) {
             ok = file.ReadLoadSet(Num, values) && ok;

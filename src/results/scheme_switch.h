@@ -27,6 +27,11 @@ struct ResultViewState {
     // The chart on show and its copy as first made (their titles are the
     // legend's too).
     TDataWykres ChartData, ChartCopy;
+    // The titles of the result on show, as its command wrote them: a chart
+    // of another kind (a spectrum, a chart over schemes or time) writes its
+    // own into ChartData, and the section charts and the legend take these
+    // back.
+    ChartTitles Heading;
     uint8_t PrincipalValuesFlag = 0;
     float DeformationFactor = 0;
     float DiagramScale = 1;
@@ -45,6 +50,11 @@ struct ResultViewState {
     // "Ślad": annotations stay across scheme changes.
     bool Trace = false;
 };
+
+// The titles just written into ChartData become the heading of the result
+// on show; the heading is written back into ChartData.
+void KeepHeading(ResultViewState& state);
+void RestoreHeading(ResultViewState& state);
 
 // Resets the state as a results load does.
 void ResetResultViewState(ResultViewState& state, ModelStore& store);

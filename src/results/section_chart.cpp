@@ -62,6 +62,8 @@ void Rysuj_Wykres_Pojedynczy(TDataWykres& t, int n, const DepthBuffer& buffer, f
     xs.clear();
     vs.clear();
     t.IleData = 0;
+    // The first series starts the map's range; the others widen it.
+    if (n == 1) t.MapFirst = t.MapLast = 0;
     // Both ends on one pixel: there is no line to walk.
     if (L < 0.5) {
         t.ll = 0;
@@ -78,7 +80,12 @@ void Rysuj_Wykres_Pojedynczy(TDataWykres& t, int n, const DepthBuffer& buffer, f
             const int px = std::clamp(int(num::Round(s * double(t.A))) + t.x1.x(), 1, w);
             const int py = std::clamp(int(num::Round(s * double(t.B))) + t.x1.y(), 1, h);
             const int level = buffer.Level(px, py);
-            if (level >= 0) value = float(level) * t.dr + minimum;
+            if (level >= 0) {
+                value = float(level) * t.dr + minimum;
+                const int point = s + 1;
+                if (t.MapFirst == 0 || point < t.MapFirst) t.MapFirst = point;
+                t.MapLast = std::max(t.MapLast, point);
+            }
         }
         xs.push_back(float(s * double(t.oo)));
         vs.push_back(value);

@@ -94,6 +94,7 @@ void Titles(ModelStore& s, ResultViewState& state, const char* pl, const char* e
     t.TytulX1 = (english ? QStringLiteral("Distance [") : QStringLiteral("Odległość [")) + unit + QStringLiteral("]");
     t.TytulX2.clear();
     t.TytulX3.clear();
+    KeepHeading(state);
 }
 
 void ShowComponent7(ModelStore& s, ResultViewState& state, ResultsFile* file, NodeAverageBuffers& averages,

@@ -24,15 +24,16 @@ TEST(ResultsViewControls, AnalysisKindFromTheRun) {
     }
 }
 
-// A model whose highest load-scheme number is 2, with 5 result sets, lists
-// "NONE" and the first two names only; the spin box still reaches set 5.
-TEST(ResultsViewControls, SchemeListStopsAtTheModelsHighestScheme) {
+// Every result set is listed after "NONE", also beyond the model's load
+// schemes (the modes of an eigenproblem), as far as the spin box reaches.
+TEST(ResultsViewControls, SchemeListNamesEverySet) {
     ResultsFileInfo info;
     info.Sets = 5;
     info.SetNames = {"A", "B", "C", "D", "E"};
-    EXPECT_EQ(ResultsSchemeList(info, 2), (QStringList{"NONE", "A", "B"}));
-    EXPECT_EQ(ResultsSchemeList(info, 9).size(), 6);
-    EXPECT_EQ(ResultsSchemeList(info, 0), QStringList{"NONE"});
+    EXPECT_EQ(ResultsSchemeList(info), (QStringList{"NONE", "A", "B", "C", "D", "E"}));
+    info.Sets = 0;
+    EXPECT_EQ(ResultsSchemeList(info), QStringList{"NONE"});
+    info.Sets = 5;
     const SchemeSpinSetup spin = SchemeSpinFor(info);
     EXPECT_EQ(spin.Maximum, 5);
     EXPECT_EQ(spin.Count, "5");

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
+#include <numbers>
 
 #include "app/wiring_charts.h"
 #include "app_fixture.h"
@@ -16,6 +19,7 @@
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "results/scheme_switch.h"
+#include "results/ui/chart_panels.h"
 #include "results/ui/chart_window.h"
 #include "results/ui/section_window.h"
 #include "view/ui/drawing_area.h"
@@ -28,12 +32,14 @@ namespace {
 struct ChartCommandsTest : ::testing::Test {
     bool appReady = (test::App(), true);
     ModelStore store;
+    test::FakeMessages messages;
     ApplicationWindows windows{store, {}};
     ResultViewState& state = *windows.ResultView;
     QToolButton* repeat = windows.Form2->SpeedButton113;
 
     ChartCommandsTest() {
         windows.Form1->Timer2->stop();
+        windows.Links.Messages = &messages;
         store.Header.ExtentMin = {0, 0, 0};
         store.Header.ExtentMax = {10, 10, 0};
         store.Header.Scale = 20;
@@ -103,15 +109,91 @@ TEST_F(ChartCommandsTest, SectionLineFromTheReleaseHandler) {
     EXPECT_EQ(state.ChartData.IleData, 201);
 }
 
+// A section line dragged from one end of a 6 m beam to the other, across a
+// map whose values are 0 near the supports: the chart keeps those zeros,
+// and its distance axis runs along the drawn line from 0 to the beam's 6 m.
+TEST_F(ChartCommandsTest, SectionChartDistanceIsTheLengthAlongTheLine) {
+    const TPoint3D a{2, 5, 0}, b{8, 5, 0}; // the beam's ends
+    QPoint pa, pb;
+    ASSERT_TRUE(windows.View->View.XYZ(a, pa));
+    ASSERT_TRUE(windows.View->View.XYZ(b, pb));
+    ASSERT_EQ(pa.y(), pb.y());
+    const int length = pb.x() - pa.x();
+    ASSERT_GT(length, 50);
+    DepthBuffer& buffer = windows.View->Area->Buffer();
+    buffer.StressBufClear(400, 300);
+    for (int x = pa.x(); x <= pb.x(); ++x) {
+        // The moment of a span between two zero stretches of 0.39 m.
+        const double u = double(x - pa.x()) / length, zero = 0.39 / 6;
+        const double v = u < zero || u > 1 - zero ? 0 : std::sin(std::numbers::pi * (u - zero) / (1 - 2 * zero));
+        for (int y = pa.y() - 3; y <= pa.y() + 3; ++y)
+            buffer.Level(x, y) = int(std::lround(32000 * v));
+    }
+    EditorServices::MouseState& m = windows.Form2->Mouse;
+    m.PressPoint = pa;
+    m.LastPoint = pb;
+    m.PressPoint3D = a;
+    m.CursorPoint3D = b;
+    windows.Form2->SectionLineFinished();
+    ASSERT_TRUE(windows.Form3->isVisible());
+    const TDataWykres& t = state.ChartData;
+    ASSERT_EQ(t.IleData, length + 1);
+    EXPECT_NEAR(t.MinX, 0, 1e-4);
+    EXPECT_NEAR(t.MaxX, 6, 1e-3);
+    EXPECT_EQ(t.At(1, 2), 0.0f);
+    EXPECT_EQ(t.At(1, t.IleData - 1), 0.0f);
+    EXPECT_NEAR(t.MaxYF, 32, 0.01);
+}
+
+// "Przekrój" of the ribbon opens the section window over the model window.
 TEST_F(ChartCommandsTest, SectionWindowOverTheModelWindow) {
-    windows.Links.Results->ShowSectionWindow();
+    windows.Form2->show();
+    QToolButton* section = windows.Form2->SpeedButton118;
+    section->setEnabled(true); // as a drawn result component leaves it
+    QTest::mouseClick(section, Qt::LeftButton);
     TUnitWykres& w = *windows.UnitWykres;
-    EXPECT_TRUE(w.isVisible() || w.parentWidget() == windows.Form2.get());
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.parentWidget(), windows.Form2.get());
     store.Language = 1;
     windows.Links.Results->ActivateWindows();
     EXPECT_EQ(w.BitBtn1->text(), QStringLiteral("&Draw a graph"));
     EXPECT_EQ(windows.Form3->SpeedButton7->text(), QStringLiteral("F"));
+    windows.Form2->hide();
+}
+
+// The strip forces of a chart by elements take each element's thickness
+// from text cell 1 of its section entry in the register: two segments of
+// lengths 1 and 2 under a constant stress s in a wall 0.2 thick give
+// N = 3 s t.
+TEST_F(ChartCommandsTest, StripForcesByElementsReadTheThicknessFromTheRegister) {
+    const int entry = ++store.Register.Count;
+    store.Register.Entry(entry).Group = 2;
+    store.Register.Entry(entry).Kind = 2;
+    store.Register.Entry(entry).Cells[0] = QStringLiteral("t1");
+    store.Register.Entry(entry).Cells[1] = QStringLiteral("0,2");
+    store.Counters.NE = 2;
+    for (int e = 1; e <= 2; ++e) {
+        store.NewMesh(e, false);
+        store.Mesh(e).Section = uint8_t(entry);
+    }
+    store.Counters.ElementComponent = 7; // sigma x
+    TDataWykres& t = state.ChartData;
+    t.IlWykres = 1;
+    t.IleData = 4;
+    t.Data[0] = {0, 1, 1, 3};
+    t.Data[1] = {50, 50, 50, 50};
+    t.NumEl = {0, 1, 1, 2, 2};
+    t.beg = 1;
+    t.ende = 4;
+    state.ChartCopy = t;
+    windows.Form3->ElementPairs = true;
+    windows.Form3->UstawWykres(false);
+    ASSERT_TRUE(windows.Form3->isVisible());
+    windows.Form3->Silywpasmie1->trigger(); // "Oblicz" > "Siły w pasmie"
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    ASSERT_TRUE(windows.Form3->Strip->isVisible());
+    EXPECT_TRUE(windows.Form3->Strip->Label5->text().startsWith(QStringLiteral("N = 30k")))
+        << windows.Form3->Strip->Label5->text().toStdString();
 }
 
 } // namespace

@@ -27,7 +27,13 @@
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/modes.h"
 #include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "results/scheme_switch.h"
+#include "results/ui/chart_window.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/model_view.h"
 
 using namespace kelta;
 
@@ -120,6 +126,52 @@ TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
         }
         EXPECT_GT(largest, 0); // the wind load moves the frame
     }
+}
+
+// A chart over time picked on a node: each stored set sits at
+// the time the module wrote it, steps 10, 20, 30 and 40 of 0.005 s, with
+// the node's value of that set.
+TEST_F(ModuleDynamics, TimeHistoryChartPutsEachSetAtItsTime) {
+    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    TForm19& d = *windows.Form19;
+    QTest::mouseClick(d.KindButtons[2], Qt::LeftButton); // "DYNAMIKA LINIOWA"
+    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
+        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
+    d.SpinEdit8->setValue(40); // steps
+    d.SpinEdit9->setValue(10); // every tenth written
+    d.LabeledEdit1->setText("0,005");
+    ASSERT_TRUE(Compute(2, input, output));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    ASSERT_EQ(windows.OpenResults->Info().Sets, 4);
+
+    // The X displacement of node 2, picked in the chart-over-schemes mode.
+    store.Counters.NodeComponent = 1;
+    windows.ResultView->NodeMode = true;
+    windows.Form2->show();
+    windows.Form2->FitAndRepaint();
+    windows.Form1->UstawTryb(Po_schematach);
+    const int node = 2;
+    QPoint at;
+    ASSERT_TRUE(windows.View->View.XYZ(store.Mesh(node).Coordinates, at));
+    // The release handler hands the node under the pointer over.
+    windows.Form2->Mouse.PickedItem = node;
+    ASSERT_TRUE(windows.Form2->SchemeChartRelease);
+    windows.Form2->SchemeChartRelease(at.x(), at.y(), false);
+    ASSERT_TRUE(test::WaitFor([this] { return windows.Form3->isVisible(); }));
+    const TDataWykres& t = windows.ResultView->ChartData;
+    ASSERT_EQ(t.IleData, 4);
+    ASSERT_EQ(t.Numer[1], QString::fromUtf8("Węzeł %1").arg(node));
+    const QByteArray text = Read(output);
+    TextResultsReader reader(text.constData(), size_t(text.size()));
+    const TextResultsHead& head = reader.ReadHead();
+    std::vector<float> written(size_t(head.NN()) * 6);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(t.At(0, i), i * 10 * 0.005, 1e-6) << i;
+        reader.ReadNodeSet(NodeFamily::Displacements, i - 1, written.data());
+        EXPECT_EQ(t.At(1, i), written[size_t(node - 1) * 6]) << i;
+    }
+    windows.Form3->close();
+    windows.Form2->hide();
 }
 
 TEST_F(ModuleDynamics, SpectralRunFillsTheSpectrumCharts) {

@@ -125,6 +125,25 @@ TEST_F(ReportWindow, TheCheckFillsThePageAndPinsOneLabelPerBar) {
     EXPECT_EQ(annotations()[0].Colour, RgbToPlatform(t.f.Store.Appearance.Colours[ColourSlot::Loads]));
 }
 
+// The pop-up's entry on an element of a type the check does not take (a
+// beam) names the types it takes, in the language chosen, and opens nothing.
+TEST_F(ReportWindow, AnotherElementTypeIsToldWhichTypesAreChecked) {
+    ModelStore& s = t.f.Store;
+    s.Mesh(1).Type = 2; // BEAM-3D
+    for (int language : {0, 1}) {
+        s.Language = uint8_t(language);
+        const size_t before = messages.texts.size();
+        pdf->Pret_stalowy(1);
+        EXPECT_FALSE(pdf->isVisible());
+        ASSERT_EQ(messages.texts.size(), before + 1);
+        const QString& text = messages.texts.last();
+        for (const char* type : {"TRUS-3D (1)", "SPRING (18)", "BRZEG-3D (19)", "CONTACT (21)", "BEAM-3D (2)"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(type))) << type << " " << text.toStdString();
+        EXPECT_TRUE(text.contains(language == 1 ? QStringLiteral("steel") : QStringLiteral("stalowych")));
+    }
+    EXPECT_TRUE(annotations().empty());
+}
+
 TEST_F(ReportWindow, RefusalsLeaveTheModelTheLabelsAndThePage) {
     // Before the page opens: a material without a steel class, general units.
     for (const char* cell : {"355", "7x"}) {

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <array>
 #include <cmath>
@@ -307,6 +308,7 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
     EXPECT_FALSE(state.NodeMode);
     EXPECT_EQ(state.PrincipalValuesFlag, 1);
     EXPECT_EQ(state.ChartData.Tytul, QStringLiteral("WYKRES NAPRĘŻEŃ"));
+    EXPECT_EQ(state.ChartData.TytulX1, QStringLiteral("Odległość [m]")); // the unit without its padding
     for (int p = 1; p <= 4; ++p) {
         const double sx = stored[at(p, 7)], sy = stored[at(p, 8)], t = stored[at(p, 10)];
         const double s1 = (sx + sy) / 2 + std::hypot((sx - sy) / 2, t);
@@ -321,5 +323,34 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
         const double vm = std::sqrt(
             0.5 * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)) + 3 * t * t);
         EXPECT_NEAR(store.Mesh(4).ElementResults()[at(p, 7)], vm, 1e-3 * vm) << p;
+    }
+}
+
+// The modes of an eigenproblem whose model has two load schemes, stepped
+// with the scheme spin's arrow key: every mode shows its own name (its
+// frequency) in the label and the scheme list, the third one too, and no
+// mode carries a load scheme's loads.
+TEST_F(ResultsView, EveryModeIsShownWithItsNameAndWithoutLoads) {
+    test::WynBuilder b = test::SmallFrame(); // load schemes "Ciezar wlasny" and "Wiatr  z lewej"
+    b.RunKind = 1;
+    b.Frequencies = {2.0, 5.0, 107.56};
+    b.Sets = 3;
+    Load(b, QStringLiteral("modes"));
+    TForm2& w = f2();
+    const ResultsFileInfo& info = windows->OpenResults->Info();
+    ASSERT_EQ(info.Sets, 3);
+    ASSERT_EQ(info.LoadSets, 2);
+    w.SpinEdit1->setFocus();
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        if (mode > 1) QTest::keyClick(w.SpinEdit1, Qt::Key_Up);
+        ASSERT_EQ(w.SpinEdit1->value(), mode);
+        const QString name = info.SetNames[size_t(mode - 1)];
+        EXPECT_TRUE(name.startsWith(QStringLiteral("n = "))) << name.toStdString();
+        EXPECT_EQ(w.Label44->text(), name);
+        EXPECT_EQ(w.ComboBox1->currentIndex(), mode);
+        EXPECT_EQ(w.ComboBox1->currentText(), name);
+        for (int n = 1; n <= store.Counters.NN; ++n)
+            if (store.HasMeshRecord(n)) EXPECT_EQ(store.Mesh(n).ShownLoads, (std::array<float, 6>{})) << n;
     }
 }

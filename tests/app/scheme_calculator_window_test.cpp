@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include "analysis/wyn_builder.h"
 #include "app/result_commands_wiring.h"
 #include "app_fixture.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -282,3 +284,85 @@ TEST_F(CalculatorWindow, PopupDeleteRemovesTheAnnotationAndClosingTheOtherWindow
 }
 
 } // namespace
+
+namespace {
+
+// The small frame's results beside a model whose register names its two
+// load schemes, the second of category 0 ("Inne").
+void LoadWithOtherScheme(const QTemporaryDir& dir, ApplicationWindows& windows, ModelStore& store) {
+    test::WynBuilder b = test::SmallFrame();
+    b.Schemes[1].Category = 0;
+    {
+        QFile f(dir.filePath("rama.WYN"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b.Text());
+    }
+    ModelStore model;
+    model.AddObject(KindPoint);
+    model.Obj(1).Groups = SetofByte{0};
+    for (auto [number, category] : {std::pair{"1", "Stałe"}, std::pair{"2", "Inne"}}) {
+        RegisterEntry& e = model.Register.Entry(++model.Register.Count);
+        e.Group = 3;
+        e.Kind = 9;
+        e.Cells[0] = QStringLiteral("Schemat ") + QString::fromLatin1(number);
+        e.Cells[1] = QString::fromLatin1(number);
+        e.Cells[2] = QString::fromUtf8(category);
+    }
+    {
+        QFile f(dir.filePath("rama.klt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(SerializeModel(model));
+    }
+    windows.LoadResults(store, 1, dir.filePath("rama.WYN"));
+    ASSERT_EQ(store.ResultsLoaded, 1);
+}
+
+} // namespace
+
+// A tick on a scheme of category "Inne" on the envelope page is undone with
+// a message naming the category and where to change it; "Typ" beside the
+// scheme spin of the results view changes the category, which the register
+// and the results file keep, and the page then takes the scheme.
+TEST_F(CalculatorWindow, OtherSchemesAreExplainedAndTheirTypeCanBeChanged) {
+    LoadWithOtherScheme(dir, *windows, store);
+    ASSERT_EQ(windows->OpenResults->Info().SetCategories[1], 0);
+    Command("Obwiednia1");
+    ASSERT_TRUE(calc().isVisible());
+    EXPECT_EQ(calc().CheckListBox4->item(1)->checkState(), Qt::Unchecked);
+    messages.texts.clear();
+    Tick(calc().CheckListBox4, 1);
+    EXPECT_EQ(calc().CheckListBox4->item(1)->checkState(), Qt::Unchecked);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8("„Inne”"))) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8("„Typ”"))) << messages.texts[0].toStdString();
+    calc().close();
+
+    // Scheme 2 shown, "Wiatr" chosen in "Typ" with the keyboard.
+    f2().SpinEdit1->setValue(2);
+    QComboBox* type = f2().ComboBox2;
+    ASSERT_EQ(type->currentIndex(), 0);
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down);
+    QTest::keyClick(type, Qt::Key_Down);
+    EXPECT_EQ(type->currentIndex(), 2);
+    EXPECT_EQ(store.Settings.SchemeCategory[2], 2);
+    EXPECT_EQ(windows->OpenResults->Info().SetCategories[1], 2);
+    int entry = 0;
+    for (int e = 1; e <= store.Register.Count; ++e)
+        if (store.Register.Entry(e).Group == 3 && store.Register.Entry(e).Cells[1] == "2") entry = e;
+    ASSERT_GT(entry, 0);
+    EXPECT_EQ(store.Register.Entry(entry).Cells[2], type->itemText(2));
+    // The results file read afresh holds it in its scheme table and register.
+    LoadedResults again;
+    ResultsProblem problem;
+    ASSERT_TRUE(ReadBinaryResults(windows->OpenResults->Info().Path, again, problem));
+    EXPECT_EQ(again.Info.SetCategories[1], 2);
+    ASSERT_TRUE(again.Register);
+    EXPECT_EQ(again.Register->Entry(entry).Cells[2], type->itemText(2));
+    // Another scheme on the spin and back: the category stays.
+    f2().SpinEdit1->setValue(1);
+    f2().SpinEdit1->setValue(2);
+    EXPECT_EQ(type->currentIndex(), 2);
+    Command("Obwiednia1");
+    EXPECT_EQ(calc().CheckListBox4->item(1)->checkState(), Qt::Checked);
+}

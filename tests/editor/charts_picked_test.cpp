@@ -136,11 +136,16 @@ TEST_F(PickedCharts, TimeHistoryAbscissa) {
     Open(4, ints, {0.01f, 0.5f, 0, 0, 0, 0, 0});
     store.Counters.ResultSetCount = 4;
     store.Counters.NodeComponent = 1;
+    // Sets without a time in their names: the module writes steps 3, 6, ...
     Pick(2);
     EXPECT_EQ(state.ChartData.TytulX1, QStringLiteral("Czas [s]"));
     for (int i = 1; i <= 4; ++i)
-        EXPECT_NEAR(state.ChartData.Data[0][size_t(i - 1)], (i - 1) * 0.01 * 3 + 0.5, 1e-6);
+        EXPECT_NEAR(state.ChartData.Data[0][size_t(i - 1)], i * 0.01 * 3 + 0.5, 1e-6);
     EXPECT_EQ(state.ChartData.XKind, ChartAbscissa::Kept);
+    // The time the module wrote for each set is its time on the chart.
+    file.Info().SetNames = {" t = 0.53 s", "t = 0.56 s", " t = 5.9e-01 s", "t=0,62 s"};
+    Pick(2);
+    EXPECT_EQ(state.ChartData.Data[0], (std::vector<float>{0.53f, 0.56f, 0.59f, 0.62f}));
 }
 
 // A bar's value at a picked node comes from the highest-numbered element

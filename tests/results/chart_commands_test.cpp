@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "core/modes.h"
 #include "results/chart_commands.h"
@@ -134,6 +136,46 @@ TEST(ChartCommands, SectionChartOverSchemes) {
     EXPECT_EQ(r.calls.last(), QStringLiteral("show"));
     EXPECT_EQ(state.ChartCopy.IlWykres, 16);
     EXPECT_EQ(state.ChartCopy.Data[16], std::vector<float>(5, 16.0f));
+}
+
+// A spectrum writes its own titles and shows its coefficient without the
+// shown component's unit; a section chart that follows (here "Powtórz",
+// then the chart over schemes) carries the shown result's titles again,
+// every one of them.
+TEST(ChartCommands, EachChartCarriesItsOwnTitles) {
+    QTemporaryDir dir;
+    QByteArray text = "1 header\r\nLp OKRES  ...\r\n\r\n\r\n\r\n";
+    for (int row = 1; row <= 20; ++row) {
+        text += QByteArray::number(row) + " " + QByteArray::number(0.1 * row);
+        for (int v = 1; v <= 11; ++v)
+            text += " " + QByteArray::number(row * 100 + v);
+        text += "\r\n";
+    }
+    QFile f(dir.filePath("s.WYN"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+
+    ResultViewState state;
+    const ChartTitles moment = {QStringLiteral("WYKRES MOMENTÓW ZGINAJĄCYCH"), QStringLiteral("Odległość [m]"),
+                                {}, {}, QStringLiteral("Moment M "), {}, QStringLiteral("y")};
+    state.ChartData.SetTitles(moment); // as the component command "My" writes them
+    KeepHeading(state);
+    ASSERT_TRUE(SpectrumChart(state.ChartData, f.fileName(), {0.1f, 2.0f, 0.1f, 0, 0, 0, 0}, 5));
+    EXPECT_EQ(state.ChartData.Titles(), SpectrumTitles(5));
+    EXPECT_FALSE(state.ChartData.ComponentUnit);
+
+    Recorder r;
+    r.state = &state;
+    PowtrzPoprostej1Click(state, r.Hooks());
+    EXPECT_EQ(state.ChartData.Titles(), moment);
+    EXPECT_TRUE(state.ChartData.ComponentUnit);
+    EXPECT_EQ(state.ChartCopy.Titles(), moment);
+
+    ASSERT_TRUE(SpectrumChart(state.ChartData, f.fileName(), {0.1f, 2.0f, 0.1f, 0, 0, 0, 0}, 1));
+    MultiSchemeSectionChart(state, std::vector<int>{1, 2}, r.Hooks());
+    EXPECT_EQ(state.ChartData.Titles(), moment);
+    EXPECT_TRUE(state.ChartData.ComponentUnit);
 }
 
 } // namespace

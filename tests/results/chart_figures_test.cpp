@@ -202,6 +202,33 @@ TEST(ChartFigures, MergedColumnsPaintTheSamePixels) {
     EXPECT_EQ(paint(merged), paint(full));
 }
 
+// A main title that fits beside the y-axis title and the extremes keeps its
+// font and stays centred; a longer one is drawn smaller; one too long even
+// at 60 % of its font ends in an ellipsis, always clear of the extremes.
+TEST(ChartFigures, MainTitleShrinksThenIsCut) {
+    TDataWykres t = Prepared(11, [](int i) { return float(i); });
+    t.TytulY1 = QStringLiteral("Moment M ");
+    const int W = 900, H = 600;
+    auto title = [&](int length) {
+        t.Tytul = QString(length, QLatin1Char('W'));
+        for (const ChartFigure& f : ChartFigures(t, W, H, {}, FixedWidth).Figures)
+            if (f.What == ChartFigure::Kind::Text && f.Font == ChartFont::MainTitle) return f;
+        return ChartFigure();
+    };
+    const ChartFigure short_ = title(20);
+    EXPECT_EQ(short_.Scale, 1);
+    EXPECT_EQ(short_.A, QPoint((W - 120) / 2, 10));
+    const ChartFigure longer = title(110);
+    EXPECT_LT(longer.Scale, 1);
+    EXPECT_GE(longer.Scale, 0.6);
+    EXPECT_EQ(longer.Text.size(), 110);
+    EXPECT_LE(longer.A.x() + 6 * 110 * longer.Scale, W - 150);
+    const ChartFigure cut = title(400);
+    EXPECT_NEAR(cut.Scale, 0.6, 1e-9);
+    EXPECT_TRUE(cut.Text.endsWith(QStringLiteral("…")));
+    EXPECT_LE(cut.A.x() + 6 * cut.Text.size() * cut.Scale, W - 150);
+}
+
 TEST(ChartFigures, LegendSizeAndEntries) {
     TDataWykres t;
     t.IlWykres = 3;

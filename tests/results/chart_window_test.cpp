@@ -21,6 +21,7 @@
 #include "core/numbers.h"
 #include "results/chart_markers.h"
 #include "results/scheme_switch.h"
+#include "results/ui/chart_panels.h"
 #include "results/ui/chart_readout.h"
 #include "results/ui/chart_window.h"
 #include "results/ui/section_window.h"
@@ -131,6 +132,56 @@ TEST_F(ChartWindow, MarkersCutAndInitialChart) {
     EXPECT_TRUE(modelEnabled);
     EXPECT_EQ(state.ChartData.IlWykres, 0);
     EXPECT_EQ(calls.last(), QStringLiteral("mode 1"));
+}
+
+// Long titles in the window of its default size keep clear of the extremes
+// and of the y-axis title with its unit, and stay inside the area.
+TEST_F(ChartWindow, LongTitlesKeepClearOfTheOtherTexts) {
+    Fill();
+    form.UstawWykres(false);
+    ASSERT_TRUE(form.isVisible());
+    const int W = Area().width(), H = Area().height();
+    const ChartFonts& fonts = form.Fonts;
+    const ChartTextWidth width = [&fonts](const QString& s, ChartFont f) { return ChartTextWidthOf(fonts, s, f); };
+    const ChartTextHeight height = [&fonts](ChartFont f) { return ChartTextHeightOf(fonts, f); };
+    struct Case {
+        const char *Title, *Y1, *Y2, *Y3, *Unit;
+    };
+    const Case cases[] = {
+        {"UNORMOWANE BEZWZGLĘDNE SPEKTRUM PRZYŚPIESZENIOWE", "Wsp. ", "b", "", ""},
+        {"SPEKTRUM PRZYŚPIESZENIOW0 - PRĘDKOŚCIOWE", "a + v", "", "i", ""},
+        {"WYKRES MOMENTÓW ZGINAJĄCYCH", "Moment m", "", "xx", "[kNm/m]"},
+        {"WYKRES NAPRĘŻEŃ ŚCINAJĄCYCH", "Naprężenie ", "t", "xy", "[kPa]"},
+    };
+    TDataWykres& t = state.ChartData;
+    for (const Case& c : cases) {
+        t.Tytul = QString::fromUtf8(c.Title);
+        t.TytulY1 = QString::fromUtf8(c.Y1);
+        t.TytulY2 = QString::fromUtf8(c.Y2);
+        t.TytulY3 = QString::fromUtf8(c.Y3);
+        ChartStyle st;
+        st.Unit = QString::fromUtf8(c.Unit);
+        const ChartPicture p = ChartFigures(t, W, H, st, width, height);
+        QRect title;
+        std::vector<QRect> others;
+        QString shown;
+        for (const ChartFigure& f : p.Figures) {
+            if (f.What != ChartFigure::Kind::Text || f.Rotation != 0 || f.Font == ChartFont::Values) continue;
+            const QFontMetrics metrics(ChartFigureFont(fonts, f)); // as the window paints it
+            const QRect box(f.A, QSize(metrics.horizontalAdvance(f.Text), metrics.height()));
+            if (f.Font == ChartFont::MainTitle) {
+                title = box;
+                shown = f.Text;
+            } else if (f.Font == ChartFont::AxisTitles || f.Text.startsWith(QStringLiteral("Max")) ||
+                     f.Text.startsWith(QStringLiteral("Min")))
+                others.push_back(box);
+        }
+        ASSERT_FALSE(title.isEmpty()) << c.Title;
+        EXPECT_EQ(shown, QString::fromUtf8(c.Title)); // smaller, but whole
+        EXPECT_GE(title.left(), 0) << c.Title;
+        EXPECT_LE(title.right(), W - 1) << c.Title;
+        for (const QRect& o : others) EXPECT_FALSE(title.intersects(o)) << c.Title;
+    }
 }
 
 TEST_F(ChartWindow, StripForcesPanel) {

@@ -316,6 +316,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void()> SchemeHook;                  // ZmianaSchematu of the results view
     std::function<void()> UncheckMultipleHook;         // "Wykres wielokrotny" unchecked
     std::function<int(int scheme)> SchemeCategoryHook; // the category of a set
+    // A category chosen for the shown set in the results view ("Typ").
+    std::function<void(int scheme, int category)> SchemeCategoryChangeHook;
     std::function<bool()> Support2DVisibleHook;        // the quick 2D supports window is open
     std::function<void(int kind)> AnalysisKindHook;    // the analysis dialog follows the kind
     std::function<void(const QStringList&)> AnalysisMethodsHook; // its method list, first item chosen

@@ -163,7 +163,7 @@ void TForm2::Poschematach1Wykres() {
 }
 
 void TForm2::Powsp1Click() {
-    form1_.Links().Results->ShowSectionDiagram();
+    form1_.Links().Results->ShowSectionWindow();
 }
 
 // --- groups, options, closing --------------------------------------------------------

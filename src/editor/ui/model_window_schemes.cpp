@@ -229,8 +229,17 @@ void TForm2::ComboBox1Change() {
 }
 
 void TForm2::ComboBox2Change() {
-    // Outside adding and editing the category is the scheme's own.
-    if (!SchemeTyping()) ShowSchemeCategory();
+    if (SchemeTyping()) return;
+    // In the results view the list changes the shown set's category; in
+    // the model view outside adding and editing it shows the scheme's own.
+    if (store_.ResultsLoaded && SchemeCategoryChangeHook) {
+        SchemeCategoryChangeHook(SpinEdit1->value(), ComboBox2->currentIndex());
+        const int category = SchemeCategoryHook ? SchemeCategoryHook(SpinEdit1->value()) : -1;
+        const QSignalBlocker quiet(ComboBox2);
+        if (category >= 0 && category < ComboBox2->count()) ComboBox2->setCurrentIndex(category);
+        return;
+    }
+    ShowSchemeCategory();
 }
 
 void TForm2::ComboBox3Change() {

@@ -1,6 +1,7 @@
 #include "results/ui/chart_panels.h"
 
 #include <QEvent>
+#include <cmath>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,21 @@ ChartFonts DefaultChartFonts() {
 
 int ChartTextWidthOf(const ChartFonts& fonts, const QString& text, ChartFont font) {
     return QFontMetrics(fonts[size_t(font)]).horizontalAdvance(text);
+}
+
+int ChartTextHeightOf(const ChartFonts& fonts, ChartFont font) {
+    return QFontMetrics(fonts[size_t(font)]).height();
+}
+
+QFont ChartFigureFont(const ChartFonts& fonts, const ChartFigure& f) {
+    QFont font = fonts[size_t(f.Font)];
+    if (f.Scale != 1) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * f.Scale))));
+        else if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * f.Scale);
+    }
+    return font;
 }
 
 void PaintChartFigures(QPainter& p, const std::vector<ChartFigure>& figures, const ChartFonts& fonts) {
@@ -75,7 +91,7 @@ void PaintChartFigures(QPainter& p, const std::vector<ChartFigure>& figures, con
             p.drawEllipse(QRect(f.A, f.B));
             break;
         case ChartFigure::Kind::Text: {
-            const QFont& font = fonts[size_t(f.Font)];
+            const QFont font = ChartFigureFont(fonts, f);
             p.setFont(font);
             p.setPen(QColor::fromRgb(f.Pen));
             const int ascent = QFontMetrics(font).ascent();

@@ -25,8 +25,11 @@ ChartFonts DefaultChartFonts();
 
 // Paints figures with the fonts, without antialiasing.
 void PaintChartFigures(QPainter& p, const std::vector<ChartFigure>& figures, const ChartFonts& fonts);
-// The width of a text in one of the fonts.
+// The width of a text in one of the fonts, and the height of its line.
 int ChartTextWidthOf(const ChartFonts& fonts, const QString& text, ChartFont font);
+int ChartTextHeightOf(const ChartFonts& fonts, ChartFont font);
+// The font a text figure is drawn in: its chart font at the figure's scale.
+QFont ChartFigureFont(const ChartFonts& fonts, const ChartFigure& figure);
 
 // The paint area: the cached picture, and the marker lines over it.
 class ChartArea : public QWidget {

@@ -248,8 +248,9 @@ ChartStyle TForm3::Style() const {
     s.ElementPairs = ElementPairs;
     s.ValuesFontSize = int(std::lround(Fonts[size_t(ChartFont::Values)].pixelSize() * 0.75));
     const ChartUnits u = Hooks.Units ? Hooks.Units() : ChartUnits();
-    s.Unit = ComponentUnit(store_.Counters.ElementComponent, store_.Counters.NodeComponent,
-                           state_.Palettes.Element.StrainBlock == 1, u, true);
+    if (state_.ChartData.ComponentUnit)
+        s.Unit = ComponentUnit(store_.Counters.ElementComponent, store_.Counters.NodeComponent,
+                               state_.Palettes.Element.StrainBlock == 1, u, true);
     return s;
 }
 
@@ -304,7 +305,8 @@ void TForm3::RysujWykres(bool First) {
         QPainter p(&picture);
         const ChartFonts& fonts = Fonts;
         const ChartPicture figures =
-            ChartFigures(t, W, H, st, [&fonts](const QString& s, ChartFont f) { return ChartTextWidthOf(fonts, s, f); });
+            ChartFigures(t, W, H, st, [&fonts](const QString& s, ChartFont f) { return ChartTextWidthOf(fonts, s, f); },
+                         [&fonts](ChartFont f) { return ChartTextHeightOf(fonts, f); });
         PaintChartFigures(p, figures.Figures, Fonts);
     }
     PaintBox1->Picture = std::move(picture);
@@ -448,10 +450,15 @@ void TForm3::ShowValueTip(QPoint at) {
         return;
     }
     const ChartUnits u = Hooks.Units ? Hooks.Units() : ChartUnits();
-    const auto [kind, method] = Hooks.RunKind ? Hooks.RunKind() : std::pair{0, 0};
-    const ValueTip tip =
-        ChartValueTip(t.At(0, hit.Point), t.At(hit.Series, hit.Point), kind, method, store_.Counters.ElementComponent,
-                      store_.Counters.NodeComponent, state_.Palettes.Element.StrainBlock == 1, u);
+    auto [kind, method] = Hooks.RunKind ? Hooks.RunKind() : std::pair{0, 0};
+    int element = store_.Counters.ElementComponent, node = store_.Counters.NodeComponent;
+    if (!t.ComponentUnit) {
+        // A spectrum: periods in the time unit, coefficients without a unit.
+        kind = method = 1;
+        element = node = 0;
+    }
+    const ValueTip tip = ChartValueTip(t.At(0, hit.Point), t.At(hit.Series, hit.Point), kind, method, element, node,
+                                       state_.Palettes.Element.StrainBlock == 1, u);
     ReadOut->SetLines(tip.X, tip.Y);
     QPoint place(at.x() + 12, at.y() - ReadOut->height() - 4);
     place.setX(std::clamp(place.x(), 0, std::max(0, PaintBox1->width() - ReadOut->width())));
@@ -540,6 +547,8 @@ void TForm3::FormClose() {
     for (int k = 0; k <= std::clamp(t.IlWykres, 0, MaxChartSeries); ++k)
         std::vector<float>().swap(t.Data[size_t(k)]);
     t.IlWykres = 0;
+    // The model view's legend heading is the shown result's again.
+    RestoreHeading(state_);
     if (Hooks.ClearPicked) Hooks.ClearPicked();
     const uint8_t previous = store_.PreviousMouseMode;
     const bool plain = previous == Zoom || previous == Select || previous == Move || previous == Rotate;

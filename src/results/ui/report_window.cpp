@@ -17,6 +17,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "register/material_catalogue.h"
+#include "results/steel_check_scope.h"
 
 namespace kelta {
 
@@ -121,6 +122,16 @@ void TPdf::ShowError(const QString& text) {
 
 void TPdf::Pret_stalowy(int element) {
     if (!store_.ResultsLoaded || !file_.IsOpen()) return;
+    // Another element type: the user learns which ones the check takes.
+    if (store_.HasMeshRecord(element) && element <= store_.Counters.NE) {
+        const QString scope = SteelCheckScopeText(element, store_.Mesh(element).Type, store_.Language);
+        if (!scope.isEmpty()) {
+            const int l = store_.Language;
+            links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), scope,
+                                         mbOK, l);
+            return;
+        }
+    }
     const int scheme = Hooks.Scheme ? Hooks.Scheme() : 1;
     SteelMember m;
     const SteelMemberRefusal refusal = GatherSteelMember(store_, file_, catalogue_, element, scheme, m);

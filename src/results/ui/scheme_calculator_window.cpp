@@ -777,11 +777,27 @@ void TOblicz::BitBtn11Click() {
 }
 
 void TOblicz::CheckListBox4Click(int row) {
-    // A scheme without a category never enters an envelope.
+    // A scheme without a category never enters an envelope: the tick is
+    // undone and the user told why and where the category is changed.
     if (row < 0 || row >= CheckListBox4->count()) return;
     if (store_.Settings.SchemeCategory[size_t(row + 1)] != CategoryOther) return;
-    const QSignalBlocker quiet(CheckListBox4);
-    CheckListBox4->item(row)->setCheckState(Qt::Unchecked);
+    const bool ticked = CheckListBox4->item(row)->checkState() != Qt::Unchecked;
+    {
+        const QSignalBlocker quiet(CheckListBox4);
+        CheckListBox4->item(row)->setCheckState(Qt::Unchecked);
+    }
+    if (!ticked) return;
+    const int l = store_.Language;
+    const int n = row + 1;
+    const QString text =
+        In(l, "Schemat %1 „%2” jest typu „%3”: schematy tego typu nie wchodzą do obwiedni.\n"
+              "Typ schematu zmienisz na liście „Typ” obok numeru schematu w oknie modelu lub wyników.",
+           "Scheme %1 \"%2\" is of the type \"%3\": schemes of this type never enter an envelope.\n"
+           "The scheme's type is changed in the list \"Type\" beside the scheme number in the model or results "
+           "window.")
+            .arg(n)
+            .arg(store_.Settings.SchemeNameTable[size_t(n)].trimmed(), CategoryName(n));
+    links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), text, mbOK, l);
 }
 
 void TOblicz::CheckListBox5ClickCheck(int row) {
