@@ -113,8 +113,6 @@ void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
     slot.GroupCount = int16_t(store.Counters.GroupCount);
     slot.Register = store.Register;
     slot.RegisterCount = int16_t(store.Register.Count);
-    slot.Description = store.Description;
-    slot.MergePrecision = store.Settings.MergePrecision;
     slot.Used = true;
 
     for (int i = position_ + 1; i <= redoTop_; ++i)
@@ -122,7 +120,7 @@ void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
     redoTop_ = position_;
 }
 
-void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, const UndoSlot& from, bool keepSchemeCount) {
+void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount) {
     const ModelHeader now = store.Header;
     store.ReplaceObjects(slot.Objects());
     store.Header = slot.Header;
@@ -131,13 +129,7 @@ void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, const UndoSlo
     store.Header.PanX = now.PanX;
     store.Header.PanY = now.PanY;
     store.Header.Scale = now.Scale;
-    // What changes without snapshots follows the step only where the model
-    // still holds the value of the snapshot it leaves: a command changed it
-    // between the two, and nothing typed since is lost.
-    if (keepSchemeCount && now.SchemeCount != from.Header.SchemeCount) store.Header.SchemeCount = now.SchemeCount;
-    if (store.Description == from.Description) store.Description = slot.Description;
-    if (store.Settings.MergePrecision == from.MergePrecision && slot.MergePrecision > 0)
-        store.Settings.SetMergePrecision(slot.MergePrecision);
+    if (keepSchemeCount) store.Header.SchemeCount = now.SchemeCount;
     // The slot's objects are exactly the records in use.
     store.Header.N = int32_t(slot.Objects().size());
     store.Counters.GroupCount = slot.GroupCount;
@@ -147,21 +139,21 @@ void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, const UndoSlo
 
 bool UndoHistory::Undo(ModelStore& store) {
     if (position_ <= 1) return false;
-    Restore(store, slots_[position_ - 2], slots_[position_ - 1], true);
+    Restore(store, slots_[position_ - 2], true);
     --position_;
     return true;
 }
 
 bool UndoHistory::Redo(ModelStore& store) {
     if (position_ >= redoTop_) return false;
-    Restore(store, slots_[position_], slots_[position_ - 1], false);
+    Restore(store, slots_[position_], false);
     ++position_;
     return true;
 }
 
 bool UndoHistory::RestoreCurrent(ModelStore& store) {
     if (position_ < 1 || !slots_[position_ - 1].Used) return false;
-    Restore(store, slots_[position_ - 1], slots_[position_ - 1], true);
+    Restore(store, slots_[position_ - 1], true);
     return true;
 }
 

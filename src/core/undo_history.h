@@ -4,7 +4,6 @@
 // register count), taken after every change. The mesh is never kept; it is
 // regenerated after each step.
 
-#include <QString>
 #include <memory>
 #include <vector>
 
@@ -27,11 +26,6 @@ struct UndoSlot {
     PropertyRegister Register;        // the whole register
     int16_t GroupCount = 0;
     int16_t RegisterCount = 0;
-    // Parts of the model that also change without a snapshot of their own
-    // (the description in its editor, the precision in the options dialog):
-    // a step takes them back only where a command changed them (see Restore).
-    QString Description;
-    float MergePrecision = 0;
     bool Used = false;
 
     // Copies of records 1..Header.N. Snapshots whose records are equal share
@@ -65,16 +59,12 @@ class UndoHistory {
     void Take(const ModelStore& store, int memoryLoadPercent);
 
     // Restores the snapshot before the current one into the store; keeps
-    // the view (angles, pan, scale). The load-scheme count, the description
-    // and the merge precision go back to the earlier snapshot's only when
-    // the model still holds those of the current one (a command such as a
-    // paste changed them); a value changed since without a snapshot stays.
-    // False when there is nothing to undo (nothing changed then).
+    // the view (angles, pan, scale) and the load-scheme count. False when
+    // there is nothing to undo (nothing changed then).
     bool Undo(ModelStore& store);
 
     // Restores the snapshot after the current one, its whole header
-    // included, but keeps the view; the description and the precision as
-    // undo treats them. False at the redo top.
+    // included, but keeps the view. False at the redo top.
     bool Redo(ModelStore& store);
 
     // Puts the snapshot at the current position back into the store without
@@ -94,8 +84,7 @@ class UndoHistory {
     const UndoSlot& Slot(int i) const { return slots_.at(i - 1); }
 
   private:
-    // Puts slot into the store; from is the snapshot the store stood at.
-    void Restore(ModelStore& store, const UndoSlot& slot, const UndoSlot& from, bool keepSchemeCount);
+    void Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount);
     // Empties a slot; its copies' memory, unless another snapshot shares it,
     // waits in spare_ for the next snapshot.
     void Retire(UndoSlot& slot);

@@ -36,8 +36,7 @@ struct PasteOutcome {
 // is taken only when above 0 and below the open model's, and the highest
 // scheme becomes the highest one the pasted load entries name when that is
 // above the open model's (the header's count is not trusted). The undo
-// snapshot is the caller's, taken after the paste; one undo then takes back
-// the description, the precision and the scheme count with the objects.
+// snapshot is the caller's, taken after the paste.
 PasteOutcome PasteModel(ModelStore& store, const QByteArray& data, const QString& path, int& counter);
 
 // The same for the model file at path, read by the rules of every reader

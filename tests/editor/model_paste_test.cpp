@@ -319,39 +319,6 @@ TEST(ModelPaste, HostileHeaderCountsAndPrecisionAreCheckedAsAModelBeingOpened) {
     EXPECT_EQ(s.Header.SchemeCount, 9);
 }
 
-// One undo after a paste gives the model back whole: its objects, register
-// and groups, and its description, merge precision and highest scheme.
-TEST(ModelPaste, OneUndoTakesBackTheWholePaste) {
-    ModelStore b;
-    PastedModel(b);
-    b.Description = QStringLiteral("Wiata B");
-    b.Settings.SetMergePrecision(0.0005f);
-    ModelStore a;
-    OpenModel(a);
-    a.Settings.SetMergePrecision(0.001f);
-    Neighbours nb = Neighbours::Defaults();
-    KopiaDanych(a, nb);
-    const QByteArray before = SerializeModel(a);
-    int counter = 0;
-    ASSERT_TRUE(PasteModel(a, PasteFile(b), "b.klt", counter).Pasted);
-    KopiaDanych(a, nb);
-    ASSERT_EQ(a.Description, "Hala A\n\nWiata B");
-    ASSERT_FLOAT_EQ(a.Settings.MergePrecision, 0.0005f);
-    ASSERT_EQ(a.Header.SchemeCount, 5);
-    Undelete2(a, nb);
-    EXPECT_EQ(a.Description, "Hala A");
-    EXPECT_FLOAT_EQ(a.Settings.MergePrecision, 0.001f);
-    EXPECT_FLOAT_EQ(a.Settings.MergePrecision2, 0.001f * 0.001f);
-    EXPECT_EQ(a.Header.SchemeCount, 2);
-    EXPECT_EQ(SerializeModel(a), before);
-    // Redo brings the paste back whole.
-    PonowUndelete(a, nb);
-    EXPECT_EQ(a.Description, "Hala A\n\nWiata B");
-    EXPECT_FLOAT_EQ(a.Settings.MergePrecision, 0.0005f);
-    EXPECT_EQ(a.Header.SchemeCount, 5);
-    EXPECT_EQ(a.Header.N, 6);
-}
-
 TEST(NodeImport, FilesAsATable) {
     struct Row {
         const char* what;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/modes.h"
+#include "entry/annotations.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/dimension_bar.h"
 #include "entry/ui/floating_label.h"
