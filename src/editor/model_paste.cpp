@@ -196,10 +196,12 @@ int LeadingFields(QByteArrayView line, QByteArrayView* fields, int most) {
     int n = 0;
     qsizetype i = 0;
     while (n < most) {
-        while (i < line.size() && Blank(line[i])) ++i;
+        while (i < line.size() && Blank(line[i]))
+            ++i;
         if (i >= line.size()) break;
         const qsizetype start = i;
-        while (i < line.size() && !Blank(line[i])) ++i;
+        while (i < line.size() && !Blank(line[i]))
+            ++i;
         fields[n++] = line.sliced(start, i - start);
     }
     return n;
@@ -246,7 +248,8 @@ NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language
             return fail(line + 1, "Plik \"%1\" kończy się przed wierszem %2: brakuje punktów.",
                         "File \"%1\" ends before line %2: points are missing.");
         if (current.size() > MaxNodeLineBytes) return tooLong();
-        bool ok = LeadingFields(current, fields, 4) == 4 && num::ParseInt(QString::fromLatin1(fields[0])).has_value();
+        bool ok = LeadingFields(current, fields, 4) == 4 &&
+                  num::ParseInt(QString::fromLatin1(fields[0])).has_value();
         double xyz[3] = {0, 0, 0};
         for (int c = 0; ok && c < 3; ++c) {
             const std::optional<double> v = num::ParsePoint(QString::fromLatin1(fields[c + 1]));

@@ -72,7 +72,8 @@ std::optional<size_t> AnnotationIndex(const ModelStore& store, int number) {
 
 QString CharacterOutsideCodePage(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype n =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QString c = text.mid(i, n);
         if (cp1250::Decode(cp1250::Encode(c)) != c) return c;
         i += n - 1;
@@ -87,8 +88,9 @@ QString CodePageRefusal(const ModelStore& store, const QString& text) {
     return (store.Language == 1
                 ? QStringLiteral("The character \u201C%1\u201D (%2) is not in the model file's code page "
                                  "(Windows-1250) and would be lost on saving: the text was not changed.")
-                : QStringLiteral("Znaku \u201E%1\u201D (%2) nie ma w stronie kodowej pliku modelu (Windows-1250) "
-                                 "i zostałby utracony przy zapisie: tekstu nie zmieniono."))
+                : QStringLiteral(
+                      "Znaku \u201E%1\u201D (%2) nie ma w stronie kodowej pliku modelu (Windows-1250) "
+                      "i zostałby utracony przy zapisie: tekstu nie zmieniono."))
         .arg(c, code);
 }
 

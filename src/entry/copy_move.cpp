@@ -36,8 +36,9 @@ constexpr EntryText Conversion{"Błąd konwersji przyrostów współrzędnych gr
                                "Conversion error of coordinates increments!"};
 constexpr EntryText NegativeRadius{"Przyrost promienia daje ujemny promień punktu nr ",
                                    "The radius increment gives a negative radius at point no. "};
-constexpr EntryText IncrementOutOfRange{"Przyrost %1 = %2 leży poza zakresem ±1e18: nic nie zmieniono.",
-                                        "The increment %1 = %2 is out of the range ±1e18: nothing was changed."};
+constexpr EntryText IncrementOutOfRange{
+    "Przyrost %1 = %2 leży poza zakresem ±1e18: nic nie zmieniono.",
+    "The increment %1 = %2 is out of the range ±1e18: nothing was changed."};
 constexpr EntryText ResultOutOfRange{
     "%1 przenosi punkt nr %2 poza zakres współrzędnych ±1e18 (%3 = %4): nic nie zmieniono.",
     "%1 takes point no. %2 beyond the coordinate range ±1e18 (%3 = %4): nothing was changed."};
@@ -171,8 +172,8 @@ int NegativeRadiusPoint(const ModelStore& s, const std::vector<int>& objects, do
 }
 
 // Point p after repetition k, in double precision (TransformPoint narrows it).
-std::array<double, 3> Transformed(const TPoint3D& p, int transformation, const std::array<double, 3>& inc, int k,
-                                  const TPoint3D& centre) {
+std::array<double, 3> Transformed(const TPoint3D& p, int transformation, const std::array<double, 3>& inc,
+                                  int k, const TPoint3D& centre) {
     double x = p.X, y = p.Y, z = p.Z;
     switch (transformation) {
     case CopyXYZ:
@@ -217,8 +218,9 @@ struct RangeFault {
 // k = 1..n from the point's place) or a move (n steps, each from the last,
 // as the move narrows them) would take beyond the range the model file
 // keeps; nothing when all stay within it.
-std::optional<RangeFault> LeavesRange(const ModelStore& s, const std::vector<int>& objects, int transformation,
-                                      const std::array<double, 3>& inc, int n, const TPoint3D& centre, bool move) {
+std::optional<RangeFault> LeavesRange(const ModelStore& s, const std::vector<int>& objects,
+                                      int transformation, const std::array<double, 3>& inc, int n,
+                                      const TPoint3D& centre, bool move) {
     std::vector<uint8_t> seen(size_t(s.Header.N) + 1);
     std::vector<int> points;
     for (int e : objects) {
@@ -231,7 +233,8 @@ std::optional<RangeFault> LeavesRange(const ModelStore& s, const std::vector<int
                 const std::array<double, 3> v = move ? Transformed(q, transformation, inc, 1, centre)
                                                      : Transformed(q, transformation, inc, k, centre);
                 for (int c = 0; c < 3; ++c)
-                    if (!(std::fabs(v[size_t(c)]) <= MaxModelCoordinate)) return RangeFault{p, c, v[size_t(c)]};
+                    if (!(std::fabs(v[size_t(c)]) <= MaxModelCoordinate))
+                        return RangeFault{p, c, v[size_t(c)]};
                 if (move) q = TPoint3D{float(v[0]), float(v[1]), float(v[2])};
             }
         }
@@ -256,8 +259,9 @@ int FieldOfFault(int transformation, const RangeFault& f, const std::array<doubl
 
 // Refuses, with its message, an operation that would take a point beyond
 // the coordinate range; false when every result stays within it.
-bool RefuseResultOutOfRange(const ModelStore& s, Neighbours& nb, const std::vector<int>& objects, int transformation,
-                            const Increments& inc, int n, const TPoint3D& centre, bool move, CopyOutcome& out) {
+bool RefuseResultOutOfRange(const ModelStore& s, Neighbours& nb, const std::vector<int>& objects,
+                            int transformation, const Increments& inc, int n, const TPoint3D& centre,
+                            bool move, CopyOutcome& out) {
     const auto fault = LeavesRange(s, objects, transformation, inc.Values, n, centre, move);
     if (!fault) return false;
     QString who = Tr(s, texts::MirrorPoint);
@@ -267,11 +271,12 @@ bool RefuseResultOutOfRange(const ModelStore& s, Neighbours& nb, const std::vect
         who = Tr(s, texts::Increment).arg(IncrementName(transformation, field));
     }
     static const char* const axes[3] = {"X", "Y", "Z"};
-    ShowEntryMessage(s, nb, MessageKind::Error,
-                     Tr(s, texts::ResultOutOfRange)
-                         .arg(who)
-                         .arg(fault->Point)
-                         .arg(QString::fromLatin1(axes[fault->Coordinate]), num::FormatGeneralComma(fault->Value, 7)));
+    ShowEntryMessage(
+        s, nb, MessageKind::Error,
+        Tr(s, texts::ResultOutOfRange)
+            .arg(who)
+            .arg(fault->Point)
+            .arg(QString::fromLatin1(axes[fault->Coordinate]), num::FormatGeneralComma(fault->Value, 7)));
     return true;
 }
 
@@ -584,7 +589,8 @@ CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, 
             ShowEntryMessage(s, nb, MessageKind::Error, Tr(s, texts::NegativeRadius) + QString::number(p));
             return out;
         }
-    if (inc.Ok && RefuseResultOutOfRange(s, nb, objects, transformation, inc, n, centre, false, out)) return out;
+    if (inc.Ok && RefuseResultOutOfRange(s, nb, objects, transformation, inc, n, centre, false, out))
+        return out;
 
     EntryCommand command(s, nb);
     const int groups = s.Counters.GroupCount;
@@ -639,7 +645,8 @@ CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
             ShowEntryMessage(s, nb, MessageKind::Error, Tr(s, texts::NegativeRadius) + QString::number(p));
             return out;
         }
-    if (inc.Ok && RefuseResultOutOfRange(s, nb, objects, rq.Transformation, inc, n, centre, true, out)) return out;
+    if (inc.Ok && RefuseResultOutOfRange(s, nb, objects, rq.Transformation, inc, n, centre, true, out))
+        return out;
     const int groups = s.Counters.GroupCount;
     const auto target = GroupForAdd(s, nb, rq.TargetGroup);
     if (!target) return out;

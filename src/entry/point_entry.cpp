@@ -114,7 +114,8 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
     if (const int k = OutOfRangeField(request.Fields, r.BadFields); k >= 0) {
         r.Outcome = PointOutcome::OutOfRange;
         const char* field = (request.Cylindrical ? CylinderFields : XyzFields)[k];
-        ShowEntryMessage(store, nb, MessageKind::Error, OutOfRangeText(store, field, request.Fields[size_t(k)]));
+        ShowEntryMessage(store, nb, MessageKind::Error,
+                         OutOfRangeText(store, field, request.Fields[size_t(k)]));
         nb.Editor->Repaint();
         return r;
     }

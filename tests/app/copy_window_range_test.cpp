@@ -61,12 +61,15 @@ struct CopyRange : test::ModelViewWindow {
         bool operator==(const Geometry&) const = default;
     };
     Geometry Now() const {
-        Geometry g{store.Header.N, store.Counters.GroupCount, {}, store.Header.ExtentMin, store.Header.ExtentMax};
+        Geometry g{
+            store.Header.N, store.Counters.GroupCount, {}, store.Header.ExtentMin, store.Header.ExtentMax};
         for (int i = 1; i <= store.Header.N; ++i)
             g.points.emplace_back(store.Obj(i).Kind, store.Obj(i).Point);
         return g;
     }
-    bool Silver(int k) const { return form->Edit[size_t(k)]->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0); }
+    bool Silver(int k) const {
+        return form->Edit[size_t(k)]->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
+    }
 };
 
 TEST_F(CopyRange, CopyAndMoveBeyondTheRangeChangeNothingAndNameTheField) {
@@ -84,7 +87,8 @@ TEST_F(CopyRange, CopyAndMoveBeyondTheRangeChangeNothingAndNameTheField) {
         {"move by 1e39", 0, "0,0", "1e39", "1", true, 1, "Przyrost dY = 1e39 leży poza zakresem ±1e18"},
         {"copy by 3e17 five times", 0, "3e17", "0,0", "5", false, 0,
          "Przyrost dX przenosi punkt nr 1 poza zakres współrzędnych ±1e18"},
-        {"cylinder angle 1e308", 1, "0,0", "1e308", "1", false, 1, "Przyrost dAlpha = 1e308 leży poza zakresem"},
+        {"cylinder angle 1e308", 1, "0,0", "1e308", "1", false, 1,
+         "Przyrost dAlpha = 1e308 leży poza zakresem"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -115,7 +115,11 @@ TEST(PointAdd, CoordinatesBeyondTheModelFilesRangeAreRefusedNamingTheField) {
         std::array<bool, 3> bad;
         QString message;
     } const cases[] = {
-        {"1e39", "0", false, {true, false, false}, "Współrzędna X = 1e39 leży poza zakresem ±1e18: punktu nie dodano."},
+        {"1e39",
+         "0",
+         false,
+         {true, false, false},
+         "Współrzędna X = 1e39 leży poza zakresem ±1e18: punktu nie dodano."},
         {"3,5e38", "0", false, {true, false, false}, "Współrzędna X = 3,5e38 leży poza zakresem ±1e18"},
         {"1e308", "-1e308", false, {true, true, false}, "Współrzędna X = 1e308 leży poza zakresem ±1e18"},
         {"0", "-1,0000001e18", false, {false, true, false}, "Współrzędna Y = -1,0000001e18 leży poza"},
@@ -143,7 +147,8 @@ TEST(PointAdd, CoordinatesBeyondTheModelFilesRangeAreRefusedNamingTheField) {
     ModelFileContents back;
     EXPECT_FALSE(ParseModelFile(SerializeModel(f.store), back));
     DodajWezly(f.store, f.nb, At("0", "0", "-2e18"));
-    EXPECT_EQ(f.messages.texts.back(), "The coordinate Z = -2e18 is out of the range ±1e18: the point was not added.");
+    EXPECT_EQ(f.messages.texts.back(),
+              "The coordinate Z = -2e18 is out of the range ±1e18: the point was not added.");
 }
 
 TEST(PointAdd, CylindricalFieldsGiveTheCartesianPoint) {

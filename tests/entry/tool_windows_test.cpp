@@ -188,7 +188,8 @@ TEST(ToolWindows, APointBeyondTheCoordinateRangeIsRefusedNamingItsField) {
     EXPECT_EQ(w.store.Header.ExtentMin, lo);
     EXPECT_EQ(w.store.Header.ExtentMax, hi);
     ASSERT_EQ(w.messages.texts.size(), 1);
-    EXPECT_EQ(w.messages.texts[0], "Współrzędna X = 5000000000000000000 leży poza zakresem ±1e18: punktu nie dodano.");
+    EXPECT_EQ(w.messages.texts[0],
+              "Współrzędna X = 5000000000000000000 leży poza zakresem ±1e18: punktu nie dodano.");
     EXPECT_EQ(p.Edit[0]->palette().color(QPalette::Base), QColor(Qt::lightGray));
     EXPECT_EQ(p.ComboBox1->currentText(), "Nowa"); // the group as typed, for the next try
     // Within the range it is added, in the group typed.

@@ -319,11 +319,13 @@ TEST_F(AnnotationWindowsTest, AnEditedTextOutsideTheFilesCodePageIsRefusedNaming
         QString message;
     } const cases[] = {
         {0, QStringLiteral("Naprężenie σx"),
-         QStringLiteral("Znaku „σ” (U+03C3) nie ma w stronie kodowej pliku modelu (Windows-1250) i zostałby utracony "
-                        "przy zapisie: tekstu nie zmieniono.")},
+         QStringLiteral(
+             "Znaku „σ” (U+03C3) nie ma w stronie kodowej pliku modelu (Windows-1250) i zostałby utracony "
+             "przy zapisie: tekstu nie zmieniono.")},
         {1, QStringLiteral("A → B"),
-         QStringLiteral("The character “→” (U+2192) is not in the model file's code page (Windows-1250) and would "
-                        "be lost on saving: the text was not changed.")},
+         QStringLiteral(
+             "The character “→” (U+2192) is not in the model file's code page (Windows-1250) and would "
+             "be lost on saving: the text was not changed.")},
         {1, QStringLiteral("Ściana €"), QString()}, // both in the code page
     };
     for (const Case& c : cases) {

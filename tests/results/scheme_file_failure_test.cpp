@@ -43,7 +43,8 @@ TEST(SchemeFileFailure, AWriteFailingAnywhereInTheRunLeavesTheFileByteForByte) {
     CalculatorFixture f;
     ASSERT_TRUE(f.Build(2, 2, {{1, "G"}, {4, "Q"}}));
     std::vector<float> nodes(size_t(f.NN()) * 6);
-    for (size_t j = 0; j < nodes.size(); ++j) nodes[j] = float(j % 13) - 6.0f;
+    for (size_t j = 0; j < nodes.size(); ++j)
+        nodes[j] = float(j % 13) - 6.0f;
     ASSERT_TRUE(f.SetNodeValues(1, nodes));
     ASSERT_TRUE(f.Load());
     const QByteArray before = f.Bytes();
@@ -59,9 +60,12 @@ TEST(SchemeFileFailure, AWriteFailingAnywhereInTheRunLeavesTheFileByteForByte) {
     // Fine steps where the new records are written (a scratch file of one
     // set, or the end of the results file), coarse ones through the rewrite.
     std::vector<int64_t> limits;
-    for (int64_t l = 0; l <= set + 300; l += 97) limits.push_back(l);
-    for (int64_t l = size - 300; l <= size + set + 300; l += 97) limits.push_back(l);
-    for (int64_t l = size + set + 300; l <= 2 * size; l += 4096) limits.push_back(l);
+    for (int64_t l = 0; l <= set + 300; l += 97)
+        limits.push_back(l);
+    for (int64_t l = size - 300; l <= size + set + 300; l += 97)
+        limits.push_back(l);
+    for (int64_t l = size + set + 300; l <= 2 * size; l += 4096)
+        limits.push_back(l);
     int failed = 0;
     bool appended = false;
     for (int64_t limit : limits) {
