@@ -766,11 +766,14 @@ bool ResultsFile::Open(const ResultsFileInfo& info, QString& reason) {
         reason = file_.errorString();
         return false;
     }
+    ownSize_ = file_.size();
     info_ = info;
     return true;
 }
 
 void ResultsFile::Close() {
+    pending_.reset(); // a scratch file is removed with its object
+    ownSize_ = 0;
     if (file_.isOpen()) file_.close();
     info_ = ResultsFileInfo();
 }
@@ -852,13 +855,28 @@ bool ResultsFile::ReadElementBlock(int k, int element, bool strains, std::array<
 }
 
 bool ResultsFile::WriteAt(int64_t pos, const uint8_t* data, int64_t n) {
-    if (!file_.isOpen() || pos < 0 || n < 0) return false;
-    // Flushed at once: the rewriter reads the file through a handle of its own.
-    return file_.seek(pos) && file_.write(reinterpret_cast<const char*>(data), n) == n && file_.flush();
+    if (!file_.isOpen() || pos < ownSize_ || n < 0) return false;
+    if (!pending_) {
+        // Beside the file, on its file system: a disk too full for the
+        // records fails here, and the file itself is never touched.
+        auto scratch = std::make_unique<QTemporaryFile>(info_.Path + QStringLiteral(".XXXXXX"));
+        if (!scratch->open()) return false;
+        pending_ = std::move(scratch);
+    }
+    // Flushed at once, so a failure is known here and nothing is left
+    // waiting in a buffer.
+    return pending_->seek(pos - ownSize_) && pending_->write(reinterpret_cast<const char*>(data), n) == n &&
+           pending_->flush();
 }
 
 bool ResultsFile::Truncate(int64_t size) {
-    return file_.isOpen() && size >= 0 && file_.resize(size);
+    if (!file_.isOpen() || size < ownSize_) return false;
+    if (!pending_) return size == ownSize_;
+    if (size == ownSize_) {
+        pending_.reset();
+        return true;
+    }
+    return pending_->resize(size - ownSize_);
 }
 
 bool ResultsFile::ReadElementRecords(int k, int first, int count, std::vector<ElementResultRecord>& out) {
@@ -893,7 +911,11 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
         problem = FileProblem(path, src.errorString());
         return false;
     }
-    const int64_t oldSize = src.size();
+    // The records of a scheme being appended wait beside the file, and
+    // follow its own bytes.
+    QFile* pending = file.Pending();
+    const int64_t ownSize = src.size();
+    const int64_t oldSize = ownSize + file.PendingBytes();
     const BitOffsets old = info.Offsets;
     // Before an append the new scheme's element records already end the file.
     const int64_t NN = info.NN, NE = info.NE;
@@ -907,15 +929,24 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     }
     PositionedOut w(tmp);
     std::vector<char> buf(static_cast<size_t>(CopyPiece));
-    auto copy = [&](int64_t from, int64_t to, int64_t at) {
-        if (!src.seek(from)) return false;
+    auto copyFrom = [&](QFile& in, int64_t from, int64_t to, int64_t at) {
+        if (!in.seek(from)) return false;
         for (int64_t pos = from; pos < to;) {
             const int64_t n = std::min<int64_t>(CopyPiece, to - pos);
-            if (src.read(buf.data(), n) != n) return false;
+            if (in.read(buf.data(), n) != n) return false;
             w.Write(at + (pos - from), buf.data(), size_t(n));
             pos += n;
         }
         return true;
+    };
+    // Bytes from..to of the file followed by the records waiting.
+    auto copy = [&](int64_t from, int64_t to, int64_t at) {
+        const int64_t own = std::min(to, ownSize);
+        if (from < own && !copyFrom(src, from, own, at)) return false;
+        if (to <= ownSize) return true;
+        if (!pending) return false;
+        const int64_t start = std::max(from, ownSize);
+        return copyFrom(*pending, start - ownSize, to - ownSize, at + (start - from));
     };
     BitOffsets& o = info.Offsets;
     o.Acceleration = head;
@@ -971,8 +1002,13 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
             for (int e : change.Elements) {
                 if (e < 1 || e > NE) continue;
                 const int64_t at = int64_t(ElementResultRecordSize) * (k * NE + e - 1);
-                ok = src.seek(old.Element + at) &&
-                     src.read(reinterpret_cast<char*>(record.data()), ElementResultRecordSize) ==
+                // A record lies whole in the file's own bytes or whole among
+                // the waiting ones (the own bytes end after a whole set).
+                const int64_t from = old.Element + at;
+                QFile* in = from < ownSize ? &src : pending;
+                const int64_t inAt = from < ownSize ? from : from - ownSize;
+                ok = in && in->seek(inAt) &&
+                     in->read(reinterpret_cast<char*>(record.data()), ElementResultRecordSize) ==
                          ElementResultRecordSize;
                 if (!ok) break;
                 DecodeFloats(record.data(), values.data(), values.size());

@@ -140,12 +140,20 @@ class ResultsFile {
     bool ReadNodeRecord(NodeFamily family, int k, int node, std::array<float, 6>& out);
     bool ReadElementBlock(int k, int element, bool strains, std::array<float, 144>& out);
 
-    // The open file's size, and the writes of a scheme being appended: its
-    // element records go after the last set before the file is rewritten,
-    // and a run that fails cuts the file back to its size before the run.
-    int64_t Size() const { return file_.isOpen() ? file_.size() : -1; }
+    // The open file's size with the records waiting to be appended, and the
+    // writes of a scheme being appended: its element records go after the
+    // last set (pos at or beyond the file's own size). They wait in a
+    // scratch file beside the results file, never in it, until the rewrite
+    // puts them into the new file; a run that fails drops them again
+    // (Truncate to the size before the run), so the file stays byte for
+    // byte as it was. A write into the file's own bytes is refused.
+    int64_t Size() const { return file_.isOpen() ? ownSize_ + PendingBytes() : -1; }
     bool WriteAt(int64_t pos, const uint8_t* data, int64_t n);
     bool Truncate(int64_t size);
+    // The records waiting (their bytes follow the file's own), for the
+    // rewrite; nullptr when none.
+    QFile* Pending() { return pending_.get(); }
+    int64_t PendingBytes() const { return pending_ ? pending_->size() : 0; }
 
     // Buffers the scheme switch reads a set's node values and element
     // records into. They outlive the sets and the files of one mesh, so that
@@ -159,6 +167,8 @@ class ResultsFile {
     // file does not hold them.
     bool ReadFloats(int64_t pos, std::vector<float>& out);
     QFile file_;
+    int64_t ownSize_ = 0; // the file's size when opened; it is never written in place
+    std::unique_ptr<QFile> pending_;
     ResultsFileInfo info_;
     std::vector<float> setValues_;
     std::vector<uint8_t> elementBytes_;

@@ -1,10 +1,10 @@
 #include "editor/model_paste.h"
 
 #include <QStringList>
-#include <cfloat>
 #include <cmath>
 #include <memory>
 
+#include "core/batch_import.h"
 #include "core/binary_io.h"
 #include "core/geometry_vectors.h"
 #include "core/model_file.h"
@@ -62,7 +62,8 @@ uint8_t MovedIndex(uint8_t index, int R, int Rp) {
 } // namespace
 
 bool PasteVersion(int32_t version) {
-    const int32_t m = version < 0 ? -version : version;
+    // Widened first: the most negative int32 has no negation of its own.
+    const int64_t m = version < 0 ? -int64_t(version) : int64_t(version);
     return m >= 87 && m <= 98;
 }
 
@@ -91,7 +92,10 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
         s.KeepSpareObjects(std::move(file->Objects));
         return out;
     }
-    if (int64_t(N) + Np > int64_t(INT32_MAX) / 2) {
+    // The spare counters are added: a sum an int32 cannot hold comes only
+    // from a damaged header, and is refused like the other counts.
+    const int64_t spare = int64_t(s.Header.SpareCounter) + file->SpareCounter;
+    if (int64_t(N) + Np > int64_t(INT32_MAX) / 2 || spare < INT32_MIN || spare > INT32_MAX) {
         out.Error = ModelFileMessage({ModelFileFault::BadHeader, 0}, path, language);
         s.KeepSpareObjects(std::move(file->Objects));
         return out;
@@ -104,8 +108,11 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
         file->Units.TimeUnit != s.Units.TimeUnit)
         out.UnitsNotice = Tr(language, "UWAGA: jednostki są inne niż aktualnie używane!",
                              "WARNINIG: units are different that actual used!");
-    s.Header.SpareCounter += file->SpareCounter;
-    if (file->MergePrecision < s.Settings.MergePrecision) s.Settings.SetMergePrecision(file->MergePrecision);
+    s.Header.SpareCounter = int32_t(spare);
+    // Only a precision the options dialog would take (above 0) can become
+    // the model's; a negative one would merge nothing.
+    if (file->MergePrecision > 0 && file->MergePrecision < s.Settings.MergePrecision)
+        s.Settings.SetMergePrecision(file->MergePrecision);
 
     // Register entries follow the open ones; group names follow the open
     // groups (the name of group g sits in the slot of record g + 1).
@@ -147,7 +154,12 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
                                                 : s.Description + QStringLiteral("\n\n") + file->Description;
     s.Register.Count = R + Rp;
     s.Counters.GroupCount = G + 1 + Gp;
-    s.Header.SchemeCount = std::max(s.Header.SchemeCount, file->SchemeCount);
+    // The highest scheme is the one the pasted load entries name, as a
+    // model being opened takes it from its register (the header's count is
+    // not trusted), unless the open model's is higher.
+    for (int j = 1; j <= Rp; ++j)
+        s.Header.SchemeCount =
+            std::max(s.Header.SchemeCount, SchemeNumber(s.Register.Entry(R + j)).value_or(0));
     out.Pasted = true;
     out.FirstObject = N + 1;
     out.FirstGroup = G + 1;
@@ -172,36 +184,59 @@ PasteOutcome PasteModelFile(ModelStore& s, const QString& path, int& counter) {
     return out;
 }
 
+namespace {
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Up to `most` blank-separated fields from the start of a line; the rest of
+// the line is never looked at.
+int LeadingFields(QByteArrayView line, QByteArrayView* fields, int most) {
+    int n = 0;
+    qsizetype i = 0;
+    while (n < most) {
+        while (i < line.size() && Blank(line[i]))
+            ++i;
+        if (i >= line.size()) break;
+        const qsizetype start = i;
+        while (i < line.size() && !Blank(line[i]))
+            ++i;
+        fields[n++] = line.sliced(start, i - start);
+    }
+    return n;
+}
+
+} // namespace
+
 NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language) {
     NodeFile out;
-    auto fail = [&](int line, const char* pl, const char* en) {
+    auto fail = [&](int64_t line, const char* pl, const char* en) {
         out.Points.clear();
         out.Error = Tr(language, pl, en).arg(path).arg(line);
         return out;
     };
     qsizetype at = 0;
-    int line = 0;
-    // The next line's blank-separated fields; false at the end of the text.
-    QList<QByteArrayView> fields;
+    int64_t line = 0;
+    QByteArrayView current;
+    // The next line; false at the end of the text.
     auto next = [&]() {
         if (at >= text.size()) return false;
         qsizetype end = text.indexOf('\n', at);
         if (end < 0) end = text.size();
-        QByteArrayView l(text.constData() + at, end - at);
+        current = QByteArrayView(text.constData() + at, end - at);
         at = end + 1;
         ++line;
-        fields.clear();
-        qsizetype i = 0;
-        while (i < l.size()) {
-            while (i < l.size() && (l[i] == ' ' || l[i] == '\t' || l[i] == '\r')) ++i;
-            const qsizetype start = i;
-            while (i < l.size() && l[i] != ' ' && l[i] != '\t' && l[i] != '\r') ++i;
-            if (i > start) fields.append(l.sliced(start, i - start));
-        }
         return true;
     };
-    if (!next() || fields.isEmpty())
+    auto tooLong = [&] {
+        return fail(line, "Plik \"%1\", wiersz %2: wiersz jest dłuższy niż 4096 znaków.",
+                    "File \"%1\", line %2: the line is longer than 4096 characters.");
+    };
+    QByteArrayView fields[4];
+    if (!next() || LeadingFields(current, fields, 1) < 1)
         return fail(1, "Plik \"%1\", wiersz %2: brak liczby punktów.", "File \"%1\", line %2: the number of points is missing.");
+    if (current.size() > MaxNodeLineBytes) return tooLong();
     const std::optional<int64_t> n = num::ParseInt(QString::fromLatin1(fields[0]));
     if (!n || *n < 0 || *n > INT32_MAX / 2)
         return fail(1, "Plik \"%1\", wiersz %2: brak liczby punktów.", "File \"%1\", line %2: the number of points is missing.");
@@ -212,17 +247,25 @@ NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language
         if (!next())
             return fail(line + 1, "Plik \"%1\" kończy się przed wierszem %2: brakuje punktów.",
                         "File \"%1\" ends before line %2: points are missing.");
-        bool ok = fields.size() >= 4 && num::ParseInt(QString::fromLatin1(fields[0])).has_value();
-        float xyz[3] = {0, 0, 0};
+        if (current.size() > MaxNodeLineBytes) return tooLong();
+        bool ok = LeadingFields(current, fields, 4) == 4 &&
+                  num::ParseInt(QString::fromLatin1(fields[0])).has_value();
+        double xyz[3] = {0, 0, 0};
         for (int c = 0; ok && c < 3; ++c) {
             const std::optional<double> v = num::ParsePoint(QString::fromLatin1(fields[c + 1]));
-            ok = v && std::isfinite(*v) && std::fabs(*v) <= double(FLT_MAX);
-            if (ok) xyz[c] = float(*v);
+            ok = v && std::isfinite(*v);
+            if (ok) xyz[c] = *v;
         }
         if (!ok)
             return fail(line, "Plik \"%1\", wiersz %2: oczekiwano numeru i trzech współrzędnych.",
                         "File \"%1\", line %2: a number and three coordinates were expected.");
-        out.Points.emplace_back(xyz[0], xyz[1], xyz[2]);
+        // The bound of every other entry: beyond it the model file could
+        // not keep the model's extent.
+        for (double v : xyz)
+            if (!(std::fabs(v) <= MaxModelCoordinate))
+                return fail(line, "Plik \"%1\", wiersz %2: współrzędna leży poza zakresem ±1e18.",
+                            "File \"%1\", line %2: a coordinate is out of the range ±1e18.");
+        out.Points.emplace_back(float(xyz[0]), float(xyz[1]), float(xyz[2]));
     }
     return out;
 }

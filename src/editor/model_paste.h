@@ -30,7 +30,12 @@ struct PasteOutcome {
 // Pastes the bytes of the model file at path into the store. counter is
 // the paste counter: raised by one for a paste, its value k naming the
 // prefix "new" + k + "-" of the pasted entries and groups. Every object of
-// the open model is deselected and the pasted ones selected. The undo
+// the open model is deselected and the pasted ones selected. The file's
+// header is checked as a model being opened is, and a spare counter whose
+// sum with the open one no int32 holds is refused too; its merge precision
+// is taken only when above 0 and below the open model's, and the highest
+// scheme becomes the highest one the pasted load entries name when that is
+// above the open model's (the header's count is not trusted). The undo
 // snapshot is the caller's, taken after the paste.
 PasteOutcome PasteModel(ModelStore& store, const QByteArray& data, const QString& path, int& counter);
 
@@ -46,8 +51,14 @@ struct NodeFile {
 
 // Parses a node file: line 1 the count n (n >= 0, the rest of the line
 // ignored), then n lines each of an integer (ignored) and x, y, z with the
-// decimal point, finite in single precision (the rest of each line ignored).
+// decimal point, within the coordinate range ±1e18 of every entry (the rest
+// of each line ignored and never split). A line of more than
+// MaxNodeLineBytes is refused, with the message naming it, before it is read.
 NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language);
+
+// The longest line a node file may hold: many times what a number and three
+// coordinates take, with room for a comment after them.
+constexpr qsizetype MaxNodeLineBytes = 4096;
 
 // Adds the parsed points to the store as point objects in a new group
 // "New Nodes" + k (k the raised counter), widening the model's extent.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/codepage.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -69,9 +70,33 @@ std::optional<size_t> AnnotationIndex(const ModelStore& store, int number) {
     return size_t(k - 1);
 }
 
+QString CharacterOutsideCodePage(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        if (cp1250::Decode(cp1250::Encode(c)) != c) return c;
+        i += n - 1;
+    }
+    return {};
+}
+
+QString CodePageRefusal(const ModelStore& store, const QString& text) {
+    const QString c = CharacterOutsideCodePage(text);
+    if (c.isEmpty()) return {};
+    const QString code = QStringLiteral("U+%1").arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
+    return (store.Language == 1
+                ? QStringLiteral("The character \u201C%1\u201D (%2) is not in the model file's code page "
+                                 "(Windows-1250) and would be lost on saving: the text was not changed.")
+                : QStringLiteral(
+                      "Znaku \u201E%1\u201D (%2) nie ma w stronie kodowej pliku modelu (Windows-1250) "
+                      "i zostałby utracony przy zapisie: tekstu nie zmieniono."))
+        .arg(c, code);
+}
+
 bool CommitAnnotationText(ModelStore& store, int number, const QString& text) {
     const auto k = AnnotationIndex(store, number);
-    if (!k) return false;
+    if (!k || !CharacterOutsideCodePage(text).isEmpty()) return false;
     store.Annotations[*k].Text = text.left(AnnotationTextLength);
     return true;
 }

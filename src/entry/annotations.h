@@ -36,8 +36,17 @@ QString WithGreekLetter(const QString& stored);
 // The annotation a hover number names (minus (element count + k), k from 1
 // at the head): its index in the list, or nothing.
 std::optional<size_t> AnnotationIndex(const ModelStore& store, int number);
+// The first character of a text that the model file's code page
+// (Windows-1250) cannot hold, as one or two UTF-16 units; empty when every
+// character fits. Saved, such a character would come back as "?".
+QString CharacterOutsideCodePage(const QString& text);
+// The refusal of such a text, naming the character, in the store's
+// language; empty when the text fits the code page.
+QString CodePageRefusal(const ModelStore& store, const QString& text);
+
 // The bar's commit of an edited text: the named annotation takes the text
-// cut to 80 characters (no Greek prefix); false when the number names none.
+// cut to 80 characters (no Greek prefix); false when the number names none
+// or the text holds a character outside the code page (nothing changes then).
 bool CommitAnnotationText(ModelStore& store, int number, const QString& text);
 
 // The measured point of an item: in the model view the point of object

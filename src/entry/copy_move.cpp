@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
 
+#include "core/batch_import.h"
 #include "core/geometry_division.h"
 #include "core/geometry_vectors.h"
 #include "core/messages.h"
@@ -34,7 +36,19 @@ constexpr EntryText Conversion{"Błąd konwersji przyrostów współrzędnych gr
                                "Conversion error of coordinates increments!"};
 constexpr EntryText NegativeRadius{"Przyrost promienia daje ujemny promień punktu nr ",
                                    "The radius increment gives a negative radius at point no. "};
+constexpr EntryText IncrementOutOfRange{
+    "Przyrost %1 = %2 leży poza zakresem ±1e18: nic nie zmieniono.",
+    "The increment %1 = %2 is out of the range ±1e18: nothing was changed."};
+constexpr EntryText ResultOutOfRange{
+    "%1 przenosi punkt nr %2 poza zakres współrzędnych ±1e18 (%3 = %4): nic nie zmieniono.",
+    "%1 takes point no. %2 beyond the coordinate range ±1e18 (%3 = %4): nothing was changed."};
+constexpr EntryText Increment{"Przyrost %1", "The increment %1"};
+constexpr EntryText MirrorPoint{"Punkt rzutu", "The point of mirror"};
 } // namespace texts
+
+// The increments' names by transformation, as the window labels them.
+constexpr const char* IncrementFields[3][3] = {
+    {"dX", "dY", "dZ"}, {"dR", "dAlpha", "dZ"}, {"dfiX", "dfiY", "dfiZ"}};
 
 constexpr uint8_t InputWrongMessage = 9;
 constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
@@ -111,6 +125,26 @@ Increments ReadIncrements(const CopyRequest& rq, CopyOutcome& out) {
     return inc;
 }
 
+QString IncrementName(int transformation, int k) {
+    return QString::fromLatin1(IncrementFields[std::clamp(transformation, 0, 2)][std::clamp(k, 0, 2)]);
+}
+
+// The first increment beyond the coordinate range the model file keeps
+// (the batch import's bound; an angle that large means nothing either),
+// marked bad, after its message; false when every increment is in range.
+bool RefuseIncrementOutOfRange(const ModelStore& s, Neighbours& nb, const CopyRequest& rq, int transformation,
+                               const Increments& inc, CopyOutcome& out) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(inc.Values[size_t(k)]) <= MaxModelCoordinate) continue;
+        out.BadIncrement[size_t(k)] = true;
+        ShowEntryMessage(s, nb, MessageKind::Error,
+                         Tr(s, texts::IncrementOutOfRange)
+                             .arg(IncrementName(transformation, k), rq.Increments[size_t(k)].trimmed()));
+        return true;
+    }
+    return false;
+}
+
 // The objects that take part, in number order.
 std::vector<int> Participants(const ModelStore& s, int group, int filter) {
     const CommandScope scope{group, filter};
@@ -135,6 +169,115 @@ int NegativeRadiusPoint(const ModelStore& s, const std::vector<int>& objects, do
         }
     }
     return 0;
+}
+
+// Point p after repetition k, in double precision (TransformPoint narrows it).
+std::array<double, 3> Transformed(const TPoint3D& p, int transformation, const std::array<double, 3>& inc,
+                                  int k, const TPoint3D& centre) {
+    double x = p.X, y = p.Y, z = p.Z;
+    switch (transformation) {
+    case CopyXYZ:
+        x += k * inc[0];
+        y += k * inc[1];
+        z += k * inc[2];
+        break;
+    case CopyCylinder: {
+        const double r = std::hypot(x, y);
+        const double r2 = r + k * inc[0];
+        if (r > 0 && r2 >= 0) {
+            Turn(x, y, 0, 0, k * inc[1]);
+            x *= r2 / r;
+            y *= r2 / r;
+        }
+        z += k * inc[2];
+        break;
+    }
+    case CopyRotation:
+        if (inc[0] != 0) Turn(y, z, centre.Y, centre.Z, k * inc[0]);
+        if (inc[1] != 0) Turn(z, x, centre.Z, centre.X, k * inc[1]);
+        if (inc[2] != 0) Turn(x, y, centre.X, centre.Y, k * inc[2]);
+        break;
+    case CopyMirrorZ:
+        z = 2.0 * centre.Z - z;
+        break;
+    default:
+        break;
+    }
+    return {x, y, z};
+}
+
+// A point an operation would take beyond the coordinate range: which, in
+// which coordinate (0..2) and to what value.
+struct RangeFault {
+    int Point = 0;
+    int Coordinate = 0;
+    double Value = 0;
+};
+
+// The first point of the objects taking part that a copy (every repetition
+// k = 1..n from the point's place) or a move (n steps, each from the last,
+// as the move narrows them) would take beyond the range the model file
+// keeps; nothing when all stay within it.
+std::optional<RangeFault> LeavesRange(const ModelStore& s, const std::vector<int>& objects,
+                                      int transformation, const std::array<double, 3>& inc, int n,
+                                      const TPoint3D& centre, bool move) {
+    std::vector<uint8_t> seen(size_t(s.Header.N) + 1);
+    std::vector<int> points;
+    for (int e : objects) {
+        SourcePoints(s, e, points);
+        for (int p : points) {
+            if (!ExistingObject(s, p) || s.Obj(p).Kind != KindPoint || seen[size_t(p)]) continue;
+            seen[size_t(p)] = 1;
+            TPoint3D q = s.Obj(p).Point;
+            for (int k = 1; k <= n; ++k) {
+                const std::array<double, 3> v = move ? Transformed(q, transformation, inc, 1, centre)
+                                                     : Transformed(q, transformation, inc, k, centre);
+                for (int c = 0; c < 3; ++c)
+                    if (!(std::fabs(v[size_t(c)]) <= MaxModelCoordinate))
+                        return RangeFault{p, c, v[size_t(c)]};
+                if (move) q = TPoint3D{float(v[0]), float(v[1]), float(v[2])};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The increment that took a coordinate out of range: the coordinate's own
+// in a translation; the radius, or the angle when the result is no number,
+// in the cylinder system (Z its own); the last turn that moves that
+// coordinate in a rotation.
+int FieldOfFault(int transformation, const RangeFault& f, const std::array<double, 3>& inc) {
+    if (transformation == CopyCylinder) return f.Coordinate == 2 ? 2 : std::isnan(f.Value) ? 1 : 0;
+    if (transformation != CopyRotation) return f.Coordinate;
+    // A turn about X moves Y and Z, about Y moves Z and X, about Z X and Y.
+    constexpr int moved[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+    int field = f.Coordinate;
+    for (int a = 0; a < 3; ++a)
+        if (inc[size_t(a)] != 0 && (moved[a][0] == f.Coordinate || moved[a][1] == f.Coordinate)) field = a;
+    return field;
+}
+
+// Refuses, with its message, an operation that would take a point beyond
+// the coordinate range; false when every result stays within it.
+bool RefuseResultOutOfRange(const ModelStore& s, Neighbours& nb, const std::vector<int>& objects,
+                            int transformation, const Increments& inc, int n, const TPoint3D& centre,
+                            bool move, CopyOutcome& out) {
+    const auto fault = LeavesRange(s, objects, transformation, inc.Values, n, centre, move);
+    if (!fault) return false;
+    QString who = Tr(s, texts::MirrorPoint);
+    if (transformation != CopyMirrorZ) {
+        const int field = FieldOfFault(transformation, *fault, inc.Values);
+        out.BadIncrement[size_t(field)] = true;
+        who = Tr(s, texts::Increment).arg(IncrementName(transformation, field));
+    }
+    static const char* const axes[3] = {"X", "Y", "Z"};
+    ShowEntryMessage(
+        s, nb, MessageKind::Error,
+        Tr(s, texts::ResultOutOfRange)
+            .arg(who)
+            .arg(fault->Point)
+            .arg(QString::fromLatin1(axes[fault->Coordinate]), num::FormatGeneralComma(fault->Value, 7)));
+    return true;
 }
 
 // What a copy carries from a source object to its copy.
@@ -407,36 +550,8 @@ std::optional<TPoint3D> CentreOf(const ModelStore& s, Neighbours& nb, int number
 
 TPoint3D TransformPoint(const TPoint3D& p, int transformation, const std::array<double, 3>& inc, int k,
                         const TPoint3D& centre) {
-    double x = p.X, y = p.Y, z = p.Z;
-    switch (transformation) {
-    case CopyXYZ:
-        x += k * inc[0];
-        y += k * inc[1];
-        z += k * inc[2];
-        break;
-    case CopyCylinder: {
-        const double r = std::hypot(x, y);
-        const double r2 = r + k * inc[0];
-        if (r > 0 && r2 >= 0) {
-            Turn(x, y, 0, 0, k * inc[1]);
-            x *= r2 / r;
-            y *= r2 / r;
-        }
-        z += k * inc[2];
-        break;
-    }
-    case CopyRotation:
-        if (inc[0] != 0) Turn(y, z, centre.Y, centre.Z, k * inc[0]);
-        if (inc[1] != 0) Turn(z, x, centre.Z, centre.X, k * inc[1]);
-        if (inc[2] != 0) Turn(x, y, centre.X, centre.Y, k * inc[2]);
-        break;
-    case CopyMirrorZ:
-        z = 2.0 * centre.Z - z;
-        break;
-    default:
-        break;
-    }
-    return TPoint3D{float(x), float(y), float(z)};
+    const std::array<double, 3> v = Transformed(p, transformation, inc, k, centre);
+    return TPoint3D{float(v[0]), float(v[1]), float(v[2])};
 }
 
 int SelectedObjectCount(const ModelStore& store) {
@@ -461,6 +576,7 @@ CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, 
     // is made, but a new target group, as typed, stays made when an
     // increment does not convert.
     const Increments inc = mirrorZ ? Increments{} : ReadIncrements(rq, out);
+    if (inc.Ok && RefuseIncrementOutOfRange(s, nb, rq, transformation, inc, out)) return out;
     TPoint3D centre{};
     if (inc.Ok && (mirrorZ || transformation == CopyRotation)) {
         const auto c = mirrorZ ? CentreOf(s, nb, rq.MirrorPoint, false) : CentreOf(s, nb, rq.RotationPoint, true);
@@ -473,6 +589,8 @@ CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, 
             ShowEntryMessage(s, nb, MessageKind::Error, Tr(s, texts::NegativeRadius) + QString::number(p));
             return out;
         }
+    if (inc.Ok && RefuseResultOutOfRange(s, nb, objects, transformation, inc, n, centre, false, out))
+        return out;
 
     EntryCommand command(s, nb);
     const int groups = s.Counters.GroupCount;
@@ -514,6 +632,7 @@ CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
     }
     const int n = std::max(1, rq.Repetitions);
     const Increments inc = ReadIncrements(rq, out);
+    if (inc.Ok && RefuseIncrementOutOfRange(s, nb, rq, rq.Transformation, inc, out)) return out;
     TPoint3D centre{};
     if (inc.Ok && rq.Transformation == CopyRotation) {
         const auto c = CentreOf(s, nb, rq.RotationPoint, true);
@@ -526,6 +645,8 @@ CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
             ShowEntryMessage(s, nb, MessageKind::Error, Tr(s, texts::NegativeRadius) + QString::number(p));
             return out;
         }
+    if (inc.Ok && RefuseResultOutOfRange(s, nb, objects, rq.Transformation, inc, n, centre, true, out))
+        return out;
     const int groups = s.Counters.GroupCount;
     const auto target = GroupForAdd(s, nb, rq.TargetGroup);
     if (!target) return out;

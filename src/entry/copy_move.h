@@ -56,16 +56,19 @@ int SelectedObjectCount(const ModelStore& store);
 
 // The copy proper (KopiujGrupyEl): mirrorZ makes one copy reflected about the
 // mirror point's Z. A refusal (source group, rotation or mirror point, a
-// negative radius, a full group table, an increment that does not convert)
-// shows its message and makes nothing (a target group named by the request
-// stays made when only an increment failed). A part that does not map puts
+// negative radius, a full group table, an increment that does not convert,
+// an increment or a copied point beyond the coordinate range ±1e18 that the
+// model file keeps) shows its message and makes nothing (a target group
+// named by the request stays made when only an increment did not convert). A part that does not map puts
 // the model back as it was before the copy and shows message 9. A finished
 // copy takes its undo snapshot.
 CopyOutcome KopiujGrupyEl(ModelStore& store, Neighbours& nb, const CopyRequest& request, bool mirrorZ);
 
 // The move proper (Przesun): the points of the objects that take part move
 // n times by the increments themselves; those objects and their points join
-// the target group unless it is "ALL". No snapshot.
+// the target group unless it is "ALL". An increment or a moved point beyond
+// the coordinate range ±1e18 is refused, with its message, before anything
+// changes. No snapshot.
 CopyOutcome Przesun(ModelStore& store, Neighbours& nb, const CopyRequest& request);
 
 // The whole copy command ("Kopiuj"): nothing selected gives its message;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/batch_import.h"
 #include "core/coincidence_grid.h"
 #include "core/geometry_lines.h"
 #include "core/geometry_vectors.h"
@@ -33,6 +34,31 @@ QString CoordinateText(double v) {
 }
 
 namespace {
+
+// The field names of the two systems, as the window's labels show them.
+constexpr const char* XyzFields[3] = {"X", "Y", "Z"};
+constexpr const char* CylinderFields[3] = {"R", "Alpha", "Z"};
+
+QString OutOfRangeText(const ModelStore& s, const char* field, const QString& typed) {
+    return Tr(s, "Współrzędna %1 = %2 leży poza zakresem ±1e18: punktu nie dodano.",
+              "The coordinate %1 = %2 is out of the range ±1e18: the point was not added.")
+        .arg(QString::fromLatin1(field), typed.trimmed());
+}
+
+// The first field that holds a number beyond the coordinate range the
+// model file keeps (the same bound as the batch import); -1 none. Every
+// such field is marked in bad. Fields that hold no number are left to the
+// conversion message.
+int OutOfRangeField(const std::array<QString, 3>& fields, std::array<bool, 3>& bad) {
+    int first = -1;
+    for (size_t k = 0; k < 3; ++k) {
+        const auto n = num::ParseComma(fields[k]);
+        if (!n || !std::isfinite(*n) || std::fabs(*n) <= MaxModelCoordinate) continue;
+        bad[k] = true;
+        if (first < 0) first = int(k);
+    }
+    return first;
+}
 
 // The three fields as numbers; bad marks those that are none.
 std::optional<std::array<double, 3>> ReadFields(const std::array<QString, 3>& fields, std::array<bool, 3>& bad) {
@@ -83,6 +109,16 @@ std::optional<std::array<QString, 3>> ConvertCoordinates(const std::array<QStrin
 
 PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& request) {
     PointResult r;
+    // A coordinate the model file could not keep is refused before the
+    // group is made: the model stays exactly as it was.
+    if (const int k = OutOfRangeField(request.Fields, r.BadFields); k >= 0) {
+        r.Outcome = PointOutcome::OutOfRange;
+        const char* field = (request.Cylindrical ? CylinderFields : XyzFields)[k];
+        ShowEntryMessage(store, nb, MessageKind::Error,
+                         OutOfRangeText(store, field, request.Fields[size_t(k)]));
+        nb.Editor->Repaint();
+        return r;
+    }
     EntryCommand command(store, nb);
     const int type = ElementTypeByName(request.ElementType);
     const auto group = GroupForAdd(store, nb, request.Group);

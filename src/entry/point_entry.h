@@ -29,6 +29,7 @@ struct PointRequest {
 enum class PointOutcome {
     Added,
     BadNumber,    // a field is no number (those fields are listed)
+    OutOfRange,   // a field lies beyond the model's coordinate range (listed too)
     Exists,       // a point lies there already
     GroupRefused, // no room for the new group the text names
     Cancelled,    // Cancel in a merge offer: the model is as it was
@@ -38,12 +39,14 @@ struct PointResult {
     PointOutcome Outcome = PointOutcome::Added;
     int Point = 0;                         // the new point
     int Group = 0;                         // the group used
-    std::array<bool, 3> BadFields{};       // the fields that held no number
+    std::array<bool, 3> BadFields{};       // the fields that held no number or one out of range
     int MergedLine = 0;                    // the line the point was merged into
 };
 
 // The add. One undo step; the mesh is regenerated only when a line was
-// divided; the view is fitted or repainted after an add or a refusal.
+// divided; the view is fitted or repainted after an add or a refusal. A
+// field beyond the coordinate range the model file keeps (±1e18) is refused
+// with a message naming it before anything, a new group included, is made.
 PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& request);
 
 // The Cartesian point of cylindrical R, angle a (degrees), z.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 #include "core/binary_io.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
@@ -57,6 +60,8 @@ void PastedModel(ModelStore& s) {
     o.Material = 2;
     o.Section = 1;
     o.ElementType = 2;
+    // Entry 3 is a load of scheme 5, the highest the file names.
+    s.Register.Entry(3).Cells[1] = QStringLiteral("5");
     s.Header.SchemeCount = 5;
 }
 
@@ -242,6 +247,78 @@ TEST(ModelPaste, DamagedOrUnfittingFilesChangeNothing) {
     EXPECT_EQ(s.Description, "ab");
 }
 
+// A damaged or hostile header: counts whose sums no int32 holds and a
+// version that has no negation are refused like any damaged header; a
+// negative precision never becomes the model's, and the highest scheme
+// comes from the entries pasted, not from the header's count.
+TEST(ModelPaste, HostileHeaderCountsAndPrecisionAreCheckedAsAModelBeingOpened) {
+    const QByteArray good = PastedFile();
+    auto with = [&](int at, auto v) {
+        QByteArray b = good;
+        if constexpr (std::is_same_v<decltype(v), float>)
+            StoreF32(reinterpret_cast<uint8_t*>(b.data()) + at, v);
+        else
+            StoreI32(reinterpret_cast<uint8_t*>(b.data()) + at, v);
+        return b;
+    };
+    constexpr int Spare = 4, Schemes = 8, Precision = 80;
+    struct Refused {
+        const char* what;
+        QByteArray bytes;
+        int32_t openSpare;
+    } const refused[] = {
+        {"spare counter 2147483647 onto 5", with(Spare, INT32_MAX), 5},
+        {"spare counter -2147483648 onto -1", with(Spare, INT32_MIN), -1},
+        {"version -2147483648", with(0, INT32_MIN), 0},
+        {"version 2147483647", with(0, INT32_MAX), 0},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        ModelStore s;
+        OpenModel(s);
+        s.Header.SpareCounter = r.openSpare;
+        const QByteArray before = SerializeModel(s);
+        int counter = 0;
+        const PasteOutcome o = PasteModel(s, r.bytes, "b.klt", counter);
+        EXPECT_FALSE(o.Pasted);
+        EXPECT_FALSE(o.Error.isEmpty());
+        EXPECT_EQ(SerializeModel(s), before);
+        EXPECT_EQ(counter, 0);
+    }
+
+    struct Taken {
+        const char* what;
+        QByteArray bytes;
+        float precision; // the model's afterwards (it holds 0.001)
+        int schemes;     // the highest scheme afterwards (the open model's is 2)
+    } const taken[] = {
+        {"precision -5", with(Precision, -5.0f), 0.001f, 5},
+        {"precision -0.001", with(Precision, -0.001f), 0.001f, 5},
+        {"precision 0.0005", with(Precision, 0.0005f), 0.0005f, 5},
+        {"precision 0.01", with(Precision, 0.01f), 0.001f, 5},
+        {"scheme count 2147483647", with(Schemes, INT32_MAX), 0.001f, 5},
+        {"scheme count 0", with(Schemes, 0), 0.001f, 5},
+    };
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(t.what);
+        ModelStore s;
+        OpenModel(s);
+        s.Settings.SetMergePrecision(0.001f);
+        int counter = 0;
+        ASSERT_TRUE(PasteModel(s, t.bytes, "b.klt", counter).Pasted);
+        EXPECT_FLOAT_EQ(s.Settings.MergePrecision, t.precision);
+        EXPECT_FLOAT_EQ(s.Settings.MergePrecision2, t.precision * t.precision);
+        EXPECT_EQ(s.Header.SchemeCount, t.schemes);
+    }
+    // The open model's higher scheme stays.
+    ModelStore s;
+    OpenModel(s);
+    s.Header.SchemeCount = 9;
+    int counter = 0;
+    ASSERT_TRUE(PasteModel(s, with(Schemes, INT32_MAX), "b.klt", counter).Pasted);
+    EXPECT_EQ(s.Header.SchemeCount, 9);
+}
+
 TEST(NodeImport, FilesAsATable) {
     struct Row {
         const char* what;
@@ -255,6 +332,11 @@ TEST(NodeImport, FilesAsATable) {
         {"fewer lines than n", "3\n1 0 0 0\n2 1 1 1\n", -1, 4},
         {"nan", "1\n1 nan 0 0\n", -1, 2},
         {"beyond single precision", "1\n1 1e39 0 0\n", -1, 2},
+        {"beyond the coordinate range", "2\n1 0 0 0\n2 0 -2e18 0\n", -1, 3},
+        {"on the coordinate range", "2\n1 1e18 0 0\n2 0 -1e18 0 rest\n", 2, 0},
+        {"a long comment after the point", "1\n1 0 0 0 " + QByteArray(4000, 'x') + "\n", 1, 0},
+        {"a line longer than any valid one", "2\n1 0 0 0\n2 0 0 0 " + QByteArray(5000, 'x') + "\n", -1, 3},
+        {"a first line too long", "1 " + QByteArray(5000, ' ') + "\n1 0 0 0\n", -1, 1},
         {"no count", "\n", -1, 1},
         {"negative count", "-1\n", -1, 1},
         {"missing number", "1\n0 0 0\n", -1, 2},
@@ -280,7 +362,7 @@ TEST(NodeImport, FilesAsATable) {
         EXPECT_EQ(s.Header.N, 3 + row.points);
         EXPECT_EQ(s.Counters.GroupCount, 2);
         EXPECT_EQ(s.Register.GroupName(2), "New Nodes1");
-        if (row.points == 2) {
+        if (std::string(row.what) == "good") {
             EXPECT_EQ(s.Obj(4).Point, TPoint3D(0.5f, 100, -3));
             EXPECT_EQ(s.Obj(5).Ref(1, 1), 5);
             EXPECT_EQ(s.Obj(5).Groups, (SetofByte{0, 2}));

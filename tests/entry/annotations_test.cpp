@@ -132,9 +132,12 @@ TEST(AnnotationTexts, CommitByAnnotationNumber) {
     s.Counters.NE = 10;
     s.Annotations = {Record(5, 1, 1), Record(6, 2, 2), Record(2, 3, 3)};
     // -(NE + k) names annotation k from the head.
-    EXPECT_TRUE(CommitAnnotationText(s, -12, QStringLiteral("σ edited") + QString(90, QLatin1Char('x'))));
+    EXPECT_TRUE(CommitAnnotationText(s, -12, QStringLiteral("$1 edited") + QString(90, QLatin1Char('x'))));
     EXPECT_EQ(s.Annotations[1].Text.size(), 80);
-    EXPECT_TRUE(s.Annotations[1].Text.startsWith(QStringLiteral("σ edited"))); // no prefix on a commit
+    EXPECT_TRUE(s.Annotations[1].Text.startsWith(QStringLiteral("$1 edited"))); // taken as typed
+    // A Greek letter typed would be lost by the file's code page: refused.
+    EXPECT_FALSE(CommitAnnotationText(s, -12, QStringLiteral("σ edited")));
+    EXPECT_TRUE(s.Annotations[1].Text.startsWith(QStringLiteral("$1 edited")));
     for (int number : {-14, -10, -3, 0, 5})
         EXPECT_FALSE(CommitAnnotationText(s, number, QStringLiteral("x"))) << number;
     EXPECT_TRUE(s.Annotations[0].Text.isEmpty() && s.Annotations[2].Text.isEmpty());

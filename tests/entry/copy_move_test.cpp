@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 
+#include "core/model_file.h"
 #include "entry/copy_move.h"
 #include "entry_fixture.h"
 
@@ -246,6 +247,158 @@ TEST(CopyMove, RefusalsLeaveTheModelAsItWas) {
         ASSERT_EQ(f.messages.texts.size(), 1);
         EXPECT_EQ(f.messages.texts[0], c.message);
     }
+}
+
+// Coordinates beyond ±1e18 cannot be kept by the model file (its extent
+// would become infinite and the saved file unreadable): an increment or a
+// result beyond the range is refused, naming its field, before anything
+// changes, and a result on the bound itself is taken.
+TEST(CopyMove, IncrementsAndResultsBeyondTheCoordinateRangeAreRefused) {
+    struct Case {
+        const char* name;
+        bool move;
+        int transformation;
+        std::array<QString, 3> inc;
+        int repetitions;
+        std::vector<TPoint3D> points; // point 1 selected; the rest for the turn or the mirror
+        int centre;                   // the rotation or mirror point
+        int badField;                 // -1: none marked (the mirror)
+        QString message;              // its start
+    };
+    const TPoint3D origin{0, 0, 0};
+    const Case cases[] = {
+        {"copy by 1e39",
+         false,
+         CopyXYZ,
+         {"1e39", "0,0", "0,0"},
+         1,
+         {origin},
+         0,
+         0,
+         "Przyrost dX = 1e39 leży poza zakresem ±1e18"},
+        {"copy by 3e38 twice",
+         false,
+         CopyXYZ,
+         {"0,0", "3e38", "0,0"},
+         2,
+         {origin},
+         0,
+         1,
+         "Przyrost dY = 3e38 leży poza zakresem ±1e18"},
+        {"copy by 6e17 twice",
+         false,
+         CopyXYZ,
+         {"0,0", "0,0", "6e17"},
+         2,
+         {origin},
+         0,
+         2,
+         "Przyrost dZ przenosi punkt nr 1 poza zakres współrzędnych ±1e18 (Z = "},
+        {"cylinder R + 1e39",
+         false,
+         CopyCylinder,
+         {"1e39", "0,0", "0,0"},
+         1,
+         {{1, 0, 0}},
+         0,
+         0,
+         "Przyrost dR = 1e39 leży poza zakresem ±1e18"},
+        {"cylinder angle 1e308",
+         false,
+         CopyCylinder,
+         {"0,0", "1e308", "0,0"},
+         1,
+         {{1, 0, 0}},
+         0,
+         1,
+         "Przyrost dAlpha = 1e308 leży poza zakresem ±1e18"},
+        {"cylinder radius grown twice",
+         false,
+         CopyCylinder,
+         {"9e17", "10", "0,0"},
+         2,
+         {{1, 0, 0}},
+         0,
+         0,
+         "Przyrost dR przenosi punkt nr 1 poza zakres współrzędnych ±1e18 (X = "},
+        {"turn about a far point",
+         false,
+         CopyRotation,
+         {"0,0", "0,0", "180"},
+         1,
+         {{9e17f, 0, 0}, {-9e17f, 0, 0}},
+         2,
+         2,
+         "Przyrost dfiZ przenosi punkt nr 1 poza zakres"},
+        {"mirror about a far point",
+         false,
+         CopyMirrorZ,
+         {"0,0", "0,0", "0,0"},
+         1,
+         {{0, 0, 9e17f}, {0, 0, -9e17f}},
+         2,
+         -1,
+         "Punkt rzutu przenosi punkt nr 1 poza zakres"},
+        {"move by 1e39",
+         true,
+         CopyXYZ,
+         {"1e39", "0,0", "0,0"},
+         1,
+         {origin},
+         0,
+         0,
+         "Przyrost dX = 1e39 leży poza zakresem ±1e18"},
+        {"move by 6e17 twice",
+         true,
+         CopyXYZ,
+         {"6e17", "0,0", "0,0"},
+         2,
+         {origin},
+         0,
+         0,
+         "Przyrost dX przenosi punkt nr 1 poza zakres współrzędnych ±1e18 (X = "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        for (const TPoint3D& p : c.points)
+            f.b.Point(p.X, p.Y, p.Z);
+        f.Select({1});
+        f.store.Options.MergeOverlapping = false;
+        f.store.Options.ModifyMesh = false;
+        f.rq.Transformation = c.transformation == CopyMirrorZ ? CopyXYZ : c.transformation;
+        f.rq.Increments = c.inc;
+        f.rq.Repetitions = c.repetitions;
+        f.rq.RotationPoint = f.rq.MirrorPoint = c.centre;
+        f.rq.TargetGroup = "NOWA";
+        const QByteArray before = SerializeModel(f.store);
+        const CopyOutcome out = c.move                            ? f.Move()
+                                : c.transformation == CopyMirrorZ ? MirrorZCommand(f.store, f.nb, f.rq)
+                                                                  : f.Copy();
+        EXPECT_FALSE(out.Done);
+        EXPECT_EQ(SerializeModel(f.store), before); // no point, no group, the extent as it was
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(out.BadIncrement[size_t(k)], k == c.badField) << k;
+        ASSERT_EQ(f.messages.texts.size(), 1);
+        EXPECT_TRUE(f.messages.texts[0].startsWith(c.message)) << f.messages.texts[0].toStdString();
+    }
+
+    // On the bound itself the copy is made, and the model still saves and reads.
+    CopyFixture f;
+    f.b.Point(0, 0);
+    f.Select({1});
+    f.Increments("5e17", "-5e17", "0,0");
+    f.rq.Repetitions = 2;
+    ASSERT_TRUE(f.Copy().Done);
+    EXPECT_FLOAT_EQ(f.At(3).X, 1e18f);
+    ModelFileContents back;
+    EXPECT_FALSE(ParseModelFile(SerializeModel(f.store), back));
+    // The message in English.
+    f.store.Language = 1;
+    f.Increments("1e39", "0,0", "0,0");
+    EXPECT_FALSE(f.Move().Done);
+    EXPECT_EQ(f.messages.texts.back(),
+              "The increment dX = 1e39 is out of the range ±1e18: nothing was changed.");
 }
 
 TEST(CopyMove, ATypedTargetGroupIsMadeBeforeABadNumberIsRefused) {

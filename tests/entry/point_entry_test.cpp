@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "core/model_file.h"
 #include "entry/point_entry.h"
 #include "entry_fixture.h"
 
@@ -102,6 +103,52 @@ TEST(PointAdd, TextThatIsNoNumberIsRefused) {
     EXPECT_EQ(r.BadFields, (std::array<bool, 3>{false, true, true}));
     EXPECT_EQ(f.messages.texts.back(), "Błąd konwersji współrzędnych punktu!");
     EXPECT_EQ(StateOf(f.store), before);
+}
+
+TEST(PointAdd, CoordinatesBeyondTheModelFilesRangeAreRefusedNamingTheField) {
+    // Beyond ±1e18 the saved model's extent would be infinite and the file
+    // unreadable; single precision ends at 3.4e38.
+    struct Case {
+        const char* x;
+        const char* y;
+        bool cylindrical;
+        std::array<bool, 3> bad;
+        QString message;
+    } const cases[] = {
+        {"1e39",
+         "0",
+         false,
+         {true, false, false},
+         "Współrzędna X = 1e39 leży poza zakresem ±1e18: punktu nie dodano."},
+        {"3,5e38", "0", false, {true, false, false}, "Współrzędna X = 3,5e38 leży poza zakresem ±1e18"},
+        {"1e308", "-1e308", false, {true, true, false}, "Współrzędna X = 1e308 leży poza zakresem ±1e18"},
+        {"0", "-1,0000001e18", false, {false, true, false}, "Współrzędna Y = -1,0000001e18 leży poza"},
+        {"1e39", "45", true, {true, false, false}, "Współrzędna R = 1e39 leży poza zakresem ±1e18"},
+        {"2", "1e308", true, {false, true, false}, "Współrzędna Alpha = 1e308 leży poza zakresem ±1e18"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EntryFixture f;
+        PointRequest rq = At(c.x, c.y, "0");
+        rq.Cylindrical = c.cylindrical;
+        rq.Group = QStringLiteral("Nowa");
+        const QByteArray before = SerializeModel(f.store);
+        const PointResult r = DodajWezly(f.store, f.nb, rq);
+        EXPECT_EQ(r.Outcome, PointOutcome::OutOfRange);
+        EXPECT_EQ(r.BadFields, c.bad);
+        EXPECT_EQ(SerializeModel(f.store), before); // no point, no group, the extent as it was
+        ASSERT_EQ(f.messages.texts.size(), 1);
+        EXPECT_TRUE(f.messages.texts[0].startsWith(c.message)) << f.messages.texts[0].toStdString();
+    }
+    // The bound itself is a coordinate the file keeps.
+    EntryFixture f;
+    f.store.Language = 1;
+    ASSERT_EQ(DodajWezly(f.store, f.nb, At("1e18", "-1e18", "1e18")).Outcome, PointOutcome::Added);
+    ModelFileContents back;
+    EXPECT_FALSE(ParseModelFile(SerializeModel(f.store), back));
+    DodajWezly(f.store, f.nb, At("0", "0", "-2e18"));
+    EXPECT_EQ(f.messages.texts.back(),
+              "The coordinate Z = -2e18 is out of the range ±1e18: the point was not added.");
 }
 
 TEST(PointAdd, CylindricalFieldsGiveTheCartesianPoint) {

@@ -171,6 +171,35 @@ TEST(ToolWindows, PointsTypedGoIntoTheGroupsTyped) {
     EXPECT_EQ(w.store.Header.N, 6);
 }
 
+TEST(ToolWindows, APointBeyondTheCoordinateRangeIsRefusedNamingItsField) {
+    Windows w;
+    w.entry->DodajPunkt();
+    TForm4& p = w.points();
+    w.b.Point(1, 1);
+    const StoreState before = StateOf(w.store);
+    const TPoint3D lo = w.store.Header.ExtentMin, hi = w.store.Header.ExtentMax;
+    p.ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(p.ComboBox1->lineEdit(), "Nowa");
+    // The edit takes numbers up to 1e20 as they are typed; 5e18 is one the
+    // model file cannot keep.
+    w.Type(p.Edit[0], "5000000000000000000");
+    QTest::mouseClick(p.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(StateOf(w.store), before); // no point and no group "Nowa"
+    EXPECT_EQ(w.store.Header.ExtentMin, lo);
+    EXPECT_EQ(w.store.Header.ExtentMax, hi);
+    ASSERT_EQ(w.messages.texts.size(), 1);
+    EXPECT_EQ(w.messages.texts[0],
+              "Współrzędna X = 5000000000000000000 leży poza zakresem ±1e18: punktu nie dodano.");
+    EXPECT_EQ(p.Edit[0]->palette().color(QPalette::Base), QColor(Qt::lightGray));
+    EXPECT_EQ(p.ComboBox1->currentText(), "Nowa"); // the group as typed, for the next try
+    // Within the range it is added, in the group typed.
+    w.Type(p.Edit[0], "1000000000000000000");
+    QTest::mouseClick(p.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(w.store.Header.N, 2);
+    EXPECT_FLOAT_EQ(w.Obj(2).Point.X, 1e18f);
+    EXPECT_EQ(w.store.Register.GroupName(1), "Nowa");
+}
+
 TEST(ToolWindows, ReopeningSelectsTheGroupLastChosen) {
     Windows w;
     w.store.Counters.GroupCount = 2;

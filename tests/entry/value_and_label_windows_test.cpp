@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/modes.h"
+#include "entry/annotations.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/dimension_bar.h"
 #include "entry/ui/floating_label.h"
@@ -295,6 +296,61 @@ TEST_F(AnnotationWindowsTest, TheBarDeletesTheNewestAndClosesOnlyOnYes) {
     QTest::mouseClick(bar.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(store.Annotations[1].Text, QStringLiteral("Nowy"));
     EXPECT_FALSE(bar.Edit1->isVisible());
+}
+
+// A typed character the model file's code page (Windows-1250) lacks would
+// come back from the saved file as "?": the text is refused, naming it, and
+// stays in the editor; a text of Polish letters is taken.
+TEST_F(AnnotationWindowsTest, AnEditedTextOutsideTheFilesCodePageIsRefusedNamingTheCharacter) {
+    TUnitWymiary& bar = *w->UnitWymiary;
+    ViewAnnotation a;
+    a.Item1 = 1;
+    a.ModelView = 1;
+    a.Text = QStringLiteral("Stary");
+    store.Annotations = {a};
+    auto typeInto = [&](const QString& text) {
+        bar.Edit1->clear();
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, bar.Edit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    struct Case {
+        int language;
+        QString text;
+        QString message;
+    } const cases[] = {
+        {0, QStringLiteral("Naprężenie σx"),
+         QStringLiteral(
+             "Znaku „σ” (U+03C3) nie ma w stronie kodowej pliku modelu (Windows-1250) i zostałby utracony "
+             "przy zapisie: tekstu nie zmieniono.")},
+        {1, QStringLiteral("A → B"),
+         QStringLiteral(
+             "The character “→” (U+2192) is not in the model file's code page (Windows-1250) and would "
+             "be lost on saving: the text was not changed.")},
+        {1, QStringLiteral("Ściana €"), QString()}, // both in the code page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        store.Language = uint8_t(c.language);
+        messages.texts.clear();
+        bar.EditText(-1);
+        ASSERT_TRUE(bar.Edit1->isVisible());
+        typeInto(c.text);
+        ASSERT_EQ(bar.Edit1->text(), c.text);
+        QTest::mouseClick(bar.SpeedButton1, Qt::LeftButton);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.texts.isEmpty());
+            EXPECT_EQ(store.Annotations[0].Text, c.text);
+            EXPECT_FALSE(bar.Edit1->isVisible());
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0], c.message);
+        EXPECT_EQ(store.Annotations[0].Text, QStringLiteral("Stary"));
+        EXPECT_TRUE(bar.Edit1->isVisible()); // still there to be put right
+    }
+    // A character outside the basic plane is named whole.
+    EXPECT_EQ(CharacterOutsideCodePage(QStringLiteral("ok \U0001F600 x")), QStringLiteral("\U0001F600"));
+    EXPECT_TRUE(CharacterOutsideCodePage(QStringLiteral("Żółć ĘŁ € ‰ – °")).isEmpty());
 }
 
 } // namespace

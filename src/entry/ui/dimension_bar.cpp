@@ -221,6 +221,13 @@ void TUnitWymiary::Tekst1Click() {
 void TUnitWymiary::SpeedButton1Click() {
     const int number = SpeedButton1Tag;
     if (!AnnotationIndex(c_.Store, number)) return;
+    // A character the model file cannot keep would come back as "?": the
+    // text is refused and stays in the editor to be put right.
+    if (const QString refusal = CodePageRefusal(c_.Store, Edit1->text()); !refusal.isEmpty()) {
+        ShowEntryMessage(c_.Store, c_.Nb, MessageKind::Error, refusal);
+        Edit1->setFocus();
+        return;
+    }
     SpeedButton1->hide();
     Edit1->hide();
     SpeedButton1Tag = 0;

@@ -133,6 +133,10 @@ void TForm4::DodajWezly() {
     if (r.Outcome == PointOutcome::GroupRefused || r.Outcome == PointOutcome::Cancelled) return;
     for (int k = 0; k < 3; ++k)
         if (r.BadFields[size_t(k)]) Paint(Edit[size_t(k)], QColor(Qt::lightGray));
+    if (r.Outcome == PointOutcome::OutOfRange) { // nothing was made: the group typed stays as typed
+        if (links_.SetMode) links_.SetMode(DodajPP);
+        return;
+    }
     if (ComboBox2->currentIndex() > 0 && links_.DrawNumbers) links_.DrawNumbers(int(LabelLayer::Points));
     SelectGroup(r.Group);
     if (links_.SetMode) links_.SetMode(DodajPP);
