@@ -113,6 +113,8 @@ void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
     slot.GroupCount = int16_t(store.Counters.GroupCount);
     slot.Register = store.Register;
     slot.RegisterCount = int16_t(store.Register.Count);
+    slot.Description = store.Description;
+    slot.MergePrecision = store.Settings.MergePrecision;
     slot.Used = true;
 
     for (int i = position_ + 1; i <= redoTop_; ++i)
@@ -120,8 +122,18 @@ void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
     redoTop_ = position_;
 }
 
-void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount) {
+void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, const UndoSlot* leaving,
+                          bool keepSchemeCount) {
     const ModelHeader now = store.Header;
+    // The description and the merge precision are changed without a snapshot
+    // too (the description editor, the options dialog): they go back only
+    // where the model still holds what the snapshot being left recorded, so
+    // that a value set since is never lost.
+    if (leaving && leaving->Used) {
+        if (store.Description == leaving->Description) store.Description = slot.Description;
+        if (store.Settings.MergePrecision == leaving->MergePrecision)
+            store.Settings.SetMergePrecision(slot.MergePrecision);
+    }
     store.ReplaceObjects(slot.Objects());
     store.Header = slot.Header;
     // The view stays where the user has it.
@@ -139,21 +151,21 @@ void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, bool keepSche
 
 bool UndoHistory::Undo(ModelStore& store) {
     if (position_ <= 1) return false;
-    Restore(store, slots_[position_ - 2], true);
+    Restore(store, slots_[position_ - 2], &slots_[position_ - 1], true);
     --position_;
     return true;
 }
 
 bool UndoHistory::Redo(ModelStore& store) {
     if (position_ >= redoTop_) return false;
-    Restore(store, slots_[position_], false);
+    Restore(store, slots_[position_], &slots_[position_ - 1], false);
     ++position_;
     return true;
 }
 
 bool UndoHistory::RestoreCurrent(ModelStore& store) {
     if (position_ < 1 || !slots_[position_ - 1].Used) return false;
-    Restore(store, slots_[position_ - 1], true);
+    Restore(store, slots_[position_ - 1], nullptr, true);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // regenerated after each step.
 
 #include <memory>
+#include <QString>
 #include <vector>
 
 #include "core/model_records.h"
@@ -26,6 +27,10 @@ struct UndoSlot {
     PropertyRegister Register;        // the whole register
     int16_t GroupCount = 0;
     int16_t RegisterCount = 0;
+    // The model's description and merge precision, which a paste changes
+    // with the objects.
+    QString Description;
+    float MergePrecision = 0.001f;
     bool Used = false;
 
     // Copies of records 1..Header.N. Snapshots whose records are equal share
@@ -84,7 +89,7 @@ class UndoHistory {
     const UndoSlot& Slot(int i) const { return slots_.at(i - 1); }
 
   private:
-    void Restore(ModelStore& store, const UndoSlot& slot, bool keepSchemeCount);
+    void Restore(ModelStore& store, const UndoSlot& slot, const UndoSlot* leaving, bool keepSchemeCount);
     // Empties a slot; its copies' memory, unless another snapshot shares it,
     // waits in spare_ for the next snapshot.
     void Retire(UndoSlot& slot);

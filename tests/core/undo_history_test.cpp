@@ -170,6 +170,36 @@ TEST_F(UndoFixture, UndoKeepsViewAndSchemeCountRedoTakesTheSnapshotsCount) {
     EXPECT_FLOAT_EQ(store.Header.Scale, 2.5f);
 }
 
+// A paste appends to the description and may lower the merge precision with
+// its objects: one undo takes all three back. A value set since the last
+// snapshot (the description editor, the options dialog take none) stays.
+TEST_F(UndoFixture, UndoTakesBackTheDescriptionAndPrecisionAChangeMadeWithIt) {
+    store.Description = QStringLiteral("Rama");
+    store.Settings.SetMergePrecision(0.001f);
+    AddPoint(1);
+    store.Description = QStringLiteral("Rama\n\nWklejona");
+    store.Settings.SetMergePrecision(0.0005f);
+    AddPoint(2);
+
+    Undelete2(store, nb);
+    EXPECT_EQ(store.Header.N, 1);
+    EXPECT_EQ(store.Description, QStringLiteral("Rama"));
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision, 0.001f);
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision2, 0.001f * 0.001f);
+
+    PonowUndelete(store, nb);
+    EXPECT_EQ(store.Description, QStringLiteral("Rama\n\nWklejona"));
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision, 0.0005f);
+
+    // Typed after the last snapshot: an undo of the objects keeps it.
+    store.Description = QStringLiteral("Opis nowy");
+    store.Settings.SetMergePrecision(0.01f);
+    Undelete2(store, nb);
+    EXPECT_EQ(store.Header.N, 1);
+    EXPECT_EQ(store.Description, QStringLiteral("Opis nowy"));
+    EXPECT_FLOAT_EQ(store.Settings.MergePrecision, 0.01f);
+}
+
 TEST_F(UndoFixture, MemoryShortageLowersTheDepthOnce) {
     UndoHistory h;
     for (int k = 0; k < 5; ++k)
