@@ -194,6 +194,10 @@ class ApplicationWindows {
     // ends before the windows it uses.
     std::unique_ptr<AnimationWiring> Animations;
 
+    // Hides every window that belongs to the model: at its close and when
+    // another model replaces it.
+    void HideModelWindows();
+
   private:
     void InstallResults(ModelStore& store);
     void InstallCharts(ModelStore& store);

@@ -39,6 +39,17 @@ QString NoRoomMessage(const QString& path, int language, int R, int Rp, int G, i
         .arg(Gp);
 }
 
+QString SchemeRoomMessage(const QString& path, int language, int open, int pasted) {
+    return Tr(language,
+              "Schematy obciążeń z pliku \"%1\" nie zmieszczą się w otwartym modelu: schematów %2 + %3 "
+              "(najwyżej 255). Nic nie wklejono.",
+              "The load schemes of the file \"%1\" do not fit into the open model: schemes %2 + %3 (255 at "
+              "most). Nothing was pasted.")
+        .arg(path)
+        .arg(open)
+        .arg(pasted);
+}
+
 // The members b below limit moved to b + by (the caller checked that they
 // fit); members at or above limit name nothing of the file and go.
 SetofByte Shifted(const SetofByte& set, int limit, int by) {
@@ -91,6 +102,17 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
         s.KeepSpareObjects(std::move(file->Objects));
         return out;
     }
+    // Pasted schemes take the numbers after the open model's own, and their
+    // loads go with them: a pasted scheme never joins an open one.
+    const int schemesBefore = LargestSchemeNumber(s);
+    int pastedSchemes = 0;
+    for (int j = 0; j < Rp; ++j)
+        pastedSchemes = std::max(pastedSchemes, SchemeNumber(file->Register[size_t(j)]).value_or(0));
+    if (schemesBefore + pastedSchemes > MaxSchemeNumber) {
+        out.Error = SchemeRoomMessage(path, language, schemesBefore, pastedSchemes);
+        s.KeepSpareObjects(std::move(file->Objects));
+        return out;
+    }
     if (int64_t(N) + Np > int64_t(INT32_MAX) / 2) {
         out.Error = ModelFileMessage({ModelFileFault::BadHeader, 0}, path, language);
         s.KeepSpareObjects(std::move(file->Objects));
@@ -117,6 +139,7 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
         to.Reserved = from.Reserved;
         to.Cells = from.Cells;
         to.Cells[0] = (prefix + from.Cells[0]).left(80);
+        if (const std::optional<int> n = SchemeNumber(from)) to.Cells[1] = QString::number(*n + schemesBefore);
     }
     for (int g = 0; g <= Gp; ++g)
         s.Register.GroupName(G + 1 + g) = (prefix + file->Register[size_t(g)].GroupName).left(20);
@@ -147,7 +170,10 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
                                                 : s.Description + QStringLiteral("\n\n") + file->Description;
     s.Register.Count = R + Rp;
     s.Counters.GroupCount = G + 1 + Gp;
-    s.Header.SchemeCount = std::max(s.Header.SchemeCount, file->SchemeCount);
+    s.Header.SchemeCount = std::max(
+        s.Header.SchemeCount, std::min(schemesBefore + std::max(file->SchemeCount, pastedSchemes), MaxSchemeNumber));
+    // The pasted objects have no mesh yet.
+    s.Settings.MeshStale = 1;
     out.Pasted = true;
     out.FirstObject = N + 1;
     out.FirstGroup = G + 1;
@@ -249,6 +275,7 @@ QString AddNodePoints(ModelStore& s, const std::vector<TPoint3D>& points, int& c
         records.push_back(std::move(o));
     }
     s.AppendObjects(std::move(records));
+    s.Settings.MeshStale = 1;
     return {};
 }
 

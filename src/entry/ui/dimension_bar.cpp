@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -108,6 +111,10 @@ TUnitWymiary::TUnitWymiary(AnnotationContext& context, QWidget* host) : QFrame(h
             if (c_.Links.Repaint) c_.Links.Repaint();
         });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    // Escape anywhere in the model window puts the bar away while it is up.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { EscapeClose(); });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { SpeedButton1Click(); });
     FormActivate();
     hide();
@@ -123,9 +130,13 @@ QString TUnitWymiary::CaptionText() const {
 }
 
 void TUnitWymiary::ShowBar() {
-    if (!isVisible()) {
+    if (isHidden()) {
+        // At the drawing area's top left, below the load-scheme toolbar that
+        // floats there, so that none of its buttons is covered.
         const QRect area = c_.Links.DrawingAreaRect ? c_.Links.DrawingAreaRect() : QRect();
-        move(area.topLeft() + QPoint(10, 10));
+        const QRect toolbar = c_.Links.SchemeToolbarRect ? c_.Links.SchemeToolbarRect() : QRect();
+        const int top = toolbar.isEmpty() ? area.top() : std::max(area.top(), toolbar.bottom() + 1);
+        move(area.left() + 10, top + 10);
     }
     show();
     raise();
@@ -176,6 +187,16 @@ void TUnitWymiary::FormClose() {
     if (c_.Links.SetMode) c_.Links.SetMode(plain ? previous : uint8_t(Zoom));
     SpeedButton30Click2();
     ClearAnnotations(c_.Store);
+    if (c_.Links.Repaint) c_.Links.Repaint();
+}
+
+void TUnitWymiary::EscapeClose() {
+    // The mode goes back as at a close, but the annotations made stay: a key
+    // pressed to leave the tool never erases the user's work.
+    const uint8_t previous = c_.Store.PreviousMouseMode;
+    const bool plain = previous == Zoom || previous == Select || previous == Move || previous == Rotate;
+    if (c_.Links.SetMode) c_.Links.SetMode(plain ? previous : uint8_t(Zoom));
+    SpeedButton30Click2();
     if (c_.Links.Repaint) c_.Links.Repaint();
 }
 

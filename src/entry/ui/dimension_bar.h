@@ -44,6 +44,8 @@ class TUnitWymiary : public QFrame {
 
     void SpeedButton30Click(); // asks, then closes
     void FormClose();
+    // Escape: hidden, the mode back, the annotations kept.
+    void EscapeClose();
     // Hidden; a started distance pick or free text ended.
     void SpeedButton30Click2();
     void SpeedButton34Click();
