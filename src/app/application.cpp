@@ -84,6 +84,8 @@
 #include "entry/ui/dimension_bar.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/floating_label.h"
+#include "entry/ui/group_list_window.h"
+#include "entry/ui/start_values.h"
 #include "entry/ui/support2d_window.h"
 #include "entry/ui/value_window.h"
 #include "mesh/mesh_generator.h"
@@ -269,6 +271,17 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         Help1->FileSave();
         return !Help1->Modified();
     };
+    // The tool windows' fields as the start shows them, for every model after.
+    ToolWindowStarts = std::make_unique<StartValues>();
+    for (int id = 0; id < 12; ++id)
+        ToolWindowStarts->Keep(Entry->Window(ToolWindowId(id)));
+    ToolWindowStarts->Keep(Entry->Form5);
+    // The side panel's read-outs of the cursor and the hovered item.
+    for (QLabel* l : {Form2->ReadoutLabels[0], Form2->ReadoutLabels[1], Form2->ReadoutLabels[2], Form2->Label7,
+                      Form2->Label8, Form2->Label30})
+        ToolWindowStarts->KeepLabel(l);
+    for (QLabel* l : Form2->SchemeLines)
+        ToolWindowStarts->KeepLabel(l);
 }
 
 void ApplicationWindows::InstallModelView(ModelStore& store) {
@@ -851,6 +864,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
 }
 
 void ApplicationWindows::HideModelWindows() {
+    if (ToolWindowStarts) ToolWindowStarts->Restore();
     Analysis->CloseWindows();
     Form12->hide();
     Links.Results->ClosePalettes();

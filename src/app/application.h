@@ -60,6 +60,7 @@ class TObwiednia;
 class TPdf;
 class SolidView;
 class AnimationWiring;
+class StartValues;
 
 class KeltaApplication : public QApplication {
   public:
@@ -194,9 +195,11 @@ class ApplicationWindows {
     // ends before the windows it uses.
     std::unique_ptr<AnimationWiring> Animations;
 
-    // Hides every window that belongs to the model: at its close and when
-    // another model replaces it.
+    // Hides every window that belongs to the model, and sets the tool
+    // windows' fields back to their start: at its close and when another
+    // model replaces it.
     void HideModelWindows();
+    std::unique_ptr<StartValues> ToolWindowStarts;
 
   private:
     void InstallResults(ModelStore& store);

@@ -33,8 +33,8 @@ QByteArray PasteFile(const ModelStore& s) {
     return bytes;
 }
 
-// Schemes 1 and 2 with a force each, and a seismic entry.
-ModelStore PastedModel() {
+// A file of schemes 1 and 2 with a force each, and a seismic entry.
+QByteArray PastedFile() {
     ModelStore b;
     AddLoadEntry(b, SchemeKind, "Wiatr", "1");
     AddLoadEntry(b, SchemeKind, "Snieg", "2");
@@ -44,7 +44,7 @@ ModelStore PastedModel() {
     b.Register.GroupName(0) = QStringLiteral("ALL");
     AddPoint(b, {5, 0, 0});
     b.Header.SchemeCount = 2;
-    return b;
+    return PasteFile(b);
 }
 
 TEST(PasteSchemes, PastedSchemesAndTheirLoadsFollowTheOpenModelsSchemes) {
@@ -56,7 +56,7 @@ TEST(PasteSchemes, PastedSchemesAndTheirLoadsFollowTheOpenModelsSchemes) {
     s.Header.SchemeCount = 2;
     s.Settings.MeshStale = 0; // meshed when opened
     int counter = 0;
-    const PasteOutcome r = PasteModel(s, PasteFile(PastedModel()), "b.klt", counter);
+    const PasteOutcome r = PasteModel(s, PastedFile(), "b.klt", counter);
     ASSERT_TRUE(r.Pasted) << r.Error.toStdString();
     const auto number = [&](int entry) { return s.Register.Entry(entry).Cells[1]; };
     // The open model's entries keep theirs.
@@ -88,7 +88,7 @@ TEST(PasteSchemes, SchemesBeyondTheLastNumberAreRefusedWithTheModelUnchanged) {
     s.Settings.MeshStale = 0;
     const QByteArray before = SerializeModel(s);
     int counter = 0;
-    const PasteOutcome r = PasteModel(s, PasteFile(PastedModel()), "b.klt", counter);
+    const PasteOutcome r = PasteModel(s, PastedFile(), "b.klt", counter);
     EXPECT_FALSE(r.Pasted);
     EXPECT_TRUE(r.Error.contains("254 + 2")) << r.Error.toStdString();
     EXPECT_EQ(SerializeModel(s), before);
