@@ -282,6 +282,9 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         ToolWindowStarts->KeepLabel(l);
     for (QLabel* l : Form2->SchemeLines)
         ToolWindowStarts->KeepLabel(l);
+    // "Pokaż obciążenia" of both pages, which "Gen. MES" releases.
+    for (QWidget* b : {static_cast<QWidget*>(Form2->SpeedButton50), static_cast<QWidget*>(Form2->SpeedButton106)})
+        if (b) ToolWindowStarts->KeepField(b);
 }
 
 void ApplicationWindows::InstallModelView(ModelStore& store) {

@@ -40,12 +40,12 @@ TEST_F(AnnotationOpeners, DistanceButtonShowsTheBarOnceWithItsCaption) {
 }
 
 // The bar opens clear of the load-scheme toolbar over the drawing area, and
-// Escape puts it away with the distance mode, keeping the labels made.
+// Escape puts it away with the distance mode; labels made are kept (the bar
+// holds them and comes back with them).
 TEST_F(AnnotationOpeners, DistanceBarHidesNoToolbarButtonAndEscapeClosesIt) {
     TForm2& f2 = *windows->Form2;
     f2.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f2));
-    store.Annotations.resize(1);
     QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
     TUnitWymiary* bar = windows->Entry->Annot->UnitWymiary;
     ASSERT_TRUE(bar->isVisible());
@@ -61,6 +61,11 @@ TEST_F(AnnotationOpeners, DistanceBarHidesNoToolbarButtonAndEscapeClosesIt) {
 
     QTest::keyClick(windows->View->Area, Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_NE(store.MouseMode, PokazOdl);
+
+    store.Annotations.resize(1);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
+    QTest::keyClick(windows->View->Area, Qt::Key_Escape);
     EXPECT_NE(store.MouseMode, PokazOdl);
     EXPECT_EQ(store.Annotations.size(), 1u);
 }

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -112,9 +112,7 @@ TUnitWymiary::TUnitWymiary(AnnotationContext& context, QWidget* host) : QFrame(h
         });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     // Escape anywhere in the model window puts the bar away while it is up.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { EscapeClose(); });
+    qApp->installEventFilter(this);
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { SpeedButton1Click(); });
     FormActivate();
     hide();
@@ -190,9 +188,22 @@ void TUnitWymiary::FormClose() {
     if (c_.Links.Repaint) c_.Links.Repaint();
 }
 
+bool TUnitWymiary::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window()) {
+            EscapeClose();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 void TUnitWymiary::EscapeClose() {
     // The mode goes back as at a close, but the annotations made stay: a key
-    // pressed to leave the tool never erases the user's work.
+    // pressed to leave the tool never erases the user's work (while any is
+    // drawn, the bar that holds them comes back with the picture).
     const uint8_t previous = c_.Store.PreviousMouseMode;
     const bool plain = previous == Zoom || previous == Select || previous == Move || previous == Rotate;
     if (c_.Links.SetMode) c_.Links.SetMode(plain ? previous : uint8_t(Zoom));

@@ -57,6 +57,9 @@ class TUnitWymiary : public QFrame {
     // The show switch of a group (1 dimension lines, 2 labels, 3 values).
     bool Switch(int which) const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     AnnotationContext& c_;
 };

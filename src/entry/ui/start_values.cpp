@@ -11,18 +11,21 @@ namespace kelta {
 
 void StartValues::Keep(QWidget* window) {
     if (!window) return;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        // The editors inside spin boxes and lists follow their owners.
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && !qobject_cast<QComboBox*>(e->parentWidget()))
-                fields_.push_back({w, e->text()});
-        } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
-            fields_.push_back({w, {}, s->value()});
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            fields_.push_back({w, {}, c->currentIndex()});
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
-            fields_.push_back({w, {}, 0, b->isChecked()});
-        }
+    for (QWidget* w : window->findChildren<QWidget*>())
+        KeepField(w);
+}
+
+void StartValues::KeepField(QWidget* w) {
+    // The editors inside spin boxes and lists follow their owners.
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && !qobject_cast<QComboBox*>(e->parentWidget()))
+            fields_.push_back({w, e->text()});
+    } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+        fields_.push_back({w, {}, s->value()});
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        fields_.push_back({w, {}, c->currentIndex()});
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+        fields_.push_back({w, {}, 0, b->isChecked()});
     }
 }
 

@@ -15,6 +15,8 @@ class StartValues {
     // Takes the fields of the window: line edits, spin boxes, lists and
     // check and radio buttons.
     void Keep(QWidget* window);
+    // One field of a window that has others of the program's whole life.
+    void KeepField(QWidget* field);
     // A read-out label whose text belongs to the model shown.
     void KeepLabel(QWidget* label);
     // Every field kept back at its start value; no handler runs for it.
