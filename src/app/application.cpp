@@ -277,13 +277,14 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         ToolWindowStarts->Keep(Entry->Window(ToolWindowId(id)));
     ToolWindowStarts->Keep(Entry->Form5);
     // The side panel's read-outs of the cursor and the hovered item.
-    for (QLabel* l : {Form2->ReadoutLabels[0], Form2->ReadoutLabels[1], Form2->ReadoutLabels[2], Form2->Label7,
-                      Form2->Label8, Form2->Label30})
+    for (QLabel* l : {Form2->ReadoutLabels[0], Form2->ReadoutLabels[1], Form2->ReadoutLabels[2],
+                      Form2->Label7, Form2->Label8, Form2->Label30})
         ToolWindowStarts->KeepLabel(l);
     for (QLabel* l : Form2->SchemeLines)
         ToolWindowStarts->KeepLabel(l);
     // "Pokaż obciążenia" of both pages, which "Gen. MES" releases.
-    for (QWidget* b : {static_cast<QWidget*>(Form2->SpeedButton50), static_cast<QWidget*>(Form2->SpeedButton106)})
+    for (QWidget* b :
+         {static_cast<QWidget*>(Form2->SpeedButton50), static_cast<QWidget*>(Form2->SpeedButton106)})
         if (b) ToolWindowStarts->KeepField(b);
 }
 

@@ -139,7 +139,8 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
         to.Reserved = from.Reserved;
         to.Cells = from.Cells;
         to.Cells[0] = (prefix + from.Cells[0]).left(80);
-        if (const std::optional<int> n = SchemeNumber(from)) to.Cells[1] = QString::number(*n + schemesBefore);
+        if (const std::optional<int> n = SchemeNumber(from))
+            to.Cells[1] = QString::number(*n + schemesBefore);
     }
     for (int g = 0; g <= Gp; ++g)
         s.Register.GroupName(G + 1 + g) = (prefix + file->Register[size_t(g)].GroupName).left(20);
@@ -170,8 +171,9 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
                                                 : s.Description + QStringLiteral("\n\n") + file->Description;
     s.Register.Count = R + Rp;
     s.Counters.GroupCount = G + 1 + Gp;
-    s.Header.SchemeCount = std::max(
-        s.Header.SchemeCount, std::min(schemesBefore + std::max(file->SchemeCount, pastedSchemes), MaxSchemeNumber));
+    s.Header.SchemeCount =
+        std::max(s.Header.SchemeCount,
+                 std::min(schemesBefore + std::max(file->SchemeCount, pastedSchemes), MaxSchemeNumber));
     // The pasted objects have no mesh yet.
     s.Settings.MeshStale = 1;
     out.Pasted = true;

@@ -16,10 +16,10 @@
 #include "entry/ui/dimension_bar.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/support2d_window.h"
-#include "view/ui/drawing_area.h"
-#include "view/ui/model_view.h"
 #include "frame_model.h"
 #include "model_view_fixture.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/model_view.h"
 
 using namespace kelta;
 

@@ -56,8 +56,9 @@ QString TextOf(const QWidget* w) {
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text() + (b->isCheckable() ? (b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"))
-                                             : QString());
+        return b->text() + (b->isCheckable()
+                                ? (b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"))
+                                : QString());
     if (w->isWindow()) return w->windowTitle();
     return QStringLiteral("[shown]");
 }
@@ -77,7 +78,8 @@ std::map<QString, QString> ShownTexts() {
             // The quick-access toolbar's overflow button follows the
             // toolbar's width as laid out, not the model.
             if (path.contains(QLatin1String("Label74")) || path.contains(QLatin1String("Calendar1")) ||
-                path.contains(QLatin1String("Image1")) || path.endsWith(QLatin1String("qt_toolbar_ext_button")))
+                path.contains(QLatin1String("Image1")) ||
+                path.endsWith(QLatin1String("qt_toolbar_ext_button")))
                 continue;
             QString key = path;
             for (int n = 2; out.count(key); ++n)

@@ -39,7 +39,8 @@ bool TForm2::CloseModel() {
         // The side panel reads the angles as at the window's start; the
         // boxes show the bare rounded angle.
         const QString zero = num::FormatFixedComma(0, 1);
-        ShowViewAngles(QStringLiteral(" Fx=") + zero, QStringLiteral(" Fy=") + zero, QStringLiteral(" Fz=") + zero);
+        ShowViewAngles(QStringLiteral(" Fx=") + zero, QStringLiteral(" Fy=") + zero,
+                       QStringLiteral(" Fz=") + zero);
         for (int axis = 1; axis <= 3; ++axis)
             ShowAngleBox(axis, QStringLiteral("0"));
         Call(next);

@@ -1,13 +1,13 @@
 #include "entry/ui/dimension_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 

@@ -18,7 +18,8 @@ void StartValues::Keep(QWidget* window) {
 void StartValues::KeepField(QWidget* w) {
     // The editors inside spin boxes and lists follow their owners.
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && !qobject_cast<QComboBox*>(e->parentWidget()))
+        if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+            !qobject_cast<QComboBox*>(e->parentWidget()))
             fields_.push_back({w, e->text()});
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
         fields_.push_back({w, {}, s->value()});
