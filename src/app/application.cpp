@@ -49,6 +49,7 @@
 #include "app/wiring_charts.h"
 #include "results/chart_commands.h"
 #include "results/stress_commands.h"
+#include "results/ui/animation_windows.h"
 #include "results/ui/chart_window.h"
 #include "results/ui/report_window.h"
 #include "results/ui/results_display.h"
@@ -79,7 +80,14 @@
 #include "editor/ui/pointer_host.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
+#include "entry/ui/annotation_windows.h"
+#include "entry/ui/dimension_bar.h"
 #include "entry/ui/entry_windows.h"
+#include "entry/ui/floating_label.h"
+#include "entry/ui/group_list_window.h"
+#include "entry/ui/start_values.h"
+#include "entry/ui/support2d_window.h"
+#include "entry/ui/value_window.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
 #include "register/register_close.h"
@@ -263,6 +271,21 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
         Help1->FileSave();
         return !Help1->Modified();
     };
+    // The tool windows' fields as the start shows them, for every model after.
+    ToolWindowStarts = std::make_unique<StartValues>();
+    for (int id = 0; id < 12; ++id)
+        ToolWindowStarts->Keep(Entry->Window(ToolWindowId(id)));
+    ToolWindowStarts->Keep(Entry->Form5);
+    // The side panel's read-outs of the cursor and the hovered item.
+    for (QLabel* l : {Form2->ReadoutLabels[0], Form2->ReadoutLabels[1], Form2->ReadoutLabels[2],
+                      Form2->Label7, Form2->Label8, Form2->Label30})
+        ToolWindowStarts->KeepLabel(l);
+    for (QLabel* l : Form2->SchemeLines)
+        ToolWindowStarts->KeepLabel(l);
+    // "Pokaż obciążenia" of both pages, which "Gen. MES" releases.
+    for (QWidget* b :
+         {static_cast<QWidget*>(Form2->SpeedButton50), static_cast<QWidget*>(Form2->SpeedButton106)})
+        if (b) ToolWindowStarts->KeepField(b);
 }
 
 void ApplicationWindows::InstallModelView(ModelStore& store) {
@@ -802,11 +825,10 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     Form2->ParameterFileHook = [] { return ParameterFilePath(); };
     CloseModelHooks& close = Form2->CloseHooks;
     close.ModuleRunning = [this] { return Run && Run->Running(); };
-    close.HideModelWindows = [this] {
-        Analysis->CloseWindows();
-        Form12->hide();
-        Links.Results->ClosePalettes();
-    };
+    close.HideModelWindows = [this] { HideModelWindows(); };
+    // A model that replaces another (opened, re-read, new) starts without
+    // the windows of the one before.
+    Form1->CloseModelWindows = [this] { HideModelWindows(); };
     close.ClearMesh = [this, &store] { Mesh->ZerujMES(store); };
     close.ClearPicture = [this] {
         if (Form2->ClearDrawingHook) Form2->ClearDrawingHook();
@@ -849,6 +871,33 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, sapAction, [sapAction, &store] {
         sapAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);
     });
+}
+
+void ApplicationWindows::HideModelWindows() {
+    if (ToolWindowStarts) ToolWindowStarts->Restore();
+    Analysis->CloseWindows();
+    Form12->hide();
+    Links.Results->ClosePalettes();
+    Tray->Hide();
+    // The child overlays of the model window are hidden for good: left
+    // merely unseen with their window, they would come back with the next
+    // model.
+    AnnotationWindows& a = *Entry->Annot;
+    if (!a.Support2D->isHidden()) a.Support2D->FormClose();
+    for (QWidget* w : {static_cast<QWidget*>(a.UnitWymiary), static_cast<QWidget*>(a.Form16),
+                       static_cast<QWidget*>(a.LabelUnit)})
+        w->hide();
+    Form1->HideHints();
+    if (Animations) {
+        // A running animation of the model stops with it.
+        if (!Animations->UnitStop->isHidden()) Animations->Run.Stop();
+        Animations->HideOptions();
+        Animations->ShowTray(false);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Form3.get()), static_cast<QWidget*>(UnitWykres.get()),
+                       static_cast<QWidget*>(Pdf.get()), static_cast<QWidget*>(Oblicz.get()),
+                       static_cast<QWidget*>(Obwiednia.get())})
+        if (w) w->hide();
 }
 
 void ApplicationWindows::WireAppearance(ModelStore& store) {

@@ -60,6 +60,7 @@ class TObwiednia;
 class TPdf;
 class SolidView;
 class AnimationWiring;
+class StartValues;
 
 class KeltaApplication : public QApplication {
   public:
@@ -193,6 +194,12 @@ class ApplicationWindows {
     // The displacement animation with its options window and stop tray; it
     // ends before the windows it uses.
     std::unique_ptr<AnimationWiring> Animations;
+
+    // Hides every window that belongs to the model, and sets the tool
+    // windows' fields back to their start: at its close and when another
+    // model replaces it.
+    void HideModelWindows();
+    std::unique_ptr<StartValues> ToolWindowStarts;
 
   private:
     void InstallResults(ModelStore& store);

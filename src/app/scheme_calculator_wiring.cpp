@@ -17,6 +17,9 @@
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "entry/ui/annotation_windows.h"
+#include "entry/ui/entry_windows.h"
+#include "entry/ui/floating_label.h"
 #include "results/popup_deletes.h"
 #include "results/scheme_calculator.h"
 #include "results/scheme_switch.h"
@@ -136,7 +139,10 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
     e.Obwiednia1Click = [this] { Oblicz->Obwiednia1Click(); };
     e.Kasuj1Click = [&store](int tag) { kelta::Kasuj1Click(store, tag); };
     e.Kasuj2Click = [this, &store](int tag) {
-        if (kelta::Kasuj2Click(store, tag)) View->SpeedButton24OK();
+        if (!kelta::Kasuj2Click(store, tag)) return;
+        // The floating label stood for the deleted annotation.
+        Entry->Annot->LabelUnit->hide();
+        View->SpeedButton24OK();
     };
 
     // The group "Schematy obciążeń" on the page "Ustaw".

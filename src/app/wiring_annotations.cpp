@@ -37,6 +37,11 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
     };
     l.View = [this]() -> const ViewState* { return &View->View; };
     l.DrawingAreaRect = [this] { return Entry->DrawingAreaRect ? Entry->DrawingAreaRect() : QRect(); };
+    l.SchemeToolbarRect = [this] {
+        QWidget* bar = Form2->Panel9;
+        if (!bar || !bar->isVisibleTo(Form2.get())) return QRect();
+        return QRect(bar->mapTo(Form2.get(), QPoint(0, 0)), bar->size());
+    };
     l.EnableModelWindow = [this](bool on) { Form2->centralWidget()->setEnabled(on); };
     l.ClearHoverMark = [this] { Form2->Mouse.HoverMarkShown = 0; };
     l.PassLeftRelease = [this] {

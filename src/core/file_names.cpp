@@ -20,6 +20,11 @@ qsizetype ExtensionDot(const QString& path) {
 
 } // namespace
 
+QString KeptPath(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String("Noname1.klt")) return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 QString ReplaceExtension(const QString& path, const QString& ext) {
     const qsizetype dot = ExtensionDot(path);
     return (dot < 0 ? path : path.left(dot)) + ext;

@@ -18,4 +18,10 @@ QString ReplaceExtension(const QString& path, const QString& ext);
 // "Rama.WYN"); empty when there is none.
 QString FindWithExtensionCase(const QString& path);
 
+// A path as the program keeps it: absolute from the moment it is given, so
+// that a later change of the working directory (the module runs in the
+// model's folder) never makes it name another file. Empty stays empty, and
+// the name of a model not saved yet ("Noname1.klt") names no file at all.
+QString KeptPath(const QString& path);
+
 } // namespace kelta

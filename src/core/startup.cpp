@@ -1,5 +1,7 @@
 #include "core/startup.h"
 
+#include "core/file_names.h"
+
 #include <cmath>
 
 namespace kelta {
@@ -12,7 +14,7 @@ QString Pick(uint8_t language, const char* polish, const char* english) {
 
 std::optional<QString> ModelArgument(const QStringList& arguments) {
     if (arguments.size() != 1) return std::nullopt;
-    return arguments.front();
+    return KeptPath(arguments.front());
 }
 
 QString RecentCaption(int k, const QString& path) {

@@ -43,9 +43,12 @@ int Scalaj1Click(ModelStore& store, Neighbours& nb, const MergeHooks& hooks) {
     // would put results on nodes they do not belong to.
     if (store.ResultsLoaded) return 0;
     if (store.Settings.ModelView) {
-        KopiaDanych(store, nb);
         const int merged = PorzadkujData(store, nb, store.Options, 1, store.Header.N);
         FullCleaning(store, nb);
+        // The snapshot holds the merged model, as every command's does after
+        // its change: undoing the next command keeps the merge.
+        KopiaDanych(store, nb);
+        store.Settings.MeshStale = 1;
         nb.Editor->Repaint();
         return merged;
     }

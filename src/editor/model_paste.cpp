@@ -39,6 +39,17 @@ QString NoRoomMessage(const QString& path, int language, int R, int Rp, int G, i
         .arg(Gp);
 }
 
+QString SchemeRoomMessage(const QString& path, int language, int open, int pasted) {
+    return Tr(language,
+              "Schematy obciążeń z pliku \"%1\" nie zmieszczą się w otwartym modelu: schematów %2 + %3 "
+              "(najwyżej 255). Nic nie wklejono.",
+              "The load schemes of the file \"%1\" do not fit into the open model: schemes %2 + %3 (255 at "
+              "most). Nothing was pasted.")
+        .arg(path)
+        .arg(open)
+        .arg(pasted);
+}
+
 // The members b below limit moved to b + by (the caller checked that they
 // fit); members at or above limit name nothing of the file and go.
 SetofByte Shifted(const SetofByte& set, int limit, int by) {
@@ -92,6 +103,17 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
         s.KeepSpareObjects(std::move(file->Objects));
         return out;
     }
+    // Pasted schemes take the numbers after the open model's own, and their
+    // loads go with them: a pasted scheme never joins an open one.
+    const int schemesBefore = LargestSchemeNumber(s);
+    int pastedSchemes = 0;
+    for (int j = 0; j < Rp; ++j)
+        pastedSchemes = std::max(pastedSchemes, SchemeNumber(file->Register[size_t(j)]).value_or(0));
+    if (schemesBefore + pastedSchemes > MaxSchemeNumber) {
+        out.Error = SchemeRoomMessage(path, language, schemesBefore, pastedSchemes);
+        s.KeepSpareObjects(std::move(file->Objects));
+        return out;
+    }
     // The spare counters are added: a sum an int32 cannot hold comes only
     // from a damaged header, and is refused like the other counts.
     const int64_t spare = int64_t(s.Header.SpareCounter) + file->SpareCounter;
@@ -124,6 +146,8 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
         to.Reserved = from.Reserved;
         to.Cells = from.Cells;
         to.Cells[0] = (prefix + from.Cells[0]).left(80);
+        if (const std::optional<int> n = SchemeNumber(from))
+            to.Cells[1] = QString::number(*n + schemesBefore);
     }
     for (int g = 0; g <= Gp; ++g)
         s.Register.GroupName(G + 1 + g) = (prefix + file->Register[size_t(g)].GroupName).left(20);
@@ -160,6 +184,8 @@ PasteOutcome PasteModel(ModelStore& s, const QByteArray& data, const QString& pa
     for (int j = 1; j <= Rp; ++j)
         s.Header.SchemeCount =
             std::max(s.Header.SchemeCount, SchemeNumber(s.Register.Entry(R + j)).value_or(0));
+    // The pasted objects have no mesh yet.
+    s.Settings.MeshStale = 1;
     out.Pasted = true;
     out.FirstObject = N + 1;
     out.FirstGroup = G + 1;
@@ -292,6 +318,7 @@ QString AddNodePoints(ModelStore& s, const std::vector<TPoint3D>& points, int& c
         records.push_back(std::move(o));
     }
     s.AppendObjects(std::move(records));
+    s.Settings.MeshStale = 1;
     return {};
 }
 

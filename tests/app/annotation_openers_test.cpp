@@ -11,12 +11,15 @@
 #include <QToolButton>
 
 #include "core/modes.h"
+#include "editor/ui/model_window.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/dimension_bar.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/support2d_window.h"
 #include "frame_model.h"
 #include "model_view_fixture.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/model_view.h"
 
 using namespace kelta;
 
@@ -34,6 +37,37 @@ TEST_F(AnnotationOpeners, DistanceButtonShowsTheBarOnceWithItsCaption) {
     EXPECT_TRUE(windows->Entry->DimensionBarVisible());
     EXPECT_EQ(windows->Entry->Annot->UnitWymiary->windowTitle(), QString::fromUtf8("Odległość"));
     EXPECT_EQ(store.Header.PickFieldIndexLine, 0);
+}
+
+// The bar opens clear of the load-scheme toolbar over the drawing area, and
+// Escape puts it away with the distance mode; labels made are kept (the bar
+// holds them and comes back with them).
+TEST_F(AnnotationOpeners, DistanceBarHidesNoToolbarButtonAndEscapeClosesIt) {
+    TForm2& f2 = *windows->Form2;
+    f2.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f2));
+    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
+    TUnitWymiary* bar = windows->Entry->Annot->UnitWymiary;
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(f2.Panel9->isVisible());
+    const QRect barPlace(bar->mapTo(&f2, QPoint(0, 0)), bar->size());
+    for (QWidget* control : f2.Panel9->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        const QRect place(control->mapTo(&f2, QPoint(0, 0)), control->size());
+        EXPECT_FALSE(barPlace.intersects(place)) << control->objectName().toStdString();
+    }
+    const QRect area(windows->View->Area->mapTo(&f2, QPoint(0, 0)), windows->View->Area->size());
+    EXPECT_TRUE(area.contains(barPlace));
+
+    QTest::keyClick(windows->View->Area, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_NE(store.MouseMode, PokazOdl);
+
+    store.Annotations.resize(1);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
+    QTest::keyClick(windows->View->Area, Qt::Key_Escape);
+    EXPECT_NE(store.MouseMode, PokazOdl);
+    EXPECT_EQ(store.Annotations.size(), 1u);
 }
 
 TEST_F(AnnotationOpeners, GravityStateShowsOnTheQuickWindowWithoutRunningItsHandler) {

@@ -348,6 +348,31 @@ TEST_F(ContextMenuWindow, CopyAndEditOfTheNewestLabel) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 }
 
+// "Kasuj" on the label the pointer rests on deletes it, and the floating
+// label that stood for it goes with it.
+TEST_F(ContextMenuWindow, DeleteOfALabelHidesItsFloatingLabel) {
+    Open();
+    RealEntry();
+    store.Annotations.resize(2);
+    store.Annotations[0].Text = QStringLiteral("Rygiel HEB 200");
+    store.Annotations[1].Text = QStringLiteral("older");
+    TForm2& f2 = *windows->Form2;
+    EntryServices::FloatingLabel shown;
+    shown.Text = store.Annotations[0].Text;
+    shown.TopLeft = QPoint(60, 60);
+    realEntry->ShowFloatingLabel(shown);
+    TLabelUnit* floating = windows->Entry->Annot->LabelUnit;
+    ASSERT_TRUE(floating->isVisible());
+    f2.Mouse.PickedItem = -store.Counters.NE - 1;
+    f2.PopupMenu1Popup();
+    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
+    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
+    Choose(f2.PopupMenu1, "Kasuj2");
+    ASSERT_EQ(store.Annotations.size(), 1u);
+    EXPECT_EQ(store.Annotations[0].Text, "older");
+    EXPECT_FALSE(floating->isVisible());
+}
+
 TEST_F(ContextMenuWindow, PasteAndUndoGiveTheModelBack) {
     Open();
     ModelStore other;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/file_names.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/model_store.h"
@@ -386,18 +387,21 @@ QString TForm1::ModelPath() const {
     return store_.ModelFileName;
 }
 
-void TForm1::SetModelPath(const QString& path) {
+void TForm1::SetModelPath(const QString& given) {
+    const QString path = KeptPath(given);
     store_.ModelFileName = path;
     setWindowTitle(path.isEmpty() ? QString::fromLatin1(ProgramCaption) : path);
 }
 
 void TForm1::SetRecent(const RecentEntries& entries) {
     recent_ = entries;
+    for (QString& path : recent_)
+        path = KeptPath(path);
     ShowRecentCaptions();
 }
 
 void TForm1::AddRecent(const QString& path) {
-    if (AddRecentEntry(recent_, path)) ShowRecentCaptions();
+    if (AddRecentEntry(recent_, KeptPath(path))) ShowRecentCaptions();
 }
 
 std::array<QString, 4> TForm1::RecentCaptions() const {
@@ -444,7 +448,7 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
             if (raised && editor.RepaintTag() == 1) editor.SetRepaintTag(0);
         }
     } gate(*n_.Editor);
-    const QString path = Pytaj ? AskModelFile() : ModelPath();
+    const QString path = KeptPath(Pytaj ? AskModelFile() : ModelPath());
     const uint8_t language = store_.Language;
     const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
     switch (r.Status) {
@@ -462,6 +466,7 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
         break;
     }
     if (!r.Notice.isEmpty()) ShowText(int(MessageKind::Information), r.Notice);
+    if (CloseModelWindows) CloseModelWindows();
     SetModelPath(path);
     // The folder of the model read is the working folder, where the file
     // dialogs start.
@@ -482,6 +487,7 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
 void TForm1::NowyModelOgolny() {
     if (!AskSaveChanges()) return;
     Inicjacja();
+    if (CloseModelWindows) CloseModelWindows();
     if (UncheckGeneralUnits) UncheckGeneralUnits();
     n_.Results->ActivateWindows();
     n_.Entry->ActivateWindows();

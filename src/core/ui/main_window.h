@@ -150,6 +150,11 @@ class TForm1 : public QMainWindow {
     // Open dialog for a batch file; empty when cancelled.
     std::function<QString()> AskBatchFile;
 
+    // The windows of the model hidden (the tool overlays, the palettes, the
+    // run tray, the charts): a model that replaces another starts without
+    // them.
+    std::function<void()> CloseModelWindows;
+
     // Text editors whose unsaved text is unsaved work: the description
     // editor's text becomes a change of the model ("Zapisz model" down); the
     // help window's text is asked about with the model and saved on Yes

@@ -405,6 +405,9 @@ void TForm2::SetModelCaption(const QString& path) {
 }
 
 void TForm2::ShowModelWindow() {
+    // The model window opens maximized; one already on the screen keeps the
+    // size the user gave it.
+    if (!isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
     show();
     raise();
 }

@@ -6,11 +6,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include "core/messages.h"
 #include "core/model_store.h"
+#include "core/numbers.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "platform/memory_status.h"
@@ -34,7 +36,11 @@ bool TForm2::CloseModel() {
     h.ReleaseSaveButton = [this] { SetSaveButtonDown(false); };
     h.ResetView = [this, next = CloseHooks.ResetView] {
         if (form1_.RebuildViewMatrix) form1_.RebuildViewMatrix();
-        ShowViewAngles(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+        // The side panel reads the angles as at the window's start; the
+        // boxes show the bare rounded angle.
+        const QString zero = num::FormatFixedComma(0, 1);
+        ShowViewAngles(QStringLiteral(" Fx=") + zero, QStringLiteral(" Fy=") + zero,
+                       QStringLiteral(" Fz=") + zero);
         for (int axis = 1; axis <= 3; ++axis)
             ShowAngleBox(axis, QStringLiteral("0"));
         Call(next);
@@ -60,6 +66,8 @@ bool TForm2::CloseModel() {
     h.DisableUndo = [this] { SetUndoButtons(false, false); };
     h.CloseOtherWindows = [this] { CloseOtherWindows(); };
     h.Finish = [this] {
+        // "Geometria" has no model to bring back until one is opened again.
+        form1_.SpeedButton2->setVisible(false);
         RebuildQuickAccess();
         if (isVisible()) hide();
     };

@@ -34,6 +34,9 @@ struct AnnotationLinks {
     std::function<void(QPoint)> DrawSnapMarker;
     std::function<const ViewState*()> View;
     std::function<QRect()> DrawingAreaRect; // in the model window's coordinates
+    // The load-scheme toolbar over the drawing area (empty when hidden), in
+    // the model window's coordinates: the bar opens clear of it.
+    std::function<QRect()> SchemeToolbarRect;
     std::function<void(bool on)> EnableModelWindow;
     std::function<void()> ClearHoverMark;
     // A left-button release passed to the drawing area's release handler

@@ -1,12 +1,15 @@
 #include "entry/ui/dimension_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -108,6 +111,8 @@ TUnitWymiary::TUnitWymiary(AnnotationContext& context, QWidget* host) : QFrame(h
             if (c_.Links.Repaint) c_.Links.Repaint();
         });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    // Escape anywhere in the model window puts the bar away while it is up.
+    qApp->installEventFilter(this);
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { SpeedButton1Click(); });
     FormActivate();
     hide();
@@ -123,9 +128,13 @@ QString TUnitWymiary::CaptionText() const {
 }
 
 void TUnitWymiary::ShowBar() {
-    if (!isVisible()) {
+    if (isHidden()) {
+        // At the drawing area's top left, below the load-scheme toolbar that
+        // floats there, so that none of its buttons is covered.
         const QRect area = c_.Links.DrawingAreaRect ? c_.Links.DrawingAreaRect() : QRect();
-        move(area.topLeft() + QPoint(10, 10));
+        const QRect toolbar = c_.Links.SchemeToolbarRect ? c_.Links.SchemeToolbarRect() : QRect();
+        const int top = toolbar.isEmpty() ? area.top() : std::max(area.top(), toolbar.bottom() + 1);
+        move(area.left() + 10, top + 10);
     }
     show();
     raise();
@@ -176,6 +185,29 @@ void TUnitWymiary::FormClose() {
     if (c_.Links.SetMode) c_.Links.SetMode(plain ? previous : uint8_t(Zoom));
     SpeedButton30Click2();
     ClearAnnotations(c_.Store);
+    if (c_.Links.Repaint) c_.Links.Repaint();
+}
+
+bool TUnitWymiary::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window()) {
+            EscapeClose();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TUnitWymiary::EscapeClose() {
+    // The mode goes back as at a close, but the annotations made stay: a key
+    // pressed to leave the tool never erases the user's work (while any is
+    // drawn, the bar that holds them comes back with the picture).
+    const uint8_t previous = c_.Store.PreviousMouseMode;
+    const bool plain = previous == Zoom || previous == Select || previous == Move || previous == Rotate;
+    if (c_.Links.SetMode) c_.Links.SetMode(plain ? previous : uint8_t(Zoom));
+    SpeedButton30Click2();
     if (c_.Links.Repaint) c_.Links.Repaint();
 }
 

@@ -44,6 +44,8 @@ class TUnitWymiary : public QFrame {
 
     void SpeedButton30Click(); // asks, then closes
     void FormClose();
+    // Escape: hidden, the mode back, the annotations kept.
+    void EscapeClose();
     // Hidden; a started distance pick or free text ended.
     void SpeedButton30Click2();
     void SpeedButton34Click();
@@ -54,6 +56,9 @@ class TUnitWymiary : public QFrame {
     void EditText(int number);
     // The show switch of a group (1 dimension lines, 2 labels, 3 values).
     bool Switch(int which) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     AnnotationContext& c_;
