@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -348,6 +350,42 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     Form2->ApplyCaptions(); // hints of the buttons just connected
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd,
                      [this] { View->Commands2->ApplyCaptions(); });
+    // The main window stays clear of the model window's drawing area each
+    // time the model window opens.
+    Form2->installEventFilter(new ShownWatch(Form2.get(), [this] { KeepMainWindowClear(); }));
+}
+
+namespace {
+
+// Runs a call after each time the watched window is shown, once the window
+// system has placed it.
+class ShownWatch : public QObject {
+  public:
+    ShownWatch(QObject* parent, std::function<void()> call) : QObject(parent), call_(std::move(call)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { call_(); });
+        return false;
+    }
+
+  private:
+    std::function<void()> call_;
+};
+
+} // namespace
+
+void ApplicationWindows::KeepMainWindowClear() {
+    QWidget* area = Form2->DrawingArea();
+    if (!area || !Form2->isVisible() || !Form1->isVisible()) return;
+    // A place the user chose stays.
+    if (mainWindowPlaced_ && Form1->frameGeometry().topLeft() != mainWindowPlace_) return;
+    QScreen* screen = Form1->screen() ? Form1->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect clear(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QRect frame = Form1->frameGeometry();
+    const QRect placed = PlaceClearOf(frame, clear, screen->availableGeometry());
+    if (placed.topLeft() != frame.topLeft()) Form1->move(placed.topLeft());
+    mainWindowPlaced_ = true;
+    mainWindowPlace_ = Form1->frameGeometry().topLeft();
 }
 
 namespace {
@@ -706,6 +744,13 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
         if (store.Header.N >= 1) Links.Analysis->Obliczenia19(store);
     };
     Tray->Compute = compute;
+    // The run tray stays within the model window's drawing area.
+    Tray->Area = [this]() -> QRect {
+        QWidget* area = Form2->DrawingArea();
+        if (!Form2->isVisible() || !area) return {};
+        return {area->mapToGlobal(QPoint(0, 0)), area->size()};
+    };
+    Form2->PlaceRunTrayHook = [this](const QPoint&) { Tray->Place(); };
     // "Gen. MES" of the model window drives the generator.
     MeshCommandHooks& mh = Form2->MeshHooks;
     mh.ZoomMode = [this] { Form1->UstawTryb(Zoom); };
@@ -722,6 +767,27 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
         for (QToolButton* b : {Form2->SpeedButton50, Form2->SpeedButton106})
             if (b) b->setChecked(false);
     };
+}
+
+// Each ribbon spin edit shows its dialog field's range and value from the
+// start, and follows the field when the dialog changes it; the ribbon's own
+// changes reach the field through MirrorSpinHook. Setting an equal value
+// emits nothing, so the two never call each other back and forth.
+void ApplicationWindows::LinkMirroredSpins() {
+    for (const auto& [box, target] : TForm2::MirroredSpinEdits()) {
+        auto* ribbon = Form2->RibbonControl<QSpinBox>(box);
+        const QString field = QString::fromLatin1(target);
+        QWidget* dialog = field.startsWith(QLatin1String("TPagesDlg.")) ? static_cast<QWidget*>(PagesDlg.get())
+                                                                         : static_cast<QWidget*>(Form19.get());
+        auto* source = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1));
+        if (!ribbon || !source) continue;
+        {
+            const QSignalBlocker quiet(ribbon);
+            ribbon->setRange(source->minimum(), source->maximum());
+            ribbon->setValue(source->value());
+        }
+        QObject::connect(source, &QSpinBox::valueChanged, ribbon, &QSpinBox::setValue);
+    }
 }
 
 void ApplicationWindows::InstallAnalysis(ModelStore& store) {
@@ -745,6 +811,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
                               : static_cast<QWidget*>(Form19.get());
         if (auto* spin = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1))) spin->setValue(value);
     };
+    LinkMirroredSpins();
     Form2->ElementResultsHook = [this] {
         if (DrawElementComponent) DrawElementComponent();
     };
@@ -820,6 +887,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     h.ModelCaption = [this] { return Form2->windowTitle(); };
     h.ShowMainWindow = [this] {
         Form1->show();
+        KeepMainWindowClear();
         Form1->raise();
     };
     h.CloseMonitor = [this] { Analysis->Monitor(); };

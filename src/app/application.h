@@ -4,6 +4,7 @@
 // created once in their fixed order and wired to each other.
 
 #include <QApplication>
+#include <QPoint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -211,6 +212,12 @@ class ApplicationWindows {
     void InstallPointer(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
+    void LinkMirroredSpins();
+    // Moves the main window off the model window's drawing area, unless the
+    // user moved it since it was last placed.
+    void KeepMainWindowClear();
+    bool mainWindowPlaced_ = false;
+    QPoint mainWindowPlace_;
     // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
     void InstallEditorCommands(ModelStore& store);
     void InstallEntry(ModelStore& store); // wiring_entry.cpp

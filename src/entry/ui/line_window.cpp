@@ -104,6 +104,10 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     Automat->setObjectName(QStringLiteral("RadioGroup2Automat"));
     Manual->setObjectName(QStringLiteral("RadioGroup2Manual"));
     Automat->setChecked(true);
+    // The two choices keep room for their whole captions; the fields beside
+    // them take what is left.
+    for (QRadioButton* b : {Automat, Manual})
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     MakeElementSizeEdit(division);
     Label6 = new QLabel(division);
     Label6->setObjectName(QStringLiteral("Label6"));
