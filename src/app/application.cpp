@@ -274,6 +274,12 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     Form2->SetDrawingArea(area);
     // The model window fits and draws the view once after its own resize.
     View->FitOnResize = false;
+    // No label is written under the load-scheme toolbar over the drawing.
+    View->KeptFree = [this, area]() -> std::vector<QRect> {
+        QWidget* bar = Form2->Panel9;
+        if (!bar || !bar->isVisible() || !area->isVisible()) return {};
+        return {QRect(area->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size())};
+    };
     Form1->RebuildViewMatrix = [this] { View->View.MatrixRotate(); };
     Form2->SetAxisPanel(View->Panel4);
     DrawingCommands& cmd = *View->Commands2;

@@ -129,10 +129,19 @@ void DrawMeshNumbers(SceneCanvas& c, int kind) {
     const DigitStamps stamps(c.LabelFont(), colour, background);
     OffscreenBitmap& bm = c.Bitmap;
     const uint8_t* visible = store.Settings.VisibleGroups.Bytes().data();
+    // A number whose box would cover a label written before (a neighbour's
+    // number, a load value) is left out.
     auto write = [&](int x, int y, int n) {
-        if (!stamps.Usable()) return c.Text(x, y, QString::number(n), colour);
+        const QString text = QString::number(n);
+        if (!stamps.Usable()) {
+            c.Label(x, y, text, colour);
+            return;
+        }
+        const QRect box(x, y, stamps.DigitWidth() * int(text.size()), stamps.Height());
+        if (!c.LabelFree(box, text)) return;
         stamps.Draw(bm, x, y, n);
-        if (c.Written) c.Written->push_back({x, y, QString::number(n), colour});
+        c.KeepLabel(box, text);
+        if (c.Written) c.Written->push_back({x, y, text, colour});
     };
     if (kind == 1) {
         // The far ends of support springs are no nodes of the structure.
