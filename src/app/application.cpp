@@ -683,6 +683,9 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     if (!converted) Form1->UstawTryb(Zoom);
     // The run's language, the analysis kind and the sets in the spin box.
     Form1->SwitchLanguage(store.Language);
+    // The list shows the run's kind while its results are shown; the kind
+    // the user chose comes back with the model.
+    if (kindBeforeResults_ < 0) kindBeforeResults_ = Form2->ComboBox4->currentIndex();
     Form2->ShowAnalysisKind(AnalysisKindItem(info.RunIntegers));
     const SchemeSpinSetup spin = SchemeSpinFor(info);
     Form2->ShowResultsSchemes(spin, ResultsSchemeList(info, store.Header.SchemeCount));
@@ -714,6 +717,8 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
 void ApplicationWindows::CloseResultsView(ModelStore& store) {
     OpenResults->Close();
     Links.Results->ClosePalettes();
+    if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
+    kindBeforeResults_ = -1;
     Tray->Hide();
     ResetResultViewState(*ResultView, store);
     ResultView->Chooser = SchemeChooserList();
@@ -879,7 +884,11 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         if (Form2->ClearDrawingHook) Form2->ClearDrawingHook();
     };
     close.ShowModel = [this, &store] { Mesh->PokazModel(store, false); };
-    close.LeaveResults = [this] { Links.Results->ClosePalettes(); };
+    close.LeaveResults = [this] {
+        Links.Results->ClosePalettes();
+        if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
+        kindBeforeResults_ = -1;
+    };
     close.ReleaseResultsFile = [this] {
         OpenResults->Close();
         if (Display) Display->Buffers.Averages.Free();

@@ -217,6 +217,8 @@ class ApplicationWindows {
     // user moved it since it was last placed.
     void KeepMainWindowClear();
     bool mainWindowPlaced_ = false;
+    // The analysis kind of the model window's list before results were shown.
+    int kindBeforeResults_ = -1;
     QPoint mainWindowPlace_;
     // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
     void InstallEditorCommands(ModelStore& store);
