@@ -1,5 +1,6 @@
 #include "results/result_legend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/element_types.h"

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
+#include "core/ui/progress_tray.h"
 #include "core/ui/screen_fit.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/tool_window.h"
