@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -767,10 +768,20 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
     mh.ZoomMode = [this] { Form1->UstawTryb(Zoom); };
     mh.CollapseToolWindows = [this] { Form1->WsunInneOkna(); };
     mh.ShowCaption = [this, &store](bool meshShown) {
-        Form2->SpeedButton6->setText(meshShown             ? QStringLiteral("Model")
-                                     : store.Language == 1 ? QStringLiteral("Gen. FEM")
-                                                           : QStringLiteral("Gen. MES"));
+        QToolButton* b = Form2->SpeedButton6;
+        // As wide as its widest caption: the button keeps its size, so no
+        // neighbour moves under the pointer when the caption changes.
+        int widest = 0;
+        for (const char* caption : {"Model", "Gen. FEM", "Gen. MES"}) {
+            b->setText(QString::fromLatin1(caption));
+            widest = std::max(widest, b->sizeHint().width());
+        }
+        b->setMinimumWidth(widest);
+        b->setText(meshShown ? QStringLiteral("Model")
+                   : store.Language == 1 ? QStringLiteral("Gen. FEM")
+                                         : QStringLiteral("Gen. MES"));
     };
+    mh.ShowCaption(false);
     mh.Generate = [this, &store] { Mesh->GenerujSiatke(store); };
     mh.ShowModel = [this, &store] { Mesh->PokazModel(store, true); };
     mh.UndoButtonEnabled = [this] { return Form2->SpeedButton16->isEnabled(); };

@@ -199,10 +199,16 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     f2.Ribbon->SetActivePage(QStringLiteral("Model"));
     QCoreApplication::processEvents();
     QToolButton* mesh = f2.SpeedButton6;
+    QToolButton* results = f2.RibbonControl<QToolButton>("SpeedButton45");
     QComboBox* kind = f2.ComboBox4;
-    const QPoint meshAt = mesh->mapTo(&f2, mesh->rect().center());
+    // Across the button, where the pointer may rest.
+    const QRect meshRect(mesh->mapTo(&f2, QPoint(0, 0)), mesh->size());
+    const QPoint meshAt = meshRect.center();
+    const QPoint meshEnd(meshRect.right() - 2, meshRect.center().y());
+    const QPoint resultsAt = results->mapTo(&f2, results->rect().center());
     const QPoint kindAt = kind->mapTo(&f2, kind->rect().center());
     ASSERT_EQ(ControlAt(f2, meshAt), mesh);
+    ASSERT_EQ(ControlAt(f2, meshEnd), mesh);
 
     for (const bool meshShown : {true, false, true}) {
         SCOPED_TRACE(meshShown);
@@ -211,6 +217,8 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
         ASSERT_EQ(store.Settings.MeshView != 0, meshShown) << messages.texts.join('|').toStdString();
         EXPECT_EQ(f2.Ribbon->ActivePage(), QStringLiteral("Model"));
         EXPECT_EQ(ControlAt(f2, meshAt), mesh) << mesh->text().toStdString();
+        EXPECT_EQ(ControlAt(f2, meshEnd), mesh) << mesh->text().toStdString();
+        EXPECT_EQ(ControlAt(f2, resultsAt), results);
         EXPECT_EQ(ControlAt(f2, kindAt), kind);
     }
     // Each kind of analysis chosen with the keys: the list stays under the
