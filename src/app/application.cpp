@@ -98,6 +98,24 @@
 
 namespace kelta {
 
+namespace {
+
+// Runs a call after each time the watched window is shown, once the window
+// system has placed it.
+class ShownWatch : public QObject {
+  public:
+    ShownWatch(QObject* parent, std::function<void()> call) : QObject(parent), call_(std::move(call)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { call_(); });
+        return false;
+    }
+
+  private:
+    std::function<void()> call_;
+};
+
+} // namespace
+
 KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
@@ -361,24 +379,6 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // time the model window opens.
     Form2->installEventFilter(new ShownWatch(Form2.get(), [this] { KeepMainWindowClear(); }));
 }
-
-namespace {
-
-// Runs a call after each time the watched window is shown, once the window
-// system has placed it.
-class ShownWatch : public QObject {
-  public:
-    ShownWatch(QObject* parent, std::function<void()> call) : QObject(parent), call_(std::move(call)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { call_(); });
-        return false;
-    }
-
-  private:
-    std::function<void()> call_;
-};
-
-} // namespace
 
 void ApplicationWindows::KeepMainWindowClear() {
     QWidget* area = Form2->DrawingArea();

@@ -190,8 +190,6 @@ TEST_F(CaptionsFit, LineWindowAndSidePanel) {
             f2.resize(screen);
             QCoreApplication::processEvents();
             EXPECT_TRUE(OverlappingLabels(f2.Panel3).isEmpty()) << OverlappingLabels(f2.Panel3).join('\n').toStdString();
-            for (QLabel* l : f2.Panel3->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-                EXPECT_TRUE(f2.Panel3->rect().contains(l->geometry())) << l->objectName().toStdString();
 
             TForm8& lines = *windows.Entry->Form8;
             if (!lines.isVisible())

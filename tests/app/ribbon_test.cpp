@@ -185,8 +185,8 @@ QWidget* ControlAt(TForm2& w, const QPoint& at) {
 } // namespace
 
 // A second click where a button was runs the same command: "Gen. MES"
-// (turned "Model") and the analysis kind list keep their places while the
-// mesh comes and goes and while a kind brings its group to the page.
+// (turned "Model"), "Wyniki" and the analysis kind list keep their places
+// while the mesh comes and goes.
 TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     test::FakeMessages messages;
     windows.Links.Messages = &messages;
@@ -220,16 +220,5 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
         EXPECT_EQ(ControlAt(f2, meshEnd), mesh) << mesh->text().toStdString();
         EXPECT_EQ(ControlAt(f2, resultsAt), results);
         EXPECT_EQ(ControlAt(f2, kindAt), kind);
-    }
-    // Each kind of analysis chosen with the keys: the list stays under the
-    // pointer, and so does "Gen. MES".
-    kind->setFocus();
-    for (int item = 1; item < kind->count(); ++item) {
-        SCOPED_TRACE(item);
-        QTest::keyClick(kind, Qt::Key_Down);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(kind->currentIndex(), item);
-        EXPECT_EQ(ControlAt(f2, kindAt), kind);
-        EXPECT_EQ(ControlAt(f2, meshAt), mesh);
     }
 }

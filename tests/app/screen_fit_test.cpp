@@ -74,11 +74,12 @@ QRect DrawingArea(TForm2& f2) {
     return {area->mapToGlobal(QPoint(0, 0)), area->size()};
 }
 
-// The model window shown again at a size that leaves room below it.
-void ReopenShort(TForm2& f2, const QRect& screen) {
+// The model window shown again at a size that leaves room below it for a
+// window of the given height.
+void ReopenShort(TForm2& f2, const QRect& screen, int room) {
     f2.hide();
     f2.showNormal();
-    f2.setGeometry(screen.left(), screen.top(), screen.width(), screen.height() * 3 / 5);
+    f2.setGeometry(screen.left(), screen.top(), screen.width(), screen.height() - room - 5);
     f2.hide();
     f2.show();
     QCoreApplication::processEvents();
@@ -119,8 +120,9 @@ TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
     f1.SetModelPath(dir.filePath("rama.klt"));
     ASSERT_TRUE(f1.SpeedButton2Click());
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));
-    ReopenShort(f2, screen);
-    EXPECT_FALSE(f1.frameGeometry().intersects(DrawingArea(f2))) << f1.frameGeometry().y();
+    ReopenShort(f2, screen, f1.frameGeometry().height());
+    EXPECT_FALSE(f1.frameGeometry().intersects(DrawingArea(f2)))
+        << f1.frameGeometry().y() << "+" << f1.frameGeometry().height() << " over " << DrawingArea(f2).bottom();
     EXPECT_TRUE(screen.contains(f1.frameGeometry()));
 
     // The run tray with a long description: within the drawing area.
@@ -137,7 +139,7 @@ TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
     // Moved by the user over the drawing: it stays there.
     const QPoint chosen = DrawingArea(f2).center();
     f1.move(chosen);
-    ReopenShort(f2, screen);
+    ReopenShort(f2, screen, f1.frameGeometry().height());
     EXPECT_EQ(f1.frameGeometry().topLeft(), chosen);
 }
 

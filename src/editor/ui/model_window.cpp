@@ -682,6 +682,8 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     ComboBox3->addItems(c.GroupList.isEmpty() ? QStringList{QStringLiteral("ALL")} : c.GroupList);
     ComboBox3->setCurrentIndex(0);
     SetSaveButtonDown(false);
+    // The name beside the spin is the listed scheme's.
+    Label44->setText(ComboBox1->currentIndex() >= 1 ? ComboBox1->currentText() : QString());
 }
 
 } // namespace kelta

@@ -278,11 +278,9 @@ void TForm2::Panel3Resize() {
         Label44->setGeometry(4, nameTop, width, std::max(102 - nameTop - 2, 1));
     }
     if (Label19 && Label34) {
-        // At the foot, yet never over the last read-out line: the panel
-        // asks the splitter for the height that holds them all.
+        // At the foot, yet never over the last read-out line.
         const int lh = Label19->sizeHint().height();
         const int linesEnd = tops[11] + h + 2;
-        Panel3->setMinimumHeight(linesEnd + 2 * lh + 2);
         const int top = std::max(Panel3->height() - 2 - 2 * lh, linesEnd);
         Label34->setGeometry(2, top, width, lh);
         Label19->setGeometry(2, top + lh, width, lh);
