@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -102,6 +105,24 @@
 #include "view/ui/view_buttons.h"
 
 namespace kelta {
+
+namespace {
+
+// Runs a call after each time the watched window is shown, once the window
+// system has placed it.
+class ShownWatch : public QObject {
+  public:
+    ShownWatch(QObject* parent, std::function<void()> call) : QObject(parent), call_(std::move(call)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { call_(); });
+        return false;
+    }
+
+  private:
+    std::function<void()> call_;
+};
+
+} // namespace
 
 KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -295,6 +316,12 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     Form2->SetDrawingArea(area);
     // The model window fits and draws the view once after its own resize.
     View->FitOnResize = false;
+    // No label is written under the load-scheme toolbar over the drawing.
+    View->KeptFree = [this, area]() -> std::vector<QRect> {
+        QWidget* bar = Form2->Panel9;
+        if (!bar || !bar->isVisible() || !area->isVisible()) return {};
+        return {QRect(area->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size())};
+    };
     Form1->RebuildViewMatrix = [this] { View->View.MatrixRotate(); };
     Form2->SetAxisPanel(View->Panel4);
     DrawingCommands& cmd = *View->Commands2;
@@ -371,6 +398,24 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     Form2->ApplyCaptions(); // hints of the buttons just connected
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd,
                      [this] { View->Commands2->ApplyCaptions(); });
+    // The main window stays clear of the model window's drawing area each
+    // time the model window opens.
+    Form2->installEventFilter(new ShownWatch(Form2.get(), [this] { KeepMainWindowClear(); }));
+}
+
+void ApplicationWindows::KeepMainWindowClear() {
+    QWidget* area = Form2->DrawingArea();
+    if (!area || !Form2->isVisible() || !Form1->isVisible()) return;
+    // A place the user chose stays.
+    if (mainWindowPlaced_ && Form1->frameGeometry().topLeft() != mainWindowPlace_) return;
+    QScreen* screen = Form1->screen() ? Form1->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect clear(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QRect frame = Form1->frameGeometry();
+    const QRect placed = PlaceClearOf(frame, clear, screen->availableGeometry());
+    if (placed.topLeft() != frame.topLeft()) Form1->move(placed.topLeft());
+    mainWindowPlaced_ = true;
+    mainWindowPlace_ = Form1->frameGeometry().topLeft();
 }
 
 namespace {
@@ -668,6 +713,9 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     if (!converted) Form1->UstawTryb(Zoom);
     // The run's language, the analysis kind and the sets in the spin box.
     Form1->SwitchLanguage(store.Language);
+    // The list shows the run's kind while its results are shown; the kind
+    // the user chose comes back with the model.
+    if (kindBeforeResults_ < 0) kindBeforeResults_ = Form2->ComboBox4->currentIndex();
     Form2->ShowAnalysisKind(AnalysisKindItem(info.RunIntegers));
     const SchemeSpinSetup spin = SchemeSpinFor(info);
     Form2->ShowResultsSchemes(spin, ResultsSchemeList(info));
@@ -699,6 +747,8 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
 void ApplicationWindows::CloseResultsView(ModelStore& store) {
     OpenResults->Close();
     Links.Results->ClosePalettes();
+    if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
+    kindBeforeResults_ = -1;
     Tray->Hide();
     ResetResultViewState(*ResultView, store);
     ResultView->Chooser = SchemeChooserList();
@@ -735,15 +785,32 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
         if (store.Header.N >= 1) Links.Analysis->Obliczenia19(store);
     };
     Tray->Compute = compute;
+    // The run tray stays within the model window's drawing area.
+    Tray->Area = [this]() -> QRect {
+        QWidget* area = Form2->DrawingArea();
+        if (!Form2->isVisible() || !area) return {};
+        return {area->mapToGlobal(QPoint(0, 0)), area->size()};
+    };
+    Form2->PlaceRunTrayHook = [this](const QPoint&) { Tray->Place(); };
     // "Gen. MES" of the model window drives the generator.
     MeshCommandHooks& mh = Form2->MeshHooks;
     mh.ZoomMode = [this] { Form1->UstawTryb(Zoom); };
     mh.CollapseToolWindows = [this] { Form1->WsunInneOkna(); };
     mh.ShowCaption = [this, &store](bool meshShown) {
-        Form2->SpeedButton6->setText(meshShown             ? QStringLiteral("Model")
-                                     : store.Language == 1 ? QStringLiteral("Gen. FEM")
-                                                           : QStringLiteral("Gen. MES"));
+        QToolButton* b = Form2->SpeedButton6;
+        // As wide as its widest caption: the button keeps its size, so no
+        // neighbour moves under the pointer when the caption changes.
+        int widest = 0;
+        for (const char* caption : {"Model", "Gen. FEM", "Gen. MES"}) {
+            b->setText(QString::fromLatin1(caption));
+            widest = std::max(widest, b->sizeHint().width());
+        }
+        b->setMinimumWidth(widest);
+        b->setText(meshShown ? QStringLiteral("Model")
+                   : store.Language == 1 ? QStringLiteral("Gen. FEM")
+                                         : QStringLiteral("Gen. MES"));
     };
+    mh.ShowCaption(false);
     mh.Generate = [this, &store] { Mesh->GenerujSiatke(store); };
     mh.ShowModel = [this, &store] { Mesh->PokazModel(store, true); };
     mh.UndoButtonEnabled = [this] { return Form2->SpeedButton16->isEnabled(); };
@@ -751,6 +818,27 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
         for (QToolButton* b : {Form2->SpeedButton50, Form2->SpeedButton106})
             if (b) b->setChecked(false);
     };
+}
+
+// Each ribbon spin edit shows its dialog field's range and value from the
+// start, and follows the field when the dialog changes it; the ribbon's own
+// changes reach the field through MirrorSpinHook. Setting an equal value
+// emits nothing, so the two never call each other back and forth.
+void ApplicationWindows::LinkMirroredSpins() {
+    for (const auto& [box, target] : TForm2::MirroredSpinEdits()) {
+        auto* ribbon = Form2->RibbonControl<QSpinBox>(box);
+        const QString field = QString::fromLatin1(target);
+        QWidget* dialog = field.startsWith(QLatin1String("TPagesDlg.")) ? static_cast<QWidget*>(PagesDlg.get())
+                                                                         : static_cast<QWidget*>(Form19.get());
+        auto* source = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1));
+        if (!ribbon || !source) continue;
+        {
+            const QSignalBlocker quiet(ribbon);
+            ribbon->setRange(source->minimum(), source->maximum());
+            ribbon->setValue(source->value());
+        }
+        QObject::connect(source, &QSpinBox::valueChanged, ribbon, &QSpinBox::setValue);
+    }
 }
 
 void ApplicationWindows::InstallAnalysis(ModelStore& store) {
@@ -774,6 +862,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
                               : static_cast<QWidget*>(Form19.get());
         if (auto* spin = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1))) spin->setValue(value);
     };
+    LinkMirroredSpins();
     Form2->ElementResultsHook = [this] {
         if (DrawElementComponent) DrawElementComponent();
     };
@@ -834,7 +923,11 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         if (Form2->ClearDrawingHook) Form2->ClearDrawingHook();
     };
     close.ShowModel = [this, &store] { Mesh->PokazModel(store, false); };
-    close.LeaveResults = [this] { Links.Results->ClosePalettes(); };
+    close.LeaveResults = [this] {
+        Links.Results->ClosePalettes();
+        if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
+        kindBeforeResults_ = -1;
+    };
     close.ReleaseResultsFile = [this] {
         OpenResults->Close();
         if (Display) Display->Buffers.Averages.Free();
@@ -848,6 +941,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     h.ModelCaption = [this] { return Form2->windowTitle(); };
     h.ShowMainWindow = [this] {
         Form1->show();
+        KeepMainWindowClear();
         Form1->raise();
     };
     h.CloseMonitor = [this] { Analysis->Monitor(); };

@@ -4,6 +4,7 @@
 // created once in their fixed order and wired to each other.
 
 #include <QApplication>
+#include <QPoint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -218,6 +219,14 @@ class ApplicationWindows {
     void InstallPointer(ModelStore& store);
     void InstallMesh(ModelStore& store);
     void InstallAnalysis(ModelStore& store);
+    void LinkMirroredSpins();
+    // Moves the main window off the model window's drawing area, unless the
+    // user moved it since it was last placed.
+    void KeepMainWindowClear();
+    bool mainWindowPlaced_ = false;
+    // The analysis kind of the model window's list before results were shown.
+    int kindBeforeResults_ = -1;
+    QPoint mainWindowPlace_;
     // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
     void InstallEditorCommands(ModelStore& store);
     void InstallEntry(ModelStore& store); // wiring_entry.cpp

@@ -336,7 +336,9 @@ void BarDrawing::SolidBar() {
             drawn = pc.Solid.Widok3D(store, e.F, {}, 0, 0, 0, true, plain);
     }
     if (drawn) return;
-    if (e.Type == 19 && !pc.Switches.ShowSupports) return;
+    // A support spring is no member of the structure: the solid view never
+    // draws it as a bar (its reaction has a symbol of its own).
+    if (e.Type == 19) return;
     int width = 5;
     if (pc.Switches.GeneralUnits) {
         const int o = Record().SourceObject;

@@ -7,6 +7,7 @@
 #include "analysis/binary_results.h"
 #include "core/element_types.h"
 #include "core/model_store.h"
+#include "core/support_springs.h"
 #include "results/bar_sign.h"
 #include "results/chart_data.h"
 #include "results/element_values.h"
@@ -34,13 +35,16 @@ float NodeValue(const std::array<float, 6>& u, int k) {
 }
 
 // The search over the visible nodes; k = 8 first clears the translations.
-void NodeSearch(ModelStore& s, int k, ExtremesFound& x, bool items) {
+// The nodes that only hold a support spring's far end are not the
+// structure's: they move as the spring lets them and never give an extreme.
+void NodeSearch(ModelStore& s, int k, ExtremesFound& x, bool items, const std::vector<bool>& helpers) {
     const int NN = s.Counters.NN;
     for (int i = 1; i <= NN; ++i) {
         if (!s.HasMeshRecord(i)) continue;
         MeshRecord& n = s.Mesh(i);
         if (!Visible(s, n.NodeGroups)) continue;
         if (k == 8) n.ShownResults[0] = n.ShownResults[1] = n.ShownResults[2] = 0;
+        if (size_t(i) < helpers.size() && helpers[size_t(i)]) continue;
         x.Take(NodeValue(n.ShownResults, k), items ? i : 0);
     }
 }
@@ -166,8 +170,9 @@ bool MaxMinSilyWewPrzemRysuj(ModelStore& s, ResultViewState& state, ResultsFile*
     if (state.NodeMode) {
         const int k = s.Counters.NodeComponent;
         if (k < 1 || k > 8) return true;
+        const std::vector<bool> helpers = SupportSpringHelperNodes(s);
         if (!several) {
-            NodeSearch(s, k, x, true);
+            NodeSearch(s, k, x, true, helpers);
             if (k >= 1 && k <= 6) ReduceNodeVectors(s, k, s.Counters.NN, true);
             s.Counters.MinimumItem = x.MinimumItem;
             s.Counters.MaximumItem = x.MaximumItem;
@@ -187,7 +192,7 @@ bool MaxMinSilyWewPrzemRysuj(ModelStore& s, ResultViewState& state, ResultsFile*
             for (int i = 1; i <= sets; ++i) {
                 if (skipped(i)) continue;
                 read(i);
-                NodeSearch(s, k, x, false);
+                NodeSearch(s, k, x, false, helpers);
             }
             read(Num);
             ReduceNodeVectors(s, k, NN + 2, false);

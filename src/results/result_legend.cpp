@@ -1,5 +1,6 @@
 #include "results/result_legend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/element_types.h"
@@ -88,15 +89,17 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
     const QRgb background = pc.Switches.Snapshot ? qRgb(255, 255, 255) : pc.Colour(int(ColourSlot::Background));
     const QRgb ink = pc.Switches.LabelFontColour;
     const TDataWykres& t = pc.State.ChartData;
+    // The legend starts below a bar that covers the top of the drawing area.
+    const int dy = std::max(0, pc.Switches.LegendTop + 4 - 30);
 
     // Titles at y = 30, each right after the previous.
     int x = 20;
-    cv.Text(x, 30, t.TytulY1, TextFont::Legend15, ink, background);
+    cv.Text(x, 30 + dy, t.TytulY1, TextFont::Legend15, ink, background);
     x += cv.TextSize(t.TytulY1, TextFont::Legend15).width();
     const QString greek = SymbolText(t.TytulY2);
-    cv.Text(x, 30, greek, TextFont::Legend15, ink, background);
+    cv.Text(x, 30 + dy, greek, TextFont::Legend15, ink, background);
     x += cv.TextSize(greek, TextFont::Legend15).width();
-    cv.Text(x, 34, t.TytulY3, TextFont::Legend15, ink, background);
+    cv.Text(x, 34 + dy, t.TytulY3, TextFont::Legend15, ink, background);
 
     // The scheme line.
     int o = 0;
@@ -108,15 +111,15 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
             line += QString::number(r.Scheme) + QStringLiteral(", ");
             ++o;
             const int y = 90 + 15 * o;
-            cv.Line({20, y}, {50, y}, SchemeColour(o));
-            cv.Text(59, 80 + 15 * o, QStringLiteral("Sch.") + QString::number(r.Scheme) + QStringLiteral(" ") + r.Name,
+            cv.Line({20, y + dy}, {50, y + dy}, SchemeColour(o));
+            cv.Text(59, 80 + 15 * o + dy, QStringLiteral("Sch.") + QString::number(r.Scheme) + QStringLiteral(" ") + r.Name,
                     TextFont::Legend10, ink, background);
         }
-        cv.Text(20, 55, line, TextFont::Legend10, ink, background);
+        cv.Text(20, 55 + dy, line, TextFont::Legend10, ink, background);
     } else {
         const QString line = (lang ? QStringLiteral("Scheme ") : QStringLiteral("Schemat ")) +
                              QString::number(pc.State.Scheme) + QStringLiteral(": ") + pc.State.SchemeLabel;
-        cv.Text(20, 55, line, TextFont::Legend10, ink, background);
+        cv.Text(20, 55 + dy, line, TextFont::Legend10, ink, background);
     }
 
     if (!pc.State.NodeMode) {
@@ -124,19 +127,19 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
             const int face = std::clamp(s.Options.ShellStressFace, 0, 2);
             const QString line = (lang ? QStringLiteral(" surface ") : QStringLiteral("Powierzchnia ")) +
                                  QString::fromUtf8(FaceNames[lang][face]);
-            cv.Text(20, 68, line, TextFont::Legend10, ink, background);
+            cv.Text(20, 68 + dy, line, TextFont::Legend10, ink, background);
         }
         const bool global = pc.State.Palettes.Element.Coor;
         const QString axes = global ? (lang ? QStringLiteral("Global system") : QStringLiteral("Układ globalny"))
                                     : (lang ? QStringLiteral("Local system") : QStringLiteral("Układ lokalny"));
-        cv.Text(20, 81, axes, TextFont::Legend10, ink, background);
+        cv.Text(20, 81 + dy, axes, TextFont::Legend10, ink, background);
     }
 
     TextFont markFont = TextFont::Legend11;
     if (found) {
         if (mode == 0) {
-            cv.Text(40, 105 + 15 * o, QStringLiteral("Max = ") + Sci(max), TextFont::Legend11, ink, background);
-            cv.Text(40, 125 + 15 * o, QStringLiteral("Min = ") + Sci(min), TextFont::Legend11, ink, background);
+            cv.Text(40, 105 + 15 * o + dy, QStringLiteral("Max = ") + Sci(max), TextFont::Legend11, ink, background);
+            cv.Text(40, 125 + 15 * o + dy, QStringLiteral("Min = ") + Sci(min), TextFont::Legend11, ink, background);
         }
         const bool maps = pc.State.NodeMode || pc.State.ElementColourMode != 0;
         if (maps && mode != 0) {
@@ -145,13 +148,13 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
                 const double v = double(min) + (2.0 * i - 1) * (double(max) - min) / 32;
                 if (auto c = ValueColour(v, min, max, mode)) colour = *c;
                 const int y = 105 + 15 * o + 15 * i;
-                cv.Line({20, y}, {50, y}, colour, 10);
+                cv.Line({20, y + dy}, {50, y + dy}, colour, 10);
             }
             for (int i = 0; i <= 16; ++i)
-                cv.Text(59, 105 + 15 * o + 15 * i, Sci(double(min) + i * (double(max) - min) / 16),
+                cv.Text(59, 105 + 15 * o + 15 * i + dy, Sci(double(min) + i * (double(max) - min) / 16),
                         TextFont::Legend11, ink, background);
-            cv.Text(38, 100 + 15 * o, QStringLiteral("Min"), TextFont::Legend8, ink, background);
-            cv.Text(38, 350 + 15 * o, QStringLiteral("Max"), TextFont::Legend8, ink, background);
+            cv.Text(38, 100 + 15 * o + dy, QStringLiteral("Min"), TextFont::Legend8, ink, background);
+            cv.Text(38, 350 + 15 * o + dy, QStringLiteral("Max"), TextFont::Legend8, ink, background);
             markFont = TextFont::Legend8;
         }
         if (!s.Options.Multigraph) {

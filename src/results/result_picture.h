@@ -44,6 +44,7 @@ struct PictureSwitches {
     QString ForceUnit = QStringLiteral("kN");
     QString LengthUnit = QStringLiteral("m");
     QRgb LabelFontColour = 0xFF000000u; // the label font's colour
+    int LegendTop = 0; // the first free row at the top left (below the scheme toolbar)
 };
 
 // The overlays and services of the model window the picture calls; each may

@@ -86,9 +86,11 @@ struct ArrowDrawer {
         glyph.LimitLoadScale = s.Options.LimitLoadScale;
     }
 
+    // A value whose box would cover a label written before is left out, so
+    // that crowded loads never run their values together.
     void Value(QPoint at, const LoadValueText& t) {
         const QRgb loads = c.Colour(ColourSlot::Loads);
-        c.Text(at.x(), at.y(), t.Text, loads);
+        if (!c.Label(at.x(), at.y(), t.Text, loads)) return;
         if (!t.Exponent.isEmpty()) c.Text(at.x() + c.TextWidth(t.Text), at.y() - 4, t.Exponent, loads);
     }
 
@@ -357,7 +359,7 @@ void NumerowanieObciazenALL_opis(SceneCanvas& c, int i, int j, QPoint at, const 
         PlaceLoadDescription(s, entry, d, at, e, c.TextWidth(shown), c.TextHeight());
     const QRgb colour = c.Colour(d.Colour);
     SetCanvasPenColour(c.Painter, colour);
-    c.Text(place.At.x(), place.At.y(), place.Text, colour);
+    if (!c.Label(place.At.x(), place.At.y(), place.Text, colour)) return;
     if (!place.Exponent.isEmpty()) c.Text(place.ExponentAt.x(), place.ExponentAt.y(), place.Exponent, colour);
 }
 

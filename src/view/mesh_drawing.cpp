@@ -1,8 +1,11 @@
 #include "view/mesh_drawing.h"
 
+#include <vector>
+
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
+#include "core/support_springs.h"
 #include "view/glyphs.h"
 #include "view/raster.h"
 #include "view/scene_canvas.h"
@@ -126,15 +129,27 @@ void DrawMeshNumbers(SceneCanvas& c, int kind) {
     const DigitStamps stamps(c.LabelFont(), colour, background);
     OffscreenBitmap& bm = c.Bitmap;
     const uint8_t* visible = store.Settings.VisibleGroups.Bytes().data();
+    // A number whose box would cover a label written before (a neighbour's
+    // number, a load value) is left out.
     auto write = [&](int x, int y, int n) {
-        if (!stamps.Usable()) return c.Text(x, y, QString::number(n), colour);
+        const QString text = QString::number(n);
+        if (!stamps.Usable()) {
+            c.Label(x, y, text, colour);
+            return;
+        }
+        const QRect box(x, y, stamps.DigitWidth() * int(text.size()), stamps.Height());
+        if (!c.LabelFree(box, text)) return;
         stamps.Draw(bm, x, y, n);
-        if (c.Written) c.Written->push_back({x, y, QString::number(n), colour});
+        c.KeepLabel(box, text);
+        if (c.Written) c.Written->push_back({x, y, text, colour});
     };
     if (kind == 1) {
+        // The far ends of support springs are no nodes of the structure.
+        const std::vector<bool> helpers = SupportSpringHelperNodes(store);
         const int last = store.Counters.NN - store.Counters.UnusedNodeCount;
         for (int i = 1; i <= last; ++i) {
             if (!store.HasMeshRecord(i) || !Meets(store.Mesh(i).NodeGroups.Bytes().data(), visible)) continue;
+            if (size_t(i) < helpers.size() && helpers[size_t(i)]) continue;
             QPoint s;
             if (!c.View.XYZ(NodePosition(store, i), s) || !bm.Contains(s.x(), s.y())) continue;
             if (bm.Pixel(s.x(), s.y()) != background) write(s.x() + 2, s.y() + 2, i);

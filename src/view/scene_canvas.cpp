@@ -90,6 +90,22 @@ void SceneCanvas::Text(int x, int y, const QString& s, QRgb colour, const QFont*
     if (font) p.setFont(old);
 }
 
+bool SceneCanvas::LabelFree(const QRect& box, const QString& text) const {
+    for (const LabelBox& b : Boxes())
+        if (b.Box.intersects(box) && !(b.Box == box && b.Text == text && !text.isEmpty())) return false;
+    return true;
+}
+
+bool SceneCanvas::Label(int x, int y, const QString& s, QRgb colour, const QFont* font) {
+    if (s.isEmpty()) return false;
+    const QFontMetrics m = font ? QFontMetrics(*font, Painter.device()) : QFontMetrics(labelFont_, Painter.device());
+    const QRect box(x, y, m.horizontalAdvance(s), m.height());
+    if (!LabelFree(box, s)) return false;
+    Text(x, y, s, colour, font);
+    KeepLabel(box, s);
+    return true;
+}
+
 void SceneCanvas::Line(QPoint a, QPoint b) {
     Painter.drawLine(a, b);
 }

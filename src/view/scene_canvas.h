@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <vector>
@@ -33,6 +34,12 @@ constexpr int BitmapDotsPerMeter = 3780;
 // The label font (FontDialog1's font) as the bitmap draws it: no
 // antialiasing, and full hinting so that digits have whole-pixel advances.
 QFont LabelFontOf(const FontSetting& setting);
+
+// The box of a label written, or of a place kept free (no text).
+struct LabelBox {
+    QRect Box;
+    QString Text;
+};
 
 // A text written on the canvas, as a test or a caller may collect them.
 struct WrittenText {
@@ -68,10 +75,26 @@ struct SceneCanvas {
     // TextOut: the text with its top-left corner at (x, y) in the colour, on
     // a box of the background colour; in the given font when one is given.
     void Text(int x, int y, const QString& s, QRgb colour, const QFont* font = nullptr);
+    // A label: written as Text unless its box would cover a label already
+    // written or a place kept free (a toolbar over the drawing area); false
+    // when it is left out.
+    bool Label(int x, int y, const QString& s, QRgb colour, const QFont* font = nullptr);
+    // The box is free of labels and kept places (the same label written
+    // again at its place finds it free); a written label keeps its box.
+    bool LabelFree(const QRect& box, const QString& text = {}) const;
+    void KeepLabel(const QRect& box, const QString& text = {}) { Boxes().push_back({box, text}); }
+    // The boxes labels keep clear of: those written, and the places of the
+    // drawing area the host keeps free. A host that draws one picture with
+    // several canvases hands them all its own list; else the canvas keeps
+    // one of its own.
+    std::vector<LabelBox>* LabelBoxes = nullptr;
     // A line of the pen's colour and width on the painter.
     void Line(QPoint a, QPoint b);
 
   private:
+    std::vector<LabelBox>& Boxes() { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
+    const std::vector<LabelBox>& Boxes() const { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
+    std::vector<LabelBox> ownBoxes_;
     QFont labelFont_;
     int pixelSize_ = 0;
     int ascent_ = 0;

@@ -14,12 +14,17 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "entry/ui/entry_windows.h"
+#include "entry/ui/line_window.h"
+#include "entry/ui/tool_window.h"
 #include "register/register_kinds.h"
 #include "register/ui/register_window.h"
 #include "results/palette_state.h"
@@ -149,3 +154,49 @@ TEST_F(CaptionsFit, RegisterWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The labels of a panel whose boxes meet.
+QStringList OverlappingLabels(QWidget* panel) {
+    QStringList met;
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < labels.size(); ++i)
+        for (int j = i + 1; j < labels.size(); ++j)
+            if (labels[i]->isVisibleTo(panel) && labels[j]->isVisibleTo(panel) &&
+                labels[i]->geometry().intersects(labels[j]->geometry()))
+                met << labels[i]->objectName() + " / " + labels[j]->objectName();
+    return met;
+}
+
+} // namespace
+
+// The line window's choices and the model window's side panel: every
+// caption whole, no label over another ("Siły wewnętrzne" never over the
+// last read-out lines), whatever room the window has.
+TEST_F(CaptionsFit, LineWindowAndSidePanel) {
+    ToolWindow::SlideMs = 0;
+    test::FakeMessages messages;
+    windows.Links.Messages = &messages;
+    ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
+    windows.Form1->SetModelPath(dir.filePath("rama.klt"));
+    ASSERT_TRUE(windows.Form1->SpeedButton2Click());
+    TForm2& f2 = *windows.Form2;
+    for (const QSize screen : {QSize(1280, 600), Screens[0], Screens[1]})
+        for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.width() << "x" << screen.height() << " language " << int(language));
+            windows.Form1->SwitchLanguage(language);
+            f2.resize(screen);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(OverlappingLabels(f2.Panel3).isEmpty()) << OverlappingLabels(f2.Panel3).join('\n').toStdString();
+
+            TForm8& lines = *windows.Entry->Form8;
+            if (!lines.isVisible())
+                QTest::mouseClick(f2.findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+            ASSERT_TRUE(lines.isVisible());
+            QCoreApplication::processEvents();
+            for (QRadioButton* b : {lines.Automat, lines.Manual})
+                EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        }
+}

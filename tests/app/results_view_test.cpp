@@ -23,7 +23,9 @@
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/wyn_builder.h"
 #include "app_fixture.h"
+#include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/support_springs.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
@@ -353,4 +355,103 @@ TEST_F(ResultsView, EveryModeIsShownWithItsNameAndWithoutLoads) {
         for (int n = 1; n <= store.Counters.NN; ++n)
             if (store.HasMeshRecord(n)) EXPECT_EQ(store.Mesh(n).ShownLoads, (std::array<float, 6>{})) << n;
     }
+}
+
+namespace {
+
+// A model of one point with two named load schemes, written beside a
+// results file.
+void WriteModelWithSchemes(const QString& path) {
+    ModelStore s;
+    s.AddObject(KindPoint);
+    s.Obj(1).Point = {0, 0, 0};
+    s.Obj(1).Groups = SetofByte{0};
+    for (const auto& [name, number] : {std::pair{"Schem1", "1"}, std::pair{"Schem2", "2"}}) {
+        RegisterEntry& e = s.Register.Entry(++s.Register.Count);
+        e.Group = 3;
+        e.Kind = 9;
+        e.Cells[0] = QString::fromLatin1(name);
+        e.Cells[1] = QString::fromLatin1(number);
+        e.Cells[2] = QString::fromUtf8("Stałe");
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(SerializeModel(s));
+}
+
+} // namespace
+
+// Back from the results with "Model": the analysis kind is the one the user
+// chose before, whatever the run's was, and the scheme spin, the scheme's
+// name and the scheme list name one scheme.
+TEST_F(ResultsView, BackFromTheResultsTheKindAndTheSchemeAreTheUsers) {
+    TForm2& w = f2();
+    const QString model = dir.filePath("rama.klt");
+    WriteModelWithSchemes(model);
+    windows->Form1->SetModelPath(model);
+    ASSERT_TRUE(windows->Form1->SpeedButton2Click());
+    w.ComboBox4->setFocus();
+    w.ComboBox4->setCurrentIndex(0);
+    for (int k = 0; k < 4; ++k) QTest::keyClick(w.ComboBox4, Qt::Key_Down);
+    ASSERT_EQ(w.ComboBox4->currentIndex(), 4); // "Zagadnienie własne"
+
+    for (const int runKind : {1, 0}) { // the eigenproblem, then linear statics
+        SCOPED_TRACE(runKind);
+        test::WynBuilder b = test::SmallFrame();
+        b.RunKind = runKind;
+        if (runKind == 1) b.Frequencies = {2.0, 5.0};
+        Write(dir.filePath("rama.WYN"), b.Text());
+        windows->LoadResults(store, 1, dir.filePath("rama.WYN"));
+        ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
+        EXPECT_EQ(w.ComboBox4->currentIndex(), runKind == 1 ? 4 : 0);
+        QTest::keyClick(w.SpinEdit1, Qt::Key_Up);
+        ASSERT_EQ(w.SpinEdit1->value(), 2);
+
+        auto* back = w.RibbonControl<QToolButton>("SpeedButton100");
+        ASSERT_TRUE(back);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(store.Settings.ModelView, 1);
+        EXPECT_EQ(w.ComboBox4->currentIndex(), 4);
+        const int scheme = w.SpinEdit1->value();
+        ASSERT_GE(scheme, 1);
+        EXPECT_EQ(w.ComboBox1->currentIndex(), scheme);
+        EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("Schem%1").arg(scheme));
+        EXPECT_TRUE(w.Label44->text().isEmpty() || w.Label44->text() == w.ComboBox1->currentText())
+            << w.Label44->text().toStdString() << " beside spin " << scheme;
+    }
+}
+
+// A fixed-base frame: each column foot is held by a support spring to a
+// node of its own beside it, which does not move. The extremes of the node
+// results are the structure's alone.
+TEST_F(ResultsView, SupportSpringNodesGiveNoExtremes) {
+    test::WynBuilder b;
+    b.Nodes = {{0, 0, 0}, {0, 0, 3}, {4, 0, 3}, {4, 0, 0}, {-0.36, 0, 0}, {4.36, 0, 0}};
+    b.Codes = {{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1},
+               {1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+    b.GroupNames = {"Slupy", "Reakcje-Sys"};
+    b.Elements = {{1, 2, 0, 0x01000201, 1 << 8, {1, 2, 3}, 0.1, {0, 1}},
+                  {2, 2, 0, 0x01000201, 1 << 8, {2, 3, 1}, 0.1, {0, 1}},
+                  {3, 2, 0, 0x01000201, 1 << 8, {4, 3, 1}, 0.1, {0, 1}},
+                  {4, 19, 0, 0x00000100, 0, {1, 5}, 0.0, {0, 2}},
+                  {5, 19, 0, 0x00000100, 0, {4, 6}, 0.0, {0, 2}}};
+    b.Schemes = {{1, "Wiatr", [](int n, int d) { return d == 0 && n == 2 ? 1.0 : 0.0; }}};
+    b.Sets = 1;
+    // The sway: the feet move a little, the tops most; the springs' far
+    // nodes stay put.
+    b.NodeValue = [](int, int n, int d) {
+        const double sway[] = {0, 0.001, 0.02, 0.02, 0.001, 0, 0};
+        return d == 0 && n >= 1 && n <= 6 ? sway[n] : 0.0;
+    };
+    Load(b);
+    TForm14& f14 = *windows->Palettes->Form14;
+    f14.SpeedButton10->click(); // the translation of every node
+    ASSERT_EQ(store.Counters.NodeComponent, 7);
+    EXPECT_EQ(store.Counters.MinimumItem, 1); // a foot, not a spring's far node
+    EXPECT_FLOAT_EQ(store.Counters.NodeMinimum, 0.001f);
+    EXPECT_EQ(store.Counters.MaximumItem, 2);
+    EXPECT_FLOAT_EQ(store.Counters.NodeMaximum, 0.02f);
+    // The node numbers of the mesh view leave out the same nodes.
+    EXPECT_EQ(SupportSpringHelperNodes(store), (std::vector<bool>{false, false, false, false, false, true, true}));
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QTemporaryDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -167,4 +169,56 @@ TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
         quick << a->objectName();
     EXPECT_EQ(quick, QStringList({"QuickUndo", "QuickSave", "Ustawienia", "Monitor"}));
     EXPECT_EQ(f2.findChild<QToolBar*>(QStringLiteral("ToolBar1")), nullptr);
+}
+
+namespace {
+
+// The ribbon control under a point of the model window, or none.
+QWidget* ControlAt(TForm2& w, const QPoint& at) {
+    QWidget* hit = w.childAt(at);
+    while (hit && hit->parentWidget() && !qobject_cast<QToolButton*>(hit) &&
+           !qobject_cast<QComboBox*>(hit))
+        hit = hit->parentWidget();
+    return hit;
+}
+
+} // namespace
+
+// A second click where a button was runs the same command: "Gen. MES"
+// (turned "Model"), "Wyniki" and the analysis kind list keep their places
+// while the mesh comes and goes.
+TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
+    test::FakeMessages messages;
+    windows.Links.Messages = &messages;
+    QTemporaryDir dir;
+    const QString model = dir.filePath("rama.klt");
+    ASSERT_TRUE(test::WritePortalFrame(model));
+    windows.Form1->SetModelPath(model);
+    ASSERT_TRUE(windows.Form1->SpeedButton2Click());
+    f2.resize(1280, 800);
+    f2.Ribbon->SetActivePage(QStringLiteral("Model"));
+    QCoreApplication::processEvents();
+    QToolButton* mesh = f2.SpeedButton6;
+    QToolButton* results = f2.RibbonControl<QToolButton>("SpeedButton45");
+    QComboBox* kind = f2.ComboBox4;
+    // Across the button, where the pointer may rest.
+    const QRect meshRect(mesh->mapTo(&f2, QPoint(0, 0)), mesh->size());
+    const QPoint meshAt = meshRect.center();
+    const QPoint meshEnd(meshRect.right() - 2, meshRect.center().y());
+    const QPoint resultsAt = results->mapTo(&f2, results->rect().center());
+    const QPoint kindAt = kind->mapTo(&f2, kind->rect().center());
+    ASSERT_EQ(ControlAt(f2, meshAt), mesh);
+    ASSERT_EQ(ControlAt(f2, meshEnd), mesh);
+
+    for (const bool meshShown : {true, false, true}) {
+        SCOPED_TRACE(meshShown);
+        QTest::mouseClick(mesh, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(store.Settings.MeshView != 0, meshShown) << messages.texts.join('|').toStdString();
+        EXPECT_EQ(f2.Ribbon->ActivePage(), QStringLiteral("Model"));
+        EXPECT_EQ(ControlAt(f2, meshAt), mesh) << mesh->text().toStdString();
+        EXPECT_EQ(ControlAt(f2, meshEnd), mesh) << mesh->text().toStdString();
+        EXPECT_EQ(ControlAt(f2, resultsAt), results);
+        EXPECT_EQ(ControlAt(f2, kindAt), kind);
+    }
 }

@@ -168,4 +168,36 @@ TEST_F(SchemeToolbar, RibbonSpinEditsReachTheirDialogFields) {
     }
 }
 
+// Each ribbon box opens with its field's value and range ("Precyzja liczb"
+// the options' precision, "Ile częstości" 1, "Ogr. liczby iteracji" 20),
+// and a value typed into the dialog shows in the ribbon.
+TEST_F(SchemeToolbar, RibbonSpinEditsShowTheirFieldsAndFollowThem) {
+    auto* precision = f2.RibbonControl<QSpinBox>("SpinEdit5");
+    ASSERT_TRUE(precision);
+    EXPECT_EQ(precision->value(), store.Options.DigitsPrecision);
+    EXPECT_EQ(f2.RibbonControl<QSpinBox>("SpinEdit13")->value(), 1);
+    EXPECT_EQ(f2.RibbonControl<QSpinBox>("SpinEdit2")->value(), 20);
+    for (const auto& [box, field] : TForm2::MirroredSpinEdits()) {
+        auto* spin = f2.RibbonControl<QSpinBox>(box);
+        const QString target = QString::fromLatin1(field);
+        QWidget* dialog = target.startsWith("TPagesDlg.") ? static_cast<QWidget*>(windows.PagesDlg.get())
+                                                          : static_cast<QWidget*>(windows.Form19.get());
+        auto* from = dialog->findChild<QSpinBox*>(target.section('.', 1));
+        ASSERT_TRUE(spin && from) << box;
+        EXPECT_EQ(spin->minimum(), from->minimum()) << box;
+        EXPECT_EQ(spin->maximum(), from->maximum()) << box;
+        EXPECT_EQ(spin->value(), from->value()) << box;
+        const int typed = from->value() == from->minimum() ? from->minimum() + 1 : from->minimum();
+        from->selectAll();
+        QTest::keyClicks(from, QString::number(typed));
+        QTest::keyClick(from, Qt::Key_Enter);
+        ASSERT_EQ(from->value(), typed) << field;
+        EXPECT_EQ(spin->value(), typed) << box << " <- " << field;
+    }
+    // The precision typed in the ribbon is the options' precision.
+    precision->selectAll();
+    QTest::keyClicks(precision, "5");
+    EXPECT_EQ(store.Options.DigitsPrecision, 5);
+}
+
 } // namespace

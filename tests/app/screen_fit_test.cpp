@@ -6,13 +6,23 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include "analysis/converted_results.h"
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
+#include "core/ui/progress_tray.h"
 #include "core/ui/screen_fit.h"
+#include "editor/ui/model_window.h"
+#include "entry/ui/tool_window.h"
+#include "mesh/ui/mesh_tray.h"
+#include "results/result_windows.h"
+#include "results/ui/element_palette.h"
+#include "results/ui/node_palette.h"
+#include "results/ui/palette_windows.h"
 
 using namespace kelta;
 
@@ -56,3 +66,103 @@ TEST(ScreenFit, EveryWindowOpensWithinTheAvailableArea) {
 }
 
 } // namespace
+
+namespace {
+
+QRect DrawingArea(TForm2& f2) {
+    QWidget* area = f2.DrawingArea();
+    return {area->mapToGlobal(QPoint(0, 0)), area->size()};
+}
+
+// The model window shown again at a size that leaves room below it for a
+// window of the given height.
+void ReopenShort(TForm2& f2, const QRect& screen, int room) {
+    f2.hide();
+    f2.showNormal();
+    f2.setGeometry(screen.left(), screen.top(), screen.width(), screen.height() - room - 5);
+    f2.hide();
+    f2.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(ScreenFit, PlaceClearOfKeepsTheRectangleFree) {
+    const QRect area(0, 0, 1280, 1000), clear(200, 150, 1080, 600);
+    // Already clear: stays.
+    EXPECT_EQ(PlaceClearOf({0, 800, 600, 160}, clear, area), QRect(0, 800, 600, 160));
+    // Over it: below it, where there is room.
+    EXPECT_EQ(PlaceClearOf({300, 300, 600, 160}, clear, area), QRect(300, 750, 600, 160));
+    // No room anywhere: where it covers the least.
+    const QRect most = PlaceClearOf({300, 300, 900, 300}, {0, 100, 1280, 800}, area);
+    EXPECT_EQ(most.size(), QSize(900, 300));
+    EXPECT_EQ(most.intersected({0, 100, 1280, 800}).height(), 200);
+}
+
+// The main window, the run tray and the result palettes open where they
+// leave the model window's drawing area free (the tray, which the window
+// places in it, within it); a main window the user moved stays there.
+TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
+    test::App();
+    ToolWindow::SlideMs = 0;
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    windows.Form1->Timer2->stop();
+    test::FakeMessages messages;
+    windows.Links.Messages = &messages;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
+    TForm1& f1 = *windows.Form1;
+    TForm2& f2 = *windows.Form2;
+    f1.show();
+    f1.SetModelPath(dir.filePath("rama.klt"));
+    ASSERT_TRUE(f1.SpeedButton2Click());
+    ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));
+    ReopenShort(f2, screen, f1.frameGeometry().height());
+    EXPECT_FALSE(f1.frameGeometry().intersects(DrawingArea(f2)))
+        << f1.frameGeometry().y() << "+" << f1.frameGeometry().height() << " over " << DrawingArea(f2).bottom();
+    EXPECT_TRUE(screen.contains(f1.frameGeometry()));
+
+    // The run tray with a long description: within the drawing area.
+    windows.Tray->Open(QStringLiteral("Czekaj..."), QStringLiteral("OBLICZ"), QString(200, QLatin1Char('x')).repeated(30),
+                       QStringLiteral("Zamknij"));
+    QWidget& tray = windows.Tray->Tray();
+    ASSERT_TRUE(tray.isVisible());
+    EXPECT_TRUE(DrawingArea(f2).contains(tray.frameGeometry())) << tray.frameGeometry().height();
+    f2.resize(f2.width(), f2.height() - 100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(DrawingArea(f2).contains(tray.frameGeometry()));
+    windows.Tray->Hide();
+
+    // Moved by the user over the drawing: it stays there.
+    const QPoint chosen = DrawingArea(f2).center();
+    f1.move(chosen);
+    ReopenShort(f2, screen, f1.frameGeometry().height());
+    EXPECT_EQ(f1.frameGeometry().topLeft(), chosen);
+}
+
+// The result palettes parked at the right edge of a short model window stand
+// whole within it.
+TEST(ScreenFit, ParkedPalettesStandWithinAShortModelWindow) {
+    test::App();
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    windows.Form1->Timer2->stop();
+    QTemporaryDir dir;
+    ResultsFileInfo info;
+    ASSERT_TRUE(test::ConvertAndOpen(test::SmallFrame(), dir, store, *windows.OpenResults, &info));
+    TForm2& f2 = *windows.Form2;
+    f2.show();
+    f2.resize(900, 420);
+    windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+    windows.Palettes->ParkPalettes();
+    for (QWidget* palette : {static_cast<QWidget*>(windows.Palettes->Form14.get()),
+                             static_cast<QWidget*>(windows.Palettes->Form15.get())}) {
+        SCOPED_TRACE(palette->objectName().toStdString());
+        EXPECT_TRUE(f2.rect().contains(palette->geometry()))
+            << palette->geometry().y() << "+" << palette->geometry().height();
+    }
+    windows.OpenResults->Close();
+}

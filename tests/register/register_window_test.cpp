@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -410,4 +412,25 @@ TEST_F(RegisterWindowFixture, OpeningColoursTheWindowFromTheProfile) {
         EXPECT_EQ(grid.pixelColor(grid.width() / 2, grid.height() / 2).rgb(), background);
         win->ZamknijMaterial();
     }
+}
+
+// A pick list opened in a narrow column shows each of its items whole
+// ("normal-F", "tangent-F" of a load's direction).
+TEST_F(RegisterWindowFixture, APickListShowsItsItemsWhole) {
+    Open(3, 2);
+    win->DodajClick();
+    const QModelIndex index = win->StringGrid1->model()->index(win->EditedGridRow(), 3);
+    win->StringGrid1->setCurrentIndex(index);
+    win->StringGrid1->edit(index);
+    auto* combo = win->StringGrid1->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->findText("tangent-F"), 0);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), field.width())
+            << combo->itemText(i).toStdString() << " in " << field.width();
 }

@@ -176,8 +176,9 @@ TEST_F(LoadsFixture, DescriptionsOfTheShownSchemeOnly) {
 // below the zero threshold, thin lines for loads under a tenth of the largest
 // (after the arrow scale), arrows above; values beside the tails.
 TEST_F(LoadsFixture, ComponentArrows) {
+    // One above the other, so that no value's box covers another's.
     for (int i = 1; i <= 3; ++i)
-        MeshNode(store, i, {float(2 * i), 5, 0});
+        MeshNode(store, i, {2, float(4 * i), 0});
     store.Mesh(1).ShownLoads = {10, 0, 0, 0, 0, 0};
     store.Mesh(2).ShownLoads = {1, 0, 0, 0, 0, 0};
     store.Mesh(3).ShownLoads = {1e-9f, 0, 0, 0, 0, 0};
@@ -237,7 +238,7 @@ TEST_F(LoadsFixture, ResultantValueStaysNearTheNode) {
 // first one's maximum.
 TEST_F(LoadsFixture, ElementLimitAndCommonMaximum) {
     for (int i = 1; i <= 3; ++i) {
-        MeshNode(store, i, {float(2 * i), 5, 0});
+        MeshNode(store, i, {float(8 * i), 5, 0}); // values apart
         store.Mesh(i).ShownLoads = {0, 2, 0, 0, 0, 0};
     }
     MeshElement(store, 1, 1, {2, 3});

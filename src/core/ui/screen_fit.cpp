@@ -48,6 +48,29 @@ QRect FitFrameInto(const QRect& frame, const QRect& area) {
     return r;
 }
 
+QRect PlaceClearOf(const QRect& frame, const QRect& keepClear, const QRect& area) {
+    const QRect here = FitFrameInto(frame, area);
+    if (!keepClear.isValid() || !here.intersects(keepClear)) return here;
+    QRect right = here, left = here, below = here, above = here;
+    right.moveLeft(keepClear.right() + 1);
+    left.moveRight(keepClear.left() - 1);
+    below.moveTop(keepClear.bottom() + 1);
+    above.moveBottom(keepClear.top() - 1);
+    QRect best = here;
+    qint64 least = -1;
+    for (const QRect& c : {right, left, below, above}) {
+        const QRect fitted = FitFrameInto(c, area);
+        const QRect covered = fitted.intersected(keepClear);
+        const qint64 size = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (least < 0 || size < least) {
+            least = size;
+            best = fitted;
+        }
+        if (size == 0) break;
+    }
+    return best;
+}
+
 void FitWindowOnScreen(QWidget* w) {
     QScreen* screen = w->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();

@@ -14,6 +14,12 @@ namespace kelta {
 // area; the frame's margins are kept around the client part.
 QRect FitFrameInto(const QRect& frame, const QRect& area);
 
+// A place for a window's frame within area that leaves keepClear free: the
+// frame where it is when it does not meet keepClear, else beside, below or
+// above keepClear (the first that fits), else where it covers the least of
+// it.
+QRect PlaceClearOf(const QRect& frame, const QRect& keepClear, const QRect& area);
+
 // Installs the keeping on the application, once; later calls do nothing.
 void KeepWindowsOnScreen();
 

@@ -186,6 +186,13 @@ void TForm2::BuildRibbon() {
     ObjectTypeChoice->setEnabled(false);
     SpeedButton6 = button("SpeedButton6");
     SpeedButton11 = button("SpeedButton11");
+    // "Oblicz" comes and goes with the mesh; its place stays, so "Wyniki"
+    // never moves under the pointer.
+    {
+        QSizePolicy kept = SpeedButton11->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        SpeedButton11->setSizePolicy(kept);
+    }
     SpeedButton11->setVisible(false);
     SpeedButton24 = button("SpeedButton24");
     connect(SpeedButton24, &QToolButton::clicked, this, [this] { Repaint(); });
@@ -678,6 +685,8 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     ComboBox3->addItems(c.GroupList.isEmpty() ? QStringList{QStringLiteral("ALL")} : c.GroupList);
     ComboBox3->setCurrentIndex(0);
     SetSaveButtonDown(false);
+    // The name beside the spin is the listed scheme's.
+    Label44->setText(ComboBox1->currentIndex() >= 1 ? ComboBox1->currentText() : QString());
 }
 
 } // namespace kelta

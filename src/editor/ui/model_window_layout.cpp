@@ -277,11 +277,13 @@ void TForm2::Panel3Resize() {
         const int nameTop = SpinEdit1->geometry().bottom() + 2;
         Label44->setGeometry(4, nameTop, width, std::max(102 - nameTop - 2, 1));
     }
-    const int foot = Panel3->height() - 2;
     if (Label19 && Label34) {
+        // At the foot, yet never over the last read-out line.
         const int lh = Label19->sizeHint().height();
-        Label19->setGeometry(2, foot - lh, width, lh);
-        Label34->setGeometry(2, foot - 2 * lh, width, lh);
+        const int linesEnd = tops[11] + h + 2;
+        const int top = std::max(Panel3->height() - 2 - 2 * lh, linesEnd);
+        Label34->setGeometry(2, top, width, lh);
+        Label19->setGeometry(2, top + lh, width, lh);
     }
 }
 

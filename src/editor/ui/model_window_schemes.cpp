@@ -43,7 +43,7 @@ const std::pair<const char*, const char*> kMirrors[] = {
     {"SpinEdit4", "TForm19.SpinEdit4"},   {"SpinEdit9", "TForm19.SpinEdit5"},
     {"SpinEdit10", "TForm19.SpinEdit8"},  {"SpinEdit12", "TForm19.SpinEdit9"},
     // The eigenvectors and the iteration limit of a modal analysis.
-    {"SpinEdit15", "TForm19.SpinEdit7"},  {"SpinEdit14", "TForm19.SpinEdit13"},
+    {"SpinEdit15", "TForm19.SpinEdit10"}, {"SpinEdit14", "TForm19.SpinEdit12"},
 };
 
 } // namespace

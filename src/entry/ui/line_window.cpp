@@ -112,11 +112,13 @@ TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidge
     SpinEdit3->setRange(1, 250);
     SpinEdit3->setValue(4);
     SpinEdit3->setEnabled(false);
-    divisionGrid->addWidget(Automat, 0, 0);
-    divisionGrid->addWidget(Edit1, 0, 1);
-    divisionGrid->addWidget(Label6, 0, 2);
-    divisionGrid->addWidget(Manual, 1, 0);
-    divisionGrid->addWidget(SpinEdit3, 1, 1);
+    // Each choice on a row of its own, its field below it: the narrow window
+    // has no room for a whole caption beside a field.
+    divisionGrid->addWidget(Automat, 0, 0, 1, 3);
+    divisionGrid->addWidget(Edit1, 1, 1);
+    divisionGrid->addWidget(Label6, 1, 2);
+    divisionGrid->addWidget(Manual, 2, 0, 1, 3);
+    divisionGrid->addWidget(SpinEdit3, 3, 1);
     auto* divisions = new QButtonGroup(division);
     divisions->addButton(Automat, 0);
     divisions->addButton(Manual, 1);

@@ -1,6 +1,9 @@
 #include "mesh/ui/mesh_tray.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QRect>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -33,6 +36,16 @@ void MeshTray::Open(const QString& title, const QString& runCaption, const QStri
                     const QString& closeCaption) {
     closeStops_ = closeCaption == QLatin1String("Przerwij") || closeCaption == QLatin1String("Break");
     OtworzDlg(*tray_, title, runCaption, QString(), closeCaption, text);
+    Place();
+}
+
+void MeshTray::Place() {
+    if (!Area || !tray_->isVisible()) return;
+    const QRect area = Area();
+    if (area.width() <= 20 || area.height() <= 20) return;
+    const QSize wanted = tray_->sizeHint().expandedTo(tray_->minimumSizeHint());
+    tray_->resize(std::min(wanted.width(), area.width() - 20), std::min(wanted.height(), area.height() - 20));
+    tray_->move(area.topLeft() + QPoint(10, 10));
 }
 
 void MeshTray::SetProgress(int position) {

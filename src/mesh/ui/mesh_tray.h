@@ -4,6 +4,7 @@
 // "Close" hides the tray; "OBLICZ" / "RUN" starts the compute command. While
 // a run processes events, input reaches only the stop button.
 
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,13 @@ class MeshTray : public ProgressTrayServices {
 
     // The compute command, started by the run button.
     std::function<void()> Compute;
+    // The screen rectangle of the model window's drawing area (empty while
+    // the window is hidden): the tray opens 10 pixels in from its top-left
+    // corner and never reaches out of it.
+    std::function<QRect()> Area;
+    // Puts the shown tray in its place again (the model window moved or was
+    // resized).
+    void Place();
 
     TTacka& Tray() { return *tray_; }
 

@@ -70,6 +70,18 @@ class CellDelegate : public QStyledItemDelegate {
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             edit->setText(text);
     }
+    // A pick list opens at least as wide as its longest item, so no item is
+    // shown cut ("no…-F") in a narrow column.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            QRect r = combo->geometry();
+            r.setWidth(std::max(r.width(), combo->sizeHint().width()));
+            combo->setGeometry(r);
+        }
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* combo = qobject_cast<QComboBox*>(editor))
             model->setData(index, combo->currentText(), Qt::EditRole);

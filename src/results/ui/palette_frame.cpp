@@ -172,7 +172,11 @@ PaletteFrame ResultPaletteFrame::Frame() const {
 
 void ResultPaletteFrame::SetFrame(const PaletteFrame& f) {
     Tag = f.Tag;
-    setGeometry(f.Left, f.Top, f.Width, height());
+    // Open or parked, the palette stands whole within the model window: a
+    // parking top below a short window's foot is raised.
+    int top = f.Top;
+    if (const QWidget* window = parentWidget()) top = std::max(0, std::min(top, window->height() - height()));
+    setGeometry(f.Left, top, f.Width, height());
 }
 
 bool ResultPaletteFrame::eventFilter(QObject* watched, QEvent* event) {

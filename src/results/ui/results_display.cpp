@@ -1,5 +1,7 @@
 #include "results/ui/results_display.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "core/coincidence_grid.h"
@@ -55,6 +57,8 @@ void ResultsDisplay::GrafikaWynikow() {
         PictureContext pc(s, pane_.View, state_, canvas, Buffers, *pane_.Neighbour.SolidView);
         if (Switches) pc.Switches = Switches();
         pc.Switches.LabelFontColour = PlatformToRgb(s.Appearance.LabelFont().Colour);
+        if (pane_.KeptFree)
+            for (const QRect& r : pane_.KeptFree()) pc.Switches.LegendTop = std::max(pc.Switches.LegendTop, r.bottom() + 1);
         PictureHooks& h = pc.Hooks;
         h.GlobalAxes = [this] { pane_.RysujOsieGlobalne(); };
         h.Cursor = Cursor;

@@ -130,6 +130,11 @@ QImage ModelViewPane::ScreenPicture() const {
 void ModelViewPane::ClearBitmap() {
     SyncColours();
     ViewPane::ClearBitmap();
+    // A new picture: its labels keep clear of each other and of the places
+    // covered by the window's bars.
+    labelBoxes_.clear();
+    if (KeptFree)
+        for (const QRect& r : KeptFree()) labelBoxes_.push_back({r, QString()});
 }
 
 void ModelViewPane::PaintModel() {
@@ -166,6 +171,7 @@ void ModelViewPane::WithCanvas(const std::function<void(SceneCanvas&)>& f) {
                   LabelFontOf(Store.Appearance.LabelFont()));
     c.Raster = &raster;
     c.Lines = this;
+    c.LabelBoxes = &labelBoxes_;
     struct Current {
         RasterTarget*& raster;
         QPainter*& painter;
@@ -322,6 +328,9 @@ void ModelViewPane::DrawMeshNumbersOnScreen(int kind) {
     screen.Image() = Area->ScreenImage().copy();
     QPainter p(&screen.Image());
     SceneCanvas c(View, Store.Appearance.Colours, screen, p, LabelFontOf(Store.Appearance.LabelFont()));
+    // Clear of the picture's labels; written anew each time, on a copy.
+    std::vector<LabelBox> boxes = labelBoxes_;
+    c.LabelBoxes = &boxes;
     DrawMeshNumbers(c, kind);
     p.end();
     Area->DrawOnScreen([&](QPainter& q) { q.drawImage(0, 0, screen.Image()); });

@@ -6,13 +6,16 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QRect>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <span>
 
 #include "core/neighbours.h"
 #include "register/units.h"
 #include "view/model_drawing.h"
+#include "view/scene_canvas.h"
 #include "view/ui/view_pane.h"
 
 class QLabel;
@@ -69,6 +72,9 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     std::function<bool()> SnapshotInProgress;
     // The results palette's "View mode" (loads shown as arrows with results).
     std::function<bool()> ViewModeChecked;
+    // The places of the drawing area that bars cover (the load-scheme
+    // toolbar), in its pixels: no label is written there.
+    std::function<std::vector<QRect>()> KeptFree;
 
     // RysujOsieGlobalne on the axis box.
     void RysujOsieGlobalne();
@@ -143,6 +149,9 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     QPainter* scenePainter_ = nullptr;
     RasterTarget* canvasRaster_ = nullptr;
     QPainter* canvasPainter_ = nullptr;
+    // The boxes of the labels of the picture being drawn, from its clearing
+    // on, with the places kept free.
+    std::vector<LabelBox> labelBoxes_;
 };
 
 } // namespace kelta
