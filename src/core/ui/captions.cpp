@@ -60,6 +60,10 @@ void MarkAsWindow(QWidget* window) {
     window->setProperty(OwnWindow, true);
 }
 
+bool IsOwnWindow(const QWidget* widget) {
+    return OtherWindow(widget);
+}
+
 bool BelongsToWindow(const QObject* control, const QWidget* window) {
     for (const QObject* p = control->parent(); p && p != window; p = p->parent())
         if (OtherWindow(p)) return false;
@@ -67,6 +71,9 @@ bool BelongsToWindow(const QObject* control, const QWidget* window) {
 }
 
 void ApplyCaptions(QWidget* window, std::span<const CaptionText> rows, uint8_t language) {
+    // A window with tables of its own is a scope of its own: an outer
+    // window's pass never reaches it, whatever names its controls share.
+    MarkAsWindow(window);
     for (const auto& row : rows) {
         const QString text = QString::fromUtf8(CaptionIn(row, language));
         if (row.Control[0] == '\0') {
@@ -78,6 +85,7 @@ void ApplyCaptions(QWidget* window, std::span<const CaptionText> rows, uint8_t l
 }
 
 void ApplyHints(QWidget* window, std::span<const CaptionText> rows, uint8_t language) {
+    MarkAsWindow(window);
     for (const auto& row : rows) {
         QString text = QString::fromUtf8(CaptionIn(row, language));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -11,6 +11,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "entry/annotations.h"
 #include "entry/entry_texts.h"
 #include "entry/ui/floating_label.h"
@@ -42,6 +43,7 @@ QCheckBox* CheckBoxOf(QWidget* parent, const char* name, const QString& text) {
 
 TUnitWymiary::TUnitWymiary(AnnotationContext& context, QWidget* host) : QFrame(host), c_(context) {
     setObjectName(QStringLiteral("UnitWymiary"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);

@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "register/material_catalogue.h"
 
 namespace kelta {
@@ -46,6 +47,7 @@ class ReportView : public QWidget {
 
 TForm13::TForm13(TPdf& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName(QStringLiteral("Form13"));
+    MarkAsWindow(this);
     setWindowTitle(QStringLiteral("Edytor"));
     setAutoFillBackground(true);
     resize(261, 362);
@@ -87,6 +89,7 @@ TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalo
            QWidget* parent)
     : QWidget(parent, Qt::Window), store_(store), file_(file), catalogue_(catalogue), links_(links) {
     setObjectName(QStringLiteral("Pdf"));
+    MarkAsWindow(this);
     setWindowTitle(QStringLiteral("Projektowanie konstrukcji"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(618, 788);
