@@ -74,17 +74,12 @@ struct LoneWindows {
     QWidget host;
     EntryWindows entry;
     TForm17 animation;
-    explicit LoneWindows(uint8_t language)
-        : store(MakeStore(language)), entry(store, Neighbours::Defaults(), &host), animation(store, &host) {
+    explicit LoneWindows(uint8_t language) : entry(store, Neighbours::Defaults(), &host), animation(store, &host) {
+        store.Language = language;
         entry.Form5Activate();
         entry.ActivateWindows();
         entry.ActivateLabelWindows();
         animation.FormActivate();
-    }
-    static ModelStore MakeStore(uint8_t language) {
-        ModelStore s;
-        s.Language = language;
-        return s;
     }
 };
 

@@ -237,7 +237,7 @@ void ToolWindow::FitStrip() {
     // name) scales both down alike, every label as high as its line, so no
     // two overlap and each stays whole.
     const QMargins m = Panel3->layout()->contentsMargins();
-    const int room = g_.Height - m.top() - m.bottom() - EscButton->height();
+    const int room = g_.Height - 2 * frameWidth() - m.top() - m.bottom() - EscButton->height();
     const int letters = int(letterLabels_.size());
     auto line = [](int pixels) { return QFontMetrics(PixelFont(pixels, true)).height(); };
     int letter = 19, foot = 28;
