@@ -37,12 +37,13 @@ void SetHint(QObject* o, const QString& text) {
 }
 
 const char* const OwnWindow = "keltaOwnWindow";
+const char* const PartOfWindow = "keltaPartOfWindow";
 
 // A window of its own inside the one being captioned: a marked widget, or a
 // dialog or other top-level child (menus, popups of the window, are its own).
 bool OtherWindow(const QObject* o) {
     const auto* w = qobject_cast<const QWidget*>(o);
-    if (!w) return false;
+    if (!w || w->property(PartOfWindow).toBool()) return false;
     return w->property(OwnWindow).toBool() || (w->isWindow() && !qobject_cast<const QMenu*>(w));
 }
 
@@ -58,6 +59,10 @@ template <class F> void ForEachNamed(QWidget* window, const char* name, F f) {
 
 void MarkAsWindow(QWidget* window) {
     window->setProperty(OwnWindow, true);
+}
+
+void MarkAsPartOfWindow(QWidget* popup) {
+    popup->setProperty(PartOfWindow, true);
 }
 
 bool IsOwnWindow(const QWidget* widget) {

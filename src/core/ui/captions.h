@@ -28,6 +28,9 @@ const char* CaptionIn(const CaptionText& row, uint8_t language);
 
 // Marks a widget placed inside another window as a window of its own.
 void MarkAsWindow(QWidget* window);
+// Marks a popup that shows part of its window's controls (a collapsed
+// ribbon group's panel): the window's tables reach into it.
+void MarkAsPartOfWindow(QWidget* popup);
 // Whether a widget is a window of its own (marked, or a top-level window).
 bool IsOwnWindow(const QWidget* widget);
 // Whether a control under window is the window's own: not inside another

@@ -497,6 +497,8 @@ void CaptionRibbon(RibbonBar& bar, uint8_t language) {
             if (m.Own)
                 for (QAction* a : bar.findChildren<QAction*>(QString::fromLatin1(m.Action)))
                     a->setText(Text(m.Polish, m.English, language));
+    // Captions of another length: the groups are fitted to the bar again.
+    bar.FitGroups();
 }
 
 bool BindRibbonAction(RibbonBar& bar, QAction* action) {
