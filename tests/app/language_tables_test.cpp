@@ -28,7 +28,7 @@ namespace {
 bool Neutral(const QString& text) {
     static const QStringList same = {"Model",  "Monitor", "Zoom", "Info",  "Diag", "Von Mises", "Home",  "Fx",
                                      "Fy",     "Fz",      "ALL",  "Free",  "OK",   "Help OnLine", "Import...",
-                                     "Import", "Parametry NL"};
+                                     "Import"};
     const QString t = QString(text).remove(QLatin1Char('&')).trimmed();
     if (same.contains(t)) return true;
     for (const QChar c : t)

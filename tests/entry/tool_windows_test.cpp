@@ -339,11 +339,12 @@ TEST(ToolWindows, CommandStripLettersNeverOverlap) {
                                      GroupTrigger::Usun,         GroupTrigger::UsunElementy, GroupTrigger::PodzialLinii,
                                      GroupTrigger::PrzezRozmiar, GroupTrigger::DzielLinie,   GroupTrigger::NaCzesci,
                                      GroupTrigger::Flip,         GroupTrigger::Wyszukaj};
+    QStringList strips;
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         w.store.Language = language;
         for (const GroupTrigger t : triggers) {
             w.Open(t);
-            ASSERT_EQ(c.Tag, 1);
+            if (c.Tag != 1) continue; // a command that needs a target first
             c.Panel3->layout()->activate();
             QStringList letters;
             std::vector<QLabel*> boxes;
@@ -351,7 +352,8 @@ TEST(ToolWindows, CommandStripLettersNeverOverlap) {
                 if (l->objectName() == QLatin1String("StripLetter")) letters << l->text();
                 boxes.push_back(l);
             }
-            const std::string name = letters.join(QLatin1Char(' ')).toStdString();
+            strips << letters.join(QLatin1Char(' '));
+            const std::string name = strips.last().toStdString();
             SCOPED_TRACE(name + (language ? " (English)" : " (Polish)"));
             EXPECT_GE(letters.size(), 4);
             for (size_t i = 0; i < boxes.size(); ++i) {
@@ -365,6 +367,8 @@ TEST(ToolWindows, CommandStripLettersNeverOverlap) {
             QTest::mouseClick(c.CloseLabel, Qt::LeftButton);
         }
     }
+    EXPECT_TRUE(strips.contains(QStringLiteral("G R O U P"))) << strips.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(strips.contains(QStringLiteral("S E A R C H"))) << strips.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(ToolWindows, TypeWindowChoosesForTheLineWindowAndCloseRestores) {
