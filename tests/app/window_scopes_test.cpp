@@ -125,7 +125,7 @@ TEST_F(WindowScopesTest, EveryWindowOverTheModelWindowIsItsOwnCaptioningScope) {
     OpenModel();
     // The model window's own parts, which its tables caption.
     const QStringList parts = {"kelta::RibbonBar", "kelta::RibbonGroup", "kelta::RotationButton",
-                               "kelta::PreviewBox"};
+                               "kelta::PreviewBox", "kelta::DrawingArea", "kelta::AxisBox"};
     QStringList unmarked;
     for (QWidget* w : f2.findChildren<QWidget*>()) {
         const QString cls = QString::fromLatin1(w->metaObject()->className());

@@ -339,6 +339,9 @@ void RibbonBar::SetStyle(const QString& styleSheet) {
 
 void RibbonBar::FitGroups() {
     fitPending_ = false;
+    // Collapsing a group relays the window out, which resizes the bar.
+    if (fitting_) return;
+    fitting_ = true;
     const int room = pages_->width();
     for (QWidget* page : pageList_) {
         auto* row = static_cast<QHBoxLayout*>(page->layout());
@@ -361,6 +364,7 @@ void RibbonBar::FitGroups() {
             for (auto g = shown.rbegin(); g != shown.rend() && need() > room; ++g)
                 (*g)->SetFit(fit);
     }
+    fitting_ = false;
 }
 
 void RibbonBar::FitLater() {
@@ -373,7 +377,7 @@ void RibbonBar::FitLater() {
 
 void RibbonBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FitGroups();
+    if (event->size().width() != event->oldSize().width()) FitGroups();
 }
 
 bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {

@@ -138,6 +138,7 @@ class RibbonBar : public QWidget {
     // changed), once however many ask for it.
     void FitLater();
     bool fitPending_ = false;
+    bool fitting_ = false;
     int PageIndex(const QString& name) const;
     void ShowTab(int index);
 
