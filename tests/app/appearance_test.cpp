@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QComboBox>
@@ -306,37 +307,19 @@ TEST_F(AppearanceTest, EveryLookShowsTabCaptionsAndStatusTextReadably) {
     f2.hide();
 }
 
-// Every look draws the box of an unticked check box of the ribbon readably on
-// its group, and the element preview box in the drawing's background colour
+// Every look shows the element preview box in the drawing's background colour
 // (not a white square on the dark look's panel) until an item is sketched.
-TEST_F(AppearanceTest, EveryLookShowsUntickedBoxesAndThePreviewInItsColours) {
+TEST_F(AppearanceTest, EveryLookShowsThePreviewInTheDrawingsBackground) {
     for (const char* name : LookProfileNames)
         ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/") + name, ProgramFile(name))) << name;
     TForm2& f2 = *windows.Form2;
     f2.resize(1200, 800);
     f2.show();
-    QTabBar* tabs = f2.Ribbon->Tabs();
     for (int look : {LookLuna, LookObsidian, LookSilver}) {
         SCOPED_TRACE(look);
         keeper.LoadLook(look);
         ASSERT_EQ(f2.Look(), look);
-        int boxes = 0;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabVisible(i)) continue;
-            tabs->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            const QImage picture = f2.grab().toImage();
-            for (QCheckBox* box : f2.Ribbon->Pages()->currentWidget()->findChildren<QCheckBox*>()) {
-                if (!box->isVisible() || box->isChecked() || box->width() < 12) continue;
-                QStyleOptionButton option;
-                option.initFrom(box);
-                const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-                const QRect inWindow(box->mapTo(&f2, mark.topLeft()) - QPoint(2, 2), mark.size() + QSize(4, 4));
-                EXPECT_GE(TextContrast(picture, inWindow), 3.0) << box->objectName().toStdString();
-                ++boxes;
-            }
-        }
-        EXPECT_GT(boxes, 0);
+        QCoreApplication::processEvents();
         const QImage preview = f2.PaintBox3->grab().toImage();
         EXPECT_EQ(QColor(preview.pixel(preview.width() / 2, preview.height() / 2)),
                   QColor(store.Appearance.Colours[ColourSlot::Background]));

@@ -342,7 +342,9 @@ void RibbonBar::FitGroups() {
     // Collapsing a group relays the window out, which resizes the bar.
     if (fitting_) return;
     fitting_ = true;
-    const int room = pages_->width();
+    // The bar's own width (the stack follows it only once laid out).
+    const QMargins bar = layout()->contentsMargins();
+    const int room = width() - bar.left() - bar.right();
     for (QWidget* page : pageList_) {
         auto* row = static_cast<QHBoxLayout*>(page->layout());
         std::vector<RibbonGroup*> shown;
