@@ -367,7 +367,7 @@ TEST(ToolWindows, CommandStripLettersNeverOverlap) {
             QTest::mouseClick(c.CloseLabel, Qt::LeftButton);
         }
     }
-    EXPECT_TRUE(strips.contains(QStringLiteral("G R O U P"))) << strips.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(strips.contains(QStringLiteral("G R O U P ·"))) << strips.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(strips.contains(QStringLiteral("S E A R C H"))) << strips.join(QLatin1Char('|')).toStdString();
 }
 
