@@ -122,10 +122,18 @@ TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionI
             ASSERT_NE(control, nullptr);
             const QString page = PageOfGroup(c.Group);
             ASSERT_FALSE(page.isEmpty()) << c.Group;
-            EXPECT_TRUE(f2.Ribbon->Page(page)->isAncestorOf(control));
+            RibbonGroup* group = f2.Ribbon->Group(QString::fromLatin1(c.Group));
+            ASSERT_NE(group, nullptr);
+            EXPECT_TRUE(f2.Ribbon->Page(page)->isAncestorOf(group));
+            // A group too wide for the window drops its controls down from
+            // its button.
+            EXPECT_TRUE(group->isAncestorOf(control) || group->DropPanel()->isAncestorOf(control));
             f2.Ribbon->SetPageVisible(page, true);
             f2.Ribbon->SetActivePage(page);
-            EXPECT_EQ(control->isVisible(), !shownLater.count(c.Control));
+            const bool dropped = group->CurrentFit() == RibbonGroup::Dropped;
+            EXPECT_EQ(dropped ? group->DropButton()->isVisible() && control->isVisibleTo(group->DropPanel())
+                              : control->isVisible(),
+                      !shownLater.count(c.Control));
             const QString caption = RibbonControlCaption(&f2, name);
             EXPECT_FALSE(caption.trimmed().isEmpty()) << int(language);
             for (char32_t ch : caption.toUcs4()) {
