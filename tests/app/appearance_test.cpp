@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QStackedWidget>
@@ -11,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -23,6 +29,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/preview_box.h"
 #include "editor/ui/ribbon_bar.h"
 
 using namespace kelta;
@@ -297,5 +304,90 @@ TEST_F(AppearanceTest, EveryLookShowsTabCaptionsAndStatusTextReadably) {
         const QRect status(f2.StatusText->mapTo(&f2, QPoint(0, 0)), f2.StatusText->size());
         EXPECT_GE(TextContrast(picture, status), 4.5) << "status text";
     }
+    f2.hide();
+}
+
+// Every look shows the element preview box in the drawing's background colour
+// (not a white square on the dark look's panel) until an item is sketched.
+TEST_F(AppearanceTest, EveryLookShowsThePreviewInTheDrawingsBackground) {
+    for (const char* name : LookProfileNames)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/") + name, ProgramFile(name))) << name;
+    TForm2& f2 = *windows.Form2;
+    f2.resize(1200, 800);
+    f2.show();
+    for (int look : {LookLuna, LookObsidian, LookSilver}) {
+        SCOPED_TRACE(look);
+        keeper.LoadLook(look);
+        ASSERT_EQ(f2.Look(), look);
+        QCoreApplication::processEvents();
+        const QImage preview = f2.PaintBox3->grab().toImage();
+        EXPECT_EQ(QColor(preview.pixel(preview.width() / 2, preview.height() / 2)),
+                  QColor(store.Appearance.Colours[ColourSlot::Background]));
+    }
+    f2.hide();
+}
+
+// At the usual screen sizes, in both languages and every look, every caption
+// the ribbon shows is whole and within its page: a group that cannot show its
+// controls collapses (smaller, then one button that drops them down), and a
+// dropped group's panel shows them whole too.
+TEST_F(AppearanceTest, RibbonCaptionsAreNeverCut) {
+    for (const char* name : LookProfileNames)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/") + name, ProgramFile(name))) << name;
+    TForm2& f2 = *windows.Form2;
+    f2.show();
+    QTabBar* tabs = f2.Ribbon->Tabs();
+    auto expectWhole = [](QWidget* area, const QString& where) {
+        int checked = 0;
+        for (QWidget* w : area->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->window() != area->window()) continue;
+            QString text;
+            int need = 0;
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                text = b->text();
+                need = b->sizeHint().width();
+            } else if (auto* l = qobject_cast<QLabel*>(w)) {
+                text = l->text();
+                need = l->minimumSizeHint().width();
+            }
+            if (text.trimmed().isEmpty()) continue;
+            ++checked;
+            const QRect r(w->mapTo(area, QPoint(0, 0)), w->size());
+            EXPECT_GE(w->width(), need) << where.toStdString() << ": " << text.toStdString();
+            EXPECT_TRUE(r.left() >= 0 && r.right() <= area->width() - 1) << where.toStdString() << ": "
+                                                                          << text.toStdString();
+        }
+        return checked;
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)})
+        for (const uint8_t language : {uint8_t(0), uint8_t(1)})
+            for (int look : {LookLuna, LookObsidian, LookSilver}) {
+                const QString where = QStringLiteral("%1x%2 language %3 look %4")
+                                          .arg(size.width())
+                                          .arg(size.height())
+                                          .arg(language)
+                                          .arg(look);
+                SCOPED_TRACE(where.toStdString());
+                windows.Form1->SwitchLanguage(language);
+                keeper.LoadLook(look);
+                f2.resize(size);
+                test::WaitFor([] { return false; }, 60);
+                ASSERT_EQ(f2.width(), size.width());
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (!tabs->isTabVisible(i)) continue;
+                    tabs->setCurrentIndex(i);
+                    test::WaitFor([] { return false; }, 40);
+                    QWidget* page = f2.Ribbon->Pages()->currentWidget();
+                    EXPECT_GT(expectWhole(page, where + QStringLiteral(" page ") + page->objectName()), 0);
+                    for (RibbonGroup* g : page->findChildren<RibbonGroup*>()) {
+                        if (g->CurrentFit() != RibbonGroup::Dropped || !g->isVisible()) continue;
+                        QTest::mouseClick(g->DropButton(), Qt::LeftButton);
+                        ASSERT_TRUE(g->DropPanel()->isVisible());
+                        test::WaitFor([] { return false; }, 20);
+                        expectWhole(g->DropPanel(), where + QStringLiteral(" dropped ") + g->objectName());
+                        g->DropPanel()->hide();
+                    }
+                }
+            }
     f2.hide();
 }

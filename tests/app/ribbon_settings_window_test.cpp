@@ -129,7 +129,7 @@ TEST_F(RibbonSettings, LabelFontAndOptionsToggle) {
     for (QAction* a : f2->RibbonQuickAccessToolbar1->actions())
         if (a->objectName() == "Ustawienia") quick = a;
     ASSERT_EQ(quick, f2->Ustawienia);
-    EXPECT_EQ(quick->toolTip(), "Option");
+    EXPECT_EQ(quick->toolTip(), "Opcje");
     quick->trigger();
     EXPECT_TRUE(windows->PagesDlg->isVisible());
     quick->trigger();

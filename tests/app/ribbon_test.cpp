@@ -124,10 +124,18 @@ TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionI
             ASSERT_NE(control, nullptr);
             const QString page = PageOfGroup(c.Group);
             ASSERT_FALSE(page.isEmpty()) << c.Group;
-            EXPECT_TRUE(f2.Ribbon->Page(page)->isAncestorOf(control));
+            RibbonGroup* group = f2.Ribbon->Group(QString::fromLatin1(c.Group));
+            ASSERT_NE(group, nullptr);
+            EXPECT_TRUE(f2.Ribbon->Page(page)->isAncestorOf(group));
+            // A group too wide for the window drops its controls down from
+            // its button.
+            EXPECT_TRUE(group->isAncestorOf(control) || group->DropPanel()->isAncestorOf(control));
             f2.Ribbon->SetPageVisible(page, true);
             f2.Ribbon->SetActivePage(page);
-            EXPECT_EQ(control->isVisible(), !shownLater.count(c.Control));
+            const bool dropped = group->CurrentFit() == RibbonGroup::Dropped;
+            EXPECT_EQ(dropped ? group->DropButton()->isVisible() && control->isVisibleTo(group->DropPanel())
+                              : control->isVisible(),
+                      !shownLater.count(c.Control));
             const QString caption = RibbonControlCaption(&f2, name);
             EXPECT_FALSE(caption.trimmed().isEmpty()) << int(language);
             for (char32_t ch : caption.toUcs4()) {
@@ -151,7 +159,7 @@ TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
     for (QAction* a : top)
         if (a->menu()) submenus << a->menu()->title();
     EXPECT_EQ(submenus,
-              QStringList({"Model", "Import/Export", "Drukuj", "Zaawansowane", "Ustaw pulpit", "Pomoc"}));
+              QStringList({"Model", "Import/Eksport", "Drukuj", "Zaawansowane", "Ustaw pulpit", "Pomoc"}));
     for (const RibbonMenuRow& m : RibbonMenuItems()) {
         SCOPED_TRACE(m.Action);
         auto* menu = f2.RibbonApplicationMenuBar1->findChild<QMenu*>(QString::fromLatin1(m.Menu));
@@ -221,4 +229,31 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
         EXPECT_EQ(ControlAt(f2, resultsAt), results);
         EXPECT_EQ(ControlAt(f2, kindAt), kind);
     }
+}
+
+// The recent-file lists of the main window's "Plik" menu and of the model
+// window's application menu show only the entries that name a file, and a
+// new entry joins them.
+TEST_F(ModelWindowRibbon, RecentListsShowOnlyEntriesThatNameAFile) {
+    TForm1& f1 = *windows.Form1;
+    auto shown = [](const std::array<QAction*, 4>& items) {
+        int n = 0;
+        for (QAction* a : items)
+            n += a->isVisible() && !a->text().isEmpty();
+        return n;
+    };
+    f1.SetRecent({QStringLiteral("/modele/rama.klt"), QStringLiteral("/modele/belka.klt"), QString(), QString()});
+    f2.resize(1200, 800);
+    f2.show(); // the model window takes the main window's list as it lays out
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(f1.RecentItems), 2);
+    EXPECT_EQ(shown(f2.RibbonRecentItems), 2);
+    EXPECT_EQ(f1.RecentItems[1]->text(), QStringLiteral("&2. /modele/belka.klt"));
+    f1.SetRecent({});
+    f2.resize(1210, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(f1.RecentItems), 0);
+    EXPECT_EQ(shown(f2.RibbonRecentItems), 0);
+    f1.AddRecent(QStringLiteral("/modele/rama.klt"));
+    EXPECT_EQ(shown(f1.RecentItems), 1);
 }

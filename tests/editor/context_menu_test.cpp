@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/model_store.h"
 #include "editor/context_menu.h"
 #include "pointer_fixture.h"
@@ -109,11 +111,24 @@ TEST(ContextMenu, CaptionsInBothLanguages) {
     EXPECT_EQ(ContextMenuCaption(Item("DodajLinie1"), 0, false), "Dodaj Linię               [+Shift]");
     EXPECT_EQ(ContextMenuCaption(Item("DodajLinie1"), 1, false), "Add Line       [+Shift]");
     EXPECT_EQ(ContextMenuCaption(Item("Kasuj1"), 1, false), "Delete support/load/hinge");
-    for (const char* kept : {"EditFont1", "Kopiujz1", "Obcienia1", "Podpory3"}) {
-        EXPECT_TRUE(Item(kept).KeepsCaption) << kept;
-        EXPECT_EQ(ContextMenuCaption(Item(kept), 1, false), ContextMenuCaption(Item(kept), 0, false)) << kept;
+    // Every item reads in the language chosen: those the form captions in one
+    // language only have their other-language text too.
+    const std::pair<const char*, std::array<const char*, 2>> both[] = {
+        {"EditFont1", {"Edytuj czcionkę", "Edit Font"}},
+        {"Kopiujz1", {"Materiał i parametry", "Material and parameters"}},
+        {"Obcienia1", {"Obciążenia", "Loads"}},
+        {"Podpory3", {"Podpory", "Supports"}},
+        {"Copy1", {"Kopiuj", "Copy"}},
+        {"Flipline1", {"Odwróć linię", "Flip line"}},
+        {"Flip2", {"Odwróć", "Flip"}},
+        {"Project1", {"Projektowanie", "Project"}},
+        {"EC31", {"EC3 Pn-En-1993 1-1 - Konstrukcje stalowe", "EC3 Pn-En-1993 1-1 - Steel structures"}},
+    };
+    for (const auto& [name, texts] : both) {
+        EXPECT_FALSE(Item(name).KeepsCaption) << name;
+        EXPECT_EQ(ContextMenuCaption(Item(name), 0, false), QString::fromUtf8(texts[0])) << name;
+        EXPECT_EQ(ContextMenuCaption(Item(name), 1, false), QString::fromUtf8(texts[1])) << name;
     }
-    EXPECT_EQ(ContextMenuCaption(Item("EditFont1"), 1, false), "Edit Font");
     EXPECT_EQ(ContextMenuCaption(Item("Poschematach2"), 0, true), "Po schematach [+Shift]");
     EXPECT_EQ(ContextMenuCaption(Item("Poschematach2"), 1, false), "By schemes");
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -355,6 +357,47 @@ TEST(ToolWindows, CommandWindowSplitsAndFlips) {
     EXPECT_EQ(w.Obj(line).Ref(1, 1), b);
     QTest::mouseClick(c.CloseLabel, Qt::LeftButton);
     EXPECT_EQ(c.Command(), 0);
+}
+
+// Every command's strip, in both languages, shows each letter and foot label
+// whole in a box of its own (the command window is only 168 pixels high).
+TEST(ToolWindows, CommandStripLettersNeverOverlap) {
+    Windows w;
+    TForm7& c = *w.entry->Form7;
+    const GroupTrigger triggers[] = {GroupTrigger::Grupuj,       GroupTrigger::Odgrupuj,     GroupTrigger::Przydziel,
+                                     GroupTrigger::Usun,         GroupTrigger::UsunElementy, GroupTrigger::PodzialLinii,
+                                     GroupTrigger::PrzezRozmiar, GroupTrigger::DzielLinie,   GroupTrigger::NaCzesci,
+                                     GroupTrigger::Flip,         GroupTrigger::Wyszukaj};
+    QStringList strips;
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        w.store.Language = language;
+        for (const GroupTrigger t : triggers) {
+            w.Open(t);
+            if (c.Tag != 1) continue; // a command that needs a target first
+            c.Panel3->layout()->activate();
+            QStringList letters;
+            std::vector<QLabel*> boxes;
+            for (QLabel* l : c.Panel3->findChildren<QLabel*>()) {
+                if (l->objectName() == QLatin1String("StripLetter")) letters << l->text();
+                boxes.push_back(l);
+            }
+            strips << letters.join(QLatin1Char(' '));
+            const std::string name = strips.last().toStdString();
+            SCOPED_TRACE(name + (language ? " (English)" : " (Polish)"));
+            EXPECT_GE(letters.size(), 4);
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const QRect box = boxes[i]->geometry();
+                EXPECT_GE(box.height(), QFontMetrics(boxes[i]->font()).height()) << boxes[i]->text().toStdString();
+                EXPECT_TRUE(c.Panel3->rect().contains(box)) << boxes[i]->text().toStdString();
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(box.intersects(boxes[j]->geometry()))
+                        << boxes[i]->text().toStdString() << " over " << boxes[j]->text().toStdString();
+            }
+            QTest::mouseClick(c.CloseLabel, Qt::LeftButton);
+        }
+    }
+    EXPECT_TRUE(strips.contains(QStringLiteral("G R O U P ·"))) << strips.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(strips.contains(QStringLiteral("S E A R C H"))) << strips.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(ToolWindows, TypeWindowChoosesForTheLineWindowAndCloseRestores) {

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "core/messages.h"
@@ -433,4 +434,65 @@ TEST_F(RegisterWindowFixture, APickListShowsItsItemsWhole) {
     for (int i = 0; i < combo->count(); ++i)
         EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), field.width())
             << combo->itemText(i).toStdString() << " in " << field.width();
+}
+
+namespace {
+// Qt's warnings about an editor that is no longer the view's.
+QStringList foreignEditorWarnings;
+void RecordForeignEditors(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.contains(QStringLiteral("does not belong to this view"))) foreignEditorWarnings << text;
+}
+
+QPoint CellCentre(QTableWidget* grid, int row, int column) {
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+} // namespace
+
+// Cells edited as a user edits them (a double click, typing, Enter; a pick
+// list chosen from with the keyboard; a click into another cell while
+// editing; "Zapisz" while a cell is open) close their editors through the
+// grid itself: Qt never warns of an editor that is not the grid's.
+TEST_F(RegisterWindowFixture, CellEditorsCloseThroughTheirGrid) {
+    foreignEditorWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordForeignEditors);
+    Open(2, 3);
+    win->show();
+    win->DodajClick();
+    ASSERT_TRUE(win->Editing());
+    QTableWidget* grid = win->StringGrid1;
+    const int row = win->EditedGridRow();
+    QWidget* viewport = grid->viewport();
+    // A name typed and confirmed.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 0));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 0));
+    QLineEdit* line = nullptr;
+    for (auto* l : grid->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(l->parentWidget()) && l->isVisible()) line = l;
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("Przegub A"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(row, 0), QStringLiteral("Przegub A"));
+    // The coordinate system's pick list: its second item chosen.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 8));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 8));
+    auto* combo = grid->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QWidget* popup = combo->view();
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(row, 8), QStringLiteral("local"));
+    // Typing into a cell, then clicking the next one, then saving with a
+    // cell open.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 1));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 1));
+    QTest::mouseClick(win->BitBtn2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(foreignEditorWarnings.isEmpty()) << foreignEditorWarnings.join(QLatin1Char('\n')).toStdString();
 }

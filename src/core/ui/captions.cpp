@@ -37,12 +37,13 @@ void SetHint(QObject* o, const QString& text) {
 }
 
 const char* const OwnWindow = "keltaOwnWindow";
+const char* const PartOfWindow = "keltaPartOfWindow";
 
 // A window of its own inside the one being captioned: a marked widget, or a
 // dialog or other top-level child (menus, popups of the window, are its own).
 bool OtherWindow(const QObject* o) {
     const auto* w = qobject_cast<const QWidget*>(o);
-    if (!w) return false;
+    if (!w || w->property(PartOfWindow).toBool()) return false;
     return w->property(OwnWindow).toBool() || (w->isWindow() && !qobject_cast<const QMenu*>(w));
 }
 
@@ -60,6 +61,14 @@ void MarkAsWindow(QWidget* window) {
     window->setProperty(OwnWindow, true);
 }
 
+void MarkAsPartOfWindow(QWidget* popup) {
+    popup->setProperty(PartOfWindow, true);
+}
+
+bool IsOwnWindow(const QWidget* widget) {
+    return OtherWindow(widget);
+}
+
 bool BelongsToWindow(const QObject* control, const QWidget* window) {
     for (const QObject* p = control->parent(); p && p != window; p = p->parent())
         if (OtherWindow(p)) return false;
@@ -67,6 +76,9 @@ bool BelongsToWindow(const QObject* control, const QWidget* window) {
 }
 
 void ApplyCaptions(QWidget* window, std::span<const CaptionText> rows, uint8_t language) {
+    // A window with tables of its own is a scope of its own: an outer
+    // window's pass never reaches it, whatever names its controls share.
+    MarkAsWindow(window);
     for (const auto& row : rows) {
         const QString text = QString::fromUtf8(CaptionIn(row, language));
         if (row.Control[0] == '\0') {
@@ -78,6 +90,7 @@ void ApplyCaptions(QWidget* window, std::span<const CaptionText> rows, uint8_t l
 }
 
 void ApplyHints(QWidget* window, std::span<const CaptionText> rows, uint8_t language) {
+    MarkAsWindow(window);
     for (const auto& row : rows) {
         QString text = QString::fromUtf8(CaptionIn(row, language));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -413,8 +413,12 @@ std::array<QString, 4> TForm1::RecentCaptions() const {
 
 void TForm1::ShowRecentCaptions() {
     const auto captions = RecentCaptions();
+    // Only entries that name a file are listed.
     for (int k = 0; k < 4; ++k)
-        if (RecentItems[k]) RecentItems[k]->setText(captions[k]);
+        if (RecentItems[k]) {
+            RecentItems[k]->setText(captions[k]);
+            RecentItems[k]->setVisible(!recent_[size_t(k)].isEmpty());
+        }
 }
 
 bool TForm1::AskSaveChanges() {

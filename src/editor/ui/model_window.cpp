@@ -138,7 +138,7 @@ void TForm2::BuildRibbon() {
     for (int k = 0; k < 4; ++k) {
         RibbonRecentItems[size_t(k)] =
             RibbonControl<QAction>(QStringLiteral("F%1").arg(k + 1).toLatin1().constData());
-        RibbonRecentItems[size_t(k)]->setText(RecentCaption(k + 1, QString()));
+        ShowRecentItem(k, RecentCaption(k + 1, QString()));
     }
     QuickSave = RibbonControl<QAction>("QuickSave");
     QuickSave->setVisible(false);
@@ -504,8 +504,15 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     for (int i = 0; i < 3; ++i)
         ShowAngleBox(i + 1, QString::number(std::lround(store_.Header.ViewAngles[size_t(i)])));
     for (int k = 0; k < 4; ++k)
-        RibbonRecentItems[size_t(k)]->setText(RecentItemCaption(recentCaptions[size_t(k)]));
+        ShowRecentItem(k, recentCaptions[size_t(k)]);
     RebuildQuickAccess();
+}
+
+void TForm2::ShowRecentItem(int k, const QString& caption) {
+    // An entry that names no file is not listed.
+    QAction* item = RibbonRecentItems[size_t(k)];
+    item->setText(RecentItemCaption(caption));
+    item->setVisible(!RecentPath(caption).isEmpty());
 }
 
 void TForm2::Jednostkimiar1Click() {

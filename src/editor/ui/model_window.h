@@ -657,6 +657,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     QAction* QuickUndo = nullptr; // quick-access item "Cofnij"
     QMenu* RibbonApplicationMenuBar1 = nullptr;
     std::array<QAction*, 4> RibbonRecentItems{}; // F1 .. F4
+    // A recent item captioned from the main window's caption "&k. path",
+    // shown only when it names a file.
+    void ShowRecentItem(int k, const QString& caption);
     QToolButton* SpeedButton25 = nullptr;        // Select
     QToolButton* SpeedButton26 = nullptr;        // Zoom
     QToolButton* SpeedButton27 = nullptr;        // Move

@@ -8,7 +8,7 @@ namespace kelta {
 namespace {
 
 const CaptionText kHints[] = {
-    {"Ustawienia", "Option", "Option"},
+    {"Ustawienia", "Opcje", "Option"},
     {"Edit2", "Dokładność iteracji zagadnienia własnego", "Iteration accuracy of the eigenproblem"},
     {"Edit3", "Mnożnik analizy spektralnej", "Multiplier of the spectral analysis"},
     {"Edit4", "Dokładność scalania", "Merge precision"},

@@ -215,7 +215,7 @@ void TForm2::FormResize() {
     }
     for (int k = 0; k < 4; ++k)
         if (form1_.RecentItems[size_t(k)])
-            RibbonRecentItems[size_t(k)]->setText(RecentItemCaption(form1_.RecentItems[size_t(k)]->text()));
+            ShowRecentItem(k, form1_.RecentItems[size_t(k)]->text());
     RebuildQuickAccess();
 }
 

@@ -1,5 +1,6 @@
 #include "editor/ui/preview_box.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,12 +16,13 @@ PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {
     setMinimumSize(20, 20);
     resize(100, 100);
     image_ = QImage(size(), QImage::Format_RGB32);
-    image_.fill(Qt::white);
+    image_.fill(palette().color(QPalette::Window));
 }
 
 void PreviewBox::Show(const PreviewSketch& sketch) {
     if (!sketch.Drawn) return;
     if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
+    sketched_ = true;
     image_.fill(QColor::fromRgb(sketch.Background));
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -42,9 +44,16 @@ void PreviewBox::Show(const PreviewSketch& sketch) {
 void PreviewBox::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     QImage next(e->size(), QImage::Format_RGB32);
-    next.fill(Qt::white);
+    next.fill(palette().color(QPalette::Window));
     QPainter(&next).drawImage(0, 0, image_);
     image_ = next;
+}
+
+void PreviewBox::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // Until the first sketch the box shows the colour it is given (the
+    // drawing's background), never a white square on a dark panel.
+    if (e->type() == QEvent::PaletteChange && !sketched_) image_.fill(palette().color(QPalette::Window));
 }
 
 void PreviewBox::paintEvent(QPaintEvent*) {

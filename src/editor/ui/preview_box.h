@@ -21,9 +21,11 @@ class PreviewBox : public QWidget {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
     QImage image_;
+    bool sketched_ = false; // a sketch was drawn
 };
 
 } // namespace kelta

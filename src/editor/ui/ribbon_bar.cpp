@@ -1,16 +1,23 @@
 #include "editor/ui/ribbon_bar.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QResizeEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/ui/captions.h"
 
 namespace kelta {
 
@@ -26,18 +33,83 @@ RibbonGroup::RibbonGroup(const QString& name, QWidget* parent) : QFrame(parent) 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(3, 2, 3, 1);
     column->setSpacing(1);
-    box_ = new QGridLayout;
+    body_ = new QWidget(this);
+    body_->setObjectName(name + QStringLiteral("Body"));
+    box_ = new QGridLayout(body_);
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setHorizontalSpacing(3);
     box_->setVerticalSpacing(1);
-    column->addLayout(box_, 1);
+    column->addWidget(body_, 1);
+    drop_ = new QToolButton(this);
+    drop_->setObjectName(name + QStringLiteral("Drop"));
+    drop_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    drop_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    drop_->hide();
+    connect(drop_, &QToolButton::clicked, this, [this] { DropDown(); });
+    column->addWidget(drop_, 1);
     caption_ = new QLabel(this);
     caption_->setObjectName(name + QStringLiteral("Caption"));
     caption_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     column->addWidget(caption_);
+    // The drop-down panel is part of the model window: its tables caption
+    // the controls in it as where they stood.
+    panel_ = new QFrame(this, Qt::Popup);
+    panel_->setObjectName(name + QStringLiteral("Panel"));
+    panel_->setFrameShape(QFrame::StyledPanel);
+    MarkAsPartOfWindow(panel_);
+    auto* panelColumn = new QVBoxLayout(panel_);
+    panelColumn->setContentsMargins(3, 3, 3, 3);
+}
+
+void RibbonGroup::SetFit(Fit fit) {
+    if (fit == fit_) return;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (fit_ == Dropped) {
+        panel_->hide();
+        panel_->layout()->removeWidget(body_);
+        body_->setParent(this);
+        column->insertWidget(0, body_, 1);
+        body_->show();
+    }
+    fit_ = fit;
+    QFont smaller = font();
+    if (smaller.pixelSize() > 0)
+        smaller.setPixelSize(std::max(8, smaller.pixelSize() * 85 / 100));
+    else
+        smaller.setPointSizeF(std::max(6.0, smaller.pointSizeF() * 0.85));
+    body_->setFont(fit == Compact ? smaller : QFont());
+    if (fit == Dropped) {
+        column->removeWidget(body_);
+        body_->setParent(panel_);
+        panel_->layout()->addWidget(body_);
+        body_->show();
+    }
+    drop_->setVisible(fit == Dropped);
+    caption_->setVisible(fit != Dropped);
+    body_->updateGeometry();
+}
+
+int RibbonGroup::NeededWidth() const {
+    // The least width at the group's fit: every control and caption whole.
+    const QMargins m = layout()->contentsMargins();
+    int width = fit_ == Dropped ? drop_->sizeHint().width() : body_->minimumSizeHint().width();
+    if (fit_ != Dropped) width = std::max(width, caption_->minimumSizeHint().width());
+    return width + m.left() + m.right() + 2 * frameWidth();
+}
+
+void RibbonGroup::DropDown() {
+    if (fit_ != Dropped) return;
+    panel_->adjustSize();
+    panel_->move(drop_->mapToGlobal(QPoint(0, drop_->height())));
+    panel_->show();
 }
 
 void RibbonGroup::AddControl(QWidget* control, bool large) {
+    // A command run from the dropped panel closes it, as a menu closes.
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            if (panel_->isVisible()) panel_->hide();
+        });
     if (large) {
         if (row_ > 0) ++column_;
         box_->addWidget(control, 0, column_, RibbonBar::RowsPerColumn, 1);
@@ -55,6 +127,7 @@ void RibbonGroup::AddControl(QWidget* control, bool large) {
 void RibbonGroup::SetCaption(const QString& caption) {
     if (!property(DesignCaption).isValid()) setProperty(DesignCaption, caption);
     caption_->setText(caption);
+    drop_->setText(caption + QStringLiteral(" ▾"));
 }
 
 QString RibbonGroup::Caption() const {
@@ -133,6 +206,7 @@ RibbonGroup* RibbonBar::AddGroup(const QString& page, const QString& name, const
     if (!p) return nullptr;
     auto* group = new RibbonGroup(name, p);
     group->SetCaption(caption);
+    group->installEventFilter(this);
     auto* row = static_cast<QHBoxLayout*>(p->layout());
     row->insertWidget(row->count() - 1, group); // before the closing stretch
     groups_.push_back(group);
@@ -212,6 +286,7 @@ QString RibbonBar::ActivePage() const {
 
 void RibbonBar::ShowTab(int index) {
     if (index >= 0 && index < pages_->count()) pages_->setCurrentIndex(index);
+    FitLater();
 }
 
 void RibbonBar::AddQuickItem(QAction* action) {
@@ -253,11 +328,65 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
     auto* row = static_cast<QHBoxLayout*>(page->layout());
     row->insertWidget(row->count() - 1, group);
     group->setVisible(shown);
+    FitLater();
     return true;
 }
 
 void RibbonBar::SetStyle(const QString& styleSheet) {
     setStyleSheet(styleSheet);
+    FitLater();
+}
+
+void RibbonBar::FitGroups() {
+    fitPending_ = false;
+    // Collapsing a group relays the window out, which resizes the bar.
+    if (fitting_) return;
+    fitting_ = true;
+    // The bar's own width (the stack follows it only once laid out).
+    const QMargins bar = layout()->contentsMargins();
+    const int room = width() - bar.left() - bar.right();
+    for (QWidget* page : pageList_) {
+        auto* row = static_cast<QHBoxLayout*>(page->layout());
+        std::vector<RibbonGroup*> shown;
+        for (int i = 0; i < row->count(); ++i)
+            if (auto* g = dynamic_cast<RibbonGroup*>(row->itemAt(i)->widget()); g && g->isVisibleTo(page))
+                shown.push_back(g);
+        for (RibbonGroup* g : shown)
+            g->SetFit(RibbonGroup::Full);
+        // What the page needs: its margins, the groups at their least
+        // width (every caption whole) and the spaces between them.
+        auto need = [&] {
+            const QMargins m = row->contentsMargins();
+            int width = m.left() + m.right() + row->spacing() * std::max(0, int(shown.size()) - 1);
+            for (RibbonGroup* g : shown)
+                width += g->NeededWidth();
+            return width;
+        };
+        for (RibbonGroup::Fit fit : {RibbonGroup::Compact, RibbonGroup::Dropped})
+            for (auto g = shown.rbegin(); g != shown.rend() && need() > room; ++g)
+                (*g)->SetFit(fit);
+    }
+    fitting_ = false;
+}
+
+void RibbonBar::FitLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (fitPending_) FitGroups();
+    });
+}
+
+void RibbonBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) FitGroups();
+}
+
+bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
+    // A group shown or hidden: the pages are fitted again once the events
+    // settle.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) FitLater();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kelta

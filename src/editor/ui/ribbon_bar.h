@@ -21,23 +21,44 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QMouseEvent;
+class QResizeEvent;
 class QToolBar;
 
 namespace kelta {
 
 // One group of a ribbon page: its controls in a box, its caption under it.
 // Small controls stack three to a column; a large one takes a column alone.
+// A group that does not fit its page collapses as ribbons do: first its
+// controls get a smaller font (Compact), then the group becomes one button
+// bearing its caption that drops its controls down beneath it (Dropped).
 class RibbonGroup : public QFrame {
+    Q_OBJECT
   public:
+    enum Fit { Full, Compact, Dropped };
+
     RibbonGroup(const QString& name, QWidget* parent);
     void AddControl(QWidget* control, bool large);
     void SetCaption(const QString& caption);
     QString Caption() const;
     QLabel* CaptionLabel() const { return caption_; }
 
+    void SetFit(Fit fit);
+    Fit CurrentFit() const { return fit_; }
+    // The least width the group takes at its fit.
+    int NeededWidth() const;
+    // The button of a dropped group and the panel it drops down.
+    QToolButton* DropButton() const { return drop_; }
+    QFrame* DropPanel() const { return panel_; }
+
   private:
+    void DropDown();
+
+    QWidget* body_ = nullptr;
     QGridLayout* box_ = nullptr;
     QLabel* caption_ = nullptr;
+    QToolButton* drop_ = nullptr;
+    QFrame* panel_ = nullptr;
+    Fit fit_ = Full;
     int column_ = 0;
     int row_ = 0;
 };
@@ -103,7 +124,21 @@ class RibbonBar : public QWidget {
     // The look of the bar as a style sheet.
     void SetStyle(const QString& styleSheet);
 
+    // Collapses the groups of every page that do not fit the bar's width,
+    // from the right, so that no caption is ever cut; a wider bar expands
+    // them again. Runs by itself on resizes and as groups come and go.
+    void FitGroups();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // A fit after the events now pending (groups shown or hidden, captions
+    // changed), once however many ask for it.
+    void FitLater();
+    bool fitPending_ = false;
+    bool fitting_ = false;
     int PageIndex(const QString& name) const;
     void ShowTab(int index);
 

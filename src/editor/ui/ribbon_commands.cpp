@@ -106,11 +106,11 @@ const RibbonCommand kCommands[] = {
     {"Edycja.Dodaj", "DodajPowierzchnie", K::Button, "Dodaj powierzchnię", "Add surface"},
     {"Edycja.Dodaj", "DodajBryle", K::Button, "Dodaj bryłę", "Add solid"},
     // --- Edycja / Tryby edycji
-    {"Edycja.TrybyEdycji", "SpeedButton25", K::Toggle, "Select", "Select"},
+    {"Edycja.TrybyEdycji", "SpeedButton25", K::Toggle, "Zaznacz", "Select"},
     {"Edycja.TrybyEdycji", "SpeedButton26", K::Toggle, "Zoom", "Zoom"},
-    {"Edycja.TrybyEdycji", "SpeedButton27", K::Toggle, "Move", "Move"},
-    {"Edycja.TrybyEdycji", "SpeedButton28", K::Toggle, "Rotate", "Rotate"},
-    {"Edycja.TrybyEdycji", "SpeedButton7", K::Button, "Unselect", "Unselect"},
+    {"Edycja.TrybyEdycji", "SpeedButton27", K::Toggle, "Przesuń", "Move"},
+    {"Edycja.TrybyEdycji", "SpeedButton28", K::Toggle, "Obróć", "Rotate"},
+    {"Edycja.TrybyEdycji", "SpeedButton7", K::Button, "Odznacz", "Unselect"},
     {"Edycja.TrybyEdycji", "RadioGroup1", K::Combo, "Typ obiektów", "Object type"},
     // --- Edycja / Polecenia
     {"Edycja.Polecenia", "SpeedButton2", K::Button, "&Kopiuj/Przesuń", "&Copy/Move"},
@@ -119,7 +119,7 @@ const RibbonCommand kCommands[] = {
     {"Edycja.Polecenia", "Grupuj2", K::Button, "Grupuj", "Group"},
     {"Edycja.Polecenia", "Odgrupuj1", K::Button, "Odgrupuj", "Ungroup"},
     {"Edycja.Polecenia", "EdytujGrupe", K::Button, "Edytuj grupę", "Edit group"},
-    {"Edycja.Polecenia", "Flip1", K::Button, "Flip", "Flip"},
+    {"Edycja.Polecenia", "Flip1", K::Button, "Odwróć", "Flip"},
     {"Edycja.Polecenia", "SpeedButton18", K::Button, "&Szukaj", "&Find"},
     {"Edycja.Polecenia", "SpeedButton33", K::Button, "W&ymiary", "&Dimensions"},
     {"Edycja.Polecenia", "Scalaj1", K::Button, "Scal model", "Merge model"},
@@ -145,15 +145,15 @@ const RibbonCommand kCommands[] = {
     {"Edycja.Widok", "SpeedButton54", K::Button, "Perspektywa", "Perspective"},
     {"Edycja.Widok", "SpeedButton24", K::Button, "Odśwież", "Refresh"},
     {"Edycja.Widok", "SpeedButton15", K::Button, "Przerysuj", "Redraw"},
-    {"Edycja.Widok", "SpeedButton29", K::Toggle, "Widok 3D", "Widok 3D"},
-    {"Edycja.Widok", "CheckBox4", K::Check, "View CEN", "View CEN"},
+    {"Edycja.Widok", "SpeedButton29", K::Toggle, "Widok 3D", "3D view"},
+    {"Edycja.Widok", "CheckBox4", K::Check, "Widok CEN", "View CEN"},
     {"Edycja.Widok", "Edit9", K::Edit, "Fx", "Fx"},
     {"Edycja.Widok", "Edit10", K::Edit, "Fy", "Fy"},
     {"Edycja.Widok", "Edit11", K::Edit, "Fz", "Fz"},
     // --- Edycja / Obciążenia i podpory
     {"Edycja.Obciazenia", "SpeedButton50", K::Toggle, "Pokaż obciążenia", "Show loads"},
     {"Edycja.Obciazenia", "SpeedButton51", K::Toggle, "Pokaż podpory", "Show supports"},
-    {"Edycja.Obciazenia", "CheckBox8", K::Check, "Wartości", "Wartości"},
+    {"Edycja.Obciazenia", "CheckBox8", K::Check, "Wartości", "Values"},
     {"Edycja.Obciazenia", "CheckBox5", K::Check, "Wartości", "Values"},
     {"Edycja.Obciazenia", "SpeedButton4", K::Button, "Skaluj +", "Scale +"},
     {"Edycja.Obciazenia", "SpeedButton5", K::Button, "Skaluj −", "Scale −"},
@@ -203,15 +203,15 @@ const RibbonCommand kCommands[] = {
     {"Widok.Plik", "SpeedButton34", K::Action, nullptr, nullptr},
     {"Widok.Plik", "MonitorWidok", K::Button, "Monitor", "Monitor"},
     // --- Widok / Tryby edycji: the twins of the page "Edycja"
-    {"Widok.TrybyEdycji", "SpeedButton25Widok", K::Toggle, "Select", "Select"},
+    {"Widok.TrybyEdycji", "SpeedButton25Widok", K::Toggle, "Zaznacz", "Select"},
     {"Widok.TrybyEdycji", "SpeedButton26Widok", K::Toggle, "Zoom", "Zoom"},
-    {"Widok.TrybyEdycji", "SpeedButton27Widok", K::Toggle, "Move", "Move"},
-    {"Widok.TrybyEdycji", "SpeedButton28Widok", K::Toggle, "Rotate", "Rotate"},
-    {"Widok.TrybyEdycji", "SpeedButton7Widok", K::Button, "Unselect", "Unselect"},
+    {"Widok.TrybyEdycji", "SpeedButton27Widok", K::Toggle, "Przesuń", "Move"},
+    {"Widok.TrybyEdycji", "SpeedButton28Widok", K::Toggle, "Obróć", "Rotate"},
+    {"Widok.TrybyEdycji", "SpeedButton7Widok", K::Button, "Odznacz", "Unselect"},
     // --- Widok / Polecenia
     {"Widok.Polecenia", "Grupuj2Widok", K::Button, "Grupuj", "Group"},
     {"Widok.Polecenia", "EdytujGrupeWidok", K::Button, "Edytuj grupę", "Edit group"},
-    {"Widok.Polecenia", "Flip1Widok", K::Button, "Flip", "Flip"},
+    {"Widok.Polecenia", "Flip1Widok", K::Button, "Odwróć", "Flip"},
     {"Widok.Polecenia", "SpeedButton18Widok", K::Button, "&Szukaj", "&Find"},
     {"Widok.Polecenia", "SpeedButton33Widok", K::Button, "W&ymiary", "&Dimensions"},
     {"Widok.Polecenia", "SpeedButton14Widok", K::Button, "&Rejestr", "&Registry"},
@@ -228,9 +228,9 @@ const RibbonCommand kCommands[] = {
     {"Widok.Widok", "SpeedButton88", K::Button, "   Home", "   Home"},
     {"Widok.Widok", "SpeedButton97", K::Button, "Perspektywa", "Perspective"},
     {"Widok.Widok", "SpeedButton86", K::Button, "Przerysuj", "Redraw"},
-    {"Widok.Widok", "SpeedButton83", K::Toggle, "Widok 3D", "Widok 3D"},
-    {"Widok.Widok", "CheckBox23", K::Check, "Elementy", "Elementy"},
-    {"Widok.Widok", "CheckBox24", K::Check, "Węzły", "Węzły"},
+    {"Widok.Widok", "SpeedButton83", K::Toggle, "Widok 3D", "3D view"},
+    {"Widok.Widok", "CheckBox23", K::Check, "Elementy", "Elements"},
+    {"Widok.Widok", "CheckBox24", K::Check, "Węzły", "Nodes"},
     {"Widok.Widok", "Edit12", K::Edit, "Fx", "Fx"},
     {"Widok.Widok", "Edit13", K::Edit, "Fy", "Fy"},
     {"Widok.Widok", "Edit14", K::Edit, "Fz", "Fz"},
@@ -241,9 +241,9 @@ const RibbonCommand kCommands[] = {
     // --- Widok / Obciążenia i podpory
     {"Widok.Obciazenia", "SpeedButton106", K::Toggle, "Pokaż obciążenia", "Show loads"},
     {"Widok.Obciazenia", "SpeedButton109", K::Toggle, "Pokaż podpory", "Show supports"},
-    {"Widok.Obciazenia", "CheckBox19", K::Check, "Wartości", "Wartości"},
-    {"Widok.Obciazenia", "CheckBox22", K::Check, "Wartości", "Wartości"},
-    {"Widok.Obciazenia", "CheckBox17", K::Check, "View mode", "View mode"},
+    {"Widok.Obciazenia", "CheckBox19", K::Check, "Wartości", "Values"},
+    {"Widok.Obciazenia", "CheckBox22", K::Check, "Wartości", "Values"},
+    {"Widok.Obciazenia", "CheckBox17", K::Check, "Tryb widoku", "View mode"},
     {"Widok.Obciazenia", "SpeedButton108", K::Button, "Skaluj +", "Scale +"},
     {"Widok.Obciazenia", "SpeedButton107", K::Button, "Skaluj −", "Scale −"},
     // --- Widok / Zdjęcie
@@ -268,7 +268,7 @@ const RibbonCommand kCommands[] = {
 
 const RibbonMenuRow kSubmenus[] = {
     {"MenuModel", "", "Model", "Model"},
-    {"MenuImportExport", "", "Import/Export", "Import/Export"},
+    {"MenuImportExport", "", "Import/Eksport", "Import/Export"},
     {"MenuDrukuj", "", "Drukuj", "Print"},
     {"MenuZaawansowane", "", "Zaawansowane", "Advanced"},
     {"MenuUstawPulpit", "", "Ustaw pulpit", "Set desktop"},
@@ -497,6 +497,8 @@ void CaptionRibbon(RibbonBar& bar, uint8_t language) {
             if (m.Own)
                 for (QAction* a : bar.findChildren<QAction*>(QString::fromLatin1(m.Action)))
                     a->setText(Text(m.Polish, m.English, language));
+    // Captions of another length: the groups are fitted to the bar again.
+    bar.FitGroups();
 }
 
 bool BindRibbonAction(RibbonBar& bar, QAction* action) {

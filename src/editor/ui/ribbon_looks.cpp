@@ -33,6 +33,12 @@ QString RibbonLookStyle(int look) {
                "#RibbonPages QLabel, #RibbonPages QCheckBox, #RibbonPages QToolButton { color: %5; border: "
                "none; "
                "background: transparent; }"
+               // The check boxes draw their box in the caption's colour, so an
+               // unticked one shows on the dark look as well as on the light
+               // ones; a ticked one is filled inside.
+               "#RibbonPages QCheckBox::indicator { width: 7px; height: 7px; padding: 2px; border: 1px solid %5; "
+               "background: transparent; }"
+               "#RibbonPages QCheckBox::indicator:checked { background: %5; background-clip: content; }"
                "#RibbonPages QToolButton:checked { background: %1; border: 1px solid %4; }"
                "#RibbonPages QToolButton:hover { border: 1px solid %4; }"
                "#Ribbon1 QLabel, #Ribbon1 QToolBar QToolButton { color: %5; }")

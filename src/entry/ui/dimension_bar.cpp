@@ -14,6 +14,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "entry/annotations.h"
 #include "entry/entry_texts.h"
 #include "entry/ui/floating_label.h"
@@ -45,6 +46,7 @@ QCheckBox* CheckBoxOf(QWidget* parent, const char* name, const QString& text) {
 
 TUnitWymiary::TUnitWymiary(AnnotationContext& context, QWidget* host) : QFrame(host), c_(context) {
     setObjectName(QStringLiteral("UnitWymiary"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);

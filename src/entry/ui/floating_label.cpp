@@ -7,6 +7,7 @@
 
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/ui/captions.h"
 #include "entry/annotations.h"
 #include "entry/ui/dimension_bar.h"
 #include "platform/clipboard.h"
@@ -26,6 +27,7 @@ bool BeginsGreek(const QString& text) {
 
 TLabelUnit::TLabelUnit(AnnotationContext& context, QWidget* host) : QFrame(host), c_(context) {
     setObjectName(QStringLiteral("LabelUnit"));
+    MarkAsWindow(this);
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

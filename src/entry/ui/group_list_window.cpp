@@ -7,6 +7,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "core/undo_history.h"
 #include "entry/entry_texts.h"
 #include "entry/group_list.h"
@@ -45,6 +46,7 @@ void RestoreGroups(ModelStore& s, const GroupState& g) {
 
 TForm5::TForm5(ModelStore& store, Neighbours& nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Form5"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setFixedSize(163, 525);

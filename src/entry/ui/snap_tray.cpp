@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "core/model_store.h"
+#include "core/ui/captions.h"
 #include "entry/snap_grid.h"
 #include "view/view_state.h"
 #include "entry/entry_texts.h"
@@ -35,6 +36,7 @@ void Fill(QWidget* w, QRgb c) {
 
 TTacka1::TTacka1(ModelStore& store, QWidget* host) : QFrame(host), store_(store) {
     setObjectName(QStringLiteral("Tacka1"));
+    MarkAsWindow(this);
     setFont(TrayFont(11));
     setFixedSize(280, 276);
     auto* column = new QVBoxLayout(this);

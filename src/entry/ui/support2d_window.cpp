@@ -12,6 +12,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "core/undo_history.h"
 
 namespace kelta {
@@ -38,6 +39,7 @@ constexpr ButtonRow Buttons[] = {
 TSupport2D::TSupport2D(ModelStore& store, Neighbours& nb, QWidget* host)
     : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Support2D"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);

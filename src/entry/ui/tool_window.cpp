@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "core/element_types.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/ui/captions.h"
 #include "entry/entry_groups.h"
 
 namespace kelta {
@@ -157,6 +159,9 @@ ToolWindow::ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, in
                        QWidget* host)
     : QFrame(host), store_(store), nb_(nb), links_(links), mode_(mode), id_(id), numberingLayer_(numberingLayer),
       g_(geometry) {
+    // Each tool window captions itself; the model window's tables, which
+    // reuse its control names, never reach it.
+    MarkAsWindow(this);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -218,8 +223,37 @@ void ToolWindow::SetLetters(const QString& letters) {
         delete item->widget();
         delete item;
     }
-    for (const QString& letter : letters.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        letters_->addWidget(StripLabel(Panel3, letter, 19, Purple, "StripLetter"));
+    letterLabels_.clear();
+    for (const QString& letter : letters.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        letterLabels_.push_back(StripLabel(Panel3, letter, 19, Purple, "StripLetter"));
+        letters_->addWidget(letterLabels_.back());
+    }
+    FitStrip();
+}
+
+void ToolWindow::FitStrip() {
+    // The letters stand at 19 pixels and the foot labels at 28 while they
+    // fit the window's height; a lower window (the command window with a long
+    // name) scales both down alike, every label as high as its line, so no
+    // two overlap and each stays whole.
+    const QMargins m = Panel3->layout()->contentsMargins();
+    const int room = g_.Height - 2 * frameWidth() - m.top() - m.bottom() - EscButton->height();
+    const int letters = int(letterLabels_.size());
+    auto line = [](int pixels) { return QFontMetrics(PixelFont(pixels, true)).height(); };
+    int letter = 19, foot = 28;
+    for (int step = 100; step >= 30; step -= 2) {
+        letter = 19 * step / 100;
+        foot = 28 * step / 100;
+        if (letters * line(letter) + 3 * line(foot) <= room) break;
+    }
+    for (QLabel* l : letterLabels_) {
+        l->setFont(PixelFont(letter, true));
+        l->setFixedHeight(line(letter));
+    }
+    for (QLabel* l : {HelpLabel, NarrowLabel, CloseLabel}) {
+        l->setFont(PixelFont(foot, true));
+        l->setFixedHeight(line(foot));
+    }
 }
 
 QRect ToolWindow::ParkedRect() const {
@@ -236,6 +270,7 @@ QRect ToolWindow::OpenRect() const {
 void ToolWindow::SetOpenHeight(int height) {
     if (height <= 0 || height == g_.Height) return;
     g_.Height = height;
+    FitStrip();
     // A slide under way ends at the new height too.
     for (QRect& r : path_)
         r.setHeight(height);

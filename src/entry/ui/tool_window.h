@@ -243,11 +243,14 @@ class ToolWindow : public QFrame {
   private:
     // Runs the path, one rectangle a step, over SlideMs; then done.
     void Slide(QList<QRect> path, const std::function<void()>& done = {});
+    // The strip's letters and foot labels sized to the window's height.
+    void FitStrip();
     ToolWindowId id_;
     int numberingLayer_;
     SlideGeometry g_;
     bool narrowed_ = false;
     QVBoxLayout* letters_ = nullptr;
+    std::vector<QLabel*> letterLabels_;
     QVariantAnimation* slide_ = nullptr;
     QList<QRect> path_;
 };

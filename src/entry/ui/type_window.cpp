@@ -12,6 +12,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "entry/entry_texts.h"
 
 namespace kelta {
@@ -45,6 +46,7 @@ QButtonGroup* Choices(QWidget* parent, QGridLayout* grid, int row, std::initiali
 
 TForm10::TForm10(ModelStore& store, Neighbours& nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Form10"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     QPalette p = palette();

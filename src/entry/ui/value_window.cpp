@@ -8,6 +8,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "entry/annotations.h"
 #include "entry/ui/dimension_bar.h"
 #include "entry/ui/floating_label.h"
@@ -28,6 +29,7 @@ constexpr int LineWidth = 59, LineHeight = 20;
 
 TForm16::TForm16(AnnotationContext& context, QWidget* host) : QFrame(host), c_(context) {
     setObjectName(QStringLiteral("Form16"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);

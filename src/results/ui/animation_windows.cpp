@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/model_store.h"
+#include "core/ui/captions.h"
 
 namespace kelta {
 
@@ -27,6 +28,7 @@ void Paint(QWidget* w, QRgb background, QRgb text) {
 
 TForm17::TForm17(ModelStore& store, QWidget* parent) : QFrame(parent), store_(store) {
     setObjectName(QStringLiteral("Form17"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::NoFrame);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -152,6 +154,7 @@ void TForm17::Button2Click() {
 
 TUnitStop::TUnitStop(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("UnitStop"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);

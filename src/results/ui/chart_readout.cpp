@@ -1,4 +1,5 @@
 #include "results/ui/chart_readout.h"
+#include "core/ui/captions.h"
 
 #include <QLabel>
 
@@ -6,6 +7,7 @@ namespace kelta {
 
 TText2Unit::TText2Unit(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("TText2Unit"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -21,6 +21,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/numbers.h"
+#include "core/ui/captions.h"
 #include "platform/clipboard.h"
 #include "platform/file_access.h"
 #include "results/chart_prepare.h"
@@ -89,6 +90,7 @@ QString Text(const char* pl, const char* en, int language) {
 TForm3::TForm3(ModelStore& store, ResultViewState& state, QWidget* parent)
     : QMainWindow(parent), store_(store), state_(state), printer_(std::make_unique<QPrinter>()) {
     setObjectName(QStringLiteral("TForm3"));
+    MarkAsWindow(this);
     setWindowTitle(QStringLiteral("Rysowanie wykresu"));
     resize(900, 650);
     Fonts = DefaultChartFonts();

@@ -16,12 +16,17 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "register/material_catalogue.h"
 #include "results/steel_check_scope.h"
 
 namespace kelta {
 
 namespace {
+
+QString Text(uint8_t language, const char* polish, const char* english) {
+    return QString::fromUtf8(language == 1 ? english : polish);
+}
 
 // The page at one pixel a point.
 class ReportView : public QWidget {
@@ -43,10 +48,25 @@ class ReportView : public QWidget {
 
 } // namespace
 
+// The captions of the report window and of its editor.
+const CaptionText kReportCaptions[] = {
+    {"", "Projektowanie konstrukcji", "Structural design"},
+    {"Plik1", "Zakoncz", "Close"},
+    {"Edytuj1", "Edytuj", "Edit"},
+    {"Print2", "Drukuj", "Print"},
+};
+const CaptionText kEditorCaptions[] = {
+    {"", "Edytor", "Editor"},
+    {"Label1", "Edytor", "Editor"},
+    {"Button1", "Akceptuj", "Accept"},
+    {"Button2", "Anuluj", "Cancel"},
+};
+
 // --- the editor -------------------------------------------------------------------
 
 TForm13::TForm13(TPdf& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName(QStringLiteral("Form13"));
+    MarkAsWindow(this);
     setWindowTitle(QStringLiteral("Edytor"));
     setAutoFillBackground(true);
     resize(261, 362);
@@ -62,6 +82,7 @@ TForm13::TForm13(TPdf& page, QWidget* parent) : QWidget(parent), page_(page) {
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     auto* title = new QLabel(QStringLiteral("Edytor"), this);
+    title->setObjectName(QStringLiteral("Label1"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
@@ -82,12 +103,18 @@ void TForm13::Button2Click() {
     hide();
 }
 
+void TForm13::ApplyCaptions(uint8_t language) {
+    kelta::ApplyCaptions(this, kEditorCaptions, language);
+    VLE1->setHorizontalHeaderLabels({Text(language, "Parametry", "Parameters"), Text(language, "Wartość", "Value")});
+}
+
 // --- the page ------------------------------------------------------------------------
 
 TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Neighbours& links,
            QWidget* parent)
     : QWidget(parent, Qt::Window), store_(store), file_(file), catalogue_(catalogue), links_(links) {
     setObjectName(QStringLiteral("Pdf"));
+    MarkAsWindow(this);
     setWindowTitle(QStringLiteral("Projektowanie konstrukcji"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(618, 788);
@@ -115,6 +142,11 @@ TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalo
 
 TPdf::~TPdf() = default;
 
+void TPdf::ApplyCaptions() {
+    kelta::ApplyCaptions(this, kReportCaptions, store_.Language);
+    Form13->ApplyCaptions(store_.Language);
+}
+
 void TPdf::ShowError(const QString& text) {
     const int l = store_.Language;
     links_.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
@@ -141,6 +173,7 @@ void TPdf::Pret_stalowy(int element) {
         return;
     }
     element_ = element;
+    ApplyCaptions();
     Page.Location = Hooks.LocationPicture ? Hooks.LocationPicture(element) : QImage();
     FillReportPage(Page, store_, m, Hooks.Precision ? Hooks.Precision() : 3);
     FillEditor();

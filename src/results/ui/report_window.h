@@ -50,6 +50,8 @@ class TForm13 : public QWidget {
     QPushButton* Button2 = nullptr; // "Cancel"
     void Button1Click();
     void Button2Click();
+    // Captions in a language (0 Polish, 1 English).
+    void ApplyCaptions(uint8_t language);
 
   private:
     TPdf& page_;
@@ -91,6 +93,9 @@ class TPdf : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+
+    // The window's and its editor's captions in the current language.
+    void ApplyCaptions();
 
   private:
     void ShowError(const QString& text);

@@ -24,6 +24,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/ui/captions.h"
 #include "results/scheme_calculator.h"
 #include "results/scheme_switch.h"
 
@@ -277,6 +278,7 @@ void RadioGroupBox::SetItemIndex(int index) {
 TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& links, QWidget* parent)
     : QDialog(parent), store_(store), file_(file), state_(state), links_(links) {
     setObjectName(QStringLiteral("Oblicz"));
+    MarkAsWindow(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Obliczenia..."));
     resize(523, 435);

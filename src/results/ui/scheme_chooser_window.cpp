@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/model_store.h"
+#include "core/ui/captions.h"
 #include "results/palette_handlers.h"
 #include "results/scheme_switch.h"
 
@@ -28,6 +29,7 @@ QString In(int language, const char* pl, const char* en) {
 TObwiednia::TObwiednia(ModelStore& store, ResultViewState& state, QWidget* parent)
     : QDialog(parent), store_(store), state_(state) {
     setObjectName(QStringLiteral("Obwiednia"));
+    MarkAsWindow(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(466, 235);
     CheckListBox1 = new QListWidget(this);

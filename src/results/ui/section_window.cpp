@@ -11,6 +11,7 @@
 
 #include "core/model_store.h"
 #include "core/numbers.h"
+#include "core/ui/captions.h"
 #include "core/ui/edit_checks.h"
 #include "results/scheme_switch.h"
 #include "results/section_chart.h"
@@ -48,6 +49,7 @@ void PaintSectionLine(QImage& image, QPoint a, QPoint b, const QString& symbol, 
 TUnitWykres::TUnitWykres(ModelStore& store, ResultViewState& state, QWidget* parent)
     : QFrame(parent), store_(store), state_(state) {
     setObjectName(QStringLiteral("TUnitWykres"));
+    MarkAsWindow(this);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
