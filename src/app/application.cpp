@@ -114,7 +114,10 @@ class ShownWatch : public QObject {
   public:
     ShownWatch(QObject* parent, std::function<void()> call) : QObject(parent), call_(std::move(call)) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { call_(); });
+        // A window shown maximized or resized gets its final size after the
+        // show: both call, once the events in hand are done.
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, [this] { call_(); });
         return false;
     }
 
@@ -401,6 +404,8 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // The main window stays clear of the model window's drawing area each
     // time the model window opens.
     Form2->installEventFilter(new ShownWatch(Form2.get(), [this] { KeepMainWindowClear(); }));
+    if (QWidget* area = Form2->DrawingArea())
+        area->installEventFilter(new ShownWatch(area, [this] { KeepMainWindowClear(); }));
 }
 
 void ApplicationWindows::KeepMainWindowClear() {
@@ -415,7 +420,9 @@ void ApplicationWindows::KeepMainWindowClear() {
     const QRect placed = PlaceClearOf(frame, clear, screen->availableGeometry());
     if (placed.topLeft() != frame.topLeft()) Form1->move(placed.topLeft());
     mainWindowPlaced_ = true;
-    mainWindowPlace_ = Form1->frameGeometry().topLeft();
+    // The place asked for: the frame reports it only once the window system
+    // has moved the window, and a stale report would read as a user's move.
+    mainWindowPlace_ = placed.topLeft();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include "analysis/converted_results.h"
@@ -78,12 +79,15 @@ QRect DrawingArea(TForm2& f2) {
 // window of the given height.
 void ReopenShort(TForm2& f2, const QRect& screen, int room) {
     f2.hide();
+    // The model window opens maximized: a user's smaller window is a normal one.
+    f2.setWindowState(Qt::WindowNoState);
     f2.showNormal();
     f2.setGeometry(screen.left(), screen.top(), screen.width(), screen.height() - room - 5);
     f2.hide();
     f2.show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The layout settles the drawing area, and the main window is placed
+    // after it, a few event rounds later.
+    QTest::qWait(100);
 }
 
 } // namespace
