@@ -197,7 +197,8 @@ TEST_F(AnimationWindowTest, EachFrameShowsTheSchemeItDraws) {
     for (int k = 1; k <= 3; ++k) {
         ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, k, windows.Links);
         ASSERT_EQ(windows.ResultView->SchemeLabel.trimmed(), names[size_t(k - 1)].trimmed()) << k;
-        for (int n = 1; n <= store.Counters.NN; ++n) ux[size_t(k)].push_back(store.Mesh(n).ShownResults[0]);
+        for (int n = 1; n <= store.Counters.NN; ++n)
+            ux[size_t(k)].push_back(store.Mesh(n).ShownResults[0]);
     }
     ASSERT_NE(ux[1], ux[2]);
     ASSERT_NE(ux[2], ux[3]);
@@ -218,7 +219,8 @@ TEST_F(AnimationWindowTest, EachFrameShowsTheSchemeItDraws) {
         const int captured = anim.Run.CapturedFrames();
         if (captured <= int(frames.size())) return;
         Frame f{windows.ResultView->Scheme, windows.ResultView->SchemeLabel, {}};
-        for (int n = 1; n <= store.Counters.NN; ++n) f.Ux.push_back(store.Mesh(n).ShownResults[0]);
+        for (int n = 1; n <= store.Counters.NN; ++n)
+            f.Ux.push_back(store.Mesh(n).ShownResults[0]);
         frames.push_back(std::move(f));
     });
     TForm14& f14 = *windows.Palettes->Form14;
