@@ -52,6 +52,7 @@ struct AnimationWindowTest : ::testing::Test {
     void LoadResults() {
         test::WynBuilder b = test::SmallFrame();
         b.Sets = 3;
+        b.Schemes.push_back({3, "Snieg", [](int n, int d) { return n * 2.0 + d * 0.1; }});
         ResultsFileInfo info;
         ASSERT_TRUE(test::ConvertAndOpen(b, dir, store, *windows.OpenResults, &info));
         ResultViewState& state = *windows.ResultView;
@@ -181,6 +182,61 @@ TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
     for (int n = 1; n <= store.Counters.NN; ++n) EXPECT_EQ(store.Mesh(n).ShownResults, before[size_t(n - 1)]) << n;
     EXPECT_TRUE(windows.Form2->centralWidget()->isEnabled());
     EXPECT_FALSE(tray.isVisible());
+}
+
+// Each frame of the animation by schemes is drawn under the heading of the
+// scheme it shows: while frame k is grabbed, the shown scheme is k, its label
+// is scheme k's name and the nodes carry scheme k's values, whichever scheme
+// the spin showed when the run began.
+TEST_F(AnimationWindowTest, EachFrameShowsTheSchemeItDraws) {
+    LoadResults();
+    store.Options.AnimationRepeats = 1;
+    store.Options.AnimationDelayMs = 0;
+    const std::vector<QString> names = {"Ciezar wlasny", "Wiatr  z lewej", "Snieg"};
+    std::vector<std::vector<float>> ux(4); // scheme k's Ux of every node
+    for (int k = 1; k <= 3; ++k) {
+        ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, k, windows.Links);
+        ASSERT_EQ(windows.ResultView->SchemeLabel.trimmed(), names[size_t(k - 1)].trimmed()) << k;
+        for (int n = 1; n <= store.Counters.NN; ++n)
+            ux[size_t(k)].push_back(store.Mesh(n).ShownResults[0]);
+    }
+    ASSERT_NE(ux[1], ux[2]);
+    ASSERT_NE(ux[2], ux[3]);
+    TForm2& w = *windows.Form2;
+    w.SpinEdit1->setRange(1, 3);
+    w.SpinEdit1->setValue(2);
+    ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 2, windows.Links);
+    windows.ResultView->Scheme = 2;
+
+    // What each frame is drawn with, read right after the step that grabbed it.
+    struct Frame {
+        int Scheme;
+        QString Label;
+        std::vector<float> Ux;
+    };
+    std::vector<Frame> frames;
+    QObject::connect(&anim.Timer, &QTimer::timeout, &tray, [&] {
+        const int captured = anim.Run.CapturedFrames();
+        if (captured <= int(frames.size())) return;
+        Frame f{windows.ResultView->Scheme, windows.ResultView->SchemeLabel, {}};
+        for (int n = 1; n <= store.Counters.NN; ++n)
+            f.Ux.push_back(store.Mesh(n).ShownResults[0]);
+        frames.push_back(std::move(f));
+    });
+    TForm14& f14 = *windows.Palettes->Form14;
+    f14.Form14Rozwin();
+    QTest::mouseClick(f14.SpeedButton11, Qt::LeftButton); // "AnimS"
+    QTRY_VERIFY(!anim.Run.Running());
+    ASSERT_EQ(frames.size(), 3u);
+    for (int k = 1; k <= 3; ++k) {
+        const Frame& f = frames[size_t(k - 1)];
+        EXPECT_EQ(f.Scheme, k) << k;
+        EXPECT_EQ(f.Label.trimmed(), names[size_t(k - 1)].trimmed()) << k;
+        EXPECT_EQ(f.Ux, ux[size_t(k)]) << k;
+    }
+    // The end of the run shows the spin's scheme again.
+    EXPECT_EQ(windows.ResultView->Scheme, 2);
+    EXPECT_EQ(windows.ResultView->SchemeLabel.trimmed(), names[1].trimmed());
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "editor/ui/model_window.h"
 #include "editor/ui/preview_box.h"
 #include "editor/ui/ribbon_bar.h"
+#include "frame_model.h"
 
 using namespace kelta;
 
@@ -390,4 +391,54 @@ TEST_F(AppearanceTest, RibbonCaptionsAreNeverCut) {
                 }
             }
     f2.hide();
+}
+
+// On an opened model, in every look, each visible check box of the ribbon's
+// "Model" and "Widok" pages (dropped down where its group is too wide for
+// the window) shows its box when unticked: the box's outline
+// stands out from the background around it.
+TEST_F(AppearanceTest, EveryLookShowsUntickedCheckBoxes) {
+    for (const char* name : LookProfileNames)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/") + name, ProgramFile(name))) << name;
+    const QString model = QDir(config.path()).filePath(QStringLiteral("rama.klt"));
+    ASSERT_TRUE(test::WriteFrame(model));
+    TForm1& f1 = *windows.Form1;
+    TForm2& f2 = *windows.Form2;
+    f1.SetModelPath(model);
+    ASSERT_TRUE(f1.SpeedButton2Click());
+    ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));
+    f2.resize(1920, 1000);
+    for (int look : {LookLuna, LookObsidian, LookSilver}) {
+        keeper.LoadLook(look);
+        ASSERT_EQ(f2.Look(), look);
+        for (const QString page : {QStringLiteral("Model"), QStringLiteral("Widok")}) {
+            SCOPED_TRACE(QStringLiteral("look %1, page %2").arg(look).arg(page).toStdString());
+            f2.Ribbon->SetActivePage(page);
+            QCoreApplication::processEvents();
+            int seen = 0;
+            for (RibbonGroup* g : f2.Ribbon->Page(page)->findChildren<RibbonGroup*>()) {
+                // A group too wide for the window shows its boxes dropped down.
+                const bool dropped = g->CurrentFit() == RibbonGroup::Dropped && g->isVisible();
+                if (dropped) QTest::mouseClick(g->DropButton(), Qt::LeftButton);
+                for (QCheckBox* box : g->findChildren<QCheckBox*>()) {
+                    if (!box->isVisible()) continue;
+                    QStyleOptionButton option;
+                    option.initFrom(box);
+                    const QRect indicator =
+                        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+                    if (box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+                    if (box->isChecked()) continue; // a box its command keeps ticked
+                    QCoreApplication::processEvents();
+                    ++seen;
+                    QWidget* window = box->window();
+                    const QImage picture = window->grab().toImage();
+                    const QRect around = indicator.adjusted(-2, -2, 2, 2).intersected(box->rect());
+                    const QRect inWindow(box->mapTo(window, around.topLeft()), around.size());
+                    EXPECT_GE(TextContrast(picture, inWindow), 3.0) << box->objectName().toStdString();
+                }
+                if (dropped) g->DropPanel()->hide();
+            }
+            EXPECT_GT(seen, 0);
+        }
+    }
 }

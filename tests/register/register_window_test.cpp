@@ -449,7 +449,8 @@ QPoint CellCentre(QTableWidget* grid, int row, int column) {
 } // namespace
 
 // Cells edited as a user edits them (a double click, typing, Enter; a pick
-// list chosen from with the keyboard; a click into another cell while
+// list chosen from with the keyboard, or typed into and confirmed with
+// Enter; a click into another cell while
 // editing; "Zapisz" while a cell is open) close their editors through the
 // grid itself: Qt never warns of an editor that is not the grid's.
 TEST_F(RegisterWindowFixture, CellEditorsCloseThroughTheirGrid) {
@@ -486,6 +487,17 @@ TEST_F(RegisterWindowFixture, CellEditorsCloseThroughTheirGrid) {
     QTest::keyClick(popup, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(row, 8), QStringLiteral("local"));
+    // The pick list typed into and confirmed with Enter.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 8));
+    combo = nullptr;
+    for (auto* c : grid->findChildren<QComboBox*>())
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("global"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(row, 8), QStringLiteral("global"));
     // Typing into a cell, then clicking the next one, then saving with a
     // cell open.
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(grid, row, 0));

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -87,6 +88,24 @@ class CellDelegate : public QStyledItemDelegate {
             model->setData(index, combo->currentText(), Qt::EditRole);
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             model->setData(index, edit->text(), Qt::EditRole);
+    }
+
+  protected:
+    // Enter in a pick list ends the edit here, at once: the base class would
+    // queue its own commit and close behind the pick list's "activated",
+    // which has closed the editor by then, so the grid would be handed an
+    // editor it no longer holds.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* combo = qobject_cast<QComboBox*>(object);
+        if (combo && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(combo);
+                emit closeEditor(combo, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
   private:
