@@ -94,6 +94,37 @@ const std::vector<ReportField> Fields = {
 };
 // clang-format on
 
+// The page's Polish words and their English texts, field by field: a field's
+// text has each Polish piece replaced, so the filled titles ("... nr 5.
+// Wezly  1  -  2") and units with a plane ("m w plaszczyznie") are drawn in
+// English with their numbers.
+struct ReportWords {
+    const char* Field;
+    const char* Polish;
+    const char* English;
+};
+// clang-format off
+const ReportWords EnglishWords[] = {
+    {"PRLabel1",  "Pret rozciagany/sciskany osiowo", "Axially tensioned/compressed bar"},
+    {"PRLabel1",  "Pret sciskany osiowo nr ", "Axially compressed bar no. "},
+    {"PRLabel1",  "Pret rozciagany osiowo nr ", "Axially tensioned bar no. "},
+    {"PRLabel1",  ". Wezly  ", ". Nodes  "},
+    {"PRLabel54", "Projektowanie konstrukcji stalowych", "Design of steel structures"},
+    {"PRLabel57", "Prety polaczone mimosrodowo", "Bars joined eccentrically"},
+    {"PRLabel2",  "Prety polaczone wspolosiowo", "Bars joined centrically"},
+    {"PRLabel38", "Klasa przekroju", "Section class"},
+    {"PRLabel59", "Lokalizacja preta", "Bar location"},
+    {"PRLabel3",  "Warunek nosnosci jest spelniony", "Resistance condition is met"},
+    {"PRLabel3",  "Przekroczono warunek nosnosci", "Resistance condition exceeded"},
+    {"PRLabel27", "Stopien wykorzystania przekroju", "Utilisation of the section"},
+    {"PRLabel28", " w plaszczyznie", " in plane"},
+    {"PRLabel46", " w plaszczyznie", " in plane"},
+    {"PRLabel51", " z plaszczyzny", " out of plane"},
+    {"PRLabel43", " z plaszczyzny", " out of plane"},
+    {"PRLabel50", "Parametr imperfekcji", "Imperfection factor"},
+};
+// clang-format on
+
 const QColor NoteColour(0, 0, 255);
 constexpr int NoteLeading = 14;
 
@@ -173,12 +204,27 @@ const ReportField* FindReportField(const QString& name) {
     return nullptr;
 }
 
-QStringList TensionNoteLines() {
+QStringList TensionNoteLines(uint8_t language) {
+    if (language == 1)
+        return {"NOTE", "", "Where there are holes for bolts", "take the net section Anetto", "",
+                "Anetto must be smaller than A"};
     return {"UWAGA", "", "Jezeli sa otwory na lacznki to", "nalezy uwzglednic przekroj Anetto", "",
             "Anetto musi byc mniejsze od A"};
 }
 
-QStringList CompressionNoteLines() {
+QStringList CompressionNoteLines(uint8_t language) {
+    if (language == 1)
+        return {"NOTE",
+                "",
+                "The flexural stiffness Jy is",
+                "taken in the plane of the truss.",
+                "If the section is turned,",
+                "correct the values by hand.",
+                "",
+                "For web members the buckling",
+                "length in plane Lwy",
+                "may be cut by 10% (*0.9)",
+                ""};
     return {"UWAGA",
             "",
             "Sztywnosc gietna Jy traktowana",
@@ -195,6 +241,14 @@ QStringList CompressionNoteLines() {
 ReportPage::ReportPage() {
     for (const ReportField& f : Fields)
         if (f.What == ReportField::Label) Texts.insert(QString::fromLatin1(f.Name), QString::fromLatin1(f.Initial));
+}
+
+QString ShownReportText(const ReportPage& page, const char* name) {
+    QString text = page.Text(name);
+    if (page.Language != 1) return text;
+    for (const ReportWords& w : EnglishWords)
+        if (qstrcmp(w.Field, name) == 0) text.replace(QLatin1String(w.Polish), QLatin1String(w.English));
+    return text;
 }
 
 QString ReportFontFamily() {
@@ -234,7 +288,8 @@ void PaintReportPage(QPainter& p, const ReportPage& page) {
             if (!(tension ? page.TensionNote : page.CompressionNote)) break;
             p.setPen(NoteColour);
             const double ascent = QFontMetricsF(FieldFont(f.FontSize), p.device()).ascent();
-            const QStringList lines = tension ? TensionNoteLines() : CompressionNoteLines();
+            const QStringList lines =
+                tension ? TensionNoteLines(page.Language) : CompressionNoteLines(page.Language);
             for (int i = 0; i < lines.size(); ++i) {
                 QFont font = FieldFont(f.FontSize);
                 const QString shown = FitToBox(lines[i], f.Width, font, p.device());
@@ -244,7 +299,7 @@ void PaintReportPage(QPainter& p, const ReportPage& page) {
             break;
         }
         case ReportField::Label: {
-            const QString text = page.Texts.value(name);
+            const QString text = ShownReportText(page, f.Name);
             if (text.isEmpty()) break;
             QFont font = FieldFont(f.FontSize);
             const QString shown = FitToBox(text, f.Width, font, p.device());

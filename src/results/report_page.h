@@ -40,8 +40,8 @@ const std::vector<ReportField>& ReportFields();
 const ReportField* FindReportField(const QString& name);
 
 // The notes' lines: tension (PRText1) and compression (PRText2).
-QStringList TensionNoteLines();
-QStringList CompressionNoteLines();
+QStringList TensionNoteLines(uint8_t language = 0);
+QStringList CompressionNoteLines(uint8_t language = 0);
 
 // The page as shown and printed.
 struct ReportPage {
@@ -50,6 +50,7 @@ struct ReportPage {
     void SetText(const char* name, const QString& text) { Texts[QString::fromLatin1(name)] = text; }
     QHash<QString, QString> Texts;
     int Tag = 0;                           // the check kind: 0 none, 1 compression, 2 tension
+    uint8_t Language = 0;                  // the fixed texts and notes drawn: 0 Polish, 1 English
     int PanelLeft = ReportPanelLeft;       // panel b; off the page (negative) for tension
     bool TensionNote = false;              // PRText1 shown and printed
     bool CompressionNote = false;          // PRText2 shown and printed
@@ -61,6 +62,11 @@ struct ReportPage {
     double N2 = std::numeric_limits<double>::quiet_NaN();
     QImage Location;                       // PRImage4: where the bar is in the model
 };
+
+// The text a label field shows in the page's language: the page keeps the
+// Polish words of its fixed texts, titles and verdicts; in English each is
+// drawn as its English text (numbers, units and names pass unchanged).
+QString ShownReportText(const ReportPage& page, const char* name);
 
 // The family of the page's "Arial": Liberation Sans, metric-compatible.
 QString ReportFontFamily();

@@ -140,6 +140,7 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
 void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember& m, int precision) {
     const bool compression = m.Kind == Compression;
     page.Tag = m.Kind;
+    page.Language = store.Language == 1 ? 1 : 0;
     page.TensionNote = page.CompressionNote = false;
     page.SetText("PRLabel1", QString::fromLatin1(compression ? "Pret sciskany osiowo nr " : "Pret rozciagany osiowo nr ") +
                                  QString::number(m.Element) + QStringLiteral(". Wezly  ") + QString::number(m.Node1) +
@@ -200,10 +201,12 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
 std::vector<EditorRow> EditorRows(const ReportPage& page) {
     std::vector<EditorRow> rows;
     if (page.Tag == Compression) {
-        for (int i = 0; i < 15; ++i) rows.push_back({page.Text(CompressionRowKeys[i]), page.Text(CompressionRowFields[i])});
+        for (int i = 0; i < 15; ++i)
+            rows.push_back({ShownReportText(page, CompressionRowKeys[i]), page.Text(CompressionRowFields[i])});
         rows.push_back({QStringLiteral("e->"), page.Text("PRLabel55")});
     } else if (page.Tag == Tension) {
-        for (int i = 0; i < 9; ++i) rows.push_back({page.Text(TensionRowKeys[i]), page.Text(TensionRowFields[i])});
+        for (int i = 0; i < 9; ++i)
+            rows.push_back({ShownReportText(page, TensionRowKeys[i]), page.Text(TensionRowFields[i])});
     }
     return rows;
 }

@@ -75,11 +75,8 @@ std::map<QString, QString> ShownTexts() {
         for (QWidget* w : all) {
             if (!w->isVisible()) continue;
             const QString path = PathOf(w);
-            // The quick-access toolbar's overflow button follows the
-            // toolbar's width as laid out, not the model.
             if (path.contains(QLatin1String("Label74")) || path.contains(QLatin1String("Calendar1")) ||
-                path.contains(QLatin1String("Image1")) ||
-                path.endsWith(QLatin1String("qt_toolbar_ext_button")))
+                path.contains(QLatin1String("Image1")))
                 continue;
             QString key = path;
             for (int n = 2; out.count(key); ++n)

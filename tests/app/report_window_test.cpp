@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -198,7 +199,7 @@ TEST_F(ReportWindow, ThePrintedPageHasEveryFieldInItsBox) {
         const ReportPage& page = pdf->Page;
         for (const ReportField& f : ReportFields()) {
             if (f.What != ReportField::Label) continue;
-            const QStringList tokens = page.Text(f.Name).split(' ', Qt::SkipEmptyParts);
+            const QStringList tokens = ShownReportText(page, f.Name).split(' ', Qt::SkipEmptyParts);
             if (tokens.isEmpty()) continue;
             const bool panel = f.InPanel;
             if (panel && page.PanelLeft < 0) continue;
@@ -217,6 +218,62 @@ TEST_F(ReportWindow, ThePrintedPageHasEveryFieldInItsBox) {
         EXPECT_EQ(text.contains("Sztywnosc gietna Jy"), kind == 1);
         EXPECT_EQ(text.contains("Lwy ->"), kind == 1);
         EXPECT_TRUE(text.contains(page.Text("PRLabel31")));
+    }
+}
+
+// A click on an entry of the window's menu bar.
+void ClickMenu(QMenuBar* bar, QAction* action) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+}
+
+TEST_F(ReportWindow, InEnglishEveryTextOfThePageIsEnglishAndLiesApart) {
+    // The check of a bar in tension and in compression, opened in English.
+    const QStringList polish = {"Pret",   "Wezly",       "Projektowanie", "Prety",        "Klasa",
+                                "Lokalizacja", "Warunek", "Przekroczono", "Stopien",     "plaszczyznie",
+                                "plaszczyzny", "Parametr", "UWAGA",       "Jezeli",      "Sztywnosc"};
+    for (int kind : {2, 1}) {
+        SCOPED_TRACE(kind);
+        if (kind == 1) {
+            t.Nx(2, -150.0f);
+            ASSERT_TRUE(t.Reload());
+            t.f.Store.WorkingFolder = dir.path() + "/";
+        }
+        t.f.Store.Language = 1;
+        pdf->Pret_stalowy(1);
+        ASSERT_EQ(pdf->Page.Tag, kind);
+        EXPECT_EQ(pdf->windowTitle(), "Structural design");
+        ClickMenu(pdf->MainMenu1, pdf->Edytuj1);
+        ASSERT_TRUE(pdf->Form13->isVisible());
+        EXPECT_EQ(pdf->Form13->VLE1->item(0, 0)->text(), "Section class");
+        if (kind == 1) {
+            EXPECT_EQ(pdf->Form13->VLE1->item(14, 0)->text(), "Imperfection factor");
+        }
+        QTest::mouseClick(pdf->Form13->Button1, Qt::LeftButton);
+        ClickMenu(pdf->MainMenu1, pdf->Print2);
+        const QString file = dir.filePath(QStringLiteral("Page%1.pdf").arg(kind == 2 ? 1 : 2));
+        ASSERT_TRUE(QFileInfo::exists(file)) << messages.texts.join("|").toStdString();
+        const std::vector<Word> words = WordsOf(file, dir.filePath("words.html"));
+        ASSERT_GT(words.size(), 60u);
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& a = words[i];
+            EXPECT_FALSE(polish.contains(a.Text)) << a.Text.toStdString();
+            EXPECT_TRUE(a.xMin >= 0 && a.yMin >= 0 && a.xMax <= 596 && a.yMax <= 842) << a.Text.toStdString();
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                const Word& b = words[j];
+                EXPECT_TRUE(a.xMax <= b.xMin + 0.01 || b.xMax <= a.xMin + 0.01 || a.yMax <= b.yMin + 0.01 ||
+                            b.yMax <= a.yMin + 0.01)
+                    << a.Text.toStdString() << " / " << b.Text.toStdString();
+            }
+        }
+        const QString text = RunTool("pdftotext", {"-layout", file, "-"});
+        EXPECT_TRUE(text.contains(kind == 2 ? "Axially tensioned bar no. 1. Nodes" : "Axially compressed bar no. 1."));
+        EXPECT_TRUE(text.contains("Design of steel structures"));
+        EXPECT_TRUE(text.contains("Utilisation of the section"));
+        EXPECT_TRUE(text.contains("Resistance condition"));
+        EXPECT_TRUE(text.contains(kind == 2 ? "Anetto must be smaller than A" : "taken in the plane of the truss."));
+        if (kind == 1) {
+            EXPECT_TRUE(text.contains("out of plane"));
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -94,6 +95,12 @@ TEST(ReportPdf, EveryWordLiesInsideThePageAndApartAtEveryPrecision) {
                 ASSERT_GT(words.size(), 60u);
                 ASSERT_GT(width, 590);
                 ASSERT_GT(height, 840);
+                // The page's own words are in the chosen language.
+                const QStringList polish = {"Pret", "Wezly", "Warunek", "Przekroczono", "UWAGA", "Stopien"};
+                const QStringList english = {"Axially", "Nodes", "Resistance", "NOTE", "Utilisation"};
+                for (const QString& w : language == 1 ? polish : english)
+                    EXPECT_TRUE(std::none_of(words.begin(), words.end(), [&](const Word& x) { return x.Text == w; }))
+                        << w.toStdString();
                 for (size_t i = 0; i < words.size(); ++i) {
                     const Word& a = words[i];
                     EXPECT_TRUE(a.xMin >= 0 && a.yMin >= 0 && a.xMax <= width && a.yMax <= height)

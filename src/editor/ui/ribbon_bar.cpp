@@ -165,6 +165,11 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     quick_ = new QToolBar(this);
     quick_->setObjectName(QStringLiteral("RibbonQuickAccessToolbar1"));
     quick_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // An item shown or hidden lays the toolbar out at its old width first
+    // (its overflow button then shows) and only then resizes it: once the
+    // new width is given, it is laid out again so that the overflow button
+    // shows only when the items do not fit.
+    quick_->installEventFilter(this);
     top->addWidget(quick_);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("RibbonTabs"));
@@ -383,6 +388,10 @@ void RibbonBar::resizeEvent(QResizeEvent* event) {
 }
 
 bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == quick_ && event->type() == QEvent::ActionChanged)
+        QTimer::singleShot(0, quick_, [this] {
+            if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());
+        });
     // A group shown or hidden: the pages are fitted again once the events
     // settle.
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) FitLater();

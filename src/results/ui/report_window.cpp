@@ -145,6 +145,10 @@ TPdf::~TPdf() = default;
 void TPdf::ApplyCaptions() {
     kelta::ApplyCaptions(this, kReportCaptions, store_.Language);
     Form13->ApplyCaptions(store_.Language);
+    // The page's own texts follow the language too.
+    Page.Language = store_.Language == 1 ? 1 : 0;
+    if (Page.Tag != 0) FillEditor();
+    PageView->update();
 }
 
 void TPdf::ShowError(const QString& text) {
