@@ -108,12 +108,12 @@ TEST(ScreenFit, PlaceClearOfKeepsTheRectangleFree) {
 // leave the model window's drawing area free (the tray, which the window
 // places in it, within it); a main window the user moved stays there.
 TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
+    test::App();
     // The model window opens maximized; on the offscreen test screen its
     // shorter size below cannot be set, so the room this check needs below
     // it is not there.
     if (QGuiApplication::primaryScreen()->availableGeometry().height() < 1000)
         GTEST_SKIP() << "needs a screen at least 1000 pixels high";
-    test::App();
     ToolWindow::SlideMs = 0;
     ModelStore store;
     ApplicationWindows windows{store, {}};
