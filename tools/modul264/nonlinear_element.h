@@ -50,6 +50,9 @@ class MaterialPoint {
         (void)secant;
         return false;
     }
+    // The equivalent plastic strain of the committed state (0 where the
+    // point has none), for the results.
+    virtual double PlasticStrain() const { return 0; }
     virtual void Commit() = 0;
     virtual void Revert() = 0;
     // Back to the virgin state (a new load path).
