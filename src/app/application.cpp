@@ -806,8 +806,10 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
     mh.ShowCaption = [this, &store](bool meshShown) {
         QToolButton* b = Form2->SpeedButton6;
         // As wide as its widest caption: the button keeps its size, so no
-        // neighbour moves under the pointer when the caption changes.
-        int widest = 0;
+        // neighbour moves under the pointer when the caption changes. The
+        // width only grows: measured in a collapsed group's smaller type it
+        // would shrink the button under the pointer.
+        int widest = b->minimumWidth();
         for (const char* caption : {"Model", "Gen. FEM", "Gen. MES"}) {
             b->setText(QString::fromLatin1(caption));
             widest = std::max(widest, b->sizeHint().width());

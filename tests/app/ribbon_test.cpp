@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QTemporaryDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -196,9 +197,9 @@ QWidget* ControlAt(TForm2& w, const QPoint& at) {
 // (turned "Model"), "Wyniki" and the analysis kind list keep their places
 // while the mesh comes and goes.
 TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
-    // The offscreen test screen is 800 pixels wide and the model window now
-    // opens maximized on it, where the "Oblicz" group folds into its drop-down
-    // button: this check needs a screen of the width it names.
+    // The model window opens maximized; on a screen narrower than the
+    // width below the "Oblicz" group folds into its drop-down button. The
+    // test suite runs this test once more on a large test screen.
     if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
         GTEST_SKIP() << "needs a screen at least 1280 pixels wide";
     test::FakeMessages messages;
@@ -208,9 +209,20 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     ASSERT_TRUE(test::WritePortalFrame(model));
     windows.Form1->SetModelPath(model);
     ASSERT_TRUE(windows.Form1->SpeedButton2Click());
+    // A user's window of 1280 × 800 (it opened maximized a moment ago).
+    QTest::qWait(50);
+    f2.showNormal();
     f2.resize(1280, 800);
     f2.Ribbon->SetActivePage(QStringLiteral("Model"));
-    QCoreApplication::processEvents();
+    // The page fits its groups to the bar once the window has settled: the
+    // button stays put over two looks 100 ms apart.
+    QRect settled;
+    for (int look = 0; look < 30; ++look) {
+        QTest::qWait(100);
+        const QRect now(f2.SpeedButton6->mapTo(&f2, QPoint(0, 0)), f2.SpeedButton6->size());
+        if (now == settled) break;
+        settled = now;
+    }
     QToolButton* mesh = f2.SpeedButton6;
     QToolButton* results = f2.RibbonControl<QToolButton>("SpeedButton45");
     QComboBox* kind = f2.ComboBox4;
@@ -225,7 +237,9 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
 
     for (const bool meshShown : {true, false, true}) {
         SCOPED_TRACE(meshShown);
-        QTest::mouseClick(mesh, Qt::LeftButton);
+        // The pointer rests on the button as it is clicked.
+        QCursor::setPos(f2.mapToGlobal(meshAt));
+        QTest::mouseClick(mesh, Qt::LeftButton, {}, mesh->mapFrom(&f2, meshAt));
         QCoreApplication::processEvents();
         ASSERT_EQ(store.Settings.MeshView != 0, meshShown) << messages.texts.join('|').toStdString();
         EXPECT_EQ(f2.Ribbon->ActivePage(), QStringLiteral("Model"));
@@ -233,6 +247,48 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
         EXPECT_EQ(ControlAt(f2, meshEnd), mesh) << mesh->text().toStdString();
         EXPECT_EQ(ControlAt(f2, resultsAt), results);
         EXPECT_EQ(ControlAt(f2, kindAt), kind);
+    }
+
+    // Each analysis kind chosen with the keys on the list: the list stays
+    // under the point where it was, on a wide window and on a narrow one
+    // (where the page must fold its groups to take the kind's group); the
+    // kind's group comes to the page once the keys have left the list.
+    auto modelGroups = [&] {
+        QStringList names;
+        for (RibbonGroup* g : f2.Ribbon->findChildren<RibbonGroup*>())
+            if (g->parentWidget()->objectName() == QStringLiteral("Model") &&
+                g->isVisibleTo(g->parentWidget()))
+                names << g->Caption();
+        return names;
+    };
+    for (const int width : {1500, 1280, 1000}) {
+        SCOPED_TRACE(width);
+        f2.resize(width, 800);
+        kind->setCurrentIndex(0);
+        QTest::qWait(300);
+        const QStringList before = modelGroups();
+        f2.activateWindow();
+        kind->setFocus();
+        QTest::qWait(100);
+        const QPoint at = kind->mapTo(&f2, kind->rect().center());
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+            for (int step = 1; step < kind->count() && kind->currentIndex() < 2; ++step) {
+                const int from = kind->currentIndex();
+                QTest::keyClick(kind, key);
+                QCoreApplication::processEvents();
+                SCOPED_TRACE(kind->currentText().toStdString());
+                ASSERT_NE(kind->currentIndex(), from);
+                EXPECT_EQ(f2.Ribbon->ActivePage(), QStringLiteral("Model"));
+                EXPECT_EQ(ControlAt(f2, at), kind);
+            }
+        }
+        // "Dynamika liniowa" chosen: its group joins the page when the
+        // pointer and the keys are elsewhere.
+        ASSERT_EQ(kind->currentIndex(), 2);
+        QCursor::setPos(f2.mapToGlobal(QPoint(width / 2, 700)));
+        f2.setFocus();
+        QTest::qWait(200);
+        EXPECT_GT(modelGroups().size(), before.size()) << modelGroups().join('|').toStdString();
     }
 }
 

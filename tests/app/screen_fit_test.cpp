@@ -78,6 +78,9 @@ QRect DrawingArea(TForm2& f2) {
 // The model window shown again at a size that leaves room below it for a
 // window of the given height.
 void ReopenShort(TForm2& f2, const QRect& screen, int room) {
+    // The window opened a moment ago is maximized after the events now
+    // pending: let that happen first, then make it the user's smaller one.
+    QTest::qWait(50);
     f2.hide();
     // The model window opens maximized: a user's smaller window is a normal one.
     f2.setWindowState(Qt::WindowNoState);
@@ -109,11 +112,6 @@ TEST(ScreenFit, PlaceClearOfKeepsTheRectangleFree) {
 // places in it, within it); a main window the user moved stays there.
 TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
     test::App();
-    // The model window opens maximized; on the offscreen test screen its
-    // shorter size below cannot be set, so the room this check needs below
-    // it is not there.
-    if (QGuiApplication::primaryScreen()->availableGeometry().height() < 1000)
-        GTEST_SKIP() << "needs a screen at least 1000 pixels high";
     ToolWindow::SlideMs = 0;
     ModelStore store;
     ApplicationWindows windows{store, {}};

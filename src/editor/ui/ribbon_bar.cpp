@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -326,7 +328,16 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
             break;
         }
     if (!group || !page) return false;
+    std::erase_if(pending_, [group](const PendingMove& m) { return m.group == group; });
     if (group->parentWidget() == page) return true;
+    // A group coming to the page of the control in use (the one whose
+    // command moves it) would shift that control under the pointer: it
+    // comes once the pointer and the keys have left the control.
+    if (const QWidget* c = ControlInUse(); c && page->isAncestorOf(c)) {
+        pending_.push_back({group, groupCaption, pageCaption});
+        WaitUntilLeft(const_cast<QWidget*>(c));
+        return true;
+    }
     const bool shown = group->isVisibleTo(group->parentWidget());
     if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
     group->setParent(page);
@@ -342,7 +353,7 @@ void RibbonBar::SetStyle(const QString& styleSheet) {
     FitLater();
 }
 
-void RibbonBar::FitGroups() {
+void RibbonBar::FitGroups(const QWidget* kept) {
     fitPending_ = false;
     // Collapsing a group relays the window out, which resizes the bar.
     if (fitting_) return;
@@ -356,8 +367,12 @@ void RibbonBar::FitGroups() {
         for (int i = 0; i < row->count(); ++i)
             if (auto* g = dynamic_cast<RibbonGroup*>(row->itemAt(i)->widget()); g && g->isVisibleTo(page))
                 shown.push_back(g);
-        for (RibbonGroup* g : shown)
-            g->SetFit(RibbonGroup::Full);
+        // The kept control's group and those before it stay as they are.
+        size_t fixed = 0;
+        for (size_t i = 0; kept && i < shown.size(); ++i)
+            if (shown[i] == kept || shown[i]->isAncestorOf(kept)) fixed = i + 1;
+        for (size_t i = fixed; i < shown.size(); ++i)
+            shown[i]->SetFit(RibbonGroup::Full);
         // What the page needs: its margins, the groups at their least
         // width (every caption whole) and the spaces between them.
         auto need = [&] {
@@ -367,18 +382,35 @@ void RibbonBar::FitGroups() {
                 width += g->NeededWidth();
             return width;
         };
-        for (RibbonGroup::Fit fit : {RibbonGroup::Compact, RibbonGroup::Dropped})
-            for (auto g = shown.rbegin(); g != shown.rend() && need() > room; ++g)
-                (*g)->SetFit(fit);
+        // From the right: the groups after the kept one first, then all.
+        for (size_t first : {fixed, size_t(0)})
+            for (RibbonGroup::Fit fit : {RibbonGroup::Compact, RibbonGroup::Dropped})
+                for (size_t i = shown.size(); i > first && need() > room; --i)
+                    if (shown[i - 1]->CurrentFit() < fit) shown[i - 1]->SetFit(fit);
     }
     fitting_ = false;
+}
+
+void RibbonBar::WaitUntilLeft(QWidget* control) {
+    if (waiting_ == control) return;
+    if (waiting_) waiting_->removeEventFilter(this);
+    waiting_ = control;
+    control->installEventFilter(this);
+}
+
+const QWidget* RibbonBar::ControlInUse() const {
+    const QWidget* w = QApplication::focusWidget();
+    if (!w || !isAncestorOf(w)) w = QApplication::widgetAt(QCursor::pos());
+    return w && isAncestorOf(w) ? w : nullptr;
 }
 
 void RibbonBar::FitLater() {
     if (fitPending_) return;
     fitPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (fitPending_) FitGroups();
+        // The control the user is on (the one whose command changed the
+        // page) stays where it is.
+        if (fitPending_) FitGroups(ControlInUse());
     });
 }
 
@@ -388,6 +420,18 @@ void RibbonBar::resizeEvent(QResizeEvent* event) {
 }
 
 bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
+    if (waiting_ && watched == waiting_ &&
+        (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut ||
+         event->type() == QEvent::Hide)) {
+        waiting_->removeEventFilter(this);
+        waiting_ = nullptr;
+        // Each move again: it waits once more if the control is still in use.
+        const std::vector<PendingMove> moves = std::move(pending_);
+        pending_.clear();
+        for (const PendingMove& m : moves)
+            if (m.group) MoveGroup(m.groupCaption, m.pageCaption);
+        FitLater();
+    }
     if (watched == quick_ && event->type() == QEvent::ActionChanged)
         QTimer::singleShot(0, quick_, [this] {
             if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());

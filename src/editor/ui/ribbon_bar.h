@@ -7,6 +7,7 @@
 // pages by their captions.
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QToolButton>
@@ -127,7 +128,10 @@ class RibbonBar : public QWidget {
     // Collapses the groups of every page that do not fit the bar's width,
     // from the right, so that no caption is ever cut; a wider bar expands
     // them again. Runs by itself on resizes and as groups come and go.
-    void FitGroups();
+    // With a kept control (the one in use: under the pointer or with the
+    // keys), its group and the groups before it keep their fit, and the
+    // groups after it collapse first, so the control stays where it is.
+    void FitGroups(const QWidget* kept = nullptr);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +141,18 @@ class RibbonBar : public QWidget {
     // A fit after the events now pending (groups shown or hidden, captions
     // changed), once however many ask for it.
     void FitLater();
+    // The bar's control now in use: the one with the keys, else the one
+    // under the pointer; none when neither is on the bar.
+    const QWidget* ControlInUse() const;
+    // Runs the moves put off while the control was in use once the pointer
+    // and the keys have left it.
+    void WaitUntilLeft(QWidget* control);
+    QPointer<QWidget> waiting_;
+    struct PendingMove {
+        QPointer<RibbonGroup> group;
+        QString groupCaption, pageCaption;
+    };
+    std::vector<PendingMove> pending_;
     bool fitPending_ = false;
     bool fitting_ = false;
     int PageIndex(const QString& name) const;
