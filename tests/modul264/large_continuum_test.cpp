@@ -92,7 +92,9 @@ void PlaneStrip(Mesh& mesh, int type, int order, int n, double a, double b, doub
         const P3 c[4] = {{x0, 0, 0}, {x1, 0, 0}, {x1, b, 0}, {x0, b, 0}};
         if (type == TrPsn || type == TrPso) {
             mesh.Add(type, {c[0], c[1], c[2]}, TriEdges, order, t);
-            mesh.Add(type, {c[0], c[2], c[3]}, TriEdges, order, t);
+            // Its first edge along the strip too: the local axes are X and Y
+            // turned by 180 degrees, so the stresses read as in global axes.
+            mesh.Add(type, {c[2], c[3], c[0]}, TriEdges, order, t);
         } else {
             mesh.Add(type, {c[0], c[1], c[2], c[3]}, QuadEdges, order, t);
         }
@@ -104,9 +106,10 @@ void PlaneStrip(Mesh& mesh, int type, int order, int n, double a, double b, doub
 void BrickBar(Mesh& mesh, int order, int n, double a, double b, double c) {
     for (int i = 0; i < n; ++i) {
         const double x0 = a * i / n, x1 = a * (i + 1) / n;
-        mesh.Add(Brick,
-                 {{x0, 0, 0}, {x1, 0, 0}, {x1, b, 0}, {x0, b, 0}, {x0, 0, c}, {x1, 0, c}, {x1, b, c}, {x0, b, c}},
-                 BrickEdges, order, 0);
+        mesh.Add(
+            Brick,
+            {{x0, 0, 0}, {x1, 0, 0}, {x1, b, 0}, {x0, b, 0}, {x0, 0, c}, {x1, 0, c}, {x1, b, c}, {x0, b, c}},
+            BrickEdges, order, 0);
     }
 }
 
@@ -126,7 +129,8 @@ void EndLoad(Mesh& mesh, double a, const P3& total) {
         const bool quadratic = on.size() > (solid ? 4u : 2u);
         for (auto [node, corner] : on) {
             const double share =
-                !quadratic ? 1.0 / on.size() : (solid ? (corner ? -1.0 / 12 : 1.0 / 3) : (corner ? 1.0 / 6 : 2.0 / 3));
+                !quadratic ? 1.0 / on.size()
+                           : (solid ? (corner ? -1.0 / 12 : 1.0 / 3) : (corner ? 1.0 / 6 : 2.0 / 3));
             auto& l = s.loads[node];
             for (size_t k = 0; k < 3; ++k)
                 l[k] += share * total[k];
@@ -144,8 +148,8 @@ TEST(LargeContinuum, UniaxialStretchFollowsStVenantKirchhoff) {
         const char* what;
         int type, order;
     };
-    const Case cases[] = {{"QU-PSN", QuPsn, 1}, {"TR-PSO", TrPso, 1}, {"QU-PSN order 2", QuPsn, 2},
-                          {"TR-PSN order 2", TrPsn, 2}, {"BOD-8w", Brick, 1},  {"BOD-8w order 2", Brick, 2}};
+    const Case cases[] = {{"QU-PSN", QuPsn, 1},         {"TR-PSO", TrPso, 1}, {"QU-PSN order 2", QuPsn, 2},
+                          {"TR-PSN order 2", TrPsn, 2}, {"BOD-8w", Brick, 1}, {"BOD-8w order 2", Brick, 2}};
     const double E = 1e6, a = 2, b = 0.5, t = 0.1, lambda = 1.5;
     const double nominal = E * (lambda * lambda - 1) * lambda / 2;
     for (const Case& c : cases) {
@@ -173,7 +177,9 @@ TEST(LargeContinuum, UniaxialStretchFollowsStVenantKirchhoff) {
                 EXPECT_LT(Rel(r.results.Value(0, e, p, 0), nominal), 1e-5) << c.what << " element " << e;
                 for (int k = 1; k < (solid ? 6 : 4); ++k)
                     EXPECT_NEAR(r.results.Value(0, e, p, k), 0, 1e-6 * nominal) << c.what << " value " << k;
-                if (!solid) EXPECT_NEAR(r.results.Value(0, e, p, 10), std::log(lambda), 1e-6) << c.what;
+                if (!solid) {
+                    EXPECT_NEAR(r.results.Value(0, e, p, 10), std::log(lambda), 1e-6) << c.what;
+                }
             }
         }
     }
@@ -216,7 +222,9 @@ TEST(LargeContinuum, RigidTurnOfNinetyDegreesLeavesNoStress) {
         for (int q = 1; q <= points; ++q)
             for (int v = 0; v < (solid ? 6 : 4); ++v) {
                 EXPECT_NEAR(r.results.Value(0, 1, q, v), 0, 1e-6 * E) << (solid ? "solid" : "plane");
-                if (!solid) EXPECT_NEAR(r.results.Value(0, 1, q, 10 + v), 0, 1e-6);
+                if (!solid) {
+                    EXPECT_NEAR(r.results.Value(0, 1, q, 10 + v), 0, 1e-6);
+                }
             }
     }
 }
@@ -233,9 +241,9 @@ TEST(LargeContinuum, SlenderCantileverReachesElastica) {
     for (const bool solid : {true, false}) {
         Mesh mesh(E);
         if (solid)
-            BrickBar(mesh, 1, 50, L, h, h);
+            BrickBar(mesh, 1, 25, L, h, h);
         else
-            PlaneStrip(mesh, QuPsn, 1, 50, L, h, h);
+            PlaneStrip(mesh, QuPsn, 1, 25, L, h, h);
         mesh.Codes([](const Node& n) { return n.x == 0; }, Fixed);
         for (double f : load)
             EndLoad(mesh, L, {0, -f * EI / (L * L), 0});

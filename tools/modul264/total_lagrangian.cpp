@@ -29,6 +29,7 @@
 
 #include <Eigen/Eigenvalues>
 #include <cmath>
+#include <limits>
 
 namespace modul {
 
@@ -170,9 +171,9 @@ class TotalLagrangian : public NonlinearElement {
     int dim_ = 3, nodeCount_ = 8, modeCount_ = 0, corners_ = 8;
     Shape shape_ = Shape::Q4;
     double E_ = 0, v_ = 0, alpha_ = 0, thickness_ = 1, size_ = 1;
-    Mat d_;    // elasticity over the strain components
-    Mat x_;    // reference coordinates (the element's plane axes, or global), a node a column
-    M3 axes_;  // rows: the local axes of the results
+    Mat d_;   // elasticity over the strain components
+    Mat x_;   // reference coordinates (the element's plane axes, or global), a node a column
+    M3 axes_; // rows: the local axes of the results
     std::vector<RefPoint> rule_, resultPoints_;
     bool extrapolate_ = false; // the result points are the Gauss points, extrapolated to the corners
     Mat modes_, committed_;    // the modes' amplitudes, dim × modes
@@ -331,7 +332,7 @@ void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) const {
     const int count = nodeCount_ + modeCount_, n = dim_ * count;
     fe.setZero(n);
     if (ke) ke->setZero(n, n);
-    Mat b;
+    Mat b, db;
     const Mat identity = Mat::Identity(dim_, dim_);
     for (const RefPoint& p : rule_) {
         const Mat F = identity + disp * p.g.transpose();
@@ -341,9 +342,12 @@ void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) const {
         const Mat forces = F * S * p.g * p.dv;
         fe += Eigen::Map<const Vec>(forces.data(), n);
         if (!ke) continue;
+        // Small products, coefficient by coefficient: the general matrix
+        // product's blocking costs more than it saves at these sizes.
         FillB(F, p.g, b);
-        ke->noalias() += b.transpose() * d_ * b * p.dv;
-        const Mat geometric = p.g.transpose() * S * p.g * p.dv;
+        db.noalias() = (p.dv * d_).lazyProduct(b);
+        ke->noalias() += b.transpose().lazyProduct(db);
+        const Mat geometric = (p.g.transpose() * p.dv).lazyProduct(S * p.g);
         for (int a = 0; a < count; ++a)
             for (int c = 0; c < count; ++c)
                 ke->block(dim_ * a, dim_ * c, dim_, dim_).diagonal().array() += geometric(a, c);
@@ -358,9 +362,15 @@ void TotalLagrangian::FindModes(Mat& disp, Vec& fe, Mat& ke) const {
     Integrate(disp, fe, &ke);
     for (int it = 0; it < 30; ++it) {
         const Vec delta = -ke.bottomRightCorner(na, na).partialPivLu().solve(fe.tail(na));
+        if (!delta.allFinite()) {
+            fe.setConstant(std::numeric_limits<double>::quiet_NaN());
+            return;
+        }
+        // A correction this small is left to the condensation's linear
+        // term.
+        if (delta.norm() <= 1e-13 * size_) return;
         disp.rightCols(modeCount_) += Eigen::Map<const Mat>(delta.data(), dim_, modeCount_);
         Integrate(disp, fe, &ke);
-        if (!delta.allFinite() || delta.norm() <= 1e-13 * size_) return;
     }
 }
 
