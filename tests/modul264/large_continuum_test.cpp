@@ -46,8 +46,8 @@ struct Mesh {
     int mat = 0;
     std::map<std::array<long long, 3>, int> ids;
 
-    explicit Mesh(double E) {
-        mat = m.AddMaterial(E, 0);
+    explicit Mesh(double E, double nu = 0) {
+        mat = m.AddMaterial(E, nu);
         m.nonlinear.push_back({2, {}});
     }
     int NodeAt(const P3& p) {
@@ -140,25 +140,33 @@ void EndLoad(Mesh& mesh, double a, const P3& total) {
 
 // ------------------------------------------------------ uniaxial stretch
 
-// With nu = 0 a bar stretched to lambda carries the nominal stress
-// P = E (lambda² - 1) lambda / 2; its section keeps its size, so the true
-// (Cauchy) stress equals P, and the true strain is ln lambda.
+// A bar stretched to lambda by a dead end load of nominal stress
+// P = E (lambda² - 1) lambda / 2 (St Venant-Kirchhoff in uniaxial stress:
+// S11 = E E11 whatever nu). Its sides shrink by mu = sqrt(1 - nu (lambda² - 1))
+// (E22 = E33 = -nu E11), so the true stress is P / mu² and the true strains
+// ln lambda across and ln mu along the sides; with nu = 0 the section keeps
+// its size and the true stress equals P.
 TEST(LargeContinuum, UniaxialStretchFollowsStVenantKirchhoff) {
     struct Case {
         const char* what;
         int type, order;
+        double nu;
     };
-    const Case cases[] = {{"QU-PSN", QuPsn, 1},         {"TR-PSO", TrPso, 1}, {"QU-PSN order 2", QuPsn, 2},
-                          {"TR-PSN order 2", TrPsn, 2}, {"BOD-8w", Brick, 1}, {"BOD-8w order 2", Brick, 2}};
+    const Case cases[] = {{"QU-PSN", QuPsn, 1, 0},           {"TR-PSO", TrPso, 1, 0},
+                          {"QU-PSN order 2", QuPsn, 2, 0},   {"TR-PSN order 2", TrPsn, 2, 0},
+                          {"BOD-8w", Brick, 1, 0},           {"BOD-8w order 2", Brick, 2, 0},
+                          {"QU-PSN, nu 0.3", QuPsn, 1, 0.3}, {"BOD-8w, nu 0.3", Brick, 1, 0.3}};
     const double E = 1e6, a = 2, b = 0.5, t = 0.1, lambda = 1.5;
     const double nominal = E * (lambda * lambda - 1) * lambda / 2;
     for (const Case& c : cases) {
-        Mesh mesh(E);
+        const double mu = std::sqrt(1 - c.nu * (lambda * lambda - 1));
+        Mesh mesh(E, c.nu);
         const bool solid = c.type == Brick;
         if (solid)
             BrickBar(mesh, c.order, 2, a, b, b);
         else
             PlaneStrip(mesh, c.type, c.order, 2, a, b, t);
+        // The sides are free to shrink towards the held origin.
         mesh.Codes([](const Node& n) { return n.x == 0; }, {1, 0, 0, 1, 1, 1});
         mesh.Codes([](const Node& n) { return n.x == 0 && n.y == 0 && n.z == 0; }, Fixed);
         if (solid) mesh.Codes([](const Node& n) { return n.x == 0 && n.y == 0; }, {0, 1, 0, 1, 1, 1});
@@ -167,18 +175,26 @@ TEST(LargeContinuum, UniaxialStretchFollowsStVenantKirchhoff) {
         ASSERT_EQ(r.outcome.code, 0) << c.what << ": " << r.outcome.message;
         for (size_t n = 0; n < mesh.m.nodes.size(); ++n) {
             const Node& node = mesh.m.nodes[n];
-            EXPECT_NEAR(r.results.Disp(0, static_cast<int>(n) + 1, 0), (lambda - 1) * node.x, 1e-6 * a)
-                << c.what << " node " << n + 1;
-            EXPECT_NEAR(r.results.Disp(0, static_cast<int>(n) + 1, 1), 0, 1e-6 * a) << c.what;
+            const double expected[3] = {(lambda - 1) * node.x, (mu - 1) * node.y,
+                                        solid ? (mu - 1) * node.z : 0};
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(r.results.Disp(0, static_cast<int>(n) + 1, k), expected[k], 1e-6 * a)
+                    << c.what << " node " << n + 1 << " direction " << k;
         }
         for (int e = 1; e <= static_cast<int>(mesh.m.elements.size()); ++e) {
             const int points = solid ? 8 : (c.type == TrPsn || c.type == TrPso ? 3 : 4);
             for (int p = 1; p <= points; ++p) {
-                EXPECT_LT(Rel(r.results.Value(0, e, p, 0), nominal), 1e-5) << c.what << " element " << e;
+                EXPECT_LT(Rel(r.results.Value(0, e, p, 0), nominal / (mu * mu)), 1e-5)
+                    << c.what << " element " << e;
                 for (int k = 1; k < (solid ? 6 : 4); ++k)
                     EXPECT_NEAR(r.results.Value(0, e, p, k), 0, 1e-6 * nominal) << c.what << " value " << k;
                 if (!solid) {
-                    EXPECT_NEAR(r.results.Value(0, e, p, 10), std::log(lambda), 1e-6) << c.what;
+                    // ex, ey, ez (the thickness shrinks as the width in plane
+                    // stress), gxy
+                    const double strains[4] = {std::log(lambda), std::log(mu), std::log(mu), 0};
+                    for (int k = 0; k < 4; ++k)
+                        EXPECT_NEAR(r.results.Value(0, e, p, 10 + k), strains[k], 1e-6)
+                            << c.what << " strain " << k;
                 }
             }
         }
