@@ -1,6 +1,6 @@
 // Plane elements and solids in large displacements (St Venant-Kirchhoff,
-// total Lagrangian) against closed forms: uniaxial stretch, a rigid turn of
-// 90 degrees, and slender cantilevers against the elastica.
+// total Lagrangian) against closed forms: uniaxial stretch, a heated bar, a
+// rigid turn of 90 degrees, and slender cantilevers against the elastica.
 
 #include "module_fixture.h"
 
@@ -198,6 +198,39 @@ TEST(LargeContinuum, UniaxialStretchFollowsStVenantKirchhoff) {
                 }
             }
         }
+    }
+}
+
+// ----------------------------------------------------------- temperature
+
+// A heated bar (nu = 0, alpha T = 1e-3): held at both ends it carries
+// -E alpha T; free at one end it lengthens by alpha T and stays nearly
+// stress-free (the temperature acts as dead equivalent loads, which leave
+// a stress of the order of E (alpha T)² in large displacements).
+TEST(LargeContinuum, HeatedBarHeldOrFree) {
+    const double E = 1e6, a = 2, b = 0.5, alpha = 1e-5, T = 100;
+    for (const bool held : {true, false}) {
+        Mesh mesh(E);
+        mesh.m.materials[0].alpha = alpha;
+        BrickBar(mesh, 1, 2, a, b, b);
+        mesh.Codes([](const Node& n) { return n.x == 0; }, {1, 0, 0, 1, 1, 1});
+        if (held) mesh.Codes([a](const Node& n) { return n.x == a; }, {1, 0, 0, 1, 1, 1});
+        mesh.Codes([](const Node& n) { return n.x == 0 && n.y == 0 && n.z == 0; }, Fixed);
+        mesh.Codes([](const Node& n) { return n.x == 0 && n.y == 0; }, {0, 1, 0, 1, 1, 1});
+        Scheme& heat = mesh.m.AddScheme(6, 5, "temperatura");
+        for (int n = 1; n <= static_cast<int>(mesh.m.nodes.size()); ++n)
+            heat.loads[n] = {T, 0, 0, 0, 0, 0};
+        ModuleRun r = RunModel(mesh.m, Nonlinear(2, -30));
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        const double free = alpha * T;
+        for (size_t n = 0; n < mesh.m.nodes.size(); ++n)
+            EXPECT_NEAR(r.results.Disp(0, static_cast<int>(n) + 1, 0), held ? 0 : free * mesh.m.nodes[n].x,
+                        2e-3 * free * a)
+                << "node " << n + 1;
+        for (int e = 1; e <= 2; ++e)
+            for (int p = 1; p <= 8; ++p)
+                EXPECT_NEAR(r.results.Value(0, e, p, 0), held ? -E * free : 0, 2e-3 * E * free)
+                    << (held ? "held" : "free");
     }
 }
 
