@@ -52,6 +52,10 @@ struct GaussPoint {
 // the 6-point triangle rule for the quadratic shapes.
 std::vector<GaussPoint> SurfaceRule(Shape s, bool high);
 
+// The shape functions of the 8- and 20-node bricks at the natural point p
+// (r, s, t) and their derivatives by r, s, t (3 x nodes).
+void SolidShape(int nodes, const double* p, double* n, Eigen::Matrix<double, 3, Eigen::Dynamic>& dn);
+
 // Plane stress (3 x 3, rows xx yy xy) and plane strain; the full 6 x 6
 // isotropic matrix (xx yy zz xy yz xz).
 Eigen::Matrix3d PlaneStress(double E, double v);

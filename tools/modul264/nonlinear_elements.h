@@ -34,6 +34,10 @@ std::unique_ptr<NonlinearElement> MakeLinearElement(const ElementContext& c, int
 std::unique_ptr<NonlinearElement> MakeCorotationalBeam(const ElementContext& c, int number);
 // TRUS-3D in large displacements.
 std::unique_ptr<NonlinearElement> MakeCorotationalTruss(const ElementContext& c, int number);
+// Plane elements and solids in large displacements (total Lagrangian, St
+// Venant-Kirchhoff): the types it computes, and the element.
+bool TotalLagrangianType(int type);
+std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number);
 // BEAM-3D or TRUS-3D with the geometric stiffness of its axial force.
 std::unique_ptr<NonlinearElement> MakePDeltaBar(const ElementContext& c, int number);
 

@@ -407,6 +407,19 @@ class SolidElement : public Formulation {
 
 } // namespace
 
+void continuum::SolidShape(int nodes, const double* p, double* n,
+                           Eigen::Matrix<double, 3, Eigen::Dynamic>& dn) {
+    if (nodes == 20) {
+        Eigen::Matrix<double, 3, 20> d;
+        Derivatives20(p, n, d);
+        dn = d;
+        return;
+    }
+    Eigen::Matrix<double, 3, 8> d;
+    Derivatives(p[0], p[1], p[2], n, d);
+    dn = d;
+}
+
 const Formulation* SolidFormulation() {
     static const SolidElement e;
     return &e;
