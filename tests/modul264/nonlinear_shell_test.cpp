@@ -1,0 +1,192 @@
+// Shells and plates in large displacements: a shell strip rolled into a full
+// circle by an end moment, the same strip bent by a tip load against the
+// elastica, and the element's forces under rigid-body motion.
+
+#include "analysis.h"
+#include "element_axes.h"
+#include "messages.h"
+#include "module_fixture.h"
+#include "nonlinear_elements.h"
+#include "nonlinear_model.h"
+#include "rotation.h"
+
+#include <cmath>
+
+using namespace testziv;
+
+namespace {
+
+constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
+constexpr double E = 210e9;
+constexpr double Pi = 3.14159265358979323846;
+constexpr int QuShell = 6, TrShell = 5, Pl4wP = 13, Sh4wP = 14;
+
+double Rel(double a, double b) {
+    return std::fabs(a - b) / std::max(std::fabs(b), 1e-300);
+}
+
+Params Nonlinear(int steps, int every) {
+    Params p;
+    p.i[1] = 0;
+    p.i[2] = 1;
+    p.i[3] = steps;
+    p.i[4] = every;
+    p.i[6] = -100;
+    p.i[10] = 1;
+    p.i[13] = 1;
+    p.r[6] = 1e-7;
+    return p;
+}
+
+// A strip of length L along X, width b along Y and thickness t, in n cells
+// along its length (one across), fixed at x = 0, Poisson's ratio 0, every
+// element naming the large-displacement entry. Triangles split each cell
+// along its diagonal.
+struct Strip {
+    Model m;
+    double L = 1, b = 0.1, t = 0.01;
+    std::vector<int> lower, upper; // the nodes at y = 0 and y = b
+    double EI() const { return E * b * t * t * t / 12; }
+    int TipA() const { return lower.back(); }
+    int TipB() const { return upper.back(); }
+};
+
+// `planar` holds the nodes in their X-Z plane (no Y translation, no turn
+// about X or Z).
+Strip MakeStrip(int type, int n, bool planar = false) {
+    Strip s;
+    const int mat = s.m.AddMaterial(E, 0);
+    const std::array<int, 6> free = planar ? std::array<int, 6>{0, 1, 0, 1, 0, 1} : std::array<int, 6>{};
+    for (int i = 0; i <= n; ++i) {
+        const std::array<int, 6> fix = i == 0 ? Fixed : free;
+        s.lower.push_back(s.m.AddNode(s.L * i / n, 0, 0, fix));
+        s.upper.push_back(s.m.AddNode(s.L * i / n, s.b, 0, fix));
+    }
+    s.m.nonlinear.push_back({2, {}});
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        const int a = s.lower[i], b = s.lower[i + 1], c = s.upper[i + 1], d = s.upper[i];
+        if (type == TrShell) {
+            AddElement(s.m, type, {a, b, c}, mat, s.t);
+            s.m.elements.back().attribute = 1;
+            AddElement(s.m, type, {a, c, d}, mat, s.t);
+        } else {
+            AddElement(s.m, type, {a, b, c, d}, mat, s.t);
+        }
+        s.m.elements.back().attribute = 1;
+    }
+    return s;
+}
+
+// The end moment M = 2 pi EI / L about Y rolls the strip into a full
+// circle in 20 steps: half way the tip stands 2 L / pi above or below the
+// root, turned by pi; at the end it is back at the root, turned by 2 pi.
+// The plate (PL-4wP) carries its membrane as the shells do. (A moment of
+// fixed axis twists the thin strip sideways long before: its plane is held,
+// as for the bar.)
+TEST(NonlinearShells, EndMomentRollsStripIntoCircle) {
+    for (int type : {QuShell, TrShell, Sh4wP, Pl4wP}) {
+        Strip s = MakeStrip(type, 20, true);
+        const double m = 2 * Pi * s.EI() / s.L;
+        Scheme& sc = s.m.AddScheme();
+        sc.loads[s.TipA()] = sc.loads[s.TipB()] = {0, 0, 0, 0, m / 2, 0};
+        ModuleRun r = RunModel(s.m, Nonlinear(20, 10));
+        ASSERT_EQ(r.results.displacements.size(), 2u) << type;
+        for (int tip : {s.TipA(), s.TipB()}) {
+            EXPECT_NEAR(s.L + r.results.Disp(0, tip, 0), 0, 2e-3 * s.L) << type;
+            EXPECT_NEAR(r.results.Disp(0, tip, 2), -2 * s.L / Pi, 2e-3 * s.L) << type;
+            EXPECT_NEAR(r.results.Disp(0, tip, 4), Pi, 1e-3) << type;
+            EXPECT_NEAR(s.L + r.results.Disp(1, tip, 0), 0, 2e-3 * s.L) << type;
+            EXPECT_NEAR(r.results.Disp(1, tip, 2), 0, 2e-3 * s.L) << type;
+            EXPECT_NEAR(r.results.Disp(1, tip, 4), 2 * Pi, 1e-3) << type;
+        }
+    }
+}
+
+// A tip load across the strip, P L^2 / EI = 1, 2, 5 (each its own load
+// path, the load keeping its direction): the elastica's tip displacements
+// (Mattiasson 1981) within 1 %.
+TEST(NonlinearShells, TipLoadBendsStripAsTheElastica) {
+    const double load[3] = {1, 2, 5};
+    const double along[3] = {0.05643, 0.16064, 0.38763};
+    const double across[3] = {0.30172, 0.49346, 0.71379};
+    for (int type : {QuShell, TrShell}) {
+        Strip s = MakeStrip(type, 20);
+        for (double f : load) {
+            Scheme& sc = s.m.AddScheme();
+            const double p = f * s.EI() / (s.L * s.L);
+            sc.loads[s.TipA()] = sc.loads[s.TipB()] = {0, 0, -p / 2, 0, 0, 0};
+        }
+        ModuleRun r = RunModel(s.m, Nonlinear(10, 0));
+        ASSERT_EQ(r.results.displacements.size(), 3u) << type;
+        for (int k = 0; k < 3; ++k)
+            for (int tip : {s.TipA(), s.TipB()}) {
+                EXPECT_LT(Rel(-r.results.Disp(k, tip, 0) / s.L, along[k]), 0.01) << type << " " << load[k];
+                EXPECT_LT(Rel(-r.results.Disp(k, tip, 2) / s.L, across[k]), 0.01) << type << " " << load[k];
+            }
+    }
+}
+
+// Free elements of each kind, flat but tilted in space and distorted. A
+// rigid-body motion (a turn of 1.2 rad and a shift) leaves them without
+// internal forces; a deformed element turned rigidly carries its forces
+// turned with it; in the unloaded state the tangent is the linear element's
+// stiffness.
+TEST(NonlinearShells, RigidBodyMotionLeavesForcesUnchanged) {
+    using V3 = Eigen::Vector3d;
+    Model m;
+    const int mat = m.AddMaterial(E, 0.3);
+    m.nonlinear.push_back({2, {}});
+    // On the plane z = 0.5 x + 0.25 y, coordinates the input holds exactly.
+    auto node = [&](double x, double y) { return m.AddNode(1 + x, 2 + y, 3 + 0.5 * x + 0.25 * y); };
+    const int a = node(0, 0), b = node(1.2, 0.1), c = node(1.0, 0.9), d = node(-0.1, 0.8);
+    AddElement(m, QuShell, {a, b, c, d}, mat, 0.05);
+    AddElement(m, TrShell, {a, b, c}, mat, 0.05);
+    AddElement(m, Pl4wP, {a, b, c, d}, mat, 0.05);
+    for (Element& e : m.elements)
+        e.attribute = 1;
+    m.AddScheme();
+    const modul::Model parsed = modul::ParseSolverInput(m.Text());
+    modul::Diagnostics diag;
+    modul::Log quiet;
+    quiet.Silence(true);
+    modul::StageTimes times;
+    const modul::AssembledModel am = modul::Assemble(parsed, diag, quiet, times);
+    const auto elements = modul::BuildNonlinearElements(am, quiet);
+
+    const Eigen::Matrix3d q = modul::RotationOf(V3(0.9, -0.6, 0.5));
+    const V3 shift(0.3, -0.2, 0.7), o(1.5, 2.4, 3.35);
+    auto position = [&](int n) { return V3(parsed.Coord(n)[0], parsed.Coord(n)[1], parsed.Coord(n)[2]); };
+    modul::ModelState deformed, turned, rigid, start;
+    for (modul::ModelState* s : {&deformed, &turned, &rigid, &start})
+        s->node.resize(static_cast<size_t>(parsed.nodeCount));
+    for (int n = 1; n <= parsed.nodeCount; ++n) {
+        const V3 x = position(n);
+        const V3 du(1e-3 * std::sin(3.1 * n), 1e-3 * std::cos(1.7 * n), 1e-3 * std::sin(2.3 * n + 1));
+        const V3 dr(1e-3 * std::cos(2.9 * n), 1e-3 * std::sin(0.7 * n + 2), 1e-3 * std::cos(1.3 * n + 1));
+        deformed.Node(n).u = du;
+        deformed.Node(n).rot = modul::RotationOf(dr);
+        turned.Node(n).u = q * (x + du - o) + o + shift - x;
+        turned.Node(n).rot = q * deformed.Node(n).rot;
+        rigid.Node(n).u = q * (x - o) + o + shift - x;
+        rigid.Node(n).rot = q;
+    }
+    for (const auto& el : elements) {
+        const int e = el->Number();
+        Eigen::VectorXd fd, ft, fr, f0;
+        Eigen::MatrixXd k0, linear;
+        el->Trial(deformed, fd, nullptr, false);
+        el->Trial(turned, ft, nullptr, false);
+        el->Trial(rigid, fr, nullptr, false);
+        el->Trial(start, f0, &k0, false);
+        modul::MakeLinearElement(am.ctx, e)->Trial(start, f0, &linear, false);
+        ASSERT_GT(fd.norm(), 0) << e;
+        EXPECT_LT(fr.norm(), 1e-9 * fd.norm()) << e;
+        Eigen::VectorXd expected(fd.size());
+        for (Eigen::Index k = 0; k < fd.size() / 3; ++k)
+            expected.segment<3>(3 * k) = q * fd.segment<3>(3 * k);
+        EXPECT_LT((ft - expected).norm(), 1e-6 * fd.norm()) << e;
+        EXPECT_LT((k0 - linear).norm(), 1e-6 * linear.norm()) << e;
+    }
+}
+
+} // namespace
