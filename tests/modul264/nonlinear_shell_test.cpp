@@ -41,31 +41,38 @@ Params Nonlinear(int steps, int every) {
 // A strip of length L along X, width b along Y and thickness t, in n cells
 // along its length (one across), fixed at x = 0, Poisson's ratio 0, every
 // element naming the large-displacement entry. Triangles split each cell
-// along its diagonal.
+// along its diagonal; at order 2 the cells are 8-node quadrilaterals.
 struct Strip {
     Model m;
     double L = 1, b = 0.1, t = 0.01;
-    std::vector<int> lower, upper; // the nodes at y = 0 and y = b
+    std::vector<std::pair<int, double>> tip; // the end's nodes and their shares of an end load
     double EI() const { return E * b * t * t * t / 12; }
-    int TipA() const { return lower.back(); }
-    int TipB() const { return upper.back(); }
 };
 
 // `planar` holds the nodes in their X-Z plane (no Y translation, no turn
 // about X or Z).
-Strip MakeStrip(int type, int n, bool planar = false) {
+Strip MakeStrip(int type, int n, bool planar = false, int order = 1) {
     Strip s;
     const int mat = s.m.AddMaterial(E, 0);
     const std::array<int, 6> free = planar ? std::array<int, 6>{0, 1, 0, 1, 0, 1} : std::array<int, 6>{};
-    for (int i = 0; i <= n; ++i) {
-        const std::array<int, 6> fix = i == 0 ? Fixed : free;
-        s.lower.push_back(s.m.AddNode(s.L * i / n, 0, 0, fix));
-        s.upper.push_back(s.m.AddNode(s.L * i / n, s.b, 0, fix));
-    }
+    // Nodes at x = L j / (order n) and y = b k / order (no middle node
+    // inside a quadratic cell).
+    const int nx = order * n;
+    std::vector<std::array<int, 3>> id(static_cast<size_t>(nx + 1));
+    for (int j = 0; j <= nx; ++j)
+        for (int k = 0; k <= order; ++k)
+            if (!(order == 2 && j % 2 == 1 && k == 1))
+                id[static_cast<size_t>(j)][static_cast<size_t>(k)] =
+                    s.m.AddNode(s.L * j / nx, s.b * k / order, 0, j == 0 ? Fixed : free);
+    auto at = [&](int j, int k) { return id[static_cast<size_t>(j)][static_cast<size_t>(k)]; };
     s.m.nonlinear.push_back({2, {}});
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        const int a = s.lower[i], b = s.lower[i + 1], c = s.upper[i + 1], d = s.upper[i];
-        if (type == TrShell) {
+    for (int i = 0; i < n; ++i) {
+        const int j = order * i, o = order;
+        const int a = at(j, 0), b = at(j + o, 0), c = at(j + o, o), d = at(j, o);
+        if (order == 2) {
+            AddElement(s.m, type, {a, b, c, d, at(j, 1), at(j + 1, 0), at(j + 2, 1), at(j + 1, 2)}, mat, s.t,
+                       2);
+        } else if (type == TrShell) {
             AddElement(s.m, type, {a, b, c}, mat, s.t);
             s.m.elements.back().attribute = 1;
             AddElement(s.m, type, {a, c, d}, mat, s.t);
@@ -74,6 +81,10 @@ Strip MakeStrip(int type, int n, bool planar = false) {
         }
         s.m.elements.back().attribute = 1;
     }
+    if (order == 2)
+        s.tip = {{at(nx, 0), 1.0 / 6}, {at(nx, 1), 4.0 / 6}, {at(nx, 2), 1.0 / 6}};
+    else
+        s.tip = {{at(nx, 0), 0.5}, {at(nx, 1), 0.5}};
     return s;
 }
 
@@ -84,20 +95,25 @@ Strip MakeStrip(int type, int n, bool planar = false) {
 // fixed axis twists the thin strip sideways long before: its plane is held,
 // as for the bar.)
 TEST(NonlinearShells, EndMomentRollsStripIntoCircle) {
-    for (int type : {QuShell, TrShell, Sh4wP, Pl4wP}) {
-        Strip s = MakeStrip(type, 20, true);
+    const std::pair<int, int> kinds[] = {{QuShell, 1}, {TrShell, 1}, {Sh4wP, 1}, {Pl4wP, 1}, {QuShell, 2}};
+    for (auto [type, order] : kinds) {
+        Strip s = MakeStrip(type, order == 2 ? 10 : 20, true, order);
         const double m = 2 * Pi * s.EI() / s.L;
         Scheme& sc = s.m.AddScheme();
-        sc.loads[s.TipA()] = sc.loads[s.TipB()] = {0, 0, 0, 0, m / 2, 0};
+        for (auto [node, share] : s.tip)
+            sc.loads[node] = {0, 0, 0, 0, share * m, 0};
         ModuleRun r = RunModel(s.m, Nonlinear(20, 10));
         ASSERT_EQ(r.results.displacements.size(), 2u) << type;
-        for (int tip : {s.TipA(), s.TipB()}) {
-            EXPECT_NEAR(s.L + r.results.Disp(0, tip, 0), 0, 2e-3 * s.L) << type;
-            EXPECT_NEAR(r.results.Disp(0, tip, 2), -2 * s.L / Pi, 2e-3 * s.L) << type;
-            EXPECT_NEAR(r.results.Disp(0, tip, 4), Pi, 1e-3) << type;
-            EXPECT_NEAR(s.L + r.results.Disp(1, tip, 0), 0, 2e-3 * s.L) << type;
-            EXPECT_NEAR(r.results.Disp(1, tip, 2), 0, 2e-3 * s.L) << type;
-            EXPECT_NEAR(r.results.Disp(1, tip, 4), 2 * Pi, 1e-3) << type;
+        for (auto [tip, share] : s.tip) {
+            EXPECT_NEAR(s.L + r.results.Disp(0, tip, 0), 0, 2e-3 * s.L) << type << " " << order;
+            // Ten flat 8-node cells carry the half circle's curvature in
+            // their core's bending: the tip stands 0.4 % too high.
+            const double mesh = order == 2 ? 5e-3 : 2e-3;
+            EXPECT_NEAR(r.results.Disp(0, tip, 2), -2 * s.L / Pi, mesh * s.L) << type << " " << order;
+            EXPECT_NEAR(r.results.Disp(0, tip, 4), Pi, 1e-3) << type << " " << order;
+            EXPECT_NEAR(s.L + r.results.Disp(1, tip, 0), 0, 2e-3 * s.L) << type << " " << order;
+            EXPECT_NEAR(r.results.Disp(1, tip, 2), 0, 2e-3 * s.L) << type << " " << order;
+            EXPECT_NEAR(r.results.Disp(1, tip, 4), 2 * Pi, 1e-3) << type << " " << order;
         }
     }
 }
@@ -114,12 +130,13 @@ TEST(NonlinearShells, TipLoadBendsStripAsTheElastica) {
         for (double f : load) {
             Scheme& sc = s.m.AddScheme();
             const double p = f * s.EI() / (s.L * s.L);
-            sc.loads[s.TipA()] = sc.loads[s.TipB()] = {0, 0, -p / 2, 0, 0, 0};
+            for (auto [node, share] : s.tip)
+                sc.loads[node] = {0, 0, -share * p, 0, 0, 0};
         }
         ModuleRun r = RunModel(s.m, Nonlinear(10, 0));
         ASSERT_EQ(r.results.displacements.size(), 3u) << type;
         for (int k = 0; k < 3; ++k)
-            for (int tip : {s.TipA(), s.TipB()}) {
+            for (auto [tip, share] : s.tip) {
                 EXPECT_LT(Rel(-r.results.Disp(k, tip, 0) / s.L, along[k]), 0.01) << type << " " << load[k];
                 EXPECT_LT(Rel(-r.results.Disp(k, tip, 2) / s.L, across[k]), 0.01) << type << " " << load[k];
             }
@@ -142,6 +159,10 @@ TEST(NonlinearShells, RigidBodyMotionLeavesForcesUnchanged) {
     AddElement(m, QuShell, {a, b, c, d}, mat, 0.05);
     AddElement(m, TrShell, {a, b, c}, mat, 0.05);
     AddElement(m, Pl4wP, {a, b, c, d}, mat, 0.05);
+    const int ab = node(0.6, 0.05), bc = node(1.1, 0.5), cd = node(0.45, 0.85), da = node(-0.05, 0.4);
+    const int ca = node(0.5, 0.45);
+    AddElement(m, QuShell, {a, b, c, d, da, ab, bc, cd}, mat, 0.05, 2);
+    AddElement(m, TrShell, {a, b, c, ca, ab, bc}, mat, 0.05, 2);
     for (Element& e : m.elements)
         e.attribute = 1;
     m.AddScheme();
