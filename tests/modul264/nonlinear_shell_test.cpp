@@ -91,9 +91,11 @@ Strip MakeStrip(int type, int n, bool planar = false, int order = 1) {
 // The end moment M = 2 pi EI / L about Y rolls the strip into a full
 // circle in 20 steps: half way the tip stands 2 L / pi above or below the
 // root, turned by pi; at the end it is back at the root, turned by 2 pi.
-// The plate (PL-4wP) carries its membrane as the shells do. (A moment of
-// fixed axis twists the thin strip sideways long before: its plane is held,
-// as for the bar.)
+// The plate (PL-4wP) carries its membrane as the shells do. (The plane is
+// held, as for the bar: a moment of fixed axis on the free thin strip
+// couples its soft twist and drilling turns unsymmetrically, which the
+// symmetric tangent leaves out, and the iterations stop converging at
+// about two thirds of the load.)
 TEST(NonlinearShells, EndMomentRollsStripIntoCircle) {
     const std::pair<int, int> kinds[] = {{QuShell, 1}, {TrShell, 1}, {Sh4wP, 1}, {Pl4wP, 1}, {QuShell, 2}};
     for (auto [type, order] : kinds) {
