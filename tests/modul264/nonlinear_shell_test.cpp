@@ -145,7 +145,8 @@ TEST(NonlinearShells, TipLoadBendsStripAsTheElastica) {
     }
 }
 
-// Free elements of each kind, flat but tilted in space and distorted. A
+// Free elements of each kind and order, flat but tilted in space and
+// distorted, with the large-displacement entry or the free-motion one. A
 // rigid-body motion (a turn of 1.2 rad and a shift) leaves them without
 // internal forces; a deformed element turned rigidly carries its forces
 // turned with it; in the unloaded state the tangent is the linear element's
@@ -167,6 +168,10 @@ TEST(NonlinearShells, RigidBodyMotionLeavesForcesUnchanged) {
     AddElement(m, TrShell, {a, b, c, ca, ab, bc}, mat, 0.05, 2);
     for (Element& e : m.elements)
         e.attribute = 1;
+    // Free motion (kind 8) is computed as large displacements.
+    m.nonlinear.push_back({8, {}});
+    AddElement(m, Sh4wP, {a, b, c, d}, mat, 0.05);
+    m.elements.back().attribute = 2;
     m.AddScheme();
     const modul::Model parsed = modul::ParseSolverInput(m.Text());
     modul::Diagnostics diag;
@@ -209,6 +214,38 @@ TEST(NonlinearShells, RigidBodyMotionLeavesForcesUnchanged) {
             expected.segment<3>(3 * k) = q * fd.segment<3>(3 * k);
         EXPECT_LT((ft - expected).norm(), 1e-6 * fd.norm()) << e;
         EXPECT_LT((k0 - linear).norm(), 1e-6 * linear.norm()) << e;
+
+        // The forces derive from an energy: their work around a closed path
+        // of the nodes (translations of 5 % of the element's size, turns
+        // of 0.3 rad about fixed axes, out of phase) is zero.
+        const modul::FreedomNodes& fn = el->Freedoms();
+        modul::ModelState path;
+        path.node.resize(static_cast<size_t>(parsed.nodeCount));
+        const int steps = 256;
+        double work = 0, scale = 0;
+        for (int k = 0; k < steps; ++k) {
+            const double t = 2 * Pi * k / steps;
+            std::vector<V3> du(static_cast<size_t>(fn.count)), spin(static_cast<size_t>(fn.count));
+            for (int i = 0; i < fn.count; ++i) {
+                const double n = fn.node[i];
+                const V3 a(std::sin(1.3 * n), std::cos(2.1 * n), std::sin(0.9 * n + 1));
+                const V3 b(std::cos(1.1 * n + 2), std::sin(2.7 * n), std::cos(0.4 * n));
+                const V3 axis = V3(std::sin(n), std::cos(3 * n), 1).normalized();
+                path.Node(fn.node[i]).u = 0.05 * (std::cos(t) * a + std::sin(t) * b);
+                path.Node(fn.node[i]).rot = modul::RotationOf(0.3 * std::sin(t + 1) * axis);
+                du[static_cast<size_t>(i)] = 0.05 * (-std::sin(t) * a + std::cos(t) * b);
+                spin[static_cast<size_t>(i)] = 0.3 * std::cos(t + 1) * axis;
+            }
+            Eigen::VectorXd f;
+            el->Trial(path, f, nullptr, false);
+            for (int i = 0; i < fn.count; ++i) {
+                const double p = f.segment<3>(6 * i).dot(du[static_cast<size_t>(i)]) +
+                                 f.segment<3>(6 * i + 3).dot(spin[static_cast<size_t>(i)]);
+                work += p * 2 * Pi / steps;
+                scale += std::fabs(p) * 2 * Pi / steps;
+            }
+        }
+        EXPECT_LT(std::fabs(work), 1e-8 * scale) << e;
     }
 }
 
