@@ -150,8 +150,8 @@ TEST(NonlinearShells, TipLoadBendsStripAsTheElastica) {
 // rigid-body motion (a turn of 1.2 rad and a shift) leaves them without
 // internal forces; a deformed element turned rigidly carries its forces
 // turned with it; in the unloaded state the tangent is the linear element's
-// stiffness.
-TEST(NonlinearShells, RigidBodyMotionLeavesForcesUnchanged) {
+// stiffness; the forces do no work around a closed path.
+TEST(NonlinearShells, FreeElementForcesAreObjectiveAndConservative) {
     using V3 = Eigen::Vector3d;
     Model m;
     const int mat = m.AddMaterial(E, 0.3);
