@@ -430,12 +430,12 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
          },
          4},
         {"entry beyond section 10", [](Model& m) { m.elements[0].attribute = 5; }, 3},
-        {"large displacements of a shell",
+        {"large displacements of a plane element",
          [](Model& m) {
              const int n[4] = {m.AddNode(0, 0, 1), m.AddNode(1, 0, 1), m.AddNode(1, 1, 1),
                                m.AddNode(0, 1, 1)};
              Element s;
-             s.type = 6;
+             s.type = 4;
              s.materialWord = 1 | (1 << 16) | (1 << 24);
              s.nodes = {n[0], n[1], n[2], n[3]};
              s.value = {0.01, 0, 0, 0, 0, 0};

@@ -38,6 +38,8 @@ std::unique_ptr<NonlinearElement> MakeCorotationalTruss(const ElementContext& c,
 // Venant-Kirchhoff): the types it computes, and the element.
 bool TotalLagrangianType(int type);
 std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number);
+// TR-SHELL, QU-SHELL, SH-4wP and PL-4wP in large displacements.
+std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number);
 // BEAM-3D or TRUS-3D with the geometric stiffness of its axial force.
 std::unique_ptr<NonlinearElement> MakePDeltaBar(const ElementContext& c, int number);
 

@@ -213,6 +213,8 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
         if (type == TRUS3D) return MakeCorotationalTruss(c, number);
         if (type == BEAM3D || type == FRICT) return MakeCorotationalBeam(c, number);
         if (TotalLagrangianType(type)) return MakeTotalLagrangian(c, number);
+        if (type == TRSHELL || type == QUSHELL || type == SH4WP || type == PL4WP)
+            return MakeCorotationalShell(c, number);
         if (type != EMPTY)
             throw ModuleError(CodeElementType,
                               "Element nr " + Num(number) + " (" + TypeRowOf(type)->name +
