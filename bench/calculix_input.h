@@ -249,13 +249,12 @@ inline std::string Input(const modul::Model& m, const Options& o) {
     if (o.dynamic.time > 0) {
         // ALPHA=0: Newmark's average acceleration, no numerical damping.
         s << "*AMPLITUDE,NAME=SUDDEN\n";
-        if (o.dynamic.rows.empty())
-            s << "0.,1.," << Num(10 * o.dynamic.time) << ",1.\n";
+        if (o.dynamic.rows.empty()) s << "0.,1.," << Num(10 * o.dynamic.time) << ",1.\n";
         for (const auto& r : o.dynamic.rows)
             s << Num(r[0]) << "," << Num(r[1]) << "\n";
-        s << "*STEP," << (o.nlgeomIncrements > 0 ? "NLGEOM," : "") << "INC=1000000\n*DYNAMIC,ALPHA=0.,DIRECT\n"
-          << Num(o.dynamic.step) << "," << Num(o.dynamic.time)
-          << "\n*CLOAD,AMPLITUDE=SUDDEN\n";
+        s << "*STEP," << (o.nlgeomIncrements > 0 ? "NLGEOM," : "")
+          << "INC=1000000\n*DYNAMIC,ALPHA=0.,DIRECT\n"
+          << Num(o.dynamic.step) << "," << Num(o.dynamic.time) << "\n*CLOAD,AMPLITUDE=SUDDEN\n";
         for (const modul::LoadScheme& sc : m.schemes) {
             if (sc.code != modul::SchemeStatic) continue;
             for (int n = 1; n <= m.nodeCount; ++n)
@@ -269,7 +268,8 @@ inline std::string Input(const modul::Model& m, const Options& o) {
     }
     for (const modul::LoadScheme& sc : m.schemes) {
         if (o.nlgeomIncrements > 0)
-            s << "*STEP,NLGEOM,INC=1000\n*STATIC,DIRECT\n" << Num(1.0 / o.nlgeomIncrements) << ",1.\n*CLOAD,OP=NEW\n";
+            s << "*STEP,NLGEOM,INC=1000\n*STATIC,DIRECT\n"
+              << Num(1.0 / o.nlgeomIncrements) << ",1.\n*CLOAD,OP=NEW\n";
         else
             s << "*STEP\n*STATIC\n*CLOAD,OP=NEW\n";
         for (int n = 1; n <= m.nodeCount; ++n)

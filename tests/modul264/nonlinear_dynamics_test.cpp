@@ -105,13 +105,13 @@ TEST(NonlinearDynamics, PendulumWithoutFreeMotionEntryIsMechanism) {
 // its lower end a CONTACT node of penalty k: a mass m on a spring k, in
 // contact for pi sqrt(m / k) and leaving at v0. By both methods.
 TEST(NonlinearDynamics, FallingRodReboundsFromContactZone) {
-    const double m = 2, k = 2e5, v0 = 1, gap = 0.01, dt = 1e-4;
+    const double m = 2, k = 2e5, v0 = 1, gap = 0.01, dt = 2e-5;
     const double contact = Pi * std::sqrt(m / k), start = gap / v0;
     for (int method : {Newmark, CentralDifferences}) {
         Model p;
         const int mat = p.AddMaterial(210e9, 0.3);
         const int a = p.AddNode(0, 0, gap), b = p.AddNode(0, 0, gap + 1);
-        p.Truss(a, b, mat, 1e-6); // E A / L = 1000 k
+        p.Truss(a, b, mat, 1e-3); // E A / L = 1000 k
         p.elements.back().attribute = 1 | (2 << 8);
         p.nonlinear.push_back({2, {}});
         p.nonlinear.push_back({8, {}});
@@ -206,7 +206,7 @@ TEST(NonlinearDynamics, CentralDifferencesStopWhenStructureStiffens) {
 TEST(NonlinearDynamics, CentralDifferencesAndNewmarkAgreeOnPDeltaFrame) {
     const double H = 3, B = 4, A = 0.01, J = 1e-5, dt = 2e-4;
     Model p;
-    const int mat = p.AddMaterial(210e9, 0.3, 7850);
+    const int mat = p.AddMaterial(210e9, 0.3);
     const std::array<int, 6> planar = {0, 1, 0, 1, 0, 1};
     const int f1 = p.AddNode(0, 0, 0, Fixed), f2 = p.AddNode(B, 0, 0, Fixed);
     const int t1 = p.AddNode(0, 0, H, planar), t2 = p.AddNode(B, 0, H, planar);

@@ -231,6 +231,11 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
         size = run.dt;
         while (at < t1 - 1e-9 * run.dt) {
             setStep(std::min(size, t1 - at));
+            {
+                const Eigen::VectorXd motion = now.v / h + now.a;
+                SymmetricProduct(mass, motion.data(), mw.data());
+                extra.reference = mw.norm();
+            }
             run.LoadAt(at + h, load.data());
             double residual = 0;
             int used = 0;

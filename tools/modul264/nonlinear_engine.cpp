@@ -283,7 +283,7 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
             extra_->forces(Displacements(), extra);
             r -= extra;
             // A motion without loads: the forces that balance each other.
-            reference = std::max({reference, fint.norm(), extra.norm()});
+            reference = std::max({reference, fint.norm(), extra.norm(), extra_->reference});
         }
         reference = std::max(reference, 1e-300);
         residual = r.norm() / reference;

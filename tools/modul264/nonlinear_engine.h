@@ -35,6 +35,10 @@ IterationOptions IterationOptionsOf(const RunParameters& p);
 // forces) and a matrix of K's pattern (upper triangle) added to the tangent.
 struct ExtraTerms {
     SparseMatrix matrix;
+    // The size of the forces of the motion itself (inertia of the velocity
+    // and acceleration the step starts with): the out-of-balance forces are
+    // measured against it too, so that a body moving without loads converges.
+    double reference = 0;
     std::function<void(const Eigen::VectorXd& x, Eigen::VectorXd& f)> forces;
 };
 
