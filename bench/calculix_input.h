@@ -268,8 +268,7 @@ inline std::string Input(const modul::Model& m, const Options& o) {
     }
     for (const modul::LoadScheme& sc : m.schemes) {
         if (o.nlgeomIncrements > 0)
-            s << "*STEP,NLGEOM,INC=1000\n*STATIC,DIRECT\n"
-              << Num(1.0 / o.nlgeomIncrements) << ",1.\n*CLOAD,OP=NEW\n";
+            s << "*STEP,NLGEOM,INC=1000\n*STATIC,DIRECT\n" << Num(1.0 / o.nlgeomIncrements) << ",1.\n*CLOAD,OP=NEW\n";
         else
             s << "*STEP\n*STATIC\n*CLOAD,OP=NEW\n";
         for (int n = 1; n <= m.nodeCount; ++n)

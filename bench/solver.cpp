@@ -53,12 +53,12 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -275,8 +275,7 @@ ccxref::Options FrameForCalculix(const testziv::Model& model) {
         const auto& n = model.elements[static_cast<size_t>(e - 1)].nodes;
         const auto& a = model.nodes[static_cast<size_t>(n[0] - 1)];
         const auto& b = model.nodes[static_cast<size_t>(n[1] - 1)];
-        o.yAxis[e] =
-            std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
+        o.yAxis[e] = std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
     }
     o.subdivide = 1;
     o.printNodes = {1};
@@ -350,7 +349,8 @@ void NewmarkCase(const testziv::Model& frame, bool ccx, const std::string& dir) 
     const int increments = 5;
     ccxref::Options o = FrameForCalculix(frame);
     o.dynamic = {1e-3, increments * 1e-3, increments, {}};
-    const ccxref::Printed p = ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(frame.Text()), o), 2);
+    const ccxref::Printed p =
+        ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(frame.Text()), o), 2);
     const double scaled = p.seconds * 1000.0 / increments;
     std::printf("frame2d_newmark.calculix_%d_increments: %.3f s%s\n", increments, p.seconds,
                 p.ok ? "" : " (failed)");
@@ -382,8 +382,7 @@ void NonlinearCase(bool small, bool ccx, const std::string& dir) {
     const modul::RunTimes linear = RunCase("nonlinear_linear_anchor", m, Run::Statics, false, dir);
     const modul::RunTimes t = RunCase("nonlinear", m, Run::Nonlinear, false, dir);
     std::printf("nonlinear.over_linear_total: %.2f\n", t.total / std::max(linear.total, 1e-9));
-    std::printf("nonlinear.over_linear_factorisation: %.2f\n",
-                t.factorize / std::max(linear.factorize, 1e-9));
+    std::printf("nonlinear.over_linear_factorisation: %.2f\n", t.factorize / std::max(linear.factorize, 1e-9));
     if (!ccx) return;
     ccxref::Options o = FrameForCalculix(m);
     o.nlgeomIncrements = 10;
@@ -467,8 +466,7 @@ void SpectrumCase(bool small) {
             const double keff = 4 / (h * h) + 4 * z * w / h + w * w;
             double u = 0, v = 0, a = -ag[0], top = 0;
             for (size_t i = 1; i < t.size(); ++i) {
-                const double u1 =
-                    (-ag[i] + 4 / (h * h) * u + 4 / h * v + a + 2 * z * w * (2 / h * u + v)) / keff;
+                const double u1 = (-ag[i] + 4 / (h * h) * u + 4 / h * v + a + 2 * z * w * (2 / h * u + v)) / keff;
                 const double a1 = 4 / (h * h) * (u1 - u) - 4 / h * v - a;
                 v += h / 2 * (a + a1);
                 u = u1;
@@ -485,6 +483,7 @@ void SpectrumCase(bool small) {
     std::printf("spectrum.ratio_to_newmark: %.3f\n", single / newmark);
     if (sink < 0) std::printf("%f\n", sink);
 }
+
 
 // ---- The module program, on one process or through mpirun ----
 
@@ -592,8 +591,7 @@ void ReadLog(const std::string& path, ProgramRun& run) {
         if (line.rfind("Results written in ", 0) == 0) run.write = After(line, "written in ");
         if (line.rfind("Equations: ", 0) == 0) run.equations = static_cast<long>(After(line, "Equations: "));
         if (line.rfind("Solver: ", 0) == 0) run.solver = line.substr(8);
-        if (line.rfind("Scheme ", 0) == 0 &&
-            line.find(" iterations, relative residual ") != std::string::npos) {
+        if (line.rfind("Scheme ", 0) == 0 && line.find(" iterations, relative residual ") != std::string::npos) {
             run.iterations += static_cast<long>(After(line, ": "));
             run.residual = std::max(run.residual, After(line, "relative residual "));
         }
@@ -704,8 +702,7 @@ void IterativeFull(const std::string& name, const std::string& text, const std::
         if (n > 1 && one.code == 0 && r.code == 0) {
             std::printf("%s.speedup_1_to_%d_compute: %.3f\n", name.c_str(), n,
                         one.Compute() / std::max(r.Compute(), 1e-9));
-            std::printf("%s.speedup_1_to_%d_total: %.3f\n", name.c_str(), n,
-                        one.wall / std::max(r.wall, 1e-9));
+            std::printf("%s.speedup_1_to_%d_total: %.3f\n", name.c_str(), n, one.wall / std::max(r.wall, 1e-9));
         }
     }
 }
@@ -732,8 +729,7 @@ int main(int argc, char** argv) {
             processes.clear();
             for (const char* p = argv[++k]; *p;) {
                 processes.push_back(std::max(1, std::atoi(p)));
-                while (*p && *p != ',')
-                    ++p;
+                while (*p && *p != ',') ++p;
                 if (*p == ',') ++p;
             }
         }
@@ -765,18 +761,15 @@ int main(int argc, char** argv) {
     if (Named("iterative_full")) {
         if (plateSize == 0) plateSize = small ? 200 : 1000;
         if (blockSize == 0) blockSize = small ? 40 : 100;
-        if (plateSize > 0)
-            IterativeFull("plate" + std::to_string(plateSize), Plate(plateSize).Text(), processes, dir);
-        if (blockSize > 0)
-            IterativeFull("block" + std::to_string(blockSize), Block(blockSize).Text(), processes, dir);
+        if (plateSize > 0) IterativeFull("plate" + std::to_string(plateSize), Plate(plateSize).Text(), processes, dir);
+        if (blockSize > 0) IterativeFull("block" + std::to_string(blockSize), Block(blockSize).Text(), processes, dir);
     }
     if (frames && Wanted("frame2d_statics")) {
         const testziv::Model frame2d = small ? GridFrame(183, 183, 1, true) : GridFrame(578, 577, 1, true);
         RunCase("frame2d_statics", frame2d, Run::Statics, ccx, dir);
     }
     // 183 x 183 nodes x 3 freedoms: about 100,000 freedoms.
-    if (frames && Wanted("frame2d_newmark"))
-        NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
+    if (frames && Wanted("frame2d_newmark")) NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
     if (Wanted("spectrum")) SpectrumCase(small);
     if (frames && Wanted("nonlinear")) NonlinearCase(small, ccx, dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);

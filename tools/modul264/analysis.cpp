@@ -1,7 +1,7 @@
 #include "analysis.h"
 
-#include "distributed_statics.h"
 #include "element_table.h"
+#include "distributed_statics.h"
 #include "messages.h"
 #include "nonlinear_model.h"
 #include "process_group.h"
@@ -108,11 +108,10 @@ AnalysisKind KindOf(const RunParameters& p, const Log& log) {
     // direct one.
     const bool iterative = p.Solver() == 3 || p.Solver() == 4;
     if (p.Solver() == 1 || (iterative && kind != AnalysisKind::Statics && kind != AnalysisKind::Spectrum))
-        log.Line(
-            "Wybrano rozwiązanie " + std::string(iterative ? "iteracyjne" : "blokowe") +
-                ": ta analiza jest liczona metodą dokładną (rozkład Cholesky'ego)",
-            "A" + std::string(iterative ? "n iterative" : " block") +
-                " solver was chosen: this analysis is computed with the direct solver (Cholesky factor)");
+        log.Line("Wybrano rozwiązanie " + std::string(iterative ? "iteracyjne" : "blokowe") +
+                     ": ta analiza jest liczona metodą dokładną (rozkład Cholesky'ego)",
+                 "A" + std::string(iterative ? "n iterative" : " block") +
+                     " solver was chosen: this analysis is computed with the direct solver (Cholesky factor)");
     return kind;
 }
 
