@@ -237,6 +237,8 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
                 extra.reference = mw.norm();
             }
             run.LoadAt(at + h, load.data());
+            // The first guess: the step's starting acceleration kept.
+            engine.Apply(h * now.v + 0.5 * h * h * now.a);
             double residual = 0;
             int used = 0;
             const bool converged = engine.Iterate(load, residual, used);

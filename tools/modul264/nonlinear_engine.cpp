@@ -270,7 +270,13 @@ const SparseMatrix& NonlinearEngine::WithExtra(const SparseMatrix& k) {
 
 bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int& used) {
     Eigen::VectorXd& fint = forces_;
-    Eigen::VectorXd extra, du, step = Eigen::VectorXd::Zero(a_.map.equations);
+    Eigen::VectorXd extra, du;
+    // The increment from the committed state (a dynamics step starts from
+    // a predicted state).
+    const std::vector<double> committed = CommittedDisplacements();
+    Eigen::VectorXd step =
+        Displacements() -
+        Eigen::Map<const Eigen::VectorXd>(committed.data(), static_cast<Eigen::Index>(committed.size()));
     double correction = 0;
     used = 0;
     for (int it = 0;; ++it) {
