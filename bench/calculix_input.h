@@ -48,6 +48,8 @@ struct Options {
     struct Dynamic {
         double step = 0, time = 0;
         int every = 1;
+        // The loads' time function (time, factor); empty: applied suddenly.
+        std::vector<std::array<double, 2>> rows;
     } dynamic;
     // > 0: the statics in large displacements (NLGEOM) in this many equal
     // increments.
@@ -246,9 +248,13 @@ inline std::string Input(const modul::Model& m, const Options& o) {
     }
     if (o.dynamic.time > 0) {
         // ALPHA=0: Newmark's average acceleration, no numerical damping.
-        s << "*AMPLITUDE,NAME=SUDDEN\n0.,1.," << Num(10 * o.dynamic.time) << ",1.\n";
-        s << "*STEP,INC=1000000\n*DYNAMIC,ALPHA=0.,DIRECT\n" << Num(o.dynamic.step) << "," << Num(o.dynamic.time)
-          << "\n*CLOAD,AMPLITUDE=SUDDEN\n";
+        s << "*AMPLITUDE,NAME=SUDDEN\n";
+        if (o.dynamic.rows.empty()) s << "0.,1.," << Num(10 * o.dynamic.time) << ",1.\n";
+        for (const auto& r : o.dynamic.rows)
+            s << Num(r[0]) << "," << Num(r[1]) << "\n";
+        s << "*STEP," << (o.nlgeomIncrements > 0 ? "NLGEOM," : "")
+          << "INC=1000000\n*DYNAMIC,ALPHA=0.,DIRECT\n"
+          << Num(o.dynamic.step) << "," << Num(o.dynamic.time) << "\n*CLOAD,AMPLITUDE=SUDDEN\n";
         for (const modul::LoadScheme& sc : m.schemes) {
             if (sc.code != modul::SchemeStatic) continue;
             for (int n = 1; n <= m.nodeCount; ++n)

@@ -82,7 +82,7 @@ void Write(const std::string& path, const std::string& text) {
 
 // The run: statics, the ten lowest modes, or Newmark over 1,000 steps of
 // 1 ms with every 100th written.
-enum class Run { Statics, Modes, Newmark, Nonlinear };
+enum class Run { Statics, Modes, Newmark, Nonlinear, NonlinearNewmark };
 
 // The parameter file's text: the two paths, integers 1..16, reals 1..7.
 std::string ParameterText(const std::string& in, const std::string& out, const long (&i)[17],
@@ -106,6 +106,11 @@ std::string Parameters(const std::string& in, const std::string& out, Run run) {
     // Nonlinear statics: 10 load steps, the last written, Newton-Raphson,
     // at most 50 iterations a step ("STOP"), error norm 1e-6.
     if (run == Run::Nonlinear) i[2] = 1, i[3] = 10, i[4] = 10, i[6] = -50, i[10] = 1, i[13] = 1, r[6] = 1e-6;
+    // Nonlinear dynamics: 1,000 Newmark steps of 1 ms, every 100th written,
+    // Newton-Raphson, error norm 1e-6, the log in English.
+    if (run == Run::NonlinearNewmark)
+        i[1] = 1, i[2] = 4, i[3] = 1000, i[4] = 100, i[6] = -50, i[10] = 1, i[13] = 1, i[16] = 1, r[1] = 1e-3,
+        r[6] = 1e-6;
     return ParameterText(in, out, i, r);
 }
 
@@ -287,7 +292,8 @@ modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Ru
     Write(par, Parameters(in, out, run));
     modul::RunTimes t;
     // A nonlinear run prints its log: the iterations of every step.
-    const modul::RunOutcome r = modul::RunModule(par, &t, run != Run::Nonlinear);
+    const bool nonlinear = run == Run::Nonlinear || run == Run::NonlinearNewmark;
+    const modul::RunOutcome r = modul::RunModule(par, &t, !nonlinear);
     std::printf("%s.code: %d\n", name.c_str(), r.code);
     if (r.code != 0) std::printf("%s.message: %s\n", name.c_str(), r.message.c_str());
     std::printf("%s.equations: %ld freedoms\n", name.c_str(), t.equations);
@@ -317,7 +323,7 @@ modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Ru
                     w.Disp(0, tip, 2));
     }
     std::filesystem::remove(out);
-    if (!ccx || run == Run::Newmark || run == Run::Nonlinear) return t;
+    if (!ccx || run == Run::Newmark || nonlinear) return t;
     ccxref::Options o;
     if (model.elements.front().type == 2) o = FrameForCalculix(model);
     o.frequencies = eigen ? 10 : 0;
@@ -342,7 +348,7 @@ void NewmarkCase(const testziv::Model& frame, bool ccx, const std::string& dir) 
     if (!ccx) return;
     const int increments = 5;
     ccxref::Options o = FrameForCalculix(frame);
-    o.dynamic = {1e-3, increments * 1e-3, increments};
+    o.dynamic = {1e-3, increments * 1e-3, increments, {}};
     const ccxref::Printed p =
         ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(frame.Text()), o), 2);
     const double scaled = p.seconds * 1000.0 / increments;
@@ -387,6 +393,49 @@ void NonlinearCase(bool small, bool ccx, const std::string& dir) {
     if (p.ok && !p.displacements.empty() && p.displacements.back().count(tip)) {
         const auto& u = p.displacements.back().at(tip);
         std::printf("nonlinear.calculix_tip: %.6g %.6g %.6g m\n", u[0], u[1], u[2]);
+    }
+}
+
+// The frame of the case "nonlinear" (12 x 12 x 12 nodes, --small 6 x 6 x 6:
+// 1,000 Newmark steps at its full size would take hours) with its columns'
+// P-Delta and its beams in large displacements, under its loads raised and
+// lowered again over 0.5 s, in 1,000 Newmark steps of 1 ms with equilibrium
+// iterations, against the linear Newmark run of the same model; the module's
+// log gives the iterations a step. With CalculiX, *DYNAMIC with NLGEOM on the
+// same frame and time function (its beams rectangles of the same area: the
+// tip is printed, not compared).
+void NonlinearDynamicsCase(bool small, bool ccx, const std::string& dir) {
+    const int n = small ? 6 : 12;
+    testziv::Model m = GridFrame(n, n, n, false);
+    m.schemes.resize(1);
+    for (auto& [node, f] : m.schemes[0].loads)
+        f = {2000, 0, -10000, 0, 0, 0};
+    const std::vector<std::array<double, 2>> rows = {{0, 0}, {0.25, 1}, {0.5, 0}};
+    m.schemes[0].rows = rows;
+    m.nonlinear.push_back({2, {}});
+    m.nonlinear.push_back({4, {}});
+    for (auto& e : m.elements) {
+        const auto& a = m.nodes[static_cast<size_t>(e.nodes[0] - 1)];
+        const auto& b = m.nodes[static_cast<size_t>(e.nodes[1] - 1)];
+        e.attribute = std::fabs(a.z - b.z) > 1e-9 ? 2 : 1;
+    }
+    std::printf("nonlinear_dynamics.size: %d x %d x %d nodes\n", n, n, n);
+    const modul::RunTimes linear = RunCase("nonlinear_dynamics_linear_anchor", m, Run::Newmark, false, dir);
+    const modul::RunTimes t = RunCase("nonlinear_dynamics", m, Run::NonlinearNewmark, false, dir);
+    std::printf("nonlinear_dynamics.over_linear_total: %.2f\n", t.total / std::max(linear.total, 1e-9));
+    if (!ccx) return;
+    const int tip = n * n * n;
+    ccxref::Options o = FrameForCalculix(m);
+    o.dynamic = {1e-3, 1.0, 100, rows};
+    o.nlgeomIncrements = 1;
+    o.printNodes = {tip};
+    const ccxref::Printed p = ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(m.Text()), o), 2);
+    std::printf("nonlinear_dynamics.calculix_total: %.3f s%s\n", p.seconds, p.ok ? "" : " (failed)");
+    if (p.ok && p.seconds > 0)
+        std::printf("nonlinear_dynamics.ratio_to_calculix: %.3f\n", t.total / p.seconds);
+    if (p.ok && !p.displacements.empty() && p.displacements.back().count(tip)) {
+        const auto& u = p.displacements.back().at(tip);
+        std::printf("nonlinear_dynamics.calculix_tip: %.6g %.6g %.6g m\n", u[0], u[1], u[2]);
     }
 }
 
@@ -723,6 +772,7 @@ int main(int argc, char** argv) {
     if (frames && Wanted("frame2d_newmark")) NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
     if (Wanted("spectrum")) SpectrumCase(small);
     if (frames && Wanted("nonlinear")) NonlinearCase(small, ccx, dir);
+    if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.
     // Each is made smaller, and its size printed, when its factor would not
     // fit the memory budget: the plate's factor grows about as n^2 log n,

@@ -245,7 +245,7 @@ TEST(Dynamics, CantileverUnderASuddenTipLoad) {
     // CalculiX integrates the beams expanded into bricks with two
     // iterations an increment: a millisecond step over the first period
     // (its first mode's period elongation is 0.04 %).
-    o.dynamic = {1e-3, 0.1, 1};
+    o.dynamic = {1e-3, 0.1, 1, {}};
     const ccxref::Printed ref = ccxref::Run(dir.Path(), ccxref::Input(parsed, o), 2);
     ASSERT_TRUE(ref.ok) << ReadFile(dir / "ref.log");
     ASSERT_EQ(ref.displacements.size(), 100u);
@@ -302,8 +302,10 @@ TEST(Dynamics, Refusals) {
     }
     {
         Params p = ok;
-        p.i[2] = 4;
-        cases.push_back({"nonlinear dynamics", MassOnSpring(), p, 4, "dynamika nieliniowa"});
+        p.i[2] = Modal;
+        p.i[13] = 1;
+        cases.push_back(
+            {"modal superposition with iterations", MassOnSpring(), p, 4, "superpozycja modalna"});
     }
     // A step of 3e38 s: ten of them end beyond single precision, whatever
     // the method; a single one is beyond the stable step of central

@@ -93,11 +93,12 @@ TEST(ModuleContract, ProgramExitStatusAndLanguage) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile(dir / "error.tmp"), "0\r\nAnalysis OK\r\n");
     EXPECT_NE(ReadFile(dir / "log.txt").find("Equations: "), std::string::npos);
-    // An unsupported kind (nonlinear dynamics): non-zero code, same exit
-    // status, no results.
+    // An unsupported kind (a modal superposition with nonlinear
+    // iterations): non-zero code, same exit status, no results.
     std::filesystem::remove(out);
     p.i[1] = 1;
-    p.i[2] = 4;
+    p.i[2] = 5;
+    p.i[13] = 1;
     WriteFile(par, p.Text(in, out));
     status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));

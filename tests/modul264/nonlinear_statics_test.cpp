@@ -480,12 +480,12 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
         EXPECT_EQ(r.outcome.code, c.code) << c.what << ": " << r.outcome.message;
         EXPECT_FALSE(r.resultsWritten) << c.what;
     }
-    // Nonlinear dynamics stays refused.
+    // A modal superposition is linear: with nonlinear iterations it is refused.
     Cantilever dyn = MakeCantilever(1, 2, 1e-3, 1e-6, 0);
     dyn.m.AddScheme().loads[dyn.nodes.back()] = {0, -100, 0, 0, 0, 0};
     Params p = Nonlinear(2, 0, -20);
     p.i[1] = 1;
-    p.i[2] = 4;
+    p.i[2] = 5;
     p.r[1] = 0.01;
     EXPECT_EQ(RunText(dyn.m.Text(), p).outcome.code, 4);
 }

@@ -88,17 +88,22 @@ AnalysisKind KindOf(const RunParameters& p, const Log& log) {
         kind = AnalysisKind::Eigenproblem;
     else if (p.Kind() == 1 && linear && (method == 1 || method == 2 || method == 5))
         kind = AnalysisKind::Dynamics;
+    else if (p.Kind() == 1 && (method == 1 || method == 2 || method == 4))
+        kind = AnalysisKind::NonlinearDynamics;
     else if (p.Kind() == 2)
         kind = AnalysisKind::Spectrum;
     else if (p.Kind() == 0)
         kind = AnalysisKind::NonlinearStatics;
     else
         throw ModuleError(CodeAnalysisKind,
-                          "Ten moduł nie oblicza tego rodzaju analizy (dynamika nieliniowa): liczy statykę "
-                          "liniową i nieliniową, zagadnienie własne, dynamikę liniową i analizę spektralną",
-                          "This module does not compute this kind of analysis (nonlinear dynamics): it "
-                          "computes linear and nonlinear statics, the eigenproblem, linear dynamics and "
-                          "spectral analysis");
+                          "Ten moduł nie oblicza tego rodzaju analizy (i1 = " + std::to_string(p.Kind()) +
+                              ", i2 = " + std::to_string(method) +
+                              "): dynamikę nieliniową liczy metodą różnic centralnych (i2 = 1) i "
+                              "Newmarka (i2 = 4), superpozycja modalna jest liniowa",
+                          "This module does not compute this kind of analysis (i1 = " +
+                              std::to_string(p.Kind()) + ", i2 = " + std::to_string(method) +
+                              "): it computes nonlinear dynamics by central differences (i2 = 1) and "
+                              "Newmark (i2 = 4), the modal superposition is linear");
     // The iterative solvers serve linear statics; the block solver is the
     // direct one.
     const bool iterative = p.Solver() == 3 || p.Solver() == 4;
@@ -110,7 +115,8 @@ AnalysisKind KindOf(const RunParameters& p, const Log& log) {
     return kind;
 }
 
-AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times) {
+AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
+                        const std::vector<char>* freeNodes) {
     const auto t0 = std::chrono::steady_clock::now();
     AssembledModel a{m, ElementContext{m, &diag}, {}, {}, {}};
     a.map = NumberFreedoms(a.ctx, log);
@@ -119,7 +125,7 @@ AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, Stage
                           "The model has no free freedoms");
     a.k = Pattern(m, a.map);
     AssembleStiffness(a.ctx, a.map, a.k);
-    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log);
+    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes);
     times.assemble = Seconds(t0);
     times.equations = a.map.equations;
     log.Line("Liczba równań: " + std::to_string(a.map.equations) +
@@ -219,11 +225,12 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
         long long sets = m.schemeCount, blocks = m.schemeCount;
         if (kind == AnalysisKind::Eigenproblem) sets = std::max(1, p.EigenVectors());
         if (kind == AnalysisKind::NonlinearStatics) sets = blocks = NonlinearSetCount(m, p);
-        if (kind == AnalysisKind::Dynamics) {
+        if (kind == AnalysisKind::Dynamics || kind == AnalysisKind::NonlinearDynamics) {
             const int every = p.PrintInterval();
             sets = blocks = every > 0 ? std::max(1, p.Steps() / every) : 1;
         }
-        out.CheckDiskSpace(sets, blocks, kind == AnalysisKind::Dynamics);
+        out.CheckDiskSpace(sets, blocks,
+                           kind == AnalysisKind::Dynamics || kind == AnalysisKind::NonlinearDynamics);
     }
     // Statics on several processes, or by an iterative solver: PETSc.
     if (kind == AnalysisKind::Statics && DistributedStatics(p)) {
@@ -236,8 +243,11 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
         log.Line("Ta analiza jest liczona w jednym procesie (" + std::to_string(Size()) + " uruchomionych)",
                  "This analysis is computed on one process (" + std::to_string(Size()) + " were started)");
     }
-    if (kind != AnalysisKind::NonlinearStatics) LogLinearStandIns(m, log);
-    const AssembledModel a = Assemble(m, diag, log, times);
+    const bool nonlinear = kind == AnalysisKind::NonlinearStatics || kind == AnalysisKind::NonlinearDynamics;
+    if (!nonlinear) LogLinearStandIns(m, log);
+    const std::vector<char> free =
+        kind == AnalysisKind::NonlinearDynamics ? FreeMotionNodes(m) : std::vector<char>();
+    const AssembledModel a = Assemble(m, diag, log, times, free.empty() ? nullptr : &free);
     switch (kind) {
     case AnalysisKind::Statics:
         SolveStatics(a, log, times, out);
@@ -250,6 +260,9 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
         break;
     case AnalysisKind::NonlinearStatics:
         SolveNonlinearStatics(a, p, log, times, out);
+        break;
+    case AnalysisKind::NonlinearDynamics:
+        SolveNonlinearDynamics(a, p, log, times, out);
         break;
     case AnalysisKind::Spectrum:
         break; // computed without a model

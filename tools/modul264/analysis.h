@@ -23,10 +23,10 @@ class Log;
 class ResultsWriter;
 class StiffnessFactor;
 
-enum class AnalysisKind { Statics, Eigenproblem, Dynamics, Spectrum, NonlinearStatics };
+enum class AnalysisKind { Statics, Eigenproblem, Dynamics, Spectrum, NonlinearStatics, NonlinearDynamics };
 
 // The kind the run parameters ask for, refusing (code 4) what this module
-// does not compute: nonlinear dynamics.
+// does not compute: a modal superposition with nonlinear iterations.
 AnalysisKind KindOf(const RunParameters& p, const Log& log);
 
 // Stage times in seconds, for the log and the benchmark.
@@ -50,8 +50,11 @@ struct AssembledModel {
 };
 
 // Numbers the freedoms and assembles K; refuses a model without free
-// freedoms (code 7) and, through the elements, bad element data.
-AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times);
+// freedoms (code 7) and, through the elements, bad element data. The
+// translations of the nodes `freeNodes` marks (by node number) are left
+// unheld: they move freely, held by their mass.
+AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
+                        const std::vector<char>* freeNodes = nullptr);
 
 // "node n in direction d" for an equation, in Polish and English.
 std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq);
@@ -91,6 +94,11 @@ void SolveDynamics(const AssembledModel& a, const RunParameters& p, const Log& l
 void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
                            ResultsWriter& out);
 long long NonlinearSetCount(const Model& m, const RunParameters& p);
+// Nonlinear dynamics (nonlinear_dynamics.cpp), and the nodes of the elements
+// that move freely in it (by node number).
+void SolveNonlinearDynamics(const AssembledModel& a, const RunParameters& p, const Log& log,
+                            StageTimes& times, ResultsWriter& out);
+std::vector<char> FreeMotionNodes(const Model& m);
 
 // The lowest modes of K x = lambda M x, the vectors normalised to unit mass
 // (x' M x = 1), ascending; fewer than asked when the model has fewer of

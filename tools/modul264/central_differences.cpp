@@ -51,6 +51,8 @@ struct ScaledStiffness {
     }
 };
 
+} // namespace
+
 // The highest omega^2 of K x = omega^2 diag(m) x.
 double HighestEigenvalue(const SparseMatrix& k, const Eigen::VectorXd& m) {
     const Eigen::VectorXd d = m.cwiseSqrt().cwiseInverse();
@@ -81,15 +83,10 @@ double HighestEigenvalue(const SparseMatrix& k, const Eigen::VectorXd& m) {
     return top;
 }
 
-} // namespace
-
-void CentralDifferences(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run,
-                        const Log& log, StageTimes& times, ResultsWriter& out) {
+Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, double dt, const Log& log) {
     const Model& m = a.model;
     const FreedomMap& map = a.map;
     const Eigen::Index n = map.equations;
-    const double dt = run.dt, r3 = run.massDamping, r4 = run.stiffnessDamping;
-    const auto t0 = std::chrono::steady_clock::now();
     Eigen::VectorXd mass = Eigen::VectorXd::Zero(n);
     if (p.ConsistentMass()) {
         const SparseMatrix full = AssembleMassMatrix(a, false);
@@ -132,6 +129,17 @@ void CentralDifferences(const AssembledModel& a, const RunParameters& p, const D
                      "; nadano im masę dającą połowę częstości granicznej kroku",
                  "Freedoms without mass: " + std::to_string(massless) +
                      "; given the mass that puts them at half the step's limiting frequency");
+
+    return mass;
+}
+
+void CentralDifferences(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run,
+                        const Log& log, StageTimes& times, ResultsWriter& out) {
+    const FreedomMap& map = a.map;
+    const Eigen::Index n = map.equations;
+    const double dt = run.dt, r3 = run.massDamping, r4 = run.stiffnessDamping;
+    const auto t0 = std::chrono::steady_clock::now();
+    const Eigen::VectorXd mass = DiagonalMass(a, p, dt, log);
 
     const double omega = std::sqrt(std::max(0.0, HighestEigenvalue(a.k, mass)));
     const double zeta = r4 * omega / 2;

@@ -50,6 +50,20 @@ ResultsHead DynamicsHead(const AssembledModel& a, const DynamicsRun& run, const 
 // The load case of every set of a dynamics run: prescribed displacements act.
 LoadCase DynamicsCase();
 
+// The diagonal mass of central differences (i11 = 1: the consistent mass
+// lumped by row sums; otherwise the lumped mass with the bars' rotary
+// inertia), a freedom without mass given the mass that puts it at half the
+// step's limiting frequency; the log says so.
+Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, double dt, const Log& log);
+
+// The highest omega^2 of K x = omega^2 diag(m) x (K its upper triangle):
+// Lanczos, or where it does not converge a bound never below it.
+double HighestEigenvalue(const SparseMatrix& k, const Eigen::VectorXd& m);
+
+// The accelerations of M a = r (M of K's pattern, diagonal when `lumped`);
+// freedoms without mass get none.
+Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const Eigen::VectorXd& r, bool lumped);
+
 // The methods.
 void CentralDifferences(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run,
                         const Log& log, StageTimes& times, ResultsWriter& out);

@@ -13,8 +13,6 @@
 
 namespace modul {
 
-namespace {
-
 // The initial accelerations from equilibrium, M a0 = r; freedoms without
 // mass have none.
 Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const Eigen::VectorXd& r, bool lumped) {
@@ -48,8 +46,6 @@ Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const Eigen::Vect
     a = cg.solve(b);
     return a;
 }
-
-} // namespace
 
 void Newmark(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run, const Log& log,
              StageTimes& times, ResultsWriter& out) {

@@ -129,12 +129,14 @@ void CheckLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<Un
 }
 
 std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
-                                                  const Log& log) {
+                                                  const Log& log, const std::vector<char>* freeNodes) {
     std::vector<UnstiffenedDirection> dirs;
     std::vector<double> scale;
     const std::vector<char> planeOnly = PlaneOnlyNodes(m, map);
     for (int n = 1; n <= m.nodeCount; ++n) {
-        for (int group = 0; group < 2; ++group) {
+        const bool free =
+            freeNodes && static_cast<size_t>(n) < freeNodes->size() && (*freeNodes)[static_cast<size_t>(n)];
+        for (int group = free ? 1 : 0; group < 2; ++group) {
             int64_t eq[3];
             int c = 0;
             for (int d = 3 * group; d < 3 * group + 3; ++d) {

@@ -27,9 +27,11 @@ struct UnstiffenedDirection {
 // Finds the directions in K (upper triangle, assembled), refuses the run
 // (code 7) when a load of a static or kinematic scheme acts along one, adds
 // to K a stiffness along each (the largest of its node's group, or 1 where
-// the group has none at all) and logs how many were held.
+// the group has none at all) and logs how many were held. The translations
+// of the nodes `freeNodes` marks are left as they are (they move freely).
 std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
-                                                  const Log& log);
+                                                  const Log& log,
+                                                  const std::vector<char>* freeNodes = nullptr);
 
 // The pieces of the above for a matrix no process holds whole: the nodes
 // that only plane elements and springs work; the directions of one node's

@@ -1,0 +1,188 @@
+// Nonlinear dynamics through the analysis dialog, with the computation
+// module built beside the program: the frame, its columns with P-Delta,
+// computed by Newmark's method with equilibrium iterations, loads its
+// displacement, velocity and acceleration sets, is animated set by set and
+// charted over time at a node.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "analysis/binary_results.h"
+#include "analysis/module_run.h"
+#include "analysis/text_results.h"
+#include "analysis/ui/analysis_bridge.h"
+#include "analysis/ui/analysis_dialog.h"
+#include "app/wiring_animation.h"
+#include "app_fixture.h"
+#include "core/model_store.h"
+#include "core/modes.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "results/scheme_switch.h"
+#include "results/ui/animation_windows.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/node_palette.h"
+#include "results/ui/palette_windows.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/model_view.h"
+
+using namespace kelta;
+
+namespace {
+
+struct AppFirst {
+    AppFirst() { test::App(); }
+};
+
+// The run's parameter file in a home of its own: ctest runs tests side by
+// side.
+struct OwnHome {
+    OwnHome() : before(qgetenv("HOME")) { qputenv("HOME", home.path().toUtf8()); }
+    ~OwnHome() { qputenv("HOME", before); }
+    QTemporaryDir home;
+    QByteArray before;
+};
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ModuleNonlinearDynamics : ::testing::Test, OwnHome, AppFirst {
+    ModuleNonlinearDynamics() {
+        windows.Form1->Timer2->stop();
+        windows.Links.Messages = &messages;
+        windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
+        input = dir.filePath("rama.ZIV");
+        output = dir.filePath("rama.WYN");
+        // The portal frame of the golden input, its two columns (elements 1
+        // and 3) naming the one nonlinear entry, "P-Delta" (kind 4).
+        QByteArray text = Read(QStringLiteral(KELTA_SOURCE_DIR "/tests/analysis/golden/frame.ZIV"));
+        for (const char* column : {"    1          2          0", "    3          2          0"}) {
+            QByteArray named = column;
+            named.chop(1);
+            named += '1';
+            EXPECT_TRUE(text.contains(column));
+            text.replace(column, named);
+        }
+        const qsizetype last = text.lastIndexOf("    0");
+        EXPECT_GT(last, 0);
+        text.truncate(last);
+        text += "    1\r\n    1      4  ";
+        for (int c = 0; c < 10; ++c)
+            text += " 0.00000E+0000  ";
+        text += "\r\n";
+        QFile f(input);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        EXPECT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
+    }
+    ~ModuleNonlinearDynamics() override {
+        if (windows.Run->Running()) windows.Run->Abandon();
+        windows.OpenResults->Close();
+    }
+    static bool ModuleBuilt() {
+        return QFileInfo(ModuleProgramPath(QStringLiteral(KELTA_BINARY_DIR))).isExecutable();
+    }
+
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    test::FakeMessages messages;
+    QTemporaryDir dir;
+    QString input, output;
+};
+
+} // namespace
+
+TEST_F(ModuleNonlinearDynamics, NewmarkRunLoadsAnimatesAndCharts) {
+    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    TForm19& d = *windows.Form19;
+    QTest::mouseClick(d.KindButtons[3], Qt::LeftButton); // "DYNAMIKA NIELINIOWA"
+    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
+        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(d.RadioGroup2->ItemIndex(), 1);
+    d.SpinEdit8->setValue(40); // steps
+    d.SpinEdit9->setValue(10); // every tenth written
+    d.LabeledEdit1->setText("0,005");
+    d.Edit1->setText(input);
+    d.Edit2->setText(output);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(test::WaitFor([this] { return !windows.Run->Running(); }, 240000));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+
+    // The module computed the nonlinear kind: Newmark (4) with iterations.
+    const ResultsFileInfo& info = windows.OpenResults->Info();
+    EXPECT_EQ(info.RunIntegers[1], 4);
+    EXPECT_GT(info.RunIntegers[12], 0);
+    EXPECT_EQ(info.Sets, 4);
+    EXPECT_EQ(info.VelocitySets, 4);
+    EXPECT_EQ(info.AccelerationSets, 4);
+    ASSERT_EQ(info.SetNames.size(), 4u);
+    EXPECT_EQ(info.SetNames[1], " t = 0.1 s");
+    const QByteArray text = Read(output);
+    ASSERT_NE(text.indexOf("NONLINEAR DYNAMICS - NEWMARK"), -1);
+    TextResultsReader reader(text.constData(), size_t(text.size()));
+    const TextResultsHead& head = reader.ReadHead();
+    std::vector<float> written(size_t(head.NN()) * 6);
+
+    // Charted: the X displacement of node 2 over time, each set at its time.
+    store.Counters.NodeComponent = 1;
+    windows.ResultView->NodeMode = true;
+    windows.Form2->resize(1000, 700);
+    windows.Form2->show();
+    windows.Form2->FitAndRepaint();
+    windows.Form1->UstawTryb(Po_schematach);
+    const int node = 2;
+    QPoint at;
+    ASSERT_TRUE(windows.View->View.XYZ(store.Mesh(node).Coordinates, at));
+    windows.Form2->Mouse.PickedItem = node;
+    ASSERT_TRUE(windows.Form2->SchemeChartRelease);
+    windows.Form2->SchemeChartRelease(at.x(), at.y(), false);
+    ASSERT_TRUE(test::WaitFor([this] { return windows.Form3->isVisible(); }));
+    const TDataWykres& t = windows.ResultView->ChartData;
+    ASSERT_EQ(t.IleData, 4);
+    float largest = 0;
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(t.At(0, i), i * 10 * 0.005, 1e-6) << i;
+        reader.ReadNodeSet(NodeFamily::Displacements, i - 1, written.data());
+        EXPECT_EQ(t.At(1, i), written[size_t(node - 1) * 6]) << i;
+        largest = std::max(largest, std::fabs(written[size_t(node - 1) * 6]));
+    }
+    EXPECT_GT(largest, 0); // the wind load sways the frame
+    windows.Form3->close();
+
+    // Animated set by set ("AnimS"): one frame a set, each drawn with its
+    // set's values.
+    AnimationWiring& anim = *windows.Animations;
+    store.Options.AnimationRepeats = 1;
+    store.Options.AnimationDelayMs = 0;
+    windows.ResultView->SchemeMax = info.Sets;
+    windows.Form2->SpinEdit1->setRange(1, info.Sets);
+    windows.Form2->SpinEdit1->setValue(1);
+    ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 1, windows.Links);
+    std::vector<float> shown;
+    QObject::connect(&anim.Timer, &QTimer::timeout, windows.Form2.get(), [&] {
+        if (anim.Run.CapturedFrames() > int(shown.size())) shown.push_back(store.Mesh(node).ShownResults[0]);
+    });
+    TForm14& f14 = *windows.Palettes->Form14;
+    f14.Form14Rozwin();
+    QTest::mouseClick(f14.SpeedButton11, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!anim.Run.Running(), 20000);
+    EXPECT_EQ(anim.Run.CapturedFrames(), 4);
+    ASSERT_EQ(shown.size(), 4u);
+    for (int i = 1; i <= 4; ++i) {
+        reader.ReadNodeSet(NodeFamily::Displacements, i - 1, written.data());
+        EXPECT_EQ(shown[size_t(i - 1)], written[size_t(node - 1) * 6]) << i;
+    }
+    windows.Form2->hide();
+}

@@ -1,0 +1,321 @@
+// Nonlinear dynamics against closed forms and integrations written here: a
+// large-swing pendulum (its period by the complete elliptic integral, its
+// energy), a bar rebounding from a contact zone (a mass on the penalty
+// spring), central differences against Newmark on a frame with P-Delta, the
+// stable step of central differences as the structure stiffens, and an
+// elastic-perfectly plastic oscillator under a sine load.
+
+#include "module_fixture.h"
+
+#include <cmath>
+
+using namespace testziv;
+
+namespace {
+
+constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
+constexpr double Pi = 3.14159265358979323846, G = 9.81;
+constexpr int CentralDifferences = 1, Newmark = 4;
+
+// Nonlinear dynamics: Newton-Raphson, tangent matrix, STOP after 50
+// iterations, error norm 1e-8.
+Params NonlinearDynamics(int method, double dt, int steps, int every) {
+    Params p = Params::Dynamics(method, dt, steps, every);
+    p.i[6] = -50;
+    p.i[10] = 1;
+    p.i[13] = 1;
+    p.r[6] = 1e-8;
+    return p;
+}
+
+std::array<double, 10> Cells(std::initializer_list<double> v) {
+    std::array<double, 10> c{};
+    std::copy(v.begin(), v.end(), c.begin());
+    return c;
+}
+
+// The complete elliptic integral of the first kind by the arithmetic-
+// geometric mean.
+double EllipticK(double k) {
+    double a = 1, b = std::sqrt(1 - k * k);
+    for (int i = 0; i < 40; ++i) {
+        const double m = 0.5 * (a + b);
+        b = std::sqrt(a * b);
+        a = m;
+    }
+    return Pi / (2 * a);
+}
+
+// A rigid rod (TRUS-3D of the entries `word` names) of length L from the
+// fixed node 1 to node 2, horizontal along X, a point mass m at node 2
+// under gravity along -Z.
+Model Pendulum(double L, double m, int word) {
+    Model p;
+    const int mat = p.AddMaterial(210e9, 0.3);
+    const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(L, 0, 0);
+    p.Truss(a, b, mat, 1e-4);
+    p.elements.back().attribute = word;
+    p.nonlinear.push_back({2, {}});
+    p.nonlinear.push_back({8, {}});
+    p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
+    p.AddScheme(0, 0, "Ciezar").loads[b] = {0, 0, -m * G, 0, 0, 0};
+    return p;
+}
+
+} // namespace
+
+// Released from 90 degrees the pendulum swings with the period
+// 4 sqrt(L/g) K(sin 45 deg); Newmark keeps its energy m v^2 / 2 + m g z
+// (0 at the start) within 0.1 % of m g L over ten swings.
+TEST(NonlinearDynamics, LargeSwingPendulumPeriodAndEnergy) {
+    const double L = 1, m = 2, dt = 0.005;
+    const double period = 4 * std::sqrt(L / G) * EllipticK(std::sin(Pi / 4));
+    const int steps = static_cast<int>(10.2 * period / dt);
+    const ModuleRun run = RunModel(Pendulum(L, m, 1 | (2 << 8)), NonlinearDynamics(Newmark, dt, steps, 1));
+    const auto& r = run.results;
+    ASSERT_EQ(r.displacements.size(), static_cast<size_t>(steps));
+    std::vector<double> crossings; // the bob passing the bottom towards -X
+    double worst = 0;
+    for (int k = 0; k < steps; ++k) {
+        const double x = L + r.Disp(k, 2, 0), z = r.Disp(k, 2, 2);
+        const auto& v = r.velocities[static_cast<size_t>(k)][1];
+        const double energy = 0.5 * m * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) + m * G * z;
+        worst = std::max(worst, std::fabs(energy) / (m * G * L));
+        EXPECT_NEAR(std::hypot(x, z), L, 1e-4 * L) << k;
+        if (k > 0) {
+            const double x0 = L + r.Disp(k - 1, 2, 0);
+            if (x0 > 0 && x <= 0) crossings.push_back(dt * (k + x0 / (x0 - x)));
+        }
+    }
+    EXPECT_LT(worst, 1e-3);
+    ASSERT_GE(crossings.size(), 10u);
+    const double measured =
+        (crossings.back() - crossings.front()) / static_cast<double>(crossings.size() - 1);
+    EXPECT_NEAR(measured, period, 0.005 * period);
+}
+
+// Without its free-motion entry the rod's free end is a direction no
+// element stiffens under a load: a mechanism, as in every analysis.
+TEST(NonlinearDynamics, PendulumWithoutFreeMotionEntryIsMechanism) {
+    const ModuleRun run = RunText(Pendulum(1, 2, 1).Text(), NonlinearDynamics(Newmark, 0.005, 10, 1));
+    EXPECT_EQ(run.outcome.code, 7) << run.outcome.message;
+}
+
+// A vertical rod (masses m/2 at its ends) falling at v0 onto a fixed plate,
+// its lower end a CONTACT node of penalty k: a mass m on a spring k, in
+// contact for pi sqrt(m / k) and leaving at v0. By both methods.
+TEST(NonlinearDynamics, FallingRodReboundsFromContactZone) {
+    const double m = 2, k = 2e5, v0 = 1, gap = 0.01, dt = 2e-5;
+    const double contact = Pi * std::sqrt(m / k), start = gap / v0;
+    for (int method : {Newmark, CentralDifferences}) {
+        Model p;
+        const int mat = p.AddMaterial(210e9, 0.3);
+        const int a = p.AddNode(0, 0, gap), b = p.AddNode(0, 0, gap + 1);
+        p.Truss(a, b, mat, 1e-3); // E A / L = 1000 k
+        p.elements.back().attribute = 1 | (2 << 8);
+        p.nonlinear.push_back({2, {}});
+        p.nonlinear.push_back({8, {}});
+        p.nonlinear.push_back({3, Cells({1, k})});
+        p.groupNames = {"plyta"};
+        int corner[4];
+        const double xy[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i)
+            corner[i] = p.AddNode(xy[i][0], xy[i][1], 0, Fixed);
+        Element plate;
+        plate.type = 6;
+        plate.materialWord = mat | (1 << 16) | (1 << 24);
+        plate.nodes = {corner[0], corner[1], corner[2], corner[3]};
+        plate.value = {0.1, 0, 0, 0, 0, 0};
+        plate.groups = "##" + std::string(254, '-');
+        p.Add(plate);
+        Element c;
+        c.type = 21;
+        c.nodes = {a};
+        c.attribute = 3;
+        p.Add(c);
+        p.AddScheme(1, 0, "Masa").loads[a] = {m / 2, m / 2, m / 2, 0, 0, 0};
+        p.schemes.back().loads[b] = {m / 2, m / 2, m / 2, 0, 0, 0};
+        for (int node : {a, b})
+            p.initial[1][node] = {0, 0, -v0, 0, 0, 0};
+        const int steps = static_cast<int>((start + contact + 0.01) / dt);
+        const ModuleRun run = RunModel(p, NonlinearDynamics(method, dt, steps, 1));
+        const auto& r = run.results;
+        ASSERT_EQ(r.displacements.size(), static_cast<size_t>(steps)) << method;
+        // Contact: the lower end below the plate.
+        double first = -1, last = -1;
+        for (int s = 0; s < steps; ++s)
+            if (gap + r.Disp(s, a, 2) < 0) {
+                if (first < 0) first = dt * (s + 1);
+                last = dt * (s + 1);
+            }
+        EXPECT_NEAR(last - first + dt, contact, 0.02 * contact) << method;
+        EXPECT_NEAR(first, start, 2 * dt) << method;
+        // Leaving: the centre of mass moves up at v0.
+        const auto& v = r.velocities.back();
+        EXPECT_NEAR(0.5 * (v[static_cast<size_t>(a - 1)][2] + v[static_cast<size_t>(b - 1)][2]), v0,
+                    0.02 * v0)
+            << method;
+    }
+}
+
+// A mass on a spring that stiffens tenfold past its first strain, under a
+// load applied suddenly: central differences refuse a step above 2 / omega
+// of the initial stiffness (code 6), stop with code 8 naming the time when
+// the stretched spring makes the step unstable, and below the stiff limit
+// reach the peak the energy balance gives: P u = the curve's work to u.
+TEST(NonlinearDynamics, CentralDifferencesStopWhenStructureStiffens) {
+    const double k0 = 1000, k1 = 1e5, e1 = 0.01, m = 10, P = 200;
+    Model p;
+    const int mat = p.AddMaterial(k0, 0.3);
+    const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
+    Element s;
+    s.type = 18;
+    s.attribute = 1;
+    s.materialWord = mat | (1 << 16) | (1 << 24);
+    s.nodes = {a, b};
+    s.value = {1, 0, 0, 0, 0, 0};
+    p.Add(s);
+    p.nonlinear.push_back({7, Cells({k0, k1, e1})});
+    p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
+    p.AddScheme(0, 0, "Nagle").loads[b] = {P, 0, 0, 0, 0, 0};
+    struct Case {
+        double dt;
+        int code;
+    };
+    // Stable limits: 2 / sqrt(k0 / m) = 0.2 s, 2 / sqrt(k1 / m) = 0.02 s.
+    for (const Case& c : {Case{0.25, 6}, Case{0.05, 8}, Case{0.002, 0}}) {
+        const ModuleRun run = RunText(p.Text(), NonlinearDynamics(CentralDifferences, c.dt, 250, 1));
+        EXPECT_EQ(run.outcome.code, c.code) << c.dt << ": " << run.outcome.message;
+        if (c.code == 8) {
+            EXPECT_NE(run.outcome.message.find("t = "), std::string::npos) << run.outcome.message;
+        }
+        if (c.code != 0) continue;
+        // P u = k0 e1^2 / 2 + k0 e1 (u - e1) + k1 (u - e1)^2 / 2.
+        const double x =
+            (P - k0 * e1 + std::sqrt(std::pow(P - k0 * e1, 2) + 2 * k1 * (P * e1 - k0 * e1 * e1 / 2))) / k1;
+        double top = 0;
+        for (size_t k = 0; k < run.results.displacements.size(); ++k)
+            top = std::max(top, run.results.Disp(static_cast<int>(k), b, 0));
+        EXPECT_NEAR(top, e1 + x, 0.01 * (e1 + x));
+    }
+}
+
+// A portal frame whose columns have P-Delta, under a vertical load raised
+// over 0.2 s and a short lateral pulse: central differences and Newmark
+// give the same sway within 2 % of its peak.
+TEST(NonlinearDynamics, CentralDifferencesAndNewmarkAgreeOnPDeltaFrame) {
+    const double H = 3, B = 4, A = 0.01, J = 1e-5, dt = 2e-4;
+    Model p;
+    const int mat = p.AddMaterial(210e9, 0.3);
+    const std::array<int, 6> planar = {0, 1, 0, 1, 0, 1};
+    const int f1 = p.AddNode(0, 0, 0, Fixed), f2 = p.AddNode(B, 0, 0, Fixed);
+    const int t1 = p.AddNode(0, 0, H, planar), t2 = p.AddNode(B, 0, H, planar);
+    const int orient = p.AddNode(0, 1, 0, Fixed);
+    p.Beam(f1, t1, orient, mat, A, J, J, J);
+    p.elements.back().attribute = 1;
+    p.Beam(f2, t2, orient, mat, A, J, J, J);
+    p.elements.back().attribute = 1;
+    p.Beam(t1, t2, orient, mat, A, J, J, J);
+    p.nonlinear.push_back({4, {}});
+    p.AddScheme(1, 0, "Masa").loads[t1] = {1000, 1000, 1000, 0, 0, 0};
+    p.schemes.back().loads[t2] = {1000, 1000, 1000, 0, 0, 0};
+    Scheme& vertical = p.AddScheme(0, 0, "Pion");
+    vertical.loads[t1] = vertical.loads[t2] = {0, 0, -2e5, 0, 0, 0};
+    vertical.rows = {{0, 0}, {0.2, 1}, {10, 1}};
+    Scheme& pulse = p.AddScheme(0, 0, "Impuls");
+    pulse.loads[t1] = {5e4, 0, 0, 0, 0, 0};
+    pulse.rows = {{0, 0}, {0.3, 0}, {0.315, 1}, {0.33, 0}};
+    const int steps = 7500;
+    const ModuleRun nm = RunModel(p, NonlinearDynamics(Newmark, dt, steps, 10));
+    const ModuleRun cd = RunModel(p, NonlinearDynamics(CentralDifferences, dt, steps, 10));
+    ASSERT_EQ(nm.results.displacements.size(), 750u);
+    ASSERT_EQ(cd.results.displacements.size(), 750u);
+    double peak = 0, worst = 0;
+    for (int k = 0; k < 750; ++k)
+        peak = std::max(peak, std::fabs(nm.results.Disp(k, t1, 0)));
+    for (int k = 0; k < 750; ++k)
+        worst = std::max(worst, std::fabs(nm.results.Disp(k, t1, 0) - cd.results.Disp(k, t1, 0)));
+    EXPECT_GT(peak, 1e-3);
+    EXPECT_LT(worst, 0.02 * peak);
+}
+
+// An elastic-perfectly plastic spring (yield force Fy) with a mass under a
+// sine load of amplitude 1.5 Fy for two periods, then swinging freely about
+// its permanent set: the displacement history against Newmark's average
+// acceleration of the same oscillator at a step forty times finer, the
+// spring's force clipped at Fy (return mapping), the load linear between the
+// same rows as the module's.
+TEST(NonlinearDynamics, ElasticPlasticOscillatorUnderSineLoad) {
+    const double k = 1000, m = 10, fy = 5, f0 = 1.5 * fy, w = 6, dt = 1e-3;
+    const int steps = 4000;
+    Model p;
+    const int mat = p.AddMaterial(k, 0.3);
+    const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
+    Element s;
+    s.type = 18;
+    s.attribute = 1;
+    s.materialWord = mat | (1 << 16) | (1 << 24);
+    s.nodes = {a, b};
+    s.value = {1, 0, 0, 0, 0, 0};
+    p.Add(s);
+    p.nonlinear.push_back({1, Cells({-3, -1, fy})}); // both senses, sigma x, yield Fy
+    p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
+    Scheme& load = p.AddScheme(0, 0, "Sinus");
+    load.loads[b] = {f0, 0, 0, 0, 0, 0};
+    const double end = 2 * 2 * Pi / w;
+    for (int i = 0; i <= 400; ++i)
+        load.rows.push_back({end * i / 400, std::sin(w * end * i / 400)});
+    load.rows.push_back({end + 0.001, 0});
+    const ModuleRun run = RunText(p.Text(), NonlinearDynamics(Newmark, dt, steps, 10));
+    if (run.outcome.code == 4) GTEST_SKIP() << "needs the uniaxial law";
+    ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
+
+    auto force = [&](double t) {
+        const auto& r = load.rows;
+        if (t >= r.back()[0]) return 0.0;
+        size_t i = 1;
+        while (r[i][0] < t)
+            ++i;
+        return f0 * (r[i - 1][1] + (r[i][1] - r[i - 1][1]) * (t - r[i - 1][0]) / (r[i][0] - r[i - 1][0]));
+    };
+    const double h = dt / 40;
+    double u = 0, v = 0, acc = 0, up = 0; // up: the plastic displacement
+    std::vector<double> reference;
+    for (int i = 1; i <= steps * 40; ++i) {
+        const double t = h * i;
+        // Newton on u: m a(u) + r(u) = f(t), r(u) = k (u - up) clipped.
+        double x = u, r = 0, tangent = k, upTrial = up;
+        for (int it = 0; it < 50; ++it) {
+            r = k * (x - up);
+            upTrial = up;
+            tangent = k;
+            if (std::fabs(r) > fy) {
+                upTrial = x - std::copysign(fy, r) / k;
+                r = std::copysign(fy, r);
+                tangent = 0;
+            }
+            const double a1 = 4 / (h * h) * (x - u) - 4 / h * v - acc;
+            const double res = force(t) - m * a1 - r;
+            if (std::fabs(res) < 1e-12 * f0) break;
+            x += res / (m * 4 / (h * h) + tangent);
+        }
+        const double a1 = 4 / (h * h) * (x - u) - 4 / h * v - acc;
+        v += h / 2 * (acc + a1);
+        acc = a1, u = x, up = upTrial;
+        if (i % 400 == 0) reference.push_back(u);
+    }
+    ASSERT_EQ(run.results.displacements.size(), reference.size());
+    double peak = 0, worst = 0;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        peak = std::max(peak, std::fabs(reference[i]));
+        worst = std::max(worst, std::fabs(run.results.Disp(static_cast<int>(i), b, 0) - reference[i]));
+    }
+    EXPECT_GT(std::fabs(up), 0.2 * fy / k); // the load did yield the spring
+    EXPECT_LT(worst, 0.01 * peak);
+    // The permanent set: the mean of the free swing over its last period.
+    const int period = static_cast<int>(2 * Pi / std::sqrt(k / m) / (10 * dt));
+    double mean = 0;
+    for (int i = 0; i < period; ++i)
+        mean += run.results.Disp(static_cast<int>(reference.size()) - 1 - i, b, 0) / period;
+    EXPECT_NEAR(mean, up, 0.01 * peak);
+}
