@@ -15,6 +15,7 @@
 #include "core/geometry_lines.h"
 #include "core/geometry_vectors.h"
 #include "core/model_cleaning.h"
+#include "entry/command_run.h"
 #include "entry/line_crossings.h"
 #include "entry/line_entry.h"
 #include "entry/line_splitter.h"
@@ -258,4 +259,85 @@ TEST(NearbyEntry, ALineAddCleansAwayWhatAnEarlierCommandLeftGroupless) {
     for (int i = 1; i <= m.fast.store.Header.N; ++i)
         EXPECT_FALSE(m.fast.store.Obj(i).Kind == KindPoint && m.fast.At(i).X == 40) << i;
     EXPECT_EQ(StateOf(m.fast.store), StateOf(m.plain.store));
+}
+
+namespace {
+
+bool OneSegmentLine(const ModelObject& o) {
+    return o.Kind == KindLine && o.Len(2) == 1 && (o.Len(1) == 2 || o.Len(1) == 3);
+}
+
+// Into parts through the plain splitter, line by line, on with the longer part.
+void PlainIntoParts(EntryFixture& f, int parts) {
+    ModelStore& s = f.store;
+    const int N0 = s.Header.N;
+    std::vector<uint8_t> selected(size_t(N0) + 1, 0);
+    for (int i = 1; i <= N0; ++i)
+        selected[size_t(i)] = std::exchange(s.Obj(i).Selected, 0);
+    auto chord = [&](int l) {
+        return OdlRec(s.Obj(s.Obj(l).Ref(1, 1)).Point, s.Obj(s.Obj(l).Ref(1, 2)).Point);
+    };
+    for (int i = 1; i <= N0; ++i) {
+        if (!selected[size_t(i)] || !OneSegmentLine(s.Obj(i))) continue;
+        int a = i;
+        for (int v = parts; v >= 2; --v) {
+            SplitOptions o;
+            o.Remesh = false;
+            const LineSplit cut = DzielLinie(s, f.nb, a, 1.0 / v, true, o);
+            if (!cut) break;
+            a = chord(cut.FirstHalf) > chord(cut.SecondHalf) ? cut.FirstHalf : cut.SecondHalf;
+        }
+    }
+}
+
+// At one fraction through the plain splitter; a refusal for density or room ends the run.
+void PlainAtFraction(EntryFixture& f, double rr) {
+    ModelStore& s = f.store;
+    const int N0 = s.Header.N;
+    for (int i = 1; i <= N0; ++i) {
+        if (!OneSegmentLine(s.Obj(i)) || !s.Obj(i).Selected) continue;
+        SplitOptions o;
+        o.Remesh = false;
+        SplitRefusal why = SplitRefusal::None;
+        if (!DzielLinie(s, f.nb, i, rr, true, o, &why) &&
+            (why == SplitRefusal::TooDense || why == SplitRefusal::NoRoom))
+            break;
+    }
+}
+
+} // namespace
+
+TEST(NearbyEntry, DivisionsThroughTheIndexEqualThePlainSplitter) {
+    // Into 2..7 parts and at a fraction, on random selections of the random
+    // model, with the halves that already exist reused and the multilines
+    // extended as the plain splits do.
+    for (unsigned seed : {31u, 32u, 33u}) {
+        Pair m(seed);
+        std::mt19937 gen(seed);
+        for (int round = 0; round < 4; ++round) {
+            const int N = m.fast.store.Header.N;
+            for (EntryFixture* f : {&m.fast, &m.plain})
+                for (int i = 1; i <= N; ++i)
+                    f->store.Obj(i).Selected = 0;
+            std::vector<int> lines;
+            for (int i = 1; i <= N; ++i)
+                if (OneSegmentLine(m.fast.store.Obj(i))) lines.push_back(i);
+            for (int k = 0; k < 8; ++k) {
+                const int i = lines[gen() % lines.size()];
+                m.fast.store.Obj(i).Selected = m.plain.store.Obj(i).Selected = 1;
+            }
+            if (round % 2 == 0) {
+                const int parts = 2 + int(gen() % 6);
+                RunCommand(m.fast.store, m.fast.nb,
+                           {DivideIntoParts, QStringLiteral("ALL"), 0, parts, {}, false});
+                PlainIntoParts(m.plain, parts);
+            } else {
+                RunCommand(m.fast.store, m.fast.nb,
+                           {DivideByCoefficient, QStringLiteral("ALL"), 0, 4, QStringLiteral("0,25"), false});
+                PlainAtFraction(m.plain, 0.25);
+            }
+            ASSERT_GT(m.fast.store.Header.N, N) << "seed " << seed << " round " << round;
+            ASSERT_EQ(StateOf(m.fast.store), StateOf(m.plain.store)) << "seed " << seed << " round " << round;
+        }
+    }
 }
