@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/coincidence_grid.h"
+#include "core/geometry_division.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 
@@ -66,7 +67,9 @@ bool NearbyObjects::MeetsBox(const TPoint3D& lo, const TPoint3D& hi) const {
 void NearbyObjects::Gather(const ModelStore& store) {
     const int N = store.Header.N;
     std::vector<int> multilines;
+    constexpr int Ahead = 8; // the points of a line a few records on are asked for early
     for (int i = 1; i <= N && store.HasObjectRecord(i); ++i) {
+        if (i + Ahead <= N) PrefetchLinePoints(store, i + Ahead);
         const ModelObject& o = store.Obj(i);
         if (o.Kind == KindPoint) {
             if (Covers(o.Point)) points_.push_back(i);
