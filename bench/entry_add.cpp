@@ -56,15 +56,6 @@ Figures Run(int n) {
         snaps.push_back(Ms(Clock::now() - t0).count());
     }
     for (int k = 0; k < 3; ++k) {
-        // A snapshot after a change, as a command takes it: a model equal to
-        // the last snapshot shares its copy, a changed one is copied again.
-        s.Obj(1 + k).Selected ^= 1;
-        auto t0 = Clock::now();
-        s.Undo.Take(s, 0);
-        changed.push_back(Ms(Clock::now() - t0).count());
-        s.Obj(1 + k).Selected ^= 1;
-    }
-    for (int k = 0; k < 3; ++k) {
         // A point in the middle of a grid line, merged into it.
         kelta::PointRequest rq;
         const double x = 3 + 4 * k + 0.5, y = 2 + k;
@@ -87,6 +78,16 @@ Figures Run(int n) {
         auto t0 = Clock::now();
         kelta::AddLine(s, nb, rq);
         lines.push_back(Ms(Clock::now() - t0).count());
+    }
+    for (int k = 0; k < 3; ++k) {
+        // A snapshot after a change, as a command takes it: a model equal to
+        // the last snapshot shares its copy, a changed one is copied again.
+        // Taken after the adds, so that they run as they did without it.
+        s.Obj(1 + k).Selected ^= 1;
+        auto t0 = Clock::now();
+        s.Undo.Take(s, 0);
+        changed.push_back(Ms(Clock::now() - t0).count());
+        s.Obj(1 + k).Selected ^= 1;
     }
     f.snapshot = Median(snaps);
     f.changed = Median(changed);
