@@ -3,7 +3,9 @@
 // snapshot), into a plane grid of lines of 100,000 objects and into its
 // tenth. The mesh run is left out. Anchor: an undo snapshot of the same model
 // in the same run. Goals: each add at most 3 times the snapshot, and the full
-// model at most 12 times the tenth.
+// model at most 12 times the tenth. Beside it, each add over a snapshot of a
+// changed model: the copy the add's own undo step makes, where the anchor's
+// repeated snapshot of an unchanged model only compares.
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +32,7 @@ struct YesToAll : kelta::MessagePresenter {
 };
 
 struct Figures {
-    double snapshot, point, line;
+    double snapshot, changed, point, line;
     int objects;
 };
 
@@ -47,7 +49,7 @@ Figures Run(int n) {
     kelta::bench::PlaneGrid(s, n, 5, 2);
     Figures f{};
     f.objects = s.Header.N;
-    std::vector<double> snaps, points, lines;
+    std::vector<double> snaps, changed, points, lines;
     for (int k = 0; k < 3; ++k) {
         auto t0 = Clock::now();
         s.Undo.Take(s, 0);
@@ -77,7 +79,18 @@ Figures Run(int n) {
         kelta::AddLine(s, nb, rq);
         lines.push_back(Ms(Clock::now() - t0).count());
     }
+    for (int k = 0; k < 3; ++k) {
+        // A snapshot after a change, as a command takes it: a model equal to
+        // the last snapshot shares its copy, a changed one is copied again.
+        // Taken after the adds, so that they run as they did without it.
+        s.Obj(1 + k).Selected ^= 1;
+        auto t0 = Clock::now();
+        s.Undo.Take(s, 0);
+        changed.push_back(Ms(Clock::now() - t0).count());
+        s.Obj(1 + k).Selected ^= 1;
+    }
     f.snapshot = Median(snaps);
+    f.changed = Median(changed);
     f.point = Median(points);
     f.line = Median(lines);
     return f;
@@ -97,6 +110,9 @@ int main() {
         std::printf("line_add_%s: %.2f ms\n", name, f.line);
         std::printf("point_add_over_snapshot_%s: %.2f ratio\n", name, f.point / f.snapshot);
         std::printf("line_add_over_snapshot_%s: %.2f ratio\n", name, f.line / f.snapshot);
+        std::printf("changed_snapshot_%s: %.2f ms\n", name, f.changed);
+        std::printf("point_add_over_changed_snapshot_%s: %.2f ratio\n", name, f.point / f.changed);
+        std::printf("line_add_over_changed_snapshot_%s: %.2f ratio\n", name, f.line / f.changed);
     }
     std::printf("point_add_growth: %.2f ratio\n", full.point / tenth.point);
     std::printf("line_add_growth: %.2f ratio\n", full.line / tenth.line);

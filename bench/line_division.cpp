@@ -5,7 +5,8 @@
 // selected, and on its tenth. The mesh run is left out. Anchor: an undo
 // snapshot of the model after the command, in the same run. Goals: each
 // command at most 10 times the snapshot, and the full size at most 12 times
-// the tenth.
+// the tenth. Beside it, the command over a snapshot of the changed model
+// (a copy, where the anchor repeated after the command's own only compares).
 
 #include <chrono>
 #include <cstdio>
@@ -51,7 +52,7 @@ void Grid(kelta::ModelStore& s, int n, int selected) {
 }
 
 struct Figures {
-    double command, snapshot;
+    double command, snapshot, changed;
     int objects;
 };
 
@@ -68,6 +69,11 @@ Figures Run(int n, int selected, const kelta::CommandInput& in) {
     auto t1 = Clock::now();
     s.Undo.Take(s, 0);
     f.snapshot = Ms(Clock::now() - t1).count();
+    // The copy a changed model's snapshot makes (the command's own).
+    s.Obj(1).Selected ^= 1;
+    auto t2 = Clock::now();
+    s.Undo.Take(s, 0);
+    f.changed = Ms(Clock::now() - t2).count();
     return f;
 }
 
@@ -97,6 +103,8 @@ int main() {
         std::printf("%s_over_snapshot_full: %.2f ratio\n", c.name, full.command / full.snapshot);
         std::printf("%s_over_snapshot_tenth: %.2f ratio\n", c.name, tenth.command / tenth.snapshot);
         std::printf("%s_growth: %.2f ratio\n", c.name, full.command / tenth.command);
+        std::printf("%s_changed_snapshot_full: %.2f ms\n", c.name, full.changed);
+        std::printf("%s_over_changed_snapshot_full: %.2f ratio\n", c.name, full.command / full.changed);
     }
     return 0;
 }

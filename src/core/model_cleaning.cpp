@@ -232,20 +232,35 @@ class Merger {
     bool passMerged_ = false;
 };
 
+// The register entries that are thicknesses or sections (kinds 2.1 and 2.2),
+// as a set of register bits.
+SetofByte SectionEntries(const ModelStore& s) {
+    SetofByte set;
+    const int count = std::min(s.Register.Count, RegisterSize);
+    for (int n = 1; n <= count; ++n) {
+        const RegisterEntry& e = s.Register.Entry(n);
+        if (e.Group == 2 && (e.Kind == 1 || e.Kind == 2)) set.Include(n - 1);
+    }
+    return set;
+}
+
 // An object without a valid section entry takes the first attached thickness
 // or section entry (kinds 2.1 and 2.2).
 void RepairSections(ModelStore& s) {
     const int count = std::min(s.Register.Count, RegisterSize);
+    const SetofByte sections = SectionEntries(s);
+    if (sections.Empty()) return; // nothing any object could take
     for (int i = 1; i <= s.Header.N && s.HasObjectRecord(i); ++i) {
         ModelObject& o = s.Obj(i);
         const bool simpleLine = o.Kind == KindLine && o.Len(2) == 1;
         if (!simpleLine && o.Kind != KindSurface) continue;
-        for (int n = 1; n <= count; ++n) {
-            if (o.Section >= 1 && o.Section <= count) break;
-            const RegisterEntry& e = s.Register.Entry(n);
-            if (o.Registers.Contains(n - 1) && e.Group == 2 && (e.Kind == 1 || e.Kind == 2))
+        if (o.Section >= 1 && o.Section <= count) continue;
+        const SetofByte attached = o.Registers * sections;
+        for (int n = 1; n <= count; ++n)
+            if (attached.Contains(n - 1)) {
                 o.Section = uint8_t(n);
-        }
+                break;
+            }
     }
 }
 
@@ -282,6 +297,45 @@ std::vector<char> KeptObjects(const ModelStore& store, int N) {
 
 int RoundUpCapacity(int k) {
     return k <= 0 ? 0 : ((k + ObjectCapacityStep - 1) / ObjectCapacityStep) * ObjectCapacityStep;
+}
+
+// Object o goes to its new number map[o] (nothing when it is removed) and its
+// references follow the map. Every reference of a kept object names a kept
+// object, so the lists keep their length and every position its meaning.
+void MoveAndRenumber(ModelStore& store, const std::vector<int32_t>& map, int N, int o) {
+    const int to = map[size_t(o)];
+    if (!to) return;
+    if (to < o) store.Obj(to) = store.Obj(o);
+    ModelObject& r = store.Obj(to);
+    for (int l = 1; l <= 4; ++l)
+        for (int j = 1; j <= std::min<int>(r.Len(l), ObjectListSize); ++j) {
+            int32_t& v = r.Ref(l, j);
+            if (v >= 1 && v <= N) v = map[size_t(v)];
+        }
+}
+
+// After the objects were moved: the register follows, the count and the
+// storage shrink to the k objects kept.
+void Packed(ModelStore& store, Neighbours& nb, const std::vector<int32_t>& map, int k) {
+    RenumberRegisterObjects(store, map);
+    nb.Editor->ResetRegisterWindow();
+    store.Header.N = k;
+    const int capacity = RoundUpCapacity(k);
+    if (capacity < store.Header.ObjectCapacity) {
+        store.TruncateObjects(capacity);
+        store.Header.ObjectCapacity = capacity;
+    }
+}
+
+int CleaningEnded(ModelStore& store, Neighbours& nb, std::vector<int32_t>&& map, int N, int k,
+                  std::vector<int32_t>* oldToNew) {
+    if (oldToNew) *oldToNew = std::move(map);
+    const int removed = N - k;
+    nb.Analysis->MonitorAppend(Tr(store, CleaningEnd));
+    nb.Analysis->MonitorAppend(Tr(store, Rejected).arg(removed));
+    nb.Analysis->MonitorAppend(QStringLiteral("=>"));
+    nb.Editor->SetStatusText(QStringLiteral(" OK."));
+    return removed;
 }
 
 } // namespace
@@ -322,36 +376,66 @@ int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToN
     for (int o = 1; o <= N; ++o)
         if (keep[size_t(o)]) map[size_t(o)] = ++k;
     if (k < N) {
-        for (int o = 1; o <= N; ++o) {
-            const int to = map[size_t(o)];
-            if (!to) continue;
-            if (to < o) store.Obj(to) = store.Obj(o);
-            ModelObject& r = store.Obj(to);
-            for (int l = 1; l <= 4; ++l) {
-                // Every reference of a kept object names a kept object, so
-                // the lists keep their length and every position its meaning.
-                for (int j = 1; j <= std::min<int>(r.Len(l), ObjectListSize); ++j) {
-                    int32_t& v = r.Ref(l, j);
-                    if (v >= 1 && v <= N) v = map[size_t(v)];
-                }
-            }
-        }
-        RenumberRegisterObjects(store, map);
-        nb.Editor->ResetRegisterWindow();
-        store.Header.N = k;
-        const int capacity = RoundUpCapacity(k);
-        if (capacity < store.Header.ObjectCapacity) {
-            store.TruncateObjects(capacity);
-            store.Header.ObjectCapacity = capacity;
-        }
+        for (int o = 1; o <= N; ++o)
+            MoveAndRenumber(store, map, N, o);
+        Packed(store, nb, map, k);
     }
-    if (oldToNew) *oldToNew = std::move(map);
-    const int removed = N - k;
-    nb.Analysis->MonitorAppend(Tr(store, CleaningEnd));
-    nb.Analysis->MonitorAppend(Tr(store, Rejected).arg(removed));
-    nb.Analysis->MonitorAppend(QStringLiteral("=>"));
-    nb.Editor->SetStatusText(QStringLiteral(" OK."));
-    return removed;
+    return CleaningEnded(store, nb, std::move(map), N, k, oldToNew);
+}
+
+int CleaningAfterAdd(ModelStore& store, Neighbours& nb, int firstNew, std::span<const int> touched,
+                     std::vector<int32_t>* oldToNew) {
+    const int N = LastRecord(store);
+    const int start = std::clamp(firstNew, 1, N + 1);
+    // Every older object must stay (live, in a group): then nothing older
+    // names an object that goes, since only the new objects and the touched
+    // ones name the new ones.
+    for (int o = 1; o < start; ++o) {
+        const ModelObject& r = store.Obj(o);
+        if (r.Kind == 0 || r.Groups.Empty()) return FullCleaning(store, nb, oldToNew);
+    }
+    std::vector<char> keep(size_t(N - start + 1), 0); // keep[o - start]
+    auto kept = [&](int32_t v) { return v < start || v > N || keep[size_t(v - start)]; };
+    auto losesReference = [&](const ModelObject& r) {
+        for (int l = 1; l <= 4; ++l)
+            for (int j = 1; j <= std::min<int>(r.Len(l), ObjectListSize); ++j) {
+                const int32_t v = r.Ref(l, j);
+                if (v >= 1 && !kept(v)) return true;
+            }
+        return false;
+    };
+    for (int o = start; o <= N; ++o) {
+        const ModelObject& r = store.Obj(o);
+        keep[size_t(o - start)] = r.Kind > 0 && !r.Groups.Empty();
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int o = start; o <= N; ++o)
+            if (keep[size_t(o - start)] && store.Obj(o).Kind >= KindLine && losesReference(store.Obj(o)))
+                keep[size_t(o - start)] = 0, changed = true;
+    }
+    for (int o : touched)
+        if (o >= 1 && o < start && losesReference(store.Obj(o))) return FullCleaning(store, nb, oldToNew);
+
+    nb.Editor->SetStatusText(Tr(store, CleaningStart));
+    nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
+    RepairSections(store);
+    std::vector<int32_t> map(size_t(N) + 1, 0);
+    for (int o = 1; o < start; ++o)
+        map[size_t(o)] = o;
+    int k = start - 1;
+    for (int o = start; o <= N; ++o)
+        if (keep[size_t(o - start)]) map[size_t(o)] = ++k;
+    if (k < N) {
+        // Objects below start keep their numbers and name none of the new
+        // objects; the touched ones may.
+        for (int o : touched)
+            if (o >= 1 && o < start) MoveAndRenumber(store, map, N, o);
+        for (int o = start; o <= N; ++o)
+            MoveAndRenumber(store, map, N, o);
+        Packed(store, nb, map, k);
+    }
+    return CleaningEnded(store, nb, std::move(map), N, k, oldToNew);
 }
 
 } // namespace kelta

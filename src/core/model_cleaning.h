@@ -12,6 +12,7 @@
 // into one map and applied in one pass.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kelta {
@@ -52,5 +53,12 @@ int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& opti
 // (0 for an object removed), for o = 1..the count before (index 0 unused),
 // so that a caller holding object numbers from before can follow them.
 int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew = nullptr);
+
+// The same cleaning after a command that appended objects firstNew..N and
+// changed only the older objects listed in touched (ascending): when every
+// older object stays, only the new and touched objects are examined and
+// renumbered, and the result is FullCleaning's. Otherwise FullCleaning runs.
+int CleaningAfterAdd(ModelStore& store, Neighbours& nb, int firstNew, std::span<const int> touched,
+                     std::vector<int32_t>* oldToNew = nullptr);
 
 } // namespace kelta

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/geometry_division.h"
 #include "core/geometry_lines.h"
@@ -10,6 +11,7 @@
 #include "core/neighbours.h"
 #include "entry/entry_texts.h"
 #include "entry/line_splitter.h"
+#include "entry/nearby_objects.h"
 
 namespace kelta {
 
@@ -152,9 +154,11 @@ QString CrossingText(const ModelStore& s, int line, int other) {
 }
 
 // One split inside the routine: the mesh waits for the end of the command.
-LineSplit Split(ModelStore& s, Neighbours& nb, int line, double rr, bool mulin, AddedLines* added) {
+LineSplit Split(ModelStore& s, Neighbours& nb, int line, double rr, bool mulin, AddedLines* added,
+                NearbyObjects& near) {
     SplitOptions o;
     o.Remesh = false;
+    o.Lookup = &near;
     const LineSplit made = DzielLinie(s, nb, line, rr, mulin, o);
     if (made && added) added->Split(line, made.FirstHalf, made.SecondHalf);
     return made;
@@ -172,8 +176,34 @@ bool SegmentsCross(const ModelStore& store, const TPoint3D& A, const TPoint3D& B
     return OdlRec(A, X) > t && OdlRec(X, B) > t && OdlRec(C, X) > t && OdlRec(X, D) > t;
 }
 
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int ww, int group, bool surfaceSide,
-                                        OfferMemory& memory, AddedLines* added) {
+namespace {
+
+// The box of the points of the new lines from ww on.
+std::optional<std::pair<TPoint3D, TPoint3D>> NewLinesBox(const ModelStore& s, int ww,
+                                                         const AddedLines* added) {
+    std::optional<std::pair<TPoint3D, TPoint3D>> box;
+    for (int L = std::max(1, ww); L <= s.Header.N; ++L) {
+        const ModelObject& o = s.Obj(L);
+        if ((added && !added->Has(L)) || o.Kind != KindLine) continue;
+        for (int k = 1; k <= std::min<int>(o.Len(1), ObjectListSize); ++k) {
+            const int p = o.Ref(1, k);
+            if (p < 1 || p > s.Header.N) continue;
+            const TPoint3D& at = s.Obj(p).Point;
+            if (!box) box.emplace(at, at);
+            box->first = {std::min(box->first.X, at.X), std::min(box->first.Y, at.Y),
+                          std::min(box->first.Z, at.Z)};
+            box->second = {std::max(box->second.X, at.X), std::max(box->second.Y, at.Y),
+                           std::max(box->second.Z, at.Z)};
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int ww, int group,
+                                        bool surfaceSide, OfferMemory& memory, AddedLines* added,
+                                        NearbyObjects* nearGiven) {
     const float t = store.Settings.MergePrecision;
     bool divided = false;
     auto cancelled = [&] {
@@ -186,12 +216,20 @@ bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int w
     // searched again: what they cross was there before this add.
     auto isNew = [&](int L) { return !added || added->Has(L); };
 
+    std::optional<NearbyObjects> own;
+    if (!nearGiven) {
+        const auto box = NewLinesBox(store, ww, added);
+        if (!box) return false; // no new line with points: nothing to search
+        own.emplace(store, box->first, box->second);
+    }
+    NearbyObjects& near = nearGiven ? *nearGiven : *own;
+
     // Stage 1: points lying on the new straight lines.
     for (int L = std::max(1, ww); L <= store.Header.N; ++L) {
         Straight l;
         if (!isNew(L) || !StraightLine(store, L, l)) continue;
         const float len = OdlRec(l.A, l.B);
-        for (int i = 1; i <= store.Header.N; ++i) {
+        for (int i : near.Points(store)) {
             if (i == l.P1 || i == l.P2 || store.Obj(i).Kind != KindPoint) continue;
             float x, y, z, off;
             const float d = Rzut_Punktu_na_Prosta(store.Settings, l.A, l.B, store.Obj(i).Point, x, y, z, off);
@@ -200,7 +238,7 @@ bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int w
             if (answer == OfferAnswer::Cancel) return cancelled();
             if (answer == OfferAnswer::Refuse) continue;
             divided = true;
-            const LineSplit made = Split(store, nb, L, double(off) / len, surfaceSide, added);
+            const LineSplit made = Split(store, nb, L, double(off) / len, surfaceSide, added, near);
             if (made.Point == i) store.Obj(i).Groups.Include(group);
             // A line cut here is done with; its halves come later in the scan.
             if (made) break;
@@ -214,7 +252,7 @@ bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int w
         Straight l;
         if (!isNew(L) || !StraightLine(store, L, l)) continue;
         const double AB = OdlRec(l.A, l.B);
-        for (int k = 1; k < L; ++k) {
+        for (int k : near.Lines(store, L)) {
             TPoint3D X;
             double u = 0;
             Straight m;
@@ -229,12 +267,12 @@ bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int w
             if (answer == OfferAnswer::Cancel) return cancelled();
             if (answer == OfferAnswer::Refuse) continue;
             divided = true;
-            const LineSplit cut = Split(store, nb, k, u, true, added);
+            const LineSplit cut = Split(store, nb, k, u, true, added, near);
             if (!cut) continue;
             store.Obj(cut.Point).Groups.Include(group);
             // The new line is cut through the very point made on the other.
             const double s = OdlRec(l.A, store.Obj(cut.Point).Point) / AB;
-            if (Split(store, nb, L, s, surfaceSide, added)) break;
+            if (Split(store, nb, L, s, surfaceSide, added, near)) break;
         }
     }
     return divided;

@@ -17,6 +17,7 @@ namespace kelta {
 
 class ModelStore;
 struct Neighbours;
+class NearbyObjects;
 
 // The lines an add made and the halves they were cut into: the objects the
 // add gives its type, material and section.
@@ -42,8 +43,12 @@ class AddedLines {
 // answer across the offers of the command. True when at least one division
 // was accepted and made; false when none was or the user cancelled (memory
 // then holds Cancel and the caller rolls the command back).
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int ww, int group, bool surfaceSide,
-                                        OfferMemory& memory, AddedLines* added = nullptr);
+// The points and lines searched are those near the new lines: `near` when
+// given (gathered around every new line, and told of the splits), else
+// gathered here.
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int ww, int group,
+                                        bool surfaceSide, OfferMemory& memory, AddedLines* added = nullptr,
+                                        NearbyObjects* near = nullptr);
 
 // Where two segments cross so that both must be divided: the lines A B and
 // C D meet within the merge precision at a point X on both segments, farther

@@ -15,6 +15,7 @@
 #include "entry/entry_groups.h"
 #include "entry/entry_texts.h"
 #include "entry/line_splitter.h"
+#include "entry/nearby_objects.h"
 #include "register/register_ops.h"
 
 namespace kelta {
@@ -65,12 +66,23 @@ bool FoundShapeFits(const ModelObject& o, bool arc) {
     return arc == isArc;
 }
 
-int FindLine(const ModelStore& s, const std::vector<int32_t>& points, bool arc) {
-    for (int from = 1;;) {
-        const int found = SprawdzLinie(s, from, 0, points);
-        if (found == 0 || FoundShapeFits(s.Obj(found), arc)) return found;
-        from = found + 1;
+// The lowest line on exactly these points and of this shape; every such
+// line holds the first point, which lies in the box gathered around them.
+int FindLine(const ModelStore& s, const NearbyObjects& near, const std::vector<int32_t>& points, bool arc) {
+    for (int i : near.Lines(s, s.Header.N + 1))
+        if (LineHoldsPoints(s.Obj(i), points) && FoundShapeFits(s.Obj(i), arc)) return i;
+    return 0;
+}
+
+// The box of the given points.
+std::pair<TPoint3D, TPoint3D> BoxOf(const ModelStore& s, const std::vector<int32_t>& points) {
+    TPoint3D lo = At(s, points.front()), hi = lo;
+    for (int p : points) {
+        const TPoint3D& q = At(s, p);
+        lo = {std::min(lo.X, q.X), std::min(lo.Y, q.Y), std::min(lo.Z, q.Z)};
+        hi = {std::max(hi.X, q.X), std::max(hi.Y, q.Y), std::max(hi.Z, q.Z)};
     }
+    return {lo, hi};
 }
 
 } // namespace
@@ -282,8 +294,12 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
     for (int p : points)
         store.Obj(p).Groups.Include(rq.Group);
 
+    // The add reaches only the objects near its points: they are gathered
+    // once, and the searches and the cleaning below look at them alone.
+    const auto [lo, hi] = BoxOf(store, points);
+    NearbyObjects near(store, lo, hi);
     LineBuilt built;
-    if (const int found = FindLine(store, points, arc)) {
+    if (const int found = FindLine(store, near, points, arc)) {
         ModelObject& o = store.Obj(found);
         o.Groups.Include(rq.Group);
         if (SingleElementType(o.ElementType)) o.Divisions = 1;
@@ -313,7 +329,7 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
         store.Obj(L).Divisions = int16_t(LineDivisionCount(store, L, rq.Shape));
         for (int i = 1; i <= segments; ++i) {
             const int32_t pair[2] = {points[size_t(i - 1)], points[size_t(i)]};
-            int seg = SprawdzLinie(store, 1, 0, pair);
+            int seg = near.LineWithPoints(store, pair);
             if (seg != 0) {
                 store.Obj(seg).Groups.Include(rq.Group);
             } else {
@@ -342,7 +358,8 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
     built.Outcome = LineOutcome::Made;
     built.Line = L;
 
-    built.Divided = Czy_linia_przecina_linie_lub_punkt(store, nb, L, rq.Group, rq.SurfaceSide, memory, &built.Added);
+    built.Divided = Czy_linia_przecina_linie_lub_punkt(store, nb, L, rq.Group, rq.SurfaceSide, memory,
+                                                       &built.Added, &near);
     if (memory == mrCancel) {
         built.Outcome = LineOutcome::Cancelled;
         return built;
@@ -350,7 +367,7 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
     if (built.Divided) {
         // Cleaning renumbers: the line and the lines made are followed.
         std::vector<int32_t>& map = built.Renumbered;
-        FullCleaning(store, nb, &map);
+        CleaningAfterAdd(store, nb, near.Start(), near.Touched(), &map);
         built.Added.Renumber(map);
         built.Line = L < int(map.size()) ? map[size_t(L)] : L;
     }

@@ -122,18 +122,28 @@ void LineIndex::Add(const ModelStore& store, int i) {
     } else if (o.Kind == KindLine) {
         Insert(lines_, PointsKey(List(o, 1)), i);
         if (o.Len(2) >= 2)
-            for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k) {
-                const uint64_t line = uint64_t(uint32_t(o.Ref(2, k)));
-                bool there = false;
-                ForKey(holders_, line, [&](int j) { there = there || j == i; });
-                if (!there) Insert(holders_, line, i);
-            }
+            for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k)
+                FileHolder(o.Ref(2, k), i);
     }
+}
+
+void LineIndex::FileHolder(int line, int holder) {
+    const uint64_t key = uint64_t(uint32_t(line));
+    bool there = false;
+    ForKey(holders_, key, [&](int j) { there = there || j == holder; });
+    if (!there) Insert(holders_, key, holder);
 }
 
 void LineIndex::Changed(const ModelStore& store, int object) {
     // New entries are added; ones that no longer hold are skipped when asked.
     Add(store, object);
+}
+
+void LineIndex::HolderExtended(const ModelStore& store, int holder, int firstHalf, int secondHalf) {
+    // Its other segments are filed already: only its new points and halves.
+    Insert(lines_, PointsKey(List(store.Obj(holder), 1)), holder);
+    FileHolder(firstHalf, holder);
+    FileHolder(secondHalf, holder);
 }
 
 int LineIndex::PointAt(const ModelStore& store, const TPoint3D& p) {

@@ -77,6 +77,7 @@ class LineIndex : public SplitLookup {
     int LineWithPoints(const ModelStore& store, std::span<const int32_t> points) override;
     void Holders(const ModelStore& store, int line, int last, std::vector<int>& out) override;
     void Changed(const ModelStore& store, int object) override;
+    void HolderExtended(const ModelStore& store, int holder, int firstHalf, int secondHalf) override;
     // The lowest surface whose point list holds exactly these points and
     // whose line list exactly these lines; the lowest solid on exactly these
     // points. 0 none.
@@ -85,6 +86,8 @@ class LineIndex : public SplitLookup {
 
   private:
     void Add(const ModelStore& store, int object);
+    // Files multiline `holder` under `line`, unless it is filed there.
+    void FileHolder(int line, int holder);
     uint64_t CellKey(int64_t x, int64_t y, int64_t z) const;
     int64_t Cell(float v) const;
     static uint64_t PointsKey(std::span<const int32_t> points);

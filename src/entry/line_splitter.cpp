@@ -218,7 +218,7 @@ LineSplit DzielLinie(ModelStore& store, Neighbours& nb, int Num, double rr, bool
             m.Ref(2, h + 1) = backwards ? made.FirstHalf : made.SecondHalf;
             m.Len(1) = uint8_t(points + 1);
             m.Len(2) = uint8_t(segments + 1);
-            look.Changed(store, j);
+            look.HolderExtended(store, j, made.FirstHalf, made.SecondHalf);
         }
     } else {
         line.Kind = KindDeleted;

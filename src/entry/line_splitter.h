@@ -34,6 +34,11 @@ class SplitLookup {
     virtual void Holders(const ModelStore& store, int line, int last, std::vector<int>& out);
     // Object `object` was appended or changed by the split.
     virtual void Changed(const ModelStore& /*store*/, int /*object*/) {}
+    // Multiline `holder` took the cut point and the two halves in place of
+    // the line it held; nothing else of it changed.
+    virtual void HolderExtended(const ModelStore& store, int holder, int /*firstHalf*/, int /*secondHalf*/) {
+        Changed(store, holder);
+    }
 };
 
 // What a split made: the point at the cut and the two halves (start to cut,

@@ -13,6 +13,7 @@
 #include "entry/entry_groups.h"
 #include "entry/entry_texts.h"
 #include "entry/line_splitter.h"
+#include "entry/nearby_objects.h"
 
 namespace kelta {
 
@@ -145,7 +146,10 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
     }
     const TPoint3D p = request.Cylindrical ? CylindricalToXYZ((*v)[0], (*v)[1], (*v)[2])
                                            : TPoint3D(float((*v)[0]), float((*v)[1]), float((*v)[2]));
-    if (SprawdzPunkt(store, p, 0) != 0) {
+    // The add reaches only what lies within the merge precision of the point:
+    // the points and lines there are gathered once and searched alone.
+    NearbyObjects near(store, p, p);
+    if (near.PointAt(store, p) != 0) {
         r.Outcome = PointOutcome::Exists;
         ShowEntryMessage(store, nb, MessageKind::Information, Tr(store, entry_text::PointExists));
         return finish();
@@ -167,7 +171,7 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
     // is divided there (it stays one object of two parts).
     const float t = store.Settings.MergePrecision;
     OfferMemory memory = 0;
-    for (int j = 1; j <= N; ++j) {
+    for (int j : near.Lines(store, N + 1)) {
         TPoint3D A, B;
         if (!StraightTwoPointLine(store, j, A, B)) continue;
         const float L = OdlRec(A, B);
@@ -185,6 +189,7 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
         if (answer == OfferAnswer::Refuse) continue;
         SplitOptions split;
         split.Remesh = false;
+        split.Lookup = &near;
         if (DzielLinie(store, nb, j, double(off) / L, true, split)) {
             r.MergedLine = j;
             nb.Mesh->GenerujSiatke(store);
