@@ -190,8 +190,10 @@ void ReportProcesses(const Log& log) {
     else
         all.assign(mine, mine + 2);
     std::string memory, cpu;
-    for (size_t r = 0; r < all.size() / 2; ++r)
-        memory += " " + Number(all[2 * r], "%.0f"), cpu += " " + Number(all[2 * r + 1], "%.2f");
+    for (size_t r = 0; r < all.size() / 2; ++r) {
+        memory.append(" ").append(Number(all[2 * r], "%.0f"));
+        cpu.append(" ").append(Number(all[2 * r + 1], "%.2f"));
+    }
     log.Line("Procesy: szczytowa pamięć [MB]" + memory + "; czas procesora [s]" + cpu,
              "Processes: peak resident memory [MB]" + memory + "; processor time [s]" + cpu);
 }
@@ -209,8 +211,16 @@ SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative) {
         Check(KSPSetType(ksp, cg ? KSPCG : KSPMINRES), "KSPSetType");
         Check(PCSetType(pc, PCGAMG), "PCSetType");
         // Smoothed aggregation: with the rigid-body modes, the multigrid
-        // of elasticity.
+        // of elasticity. Dropping the graph's edges below 0.05 of their
+        // nodes' diagonal made the aggregates follow the stiff directions:
+        // on the shell plate a quarter fewer iterations of conjugate
+        // gradients than keeping every edge, on the brick block the same
+        // (measured, README). Minimal residuals, which watch the
+        // preconditioned residual only, then stagnate a little higher
+        // above the round-off, so they keep every edge.
         Check(PCGAMGSetNSmooths(pc, 1), "PCGAMGSetNSmooths");
+        PetscReal threshold[] = {0.05};
+        if (cg) Check(PCGAMGSetThreshold(pc, threshold, 1), "PCGAMGSetThreshold");
         const double rtol = p.SolverNorm() > 0 ? p.SolverNorm() : 1e-8;
         const int maxit = p.SolverIterations() > 0 ? p.SolverIterations() : 10000;
         Check(KSPSetTolerances(ksp, rtol, 1e-300, PETSC_DEFAULT, maxit), "KSPSetTolerances");
