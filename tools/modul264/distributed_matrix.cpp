@@ -4,6 +4,7 @@
 #include "process_group.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <exception>
@@ -343,14 +344,26 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
     std::vector<Eigen::MatrixXd> ke(std::min(Batch, elements.size()));
     for (size_t from = 0; from < elements.size(); from += Batch) {
         const size_t count = std::min(Batch, elements.size() - from);
+        // Chunks of 64 taken in turn: on a busy machine a thread that waits
+        // for its core leaves its share to the others. An element refused
+        // is kept with its number: the lowest is thrown, as in order.
+        std::atomic<size_t> next{0};
+        std::vector<std::pair<int, std::exception_ptr>> failed(static_cast<size_t>(threads), {INT_MAX, nullptr});
         OnThreads(threads, [&](int t) {
-            const size_t lo = count * static_cast<size_t>(t) / static_cast<size_t>(threads),
-                         hi = count * static_cast<size_t>(t + 1) / static_cast<size_t>(threads);
-            for (size_t k = lo; k < hi; ++k) {
-                const int e = elements[from + k];
-                FormulationOf(m.Elem(e).type)->Stiffness(c, e, ke[k]);
-            }
+            for (size_t lo; (lo = next.fetch_add(64)) < count;)
+                for (size_t k = lo; k < std::min(count, lo + 64); ++k) {
+                    const int e = elements[from + k];
+                    try {
+                        FormulationOf(m.Elem(e).type)->Stiffness(c, e, ke[k]);
+                    } catch (...) {
+                        auto& f = failed[static_cast<size_t>(t)];
+                        if (e < f.first) f = {e, std::current_exception()};
+                    }
+                }
         });
+        const auto first = std::min_element(failed.begin(), failed.end(),
+                                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (first->second) std::rethrow_exception(first->second);
         OnThreads(threads, [&](int t) {
             const int lo = static_cast<int>(owned * static_cast<size_t>(t) / static_cast<size_t>(threads)),
                       hi = static_cast<int>(owned * static_cast<size_t>(t + 1) / static_cast<size_t>(threads));
