@@ -51,8 +51,9 @@ Model Bricks() {
         for (int j = 0; j < b; ++j)
             for (int i = 0; i < b; ++i)
                 AddElement(m, 10,
-                           {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k), at(i, j, k + 1),
-                            at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)},
+                           {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
+                            at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
+                            at(i, j + 1, k + 1)},
                            concrete, 0);
     m.AddScheme(0, 1, "P");
     return m;
@@ -96,7 +97,8 @@ struct Assembled {
         quiet.Silence(true);
         map = modul::NumberFreedoms(ctx, quiet);
         const modul::Adjacency adj = modul::NodeElements(model, map);
-        layout = modul::MakeLayout(model, map, adj, std::vector<int>(static_cast<size_t>(model.elementCount), 0));
+        layout =
+            modul::MakeLayout(model, map, adj, std::vector<int>(static_cast<size_t>(model.elementCount), 0));
         stiffness.Assemble(ctx, map, layout, adj);
     }
     double At(PetscInt row, PetscInt col) const {
@@ -111,8 +113,9 @@ struct Assembled {
 // Every free freedom's row and column equal the matrix assembled entry by
 // entry for the direct solver; every fixed freedom's row is the identity.
 TEST(DistributedMatrix, SameMatrixAsTheDirectAssembly) {
-    for (const auto& [what, model] : {std::pair{"shells and beams", ShellsAndBeams()}, std::pair{"bricks", Bricks()},
-                                     std::pair{"hinged frame with springs", HingedFrame()}}) {
+    for (const auto& [what, model] :
+         {std::pair{"shells and beams", ShellsAndBeams()}, std::pair{"bricks", Bricks()},
+          std::pair{"hinged frame with springs", HingedFrame()}}) {
         Assembled a(model);
         const modul::ElementContext ctx{a.model, &a.diagnostics};
         modul::SparseMatrix k = modul::Pattern(a.model, a.map);
@@ -122,8 +125,8 @@ TEST(DistributedMatrix, SameMatrixAsTheDirectAssembly) {
         double top = full.cwiseAbs().maxCoeff();
         for (Eigen::Index i = 0; i < full.rows(); ++i)
             for (Eigen::Index j = 0; j < full.cols(); ++j)
-                ASSERT_NEAR(a.At(modul::RowOf(a.map, a.layout, i), modul::RowOf(a.map, a.layout, j)), full(i, j),
-                            1e-14 * top)
+                ASSERT_NEAR(a.At(modul::RowOf(a.map, a.layout, i), modul::RowOf(a.map, a.layout, j)),
+                            full(i, j), 1e-14 * top)
                     << what << ", equations " << i << ", " << j;
         for (int n : a.layout.ownedNodes)
             for (int d = 0; d < a.layout.bs; ++d) {
@@ -144,7 +147,8 @@ TEST(DistributedMatrix, SameMatrixAsTheDirectAssembly) {
 // the matrix of a model without supports, for nodes of six and of three
 // freedoms.
 TEST(DistributedMatrix, RigidBodyModesAreOrthonormalAndStrainFree) {
-    for (const auto& [what, model] : {std::pair{"shells and beams", ShellsAndBeams()}, std::pair{"bricks", Bricks()}}) {
+    for (const auto& [what, model] :
+         {std::pair{"shells and beams", ShellsAndBeams()}, std::pair{"bricks", Bricks()}}) {
         Assembled a(model);
         const Mat k = a.stiffness.Matrix();
         std::vector<modul::VecHolder> modes = modul::RigidBodyModes(a.model, a.map, a.layout, k);

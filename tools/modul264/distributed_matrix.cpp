@@ -113,7 +113,8 @@ std::vector<int> PartitionElements(const Model& m, const FreedomMap& map, const 
     std::copy(neighbours.begin(), neighbours.end(), ja);
     neighbours = {};
     Mat graph = nullptr;
-    CheckPetsc(MatCreateMPIAdj(PETSC_COMM_WORLD, last - first, ne, ia, ja, nullptr, &graph), "MatCreateMPIAdj");
+    CheckPetsc(MatCreateMPIAdj(PETSC_COMM_WORLD, last - first, ne, ia, ja, nullptr, &graph),
+               "MatCreateMPIAdj");
     MatPartitioning part;
     CheckPetsc(MatPartitioningCreate(PETSC_COMM_WORLD, &part), "MatPartitioningCreate");
     CheckPetsc(MatPartitioningSetAdjacency(part, graph), "MatPartitioningSetAdjacency");
@@ -133,7 +134,8 @@ std::vector<int> PartitionElements(const Model& m, const FreedomMap& map, const 
     return out;
 }
 
-Layout MakeLayout(const Model& m, const FreedomMap& map, const Adjacency& adj, std::vector<int> elementOwner) {
+Layout MakeLayout(const Model& m, const FreedomMap& map, const Adjacency& adj,
+                  std::vector<int> elementOwner) {
     Layout l;
     const int size = Size(), rank = Rank();
     bool rotations = false;
@@ -175,8 +177,8 @@ PetscInt RowOf(const FreedomMap& map, const Layout& l, int64_t q) {
 void ElementRows(const FreedomMap& map, const Layout& l, int e, std::vector<PetscInt>& rows) {
     rows.clear();
     const int dofs = map.dofs[static_cast<size_t>(e - 1)];
-    for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)]; i < map.elementStart[static_cast<size_t>(e)];
-         ++i)
+    for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
+         i < map.elementStart[static_cast<size_t>(e)]; ++i)
         for (int d = 0; d < dofs; ++d) {
             const int64_t q = map.Equation(map.nodes[i], d);
             rows.push_back(q >= 0 ? RowOf(map, l, q) : -1);
@@ -241,7 +243,8 @@ void BuildPattern(const FreedomMap& map, const Layout& l, const Adjacency& adj, 
             const int n = l.ownedNodes[i];
             const size_t before = out.size();
             out.push_back(l.nodeRow[static_cast<size_t>(n)] / l.bs);
-            for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1]; ++k) {
+            for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1];
+                 ++k) {
                 const int e = adj.element[static_cast<size_t>(k)];
                 for (uint32_t j = map.elementStart[static_cast<size_t>(e - 1)];
                      j < map.elementStart[static_cast<size_t>(e)]; ++j)
@@ -331,7 +334,8 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
     {
         std::vector<char> take(static_cast<size_t>(m.elementCount) + 1, 0);
         for (int n : l.ownedNodes)
-            for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1]; ++k)
+            for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1];
+                 ++k)
                 take[static_cast<size_t>(adj.element[static_cast<size_t>(k)])] = 1;
         for (int e = 1; e <= m.elementCount; ++e)
             if (take[static_cast<size_t>(e)]) elements.push_back(e);
@@ -348,7 +352,8 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
         // for its core leaves its share to the others. An element refused
         // is kept with its number: the lowest is thrown, as in order.
         std::atomic<size_t> next{0};
-        std::vector<std::pair<int, std::exception_ptr>> failed(static_cast<size_t>(threads), {INT_MAX, nullptr});
+        std::vector<std::pair<int, std::exception_ptr>> failed(static_cast<size_t>(threads),
+                                                               {INT_MAX, nullptr});
         OnThreads(threads, [&](int t) {
             for (size_t lo; (lo = next.fetch_add(64)) < count;)
                 for (size_t k = lo; k < std::min(count, lo + 64); ++k) {
@@ -362,11 +367,12 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
                 }
         });
         const auto first = std::min_element(failed.begin(), failed.end(),
-                                             [](const auto& a, const auto& b) { return a.first < b.first; });
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
         if (first->second) std::rethrow_exception(first->second);
         OnThreads(threads, [&](int t) {
             const int lo = static_cast<int>(owned * static_cast<size_t>(t) / static_cast<size_t>(threads)),
-                      hi = static_cast<int>(owned * static_cast<size_t>(t + 1) / static_cast<size_t>(threads));
+                      hi =
+                          static_cast<int>(owned * static_cast<size_t>(t + 1) / static_cast<size_t>(threads));
             for (size_t k = 0; k < count; ++k) {
                 const int e = elements[from + k];
                 const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
@@ -400,8 +406,9 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
     figures_.assemble = Since(t0);
 
     const PetscInt lr = static_cast<PetscInt>(rows);
-    CheckPetsc(MatCreateMPIAIJWithSplitArrays(PETSC_COMM_WORLD, lr, lr, l.rows, l.rows, r.di.data(), r.dj.data(),
-                                              r.dv.data(), r.oi.data(), r.oj.data(), r.ov.data(), &a_),
+    CheckPetsc(MatCreateMPIAIJWithSplitArrays(PETSC_COMM_WORLD, lr, lr, l.rows, l.rows, r.di.data(),
+                                              r.dj.data(), r.dv.data(), r.oi.data(), r.oj.data(), r.ov.data(),
+                                              &a_),
                "MatCreateMPIAIJWithSplitArrays");
     CheckPetsc(MatSetBlockSize(a_, l.bs), "MatSetBlockSize");
     CheckPetsc(MatSetOption(a_, MAT_SYMMETRIC, PETSC_TRUE), "MatSetOption");

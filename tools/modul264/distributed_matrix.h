@@ -69,11 +69,11 @@ void ElementRows(const FreedomMap& map, const Layout& l, int e, std::vector<Pets
 
 struct AssemblyFigures {
     int threads = 1;
-    long long elements = 0;  // computed by this process, ghosts included
-    long long entries = 0;   // stored values of this process's rows
-    double graph = 0;        // seconds: the pattern
-    double writeOnce = 0;    // seconds: writing every value once
-    double assemble = 0;     // seconds: element matrices and their addition
+    long long elements = 0; // computed by this process, ghosts included
+    long long entries = 0;  // stored values of this process's rows
+    double graph = 0;       // seconds: the pattern
+    double writeOnce = 0;   // seconds: writing every value once
+    double assemble = 0;    // seconds: element matrices and their addition
 };
 
 // This process's rows of the stiffness matrix: arrays it owns, which the
