@@ -26,11 +26,25 @@
 // - iterative_full: the full plate and block (1,000 x 1,000, 100^3) by
 //   conjugate gradients with GAMG on each of --processes (1,2,4,8 unless
 //   given), the speed-up from 1 to 4 processes;
-// - frame_mumps: the 3D frame by CHOLMOD on one process against MUMPS on 4.
+// - frame_mumps: the 3D frame by CHOLMOD on one process against MUMPS on 4;
+// - preconditioners: the plate of 500 x 500 shells (1.5 M freedoms), the
+//   block of 66^3 bricks (0.9 M) and the 3D frame of 55^3 nodes (1 M) by
+//   conjugate gradients with GAMG as the module sets it, GAMG with other
+//   thresholds and smoothers, BoomerAMG with nodal coarsening, and on
+//   several processes additive Schwarz with MUMPS subdomain factors, on each
+//   of --processes; --petsc OPTIONS measures those options instead of the
+//   other choices (repeatable), --models plate,block,frame picks models,
+//   --frame N the frame's nodes along each side;
+// - distributed: the same models on each of --processes, with every
+//   process's peak resident memory and processor time (from the module's
+//   log), the load average, the largest process at N against the one at 1,
+//   the speed-up and the speed-up of the work per process (the slowest
+//   process's processor time against the single process's).
 // None of these runs unless named with --only.
 //
 // Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]... [--memory-mb N]
-//        [--processes 1,2,4,8] [--plate N] [--block N]
+//        [--processes 1,2,4,8] [--plate N] [--block N] [--frame N]
+//        [--petsc OPTIONS]... [--models plate,block,frame]
 // (--small: models of a tenth the size; --surfaces: the plate and the block
 // only; --only: the named cases only, e.g. --only frame2d_statics;
 // --memory-mb: the memory budget, 8000 unless given: the 3D frame is made
@@ -61,6 +75,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -216,6 +231,10 @@ testziv::Model Block(int n) {
 }
 
 std::vector<std::string> only;
+// Further PETSc options measured by the case "preconditioners" (--petsc),
+// each a choice of its own, and the models its cases take (--models).
+std::vector<std::string> extraChoices;
+std::string modelsWanted = "plate,block,frame";
 // The memory all processes of one run of the module program may take together.
 double memoryBudgetMB = 8000;
 
@@ -508,11 +527,26 @@ struct ProgramRun {
     double cpu = 0;           // processor time of all its processes
     double peakMB = 0;        // resident memory of all its processes together, at its highest
     double peakProcessMB = 0; // of its largest process
+    // The module's own figures: its matrix's element matrices and addition
+    // against writing its values once, and per process its peak resident
+    // memory and processor time up to the solution.
+    double matrixElements = -1, writeOnce = -1;
+    std::vector<double> processMB, processCpu;
+    double load = 0; // one-minute load average as the run started
     bool overBudget = false;  // stopped: its processes together passed the memory budget
     // Assembly, set-up (ordering and factor, or the preconditioner) and the
     // solutions: the work the solver choice and the processes change.
     double Compute() const { return assemble + order + factorise + solve; }
 };
+
+double LoadAverage() {
+    double load = 0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
 
 // Processor time (user and system) of the finished child processes and
 // theirs: the launcher waits for its ranks, so a run's ranks count too.
@@ -591,6 +625,19 @@ void ReadLog(const std::string& path, ProgramRun& run) {
         if (line.rfind("Results written in ", 0) == 0) run.write = After(line, "written in ");
         if (line.rfind("Equations: ", 0) == 0) run.equations = static_cast<long>(After(line, "Equations: "));
         if (line.rfind("Solver: ", 0) == 0) run.solver = line.substr(8);
+        if (line.rfind("Matrix: pattern ", 0) == 0) {
+            run.matrixElements = After(line, "elements and addition ");
+            run.writeOnce = After(line, "writing the values once ");
+        }
+        if (line.rfind("Processes: peak resident memory [MB]", 0) == 0) {
+            const size_t at = line.find("; processor time [s]");
+            std::istringstream mem(line.substr(37, at - 37)), cpu(line.substr(at + 20));
+            run.processMB.clear(), run.processCpu.clear();
+            for (double v; mem >> v;)
+                run.processMB.push_back(v);
+            for (double v; cpu >> v;)
+                run.processCpu.push_back(v);
+        }
         if (line.rfind("Scheme ", 0) == 0 && line.find(" iterations, relative residual ") != std::string::npos) {
             run.iterations += static_cast<long>(After(line, ": "));
             run.residual = std::max(run.residual, After(line, "relative residual "));
@@ -629,6 +676,7 @@ ProgramRun RunProgram(const std::string& name, const std::string& modelText, int
     run.code = -1;
     std::atomic<bool> done{false};
     std::thread sampler(SampleMemory, par, memoryBudgetMB, std::cref(done), std::ref(run));
+    run.load = LoadAverage();
     const double cpu0 = ChildrenCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     const int rc = std::system(cmd.c_str());
@@ -666,6 +714,13 @@ ProgramRun RunProgram(const std::string& name, const std::string& modelText, int
     }
     std::printf("%s.peak_resident_all_processes: %.1f MB\n", n, run.peakMB);
     std::printf("%s.peak_resident_largest_process: %.1f MB\n", n, run.peakProcessMB);
+    std::printf("%s.load_average_at_start: %.2f\n", n, run.load);
+    if (run.matrixElements >= 0)
+        std::printf("%s.matrix_elements_and_addition: %.3f s, writing_values_once: %.3f s\n", n,
+                    run.matrixElements, run.writeOnce);
+    for (size_t r = 0; r < run.processMB.size(); ++r)
+        std::printf("%s.process_%zu: peak %.0f MB, processor %.2f s\n", n, r, run.processMB[r],
+                    r < run.processCpu.size() ? run.processCpu[r] : 0.0);
     std::filesystem::remove(out);
     std::filesystem::remove(in);
     return run;
@@ -707,6 +762,60 @@ void IterativeFull(const std::string& name, const std::string& text, const std::
     }
 }
 
+// Preconditioner settings on the same model and processes, in the same run:
+// GAMG as the module sets it, GAMG with other thresholds and smoothers,
+// hypre's BoomerAMG with nodal coarsening, and on several processes the
+// additive Schwarz of one subdomain a process with direct subdomain solves.
+void PreconditionerCompare(const std::string& name, const std::string& text, int processes,
+                           const std::string& dir) {
+    struct Choice {
+        std::string name;
+        std::string options;
+    };
+    std::vector<Choice> choices = {
+        {"gamg", ""},
+        {"gamg_threshold_0.02", "-pc_gamg_threshold 0.02"},
+        {"gamg_threshold_0.05", "-pc_gamg_threshold 0.05"},
+        {"gamg_no_square_graph", "-pc_gamg_square_graph 0"},
+        {"gamg_pbjacobi", "-mg_levels_pc_type pbjacobi"},
+        {"gamg_sor", "-mg_levels_pc_type sor"},
+        {"gamg_unsmoothed", "-pc_gamg_agg_nsmooths 0"},
+        {"boomeramg_nodal",
+         "-pc_type hypre -pc_hypre_type boomeramg -pc_hypre_boomeramg_nodal_coarsen 6 "
+         "-pc_hypre_boomeramg_strong_threshold 0.5"},
+    };
+    for (size_t k = 0; k < extraChoices.size(); ++k)
+        choices.push_back({extraChoices.size() == 1 ? std::string("given") : "given" + std::to_string(k + 1),
+                           extraChoices[k]});
+    if (!extraChoices.empty()) choices.erase(choices.begin() + 1, choices.end() - static_cast<long>(extraChoices.size()));
+    if (processes > 1 && extraChoices.empty())
+        choices.push_back({"gasm_mumps", "-pc_type gasm -pc_gasm_overlap 1 -sub_pc_type cholesky "
+                                         "-sub_pc_factor_mat_solver_type mumps"});
+    for (const Choice& c : choices)
+        RunProgram(name + "_" + c.name + "_np" + std::to_string(processes), text, 3, processes, dir, c.options);
+}
+
+// The distributed statics on each number of processes: per-process memory,
+// the stages, and the ratios the scaling goals name.
+void DistributedScaling(const std::string& name, const std::string& text, const std::vector<int>& processes,
+                        const std::string& dir) {
+    ProgramRun one;
+    for (int n : processes) {
+        const ProgramRun r = RunProgram(name + "_np" + std::to_string(n), text, 3, n, dir);
+        if (n == 1) one = r;
+        if (n == 1 || one.code != 0 || r.code != 0) continue;
+        const double largest = *std::max_element(r.processMB.begin(), r.processMB.end());
+        const double slowest = *std::max_element(r.processCpu.begin(), r.processCpu.end());
+        const char* m = name.c_str();
+        std::printf("%s.memory_largest_process_np%d_over_np1: %.3f\n", m, n,
+                    largest / std::max(one.processMB.empty() ? 0.0 : one.processMB[0], 1e-9));
+        std::printf("%s.speedup_1_to_%d_compute: %.3f (load average %.2f)\n", m, n,
+                    one.Compute() / std::max(r.Compute(), 1e-9), r.load);
+        std::printf("%s.speedup_1_to_%d_work_per_process: %.3f\n", m, n,
+                    (one.processCpu.empty() ? 0.0 : one.processCpu[0]) / std::max(slowest, 1e-9));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -717,6 +826,7 @@ int main(int argc, char** argv) {
     double memoryMB = 8000;
     std::vector<int> processes = {1, 2, 4, 8};
     int plateSize = 0, blockSize = 0; // of iterative_full; -1 leaves one out
+    int frameSize = 0;
     for (int k = 1; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--small")) small = true;
         if (!std::strcmp(argv[k], "--ccx")) ccx = ccxref::Available();
@@ -725,6 +835,9 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[k], "--memory-mb") && k + 1 < argc) memoryMB = std::atof(argv[++k]);
         if (!std::strcmp(argv[k], "--plate") && k + 1 < argc) plateSize = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--block") && k + 1 < argc) blockSize = std::atoi(argv[++k]);
+        if (!std::strcmp(argv[k], "--frame") && k + 1 < argc) frameSize = std::atoi(argv[++k]);
+        if (!std::strcmp(argv[k], "--petsc") && k + 1 < argc) extraChoices.emplace_back(argv[++k]);
+        if (!std::strcmp(argv[k], "--models") && k + 1 < argc) modelsWanted = argv[++k];
         if (!std::strcmp(argv[k], "--processes") && k + 1 < argc) {
             processes.clear();
             for (const char* p = argv[++k]; *p;) {
@@ -763,6 +876,25 @@ int main(int argc, char** argv) {
         if (blockSize == 0) blockSize = small ? 40 : 100;
         if (plateSize > 0) IterativeFull("plate" + std::to_string(plateSize), Plate(plateSize).Text(), processes, dir);
         if (blockSize > 0) IterativeFull("block" + std::to_string(blockSize), Block(blockSize).Text(), processes, dir);
+    }
+    // Models for the preconditioners and the scaling: the plate, the block
+    // and the 3D frame, by default of about 1.5 M, 0.9 M and 1 M freedoms
+    // (--plate, --block and --frame give other sizes; --small a tenth).
+    if (Named("preconditioners") || Named("distributed")) {
+        const int plate = plateSize > 0 ? plateSize : small ? 160 : 500;
+        const int block = blockSize > 0 ? blockSize : small ? 30 : 66;
+        const int frame = frameSize > 0 ? frameSize : small ? 26 : 55;
+        const std::vector<std::pair<std::string, std::string>> models = {
+            {"plate" + std::to_string(plate), Plate(plate).Text()},
+            {"block" + std::to_string(block), Block(block).Text()},
+            {"frame3d_" + std::to_string(frame), GridFrame(frame, frame, frame, false).Text()}};
+        for (const auto& [name, text] : models) {
+            if (modelsWanted.find(name.substr(0, 5)) == std::string::npos) continue;
+            if (Named("preconditioners"))
+                for (int n : processes)
+                    PreconditionerCompare(name, text, n, dir);
+            if (Named("distributed")) DistributedScaling(name, text, processes, dir);
+        }
     }
     if (frames && Wanted("frame2d_statics")) {
         const testziv::Model frame2d = small ? GridFrame(183, 183, 1, true) : GridFrame(578, 577, 1, true);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 using namespace testziv;
@@ -97,7 +98,9 @@ void ExpectSameResults(const testwyn::Results& a, const testwyn::Results& b, con
         const std::vector<std::string> x = Words(a.lines[i]), y = Words(b.lines[i]);
         ASSERT_EQ(x.size(), y.size()) << what << ", line " << i + 1 << ": " << b.lines[i];
         for (size_t k = 0; k < x.size(); ++k) {
-            if (!IsNumber(x[k]) || !IsNumber(y[k])) ASSERT_EQ(x[k], y[k]) << what << ", line " << i + 1;
+            if (!IsNumber(x[k]) || !IsNumber(y[k])) {
+                ASSERT_EQ(x[k], y[k]) << what << ", line " << i + 1;
+            }
         }
     }
     ASSERT_EQ(a.displacements.size(), b.displacements.size()) << what;
@@ -215,5 +218,52 @@ TEST(DistributedStatics, MechanismIsRefused) {
         const ModuleRun run = RunText(c.model->Text(), Solver(c.solver), c.processes);
         EXPECT_EQ(run.outcome.code, 7) << c.what << ": " << run.outcome.message;
         EXPECT_FALSE(run.resultsWritten) << c.what;
+    }
+}
+
+// Damaged input under mpirun is refused as one process refuses it: the same
+// code and the same message naming the first damaged line, on sections long
+// enough to be read in several runs of lines at once.
+TEST(DistributedStatics, DamagedInputIsRefusedAsByOneProcess) {
+    if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
+    // 70 x 70 shells: 5,041 nodes and 4,900 elements.
+    const int n = 70;
+    Model plate;
+    const int steel = plate.AddMaterial(210e9, 0.3);
+    auto at = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            plate.AddNode(0.1 * i, 0.1 * j, 0, i == 0 ? Fixed : std::array<int, 6>{});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            AddElement(plate, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
+    plate.AddScheme(0, 1, "P").loads[at(n, n)] = {0, 0, -1000, 0, 0, 0};
+    const auto badNode = [](Model& m) { m.nodes[4000].y = std::nan(""); };
+    const auto badElement = [](Model& m) { m.elements[4500].nodes[2] = 999999; };
+    struct Case {
+        const char* what;
+        std::vector<std::function<void(Model&)>> damage;
+    };
+    std::string nodeMessage;
+    for (const Case& c : {Case{"a coordinate that is no number", {badNode}},
+                          Case{"an element naming no node", {badElement}},
+                          Case{"both: the node comes first", {badElement, badNode}}}) {
+        Model m = plate;
+        for (const auto& d : c.damage)
+            d(m);
+        const std::string text = m.Text();
+        const ModuleRun one = RunText(text, Solver(Cg), 1);
+        EXPECT_EQ(one.outcome.code, 3) << c.what << ": " << one.outcome.message;
+        EXPECT_NE(one.outcome.message.find("wiersz"), std::string::npos) << one.outcome.message;
+        if (c.damage.size() == 1 && nodeMessage.empty()) nodeMessage = one.outcome.message;
+        if (c.damage.size() == 2) {
+            EXPECT_EQ(one.outcome.message, nodeMessage);
+        }
+        for (int processes : {2, 3}) {
+            const ModuleRun run = RunText(text, Solver(Cg), processes);
+            EXPECT_EQ(run.outcome.code, one.outcome.code) << c.what << ", " << processes;
+            EXPECT_EQ(run.outcome.message, one.outcome.message) << c.what << ", " << processes;
+            EXPECT_FALSE(run.resultsWritten) << c.what << ", " << processes;
+        }
     }
 }

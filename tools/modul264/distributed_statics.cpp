@@ -1,5 +1,6 @@
 #include "distributed_statics.h"
 
+#include "distributed_matrix.h"
 #include "element_table.h"
 #include "elements.h"
 #include "messages.h"
@@ -16,10 +17,13 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <sys/resource.h>
 
 namespace modul {
 
 namespace {
+
+constexpr auto Check = CheckPetsc;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -31,239 +35,13 @@ std::string Number(double v, const char* form = "%.3g") {
     return b;
 }
 
-// A PETSc call that failed: out of memory (code 10) or an internal failure.
-void Check(PetscErrorCode e, const char* what) {
-    if (e == 0) return;
-    if (e == PETSC_ERR_MEM)
-        throw ModuleError(CodeOutOfMemory, std::string("Brak pamięci (PETSc: ") + what + ")",
-                          std::string("Out of memory (PETSc: ") + what + ")");
-    throw ModuleError(CodeInternal, std::string("Błąd PETSc (") + what + ", kod " + std::to_string(e) + ")",
-                      std::string("PETSc failed (") + what + ", code " + std::to_string(e) + ")");
-}
-
 // Owners of PETSc objects, destroyed with the scope.
-struct MatHolder {
-    Mat m = nullptr;
-    ~MatHolder() {
-        if (m) MatDestroy(&m);
-    }
-};
-struct VecHolder {
-    Vec v = nullptr;
-    ~VecHolder() {
-        if (v) VecDestroy(&v);
-    }
-};
 struct KspHolder {
     KSP k = nullptr;
     ~KspHolder() {
         if (k) KSPDestroy(&k);
     }
 };
-
-// Elements by their freedom nodes, and each node's elements.
-struct Adjacency {
-    std::vector<int64_t> start; // node n's elements at [start[n], start[n + 1])
-    std::vector<int32_t> element;
-};
-
-Adjacency NodeElements(const Model& m, const FreedomMap& map) {
-    Adjacency a;
-    a.start.assign(static_cast<size_t>(m.nodeCount) + 2, 0);
-    for (int32_t n : map.nodes)
-        ++a.start[static_cast<size_t>(n) + 1];
-    for (size_t i = 1; i < a.start.size(); ++i)
-        a.start[i] += a.start[i - 1];
-    a.element.resize(map.nodes.size());
-    std::vector<int64_t> fill(a.start.begin(), a.start.end());
-    for (int e = 1; e <= m.elementCount; ++e)
-        for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
-             i < map.elementStart[static_cast<size_t>(e)]; ++i)
-            a.element[static_cast<size_t>(fill[static_cast<size_t>(map.nodes[i])]++)] = e;
-    return a;
-}
-
-// The owner of every element: PT-Scotch on the element graph (elements that
-// share a node are neighbours), each rank giving the rows of an even share.
-std::vector<int> PartitionElements(const Model& m, const FreedomMap& map, const Adjacency& adj) {
-    const int size = Size(), rank = Rank();
-    const PetscInt ne = m.elementCount;
-    const PetscInt first = static_cast<PetscInt>(static_cast<long long>(ne) * rank / size);
-    const PetscInt last = static_cast<PetscInt>(static_cast<long long>(ne) * (rank + 1) / size);
-    PetscInt* ia = nullptr;
-    Check(PetscMalloc1(last - first + 1, &ia), "PetscMalloc1");
-    std::vector<PetscInt> neighbours;
-    std::vector<PetscInt> seen(static_cast<size_t>(ne) + 1, -1);
-    ia[0] = 0;
-    for (PetscInt e = first + 1; e <= last; ++e) {
-        for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
-             i < map.elementStart[static_cast<size_t>(e)]; ++i) {
-            const int32_t n = map.nodes[i];
-            for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1];
-                 ++k) {
-                const int32_t other = adj.element[static_cast<size_t>(k)];
-                if (other == e || seen[static_cast<size_t>(other)] == e) continue;
-                seen[static_cast<size_t>(other)] = e;
-                neighbours.push_back(other - 1);
-            }
-        }
-        std::sort(neighbours.end() - (static_cast<long>(neighbours.size()) - ia[e - 1 - first]),
-                  neighbours.end());
-        ia[e - first] = static_cast<PetscInt>(neighbours.size());
-    }
-    PetscInt* ja = nullptr;
-    Check(PetscMalloc1(neighbours.size() + 1, &ja), "PetscMalloc1");
-    std::copy(neighbours.begin(), neighbours.end(), ja);
-    neighbours = {};
-    MatHolder graph;
-    Check(MatCreateMPIAdj(PETSC_COMM_WORLD, last - first, ne, ia, ja, nullptr, &graph.m), "MatCreateMPIAdj");
-    MatPartitioning part;
-    Check(MatPartitioningCreate(PETSC_COMM_WORLD, &part), "MatPartitioningCreate");
-    Check(MatPartitioningSetAdjacency(part, graph.m), "MatPartitioningSetAdjacency");
-    Check(MatPartitioningSetType(part, MATPARTITIONINGPTSCOTCH), "MatPartitioningSetType");
-    Check(MatPartitioningSetNParts(part, size), "MatPartitioningSetNParts");
-    IS local = nullptr, all = nullptr;
-    Check(MatPartitioningApply(part, &local), "MatPartitioningApply");
-    MatPartitioningDestroy(&part);
-    Check(ISAllGather(local, &all), "ISAllGather");
-    const PetscInt* owner = nullptr;
-    ISGetIndices(all, &owner);
-    std::vector<int> out(owner, owner + ne);
-    ISRestoreIndices(all, &owner);
-    ISDestroy(&local);
-    ISDestroy(&all);
-    return out;
-}
-
-// Where every node's rows lie: nodes in the order of their owners (a node
-// belongs to the lowest rank among its elements'), `bs` rows each.
-struct Layout {
-    int bs = 6;
-    std::vector<int> nodeOwner;    // by node
-    std::vector<PetscInt> nodeRow; // first row of node n
-    std::vector<int> ownedNodes;   // this rank's, ascending
-    PetscInt firstRow = 0, localRows = 0, rows = 0;
-    std::vector<int> elementOwner; // by element - 1
-};
-
-Layout MakeLayout(const Model& m, const FreedomMap& map, const Adjacency& adj,
-                  std::vector<int> elementOwner) {
-    Layout l;
-    const int size = Size(), rank = Rank();
-    bool rotations = false;
-    for (int64_t o : map.owner)
-        rotations = rotations || o % 6 >= 3;
-    l.bs = rotations ? 6 : 3;
-    l.elementOwner = std::move(elementOwner);
-    l.nodeOwner.assign(static_cast<size_t>(m.nodeCount) + 1, 0);
-    for (int n = 1; n <= m.nodeCount; ++n) {
-        int owner = INT_MAX;
-        for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1]; ++k)
-            owner =
-                std::min(owner, l.elementOwner[static_cast<size_t>(adj.element[static_cast<size_t>(k)] - 1)]);
-        l.nodeOwner[static_cast<size_t>(n)] = owner == INT_MAX ? 0 : owner;
-    }
-    std::vector<PetscInt> count(static_cast<size_t>(size) + 1, 0);
-    for (int n = 1; n <= m.nodeCount; ++n)
-        ++count[static_cast<size_t>(l.nodeOwner[static_cast<size_t>(n)]) + 1];
-    for (size_t r = 1; r < count.size(); ++r)
-        count[r] += count[r - 1];
-    l.nodeRow.assign(static_cast<size_t>(m.nodeCount) + 1, 0);
-    std::vector<PetscInt> next(count.begin(), count.end() - 1);
-    for (int n = 1; n <= m.nodeCount; ++n) {
-        const int r = l.nodeOwner[static_cast<size_t>(n)];
-        l.nodeRow[static_cast<size_t>(n)] = l.bs * next[static_cast<size_t>(r)]++;
-        if (r == rank) l.ownedNodes.push_back(n);
-    }
-    l.firstRow = l.bs * count[static_cast<size_t>(rank)];
-    l.localRows = l.bs * static_cast<PetscInt>(l.ownedNodes.size());
-    l.rows = l.bs * static_cast<PetscInt>(m.nodeCount);
-    return l;
-}
-
-// The PETSc row of an equation.
-PetscInt RowOf(const FreedomMap& map, const Layout& l, int64_t q) {
-    const int64_t o = map.owner[static_cast<size_t>(q)];
-    return l.nodeRow[static_cast<size_t>(o / 6 + 1)] + static_cast<PetscInt>(o % 6);
-}
-
-// Rows of an element's freedoms (-1, which PETSc skips, for fixed ones).
-void ElementRows(const FreedomMap& map, const Layout& l, int e, std::vector<PetscInt>& rows) {
-    rows.clear();
-    const int dofs = map.dofs[static_cast<size_t>(e - 1)];
-    for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
-         i < map.elementStart[static_cast<size_t>(e)]; ++i)
-        for (int d = 0; d < dofs; ++d) {
-            const int64_t q = map.Equation(map.nodes[i], d);
-            rows.push_back(q >= 0 ? RowOf(map, l, q) : -1);
-        }
-}
-
-// The matrix with its rows preallocated from the node graph: a row block per
-// owned node, its columns the blocks of the nodes it shares an element with.
-void CreateMatrix(const Model& m, const FreedomMap& map, const Layout& l, const Adjacency& adj, Mat& a) {
-    const int rank = Rank();
-    std::vector<PetscInt> diag(l.ownedNodes.size()), off(l.ownedNodes.size());
-    std::vector<int> seen(static_cast<size_t>(m.nodeCount) + 1, 0);
-    for (size_t i = 0; i < l.ownedNodes.size(); ++i) {
-        const int n = l.ownedNodes[i];
-        seen[static_cast<size_t>(n)] = n;
-        diag[i] = 1;
-        for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1]; ++k) {
-            const int e = adj.element[static_cast<size_t>(k)];
-            for (uint32_t j = map.elementStart[static_cast<size_t>(e - 1)];
-                 j < map.elementStart[static_cast<size_t>(e)]; ++j) {
-                const int32_t o = map.nodes[j];
-                if (seen[static_cast<size_t>(o)] == n) continue;
-                seen[static_cast<size_t>(o)] = n;
-                (l.nodeOwner[static_cast<size_t>(o)] == rank ? diag[i] : off[i]) += 1;
-            }
-        }
-    }
-    Check(MatCreate(PETSC_COMM_WORLD, &a), "MatCreate");
-    Check(MatSetSizes(a, l.localRows, l.localRows, l.rows, l.rows), "MatSetSizes");
-    Check(MatSetType(a, MATAIJ), "MatSetType");
-    Check(MatSetBlockSize(a, l.bs), "MatSetBlockSize");
-    Check(MatXAIJSetPreallocation(a, l.bs, diag.data(), off.data(), nullptr, nullptr),
-          "MatXAIJSetPreallocation");
-    Check(MatSetOption(a, MAT_SYMMETRIC, PETSC_TRUE), "MatSetOption");
-    Check(MatSetOption(a, MAT_NEW_NONZERO_ALLOCATION_ERR, PETSC_FALSE), "MatSetOption");
-}
-
-// The nodes' rigid-body motions over the rows: three translations and the
-// three rotations about the centre of the model, zero at fixed freedoms.
-std::vector<VecHolder> RigidBodyModes(const Model& m, const FreedomMap& map, const Layout& l, Mat a) {
-    double centre[3] = {0, 0, 0};
-    for (int n = 1; n <= m.nodeCount; ++n)
-        for (int k = 0; k < 3; ++k)
-            centre[k] += m.Coord(n)[k] / m.nodeCount;
-    std::vector<VecHolder> modes(6);
-    for (int k = 0; k < 6; ++k) {
-        Check(MatCreateVecs(a, &modes[static_cast<size_t>(k)].v, nullptr), "MatCreateVecs");
-        PetscScalar* x = nullptr;
-        VecGetArray(modes[static_cast<size_t>(k)].v, &x);
-        std::fill(x, x + l.localRows, 0.0);
-        for (size_t i = 0; i < l.ownedNodes.size(); ++i) {
-            const int n = l.ownedNodes[i];
-            const double* c = m.Coord(n);
-            const double r[3] = {c[0] - centre[0], c[1] - centre[1], c[2] - centre[2]};
-            double u[6] = {0, 0, 0, 0, 0, 0};
-            if (k < 3) {
-                u[k] = 1;
-            } else {
-                // omega = e_(k-3): u = omega x r, turn omega.
-                const int a1 = (k - 3 + 1) % 3, a2 = (k - 3 + 2) % 3;
-                u[a1] = -r[a2];
-                u[a2] = r[a1];
-                u[k] = 1;
-            }
-            for (int d = 0; d < l.bs; ++d)
-                if (map.Equation(n, d) >= 0) x[static_cast<PetscInt>(i) * l.bs + d] = u[d];
-        }
-        VecRestoreArray(modes[static_cast<size_t>(k)].v, &x);
-    }
-    return modes;
-}
 
 const char* ModeName(int k, bool polish) {
     static const char* pl[6] = {"przesunięcie X", "przesunięcie Y", "przesunięcie Z",
@@ -295,27 +73,6 @@ void RefuseRigidMotion(const std::vector<VecHolder>& modes, Mat a) {
                 std::string("Singular stiffness matrix - a mechanism: the model is not supported (") +
                     ModeName(static_cast<int>(k), false) + " without strain)");
     }
-}
-
-// The near null space for the multigrid: the rigid-body modes, orthonormal.
-void SetNearNullSpace(std::vector<VecHolder>& modes, Mat a) {
-    std::vector<Vec> basis;
-    for (VecHolder& v : modes) {
-        for (Vec b : basis) {
-            PetscScalar dot = 0;
-            VecDot(v.v, b, &dot);
-            VecAXPY(v.v, -dot, b);
-        }
-        PetscReal norm = 0;
-        VecNormalize(v.v, &norm);
-        if (norm > 1e-12) basis.push_back(v.v);
-    }
-    MatNullSpace space;
-    Check(MatNullSpaceCreate(PETSC_COMM_WORLD, PETSC_FALSE, static_cast<PetscInt>(basis.size()), basis.data(),
-                             &space),
-          "MatNullSpaceCreate");
-    Check(MatSetNearNullSpace(a, space), "MatSetNearNullSpace");
-    MatNullSpaceDestroy(&space);
 }
 
 double AvailableMemory() {
@@ -399,6 +156,48 @@ void HoldDirections(const Model& m, const FreedomMap& map, const Layout& l, Mat 
                  "Held " + std::to_string(all) + " directions without stiffness");
 }
 
+// The assembly's times against writing the matrix's values once (its
+// speed limit), the largest over the processes.
+void ReportAssembly(const AssemblyFigures& f, const Log& log) {
+    double t[4] = {f.graph, f.writeOnce, f.assemble, static_cast<double>(f.elements)};
+    if (Size() > 1) MPI_Allreduce(MPI_IN_PLACE, t, 4, MPI_DOUBLE, MPI_MAX, PETSC_COMM_WORLD);
+    log.Line("Macierz: wzór " + Number(t[0]) + " s, elementy i dodawanie " + Number(t[2]) + " s (wątków " +
+                 std::to_string(f.threads) + ", elementów procesu do " + Number(t[3], "%.0f") +
+                 "), jednokrotny zapis wartości " + Number(t[1]) + " s",
+             "Matrix: pattern " + Number(t[0]) + " s, elements and addition " + Number(t[2]) + " s (" +
+                 std::to_string(f.threads) + " threads, up to " + Number(t[3], "%.0f") +
+                 " elements a process), writing the values once " + Number(t[1]) + " s");
+}
+
+// Every process's peak resident memory (from /proc/self/status) and its
+// processor time so far, gathered to rank 0 for the log.
+void ReportProcesses(const Log& log) {
+    double mine[2] = {0, 0};
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf kB", &mine[0]) == 1) break;
+        std::fclose(f);
+    }
+    mine[0] /= 1024.0;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    mine[1] = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+              1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    std::vector<double> all(2 * static_cast<size_t>(Size()));
+    if (Size() > 1)
+        MPI_Gather(mine, 2, MPI_DOUBLE, all.data(), 2, MPI_DOUBLE, 0, PETSC_COMM_WORLD);
+    else
+        all.assign(mine, mine + 2);
+    std::string memory, cpu;
+    for (size_t r = 0; r < all.size() / 2; ++r) {
+        memory.append(" ").append(Number(all[2 * r], "%.0f"));
+        cpu.append(" ").append(Number(all[2 * r + 1], "%.2f"));
+    }
+    log.Line("Procesy: szczytowa pamięć [MB]" + memory + "; czas procesora [s]" + cpu,
+             "Processes: peak resident memory [MB]" + memory + "; processor time [s]" + cpu);
+}
+
 struct SolverChoice {
     std::string pl, en;
 };
@@ -412,8 +211,16 @@ SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative) {
         Check(KSPSetType(ksp, cg ? KSPCG : KSPMINRES), "KSPSetType");
         Check(PCSetType(pc, PCGAMG), "PCSetType");
         // Smoothed aggregation: with the rigid-body modes, the multigrid
-        // of elasticity.
+        // of elasticity. Dropping the graph's edges below 0.05 of their
+        // nodes' diagonal made the aggregates follow the stiff directions:
+        // on the shell plate a quarter fewer iterations of conjugate
+        // gradients than keeping every edge, on the brick block the same
+        // (measured, README). Minimal residuals, which watch the
+        // preconditioned residual only, then stagnate a little higher
+        // above the round-off, so they keep every edge.
         Check(PCGAMGSetNSmooths(pc, 1), "PCGAMGSetNSmooths");
+        PetscReal threshold[] = {0.05};
+        if (cg) Check(PCGAMGSetThreshold(pc, threshold, 1), "PCGAMGSetThreshold");
         const double rtol = p.SolverNorm() > 0 ? p.SolverNorm() : 1e-8;
         const int maxit = p.SolverIterations() > 0 ? p.SolverIterations() : 10000;
         Check(KSPSetTolerances(ksp, rtol, 1e-300, PETSC_DEFAULT, maxit), "KSPSetTolerances");
@@ -524,31 +331,15 @@ void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& 
     if (size > 1) Together([&] { owners = PartitionElements(m, map, adj); });
     const Layout l = MakeLayout(m, map, adj, std::move(owners));
 
-    MatHolder a;
+    DistributedStiffness stiffness;
+    struct {
+        Mat m = nullptr; // owned by `stiffness`
+    } a;
     Together([&] {
-        CreateMatrix(m, map, l, adj, a.m);
-        Eigen::MatrixXd ke;
-        std::vector<PetscInt> rows;
-        for (int e = 1; e <= m.elementCount; ++e) {
-            if (l.elementOwner[static_cast<size_t>(e - 1)] != rank) continue;
-            FormulationOf(m.Elem(e).type)->Stiffness(ctx, e, ke);
-            ElementRows(map, l, e, rows);
-            if (rows.empty()) continue;
-            // K_e is symmetric: its column-major array is its row-major one.
-            Check(MatSetValues(a.m, static_cast<PetscInt>(rows.size()), rows.data(),
-                               static_cast<PetscInt>(rows.size()), rows.data(), ke.data(), ADD_VALUES),
-                  "MatSetValues");
-        }
-        // Rows of fixed freedoms: the identity, apart from the rest.
-        for (size_t i = 0; i < l.ownedNodes.size(); ++i)
-            for (int d = 0; d < l.bs; ++d)
-                if (map.Equation(l.ownedNodes[i], d) < 0) {
-                    const PetscInt row = l.firstRow + static_cast<PetscInt>(i) * l.bs + d;
-                    Check(MatSetValue(a.m, row, row, 1.0, ADD_VALUES), "MatSetValue");
-                }
-        Check(MatAssemblyBegin(a.m, MAT_FINAL_ASSEMBLY), "MatAssemblyBegin");
-        Check(MatAssemblyEnd(a.m, MAT_FINAL_ASSEMBLY), "MatAssemblyEnd");
+        stiffness.Assemble(ctx, map, l, adj);
+        a.m = stiffness.Matrix();
     });
+    ReportAssembly(stiffness.Figures(), say);
     Together([&] { HoldDirections(m, map, l, a.m, say); });
     std::vector<VecHolder> modes;
     Together([&] {
@@ -717,6 +508,7 @@ void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& 
     }
     VecScatterDestroy(&toAll);
     times.solve = Seconds(t0);
+    ReportProcesses(say);
 
     ResultsHead head;
     head.title = "STATYKA LINIOWA / LINEAR STATICS";
