@@ -42,8 +42,10 @@ Params Nonlinear(int steps, int every = 0, int limit = -50) {
     return p;
 }
 
-// Runs the module program on a model and returns its log (and its code).
-std::string RunForLog(const Model& m, const Params& p, int* code) {
+// Runs the module program on a model and returns its log in English (and
+// its code).
+std::string RunForLog(const Model& m, Params p, int* code) {
+    p.i[16] = 1;
     TempFolder dir;
     const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
     WriteFile(in, m.Text());
@@ -301,7 +303,7 @@ TEST(PlasticBars, FixedEndedIBeamYieldsAndCollapsesAtPlasticHingeLoads) {
     // approach to it), of the fibres' stresses.
     EXPECT_NEAR(std::fabs(r.results.Value(0, below.bars.front(), 1, 4)) / (Fy * p.Wyp * 1e-6), 1, 0.03);
     FixedBeam above = MakeFixedBeam(p, L, n, 1.04 * qc);
-    EXPECT_EQ(RunText(above.m.Text(), Nonlinear(10, 0, -30)).outcome.code, 8);
+    EXPECT_EQ(RunText(above.m.Text(), Nonlinear(10, 0, -15)).outcome.code, 8);
 }
 
 // A fixed-based portal (columns and beam of IPE 200, h = l = 4 m) under a
@@ -318,7 +320,7 @@ TEST(PlasticBars, PortalFrameCollapsesAtItsCombinedMechanism) {
         const int mat = m.AddMaterial(E, Nu);
         const int orient = m.AddNode(0, 0, 1, Fixed);
         std::vector<int> bars;
-        const int per = 8;
+        const int per = 4;
         auto chain = [&](double x0, double y0, double x1, double y1, int first, int last) {
             std::vector<int> nodes = {first};
             for (int i = 1; i < per; ++i)
@@ -346,7 +348,7 @@ TEST(PlasticBars, PortalFrameCollapsesAtItsCombinedMechanism) {
         return m;
     };
     EXPECT_EQ(RunText(portal(0.97).Text(), Nonlinear(10)).outcome.code, 0);
-    EXPECT_EQ(RunText(portal(1.04).Text(), Nonlinear(10, 0, -30)).outcome.code, 8);
+    EXPECT_EQ(RunText(portal(1.04).Text(), Nonlinear(10, 0, -15)).outcome.code, 8);
 }
 
 // ---------------------------------------------------------------- refusals

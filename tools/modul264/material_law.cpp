@@ -148,6 +148,9 @@ class UniaxialPoint : public MaterialPoint {
         if (!s.broken && rupture_ > 0 && Acting(s.eps) && std::fabs(s.eps) > rupture_) s.broken = true;
         if (!s.broken) {
             const double t = e_ * (s.eps - s.epsP);
+            // At zero stress the point is elastic in the sense it acts: the
+            // tangent of a closed gap, so that a load path can start.
+            if (t == 0) k = e_;
             if (Acting(t)) {
                 sigma = t;
                 k = e_;

@@ -7,17 +7,21 @@
 // In large displacements the truss is corotational (engineering strain of
 // the current length along the current line).
 //
-// BEAM-3D is a displacement-based fibre beam (Spacone, Filippou and
-// Taucer, Fibre beam-column model, Earthquake Eng. Struct. Dyn. 25, 1996,
-// in its displacement form): each part of the bar interpolates the axial
-// displacement linearly and the deflections by cubic Hermite functions,
-// and integrates the section's response at five Gauss-Lobatto points (the
-// ends, where the moments of a frame are largest, among them); the section
-// is the fibres of its shape, each a uniaxial point of the axial strain
-// eps0 - y kz + z ky. Torsion stays elastic (G Js), and so does shear (the
-// Euler-Bernoulli bar has no shear strain). The displacement form needs no
-// iteration inside the element and its tangent is exact; its curvature is
-// linear along a part, so a plastic hinge needs a few parts near it.
+// BEAM-3D is a force-based fibre beam (Spacone, Filippou and Taucer, Fibre
+// beam-column model for non-linear analysis of R/C frames, Earthquake Eng.
+// Struct. Dyn. 25, 1996; the state determination of Neuenhofer and
+// Filippou, J. Struct. Eng. 123, 1997, iterated to convergence inside the
+// element): each part of the bar (its order's sub-bars) carries an axial
+// force and end moments interpolated linearly along it, which is exact
+// equilibrium for the nodal loads of the solver input, and integrates the
+// sections' flexibility at five Gauss-Lobatto points, the two ends among
+// them, where a frame's moments peak. Each section is the fibres of its
+// shape, each a uniaxial point of the strain eps0 - y kz + z ky. Force-based
+// rather than displacement-based: a displacement-based part's end forces
+// are a weighted sum of its sections' moments, which exceeds the plastic
+// moment where a hinge forms at its end, so its collapse loads come out high
+// unless the mesh is very fine; the force-based part reaches the plastic
+// moment at its end section exactly. Torsion (G Js) and shear stay elastic.
 
 #include "plastic_bars.h"
 
@@ -132,25 +136,58 @@ constexpr int Points = 5;
 const double LobattoAt[Points] = {0, 0.5 - 0.5 * 0.6546536707079771, 0.5, 0.5 + 0.5 * 0.6546536707079771, 1};
 const double LobattoWeight[Points] = {0.05, 49.0 / 180.0, 32.0 / 90.0, 49.0 / 180.0, 0.05};
 
-using Deformation = Eigen::Vector3d; // eps0, kz = v'', ky = -w''
+using V3d = Eigen::Vector3d;            // a section's deformations (eps0, kz, ky) or forces (N, Mz, My)
+using V5 = Eigen::Matrix<double, 5, 1>; // basic forces N, Mz1, Mz2, My1, My2 (or deformations)
+using M5 = Eigen::Matrix<double, 5, 5>;
+using B35 = Eigen::Matrix<double, 3, 5>; // section forces from the basic forces
 
-// The deformations of a part of length L at s = x / L from its local end
-// displacements (u v w rx ry rz at each end).
-Eigen::Matrix<double, 3, 12> PartB(double L, double s) {
-    Eigen::Matrix<double, 3, 12> b = Eigen::Matrix<double, 3, 12>::Zero();
-    b(0, 0) = -1 / L;
-    b(0, 6) = 1 / L;
-    const double a = (-6 + 12 * s) / (L * L), c1 = (-4 + 6 * s) / L, c2 = (-2 + 6 * s) / L;
-    b(1, 1) = a;
-    b(1, 5) = c1;
-    b(1, 7) = -a;
-    b(1, 11) = c2;
-    b(2, 2) = -a;
-    b(2, 4) = c1;
-    b(2, 8) = a;
-    b(2, 10) = c2;
+// The section forces at s = x / L from the basic forces: N constant, the
+// end moments interpolated linearly (equilibrium without loads along the
+// part), with the signs of the local end rotations.
+B35 SectionOfBasic(double s) {
+    B35 b = B35::Zero();
+    b(0, 0) = 1;
+    b(1, 1) = -(1 - s);
+    b(1, 2) = s;
+    b(2, 3) = -(1 - s);
+    b(2, 4) = s;
     return b;
 }
+
+// The basic deformations of a part (elongation, the end rotations about z
+// and y from the chord, the twist) from its local end displacements.
+Eigen::Matrix<double, 6, 12> BasicOfLocal(double L) {
+    Eigen::Matrix<double, 6, 12> g = Eigen::Matrix<double, 6, 12>::Zero();
+    g(0, 0) = -1;
+    g(0, 6) = 1;
+    for (int r : {1, 2}) {
+        g(r, 1) = 1 / L;
+        g(r, 7) = -1 / L;
+        g(r + 2, 2) = -1 / L;
+        g(r + 2, 8) = 1 / L;
+    }
+    g(1, 5) = 1;
+    g(2, 11) = 1;
+    g(3, 4) = 1;
+    g(4, 10) = 1;
+    g(5, 3) = -1;
+    g(5, 9) = 1;
+    return g;
+}
+
+// One fibre section: its deformations, forces and flexibility, trial and
+// committed.
+struct SectionState {
+    V3d e = V3d::Zero(), s = V3d::Zero();
+    Eigen::Matrix3d f = Eigen::Matrix3d::Zero();
+};
+
+// One part of the bar in its basic system.
+struct PartState {
+    V5 q = V5::Zero(), v = V5::Zero();
+    M5 k = M5::Zero();
+    SectionState section[Points];
+};
 
 class FibreBeam : public PlasticElement {
   public:
@@ -164,88 +201,124 @@ class FibreBeam : public PlasticElement {
         t_.setZero();
         for (int k = 0; k < 4; ++k)
             t_.block<3, 3>(3 * k, 3 * k) = b_.axes;
+        // The elastic section: its stiffness (a small share of it keeps the
+        // flexibility of a fully yielded section finite) and flexibility.
+        ks0_.setZero();
+        for (const Fibre& f : fibres_) {
+            const V3d r(1, -f.y, f.z);
+            ks0_ += b_.E * f.area * r * r.transpose();
+        }
         const size_t parts = b_.chain.size() - 1;
         for (size_t g = 0; g < parts; ++g)
             length_.push_back((Position(c.model, b_.chain[g + 1]) - Position(c.model, b_.chain[g])).norm());
-        const size_t n = parts * Points;
-        committed_.assign(n, Deformation::Zero());
-        trial_ = committed_;
-        endForces_.assign(parts, V12::Zero());
-        committedEnd_ = endForces_;
-        points_.reserve(n * fibres_.size());
-        for (size_t i = 0; i < n * fibres_.size(); ++i)
+        committed_.resize(parts);
+        trial_.resize(parts);
+        points_.reserve(parts * Points * fibres_.size());
+        for (size_t i = 0; i < parts * Points * fibres_.size(); ++i)
             points_.push_back(MakeUniaxialPoint(law, b_.E));
+        Virgin();
     }
 
     static int Block(size_t g, size_t parts) {
         return g == 0 ? 0 : (g == parts ? 1 : static_cast<int>(g) + 1);
     }
 
-    // The local end forces of part g and, when asked, its local tangent.
-    V12 PartForces(const ModelState& s, size_t g, M12* kl) {
-        const NodeState& a = s.Node(b_.chain[g]);
-        const NodeState& b = s.Node(b_.chain[g + 1]);
-        V12 ug;
-        ug << a.u, a.theta, b.u, b.theta;
-        const V12 ul = t_ * ug;
+    // The section of part g, point i, at the deformations e: its forces and
+    // flexibility from the fibres.
+    void Section(size_t g, int i, SectionState& st) {
+        const size_t at = (g * Points + static_cast<size_t>(i)) * fibres_.size();
+        const V3d de = st.e - committed_[g].section[i].e;
+        V3d s = V3d::Zero();
+        Eigen::Matrix3d ks = 1e-9 * ks0_;
+        for (size_t j = 0; j < fibres_.size(); ++j) {
+            const Fibre& fb = fibres_[j];
+            const V3d r(1, -fb.y, fb.z);
+            const double d = r.dot(de);
+            double sigma = 0, et = 0;
+            points_[at + j]->Trial(&d, &sigma, &et);
+            s += sigma * fb.area * r;
+            ks += et * fb.area * r * r.transpose();
+        }
+        st.s = s;
+        st.f = ks.inverse();
+    }
+
+    // The state of part g at the basic deformations v: the basic forces are
+    // iterated until the sections' forces follow them and the sections'
+    // deformations add up to v (Neuenhofer and Filippou's state
+    // determination, iterated to convergence inside the element).
+    void PartTrial(size_t g, const V5& v) {
+        const PartState& c = committed_[g];
+        PartState& p = trial_[g];
         const double L = length_[g];
-        V12 fl = V12::Zero();
-        if (kl) kl->setZero();
-        for (int i = 0; i < Points; ++i) {
-            const Eigen::Matrix<double, 3, 12> bm = PartB(L, LobattoAt[i]);
-            const size_t at = g * Points + static_cast<size_t>(i);
-            const Deformation d = bm * ul, dd = d - committed_[at];
-            trial_[at] = d;
-            Eigen::Vector3d sf = Eigen::Vector3d::Zero();
-            Eigen::Matrix3d ks = Eigen::Matrix3d::Zero();
-            for (size_t j = 0; j < fibres_.size(); ++j) {
-                const Fibre& fb = fibres_[j];
-                const Eigen::Vector3d r(1, -fb.y, fb.z);
-                const double de = r.dot(dd);
-                double sigma = 0, et = 0;
-                points_[at * fibres_.size() + j]->Trial(&de, &sigma, &et);
-                sf += sigma * fb.area * r;
-                if (kl) ks += et * fb.area * r * r.transpose();
+        p = c;
+        p.v = v;
+        p.q = c.q + c.k * (v - c.v);
+        for (int it = 0; it < 25; ++it) {
+            M5 flex = M5::Zero();
+            V5 reached = V5::Zero();
+            double unbalanced = 0;
+            for (int i = 0; i < Points; ++i) {
+                SectionState& st = p.section[i];
+                const B35 b = SectionOfBasic(LobattoAt[i]);
+                st.e += st.f * (b * p.q - st.s);
+                Section(g, i, st);
+                const V3d r = b * p.q - st.s;
+                unbalanced = std::max(unbalanced, r.norm());
+                const double w = LobattoWeight[i] * L;
+                flex += w * b.transpose() * st.f * b;
+                reached += w * b.transpose() * (st.e + st.f * r);
             }
-            const double w = LobattoWeight[i] * L;
-            fl += w * bm.transpose() * sf;
-            if (kl) *kl += w * bm.transpose() * ks * bm;
+            p.k = flex.inverse();
+            const V5 dv = v - reached;
+            p.q += p.k * dv;
+            if (dv.norm() <= 1e-12 * v.norm() && unbalanced <= 1e-10 * p.q.norm()) break;
         }
-        const double gj = b_.G * b_.Js / L, twist = ul[9] - ul[3];
-        fl[3] -= gj * twist;
-        fl[9] += gj * twist;
-        if (kl) {
-            (*kl)(3, 3) += gj;
-            (*kl)(9, 9) += gj;
-            (*kl)(3, 9) -= gj;
-            (*kl)(9, 3) -= gj;
-        }
-        endForces_[g] = fl;
-        return fl;
     }
 
     void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
         const size_t parts = length_.size();
         f.setZero(6 * static_cast<Eigen::Index>(parts + 1));
         if (k) k->setZero(f.size(), f.size());
-        M12 kl;
         for (size_t g = 0; g < parts; ++g) {
-            const V12 fg = t_.transpose() * PartForces(s, g, k ? &kl : nullptr);
+            const NodeState& a = s.Node(b_.chain[g]);
+            const NodeState& b = s.Node(b_.chain[g + 1]);
+            V12 ug;
+            ug << a.u, a.theta, b.u, b.theta;
+            const Eigen::Matrix<double, 6, 12> gam = BasicOfLocal(length_[g]);
+            const Eigen::Matrix<double, 6, 1> vb = gam * (t_ * ug);
+            PartTrial(g, vb.head<5>());
+            const V12 fg = t_.transpose() * (gam.transpose() * Basic(g, vb[5], trial_[g]));
             const int bi[2] = {6 * Block(g, parts), 6 * Block(g + 1, parts)};
             for (int i = 0; i < 2; ++i)
                 f.segment<6>(bi[i]) += fg.segment<6>(6 * i);
             if (!k) continue;
-            const M12 kg = t_.transpose() * kl * t_;
+            Eigen::Matrix<double, 6, 6> kb = Eigen::Matrix<double, 6, 6>::Zero();
+            kb.topLeftCorner<5, 5>() = trial_[g].k;
+            kb(5, 5) = b_.G * b_.Js / length_[g];
+            const M12 kg = t_.transpose() * gam.transpose() * kb * gam * t_;
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j)
                     k->block<6, 6>(bi[i], bi[j]) += kg.block<6, 6>(6 * i, 6 * j);
         }
+        twist_.resize(parts);
+        for (size_t g = 0; g < parts; ++g) {
+            const NodeState& a = s.Node(b_.chain[g]);
+            const NodeState& b = s.Node(b_.chain[g + 1]);
+            twist_[g] = b_.axes.row(0).dot(b.theta - a.theta);
+        }
+    }
+    // The six basic forces: the part's five and its elastic torque.
+    Eigen::Matrix<double, 6, 1> Basic(size_t g, double twist, const PartState& p) const {
+        Eigen::Matrix<double, 6, 1> q;
+        q << p.q, b_.G * b_.Js / length_[g] * twist;
+        return q;
     }
     void Commit() override {
         for (auto& p : points_)
             p->Commit();
         committed_ = trial_;
-        committedEnd_ = endForces_;
+        committedTwist_ = twist_;
     }
     void Revert() override {
         for (auto& p : points_)
@@ -255,10 +328,24 @@ class FibreBeam : public PlasticElement {
     void Reset() override {
         for (auto& p : points_)
             p->Reset();
-        std::fill(committed_.begin(), committed_.end(), Deformation::Zero());
+        Virgin();
+    }
+    void Virgin() {
+        const Eigen::Matrix3d f0 = ks0_.inverse();
+        for (size_t g = 0; g < length_.size(); ++g) {
+            PartState& p = committed_[g];
+            p = PartState();
+            M5 flex = M5::Zero();
+            for (int i = 0; i < Points; ++i) {
+                p.section[i].f = f0;
+                const B35 b = SectionOfBasic(LobattoAt[i]);
+                flex += LobattoWeight[i] * length_[g] * b.transpose() * f0 * b;
+            }
+            p.k = flex.inverse();
+        }
         trial_ = committed_;
-        std::fill(committedEnd_.begin(), committedEnd_.end(), V12::Zero());
-        endForces_ = committedEnd_;
+        committedTwist_.assign(length_.size(), 0.0);
+        twist_ = committedTwist_;
     }
     // As the linear bar: point 1 the internal forces at end 1 (minus its end
     // forces), point 2 minus the end forces at end 2; N and the moments
@@ -268,7 +355,8 @@ class FibreBeam : public PlasticElement {
         out.values = 6;
         const int ends[2] = {b_.chain.front(), b_.chain.back()};
         for (int end = 0; end < 2; ++end) {
-            const V12& fl = committedEnd_[end == 0 ? 0 : committedEnd_.size() - 1];
+            const size_t g = end == 0 ? 0 : length_.size() - 1;
+            const V12 fl = BasicOfLocal(length_[g]).transpose() * Basic(g, committedTwist_[g], committed_[g]);
             const NodeState& n = s.Node(ends[end]);
             for (int k = 0; k < 6; ++k) {
                 out.value[end][k] = -fl[6 * end + k];
@@ -287,9 +375,10 @@ class FibreBeam : public PlasticElement {
     BarSection b_;
     M12 t_;
     std::vector<Fibre> fibres_;
+    Eigen::Matrix3d ks0_;
     std::vector<double> length_;
-    std::vector<Deformation> committed_, trial_;
-    std::vector<V12> endForces_, committedEnd_;
+    std::vector<PartState> committed_, trial_;
+    std::vector<double> twist_, committedTwist_;
     std::vector<std::unique_ptr<MaterialPoint>> points_; // part, point, fibre
 };
 

@@ -38,14 +38,14 @@ std::vector<std::string> Split(const std::string& s, char c) {
     return out;
 }
 
-// Each rectangle in 20 fibres along its longer side and at least 8 across
-// (an I section gets some 500): the outer fibres of a flange lie within a
-// sixteenth of its thickness of its face.
+// Each rectangle in 20 fibres along its longer side and at least 4 across
+// (an I section gets some 250): the outer fibres of a flange lie within an
+// eighth of its thickness of its face.
 void AddRect(SectionFibres& s, const Rect& r) {
     const double w = r.y1 - r.y0, h = r.z1 - r.z0;
     if (!(w > 0) || !(h > 0)) return;
     const double lo = std::min(w, h), hi = std::max(w, h);
-    const int along = 20, across = std::max(8, static_cast<int>(std::ceil(along * lo / hi)));
+    const int along = 20, across = std::max(4, static_cast<int>(std::ceil(along * lo / hi)));
     const int ny = w >= h ? along : across, nz = w >= h ? across : along;
     for (int i = 0; i < ny; ++i)
         for (int j = 0; j < nz; ++j)
