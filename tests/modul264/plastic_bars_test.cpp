@@ -278,7 +278,7 @@ TEST(PlasticBars, FixedEndedIBeamYieldsAndCollapsesAtPlasticHingeLoads) {
     const Profile p = Catalogue("IPE200");
     ASSERT_GE(p.item, 0);
     const double L = 6;
-    const int n = 24;
+    const int n = 12;
     const double qy = 12 * Fy * p.Wy * 1e-6 / (L * L), qc = 16 * Fy * p.Wyp * 1e-6 / (L * L);
     // The fibre section's plastic modulus against the catalogue's.
     const auto fibres = modul::FibresOfDefinition(Definition(p), 1e-3, p.F * 1e-4);
@@ -318,7 +318,6 @@ TEST(PlasticBars, PortalFrameCollapsesAtItsCombinedMechanism) {
     auto portal = [&](double factor) {
         Model m;
         const int mat = m.AddMaterial(E, Nu);
-        const int orient = m.AddNode(0, 0, 1, Fixed);
         std::vector<int> bars;
         const int per = 4;
         auto chain = [&](double x0, double y0, double x1, double y1, int first, int last) {
@@ -326,6 +325,8 @@ TEST(PlasticBars, PortalFrameCollapsesAtItsCombinedMechanism) {
             for (int i = 1; i < per; ++i)
                 nodes.push_back(m.AddNode(x0 + (x1 - x0) * i / per, y0 + (y1 - y0) * i / per, 0, Planar));
             nodes.push_back(last);
+            // Local y out of the frame's plane: bending about the strong axis.
+            const int orient = m.AddNode(x0, y0, 1, Fixed);
             for (int i = 0; i < per; ++i) {
                 bars.push_back(m.Beam(nodes[static_cast<size_t>(i)], nodes[static_cast<size_t>(i) + 1],
                                       orient, mat, p.F * 1e-4, p.Is * 1e-8, p.Iy * 1e-8, p.Iz * 1e-8));
