@@ -187,7 +187,7 @@ TEST(PlasticBeam, AYieldedSimplySupportedBeamCarriesTheStaticsMoment) {
     QTest::mouseClick(commands.BitBtn2, Qt::LeftButton);
     ASSERT_TRUE(store.Obj(beam).Registers.Contains(store.Register.Count - 1));
 
-    // "Gen. MES", the solver input, "Statyka nieliniowa", the results.
+    // "Gen. MES", the solver input, "STATYKA NIELINIOWA", the results.
     ASSERT_TRUE(ZapiszDane(store, model, windows.Links).Ok);
     QTest::mouseClick(w.SpeedButton6, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0);
@@ -195,7 +195,7 @@ TEST(PlasticBeam, AYieldedSimplySupportedBeamCarriesTheStaticsMoment) {
     TForm19& d = *windows.Form19;
     QToolButton* nonlinear = nullptr;
     for (QToolButton* k : d.KindButtons)
-        if (k->text().contains("Statyka nieliniowa")) nonlinear = k;
+        if (k->text() == "STATYKA NIELINIOWA") nonlinear = k;
     ASSERT_TRUE(nonlinear);
     QTest::mouseClick(nonlinear, Qt::LeftButton);
     d.Edit1->setText(dir.filePath("Belka.ZIV"));
