@@ -26,6 +26,7 @@
 #include "platform/program_launch.h"
 #include "register/entry_readers.h"
 #include "register/register_kinds.h"
+#include "register/unit_factors.h"
 
 namespace kelta {
 
@@ -175,6 +176,7 @@ class Writer {
     bool WriteSchemes();
     void WriteInitialValues();
     void WriteNonlinear();
+    void WriteSectionShapes();
 
     int32_t ExportWord(int e) const;
     std::pair<int32_t, int32_t> ReleaseMasks(const MeshRecord& r) const;
@@ -951,6 +953,54 @@ void Writer::WriteNonlinear() {
     }
 }
 
+// Section 11, only when an element with a physical entry (kind 5.1) has a
+// section entry: the module's fibre bars need the section's shape, which
+// the values of section 7 do not give. A count and per section entry its
+// register ordinal, the model's length per millimetre (0 for the general
+// unit) and its definition text; a count and per such element its number
+// and its section's ordinal. Files without it read as before.
+void Writer::WriteSectionShapes() {
+    const PropertyRegister& reg = s_.Register;
+    const std::vector<int> entries = EntriesOf(reg, 5, 0);
+    std::vector<std::pair<int, int>> bars; // element, section entry
+    std::vector<int> sections;
+    for (int e = 1; e <= ne_; ++e) {
+        const MeshRecord& r = s_.Mesh(e);
+        const int section = r.Section;
+        if (section < 1 || section > std::min(reg.Count, RegisterSize)) continue;
+        const RegisterEntry& se = reg.Entry(section);
+        if (se.Group != 2 || se.Kind != 2) continue;
+        bool physical = false;
+        for (int b = 0; b < 4; ++b) {
+            const int o = int((uint32_t(r.NonlinearWord) >> (8 * b)) & 0xFFu);
+            if (o >= 1 && o <= int(entries.size()) && reg.Entry(entries[size_t(o - 1)]).Kind == 1) physical = true;
+        }
+        if (!physical) continue;
+        bars.push_back({e, section});
+        if (std::find(sections.begin(), sections.end(), section) == sections.end()) sections.push_back(section);
+    }
+    if (bars.empty()) return;
+    const double perMm = MillimetreFactor(s_.Units.LengthUnit).value_or(0.0);
+    fields::Int(buf_, int64_t(sections.size()), 5);
+    Eol();
+    for (int section : sections) {
+        fields::Int(buf_, section, 5);
+        buf_.append("  ");
+        fields::Sci(buf_, perMm, 14);
+        buf_.append("  ");
+        Text(reg.Entry(section).Cells[9]);
+        Eol();
+    }
+    fields::Int(buf_, int64_t(bars.size()), 5);
+    Eol();
+    for (const auto& [e, section] : bars) {
+        fields::Int(buf_, e, 5);
+        buf_.push_back(' ');
+        fields::Int(buf_, section, 5);
+        Eol();
+    }
+}
+
 SolverInputResult Writer::Run() {
     SolverInputResult result;
     result.Path = settings_.Path.isEmpty() ? ReplaceExtension(s_.ModelFileName, QStringLiteral(".ZIV"))
@@ -996,6 +1046,7 @@ SolverInputResult Writer::Run() {
             if (ok) {
                 WriteInitialValues();
                 WriteNonlinear();
+                WriteSectionShapes();
                 Flush();
                 if (writeFailed_ || !file_.commit()) {
                     const QString text = InLanguage(s_, "Błąd zapisu zbioru ", "Cannot write the file ") +

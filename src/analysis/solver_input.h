@@ -4,7 +4,9 @@
 // format flag, the counts, the nodes with their fixed freedoms, the
 // materials, the element type table, the groups, the elements with their
 // hinges and groups, the nodal loads of every scheme with their time
-// functions, the initial values and the nonlinear entries.
+// functions, the initial values and the nonlinear entries; and, when bars
+// with a physical nonlinear entry have section entries, an eleventh with the
+// shapes (definition texts) of those sections.
 //
 // The export changes nothing in the model. The nodes and springs that carry
 // reactions, 2D supports and prescribed displacements, and the system groups

@@ -499,3 +499,52 @@ TEST(SolverInput, BlockQuestionUntilYesToAll) {
         EXPECT_EQ(lines[2 + 2 + 1 + 22 + 2].mid(39, 10).toInt() & 0xFF, 0);
     }
 }
+
+// The bars of a physical entry (kind 5.1) get their sections' shapes in an
+// eleventh section: each section entry once, with the model's length per
+// millimetre and its definition text in the file's code page, then each such
+// bar with its section. A bar without the entry, or a model without one,
+// adds nothing: the file ends after section 10 as before.
+TEST(SolverInput, SectionShapesFollowForBarsOfAPhysicalEntry) {
+    for (bool physical : {true, false}) {
+        SCOPED_TRACE(physical ? "physical" : "none");
+        AnalysisModel m;
+        m.Material();
+        const int section = m.Entry(2, 2, "AJ1", {"0,02", "0", "0", "1E-05", "6,67E-05", "1,67E-05"});
+        m.s.Register.Entry(section).Cells[9] = QString::fromUtf8("Prostokątny 0,1x0,2");
+        m.Entry(5, 2, "Geom1");
+        m.Entry(5, 1, "Plast1", {"Symmetry", "VonMises", "235000"});
+        m.Schemes(0);
+        for (float x : {0.0f, 1.0f, 2.0f})
+            m.Node(x, 0, 0);
+        const int o = m.Node(0, 1, 0);
+        for (int k = 0; k < 2; ++k) {
+            const int e = m.Element(Beam, {k + 1, k + 2, o});
+            MeshRecord& r = m.s.Mesh(e);
+            r.Section = uint8_t(section);
+            r.SpringStiffness = {0.02f, 1e-5f, 6.67e-5f, 1.67e-5f, 0, 0};
+            r.NonlinearWord = k == 1 && physical ? (2 | (1 << 8)) : 1; // entries 2 (5.1) and 1 (5.2)
+        }
+        ASSERT_TRUE(EksportToKelta(m.s, m.nb).Ok);
+        const QByteArray ziv = m.Ziv();
+        const QStringList lines = m.ZivLines();
+        // Section 10's two entries, the 5.2 first.
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < lines.size() && first < 0; ++i)
+            if (lines[i].startsWith("    1      2  ") && lines[i - 1] == "    2") first = i;
+        ASSERT_GT(first, 0);
+        const qsizetype after = first + 2;
+        if (!physical) {
+            EXPECT_EQ(lines.size(), after);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), after + 4);
+        EXPECT_EQ(lines[after], "    1");
+        EXPECT_EQ(lines[after + 1].left(5).toInt(), section);
+        EXPECT_EQ(lines[after + 1].mid(5, 2), "  ");
+        EXPECT_DOUBLE_EQ(lines[after + 1].mid(7, 14).trimmed().toDouble(), 0.001); // metres
+        EXPECT_TRUE(ziv.contains(cp1250::Encode(QString::fromUtf8("  Prostokątny 0,1x0,2\r\n"))));
+        EXPECT_EQ(lines[after + 2], "    1");
+        EXPECT_EQ(lines[after + 3].split(' ', Qt::SkipEmptyParts), (QStringList{"2", QString::number(section)}));
+    }
+}

@@ -419,11 +419,11 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
         int code;
     };
     const std::vector<Case> cases = {
-        {"material nonlinearity",
+        {"physical entry on a bar without a section shape",
          [](Model& m) {
              m.nonlinear[0] = {1, Cells({-3, -7, 1})};
          },
-         4},
+         6},
         {"characteristic",
          [](Model& m) {
              m.nonlinear[0] = {6, {}};

@@ -77,6 +77,8 @@ struct Model {
     // Initial displacements, velocities and accelerations of a dynamics run
     // (section 9), by node; the nodes not named start at rest.
     std::map<int, std::array<double, 6>> initial[3];
+    // Text after section 10 (section 11, the shapes of sections), as written.
+    std::string after;
 
     int AddNode(double x, double y, double z, std::array<int, 6> fixed = {}) {
         nodes.push_back({x, y, z, fixed});
@@ -239,7 +241,7 @@ struct Model {
                 t += E14(c) + "  ";
             t += "\r\n";
         }
-        return t;
+        return t + after;
     }
 };
 

@@ -72,6 +72,16 @@ struct NonlinearEntry {
     std::array<double, 10> cell{};
 };
 
+// A section's shape (section 11, written only for the sections of bars with
+// a physical entry): the section entry's register ordinal, the model's
+// length per millimetre (0 when the length unit has none) and the section
+// definition text.
+struct SectionShape {
+    int ordinal = 0;
+    double lengthPerMm = 0;
+    std::string text;
+};
+
 struct Model {
     int nodeCount = 0;
     int elementCount = 0;
@@ -93,6 +103,10 @@ struct Model {
     std::vector<LoadScheme> schemes;
     std::vector<InitialValue> initial; // in the order of the file
     std::vector<NonlinearEntry> nonlinear;
+    std::vector<SectionShape> shapes; // section 11, empty when the file has none
+    // Per element (index e - 1): 1 + the index of its shape, 0 for none;
+    // empty when the file has no section 11.
+    std::vector<int> elementShape;
 
     const double* Coord(int node) const { return &xyz[3 * static_cast<size_t>(node - 1)]; }
     bool Fixed(int node, int dof) const { return dofCode[6 * static_cast<size_t>(node - 1) + dof] != 0; }

@@ -82,6 +82,7 @@ class NonlinearEngine {
     // The committed displacements over the equations.
     std::vector<double> CommittedDisplacements() const;
     int Factorisations() const { return factorisations_; }
+    const std::vector<std::unique_ptr<NonlinearElement>>& Elements() const { return elements_; }
 
   private:
     struct Held {

@@ -3,6 +3,7 @@
 #include "element_table.h"
 #include "messages.h"
 #include "nonlinear_elements.h"
+#include "plastic_bars.h"
 
 #include <cmath>
 #include <map>
@@ -147,7 +148,9 @@ std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, co
         }
         return MakeCurveSpring(c, number, curve);
     }
-    SpringCurve curve = CurveOf(m, n.ordinal[KindSpring]);
+    // The spring's own curve, or the one its physical entry names.
+    const int named = n.Has(KindSpring) ? n.ordinal[KindSpring] : SpringCurveNamed(m, n.ordinal[KindPhysical]);
+    SpringCurve curve = CurveOf(m, named);
     if (n.Has(KindPhysical)) curve.sense = SenseOf(Entry(m, n.ordinal[KindPhysical]));
     return MakeCurveSpring(c, number, curve);
 }
@@ -196,7 +199,11 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
     const Model& m = c.model;
     const int type = m.Elem(number).type;
     const Named n = NamedBy(m, number);
-    const bool spring = (type == SPRING || type == BRZEG3D) && n.Has(KindSpring);
+    const bool spring = (type == SPRING || type == BRZEG3D) &&
+                        (n.Has(KindSpring) || (n.Has(KindPhysical) && SpringCurveNamed(m, n.ordinal[KindPhysical])));
+    const bool large = n.Has(KindGeometric) || n.Has(KindFreeMotion);
+    if (n.Has(KindPhysical) && !spring)
+        if (auto e = MakePhysicalBar(c, number, n.ordinal[KindPhysical], large, notes)) return e;
     for (int kind : {KindPhysical, KindCharacteristic})
         if (n.Has(kind) && !(spring && kind == KindPhysical))
             RefuseMaterialNonlinearity(n.ordinal[kind], kind);
@@ -204,7 +211,6 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
         RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
     if (type == CONTACT) return Contact(c, number, n, zones);
     if (spring) return Spring(c, number, n);
-    const bool large = n.Has(KindGeometric) || n.Has(KindFreeMotion);
     if (type == FRICT && n.Has(KindFriction)) {
         if (large) ++notes["friction-small"];
         return MakeFrictionBar(c, number, Entry(m, n.ordinal[KindFriction]).cell[0]);
@@ -244,6 +250,11 @@ std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const Asse
         log.Line(
             "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
             "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
+    if (notes.count("plastic-small"))
+        log.Line("Belki z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
+                     Num(notes["plastic-small"]) + ")",
+                 "Beams with physical nonlinearity are computed in small displacements (" +
+                     Num(notes["plastic-small"]) + ")");
     if (notes.count("friction-small"))
         log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" +
                      Num(notes["friction-small"]) + ")",

@@ -25,7 +25,8 @@ enum NonlinearKind {
 
 // One formulation per element (index e - 1), checking the entries: a word
 // naming an entry the input lacks (code 3), a kind not computed here
-// (physical nonlinearity and characteristics, code 4), a formulation not
+// (physical nonlinearity of a type no formulation computes it for, and
+// characteristics an element names itself, code 4), a formulation not
 // computed for the type (code 5), bad entry values (code 6).
 std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a,
                                                                       const Log& log);

@@ -16,6 +16,7 @@
 #include "analysis.h"
 #include "messages.h"
 #include "nonlinear_engine.h"
+#include "plastic_bars.h"
 #include "results_writer.h"
 
 #include <cmath>
@@ -200,6 +201,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             }
             if (k % o.every == 0) sets.push_back(Store(engine, &sc, lc, l1));
         }
+        LogPlasticStrains(engine.Elements(), sc.number, log);
     }
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));

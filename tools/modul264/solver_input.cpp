@@ -189,6 +189,48 @@ template <class Parse> int ParseSection(Reader& r, long long count, Parse&& pars
     return 1;
 }
 
+// Section 11, when the file has one (after blank lines): the shapes of the
+// sections of bars with a physical entry, a count and per section its
+// register ordinal, the model's length per millimetre and its definition
+// text; then a count and per element its number and its section's ordinal.
+void ReadSectionShapes(Reader& r, Model& m) {
+    Tokens t("");
+    while (!r.AtEnd()) {
+        t = Tokens(r.Line("11 (kształty przekrojów)", "11 (section shapes)"));
+        if (!t.AtEnd()) break;
+    }
+    if (t.AtEnd()) return;
+    const int count = r.Count(t, "liczba przekrojów", "the section count", 256);
+    r.ExpectEnd(t);
+    for (int i = 0; i < count; ++i) {
+        Tokens u(r.Line("11 (kształty przekrojów)", "11 (section shapes)"));
+        SectionShape s;
+        s.ordinal = r.Count(u, "numer przekroju w rejestrze", "the section's register ordinal", 256);
+        s.lengthPerMm = r.Real(u, "długość na milimetr", "the length per millimetre");
+        std::string_view text = u.Rest();
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        s.text = std::string(text);
+        m.shapes.push_back(std::move(s));
+    }
+    Tokens c(r.Line("11 (kształty przekrojów)", "11 (section shapes)"));
+    const int elements = r.Count(c, "liczba prętów", "the bar count", m.elementCount);
+    r.ExpectEnd(c);
+    m.elementShape.assign(static_cast<size_t>(m.elementCount), 0);
+    for (int i = 0; i < elements; ++i) {
+        Tokens u(r.Line("11 (kształty przekrojów)", "11 (section shapes)"));
+        const int e = r.Count(u, "numer elementu", "the element number", m.elementCount);
+        const int o = r.Count(u, "numer przekroju w rejestrze", "the section's register ordinal", 256);
+        r.ExpectEnd(u);
+        int found = 0;
+        for (size_t k = 0; k < m.shapes.size() && !found; ++k)
+            if (m.shapes[k].ordinal == o) found = static_cast<int>(k) + 1;
+        if (e < 1 || !found)
+            r.Fail("element lub przekrój spoza sekcji", "an element or a section outside the section");
+        m.elementShape[static_cast<size_t>(e - 1)] = found;
+    }
+}
+
 } // namespace
 
 Model ParseSolverInput(std::string_view textIn) {
@@ -568,6 +610,7 @@ Model ParseSolverInput(std::string_view textIn) {
             r.ExpectEnd(u);
         }
     }
+    ReadSectionShapes(r, m);
     while (!r.AtEnd()) {
         std::string_view rest = r.Line("", "");
         Tokens t(rest);

@@ -1,0 +1,38 @@
+#pragma once
+// The fibres of a bar's cross-section, from the section definition text the
+// program keeps for a section entry (its shape and dimensions): the shape
+// broken into rectangles (and rings of sectors for circles and pipes), each
+// divided into fibres, placed about the area's centroid. Coordinates are in
+// the bar's local axes: y towards the orientation node (the section's
+// width), z across it (the section's height), so that Jy = sum z² A is the
+// moment of inertia about the direction axis.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace modul {
+
+struct Fibre {
+    double y = 0, z = 0, area = 0;
+};
+
+struct SectionFibres {
+    std::vector<Fibre> fibre;
+    double area = 0;
+};
+
+// The fibres of a definition text; `lengthPerMm` turns the millimetres of
+// rolled profiles into the model's length unit (0: unknown, and a profile
+// has no fibres); `area`, when larger than the outline's, is the rolled
+// profile's catalogue area: the difference is the root fillets of I and
+// channel sections, added as four (two) lumps at the web-flange corners.
+// Nothing for a text that is no definition, a shape not computed (a pair of
+// channels) or dimensions that leave no area.
+std::optional<SectionFibres> FibresOfDefinition(const std::string& text, double lengthPerMm, double area);
+
+// The plastic section modulus about y (sum |z| A about the axis that halves
+// the area), for the checks of a section.
+double PlasticModulusY(const SectionFibres& s);
+
+} // namespace modul
