@@ -267,7 +267,6 @@ TEST(NonlinearDynamics, ElasticPlasticOscillatorUnderSineLoad) {
         load.rows.push_back({end * i / 400, std::sin(w * end * i / 400)});
     load.rows.push_back({end + 0.001, 0});
     const ModuleRun run = RunText(p.Text(), NonlinearDynamics(Newmark, dt, steps, 10));
-    if (run.outcome.code == 4) GTEST_SKIP() << "needs the uniaxial law";
     ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
 
     auto force = [&](double t) {
