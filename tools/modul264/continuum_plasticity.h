@@ -2,7 +2,10 @@
 // What the plastic plane, solid and layered elements read from the
 // multiaxial material points beyond the interface every point has.
 
+#include "material_law.h"
 #include "nonlinear_element.h"
+
+#include <memory>
 
 namespace modul {
 
@@ -11,5 +14,12 @@ namespace modul {
 // shears): a plane point's out-of-plane stress and strain included. False
 // for any other point.
 bool ContinuumState(const MaterialPoint& p, double* stress6, double* strain6);
+
+// Whether the element type is a plane or solid element that integrates a
+// material point at each integration point when its law is plastic.
+bool PlasticContinuumType(int type);
+// That element, with the law at every integration point (small strain).
+std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
+                                                       const PhysicalLaw& law);
 
 } // namespace modul

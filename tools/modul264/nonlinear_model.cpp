@@ -1,5 +1,7 @@
 #include "nonlinear_model.h"
 
+#include "continuum.h"
+#include "continuum_plasticity.h"
 #include "element_table.h"
 #include "messages.h"
 #include "nonlinear_elements.h"
@@ -197,8 +199,9 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
     const int type = m.Elem(number).type;
     const Named n = NamedBy(m, number);
     const bool spring = (type == SPRING || type == BRZEG3D) && n.Has(KindSpring);
+    const bool plastic = PlasticContinuumType(type) && n.Has(KindPhysical);
     for (int kind : {KindPhysical, KindCharacteristic})
-        if (n.Has(kind) && !(spring && kind == KindPhysical))
+        if (n.Has(kind) && !(spring && kind == KindPhysical) && !(plastic && kind == KindPhysical))
             RefuseMaterialNonlinearity(n.ordinal[kind], kind);
     if (n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
         RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
@@ -219,6 +222,10 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
                               "Element no. " + Num(number) + " (" + TypeRowOf(type)->name +
                                   "): large displacements of this type are not computed");
     }
+    if (plastic)
+        return MakePlasticContinuum(
+            c, number,
+            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
     if (n.Has(KindPDelta)) {
         if (Bar(type)) return MakePDeltaBar(c, number);
         ++notes["pdelta-ignored"];
