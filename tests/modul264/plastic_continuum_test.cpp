@@ -106,4 +106,75 @@ TEST(PlasticContinuum, ThickCylinderFollowsHill) {
     EXPECT_EQ(RunText(above.m.Text(), Nonlinear(8, -30)).outcome.code, 8) << "no state carries the pressure";
 }
 
+// A strip footing of half-width 1 on a weightless soil (half of it, plane
+// strain QU-PSO): a uniform pressure growing in `steps` steps to `top`.
+// Whether every step converged.
+bool FootingCarries(std::array<double, 10> law, double top, int steps) {
+    Model m;
+    const int mat = m.AddMaterial(100000, 0.3);
+    m.nonlinear.push_back({1, law});
+    const std::vector<double> xs = {0, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 2.75, 3.75, 5};
+    const std::vector<double> ys = {0, -0.25, -0.5, -0.75, -1, -1.5, -2, -2.75, -3.75, -5};
+    std::vector<std::vector<int>> id(xs.size(), std::vector<int>(ys.size()));
+    for (size_t i = 0; i < xs.size(); ++i)
+        for (size_t j = 0; j < ys.size(); ++j) {
+            std::array<int, 6> fixed = {0, 0, 1, 1, 1, 1};
+            if (i == 0 || i + 1 == xs.size()) fixed[0] = 1;
+            if (j + 1 == ys.size()) fixed[0] = fixed[1] = 1;
+            id[i][j] = m.AddNode(xs[i], ys[j], 0, fixed);
+        }
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            Element e;
+            e.type = 8;
+            e.attribute = 1;
+            e.materialWord = mat | (1 << 16) | (1 << 24);
+            e.nodes = {id[i][j + 1], id[i + 1][j + 1], id[i + 1][j], id[i][j]};
+            e.value[0] = 1;
+            m.Add(e);
+        }
+    Scheme& s = m.AddScheme();
+    for (size_t i = 0; xs[i + 1] <= 1; ++i) {
+        const double half = top * (xs[i + 1] - xs[i]) / 2;
+        s.loads[id[i][0]][1] -= half;
+        s.loads[id[i + 1][0]][1] -= half;
+    }
+    const ModuleRun r = RunText(m.Text(), Nonlinear(steps, -25));
+    if (r.outcome.code != 0 && r.outcome.code != 8) ADD_FAILURE() << r.outcome.message;
+    return r.outcome.code == 0;
+}
+
+// Prandtl: the limit pressure (2 + pi) c of a cohesive soil; with friction
+// c Nc, Nc = (exp(pi tan phi) tan²(45° + phi/2) - 1) cot phi. The footing
+// carries the limit less the tolerance and not the limit plus it.
+// Drucker-Prager's cone through Coulomb-Mohr's compression meridian lies
+// outside Coulomb-Mohr and carries far more in plane strain; the cone that
+// matches Coulomb-Mohr in plane strain (eta = 3 tan phi / sqrt(9 + 12 tan²
+// phi), xi = 3 / sqrt(9 + 12 tan² phi); de Souza Neto et al., table 6.1) is
+// entered as the angle and cohesion whose outer cone is that cone.
+TEST(PlasticContinuum, StripFootingReachesPrandtlsLimit) {
+    const double c = 50;
+    const double phi = 30 * Pi / 180, t = std::tan(phi);
+    const double nc = (std::exp(Pi * t) * std::pow(std::tan(Pi / 4 + phi / 2), 2) - 1) / t;
+    const double eta = 3 * t / std::sqrt(9 + 12 * t * t), xi = 3 / std::sqrt(9 + 12 * t * t);
+    const double r3 = std::sqrt(3.0), sinOuter = 3 * r3 * eta / (6 + r3 * eta);
+    const double outer = std::asin(sinOuter) * 180 / Pi;
+    const double cOuter = xi * c * r3 * (3 - sinOuter) / (6 * std::cos(std::asin(sinOuter)));
+    struct Soil {
+        const char* name;
+        std::array<double, 10> law;
+        double limit, tolerance;
+    } soils[] = {
+        {"Tresca", Physical(Tresca, 2 * c), (2 + Pi) * c, 0.05},
+        {"VonMises", Physical(VonMises, r3 * c), (2 + Pi) * c, 0.05},
+        {"Drucker-Prager", Physical(DruckerPrager, cOuter, outer), nc * c, 0.10},
+        {"Coulomb-Mohr", Physical(CoulombMohr, c, 30), nc * c, 0.10},
+    };
+    for (const Soil& s : soils) {
+        if (std::getenv("SOIL") && std::string(std::getenv("SOIL")) != s.name) continue;
+        EXPECT_TRUE(FootingCarries(s.law, (1 - s.tolerance) * s.limit, 4)) << s.name;
+        EXPECT_FALSE(FootingCarries(s.law, (1 + s.tolerance) * s.limit, 4)) << s.name;
+    }
+}
+
 } // namespace

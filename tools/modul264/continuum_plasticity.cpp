@@ -175,6 +175,11 @@ Surfaces SurfacesOf(const PhysicalLaw& law) {
     return out;
 }
 
+// At most nine surfaces at once (six planes and three cut-offs): the
+// return's matrices live on the stack.
+using SmallMat = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 12, 12>;
+using SmallVec = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, 12, 1>;
+
 struct PrincipalReturn {
     V3 stress;
     M3 tangent; // d stress / d principal elastic trial strain
@@ -184,12 +189,12 @@ struct PrincipalReturn {
 // The closest-point return onto the surfaces in `active`; false when its
 // Newton iteration fails or the multipliers' system is singular.
 bool ReturnOnto(const Surfaces& sf, const std::vector<int>& active, const Elastic& el, const Hardening& h,
-                const V3& trial, double kappa, double tol, PrincipalReturn& out, Eigen::VectorXd& gamma) {
+                const V3& trial, double kappa, double tol, PrincipalReturn& out, SmallVec& gamma) {
     const int n = static_cast<int>(active.size());
     V3 s = trial;
     gamma.setZero(n);
-    Eigen::MatrixXd j(3 + n, 3 + n);
-    Eigen::VectorXd r(3 + n);
+    SmallMat j(3 + n, 3 + n);
+    SmallVec r(3 + n);
     for (int it = 0; it < 60; ++it) {
         double dk = 0;
         for (int q = 0; q < n; ++q)
@@ -213,18 +218,18 @@ bool ReturnOnto(const Surfaces& sf, const std::vector<int>& active, const Elasti
         }
         r.head<3>() = s - trial + el.principal * flow;
         j.topLeftCorner<3, 3>() = M3::Identity() + el.principal * hess;
-        const Eigen::FullPivLU<Eigen::MatrixXd> lu(j);
+        const Eigen::FullPivLU<SmallMat> lu(j);
         if (!lu.isInvertible()) return false;
         const bool done = r.norm() <= tol;
         if (done) {
             // The tangent: the stress block of J^-1 on the elastic matrix.
-            const Eigen::MatrixXd inv = lu.inverse();
+            const SmallMat inv = lu.inverse();
             out.tangent = inv.topLeftCorner<3, 3>() * el.principal;
             out.stress = s;
             out.dkappa = dk;
             return true;
         }
-        const Eigen::VectorXd dx = lu.solve(r);
+        const SmallVec dx = lu.solve(r);
         s -= dx.head<3>();
         gamma -= dx.tail(n);
     }
@@ -273,7 +278,7 @@ PrincipalReturn ReturnPrincipal(const Surfaces& sf, const Elastic& el, const Har
     out.tangent = el.principal;
     V3 s = trial;
     double dk = 0;
-    Eigen::VectorXd gamma;
+    SmallVec gamma;
     for (int pass = 0; pass < 12; ++pass) {
         int worst = -1;
         double most = 1e-10 * scale;
