@@ -6,6 +6,7 @@
 #include "nonlinear_element.h"
 
 #include <memory>
+#include <vector>
 
 namespace modul {
 
@@ -21,5 +22,12 @@ bool PlasticContinuumType(int type);
 // That element, with the law at every integration point (small strain).
 std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
                                                        const PhysicalLaw& law);
+
+class Log;
+// The log's line of the largest equivalent plastic strains of the plastic
+// plane and solid elements after a scheme (their results have no room for
+// it): up to ten elements, largest first; nothing when none yielded.
+void LogPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+                       const Log& log);
 
 } // namespace modul

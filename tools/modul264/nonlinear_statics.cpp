@@ -14,6 +14,7 @@
 // scheme and λ.
 
 #include "analysis.h"
+#include "continuum_plasticity.h"
 #include "messages.h"
 #include "nonlinear_model.h"
 #include "results_writer.h"
@@ -213,6 +214,7 @@ class Engine {
     }
 
     int Factorisations() const { return factorisations_; }
+    const std::vector<std::unique_ptr<NonlinearElement>>& Elements() const { return elements_; }
 
   private:
     void Commit() {
@@ -496,6 +498,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             }
             if (k % o.every == 0) sets.push_back(engine.Store(&sc, lc, l1));
         }
+        LogPlasticStrains(engine.Elements(), sc.number, log);
     }
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));

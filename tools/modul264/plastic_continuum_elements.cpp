@@ -10,6 +10,10 @@
 #include "continuum_plasticity.h"
 #include "continuum_points.h"
 #include "element_table.h"
+#include "messages.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace modul {
 
@@ -170,6 +174,29 @@ bool PlasticContinuumType(int type) {
     default:
         return false;
     }
+}
+
+void LogPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+                       const Log& log) {
+    std::vector<std::pair<double, int>> largest;
+    for (const auto& e : elements)
+        if (const auto* p = dynamic_cast<const PlasticContinuum*>(e.get()))
+            if (p->PlasticStrain() > 0) largest.emplace_back(p->PlasticStrain(), p->Number());
+    if (largest.empty()) return;
+    const size_t shown = std::min<size_t>(largest.size(), 10);
+    std::partial_sort(largest.begin(), largest.begin() + static_cast<long>(shown), largest.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string list;
+    for (size_t i = 0; i < shown; ++i) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%s%d: %.4g", i ? ", " : "", largest[i].second, largest[i].first);
+        list += b;
+    }
+    const std::string n = std::to_string(largest.size()), s = std::to_string(scheme);
+    log.Line("Schemat " + s + ": odkształcenie plastyczne zastępcze w " + n +
+                 " elementach, największe (element: wartość) " + list,
+             "Scheme " + s + ": equivalent plastic strain in " + n +
+                 " elements, the largest (element: value) " + list);
 }
 
 std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
