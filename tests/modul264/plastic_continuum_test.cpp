@@ -99,6 +99,26 @@ TEST(PlasticContinuum, ThickCylinderFollowsHill) {
     EXPECT_NEAR(r.results.Disp(static_cast<int>(r.results.displacements.size()) - 1, outer, 0), ub,
                 0.03 * ub);
 
+    // The results have no room for the equivalent plastic strain: the log
+    // lists the largest, the elements at the bore first.
+    {
+        TempFolder dir;
+        const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+        WriteFile(in, cyl.m.Text());
+        Params p = Nonlinear(10, -50);
+        p.i[16] = 1;
+        WriteFile(par, p.Text(in, out));
+        const std::string log = dir / "log.txt";
+        const std::string cmd = std::string("'") + MODUL_PROGRAM + "' '" + par + "' > '" + log + "' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        const std::string text = ReadFile(log);
+        const size_t at = text.find("equivalent plastic strain in ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const size_t first = text.find("(element: value) ", at);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_LE(std::atoi(text.c_str() + first + 17), 6) << "the largest at the bore (ring 1)";
+    }
+
     const double limit = 2 * k * std::log(b / a);
     Cylinder below = MakeCylinder(a, b, 16, 6, 0.97 * limit, Physical(VonMises, fy));
     EXPECT_EQ(RunText(below.m.Text(), Nonlinear(8, -30)).outcome.code, 0);
