@@ -196,4 +196,67 @@ TEST(PlasticContinuum, StripFootingReachesPrandtlsLimit) {
     }
 }
 
+// A bar of two BOD-8w bricks (0.5 x 0.5 x 2 along Z, nodes 1-2 along Z so
+// the local x is the bar's axis) pulled to the axial stress `sigma` in
+// `steps` steps, its end free to contract; the cells of the physical entry
+// and of a curve entry. The axial displacement of the loaded end.
+double BarElongation(std::array<double, 10> law, std::array<double, 10> curve, double sigma, int steps) {
+    Model m;
+    const int mat = m.AddMaterial(200000, 0.3);
+    m.nonlinear.push_back({1, law});
+    m.nonlinear.push_back({6, curve});
+    const double a = 0.5;
+    int id[3][2][2];
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                std::array<int, 6> fixed = {0, 0, 0, 1, 1, 1};
+                if (k == 0) fixed[2] = 1;
+                if (k == 0 && i == 0) fixed[0] = 1;
+                if (k == 0 && j == 0) fixed[1] = 1;
+                id[k][j][i] = m.AddNode(a * i, a * j, 1.0 * k, fixed);
+            }
+    for (int k = 0; k < 2; ++k) {
+        Element e;
+        e.type = 10;
+        e.attribute = 1;
+        e.materialWord = mat | (1 << 16) | (1 << 24);
+        // Bottom face 1-2-3-4 with 1 -> 2 along +Z (local x the bar's axis).
+        e.nodes = {id[k][0][0], id[k + 1][0][0], id[k + 1][1][0], id[k][1][0],
+                   id[k][0][1], id[k + 1][0][1], id[k + 1][1][1], id[k][1][1]};
+        m.Add(e);
+    }
+    Scheme& s = m.AddScheme();
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i)
+            s.loads[id[2][j][i]][2] = sigma * a * a / 4;
+    ModuleRun r = RunModel(m, Nonlinear(steps, -30));
+    return r.outcome.code == 0
+               ? r.results.Disp(static_cast<int>(r.results.displacements.size()) - 1, id[2][1][1], 2)
+               : -1;
+}
+
+// Uniaxial stress in the bricks: with a curve from fy at fy / E to 450 at
+// 5 %, the strain at sigma > fy is sigma / E + (sigma - fy) / H, H the
+// slope against the plastic strain. VonMises, Rankine and SigmaX (the local
+// x along the bar) all yield so; SigmaY (across the bar) never does, and the
+// bar stays elastic. (Uniaxial stress lies on Tresca's and Coulomb-Mohr's
+// edge, where the lateral flow is not unique: the bar would have a free
+// lateral mode, so they are not in the table.)
+TEST(PlasticContinuum, BrickBarFollowsTheHardeningCurve) {
+    const double E = 200000, fy = 250, sigma = 330, L = 2;
+    const std::array<double, 10> curve = {fy, fy / E, 0, 450, 0.05, 1, 0, 0, 0, 0};
+    const double h = (450 - fy) / (0.05 - 450 / E);
+    const double plastic = L * (sigma / E + (sigma - fy) / h), elastic = L * sigma / E;
+    struct Row {
+        int criterion;
+        double expected;
+    } rows[] = {{VonMises, plastic}, {11, plastic}, {1, plastic}, {2, elastic}};
+    for (const Row& row : rows) {
+        const double u = BarElongation({-3, static_cast<double>(-row.criterion), -2, 0, 0, 0, 0, 0, 0, 0},
+                                       curve, sigma, 4);
+        EXPECT_NEAR(u, row.expected, 1e-3 * row.expected) << "criterion " << row.criterion;
+    }
+}
+
 } // namespace
