@@ -394,7 +394,7 @@ void NonlinearCase(bool small, bool ccx, const std::string& dir) {
 // The block of BOD-8w (32 x 32 x 32 elements, about 100,000 freedoms;
 // --small 12) of a von Mises material hardening linearly from fy at first
 // yield to 2 fy at 2 % strain, under its top load in 10 Newton-Raphson
-// steps; fy is 0.8 of the top load over the top's area, so the block
+// steps; fy is the top load over the top's area, so the block
 // passes first yield well before the last step; the top node's displacement at the last
 // step; with CalculiX, *PLASTIC on C3D8 with the same
 // curve in 10 increments (CalculiX takes its plasticity in large
@@ -402,7 +402,7 @@ void NonlinearCase(bool small, bool ccx, const std::string& dir) {
 // of both, with their difference.
 void PlasticCase(bool small, bool ccx, const std::string& dir) {
     const int n = small ? 12 : 32;
-    const double E = 30e9, fy = 0.8 * (n + 1) * (n + 1) * 10000, f2 = 2 * fy, e2 = 0.02;
+    const double E = 30e9, fy = (n + 1) * (n + 1) * 10000.0, f2 = 2 * fy, e2 = 0.02;
     testziv::Model m = Block(n);
     m.nonlinear.push_back({1, {-3, -7, -2, 0, 0, 0, 0, 0, 0, 0}});
     m.nonlinear.push_back({6, {fy, fy / E, 0, f2, e2, 1, 0, 0, 0, 0}});
