@@ -54,6 +54,9 @@ struct Options {
     // > 0: the statics in large displacements (NLGEOM) in this many equal
     // increments.
     int nlgeomIncrements = 0;
+    // *PLASTIC rows (stress, plastic strain) of every material: isotropic
+    // hardening of von Mises.
+    std::vector<std::array<double, 2>> plastic;
 };
 
 inline std::string Num(double v) {
@@ -216,6 +219,11 @@ inline std::string Input(const modul::Model& m, const Options& o) {
     for (size_t k = 0; k < m.materials.size(); ++k) {
         const modul::Material& mm = m.materials[k];
         s << "*MATERIAL,NAME=M" << k + 1 << "\n*ELASTIC\n" << Num(mm.E()) << "," << Num(mm.Poisson()) << "\n";
+        if (!o.plastic.empty()) {
+            s << "*PLASTIC\n";
+            for (const auto& row : o.plastic)
+                s << Num(row[0]) << "," << Num(row[1]) << "\n";
+        }
         if (mm.MassDensity() > 0) s << "*DENSITY\n" << Num(mm.MassDensity()) << "\n";
         if (mm.Alpha() > 0) s << "*EXPANSION\n" << Num(mm.Alpha()) << "\n";
     }

@@ -302,7 +302,7 @@ ccxref::Options FrameForCalculix(const testziv::Model& model) {
 }
 
 modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Run run, bool ccx,
-                        const std::string& dir) {
+                        const std::string& dir, std::array<double, 3>* tipOut = nullptr) {
     const bool eigen = run == Run::Modes;
     const std::string in = dir + "/" + name + ".ZIV", out = dir + "/" + name + ".WYN";
     const std::string par = dir + "/AST1.TMP";
@@ -340,6 +340,7 @@ modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Ru
         const int tip = static_cast<int>(model.nodes.size()) - 2;
         std::printf("%s.tip: %.6g %.6g %.6g m\n", name.c_str(), w.Disp(0, tip, 0), w.Disp(0, tip, 1),
                     w.Disp(0, tip, 2));
+        if (tipOut) *tipOut = {w.Disp(0, tip, 0), w.Disp(0, tip, 1), w.Disp(0, tip, 2)};
     }
     std::filesystem::remove(out);
     if (!ccx || run == Run::Newmark || nonlinear) return t;
@@ -455,6 +456,41 @@ void NonlinearDynamicsCase(bool small, bool ccx, const std::string& dir) {
     if (p.ok && !p.displacements.empty() && p.displacements.back().count(tip)) {
         const auto& u = p.displacements.back().at(tip);
         std::printf("nonlinear_dynamics.calculix_tip: %.6g %.6g %.6g m\n", u[0], u[1], u[2]);
+    }
+}
+
+// The block of BOD-8w (32 x 32 x 32 elements, about 100,000 freedoms;
+// --small 12) of a von Mises material hardening linearly from fy at first
+// yield to 2 fy at 2 % strain, under its top load in 10 Newton-Raphson
+// steps; fy is the top load over the top's area, so the block
+// passes first yield well before the last step; the top node's displacement at the last
+// step; with CalculiX, *PLASTIC on C3D8 with the same
+// curve in 10 increments (CalculiX takes its plasticity in large
+// displacements): the times, their ratio and the top corner's displacement
+// of both, with their difference.
+void PlasticCase(bool small, bool ccx, const std::string& dir) {
+    const int n = small ? 12 : 32;
+    const double E = 30e9, fy = (n + 1) * (n + 1) * 10000.0, f2 = 2 * fy, e2 = 0.02;
+    testziv::Model m = Block(n);
+    m.nonlinear.push_back({1, {-3, -7, -2, 0, 0, 0, 0, 0, 0, 0}});
+    m.nonlinear.push_back({6, {fy, fy / E, 0, f2, e2, 1, 0, 0, 0, 0}});
+    for (auto& e : m.elements)
+        e.attribute = 1;
+    const int tip = static_cast<int>(m.nodes.size()) - 2; // the top node RunCase prints
+    std::array<double, 3> ours{};
+    const modul::RunTimes t = RunCase("plastic", m, Run::Nonlinear, false, dir, &ours);
+    if (!ccx) return;
+    ccxref::Options o;
+    o.nlgeomIncrements = 10;
+    o.printNodes = {tip};
+    o.plastic = {{fy, 0}, {f2, e2 - f2 / E}};
+    const ccxref::Printed p = ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(m.Text()), o), 2);
+    std::printf("plastic.calculix_total: %.3f s%s\n", p.seconds, p.ok ? "" : " (failed)");
+    if (p.ok && p.seconds > 0) std::printf("plastic.ratio_to_calculix: %.3f\n", t.total / p.seconds);
+    if (p.ok && !p.displacements.empty() && p.displacements.back().count(tip)) {
+        const auto& u = p.displacements.back().at(tip);
+        std::printf("plastic.calculix_tip: %.6g %.6g %.6g m\n", u[0], u[1], u[2]);
+        std::printf("plastic.tip_difference: %.2f %%\n", 100 * (ours[2] - u[2]) / std::fabs(u[2]));
     }
 }
 
@@ -905,6 +941,7 @@ int main(int argc, char** argv) {
     if (Wanted("spectrum")) SpectrumCase(small);
     if (frames && Wanted("nonlinear")) NonlinearCase(small, ccx, dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);
+    if (frames && Wanted("plastic")) PlasticCase(small, ccx, dir);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.
     // Each is made smaller, and its size printed, when its factor would not
     // fit the memory budget: the plate's factor grows about as n^2 log n,

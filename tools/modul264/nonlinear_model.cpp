@@ -1,5 +1,7 @@
 #include "nonlinear_model.h"
 
+#include "continuum.h"
+#include "continuum_plasticity.h"
 #include "element_table.h"
 #include "messages.h"
 #include "nonlinear_elements.h"
@@ -204,8 +206,9 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
     const bool large = n.Has(KindGeometric) || n.Has(KindFreeMotion);
     if (n.Has(KindPhysical) && !spring)
         if (auto e = MakePhysicalBar(c, number, n.ordinal[KindPhysical], large, notes)) return e;
+    const bool plastic = PlasticContinuumType(type) && n.Has(KindPhysical);
     for (int kind : {KindPhysical, KindCharacteristic})
-        if (n.Has(kind) && !(spring && kind == KindPhysical))
+        if (n.Has(kind) && !(spring && kind == KindPhysical) && !(plastic && kind == KindPhysical))
             RefuseMaterialNonlinearity(n.ordinal[kind], kind);
     if (n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
         RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
@@ -214,6 +217,14 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
     if (type == FRICT && n.Has(KindFriction)) {
         if (large) ++notes["friction-small"];
         return MakeFrictionBar(c, number, Entry(m, n.ordinal[KindFriction]).cell[0]);
+    }
+    // A plastic plane element or solid is computed in small displacements
+    // (its large-displacement element is elastic): the log counts them.
+    if (plastic) {
+        if (large) ++notes["plastic-continuum-small"];
+        return MakePlasticContinuum(
+            c, number,
+            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
     }
     if (large) {
         if (type == TRUS3D) return MakeCorotationalTruss(c, number);
@@ -255,6 +266,11 @@ std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const Asse
                      Num(notes["plastic-small"]) + ")",
                  "Beams with physical nonlinearity are computed in small displacements (" +
                      Num(notes["plastic-small"]) + ")");
+    if (notes.count("plastic-continuum-small"))
+        log.Line("Elementy płaskie i bryłowe z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
+                     Num(notes["plastic-continuum-small"]) + ")",
+                 "Plane and solid elements with physical nonlinearity are computed in small displacements (" +
+                     Num(notes["plastic-continuum-small"]) + ")");
     if (notes.count("friction-small"))
         log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" +
                      Num(notes["friction-small"]) + ")",

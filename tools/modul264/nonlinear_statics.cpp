@@ -14,6 +14,7 @@
 // scheme and λ.
 
 #include "analysis.h"
+#include "continuum_plasticity.h"
 #include "messages.h"
 #include "nonlinear_engine.h"
 #include "plastic_bars.h"
@@ -202,6 +203,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             if (k % o.every == 0) sets.push_back(Store(engine, &sc, lc, l1));
         }
         LogPlasticStrains(engine.Elements(), sc.number, log);
+        LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
     }
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));

@@ -4,7 +4,7 @@
 // (x from node 1 to node 2, y towards node 4): sx sy sz txy tyz txz, extrapolated from the 2 x 2 x 2 Gauss
 // points.
 
-#include "continuum.h"
+#include "continuum_points.h"
 #include "element_table.h"
 
 #include <cmath>
@@ -426,3 +426,67 @@ const Formulation* SolidFormulation() {
 }
 
 } // namespace modul
+
+namespace modul::continuum {
+
+namespace {
+
+// The engineering-strain transformation into the frame whose rows are q.
+Eigen::Matrix<double, 6, 6> StrainRotation(const M3& q) {
+    Eigen::Matrix<double, 6, 6> t;
+    for (int k = 0; k < 6; ++k) {
+        M3 e = M3::Zero();
+        if (k < 3) {
+            e(k, k) = 1;
+        } else {
+            const int i = k == 4 ? 1 : 0, j = k == 3 ? 1 : 2;
+            e(i, j) = e(j, i) = 0.5;
+        }
+        const M3 r = q * e * q.transpose();
+        t.col(k) << r(0, 0), r(1, 1), r(2, 2), 2 * r(0, 1), 2 * r(1, 2), 2 * r(0, 2);
+    }
+    return t;
+}
+
+} // namespace
+
+ElementPoints SolidElementPoints(const ElementContext& c, int number) {
+    ElementPoints out;
+    const Eigen::Matrix<double, 6, 6> rotate = StrainRotation(LocalAxes(c, number, 4));
+    out.corners = 8;
+    Mat cornerBasis(8, 8), pointBasis;
+    double n[8];
+    Eigen::Matrix<double, 3, 8> dn;
+    for (int k = 0; k < 8; ++k) {
+        Derivatives(Corner[k][0], Corner[k][1], Corner[k][2], n, dn);
+        for (int j = 0; j < 8; ++j)
+            cornerBasis(k, j) = n[j];
+    }
+    auto basisRow = [&](double r, double s, double t) {
+        Derivatives(r, s, t, n, dn);
+        pointBasis.conservativeResize(pointBasis.rows() + 1, 8);
+        for (int j = 0; j < 8; ++j)
+            pointBasis(pointBasis.rows() - 1, j) = n[j];
+    };
+    if (OrderOf(c, number) == 2) {
+        const Solid20 d = Quadratic(c, number);
+        out.E = d.E, out.nu = d.v;
+        Gauss27([&](double r, double s, double t, double w) {
+            const Point20 p = At20(d, number, r, s, t);
+            out.points.push_back({rotate * p.b, Mat(6, 0), p.detJ * w});
+            basisRow(r, s, t);
+        });
+    } else {
+        const SolidData d = Solid(c, number);
+        out.E = d.E, out.nu = d.v;
+        Gauss([&](int, double r, double s, double t) {
+            const Point8 p = At(d, r, s, t);
+            out.points.push_back({rotate * p.b, rotate * p.bubble, p.detJ});
+            basisRow(r, s, t);
+        });
+    }
+    out.extrapolate = CornerFit(cornerBasis, pointBasis);
+    return out;
+}
+
+} // namespace modul::continuum

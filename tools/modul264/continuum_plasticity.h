@@ -1,0 +1,33 @@
+#pragma once
+// What the plastic plane, solid and layered elements read from the
+// multiaxial material points beyond the interface every point has.
+
+#include "material_law.h"
+#include "nonlinear_element.h"
+
+#include <memory>
+#include <vector>
+
+namespace modul {
+
+// The committed stress and total strain of a continuum, plane strain or
+// plane stress point in six components (xx yy zz xy yz xz, engineering
+// shears): a plane point's out-of-plane stress and strain included. False
+// for any other point.
+bool ContinuumState(const MaterialPoint& p, double* stress6, double* strain6);
+
+// Whether the element type is a plane or solid element that integrates a
+// material point at each integration point when its law is plastic.
+bool PlasticContinuumType(int type);
+// That element, with the law at every integration point (small strain).
+std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
+                                                       const PhysicalLaw& law);
+
+class Log;
+// The log's line of the largest equivalent plastic strains of the plastic
+// plane and solid elements after a scheme (their results have no room for
+// it): up to ten elements, largest first; nothing when none yielded.
+void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+                       const Log& log);
+
+} // namespace modul
