@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/memory_status.h"
+#include "platform/memory_release.h"
 
 namespace kelta {
 

@@ -1,4 +1,5 @@
 #include "platform/memory_status.h"
+#include "platform/memory_release.h"
 
 #include <QFile>
 #include <algorithm>

@@ -26,11 +26,6 @@ int64_t TotalMemoryBytes();
 void* AllocateLargeBlock(size_t bytes);
 void FreeLargeBlock(void* block);
 
-// Hands the heap's free pages back to the system (after a large model is
-// closed, so that its memory does not stay with the program for the rest of
-// its run). Does nothing where the C library cannot do it.
-void ReturnFreeMemory();
-
 // An allocator for the large working arrays of one operation (a mesh run's
 // node index): arrays of a megabyte or more come from AllocateLargeBlock,
 // smaller ones from the ordinary heap.
