@@ -318,9 +318,9 @@ void ModelStore::ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& reco
 }
 
 void ModelStore::KeepSpareObjects(std::vector<std::unique_ptr<ModelObject>>&& records) {
-    // The larger set is the more useful one to keep, up to 24 MiB of them:
+    // The larger set is the more useful one to keep, up to 8 MiB of them:
     // the records of a very large model go back to the system.
-    constexpr size_t most = (size_t(24) << 20) / sizeof(ModelObject);
+    constexpr size_t most = (size_t(8) << 20) / sizeof(ModelObject);
     if (records.size() > most) records.resize(most);
     if (records.size() >= spareObjects_.size()) spareObjects_ = std::move(records);
     records.clear();
