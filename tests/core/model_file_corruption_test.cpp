@@ -230,10 +230,19 @@ TEST_F(ModelFileCorruption, MiscountedFilesAreReadOrRefused) {
     EXPECT_GT(outcome.refused, 0);
 }
 
-TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused) {
-    Damaged(20240611, 2000);
+// Four thousand damaged variants in four sets of a thousand.
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused1) {
+    Damaged(20240611, 1000);
 }
 
-TEST_F(ModelFileCorruption, MoreDamagedFilesAreReadOrRefused) {
-    Damaged(20240612, 2000);
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused2) {
+    Damaged(20240612, 1000);
+}
+
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused3) {
+    Damaged(20240613, 1000);
+}
+
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused4) {
+    Damaged(20240614, 1000);
 }
