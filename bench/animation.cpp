@@ -175,6 +175,9 @@ struct Host : AnimationHost {
     bool Extremes(bool all, int scheme) override {
         return MaxMinSilyWewPrzemRysuj(store, state, &file, buffers.Averages, all, scheme);
     }
+    bool ExtremesBySchemes(int scheme, SchemeExtremesTable& perScheme) override {
+        return MaxMinSilyWewPrzemRysuj(store, state, &file, buffers.Averages, true, scheme, &perScheme);
+    }
     bool LoadScheme(int n) override { return ZmianaSchematuSilent(store, file, state, n, Neighbours::Defaults()); }
     void ReloadShownScheme() override {
         LoadScheme(state.Scheme);

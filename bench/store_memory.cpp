@@ -1,5 +1,7 @@
 // Fills a model store with 100,000 objects and 1,000,000 mesh records and
-// prints the time taken and the resident memory of the process.
+// prints the time taken and the resident memory of the process: before the
+// model is made, with the model, and after it is closed (emptied), which
+// should come back to within 50 MiB of the first.
 
 #include <QFile>
 #include <chrono>
@@ -46,10 +48,16 @@ int main() {
     }(t0, t1);
     std::printf("objects_100k_time: %.1f ms\n", ms);
     std::printf("mesh_1m_time: %.1f ms\n", std::chrono::duration<double, std::milli>(t2 - t1).count());
-    std::printf("store_resident_memory: %.1f MiB\n", ResidentMiB() - before);
+    const double open = ResidentMiB();
+    std::printf("store_resident_memory: %.1f MiB\n", open - before);
     auto t3 = Clock::now();
     store.Inicjuj();
     std::printf("reset_time: %.1f ms\n",
                 std::chrono::duration<double, std::milli>(Clock::now() - t3).count());
+    std::printf("resident_before_open: %.1f MiB\n", before);
+    std::printf("resident_after_open: %.1f MiB\n", open);
+    const double closed = ResidentMiB();
+    std::printf("resident_after_close: %.1f MiB\n", closed);
+    std::printf("resident_kept_after_close: %.1f MiB (goal 50)\n", closed - before);
     return 0;
 }

@@ -136,6 +136,11 @@ bool AnimationWiring::Extremes(bool allSchemes, int scheme) {
                                    w_.Display->Buffers.Averages, allSchemes, scheme);
 }
 
+bool AnimationWiring::ExtremesBySchemes(int scheme, SchemeExtremesTable& perScheme) {
+    return MaxMinSilyWewPrzemRysuj(store_, *w_.ResultView, w_.OpenResults->IsOpen() ? w_.OpenResults.get() : nullptr,
+                                   w_.Display->Buffers.Averages, true, scheme, &perScheme);
+}
+
 bool AnimationWiring::LoadScheme(int n) {
     if (!w_.OpenResults->IsOpen()) return false;
     // The frame's legend names the scheme the frame shows; the end of the

@@ -38,6 +38,7 @@ class AnimationWiring : public AnimationWindow, public AnimationHost {
     int SchemeCount() override;
     void EnableWindows(bool on) override;
     bool Extremes(bool allSchemes, int scheme) override;
+    bool ExtremesBySchemes(int scheme, SchemeExtremesTable& perScheme) override;
     bool LoadScheme(int n) override;
     void ReloadShownScheme() override;
     void Repaint() override;

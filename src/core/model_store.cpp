@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/memory_status.h"
+#include "platform/memory_release.h"
 
 namespace kelta {
 
@@ -263,6 +264,7 @@ void ModelStore::Inicjuj() {
 
     Undo.Clear();
     for (auto& hook : ResetHooks) hook(*this);
+    platform::ReturnFreeMemory();
 }
 
 void ModelStore::ClearMesh() {
@@ -316,7 +318,10 @@ void ModelStore::ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& reco
 }
 
 void ModelStore::KeepSpareObjects(std::vector<std::unique_ptr<ModelObject>>&& records) {
-    // The larger set is the more useful one to keep.
+    // The larger set is the more useful one to keep, up to 8 MiB of them:
+    // the records of a very large model go back to the system.
+    constexpr size_t most = (size_t(8) << 20) / sizeof(ModelObject);
+    if (records.size() > most) records.resize(most);
     if (records.size() >= spareObjects_.size()) spareObjects_ = std::move(records);
     records.clear();
     records.shrink_to_fit();

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPointer>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
+#include <memory>
 
 #include "core/model_store.h"
 
@@ -86,29 +89,46 @@ QString ProgramStartText(ProgramStart start) {
     return {};
 }
 
-SystemProgramRun RunSystemProgram(const QString& programFolder, int timeoutMs, const QString& programName) {
-    SystemProgramRun run;
-    const QString path = QDir(programFolder).absoluteFilePath(programName);
-    // Why a start failed is read from the file system: the process only
-    // says that it did not start.
+namespace {
+
+// Why a start would fail, read from the file system (the process only says
+// that it did not start); Started when the program is there to run.
+ProgramStart CheckProgram(const QString& programFolder, const QString& path) {
     const QFileInfo folder(programFolder), file(path);
-    if (programFolder.isEmpty() || !folder.isDir()) {
-        run.Start = ProgramStart::FolderMissing;
-        return run;
-    }
-    if (!file.exists()) {
-        run.Start = ProgramStart::FileMissing;
-        return run;
-    }
-    if (!file.isFile() || !file.isExecutable()) {
-        run.Start = ProgramStart::NotAProgram;
-        return run;
-    }
-    QProcess p;
-    p.setProgram(file.absoluteFilePath());
+    if (programFolder.isEmpty() || !folder.isDir()) return ProgramStart::FolderMissing;
+    if (!file.exists()) return ProgramStart::FileMissing;
+    if (!file.isFile() || !file.isExecutable()) return ProgramStart::NotAProgram;
+    return ProgramStart::Started;
+}
+
+void Prepare(QProcess& p, const QString& path) {
+    p.setProgram(QFileInfo(path).absoluteFilePath());
     p.setArguments({});
     p.setStandardInputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+QStringList OutputLines(QProcess& p) {
+    QStringList lines;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (QString line : out.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+SystemProgramRun RunSystemProgram(const QString& programFolder, int timeoutMs, const QString& programName) {
+    SystemProgramRun run;
+    const QString path = QDir(programFolder).absoluteFilePath(programName);
+    run.Start = CheckProgram(programFolder, path);
+    if (run.Start != ProgramStart::Started) return run;
+    QProcess p;
+    Prepare(p, path);
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(timeoutMs)) {
         // The file is there and executable: a format the system cannot run,
@@ -122,15 +142,74 @@ SystemProgramRun RunSystemProgram(const QString& programFolder, int timeoutMs, c
         p.kill();
         p.waitForFinished(timeoutMs);
     }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (QString line : out.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        run.Lines << line;
-    }
-    while (!run.Lines.isEmpty() && run.Lines.last().isEmpty())
-        run.Lines.removeLast();
+    run.Lines = OutputLines(p);
     return run;
 }
+
+void StartSystemProgram(QObject* owner, const QString& programFolder, SystemProgramDone done,
+                        std::function<void()> pending, int pendingMs, int timeoutMs, const QString& programName) {
+    const QString path = QDir(programFolder).absoluteFilePath(programName);
+    const ProgramStart start = CheckProgram(programFolder, path);
+    if (start != ProgramStart::Started) {
+        if (done) done(SystemProgramRun{start, {}, false});
+        return;
+    }
+    // The process lives in a holder of its own: a process destroyed while
+    // running is stopped and says that it finished, so the holder forgets
+    // the call first (a QObject says it is destroyed before its children go).
+    auto* holder = new QObject(owner);
+    auto* p = new QProcess(holder);
+    Prepare(*p, path);
+    // Called once: from the end of the process or from a failed start.
+    auto finish = std::make_shared<SystemProgramDone>(std::move(done));
+    QObject::connect(holder, &QObject::destroyed, [finish] { *finish = {}; });
+    auto stopped = std::make_shared<bool>(false);
+    auto report = [holder, finish](const SystemProgramRun& run) {
+        const SystemProgramDone call = std::exchange(*finish, {});
+        holder->deleteLater();
+        if (call) call(run);
+    };
+    QObject::connect(p, &QProcess::finished, p, [p, stopped, report] {
+        report(SystemProgramRun{ProgramStart::Started, OutputLines(*p), *stopped});
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [report](QProcess::ProcessError e) {
+        // The file is there and executable: a format the system cannot run.
+        if (e == QProcess::FailedToStart) report(SystemProgramRun{ProgramStart::NotAProgram, {}, false});
+    });
+    const QPointer<QProcess> alive(p);
+    QTimer::singleShot(pendingMs, p, [alive, finish, pending] {
+        if (alive && *finish && alive->state() != QProcess::NotRunning && pending) pending();
+    });
+    QTimer::singleShot(timeoutMs, p, [alive, stopped] {
+        if (!alive || alive->state() == QProcess::NotRunning) return;
+        *stopped = true;
+        alive->kill();
+    });
+    p->start(QIODevice::ReadOnly);
+}
+
+namespace {
+
+// What follows the memory block: the failed start's dialog, or the program's
+// lines and the system lines.
+void ProgramReport(const SystemProgramRun& run, const SystemInfoHooks& h) {
+    auto append = [&h](const QStringList& lines) {
+        if (h.Append)
+            for (const QString& l : lines)
+                h.Append(l);
+    };
+    if (run.Start != ProgramStart::Started) {
+        if (h.StartFailed) h.StartFailed(ProgramStartText(run.Start));
+        return;
+    }
+    append(run.Lines);
+    const QString cpu = QSysInfo::currentCpuArchitecture();
+    const bool program32On64 = QSysInfo::WordSize == 32 && cpu == QLatin1String("x86_64");
+    append(SystemLines(QSysInfo::kernelType(), QSysInfo::kernelVersion(), cpu, program32On64,
+                       QThread::idealThreadCount()));
+}
+
+} // namespace
 
 void Info1Click(const ModelStore& store, const SystemInfoHooks& h) {
     if (h.MonitorVisible && h.ShowMonitor && !h.MonitorVisible()) h.ShowMonitor();
@@ -141,17 +220,17 @@ void Info1Click(const ModelStore& store, const SystemInfoHooks& h) {
     };
     append(ModelCountLines(store, store.Language));
     append(MemoryLines(h.TotalMemory ? h.TotalMemory() : -1, h.AvailableMemory ? h.AvailableMemory() : -1));
-    const SystemProgramRun run =
-        h.RunProgram ? h.RunProgram() : SystemProgramRun{ProgramStart::FileMissing, {}};
-    if (run.Start != ProgramStart::Started) {
-        if (h.StartFailed) h.StartFailed(ProgramStartText(run.Start));
+    if (h.StartProgram) {
+        // The hooks are copied: the rest of the report comes after this
+        // function has returned.
+        const SystemInfoHooks hooks = h;
+        h.StartProgram([hooks](const SystemProgramRun& run) { ProgramReport(run, hooks); },
+                       [hooks] {
+                           if (hooks.Append) hooks.Append(QStringLiteral("…"));
+                       });
         return;
     }
-    append(run.Lines);
-    const QString cpu = QSysInfo::currentCpuArchitecture();
-    const bool program32On64 = QSysInfo::WordSize == 32 && cpu == QLatin1String("x86_64");
-    append(SystemLines(QSysInfo::kernelType(), QSysInfo::kernelVersion(), cpu, program32On64,
-                       QThread::idealThreadCount()));
+    ProgramReport(h.RunProgram ? h.RunProgram() : SystemProgramRun{ProgramStart::FileMissing, {}}, h);
 }
 
 } // namespace kelta

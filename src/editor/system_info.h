@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
+
 namespace kelta {
 
 class ModelStore;
@@ -51,6 +53,17 @@ struct SystemProgramRun {
 SystemProgramRun RunSystemProgram(const QString& programFolder, int timeoutMs = 2000,
                                   const QString& programName = QStringLiteral("modul-5"));
 
+using SystemProgramDone = std::function<void(const SystemProgramRun&)>;
+
+// Starts "modul-5" as RunSystemProgram does, without waiting for it: done is
+// called on the calling thread's event loop with the run once the program
+// ends or is stopped at timeoutMs (at once when it cannot start); pending is
+// called once after pendingMs if it is still running then. The process
+// belongs to owner: destroying owner stops it and calls nothing.
+void StartSystemProgram(QObject* owner, const QString& programFolder, SystemProgramDone done,
+                        std::function<void()> pending, int pendingMs = 100, int timeoutMs = 2000,
+                        const QString& programName = QStringLiteral("modul-5"));
+
 // What the report needs besides the store.
 struct SystemInfoHooks {
     std::function<bool()> MonitorVisible;
@@ -60,9 +73,15 @@ struct SystemInfoHooks {
     std::function<int64_t()> TotalMemory;
     std::function<int64_t()> AvailableMemory;
     std::function<SystemProgramRun()> RunProgram;
+    // The program started without blocking the window (preferred over
+    // RunProgram when set): the second function is called when it is still
+    // running after a short wait.
+    std::function<void(SystemProgramDone, std::function<void()>)> StartProgram;
 };
 
-// The whole report (Info1Click). Changes nothing in the model.
+// The whole report (Info1Click). Changes nothing in the model. With
+// StartProgram the lines after the memory block come when the program has
+// ended, and "…" is written while it is still running after the wait.
 void Info1Click(const ModelStore& store, const SystemInfoHooks& hooks);
 
 } // namespace kelta

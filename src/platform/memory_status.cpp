@@ -1,4 +1,5 @@
 #include "platform/memory_status.h"
+#include "platform/memory_release.h"
 
 #include <QFile>
 #include <algorithm>
@@ -6,6 +7,9 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace kelta::platform {
@@ -60,5 +64,11 @@ void* AllocateLargeBlock(size_t bytes) {
 }
 
 void FreeLargeBlock(void* block) { std::free(block); }
+
+void ReturnFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace kelta::platform

@@ -104,7 +104,9 @@ void DisplacementAnimation::Start(bool bySchemes) {
     }
     bool found = false;
     try {
-        found = host_.Extremes(bySchemes, state_.Scheme);
+        schemeExtremes_.clear();
+        found = bySchemes ? host_.ExtremesBySchemes(state_.Scheme, schemeExtremes_)
+                          : host_.Extremes(false, state_.Scheme);
     } catch (...) {
         found = false;
     }
@@ -220,8 +222,15 @@ void DisplacementAnimation::CaptureFrame(int k) {
                     if (nc == 8 ? j < 3 : j != nc - 1) u[size_t(j)] = 0;
             }
         }
-        if (elementCase_ && !host_.Settings().CommonScale && !host_.Extremes(false, k))
-            throw std::runtime_error("no extremes");
+        if (elementCase_ && !host_.Settings().CommonScale) {
+            // Each scheme's own extremes were found with those of all at the
+            // start: the frame takes them instead of searching again.
+            const size_t at = size_t(k - 1);
+            if (at < schemeExtremes_.size() && schemeExtremes_[at])
+                TakeElementExtremes(store_, *schemeExtremes_[at]);
+            else if (!host_.Extremes(false, k))
+                throw std::runtime_error("no extremes");
+        }
     }
     host_.Repaint();
     host_.EnableWindows(false);

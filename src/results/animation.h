@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "results/result_extremes.h"
+
 namespace kelta {
 
 class ModelStore;
@@ -50,6 +52,13 @@ class AnimationHost {
     virtual void HideOptions() = 0;
     // The extremes of the shown component, of all schemes or of one.
     virtual bool Extremes(bool allSchemes, int scheme) = 0;
+    // The extremes of all schemes, with each scheme's own in perScheme when
+    // the host can give them (left empty otherwise: each frame then searches
+    // its scheme).
+    virtual bool ExtremesBySchemes(int scheme, SchemeExtremesTable& perScheme) {
+        perScheme.clear();
+        return Extremes(true, scheme);
+    }
     // Loads scheme n without drawing.
     virtual bool LoadScheme(int n) = 0;
     // Loads and draws the scheme the scheme spin shows.
@@ -107,6 +116,7 @@ class DisplacementAnimation {
     Phase phase_ = Phase::Idle;
     bool bySchemes_ = false;
     bool elementCase_ = false;
+    SchemeExtremesTable schemeExtremes_; // each scheme's own, found at the start of a run by schemes
     int runFlag_ = 0;
     int frames_ = 0;   // frames to capture
     int captured_ = 0;

@@ -159,8 +159,16 @@ void WidenNodeRange(float& minimum, float& maximum) {
     }
 }
 
+void TakeElementExtremes(ModelStore& s, ExtremesFound x) {
+    s.Counters.MinimumItem = x.MinimumItem;
+    s.Counters.MaximumItem = x.MaximumItem;
+    s.Counters.DiagramRangeFactor = ElementRangeAndFactor(x.Minimum, x.Maximum);
+    s.Counters.ElementMinimum = x.Minimum;
+    s.Counters.ElementMaximum = x.Maximum;
+}
+
 bool MaxMinSilyWewPrzemRysuj(ModelStore& s, ResultViewState& state, ResultsFile* file, NodeAverageBuffers& averages,
-                             bool Wszystkie, int Num) {
+                             bool Wszystkie, int Num, SchemeExtremesTable* perScheme) {
     const bool multigraph = s.Options.Multigraph;
     const bool several = (Wszystkie || multigraph) && file && file->IsOpen();
     const SchemeChooserList& chooser = state.Chooser;
@@ -204,16 +212,24 @@ bool MaxMinSilyWewPrzemRysuj(ModelStore& s, ResultViewState& state, ResultsFile*
     }
     if (!several) {
         ElementSearch(s, state, averages, x, true);
-        s.Counters.MinimumItem = x.MinimumItem;
-        s.Counters.MaximumItem = x.MaximumItem;
-    } else {
-        for (int i = 1; i <= sets; ++i) {
-            if (skipped(i)) continue;
-            LoadSchemeElementBlocks(s, *file, state, i);
-            ElementSearch(s, state, averages, x, false);
-        }
-        LoadSchemeElementBlocks(s, *file, state, Num);
+        TakeElementExtremes(s, x);
+        return true;
     }
+    if (perScheme) perScheme->assign(size_t(sets), std::nullopt);
+    for (int i = 1; i <= sets; ++i) {
+        if (skipped(i)) continue;
+        LoadSchemeElementBlocks(s, *file, state, i);
+        // The scheme's own search, with its items; the extremes over all
+        // take its values (ties keep the earlier scheme's as before).
+        ExtremesFound own;
+        ElementSearch(s, state, averages, own, true);
+        if (own.Minimum <= own.Maximum) {
+            x.Take(own.Minimum, 0);
+            x.Take(own.Maximum, 0);
+        }
+        if (perScheme) (*perScheme)[size_t(i - 1)] = own;
+    }
+    LoadSchemeElementBlocks(s, *file, state, Num);
     s.Counters.DiagramRangeFactor = ElementRangeAndFactor(x.Minimum, x.Maximum);
     s.Counters.ElementMinimum = x.Minimum;
     s.Counters.ElementMaximum = x.Maximum;

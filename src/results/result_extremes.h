@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kelta {
 
@@ -34,6 +36,14 @@ struct ExtremesFound {
     }
 };
 
+// Each scheme's own element extremes, at scheme number - 1, as a search over
+// all schemes meets them (none for a scheme the search skipped).
+using SchemeExtremesTable = std::vector<std::optional<ExtremesFound>>;
+
+// The element extremes x into the mesh counters, as the search of the one
+// loaded scheme puts them.
+void TakeElementExtremes(ModelStore& store, ExtremesFound x);
+
 // The element range widened to include 0 and the factor 100 / (max - min)
 // (0 for a component that is 0 everywhere). Returns the factor.
 float ElementRangeAndFactor(float& minimum, float& maximum);
@@ -44,9 +54,12 @@ void WidenNodeRange(float& minimum, float& maximum);
 // element component into the mesh counters. Over all schemes when
 // Wszystkie, or over the chooser's checked schemes when "Wykres
 // wielokrotny" is checked; scheme Num is then loaded again. file may be null
-// (no results file: one scheme only). Always true.
+// (no results file: one scheme only). Always true. perScheme, when given,
+// receives each element scheme's own extremes of a search over all schemes
+// (an animation by schemes draws each frame with them).
 bool MaxMinSilyWewPrzemRysuj(ModelStore& store, ResultViewState& state, ResultsFile* file,
-                             NodeAverageBuffers& averages, bool Wszystkie, int Num);
+                             NodeAverageBuffers& averages, bool Wszystkie, int Num,
+                             SchemeExtremesTable* perScheme = nullptr);
 
 // The node averaging of element component c over the visible elements that
 // carry it in their global set (bar ends after the first with their true

@@ -22,7 +22,10 @@
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/ui/model_window.h"
+#include "results/result_extremes.h"
 #include "results/scheme_switch.h"
+#include "results/ui/element_palette.h"
+#include "results/ui/results_display.h"
 #include "results/ui/animation_windows.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
@@ -237,6 +240,48 @@ TEST_F(AnimationWindowTest, EachFrameShowsTheSchemeItDraws) {
     // The end of the run shows the spin's scheme again.
     EXPECT_EQ(windows.ResultView->Scheme, 2);
     EXPECT_EQ(windows.ResultView->SchemeLabel.trimmed(), names[1].trimmed());
+}
+
+// Without the common scale each frame by schemes is drawn with its own
+// scheme's element extremes: those kept from the search over all schemes at
+// the start equal the ones the scheme searched alone gives.
+TEST_F(AnimationWindowTest, EachSchemeFrameTakesItsOwnElementExtremes) {
+    LoadResults();
+    ResultViewState& state = *windows.ResultView;
+    state.NodeMode = false;
+    store.Counters.NodeComponent = 0;
+    store.Counters.ElementComponent = 1;
+    store.Options.CommonScale = false;
+    store.Options.AnimationRepeats = 1;
+    store.Options.AnimationDelayMs = 0;
+    struct Range {
+        float Min, Max, Factor;
+        int MinItem, MaxItem;
+        bool operator==(const Range&) const = default;
+    };
+    auto range = [&] {
+        const auto& c = store.Counters;
+        return Range{c.ElementMinimum, c.ElementMaximum, c.DiagramRangeFactor, c.MinimumItem, c.MaximumItem};
+    };
+    std::vector<Range> plain;
+    for (int k = 1; k <= 3; ++k) {
+        ZmianaSchematuSilent(store, *windows.OpenResults, state, k, windows.Links);
+        MaxMinSilyWewPrzemRysuj(store, state, nullptr, windows.Display->Buffers.Averages, false, k);
+        plain.push_back(range());
+    }
+    ASSERT_FALSE(plain[0] == plain[1] && plain[1] == plain[2]);
+    ZmianaSchematuSilent(store, *windows.OpenResults, state, 1, windows.Links);
+
+    std::vector<Range> frames;
+    QObject::connect(&anim.Timer, &QTimer::timeout, &tray, [&] {
+        if (anim.Run.CapturedFrames() > int(frames.size())) frames.push_back(range());
+    });
+    TForm15& f15 = *windows.Palettes->Form15;
+    f15.Form15Rozwin();
+    QTest::mouseClick(f15.SpeedButton11, Qt::LeftButton); // "AnimS"
+    QTRY_VERIFY(!anim.Run.Running());
+    ASSERT_EQ(frames.size(), 3u);
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(frames[size_t(k - 1)] == plain[size_t(k - 1)]) << k;
 }
 
 } // namespace

@@ -101,50 +101,27 @@ void ExpectSavesBack(const QByteArray& variant, ModelStore& read, const ModelSto
 
 } // namespace
 
-TEST(ModelFileCorruption, CutAndFlippedFilesAreReadOrRefused) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("variant.klt");
-    const QByteArray golden = kelta::testing::GoldenModelFile();
-    const int size = int(golden.size());
-    const int objectsEnd = RegisterBlock + 4 * ObjectRecordSize;
-
-    ModelStore store;
-    {
+// The golden file read into a store, and the reading of one variant: every
+// sixteenth the whole way through a file on disk and the reader, the others
+// through the parser into a scratch store. The variants are split over a few
+// tests so that each runs in under a minute under the sanitizers.
+class ModelFileCorruption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.filePath("variant.klt");
+        golden = kelta::testing::GoldenModelFile();
+        size = int(golden.size());
         ModelFileContents c;
         ASSERT_FALSE(ParseModelFile(golden, c));
         ApplyModelFile(store, std::move(c));
+        before = SerializeModel(store);
     }
-    const QByteArray before = SerializeModel(store);
-    Outcome outcome;
-    int index = 0;
-    std::mt19937 random(20240611);
-    ModelStore scratch;
 
-    // Reads one variant: every sixteenth the whole way through a file on disk
-    // and the reader, the others through the parser into a scratch store.
-    auto check = [&](const QByteArray& bytes) -> bool {
+    bool Check(const QByteArray& bytes) {
         const bool viaDisk = index++ % 16 == 0;
         ModelFileContents c;
         const ModelFileProblem p = ParseModelFile(bytes, c);
-        if (viaDisk) {
-            QFile f(path);
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-            f.close();
-            const OpenResult r = OtworzZbiorKelta(store, path, Neighbours::Defaults());
-            EXPECT_EQ(r.Ok(), !p);
-            if (!r.Ok()) {
-                EXPECT_EQ(r.Status, OpenStatus::Refused);
-                EXPECT_FALSE(r.Message.isEmpty());
-                EXPECT_EQ(SerializeModel(store), before) << "variant " << index;
-            } else {
-                EXPECT_EQ(r.Notice.isEmpty(), !c.CutAnnotation);
-                // Put the baseline back for the next refusal check.
-                ModelFileContents back;
-                EXPECT_FALSE(ParseModelFile(golden, back));
-                ApplyModelFile(store, std::move(back));
-            }
-        }
+        if (viaDisk) ReadFromDisk(bytes, p, c.CutAnnotation);
         if (p) {
             ++outcome.refused;
             EXPECT_FALSE(ModelFileMessage(p, path, index % 2).isEmpty());
@@ -155,11 +132,66 @@ TEST(ModelFileCorruption, CutAndFlippedFilesAreReadOrRefused) {
         RefreshSchemeTables(scratch);
         ExpectSavesBack(bytes, scratch, store, size);
         return true;
-    };
+    }
 
-    // Cut: every length in the header and from the objects on, and a sample
-    // of lengths inside the register. Nothing short of the description's end
-    // is ever read.
+    void ReadFromDisk(const QByteArray& bytes, ModelFileProblem p, bool cutAnnotation) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const OpenResult r = OtworzZbiorKelta(store, path, Neighbours::Defaults());
+        EXPECT_EQ(r.Ok(), !p);
+        if (!r.Ok()) {
+            EXPECT_EQ(r.Status, OpenStatus::Refused);
+            EXPECT_FALSE(r.Message.isEmpty());
+            EXPECT_EQ(SerializeModel(store), before) << "variant " << index;
+        } else {
+            EXPECT_EQ(r.Notice.isEmpty(), !cutAnnotation);
+            // Put the baseline back for the next refusal check.
+            ModelFileContents back;
+            EXPECT_FALSE(ParseModelFile(golden, back));
+            ApplyModelFile(store, std::move(back));
+        }
+    }
+
+    // Damaged: one to four bytes changed, mostly where the counts, objects,
+    // description and annotations are.
+    void Damaged(uint32_t seed, int count) {
+        std::mt19937 random(seed);
+        for (int k = 0; k < count; ++k) {
+            QByteArray bytes = golden;
+            const int flips = 1 + int(random() % 4);
+            for (int f = 0; f < flips; ++f) {
+                const bool focused = random() % 10 < 7;
+                const int at =
+                    focused ? (random() % 2 ? int(random() % ModelFileHeaderSize)
+                                            : RegisterBlock + int(random() % uint32_t(size - RegisterBlock)))
+                            : int(random() % uint32_t(size));
+                bytes[at] = char(random() % 4 == 0 ? 0xFF : random() & 0xFF);
+            }
+            Check(bytes);
+            if (::testing::Test::HasFailure()) return;
+        }
+        // Both outcomes occur; the exact split depends only on the fixed seed.
+        EXPECT_GT(outcome.read, 50);
+        EXPECT_GT(outcome.refused, 50);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QByteArray golden, before;
+    int size = 0;
+    ModelStore store, scratch;
+    Outcome outcome;
+    int index = 0;
+};
+
+// Cut: every length in the header and from the objects on, and a sample of
+// lengths inside the register. Nothing short of the description's end is
+// ever read.
+TEST_F(ModelFileCorruption, CutFilesAreReadOrRefused) {
+    const int objectsEnd = RegisterBlock + 4 * ObjectRecordSize;
+    std::mt19937 random(20240611);
     std::vector<int> lengths;
     for (int n = 0; n < 300; ++n)
         lengths.push_back(n);
@@ -172,42 +204,45 @@ TEST(ModelFileCorruption, CutAndFlippedFilesAreReadOrRefused) {
     for (int k = 0; k < 400; ++k)
         lengths.push_back(int(random() % uint32_t(size)));
     for (int n : lengths) {
-        const bool read = check(golden.left(n));
+        const bool read = Check(golden.left(n));
         if (n < objectsEnd + 4 + 8) {
             EXPECT_FALSE(read) << "cut at " << n;
         }
         if (::testing::Test::HasFailure()) return;
     }
+    EXPECT_GT(outcome.read, 50);
+    EXPECT_GT(outcome.refused, 50);
+}
 
-    // Every count of the header and the description's size one up and one
-    // down: read only where the file still holds what its bytes say.
-    const int descriptionSize = objectsEnd;
+// Every count of the header and the description's size one up and one down:
+// read only where the file still holds what its bytes say.
+TEST_F(ModelFileCorruption, MiscountedFilesAreReadOrRefused) {
+    const int descriptionSize = RegisterBlock + 4 * ObjectRecordSize;
     for (int at : {4, 8, 12, 16, 20, 24, 28, 32, 36, 40, descriptionSize})
         for (int step : {-1, 1}) {
             QByteArray bytes = golden;
             uint8_t* field = reinterpret_cast<uint8_t*>(bytes.data()) + at;
             StoreI32(field, LoadI32(field) + step);
-            check(bytes);
+            Check(bytes);
             if (::testing::Test::HasFailure()) return;
         }
+    EXPECT_GT(outcome.read, 0);
+    EXPECT_GT(outcome.refused, 0);
+}
 
-    // Damaged: one to four bytes changed, mostly where the counts, objects,
-    // description and annotations are.
-    for (int k = 0; k < 4000; ++k) {
-        QByteArray bytes = golden;
-        const int flips = 1 + int(random() % 4);
-        for (int f = 0; f < flips; ++f) {
-            const bool focused = random() % 10 < 7;
-            const int at =
-                focused ? (random() % 2 ? int(random() % ModelFileHeaderSize)
-                                        : RegisterBlock + int(random() % uint32_t(size - RegisterBlock)))
-                        : int(random() % uint32_t(size));
-            bytes[at] = char(random() % 4 == 0 ? 0xFF : random() & 0xFF);
-        }
-        check(bytes);
-        if (::testing::Test::HasFailure()) return;
-    }
-    // Both outcomes occur; the exact split depends only on the fixed seed.
-    EXPECT_GT(outcome.read, 100);
-    EXPECT_GT(outcome.refused, 100);
+// Four thousand damaged variants in four sets of a thousand.
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused1) {
+    Damaged(20240611, 1000);
+}
+
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused2) {
+    Damaged(20240612, 1000);
+}
+
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused3) {
+    Damaged(20240613, 1000);
+}
+
+TEST_F(ModelFileCorruption, DamagedFilesAreReadOrRefused4) {
+    Damaged(20240614, 1000);
 }

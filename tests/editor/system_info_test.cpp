@@ -6,13 +6,19 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <optional>
 
 #include "core/model_store.h"
 #include "editor/system_info.h"
+#include "pointer_fixture.h"
 
 using namespace kelta;
 
@@ -144,6 +150,76 @@ TEST(SystemInfo, ReportGoesToTheMonitorAndStopsAfterAFailedStart) {
     EXPECT_EQ(monitor.count("System: Test"), 2);
     EXPECT_EQ(monitor.count("System information"), 2);
     EXPECT_TRUE(monitor.last() == "=>");
+}
+
+// Runs the event loop until the condition holds or the time has passed.
+bool EventsUntil(const std::function<bool()>& condition, int ms = 20000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return condition();
+}
+
+// A slow program does not hold the window: the report returns after the
+// memory block, "…" shows while the program runs, and its lines and the
+// system lines come when it ends, the same as the waiting report's.
+TEST(SystemInfo, ASlowProgramReportsWhenReadyWithoutBlocking) {
+    kelta::test::EnsureApp();
+    QTemporaryDir dir;
+    ASSERT_FALSE(FakeProgram(dir, "sleep 1; echo late").isEmpty());
+    ModelStore store;
+    QStringList waited, monitor;
+    SystemInfoHooks h;
+    h.Append = [&](const QString& l) { waited << l; };
+    h.RunProgram = [&] { return RunSystemProgram(dir.path()); };
+    Info1Click(store, h);
+    ASSERT_TRUE(waited.contains("late"));
+
+    QObject owner;
+    h.Append = [&](const QString& l) { monitor << l; };
+    h.StartProgram = [&](SystemProgramDone done, std::function<void()> pending) {
+        StartSystemProgram(&owner, dir.path(), std::move(done), std::move(pending));
+    };
+    Info1Click(store, h);
+    EXPECT_FALSE(monitor.contains("late"));
+    EXPECT_EQ(monitor.last(), QString()); // the memory block's empty line
+    ASSERT_TRUE(EventsUntil([&] { return !monitor.isEmpty() && monitor.last() == "=>"; }));
+    EXPECT_EQ(monitor.count(QStringLiteral("…")), 1);
+    EXPECT_LT(monitor.indexOf(QStringLiteral("…")), monitor.indexOf("late"));
+    monitor.removeAll(QStringLiteral("…"));
+    EXPECT_EQ(monitor, waited);
+}
+
+// Started without waiting: a program past the bound is stopped with what it
+// wrote, a file that cannot run is told apart, and a program whose window
+// closes first calls nothing.
+TEST(SystemInfo, AStartedProgramIsStoppedRefusedOrForgotten) {
+    kelta::test::EnsureApp();
+    QTemporaryDir dir;
+    ASSERT_FALSE(FakeProgram(dir, "echo first; exec sleep 600").isEmpty());
+    QObject owner;
+    std::optional<SystemProgramRun> run;
+    StartSystemProgram(&owner, dir.path(), [&](const SystemProgramRun& r) { run = r; }, {}, 100, 500);
+    ASSERT_TRUE(EventsUntil([&] { return run.has_value(); }));
+    EXPECT_EQ(run->Start, ProgramStart::Started);
+    EXPECT_TRUE(run->Stopped);
+    EXPECT_EQ(run->Lines, QStringList{"first"});
+
+    run.reset();
+    StartSystemProgram(&owner, dir.filePath("no such folder"), [&](const SystemProgramRun& r) { run = r; }, {});
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->Start, ProgramStart::FolderMissing);
+
+    bool called = false;
+    {
+        QObject window;
+        StartSystemProgram(&window, dir.path(), [&](const SystemProgramRun&) { called = true; },
+                           [&] { called = true; }, 100, 500);
+    }
+    EventsUntil([] { return false; }, 1000); // past both timers: nothing comes from the closed window
+    EXPECT_FALSE(called);
 }
 
 // The program itself: its cores and total memory agree with what the test

@@ -200,6 +200,24 @@ TEST(ChartFigures, MergedColumnsPaintTheSamePixels) {
         return img;
     };
     EXPECT_EQ(paint(merged), paint(full));
+    // And the same as every segment of the whole series drawn plainly, one
+    // figure after the other.
+    QImage plain(W, H, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    {
+        QPainter painter(&plain);
+        for (const ChartFigure& f : full.Figures) {
+            if (f.What != ChartFigure::Kind::Polyline) {
+                PaintChartFigures(painter, {f}, DefaultChartFonts());
+                continue;
+            }
+            QPen pen{QColor::fromRgb(f.Pen)};
+            pen.setWidth(f.Width);
+            painter.setPen(pen);
+            for (size_t i = 1; i < f.Points.size(); ++i) painter.drawLine(f.Points[i - 1], f.Points[i]);
+        }
+    }
+    EXPECT_EQ(paint(merged), plain);
 }
 
 // A main title that fits beside the y-axis title and the extremes keeps its

@@ -114,9 +114,14 @@ void TForm2::Info1Click() {
     };
     h.TotalMemory = [] { return platform::TotalMemoryBytes(); };
     h.AvailableMemory = [] { return platform::AvailableMemoryBytes(); };
-    h.RunProgram = [this] {
-        return RunSystemProgramHook ? RunSystemProgramHook() : RunSystemProgram(store_.ProgramFolder);
-    };
+    if (RunSystemProgramHook) {
+        h.RunProgram = RunSystemProgramHook;
+    } else {
+        // The program runs beside the window, which stays live meanwhile.
+        h.StartProgram = [this](SystemProgramDone done, std::function<void()> pending) {
+            StartSystemProgram(this, store_.ProgramFolder, std::move(done), std::move(pending));
+        };
+    }
     kelta::Info1Click(store_, h);
 }
 

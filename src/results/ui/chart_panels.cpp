@@ -1,6 +1,7 @@
 #include "results/ui/chart_panels.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <cmath>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -49,6 +50,35 @@ QFont ChartFigureFont(const ChartFonts& fonts, const ChartFigure& f) {
     return font;
 }
 
+namespace {
+
+// The segments of a polyline drawn segment by segment, with each run of
+// segments on one pixel column (a merged column's walk) drawn as the one
+// vertical line from its lowest to its highest point: the run's segments
+// join into that span, so the pixels are the same with half the lines.
+void ColumnSegments(const std::vector<QPoint>& pts, std::vector<QLine>& lines) {
+    lines.clear();
+    const size_t n = pts.size();
+    for (size_t i = 0; i + 1 < n;) {
+        if (pts[i + 1].x() != pts[i].x()) {
+            lines.emplace_back(pts[i], pts[i + 1]);
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        int lo = std::min(pts[i].y(), pts[j].y()), hi = std::max(pts[i].y(), pts[j].y());
+        while (j + 1 < n && pts[j + 1].x() == pts[i].x()) {
+            ++j;
+            lo = std::min(lo, pts[j].y());
+            hi = std::max(hi, pts[j].y());
+        }
+        lines.emplace_back(QPoint(pts[i].x(), lo), QPoint(pts[i].x(), hi));
+        i = j;
+    }
+}
+
+} // namespace
+
 void PaintChartFigures(QPainter& p, const std::vector<ChartFigure>& figures, const ChartFonts& fonts) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -70,8 +100,7 @@ void PaintChartFigures(QPainter& p, const std::vector<ChartFigure>& figures, con
                 // Segment by segment, as a pen moved from point to point
                 // draws it: stroked as one outline, the walk of a million
                 // points, whose columns overlap themselves, costs seconds.
-                lines.clear();
-                for (size_t i = 1; i < f.Points.size(); ++i) lines.emplace_back(f.Points[i - 1], f.Points[i]);
+                ColumnSegments(f.Points, lines);
                 p.drawLines(lines.data(), int(lines.size()));
             } else {
                 p.drawPolyline(f.Points.data(), int(f.Points.size()));
