@@ -457,3 +457,20 @@ TEST(NonlinearStaticsRun, DISABLED_ASnapThroughStoppedRunReportsAndItsCompletedS
         EXPECT_NEAR(store.Mesh(apex).ShownResults[1], expected, 0.01 * std::abs(expected));
     }
 }
+
+// "Parametry NL" beside the steps of "STATYKA NIELINIOWA" opens the options
+// dialog on its "Nieliniowość" page, whichever page was shown last.
+TEST(NonlinearStaticsRun, NonlinearParametersOpenTheNonlinearityPage) {
+    Program p("Opcje");
+    p.windows.PagesDlg->ShowAtPage(TPagesDlg::GraphicsPage);
+    p.windows.PagesDlg->hide();
+    p.windows.Form1->Obliczenia->trigger();
+    TForm19& d = *p.windows.Form19;
+    QTest::mouseClick(d.KindButtons[1], Qt::LeftButton);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    ASSERT_TRUE(p.windows.PagesDlg->isVisible());
+    auto* pages = p.windows.PagesDlg->findChild<QTabWidget*>("PageControl1");
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->currentIndex(), int(TPagesDlg::NonlinearPage));
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), QString::fromUtf8("Nieliniowość"));
+}
