@@ -415,15 +415,17 @@ inline bool Available() {
 
 // threads: OpenMP's and the equation solver's; limitSeconds > 0 stops ccx
 // after that long (`stopped` then says so).
-inline Printed Run(const std::string& folder, const std::string& input, int threads = 2, int limitSeconds = 0) {
+inline Printed Run(const std::string& folder, const std::string& input, int threads = 2,
+                   int limitSeconds = 0) {
     {
         std::ofstream f(folder + "/ref.inp");
         f << input;
     }
     const std::string limit = limitSeconds > 0 ? "timeout -s KILL " + std::to_string(limitSeconds) + " " : "";
     const std::string cmd = "cd '" + folder + "' && OMP_NUM_THREADS=" + std::to_string(threads) +
-                            " CCX_NPROC_EQUATION_SOLVER=" + std::to_string(threads) + " CCX_NPROC_RESULTS=" +
-                            std::to_string(threads) + " " + limit + "ccx -i ref >ref.log 2>&1";
+                            " CCX_NPROC_EQUATION_SOLVER=" + std::to_string(threads) +
+                            " CCX_NPROC_RESULTS=" + std::to_string(threads) + " " + limit +
+                            "ccx -i ref >ref.log 2>&1";
     const auto t0 = std::chrono::steady_clock::now();
     const int rc = std::system(cmd.c_str());
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

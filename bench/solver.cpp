@@ -405,7 +405,8 @@ bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, 
         const auto& n = m.elements[static_cast<size_t>(e - 1)].nodes;
         const auto& a = m.nodes[static_cast<size_t>(n[0] - 1)];
         const auto& b = m.nodes[static_cast<size_t>(n[1] - 1)];
-        o.yAxis[e] = std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
+        o.yAxis[e] =
+            std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
     }
     o.subdivide = 4;
     o.nlgeomIncrements = 10;
@@ -423,7 +424,8 @@ bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, 
     }
     std::printf("%s.calculix_total: %.3f s%s\n", name.c_str(), p.seconds, p.ok ? "" : " (failed)");
     if (!p.ok) return true;
-    std::printf("%s.ratio_to_calculix: %.3f (ours %.3f s)\n", name.c_str(), ours.total / p.seconds, ours.total);
+    std::printf("%s.ratio_to_calculix: %.3f (ours %.3f s)\n", name.c_str(), ours.total / p.seconds,
+                ours.total);
     if (p.displacements.empty() || !p.displacements.back().count(tip)) return true;
     const auto& u = p.displacements.back().at(tip);
     std::printf("%s.calculix_tip: %.6g %.6g %.6g m\n", name.c_str(), u[0], u[1], u[2]);
@@ -458,7 +460,8 @@ void NonlinearCase(bool small, int ccxLimit, const std::string& dir) {
     while (n > 4) {
         n = n * 2 / 3, nz = nz * 2 / 3;
         const testziv::Model smaller = NonlinearFrame(n, nz);
-        const std::string name = "nonlinear_" + std::to_string(n) + "x" + std::to_string(n) + "x" + std::to_string(nz);
+        const std::string name =
+            "nonlinear_" + std::to_string(n) + "x" + std::to_string(n) + "x" + std::to_string(nz);
         std::printf("%s.size: %d nodes, a smaller frame of the same family\n", name.c_str(), n * n * nz);
         const modul::RunTimes ts = RunCase(name, smaller, Run::Nonlinear, false, dir, &tip);
         if (CalculixOnFrame(name, smaller, n * n * nz, ts, tip, ccxLimit, dir)) return;

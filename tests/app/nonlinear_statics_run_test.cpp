@@ -331,7 +331,7 @@ TEST(NonlinearStaticsRun, DISABLED_APDeltaCantileverComputedFromTheWindowsShowsE
 
     p.OpenAttachCommand();
     TForm7& commands = *p.windows.Entry->Form7;
-    p.SelectAll(2); // the lines
+    p.SelectAll(2);                         // the lines
     p.Attach(commands.BitBtn5, pdeltaName); // "NL"
     EXPECT_TRUE(store.Obj(3).Registers.Contains(pdelta - 1));
     p.QuickSupport(1, 3);
