@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace ccxref {
@@ -57,6 +58,9 @@ struct Options {
     // *PLASTIC rows (stress, plastic strain) of every material: isotropic
     // hardening of von Mises.
     std::vector<std::array<double, 2>> plastic;
+    // The equation solver of the statics ("SPOOLES", "ITERATIVE CHOLESKY");
+    // empty: CalculiX's default.
+    std::string solver;
 };
 
 inline std::string Num(double v) {
@@ -275,10 +279,12 @@ inline std::string Input(const modul::Model& m, const Options& o) {
         return s.str();
     }
     for (const modul::LoadScheme& sc : m.schemes) {
+        const std::string solver = o.solver.empty() ? std::string() : ",SOLVER=" + o.solver;
         if (o.nlgeomIncrements > 0)
-            s << "*STEP,NLGEOM,INC=1000\n*STATIC,DIRECT\n" << Num(1.0 / o.nlgeomIncrements) << ",1.\n*CLOAD,OP=NEW\n";
+            s << "*STEP,NLGEOM,INC=1000\n*STATIC,DIRECT" << solver << "\n"
+              << Num(1.0 / o.nlgeomIncrements) << ",1.\n*CLOAD,OP=NEW\n";
         else
-            s << "*STEP\n*STATIC\n*CLOAD,OP=NEW\n";
+            s << "*STEP\n*STATIC" << solver << "\n*CLOAD,OP=NEW\n";
         for (int n = 1; n <= m.nodeCount; ++n)
             for (int d = 0; d < 6; ++d) {
                 const double v = sc.loads[6 * static_cast<size_t>(n - 1) + static_cast<size_t>(d)];
@@ -310,6 +316,7 @@ struct Printed {
     std::vector<std::map<int, std::vector<Point>>> points;
     std::vector<double> frequencies;
     bool ok = false;
+    bool stopped = false; // the time limit ended the run
     double seconds = 0;
 };
 
@@ -420,19 +427,26 @@ inline bool Available() {
     return std::system("command -v ccx >/dev/null 2>&1") == 0;
 }
 
-inline Printed Run(const std::string& folder, const std::string& input, int threads = 2) {
+// threads: OpenMP's and the equation solver's; limitSeconds > 0 stops ccx
+// after that long (`stopped` then says so).
+inline Printed Run(const std::string& folder, const std::string& input, int threads = 2,
+                   int limitSeconds = 0) {
     {
         std::ofstream f(folder + "/ref.inp");
         f << input;
     }
+    const std::string limit = limitSeconds > 0 ? "timeout -s KILL " + std::to_string(limitSeconds) + " " : "";
     const std::string cmd = "cd '" + folder + "' && OMP_NUM_THREADS=" + std::to_string(threads) +
                             " CCX_NPROC_EQUATION_SOLVER=" + std::to_string(threads) +
-                            " ccx -i ref >ref.log 2>&1";
+                            " CCX_NPROC_RESULTS=" + std::to_string(threads) + " " + limit +
+                            "ccx -i ref >ref.log 2>&1";
     const auto t0 = std::chrono::steady_clock::now();
     const int rc = std::system(cmd.c_str());
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     Printed p;
     if (rc == 0) p = ReadDat(folder + "/ref.dat");
+    // timeout's status for a killed command is 128 + 9.
+    p.stopped = limitSeconds > 0 && rc != 0 && (WEXITSTATUS(rc) == 137 || WEXITSTATUS(rc) == 124);
     p.seconds = secs;
     return p;
 }

@@ -42,11 +42,17 @@
 //   process's processor time against the single process's).
 // None of these runs unless named with --only.
 //
+// Nonlinear statics (P-Delta and large displacements) of the 3D frame of
+// about 100,000 freedoms against its linear statics and against CalculiX
+// (NLGEOM) on the same frame, whenever ccx is installed.
+//
 // Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]... [--memory-mb N]
 //        [--processes 1,2,4,8] [--plate N] [--block N] [--frame N]
-//        [--petsc OPTIONS]... [--models plate,block,frame]
+//        [--petsc OPTIONS]... [--models plate,block,frame] [--ccx-limit S]
 // (--small: models of a tenth the size; --surfaces: the plate and the block
 // only; --only: the named cases only, e.g. --only frame2d_statics;
+// --ccx-limit: the seconds CalculiX may take on the nonlinear frame, 900
+// unless given (past it a smaller frame of the same family is compared);
 // --memory-mb: the memory budget, 8000 unless given: the 3D frame is made
 // smaller, and its size printed, when its factor would not fit; a run of the
 // module program whose processes together take more is stopped;
@@ -332,7 +338,7 @@ modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Ru
     std::printf("%s.factor: %.1f MB\n", name.c_str(), t.factorBytes / 1048576.0);
     std::printf("%s.peak_resident: %.1f MB\n", name.c_str(), PeakResidentMB());
     if (t.steps > 0) std::printf("%s.step: %.3f ms\n", name.c_str(), 1000 * t.solve / t.steps);
-    if (r.code == 0 && (run == Run::Nonlinear || name == "nonlinear_linear_anchor")) {
+    if (r.code == 0 && (run == Run::Nonlinear || name == "nonlinear_linear_anchor" || tipOut)) {
         // The top corner opposite the origin: the grid's last node.
         std::ifstream f(out, std::ios::binary);
         const std::string results((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -378,41 +384,112 @@ void NewmarkCase(const testziv::Model& frame, bool ccx, const std::string& dir) 
     if (p.ok) std::printf("frame2d_newmark.ratio_to_calculix: %.4f\n", t.total / scaled);
 }
 
-// The 3D frame of about 100,000 freedoms (26 x 26 x 25 nodes; --small
-// 12 x 12 x 12) in nonlinear statics: its columns with P-Delta, its beams in
-// large displacements, one scheme of gravity and a lateral load at the top
-// in 10 steps, against the linear statics of the same model in the same
-// run; with CalculiX, the same frame with *STATIC and NLGEOM (B31, its
-// rectangle of the same area, so its bending stiffness differs: the tip
-// displacements are printed, not compared).
-void NonlinearCase(bool small, bool ccx, const std::string& dir) {
-    const int n = small ? 12 : 26, nz = small ? 12 : 25;
-    testziv::Model m = GridFrame(n, n, nz, false);
+// The frame of the nonlinear case: the 3D grid frame of nx x nx x nz nodes
+// with square bars 0.12 m across (the section CalculiX is given), its
+// columns with P-Delta, its beams in large displacements, one scheme of
+// gravity and a lateral load at the top.
+constexpr double NonlinearBar = 0.12;
+
+testziv::Model NonlinearFrame(int nx, int nz) {
+    testziv::Model m = GridFrame(nx, nx, nz, false);
     m.schemes.resize(1);
     for (auto& [node, f] : m.schemes[0].loads)
         f = {2000, 0, -10000, 0, 0, 0};
     m.nonlinear.push_back({2, {}});
     m.nonlinear.push_back({4, {}});
+    const double a = NonlinearBar, J = a * a * a * a / 12;
+    const double Js = 0.1406 * a * a * a * a; // Saint-Venant torsion of a square
     for (auto& e : m.elements) {
-        const auto& a = m.nodes[static_cast<size_t>(e.nodes[0] - 1)];
-        const auto& b = m.nodes[static_cast<size_t>(e.nodes[1] - 1)];
-        e.attribute = std::fabs(a.z - b.z) > 1e-9 ? 2 : 1;
+        const auto& p = m.nodes[static_cast<size_t>(e.nodes[0] - 1)];
+        const auto& q = m.nodes[static_cast<size_t>(e.nodes[1] - 1)];
+        e.attribute = std::fabs(p.z - q.z) > 1e-9 ? 2 : 1;
+        e.value = {a * a, Js, J, J, 0, 0};
     }
-    const int tip = n * n * nz; // the top corner opposite the origin
+    return m;
+}
+
+// The load average of the machine (1, 5 and 15 minutes).
+std::string LoadAverage() {
+    std::ifstream f("/proc/loadavg");
+    double a = 0, b = 0, c = 0;
+    f >> a >> b >> c;
+    char t[64];
+    std::snprintf(t, sizeof t, "%.2f %.2f %.2f", a, b, c);
+    return t;
+}
+
+// CalculiX on a frame of NonlinearFrame: *STATIC with NLGEOM in 10 equal
+// increments, each bar 4 B31 (expanded into bricks; one is too stiff in
+// double curvature), SPOOLES on every thread of the machine, stopped after
+// limit seconds. Prints its time and tip beside ours; false when stopped.
+bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, const modul::RunTimes& ours,
+                     const std::array<double, 3>& ourTip, int limit, const std::string& dir) {
+    ccxref::Options o;
+    for (int e = 1; e <= static_cast<int>(m.elements.size()); ++e) {
+        o.sections[e] = {ccxref::Section::Rect, NonlinearBar, NonlinearBar};
+        const auto& n = m.elements[static_cast<size_t>(e - 1)].nodes;
+        const auto& a = m.nodes[static_cast<size_t>(n[0] - 1)];
+        const auto& b = m.nodes[static_cast<size_t>(n[1] - 1)];
+        o.yAxis[e] =
+            std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
+    }
+    o.subdivide = 4;
+    o.nlgeomIncrements = 10;
+    o.solver = "SPOOLES";
+    o.printNodes = {tip};
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("%s.calculix_threads: %d (SPOOLES)\n", name.c_str(), threads);
+    std::printf("%s.load_average_before_calculix: %s\n", name.c_str(), LoadAverage().c_str());
+    const ccxref::Printed p =
+        ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(m.Text()), o), threads, limit);
+    std::printf("%s.load_average_after_calculix: %s\n", name.c_str(), LoadAverage().c_str());
+    if (p.stopped) {
+        std::printf("%s.calculix_total: stopped after %d s, unfinished\n", name.c_str(), limit);
+        return false;
+    }
+    std::printf("%s.calculix_total: %.3f s%s\n", name.c_str(), p.seconds, p.ok ? "" : " (failed)");
+    if (!p.ok) return true;
+    std::printf("%s.ratio_to_calculix: %.3f (ours %.3f s)\n", name.c_str(), ours.total / p.seconds,
+                ours.total);
+    if (p.displacements.empty() || !p.displacements.back().count(tip)) return true;
+    const auto& u = p.displacements.back().at(tip);
+    std::printf("%s.calculix_tip: %.6g %.6g %.6g m\n", name.c_str(), u[0], u[1], u[2]);
+    double diff = 0, size = 0;
+    for (size_t k = 0; k < 3; ++k) {
+        diff += (ourTip[k] - u[k]) * (ourTip[k] - u[k]);
+        size += u[k] * u[k];
+    }
+    std::printf("%s.tip_difference: %.3f %% of CalculiX's\n", name.c_str(), 100 * std::sqrt(diff / size));
+    return true;
+}
+
+// The 3D frame of about 100,000 freedoms (26 x 26 x 25 nodes; --small
+// 12 x 12 x 12) in nonlinear statics in 10 steps, against the linear statics
+// of the same model in the same run, and against CalculiX on the same
+// frame. When CalculiX does not finish within ccxLimit seconds, the frame
+// is made smaller (the same family, 2/3 the nodes across each time) until
+// it does, and both programs' times and tips are printed on that frame.
+void NonlinearCase(bool small, int ccxLimit, const std::string& dir) {
+    int n = small ? 12 : 26, nz = small ? 12 : 25;
+    const testziv::Model m = NonlinearFrame(n, nz);
+    std::array<double, 3> tip{};
     const modul::RunTimes linear = RunCase("nonlinear_linear_anchor", m, Run::Statics, false, dir);
-    const modul::RunTimes t = RunCase("nonlinear", m, Run::Nonlinear, false, dir);
+    const modul::RunTimes t = RunCase("nonlinear", m, Run::Nonlinear, false, dir, &tip);
     std::printf("nonlinear.over_linear_total: %.2f\n", t.total / std::max(linear.total, 1e-9));
     std::printf("nonlinear.over_linear_factorisation: %.2f\n", t.factorize / std::max(linear.factorize, 1e-9));
-    if (!ccx) return;
-    ccxref::Options o = FrameForCalculix(m);
-    o.nlgeomIncrements = 10;
-    o.printNodes = {tip};
-    const ccxref::Printed p = ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(m.Text()), o), 2);
-    std::printf("nonlinear.calculix_total: %.3f s%s\n", p.seconds, p.ok ? "" : " (failed)");
-    if (p.ok && p.seconds > 0) std::printf("nonlinear.ratio_to_calculix: %.3f\n", t.total / p.seconds);
-    if (p.ok && !p.displacements.empty() && p.displacements.back().count(tip)) {
-        const auto& u = p.displacements.back().at(tip);
-        std::printf("nonlinear.calculix_tip: %.6g %.6g %.6g m\n", u[0], u[1], u[2]);
+    if (!ccxref::Available()) {
+        std::printf("nonlinear.calculix: ccx is not installed\n");
+        return;
+    }
+    if (CalculixOnFrame("nonlinear", m, n * n * nz, t, tip, ccxLimit, dir)) return;
+    while (n > 4) {
+        n = n * 2 / 3, nz = nz * 2 / 3;
+        const testziv::Model smaller = NonlinearFrame(n, nz);
+        const std::string name =
+            "nonlinear_" + std::to_string(n) + "x" + std::to_string(n) + "x" + std::to_string(nz);
+        std::printf("%s.size: %d nodes, a smaller frame of the same family\n", name.c_str(), n * n * nz);
+        const modul::RunTimes ts = RunCase(name, smaller, Run::Nonlinear, false, dir, &tip);
+        if (CalculixOnFrame(name, smaller, n * n * nz, ts, tip, ccxLimit, dir)) return;
     }
 }
 
@@ -860,6 +937,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool small = false, ccx = false, frames = true;
     double memoryMB = 8000;
+    int ccxLimit = 900; // seconds CalculiX may take on the nonlinear frame
     std::vector<int> processes = {1, 2, 4, 8};
     int plateSize = 0, blockSize = 0; // of iterative_full; -1 leaves one out
     int frameSize = 0;
@@ -869,6 +947,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[k], "--surfaces")) frames = false;
         if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only.emplace_back(argv[++k]);
         if (!std::strcmp(argv[k], "--memory-mb") && k + 1 < argc) memoryMB = std::atof(argv[++k]);
+        if (!std::strcmp(argv[k], "--ccx-limit") && k + 1 < argc) ccxLimit = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--plate") && k + 1 < argc) plateSize = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--block") && k + 1 < argc) blockSize = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--frame") && k + 1 < argc) frameSize = std::atoi(argv[++k]);
@@ -939,7 +1018,7 @@ int main(int argc, char** argv) {
     // 183 x 183 nodes x 3 freedoms: about 100,000 freedoms.
     if (frames && Wanted("frame2d_newmark")) NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
     if (Wanted("spectrum")) SpectrumCase(small);
-    if (frames && Wanted("nonlinear")) NonlinearCase(small, ccx, dir);
+    if (frames && Wanted("nonlinear")) NonlinearCase(small, ccxLimit, dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);
     if (frames && Wanted("plastic")) PlasticCase(small, ccx, dir);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.

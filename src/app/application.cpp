@@ -882,7 +882,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         Links.Messages->ShowMessage(MessageKind::Information, QString(), text, mbOK, store.Language);
     };
     d.FolderChosen = [&store](const QString& folder) { store.SetWorkingFolder(folder); };
-    d.ShowNonlinearOptions = [this] { Form1->Opcje1Click(); };
+    // "Parametry NL" turns the options dialog to its "Nieliniowość" page.
+    d.ShowNonlinearOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::NonlinearPage); };
     d.Launch = [this, &store](const QString& input, const QString& output, const RunParameters& p) {
         return StartModule(store, input, output, p);
     };

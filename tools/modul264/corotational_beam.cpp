@@ -23,11 +23,6 @@ using V3 = Eigen::Vector3d;
 using M3 = Eigen::Matrix3d;
 using V12 = Eigen::Matrix<double, 12, 1>;
 
-V3 Position(const Model& m, int node) {
-    const double* p = m.Coord(node);
-    return V3(p[0], p[1], p[2]);
-}
-
 // Row block of chain node g in the element's vectors (the corners first).
 int Block(int g, int parts) {
     return g == 0 ? 0 : (g == parts ? 1 : g + 1);

@@ -10,6 +10,9 @@
 
 namespace modul {
 
+// The coordinates of a node as written in the solver input.
+Eigen::Vector3d Position(const Model& m, int node);
+
 // One straight part of a corotational bar between two nodes.
 class CorotationalPart {
   public:

@@ -13,16 +13,16 @@
 
 namespace modul {
 
+Eigen::Vector3d Position(const Model& m, int node) {
+    const double* p = m.Coord(node);
+    return Eigen::Vector3d(p[0], p[1], p[2]);
+}
+
 namespace {
 
 using V3 = Eigen::Vector3d;
 using M3 = Eigen::Matrix3d;
 using M12 = Eigen::Matrix<double, 12, 12>;
-
-V3 Position(const Model& m, int node) {
-    const double* p = m.Coord(node);
-    return V3(p[0], p[1], p[2]);
-}
 
 class LinearElement : public NonlinearElement {
   public:
