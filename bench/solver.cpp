@@ -652,15 +652,6 @@ struct ProgramRun {
     double Compute() const { return assemble + order + factorise + solve; }
 };
 
-double LoadAverage() {
-    double load = 0;
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
-        std::fclose(f);
-    }
-    return load;
-}
-
 // Processor time (user and system) of the finished child processes and
 // theirs: the launcher waits for its ranks, so a run's ranks count too.
 double ChildrenCpuSeconds() {
@@ -789,7 +780,7 @@ ProgramRun RunProgram(const std::string& name, const std::string& modelText, int
     run.code = -1;
     std::atomic<bool> done{false};
     std::thread sampler(SampleMemory, par, memoryBudgetMB, std::cref(done), std::ref(run));
-    run.load = LoadAverage();
+    run.load = std::strtod(LoadAverage().c_str(), nullptr);
     const double cpu0 = ChildrenCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     const int rc = std::system(cmd.c_str());
