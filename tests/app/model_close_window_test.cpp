@@ -77,8 +77,9 @@ TEST_F(ModelClose, InfoWritesItsReportIntoTheMonitorAndLeavesTheClipboard) {
     const QStringList& log = windows.Analysis->Log();
     EXPECT_TRUE(log.contains(QString::fromUtf8("Liczba obiektów    = 1")));
     EXPECT_TRUE(log.contains("Memory status"));
-    EXPECT_EQ(log.filter(QRegularExpression("^Cores: ")).size(), 1); // the program's own lines
-    EXPECT_TRUE(log.contains("System information"));
+    // The program's own lines follow once it has ended.
+    EXPECT_TRUE(test::WaitFor([&] { return log.contains("System information"); }, 10000));
+    EXPECT_EQ(log.filter(QRegularExpression("^Cores: ")).size(), 1);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
 
@@ -86,6 +87,7 @@ TEST_F(ModelClose, InfoWritesItsReportIntoTheMonitorAndLeavesTheClipboard) {
     store.ProgramFolder = dir.path();
     const qsizetype before = log.size();
     info->trigger();
+    EXPECT_TRUE(test::WaitFor([&] { return !messages.texts.isEmpty(); }, 10000));
     EXPECT_EQ(messages.texts, QStringList{"The specified file was not found."});
     EXPECT_EQ(windows.Analysis->Log().last(), QString());
     EXPECT_GT(windows.Analysis->Log().size(), before);

@@ -430,19 +430,15 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
          },
          4},
         {"entry beyond section 10", [](Model& m) { m.elements[0].attribute = 5; }, 3},
-        {"large displacements of a plane element",
+        {"large displacements of a spring",
          [](Model& m) {
-             const int n[4] = {m.AddNode(0, 0, 1), m.AddNode(1, 0, 1), m.AddNode(1, 1, 1),
-                               m.AddNode(0, 1, 1)};
              Element s;
-             s.type = 4;
+             s.type = 18;
              s.materialWord = 1 | (1 << 16) | (1 << 24);
-             s.nodes = {n[0], n[1], n[2], n[3]};
+             s.nodes = {1, 2};
              s.value = {0.01, 0, 0, 0, 0, 0};
              s.attribute = 1;
              m.Add(s);
-             for (int k = 0; k < 4; ++k)
-                 m.nodes[static_cast<size_t>(n[k] - 1)].fixed = Fixed;
          },
          5},
         {"contact without an entry",
