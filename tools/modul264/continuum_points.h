@@ -35,5 +35,8 @@ ElementPoints SolidElementPoints(const ElementContext& c, int number);
 // The corner values of point values by the least-squares fit of a field of
 // the corner shape functions (exact for the 2 x 2 and 2 x 2 x 2 rules).
 Mat CornerFit(const Mat& cornerBasis, const Mat& pointBasis);
+// The same fit for a surface element whose points are `rule`, with the
+// corner shape functions of `corner` (T3 or Q4) over `corners` corners.
+Mat SurfaceCornerFit(Shape corner, int corners, const std::vector<GaussPoint>& rule);
 
 } // namespace modul::continuum

@@ -288,15 +288,6 @@ ElementPoints PlaneElementPoints(const ElementContext& c, int number) {
     out.E = p.E, out.nu = p.v;
     const Shape corner = Triangle(p.shape) ? Shape::T3 : Shape::Q4;
     const std::vector<GaussPoint> rule = SurfaceRule(p.shape, p.shape == Shape::Q8 || p.shape == Shape::T6);
-    Mat cornerBasis(p.corners, p.corners), pointBasis(static_cast<Eigen::Index>(rule.size()), p.corners);
-    double n[8], dr[8], dt[8];
-    for (int k = 0; k < p.corners; ++k) {
-        double r, s;
-        CornerCoordinates(corner, k, r, s);
-        ShapeFunctions(corner, r, s, n, dr, dt);
-        for (int j = 0; j < p.corners; ++j)
-            cornerBasis(k, j) = n[j];
-    }
     for (size_t q = 0; q < rule.size(); ++q) {
         const PointB b = StrainAt(p, number, rule[q].r, rule[q].s);
         IntegrationPoint ip;
@@ -304,16 +295,31 @@ ElementPoints PlaneElementPoints(const ElementContext& c, int number) {
         ip.bubble = p.bubbles ? Mat(b.bubble) : Mat(3, 0);
         ip.volume = p.t * b.detJ * rule[q].w;
         out.points.push_back(std::move(ip));
-        ShapeFunctions(corner, rule[q].r, rule[q].s, n, dr, dt);
-        for (int j = 0; j < p.corners; ++j)
-            pointBasis(static_cast<Eigen::Index>(q), j) = n[j];
     }
-    out.extrapolate = CornerFit(cornerBasis, pointBasis);
+    out.extrapolate = SurfaceCornerFit(corner, p.corners, rule);
     return out;
 }
 
 Mat CornerFit(const Mat& cornerBasis, const Mat& pointBasis) {
     return cornerBasis * (pointBasis.transpose() * pointBasis).ldlt().solve(pointBasis.transpose());
+}
+
+Mat SurfaceCornerFit(Shape corner, int corners, const std::vector<GaussPoint>& rule) {
+    Mat cornerBasis(corners, corners), pointBasis(static_cast<Eigen::Index>(rule.size()), corners);
+    double n[8], dr[8], dt[8];
+    for (int k = 0; k < corners; ++k) {
+        double r, s;
+        CornerCoordinates(corner, k, r, s);
+        ShapeFunctions(corner, r, s, n, dr, dt);
+        for (int j = 0; j < corners; ++j)
+            cornerBasis(k, j) = n[j];
+    }
+    for (size_t q = 0; q < rule.size(); ++q) {
+        ShapeFunctions(corner, rule[q].r, rule[q].s, n, dr, dt);
+        for (int j = 0; j < corners; ++j)
+            pointBasis(static_cast<Eigen::Index>(q), j) = n[j];
+    }
+    return CornerFit(cornerBasis, pointBasis);
 }
 
 } // namespace modul::continuum

@@ -474,15 +474,6 @@ ShellPoints ShellElementPoints(const ElementContext& c, int number) {
     out.t = p.t, out.E = p.E, out.nu = p.v;
     const Shape corner = Triangle(p.shape) ? Shape::T3 : Shape::Q4;
     const std::vector<GaussPoint> rule = SurfaceRule(p.shape, Quadratic(p));
-    Mat cornerBasis(p.corners, p.corners), pointBasis(static_cast<Eigen::Index>(rule.size()), p.corners);
-    double n[8], dr[8], dt[8];
-    for (int k = 0; k < p.corners; ++k) {
-        double r, s;
-        CornerCoordinates(corner, k, r, s);
-        ShapeFunctions(corner, r, s, n, dr, dt);
-        for (int j = 0; j < p.corners; ++j)
-            cornerBasis(k, j) = n[j];
-    }
     for (size_t q = 0; q < rule.size(); ++q) {
         const Rows k = RowsAt(p, number, rule[q].r, rule[q].s);
         ShellPoint sp;
@@ -491,11 +482,8 @@ ShellPoints ShellElementPoints(const ElementContext& c, int number) {
         sp.bubble = p.shape == Shape::Q4 ? Mat(k.bubble) : Mat(3, 0);
         sp.area = k.detJ * rule[q].w;
         out.points.push_back(std::move(sp));
-        ShapeFunctions(corner, rule[q].r, rule[q].s, n, dr, dt);
-        for (int j = 0; j < p.corners; ++j)
-            pointBasis(static_cast<Eigen::Index>(q), j) = n[j];
     }
-    out.extrapolate = CornerFit(cornerBasis, pointBasis);
+    out.extrapolate = SurfaceCornerFit(corner, p.corners, rule);
     return out;
 }
 
