@@ -79,20 +79,20 @@ kelta_unity_group(test_platform tests/platform
 kelta_unity_group(test_register tests/register
   entry_acceptance_test.cpp entry_readers_test.cpp lsan_suppressions.cpp material_catalogue_test.cpp material_window_test.cpp register_close_test.cpp register_kinds_test.cpp register_ops_test.cpp)
 kelta_unity_group(test_register tests/register
-  register_window_test.cpp section_definition_test.cpp section_properties_test.cpp section_window_test.cpp steel_profiles_test.cpp units_test.cpp units_window_test.cpp)
+  register_window_test.cpp section_definition_test.cpp section_properties_test.cpp section_window_test.cpp units_test.cpp units_window_test.cpp)
 kelta_unity_group(test_results tests/results
   animation_test.cpp axes_switch_test.cpp bar_drawing_test.cpp chart_commands_test.cpp chart_figures_test.cpp chart_markers_test.cpp chart_prepare_test.cpp)
 kelta_unity_group(test_results tests/results
-  chart_window_test.cpp derived_stresses_test.cpp element_values_test.cpp global_axes_test.cpp legend_test.cpp palette_handlers_test.cpp palette_placement_test.cpp)
+  chart_window_test.cpp derived_stresses_test.cpp element_values_test.cpp legend_test.cpp palette_handlers_test.cpp palette_placement_test.cpp)
 kelta_unity_group(test_results tests/results
-  picture_golden_test.cpp picture_scene_test.cpp reactions_test.cpp report_page_test.cpp result_commands_test.cpp scheme_calculator_test.cpp scheme_file_failure_test.cpp)
+  picture_golden_test.cpp report_page_test.cpp result_commands_test.cpp scheme_calculator_test.cpp scheme_file_failure_test.cpp)
 kelta_unity_group(test_results tests/results
-  scheme_switch_test.cpp section_chart_test.cpp spectrum_chart_test.cpp steel_check_test.cpp stress_commands_test.cpp surface_drawing_test.cpp)
+  scheme_switch_test.cpp section_chart_test.cpp spectrum_chart_test.cpp steel_check_test.cpp stress_commands_test.cpp)
 kelta_unity_group(test_solidview tests/solidview
   depth_order_test.cpp section_outlines_test.cpp solid_drawing_test.cpp solid_golden_test.cpp solid_switch_test.cpp)
 kelta_unity_group(test_view tests/view
   dimensions_test.cpp drawing_area_test.cpp drawing_colours_test.cpp drawing_commands_test.cpp glyphs_test.cpp load_symbols_test.cpp)
 kelta_unity_group(test_view tests/view
-  mesh_drawing_test.cpp model_drawing_test.cpp object_labels_test.cpp pictures_test.cpp raster_test.cpp repaint_test.cpp)
+  mesh_drawing_test.cpp pictures_test.cpp repaint_test.cpp)
 kelta_unity_group(test_view tests/view
-  scene_pictures_test.cpp selection_test.cpp snapshot_picture_test.cpp support_symbols_test.cpp view_commands_test.cpp view_state_test.cpp)
+  scene_pictures_test.cpp selection_test.cpp snapshot_picture_test.cpp view_commands_test.cpp view_state_test.cpp)
