@@ -456,15 +456,13 @@ std::string LoadAverage() {
 // 16 0.04 %. Only with 32 is the comparison within its 1 %.
 constexpr int CalculixBarParts = 32;
 
-// CalculiX on a frame of NonlinearFrame: *STATIC with NLGEOM in 10 equal
-// increments, each bar CalculixBarParts B31, SPOOLES on every thread of the
-// machine, stopped after limit seconds. Prints its time and tip beside
-// ours; false when stopped.
-bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, const modul::RunTimes& ours,
-                     const std::array<double, 3>& ourTip, int limit, const std::string& dir) {
+// CalculiX's sections of a frame whose bars are all squares `side` across,
+// each bar CalculixBarParts B31: a column's (a bar along Z) y axis along
+// X, a beam's along Z.
+ccxref::Options CalculixFrameSections(const testziv::Model& m, double side) {
     ccxref::Options o;
     for (int e = 1; e <= static_cast<int>(m.elements.size()); ++e) {
-        o.sections[e] = {ccxref::Section::Rect, NonlinearBar, NonlinearBar};
+        o.sections[e] = {ccxref::Section::Rect, side, side};
         const auto& n = m.elements[static_cast<size_t>(e - 1)].nodes;
         const auto& a = m.nodes[static_cast<size_t>(n[0] - 1)];
         const auto& b = m.nodes[static_cast<size_t>(n[1] - 1)];
@@ -472,6 +470,16 @@ bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, 
             std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
     }
     o.subdivide = CalculixBarParts;
+    return o;
+}
+
+// CalculiX on a frame of NonlinearFrame: *STATIC with NLGEOM in 10 equal
+// increments, each bar CalculixBarParts B31, SPOOLES on every thread of the
+// machine, stopped after limit seconds. Prints its time and tip beside
+// ours; false when stopped.
+bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, const modul::RunTimes& ours,
+                     const std::array<double, 3>& ourTip, int limit, const std::string& dir) {
+    ccxref::Options o = CalculixFrameSections(m, NonlinearBar);
     o.nlgeomIncrements = 10;
     o.solver = "SPOOLES";
     o.printNodes = {tip};
@@ -657,16 +665,7 @@ void NonlinearDynamicsCalculix(const std::string& dir) {
     const double side = 0.1;
     const testziv::Model m = NonlinearDynamicsFrame(n, 1, n, side);
     std::printf("nonlinear_dynamics_ccx.size: %d x 1 x %d nodes, bars %.2f m square\n", n, n, side);
-    ccxref::Options o;
-    for (int e = 1; e <= static_cast<int>(m.elements.size()); ++e) {
-        o.sections[e] = {ccxref::Section::Rect, side, side};
-        const auto& nd = m.elements[static_cast<size_t>(e - 1)].nodes;
-        const auto& a = m.nodes[static_cast<size_t>(nd[0] - 1)];
-        const auto& b = m.nodes[static_cast<size_t>(nd[1] - 1)];
-        o.yAxis[e] =
-            std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
-    }
-    o.subdivide = CalculixBarParts;
+    ccxref::Options o = CalculixFrameSections(m, side);
     o.printNodes = {tip};
     o.dynamic = {1e-3, 1.0, every, DynamicRows};
     for (const bool nonlinear : {false, true}) {

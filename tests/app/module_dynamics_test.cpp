@@ -27,6 +27,7 @@
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "app_session.h"
+#include "dynamics_session.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
@@ -42,25 +43,17 @@ namespace {
 
 using test::ReadBytes;
 
-struct ModuleDynamics : ::testing::Test, test::FrameRunSession {
+struct ModuleDynamics : test::DynamicsSession {
     ModuleDynamics() {
         EXPECT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/tests/analysis/golden/frame.ZIV"), input));
     }
-    static bool ModuleBuilt() { return test::ModuleBuilt(); }
 };
 
 } // namespace
 
 TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
     if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
-    TForm19& d = *windows.Form19;
-    QTest::mouseClick(d.KindButtons[2], Qt::LeftButton); // "DYNAMIKA LINIOWA"
-    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
-        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
-    ASSERT_EQ(d.RadioGroup2->ItemIndex(), 1);
-    d.SpinEdit8->setValue(40); // steps
-    d.SpinEdit9->setValue(10); // every tenth written
-    d.LabeledEdit1->setText("0,005");
+    ChooseNewmark(2, 40, 10, "0,005"); // "DYNAMIKA LINIOWA", every tenth step written
     ASSERT_TRUE(Compute(2, input, output));
     ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
     const ResultsFileInfo& info = windows.OpenResults->Info();
@@ -91,31 +84,14 @@ TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
 // the node's value of that set.
 TEST_F(ModuleDynamics, TimeHistoryChartPutsEachSetAtItsTime) {
     if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
-    TForm19& d = *windows.Form19;
-    QTest::mouseClick(d.KindButtons[2], Qt::LeftButton); // "DYNAMIKA LINIOWA"
-    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
-        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
-    d.SpinEdit8->setValue(40); // steps
-    d.SpinEdit9->setValue(10); // every tenth written
-    d.LabeledEdit1->setText("0,005");
+    ChooseNewmark(2, 40, 10, "0,005"); // "DYNAMIKA LINIOWA", every tenth step written
     ASSERT_TRUE(Compute(2, input, output));
     ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
     ASSERT_EQ(windows.OpenResults->Info().Sets, 4);
 
     // The X displacement of node 2, picked in the chart-over-schemes mode.
-    store.Counters.NodeComponent = 1;
-    windows.ResultView->NodeMode = true;
-    windows.Form2->show();
-    windows.Form2->FitAndRepaint();
-    windows.Form1->UstawTryb(Po_schematach);
     const int node = 2;
-    QPoint at;
-    ASSERT_TRUE(windows.View->View.XYZ(store.Mesh(node).Coordinates, at));
-    // The release handler hands the node under the pointer over.
-    windows.Form2->Mouse.PickedItem = node;
-    ASSERT_TRUE(windows.Form2->SchemeChartRelease);
-    windows.Form2->SchemeChartRelease(at.x(), at.y(), false);
-    ASSERT_TRUE(test::WaitFor([this] { return windows.Form3->isVisible(); }));
+    ASSERT_TRUE(ChartNodeOverTime(node));
     const TDataWykres& t = windows.ResultView->ChartData;
     ASSERT_EQ(t.IleData, 4);
     ASSERT_EQ(t.Numer[1], QString::fromUtf8("Węzeł %1").arg(node));
@@ -200,13 +176,8 @@ TEST_F(ModuleDynamics, TimesThatGoBackAreRefusedLeavingTheResults) {
 // module killed cannot. Nothing is left beside the input but the model.
 TEST_F(ModuleDynamics, AStoppedRunLeavesNoPartialResults) {
     if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ChooseNewmark(2, 1000000, 1, "0,0001");
     TForm19& d = *windows.Form19;
-    QTest::mouseClick(d.KindButtons[2], Qt::LeftButton);
-    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
-        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
-    d.SpinEdit8->setValue(1000000);
-    d.SpinEdit9->setValue(1);
-    d.LabeledEdit1->setText("0,0001");
     d.Edit1->setText(input);
     d.Edit2->setText(output);
     QTest::mouseClick(d.BitBtn1, Qt::LeftButton);

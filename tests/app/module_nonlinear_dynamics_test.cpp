@@ -24,6 +24,7 @@
 #include "app/wiring_animation.h"
 #include "app_fixture.h"
 #include "app_session.h"
+#include "dynamics_session.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
@@ -42,7 +43,7 @@ namespace {
 
 using test::ReadBytes;
 
-struct ModuleNonlinearDynamics : ::testing::Test, test::FrameRunSession {
+struct ModuleNonlinearDynamics : test::DynamicsSession {
     ModuleNonlinearDynamics() {
         // The portal frame of the golden input, its two columns (elements 1
         // and 3) naming the one nonlinear entry, "P-Delta" (kind 4).
@@ -70,21 +71,14 @@ struct ModuleNonlinearDynamics : ::testing::Test, test::FrameRunSession {
         if (windows.Run->Running()) windows.Run->Abandon();
         windows.OpenResults->Close();
     }
-    static bool ModuleBuilt() { return test::ModuleBuilt(); }
 };
 
 } // namespace
 
 TEST_F(ModuleNonlinearDynamics, NewmarkRunLoadsAnimatesAndCharts) {
     if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ChooseNewmark(3, 40, 10, "0,005"); // "DYNAMIKA NIELINIOWA", every tenth step written
     TForm19& d = *windows.Form19;
-    QTest::mouseClick(d.KindButtons[3], Qt::LeftButton); // "DYNAMIKA NIELINIOWA"
-    for (QRadioButton* b : d.RadioGroup2->findChildren<QRadioButton*>())
-        if (b->text() == QString::fromUtf8("Metoda Newmarka")) QTest::mouseClick(b, Qt::LeftButton);
-    ASSERT_EQ(d.RadioGroup2->ItemIndex(), 1);
-    d.SpinEdit8->setValue(40); // steps
-    d.SpinEdit9->setValue(10); // every tenth written
-    d.LabeledEdit1->setText("0,005");
     d.Edit1->setText(input);
     d.Edit2->setText(output);
     QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
@@ -107,19 +101,9 @@ TEST_F(ModuleNonlinearDynamics, NewmarkRunLoadsAnimatesAndCharts) {
     std::vector<float> written(size_t(head.NN()) * 6);
 
     // Charted: the X displacement of node 2 over time, each set at its time.
-    store.Counters.NodeComponent = 1;
-    windows.ResultView->NodeMode = true;
     windows.Form2->resize(1000, 700);
-    windows.Form2->show();
-    windows.Form2->FitAndRepaint();
-    windows.Form1->UstawTryb(Po_schematach);
     const int node = 2;
-    QPoint at;
-    ASSERT_TRUE(windows.View->View.XYZ(store.Mesh(node).Coordinates, at));
-    windows.Form2->Mouse.PickedItem = node;
-    ASSERT_TRUE(windows.Form2->SchemeChartRelease);
-    windows.Form2->SchemeChartRelease(at.x(), at.y(), false);
-    ASSERT_TRUE(test::WaitFor([this] { return windows.Form3->isVisible(); }));
+    ASSERT_TRUE(ChartNodeOverTime(node));
     const TDataWykres& t = windows.ResultView->ChartData;
     ASSERT_EQ(t.IleData, 4);
     float largest = 0;

@@ -36,6 +36,22 @@ std::array<double, 10> Cells(std::initializer_list<double> v) {
     return c;
 }
 
+// A spring of stiffness k along X (element 18 naming nonlinear entry 1)
+// from a fixed node to a node free only along X, added to p; the free
+// node's number.
+int OneSpring(Model& p, double k) {
+    const int mat = p.AddMaterial(k, 0.3);
+    const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
+    Element s;
+    s.type = 18;
+    s.attribute = 1;
+    s.materialWord = mat | (1 << 16) | (1 << 24);
+    s.nodes = {a, b};
+    s.value = {1, 0, 0, 0, 0, 0};
+    p.Add(s);
+    return b;
+}
+
 // The complete elliptic integral of the first kind by the arithmetic-
 // geometric mean.
 double EllipticK(double k) {
@@ -168,15 +184,7 @@ TEST(NonlinearDynamics, FallingRodReboundsFromContactZone) {
 TEST(NonlinearDynamics, CentralDifferencesStopWhenStructureStiffens) {
     const double k0 = 1000, k1 = 1e5, e1 = 0.01, m = 10, P = 200;
     Model p;
-    const int mat = p.AddMaterial(k0, 0.3);
-    const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
-    Element s;
-    s.type = 18;
-    s.attribute = 1;
-    s.materialWord = mat | (1 << 16) | (1 << 24);
-    s.nodes = {a, b};
-    s.value = {1, 0, 0, 0, 0, 0};
-    p.Add(s);
+    const int b = OneSpring(p, k0);
     p.nonlinear.push_back({7, Cells({k0, k1, e1})});
     p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
     p.AddScheme(0, 0, "Nagle").loads[b] = {P, 0, 0, 0, 0, 0};
@@ -384,15 +392,7 @@ TEST(NonlinearDynamics, ElasticPlasticOscillatorUnderSineLoad) {
         SCOPED_TRACE(fy);
         const bool yields = fy < f0;
         Model p;
-        const int mat = p.AddMaterial(k, 0.3);
-        const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
-        Element s;
-        s.type = 18;
-        s.attribute = 1;
-        s.materialWord = mat | (1 << 16) | (1 << 24);
-        s.nodes = {a, b};
-        s.value = {1, 0, 0, 0, 0, 0};
-        p.Add(s);
+        const int b = OneSpring(p, k);
         p.nonlinear.push_back({1, Cells({-3, -1, fy})}); // both senses, sigma x, yield Fy
         p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
         Scheme& load = p.AddScheme(0, 0, "Sinus");
