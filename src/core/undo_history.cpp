@@ -34,7 +34,8 @@ void UndoHistory::Retire(UndoSlot& slot) {
 std::shared_ptr<ObjectCopies::Piece> UndoHistory::TakePiece(size_t count) {
     size_t best = spare_.size();
     for (size_t k = 0; k < spare_.size(); ++k)
-        if (spare_[k]->capacity() >= count && (best == spare_.size() || spare_[k]->capacity() < spare_[best]->capacity()))
+        if (spare_[k]->capacity() >= count &&
+            (best == spare_.size() || spare_[k]->capacity() < spare_[best]->capacity()))
             best = k;
     std::shared_ptr<ObjectCopies::Piece> piece;
     if (best < spare_.size()) {
@@ -68,7 +69,8 @@ bool SameRecords(const ModelStore& store, size_t first, const ObjectCopies::Piec
 std::shared_ptr<ObjectCopies> UndoHistory::CopyOf(const ModelStore& store, const ObjectCopies* last) {
     const int n = std::max(0, store.Header.N);
     int records = 0;
-    while (records < n && store.HasObjectRecord(records + 1)) ++records;
+    while (records < n && store.HasObjectRecord(records + 1))
+        ++records;
     auto copies = std::make_shared<ObjectCopies>();
     copies->size_ = size_t(records);
     copies->pieces_.reserve((size_t(records) + ObjectCopies::PieceRecords - 1) / ObjectCopies::PieceRecords);

@@ -441,7 +441,8 @@ TEST_F(UndoFixture, AChangeCopiesOnlyThePiecesThatHoldIt) {
         saved.push_back(store.CopyObjects());
     };
     auto shared = [&](int slot, int p) {
-        return store.Undo.Slot(slot).Objects().PieceAt(size_t(p)) == store.Undo.Slot(slot - 1).Objects().PieceAt(size_t(p));
+        return store.Undo.Slot(slot).Objects().PieceAt(size_t(p)) ==
+               store.Undo.Slot(slot - 1).Objects().PieceAt(size_t(p));
     };
     take();
     store.Obj(piece + 5).Point.Y = -0.0f;
