@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
@@ -144,7 +145,7 @@ double Run(const char* name, void (*make)(ModelStore&, int, int, int, int), int 
         // The snapshot beside its anchors: its bytes copied into fresh and
         // into reused memory, and a snapshot into the block a cleared
         // history kept (as after a model is read and then changed).
-        const auto& copies = s.Undo.Slot(s.Undo.Position()).Objects();
+        const std::vector<ModelObject> copies = s.CopyObjects(); // the snapshot's records in one block
         const size_t bytes = copies.size() * sizeof(ModelObject);
         const bench::CopyAnchors a = bench::TimeCopies(copies.data(), bytes, 2);
         s.Undo.Clear();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -48,7 +49,7 @@ int main() {
     }
 
     // The anchors: the snapshot's bytes copied into fresh and into reused memory.
-    const auto& copies = store.Undo.Slot(store.Undo.Position()).Objects();
+    const std::vector<kelta::ModelObject> copies = store.CopyObjects(); // the snapshot's records in one block
     const size_t bytes = copies.size() * sizeof(kelta::ModelObject);
     const kelta::bench::CopyAnchors anchors = kelta::bench::TimeCopies(copies.data(), bytes);
     const double fresh = anchors.freshMs, warm = anchors.warmMs;

@@ -302,19 +302,28 @@ void ModelStore::TruncateObjects(int count) {
     }
 }
 
-void ModelStore::ReplaceObjects(std::span<const ModelObject> records) {
+void ModelStore::ReplaceObjects(std::span<const std::span<const ModelObject>> pieces) {
+    size_t total = 0;
+    for (const auto& piece : pieces)
+        total += piece.size();
     // The records to add are made first: should memory run out, the store
     // is left as it was.
     const size_t had = objects_.size();
     try {
-        objects_.reserve(records.size());
-        for (size_t i = had; i < records.size(); ++i) objects_.push_back(std::make_unique<ModelObject>(records[i]));
+        objects_.reserve(total);
+        size_t at = 0;
+        for (const auto& piece : pieces)
+            for (const ModelObject& r : piece)
+                if (at++ >= had) objects_.push_back(std::make_unique<ModelObject>(r));
     } catch (...) {
         objects_.resize(had);
         throw;
     }
-    if (records.size() < had) objects_.resize(records.size());
-    for (size_t i = 0; i < std::min(had, records.size()); ++i) *objects_[i] = records[i];
+    if (total < had) objects_.resize(total);
+    size_t at = 0;
+    for (const auto& piece : pieces)
+        for (size_t k = 0; k < piece.size() && at < had; ++k)
+            *objects_[at++] = piece[k];
 }
 
 void ModelStore::ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records) {

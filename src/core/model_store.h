@@ -138,11 +138,11 @@ public:
 
     // Copies of the object records in use (1..Header.N), for the undo history.
     std::vector<ModelObject> CopyObjects() const;
-    // Replaces every object record by the given ones (records 1..size);
-    // the caller sets the header's count and capacity. Records the store
-    // already has are written over in place, so an undo step touches no
-    // fresh memory for them.
-    void ReplaceObjects(std::span<const ModelObject> records);
+    // Replaces every object record by the given ones, in consecutive pieces
+    // (records 1..their total); the caller sets the header's count and
+    // capacity. Records the store already has are written over in place, so
+    // an undo step touches no fresh memory for them.
+    void ReplaceObjects(std::span<const std::span<const ModelObject>> pieces);
     // The same, taking over records made elsewhere (a model file read whole).
     // The records given up become the spare records.
     void ReplaceObjects(std::vector<std::unique_ptr<ModelObject>>&& records);

@@ -24,50 +24,71 @@ void UndoHistory::Clear() {
 }
 
 void UndoHistory::Retire(UndoSlot& slot) {
-    if (slot.objects_ && slot.objects_.use_count() == 1) spare_.push_back(std::move(slot.objects_));
+    if (slot.objects_ && slot.objects_.use_count() == 1)
+        for (auto& piece : slot.objects_->pieces_)
+            if (piece.use_count() == 1) spare_.push_back(std::move(piece));
     slot.objects_.reset();
     slot.Used = false;
 }
 
-std::shared_ptr<ObjectCopies> UndoHistory::TakeBuffer(size_t count, UndoSlot* leaving) {
-    std::shared_ptr<ObjectCopies>* best = nullptr;
-    auto consider = [&](std::shared_ptr<ObjectCopies>& b) {
-        if (b && b.use_count() == 1 && b->capacity() >= count && (!best || b->capacity() < (*best)->capacity()))
-            best = &b;
-    };
-    for (auto& b : spare_)
-        consider(b);
-    if (leaving && leaving->Used) consider(leaving->objects_);
-    std::shared_ptr<ObjectCopies> buffer;
-    if (best) {
-        buffer = std::move(*best);
+std::shared_ptr<ObjectCopies::Piece> UndoHistory::TakePiece(size_t count) {
+    size_t best = spare_.size();
+    for (size_t k = 0; k < spare_.size(); ++k)
+        if (spare_[k]->capacity() >= count &&
+            (best == spare_.size() || spare_[k]->capacity() < spare_[best]->capacity()))
+            best = k;
+    std::shared_ptr<ObjectCopies::Piece> piece;
+    if (best < spare_.size()) {
+        piece = std::move(spare_[best]);
+        spare_[best] = std::move(spare_.back());
+        spare_.pop_back();
     } else {
-        // Room for the model to grow a little before the block must be made
-        // again. A spare block too small for the model is given up for it.
-        buffer = std::make_shared<ObjectCopies>();
-        buffer->reserve(count + count / 8);
-        if (!spare_.empty()) spare_.pop_back();
+        // A short last piece has room for the model to grow a little.
+        piece = std::make_shared<ObjectCopies::Piece>();
+        piece->reserve(std::min(ObjectCopies::PieceRecords, count + count / 8 + 16));
     }
-    std::erase(spare_, nullptr);
-    buffer->clear();
-    return buffer;
+    piece->clear();
+    return piece;
 }
 
 namespace {
 
-// The store's records in use equal the given copies, floats bit for bit.
-bool SameObjects(const ModelStore& store, const ObjectCopies& copies) {
-    if (store.Header.N != int(copies.size())) return false;
-    for (int i = 1; i <= store.Header.N; ++i) {
-        if (!store.HasObjectRecord(i)) return false;
-        const ModelObject& a = store.Obj(i);
-        const ModelObject& b = copies[size_t(i - 1)];
+// Records first + 1 .. first + piece.size() of the store equal the piece's
+// copies, floats bit for bit.
+bool SameRecords(const ModelStore& store, size_t first, const ObjectCopies::Piece& piece) {
+    for (size_t k = 0; k < piece.size(); ++k) {
+        const ModelObject& a = store.Obj(int(first + k + 1));
+        const ModelObject& b = piece[k];
         if (!(a == b) || std::memcmp(&a.Point, &b.Point, sizeof(TPoint3D)) != 0) return false;
     }
     return true;
 }
 
 } // namespace
+
+std::shared_ptr<ObjectCopies> UndoHistory::CopyOf(const ModelStore& store, const ObjectCopies* last) {
+    const int n = std::max(0, store.Header.N);
+    int records = 0;
+    while (records < n && store.HasObjectRecord(records + 1))
+        ++records;
+    auto copies = std::make_shared<ObjectCopies>();
+    copies->size_ = size_t(records);
+    copies->pieces_.reserve((size_t(records) + ObjectCopies::PieceRecords - 1) / ObjectCopies::PieceRecords);
+    for (size_t first = 0; first < size_t(records); first += ObjectCopies::PieceRecords) {
+        const size_t count = std::min(ObjectCopies::PieceRecords, size_t(records) - first);
+        const size_t p = first / ObjectCopies::PieceRecords;
+        if (last && p < last->pieces_.size() && last->pieces_[p]->size() == count &&
+            SameRecords(store, first, *last->pieces_[p])) {
+            copies->pieces_.push_back(last->pieces_[p]);
+            continue;
+        }
+        auto piece = TakePiece(count);
+        for (size_t k = 0; k < count; ++k)
+            piece->push_back(store.Obj(int(first + k + 1)));
+        copies->pieces_.push_back(std::move(piece));
+    }
+    return copies;
+}
 
 void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
     int depth = depth_;
@@ -79,24 +100,16 @@ void UndoHistory::Take(const ModelStore& store, int memoryLoadPercent) {
         if (depth >= SlotCount) depth = std::max(position_, 1);
     }
     const bool full = position_ != 0 && position_ >= depth;
-    UndoSlot* leaving = full ? &slots_[0] : &slots_[size_t(position_)];
 
     // Copy first: should memory run out, the history stays as it was. Most
     // snapshots follow one of a model that has not changed since (a mesh run
-    // after an edit): they share that copy.
-    std::shared_ptr<ObjectCopies> objects;
-    if (position_ >= 1) {
-        const UndoSlot& last = slots_[position_ - 1];
-        if (last.Used && last.objects_ && SameObjects(store, *last.objects_)) objects = last.objects_;
-    }
-    if (!objects) {
-        const int n = std::max(0, store.Header.N);
-        int records = 0;
-        while (records < n && store.HasObjectRecord(records + 1)) ++records;
-        objects = TakeBuffer(size_t(records), leaving);
-        for (int i = 1; i <= records; ++i)
-            objects->push_back(store.Obj(i));
-    }
+    // after an edit): they share that copy whole; the others share the
+    // pieces that did not change.
+    const ObjectCopies* last = nullptr;
+    if (position_ >= 1 && slots_[position_ - 1].Used) last = slots_[position_ - 1].objects_.get();
+    std::shared_ptr<ObjectCopies> objects = CopyOf(store, last);
+    if (last && store.Header.N == int(objects->size()) && objects->pieces_ == last->pieces_)
+        objects = slots_[position_ - 1].objects_;
 
     depth_ = depth;
     if (full) {
@@ -134,7 +147,10 @@ void UndoHistory::Restore(ModelStore& store, const UndoSlot& slot, const UndoSlo
         if (store.Settings.MergePrecision == leaving->MergePrecision)
             store.Settings.SetMergePrecision(slot.MergePrecision);
     }
-    store.ReplaceObjects(slot.Objects());
+    std::vector<std::span<const ModelObject>> pieces;
+    for (size_t p = 0; p < slot.Objects().PieceCount(); ++p)
+        pieces.emplace_back(*slot.Objects().PieceAt(p));
+    store.ReplaceObjects(pieces);
     store.Header = slot.Header;
     // The view stays where the user has it.
     std::copy(std::begin(now.ViewAngles), std::end(now.ViewAngles), std::begin(store.Header.ViewAngles));

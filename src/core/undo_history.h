@@ -16,10 +16,28 @@ namespace kelta {
 class ModelStore;
 struct Neighbours;
 
-// The copies of a snapshot's records, in one block that the system may back
-// with large pages (a large model's first snapshot then costs far fewer page
-// faults).
-using ObjectCopies = std::vector<ModelObject, platform::LargeBlockAllocator<ModelObject>>;
+// The copies of a snapshot's records, in pieces of PieceRecords records (the
+// last one shorter). A piece whose records equal the same piece of the last
+// snapshot is shared with it instead of copied: a command that changes a few
+// objects copies only the pieces that hold them. A piece is never changed
+// once taken. Full pieces are blocks the system may back with large pages.
+class ObjectCopies {
+  public:
+    static constexpr size_t PieceRecords = 4096;
+    using Piece = std::vector<ModelObject, platform::LargeBlockAllocator<ModelObject>>;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Copy i, 0-based (object i + 1).
+    const ModelObject& operator[](size_t i) const { return (*pieces_[i / PieceRecords])[i % PieceRecords]; }
+    size_t PieceCount() const { return pieces_.size(); }
+    const std::shared_ptr<Piece>& PieceAt(size_t p) const { return pieces_[p]; }
+
+  private:
+    friend class UndoHistory;
+    std::vector<std::shared_ptr<Piece>> pieces_;
+    size_t size_ = 0;
+};
 
 // One snapshot.
 struct UndoSlot {
@@ -34,7 +52,8 @@ struct UndoSlot {
     bool Used = false;
 
     // Copies of records 1..Header.N. Snapshots whose records are equal share
-    // one copy (a snapshot is never changed once taken).
+    // one copy, and pieces of equal records are shared (a snapshot is never
+    // changed once taken).
     const ObjectCopies& Objects() const { return objects_ ? *objects_ : NoObjects(); }
     std::shared_ptr<const ObjectCopies> SharedObjects() const { return objects_; }
 
@@ -90,19 +109,22 @@ class UndoHistory {
 
   private:
     void Restore(ModelStore& store, const UndoSlot& slot, const UndoSlot* leaving, bool keepSchemeCount);
-    // Empties a slot; its copies' memory, unless another snapshot shares it,
-    // waits in spare_ for the next snapshot.
+    // Empties a slot; the memory of its pieces that no other snapshot
+    // shares waits in spare_ for the next snapshots.
     void Retire(UndoSlot& slot);
-    // A block for count copies: the smallest spare one that holds them (the
-    // oldest slot's too when it is about to leave the history), else a new
-    // one with room to grow. Nothing changes when memory runs out.
-    std::shared_ptr<ObjectCopies> TakeBuffer(size_t count, UndoSlot* leaving);
+    // A piece for count copies: the smallest spare one that holds them, else
+    // a new one (a short last piece with room to grow). Throws when memory
+    // runs out.
+    std::shared_ptr<ObjectCopies::Piece> TakePiece(size_t count);
+    // The store's records in use as copies: each piece shared with `last`
+    // where its records are equal, else copied.
+    std::shared_ptr<ObjectCopies> CopyOf(const ModelStore& store, const ObjectCopies* last);
 
     std::vector<UndoSlot> slots_;
-    // Blocks of snapshots that have left the history. Copying into memory
-    // already touched is many times faster than into fresh memory, so every
-    // snapshot after the first few reuses one of these.
-    std::vector<std::shared_ptr<ObjectCopies>> spare_;
+    // Pieces of snapshots that have left the history. Copying into memory
+    // already touched is many times faster than into fresh memory, so the
+    // snapshots after the first few reuse these.
+    std::vector<std::shared_ptr<ObjectCopies::Piece>> spare_;
     int depth_ = SlotCount;
     int position_ = 0;
     int redoTop_ = 0;

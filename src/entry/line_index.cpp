@@ -129,9 +129,10 @@ void LineIndex::Add(const ModelStore& store, int i) {
 
 void LineIndex::ExpectSplits(size_t splits, size_t holders) {
     // A split files its point, its two halves, the cut line as a multiline
-    // of them, and each holder under its new points and both halves.
+    // of them, and each holder under both halves (under its new points only
+    // when a question about that many points comes).
     points_.ReserveMore(splits);
-    lines_.ReserveMore(splits * (3 + holders));
+    lines_.ReserveMore(splits * 3);
     holders_.ReserveMore(splits * 2 * (1 + holders));
 }
 
@@ -149,9 +150,24 @@ void LineIndex::Changed(const ModelStore& store, int object) {
 
 void LineIndex::HolderExtended(const ModelStore& store, int holder, int firstHalf, int secondHalf) {
     // Its other segments are filed already: only its new points and halves.
-    Insert(lines_, PointsKey(List(store.Obj(holder), 1)), holder);
+    // A holder of more points than a split asks for (two or three) waits to
+    // be filed under them until a question about that many points comes.
+    if (store.Obj(holder).Len(1) <= SplitPointsAsked)
+        Insert(lines_, PointsKey(List(store.Obj(holder), 1)), holder);
+    else
+        regrown_.push_back(holder);
     FileHolder(firstHalf, holder);
     FileHolder(secondHalf, holder);
+}
+
+void LineIndex::FileRegrown(const ModelStore& store) {
+    // Filed under their points as they are now: a holder extended again
+    // since it waited is filed once, under its latest points.
+    std::sort(regrown_.begin(), regrown_.end());
+    regrown_.erase(std::unique(regrown_.begin(), regrown_.end()), regrown_.end());
+    for (int holder : regrown_)
+        Insert(lines_, PointsKey(List(store.Obj(holder), 1)), holder);
+    regrown_.clear();
 }
 
 int LineIndex::PointAt(const ModelStore& store, const TPoint3D& p) {
@@ -176,6 +192,7 @@ int LineIndex::PointAt(const ModelStore& store, const TPoint3D& p) {
 }
 
 int LineIndex::LineWithPoints(const ModelStore& store, std::span<const int32_t> points) {
+    if (points.size() > SplitPointsAsked && !regrown_.empty()) FileRegrown(store);
     int best = 0;
     ForKey(lines_, PointsKey(points), [&](int i) {
         if (best != 0 && i >= best) return;

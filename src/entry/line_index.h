@@ -92,7 +92,12 @@ class LineIndex : public SplitLookup {
     int SolidWith(const ModelStore& store, std::span<const int32_t> points);
 
   private:
+    // The most points of a line a split asks for: an arc's half.
+    static constexpr size_t SplitPointsAsked = 3;
+
     void Add(const ModelStore& store, int object);
+    // Files the holders waiting in regrown_ under their points.
+    void FileRegrown(const ModelStore& store);
     // Files multiline `holder` under `line`, unless it is filed there.
     void FileHolder(int line, int holder);
     uint64_t CellKey(int64_t x, int64_t y, int64_t z) const;
@@ -129,6 +134,9 @@ class LineIndex : public SplitLookup {
     OpenTable<KeyedObject> holders_;  // line -> multilines holding it
     OpenTable<KeyedObject> surfaces_; // sorted points and lines -> surfaces
     OpenTable<KeyedObject> solids_;   // sorted points -> solids
+    // Multilines extended by splits to more points than a split asks for,
+    // not yet filed under their new points.
+    std::vector<int> regrown_;
 };
 
 } // namespace kelta

@@ -426,3 +426,58 @@ TEST_F(UndoFixture, ReusedSnapshotMemoryRestoresEveryStateExactly) {
     }
     EXPECT_EQ(store.Undo.Position(), int(saved.size()));
 }
+
+// A change copies only the pieces of the snapshot that hold changed records
+// (a sign of zero included); the other pieces are shared with the snapshot
+// before. Growing past a piece's end, shrinking to a piece boundary, and
+// every step back and forth give each state exactly.
+TEST_F(UndoFixture, AChangeCopiesOnlyThePiecesThatHoldIt) {
+    const int piece = int(ObjectCopies::PieceRecords);
+    for (int i = 1; i <= 2 * piece + 100; ++i)
+        store.Obj(store.AddObject(i % 3 ? KindPoint : KindLine)).Point.X = float(i);
+    std::vector<std::vector<ModelObject>> saved;
+    auto take = [&] {
+        KopiaDanych(store, nb);
+        saved.push_back(store.CopyObjects());
+    };
+    auto shared = [&](int slot, int p) {
+        return store.Undo.Slot(slot).Objects().PieceAt(size_t(p)) ==
+               store.Undo.Slot(slot - 1).Objects().PieceAt(size_t(p));
+    };
+    take();
+    store.Obj(piece + 5).Point.Y = -0.0f;
+    take();
+    EXPECT_TRUE(shared(2, 0));
+    EXPECT_FALSE(shared(2, 1));
+    EXPECT_TRUE(shared(2, 2));
+    EXPECT_EQ(store.Undo.Slot(1).Objects()[size_t(piece + 4)].Point.Y, 0.0f); // the older copy untouched
+    EXPECT_FALSE(std::signbit(store.Undo.Slot(1).Objects()[size_t(piece + 4)].Point.Y));
+    store.AddObject(KindPoint);
+    take();
+    EXPECT_TRUE(shared(3, 0));
+    EXPECT_TRUE(shared(3, 1));
+    EXPECT_FALSE(shared(3, 2));
+    EXPECT_EQ(store.Undo.Slot(3).Objects().size(), size_t(2 * piece + 101));
+    store.Header.N = 2 * piece;
+    store.TruncateObjects(store.Header.N);
+    take();
+    EXPECT_EQ(store.Undo.Slot(4).Objects().PieceCount(), 2u);
+    EXPECT_TRUE(shared(4, 0));
+    EXPECT_TRUE(shared(4, 1));
+    auto expectState = [&](const char* step) {
+        const std::vector<ModelObject>& s = saved.at(size_t(store.Undo.Position() - 1));
+        ASSERT_EQ(store.Header.N, int(s.size())) << step;
+        for (int i = 1; i <= store.Header.N; ++i) {
+            ASSERT_EQ(store.Obj(i), s[size_t(i - 1)]) << step << " object " << i;
+            ASSERT_EQ(std::memcmp(&store.Obj(i).Point, &s[size_t(i - 1)].Point, sizeof(TPoint3D)), 0) << step;
+        }
+    };
+    while (store.Undo.CanUndo()) {
+        ASSERT_TRUE(Undelete(store, nb));
+        expectState("undo");
+    }
+    while (store.Undo.CanRedo()) {
+        PonowUndelete(store, nb);
+        expectState("redo");
+    }
+}

@@ -194,3 +194,36 @@ TEST(LineIndex, AnswersAsThePlainScans) {
         EXPECT_EQ(index.PointAt(f.store, q), plain.PointAt(f.store, q)) << k;
     }
 }
+
+TEST(LineIndex, MultilinesExtendedBySplitsAreFoundUnderTheirNewPoints) {
+    // A multiline of three lines, two of them cut twice through the index:
+    // asked for lines on its new points (more than a split asks for), the
+    // index answers as the plain scan, and nothing under its old points.
+    EntryFixture f;
+    const int a = f.b.Point(0, 0), b = f.b.Point(2, 0), c = f.b.Point(4, 0), d = f.b.Point(6, 0);
+    const int ab = f.b.Line({a, b}, 4), bc = f.b.Line({b, c}, 4), cd = f.b.Line({c, d}, 4);
+    const int m = f.b.Multiline({ab, bc, cd});
+    f.b.SetList(m, 1, {a, b, c, d});
+    LineIndex index(f.store);
+    SplitLookup plain;
+    SplitOptions o;
+    o.Remesh = false;
+    o.Lookup = &index;
+    const int32_t before[4] = {a, b, c, d};
+    for (int line : {ab, cd}) {
+        const LineSplit first = DzielLinie(f.store, f.nb, line, 0.5, true, o);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(DzielLinie(f.store, f.nb, first.SecondHalf, 0.5, true, o));
+    }
+    const ModelObject& mo = f.store.Obj(m);
+    ASSERT_EQ(mo.Len(1), 8);
+    const std::vector<int32_t> now(mo.Lists[0].begin(), mo.Lists[0].begin() + mo.Len(1));
+    EXPECT_EQ(plain.LineWithPoints(f.store, now), m);
+    EXPECT_EQ(index.LineWithPoints(f.store, now), m);
+    EXPECT_EQ(index.LineWithPoints(f.store, before), 0);
+    EXPECT_EQ(plain.LineWithPoints(f.store, before), 0);
+    // A half cut again: a multiline of three points, found at once.
+    const int32_t half[3] = {mo.Ref(1, 2), mo.Ref(1, 3), b};
+    EXPECT_NE(plain.LineWithPoints(f.store, half), 0);
+    EXPECT_EQ(index.LineWithPoints(f.store, half), plain.LineWithPoints(f.store, half));
+}
