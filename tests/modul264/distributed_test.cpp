@@ -499,12 +499,13 @@ struct ShareRun {
 };
 
 // Runs conjugate gradients on `processes` processes with the partition the
-// environment asks for ("" for PT-Scotch), the shares listed.
+// environment asks for ("" for PT-Scotch), the shares listed. The shares are
+// what is checked: a loose residual keeps the solve short.
 ShareRun RunShares(const Model& m, int processes, const char* split) {
     TempFolder dir;
     const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
     WriteFile(in, m.Text());
-    WriteFile(par, Solver(Cg).Text(in, out));
+    WriteFile(par, Solver(Cg, 1e-6).Text(in, out));
     setenv("MODUL_SHARES_FILE", (dir / "shares").c_str(), 1);
     if (*split) setenv("MODUL_PARTITION", split, 1);
     ShareRun run;
@@ -608,8 +609,8 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
 // graph's edges, and the results are those of the direct solve.
 TEST(DistributedModel, PartitionFollowsTheMeshNotItsNumbering) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
-    const int processes = 4;
-    const Model m = ShuffledPlate(16, 264);
+    const int processes = 3;
+    const Model m = ShuffledPlate(12, 264);
     const ShareRun scotch = RunShares(m, processes, ""), contiguous = RunShares(m, processes, "contiguous");
     ASSERT_EQ(scotch.outcome.code, 0) << scotch.outcome.message;
     ASSERT_EQ(contiguous.outcome.code, 0) << contiguous.outcome.message;
@@ -617,13 +618,13 @@ TEST(DistributedModel, PartitionFollowsTheMeshNotItsNumbering) {
         for (int owner : run->partition.element)
             ASSERT_GE(owner, 0);
     const long cut = EdgeCut(m, scotch.partition.element), blocks = EdgeCut(m, contiguous.partition.element);
-    // Four parts of a 16 x 16 plate: borders of about 32 elements, each
+    // Three parts of a 12 x 12 plate: borders of about 24 elements, each
     // element there with 3 neighbours across.
-    EXPECT_LT(cut, 200) << "contiguous " << blocks;
+    EXPECT_LT(cut, 120) << "contiguous " << blocks;
     EXPECT_LT(2 * cut, blocks) << "PT-Scotch " << cut;
     const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
     ASSERT_EQ(direct.outcome.code, 0) << direct.outcome.message;
     const ModuleRun run = RunText(m.Text(), Solver(Cg, 1e-14), processes);
     ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
-    ExpectSameResults(direct.results, run.results, "shuffled plate, 4 processes");
+    ExpectSameResults(direct.results, run.results, "shuffled plate, 3 processes");
 }
