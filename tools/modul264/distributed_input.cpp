@@ -365,6 +365,7 @@ ProcessModel ReadProcessModel(const std::string& path) {
     }
     share.partitioned = plan.partitioned;
     share.partitionSeconds = plan.seconds;
+    share.scotchSeconds = plan.scotchSeconds;
     share.borderNodes = plan.borderNodes;
     BuildShare(index, head, at, plan, share);
     return share;

@@ -49,6 +49,7 @@ struct ProcessModel {
     int firstBlock = 0;              // the first block row of this process's nodes
     bool partitioned = false;        // by PT-Scotch (false: the contiguous split)
     double partitionSeconds = 0;     // building the graph and partitioning it
+    double scotchSeconds = 0;        // of which PT-Scotch's own
     long long borderNodes = 0;       // of the whole model: nodes whose elements lie in several parts
     int owner = 0;                   // this process's rank
 

@@ -51,11 +51,12 @@ void ReportShares(const ProcessModel& s, const Log& log) {
     log.Line("Części procesów: elementy (własne+obce)" + elements + "; węzły (własne+obce)" + nodes,
              "Process shares: elements (own+ghosts)" + elements + "; nodes (own+ghosts)" + nodes);
     const std::string border = std::to_string(s.borderNodes), time = Fixed(s.partitionSeconds, 3);
+    const std::string scotch = Fixed(s.scotchSeconds, 3);
     if (s.partitioned)
-        log.Line("Podział: PT-Scotch na grafie elementów, " + time + " s; węzłów na granicach części " +
-                     border,
-                 "Partition: PT-Scotch on the element graph, " + time + " s; nodes on the parts' borders " +
-                     border);
+        log.Line("Podział: PT-Scotch na grafie elementów, " + time + " s (sam PT-Scotch " + scotch +
+                     " s); węzłów na granicach części " + border,
+                 "Partition: PT-Scotch on the element graph, " + time + " s (PT-Scotch itself " + scotch +
+                     " s); nodes on the parts' borders " + border);
     else
         log.Line("Podział: ciągłe bloki numerów węzłów, " + time + " s; węzłów na granicach części " + border,
                  "Partition: contiguous blocks of node numbers, " + time +

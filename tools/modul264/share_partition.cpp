@@ -102,40 +102,57 @@ NodeLists GatherNodeLists(const ElementBlock& b, int nodes, int firstNode, int c
 
 constexpr int64_t ChainAbove = 64;
 
-// The element graph's rows of this process's elements, sent by the readers
-// of their nodes: compressed rows as MatCreateMPIAdj takes them (PETSc's
+// Calls edge(a, b) for each pair of neighbours a, b (both ways) that one
+// node's elements l[0..count) make.
+template <class Edge> void EdgesAt(const int* l, int64_t count, const Edge& edge) {
+    if (count > ChainAbove) {
+        for (int64_t i = 0; i + 1 < count; ++i)
+            edge(l[i], l[i + 1]), edge(l[i + 1], l[i]);
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i)
+        for (int64_t j = 0; j < count; ++j)
+            if (i != j) edge(l[i], l[j]);
+}
+
+// The element graph's rows of this process's elements: each node's list of
+// elements is sent once to each reader of those elements, which takes the
+// edges of its own. Compressed rows as MatCreateMPIAdj takes them (PETSc's
 // arrays, which the graph frees).
 void GraphRows(const NodeLists& lists, int elements, int rows, int first, PetscInt*& ia, PetscInt*& ja) {
-    Outbox out(static_cast<size_t>(Size()));
-    auto edge = [&](int a, int b) {
-        auto& to = out[static_cast<size_t>(NodeOwner(a, elements, Size()))];
-        to.push_back(a), to.push_back(b);
-    };
+    const int size = Size();
+    Outbox out(static_cast<size_t>(size));
+    std::vector<int> to;
     for (size_t k = 0; k + 1 < lists.start.size(); ++k) {
         const int* l = lists.element.data() + lists.start[k];
         const int64_t count = lists.start[k + 1] - lists.start[k];
-        if (count > ChainAbove) {
-            for (int64_t i = 0; i + 1 < count; ++i)
-                edge(l[i], l[i + 1]), edge(l[i + 1], l[i]);
-            continue;
-        }
+        if (count < 2) continue;
+        to.clear();
         for (int64_t i = 0; i < count; ++i)
-            for (int64_t j = 0; j < count; ++j)
-                if (i != j) edge(l[i], l[j]);
+            to.push_back(NodeOwner(l[i], elements, size));
+        std::sort(to.begin(), to.end());
+        to.erase(std::unique(to.begin(), to.end()), to.end());
+        for (const int r : to) {
+            out[static_cast<size_t>(r)].push_back(static_cast<int>(count));
+            out[static_cast<size_t>(r)].insert(out[static_cast<size_t>(r)].end(), l, l + count);
+        }
     }
     const Outbox in = Exchange(out);
     out = {};
+    const auto eachEdge = [&](const auto& edge) {
+        for (const std::vector<int>& v : in)
+            for (size_t k = 0; k < v.size(); k += 1 + static_cast<size_t>(v[k]))
+                EdgesAt(v.data() + k + 1, v[k], [&](int a, int b) {
+                    if (a >= first && a < first + rows) edge(a - first, b);
+                });
+    };
     std::vector<int64_t> start(static_cast<size_t>(rows) + 1, 0);
-    for (const std::vector<int>& v : in)
-        for (size_t k = 0; k < v.size(); k += 2)
-            ++start[static_cast<size_t>(v[k] - first) + 1];
+    eachEdge([&](int a, int) { ++start[static_cast<size_t>(a) + 1]; });
     for (size_t k = 1; k < start.size(); ++k)
         start[k] += start[k - 1];
     std::vector<PetscInt> column(static_cast<size_t>(start.back()));
     std::vector<int64_t> fill(start.begin(), start.end() - 1);
-    for (const std::vector<int>& v : in)
-        for (size_t k = 0; k < v.size(); k += 2)
-            column[static_cast<size_t>(fill[static_cast<size_t>(v[k] - first)]++)] = v[k + 1] - 1;
+    eachEdge([&](int a, int b) { column[static_cast<size_t>(fill[static_cast<size_t>(a)]++)] = b - 1; });
     PetscMalloc1(static_cast<size_t>(rows) + 1, &ia);
     ia[0] = 0;
     size_t at = 0;
@@ -153,7 +170,8 @@ void GraphRows(const NodeLists& lists, int elements, int rows, int first, PetscI
 
 // PT-Scotch's part of each of this process's elements; false (on every
 // process) when it failed anywhere.
-bool PartitionGraph(const NodeLists& lists, int elements, const ElementBlock& b, std::vector<int>& part) {
+bool PartitionGraph(const NodeLists& lists, int elements, const ElementBlock& b, std::vector<int>& part,
+                    double& seconds) {
     const int rows = static_cast<int>(b.start.size()) - 1;
     PetscInt *ia = nullptr, *ja = nullptr;
     GraphRows(lists, elements, rows, b.first, ia, ja);
@@ -166,7 +184,9 @@ bool PartitionGraph(const NodeLists& lists, int elements, const ElementBlock& b,
     if (!e) e = MatPartitioningSetAdjacency(mp, graph);
     if (!e) e = MatPartitioningSetType(mp, MATPARTITIONINGPTSCOTCH);
     if (!e) e = MatPartitioningSetNParts(mp, Size());
+    const auto t0 = std::chrono::steady_clock::now();
     if (!e) e = MatPartitioningApply(mp, &is);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     int ok = e == 0 ? 1 : 0;
     MPI_Allreduce(MPI_IN_PLACE, &ok, 1, MPI_INT, MPI_MIN, PETSC_COMM_WORLD);
     if (ok) {
@@ -309,7 +329,7 @@ SharePlan PlanShares(const ElementBlock& block, int nodes, int elements, int fir
     const NodeLists lists = GatherNodeLists(block, nodes, firstNode, plan.nodeCount);
     std::vector<int> part;
     contiguous = contiguous || Size() == 1 || elements < 4 * Size();
-    if (!contiguous) contiguous = !PartitionGraph(lists, elements, block, part);
+    if (!contiguous) contiguous = !PartitionGraph(lists, elements, block, part, plan.scotchSeconds);
     if (contiguous) part = SplitContiguous(block, nodes);
     plan.partitioned = !contiguous;
     const std::vector<std::pair<int, int>> parts = PartsAtNodes(block, nodes, part);

@@ -42,6 +42,7 @@ struct SharePlan {
     int firstBlock = 0;           // this process's first block row
     bool partitioned = false;     // by PT-Scotch
     double seconds = 0;           // the graph and its partition (or the split)
+    double scotchSeconds = 0;     // of which PT-Scotch's own
     long long borderNodes = 0;    // of the whole model: nodes whose elements lie in several parts
     // For the nodes this process read (firstNode..lastNode): owner and block row.
     int firstNode = 1, nodeCount = 0;
