@@ -39,7 +39,9 @@
 //   process's peak resident memory and processor time (from the module's
 //   log), the load average, the largest process at N against the one at 1,
 //   the speed-up and the speed-up of the work per process (the slowest
-//   process's processor time against the single process's).
+//   process's processor time against the single process's); the shares
+//   come from PT-Scotch, or with MODUL_PARTITION=contiguous in the
+//   environment from the contiguous split, for comparing the two.
 // None of these runs unless named with --only.
 //
 // Nonlinear statics (P-Delta and large displacements) of the 3D frame of
@@ -918,6 +920,7 @@ struct ProgramRun {
     double peakMB = 0;        // resident memory of all its processes together, at its highest
     double peakProcessMB = 0; // of its largest process
     std::string shares;       // each process's elements and nodes, own+ghosts (its share of the model)
+    std::string partition;    // how the shares were chosen, its time and the nodes on the parts' borders
     double writerMB = -1;     // rank 0's peak once it has written the results
     // The module's own figures: its matrix's element matrices and addition
     // against writing its values once, and per process its peak resident
@@ -1013,6 +1016,7 @@ void ReadLog(const std::string& path, ProgramRun& run) {
             run.writeOnce = After(line, "writing the values once ");
         }
         if (line.rfind("Process shares: ", 0) == 0) run.shares = line.substr(16);
+        if (line.rfind("Partition: ", 0) == 0) run.partition = line.substr(11);
         // Rank 0 of a run on the processes' shares writes after the solve.
         if (line.rfind("Process 0 after writing the results: peak resident memory ", 0) == 0)
             run.writerMB = After(line, "peak resident memory ");
@@ -1106,6 +1110,7 @@ ProgramRun RunProgram(const std::string& name, const std::string& modelText, int
         std::printf("%s.matrix_elements_and_addition: %.3f s, writing_values_once: %.3f s\n", n,
                     run.matrixElements, run.writeOnce);
     if (!run.shares.empty()) std::printf("%s.shares: %s\n", n, run.shares.c_str());
+    if (!run.partition.empty()) std::printf("%s.partition: %s\n", n, run.partition.c_str());
     if (run.writerMB >= 0 && !run.processMB.empty()) {
         std::printf("%s.process_0_after_writing: peak %.0f MB\n", n, run.writerMB);
         run.processMB[0] = std::max(run.processMB[0], run.writerMB);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -419,62 +421,210 @@ TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
     }
 }
 
-// Each process holds the elements that touch its block of nodes and their
-// nodes: its own (counted once over the processes) and the ghosts beside
-// them, as the plate's numbering gives them.
-TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
-    if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
-    const int n = 12, processes = 3;
-    const Model m = ShellPlate(n);
+namespace {
+
+// A plate of n x n QU-SHELL elements as ShellPlate, its nodes and elements
+// numbered in a shuffled order: blocks of numbers are scattered over it.
+Model ShuffledPlate(int n, unsigned seed) {
+    const int count = (n + 1) * (n + 1);
+    std::vector<int> number(static_cast<size_t>(count)), point(static_cast<size_t>(count));
+    std::iota(number.begin(), number.end(), 1);
+    std::mt19937 random(seed);
+    std::shuffle(number.begin(), number.end(), random);
+    for (int k = 0; k < count; ++k)
+        point[static_cast<size_t>(number[static_cast<size_t>(k)] - 1)] = k;
+    auto at = [&](int i, int j) { return number[static_cast<size_t>(i + (n + 1) * j)]; };
+    Model m;
+    const int steel = m.AddMaterial(210e9, 0.3);
+    for (const int k : point)
+        m.AddNode(0.25 * (k % (n + 1)), 0.25 * (k / (n + 1)), 0,
+                  k % (n + 1) == 0 ? Fixed : std::array<int, 6>{});
+    std::vector<std::pair<int, int>> cells;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            cells.push_back({i, j});
+    std::shuffle(cells.begin(), cells.end(), random);
+    for (const auto& [i, j] : cells)
+        AddElement(m, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
+    Scheme& s = m.AddScheme(0, 1, "P");
+    for (int j = 0; j <= n; ++j)
+        s.loads[at(n, j)] = {0, 0, -1000, 0, 0, 0};
+    s.loads[at(n, n)] = {500, 200, -1000, 0, 0, 50};
+    return m;
+}
+
+// Each process's own elements and nodes, as the module lists them with
+// MODUL_SHARES_FILE: the owner of each element and node (by number - 1),
+// -1 where none or more than one process claims it.
+struct Partition {
+    std::vector<int> element, node;
+};
+
+Partition ReadPartition(const std::string& prefix, int processes, const Model& m) {
+    Partition p;
+    p.element.assign(m.elements.size(), -2);
+    p.node.assign(m.nodes.size(), -2);
+    for (int r = 0; r < processes; ++r) {
+        std::istringstream lines(ReadFile(prefix + "." + std::to_string(r)));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream s(line);
+            std::string what;
+            s >> what;
+            std::vector<int>& owner = what == "elements" ? p.element : p.node;
+            for (size_t k; s >> k;)
+                if (k >= 1 && k <= owner.size()) owner[k - 1] = owner[k - 1] == -2 ? r : -1;
+        }
+    }
+    return p;
+}
+
+// Edges of the element graph (elements that share a node) between parts.
+long EdgeCut(const Model& m, const std::vector<int>& part) {
+    std::vector<std::set<size_t>> at(m.nodes.size());
+    for (size_t e = 0; e < m.elements.size(); ++e)
+        for (int n : m.elements[e].nodes)
+            at[static_cast<size_t>(n - 1)].insert(e);
+    std::set<std::pair<size_t, size_t>> cut;
+    for (const std::set<size_t>& elements : at)
+        for (size_t a : elements)
+            for (size_t b : elements)
+                if (a < b && part[a] != part[b]) cut.insert({a, b});
+    return static_cast<long>(cut.size());
+}
+
+struct ShareRun {
+    modul::RunOutcome outcome;
+    std::string log;
+    Partition partition;
+};
+
+// Runs conjugate gradients on `processes` processes with the partition the
+// environment asks for ("" for PT-Scotch), the shares listed. The shares are
+// what is checked: a loose residual keeps the solve short.
+ShareRun RunShares(const Model& m, int processes, const char* split) {
     TempFolder dir;
     const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
     WriteFile(in, m.Text());
-    WriteFile(par, Solver(Cg).Text(in, out));
-    const modul::RunOutcome o = RunUnderMpi(par, processes, dir / "error.tmp");
-    ASSERT_EQ(o.code, 0) << o.message;
-    const std::string log = ReadFile(par + ".log");
-    std::vector<std::pair<long, long>> elements = Shares(log, "elementy (własne+obce)"),
-                                       nodes = Shares(log, "węzły (własne+obce)");
-    if (elements.empty())
-        elements = Shares(log, "elements (own+ghosts)"), nodes = Shares(log, "nodes (own+ghosts)");
-    ASSERT_EQ(elements.size(), size_t(processes)) << log;
-    ASSERT_EQ(nodes.size(), size_t(processes)) << log;
-    // Process r owns the nodes of its even block of numbers; an element is
-    // held by every process owning one of its nodes and owned by the lowest.
-    const int count = (n + 1) * (n + 1);
-    auto owner = [&](int node) {
-        int r = 0;
-        while (r + 1 < processes && static_cast<long>(count) * (r + 1) / processes <= node - 1)
-            ++r;
-        return r;
+    WriteFile(par, Solver(Cg, 1e-6).Text(in, out));
+    setenv("MODUL_SHARES_FILE", (dir / "shares").c_str(), 1);
+    if (*split) setenv("MODUL_PARTITION", split, 1);
+    ShareRun run;
+    run.outcome = RunUnderMpi(par, processes, dir / "error.tmp");
+    unsetenv("MODUL_SHARES_FILE");
+    unsetenv("MODUL_PARTITION");
+    run.log = ReadFile(par + ".log");
+    run.partition = ReadPartition(dir / "shares", processes, m);
+    return run;
+}
+
+} // namespace
+
+// Every element and every node is owned by one process; each process holds
+// its own and exactly one layer of ghosts: the others' elements that touch
+// its nodes, and the nodes of the elements it holds. A node belongs to the
+// lowest part among its elements' (PT-Scotch) or to the reader of its block
+// of numbers (the contiguous split).
+TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
+    if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
+    const int processes = 3;
+    const Model plate = ShellPlate(12), block = BrickBlock(5);
+    struct Case {
+        const char* what;
+        const Model& m;
+        const char* split;
     };
-    std::vector<long> own(processes, 0), ghosts(processes, 0), ownNodes(processes, 0),
-        ghostNodes(processes, 0);
-    std::vector<std::set<int>> held(processes);
-    for (const auto& e : m.elements) {
-        std::set<int> at;
-        for (int node : e.nodes)
-            at.insert(owner(node));
-        for (int r : at) {
-            (r == *at.begin() ? own : ghosts)[static_cast<size_t>(r)]++;
-            held[static_cast<size_t>(r)].insert(e.nodes.begin(), e.nodes.end());
+    for (const Case& c : {Case{"plate, PT-Scotch", plate, ""}, Case{"block, PT-Scotch", block, ""},
+                          Case{"plate, contiguous", plate, "contiguous"}}) {
+        const Model& m = c.m;
+        const ShareRun run = RunShares(m, processes, c.split);
+        ASSERT_EQ(run.outcome.code, 0) << c.what << ": " << run.outcome.message;
+        const bool contiguous = *c.split != 0;
+        EXPECT_EQ(run.log.find("PT-Scotch") == std::string::npos, contiguous) << c.what << ": " << run.log;
+        const Partition& p = run.partition;
+        std::vector<std::pair<long, long>> elements = Shares(run.log, "elementy (własne+obce)"),
+                                           nodes = Shares(run.log, "węzły (własne+obce)");
+        if (elements.empty())
+            elements = Shares(run.log, "elements (own+ghosts)"),
+            nodes = Shares(run.log, "nodes (own+ghosts)");
+        ASSERT_EQ(elements.size(), size_t(processes)) << c.what << ": " << run.log;
+        ASSERT_EQ(nodes.size(), size_t(processes)) << c.what << ": " << run.log;
+        // One owner each; a node's owner by the rule of the split.
+        std::vector<std::set<size_t>> own(processes), held(processes), heldNodes(processes);
+        for (size_t e = 0; e < m.elements.size(); ++e) {
+            ASSERT_GE(p.element[e], 0) << c.what << ", element " << e + 1;
+            own[static_cast<size_t>(p.element[e])].insert(e);
+            held[static_cast<size_t>(p.element[e])].insert(e);
         }
+        const size_t count = m.nodes.size();
+        std::vector<int> lowest(count, processes);
+        for (size_t e = 0; e < m.elements.size(); ++e)
+            for (int n : m.elements[e].nodes)
+                lowest[static_cast<size_t>(n - 1)] =
+                    std::min(lowest[static_cast<size_t>(n - 1)], p.element[e]);
+        for (size_t n = 0; n < count; ++n) {
+            ASSERT_GE(p.node[n], 0) << c.what << ", node " << n + 1;
+            int block = 0; // the reader of node n + 1: n in [count r / processes, count (r + 1) / processes)
+            while (block + 1 < processes && count * static_cast<size_t>(block + 1) / processes <= n)
+                ++block;
+            const int expected = contiguous ? block : lowest[n];
+            EXPECT_EQ(p.node[n], expected) << c.what << ", node " << n + 1;
+        }
+        // The ghosts, from the whole model.
+        for (size_t e = 0; e < m.elements.size(); ++e)
+            for (int n : m.elements[e].nodes)
+                held[static_cast<size_t>(p.node[static_cast<size_t>(n - 1)])].insert(e);
+        for (int r = 0; r < processes; ++r)
+            for (size_t e : held[static_cast<size_t>(r)])
+                for (int n : m.elements[e].nodes)
+                    heldNodes[static_cast<size_t>(r)].insert(static_cast<size_t>(n - 1));
+        long ownSum = 0, ownNodeSum = 0;
+        for (int r = 0; r < processes; ++r) {
+            const size_t k = static_cast<size_t>(r);
+            const long ownNodes = std::count(p.node.begin(), p.node.end(), r);
+            long ghostNodes = 0;
+            for (size_t n : heldNodes[k])
+                ghostNodes += p.node[n] != r;
+            EXPECT_EQ(elements[k].first, static_cast<long>(own[k].size())) << c.what << ", process " << r;
+            EXPECT_EQ(elements[k].second, static_cast<long>(held[k].size() - own[k].size()))
+                << c.what << ", process " << r;
+            EXPECT_EQ(nodes[k].first, ownNodes) << c.what << ", process " << r;
+            EXPECT_EQ(nodes[k].second, ghostNodes) << c.what << ", process " << r;
+            EXPECT_GT(ghostNodes, 0) << c.what << ", process " << r;
+            // PT-Scotch's parts: about a third each.
+            if (!contiguous) {
+                EXPECT_NEAR(static_cast<double>(own[k].size()), m.elements.size() / 3.0,
+                            0.2 * m.elements.size() / 3.0)
+                    << c.what << ", process " << r;
+            }
+            ownSum += elements[k].first;
+            ownNodeSum += nodes[k].first;
+        }
+        EXPECT_EQ(ownSum, static_cast<long>(m.elements.size())) << c.what;
+        EXPECT_EQ(ownNodeSum, static_cast<long>(count)) << c.what;
     }
-    long ownSum = 0, ownNodeSum = 0;
-    for (int r = 0; r < processes; ++r) {
-        for (int node : held[static_cast<size_t>(r)])
-            (owner(node) == r ? ownNodes : ghostNodes)[static_cast<size_t>(r)]++;
-        EXPECT_EQ(elements[static_cast<size_t>(r)].first, own[static_cast<size_t>(r)]) << r;
-        EXPECT_EQ(elements[static_cast<size_t>(r)].second, ghosts[static_cast<size_t>(r)]) << r;
-        EXPECT_EQ(nodes[static_cast<size_t>(r)].first, ownNodes[static_cast<size_t>(r)]) << r;
-        EXPECT_EQ(nodes[static_cast<size_t>(r)].second, ghostNodes[static_cast<size_t>(r)]) << r;
-        // The lowest process owns every element it shares: only the others
-        // hold ghost elements; each holds ghost nodes.
-        EXPECT_EQ(ghosts[static_cast<size_t>(r)] > 0, r > 0) << r;
-        EXPECT_GT(ghostNodes[static_cast<size_t>(r)], 0) << r;
-        ownSum += elements[static_cast<size_t>(r)].first;
-        ownNodeSum += nodes[static_cast<size_t>(r)].first;
-    }
-    EXPECT_EQ(ownSum, n * n);
-    EXPECT_EQ(ownNodeSum, count);
+}
+
+// On a plate numbered in a shuffled order the contiguous blocks of numbers
+// are scattered over it: PT-Scotch's parts cut far fewer of the element
+// graph's edges, and the results are those of the direct solve.
+TEST(DistributedModel, PartitionFollowsTheMeshNotItsNumbering) {
+    if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
+    const int processes = 3;
+    const Model m = ShuffledPlate(12, 264);
+    const ShareRun scotch = RunShares(m, processes, ""), contiguous = RunShares(m, processes, "contiguous");
+    ASSERT_EQ(scotch.outcome.code, 0) << scotch.outcome.message;
+    ASSERT_EQ(contiguous.outcome.code, 0) << contiguous.outcome.message;
+    for (const ShareRun* run : {&scotch, &contiguous})
+        for (int owner : run->partition.element)
+            ASSERT_GE(owner, 0);
+    const long cut = EdgeCut(m, scotch.partition.element), blocks = EdgeCut(m, contiguous.partition.element);
+    // Three parts of a 12 x 12 plate: borders of about 24 elements, each
+    // element there with 3 neighbours across.
+    EXPECT_LT(cut, 120) << "contiguous " << blocks;
+    EXPECT_LT(2 * cut, blocks) << "PT-Scotch " << cut;
+    const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
+    ASSERT_EQ(direct.outcome.code, 0) << direct.outcome.message;
+    const ModuleRun run = RunText(m.Text(), Solver(Cg, 1e-14), processes);
+    ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
+    ExpectSameResults(direct.results, run.results, "shuffled plate, 3 processes");
 }

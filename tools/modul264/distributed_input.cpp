@@ -4,6 +4,7 @@
 #include "input_reader.h"
 #include "messages.h"
 #include "process_group.h"
+#include "share_partition.h"
 
 #include <mpi.h>
 #include <petscsys.h>
@@ -145,27 +146,6 @@ void RaiseFirst(const Refusal& f) {
     throw ModuleError(code, bytes.substr(0, cut), bytes.substr(cut + 1));
 }
 
-// Sends each process the numbers listed for it; returns those sent here.
-std::vector<int> Exchange(const std::vector<std::vector<int>>& out) {
-    const int size = Size();
-    std::vector<int> sendCount(static_cast<size_t>(size)), recvCount(static_cast<size_t>(size));
-    std::vector<int> sendAt(static_cast<size_t>(size), 0), recvAt(static_cast<size_t>(size), 0);
-    std::vector<int> send;
-    for (int r = 0; r < size; ++r) {
-        sendAt[static_cast<size_t>(r)] = static_cast<int>(send.size());
-        sendCount[static_cast<size_t>(r)] = static_cast<int>(out[static_cast<size_t>(r)].size());
-        send.insert(send.end(), out[static_cast<size_t>(r)].begin(), out[static_cast<size_t>(r)].end());
-    }
-    MPI_Alltoall(sendCount.data(), 1, MPI_INT, recvCount.data(), 1, MPI_INT, PETSC_COMM_WORLD);
-    for (int r = 1; r < size; ++r)
-        recvAt[static_cast<size_t>(r)] =
-            recvAt[static_cast<size_t>(r - 1)] + recvCount[static_cast<size_t>(r - 1)];
-    std::vector<int> in(static_cast<size_t>(recvAt.back() + recvCount.back()));
-    MPI_Alltoallv(send.data(), sendCount.data(), sendAt.data(), MPI_INT, in.data(), recvCount.data(),
-                  recvAt.data(), MPI_INT, PETSC_COMM_WORLD);
-    return in;
-}
-
 // The line numbers (0-based) where the sections start.
 struct Places {
     long long nodes = 2, materials = 0, elements = 0, schemes = 0;
@@ -189,13 +169,10 @@ int NodeOwner(long long n, long long nodes, int processes) {
 
 namespace {
 
-// The sections every process reads whole, this process's node lines and
-// element lines, checked; the elements' node lists sent to their nodes'
-// owners. Returns the global numbers of the elements that touch this
-// process's nodes.
-std::vector<int> ReadFirstSections(const LineIndex& index, long long lineLimit, Model& head, Places& at,
-                                   ProcessModel& share, std::vector<double>& ownedXyz,
-                                   std::vector<uint8_t>& ownedDof) {
+// The sections every process reads whole, this process's block of node
+// lines and of element lines, checked. Returns the block's elements' nodes.
+ElementBlock ReadFirstSections(const LineIndex& index, long long lineLimit, Model& head, Places& at,
+                               ProcessModel& share) {
     const int size = Size(), rank = Rank();
     {
         LineReader r = index.At(0);
@@ -204,16 +181,13 @@ std::vector<int> ReadFirstSections(const LineIndex& index, long long lineLimit, 
     share.nodes = head.nodeCount, share.elements = head.elementCount;
     share.firstNode = static_cast<int>(static_cast<long long>(head.nodeCount) * rank / size) + 1;
     share.lastNode = static_cast<int>(static_cast<long long>(head.nodeCount) * (rank + 1) / size);
-    const int owned = share.lastNode - share.firstNode + 1;
-    ownedXyz.assign(3 * static_cast<size_t>(owned), 0.0);
-    ownedDof.assign(6 * static_cast<size_t>(owned), 0);
     Refusal f;
     LineReader reader = index.At(at.nodes + share.firstNode - 1);
     Checked(f, reader, [&] {
-        for (int n = share.firstNode; n <= share.lastNode; ++n) {
-            const size_t i = static_cast<size_t>(n - share.firstNode);
-            ReadNodeLine(reader, n, &ownedDof[6 * i], &ownedXyz[3 * i]);
-        }
+        uint8_t dof[6];
+        double xyz[3];
+        for (int n = share.firstNode; n <= share.lastNode; ++n)
+            ReadNodeLine(reader, n, dof, xyz);
     });
     at.materials = at.nodes + head.nodeCount;
     Checked(f, reader, [&] {
@@ -221,29 +195,25 @@ std::vector<int> ReadFirstSections(const LineIndex& index, long long lineLimit, 
         ReadMaterialsTypesGroups(reader, head);
         at.elements = reader.LineNumber();
     });
-    // Each process's block of element lines, sent on to the owners of their nodes.
+    // Each process's block of element lines.
     const int firstElement = static_cast<int>(static_cast<long long>(head.elementCount) * rank / size) + 1;
     const int lastElement = static_cast<int>(static_cast<long long>(head.elementCount) * (rank + 1) / size);
     std::array<int, 23> counted{};
     std::array<bool, 23> present{};
-    std::vector<std::vector<int>> out(static_cast<size_t>(size));
+    ElementBlock block;
+    block.first = firstElement;
     Checked(f, reader, [&] {
         reader = index.At(at.elements + firstElement - 1);
         std::vector<int32_t> nodes;
-        std::vector<int> to;
         Element el;
         for (int e = firstElement; e <= lastElement; ++e) {
             nodes.clear();
             ReadElementLine(reader, head, e, el, nodes);
             if (el.materialWord > 0) ++counted[static_cast<size_t>(el.type)];
             present[static_cast<size_t>(el.type)] = true;
-            to.clear();
             for (const int32_t n : nodes)
-                if (n > 0) to.push_back(NodeOwner(n, head.nodeCount, size));
-            std::sort(to.begin(), to.end());
-            to.erase(std::unique(to.begin(), to.end()), to.end());
-            for (const int r : to)
-                out[static_cast<size_t>(r)].push_back(e);
+                if (n > 0) block.nodes.push_back(n);
+            block.start.push_back(static_cast<int64_t>(block.nodes.size()));
         }
     });
     RaiseFirst(f);
@@ -258,34 +228,28 @@ std::vector<int> ReadFirstSections(const LineIndex& index, long long lineLimit, 
         present[t] = any[t] != 0;
     CheckTypeCounts(head, counted, present);
     at.schemes = at.elements + head.elementCount;
-    std::vector<int> mine = Exchange(out);
-    std::sort(mine.begin(), mine.end());
-    mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
-    return mine;
+    return block;
 }
 
 // Section 8 and what follows: every process reads the scheme heads, time
-// rows and the last sections, and the load and initial value lines of its
-// own nodes.
+// rows and the last sections, and checks the load and initial value lines of
+// its block of nodes.
 void ReadLastSections(const LineIndex& index, long long lineLimit, Model& head, Places& at,
-                      const ProcessModel& share, std::vector<std::vector<double>>& ownedLoads) {
-    const int owned = share.lastNode - share.firstNode + 1;
+                      const ProcessModel& share) {
     Refusal f;
     LineReader reader = index.At(at.schemes);
     head.schemes.resize(static_cast<size_t>(head.schemeCount));
-    ownedLoads.assign(static_cast<size_t>(head.schemeCount), {});
     long long line = at.schemes;
     for (int s = 1; s <= head.schemeCount && f.code == 0; ++s) {
         LoadScheme& sc = head.schemes[static_cast<size_t>(s - 1)];
-        std::vector<double>& loads = ownedLoads[static_cast<size_t>(s - 1)];
         at.scheme.push_back(line);
         Checked(f, reader, [&] {
             reader = index.At(line);
             ReadSchemeHead(reader, s, lineLimit, sc);
-            loads.assign(6 * static_cast<size_t>(owned), 0.0);
+            double load[6];
             reader = index.At(line + share.firstNode);
             for (int n = share.firstNode; n <= share.lastNode; ++n)
-                ReadLoadLine(reader, n, &loads[6 * static_cast<size_t>(n - share.firstNode)]);
+                ReadLoadLine(reader, n, load);
             reader = index.At(line + 1 + head.nodeCount);
             ReadTimeRows(reader, sc);
         });
@@ -307,25 +271,32 @@ void ReadLastSections(const LineIndex& index, long long lineLimit, Model& head, 
     head.elementShape = {};
 }
 
-// The share as a model of its own: the elements that touch this process's
-// nodes, read again from their lines, and their nodes.
-void BuildShare(const LineIndex& index, const Model& head, const Places& at, const std::vector<int>& elements,
-                const std::vector<double>& ownedXyz, const std::vector<uint8_t>& ownedDof,
-                std::vector<std::vector<double>>& ownedLoads, ProcessModel& share) {
+// The share as a model of its own: the elements the plan gives this
+// process, read again from their lines, and their nodes.
+void BuildShare(const LineIndex& index, const Model& head, const Places& at, const SharePlan& plan,
+                ProcessModel& share) {
     Model& m = share.model;
     m.typesPresent = head.typesPresent, m.reserved = head.reserved, m.materialCount = head.materialCount;
     m.schemeCount = head.schemeCount, m.groupCount = head.groupCount, m.unusedNodes = head.unusedNodes;
     m.materials = head.materials, m.typeCount = head.typeCount, m.groupNames = head.groupNames;
     m.nonlinear = head.nonlinear;
-    share.elementGlobal = elements;
-    m.elementCount = static_cast<int>(elements.size());
-    m.elements.resize(elements.size());
+    share.owner = Rank();
+    const size_t held = plan.elements.size();
+    share.elementGlobal.resize(held);
+    share.elementOwner.resize(held);
+    m.elementCount = static_cast<int>(held);
+    m.elements.resize(held);
     LineCursor cursor(index);
     std::unordered_map<std::string_view, uint32_t> groups;
-    for (size_t i = 0; i < elements.size(); ++i) {
+    share.ownedElements = 0;
+    for (size_t i = 0; i < held; ++i) {
+        const int e = plan.elements[i].number;
+        share.elementGlobal[i] = e;
+        share.elementOwner[i] = plan.elements[i].value;
+        if (share.elementOwner[i] == share.owner) ++share.ownedElements;
         Element& el = m.elements[i];
         const std::string_view gs =
-            ReadElementLine(cursor.At(at.elements + elements[i] - 1), head, elements[i], el, m.elementNodes);
+            ReadElementLine(cursor.At(at.elements + e - 1), head, e, el, m.elementNodes);
         auto it = groups.find(gs);
         if (it == groups.end()) {
             m.groupStrings.emplace_back(gs);
@@ -335,55 +306,33 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
     }
     // The nodes: this process's own and those of its elements.
     std::vector<int>& g = share.nodeGlobal;
-    for (int n = share.firstNode; n <= share.lastNode; ++n)
-        g.push_back(n);
+    for (const SharePlan::Item& n : plan.ownedNodes)
+        g.push_back(n.number);
     for (const int32_t n : m.elementNodes)
-        if (n > 0 && (n < share.firstNode || n > share.lastNode)) g.push_back(n);
+        if (n > 0) g.push_back(n);
     std::sort(g.begin(), g.end());
     g.erase(std::unique(g.begin(), g.end()), g.end());
+    LookUpNodes(plan, head.nodeCount, g, share.nodeOwner, share.nodeBlock);
+    share.ownedNodes = static_cast<int>(plan.ownedNodes.size());
+    share.firstBlock = plan.firstBlock;
     m.nodeCount = static_cast<int>(g.size());
     m.xyz.resize(3 * g.size());
     m.dofCode.resize(6 * g.size());
-    for (size_t i = 0; i < g.size(); ++i) {
-        const int n = g[i];
-        if (n >= share.firstNode && n <= share.lastNode) {
-            const size_t o = static_cast<size_t>(n - share.firstNode);
-            std::copy_n(&ownedXyz[3 * o], 3, &m.xyz[3 * i]);
-            std::copy_n(&ownedDof[6 * o], 6, &m.dofCode[6 * i]);
-        } else {
-            ReadNodeLine(cursor.At(at.nodes + n - 1), n, &m.dofCode[6 * i], &m.xyz[3 * i]);
-        }
-    }
+    for (size_t i = 0; i < g.size(); ++i)
+        ReadNodeLine(cursor.At(at.nodes + g[i] - 1), g[i], &m.dofCode[6 * i], &m.xyz[3 * i]);
     for (int32_t& n : m.elementNodes)
         if (n > 0) n = static_cast<int32_t>(std::lower_bound(g.begin(), g.end(), n) - g.begin()) + 1;
-    // Loads at this process's nodes only: the rows it owns.
+    // Loads at this process's nodes only: the rows it owns. The temperatures
+    // of a temperature scheme act through the elements: their ghost nodes'
+    // too.
     m.schemes = head.schemes;
-    const size_t ownedFrom =
-        static_cast<size_t>(std::lower_bound(g.begin(), g.end(), share.firstNode) - g.begin());
     for (size_t s = 0; s < m.schemes.size(); ++s) {
         std::vector<double>& loads = m.schemes[s].loads;
         loads.assign(6 * g.size(), 0.0);
-        std::copy(ownedLoads[s].begin(), ownedLoads[s].end(),
-                  loads.begin() + static_cast<long>(6 * ownedFrom));
-        ownedLoads[s] = {};
-        // The temperatures of a temperature scheme act through the
-        // elements: their ghost nodes' too.
-        if (m.schemes[s].code != SchemeTemperature) continue;
+        const bool all = m.schemes[s].code == SchemeTemperature;
         for (size_t i = 0; i < g.size(); ++i)
-            if (g[i] < share.firstNode || g[i] > share.lastNode)
+            if (all || share.nodeOwner[i] == share.owner)
                 ReadLoadLine(cursor.At(at.scheme[s] + g[i]), g[i], &loads[6 * i]);
-    }
-    const int size = Size();
-    share.elementOwner.resize(elements.size());
-    share.ownedElements = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const Element& el = m.elements[i];
-        int owner = size;
-        for (uint32_t k = 0; k < el.nodeCount; ++k)
-            if (const int32_t n = m.elementNodes[el.nodeStart + k]; n > 0)
-                owner = std::min(owner, NodeOwner(g[static_cast<size_t>(n - 1)], share.nodes, size));
-        share.elementOwner[i] = owner;
-        if (owner == Rank()) ++share.ownedElements;
     }
 }
 
@@ -405,15 +354,20 @@ ProcessModel ReadProcessModel(const std::string& path) {
     ProcessModel share;
     Model head;
     Places at;
-    std::vector<double> ownedXyz;
-    std::vector<uint8_t> ownedDof;
-    const std::vector<int> elements =
-        ReadFirstSections(index, lineLimit, head, at, share, ownedXyz, ownedDof);
-    file.Release();
-    std::vector<std::vector<double>> ownedLoads;
-    ReadLastSections(index, lineLimit, head, at, share, ownedLoads);
-    file.Release();
-    BuildShare(index, head, at, elements, ownedXyz, ownedDof, ownedLoads, share);
+    SharePlan plan;
+    {
+        const ElementBlock block = ReadFirstSections(index, lineLimit, head, at, share);
+        file.Release();
+        ReadLastSections(index, lineLimit, head, at, share);
+        file.Release();
+        plan = PlanShares(block, head.nodeCount, head.elementCount, share.firstNode, share.lastNode,
+                          ContiguousSplitAsked());
+    }
+    share.partitioned = plan.partitioned;
+    share.partitionSeconds = plan.seconds;
+    share.scotchSeconds = plan.scotchSeconds;
+    share.borderNodes = plan.borderNodes;
+    BuildShare(index, head, at, plan, share);
     return share;
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 
 namespace modul {
@@ -31,7 +32,7 @@ std::string Fixed(double v, int d) {
 // Each process's elements and nodes, its own and the ghosts it holds beside
 // them, gathered to rank 0 for the log.
 void ReportShares(const ProcessModel& s, const Log& log) {
-    const long long ownedNodes = s.lastNode - s.firstNode + 1;
+    const long long ownedNodes = s.ownedNodes;
     long long mine[4] = {s.ownedElements, s.model.elementCount - s.ownedElements, ownedNodes,
                          s.model.nodeCount - ownedNodes};
     std::vector<long long> all(4 * static_cast<size_t>(Size()));
@@ -49,6 +50,35 @@ void ReportShares(const ProcessModel& s, const Log& log) {
     }
     log.Line("Części procesów: elementy (własne+obce)" + elements + "; węzły (własne+obce)" + nodes,
              "Process shares: elements (own+ghosts)" + elements + "; nodes (own+ghosts)" + nodes);
+    const std::string border = std::to_string(s.borderNodes), time = Fixed(s.partitionSeconds, 3);
+    const std::string scotch = Fixed(s.scotchSeconds, 3);
+    if (s.partitioned)
+        log.Line("Podział: PT-Scotch na grafie elementów, " + time + " s (sam PT-Scotch " + scotch +
+                     " s); węzłów na granicach części " + border,
+                 "Partition: PT-Scotch on the element graph, " + time + " s (PT-Scotch itself " + scotch +
+                     " s); nodes on the parts' borders " + border);
+    else
+        log.Line("Podział: ciągłe bloki numerów węzłów, " + time + " s; węzłów na granicach części " + border,
+                 "Partition: contiguous blocks of node numbers, " + time +
+                     " s; nodes on the parts' borders " + border);
+}
+
+// With MODUL_SHARES_FILE set, each process writes its own elements and nodes
+// (by their numbers in the file) to that name followed by its rank: the
+// partition, for checking it from outside.
+void WriteShareList(const ProcessModel& s) {
+    const char* name = std::getenv("MODUL_SHARES_FILE");
+    if (!name) return;
+    std::FILE* f = std::fopen((std::string(name) + "." + std::to_string(Rank())).c_str(), "w");
+    if (!f) return;
+    std::fputs("elements", f);
+    for (size_t i = 0; i < s.elementGlobal.size(); ++i)
+        if (s.OwnsElement(static_cast<int>(i) + 1)) std::fprintf(f, " %d", s.elementGlobal[i]);
+    std::fputs("\nnodes", f);
+    for (size_t i = 0; i < s.nodeGlobal.size(); ++i)
+        if (s.OwnsNode(static_cast<int>(i) + 1)) std::fprintf(f, " %d", s.nodeGlobal[i]);
+    std::fputs("\n", f);
+    std::fclose(f);
 }
 
 // Rank 0's peak resident memory once it has written the results.
@@ -84,8 +114,7 @@ FreedomMap CheckModel(const Model& m, const ElementContext& ctx, const Log& log)
     throw share;
 }
 
-// Where the rows of the shares lie: node n's at bs (n - 1), process r owning
-// those of its block of nodes.
+// Where the rows of the shares lie: bs rows a node, at its block row.
 Layout ShareLayout(const ProcessModel& s, const FreedomMap& map) {
     Layout l;
     int rotations = 0;
@@ -98,15 +127,38 @@ Layout ShareLayout(const ProcessModel& s, const FreedomMap& map) {
     l.nodeOwner.assign(nodes + 1, 0);
     l.nodeRow.assign(nodes + 1, 0);
     for (size_t i = 0; i < nodes; ++i) {
-        const int g = s.nodeGlobal[i];
-        l.nodeOwner[i + 1] = NodeOwner(g, s.nodes, Size());
-        l.nodeRow[i + 1] = static_cast<PetscInt>(l.bs) * (g - 1);
-        if (g >= s.firstNode && g <= s.lastNode) l.ownedNodes.push_back(static_cast<int>(i) + 1);
+        l.nodeOwner[i + 1] = s.nodeOwner[i];
+        l.nodeRow[i + 1] = static_cast<PetscInt>(l.bs) * s.nodeBlock[i];
+        if (s.OwnsNode(static_cast<int>(i) + 1)) l.ownedNodes.push_back(static_cast<int>(i) + 1);
     }
-    l.firstRow = static_cast<PetscInt>(l.bs) * (s.firstNode - 1);
-    l.localRows = static_cast<PetscInt>(l.bs) * (s.lastNode - s.firstNode + 1);
+    l.firstRow = static_cast<PetscInt>(l.bs) * s.firstBlock;
+    l.localRows = static_cast<PetscInt>(l.bs) * s.ownedNodes;
     l.rows = static_cast<PetscInt>(l.bs) * s.nodes;
     return l;
+}
+
+// The scatter that puts a solution (its rows numbered part by part) in the
+// order of the node numbers, node n's rows at bs (n - 1), as the results
+// file takes them.
+VecScatter ToNodeOrder(const ProcessModel& s, const Layout& l, Vec solution, Vec* inOrder) {
+    std::vector<PetscInt> from, to;
+    for (const int n : l.ownedNodes)
+        for (PetscInt d = 0; d < l.bs; ++d) {
+            from.push_back(l.nodeRow[static_cast<size_t>(n)] + d);
+            to.push_back(static_cast<PetscInt>(l.bs) * (s.nodeGlobal[static_cast<size_t>(n - 1)] - 1) + d);
+        }
+    IS isFrom = nullptr, isTo = nullptr;
+    VecScatter scatter = nullptr;
+    const PetscInt count = static_cast<PetscInt>(from.size());
+    CheckPetsc(ISCreateGeneral(PETSC_COMM_SELF, count, from.data(), PETSC_COPY_VALUES, &isFrom),
+               "ISCreateGeneral");
+    CheckPetsc(ISCreateGeneral(PETSC_COMM_SELF, count, to.data(), PETSC_COPY_VALUES, &isTo),
+               "ISCreateGeneral");
+    CheckPetsc(VecDuplicate(solution, inOrder), "VecDuplicate");
+    CheckPetsc(VecScatterCreate(solution, isFrom, *inOrder, isTo, &scatter), "VecScatterCreate");
+    ISDestroy(&isFrom);
+    ISDestroy(&isTo);
+    return scatter;
 }
 
 // The equations of the whole model: each process counts its own nodes'.
@@ -184,6 +236,7 @@ void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times,
                 ", load schemes " + std::to_string(m.schemeCount) + ", groups " +
                 std::to_string(m.groupCount) + "; read " + Fixed(read, 2) + " s (each process its share)");
         ReportShares(share, say);
+        WriteShareList(share);
         const auto t1 = std::chrono::steady_clock::now();
         Diagnostics diag;
         const ElementContext ctx{m, &diag};
@@ -206,15 +259,20 @@ void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times,
         bs = l.bs;
         perSet = l.rows;
         if (rank == 0) rows.assign(static_cast<size_t>(perSet) * static_cast<size_t>(m.schemeCount), 0.0);
-        VecHolder zero;
-        VecScatter toZero = nullptr;
+        VecHolder zero, inOrder;
+        VecScatter toZero = nullptr, toOrder = nullptr;
         const auto take = [&](int s, Vec solution) {
             Together([&] {
-                if (!toZero)
-                    CheckPetsc(VecScatterCreateToZero(solution, &toZero, &zero.v), "VecScatterCreateToZero");
-                CheckPetsc(VecScatterBegin(toZero, solution, zero.v, INSERT_VALUES, SCATTER_FORWARD),
+                if (!toOrder) toOrder = ToNodeOrder(share, l, solution, &inOrder.v);
+                CheckPetsc(VecScatterBegin(toOrder, solution, inOrder.v, INSERT_VALUES, SCATTER_FORWARD),
                            "VecScatterBegin");
-                CheckPetsc(VecScatterEnd(toZero, solution, zero.v, INSERT_VALUES, SCATTER_FORWARD),
+                CheckPetsc(VecScatterEnd(toOrder, solution, inOrder.v, INSERT_VALUES, SCATTER_FORWARD),
+                           "VecScatterEnd");
+                if (!toZero)
+                    CheckPetsc(VecScatterCreateToZero(inOrder.v, &toZero, &zero.v), "VecScatterCreateToZero");
+                CheckPetsc(VecScatterBegin(toZero, inOrder.v, zero.v, INSERT_VALUES, SCATTER_FORWARD),
+                           "VecScatterBegin");
+                CheckPetsc(VecScatterEnd(toZero, inOrder.v, zero.v, INSERT_VALUES, SCATTER_FORWARD),
                            "VecScatterEnd");
                 if (rank != 0) return;
                 const PetscScalar* v = nullptr;
@@ -228,9 +286,11 @@ void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times,
             SolveSchemes(ctx, map, l, adj, p, say, times, equations, share.nodes, cases, take);
         } catch (...) {
             VecScatterDestroy(&toZero);
+            VecScatterDestroy(&toOrder);
             throw;
         }
         VecScatterDestroy(&toZero);
+        VecScatterDestroy(&toOrder);
     }
     if (rank != 0) return;
     // The share, the matrix and the preconditioner given back to the system
