@@ -409,8 +409,9 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
     if (Size() == 1)
         // One process: the sequential matrix, whose products (the
         // multigrid's set-up) take PETSc's sequential kernels directly.
-        CheckPetsc(MatCreateSeqAIJWithArrays(PETSC_COMM_WORLD, lr, lr, r.di.data(), r.dj.data(), r.dv.data(), &a_),
-                   "MatCreateSeqAIJWithArrays");
+        CheckPetsc(
+            MatCreateSeqAIJWithArrays(PETSC_COMM_WORLD, lr, lr, r.di.data(), r.dj.data(), r.dv.data(), &a_),
+            "MatCreateSeqAIJWithArrays");
     else
         CheckPetsc(MatCreateMPIAIJWithSplitArrays(PETSC_COMM_WORLD, lr, lr, l.rows, l.rows, r.di.data(),
                                                   r.dj.data(), r.dv.data(), r.oi.data(), r.oj.data(),
