@@ -56,7 +56,7 @@
 // Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]... [--memory-mb N]
 //        [--processes 1,2,4,8] [--plate N] [--block N] [--frame N]
 //        [--petsc OPTIONS]... [--models plate,block,frame] [--ccx-limit S]
-//        [--ccx-frame N]
+//        [--ccx-frame N] [--keep]
 // (--small: models of a tenth the size; --surfaces: the plate and the block
 // only; --only: the named cases only, e.g. --only frame2d_statics;
 // --ccx-limit: the seconds CalculiX may take on the nonlinear frame and on
@@ -68,7 +68,9 @@
 // smaller, and its size printed, when its factor would not fit; a run of the
 // module program whose processes together take more is stopped;
 // --processes: the numbers of processes of iterative_full; --plate N,
-// --block N: its sizes instead of the full ones, -1 leaving one out)
+// --block N: its sizes instead of the full ones, -1 leaving one out;
+// --keep: the files of the module program's runs are kept and their folder
+// printed)
 
 #include "../tests/modul264/wyn_reader.h"
 #include "../tests/modul264/ziv_builder.h"
@@ -257,6 +259,9 @@ std::vector<std::string> extraChoices;
 std::string modelsWanted = "plate,block,frame";
 // The memory all processes of one run of the module program may take together.
 double memoryBudgetMB = 8000;
+// --keep: the runs' input, parameter, results and log files are left in the
+// run folder (printed), to profile the module program on its own.
+bool keepFiles = false;
 
 // The part of the memory budget the factor may take: the stiffness and mass
 // matrices, the model and its text, and the eigenvectors take the rest.
@@ -1118,6 +1123,7 @@ ProgramRun RunProgram(const std::string& name, const std::string& modelText, int
     for (size_t r = 0; r < run.processMB.size(); ++r)
         std::printf("%s.process_%zu: peak %.0f MB, processor %.2f s\n", n, r, run.processMB[r],
                     r < run.processCpu.size() ? run.processCpu[r] : 0.0);
+    if (keepFiles) return run;
     std::filesystem::remove(out);
     std::filesystem::remove(in);
     return run;
@@ -1237,6 +1243,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[k], "--plate") && k + 1 < argc) plateSize = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--block") && k + 1 < argc) blockSize = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--frame") && k + 1 < argc) frameSize = std::atoi(argv[++k]);
+        if (!std::strcmp(argv[k], "--keep")) keepFiles = true;
         if (!std::strcmp(argv[k], "--petsc") && k + 1 < argc) extraChoices.emplace_back(argv[++k]);
         if (!std::strcmp(argv[k], "--models") && k + 1 < argc) modelsWanted = argv[++k];
         if (!std::strcmp(argv[k], "--processes") && k + 1 < argc) {
@@ -1321,6 +1328,9 @@ int main(int argc, char** argv) {
         std::printf("block.size: %d x %d x %d elements\n", block, block, block);
         RunCase("block_statics", Block(block), Run::Statics, ccx, dir);
     }
-    std::filesystem::remove_all(dir);
+    if (keepFiles)
+        std::printf("files_kept_in: %s\n", dir.c_str());
+    else
+        std::filesystem::remove_all(dir);
     return 0;
 }

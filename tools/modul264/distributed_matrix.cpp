@@ -406,10 +406,17 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
     figures_.assemble = Since(t0);
 
     const PetscInt lr = static_cast<PetscInt>(rows);
-    CheckPetsc(MatCreateMPIAIJWithSplitArrays(PETSC_COMM_WORLD, lr, lr, l.rows, l.rows, r.di.data(),
-                                              r.dj.data(), r.dv.data(), r.oi.data(), r.oj.data(), r.ov.data(),
-                                              &a_),
-               "MatCreateMPIAIJWithSplitArrays");
+    if (Size() == 1)
+        // One process: the sequential matrix, whose products (the
+        // multigrid's set-up) take PETSc's sequential kernels directly.
+        CheckPetsc(
+            MatCreateSeqAIJWithArrays(PETSC_COMM_WORLD, lr, lr, r.di.data(), r.dj.data(), r.dv.data(), &a_),
+            "MatCreateSeqAIJWithArrays");
+    else
+        CheckPetsc(MatCreateMPIAIJWithSplitArrays(PETSC_COMM_WORLD, lr, lr, l.rows, l.rows, r.di.data(),
+                                                  r.dj.data(), r.dv.data(), r.oi.data(), r.oj.data(),
+                                                  r.ov.data(), &a_),
+                   "MatCreateMPIAIJWithSplitArrays");
     CheckPetsc(MatSetBlockSize(a_, l.bs), "MatSetBlockSize");
     CheckPetsc(MatSetOption(a_, MAT_SYMMETRIC, PETSC_TRUE), "MatSetOption");
     CheckPetsc(MatSetOption(a_, MAT_NEW_NONZERO_LOCATION_ERR, PETSC_TRUE), "MatSetOption");

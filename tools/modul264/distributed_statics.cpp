@@ -168,6 +168,14 @@ void ReportAssembly(const AssemblyFigures& f, const Log& log) {
                  " elements a process), writing the values once " + Number(t[1]) + " s");
 }
 
+// This process's processor time so far (all its threads).
+double ProcessorSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 // Every process's peak resident memory (from /proc/self/status) and its
 // processor time so far, gathered to rank 0 for the log.
 void ReportProcesses(const Log& log) {
@@ -179,10 +187,7 @@ void ReportProcesses(const Log& log) {
         std::fclose(f);
     }
     mine[0] /= 1024.0;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    mine[1] = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-              1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    mine[1] = ProcessorSeconds();
     std::vector<double> all(2 * static_cast<size_t>(Size()));
     if (Size() > 1)
         MPI_Gather(mine, 2, MPI_DOUBLE, all.data(), 2, MPI_DOUBLE, 0, PETSC_COMM_WORLD);
@@ -201,7 +206,34 @@ struct SolverChoice {
     std::string pl, en;
 };
 
-SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative) {
+// The multigrid's settings for shells and solids (frames take the direct
+// solver). Smoothed aggregation: with the rigid-body modes, the multigrid of
+// elasticity. Dropping the graph's edges below 0.05 of their nodes'
+// diagonal made the aggregates follow the stiff directions: on the shell
+// plate a quarter fewer iterations of conjugate gradients than keeping every
+// edge, on the brick block the same (measured, README). Minimal residuals,
+// which watch the preconditioned residual only, then stagnate a little
+// higher above the round-off, so they keep every edge. Nodes of three
+// freedoms (solids alone) are coarsened aggressively on two levels, not one:
+// the bricks' second level, coarsened gently, made a Galerkin product that
+// took most of the set-up (the block 50^3: set-up 40 % shorter, 17
+// iterations in place of 15); on the shell plate it doubled the iterations.
+// Set once PETSC_OPTIONS are read (which would reset the coarsening), each
+// only where they do not name it (for measuring the choices).
+void SetMultigrid(PC pc, bool cg, int bs) {
+    const auto given = [](const char* name) {
+        PetscBool has = PETSC_FALSE;
+        PetscOptionsHasName(nullptr, nullptr, name, &has);
+        return has == PETSC_TRUE;
+    };
+    if (!given("-pc_gamg_agg_nsmooths")) Check(PCGAMGSetNSmooths(pc, 1), "PCGAMGSetNSmooths");
+    PetscReal threshold[] = {0.05};
+    if (cg && !given("-pc_gamg_threshold")) Check(PCGAMGSetThreshold(pc, threshold, 1), "PCGAMGSetThreshold");
+    if (!given("-pc_gamg_aggressive_coarsening") && !given("-pc_gamg_square_graph"))
+        Check(PCGAMGSetAggressiveLevels(pc, bs == 3 ? 2 : 1), "PCGAMGSetAggressiveLevels");
+}
+
+SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative, int bs) {
     PC pc;
     KSPGetPC(ksp, &pc);
     SolverChoice c;
@@ -209,17 +241,6 @@ SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative) {
         const bool cg = p.Solver() == 3;
         Check(KSPSetType(ksp, cg ? KSPCG : KSPMINRES), "KSPSetType");
         Check(PCSetType(pc, PCGAMG), "PCSetType");
-        // Smoothed aggregation: with the rigid-body modes, the multigrid
-        // of elasticity. Dropping the graph's edges below 0.05 of their
-        // nodes' diagonal made the aggregates follow the stiff directions:
-        // on the shell plate a quarter fewer iterations of conjugate
-        // gradients than keeping every edge, on the brick block the same
-        // (measured, README). Minimal residuals, which watch the
-        // preconditioned residual only, then stagnate a little higher
-        // above the round-off, so they keep every edge.
-        Check(PCGAMGSetNSmooths(pc, 1), "PCGAMGSetNSmooths");
-        PetscReal threshold[] = {0.05};
-        if (cg) Check(PCGAMGSetThreshold(pc, threshold, 1), "PCGAMGSetThreshold");
         const double rtol = p.SolverNorm() > 0 ? p.SolverNorm() : 1e-8;
         const int maxit = p.SolverIterations() > 0 ? p.SolverIterations() : 10000;
         Check(KSPSetTolerances(ksp, rtol, 1e-300, PETSC_DEFAULT, maxit), "KSPSetTolerances");
@@ -238,6 +259,7 @@ SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative) {
     Check(KSPSetFromOptions(ksp), "KSPSetFromOptions");
     PCType type;
     PCGetType(pc, &type);
+    if (iterative && type && std::string(type) == PCGAMG) SetMultigrid(pc, p.Solver() == 3, bs);
     const std::string name = type ? type : "?";
     if (iterative) {
         c.pl += ", uwarunkowanie " + name;
@@ -310,6 +332,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     const int rank = Rank(), size = Size();
     const bool iterative = p.Solver() == 3 || p.Solver() == 4;
     auto t0 = std::chrono::steady_clock::now();
+    double cpu[4] = {ProcessorSeconds(), 0, 0, 0};
     DistributedStiffness stiffness;
     struct {
         Mat m = nullptr; // owned by `stiffness`
@@ -328,6 +351,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
         ForecastMemory(a.m, l, iterative);
     });
     times.assemble += Seconds(t0);
+    cpu[1] = ProcessorSeconds();
     times.equations = equations;
     say.Line("Liczba równań: " + std::to_string(equations) + ", procesów " + std::to_string(size) +
                  ", wierszy macierzy rozproszonej " + std::to_string(l.rows) + " (" + std::to_string(l.bs) +
@@ -342,10 +366,11 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     Together([&] {
         Check(KSPCreate(PETSC_COMM_WORLD, &ksp.k), "KSPCreate");
         Check(KSPSetOperators(ksp.k, a.m, a.m), "KSPSetOperators");
-        choice = Configure(ksp.k, p, iterative);
+        choice = Configure(ksp.k, p, iterative, l.bs);
         Check(KSPSetUp(ksp.k), "KSPSetUp");
     });
     times.factorize = Seconds(t0);
+    cpu[2] = ProcessorSeconds();
     times.ordering = iterative ? "GAMG" : "MUMPS";
     say.Line("Rozwiązywacz: " + choice.pl + ", procesów " + std::to_string(size),
              "Solver: " + choice.en + ", processes " + std::to_string(size));
@@ -471,6 +496,13 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
         take(s, solution.v);
     }
     times.solve = Seconds(t0);
+    cpu[3] = ProcessorSeconds();
+    // On a busy machine the wall times above are those of a process that got
+    // a share of a core: its processor time in each stage beside them.
+    say.Line("Czas procesora (proces 0): składanie " + Number(cpu[1] - cpu[0]) + " s, uwarunkowanie " +
+                 Number(cpu[2] - cpu[1]) + " s, rozwiązanie " + Number(cpu[3] - cpu[2]) + " s",
+             "Processor time (process 0): assembly " + Number(cpu[1] - cpu[0]) + " s, preconditioner " +
+                 Number(cpu[2] - cpu[1]) + " s, solution " + Number(cpu[3] - cpu[2]) + " s");
     ReportProcesses(say);
 }
 

@@ -335,6 +335,19 @@ Mat ToLocal(const ShellData& p) {
     return t;
 }
 
+// t^T kl t for t = ToLocal(p): the local axes turn each node's three
+// translations and three rotations alike, so each 3 x 3 block of kl turns
+// on its own (64 small products in place of two of 24 x 24).
+Mat ToGlobal(const ShellData& p, const Mat& kl) {
+    const Eigen::Index blocks = kl.rows() / 3;
+    Mat k(kl.rows(), kl.cols());
+    for (Eigen::Index i = 0; i < blocks; ++i)
+        for (Eigen::Index j = 0; j < blocks; ++j)
+            k.block<3, 3>(3 * i, 3 * j).noalias() =
+                p.r.transpose() * (kl.block<3, 3>(3 * i, 3 * j) * p.r).eval();
+    return k;
+}
+
 class ShellElement : public Formulation {
   public:
     void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
@@ -348,8 +361,7 @@ class ShellElement : public Formulation {
 
     void Stiffness(const ElementContext& c, int number, Mat& k) const override {
         const ShellData p = Shell(c, number);
-        const Mat t = ToLocal(p);
-        k = t.transpose() * LocalStiffness(p, number).k * t;
+        k = ToGlobal(p, LocalStiffness(p, number).k);
     }
 
     void Mass(const ElementContext& c, int number, bool lumped, Mat& m) const override {
