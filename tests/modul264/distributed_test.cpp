@@ -397,24 +397,70 @@ std::vector<std::pair<long, long>> Shares(const std::string& log, const std::str
     return out;
 }
 
+// A run's outcome, results and log.
+struct LoggedRun {
+    ModuleRun run;
+    std::string log;
+};
+
+// Runs the module on `processes` processes (through mpirun when more than
+// one) with `petsc` in PETSC_OPTIONS, keeping the log of mpirun's runs.
+LoggedRun RunLogged(const std::string& text, const Params& p, int processes, const std::string& petsc = "") {
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, text);
+    WriteFile(par, p.Text(in, out));
+    LoggedRun r;
+    if (!petsc.empty()) setenv("PETSC_OPTIONS", petsc.c_str(), 1);
+    r.run.outcome = processes > 1 ? RunUnderMpi(par, processes, dir / "error.tmp")
+                                  : modul::RunModule(par, nullptr, true);
+    if (!petsc.empty()) unsetenv("PETSC_OPTIONS");
+    r.run.resultsWritten = std::filesystem::exists(out);
+    if (r.run.resultsWritten && r.run.outcome.code == 0) r.run.results = testwyn::Read(ReadFile(out));
+    if (processes > 1) r.log = ReadFile(par + ".log");
+    return r;
+}
+
 } // namespace
 
-// With an iterative solver on several processes, each process reads and
-// computes its share of the model: two and three processes write the
-// results the direct solver writes on one process, on shells, bricks and a
-// hinged frame on springs.
+// On several processes each process reads and computes its share of the
+// model, with any solver: conjugate gradients (GAMG on shells and bricks,
+// BDDC on the frame of bars), BDDC asked for on shells and bricks too, and
+// the direct solver (MUMPS over the processes) write the results the direct
+// solver writes on one process, on shells, bricks and a hinged frame on
+// springs.
 TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
     const std::pair<const char*, Model> models[] = {
         {"plate", ShellPlate(12)}, {"block", BrickBlock(4)}, {"frame", HingedSpringFrame(3, 2)}};
+    struct Case {
+        const char* what;
+        int solver;
+        std::vector<int> processes;
+        const char* petsc; // PETSC_OPTIONS: "" leaves the module's choice
+    };
+    const Case cases[] = {{"conjugate gradients", Cg, {1, 2, 3}, ""},
+                          {"conjugate gradients, BDDC asked for", Cg, {2, 3}, "-pc_type bddc"},
+                          {"direct", 0, {2, 3}, ""}};
     for (const auto& [name, m] : models) {
         const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
         ASSERT_EQ(direct.outcome.code, 0) << name << ": " << direct.outcome.message;
-        for (int processes : {1, 2, 3}) {
-            const ModuleRun run = RunText(m.Text(), Solver(Cg, 1e-14), processes);
-            const std::string what = std::string(name) + ", " + std::to_string(processes) + " processes";
-            ASSERT_EQ(run.outcome.code, 0) << what << ": " << run.outcome.message;
-            ExpectSameResults(direct.results, run.results, what);
+        const bool frame = std::string(name) == "frame";
+        for (const Case& c : cases) {
+            if (frame && *c.petsc) continue; // the frame's own choice is BDDC
+            for (int processes : c.processes) {
+                const LoggedRun r = RunLogged(m.Text(), Solver(c.solver, 1e-14), processes, c.petsc);
+                const std::string what =
+                    std::string(name) + ", " + c.what + ", " + std::to_string(processes) + " processes";
+                ASSERT_EQ(r.run.outcome.code, 0) << what << ": " << r.run.outcome.message;
+                ExpectSameResults(direct.results, r.run.results, what);
+                if (processes == 1) continue;
+                const std::string solver = c.solver == 0 ? "rozkład Cholesky'ego (MUMPS)"
+                                           : *c.petsc || frame
+                                               ? "gradienty sprzężone, uwarunkowanie bddc"
+                                               : "gradienty sprzężone, uwarunkowanie gamg";
+                EXPECT_NE(r.log.find("Rozwiązywacz: " + solver), std::string::npos) << what << ":\n" << r.log;
+            }
         }
     }
 }
@@ -422,14 +468,17 @@ TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
 // Each process holds the elements that touch its block of nodes and their
 // nodes: its own (counted once over the processes) and the ghosts beside
 // them, as the plate's numbering gives them.
-TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
+// With either solver: the direct one too holds no more than the shares.
+struct ProcessShares : ::testing::TestWithParam<int> {};
+
+TEST_P(ProcessShares, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
     const int n = 12, processes = 3;
     const Model m = ShellPlate(n);
     TempFolder dir;
     const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
     WriteFile(in, m.Text());
-    WriteFile(par, Solver(Cg).Text(in, out));
+    WriteFile(par, Solver(GetParam()).Text(in, out));
     const modul::RunOutcome o = RunUnderMpi(par, processes, dir / "error.tmp");
     ASSERT_EQ(o.code, 0) << o.message;
     const std::string log = ReadFile(par + ".log");
@@ -478,3 +527,8 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
     EXPECT_EQ(ownSum, n * n);
     EXPECT_EQ(ownNodeSum, count);
 }
+
+INSTANTIATE_TEST_SUITE_P(DistributedModel, ProcessShares, ::testing::Values(Cg, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Direct" : "ConjugateGradients");
+                         });
