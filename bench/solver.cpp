@@ -1192,8 +1192,7 @@ void PreconditionerCompare(const std::string& name, const std::string& text, int
     for (const Choice& c : choices)
         RunProgram(name + "_" + c.name + "_np" + std::to_string(processes), text, 3, processes, dir, c.options);
     // The direct solver beside them: CHOLMOD on one process, MUMPS over several.
-    if (extraChoices.empty())
-        RunProgram(name + "_direct_np" + std::to_string(processes), text, 0, processes, dir);
+    RunProgram(name + "_direct_np" + std::to_string(processes), text, 0, processes, dir);
 }
 
 // The distributed statics on each number of processes: per-process memory,

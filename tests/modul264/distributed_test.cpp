@@ -424,9 +424,9 @@ LoggedRun RunLogged(const std::string& text, const Params& p, int processes, con
 } // namespace
 
 // On several processes each process reads and computes its share of the
-// model, with any solver: conjugate gradients (GAMG on shells and bricks,
-// BDDC on the frame of bars), BDDC asked for on shells and bricks too, and
-// the direct solver (MUMPS over the processes) write the results the direct
+// model, with any solver: conjugate gradients with GAMG, with BDDC asked for
+// (on the unassembled matrix of each process's own elements), and the direct
+// solver (MUMPS over the processes) write the results the direct
 // solver writes on one process, on shells, bricks and a hinged frame on
 // springs.
 TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
@@ -445,9 +445,7 @@ TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
     for (const auto& [name, m] : models) {
         const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
         ASSERT_EQ(direct.outcome.code, 0) << name << ": " << direct.outcome.message;
-        const bool frame = std::string(name) == "frame";
         for (const Case& c : cases) {
-            if (frame && *c.petsc) continue; // the frame's own choice is BDDC
             for (int processes : c.processes) {
                 const LoggedRun r = RunLogged(m.Text(), Solver(c.solver, 1e-14), processes, c.petsc);
                 const std::string what =
@@ -456,7 +454,7 @@ TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
                 ExpectSameResults(direct.results, r.run.results, what);
                 if (processes == 1) continue;
                 const std::string solver = c.solver == 0 ? "rozkład Cholesky'ego (MUMPS)"
-                                           : *c.petsc || frame
+                                           : *c.petsc
                                                ? "gradienty sprzężone, uwarunkowanie bddc"
                                                : "gradienty sprzężone, uwarunkowanie gamg";
                 EXPECT_NE(r.log.find("Rozwiązywacz: " + solver), std::string::npos) << what << ":\n" << r.log;

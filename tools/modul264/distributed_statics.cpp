@@ -217,31 +217,18 @@ struct Setting {
     int maxit = 10000;
 };
 
-// The elements that only bars, springs and masses are: a frame.
-bool BarsOnly(const ElementContext& ctx, const Layout& l) {
-    int bars = 1;
-    const int rank = Rank();
-    for (int e = 1; e <= ctx.model.elementCount && bars; ++e) {
-        const int type = ctx.model.Elem(e).type;
-        if (l.elementOwner[static_cast<size_t>(e - 1)] == rank && type != TRUS3D && type != BEAM3D &&
-            type != SPRING && type != BRZEG3D && type != EMPTY)
-            bars = 0;
-    }
-    if (Size() > 1) MPI_Allreduce(MPI_IN_PLACE, &bars, 1, MPI_INT, MPI_MIN, PETSC_COMM_WORLD);
-    return bars != 0;
-}
-
-// The preconditioner of an iterative solve: BDDC for frames of bars on
-// several processes, where the multigrid's aggregates miss the bars' bending
-// (measured, README), else GAMG; PETSC_OPTIONS' -pc_type bddc or gamg, for
-// measuring, has the last word.
-bool ChooseBddc(const ElementContext& ctx, const Layout& l) {
+// The preconditioner of an iterative solve: GAMG, unless PETSC_OPTIONS ask
+// for BDDC (-pc_type bddc) on several processes. BDDC was measured on frames
+// of bars, shells and bricks and is slower than GAMG on each (README): on a
+// frame every interface node becomes a primal vertex, so it takes three
+// iterations but its set-up solves each subdomain once per interface
+// freedom.
+bool ChooseBddc() {
     if (Size() < 2) return false;
     char type[64] = "";
     PetscBool given = PETSC_FALSE;
     PetscOptionsGetString(nullptr, nullptr, "-pc_type", type, sizeof type, &given);
-    if (given) return std::string(type) == PCBDDC;
-    return BarsOnly(ctx, l);
+    return given && std::string(type) == PCBDDC;
 }
 
 SolverChoice Configure(KSP ksp, const Setting& s) {
@@ -293,8 +280,7 @@ SolverChoice Configure(KSP ksp, const Setting& s) {
 }
 
 // The Cholesky factor by MUMPS over the processes (the matrix's rows stay
-// where they are; the ordering and the analysis run in parallel, by
-// PT-Scotch), applied as the preconditioner of a single step.
+// where they are), applied as the preconditioner of a single step.
 struct MumpsFactor {
     Mat f = nullptr;
     double largestMB = 0, allMB = 0; // MUMPS's forecast: the largest process's, all processes'
@@ -309,24 +295,35 @@ PetscErrorCode ApplyFactor(PC pc, Vec b, Vec x) {
     return e ? e : MatSolve(f, b, x);
 }
 
+// A failure of MUMPS other than a zero pivot (a mechanism): out of memory
+// (code 10), or its error code (INFOG(1)). MUMPS's errors are the same on
+// every process.
+void RefuseMumpsFailure(Mat f, MatFactorError failed) {
+    if (failed == MAT_FACTOR_OUTMEMORY)
+        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności (MUMPS)",
+                          "Out of memory for the stiffness factor (MUMPS)");
+    if (failed == MAT_FACTOR_NOERROR || failed == MAT_FACTOR_NUMERIC_ZEROPIVOT) return;
+    PetscInt code = 0;
+    MatMumpsGetInfog(f, 1, &code);
+    throw ModuleError(CodeInternal, "Błąd rozkładu MUMPS (INFOG(1) = " + std::to_string(code) + ")",
+                      "The MUMPS factor failed (INFOG(1) = " + std::to_string(code) + ")");
+}
+
 // The analysis: MUMPS's forecast of the factor's memory on each process
 // (INFO(15), in core), summed over the processes of each machine against
 // the memory it has free. False when it does not fit on every machine.
 bool AnalyseFactor(Mat a, MumpsFactor& m) {
+    // The ordering runs on rank 0, on the pattern of the whole matrix (no
+    // values): this MUMPS has no parallel ordering (ICNTL(28) = 2 is
+    // refused with INFOG(1) = -38).
     Check(MatGetFactor(a, MATSOLVERMUMPS, MAT_FACTOR_CHOLESKY, &m.f), "MatGetFactor");
-    if (Size() > 1) {
-        Check(MatMumpsSetIcntl(m.f, 28, 2), "MatMumpsSetIcntl"); // parallel analysis
-        Check(MatMumpsSetIcntl(m.f, 29, 1), "MatMumpsSetIcntl"); // by PT-Scotch
-    }
     MatFactorInfo info;
     MatFactorInfoInitialize(&info);
     Check(MatCholeskyFactorSymbolic(m.f, a, nullptr, &info), "MatCholeskyFactorSymbolic");
     // MUMPS's errors are the same on every process (its global INFOG(1)).
     MatFactorError failed = MAT_FACTOR_NOERROR;
     MatFactorGetError(m.f, &failed);
-    if (failed == MAT_FACTOR_OUTMEMORY)
-        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności (MUMPS)",
-                          "Out of memory for the stiffness factor (MUMPS)");
+    RefuseMumpsFailure(m.f, failed);
     PetscInt mb = 0;
     Check(MatMumpsGetInfo(m.f, 15, &mb), "MatMumpsGetInfo");
     double mine = static_cast<double>(mb) * 1048576.0, here = mine;
@@ -351,9 +348,7 @@ void FactorNumeric(Mat a, MumpsFactor& m) {
     Check(MatCholeskyFactorNumeric(m.f, a, &info), "MatCholeskyFactorNumeric");
     MatFactorError failed = MAT_FACTOR_NOERROR;
     MatFactorGetError(m.f, &failed);
-    if (failed == MAT_FACTOR_OUTMEMORY)
-        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności (MUMPS)",
-                          "Out of memory for the stiffness factor (MUMPS)");
+    RefuseMumpsFailure(m.f, failed);
     if (failed != MAT_FACTOR_NOERROR)
         throw ModuleError(CodeMechanism,
                           "Macierz sztywności osobliwa lub nieokreślona - mechanizm (rozkład MUMPS: zerowy "
@@ -501,7 +496,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     MatHolder subdomains; // the preconditioner's matrix of BDDC
     if (setting.iterative) {
         Together([&] {
-            setting.bddc = ChooseBddc(ctx, l);
+            setting.bddc = ChooseBddc();
             SetNearNullSpace(modes, a.m);
             if (!setting.bddc) return;
             SubdomainFigures f;

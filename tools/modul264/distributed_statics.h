@@ -11,9 +11,9 @@
 // - Direct on several processes (i7 = 0, 1): Cholesky by MUMPS over the
 //   processes, when MUMPS's analysis forecasts a factor that fits the
 //   machines' free memory; else conjugate gradients (logged).
-// - On several processes a frame of bars is preconditioned by balancing
-//   domain decomposition (BDDC) on the unassembled matrix of each
-//   process's own elements (subdomain_matrix.h).
+// - On several processes PETSC_OPTIONS' -pc_type bddc preconditions by
+//   balancing domain decomposition on the unassembled matrix of each
+//   process's own elements (subdomain_matrix.h); GAMG stays the choice.
 // - The elements are shared among the processes by PT-Scotch on their graph
 //   (elements that share a node are neighbours); each process assembles its
 //   own into the distributed matrix, whose rows are its nodes'. No process
