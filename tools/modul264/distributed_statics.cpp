@@ -242,6 +242,16 @@ SolverChoice Configure(KSP ksp, const Setting& s) {
             // with the interface's primal constraints, its Neumann problem);
             // the rigid-body modes join the constraints.
             Check(PCSetType(pc, PCBDDC), "PCSetType");
+            // Constraints on the faces too, applied by a change of basis:
+            // a subdomain of solids that meets its neighbour in a face
+            // without corners floats without them (its preconditioner came
+            // out indefinite on the brick block split in two). The options
+            // may still set them otherwise.
+            for (const char* name : {"-pc_bddc_use_faces", "-pc_bddc_use_change_of_basis"}) {
+                PetscBool given = PETSC_FALSE;
+                PetscOptionsHasName(nullptr, nullptr, name, &given);
+                if (!given) Check(PetscOptionsSetValue(nullptr, name, "1"), "PetscOptionsSetValue");
+            }
         } else {
             Check(PCSetType(pc, PCGAMG), "PCSetType");
             // Smoothed aggregation: with the rigid-body modes, the
