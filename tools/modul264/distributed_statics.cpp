@@ -505,17 +505,17 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     if (!setting.iterative) ChooseDirect(a.m, factor, setting, say);
     MatHolder subdomains; // the preconditioner's matrix of BDDC
     if (setting.iterative) {
+        SubdomainFigures f;
         Together([&] {
             setting.bddc = ChooseBddc();
             SetNearNullSpace(modes, a.m);
             if (!setting.bddc) return;
-            SubdomainFigures f;
             subdomains.m = SubdomainStiffness(ctx, map, l, a.m, f);
             MatNullSpace space = nullptr;
             Check(MatGetNearNullSpace(a.m, &space), "MatGetNearNullSpace");
             Check(MatSetNearNullSpace(subdomains.m, space), "MatSetNearNullSpace");
-            ReportSubdomains(f, say);
         });
+        if (setting.bddc) ReportSubdomains(f, say);
     }
     KspHolder ksp;
     SolverChoice choice;
