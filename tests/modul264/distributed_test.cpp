@@ -412,8 +412,8 @@ LoggedRun RunLogged(const std::string& text, const Params& p, int processes, con
     WriteFile(par, p.Text(in, out));
     LoggedRun r;
     if (!petsc.empty()) setenv("PETSC_OPTIONS", petsc.c_str(), 1);
-    r.run.outcome = processes > 1 ? RunUnderMpi(par, processes, dir / "error.tmp")
-                                  : modul::RunModule(par, nullptr, true);
+    r.run.outcome =
+        processes > 1 ? RunUnderMpi(par, processes, dir / "error.tmp") : modul::RunModule(par, nullptr, true);
     if (!petsc.empty()) unsetenv("PETSC_OPTIONS");
     r.run.resultsWritten = std::filesystem::exists(out);
     if (r.run.resultsWritten && r.run.outcome.code == 0) r.run.results = testwyn::Read(ReadFile(out));
@@ -454,9 +454,8 @@ TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
                 ExpectSameResults(direct.results, r.run.results, what);
                 if (processes == 1) continue;
                 const std::string solver = c.solver == 0 ? "rozkład Cholesky'ego (MUMPS)"
-                                           : *c.petsc
-                                               ? "gradienty sprzężone, uwarunkowanie bddc"
-                                               : "gradienty sprzężone, uwarunkowanie gamg";
+                                           : *c.petsc    ? "gradienty sprzężone, uwarunkowanie bddc"
+                                                         : "gradienty sprzężone, uwarunkowanie gamg";
                 EXPECT_NE(r.log.find("Rozwiązywacz: " + solver), std::string::npos) << what << ":\n" << r.log;
             }
         }

@@ -52,7 +52,8 @@ Subdomain MakeSubdomain(const Model& m, const FreedomMap& map, const Layout& l) 
     s.neighbours.resize(s.nodes.size());
     std::vector<char> plane(s.nodes.size(), 0), other(s.nodes.size(), 0);
     for (int e : s.elements) {
-        const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)], en = map.elementStart[static_cast<size_t>(e)];
+        const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
+                       en = map.elementStart[static_cast<size_t>(e)];
         const int type = m.Elem(e).type;
         for (uint32_t i = b; i < en; ++i) {
             const size_t a = static_cast<size_t>(s.local[static_cast<size_t>(map.nodes[i])]);
@@ -185,7 +186,8 @@ Mat LocalMatrix(const ElementContext& c, const FreedomMap& map, const Layout& l,
                 at.push_back(map.Equation(n, d) >= 0 ? static_cast<PetscInt>(a) * bs + d : -1);
         }
         const PetscInt count = static_cast<PetscInt>(at.size());
-        CheckPetsc(MatSetValues(k.m, count, at.data(), count, at.data(), ke.data(), ADD_VALUES), "MatSetValues");
+        CheckPetsc(MatSetValues(k.m, count, at.data(), count, at.data(), ke.data(), ADD_VALUES),
+                   "MatSetValues");
     }
     CheckPetsc(MatAssemblyBegin(k.m, MAT_FINAL_ASSEMBLY), "MatAssemblyBegin");
     CheckPetsc(MatAssemblyEnd(k.m, MAT_FINAL_ASSEMBLY), "MatAssemblyEnd");
@@ -215,8 +217,8 @@ Mat SubdomainStiffness(const ElementContext& c, const FreedomMap& map, const Lay
                                             blocks.data(), PETSC_COPY_VALUES, &toGlobal),
                "ISLocalToGlobalMappingCreate");
     Mat a = nullptr;
-    PetscErrorCode e = MatCreateIS(PETSC_COMM_WORLD, l.bs, l.localRows, l.localRows, l.rows, l.rows, toGlobal,
-                                   toGlobal, &a);
+    PetscErrorCode e =
+        MatCreateIS(PETSC_COMM_WORLD, l.bs, l.localRows, l.localRows, l.rows, l.rows, toGlobal, toGlobal, &a);
     ISLocalToGlobalMappingDestroy(&toGlobal);
     CheckPetsc(e, "MatCreateIS");
     MatOwner owner;
