@@ -30,9 +30,10 @@
 // - preconditioners: the plate of 500 x 500 shells (1.5 M freedoms), the
 //   block of 66^3 bricks (0.9 M) and the 3D frame of 55^3 nodes (1 M) by
 //   conjugate gradients with GAMG as the module sets it, GAMG with other
-//   thresholds and smoothers, BoomerAMG with nodal coarsening, and on
-//   several processes additive Schwarz with MUMPS subdomain factors, on each
-//   of --processes; --petsc OPTIONS measures those options instead of the
+//   thresholds and smoothers, BoomerAMG with nodal coarsening, on several
+//   processes additive Schwarz with MUMPS subdomain factors, GAMG and BDDC
+//   asked for, and the direct solver (CHOLMOD on one process, MUMPS on
+//   several), on each of --processes; --petsc OPTIONS measures those options instead of the
 //   other choices (repeatable), --models plate,block,frame picks models,
 //   --frame N the frame's nodes along each side;
 // - distributed: the same models on each of --processes, with every
@@ -1191,11 +1192,17 @@ void PreconditionerCompare(const std::string& name, const std::string& text, int
         choices.push_back({extraChoices.size() == 1 ? std::string("given") : "given" + std::to_string(k + 1),
                            extraChoices[k]});
     if (!extraChoices.empty()) choices.erase(choices.begin() + 1, choices.end() - static_cast<long>(extraChoices.size()));
-    if (processes > 1 && extraChoices.empty())
+    if (processes > 1 && extraChoices.empty()) {
         choices.push_back({"gasm_mumps", "-pc_type gasm -pc_gasm_overlap 1 -sub_pc_type cholesky "
                                          "-sub_pc_factor_mat_solver_type mumps"});
+        // GAMG and BDDC asked for, whichever the module chooses.
+        choices.push_back({"gamg_asked", "-pc_type gamg"});
+        choices.push_back({"bddc", "-pc_type bddc"});
+    }
     for (const Choice& c : choices)
         RunProgram(name + "_" + c.name + "_np" + std::to_string(processes), text, 3, processes, dir, c.options);
+    // The direct solver beside them: CHOLMOD on one process, MUMPS over several.
+    RunProgram(name + "_direct_np" + std::to_string(processes), text, 0, processes, dir);
 }
 
 // The distributed statics on each number of processes: per-process memory,

@@ -399,24 +399,67 @@ std::vector<std::pair<long, long>> Shares(const std::string& log, const std::str
     return out;
 }
 
+// A run's outcome, results and log.
+struct LoggedRun {
+    ModuleRun run;
+    std::string log;
+};
+
+// Runs the module on `processes` processes (through mpirun when more than
+// one) with `petsc` in PETSC_OPTIONS, keeping the log of mpirun's runs.
+LoggedRun RunLogged(const std::string& text, const Params& p, int processes, const std::string& petsc = "") {
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, text);
+    WriteFile(par, p.Text(in, out));
+    LoggedRun r;
+    if (!petsc.empty()) setenv("PETSC_OPTIONS", petsc.c_str(), 1);
+    r.run.outcome =
+        processes > 1 ? RunUnderMpi(par, processes, dir / "error.tmp") : modul::RunModule(par, nullptr, true);
+    if (!petsc.empty()) unsetenv("PETSC_OPTIONS");
+    r.run.resultsWritten = std::filesystem::exists(out);
+    if (r.run.resultsWritten && r.run.outcome.code == 0) r.run.results = testwyn::Read(ReadFile(out));
+    if (processes > 1) r.log = ReadFile(par + ".log");
+    return r;
+}
+
 } // namespace
 
-// With an iterative solver on several processes, each process reads and
-// computes its share of the model: two and three processes write the
-// results the direct solver writes on one process, on shells, bricks and a
-// hinged frame on springs.
+// On several processes each process reads and computes its share of the
+// model, with any solver: conjugate gradients with GAMG, with BDDC asked for
+// (on the unassembled matrix of each process's own elements), and the direct
+// solver (MUMPS over the processes) write the results the direct
+// solver writes on one process, on shells, bricks and a hinged frame on
+// springs.
 TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
     const std::pair<const char*, Model> models[] = {
         {"plate", ShellPlate(12)}, {"block", BrickBlock(4)}, {"frame", HingedSpringFrame(3, 2)}};
+    struct Case {
+        const char* what;
+        int solver;
+        std::vector<int> processes;
+        const char* petsc; // PETSC_OPTIONS: "" leaves the module's choice
+    };
+    const Case cases[] = {{"conjugate gradients", Cg, {1, 2, 3}, ""},
+                          {"conjugate gradients, BDDC asked for", Cg, {2, 3}, "-pc_type bddc"},
+                          {"direct", 0, {2, 3}, ""}};
     for (const auto& [name, m] : models) {
         const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
         ASSERT_EQ(direct.outcome.code, 0) << name << ": " << direct.outcome.message;
-        for (int processes : {1, 2, 3}) {
-            const ModuleRun run = RunText(m.Text(), Solver(Cg, 1e-14), processes);
-            const std::string what = std::string(name) + ", " + std::to_string(processes) + " processes";
-            ASSERT_EQ(run.outcome.code, 0) << what << ": " << run.outcome.message;
-            ExpectSameResults(direct.results, run.results, what);
+        for (const Case& c : cases) {
+            for (int processes : c.processes) {
+                const LoggedRun r = RunLogged(m.Text(), Solver(c.solver, 1e-14), processes, c.petsc);
+                const std::string what =
+                    std::string(name) + ", " + c.what + ", " + std::to_string(processes) + " processes";
+                ASSERT_EQ(r.run.outcome.code, 0) << what << ": " << r.run.outcome.message;
+                ExpectSameResults(direct.results, r.run.results, what);
+                if (processes == 1) continue;
+                const std::string solver = c.solver == 0 ? "rozkład Cholesky'ego (MUMPS)"
+                                           : *c.petsc    ? "gradienty sprzężone, uwarunkowanie bddc"
+                                                         : "gradienty sprzężone, uwarunkowanie gamg";
+                EXPECT_NE(r.log.find("Rozwiązywacz: " + solver), std::string::npos) << what << ":\n" << r.log;
+            }
         }
     }
 }
@@ -498,14 +541,14 @@ struct ShareRun {
     Partition partition;
 };
 
-// Runs conjugate gradients on `processes` processes with the partition the
+// Runs conjugate gradients (or the direct solver) on `processes` processes with the partition the
 // environment asks for ("" for PT-Scotch), the shares listed. The shares are
 // what is checked: a loose residual keeps the solve short.
-ShareRun RunShares(const Model& m, int processes, const char* split) {
+ShareRun RunShares(const Model& m, int processes, const char* split, bool direct = false) {
     TempFolder dir;
     const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
     WriteFile(in, m.Text());
-    WriteFile(par, Solver(Cg, 1e-6).Text(in, out));
+    WriteFile(par, (direct ? Solver(0) : Solver(Cg, 1e-6)).Text(in, out));
     setenv("MODUL_SHARES_FILE", (dir / "shares").c_str(), 1);
     if (*split) setenv("MODUL_PARTITION", split, 1);
     ShareRun run;
@@ -532,11 +575,14 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
         const char* what;
         const Model& m;
         const char* split;
+        bool direct;
     };
-    for (const Case& c : {Case{"plate, PT-Scotch", plate, ""}, Case{"block, PT-Scotch", block, ""},
-                          Case{"plate, contiguous", plate, "contiguous"}}) {
+    // The direct solver too holds no more than the shares.
+    for (const Case& c : {Case{"plate, PT-Scotch", plate, "", false}, Case{"block, PT-Scotch", block, "", false},
+                          Case{"plate, contiguous", plate, "contiguous", false},
+                          Case{"plate, PT-Scotch, direct solver", plate, "", true}}) {
         const Model& m = c.m;
-        const ShareRun run = RunShares(m, processes, c.split);
+        const ShareRun run = RunShares(m, processes, c.split, c.direct);
         ASSERT_EQ(run.outcome.code, 0) << c.what << ": " << run.outcome.message;
         const bool contiguous = *c.split != 0;
         EXPECT_EQ(run.log.find("PT-Scotch") == std::string::npos, contiguous) << c.what << ": " << run.log;

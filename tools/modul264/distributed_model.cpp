@@ -209,8 +209,8 @@ void WriteResults(const RunParameters& p, const Log& log, const std::vector<doub
 
 } // namespace
 
-bool SharedModelStatics(const RunParameters& p) {
-    return Size() > 1 && (p.Solver() == 3 || p.Solver() == 4);
+bool SharedModelStatics(const RunParameters&) {
+    return Size() > 1;
 }
 
 void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times, double& read,

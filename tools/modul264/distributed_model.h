@@ -1,13 +1,13 @@
 #pragma once
 // The linear statics of a model no process holds whole: on several processes
-// with an iterative solver. Each process reads its share of the solver input
+// with any solver (the direct one: MUMPS over the processes). Each process reads its share of the solver input
 // (distributed_input.h), checks it, assembles the rows of its own nodes from
 // its elements and the ghosts beside them, and takes part in the solve; the
 // solutions are gathered to rank 0, which then, the matrix and the
 // preconditioner given back, writes the results file as one process does
 // (reading the model for it: the results hold every node and element).
-// Other analyses, the direct solver and runs on one process keep the model
-// whole on rank 0 (process_group.h).
+// Other analyses and runs on one process keep the model whole on rank 0
+// (process_group.h).
 
 #include "analysis.h"
 #include "results_writer.h"

@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "process_group.h"
 #include "results_writer.h"
+#include "subdomain_matrix.h"
 #include "unstiffened.h"
 
 #include <petscksp.h>
@@ -35,6 +36,12 @@ std::string Number(double v, const char* form = "%.3g") {
 }
 
 // Owners of PETSc objects, destroyed with the scope.
+struct MatHolder {
+    Mat m = nullptr;
+    ~MatHolder() {
+        if (m) MatDestroy(&m);
+    }
+};
 struct KspHolder {
     KSP k = nullptr;
     ~KspHolder() {
@@ -206,6 +213,30 @@ struct SolverChoice {
     std::string pl, en;
 };
 
+// How the equations are solved: a Cholesky factor by MUMPS, or a Krylov
+// solver with algebraic multigrid (GAMG) or, on several processes, balancing
+// domain decomposition (BDDC: its operator is the unassembled matrix).
+struct Setting {
+    bool iterative = false, cg = true, bddc = false;
+    int bs = 6; // freedoms a node
+    double rtol = 1e-8;
+    int maxit = 10000;
+};
+
+// The preconditioner of an iterative solve: GAMG, unless PETSC_OPTIONS ask
+// for BDDC (-pc_type bddc) on several processes. BDDC was measured on frames
+// of bars, shells and bricks and is slower than GAMG on each (README): on a
+// frame every interface node becomes a primal vertex, so it takes three
+// iterations but its set-up solves each subdomain once per interface
+// freedom.
+bool ChooseBddc() {
+    if (Size() < 2) return false;
+    char type[64] = "";
+    PetscBool given = PETSC_FALSE;
+    PetscOptionsGetString(nullptr, nullptr, "-pc_type", type, sizeof type, &given);
+    return given && std::string(type) == PCBDDC;
+}
+
 // The multigrid's settings for shells and solids (frames take the direct
 // solver). Smoothed aggregation: with the rigid-body modes, the multigrid of
 // elasticity. Dropping the graph's edges below 0.05 of their nodes'
@@ -233,25 +264,37 @@ void SetMultigrid(PC pc, bool cg, int bs) {
         Check(PCGAMGSetAggressiveLevels(pc, bs == 3 ? 2 : 1), "PCGAMGSetAggressiveLevels");
 }
 
-SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative, int bs) {
+SolverChoice Configure(KSP ksp, const Setting& s) {
     PC pc;
     KSPGetPC(ksp, &pc);
     SolverChoice c;
-    if (iterative) {
-        const bool cg = p.Solver() == 3;
-        Check(KSPSetType(ksp, cg ? KSPCG : KSPMINRES), "KSPSetType");
-        Check(PCSetType(pc, PCGAMG), "PCSetType");
-        const double rtol = p.SolverNorm() > 0 ? p.SolverNorm() : 1e-8;
-        const int maxit = p.SolverIterations() > 0 ? p.SolverIterations() : 10000;
-        Check(KSPSetTolerances(ksp, rtol, 1e-300, PETSC_DEFAULT, maxit), "KSPSetTolerances");
+    if (s.iterative) {
+        Check(KSPSetType(ksp, s.cg ? KSPCG : KSPMINRES), "KSPSetType");
+        if (s.bddc) {
+            // Each subdomain's matrix is factored whole (its interior and,
+            // with the interface's primal constraints, its Neumann problem);
+            // the rigid-body modes join the constraints.
+            Check(PCSetType(pc, PCBDDC), "PCSetType");
+            // Constraints on the faces too, applied by a change of basis:
+            // a subdomain of solids that meets its neighbour in a face
+            // without corners floats without them (its preconditioner came
+            // out indefinite on the brick block split in two). The options
+            // may still set them otherwise.
+            for (const char* name : {"-pc_bddc_use_faces", "-pc_bddc_use_change_of_basis"}) {
+                PetscBool given = PETSC_FALSE;
+                PetscOptionsHasName(nullptr, nullptr, name, &given);
+                if (!given) Check(PetscOptionsSetValue(nullptr, name, "1"), "PetscOptionsSetValue");
+            }
+        } else {
+            Check(PCSetType(pc, PCGAMG), "PCSetType"); // set up by SetMultigrid
+        }
+        Check(KSPSetTolerances(ksp, s.rtol, 1e-300, PETSC_DEFAULT, s.maxit), "KSPSetTolerances");
         // The relative residual of the equations themselves, as r5 asks.
-        if (cg) Check(KSPSetNormType(ksp, KSP_NORM_UNPRECONDITIONED), "KSPSetNormType");
-        c.pl = cg ? "gradienty sprzężone" : "minimalne residua";
-        c.en = cg ? "conjugate gradients" : "minimal residuals";
+        if (s.cg) Check(KSPSetNormType(ksp, KSP_NORM_UNPRECONDITIONED), "KSPSetNormType");
+        c.pl = s.cg ? "gradienty sprzężone" : "minimalne residua";
+        c.en = s.cg ? "conjugate gradients" : "minimal residuals";
     } else {
         Check(KSPSetType(ksp, KSPPREONLY), "KSPSetType");
-        Check(PCSetType(pc, PCCHOLESKY), "PCSetType");
-        Check(PCFactorSetMatSolverType(pc, MATSOLVERMUMPS), "PCFactorSetMatSolverType");
         c.pl = "rozkład Cholesky'ego (MUMPS)";
         c.en = "Cholesky factor (MUMPS)";
     }
@@ -259,13 +302,131 @@ SolverChoice Configure(KSP ksp, const RunParameters& p, bool iterative, int bs) 
     Check(KSPSetFromOptions(ksp), "KSPSetFromOptions");
     PCType type;
     PCGetType(pc, &type);
-    if (iterative && type && std::string(type) == PCGAMG) SetMultigrid(pc, p.Solver() == 3, bs);
+    if (s.iterative && type && std::string(type) == PCGAMG) SetMultigrid(pc, s.cg, s.bs);
     const std::string name = type ? type : "?";
-    if (iterative) {
+    if (s.iterative) {
         c.pl += ", uwarunkowanie " + name;
         c.en += ", preconditioner " + name;
     }
     return c;
+}
+
+// The Cholesky factor by MUMPS over the processes (the matrix's rows stay
+// where they are), applied as the preconditioner of a single step.
+struct MumpsFactor {
+    Mat f = nullptr;
+    double largestMB = 0, allMB = 0; // MUMPS's forecast: the largest process's, all processes'
+    ~MumpsFactor() {
+        if (f) MatDestroy(&f);
+    }
+};
+
+PetscErrorCode ApplyFactor(PC pc, Vec b, Vec x) {
+    Mat f = nullptr;
+    PetscErrorCode e = PCShellGetContext(pc, &f);
+    return e ? e : MatSolve(f, b, x);
+}
+
+// A failure of MUMPS other than a zero pivot (a mechanism): out of memory
+// (code 10), or its error code (INFOG(1)). MUMPS's errors are the same on
+// every process.
+void RefuseMumpsFailure(Mat f, MatFactorError failed) {
+    if (failed == MAT_FACTOR_OUTMEMORY)
+        throw ModuleError(CodeOutOfMemory, "Brak pamięci na rozkład macierzy sztywności (MUMPS)",
+                          "Out of memory for the stiffness factor (MUMPS)");
+    if (failed == MAT_FACTOR_NOERROR || failed == MAT_FACTOR_NUMERIC_ZEROPIVOT) return;
+    PetscInt code = 0;
+    MatMumpsGetInfog(f, 1, &code);
+    throw ModuleError(CodeInternal, "Błąd rozkładu MUMPS (INFOG(1) = " + std::to_string(code) + ")",
+                      "The MUMPS factor failed (INFOG(1) = " + std::to_string(code) + ")");
+}
+
+// The analysis: MUMPS's forecast of the factor's memory on each process
+// (INFO(15), in core), summed over the processes of each machine against
+// the memory it has free. False when it does not fit on every machine.
+bool AnalyseFactor(Mat a, MumpsFactor& m) {
+    // The ordering runs on rank 0, on the pattern of the whole matrix (no
+    // values): this MUMPS has no parallel ordering (ICNTL(28) = 2 is
+    // refused with INFOG(1) = -38).
+    Check(MatGetFactor(a, MATSOLVERMUMPS, MAT_FACTOR_CHOLESKY, &m.f), "MatGetFactor");
+    MatFactorInfo info;
+    MatFactorInfoInitialize(&info);
+    Check(MatCholeskyFactorSymbolic(m.f, a, nullptr, &info), "MatCholeskyFactorSymbolic");
+    // MUMPS's errors are the same on every process (its global INFOG(1)).
+    MatFactorError failed = MAT_FACTOR_NOERROR;
+    MatFactorGetError(m.f, &failed);
+    RefuseMumpsFailure(m.f, failed);
+    PetscInt mb = 0;
+    Check(MatMumpsGetInfo(m.f, 15, &mb), "MatMumpsGetInfo");
+    double mine = static_cast<double>(mb) * 1048576.0, here = mine;
+    m.largestMB = m.allMB = static_cast<double>(mb);
+    if (Size() > 1) {
+        MPI_Comm machine;
+        MPI_Comm_split_type(PETSC_COMM_WORLD, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL, &machine);
+        MPI_Allreduce(&mine, &here, 1, MPI_DOUBLE, MPI_SUM, machine);
+        MPI_Comm_free(&machine);
+        MPI_Allreduce(MPI_IN_PLACE, &m.largestMB, 1, MPI_DOUBLE, MPI_MAX, PETSC_COMM_WORLD);
+        MPI_Allreduce(MPI_IN_PLACE, &m.allMB, 1, MPI_DOUBLE, MPI_SUM, PETSC_COMM_WORLD);
+    }
+    const double available = AvailableMemory();
+    int fits = available <= 0 || here <= available ? 1 : 0;
+    if (Size() > 1) MPI_Allreduce(MPI_IN_PLACE, &fits, 1, MPI_INT, MPI_MIN, PETSC_COMM_WORLD);
+    return fits != 0;
+}
+
+void FactorNumeric(Mat a, MumpsFactor& m) {
+    MatFactorInfo info;
+    MatFactorInfoInitialize(&info);
+    Check(MatCholeskyFactorNumeric(m.f, a, &info), "MatCholeskyFactorNumeric");
+    MatFactorError failed = MAT_FACTOR_NOERROR;
+    MatFactorGetError(m.f, &failed);
+    RefuseMumpsFailure(m.f, failed);
+    if (failed != MAT_FACTOR_NOERROR)
+        throw ModuleError(CodeMechanism,
+                          "Macierz sztywności osobliwa lub nieokreślona - mechanizm (rozkład MUMPS: zerowy "
+                          "element główny)",
+                          "Singular or indefinite stiffness matrix - a mechanism (the MUMPS factor: a zero "
+                          "pivot)");
+}
+
+// The direct solver on several processes, chosen by MUMPS's forecast of
+// its factor: a factor that fits the free memory of every machine is
+// computed; one that does not is not attempted, and conjugate gradients
+// solve instead, to a relative residual of 1e-10 (the direct solver's
+// accuracy the user asked for, within the round-off of the results' seven
+// digits).
+void ChooseDirect(Mat a, MumpsFactor& factor, Setting& s, const Log& say) {
+    bool fits = true;
+    Together([&] { fits = AnalyseFactor(a, factor); });
+    const std::string largest = Number(factor.largestMB, "%.0f"), all = Number(factor.allMB, "%.0f");
+    say.Line("Prognoza rozkładu (MUMPS): największy proces " + largest + " MB, wszystkie " + all + " MB",
+             "Factor forecast (MUMPS): largest process " + largest + " MB, all processes " + all + " MB");
+    if (fits) {
+        Together([&] { FactorNumeric(a, factor); });
+        return;
+    }
+    MatDestroy(&factor.f);
+    s.iterative = true;
+    s.cg = true;
+    s.rtol = 1e-10;
+    s.maxit = 10000;
+    say.Line("Rozkład nie mieści się w wolnej pamięci maszyn: rozwiązanie iteracyjne (gradienty sprzężone, "
+             "residuum względne 1e-10)",
+             "The factor does not fit the machines' free memory: solved iteratively instead (conjugate "
+             "gradients, relative residual 1e-10)");
+}
+
+// The subdomains of BDDC: the largest over the processes.
+void ReportSubdomains(const SubdomainFigures& f, const Log& log) {
+    double t[4] = {static_cast<double>(f.elements), static_cast<double>(f.nodes), static_cast<double>(f.held),
+                   f.seconds};
+    MPI_Allreduce(MPI_IN_PLACE, t, 4, MPI_DOUBLE, MPI_MAX, PETSC_COMM_WORLD);
+    log.Line("Podobszary BDDC: do " + Number(t[0], "%.0f") + " elementów i " + Number(t[1], "%.0f") +
+                 " węzłów na proces, zablokowanych kierunków do " + Number(t[2], "%.0f") + ", macierze " +
+                 Number(t[3]) + " s",
+             "BDDC subdomains: up to " + Number(t[0], "%.0f") + " elements and " + Number(t[1], "%.0f") +
+                 " nodes a process, held directions up to " + Number(t[2], "%.0f") + ", matrices " +
+                 Number(t[3]) + " s");
 }
 
 // What a solve that failed means.
@@ -330,7 +491,12 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
                   int allNodes, std::vector<LoadCase>& cases, const std::function<void(int, Vec)>& take) {
     const Model& m = ctx.model;
     const int rank = Rank(), size = Size();
-    const bool iterative = p.Solver() == 3 || p.Solver() == 4;
+    Setting setting;
+    setting.iterative = p.Solver() == 3 || p.Solver() == 4;
+    setting.cg = p.Solver() != 4;
+    setting.bs = l.bs;
+    if (p.SolverNorm() > 0) setting.rtol = p.SolverNorm();
+    if (p.SolverIterations() > 0) setting.maxit = p.SolverIterations();
     auto t0 = std::chrono::steady_clock::now();
     double cpu[4] = {ProcessorSeconds(), 0, 0, 0};
     DistributedStiffness stiffness;
@@ -347,8 +513,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     Together([&] {
         modes = RigidBodyModes(m, map, l, a.m, allNodes);
         RefuseRigidMotion(modes, a.m);
-        if (iterative) SetNearNullSpace(modes, a.m);
-        ForecastMemory(a.m, l, iterative);
+        ForecastMemory(a.m, l, setting.iterative);
     });
     times.assemble += Seconds(t0);
     cpu[1] = ProcessorSeconds();
@@ -360,20 +525,44 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
                  ", rows of the distributed matrix " + std::to_string(l.rows) + " (" + std::to_string(l.bs) +
                  " a node)");
 
+    t0 = std::chrono::steady_clock::now();
+    MumpsFactor factor;
+    if (!setting.iterative) ChooseDirect(a.m, factor, setting, say);
+    MatHolder subdomains; // the preconditioner's matrix of BDDC
+    if (setting.iterative) {
+        SubdomainFigures f;
+        Together([&] {
+            setting.bddc = ChooseBddc();
+            SetNearNullSpace(modes, a.m);
+            if (!setting.bddc) return;
+            subdomains.m = SubdomainStiffness(ctx, map, l, a.m, f);
+            MatNullSpace space = nullptr;
+            Check(MatGetNearNullSpace(a.m, &space), "MatGetNearNullSpace");
+            Check(MatSetNearNullSpace(subdomains.m, space), "MatSetNearNullSpace");
+        });
+        if (setting.bddc) ReportSubdomains(f, say);
+    }
     KspHolder ksp;
     SolverChoice choice;
-    t0 = std::chrono::steady_clock::now();
     Together([&] {
         Check(KSPCreate(PETSC_COMM_WORLD, &ksp.k), "KSPCreate");
-        Check(KSPSetOperators(ksp.k, a.m, a.m), "KSPSetOperators");
-        choice = Configure(ksp.k, p, iterative, l.bs);
+        Check(KSPSetOperators(ksp.k, a.m, subdomains.m ? subdomains.m : a.m), "KSPSetOperators");
+        if (!setting.iterative) {
+            PC pc;
+            KSPGetPC(ksp.k, &pc);
+            Check(PCSetType(pc, PCSHELL), "PCSetType");
+            Check(PCShellSetContext(pc, factor.f), "PCShellSetContext");
+            Check(PCShellSetApply(pc, ApplyFactor), "PCShellSetApply");
+        }
+        choice = Configure(ksp.k, setting);
         Check(KSPSetUp(ksp.k), "KSPSetUp");
     });
     times.factorize = Seconds(t0);
     cpu[2] = ProcessorSeconds();
-    times.ordering = iterative ? "GAMG" : "MUMPS";
+    times.ordering = !setting.iterative ? "MUMPS" : setting.bddc ? "BDDC" : "GAMG";
     say.Line("Rozwiązywacz: " + choice.pl + ", procesów " + std::to_string(size),
              "Solver: " + choice.en + ", processes " + std::to_string(size));
+    const bool iterative = setting.iterative;
 
     // One solution a scheme, handed to `take`.
     t0 = std::chrono::steady_clock::now();

@@ -8,13 +8,18 @@
 //   modes as its near null space), relative residual r5, at most i5
 //   iterations; a run that does not reach r5 is refused with code 8 giving
 //   the residual reached and the iterations used.
-// - Direct on several processes (i7 = 0, 1): Cholesky by MUMPS.
+// - Direct on several processes (i7 = 0, 1): Cholesky by MUMPS over the
+//   processes, when MUMPS's analysis forecasts a factor that fits the
+//   machines' free memory; else conjugate gradients (logged).
+// - On several processes PETSC_OPTIONS' -pc_type bddc preconditions by
+//   balancing domain decomposition on the unassembled matrix of each
+//   process's own elements (subdomain_matrix.h); GAMG stays the choice.
 // - The elements are shared among the processes by PT-Scotch on their graph
 //   (elements that share a node are neighbours); each process assembles its
 //   own into the distributed matrix, whose rows are its nodes'. No process
 //   holds the whole matrix; here each holds the model (nodes, elements,
-//   loads). With an iterative solver on several processes the run goes
-//   through distributed_model.h instead, where none does.
+//   loads). On several processes the run goes through distributed_model.h
+//   instead, where none does.
 // - Element results are recovered by the process that owns the element and
 //   gathered to rank 0 in element order: the results file has the same lines
 //   for any number of processes, its values differ by round-off.

@@ -130,8 +130,8 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         StageTimes st;
         double computeWall = 0;
         if (kind == AnalysisKind::Statics && SharedModelStatics(params)) {
-            // Several processes and an iterative solver: no process reads
-            // the whole model to compute it.
+            // Several processes: no process reads the whole model to
+            // compute it.
             ReleaseWorkers(Order::SharedStatics, &params);
             const auto t0 = std::chrono::steady_clock::now();
             const double c0 = CpuSeconds();

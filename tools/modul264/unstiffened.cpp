@@ -25,12 +25,12 @@ constexpr double PlaneFreeRatio = 1e-6;
 // stiffness that holds the direction.
 constexpr double LoadRatio = 1e-3;
 
+} // namespace
+
 bool PlaneType(int type) {
     return type == TRPSN || type == QUPSN || type == TRPSO || type == QUPSO || type == PSN4WP ||
            type == PSO4WP;
 }
-
-} // namespace
 
 // Nodes whose translations only plane elements and springs work (and at
 // least one plane element does).
