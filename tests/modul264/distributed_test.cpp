@@ -226,6 +226,38 @@ TEST(DistributedStatics, MechanismIsRefused) {
     }
 }
 
+// A load along a direction no element stiffens names its node by the node's
+// number in the file on any number of processes: a cantilever whose tip
+// bar is hinged (every rotation released) at a node loaded by a moment.
+// The orientation node comes first, so that the process owning the tip
+// holds fewer nodes than the file and numbers them apart from it.
+TEST(DistributedStatics, MechanismAtANodeIsNamedAsByOneProcess) {
+    if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
+    Model m;
+    const int mat = m.AddMaterial(210e9, 0.3);
+    const int up = m.AddNode(0, 1, 0, Fixed);
+    int previous = m.AddNode(0, 0, 0, Fixed);
+    for (int i = 1; i <= 10; ++i) {
+        const int next = m.AddNode(0.5 * i, 0, 0);
+        m.Beam(previous, next, up, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+        previous = next;
+    }
+    const int tip = m.AddNode(5.5, 0, 0);
+    ASSERT_EQ(tip, 13);
+    const int hinged = m.Beam(tip, previous, up, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+    m.elements[static_cast<size_t>(hinged - 1)].release = {0x38, 0};
+    m.AddScheme(0, 1, "P").loads[tip] = {0, 0, -1000, 0, 500, 0};
+    const ModuleRun one = RunText(m.Text(), Solver(0), 1);
+    ASSERT_EQ(one.outcome.code, 7) << one.outcome.message;
+    EXPECT_NE(one.outcome.message.find("węzeł 13 "), std::string::npos) << one.outcome.message;
+    for (int processes : {2, 3}) {
+        const ModuleRun run = RunText(m.Text(), Solver(Cg), processes);
+        EXPECT_EQ(run.outcome.code, 7) << processes << ": " << run.outcome.message;
+        EXPECT_EQ(run.outcome.message, one.outcome.message) << processes;
+        EXPECT_FALSE(run.resultsWritten) << processes;
+    }
+}
+
 // Damaged input under mpirun is refused as one process refuses it: the same
 // code and the same message naming the first damaged line, on sections long
 // enough to be read in several runs of lines at once.

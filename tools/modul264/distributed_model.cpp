@@ -94,6 +94,7 @@ Layout ShareLayout(const ProcessModel& s, const FreedomMap& map) {
     MPI_Allreduce(MPI_IN_PLACE, &rotations, 1, MPI_INT, MPI_MAX, PETSC_COMM_WORLD);
     l.bs = rotations ? 6 : 3;
     l.elementOwner = s.elementOwner;
+    l.nodeNumber = s.nodeGlobal;
     const size_t nodes = s.nodeGlobal.size();
     l.nodeOwner.assign(nodes + 1, 0);
     l.nodeRow.assign(nodes + 1, 0);
