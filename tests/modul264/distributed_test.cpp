@@ -96,6 +96,8 @@ void ExpectSameResults(const testwyn::Results& a, const testwyn::Results& b, con
                        double tolerance = 1e-8) {
     ASSERT_EQ(a.lines.size(), b.lines.size()) << what;
     for (size_t i = 0; i < a.lines.size(); ++i) {
+        // The same columns: every number in its field.
+        ASSERT_EQ(a.lines[i].size(), b.lines[i].size()) << what << ", line " << i + 1 << ": " << b.lines[i];
         const std::vector<std::string> x = Words(a.lines[i]), y = Words(b.lines[i]);
         ASSERT_EQ(x.size(), y.size()) << what << ", line " << i + 1 << ": " << b.lines[i];
         for (size_t k = 0; k < x.size(); ++k) {
@@ -417,6 +419,25 @@ Model HingedSpringFrame(int bays, int storeys) {
     return m;
 }
 
+// Two groups over the elements, a heated scheme whose temperatures differ
+// from node to node (an element beside another process's nodes needs
+// theirs) and a scheme of masses (zero results in statics).
+Model WithGroupsHeatAndMasses(Model m) {
+    for (auto& mat : m.materials)
+        mat.alpha = 1.2e-5;
+    m.groupNames = {"Pierwsza", "Druga"};
+    for (size_t e = 0; e < m.elements.size(); ++e)
+        m.elements[e].groups = (e % 3 == 0 ? "##-" : "#-#") + std::string(253, '-');
+    const int nodes = static_cast<int>(m.nodes.size());
+    Scheme& heat = m.AddScheme(6, 5, "Cieplo");
+    for (int n = 1; n <= nodes; ++n)
+        heat.loads[n] = {5.0 + n % 7, 0, 0, 0, 0, 0};
+    Scheme& masses = m.AddScheme(1, 0, "Masy");
+    for (int n = 5; n <= nodes; n += 5)
+        masses.loads[n] = {100, 100, 100, 0, 0, 0};
+    return m;
+}
+
 // The numbers after `label` on the log line that starts with `head`, each
 // "own+ghosts".
 std::vector<std::pair<long, long>> Shares(const std::string& log, const std::string& label) {
@@ -429,16 +450,38 @@ std::vector<std::pair<long, long>> Shares(const std::string& log, const std::str
     return out;
 }
 
+// The log's line that holds `label` (empty when none does).
+std::string LineOf(const std::string& log, const std::string& label) {
+    const size_t at = log.find(label);
+    if (at == std::string::npos) return {};
+    return log.substr(at, log.find_first_of("\r\n", at) - at);
+}
+
+// The numbers after `label` on the log, to the end of its line or a ";".
+std::vector<long> Numbers(const std::string& log, const std::string& label) {
+    std::vector<long> out;
+    const size_t at = log.find(label);
+    if (at == std::string::npos) return out;
+    const size_t from = at + label.size();
+    std::istringstream s(log.substr(from, log.find_first_of(";\r\n", from) - from));
+    for (long v; s >> v;)
+        out.push_back(v);
+    return out;
+}
+
 } // namespace
 
 // With an iterative solver on several processes, each process reads and
-// computes its share of the model: two and three processes write the
-// results the direct solver writes on one process, on shells, bricks and a
-// hinged frame on springs.
+// computes its share of the model, and the results file is written from
+// the shares: two and three processes write the file the direct solver
+// writes on one process (the same lines, each number in its columns), on
+// shells, bricks and a hinged frame on springs, with groups, a heated
+// scheme and a scheme of masses.
 TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
-    const std::pair<const char*, Model> models[] = {
-        {"plate", ShellPlate(12)}, {"block", BrickBlock(4)}, {"frame", HingedSpringFrame(3, 2)}};
+    const std::pair<const char*, Model> models[] = {{"plate", WithGroupsHeatAndMasses(ShellPlate(12))},
+                                                    {"block", WithGroupsHeatAndMasses(BrickBlock(4))},
+                                                    {"frame", WithGroupsHeatAndMasses(HingedSpringFrame(3, 2))}};
     for (const auto& [name, m] : models) {
         const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
         ASSERT_EQ(direct.outcome.code, 0) << name << ": " << direct.outcome.message;
@@ -509,4 +552,24 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
     }
     EXPECT_EQ(ownSum, n * n);
     EXPECT_EQ(ownNodeSum, count);
+    // No process parsed the whole model, for the solve or for writing the
+    // results: each parsed the node lines of its share, and the element
+    // lines of its share besides one even block of them, checked once.
+    std::string parsed = LineOf(log, "Wiersze przeczytane przez procesy:");
+    std::vector<long> parsedNodes = Numbers(parsed, "węzłów"), parsedElements = Numbers(parsed, "elementów");
+    if (parsed.empty()) {
+        parsed = LineOf(log, "Lines parsed by the processes:");
+        parsedNodes = Numbers(parsed, "nodes"), parsedElements = Numbers(parsed, "elements");
+    }
+    ASSERT_EQ(parsedNodes.size(), size_t(processes)) << log;
+    ASSERT_EQ(parsedElements.size(), size_t(processes)) << log;
+    long heldElements = 0, parsedSum = 0;
+    for (int r = 0; r < processes; ++r) {
+        const size_t i = static_cast<size_t>(r);
+        EXPECT_EQ(parsedNodes[i], nodes[i].first + nodes[i].second) << r;
+        EXPECT_LT(parsedElements[i], n * n) << r;
+        heldElements += elements[i].first + elements[i].second;
+        parsedSum += parsedElements[i];
+    }
+    EXPECT_EQ(parsedSum, n * n + heldElements);
 }

@@ -214,6 +214,7 @@ std::vector<int> ReadFirstSections(const LineIndex& index, long long lineLimit, 
             const size_t i = static_cast<size_t>(n - share.firstNode);
             ReadNodeLine(reader, n, &ownedDof[6 * i], &ownedXyz[3 * i]);
         }
+        LinesParsed().nodes += owned;
     });
     at.materials = at.nodes + head.nodeCount;
     Checked(f, reader, [&] {
@@ -245,6 +246,7 @@ std::vector<int> ReadFirstSections(const LineIndex& index, long long lineLimit, 
             for (const int r : to)
                 out[static_cast<size_t>(r)].push_back(e);
         }
+        LinesParsed().elements += std::max(0, lastElement - firstElement + 1);
     });
     RaiseFirst(f);
     // The materials and the lines after them were read by every process:
@@ -333,6 +335,7 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
         }
         el.groups = it->second;
     }
+    LinesParsed().elements += static_cast<long long>(elements.size());
     // The nodes: this process's own and those of its elements.
     std::vector<int>& g = share.nodeGlobal;
     for (int n = share.firstNode; n <= share.lastNode; ++n)
@@ -352,6 +355,7 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
             std::copy_n(&ownedDof[6 * o], 6, &m.dofCode[6 * i]);
         } else {
             ReadNodeLine(cursor.At(at.nodes + n - 1), n, &m.dofCode[6 * i], &m.xyz[3 * i]);
+            ++LinesParsed().nodes;
         }
     }
     for (int32_t& n : m.elementNodes)
@@ -388,6 +392,21 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
 }
 
 } // namespace
+
+std::vector<int> OwnedNodes(const ProcessModel& s) {
+    std::vector<int> mine;
+    for (size_t i = 0; i < s.nodeGlobal.size(); ++i)
+        if (s.nodeGlobal[i] >= s.firstNode && s.nodeGlobal[i] <= s.lastNode) mine.push_back(static_cast<int>(i) + 1);
+    return mine;
+}
+
+std::vector<int> OwnedElements(const ProcessModel& s) {
+    std::vector<int> mine;
+    const int rank = Rank();
+    for (size_t i = 0; i < s.elementOwner.size(); ++i)
+        if (s.elementOwner[i] == rank) mine.push_back(static_cast<int>(i) + 1);
+    return mine;
+}
 
 ProcessModel ReadProcessModel(const std::string& path) {
     MappedFile file;
