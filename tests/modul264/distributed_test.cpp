@@ -98,6 +98,8 @@ void ExpectSameResults(const testwyn::Results& a, const testwyn::Results& b, con
                        double tolerance = 1e-8) {
     ASSERT_EQ(a.lines.size(), b.lines.size()) << what;
     for (size_t i = 0; i < a.lines.size(); ++i) {
+        // The same columns: every number in its field.
+        ASSERT_EQ(a.lines[i].size(), b.lines[i].size()) << what << ", line " << i + 1 << ": " << b.lines[i];
         const std::vector<std::string> x = Words(a.lines[i]), y = Words(b.lines[i]);
         ASSERT_EQ(x.size(), y.size()) << what << ", line " << i + 1 << ": " << b.lines[i];
         for (size_t k = 0; k < x.size(); ++k) {
@@ -225,6 +227,38 @@ TEST(DistributedStatics, MechanismIsRefused) {
         const ModuleRun run = RunText(c.model->Text(), Solver(c.solver), c.processes);
         EXPECT_EQ(run.outcome.code, 7) << c.what << ": " << run.outcome.message;
         EXPECT_FALSE(run.resultsWritten) << c.what;
+    }
+}
+
+// A load along a direction no element stiffens names its node by the node's
+// number in the file on any number of processes: a cantilever whose tip
+// bar is hinged (every rotation released) at a node loaded by a moment.
+// The orientation node comes first, so that the process owning the tip
+// holds fewer nodes than the file and numbers them apart from it.
+TEST(DistributedStatics, MechanismAtANodeIsNamedAsByOneProcess) {
+    if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
+    Model m;
+    const int mat = m.AddMaterial(210e9, 0.3);
+    const int up = m.AddNode(0, 1, 0, Fixed);
+    int previous = m.AddNode(0, 0, 0, Fixed);
+    for (int i = 1; i <= 10; ++i) {
+        const int next = m.AddNode(0.5 * i, 0, 0);
+        m.Beam(previous, next, up, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+        previous = next;
+    }
+    const int tip = m.AddNode(5.5, 0, 0);
+    ASSERT_EQ(tip, 13);
+    const int hinged = m.Beam(tip, previous, up, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+    m.elements[static_cast<size_t>(hinged - 1)].release = {0x38, 0};
+    m.AddScheme(0, 1, "P").loads[tip] = {0, 0, -1000, 0, 500, 0};
+    const ModuleRun one = RunText(m.Text(), Solver(0), 1);
+    ASSERT_EQ(one.outcome.code, 7) << one.outcome.message;
+    EXPECT_NE(one.outcome.message.find("węzeł 13 "), std::string::npos) << one.outcome.message;
+    for (int processes : {2, 3}) {
+        const ModuleRun run = RunText(m.Text(), Solver(Cg), processes);
+        EXPECT_EQ(run.outcome.code, 7) << processes << ": " << run.outcome.message;
+        EXPECT_EQ(run.outcome.message, one.outcome.message) << processes;
+        EXPECT_FALSE(run.resultsWritten) << processes;
     }
 }
 
@@ -387,6 +421,25 @@ Model HingedSpringFrame(int bays, int storeys) {
     return m;
 }
 
+// Two groups over the elements, a heated scheme whose temperatures differ
+// from node to node (an element beside another process's nodes needs
+// theirs) and a scheme of masses (zero results in statics).
+Model WithGroupsHeatAndMasses(Model m) {
+    for (auto& mat : m.materials)
+        mat.alpha = 1.2e-5;
+    m.groupNames = {"Pierwsza", "Druga"};
+    for (size_t e = 0; e < m.elements.size(); ++e)
+        m.elements[e].groups = (e % 3 == 0 ? "##-" : "#-#") + std::string(253, '-');
+    const int nodes = static_cast<int>(m.nodes.size());
+    Scheme& heat = m.AddScheme(6, 5, "Cieplo");
+    for (int n = 1; n <= nodes; ++n)
+        heat.loads[n] = {5.0 + n % 7, 0, 0, 0, 0, 0};
+    Scheme& masses = m.AddScheme(1, 0, "Masy");
+    for (int n = 5; n <= nodes; n += 5)
+        masses.loads[n] = {100, 100, 100, 0, 0, 0};
+    return m;
+}
+
 // The numbers after `label` on the log line that starts with `head`, each
 // "own+ghosts".
 std::vector<std::pair<long, long>> Shares(const std::string& log, const std::string& label) {
@@ -423,18 +476,45 @@ LoggedRun RunLogged(const std::string& text, const Params& p, int processes, con
     return r;
 }
 
+// The log's line that holds `label` (empty when none does).
+std::string LineOf(const std::string& log, const std::string& label) {
+    const size_t at = log.find(label);
+    if (at == std::string::npos) return {};
+    return log.substr(at, log.find_first_of("\r\n", at) - at);
+}
+
+// The numbers after `label` on the log, to the end of its line or a ";".
+std::vector<long> Numbers(const std::string& log, const std::string& label) {
+    std::vector<long> out;
+    const size_t at = log.find(label);
+    if (at == std::string::npos) return out;
+    const size_t from = at + label.size();
+    std::istringstream s(log.substr(from, log.find_first_of(";\r\n", from) - from));
+    for (long v; s >> v;)
+        out.push_back(v);
+    return out;
+}
+
 } // namespace
 
 // On several processes each process reads and computes its share of the
 // model, with any solver: conjugate gradients with GAMG, with BDDC asked for
 // (on the unassembled matrix of each process's own elements), and the direct
 // solver (MUMPS over the processes) write the results the direct
-// solver writes on one process, on shells, bricks and a hinged frame on
-// springs.
-TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
+// solver writes on one process (the same lines, each number in its
+// columns: the file is written from the shares), on shells, bricks and a
+// hinged frame on springs, with groups, a heated scheme and a scheme of
+// masses.
+// One test a model, so that CTest runs them side by side.
+struct SameResults : ::testing::TestWithParam<const char*> {};
+
+TEST_P(SameResults, AsTheDirectSolveOnOneProcess) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
-    const std::pair<const char*, Model> models[] = {
-        {"plate", ShellPlate(12)}, {"block", BrickBlock(4)}, {"frame", HingedSpringFrame(3, 2)}};
+    const std::string kind = GetParam();
+    const Model model = WithGroupsHeatAndMasses(kind == "plate"   ? ShellPlate(12)
+                                                : kind == "block" ? BrickBlock(4)
+                                                                  : HingedSpringFrame(3, 2));
+    const std::pair<const char*, const Model&> models[] = {{GetParam(), model}};
     struct Case {
         const char* what;
         int solver;
@@ -463,6 +543,9 @@ TEST(DistributedModel, SameResultsAsTheDirectSolveOnOneProcess) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DistributedModel, SameResults, ::testing::Values("plate", "block", "frame"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 namespace {
 
@@ -647,6 +730,28 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
         }
         EXPECT_EQ(ownSum, static_cast<long>(m.elements.size())) << c.what;
         EXPECT_EQ(ownNodeSum, static_cast<long>(count)) << c.what;
+        // No process parsed the whole model, for the solve or for writing the
+        // results: each parsed its block of node lines (checked once) and the
+        // node lines of its share, and the element lines of its share besides
+        // one even block of them.
+        std::string parsed = LineOf(run.log, "Wiersze przeczytane przez procesy:");
+        std::vector<long> parsedNodes = Numbers(parsed, "węzłów"), parsedElements = Numbers(parsed, "elementów");
+        if (parsed.empty()) {
+            parsed = LineOf(run.log, "Lines parsed by the processes:");
+            parsedNodes = Numbers(parsed, "nodes"), parsedElements = Numbers(parsed, "elements");
+        }
+        ASSERT_EQ(parsedNodes.size(), size_t(processes)) << c.what << ": " << run.log;
+        ASSERT_EQ(parsedElements.size(), size_t(processes)) << c.what << ": " << run.log;
+        long heldElements = 0, parsedSum = 0;
+        for (int r = 0; r < processes; ++r) {
+            const size_t k = static_cast<size_t>(r);
+            const long block = static_cast<long>(count * (k + 1) / processes - count * k / processes);
+            EXPECT_EQ(parsedNodes[k], block + nodes[k].first + nodes[k].second) << c.what << ", process " << r;
+            EXPECT_LT(parsedElements[k], static_cast<long>(m.elements.size())) << c.what << ", process " << r;
+            heldElements += elements[k].first + elements[k].second;
+            parsedSum += parsedElements[k];
+        }
+        EXPECT_EQ(parsedSum, static_cast<long>(m.elements.size()) + heldElements) << c.what;
     }
 }
 

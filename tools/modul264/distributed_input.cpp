@@ -188,6 +188,7 @@ ElementBlock ReadFirstSections(const LineIndex& index, long long lineLimit, Mode
         double xyz[3];
         for (int n = share.firstNode; n <= share.lastNode; ++n)
             ReadNodeLine(reader, n, dof, xyz);
+        LinesParsed().nodes += std::max(0, share.lastNode - share.firstNode + 1);
     });
     at.materials = at.nodes + head.nodeCount;
     Checked(f, reader, [&] {
@@ -215,6 +216,7 @@ ElementBlock ReadFirstSections(const LineIndex& index, long long lineLimit, Mode
                 if (n > 0) block.nodes.push_back(n);
             block.start.push_back(static_cast<int64_t>(block.nodes.size()));
         }
+        LinesParsed().elements += std::max(0, lastElement - firstElement + 1);
     });
     RaiseFirst(f);
     // The materials and the lines after them were read by every process:
@@ -304,6 +306,7 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
         }
         el.groups = it->second;
     }
+    LinesParsed().elements += static_cast<long long>(elements.size());
     // The nodes: this process's own and those of its elements.
     std::vector<int>& g = share.nodeGlobal;
     for (const SharePlan::Item& n : plan.ownedNodes)
@@ -320,6 +323,7 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
     m.dofCode.resize(6 * g.size());
     for (size_t i = 0; i < g.size(); ++i)
         ReadNodeLine(cursor.At(at.nodes + g[i] - 1), g[i], &m.dofCode[6 * i], &m.xyz[3 * i]);
+    LinesParsed().nodes += static_cast<long long>(g.size());
     for (int32_t& n : m.elementNodes)
         if (n > 0) n = static_cast<int32_t>(std::lower_bound(g.begin(), g.end(), n) - g.begin()) + 1;
     // Loads at this process's nodes only: the rows it owns. The temperatures
@@ -337,6 +341,20 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
 }
 
 } // namespace
+
+std::vector<int> OwnedNodes(const ProcessModel& s) {
+    std::vector<int> mine;
+    for (size_t i = 0; i < s.nodeGlobal.size(); ++i)
+        if (s.OwnsNode(static_cast<int>(i) + 1)) mine.push_back(static_cast<int>(i) + 1);
+    return mine;
+}
+
+std::vector<int> OwnedElements(const ProcessModel& s) {
+    std::vector<int> mine;
+    for (size_t i = 0; i < s.elementOwner.size(); ++i)
+        if (s.OwnsElement(static_cast<int>(i) + 1)) mine.push_back(static_cast<int>(i) + 1);
+    return mine;
+}
 
 ProcessModel ReadProcessModel(const std::string& path) {
     MappedFile file;

@@ -61,6 +61,11 @@ struct ProcessModel {
 // The owner of global node n (1-based) of `nodes` among `processes`.
 int NodeOwner(long long n, long long nodes, int processes);
 
+// The local numbers of the nodes and of the elements this process owns (it
+// writes their results), in the order of their numbers in the file.
+std::vector<int> OwnedNodes(const ProcessModel& s);
+std::vector<int> OwnedElements(const ProcessModel& s);
+
 // Called by every process of the run together; throws the same ModuleError
 // on every process when the file is refused.
 ProcessModel ReadProcessModel(const std::string& path);

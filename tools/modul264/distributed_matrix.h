@@ -59,6 +59,9 @@ struct Layout {
     std::vector<int> ownedNodes;   // this rank's, ascending
     PetscInt firstRow = 0, localRows = 0, rows = 0;
     std::vector<int> elementOwner; // by element - 1
+    // By node - 1: its number in the file, where the model is a process's
+    // share numbered locally (empty: the model is whole).
+    std::vector<int> nodeNumber;
 };
 Layout MakeLayout(const Model& m, const FreedomMap& map, const Adjacency& adj, std::vector<int> elementOwner);
 

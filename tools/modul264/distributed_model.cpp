@@ -3,7 +3,9 @@
 #include "assembly.h"
 #include "distributed_input.h"
 #include "distributed_matrix.h"
+#include "distributed_results.h"
 #include "distributed_statics.h"
+#include "input_reader.h"
 #include "messages.h"
 #include "process_group.h"
 #include "value_range.h"
@@ -123,6 +125,7 @@ Layout ShareLayout(const ProcessModel& s, const FreedomMap& map) {
     MPI_Allreduce(MPI_IN_PLACE, &rotations, 1, MPI_INT, MPI_MAX, PETSC_COMM_WORLD);
     l.bs = rotations ? 6 : 3;
     l.elementOwner = s.elementOwner;
+    l.nodeNumber = s.nodeGlobal;
     const size_t nodes = s.nodeGlobal.size();
     l.nodeOwner.assign(nodes + 1, 0);
     l.nodeRow.assign(nodes + 1, 0);
@@ -137,30 +140,6 @@ Layout ShareLayout(const ProcessModel& s, const FreedomMap& map) {
     return l;
 }
 
-// The scatter that puts a solution (its rows numbered part by part) in the
-// order of the node numbers, node n's rows at bs (n - 1), as the results
-// file takes them.
-VecScatter ToNodeOrder(const ProcessModel& s, const Layout& l, Vec solution, Vec* inOrder) {
-    std::vector<PetscInt> from, to;
-    for (const int n : l.ownedNodes)
-        for (PetscInt d = 0; d < l.bs; ++d) {
-            from.push_back(l.nodeRow[static_cast<size_t>(n)] + d);
-            to.push_back(static_cast<PetscInt>(l.bs) * (s.nodeGlobal[static_cast<size_t>(n - 1)] - 1) + d);
-        }
-    IS isFrom = nullptr, isTo = nullptr;
-    VecScatter scatter = nullptr;
-    const PetscInt count = static_cast<PetscInt>(from.size());
-    CheckPetsc(ISCreateGeneral(PETSC_COMM_SELF, count, from.data(), PETSC_COPY_VALUES, &isFrom),
-               "ISCreateGeneral");
-    CheckPetsc(ISCreateGeneral(PETSC_COMM_SELF, count, to.data(), PETSC_COPY_VALUES, &isTo),
-               "ISCreateGeneral");
-    CheckPetsc(VecDuplicate(solution, inOrder), "VecDuplicate");
-    CheckPetsc(VecScatterCreate(solution, isFrom, *inOrder, isTo, &scatter), "VecScatterCreate");
-    ISDestroy(&isFrom);
-    ISDestroy(&isTo);
-    return scatter;
-}
-
 // The equations of the whole model: each process counts its own nodes'.
 long long AllEquations(const FreedomMap& map, const Layout& l) {
     long long mine = 0, all = 0;
@@ -171,40 +150,19 @@ long long AllEquations(const FreedomMap& map, const Layout& l) {
     return all;
 }
 
-// Rank 0 writes the results of the solutions gathered (bs values a node, a
-// set after another), as one process writes them.
-void WriteResults(const RunParameters& p, const Log& log, const std::vector<double>& rows, PetscInt perSet,
-                  int bs, const OpenResults& open) {
-    const Model m = ReadSolverInput(p.inputPath);
-    std::unique_ptr<ResultsWriter> out = open(m);
-    out->CheckDiskSpace(m.schemeCount, m.schemeCount, false);
-    Diagnostics diag;
-    const ElementContext ctx{m, &diag};
-    const FreedomMap map = NumberFreedoms(ctx, log);
-    ResultsHead head;
-    head.title = "STATYKA LINIOWA / LINEAR STATICS";
-    head.sets = m.schemeCount;
-    for (const LoadScheme& sc : m.schemes)
-        head.loads.push_back({sc.number, sc.category, sc.name, [&sc](int n, double* v) {
-                                  for (size_t k = 0; k < 6; ++k)
-                                      v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
-                              }});
-    out->Begin(head, &map);
-    std::vector<double> x(static_cast<size_t>(map.equations));
-    for (int s = 0; s < m.schemeCount; ++s) {
-        const LoadScheme& sc = m.schemes[static_cast<size_t>(s)];
-        LoadCase lc;
-        lc.scheme = &sc;
-        lc.thermal = sc.code == SchemeTemperature;
-        lc.penalty = sc.code != SchemeMasses;
-        const double* set = rows.data() + static_cast<size_t>(s) * static_cast<size_t>(perSet);
-        for (size_t q = 0; q < x.size(); ++q) {
-            const int64_t o = map.owner[q];
-            x[q] = set[static_cast<size_t>(bs) * static_cast<size_t>(o / 6) + static_cast<size_t>(o % 6)];
-        }
-        out->Set(x.data(), nullptr, nullptr, lc);
+// The node and element lines each process parsed, gathered to rank 0 for
+// the log: each its share, none the whole model.
+void ReportParsed(const Log& log) {
+    long long mine[2] = {LinesParsed().nodes.load(), LinesParsed().elements.load()};
+    std::vector<long long> all(2 * static_cast<size_t>(Size()));
+    MPI_Gather(mine, 2, MPI_LONG_LONG, all.data(), 2, MPI_LONG_LONG, 0, PETSC_COMM_WORLD);
+    std::string nodes, elements;
+    for (size_t r = 0; r < all.size() / 2; ++r) {
+        nodes.append(" ").append(std::to_string(all[2 * r]));
+        elements.append(" ").append(std::to_string(all[2 * r + 1]));
     }
-    out->Finish();
+    log.Line("Wiersze przeczytane przez procesy: węzłów" + nodes + "; elementów" + elements,
+             "Lines parsed by the processes: nodes" + nodes + "; elements" + elements);
 }
 
 } // namespace
@@ -214,90 +172,100 @@ bool SharedModelStatics(const RunParameters&) {
 }
 
 void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times, double& read,
-                      const OpenResults& open) {
+                      const std::function<void()>& opening) {
     const int rank = Rank();
     Log quiet;
     quiet.Silence(true);
     const Log& say = rank == 0 ? log : quiet;
-    std::vector<double> rows; // rank 0: the solutions, a set after another
-    PetscInt perSet = 0;
-    int bs = 6;
+    const auto t0 = std::chrono::steady_clock::now();
+    ProcessModel share;
+    Together([&] { share = ReadProcessModel(p.inputPath); });
+    read = Seconds(t0);
+    const Model& m = share.model;
+    say.Line("Węzłów " + std::to_string(share.nodes) + ", elementów " + std::to_string(share.elements) +
+                 ", schematów obciążeń " + std::to_string(m.schemeCount) + ", grup " +
+                 std::to_string(m.groupCount) + "; odczyt " + Fixed(read, 2) + " s (każdy proces swoją część)",
+             "Nodes " + std::to_string(share.nodes) + ", elements " + std::to_string(share.elements) +
+                 ", load schemes " + std::to_string(m.schemeCount) + ", groups " + std::to_string(m.groupCount) +
+                 "; read " + Fixed(read, 2) + " s (each process its share)");
+    ReportShares(share, say);
+    WriteShareList(share);
+    const auto t1 = std::chrono::steady_clock::now();
+    Diagnostics diag;
+    const ElementContext ctx{m, &diag};
+    FreedomMap map;
+    try {
+        Together([&] { map = CheckModel(m, ctx, quiet); });
+    } catch (const ModuleError& e) {
+        if (rank == 0 &&
+            (e.Code() == CodeModelData || e.Code() == CodeElementType || e.Code() == CodeMechanism))
+            RefuseAsOneProcess(p, e);
+        throw;
+    }
+    const Layout l = ShareLayout(share, map);
+    const long long equations = AllEquations(map, l);
+    if (equations == 0)
+        throw ModuleError(CodeMechanism, "Model nie ma swobodnych stopni swobody", "The model has no free freedoms");
+    SharedResultsWriter out(p.outputPath, share, map, p, equations);
+    out.CheckDiskSpace(m.schemeCount);
+    // Each solution over the share's equations (its own nodes' and the
+    // ghosts'), which its element results need: a set after another.
+    std::vector<std::vector<double>> x(static_cast<size_t>(m.schemeCount));
+    std::vector<LoadCase> cases;
     {
-        const auto t0 = std::chrono::steady_clock::now();
-        ProcessModel share;
-        Together([&] { share = ReadProcessModel(p.inputPath); });
-        read = Seconds(t0);
-        const Model& m = share.model;
-        say.Line(
-            "Węzłów " + std::to_string(share.nodes) + ", elementów " + std::to_string(share.elements) +
-                ", schematów obciążeń " + std::to_string(m.schemeCount) + ", grup " +
-                std::to_string(m.groupCount) + "; odczyt " + Fixed(read, 2) + " s (każdy proces swoją część)",
-            "Nodes " + std::to_string(share.nodes) + ", elements " + std::to_string(share.elements) +
-                ", load schemes " + std::to_string(m.schemeCount) + ", groups " +
-                std::to_string(m.groupCount) + "; read " + Fixed(read, 2) + " s (each process its share)");
-        ReportShares(share, say);
-        WriteShareList(share);
-        const auto t1 = std::chrono::steady_clock::now();
-        Diagnostics diag;
-        const ElementContext ctx{m, &diag};
-        FreedomMap map;
-        try {
-            Together([&] { map = CheckModel(m, ctx, quiet); });
-        } catch (const ModuleError& e) {
-            if (rank == 0 &&
-                (e.Code() == CodeModelData || e.Code() == CodeElementType || e.Code() == CodeMechanism))
-                RefuseAsOneProcess(p, e);
-            throw;
-        }
-        const Layout l = ShareLayout(share, map);
-        const long long equations = AllEquations(map, l);
-        if (equations == 0)
-            throw ModuleError(CodeMechanism, "Model nie ma swobodnych stopni swobody",
-                              "The model has no free freedoms");
         const Adjacency adj = NodeElements(m, map);
         times.assemble = Seconds(t1);
-        bs = l.bs;
-        perSet = l.rows;
-        if (rank == 0) rows.assign(static_cast<size_t>(perSet) * static_cast<size_t>(m.schemeCount), 0.0);
-        VecHolder zero, inOrder;
-        VecScatter toZero = nullptr, toOrder = nullptr;
+        VecHolder local;
+        VecScatter toShare = nullptr;
         const auto take = [&](int s, Vec solution) {
             Together([&] {
-                if (!toOrder) toOrder = ToNodeOrder(share, l, solution, &inOrder.v);
-                CheckPetsc(VecScatterBegin(toOrder, solution, inOrder.v, INSERT_VALUES, SCATTER_FORWARD),
+                if (!toShare) {
+                    std::vector<PetscInt> rows(static_cast<size_t>(map.equations));
+                    for (size_t q = 0; q < rows.size(); ++q)
+                        rows[q] = RowOf(map, l, static_cast<int64_t>(q));
+                    IS from = nullptr;
+                    CheckPetsc(ISCreateGeneral(PETSC_COMM_SELF, static_cast<PetscInt>(rows.size()), rows.data(),
+                                               PETSC_COPY_VALUES, &from),
+                               "ISCreateGeneral");
+                    CheckPetsc(VecCreateSeq(PETSC_COMM_SELF, static_cast<PetscInt>(rows.size()), &local.v),
+                               "VecCreateSeq");
+                    const PetscErrorCode e = VecScatterCreate(solution, from, local.v, nullptr, &toShare);
+                    ISDestroy(&from);
+                    CheckPetsc(e, "VecScatterCreate");
+                }
+                CheckPetsc(VecScatterBegin(toShare, solution, local.v, INSERT_VALUES, SCATTER_FORWARD),
                            "VecScatterBegin");
-                CheckPetsc(VecScatterEnd(toOrder, solution, inOrder.v, INSERT_VALUES, SCATTER_FORWARD),
+                CheckPetsc(VecScatterEnd(toShare, solution, local.v, INSERT_VALUES, SCATTER_FORWARD),
                            "VecScatterEnd");
-                if (!toZero)
-                    CheckPetsc(VecScatterCreateToZero(inOrder.v, &toZero, &zero.v), "VecScatterCreateToZero");
-                CheckPetsc(VecScatterBegin(toZero, inOrder.v, zero.v, INSERT_VALUES, SCATTER_FORWARD),
-                           "VecScatterBegin");
-                CheckPetsc(VecScatterEnd(toZero, inOrder.v, zero.v, INSERT_VALUES, SCATTER_FORWARD),
-                           "VecScatterEnd");
-                if (rank != 0) return;
                 const PetscScalar* v = nullptr;
-                VecGetArrayRead(zero.v, &v);
-                std::copy(v, v + perSet, rows.begin() + static_cast<long>(s) * perSet);
-                VecRestoreArrayRead(zero.v, &v);
+                VecGetArrayRead(local.v, &v);
+                x[static_cast<size_t>(s)].assign(v, v + map.equations);
+                VecRestoreArrayRead(local.v, &v);
             });
         };
-        std::vector<LoadCase> cases;
         try {
             SolveSchemes(ctx, map, l, adj, p, say, times, equations, share.nodes, cases, take);
         } catch (...) {
-            VecScatterDestroy(&toZero);
-            VecScatterDestroy(&toOrder);
+            VecScatterDestroy(&toShare);
             throw;
         }
-        VecScatterDestroy(&toZero);
-        VecScatterDestroy(&toOrder);
+        VecScatterDestroy(&toShare);
     }
-    if (rank != 0) return;
-    // The share, the matrix and the preconditioner given back to the system
-    // (not only to the allocator) before the model is read for writing.
+    // The matrix and the preconditioner given back to the system (not only
+    // to the allocator) before the results are written.
     malloc_trim(0);
-    WriteResults(p, log, rows, perSet, bs, open);
-    ReportPeak(log);
+    if (opening) opening();
+    out.Begin("STATYKA LINIOWA / LINEAR STATICS", m.schemeCount);
+    for (int s = 0; s < m.schemeCount; ++s) {
+        // A scheme of masses has no solution: its results are zero.
+        std::vector<double>& set = x[static_cast<size_t>(s)];
+        set.resize(static_cast<size_t>(map.equations), 0.0);
+        out.Set(set.data(), cases[static_cast<size_t>(s)]);
+        set = {};
+    }
+    out.Finish();
+    ReportParsed(say);
+    if (rank == 0) ReportPeak(log);
 }
 
 } // namespace modul

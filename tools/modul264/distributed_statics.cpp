@@ -119,6 +119,36 @@ void ForecastMemory(Mat a, const Layout& l, bool iterative) {
                               " MB, " + Megabytes(available) + " MB are available");
 }
 
+// A load along a direction no element stiffens, refused on every process
+// (or on none) as one process refuses it: at the direction whose node comes
+// first in the file over all processes (`dirs` name nodes by their numbers
+// in the file).
+void RefuseLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs) {
+    int first = INT_MAX, code = 0;
+    std::string text;
+    for (const UnstiffenedDirection& u : dirs) {
+        if (u.node >= first) continue;
+        try {
+            CheckLoadsAlong(m, map, {u});
+        } catch (const ModuleError& e) {
+            first = u.node, code = e.Code(), text = e.Text(0) + '\0' + e.Text(1);
+        }
+    }
+    if (Size() > 1) {
+        int mine[2] = {first, Rank()}, lowest[2] = {0, 0};
+        MPI_Allreduce(mine, lowest, 1, MPI_2INT, MPI_MINLOC, PETSC_COMM_WORLD);
+        if (lowest[0] == INT_MAX) return;
+        unsigned long long n = text.size();
+        MPI_Bcast(&code, 1, MPI_INT, lowest[1], PETSC_COMM_WORLD);
+        MPI_Bcast(&n, 1, MPI_UNSIGNED_LONG_LONG, lowest[1], PETSC_COMM_WORLD);
+        text.resize(n);
+        MPI_Bcast(text.data(), static_cast<int>(n), MPI_CHAR, lowest[1], PETSC_COMM_WORLD);
+    }
+    if (code == 0) return;
+    const size_t cut = text.find('\0');
+    throw ModuleError(code, text.substr(0, cut), text.substr(cut + 1));
+}
+
 // The directions no element stiffens at this rank's nodes, found from their
 // blocks of the assembled matrix, held by a stiffness along each.
 void HoldDirections(const Model& m, const FreedomMap& map, const Layout& l, Mat a, const Log& log) {
@@ -141,7 +171,10 @@ void HoldDirections(const Model& m, const FreedomMap& map, const Layout& l, Mat 
                     block(i, j) = v[i * c + j];
             FindAtNode(n, c, eq, block, group == 0 && planeOnly[static_cast<size_t>(n)], dirs, scale);
         }
-    CheckLoadsAlong(m, map, dirs);
+    if (!l.nodeNumber.empty())
+        for (UnstiffenedDirection& u : dirs)
+            u.node = l.nodeNumber[static_cast<size_t>(u.node - 1)];
+    RefuseLoadsAlong(m, map, dirs);
     for (size_t i = 0; i < dirs.size(); ++i) {
         const UnstiffenedDirection& u = dirs[i];
         PetscInt rows[3];

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -169,6 +170,12 @@ void ReadTimeRows(LineReader& r, LoadScheme& sc);
 bool ReadInitialLine(LineReader& r, int n, int b, InitialValue& iv);
 // Section 10, section 11 when present, and blank lines to the end.
 void ReadNonlinearToEnd(LineReader& r, Model& m);
+// The node and element lines this process has parsed, over all its reads:
+// the log of a run on several processes shows that none read them all.
+struct ParsedLines {
+    std::atomic<long long> nodes{0}, elements{0};
+};
+ParsedLines& LinesParsed();
 // Opens the solver input (refusals with code 2 as the whole file's reader).
 class MappedFile;
 std::string_view MapInput(MappedFile& text, const std::string& path);

@@ -135,13 +135,11 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
             ReleaseWorkers(Order::SharedStatics, &params);
             const auto t0 = std::chrono::steady_clock::now();
             const double c0 = CpuSeconds();
-            const auto open = [&](const Model& whole) {
-                auto results = std::make_unique<ResultsWriter>(params.outputPath, whole, params);
+            const auto opening = [&] {
                 log.Line(TemporaryResultsPl + TemporaryPathOf(params.outputPath),
                          TemporaryResultsEn + TemporaryPathOf(params.outputPath));
-                return results;
             };
-            RunSharedStatics(params, log, st, t.read, open);
+            RunSharedStatics(params, log, st, t.read, opening);
             computeWall = Since(t0) - t.read;
             t.computeCpu = CpuSeconds() - c0;
         } else {

@@ -43,22 +43,24 @@ class Out {
 };
 
 // A count line: a label in columns 1 to 11, the number in columns 12 to 21.
-void CountLine(Out& o, const char* label, long long v) {
-    std::string& b = o.Buf();
+void CountLine(std::string& b, const char* label, long long v) {
     const size_t start = b.size();
     b.append(label);
     b.resize(start + 11, ' ');
     AppendI(b, v, 10);
-    o.EndLine();
+    b.append("\r\n");
 }
 
-void RealLine(Out& o, const char* label, double v) {
-    std::string& b = o.Buf();
+void RealLine(std::string& b, const char* label, double v) {
     const size_t start = b.size();
     b.append(label);
     b.resize(start + 11, ' ');
     AppendE(b, v, 11);
-    o.EndLine();
+    b.append("\r\n");
+}
+
+void TextLine(std::string& b, const char* text) {
+    b.append(text).append("\r\n");
 }
 
 // A line with a number right-aligned so that it ends in column `last`.
@@ -163,17 +165,8 @@ void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<voi
         double v[6];
         for (size_t i = first; i < last; ++i) {
             const int n = static_cast<int>(i) + 1;
-            char* p = b.Room(160);
-            p = WriteI(p, n, 8);
             values(n, v);
-            for (int k = 0; k < 6; ++k) {
-                if (!SingleFinite(v[k]))
-                    bad.Note(Place(section, 6 * i + static_cast<size_t>(k)), v[k],
-                             whatPl + ", węzeł nr " + std::to_string(n) + ", kierunek " + DirectionName(k),
-                             whatEn + ", node no. " + std::to_string(n) + ", direction " + DirectionName(k));
-                p = Value(p, v[k]);
-            }
-            b.Commit(EndLine(p));
+            b.Commit(WriteNodeValues(b.Room(NodeValuesRoom), n, v, bad, section, whatPl, whatEn));
         }
     });
 }
@@ -193,33 +186,7 @@ void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t firs
             GatherElement(map, e, x, u);
             FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
         }
-        char* p = b.Room(16 + static_cast<size_t>(r.points) *
-                                  (8 + 17 * static_cast<size_t>(r.values + 6 + r.valuesAfter)));
-        p = EndLine(WriteI(p, e, 8));
-        for (int k = 0; k < r.points; ++k) {
-            p = WriteI(p, k + 1, 4);
-            int column = 0;
-            auto put = [&](double v) {
-                if (!SingleFinite(v))
-                    bad.Note(
-                        Place(section, 1024 * i + 64 * static_cast<size_t>(k) + static_cast<size_t>(column)),
-                        v,
-                        "zestaw " + std::to_string(set + 1) + ", element nr " + std::to_string(e) +
-                            ", punkt " + std::to_string(k + 1) + ", wartość " + std::to_string(column + 1),
-                        "set " + std::to_string(set + 1) + ", element no. " + std::to_string(e) + ", point " +
-                            std::to_string(k + 1) + ", value " + std::to_string(column + 1));
-                ++column;
-                p = Value(p, v);
-            };
-            for (int j = 0; j < r.values; ++j)
-                put(r.value[k][j]);
-            for (int j = 0; j < 6; ++j)
-                put(r.disp[k][j]);
-            for (int j = 0; j < r.valuesAfter; ++j)
-                put(r.after[k][j]);
-            p = EndLine(p);
-        }
-        b.Commit(p);
+        b.Commit(WriteElementResults(b.Room(ElementResultsRoom(r)), e, r, set, bad, section, i));
     }
 }
 
@@ -242,20 +209,224 @@ void SetDiskSpaceLimit(double bytes) {
     diskSpaceLimit = bytes;
 }
 
-double ForecastResultsBytes(const Model& m, long long sets, long long loadBlocks, bool motion) {
+void AppendResultsTop(std::string& b, const char* title, const ResultsCounts& c, const RunParameters& p) {
+    // Lines 1 to 17.
+    TextLine(b, "1    KELTA - modul obliczeniowy / computation module modul-264");
+    b.append("     ").append(title).append("\r\n");
+    for (int l = 3; l <= 17; ++l)
+        TextLine(b, "");
+    // Lines 18 to 28: the counts.
+    CountLine(b, "NN", c.nodes);
+    CountLine(b, "NEQ", c.equations);
+    CountLine(b, "NSETS", c.sets);
+    CountLine(b, "NUNUSED", c.unusedNodes);
+    CountLine(b, "NTYPES", c.typesPresent);
+    CountLine(b, "NGROUPS", c.groups);
+    CountLine(b, "NE", c.elements);
+    CountLine(b, "NMAT", c.materials);
+    CountLine(b, "NLS", c.loadBlocks);
+    CountLine(b, "NDOF", 6);
+    CountLine(b, "NTYPEROWS", TypeCount);
+    // Lines 29 to 51: the run parameters.
+    for (int k = 1; k <= 16; ++k)
+        CountLine(b, ("i" + std::to_string(k)).c_str(), p.i[static_cast<size_t>(k)]);
+    for (int k = 1; k <= 7; ++k)
+        RealLine(b, ("r" + std::to_string(k)).c_str(), p.r[static_cast<size_t>(k)]);
+    // Nodes: codes 0 for a support (a fixed freedom), 1 for a free one.
+    TextLine(b, "$5 WEZLY / NODES");
+    TextLine(b, "     Nr  X Y Z fX fY fZ               x                 y                 z");
+    TextLine(b, "");
+    TextLine(b, "");
+}
+
+char* WriteNodeLine(char* p, int n, const uint8_t* dofCode, const double* xyz) {
+    p = WriteI(p, n, 8);
+    for (int d = 0; d < 6; ++d) {
+        *p++ = ' ';
+        *p++ = dofCode[d] != 0 ? '0' : '1';
+    }
+    for (int k = 0; k < 3; ++k) {
+        *p++ = ' ';
+        p = WriteE(p, xyz[k], 17);
+    }
+    return EndLine(p);
+}
+
+void AppendGroups(std::string& b, const std::vector<std::string>& names) {
+    TextLine(b, "$6 GRUPY / GROUPS");
+    TextLine(b, "");
+    for (const std::string& g : names)
+        b.append(g).append("\r\n");
+}
+
+void AppendElementsHead(std::string& b, int type, long long count) {
+    const size_t start = b.size();
+    b.append("$Gr ELEMENTY / ELEMENTS   TYP");
+    PlaceI(b, start, type, 33, 35);
+    b.append("  ");
+    b.append(TypeRowOf(type)->name);
+    PlaceI(b, start, count, 69, 78);
+    b.append("\r\n");
+    TextLine(b, "     Nr  atrybut  material  blok  wezly / nodes ...  V1..V6  grupy / groups");
+    TextLine(b, "");
+    TextLine(b, "");
+}
+
+size_t ElementLineRoom(int listLength, size_t groupsLength) {
+    return 160 + 21 * static_cast<size_t>(listLength) + groupsLength;
+}
+
+char* WriteElementLine(char* p, int e, const Element& el, const int32_t* nodes, int listLength,
+                       const std::string& groups) {
+    p = WriteI(p, e, 8);
+    for (int32_t word : {el.attribute, el.materialWord, el.blockWord}) {
+        *p++ = ' ';
+        p = WriteI(p, word, 11);
+    }
+    for (int k = 0; k < listLength; ++k) {
+        *p++ = ' ';
+        p = WriteI(p, nodes[k], 7);
+    }
+    for (double v : el.value)
+        p = Value(p, v);
+    *p++ = ' ';
+    std::memcpy(p, groups.data(), groups.size());
+    return EndLine(p + groups.size());
+}
+
+void AppendLoadsHead(std::string& b) {
+    TextLine(b, "$4 OBCIAZENIA / LOADS");
+}
+
+void AppendLoadBlockHead(std::string& b, const ResultsHead::LoadBlock& block) {
+    b.append("$ Sc SCHEMAT / SCHEME");
+    AppendI(b, block.number, 8);
+    b.append("\r\n");
+    AppendI(b, block.category, 1);
+    b.push_back(' ');
+    b.append(block.name).append("\r\n");
+    TextLine(b, "     Nr              Px              Py              Pz              Mx              My      "
+                "        Mz");
+    TextLine(b, "");
+    TextLine(b, "");
+}
+
+char* WriteNodeValues(char* p, int n, const double* v, BadValue& bad, int section, const std::string& whatPl,
+                      const std::string& whatEn) {
+    p = WriteI(p, n, 8);
+    const size_t i = static_cast<size_t>(n) - 1;
+    for (int k = 0; k < 6; ++k) {
+        if (!SingleFinite(v[k]))
+            bad.Note(Place(section, 6 * i + static_cast<size_t>(k)), v[k],
+                     whatPl + ", węzeł nr " + std::to_string(n) + ", kierunek " + DirectionName(k),
+                     whatEn + ", node no. " + std::to_string(n) + ", direction " + DirectionName(k));
+        p = Value(p, v[k]);
+    }
+    return EndLine(p);
+}
+
+void AppendNodeSetHead(std::string& b, NodeSet kind, long long set) {
+    static const char* const mark[] = {"$3 PRZYSPIESZENIA / ACCELERATIONS   ZESTAW / SET",
+                                       "$2 PREDKOSCI / VELOCITIES   ZESTAW / SET",
+                                       "$1 PRZEMIESZCZENIA / DISPLACEMENTS   ZESTAW / SET"};
+    static const char* const columns[] = {
+        "     Nr              ax              ay              az            efiX            efiY      "
+        "      efiZ",
+        "     Nr              vx              vy              vz            wfiX            wfiY      "
+        "      wfiZ",
+        "     Nr              Ux              Uy              Uz             fiX             fiY      "
+        "       fiZ"};
+    b.append(mark[static_cast<int>(kind)]);
+    AppendI(b, set + 1, 8);
+    b.append("\r\n");
+    TextLine(b, columns[static_cast<int>(kind)]);
+    TextLine(b, "");
+    TextLine(b, "");
+    TextLine(b, "");
+}
+
+void AppendResultsHead(std::string& b, int type, long long count) {
+    const size_t start = b.size();
+    b.append("$ Gr WYNIKI / RESULTS   TYP");
+    PlaceI(b, start, type, 34, 36);
+    b.append("  ");
+    b.append(TypeRowOf(type)->name);
+    PlaceI(b, start, count, 70, 79);
+    b.append("\r\n");
+    TextLine(b, "");
+    TextLine(b, "");
+}
+
+size_t ElementResultsRoom(const PointResults& r) {
+    return 16 + static_cast<size_t>(r.points) * (8 + 17 * static_cast<size_t>(r.values + 6 + r.valuesAfter));
+}
+
+char* WriteElementResults(char* p, int e, const PointResults& r, long long set, BadValue& bad, int section,
+                          size_t item) {
+    p = EndLine(WriteI(p, e, 8));
+    for (int k = 0; k < r.points; ++k) {
+        p = WriteI(p, k + 1, 4);
+        int column = 0;
+        auto put = [&](double v) {
+            if (!SingleFinite(v))
+                bad.Note(Place(section, 1024 * item + 64 * static_cast<size_t>(k) + static_cast<size_t>(column)),
+                         v,
+                         "zestaw " + std::to_string(set + 1) + ", element nr " + std::to_string(e) + ", punkt " +
+                             std::to_string(k + 1) + ", wartość " + std::to_string(column + 1),
+                         "set " + std::to_string(set + 1) + ", element no. " + std::to_string(e) + ", point " +
+                             std::to_string(k + 1) + ", value " + std::to_string(column + 1));
+            ++column;
+            p = Value(p, v);
+        };
+        for (int j = 0; j < r.values; ++j)
+            put(r.value[k][j]);
+        for (int j = 0; j < 6; ++j)
+            put(r.disp[k][j]);
+        for (int j = 0; j < r.valuesAfter; ++j)
+            put(r.after[k][j]);
+        p = EndLine(p);
+    }
+    return p;
+}
+
+void AppendResultsEnd(std::string& b) {
+    TextLine(b, "%%%%");
+}
+
+double ForecastElementBytes(int type) {
+    const TypeRow* row = TypeRowOf(type);
+    // At most 14 values a point (a plane element's), the number and the line end.
+    return 10 + (row ? row->corners : 0) * (4 + 14 * 16 + 2);
+}
+
+double ForecastResultsBytes(long long nodes, long long elements, long long groups, double elementBytes,
+                            long long sets, long long loadBlocks, bool motion) {
     // A node line holds its number and six values of 16 characters.
     constexpr double NodeLine = 8 + 6 * 16 + 2;
-    double elementBytes = 0;
-    for (const Element& e : m.elements) {
-        const TypeRow* row = TypeRowOf(e.type);
-        // At most 14 values a point (a plane element's), the number and the line end.
-        elementBytes += 10 + (row ? row->corners : 0) * (4 + 14 * 16 + 2);
-    }
-    const double head = 8192 + m.nodeCount * 70.0 + m.elementCount * 420.0 + m.groupCount * 260.0;
-    const double perSet =
-        (motion ? 3 : 1) * (NodeLine * m.nodeCount + 400) + elementBytes + 100.0 * TypeCount;
-    return head + static_cast<double>(loadBlocks) * (NodeLine * m.nodeCount + 400) +
+    const double nodeCount = static_cast<double>(nodes);
+    const double head = 8192 + nodeCount * 70.0 + static_cast<double>(elements) * 420.0 +
+                        static_cast<double>(groups) * 260.0;
+    const double perSet = (motion ? 3 : 1) * (NodeLine * nodeCount + 400) + elementBytes + 100.0 * TypeCount;
+    return head + static_cast<double>(loadBlocks) * (NodeLine * nodeCount + 400) +
            static_cast<double>(sets) * perSet;
+}
+
+double ForecastResultsBytes(const Model& m, long long sets, long long loadBlocks, bool motion) {
+    double elementBytes = 0;
+    for (const Element& e : m.elements)
+        elementBytes += ForecastElementBytes(e.type);
+    return ForecastResultsBytes(m.nodeCount, m.elementCount, m.groupCount, elementBytes, sets, loadBlocks,
+                                motion);
+}
+
+void CheckResultsSpace(const std::string& path, double need) {
+    const double free = FreeDiskBytes(FolderOf(path));
+    if (free > 0 && need > free)
+        throw ModuleError(CodeWriteFailed,
+                          "Za mało miejsca na dysku na zbiór wyników " + path + ": potrzeba około " +
+                              Megabytes(need) + " MB, wolne " + Megabytes(free) + " MB",
+                          "Not enough disk space for the results file " + path + ": it needs about " +
+                              Megabytes(need) + " MB, " + Megabytes(free) + " MB are free");
 }
 
 struct ResultsWriter::Impl {
@@ -290,14 +461,7 @@ ResultsWriter::~ResultsWriter() = default;
 
 void ResultsWriter::CheckDiskSpace(long long sets, long long loadBlocks, bool motion) const {
     const Impl& w = *impl_;
-    const double need = ForecastResultsBytes(w.model, sets, loadBlocks, motion);
-    const double free = FreeDiskBytes(FolderOf(w.path));
-    if (free > 0 && need > free)
-        throw ModuleError(CodeWriteFailed,
-                          "Za mało miejsca na dysku na zbiór wyników " + w.path + ": potrzeba około " +
-                              Megabytes(need) + " MB, wolne " + Megabytes(free) + " MB",
-                          "Not enough disk space for the results file " + w.path + ": it needs about " +
-                              Megabytes(need) + " MB, " + Megabytes(free) + " MB are free");
+    CheckResultsSpace(w.path, ForecastResultsBytes(w.model, sets, loadBlocks, motion));
 }
 
 void ResultsWriter::Begin(const ResultsHead& head, const FreedomMap* map) {
@@ -316,119 +480,41 @@ void ResultsWriter::Begin(const ResultsHead& head, const FreedomMap* map) {
     for (int t = 1; t <= TypeCount; ++t)
         typesPresent += !w.byType[static_cast<size_t>(t)].empty();
 
-    // Lines 1 to 17.
-    o.Line("1    KELTA - modul obliczeniowy / computation module modul-264");
-    o.Line(std::string("     ") + head.title);
-    for (int l = 3; l <= 17; ++l)
-        o.Line("");
-    // Lines 18 to 28: the counts.
-    CountLine(o, "NN", m.nodeCount);
-    CountLine(o, "NEQ", map ? map->equations : 0);
-    CountLine(o, "NSETS", head.sets);
-    CountLine(o, "NUNUSED", m.unusedNodes);
-    CountLine(o, "NTYPES", typesPresent);
-    CountLine(o, "NGROUPS", m.groupCount);
-    CountLine(o, "NE", m.elementCount);
-    CountLine(o, "NMAT", m.materialCount);
-    CountLine(o, "NLS", static_cast<long long>(head.loads.size()));
-    CountLine(o, "NDOF", 6);
-    CountLine(o, "NTYPEROWS", TypeCount);
-    // Lines 29 to 51: the run parameters.
-    for (int k = 1; k <= 16; ++k)
-        CountLine(o, ("i" + std::to_string(k)).c_str(), w.params.i[static_cast<size_t>(k)]);
-    for (int k = 1; k <= 7; ++k)
-        RealLine(o, ("r" + std::to_string(k)).c_str(), w.params.r[static_cast<size_t>(k)]);
-
-    // Nodes: codes 0 for a support (a fixed freedom), 1 for a free one.
-    o.Line("$5 WEZLY / NODES");
-    o.Line("     Nr  X Y Z fX fY fZ               x                 y                 z");
-    o.Line("");
-    o.Line("");
+    ResultsCounts counts;
+    counts.nodes = m.nodeCount, counts.equations = map ? map->equations : 0, counts.sets = head.sets;
+    counts.unusedNodes = m.unusedNodes, counts.typesPresent = typesPresent, counts.groups = m.groupCount;
+    counts.elements = m.elementCount, counts.materials = m.materialCount;
+    counts.loadBlocks = static_cast<long long>(head.loads.size());
+    AppendResultsTop(o.Buf(), head.title, counts, w.params);
     o.Flush();
     w.ordered.Run(static_cast<size_t>(m.nodeCount), 32768, [&](size_t first, size_t last, TextBuffer& b) {
         for (size_t i = first; i < last; ++i) {
             const int n = static_cast<int>(i) + 1;
-            char* p = b.Room(128);
-            p = WriteI(p, n, 8);
-            for (int d = 0; d < 6; ++d) {
-                *p++ = ' ';
-                *p++ = m.Fixed(n, d) ? '0' : '1';
-            }
-            const double* c = m.Coord(n);
-            for (int k = 0; k < 3; ++k) {
-                *p++ = ' ';
-                p = WriteE(p, c[k], 17);
-            }
-            b.Commit(EndLine(p));
+            b.Commit(WriteNodeLine(b.Room(NodeLineRoom), n, &m.dofCode[6 * i], m.Coord(n)));
         }
     });
-    if (m.groupCount > 0) {
-        o.Line("$6 GRUPY / GROUPS");
-        o.Line("");
-        for (const std::string& g : m.groupNames)
-            o.Line(g);
-    }
+    if (m.groupCount > 0) AppendGroups(o.Buf(), m.groupNames);
     // Element definitions, one block per type present.
     for (int t = 1; t <= TypeCount; ++t) {
         const auto& list = w.byType[static_cast<size_t>(t)];
         if (list.empty()) continue;
         const TypeRow& row = *TypeRowOf(t);
-        std::string& b = o.Buf();
-        const size_t start = b.size();
-        b.append("$Gr ELEMENTY / ELEMENTS   TYP");
-        PlaceI(b, start, t, 33, 35);
-        b.append("  ");
-        b.append(row.name);
-        PlaceI(b, start, static_cast<long long>(list.size()), 69, 78);
-        o.EndLine();
-        o.Line("     Nr  atrybut  material  blok  wezly / nodes ...  V1..V6  grupy / groups");
-        o.Line("");
-        o.Line("");
+        AppendElementsHead(o.Buf(), t, static_cast<long long>(list.size()));
         o.Flush();
         w.ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& out) {
             for (size_t i = first; i < last; ++i) {
                 const int e = list[i];
                 const Element& el = m.Elem(e);
                 const std::string& groups = m.groupStrings[el.groups];
-                char* p = out.Room(160 + 21 * static_cast<size_t>(row.listLength) + groups.size());
-                p = WriteI(p, e, 8);
-                for (int32_t word : {el.attribute, el.materialWord, el.blockWord}) {
-                    *p++ = ' ';
-                    p = WriteI(p, word, 11);
-                }
-                const int32_t* nodes = m.Nodes(el);
-                for (int k = 0; k < row.listLength; ++k) {
-                    *p++ = ' ';
-                    p = WriteI(p, nodes[k], 7);
-                }
-                for (double v : el.value)
-                    p = Value(p, v);
-                *p++ = ' ';
-                std::memcpy(p, groups.data(), groups.size());
-                out.Commit(EndLine(p + groups.size()));
+                out.Commit(WriteElementLine(out.Room(ElementLineRoom(row.listLength, groups.size())), e, el,
+                                            m.Nodes(el), row.listLength, groups));
             }
         });
     }
     // Node loads of every load block with its category and name.
-    o.Line("$4 OBCIAZENIA / LOADS");
+    AppendLoadsHead(o.Buf());
     for (const ResultsHead::LoadBlock& block : head.loads) {
-        {
-            std::string& b = o.Buf();
-            b.append("$ Sc SCHEMAT / SCHEME");
-            AppendI(b, block.number, 8);
-            o.EndLine();
-        }
-        {
-            std::string& b = o.Buf();
-            AppendI(b, block.category, 1);
-            b.push_back(' ');
-            b.append(block.name);
-            o.EndLine();
-        }
-        o.Line("     Nr              Px              Py              Pz              Mx              My      "
-               "        Mz");
-        o.Line("");
-        o.Line("");
+        AppendLoadBlockHead(o.Buf(), block);
         NodeValues(o, w.ordered, m.nodeCount, block.loads, w.bad, w.section++,
                    "obciążenie schematu " + std::to_string(block.number),
                    "load of scheme " + std::to_string(block.number));
@@ -461,18 +547,8 @@ void ResultsWriter::Set(const double* x, const double* v, const double* a, const
     const FreedomMap& map = *w.map;
     Out& o = w.out;
     const long long k = w.set++;
-    auto nodeSet = [&](const char* mark, const char* columns, const double* values, const char* pl,
-                       const char* en) {
-        {
-            std::string& b = o.Buf();
-            b.append(mark);
-            AppendI(b, k + 1, 8);
-            o.EndLine();
-        }
-        o.Line(columns);
-        o.Line("");
-        o.Line("");
-        o.Line("");
+    auto nodeSet = [&](NodeSet kind, const double* values, const char* pl, const char* en) {
+        AppendNodeSetHead(o.Buf(), kind, k);
         NodeValues(
             o, w.ordered, m.nodeCount,
             [&](int n, double* out) {
@@ -485,36 +561,14 @@ void ResultsWriter::Set(const double* x, const double* v, const double* a, const
             std::string(en) + ", set " + std::to_string(k + 1));
     };
     if (w.head.motion) {
-        nodeSet(
-            "$3 PRZYSPIESZENIA / ACCELERATIONS   ZESTAW / SET",
-            "     Nr              ax              ay              az            efiX            efiY      "
-            "      efiZ",
-            a, "przyspieszenie", "acceleration");
-        nodeSet(
-            "$2 PREDKOSCI / VELOCITIES   ZESTAW / SET",
-            "     Nr              vx              vy              vz            wfiX            wfiY      "
-            "      wfiZ",
-            v, "prędkość", "velocity");
+        nodeSet(NodeSet::Accelerations, a, "przyspieszenie", "acceleration");
+        nodeSet(NodeSet::Velocities, v, "prędkość", "velocity");
     }
-    nodeSet("$1 PRZEMIESZCZENIA / DISPLACEMENTS   ZESTAW / SET",
-            "     Nr              Ux              Uy              Uz             fiX             fiY      "
-            "       fiZ",
-            x, "przemieszczenie", "displacement");
+    nodeSet(NodeSet::Displacements, x, "przemieszczenie", "displacement");
     for (int t = 1; t <= TypeCount; ++t) {
         const auto& list = w.byType[static_cast<size_t>(t)];
         if (list.empty()) continue;
-        {
-            std::string& b = o.Buf();
-            const size_t start = b.size();
-            b.append("$ Gr WYNIKI / RESULTS   TYP");
-            PlaceI(b, start, t, 34, 36);
-            b.append("  ");
-            b.append(TypeRowOf(t)->name);
-            PlaceI(b, start, static_cast<long long>(list.size()), 70, 79);
-            o.EndLine();
-        }
-        o.Line("");
-        o.Line("");
+        AppendResultsHead(o.Buf(), t, static_cast<long long>(list.size()));
         o.Flush();
         const int here = w.section++;
         w.ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& b) {
@@ -530,7 +584,7 @@ void ResultsWriter::Lines(const std::vector<std::string>& lines) {
 
 void ResultsWriter::Finish() {
     Impl& w = *impl_;
-    w.out.Line("%%%%");
+    AppendResultsEnd(w.out.Buf());
     w.out.Flush();
     // A value the program cannot hold: no results file at all (the
     // temporary one goes with the writer).

@@ -395,6 +395,11 @@ void ReadNonlinearToEnd(LineReader& r, Model& m) {
     }
 }
 
+ParsedLines& LinesParsed() {
+    static ParsedLines parsed;
+    return parsed;
+}
+
 Model ParseSolverInput(std::string_view textIn) {
     LineReader r(textIn);
     Model m;
@@ -410,6 +415,7 @@ Model ParseSolverInput(std::string_view textIn) {
             ReadNodeLine(r, n, &m.dofCode[6 * static_cast<size_t>(n - 1)],
                          &m.xyz[3 * static_cast<size_t>(n - 1)]);
     });
+    LinesParsed().nodes += m.nodeCount;
     ReadMaterialsTypesGroups(r, m);
     // Section 7: elements. Each run of lines gathers its elements' node lists
     // and its distinct group strings (in the order they first appear); the
@@ -481,6 +487,7 @@ Model ParseSolverInput(std::string_view textIn) {
         elementRuns.clear();
     }
     CheckTypeCounts(m, counted, present);
+    LinesParsed().elements += m.elementCount;
     // Section 8: load schemes.
     m.schemes.resize(static_cast<size_t>(m.schemeCount));
     for (int s = 1; s <= m.schemeCount; ++s) {

@@ -40,6 +40,11 @@ class BadValue {
   public:
     void Note(uint64_t place, double v, const std::string& pl, const std::string& en);
     bool Found() const { return found_; }
+    // The place of the value kept, when one was noted.
+    uint64_t Where() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return place_;
+    }
     // Throws ModuleError (code 11) naming the value when one was noted.
     void ThrowIfFound() const;
 
