@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -265,9 +266,10 @@ TEST(DistributedStatics, MechanismAtANodeIsNamedAsByOneProcess) {
 // Damaged input under mpirun is refused as one process refuses it: the same
 // code and the same message naming the first damaged line, on sections long
 // enough to be read in several runs of lines at once.
-// Two and three processes are tests of their own, so that CTest runs them
-// side by side.
-struct DamagedInput : ::testing::TestWithParam<int> {};
+// Two and three processes, and the damages of the coordinates and elements
+// and those of the loads and initial values, are tests of their own, so that
+// CTest runs them side by side.
+struct DamagedInput : ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(DamagedInput, IsRefusedAsByOneProcess) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
@@ -293,41 +295,63 @@ TEST_P(DamagedInput, IsRefusedAsByOneProcess) {
         const char* what;
         std::vector<std::function<void(Model&)>> damage;
         int first = -1;
+        int group = 0;
     };
     const Case cases[] = {{"a coordinate that is no number", {badNode}},
                           {"an element naming no node", {badElement}},
                           {"both: the node comes first", {badElement, badNode}, 0},
-                          {"a load that is no number", {badLoad}},
-                          {"an initial value that is no number", {badInitial}},
-                          {"load and initial value: the load comes first", {badInitial, badLoad}, 3},
-                          {"element and load: the element comes first", {badLoad, badElement}, 1}};
-    std::vector<std::string> messages;
+                          {"a load that is no number", {badLoad}, -1, 1},
+                          {"an initial value that is no number", {badInitial}, -1, 1},
+                          {"load and initial value: the load comes first", {badInitial, badLoad}, 3, 1},
+                          {"element and load: the element comes first", {badLoad, badElement}, 1, 1}};
+    const auto [processes, group] = GetParam();
+    // One process's refusal of a case, each computed once.
+    std::map<const Case*, modul::RunOutcome> alone;
+    const auto refusal = [&](const Case& c) -> const modul::RunOutcome& {
+        auto it = alone.find(&c);
+        if (it != alone.end()) return it->second;
+        Model m = plate;
+        for (const auto& d : c.damage)
+            d(m);
+        return alone[&c] = RunText(m.Text(), Solver(Cg), 1).outcome;
+    };
     for (const Case& c : cases) {
+        if (c.group != group) continue;
         Model m = plate;
         for (const auto& d : c.damage)
             d(m);
         const std::string text = m.Text();
-        const ModuleRun one = RunText(text, Solver(Cg), 1);
-        EXPECT_EQ(one.outcome.code, 3) << c.what << ": " << one.outcome.message;
-        EXPECT_NE(one.outcome.message.find("wiersz"), std::string::npos) << one.outcome.message;
-        messages.push_back(one.outcome.message);
+        const modul::RunOutcome& one = refusal(c);
+        EXPECT_EQ(one.code, 3) << c.what << ": " << one.message;
+        EXPECT_NE(one.message.find("wiersz"), std::string::npos) << one.message;
         if (c.first >= 0) {
-            EXPECT_EQ(one.outcome.message, messages[static_cast<size_t>(c.first)]) << c.what;
+            EXPECT_EQ(one.message, refusal(cases[c.first]).message) << c.what;
         }
-        const int processes = GetParam();
         const ModuleRun run = RunText(text, Solver(Cg), processes);
-        EXPECT_EQ(run.outcome.code, one.outcome.code) << c.what << ", " << processes;
-        EXPECT_EQ(run.outcome.message, one.outcome.message) << c.what << ", " << processes;
+        EXPECT_EQ(run.outcome.code, one.code) << c.what << ", " << processes;
+        EXPECT_EQ(run.outcome.message, one.message) << c.what << ", " << processes;
         EXPECT_FALSE(run.resultsWritten) << c.what << ", " << processes;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DistributedStatics, DamagedInput, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "Processes";
+INSTANTIATE_TEST_SUITE_P(DistributedStatics, DamagedInput,
+                         ::testing::Combine(::testing::Values(2, 3), ::testing::Values(0, 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Processes" +
+                                    (std::get<1>(info.param) == 0 ? "NodesAndElements" : "LoadsAndInitialValues");
                          });
 
 namespace {
+
+// The plates' load: down along the free edge x = 0.25 n, and a push, a pull
+// and a twist at its corner; `at(i, j)` numbers the plate's nodes.
+template <class At>
+void LoadFreeEdge(Model& m, int n, At at) {
+    Scheme& s = m.AddScheme(0, 1, "P");
+    for (int j = 0; j <= n; ++j)
+        s.loads[at(n, j)] = {0, 0, -1000, 0, 0, 0};
+    s.loads[at(n, n)] = {500, 200, -1000, 0, 0, 50};
+}
 
 // A plate of n x n QU-SHELL elements clamped along one edge, loaded across
 // along the opposite edge and in its plane at a corner.
@@ -341,10 +365,7 @@ Model ShellPlate(int n) {
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
             AddElement(m, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
-    Scheme& s = m.AddScheme(0, 1, "P");
-    for (int j = 0; j <= n; ++j)
-        s.loads[at(n, j)] = {0, 0, -1000, 0, 0, 0};
-    s.loads[at(n, n)] = {500, 200, -1000, 0, 0, 50};
+    LoadFreeEdge(m, n, at);
     return m;
 }
 
@@ -572,10 +593,7 @@ Model ShuffledPlate(int n, unsigned seed) {
     std::shuffle(cells.begin(), cells.end(), random);
     for (const auto& [i, j] : cells)
         AddElement(m, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
-    Scheme& s = m.AddScheme(0, 1, "P");
-    for (int j = 0; j <= n; ++j)
-        s.loads[at(n, j)] = {0, 0, -1000, 0, 0, 0};
-    s.loads[at(n, n)] = {500, 200, -1000, 0, 0, 50};
+    LoadFreeEdge(m, n, at);
     return m;
 }
 

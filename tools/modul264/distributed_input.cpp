@@ -306,7 +306,7 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
         }
         el.groups = it->second;
     }
-    LinesParsed().elements += static_cast<long long>(elements.size());
+    LinesParsed().elements += static_cast<long long>(held);
     // The nodes: this process's own and those of its elements.
     std::vector<int>& g = share.nodeGlobal;
     for (const SharePlan::Item& n : plan.ownedNodes)

@@ -259,14 +259,21 @@ void AppendGroups(std::string& b, const std::vector<std::string>& names) {
         b.append(g).append("\r\n");
 }
 
-void AppendElementsHead(std::string& b, int type, long long count) {
+// A section head of one element type: its text, the type's number in three
+// columns from `typeColumn`, its name, and the count in ten columns from
+// `countColumn`.
+void AppendTypeHead(std::string& b, const char* text, int type, int typeColumn, long long count, int countColumn) {
     const size_t start = b.size();
-    b.append("$Gr ELEMENTY / ELEMENTS   TYP");
-    PlaceI(b, start, type, 33, 35);
+    b.append(text);
+    PlaceI(b, start, type, typeColumn, typeColumn + 2);
     b.append("  ");
     b.append(TypeRowOf(type)->name);
-    PlaceI(b, start, count, 69, 78);
+    PlaceI(b, start, count, countColumn, countColumn + 9);
     b.append("\r\n");
+}
+
+void AppendElementsHead(std::string& b, int type, long long count) {
+    AppendTypeHead(b, "$Gr ELEMENTY / ELEMENTS   TYP", type, 33, count, 69);
     TextLine(b, "     Nr  atrybut  material  blok  wezly / nodes ...  V1..V6  grupy / groups");
     TextLine(b, "");
     TextLine(b, "");
@@ -346,13 +353,7 @@ void AppendNodeSetHead(std::string& b, NodeSet kind, long long set) {
 }
 
 void AppendResultsHead(std::string& b, int type, long long count) {
-    const size_t start = b.size();
-    b.append("$ Gr WYNIKI / RESULTS   TYP");
-    PlaceI(b, start, type, 34, 36);
-    b.append("  ");
-    b.append(TypeRowOf(type)->name);
-    PlaceI(b, start, count, 70, 79);
-    b.append("\r\n");
+    AppendTypeHead(b, "$ Gr WYNIKI / RESULTS   TYP", type, 34, count, 70);
     TextLine(b, "");
     TextLine(b, "");
 }

@@ -136,6 +136,10 @@ long long HoldInSubdomain(Mat k, const Subdomain& s, const FreedomMap& map, cons
             for (size_t i = before; i < dirs.size(); ++i)
                 if (block.topLeftCorner(c, c).cwiseAbs().maxCoeff() == 0 && top > 0) scale[i] = top;
         }
+    // A held direction may couple freedoms of a node no element of this
+    // subdomain joins (a node of a spring, or a bar's node whose bars lie in
+    // the neighbours' parts): its entries were never preallocated.
+    CheckPetsc(MatSetOption(k, MAT_NEW_NONZERO_ALLOCATION_ERR, PETSC_FALSE), "MatSetOption");
     for (size_t i = 0; i < dirs.size(); ++i) {
         const UnstiffenedDirection& u = dirs[i];
         PetscInt rows[3];
@@ -203,9 +207,15 @@ Mat SubdomainStiffness(const ElementContext& c, const FreedomMap& map, const Lay
                        SubdomainFigures& figures) {
     const auto t0 = std::chrono::steady_clock::now();
     const Subdomain s = MakeSubdomain(c.model, map, l);
+    const std::vector<double> diagonal = AssembledDiagonal(assembled, s, l);
     MatOwner local;
-    local.m = LocalMatrix(c, map, l, s);
-    figures.held = HoldInSubdomain(local.m, s, map, l, AssembledDiagonal(assembled, s, l));
+    // The subdomain's own matrix, agreed on by every process before the
+    // collective calls below: a process that failed alone would leave the
+    // others waiting in them.
+    Together([&] {
+        local.m = LocalMatrix(c, map, l, s);
+        figures.held = HoldInSubdomain(local.m, s, map, l, diagonal);
+    });
     figures.elements = static_cast<long long>(s.elements.size());
     figures.nodes = static_cast<long long>(s.nodes.size());
 
