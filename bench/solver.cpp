@@ -75,24 +75,24 @@
 
 #include "../tests/modul264/wyn_reader.h"
 #include "../tests/modul264/ziv_builder.h"
-#include "analysis.h"
+#include "analyses/analysis.h"
+#include "analyses/response_spectrum.h"
 #include "calculix_input.h"
+#include "io/run_environment.h"
 #include "module_run.h"
-#include "response_spectrum.h"
-#include "run_environment.h"
-#include "sparse_solver.h"
+#include "solvers/sparse_solver.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -320,7 +320,8 @@ ccxref::Options FrameForCalculix(const testziv::Model& model) {
         const auto& n = model.elements[static_cast<size_t>(e - 1)].nodes;
         const auto& a = model.nodes[static_cast<size_t>(n[0] - 1)];
         const auto& b = model.nodes[static_cast<size_t>(n[1] - 1)];
-        o.yAxis[e] = std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
+        o.yAxis[e] =
+            std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
     }
     o.subdivide = 1;
     o.printNodes = {1};
@@ -413,8 +414,7 @@ void NewmarkCase(const testziv::Model& frame, bool ccx, const std::string& dir) 
     const int increments = 5;
     ccxref::Options o = FrameForCalculix(frame);
     o.dynamic = {1e-3, increments * 1e-3, increments, {}};
-    const ccxref::Printed p =
-        ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(frame.Text()), o), 2);
+    const ccxref::Printed p = ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(frame.Text()), o), 2);
     const double scaled = p.seconds * 1000.0 / increments;
     std::printf("frame2d_newmark.calculix_%d_increments: %.3f s%s\n", increments, p.seconds,
                 p.ok ? "" : " (failed)");
@@ -533,7 +533,8 @@ void NonlinearCase(bool small, int ccxLimit, int ccxFrame, const std::string& di
     const modul::RunTimes linear = RunCase("nonlinear_linear_anchor", m, Run::Statics, false, dir);
     const modul::RunTimes t = RunCase("nonlinear", m, Run::Nonlinear, false, dir, &tip);
     std::printf("nonlinear.over_linear_total: %.2f\n", t.total / std::max(linear.total, 1e-9));
-    std::printf("nonlinear.over_linear_factorisation: %.2f\n", t.factorize / std::max(linear.factorize, 1e-9));
+    std::printf("nonlinear.over_linear_factorisation: %.2f\n",
+                t.factorize / std::max(linear.factorize, 1e-9));
     if (!ccxref::Available()) {
         std::printf("nonlinear.calculix: ccx is not installed\n");
         return;
@@ -883,7 +884,8 @@ void SpectrumCase(bool small) {
             const double keff = 4 / (h * h) + 4 * z * w / h + w * w;
             double u = 0, v = 0, a = -ag[0], top = 0;
             for (size_t i = 1; i < t.size(); ++i) {
-                const double u1 = (-ag[i] + 4 / (h * h) * u + 4 / h * v + a + 2 * z * w * (2 / h * u + v)) / keff;
+                const double u1 =
+                    (-ag[i] + 4 / (h * h) * u + 4 / h * v + a + 2 * z * w * (2 / h * u + v)) / keff;
                 const double a1 = 4 / (h * h) * (u1 - u) - 4 / h * v - a;
                 v += h / 2 * (a + a1);
                 u = u1;
@@ -900,7 +902,6 @@ void SpectrumCase(bool small) {
     std::printf("spectrum.ratio_to_newmark: %.3f\n", single / newmark);
     if (sink < 0) std::printf("%f\n", sink);
 }
-
 
 // ---- The module program, on one process or through mpirun ----
 
@@ -933,8 +934,8 @@ struct ProgramRun {
     // memory and processor time up to the solution.
     double matrixElements = -1, writeOnce = -1;
     std::vector<double> processMB, processCpu;
-    double load = 0; // one-minute load average as the run started
-    bool overBudget = false;  // stopped: its processes together passed the memory budget
+    double load = 0;         // one-minute load average as the run started
+    bool overBudget = false; // stopped: its processes together passed the memory budget
     // Assembly, set-up (ordering and factor, or the preconditioner) and the
     // solutions: the work the solver choice and the processes change.
     double Compute() const { return assemble + order + factorise + solve; }
@@ -1035,7 +1036,8 @@ void ReadLog(const std::string& path, ProgramRun& run) {
             for (double v; cpu >> v;)
                 run.processCpu.push_back(v);
         }
-        if (line.rfind("Scheme ", 0) == 0 && line.find(" iterations, relative residual ") != std::string::npos) {
+        if (line.rfind("Scheme ", 0) == 0 &&
+            line.find(" iterations, relative residual ") != std::string::npos) {
             run.iterations += static_cast<long>(After(line, ": "));
             run.residual = std::max(run.residual, After(line, "relative residual "));
         }
@@ -1161,7 +1163,8 @@ void IterativeFull(const std::string& name, const std::string& text, const std::
         if (n > 1 && one.code == 0 && r.code == 0) {
             std::printf("%s.speedup_1_to_%d_compute: %.3f\n", name.c_str(), n,
                         one.Compute() / std::max(r.Compute(), 1e-9));
-            std::printf("%s.speedup_1_to_%d_total: %.3f\n", name.c_str(), n, one.wall / std::max(r.wall, 1e-9));
+            std::printf("%s.speedup_1_to_%d_total: %.3f\n", name.c_str(), n,
+                        one.wall / std::max(r.wall, 1e-9));
         }
     }
 }
@@ -1184,14 +1187,14 @@ void PreconditionerCompare(const std::string& name, const std::string& text, int
         {"gamg_pbjacobi", "-mg_levels_pc_type pbjacobi"},
         {"gamg_sor", "-mg_levels_pc_type sor"},
         {"gamg_unsmoothed", "-pc_gamg_agg_nsmooths 0"},
-        {"boomeramg_nodal",
-         "-pc_type hypre -pc_hypre_type boomeramg -pc_hypre_boomeramg_nodal_coarsen 6 "
-         "-pc_hypre_boomeramg_strong_threshold 0.5"},
+        {"boomeramg_nodal", "-pc_type hypre -pc_hypre_type boomeramg -pc_hypre_boomeramg_nodal_coarsen 6 "
+                            "-pc_hypre_boomeramg_strong_threshold 0.5"},
     };
     for (size_t k = 0; k < extraChoices.size(); ++k)
         choices.push_back({extraChoices.size() == 1 ? std::string("given") : "given" + std::to_string(k + 1),
                            extraChoices[k]});
-    if (!extraChoices.empty()) choices.erase(choices.begin() + 1, choices.end() - static_cast<long>(extraChoices.size()));
+    if (!extraChoices.empty())
+        choices.erase(choices.begin() + 1, choices.end() - static_cast<long>(extraChoices.size()));
     if (processes > 1 && extraChoices.empty()) {
         choices.push_back({"gasm_mumps", "-pc_type gasm -pc_gasm_overlap 1 -sub_pc_type cholesky "
                                          "-sub_pc_factor_mat_solver_type mumps"});
@@ -1200,7 +1203,8 @@ void PreconditionerCompare(const std::string& name, const std::string& text, int
         choices.push_back({"bddc", "-pc_type bddc"});
     }
     for (const Choice& c : choices)
-        RunProgram(name + "_" + c.name + "_np" + std::to_string(processes), text, 3, processes, dir, c.options);
+        RunProgram(name + "_" + c.name + "_np" + std::to_string(processes), text, 3, processes, dir,
+                   c.options);
     // The direct solver beside them: CHOLMOD on one process, MUMPS over several.
     RunProgram(name + "_direct_np" + std::to_string(processes), text, 0, processes, dir);
 }
@@ -1257,7 +1261,8 @@ int main(int argc, char** argv) {
             processes.clear();
             for (const char* p = argv[++k]; *p;) {
                 processes.push_back(std::max(1, std::atoi(p)));
-                while (*p && *p != ',') ++p;
+                while (*p && *p != ',')
+                    ++p;
                 if (*p == ',') ++p;
             }
         }
@@ -1289,8 +1294,10 @@ int main(int argc, char** argv) {
     if (Named("iterative_full")) {
         if (plateSize == 0) plateSize = small ? 200 : 1000;
         if (blockSize == 0) blockSize = small ? 40 : 100;
-        if (plateSize > 0) IterativeFull("plate" + std::to_string(plateSize), Plate(plateSize).Text(), processes, dir);
-        if (blockSize > 0) IterativeFull("block" + std::to_string(blockSize), Block(blockSize).Text(), processes, dir);
+        if (plateSize > 0)
+            IterativeFull("plate" + std::to_string(plateSize), Plate(plateSize).Text(), processes, dir);
+        if (blockSize > 0)
+            IterativeFull("block" + std::to_string(blockSize), Block(blockSize).Text(), processes, dir);
     }
     // Models for the preconditioners and the scaling: the plate, the block
     // and the 3D frame, by default of about 1.5 M, 0.9 M and 1 M freedoms
@@ -1316,7 +1323,8 @@ int main(int argc, char** argv) {
         RunCase("frame2d_statics", frame2d, Run::Statics, ccx, dir);
     }
     // 183 x 183 nodes x 3 freedoms: about 100,000 freedoms.
-    if (frames && Wanted("frame2d_newmark")) NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
+    if (frames && Wanted("frame2d_newmark"))
+        NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
     if (Wanted("spectrum")) SpectrumCase(small);
     if (frames && Wanted("nonlinear")) NonlinearCase(small, ccxLimit, ccxFrame, dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);

@@ -4,8 +4,8 @@
 // or apex is reached, and the tangent agrees with central differences of
 // the stress.
 
-#include "continuum_plasticity.h"
-#include "material_law.h"
+#include "materials/continuum_plasticity.h"
+#include "materials/material_law.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 // step of central differences; and what a dynamics run refuses.
 
 #include "../../bench/calculix_input.h"
-#include "analysis.h"
-#include "messages.h"
+#include "analyses/analysis.h"
+#include "io/messages.h"
+#include "io/results_writer.h"
 #include "module_fixture.h"
-#include "results_writer.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 // status, the results layout as the program reads it, and the refusal of
 // damaged or unsupported input without a results file.
 
-#include "analysis.h"
-#include "messages.h"
+#include "analyses/analysis.h"
+#include "io/messages.h"
+#include "io/run_environment.h"
 #include "module_fixture.h"
-#include "run_environment.h"
-#include "sparse_solver.h"
+#include "solvers/sparse_solver.h"
 
 #include <csignal>
 #include <cstdlib>

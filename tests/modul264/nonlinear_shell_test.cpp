@@ -2,13 +2,13 @@
 // circle by an end moment, the same strip bent by a tip load against the
 // elastica, and the element's forces under rigid-body motion.
 
-#include "analysis.h"
+#include "analyses/analysis.h"
 #include "element_axes.h"
-#include "messages.h"
+#include "elements/nonlinear_elements.h"
+#include "elements/nonlinear_model.h"
+#include "elements/rotation.h"
+#include "io/messages.h"
 #include "module_fixture.h"
-#include "nonlinear_elements.h"
-#include "nonlinear_model.h"
-#include "rotation.h"
 
 #include <cmath>
 

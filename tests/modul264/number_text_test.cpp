@@ -1,7 +1,7 @@
 // The scientific number form of the results file: the digits are the
 // correctly rounded ones, whichever way the writer finds them.
 
-#include "text_format.h"
+#include "io/text_format.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +35,13 @@ TEST(NumberText, ScientificFormTable) {
         {-0.0, 15, " 0.000000E+0000"},
         {1.0, 15, " 1.000000E+0000"},
         {-12345.678, 15, "-1.234568E+0004"},
-        {9.9999996, 15, " 1.000000E+0001"},  // rounds up into the next power of ten
+        {9.9999996, 15, " 1.000000E+0001"}, // rounds up into the next power of ten
         {0.000123456749, 15, " 1.234567E-0004"},
-        {2.5e-310, 15, " 2.500000E-0310"},   // subnormal
+        {2.5e-310, 15, " 2.500000E-0310"}, // subnormal
         {1.7976931348623157e308, 15, " 1.797693E+0308"},
         {1e22, 15, " 1.000000E+0022"},
         {1e23, 15, " 1.000000E+0023"},
-        {0.125, 10, " 1.2E-0001"},           // a tie: to even
+        {0.125, 10, " 1.2E-0001"}, // a tie: to even
         {0.375, 10, " 3.8E-0001"},
         {-3.14159, 11, "-3.14E+0000"},
         {1234.5678901234, 20, " 1.23456789012E+0003"},

@@ -6,10 +6,10 @@
 
 #include "module_fixture.h"
 
-#include "material_law.h"
+#include "elements/plastic_bars.h"
+#include "elements/section_fibres.h"
+#include "materials/material_law.h"
 #include "model.h"
-#include "plastic_bars.h"
-#include "section_fibres.h"
 
 #include <cmath>
 #include <functional>

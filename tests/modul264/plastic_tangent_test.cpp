@@ -2,7 +2,7 @@
 // differences of their internal forces, in a state past first yield: the
 // condensed incompatible modes keep it consistent.
 
-#include "continuum_plasticity.h"
+#include "materials/continuum_plasticity.h"
 #include "model.h"
 #include "ziv_builder.h"
 

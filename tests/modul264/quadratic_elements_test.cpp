@@ -6,8 +6,8 @@
 #include "element_axes.h"
 #include "module_fixture.h"
 
-#include "continuum.h"
-#include "elements.h"
+#include "elements/continuum.h"
+#include "elements/elements.h"
 
 #include <Eigen/Dense>
 #include <cmath>

@@ -4,8 +4,8 @@
 // a step 100 times smaller; and the table the program reads, from the
 // one-node input the analysis dialog writes.
 
+#include "analyses/response_spectrum.h"
 #include "module_fixture.h"
-#include "response_spectrum.h"
 
 #include <cmath>
 #include <complex>

@@ -1,17 +1,17 @@
 #include "module_run.h"
 
-#include "analysis.h"
-#include "distributed_model.h"
-#include "element_table.h"
-#include "file_text.h"
-#include "messages.h"
+#include "analyses/analysis.h"
+#include "analyses/response_spectrum.h"
+#include "distributed/distributed_model.h"
+#include "distributed/process_group.h"
+#include "elements/element_table.h"
+#include "io/file_text.h"
+#include "io/messages.h"
+#include "io/results_writer.h"
+#include "io/run_environment.h"
+#include "io/run_parameters.h"
+#include "io/value_range.h"
 #include "model.h"
-#include "process_group.h"
-#include "response_spectrum.h"
-#include "results_writer.h"
-#include "run_environment.h"
-#include "run_parameters.h"
-#include "value_range.h"
 
 #include <algorithm>
 #include <cctype>

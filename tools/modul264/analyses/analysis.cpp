@@ -1,0 +1,275 @@
+#include "analyses/analysis.h"
+
+#include "distributed/distributed_statics.h"
+#include "distributed/process_group.h"
+#include "elements/element_table.h"
+#include "elements/nonlinear_model.h"
+#include "io/messages.h"
+#include "io/results_writer.h"
+#include "solvers/sparse_solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace modul {
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Equations are numbered node by node: each node's run of equations is one
+// block of the ordering.
+std::vector<Index> NodeBlocks(const FreedomMap& map) {
+    std::vector<Index> start;
+    const Index n = map.equations;
+    for (Index j = 0; j < n; ++j)
+        if (j == 0 || map.owner[static_cast<size_t>(j)] / 6 != map.owner[static_cast<size_t>(j - 1)] / 6)
+            start.push_back(j);
+    start.push_back(n);
+    return start;
+}
+
+void AddPointMasses(const Model& m, const FreedomMap& map, SparseMatrix& mass) {
+    for (const LoadScheme& s : m.schemes) {
+        if (s.code != SchemeMasses) continue;
+        for (size_t i = 0; i < map.equation.size(); ++i) {
+            const int64_t j = map.equation[i];
+            if (j >= 0 && s.loads[i] != 0) {
+                if (s.loads[i] < 0)
+                    throw ModuleError(CodeModelData,
+                                      "Ujemna masa w schemacie " + std::to_string(s.number) + ", węzeł " +
+                                          std::to_string(i / 6 + 1),
+                                      "A negative mass in scheme " + std::to_string(s.number) + ", node " +
+                                          std::to_string(i / 6 + 1));
+                mass.valuePtr()[mass.outerIndexPtr()[j + 1] - 1] += s.loads[i];
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq) {
+    if (eq < 0 || eq >= static_cast<int64_t>(map.owner.size()))
+        return {"równanie " + std::to_string(eq), "equation " + std::to_string(eq)};
+    const int64_t i = map.owner[static_cast<size_t>(eq)];
+    const std::string node = std::to_string(i / 6 + 1);
+    const char* dir = DirectionName(static_cast<int>(i % 6));
+    return {"węzeł " + node + " w kierunku " + dir, "node " + node + " in direction " + dir};
+}
+
+FactorForecast ForecastFactor(const Model& m) {
+    Diagnostics diag;
+    Log log;
+    log.Silence(true);
+    const ElementContext ctx{m, &diag};
+    const FreedomMap map = NumberFreedoms(ctx, log);
+    FactorForecast f;
+    f.equations = map.equations;
+    if (map.equations == 0) return f;
+    const SparseMatrix k = Pattern(m, map);
+    StiffnessFactor factor;
+    factor.Analyse(k, NodeBlocks(map));
+    f.bytes = factor.Info().predictedBytes;
+    f.flops = factor.Info().flops;
+    return f;
+}
+
+AnalysisKind KindOf(const RunParameters& p, const Log& log) {
+    AnalysisKind kind;
+    const bool linear = p.StiffnessMatrix() == 0 && p.NonlinearIterations() == 0;
+    const int method = p.Method();
+    if (p.Kind() == 0 && method == 0 && linear)
+        kind = AnalysisKind::Statics;
+    else if (p.Kind() == 1 && method == 0)
+        kind = AnalysisKind::Eigenproblem;
+    else if (p.Kind() == 1 && linear && (method == 1 || method == 2 || method == 5))
+        kind = AnalysisKind::Dynamics;
+    else if (p.Kind() == 1 && (method == 1 || method == 2 || method == 4))
+        kind = AnalysisKind::NonlinearDynamics;
+    else if (p.Kind() == 2)
+        kind = AnalysisKind::Spectrum;
+    else if (p.Kind() == 0)
+        kind = AnalysisKind::NonlinearStatics;
+    else
+        throw ModuleError(CodeAnalysisKind,
+                          "Ten moduł nie oblicza tego rodzaju analizy (i1 = " + std::to_string(p.Kind()) +
+                              ", i2 = " + std::to_string(method) +
+                              "): dynamikę nieliniową liczy metodą różnic centralnych (i2 = 1) i "
+                              "Newmarka (i2 = 4), superpozycja modalna jest liniowa",
+                          "This module does not compute this kind of analysis (i1 = " +
+                              std::to_string(p.Kind()) + ", i2 = " + std::to_string(method) +
+                              "): it computes nonlinear dynamics by central differences (i2 = 1) and "
+                              "Newmark (i2 = 4), the modal superposition is linear");
+    // The iterative solvers serve linear statics; the block solver is the
+    // direct one.
+    const bool iterative = p.Solver() == 3 || p.Solver() == 4;
+    if (p.Solver() == 1 || (iterative && kind != AnalysisKind::Statics && kind != AnalysisKind::Spectrum))
+        log.Line(
+            "Wybrano rozwiązanie " + std::string(iterative ? "iteracyjne" : "blokowe") +
+                ": ta analiza jest liczona metodą dokładną (rozkład Cholesky'ego)",
+            "A" + std::string(iterative ? "n iterative" : " block") +
+                " solver was chosen: this analysis is computed with the direct solver (Cholesky factor)");
+    return kind;
+}
+
+AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
+                        const std::vector<char>* freeNodes) {
+    const auto t0 = std::chrono::steady_clock::now();
+    AssembledModel a{m, ElementContext{m, &diag}, {}, {}, {}};
+    a.map = NumberFreedoms(a.ctx, log);
+    if (a.map.equations == 0)
+        throw ModuleError(CodeMechanism, "Model nie ma swobodnych stopni swobody",
+                          "The model has no free freedoms");
+    a.k = Pattern(m, a.map);
+    AssembleStiffness(a.ctx, a.map, a.k);
+    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes);
+    times.assemble = Seconds(t0);
+    times.equations = a.map.equations;
+    log.Line("Liczba równań: " + std::to_string(a.map.equations) +
+                 ", niezerowych wyrazów macierzy: " + std::to_string(a.k.nonZeros()),
+             "Equations: " + std::to_string(a.map.equations) +
+                 ", matrix entries: " + std::to_string(a.k.nonZeros()));
+    return a;
+}
+
+void Factorize(const AssembledModel& a, const SparseMatrix& matrix, StiffnessFactor& factor,
+               StageTimes& times) {
+    factor.Factorize(
+        matrix, [&](int64_t eq) { return Describe(a.map, eq); }, NodeBlocks(a.map));
+    times.order = factor.Info().analyseSeconds;
+    times.factorize = factor.Info().numericSeconds;
+    times.ordering = factor.Info().ordering;
+    times.flops = factor.Info().flops;
+    times.factorBytes = factor.Info().factorBytes;
+}
+
+SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped) {
+    SparseMatrix mass = a.k;
+    std::fill(mass.valuePtr(), mass.valuePtr() + mass.nonZeros(), 0.0);
+    AssembleMass(a.ctx, a.map, lumped, mass);
+    AddPointMasses(a.model, a.map, mass);
+    RemoveMassAlong(a.unstiffened, mass);
+    double total = 0;
+    for (Index j = 0; j < mass.rows(); ++j)
+        total += std::fabs(mass.valuePtr()[mass.outerIndexPtr()[j + 1] - 1]);
+    if (!(total > 0))
+        throw ModuleError(CodeModelData, "Model nie ma masy: podaj gęstość masy materiału lub masy w węzłach",
+                          "The model has no mass: give the material's mass density or masses at nodes");
+    return mass;
+}
+
+void AddCaseLoads(const AssembledModel& a, const LoadCase& lc, double* f) {
+    const Model& m = a.model;
+    const FreedomMap& map = a.map;
+    if (lc.scheme && !lc.thermal) {
+        for (size_t i = 0; i < map.equation.size(); ++i)
+            if (map.equation[i] >= 0) f[map.equation[i]] += lc.scheme->loads[i];
+    }
+    Eigen::VectorXd fe;
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const Element& el = m.Elem(e);
+        // Only temperatures and the prescribed displacements of support
+        // springs load the elements themselves.
+        if (!lc.thermal && el.type != BRZEG3D) continue;
+        if (!FormulationOf(el.type)->Loads(a.ctx, e, lc, fe)) continue;
+        const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
+                       en = map.elementStart[static_cast<size_t>(e)];
+        const int dofs = map.dofs[static_cast<size_t>(e - 1)];
+        int r = 0;
+        for (uint32_t i = b; i < en; ++i)
+            for (int d = 0; d < dofs; ++d, ++r) {
+                const int64_t q = map.Equation(map.nodes[i], d);
+                if (q >= 0) f[q] += fe[r];
+            }
+    }
+}
+
+void SymmetricProduct(const SparseMatrix& a, const double* x, double* y) {
+    const Index n = a.cols();
+    const Index* outer = a.outerIndexPtr();
+    const Index* inner = a.innerIndexPtr();
+    const double* v = a.valuePtr();
+    std::fill(y, y + n, 0.0);
+    for (Index j = 0; j < n; ++j) {
+        double sum = 0;
+        const double xj = x[j];
+        const Index end = outer[j + 1];
+        for (Index p = outer[j]; p < end; ++p) {
+            const Index i = inner[p];
+            sum += v[p] * x[i];
+            if (i != j) y[i] += v[p] * xj;
+        }
+        y[j] += sum;
+    }
+}
+
+void CheckStaticSchemes(const Model& m) {
+    if (m.schemeCount == 0)
+        throw ModuleError(CodeModelData, "Brak schematów obciążeń: nie ma czego liczyć",
+                          "No load scheme: there is nothing to compute");
+    for (const LoadScheme& s : m.schemes)
+        if (s.code == SchemeKinematic)
+            throw ModuleError(CodeModelData,
+                              "Schemat " + std::to_string(s.number) + " (" + s.name +
+                                  ") to obciążenie kinematyczne, liczone tylko w dynamice",
+                              "Scheme " + std::to_string(s.number) + " (" + s.name +
+                                  ") is a kinematic load, computed by the dynamics only");
+}
+
+void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
+           StageTimes& times, ResultsWriter& out) {
+    if (kind == AnalysisKind::Statics || kind == AnalysisKind::NonlinearStatics) CheckStaticSchemes(m);
+    // The results' size is known before anything is computed.
+    {
+        long long sets = m.schemeCount, blocks = m.schemeCount;
+        if (kind == AnalysisKind::Eigenproblem) sets = std::max(1, p.EigenVectors());
+        if (kind == AnalysisKind::NonlinearStatics) sets = blocks = NonlinearSetCount(m, p);
+        if (kind == AnalysisKind::Dynamics || kind == AnalysisKind::NonlinearDynamics) {
+            const int every = p.PrintInterval();
+            sets = blocks = every > 0 ? std::max(1, p.Steps() / every) : 1;
+        }
+        out.CheckDiskSpace(sets, blocks,
+                           kind == AnalysisKind::Dynamics || kind == AnalysisKind::NonlinearDynamics);
+    }
+    // Statics on several processes, or by an iterative solver: PETSc.
+    if (kind == AnalysisKind::Statics && DistributedStatics(p)) {
+        ReleaseWorkers(Order::Statics, &p, &m);
+        SolveStaticsDistributed(m, p, log, times, &out);
+        return;
+    }
+    if (Size() > 1) {
+        ReleaseWorkers(Order::Stop);
+        log.Line("Ta analiza jest liczona w jednym procesie (" + std::to_string(Size()) + " uruchomionych)",
+                 "This analysis is computed on one process (" + std::to_string(Size()) + " were started)");
+    }
+    const bool nonlinear = kind == AnalysisKind::NonlinearStatics || kind == AnalysisKind::NonlinearDynamics;
+    if (!nonlinear) LogLinearStandIns(m, log);
+    const std::vector<char> free =
+        kind == AnalysisKind::NonlinearDynamics ? FreeMotionNodes(m) : std::vector<char>();
+    const AssembledModel a = Assemble(m, diag, log, times, free.empty() ? nullptr : &free);
+    switch (kind) {
+    case AnalysisKind::Statics:
+        SolveStatics(a, log, times, out);
+        break;
+    case AnalysisKind::Eigenproblem:
+        SolveEigenproblem(a, p, log, times, out);
+        break;
+    case AnalysisKind::Dynamics:
+        SolveDynamics(a, p, log, times, out);
+        break;
+    case AnalysisKind::NonlinearStatics:
+        SolveNonlinearStatics(a, p, log, times, out);
+        break;
+    case AnalysisKind::NonlinearDynamics:
+        SolveNonlinearDynamics(a, p, log, times, out);
+        break;
+    case AnalysisKind::Spectrum:
+        break; // computed without a model
+    }
+}
+
+} // namespace modul

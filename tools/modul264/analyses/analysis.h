@@ -1,0 +1,125 @@
+#pragma once
+// The analyses of the module, each in its own file over one assembled model:
+// linear statics (statics.cpp), the eigenproblem (eigenproblem.cpp), linear
+// dynamics by central differences, by Newmark's average acceleration or by
+// modal superposition (central_differences.cpp, newmark.cpp,
+// modal_dynamics.cpp, on what dynamics.cpp shares), and the response
+// spectra of an accelerogram (response_spectrum.cpp, which needs no
+// model). Here: the kind of a run, the assembly they share and the driver.
+
+#include "io/run_parameters.h"
+#include "model.h"
+#include "solvers/assembly.h"
+#include "solvers/unstiffened.h"
+
+#include <Eigen/Dense>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace modul {
+
+class Log;
+class ResultsWriter;
+class StiffnessFactor;
+
+enum class AnalysisKind { Statics, Eigenproblem, Dynamics, Spectrum, NonlinearStatics, NonlinearDynamics };
+
+// The kind the run parameters ask for, refusing (code 4) what this module
+// does not compute: a modal superposition with nonlinear iterations.
+AnalysisKind KindOf(const RunParameters& p, const Log& log);
+
+// Stage times in seconds, for the log and the benchmark.
+struct StageTimes {
+    double assemble = 0, order = 0, factorize = 0, solve = 0;
+    std::string ordering; // the fill-reducing ordering chosen
+    double flops = 0;     // of the factorisation
+    double factorBytes = 0;
+    long equations = 0;
+    long steps = 0;                  // time steps of a dynamics run; solve is their time
+    std::vector<int> stepIterations; // equilibrium iterations of each load step (nonlinear statics)
+};
+
+// The model with its freedoms numbered and its stiffness assembled (upper
+// triangle), the directions no element stiffens held.
+struct AssembledModel {
+    const Model& model;
+    ElementContext ctx;
+    FreedomMap map;
+    SparseMatrix k;
+    std::vector<UnstiffenedDirection> unstiffened;
+};
+
+// Numbers the freedoms and assembles K; refuses a model without free
+// freedoms (code 7) and, through the elements, bad element data. The
+// translations of the nodes `freeNodes` marks (by node number) are left
+// unheld: they move freely, held by their mass.
+AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
+                        const std::vector<char>* freeNodes = nullptr);
+
+// "node n in direction d" for an equation, in Polish and English.
+std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq);
+
+// Factorises a matrix of K's pattern (K itself, or K plus mass and damping
+// terms), ordering each node's equations together; a singular one is
+// refused naming a node and a direction (code 7), one larger than the memory
+// with code 10.
+void Factorize(const AssembledModel& a, const SparseMatrix& matrix, StiffnessFactor& factor,
+               StageTimes& times);
+
+// The mass matrix of K's pattern: the elements' lumped (diagonal) or
+// consistent mass plus the point masses of the mass schemes, none along the
+// held directions. Refuses a negative point mass and a model without mass
+// (code 6).
+SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped);
+
+// Adds to f (over the equations) the loads of a scheme as a load case takes
+// them: the scheme's nodal loads unless the case is thermal, and the
+// elements' equivalent loads (temperatures, prescribed displacements).
+void AddCaseLoads(const AssembledModel& a, const LoadCase& lc, double* f);
+
+// y = A x for a symmetric matrix held as its upper triangle.
+void SymmetricProduct(const SparseMatrix& a, const double* x, double* y);
+
+// The statics need a load scheme and compute no kinematic one (code 6).
+void CheckStaticSchemes(const Model& m);
+
+// Runs the analysis of the kind on the model and hands every result set to
+// the writer as it is computed.
+void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
+           StageTimes& times, ResultsWriter& out);
+
+void SolveStatics(const AssembledModel& a, const Log& log, StageTimes& times, ResultsWriter& out);
+void SolveEigenproblem(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
+                       ResultsWriter& out);
+void SolveDynamics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
+                   ResultsWriter& out);
+// Nonlinear statics (nonlinear_statics.cpp), and the number of its sets.
+void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
+                           ResultsWriter& out);
+long long NonlinearSetCount(const Model& m, const RunParameters& p);
+// Nonlinear dynamics (nonlinear_dynamics.cpp), and the nodes of the elements
+// that move freely in it (by node number).
+void SolveNonlinearDynamics(const AssembledModel& a, const RunParameters& p, const Log& log,
+                            StageTimes& times, ResultsWriter& out);
+std::vector<char> FreeMotionNodes(const Model& m);
+
+// The lowest modes of K x = lambda M x, the vectors normalised to unit mass
+// (x' M x = 1), ascending; fewer than asked when the model has fewer of
+// finite frequency (the log says so). Refuses non-convergence (code 8).
+struct Modes {
+    Eigen::VectorXd lambda; // omega^2
+    Eigen::MatrixXd vectors;
+};
+Modes LowestModes(const AssembledModel& a, const StiffnessFactor& factor, const SparseMatrix& mass, int count,
+                  int iterationLimit, double precision, const Log& log);
+
+// The factor's size and cost as the ordering predicts them, without
+// computing it (for choosing a model size that fits the memory).
+struct FactorForecast {
+    long equations = 0;
+    double bytes = 0, flops = 0;
+};
+FactorForecast ForecastFactor(const Model& m);
+
+} // namespace modul

@@ -1,0 +1,470 @@
+// Nonlinear dynamics over the elements of the nonlinear statics, with the
+// time grid, loads, initial values, Rayleigh damping and written steps of
+// the linear dynamics:
+// - Newmark's average acceleration (beta = 1/4, gamma = 1/2) with the
+//   equilibrium iterations of the nonlinear statics in every step (i13,
+//   |i6|, r6); the tangent adds M / (beta h^2) + gamma C / (beta h). A step
+//   that does not converge is taken back and cut in half, up to five times;
+//   then the run stops (i6 < 0, code 8 naming the time) or the step is
+//   accepted and the log names it.
+// - Central differences: explicit, on the diagonal mass, the elements'
+//   internal forces of the current state in every step (no matrix is
+//   factorised). The stable step comes from the highest frequency of the
+//   current tangent: checked before the first step (code 6 names the
+//   largest stable step) and every 100 steps after (code 8 names the time
+//   when the structure has stiffened beyond it).
+// The log gives, at every written step, the kinetic energy, the internal
+// work split into the elastic energy the elements store in their current
+// state and the work their material dissipated (plastic work of the
+// material points, the slip of friction bars), the work of the damping, the
+// external work (trapezoidal over each step) and the balance: their sum
+// less the external work and the initial energies, the error of the
+// integration.
+
+#include "analyses/analysis.h"
+#include "analyses/dynamics.h"
+#include "analyses/nonlinear_engine.h"
+#include "elements/element_table.h"
+#include "elements/nonlinear_model.h"
+#include "io/messages.h"
+#include "io/results_writer.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace modul {
+
+namespace {
+
+std::string Number(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
+}
+
+std::string Num(long v) {
+    return std::to_string(v);
+}
+
+double Since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// One written step: its motion over the equations and the element results.
+struct StoredStep {
+    int step = 0;
+    std::vector<double> x, v, acc, values;
+    std::vector<size_t> at;
+};
+
+// The energies of the start and the work done since, for the balance.
+struct Energy {
+    double initialKinetic = 0, initialElastic = 0, damping = 0, external = 0;
+};
+
+class Recorder {
+  public:
+    Recorder(const AssembledModel& a, const DynamicsRun& run, const Log& log) : a_(a), run_(run), log_(log) {}
+
+    bool Due(int step) const { return next_ < run_.written.size() && run_.written[next_] == step; }
+
+    // Keeps the set of a written step and logs its energies.
+    void Keep(int step, const NonlinearEngine& engine, const Eigen::VectorXd& v, const Eigen::VectorXd& acc,
+              double kinetic, const Energy& e, int iterations) {
+        ++next_;
+        StoredStep s;
+        s.step = step;
+        s.x = engine.CommittedDisplacements();
+        s.v.assign(v.data(), v.data() + v.size());
+        s.acc.assign(acc.data(), acc.data() + acc.size());
+        engine.StoreResults(DynamicsCase(), s.values, s.at);
+        steps_.push_back(std::move(s));
+        double elastic = 0, dissipated = 0;
+        engine.Energies(elastic, dissipated);
+        const double internal = elastic + dissipated;
+        const double balance =
+            kinetic - e.initialKinetic + internal - e.initialElastic + e.damping - e.external;
+        const double t = run_.Time(step);
+        log_.Line("t = " + Number(t) + " s: energia kinetyczna " + Number(kinetic) + " J, praca wewnętrzna " +
+                      Number(internal) + " J (sprężysta " + Number(elastic) + " J, rozproszona " +
+                      Number(dissipated) + " J), praca tłumienia " + Number(e.damping) +
+                      " J, praca zewnętrzna " + Number(e.external) + " J, bilans " + Number(balance) + " J" +
+                      (iterations >= 0 ? ", iteracji " + Num(iterations) : ""),
+                  "t = " + Number(t) + " s: kinetic energy " + Number(kinetic) + " J, internal work " +
+                      Number(internal) + " J (elastic " + Number(elastic) + " J, dissipated " +
+                      Number(dissipated) + " J), damping work " + Number(e.damping) + " J, external work " +
+                      Number(e.external) + " J, balance " + Number(balance) + " J" +
+                      (iterations >= 0 ? ", iterations " + Num(iterations) : ""));
+    }
+
+    // Writes the sets kept up to step `upTo` (all of them by default).
+    void Write(ResultsWriter& out, const char* title, int upTo = INT32_MAX) {
+        while (!steps_.empty() && steps_.back().step > upTo)
+            steps_.pop_back();
+        DynamicsRun written = run_;
+        written.written.clear();
+        for (const StoredStep& s : steps_)
+            written.written.push_back(s.step);
+        ResultsHead head = DynamicsHead(a_, written, title);
+        out.Begin(head, &a_.map);
+        const LoadCase lc = DynamicsCase();
+        for (const StoredStep& s : steps_) {
+            const ElementResultsSource source = [&s](int e, PointResults& r) {
+                UnpackResults(s.values.data() + s.at[static_cast<size_t>(e - 1)], r);
+            };
+            out.Set(s.x.data(), s.v.data(), s.acc.data(), lc, &source);
+        }
+    }
+
+    size_t Kept() const { return steps_.size(); }
+
+  private:
+    const AssembledModel& a_;
+    const DynamicsRun& run_;
+    const Log& log_;
+    size_t next_ = 0;
+    std::vector<StoredStep> steps_;
+};
+
+// Writes the steps kept so far and stops the run with code 8.
+[[noreturn]] void Stop(Recorder& rec, ResultsWriter& out, const char* title, int upTo, const Log& log,
+                       const std::string& pl, const std::string& en) {
+    rec.Write(out, title, upTo);
+    out.Finish();
+    log.Line("Zapisano " + Num(static_cast<long>(rec.Kept())) + " zestawów wyników",
+             "The " + Num(static_cast<long>(rec.Kept())) + " result sets were written");
+    throw ModuleError(CodeEigensolver, pl, en);
+}
+
+double Kinetic(const SparseMatrix& mass, const Eigen::VectorXd& v) {
+    Eigen::VectorXd mv(v.size());
+    SymmetricProduct(mass, v.data(), mv.data());
+    return 0.5 * v.dot(mv);
+}
+
+void LogIterations(const IterationOptions& o, const Log& log) {
+    static const char* pl[3] = {"Newton-Raphson", "zmodyfikowana Newtona-Raphsona (macierz z początku kroku)",
+                                "zmodyfikowana Newtona-Raphsona 2 (macierz początkowa)"};
+    static const char* en[3] = {"Newton-Raphson", "modified Newton-Raphson (the matrix of the step's start)",
+                                "modified Newton-Raphson 2 (the initial matrix)"};
+    log.Line("Dynamika nieliniowa, metoda Newmarka (średnie przyspieszenie); iteracje: " +
+                 std::string(pl[o.scheme - 1]) + ", norma błędu " + Number(o.tolerance) + ", najwyżej " +
+                 Num(o.limit) + " iteracji w kroku" + (o.stop ? " (STOP po przekroczeniu)" : ""),
+             "Nonlinear dynamics, Newmark's method (average acceleration); iterations: " +
+                 std::string(en[o.scheme - 1]) + ", error norm " + Number(o.tolerance) + ", at most " +
+                 Num(o.limit) + " iterations a step" + (o.stop ? " (STOP when exceeded)" : ""));
+}
+
+// ------------------------------------------------------------- Newmark
+
+constexpr double Beta = 0.25, Gamma = 0.5;
+
+struct Motion {
+    Eigen::VectorXd u, v, a;
+};
+
+void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run, const Log& log,
+                      StageTimes& times, ResultsWriter& out) {
+    const char* title = "DYNAMIKA NIELINIOWA - NEWMARK / NONLINEAR DYNAMICS - NEWMARK";
+    const IterationOptions o = IterationOptionsOf(p);
+    LogIterations(o, log);
+    const bool lumped = !p.ConsistentMass();
+    const SparseMatrix mass = AssembleMassMatrix(a, lumped);
+    const double r3 = run.massDamping, r4 = run.stiffnessDamping;
+    const Eigen::Index n = a.map.equations;
+    NonlinearEngine engine(a, o, log, times);
+    const auto t0 = std::chrono::steady_clock::now();
+
+    // C x = r3 M x + r4 K0 x.
+    Eigen::VectorXd work(n);
+    auto damp = [&](const Eigen::VectorXd& x, Eigen::VectorXd& f) {
+        f.setZero(n);
+        if (r3 != 0) {
+            SymmetricProduct(mass, x.data(), work.data());
+            f += r3 * work;
+        }
+        if (r4 != 0) {
+            SymmetricProduct(a.k, x.data(), work.data());
+            f += r4 * work;
+        }
+    };
+
+    // The start: the initial displacements strain the elements.
+    engine.TrackEnergy();
+    engine.Apply(run.u0);
+    Eigen::VectorXd fint, load(n), dv(n);
+    engine.Assemble(fint, false);
+    engine.Commit();
+    Motion now{run.u0, run.v0, run.a0};
+    run.LoadAt(run.start, load.data());
+    if (!run.accelerationsGiven) {
+        damp(now.v, dv);
+        now.a = InitialAccelerations(mass, load - fint - dv, lumped);
+    }
+    Energy energy;
+    energy.initialKinetic = Kinetic(mass, now.v);
+    double dissipated = 0;
+    engine.Energies(energy.initialElastic, dissipated);
+    damp(now.v, dv);
+
+    // The inertia and damping of a step of length h from `now`.
+    ExtraTerms extra;
+    double h = 0, c0 = 0, c1 = 0;
+    Eigen::VectorXd mw(n), cw(n);
+    extra.forces = [&](const Eigen::VectorXd& x, Eigen::VectorXd& f) {
+        const Eigen::VectorXd acc = c0 * (x - now.u) - (1 / (Beta * h)) * now.v - (0.5 / Beta - 1) * now.a;
+        const Eigen::VectorXd vel =
+            c1 * (x - now.u) - (Gamma / Beta - 1) * now.v - h * (0.5 * Gamma / Beta - 1) * now.a;
+        SymmetricProduct(mass, acc.data(), mw.data());
+        damp(vel, cw);
+        f = mw + cw;
+    };
+    auto setStep = [&](double length) {
+        if (length == h) return;
+        h = length;
+        c0 = 1 / (Beta * h * h);
+        c1 = Gamma / (Beta * h);
+        extra.matrix = a.k;
+        double* e = extra.matrix.valuePtr();
+        const double* k = a.k.valuePtr();
+        const double* m = mass.valuePtr();
+        for (Index q = 0; q < extra.matrix.nonZeros(); ++q)
+            e[q] = (c0 + c1 * r3) * m[q] + c1 * r4 * k[q];
+        engine.Changed();
+    };
+    engine.SetExtra(&extra);
+
+    Recorder rec(a, run, log);
+    long totalIterations = 0, cutSteps = 0;
+    double size = run.dt;
+    for (int step = 1; step <= run.steps; ++step) {
+        const double t1 = run.Time(step);
+        double at = run.Time(step - 1);
+        int cuts = 0, iterations = 0;
+        size = run.dt;
+        while (at < t1 - 1e-9 * run.dt) {
+            setStep(std::min(size, t1 - at));
+            {
+                const Eigen::VectorXd motion = now.v / h + now.a;
+                SymmetricProduct(mass, motion.data(), mw.data());
+                extra.reference = mw.norm();
+            }
+            run.LoadAt(at + h, load.data());
+            // The first guess: the step's starting acceleration kept.
+            engine.Apply(h * now.v + 0.5 * h * h * now.a);
+            double residual = 0;
+            int used = 0;
+            const bool converged = engine.Iterate(load, residual, used);
+            iterations += used;
+            if (!converged && cuts < 5) {
+                engine.Revert();
+                ++cuts;
+                size /= 2;
+                continue;
+            }
+            if (!converged) {
+                if (o.stop)
+                    Stop(rec, out, title, step - 1, log,
+                         "Dynamika nieliniowa: krok " + Num(step) + " (t = " + Number(at + h) +
+                             " s) nie osiągnął zbieżności; residuum " + Number(residual),
+                         "Nonlinear dynamics: step " + Num(step) + " (t = " + Number(at + h) +
+                             " s) did not converge; residual " + Number(residual));
+                log.Line("Krok " + Num(step) + " (t = " + Number(at + h) +
+                             " s): brak zbieżności, krok przyjęto, residuum " + Number(residual),
+                         "Step " + Num(step) + " (t = " + Number(at + h) +
+                             " s): not converged, the step is accepted, residual " + Number(residual));
+            }
+            // The new motion, and the work done over the step.
+            Motion next;
+            next.u = engine.Displacements();
+            const Eigen::VectorXd du = next.u - now.u;
+            next.a = c0 * du - (1 / (Beta * h)) * now.v - (0.5 / Beta - 1) * now.a;
+            next.v = now.v + h * ((1 - Gamma) * now.a + Gamma * next.a);
+            Eigen::VectorXd dvNext(n), loadBefore(n);
+            damp(next.v, dvNext);
+            run.LoadAt(at, loadBefore.data());
+            energy.damping += 0.5 * du.dot(dv + dvNext);
+            energy.external += 0.5 * du.dot(loadBefore + load);
+            dv = dvNext;
+            engine.Commit();
+            now = std::move(next);
+            at += h;
+        }
+        totalIterations += iterations;
+        cutSteps += cuts > 0;
+        if (rec.Due(step)) rec.Keep(step, engine, now.v, now.a, Kinetic(mass, now.v), energy, iterations);
+    }
+    times.steps = run.steps;
+    times.solve = Since(t0);
+    log.Line("Kroków " + Num(run.steps) + ", iteracji " + Num(totalIterations) + " (" +
+                 Number(static_cast<double>(totalIterations) / run.steps) + " na krok), kroków dzielonych " +
+                 Num(cutSteps) + ", rozkładów macierzy " + Num(engine.Factorisations()),
+             "Steps " + Num(run.steps) + ", iterations " + Num(totalIterations) + " (" +
+                 Number(static_cast<double>(totalIterations) / run.steps) + " a step), steps cut " +
+                 Num(cutSteps) + ", factorisations " + Num(engine.Factorisations()));
+    rec.Write(out, title);
+}
+
+// -------------------------------------------------- central differences
+
+// The largest stable step of the current tangent.
+double StableStep(const SparseMatrix& k, const Eigen::VectorXd& mass, double r4, double& omega) {
+    omega = std::sqrt(std::max(0.0, HighestEigenvalue(k, mass)));
+    const double zeta = r4 * omega / 2;
+    return omega > 0 ? 2 / omega * (std::sqrt(1 + zeta * zeta) - zeta) : INFINITY;
+}
+
+void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run,
+                                 const Log& log, StageTimes& times, ResultsWriter& out) {
+    const char* title = "DYNAMIKA NIELINIOWA - ROZNICE CENTRALNE / NONLINEAR DYNAMICS - CENTRAL DIFFERENCES";
+    constexpr int CheckEvery = 100;
+    const Eigen::Index n = a.map.equations;
+    const double dt = run.dt, r3 = run.massDamping, r4 = run.stiffnessDamping;
+    const Eigen::VectorXd mass = DiagonalMass(a, p, dt, log);
+    NonlinearEngine engine(a, IterationOptionsOf(p), log, times);
+    const auto t0 = std::chrono::steady_clock::now();
+
+    // The start: the stable step of the initial tangent.
+    engine.TrackEnergy();
+    engine.Apply(run.u0);
+    Eigen::VectorXd fint, load(n), kv(n);
+    engine.Assemble(fint, true);
+    double omega = 0;
+    const double stable = StableStep(engine.Tangent(), mass, r4, omega);
+    log.Line("Dynamika nieliniowa, metoda różnic centralnych: najwyższa częstość " + Number(omega) +
+                 " rad/s, największy stateczny krok " + Number(stable) + " s (sprawdzany co " +
+                 Num(CheckEvery) + " kroków)",
+             "Nonlinear dynamics, central differences: highest frequency " + Number(omega) +
+                 " rad/s, the largest stable step " + Number(stable) + " s (checked every " +
+                 Num(CheckEvery) + " steps)");
+    RefuseUnstableStep(dt, stable);
+
+    Eigen::VectorXd u = run.u0, acc;
+    run.LoadAt(run.start, load.data());
+    if (run.accelerationsGiven) {
+        acc = run.a0;
+    } else {
+        Eigen::VectorXd r = load - fint - r3 * mass.cwiseProduct(run.v0);
+        if (r4 != 0) {
+            SymmetricProduct(a.k, run.v0.data(), kv.data());
+            r -= r4 * kv;
+        }
+        acc = r.cwiseQuotient(mass);
+    }
+    Eigen::VectorXd previous = u - dt * run.v0 + 0.5 * dt * dt * acc;
+    Eigen::VectorXd next(n), velocity(n), acceleration(n);
+    const Eigen::ArrayXd lead = mass.array() * (1 + r3 * dt / 2);
+    const double trail = 1 - r3 * dt / 2;
+    Energy energy;
+    energy.initialKinetic = 0.5 * run.v0.dot(mass.cwiseProduct(run.v0));
+    Recorder rec(a, run, log);
+    int checked = 0; // the last step whose state was found stable
+    for (int step = 0; step <= run.steps; ++step) {
+        const double t = run.Time(step);
+        if (step > 0) {
+            const bool check = step % CheckEvery == 0;
+            engine.Assemble(fint, check);
+            if (check) {
+                const double now = StableStep(engine.Tangent(), mass, r4, omega);
+                if (dt > now)
+                    Stop(rec, out, title, checked, log,
+                         "Dynamika nieliniowa: w chwili t = " + Number(t) + " s krok całkowania " +
+                             Number(dt) +
+                             " s przekracza największy stateczny krok metody różnic centralnych " +
+                             Number(now) + " s (najwyższa częstość " + Number(omega) + " rad/s)",
+                         "Nonlinear dynamics: at t = " + Number(t) + " s the time step " + Number(dt) +
+                             " s exceeds the largest stable step of central differences " + Number(now) +
+                             " s (highest frequency " + Number(omega) + " rad/s)");
+                checked = step;
+            }
+        }
+        engine.Commit();
+        if (step == 0) {
+            double dissipated = 0;
+            engine.Energies(energy.initialElastic, dissipated);
+        }
+        run.LoadAt(t, load.data());
+        // The stiffness part of the damping with the velocity of the half
+        // step before.
+        if (r4 != 0) {
+            const Eigen::VectorXd back = (u - previous) / dt;
+            SymmetricProduct(a.k, back.data(), kv.data());
+        } else {
+            kv.setZero();
+        }
+        next = ((load - fint - r4 * kv) * (dt * dt) + mass.cwiseProduct(2 * u - trail * previous)).array() /
+               lead;
+        RemoveAlong(a.unstiffened, next.data());
+        if (!next.allFinite())
+            Stop(rec, out, title, checked, log,
+                 "Dynamika nieliniowa: w chwili t = " + Number(t) +
+                     " s przemieszczenia metody różnic centralnych przestały być skończone (krok " +
+                     Number(dt) + " s jest niestateczny)",
+                 "Nonlinear dynamics: at t = " + Number(t) +
+                     " s the displacements of central differences are no longer finite (the step " +
+                     Number(dt) + " s is unstable)");
+        velocity = (next - previous) / (2 * dt);
+        const Eigen::VectorXd span = 0.5 * (next - previous);
+        energy.external += span.dot(load);
+        energy.damping += span.dot(r3 * mass.cwiseProduct(velocity) + r4 * kv);
+        if (step > 0 && rec.Due(step)) {
+            acceleration = (next - 2 * u + previous) / (dt * dt);
+            rec.Keep(step, engine, velocity, acceleration, 0.5 * velocity.dot(mass.cwiseProduct(velocity)),
+                     energy, -1);
+        }
+        engine.Apply(next - u);
+        previous.swap(u);
+        u.swap(next);
+    }
+    times.steps = run.steps;
+    times.solve = Since(t0);
+    rec.Write(out, title);
+}
+
+bool Bar(int type) {
+    return type == TRUS3D || type == BEAM3D || type == FRICT;
+}
+
+} // namespace
+
+std::vector<char> FreeMotionNodes(const Model& m) {
+    std::vector<char> free(static_cast<size_t>(m.nodeCount) + 1, 0);
+    const int count = static_cast<int>(m.nonlinear.size());
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const Element& el = m.Elem(e);
+        const uint32_t word = static_cast<uint32_t>(el.attribute);
+        bool moves = false;
+        for (int b = 0; b < 4 && !moves; ++b) {
+            const int o = static_cast<int>((word >> (8 * b)) & 0xFFu);
+            moves = o >= 1 && o <= count && m.nonlinear[static_cast<size_t>(o - 1)].kind == KindFreeMotion;
+        }
+        if (!moves) continue;
+        const int32_t* nodes = m.Nodes(el);
+        for (uint32_t i = 0; i < el.nodeCount; ++i) {
+            // A bar's third node orients it and does not move with it.
+            if (Bar(el.type) && i == 2) continue;
+            if (nodes[i] >= 1 && nodes[i] <= m.nodeCount) free[static_cast<size_t>(nodes[i])] = 1;
+        }
+    }
+    return free;
+}
+
+void SolveNonlinearDynamics(const AssembledModel& a, const RunParameters& p, const Log& log,
+                            StageTimes& times, ResultsWriter& out) {
+    long freeNodes = 0;
+    for (char c : FreeMotionNodes(a.model))
+        freeNodes += c;
+    if (freeNodes > 0)
+        log.Line("Węzły elementów z ruchem swobodnym (" + Num(freeNodes) +
+                     ") poruszają się bez blokowania kierunków bez sztywności",
+                 "The nodes of the elements that move freely (" + Num(freeNodes) +
+                     ") move without their unstiffened directions held");
+    const DynamicsRun run = PrepareDynamics(a, p, log);
+    if (p.Method() == 1)
+        NonlinearCentralDifferences(a, p, run, log, times, out);
+    else
+        NonlinearNewmark(a, p, run, log, times, out);
+}
+
+} // namespace modul

@@ -1,0 +1,396 @@
+#include "analyses/nonlinear_engine.h"
+
+#include "elements/nonlinear_model.h"
+#include "elements/rotation.h"
+#include "io/messages.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace modul {
+
+namespace {
+
+double Since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+} // namespace
+
+IterationOptions IterationOptionsOf(const RunParameters& p) {
+    IterationOptions o;
+    const long long i6 = p.i[6];
+    o.stop = i6 < 0;
+    o.limit = i6 == 0 ? 200 : static_cast<int>(i6 < 0 ? -i6 : i6);
+    o.scheme = p.NonlinearIterations() >= 1 && p.NonlinearIterations() <= 3 ? p.NonlinearIterations() : 1;
+    o.secant = p.StiffnessMatrix() == 2;
+    o.tolerance = p.r[6] > 0 ? p.r[6] : 1e-5;
+    return o;
+}
+
+void PackResults(const PointResults& r, std::vector<double>& v) {
+    v.push_back(r.points);
+    v.push_back(r.values);
+    v.push_back(r.valuesAfter);
+    for (int p = 0; p < r.points; ++p) {
+        v.insert(v.end(), r.value[p], r.value[p] + r.values);
+        v.insert(v.end(), r.disp[p], r.disp[p] + 6);
+        v.insert(v.end(), r.after[p], r.after[p] + r.valuesAfter);
+    }
+}
+
+void UnpackResults(const double* v, PointResults& r) {
+    r = PointResults();
+    r.points = static_cast<int>(v[0]);
+    r.values = static_cast<int>(v[1]);
+    r.valuesAfter = static_cast<int>(v[2]);
+    v += 3;
+    for (int p = 0; p < r.points; ++p) {
+        std::copy(v, v + r.values, r.value[p]);
+        v += r.values;
+        std::copy(v, v + 6, r.disp[p]);
+        v += 6;
+        std::copy(v, v + r.valuesAfter, r.after[p]);
+        v += r.valuesAfter;
+    }
+}
+
+NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions& o, const Log& log,
+                                 StageTimes& times)
+    : a_(a), o_(o), times_(times), elements_(BuildNonlinearElements(a, log)) {
+    const Model& m = a.model;
+    state_.node.resize(static_cast<size_t>(m.nodeCount));
+    committed_ = state_;
+    eq_.resize(elements_.size());
+    for (size_t e = 0; e < elements_.size(); ++e) {
+        const FreedomNodes& fn = elements_[e]->Freedoms();
+        for (int i = 0; i < fn.count; ++i)
+            for (int d = 0; d < fn.dofs; ++d)
+                eq_[e].push_back(a.map.Equation(fn.node[i], d));
+    }
+    // The stiffness that holds the directions no element stiffens: what
+    // the assembled matrix has beyond its elements'.
+    SparseMatrix plain = a.k;
+    std::fill(plain.valuePtr(), plain.valuePtr() + plain.nonZeros(), 0.0);
+    AssembleStiffness(a.ctx, a.map, plain);
+    for (Index j = 0; j < a.k.outerSize(); ++j)
+        for (Index q = a.k.outerIndexPtr()[j]; q < a.k.outerIndexPtr()[j + 1]; ++q) {
+            const double v = a.k.valuePtr()[q] - plain.valuePtr()[q];
+            if (v != 0) hold_.push_back({a.k.innerIndexPtr()[q], j, v});
+        }
+    tangent_ = a.k;
+}
+
+void NonlinearEngine::Reset() {
+    for (NodeState& n : state_.node)
+        n = NodeState();
+    ++state_.generation;
+    committed_ = state_;
+    for (auto& e : elements_)
+        e->Reset();
+}
+
+void NonlinearEngine::Commit() {
+    if (tracking_) CountWork();
+    for (auto& e : elements_)
+        e->Commit();
+    committed_ = state_;
+}
+
+void NonlinearEngine::TrackEnergy() {
+    tracking_ = true;
+    const size_t n = elements_.size();
+    split_.assign(n, 0);
+    fc_.assign(n, Eigen::VectorXd());
+    oc_.assign(n, {});
+    work_.assign(n, 0.0);
+    for (size_t e = 0; e < n; ++e) {
+        double elastic = 0, dissipated = 0;
+        split_[e] = elements_[e]->Energy(committed_, elastic, dissipated);
+    }
+}
+
+// The trapezoidal work of each element without a split of its own over the
+// increment from the committed state to the trial state (whose forces the
+// last assembly left in fe_).
+void NonlinearEngine::CountWork() {
+    if (fe_.size() != elements_.size()) return;
+    using NodeForce = NonlinearElement::NodeForce;
+    for (size_t e = 0; e < elements_.size(); ++e) {
+        if (split_[e]) continue;
+        const FreedomNodes& fn = elements_[e]->Freedoms();
+        const Eigen::VectorXd& f = fe_[e];
+        const Eigen::VectorXd du = GatherState(state_, fn) - GatherState(committed_, fn);
+        double w = 0;
+        if (du.size() == f.size()) {
+            w += 0.5 * du.dot(f);
+            if (fc_[e].size() == f.size()) w += 0.5 * du.dot(fc_[e]);
+        }
+        // A contact node's reactions on the nodes of the face it touches.
+        static const std::vector<NodeForce> none;
+        const std::vector<NodeForce>* given = elements_[e]->OtherNodes();
+        const std::vector<NodeForce>& now = given ? *given : none;
+        std::vector<NodeForce>& before = oc_[e];
+        auto moved = [&](int node) { return state_.Node(node).u - committed_.Node(node).u; };
+        for (const NodeForce& a : now) {
+            Eigen::Vector3d sum = a.f;
+            for (const NodeForce& b : before)
+                if (b.node == a.node) sum += b.f;
+            w += 0.5 * moved(a.node).dot(sum);
+        }
+        for (const NodeForce& b : before) {
+            bool kept = false;
+            for (const NodeForce& a : now)
+                kept = kept || a.node == b.node;
+            if (!kept) w += 0.5 * moved(b.node).dot(b.f);
+        }
+        work_[e] += w;
+        fc_[e] = f;
+        before = now;
+    }
+}
+
+void NonlinearEngine::Energies(double& elastic, double& dissipated) const {
+    elastic = dissipated = 0;
+    for (size_t e = 0; e < elements_.size() && tracking_; ++e) {
+        double el = 0, di = 0;
+        if (split_[e] && elements_[e]->Energy(committed_, el, di)) {
+            elastic += el;
+            dissipated += di;
+        } else {
+            elastic += work_[e];
+        }
+    }
+    // The held directions: springs of the assembled matrix.
+    const std::vector<double> x = CommittedDisplacements();
+    for (const Held& h : hold_)
+        elastic += (h.i == h.j ? 0.5 : 1.0) * h.v * x[static_cast<size_t>(h.i)] * x[static_cast<size_t>(h.j)];
+}
+
+void NonlinearEngine::Revert() {
+    for (auto& e : elements_)
+        e->Revert();
+    state_ = committed_;
+    ++state_.generation;
+}
+
+// The elements' forces and tangents of the current state, on threads: each
+// element works its own state only, except the contact nodes, which share
+// their zone's index and are computed on this thread.
+void NonlinearEngine::ComputeElements(bool tangent) {
+    const size_t n = elements_.size();
+    fe_.resize(n);
+    ke_.resize(n);
+    auto work = [&](size_t from, size_t to) {
+        for (size_t e = from; e < to; ++e)
+            if (!elements_[e]->OtherNodes())
+                elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
+    };
+    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), 8));
+    if (threads == 1 || n < 256) {
+        work(0, n);
+    } else {
+        std::vector<std::thread> pool;
+        for (size_t t = 0; t < threads; ++t)
+            pool.emplace_back(work, n * t / threads, n * (t + 1) / threads);
+        for (std::thread& t : pool)
+            t.join();
+    }
+    for (size_t e = 0; e < n; ++e)
+        if (elements_[e]->OtherNodes())
+            elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
+}
+
+void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
+    const auto t0 = std::chrono::steady_clock::now();
+    fint.setZero(a_.map.equations);
+    if (tangent) std::fill(tangent_.valuePtr(), tangent_.valuePtr() + tangent_.nonZeros(), 0.0);
+    ComputeElements(tangent);
+    for (size_t e = 0; e < elements_.size(); ++e) {
+        const NonlinearElement& el = *elements_[e];
+        const Eigen::VectorXd& fe = fe_[e];
+        const std::vector<int64_t>& eq = eq_[e];
+        for (size_t r = 0; r < eq.size(); ++r)
+            if (eq[r] >= 0) fint[eq[r]] += fe[static_cast<Eigen::Index>(r)];
+        if (tangent) Scatter(eq, ke_[e]);
+        if (const auto* others = el.OtherNodes())
+            for (const auto& on : *others) {
+                std::vector<int64_t> q3(3);
+                for (int d = 0; d < 3; ++d) {
+                    q3[static_cast<size_t>(d)] = a_.map.Equation(on.node, d);
+                    if (q3[static_cast<size_t>(d)] >= 0) fint[q3[static_cast<size_t>(d)]] += on.f[d];
+                }
+                if (tangent) Scatter(q3, on.k);
+            }
+    }
+    // The held directions.
+    const Eigen::VectorXd x = Displacements();
+    for (const Held& h : hold_) {
+        fint[h.i] += h.v * x[h.j];
+        if (h.i != h.j) fint[h.j] += h.v * x[h.i];
+    }
+    if (tangent)
+        for (const Held& h : hold_)
+            Add(tangent_, h.i, h.j, h.v);
+    times_.assemble += Since(t0);
+}
+
+Eigen::VectorXd NonlinearEngine::Displacements() const {
+    Eigen::VectorXd x(a_.map.equations);
+    for (Eigen::Index q = 0; q < x.size(); ++q) {
+        const int64_t o = a_.map.owner[static_cast<size_t>(q)];
+        const NodeState& n = state_.Node(static_cast<int>(o / 6 + 1));
+        const int d = static_cast<int>(o % 6);
+        x[q] = d < 3 ? n.u[d] : n.theta[d - 3];
+    }
+    return x;
+}
+
+std::vector<double> NonlinearEngine::CommittedDisplacements() const {
+    std::vector<double> x(static_cast<size_t>(a_.map.equations));
+    for (size_t q = 0; q < x.size(); ++q) {
+        const int64_t o = a_.map.owner[q];
+        const NodeState& n = committed_.Node(static_cast<int>(o / 6 + 1));
+        const int d = static_cast<int>(o % 6);
+        x[q] = d < 3 ? n.u[d] : n.theta[d - 3];
+    }
+    return x;
+}
+
+void NonlinearEngine::StoreResults(const LoadCase& lc, std::vector<double>& values,
+                                   std::vector<size_t>& at) const {
+    PointResults r;
+    for (const auto& e : elements_) {
+        r = PointResults();
+        e->Results(committed_, lc, r);
+        at.push_back(values.size());
+        PackResults(r, values);
+    }
+}
+
+void NonlinearEngine::Add(SparseMatrix& m, Index i, Index j, double v) const {
+    if (i > j) std::swap(i, j);
+    const Index* inner = m.innerIndexPtr();
+    const Index* b = inner + m.outerIndexPtr()[j];
+    const Index* en = inner + m.outerIndexPtr()[j + 1];
+    const Index* p = std::lower_bound(b, en, i);
+    if (p != en && *p == i) m.valuePtr()[p - inner] += v;
+}
+
+template <class M> void NonlinearEngine::Scatter(const std::vector<int64_t>& eq, const M& ke) {
+    const int n = static_cast<int>(eq.size());
+    for (int c = 0; c < n; ++c) {
+        const int64_t j = eq[static_cast<size_t>(c)];
+        if (j < 0) continue;
+        for (int r = 0; r < n; ++r) {
+            const int64_t i = eq[static_cast<size_t>(r)];
+            if (i < 0 || i > j || ke(r, c) == 0.0) continue;
+            Add(tangent_, i, j, ke(r, c));
+        }
+    }
+}
+
+// Adds a correction: translations and the summed rotations add, each node's
+// rotation turns by its increment's spin (equations are numbered node by
+// node).
+void NonlinearEngine::Apply(const Eigen::VectorXd& du) {
+    const Eigen::Index n = du.size();
+    for (Eigen::Index q = 0; q < n;) {
+        const int64_t node = a_.map.owner[static_cast<size_t>(q)] / 6;
+        NodeState& s = state_.Node(static_cast<int>(node + 1));
+        Eigen::Vector3d w = Eigen::Vector3d::Zero();
+        bool turns = false;
+        for (; q < n && a_.map.owner[static_cast<size_t>(q)] / 6 == node; ++q) {
+            const int d = static_cast<int>(a_.map.owner[static_cast<size_t>(q)] % 6);
+            if (d < 3) {
+                s.u[d] += du[q];
+            } else {
+                s.theta[d - 3] += du[q];
+                w[d - 3] = du[q];
+                turns = true;
+            }
+        }
+        if (turns) s.rot = RotationOf(w) * s.rot;
+    }
+    ++state_.generation;
+}
+
+void NonlinearEngine::Factor(const SparseMatrix& k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!analysed_) {
+        Factorize(a_, k, factor_, times_);
+        analysed_ = true;
+    } else {
+        factor_.Refactorize(k, [&](int64_t eq) { return Describe(a_.map, eq); });
+    }
+    ++factorisations_;
+    times_.factorize += factorisations_ > 1 ? Since(t0) : 0;
+}
+
+const SparseMatrix& NonlinearEngine::WithExtra(const SparseMatrix& k) {
+    if (!extra_) return k;
+    sum_ = k;
+    const double* e = extra_->matrix.valuePtr();
+    double* s = sum_.valuePtr();
+    for (Index q = 0; q < sum_.nonZeros(); ++q)
+        s[q] += e[q];
+    return sum_;
+}
+
+bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int& used) {
+    Eigen::VectorXd& fint = forces_;
+    Eigen::VectorXd extra, du;
+    // The increment from the committed state (a dynamics step starts from
+    // a predicted state).
+    const std::vector<double> committed = CommittedDisplacements();
+    Eigen::VectorXd step =
+        Displacements() -
+        Eigen::Map<const Eigen::VectorXd>(committed.data(), static_cast<Eigen::Index>(committed.size()));
+    double correction = 0;
+    used = 0;
+    for (int it = 0;; ++it) {
+        const bool fresh = o_.scheme == 1 || (o_.scheme == 2 && it == 0);
+        Assemble(fint, fresh);
+        Eigen::VectorXd r = ext - fint;
+        double reference = ext.norm();
+        if (extra_) {
+            extra.setZero(r.size());
+            extra_->forces(Displacements(), extra);
+            r -= extra;
+            // A motion without loads: the forces that balance each other.
+            reference = std::max({reference, fint.norm(), extra.norm(), extra_->reference});
+        }
+        reference = std::max(reference, 1e-300);
+        residual = r.norm() / reference;
+        if (!std::isfinite(residual)) return false;
+        if (it > 0 && residual <= o_.tolerance && correction <= o_.tolerance * step.norm()) return true;
+        if (it > 0 && r.norm() == 0 && correction == 0) return true;
+        if (it == o_.limit) return false;
+        try {
+            if (fresh) {
+                Factor(WithExtra(tangent_));
+            } else if (o_.scheme == 3 && !initial_) {
+                Factor(WithExtra(a_.k));
+                initial_ = true;
+            }
+        } catch (const ModuleError& e) {
+            // An indefinite tangent past a limit point is a step that does
+            // not converge; a singular model at the start is a mechanism.
+            if (e.Code() != CodeMechanism || factorisations_ == 0) throw;
+            if (o_.scheme != 1) initial_ = false;
+            return false;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        du.resize(r.size());
+        factor_.Solve(r.data(), du.data());
+        times_.solve += Since(t0);
+        ++used;
+        Apply(du);
+        step += du;
+        correction = du.norm();
+    }
+}
+
+} // namespace modul

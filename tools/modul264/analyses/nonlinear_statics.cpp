@@ -1,0 +1,214 @@
+// Nonlinear statics: every static load scheme is a load path of its own
+// from the unloaded state. Its loads grow in i3 equal steps of the load
+// factor λ up to 1 (dead loads: their directions stay); in each step the
+// out-of-balance forces are removed by Newton-Raphson (i13 = 1: the tangent
+// of every iteration), modified Newton-Raphson (2: the tangent of the
+// step's start) or modified Newton-Raphson 2 (3: the initial elastic
+// stiffness throughout, factorised once). A step converges when the norm of
+// the out-of-balance forces is below r6 of that of the applied loads and the
+// norm of the last correction below r6 of the step's displacement; a step
+// that does not within |i6| iterations is cut in half, up to five times.
+// Beyond that it stops the run (i6 < 0, code 8: the sets of the steps done
+// before are written) or is accepted (i6 > 0) and the log names it. Every
+// i4-th step (i4 = 0: the last) is written as a result set named with its
+// scheme and λ.
+
+#include "analyses/analysis.h"
+#include "analyses/nonlinear_engine.h"
+#include "elements/plastic_bars.h"
+#include "io/messages.h"
+#include "io/results_writer.h"
+#include "materials/continuum_plasticity.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace modul {
+
+namespace {
+
+std::string Num(int v) {
+    return std::to_string(v);
+}
+
+// λ and residuals in the log and the set names, with a decimal comma.
+std::string Short(double v, const char* form = "%.4g") {
+    char b[64];
+    std::snprintf(b, sizeof b, form, v);
+    std::string s(b);
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+struct Options {
+    int steps = 1, every = 0;
+    IterationOptions it;
+};
+
+Options OptionsOf(const RunParameters& p, const Log& log) {
+    Options o;
+    o.steps = p.Steps() > 0 ? p.Steps() : 1;
+    o.every = p.PrintInterval() > 0 && p.PrintInterval() <= o.steps ? p.PrintInterval() : o.steps;
+    o.it = IterationOptionsOf(p);
+    const IterationOptions& i = o.it;
+    static const char* pl[3] = {"Newton-Raphson", "zmodyfikowana Newtona-Raphsona (macierz z początku kroku)",
+                                "zmodyfikowana Newtona-Raphsona 2 (początkowa macierz sprężysta)"};
+    static const char* en[3] = {"Newton-Raphson", "modified Newton-Raphson (the matrix of the step's start)",
+                                "modified Newton-Raphson 2 (the initial elastic matrix)"};
+    log.Line(
+        "Statyka nieliniowa: " + Num(o.steps) + " kroków obciążenia, metoda " + pl[i.scheme - 1] +
+            ", macierz " + (i.secant ? "sieczna" : "styczna") + ", norma błędu " + Short(i.tolerance) +
+            ", najwyżej " + Num(i.limit) + " iteracji w kroku" + (i.stop ? " (STOP po przekroczeniu)" : ""),
+        "Nonlinear statics: " + Num(o.steps) + " load steps, " + en[i.scheme - 1] + ", " +
+            (i.secant ? "secant" : "tangent") + " matrix, error norm " + Short(i.tolerance) + ", at most " +
+            Num(i.limit) + " iterations a step" + (i.stop ? " (STOP when exceeded)" : ""));
+    if (p.i[12] == 1 && i.scheme > 1)
+        log.Line("Macierz sprężysta jest budowana raz", "The elastic matrix is built once");
+    return o;
+}
+
+// One written set: the displacements over the equations and the element
+// results, packed.
+struct StoredSet {
+    const LoadScheme* scheme = nullptr;
+    double lambda = 0;
+    LoadCase lc;
+    std::vector<double> x;
+    std::vector<double> values;
+    std::vector<size_t> at; // per element, into values
+};
+
+// Advances the committed state from λ0 to λ1 under λ f; false when the step
+// did not converge (and the run stops), `residual` the ratio reached.
+bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int scheme, int step, double l0,
+             double l1, const Eigen::VectorXd& f, double& residual, std::vector<int>& counts) {
+    double size = l1 - l0, at = l0;
+    int cuts = 0, iterations = 0;
+    while (at < l1 - 1e-12 * (l1 - l0)) {
+        const double h = std::min(size, l1 - at);
+        int used = 0;
+        const Eigen::VectorXd ext = (at + h) * f;
+        if (engine.Iterate(ext, residual, used)) {
+            iterations += used;
+            engine.Commit();
+            at += h;
+            continue;
+        }
+        iterations += used;
+        if (cuts < 5) {
+            engine.Revert();
+            ++cuts;
+            size /= 2;
+            continue;
+        }
+        if (o.it.stop) return false;
+        log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + " (λ = " + Short(at + h) +
+                     "): brak zbieżności, krok przyjęto, residuum " + Short(residual, "%.3g"),
+                 "Scheme " + Num(scheme) + ", step " + Num(step) + " (λ = " + Short(at + h) +
+                     "): not converged, the step is accepted, residual " + Short(residual, "%.3g"));
+        engine.Commit();
+        at += h;
+    }
+    log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + Short(l1) + ": iteracji " +
+                 Num(iterations) + (cuts ? ", podziałów kroku " + Num(cuts) : ""),
+             "Scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + Short(l1) + ": iterations " +
+                 Num(iterations) + (cuts ? ", step cuts " + Num(cuts) : ""));
+    counts.push_back(iterations);
+    return true;
+}
+
+StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const LoadCase& lc, double lambda) {
+    StoredSet s;
+    s.scheme = scheme;
+    s.lambda = lambda;
+    s.lc = lc;
+    s.lc.factor = lambda;
+    s.x = engine.CommittedDisplacements();
+    engine.StoreResults(s.lc, s.values, s.at);
+    return s;
+}
+
+void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, ResultsWriter& out) {
+    ResultsHead head;
+    head.title = "STATYKA NIELINIOWA / NONLINEAR STATICS";
+    head.sets = static_cast<long long>(sets.size());
+    for (size_t k = 0; k < sets.size(); ++k) {
+        const LoadScheme* sc = sets[k].scheme;
+        const double l = sets[k].lambda;
+        head.loads.push_back({static_cast<int>(k) + 1, sc->category,
+                              "Schemat " + Num(sc->number) + "  lambda = " + Short(l, "%.2f"),
+                              [sc, l](int n, double* v) {
+                                  for (size_t d = 0; d < 6; ++d)
+                                      v[d] = l * sc->loads[6 * static_cast<size_t>(n - 1) + d];
+                              }});
+    }
+    out.Begin(head, &a.map);
+    for (const StoredSet& s : sets) {
+        const ElementResultsSource source = [&s](int e, PointResults& r) {
+            UnpackResults(s.values.data() + s.at[static_cast<size_t>(e - 1)], r);
+        };
+        out.Set(s.x.data(), nullptr, nullptr, s.lc, &source);
+    }
+}
+
+} // namespace
+
+long long NonlinearSetCount(const Model& m, const RunParameters& p) {
+    const int steps = p.Steps() > 0 ? p.Steps() : 1;
+    const int every = p.PrintInterval() > 0 && p.PrintInterval() <= steps ? p.PrintInterval() : steps;
+    long long schemes = 0;
+    for (const LoadScheme& s : m.schemes)
+        schemes += s.code != SchemeMasses;
+    return schemes * (steps / every);
+}
+
+void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
+                           ResultsWriter& out) {
+    const Options o = OptionsOf(p, log);
+    NonlinearEngine engine(a, o.it, log, times);
+    std::vector<StoredSet> sets;
+    for (const LoadScheme& sc : a.model.schemes) {
+        if (sc.code == SchemeMasses) {
+            log.Line("Schemat " + Num(sc.number) + " to masy: w statyce nieliniowej jest pominięty",
+                     "Scheme " + Num(sc.number) + " holds masses: nonlinear statics leaves it out");
+            continue;
+        }
+        LoadCase lc;
+        lc.scheme = &sc;
+        lc.thermal = sc.code == SchemeTemperature;
+        lc.penalty = true;
+        Eigen::VectorXd f = Eigen::VectorXd::Zero(a.map.equations);
+        AddCaseLoads(a, lc, f.data());
+        engine.Reset();
+        for (int k = 1; k <= o.steps; ++k) {
+            const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
+            double residual = 0;
+            if (!Advance(engine, o, log, sc.number, k, l0, l1, f, residual, times.stepIterations)) {
+                WriteSets(a, sets, out);
+                out.Finish();
+                log.Line("Zapisano " + Num(static_cast<int>(sets.size())) +
+                             " zestawów wyników kroków zbieżnych",
+                         "The " + Num(static_cast<int>(sets.size())) +
+                             " result sets of the converged steps were written");
+                throw ModuleError(CodeEigensolver,
+                                  "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
+                                      " (λ = " + Short(l1) + ") nie osiągnął zbieżności; residuum " +
+                                      Short(residual, "%.3g") + "; zapisano wyniki " +
+                                      Num(static_cast<int>(sets.size())) + " kroków",
+                                  "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
+                                      " (λ = " + Short(l1) + ") did not converge; residual " +
+                                      Short(residual, "%.3g") + "; the results of " +
+                                      Num(static_cast<int>(sets.size())) + " steps were written");
+            }
+            if (k % o.every == 0) sets.push_back(Store(engine, &sc, lc, l1));
+        }
+        LogPlasticStrains(engine.Elements(), sc.number, log);
+        LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
+    }
+    log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
+             "Factorisations: " + Num(engine.Factorisations()));
+    WriteSets(a, sets, out);
+}
+
+} // namespace modul

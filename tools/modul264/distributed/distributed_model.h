@@ -1,0 +1,27 @@
+#pragma once
+// The linear statics of a model no process holds whole: on several processes
+// with any solver (the direct one: MUMPS over the processes). Each process reads its share of the solver
+// input (distributed_input.h), checks it, assembles the rows of its own nodes from its elements and the
+// ghosts beside them, and takes part in the solve; each keeps the solutions over its share's freedoms and,
+// the matrix and the preconditioner given back, formats the results of its own nodes and elements, which rank
+// 0 gathers in bounded blocks and writes as one process writes them (distributed_results.h). Other analyses
+// and runs on one process keep the model whole on rank 0 (process_group.h).
+
+#include "analyses/analysis.h"
+
+#include <functional>
+
+namespace modul {
+
+// Whether the linear statics of a run go through the processes' shares.
+bool SharedModelStatics(const RunParameters& p);
+
+// Called by every process; rank 0 passes `opening`, called before the
+// results file is opened (it logs the file's temporary name). A refusal of
+// the model's values, elements or freedoms (codes 5, 6, 7 before the solve)
+// is the one the whole model gives: rank 0 checks the whole model for it,
+// so that it names the node or element by its number in the file.
+void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times, double& read,
+                      const std::function<void()>& opening);
+
+} // namespace modul

@@ -1,0 +1,303 @@
+#include "distributed/process_group.h"
+
+#include "distributed/distributed_model.h"
+#include "distributed/distributed_statics.h"
+#include "io/messages.h"
+
+#include <petscsys.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <type_traits>
+
+namespace modul {
+
+namespace {
+
+bool started = false;
+
+// PETSc's errors become return codes (turned into refusals by the caller),
+// not messages on the standard error.
+void Start(int* argc, char*** argv) {
+    if (started) return;
+    // A process not started by a launcher runs MPI alone, without starting
+    // Open MPI's daemon.
+    if (!LaunchedByMpi()) setenv("OMPI_MCA_ess_singleton_isolated", "1", 0);
+    if (argc)
+        PetscInitialize(argc, argv, nullptr, nullptr);
+    else
+        PetscInitializeNoArguments();
+    PetscPushErrorHandler(PetscReturnErrorHandler, nullptr);
+    started = true;
+    // Ended once, when the process exits.
+    std::atexit([] {
+        if (started) PetscFinalize();
+        started = false;
+    });
+}
+
+// Broadcasts bytes from rank 0 in pieces MPI's int counts can take.
+void BroadcastBytes(std::string& bytes) {
+    unsigned long long size = bytes.size();
+    MPI_Bcast(&size, 1, MPI_UNSIGNED_LONG_LONG, 0, PETSC_COMM_WORLD);
+    bytes.resize(size);
+    constexpr size_t Piece = 1u << 30;
+    for (size_t at = 0; at < size; at += Piece)
+        MPI_Bcast(bytes.data() + at, static_cast<int>(std::min<size_t>(Piece, size - at)), MPI_CHAR, 0,
+                  PETSC_COMM_WORLD);
+}
+
+// Waits for rank 0's broadcast of an int without spinning: rank 0 may
+// compute alone for a long time meanwhile.
+int PatientBroadcast(int value) {
+    MPI_Request request;
+    MPI_Ibcast(&value, 1, MPI_INT, 0, PETSC_COMM_WORLD, &request);
+    for (int done = 0;;) {
+        MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        if (done) return value;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+class Writer {
+  public:
+    template <class T> void Put(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    template <class T> void Put(const std::vector<T>& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Put(static_cast<unsigned long long>(v.size()));
+        out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+    }
+    void Put(const std::string& s) {
+        Put(static_cast<unsigned long long>(s.size()));
+        out.append(s);
+    }
+    void Put(const std::vector<std::string>& v) {
+        Put(static_cast<unsigned long long>(v.size()));
+        for (const std::string& s : v)
+            Put(s);
+    }
+    std::string out;
+};
+
+class Reader {
+  public:
+    explicit Reader(const std::string& b) : bytes(b) {}
+    template <class T> void Get(T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Take(&v, sizeof v);
+    }
+    template <class T> void Get(std::vector<T>& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned long long n = 0;
+        Get(n);
+        v.resize(n);
+        Take(v.data(), n * sizeof(T));
+    }
+    void Get(std::string& s) {
+        unsigned long long n = 0;
+        Get(n);
+        s.resize(n);
+        Take(s.data(), n);
+    }
+    void Get(std::vector<std::string>& v) {
+        unsigned long long n = 0;
+        Get(n);
+        v.resize(n);
+        for (std::string& s : v)
+            Get(s);
+    }
+
+  private:
+    void Take(void* to, size_t n) {
+        if (n > bytes.size() - at)
+            throw ModuleError(CodeInternal, "Uszkodzony przekaz modelu", "A damaged model transfer");
+        if (n) std::memcpy(to, bytes.data() + at, n);
+        at += n;
+    }
+    const std::string& bytes;
+    size_t at = 0;
+};
+
+} // namespace
+
+bool LaunchedByMpi() {
+    for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMI_SIZE", "PMIX_RANK", "MPI_LOCALNRANKS"})
+        if (std::getenv(name)) return true;
+    return false;
+}
+
+void StartProcessGroup(int* argc, char*** argv) {
+    Start(argc, argv);
+}
+
+bool ProcessGroupStarted() {
+    return started;
+}
+
+int Rank() {
+    if (!started) return 0;
+    int r = 0;
+    MPI_Comm_rank(PETSC_COMM_WORLD, &r);
+    return r;
+}
+
+int Size() {
+    if (!started) return 1;
+    int s = 1;
+    MPI_Comm_size(PETSC_COMM_WORLD, &s);
+    return s;
+}
+
+std::string PackModel(const Model& m) {
+    Writer w;
+    w.Put(m.nodeCount), w.Put(m.elementCount), w.Put(m.typesPresent), w.Put(m.reserved);
+    w.Put(m.materialCount), w.Put(m.schemeCount), w.Put(m.groupCount), w.Put(m.unusedNodes);
+    w.Put(m.xyz), w.Put(m.dofCode), w.Put(m.materials), w.Put(m.typeCount);
+    w.Put(m.groupNames), w.Put(m.elements), w.Put(m.elementNodes), w.Put(m.groupStrings);
+    w.Put(static_cast<unsigned long long>(m.schemes.size()));
+    for (const LoadScheme& s : m.schemes) {
+        w.Put(s.number), w.Put(s.rows), w.Put(s.code), w.Put(s.category), w.Put(s.hasCategory);
+        w.Put(s.name), w.Put(s.loads), w.Put(s.timeRows);
+    }
+    w.Put(m.initial), w.Put(m.nonlinear);
+    return std::move(w.out);
+}
+
+Model UnpackModel(const std::string& bytes) {
+    Reader r(bytes);
+    Model m;
+    r.Get(m.nodeCount), r.Get(m.elementCount), r.Get(m.typesPresent), r.Get(m.reserved);
+    r.Get(m.materialCount), r.Get(m.schemeCount), r.Get(m.groupCount), r.Get(m.unusedNodes);
+    r.Get(m.xyz), r.Get(m.dofCode), r.Get(m.materials), r.Get(m.typeCount);
+    r.Get(m.groupNames), r.Get(m.elements), r.Get(m.elementNodes), r.Get(m.groupStrings);
+    unsigned long long schemes = 0;
+    r.Get(schemes);
+    m.schemes.resize(schemes);
+    for (LoadScheme& s : m.schemes) {
+        r.Get(s.number), r.Get(s.rows), r.Get(s.code), r.Get(s.category), r.Get(s.hasCategory);
+        r.Get(s.name), r.Get(s.loads), r.Get(s.timeRows);
+    }
+    r.Get(m.initial), r.Get(m.nonlinear);
+    return m;
+}
+
+void SendOrder(Order order, const RunParameters* p, const Model* m) {
+    PatientBroadcast(static_cast<int>(order));
+    if (order == Order::Stop) return;
+    std::string params;
+    Writer w;
+    w.Put(p->inputPath), w.Put(p->outputPath), w.Put(p->i), w.Put(p->r);
+    params = std::move(w.out);
+    BroadcastBytes(params);
+    if (order != Order::Statics) return;
+    std::string model = PackModel(*m);
+    BroadcastBytes(model);
+}
+
+void SendFinalCode(int code) {
+    PatientBroadcast(code);
+}
+
+namespace {
+bool released = false;
+bool Leading() {
+    return started && Rank() == 0 && Size() > 1;
+}
+} // namespace
+
+void ReleaseWorkers(Order order, const RunParameters* p, const Model* m) {
+    if (!Leading() || released) return;
+    SendOrder(order, p, m);
+    released = true;
+}
+
+void FinishWorkers(int code) {
+    if (!Leading()) return;
+    if (!released) SendOrder(Order::Stop);
+    released = true;
+    SendFinalCode(code);
+}
+
+int RunWorker() {
+    const Order order = static_cast<Order>(PatientBroadcast(0));
+    if (order == Order::SharedStatics) {
+        std::string bytes;
+        BroadcastBytes(bytes);
+        RunParameters p;
+        Reader r(bytes);
+        r.Get(p.inputPath), r.Get(p.outputPath), r.Get(p.i), r.Get(p.r);
+        Log quiet;
+        quiet.Silence(true);
+        StageTimes times;
+        double read = 0;
+        try {
+            RunSharedStatics(p, quiet, times, read, nullptr);
+        } catch (const ModuleError&) {
+            // Rank 0 holds the same refusal and reports it.
+        }
+    } else if (order == Order::Statics) {
+        std::string bytes;
+        BroadcastBytes(bytes);
+        RunParameters p;
+        {
+            Reader r(bytes);
+            r.Get(p.inputPath), r.Get(p.outputPath), r.Get(p.i), r.Get(p.r);
+        }
+        BroadcastBytes(bytes);
+        const Model m = UnpackModel(bytes);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        Log quiet;
+        quiet.Silence(true);
+        StageTimes times;
+        try {
+            SolveStaticsDistributed(m, p, quiet, times, nullptr);
+        } catch (const ModuleError&) {
+            // Rank 0 holds the same refusal and reports it.
+        }
+    }
+    return PatientBroadcast(0);
+}
+
+void Together(const std::function<void()>& step) {
+    int code = 0;
+    std::string pl, en;
+    try {
+        step();
+    } catch (const ModuleError& e) {
+        code = e.Code(), pl = e.Text(0), en = e.Text(1);
+    } catch (const std::bad_alloc&) {
+        code = CodeOutOfMemory, pl = "Brak pamięci", en = "Out of memory";
+    } catch (const std::exception& e) {
+        code = CodeInternal, pl = std::string("Błąd wewnętrzny: ") + e.what(),
+        en = std::string("Internal failure: ") + e.what();
+    }
+    if (Size() == 1) {
+        if (code) throw ModuleError(code, pl, en);
+        return;
+    }
+    const int mine = code ? Rank() : Size();
+    int first = 0;
+    MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MIN, PETSC_COMM_WORLD);
+    if (first == Size()) return;
+    std::string bytes;
+    if (Rank() == first) {
+        Writer w;
+        w.Put(code), w.Put(pl), w.Put(en);
+        bytes = std::move(w.out);
+    }
+    unsigned long long size = bytes.size();
+    MPI_Bcast(&size, 1, MPI_UNSIGNED_LONG_LONG, first, PETSC_COMM_WORLD);
+    bytes.resize(size);
+    MPI_Bcast(bytes.data(), static_cast<int>(size), MPI_CHAR, first, PETSC_COMM_WORLD);
+    Reader r(bytes);
+    r.Get(code), r.Get(pl), r.Get(en);
+    throw ModuleError(code, pl, en);
+}
+
+} // namespace modul

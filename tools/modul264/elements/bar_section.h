@@ -1,0 +1,27 @@
+#pragma once
+// What the nonlinear bar formulations take from the linear BEAM-3D: its
+// chain of nodes, axes, section and material values, end releases, and the
+// local stiffness of one of its parts.
+
+#include "elements/elements.h"
+
+#include <Eigen/Dense>
+#include <vector>
+
+namespace modul {
+
+struct BarSection {
+    std::vector<int> chain; // nodes from end 1 to end 2 (order + 1)
+    Eigen::Matrix3d axes;   // rows: the local x, y, z axes in global coordinates
+    double E = 0, G = 0, A = 0, Js = 0, Jy = 0, Jz = 0;
+    bool released = false; // any end release
+};
+
+// The checked data of a BEAM-3D (or FRICT) element; refuses bad data as the
+// linear element does.
+BarSection BeamSectionOf(const ElementContext& c, int number);
+
+// The 12 × 12 stiffness of a part of length L in its local axes.
+Eigen::Matrix<double, 12, 12> BeamPartStiffness(const BarSection& b, double L);
+
+} // namespace modul

@@ -1,0 +1,124 @@
+#pragma once
+// The interfaces every nonlinear analysis drives (the load stepping of the
+// nonlinear statics now, the time integrators of nonlinear dynamics later):
+// an element returns its internal forces and tangent for a trial state of
+// its nodes and commits or reverts its history; a material point returns its
+// stress and consistent tangent for a strain increment from its committed
+// state and keeps its history. A geometric formulation (corotational,
+// P-Delta) wraps an element's small-strain core; each one lives in a file of
+// its own behind these classes.
+
+#include "elements/elements.h"
+
+#include <Eigen/Dense>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace modul {
+
+// A node's state: its translations, its rotation as the sum of the rotation
+// increments (what the results show, and what the small-rotation elements
+// take), and its rotation matrix, updated by each increment multiplicatively
+// (what the large-rotation elements take).
+struct NodeState {
+    Eigen::Vector3d u = Eigen::Vector3d::Zero();
+    Eigen::Vector3d theta = Eigen::Vector3d::Zero();
+    Eigen::Matrix3d rot = Eigen::Matrix3d::Identity();
+};
+
+// The state of every node of the model, 1-based.
+struct ModelState {
+    std::vector<NodeState> node;
+    long generation = 0; // counts the changes of the state
+    const NodeState& Node(int n) const { return node[static_cast<size_t>(n - 1)]; }
+    NodeState& Node(int n) { return node[static_cast<size_t>(n - 1)]; }
+};
+
+// A uniaxial or multiaxial material point: `Components()` strains in,
+// as many stresses out, and their tangent (row-major, Components()²).
+class MaterialPoint {
+  public:
+    virtual ~MaterialPoint() = default;
+    virtual int Components() const = 0;
+    // Stress and consistent tangent for the strain increment from the
+    // committed state (the trial state is kept until Commit or Revert).
+    virtual void Trial(const double* strainIncrement, double* stress, double* tangent) = 0;
+    // The secant stiffness (stress over strain) where the law has one;
+    // false where it has none, and the tangent is taken.
+    virtual bool Secant(double* secant) const {
+        (void)secant;
+        return false;
+    }
+    // The equivalent plastic strain of the committed state (0 where the
+    // point has none), for the results.
+    virtual double PlasticStrain() const { return 0; }
+    // The committed state's stored elastic energy and the work dissipated
+    // up to it, per unit of the point's measure (volume, or 1 for a spring
+    // whose "strain" is its elongation); 0 where the point keeps none.
+    virtual double StoredEnergy() const { return 0; }
+    virtual double DissipatedWork() const { return 0; }
+    virtual void Commit() = 0;
+    virtual void Revert() = 0;
+    // Back to the virgin state (a new load path).
+    virtual void Reset() = 0;
+};
+
+class NonlinearElement {
+  public:
+    explicit NonlinearElement(int number) : number_(number) {}
+    virtual ~NonlinearElement() = default;
+    int Number() const { return number_; }
+    // The element's freedoms, as the model's numbering took them.
+    const FreedomNodes& Freedoms() const { return freedoms_; }
+    // Internal forces over the freedoms (global axes) for the trial state of
+    // the nodes, and the tangent (or, where the element has one and
+    // `secant` asks for it, the secant stiffness) when `k` is given.
+    virtual void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool secant) = 0;
+    // Other nodes whose diagonal blocks the element adds to (a contact
+    // node's reaction on the face it touches): forces and 3 × 3 blocks of
+    // their translations, filled by the last Trial.
+    struct NodeForce {
+        int node = 0;
+        Eigen::Vector3d f = Eigen::Vector3d::Zero();
+        Eigen::Matrix3d k = Eigen::Matrix3d::Zero();
+    };
+    virtual const std::vector<NodeForce>* OtherNodes() const { return nullptr; }
+    virtual void Commit() {}
+    virtual void Revert() {}
+    virtual void Reset() {}
+    // Results from the committed state.
+    virtual void Results(const ModelState& s, const LoadCase& lc, PointResults& out) const = 0;
+    // The elastic energy stored in the committed state and the work its
+    // material dissipated up to it (plastic work, friction slip). False
+    // where the element does not split its work: the engine then counts the
+    // work of its forces, elastic for an element without history.
+    virtual bool Energy(const ModelState& s, double& elastic, double& dissipated) const {
+        (void)s;
+        (void)elastic;
+        (void)dissipated;
+        return false;
+    }
+    // Whether the element's internal forces follow its displacements
+    // linearly (then its tangent never changes).
+    virtual bool Linear() const { return false; }
+
+  protected:
+    int number_;
+    FreedomNodes freedoms_;
+};
+
+// The element's displacements over its freedoms from the node states
+// (translations and the summed rotations).
+Eigen::VectorXd GatherState(const ModelState& s, const FreedomNodes& fn);
+
+// The tangent of an element's internal forces by central differences of
+// its force routine (which takes the states of the element's freedom nodes
+// in order): translations step additively by `step`, rotations by a spin of
+// `step / length` of the node's rotation, as the Newton update turns them;
+// the tangent is made symmetric.
+using ForceRoutine = std::function<void(const NodeState* nodes, Eigen::VectorXd& f)>;
+void DifferenceTangent(const ModelState& s, const FreedomNodes& fn, double step, double length,
+                       const ForceRoutine& force, Eigen::MatrixXd& k);
+
+} // namespace modul

@@ -1,0 +1,317 @@
+#include "elements/nonlinear_model.h"
+
+#include "elements/continuum.h"
+#include "elements/element_table.h"
+#include "elements/nonlinear_elements.h"
+#include "elements/plastic_bars.h"
+#include "io/messages.h"
+#include "materials/continuum_plasticity.h"
+
+#include <cmath>
+#include <map>
+
+namespace modul {
+
+namespace {
+
+std::string Num(int v) {
+    return std::to_string(v);
+}
+
+[[noreturn]] void RefuseEntry(int code, int entry, const std::string& pl, const std::string& en) {
+    throw ModuleError(code, "Wpis nieliniowy nr " + Num(entry) + ": " + pl,
+                      "Nonlinear entry no. " + Num(entry) + ": " + en);
+}
+
+// The entries an element's word names, by kind (the first of each kind).
+struct Named {
+    int ordinal[9] = {};
+    bool Has(int kind) const { return ordinal[kind] != 0; }
+};
+
+Named NamedBy(const Model& m, int number) {
+    Named n;
+    const uint32_t word = static_cast<uint32_t>(m.Elem(number).attribute);
+    const int count = static_cast<int>(m.nonlinear.size());
+    for (int b = 0; b < 4; ++b) {
+        const int o = static_cast<int>((word >> (8 * b)) & 0xFFu);
+        if (o == 0) continue;
+        if (o > count)
+            throw ModuleError(CodeInputDamaged,
+                              "Element nr " + Num(number) + " wskazuje wpis nieliniowy nr " + Num(o) +
+                                  ", a sekcja 10 ma ich " + Num(count),
+                              "Element no. " + Num(number) + " names nonlinear entry no. " + Num(o) +
+                                  ", and section 10 holds " + Num(count));
+        const int kind = m.nonlinear[static_cast<size_t>(o - 1)].kind;
+        if (kind < 1 || kind > 8)
+            throw ModuleError(CodeInputDamaged,
+                              "Wpis nieliniowy nr " + Num(o) + " ma nieznany rodzaj " + Num(kind),
+                              "Nonlinear entry no. " + Num(o) + " has the unknown kind " + Num(kind));
+        if (!n.ordinal[kind]) n.ordinal[kind] = o;
+    }
+    return n;
+}
+
+const NonlinearEntry& Entry(const Model& m, int ordinal) {
+    return m.nonlinear[static_cast<size_t>(ordinal - 1)];
+}
+
+[[noreturn]] void RefuseMaterialNonlinearity(int entry, int kind) {
+    const bool physical = kind == KindPhysical;
+    throw ModuleError(
+        CodeAnalysisKind,
+        "Wpis nieliniowy nr " + Num(entry) + " (" + (physical ? "fizyczna" : "charakterystyka") +
+            "): nieliniowość materiałowa nie jest jeszcze liczona",
+        "Nonlinear entry no. " + Num(entry) + " (" + (physical ? "physical" : "characteristic") +
+            "): material nonlinearity is not computed yet");
+}
+
+// The curve of a spring entry and its continuations: Ko up to eps1, then
+// k_i from eps_i to eps_(i+1); a strain of 0 ends the curve (its slope
+// goes on); cell 10 names the entry that continues it (its k and eps pairs
+// go on from the last strain).
+SpringCurve CurveOf(const Model& m, int ordinal) {
+    SpringCurve c;
+    std::vector<char> seen(m.nonlinear.size() + 1, 0);
+    int o = ordinal;
+    bool first = true;
+    while (o != 0) {
+        if (seen[static_cast<size_t>(o)])
+            RefuseEntry(CodeModelData, o, "kontynuacja charakterystyki tworzy pętlę",
+                        "the characteristic's continuation loops");
+        seen[static_cast<size_t>(o)] = 1;
+        const NonlinearEntry& e = Entry(m, o);
+        if (e.kind != KindSpring)
+            RefuseEntry(CodeModelData, o,
+                        "kontynuacja charakterystyki sprężyny nie jest charakterystyką sprężyny",
+                        "the continuation of a spring characteristic is not a spring characteristic");
+        if (first) c.slope.push_back(e.cell[0]);
+        bool ended = false;
+        for (int i = 0; i < 4 && !ended; ++i) {
+            const double k = e.cell[static_cast<size_t>(1 + 2 * i)],
+                         eps = e.cell[static_cast<size_t>(2 + 2 * i)];
+            if (eps == 0) {
+                ended = true;
+                break;
+            }
+            if (!(eps > (c.eps.empty() ? 0.0 : c.eps.back())))
+                RefuseEntry(CodeModelData, o, "odkształcenia charakterystyki nie rosną",
+                            "the characteristic's strains do not increase");
+            c.eps.push_back(eps);
+            c.slope.push_back(k);
+        }
+        for (double s : c.slope)
+            if (s < 0)
+                RefuseEntry(CodeModelData, o, "ujemna sztywność charakterystyki",
+                            "a negative stiffness in the characteristic");
+        first = false;
+        const double next = e.cell[9];
+        o = 0;
+        if (!ended && next < 0) {
+            o = static_cast<int>(-next);
+            if (o < 1 || o > static_cast<int>(m.nonlinear.size()))
+                RefuseEntry(CodeInputDamaged, ordinal, "kontynuacja wskazuje nieistniejący wpis",
+                            "the continuation names an entry the input lacks");
+        }
+    }
+    return c;
+}
+
+// The sense of a spring from a physical entry's direction (cell 1, the
+// position in the pick list "Compression", "Extension", "Symmetry").
+SpringCurve::Sense SenseOf(const NonlinearEntry& e) {
+    if (e.cell[0] == -1) return SpringCurve::CompressionOnly;
+    if (e.cell[0] == -2) return SpringCurve::TensionOnly;
+    return SpringCurve::Both;
+}
+
+std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, const Named& n) {
+    const Model& m = c.model;
+    const Element& el = m.Elem(number);
+    if (el.type == BRZEG3D) {
+        // The word holds the entry the support's stiffness names; the mesher
+        // wrote V1 = factor × cell 2 of it, so the factor is V1 / cell 2.
+        const int o = n.ordinal[KindSpring];
+        SpringCurve curve = CurveOf(m, o);
+        const double cell2 = Entry(m, o).cell[1];
+        if (cell2 == 0) {
+            if (el.value[0] != 0 || curve.slope[0] != 0)
+                throw ModuleError(
+                    CodeInputDamaged,
+                    "Element nr " + Num(number) +
+                        ": współczynnik sprężyny podporowej nie jest zapisany w danych (komórka 2 wpisu nr " +
+                        Num(o) + " jest zerem)",
+                    "Element no. " + Num(number) +
+                        ": the support spring's factor is not in the input (cell 2 of entry no. " + Num(o) +
+                        " is zero)");
+            curve.scale = 0;
+        } else {
+            curve.scale = el.value[0] / cell2;
+        }
+        return MakeCurveSpring(c, number, curve);
+    }
+    // The spring's own curve, or the one its physical entry names.
+    const int named =
+        n.Has(KindSpring) ? n.ordinal[KindSpring] : SpringCurveNamed(m, n.ordinal[KindPhysical]);
+    SpringCurve curve = CurveOf(m, named);
+    if (n.Has(KindPhysical)) curve.sense = SenseOf(Entry(m, n.ordinal[KindPhysical]));
+    return MakeCurveSpring(c, number, curve);
+}
+
+struct Zones {
+    std::map<int, std::shared_ptr<ContactZone>> byGroup;
+};
+
+std::unique_ptr<NonlinearElement> Contact(const ElementContext& c, int number, const Named& n, Zones& zones) {
+    const Model& m = c.model;
+    if (!n.Has(KindContact))
+        throw ModuleError(CodeModelData, "Element nr " + Num(number) + " (CONTACT) nie ma wpisu „Kontakt”",
+                          "Element no. " + Num(number) + " (CONTACT) has no \"Contact\" entry");
+    const int o = n.ordinal[KindContact];
+    const NonlinearEntry& e = Entry(m, o);
+    const double g = e.cell[0];
+    if (!(g >= 1 && g <= m.groupCount && g == std::floor(g)))
+        throw ModuleError(
+            CodeInputDamaged,
+            "Wpis nieliniowy nr " + Num(o) +
+                ": strefa kontaktu nie jest numerem grupy w danych (nazwę grupy zapisano jako 0); podaj w "
+                "komórce 1 numer grupy",
+            "Nonlinear entry no. " + Num(o) +
+                ": the zone of contact is not a group number in the input (a group name is written as 0); "
+                "give the group's number in cell 1");
+    if (!(e.cell[1] > 0))
+        RefuseEntry(CodeModelData, o, "sztywność kontaktu nie jest dodatnia",
+                    "the contact stiffness is not positive");
+    auto& zone = zones.byGroup[static_cast<int>(g)];
+    if (!zone) zone = MakeContactZone(m, static_cast<int>(g));
+    if (!ZoneHasFaces(*zone))
+        throw ModuleError(CodeModelData,
+                          "Element nr " + Num(number) + ": strefa kontaktu (grupa " +
+                              Num(static_cast<int>(g)) + ") nie ma powierzchni",
+                          "Element no. " + Num(number) + ": the zone of contact (group " +
+                              Num(static_cast<int>(g)) + ") has no faces");
+    return MakeContact(c, number, zone, e.cell[1]);
+}
+
+bool Bar(int type) {
+    return type == TRUS3D || type == BEAM3D || type == FRICT;
+}
+
+std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zones& zones,
+                                       std::map<std::string, int>& notes) {
+    const Model& m = c.model;
+    const int type = m.Elem(number).type;
+    const Named n = NamedBy(m, number);
+    const bool spring =
+        (type == SPRING || type == BRZEG3D) &&
+        (n.Has(KindSpring) || (n.Has(KindPhysical) && SpringCurveNamed(m, n.ordinal[KindPhysical])));
+    const bool large = n.Has(KindGeometric) || n.Has(KindFreeMotion);
+    if (n.Has(KindPhysical) && !spring)
+        if (auto e = MakePhysicalBar(c, number, n.ordinal[KindPhysical], large, notes)) return e;
+    const bool plastic = (PlasticContinuumType(type) || LayeredShellType(type)) && n.Has(KindPhysical);
+    for (int kind : {KindPhysical, KindCharacteristic})
+        if (n.Has(kind) && !(spring && kind == KindPhysical) && !(plastic && kind == KindPhysical))
+            RefuseMaterialNonlinearity(n.ordinal[kind], kind);
+    if (n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
+        RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
+    if (type == CONTACT) return Contact(c, number, n, zones);
+    if (spring) return Spring(c, number, n);
+    if (type == FRICT && n.Has(KindFriction)) {
+        if (large) ++notes["friction-small"];
+        return MakeFrictionBar(c, number, Entry(m, n.ordinal[KindFriction]).cell[0]);
+    }
+    // A plastic shell, plane element or solid is computed in small
+    // displacements (its large-displacement element is elastic): the log
+    // counts them.
+    if (plastic && LayeredShellType(type)) {
+        if (large) ++notes["plastic-shell-small"];
+        return MakeLayeredShell(
+            c, number,
+            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
+    }
+    if (plastic) {
+        if (large) ++notes["plastic-continuum-small"];
+        return MakePlasticContinuum(
+            c, number,
+            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
+    }
+    if (large) {
+        if (type == TRUS3D) return MakeCorotationalTruss(c, number);
+        if (type == BEAM3D || type == FRICT) return MakeCorotationalBeam(c, number);
+        if (TotalLagrangianType(type)) return MakeTotalLagrangian(c, number);
+        if (type == TRSHELL || type == QUSHELL || type == SH4WP || type == PL4WP)
+            return MakeCorotationalShell(c, number);
+        if (type != EMPTY)
+            throw ModuleError(CodeElementType,
+                              "Element nr " + Num(number) + " (" + TypeRowOf(type)->name +
+                                  "): duże przemieszczenia tego typu nie są liczone",
+                              "Element no. " + Num(number) + " (" + TypeRowOf(type)->name +
+                                  "): large displacements of this type are not computed");
+    }
+    if (n.Has(KindPDelta)) {
+        if (Bar(type)) return MakePDeltaBar(c, number);
+        ++notes["pdelta-ignored"];
+    }
+    return MakeLinearElement(c, number);
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a,
+                                                                      const Log& log) {
+    const Model& m = a.model;
+    std::vector<std::unique_ptr<NonlinearElement>> list;
+    list.reserve(static_cast<size_t>(m.elementCount));
+    Zones zones;
+    std::map<std::string, int> notes;
+    for (int e = 1; e <= m.elementCount; ++e)
+        list.push_back(Make(a.ctx, e, zones, notes));
+    if (notes.count("pdelta-ignored"))
+        log.Line(
+            "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
+            "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
+    if (notes.count("plastic-small"))
+        log.Line("Belki z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
+                     Num(notes["plastic-small"]) + ")",
+                 "Beams with physical nonlinearity are computed in small displacements (" +
+                     Num(notes["plastic-small"]) + ")");
+    if (notes.count("plastic-continuum-small"))
+        log.Line(
+            "Elementy płaskie i bryłowe z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
+                Num(notes["plastic-continuum-small"]) + ")",
+            "Plane and solid elements with physical nonlinearity are computed in small displacements (" +
+                Num(notes["plastic-continuum-small"]) + ")");
+    if (notes.count("plastic-shell-small"))
+        log.Line("Powłoki i płyty z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
+                     Num(notes["plastic-shell-small"]) + ")",
+                 "Shells and plates with physical nonlinearity are computed in small displacements (" +
+                     Num(notes["plastic-shell-small"]) + ")");
+    if (notes.count("friction-small"))
+        log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" +
+                     Num(notes["friction-small"]) + ")",
+                 "FRICT elements with friction are computed in small displacements (" +
+                     Num(notes["friction-small"]) + ")");
+    return list;
+}
+
+void LogLinearStandIns(const Model& m, const Log& log) {
+    int contact = 0, frict = 0;
+    std::string first[2];
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const int t = m.Elem(e).type;
+        int* count = t == CONTACT ? &contact : (t == FRICT ? &frict : nullptr);
+        if (!count) continue;
+        std::string& list = first[t == CONTACT ? 0 : 1];
+        if (++*count <= 10) list += (list.empty() ? "" : ", ") + Num(e);
+    }
+    if (contact)
+        log.Line("Elementy CONTACT (" + Num(contact) + ": " + first[0] + ") są w analizie liniowej bierne",
+                 "CONTACT elements (" + Num(contact) + ": " + first[0] + ") are inert in a linear analysis");
+    if (frict)
+        log.Line("Elementy FRICT (" + Num(frict) + ": " + first[1] +
+                     ") są w analizie liniowej liczone jako BEAM-3D",
+                 "FRICT elements (" + Num(frict) + ": " + first[1] +
+                     ") are computed as BEAM-3D in a linear analysis");
+}
+
+} // namespace modul

@@ -1,0 +1,552 @@
+// The bars of a physical entry.
+//
+// TRUS-3D and SPRING take the uniaxial point: the truss's strain is its
+// elongation over its length and its force the stress times A; a spring's
+// characteristic is read as force against elongation (its "stress" the
+// force, its "strain" the elongation), its modulus the spring's stiffness.
+// In large displacements the truss is corotational (engineering strain of
+// the current length along the current line).
+//
+// BEAM-3D is a force-based fibre beam (Spacone, Filippou and Taucer, Fibre
+// beam-column model for non-linear analysis of R/C frames, Earthquake Eng.
+// Struct. Dyn. 25, 1996; the state determination of Neuenhofer and
+// Filippou, J. Struct. Eng. 123, 1997, iterated to convergence inside the
+// element): each part of the bar (its order's sub-bars) carries an axial
+// force and end moments interpolated linearly along it, which is exact
+// equilibrium for the nodal loads of the solver input, and integrates the
+// sections' flexibility at five Gauss-Lobatto points, the two ends among
+// them, where a frame's moments peak. Each section is the fibres of its
+// shape, each a uniaxial point of the strain eps0 - y kz + z ky. Force-based
+// rather than displacement-based: a displacement-based part's end forces
+// are a weighted sum of its sections' moments, which exceeds the plastic
+// moment where a hinge forms at its end, so its collapse loads come out high
+// unless the mesh is very fine; the force-based part reaches the plastic
+// moment at its end section exactly. Torsion (G Js) and shear stay elastic.
+
+#include "elements/plastic_bars.h"
+
+#include "elements/bar_section.h"
+#include "elements/element_table.h"
+#include "elements/nonlinear_model.h"
+#include "elements/section_fibres.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace modul {
+
+namespace {
+
+using V3 = Eigen::Vector3d;
+using M3 = Eigen::Matrix3d;
+using V12 = Eigen::Matrix<double, 12, 1>;
+using M12 = Eigen::Matrix<double, 12, 12>;
+
+std::string Num(int v) {
+    return std::to_string(v);
+}
+
+V3 Position(const Model& m, int node) {
+    const double* p = m.Coord(node);
+    return V3(p[0], p[1], p[2]);
+}
+
+[[noreturn]] void RefuseElement(int number, const std::string& pl, const std::string& en) {
+    throw ModuleError(CodeModelData, "Element nr " + Num(number) + ": " + pl,
+                      "Element no. " + Num(number) + ": " + en);
+}
+
+// ---------------------------------------------------------------- axial
+
+// A truss or spring of the uniaxial law: the point's strain is the
+// elongation over `gauge` (the length of a truss, 1 for a spring), its force
+// the stress times `area` (A of a truss, 1 for a spring).
+class PlasticAxial : public PlasticElement {
+  public:
+    PlasticAxial(const ElementContext& c, int number, const PhysicalLaw& law, double modulus, double gauge,
+                 double area, bool large)
+        : PlasticElement(number), gauge_(gauge), area_(area), large_(large) {
+        FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
+        x1_ = Position(c.model, freedoms_.node[0]);
+        x2_ = Position(c.model, freedoms_.node[1]);
+        length_ = (x2_ - x1_).norm();
+        point_ = MakeUniaxialPoint(law, modulus);
+    }
+
+    void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
+        const V3 u1 = s.Node(freedoms_.node[0]).u, u2 = s.Node(freedoms_.node[1]).u;
+        V3 e = (x2_ - x1_) / length_;
+        double l = length_, elongation = e.dot(u2 - u1);
+        if (large_) {
+            const V3 d = x2_ + u2 - x1_ - u1;
+            l = d.norm();
+            e = d / l;
+            elongation = l - length_;
+        }
+        const double strain = elongation / gauge_, increment = strain - committedStrain_;
+        double sigma = 0, et = 0;
+        point_->Trial(&increment, &sigma, &et);
+        trialStrain_ = strain;
+        trialForce_ = sigma * area_;
+        f.resize(6);
+        f.segment<3>(0) = -trialForce_ * e;
+        f.segment<3>(3) = trialForce_ * e;
+        if (!k) return;
+        M3 kk = et * area_ / gauge_ * e * e.transpose();
+        if (large_) kk += trialForce_ / l * (M3::Identity() - e * e.transpose());
+        k->resize(6, 6);
+        k->block<3, 3>(0, 0) = kk;
+        k->block<3, 3>(3, 3) = kk;
+        k->block<3, 3>(0, 3) = -kk;
+        k->block<3, 3>(3, 0) = -kk;
+    }
+    void Commit() override {
+        point_->Commit();
+        committedStrain_ = trialStrain_;
+        committedForce_ = trialForce_;
+    }
+    void Revert() override { point_->Revert(); }
+    void Reset() override {
+        point_->Reset();
+        committedStrain_ = trialStrain_ = committedForce_ = trialForce_ = 0;
+    }
+    void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
+        out.points = 2;
+        out.values = 1;
+        out.value[0][0] = committedForce_;
+        out.value[1][0] = -committedForce_;
+        for (int end = 0; end < 2; ++end)
+            for (int k = 0; k < 6; ++k)
+                out.disp[end][k] = k < 3 ? s.Node(freedoms_.node[end]).u[k] : 0.0;
+    }
+    double LargestPlasticStrain() const override { return point_->PlasticStrain(); }
+    // The point's densities over the bar's volume (A L; 1 for a spring).
+    bool Energy(const ModelState&, double& elastic, double& dissipated) const override {
+        elastic = point_->StoredEnergy() * area_ * gauge_;
+        dissipated = point_->DissipatedWork() * area_ * gauge_;
+        return true;
+    }
+
+  private:
+    V3 x1_, x2_;
+    double length_ = 0, gauge_ = 1, area_ = 1;
+    bool large_ = false;
+    std::unique_ptr<MaterialPoint> point_;
+    double committedStrain_ = 0, trialStrain_ = 0, committedForce_ = 0, trialForce_ = 0;
+};
+
+// ---------------------------------------------------------------- fibres
+
+constexpr int Points = 5;
+// Gauss-Lobatto abscissae on [0, 1] and weights (summing to 1).
+const double LobattoAt[Points] = {0, 0.5 - 0.5 * 0.6546536707079771, 0.5, 0.5 + 0.5 * 0.6546536707079771, 1};
+const double LobattoWeight[Points] = {0.05, 49.0 / 180.0, 32.0 / 90.0, 49.0 / 180.0, 0.05};
+
+using V3d = Eigen::Vector3d;            // a section's deformations (eps0, kz, ky) or forces (N, Mz, My)
+using V5 = Eigen::Matrix<double, 5, 1>; // basic forces N, Mz1, Mz2, My1, My2 (or deformations)
+using M5 = Eigen::Matrix<double, 5, 5>;
+using B35 = Eigen::Matrix<double, 3, 5>; // section forces from the basic forces
+
+// The section forces at s = x / L from the basic forces: N constant, the
+// end moments interpolated linearly (equilibrium without loads along the
+// part), with the signs of the local end rotations.
+B35 SectionOfBasic(double s) {
+    B35 b = B35::Zero();
+    b(0, 0) = 1;
+    b(1, 1) = -(1 - s);
+    b(1, 2) = s;
+    b(2, 3) = -(1 - s);
+    b(2, 4) = s;
+    return b;
+}
+
+// The basic deformations of a part (elongation, the end rotations about z
+// and y from the chord, the twist) from its local end displacements.
+Eigen::Matrix<double, 6, 12> BasicOfLocal(double L) {
+    Eigen::Matrix<double, 6, 12> g = Eigen::Matrix<double, 6, 12>::Zero();
+    g(0, 0) = -1;
+    g(0, 6) = 1;
+    for (int r : {1, 2}) {
+        g(r, 1) = 1 / L;
+        g(r, 7) = -1 / L;
+        g(r + 2, 2) = -1 / L;
+        g(r + 2, 8) = 1 / L;
+    }
+    g(1, 5) = 1;
+    g(2, 11) = 1;
+    g(3, 4) = 1;
+    g(4, 10) = 1;
+    g(5, 3) = -1;
+    g(5, 9) = 1;
+    return g;
+}
+
+// One fibre section: its deformations, forces and flexibility, trial and
+// committed.
+struct SectionState {
+    V3d e = V3d::Zero(), s = V3d::Zero();
+    Eigen::Matrix3d f = Eigen::Matrix3d::Zero();
+};
+
+// One part of the bar in its basic system.
+struct PartState {
+    V5 q = V5::Zero(), v = V5::Zero();
+    M5 k = M5::Zero();
+    SectionState section[Points];
+};
+
+class FibreBeam : public PlasticElement {
+  public:
+    FibreBeam(const ElementContext& c, int number, const PhysicalLaw& law, const SectionFibres& section)
+        : PlasticElement(number), fibres_(section.fibre) {
+        FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
+        b_ = BeamSectionOf(c, number);
+        if (b_.released)
+            RefuseElement(number, "pręt z przegubami na końcach nie jest liczony z nieliniowością fizyczną",
+                          "a bar with end releases is not computed with physical nonlinearity");
+        t_.setZero();
+        for (int k = 0; k < 4; ++k)
+            t_.block<3, 3>(3 * k, 3 * k) = b_.axes;
+        // The elastic section: its stiffness (a small share of it keeps the
+        // flexibility of a fully yielded section finite) and flexibility.
+        ks0_.setZero();
+        for (const Fibre& f : fibres_) {
+            const V3d r(1, -f.y, f.z);
+            ks0_ += b_.E * f.area * r * r.transpose();
+        }
+        const size_t parts = b_.chain.size() - 1;
+        for (size_t g = 0; g < parts; ++g)
+            length_.push_back((Position(c.model, b_.chain[g + 1]) - Position(c.model, b_.chain[g])).norm());
+        committed_.resize(parts);
+        trial_.resize(parts);
+        points_.reserve(parts * Points * fibres_.size());
+        for (size_t i = 0; i < parts * Points * fibres_.size(); ++i)
+            points_.push_back(MakeUniaxialPoint(law, b_.E));
+        Virgin();
+    }
+
+    static int Block(size_t g, size_t parts) {
+        return g == 0 ? 0 : (g == parts ? 1 : static_cast<int>(g) + 1);
+    }
+
+    // The section of part g, point i, at the deformations e: its forces and
+    // flexibility from the fibres.
+    void Section(size_t g, int i, SectionState& st) {
+        const size_t at = (g * Points + static_cast<size_t>(i)) * fibres_.size();
+        const V3d de = st.e - committed_[g].section[i].e;
+        V3d s = V3d::Zero();
+        Eigen::Matrix3d ks = 1e-9 * ks0_;
+        for (size_t j = 0; j < fibres_.size(); ++j) {
+            const Fibre& fb = fibres_[j];
+            const V3d r(1, -fb.y, fb.z);
+            const double d = r.dot(de);
+            double sigma = 0, et = 0;
+            points_[at + j]->Trial(&d, &sigma, &et);
+            s += sigma * fb.area * r;
+            ks += et * fb.area * r * r.transpose();
+        }
+        st.s = s;
+        st.f = ks.inverse();
+    }
+
+    // One solution of part g at the basic deformations v from the state
+    // `from` (the committed state, or a converged state on the way to v):
+    // the basic forces are iterated until the sections' forces follow them
+    // and the sections' deformations add up to v (Neuenhofer and
+    // Filippou's state determination, iterated to convergence inside the
+    // element). False when it does not converge: near a fully yielded
+    // section the Newton step of its deformations is huge, and a step that
+    // asks a section for more than it carries strains its fibres without
+    // bound.
+    bool PartSolve(size_t g, const PartState& from, const V5& v, PartState& p) {
+        const double L = length_[g];
+        p = from;
+        p.v = v;
+        p.q = from.q + from.k * (v - from.v);
+        const double vRef = std::max(v.norm(), from.v.norm());
+        for (int it = 0; it < 30; ++it) {
+            M5 flex = M5::Zero();
+            V5 reached = V5::Zero();
+            double unbalanced = 0, carried = 0;
+            for (int i = 0; i < Points; ++i) {
+                SectionState& st = p.section[i];
+                const B35 b = SectionOfBasic(LobattoAt[i]);
+                st.e += st.f * (b * p.q - st.s);
+                Section(g, i, st);
+                const V3d r = b * p.q - st.s;
+                unbalanced = std::max(unbalanced, r.norm());
+                carried = std::max(carried, st.s.norm());
+                const double w = LobattoWeight[i] * L;
+                flex += w * b.transpose() * st.f * b;
+                reached += w * b.transpose() * (st.e + st.f * r);
+            }
+            p.k = flex.inverse();
+            const V5 dv = v - reached, dq = p.k * dv;
+            p.q += dq;
+            if (!p.q.allFinite() || !p.k.allFinite()) return false;
+            // Converged when the sections carry the basic forces and the last
+            // correction of the forces is negligible; the deformations' own
+            // test is looser, since a yielded section's large flexibility
+            // turns the round-off of its forces into deformation.
+            const double qRef = std::max({p.q.norm(), from.q.norm(), carried});
+            if (unbalanced <= 1e-10 * qRef && dq.norm() <= 1e-10 * qRef && dv.norm() <= 1e-6 * vRef)
+                return true;
+        }
+        return false;
+    }
+
+    // The state of part g at the basic deformations v. When the iteration
+    // from the committed state does not converge, the increment is divided
+    // into 4, 16, 64 and 256 equal pieces, each solved from the converged
+    // state of the one before (the subdivision of the element's state
+    // determination of Spacone, Filippou and Taucer, 1996, and of the
+    // force-based element of OpenSees): every piece starts the sections'
+    // Newton near its answer. The fibres' stresses always come from their
+    // committed state and their whole strain increment, so the pieces only
+    // guide the iteration, never the material's path. False when no
+    // division converges: the caller then returns forces that are not
+    // numbers, and the analysis cuts its step rather than accept the state.
+    bool PartTrial(size_t g, const V5& v) {
+        const PartState& c = committed_[g];
+        PartState at;
+        for (int pieces = 1; pieces <= 256; pieces *= 4) {
+            bool converged = true;
+            at = c;
+            for (int j = 1; j <= pieces && converged; ++j) {
+                const V5 vj = j == pieces ? v : V5(c.v + (v - c.v) * (static_cast<double>(j) / pieces));
+                converged = PartSolve(g, at, vj, trial_[g]);
+                at = trial_[g];
+            }
+            if (converged) return true;
+        }
+        return false;
+    }
+
+    void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
+        const size_t parts = length_.size();
+        f.setZero(6 * static_cast<Eigen::Index>(parts + 1));
+        if (k) k->setZero(f.size(), f.size());
+        for (size_t g = 0; g < parts; ++g) {
+            const NodeState& a = s.Node(b_.chain[g]);
+            const NodeState& b = s.Node(b_.chain[g + 1]);
+            V12 ug;
+            ug << a.u, a.theta, b.u, b.theta;
+            const Eigen::Matrix<double, 6, 12> gam = BasicOfLocal(length_[g]);
+            const Eigen::Matrix<double, 6, 1> vb = gam * (t_ * ug);
+            if (!PartTrial(g, vb.head<5>())) {
+                f.setConstant(std::numeric_limits<double>::quiet_NaN());
+                if (k) k->setConstant(std::numeric_limits<double>::quiet_NaN());
+                return;
+            }
+            const V12 fg = t_.transpose() * (gam.transpose() * Basic(g, vb[5], trial_[g]));
+            const int bi[2] = {6 * Block(g, parts), 6 * Block(g + 1, parts)};
+            for (int i = 0; i < 2; ++i)
+                f.segment<6>(bi[i]) += fg.segment<6>(6 * i);
+            if (!k) continue;
+            Eigen::Matrix<double, 6, 6> kb = Eigen::Matrix<double, 6, 6>::Zero();
+            kb.topLeftCorner<5, 5>() = trial_[g].k;
+            kb(5, 5) = b_.G * b_.Js / length_[g];
+            const M12 kg = t_.transpose() * gam.transpose() * kb * gam * t_;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    k->block<6, 6>(bi[i], bi[j]) += kg.block<6, 6>(6 * i, 6 * j);
+        }
+        twist_.resize(parts);
+        for (size_t g = 0; g < parts; ++g) {
+            const NodeState& a = s.Node(b_.chain[g]);
+            const NodeState& b = s.Node(b_.chain[g + 1]);
+            twist_[g] = b_.axes.row(0).dot(b.theta - a.theta);
+        }
+    }
+    // The six basic forces: the part's five and its elastic torque.
+    Eigen::Matrix<double, 6, 1> Basic(size_t g, double twist, const PartState& p) const {
+        Eigen::Matrix<double, 6, 1> q;
+        q << p.q, b_.G * b_.Js / length_[g] * twist;
+        return q;
+    }
+    void Commit() override {
+        for (auto& p : points_)
+            p->Commit();
+        committed_ = trial_;
+        committedTwist_ = twist_;
+    }
+    void Revert() override {
+        for (auto& p : points_)
+            p->Revert();
+        trial_ = committed_;
+    }
+    void Reset() override {
+        for (auto& p : points_)
+            p->Reset();
+        Virgin();
+    }
+    void Virgin() {
+        const Eigen::Matrix3d f0 = ks0_.inverse();
+        for (size_t g = 0; g < length_.size(); ++g) {
+            PartState& p = committed_[g];
+            p = PartState();
+            M5 flex = M5::Zero();
+            for (int i = 0; i < Points; ++i) {
+                p.section[i].f = f0;
+                const B35 b = SectionOfBasic(LobattoAt[i]);
+                flex += LobattoWeight[i] * length_[g] * b.transpose() * f0 * b;
+            }
+            p.k = flex.inverse();
+        }
+        trial_ = committed_;
+        committedTwist_.assign(length_.size(), 0.0);
+        twist_ = committedTwist_;
+    }
+    // As the linear bar: point 1 the internal forces at end 1 (minus its end
+    // forces), point 2 minus the end forces at end 2; N and the moments
+    // from the fibres.
+    void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
+        out.points = 2;
+        out.values = 6;
+        const int ends[2] = {b_.chain.front(), b_.chain.back()};
+        for (int end = 0; end < 2; ++end) {
+            const size_t g = end == 0 ? 0 : length_.size() - 1;
+            const V12 fl = BasicOfLocal(length_[g]).transpose() * Basic(g, committedTwist_[g], committed_[g]);
+            const NodeState& n = s.Node(ends[end]);
+            for (int k = 0; k < 6; ++k) {
+                out.value[end][k] = -fl[6 * end + k];
+                out.disp[end][k] = k < 3 ? n.u[k] : n.theta[k - 3];
+            }
+        }
+    }
+    // The fibres' densities over their share of each part (area times the
+    // section's weight times the part's length), and the elastic torsion.
+    bool Energy(const ModelState&, double& elastic, double& dissipated) const override {
+        elastic = dissipated = 0;
+        for (size_t g = 0; g < length_.size(); ++g) {
+            elastic += 0.5 * b_.G * b_.Js / length_[g] * committedTwist_[g] * committedTwist_[g];
+            for (int i = 0; i < Points; ++i)
+                for (size_t j = 0; j < fibres_.size(); ++j) {
+                    const MaterialPoint& p =
+                        *points_[(g * Points + static_cast<size_t>(i)) * fibres_.size() + j];
+                    const double w = fibres_[j].area * LobattoWeight[i] * length_[g];
+                    elastic += w * p.StoredEnergy();
+                    dissipated += w * p.DissipatedWork();
+                }
+        }
+        return true;
+    }
+    double LargestPlasticStrain() const override {
+        double top = 0;
+        for (const auto& p : points_)
+            top = std::max(top, p->PlasticStrain());
+        return top;
+    }
+
+  private:
+    BarSection b_;
+    M12 t_;
+    std::vector<Fibre> fibres_;
+    Eigen::Matrix3d ks0_;
+    std::vector<double> length_;
+    std::vector<PartState> committed_, trial_;
+    std::vector<double> twist_, committedTwist_;
+    std::vector<std::unique_ptr<MaterialPoint>> points_; // part, point, fibre
+};
+
+const Material& MaterialOf(const ElementContext& c, int number) {
+    const Element& e = c.model.Elem(number);
+    return c.model.materials[static_cast<size_t>(e.MaterialOrdinal() - 1)];
+}
+
+// The fibres of a beam's section from section 11; refused when the bar's
+// section has no shape the module reads.
+SectionFibres BeamFibres(const ElementContext& c, int number) {
+    const Model& m = c.model;
+    const size_t i = static_cast<size_t>(number - 1);
+    const int shape = i < m.elementShape.size() ? m.elementShape[i] : 0;
+    if (shape == 0)
+        RefuseElement(
+            number,
+            "pręt z nieliniowością fizyczną nie ma kształtu przekroju (zdefiniuj przekrój w oknie "
+            "przekroju)",
+            "a bar with physical nonlinearity has no section shape (define its section in the section "
+            "window)");
+    const SectionShape& s = m.shapes[static_cast<size_t>(shape - 1)];
+    const auto fibres = FibresOfDefinition(s.text, s.lengthPerMm, m.Elem(number).value[0]);
+    if (!fibres)
+        RefuseElement(number,
+                      "kształtu przekroju nr " + Num(s.ordinal) + " („" + s.text +
+                          "”) moduł nie rozkłada na włókna",
+                      "the shape of section no. " + Num(s.ordinal) + " (\"" + s.text +
+                          "\") is not one the module divides into fibres");
+    return *fibres;
+}
+
+} // namespace
+
+int SpringCurveNamed(const Model& m, int physical) {
+    const double v = m.nonlinear[static_cast<size_t>(physical - 1)].cell[2];
+    if (!(v < 0) || v != std::floor(v) || -v > static_cast<double>(m.nonlinear.size())) return 0;
+    const int o = static_cast<int>(-v);
+    return m.nonlinear[static_cast<size_t>(o - 1)].kind == KindSpring ? o : 0;
+}
+
+std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int number, int physical,
+                                                  bool large, std::map<std::string, int>& notes) {
+    const Model& m = c.model;
+    const int type = m.Elem(number).type;
+    if (type != TRUS3D && type != SPRING && type != BEAM3D) return nullptr;
+    if (type == BEAM3D) {
+        const BarSection b = BeamSectionOf(c, number);
+        const PhysicalLaw law = PhysicalLawOf(m, physical, b.E);
+        if (law.springCurve)
+            RefuseElement(number, "charakterystyka sprężyny działa tylko na sprężyny",
+                          "a spring characteristic acts on springs only");
+        if (large) ++notes["plastic-small"];
+        return std::make_unique<FibreBeam>(c, number, law, BeamFibres(c, number));
+    }
+    FreedomNodes fn;
+    const Formulation* f = FormulationOf(type);
+    f->Freedoms(c, number, fn); // checks the element's data
+    Eigen::MatrixXd k;
+    f->Stiffness(c, number, k);
+    const double axial = k.block<3, 3>(0, 0).trace(); // E A / L, or a spring's stiffness
+    if (type == SPRING) {
+        const PhysicalLaw law = PhysicalLawOf(m, physical, axial);
+        return std::make_unique<PlasticAxial>(c, number, law, axial, 1.0, 1.0, large);
+    }
+    const double e = MaterialOf(c, number).E(), area = m.Elem(number).value[0];
+    const PhysicalLaw law = PhysicalLawOf(m, physical, e);
+    if (law.springCurve)
+        RefuseElement(number, "charakterystyka sprężyny działa tylko na sprężyny",
+                      "a spring characteristic acts on springs only");
+    const double length = (Position(m, fn.node[1]) - Position(m, fn.node[0])).norm();
+    return std::make_unique<PlasticAxial>(c, number, law, e, length, area, large);
+}
+
+void LogPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+                       const Log& log) {
+    std::vector<std::pair<double, int>> yielded;
+    for (const auto& e : elements)
+        if (const auto* p = dynamic_cast<const PlasticElement*>(e.get()))
+            if (const double v = p->LargestPlasticStrain(); v > 0) yielded.push_back({v, p->Number()});
+    if (yielded.empty()) {
+        bool any = false;
+        for (const auto& e : elements)
+            any = any || dynamic_cast<const PlasticElement*>(e.get());
+        if (any)
+            log.Line("Schemat " + Num(scheme) + ": żaden element nie uplastycznił się",
+                     "Scheme " + Num(scheme) + ": no element yielded");
+        return;
+    }
+    std::sort(yielded.begin(), yielded.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string list;
+    char buf[64];
+    for (size_t i = 0; i < yielded.size() && i < 20; ++i) {
+        std::snprintf(buf, sizeof buf, "%s%d: %.4g", i ? ", " : "", yielded[i].second, yielded[i].first);
+        list += buf;
+    }
+    log.Line("Schemat " + Num(scheme) + ": uplastycznione elementy " + Num(static_cast<int>(yielded.size())) +
+                 ", największe zastępcze odkształcenia plastyczne (element: wartość) " + list,
+             "Scheme " + Num(scheme) + ": yielded elements " + Num(static_cast<int>(yielded.size())) +
+                 ", largest equivalent plastic strains (element: value) " + list);
+}
+
+} // namespace modul

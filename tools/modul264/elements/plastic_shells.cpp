@@ -1,0 +1,215 @@
+// Shells (TR-SHELL, QU-SHELL, SH-4wP) and the plate PL-4wP of a plastic
+// material in small displacements: at each integration point of the linear
+// element's membrane and bending, nine layers through the thickness at the
+// points of the composite Simpson rule (z = -t/2 ... t/2 in eight equal
+// intervals, weights h/3 (1 4 2 4 2 4 2 4 1), h = t/8), each a plane-stress
+// material point of the law. A layer's strain is the middle surface's
+// membrane strain plus z times the curvature; the resultants are
+// N = sum w sigma, M = sum w z sigma, and their consistent tangent
+// sum w [D, z D; z D, z² D] of the layers' tangents. The rule integrates
+// the elastic section exactly (a cubic in z) and the fully plastic one too
+// (|z| is linear on each of its panels), and it has points on both faces,
+// where a bent section yields first. The transverse shear and the drilling
+// spring stay those of the linear element (elastic). The incompatible
+// membrane modes of the 4-node quadrilateral stay: each trial condenses
+// them by a local Newton iteration, as the plastic plane elements do.
+
+#include "elements/element_table.h"
+#include "elements/shell_points.h"
+#include "materials/continuum_plasticity.h"
+
+#include <algorithm>
+
+namespace modul {
+
+namespace {
+
+using continuum::Mat;
+using continuum::Vec;
+using Mat6 = Eigen::Matrix<double, 6, 6>;
+using Vec6 = Eigen::Matrix<double, 6, 1>;
+
+constexpr int Layers = 9;
+
+struct LayerRule {
+    double z[Layers], w[Layers];
+};
+
+LayerRule Simpson(double t) {
+    LayerRule r;
+    const double h = t / (Layers - 1);
+    for (int i = 0; i < Layers; ++i) {
+        r.z[i] = -0.5 * t + i * h;
+        r.w[i] = h / 3 * (i == 0 || i == Layers - 1 ? 1 : (i % 2 ? 4 : 2));
+    }
+    return r;
+}
+
+class LayeredShell : public NonlinearElement {
+  public:
+    LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(number) {
+        FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
+        pts_ = continuum::ShellElementPoints(c, number);
+        rule_ = Simpson(pts_.t);
+        for (size_t i = 0; i < pts_.points.size() * Layers; ++i)
+            layers_.push_back(MakePlaneStressPoint(law, pts_.E, pts_.nu));
+        modes_ = static_cast<int>(pts_.points.front().bubble.cols());
+        Reset();
+    }
+
+    void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
+        const Vec u = pts_.toLocal * GatherState(s, freedoms_);
+        const int nu = static_cast<int>(u.size()), na = modes_;
+        Vec fu(nu), fa(na);
+        Mat kuu(nu, nu), kua(nu, na), kaa(na, na);
+        trialModes_ = committedModes_;
+        for (int it = 0;; ++it) {
+            Evaluate(u, fu, fa, kuu, kua, kaa);
+            if (na == 0 || fa.norm() <= 1e-10 * fu.norm() || fa.norm() == 0 || it == 30) break;
+            trialModes_ -= kaa.ldlt().solve(fa);
+        }
+        fu.noalias() += pts_.elastic * u;
+        f = pts_.toLocal.transpose() * fu;
+        if (!k) return;
+        Mat kl = kuu;
+        if (na) kl -= kua * kaa.ldlt().solve(kua.transpose());
+        kl = 0.5 * (kl + kl.transpose()).eval(); // a non-associated flow's tangent made symmetric
+        kl += pts_.elastic;
+        *k = pts_.toLocal.transpose() * kl * pts_.toLocal;
+    }
+
+    void Commit() override {
+        for (auto& p : layers_)
+            p->Commit();
+        committedStrain_ = trialStrain_;
+        committedResultant_ = trialResultant_;
+        committedModes_ = trialModes_;
+    }
+    void Revert() override {
+        for (auto& p : layers_)
+            p->Revert();
+        trialStrain_ = committedStrain_;
+        trialResultant_ = committedResultant_;
+        trialModes_ = committedModes_;
+    }
+    void Reset() override {
+        for (auto& p : layers_)
+            p->Reset();
+        committedStrain_.assign(pts_.points.size(), Vec6::Zero());
+        committedResultant_ = trialStrain_ = trialResultant_ = committedStrain_;
+        committedModes_ = trialModes_ = Vec::Zero(modes_);
+    }
+
+    // As the linear element writes them: per corner the middle surface's
+    // stresses N / t and the moments (the plate: the moments alone), in the
+    // element's local axes.
+    void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
+        const int np = static_cast<int>(pts_.points.size());
+        Mat at(np, 6);
+        for (int q = 0; q < np; ++q) {
+            const Vec6& r = committedResultant_[static_cast<size_t>(q)];
+            at.row(q).head<3>() = r.head<3>().transpose() / pts_.t;
+            at.row(q).tail<3>() = r.tail<3>().transpose();
+        }
+        const Mat corner = pts_.extrapolate * at;
+        const Vec u = GatherState(s, freedoms_);
+        out.points = pts_.corners;
+        out.values = pts_.plate ? 3 : 6;
+        for (int k = 0; k < pts_.corners; ++k) {
+            for (int j = 0; j < out.values; ++j)
+                out.value[k][j] = corner(k, pts_.plate ? 3 + j : j);
+            for (int d = 0; d < 6; ++d)
+                out.disp[k][d] = u[6 * k + d];
+        }
+    }
+
+    // The largest equivalent plastic strain of the committed state.
+    double PlasticStrain() const {
+        double m = 0;
+        for (const auto& p : layers_)
+            m = std::max(m, p->PlasticStrain());
+        return m;
+    }
+
+  private:
+    // The resultants (N, M) of point q's layers for its generalised strain
+    // (membrane strain, curvature) and their tangent.
+    Vec6 Section(size_t q, const Vec6& strain, Mat6& c) {
+        const Vec6 step = strain - committedStrain_[q];
+        Vec6 r = Vec6::Zero();
+        c.setZero();
+        Eigen::Vector3d de, sigma;
+        Eigen::Matrix<double, 3, 3, Eigen::RowMajor> d;
+        for (int l = 0; l < Layers; ++l) {
+            const double z = rule_.z[l], w = rule_.w[l];
+            de = step.head<3>() + z * step.tail<3>();
+            layers_[q * Layers + static_cast<size_t>(l)]->Trial(de.data(), sigma.data(), d.data());
+            r.head<3>() += w * sigma;
+            r.tail<3>() += w * z * sigma;
+            c.topLeftCorner<3, 3>() += w * d;
+            c.topRightCorner<3, 3>() += w * z * d;
+            c.bottomLeftCorner<3, 3>() += w * z * d;
+            c.bottomRightCorner<3, 3>() += w * z * z * d;
+        }
+        return r;
+    }
+
+    // Forces and tangent blocks of membrane and bending at the local
+    // displacements u and the trial modes.
+    void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kuu, Mat& kua, Mat& kaa) {
+        fu.setZero(), fa.setZero(), kuu.setZero(), kua.setZero(), kaa.setZero();
+        Mat6 c;
+        Mat b(6, u.size());
+        for (size_t q = 0; q < pts_.points.size(); ++q) {
+            const continuum::ShellPoint& p = pts_.points[q];
+            b.topRows<3>() = p.membrane;
+            b.bottomRows<3>() = p.bending;
+            Vec6 strain = b * u;
+            if (modes_) strain.head<3>() += p.bubble * trialModes_;
+            trialStrain_[q] = strain;
+            trialResultant_[q] = Section(q, strain, c);
+            fu.noalias() += b.transpose() * trialResultant_[q] * p.area;
+            const Mat cb = c * b * p.area;
+            kuu.noalias() += b.transpose() * cb;
+            if (modes_) {
+                fa.noalias() += p.bubble.transpose() * trialResultant_[q].head<3>() * p.area;
+                kua.noalias() += cb.topRows<3>().transpose() * p.bubble;
+                kaa.noalias() += p.bubble.transpose() * c.topLeftCorner<3, 3>() * p.bubble * p.area;
+            }
+        }
+    }
+
+    continuum::ShellPoints pts_;
+    LayerRule rule_;
+    int modes_ = 0;
+    std::vector<std::unique_ptr<MaterialPoint>> layers_; // point by point, layer by layer
+    std::vector<Vec6> committedStrain_, trialStrain_, committedResultant_, trialResultant_;
+    Vec committedModes_, trialModes_;
+};
+
+} // namespace
+
+bool LayeredShellType(int type) {
+    return type == TRSHELL || type == QUSHELL || type == SH4WP || type == PL4WP;
+}
+
+std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
+                                                   const PhysicalLaw& law) {
+    if (law.criterion == Criterion::TauYZ || law.criterion == Criterion::TauXZ)
+        throw ModuleError(
+            CodeAnalysisKind,
+            "Wpis nieliniowy nr " + std::to_string(law.entry) + ", element nr " + std::to_string(number) +
+                ": ścinanie poprzeczne powłok i płyt jest sprężyste, kryterium TauYZ i TauXZ "
+                "nie jest na nich liczone",
+            "Nonlinear entry no. " + std::to_string(law.entry) + ", element no. " + std::to_string(number) +
+                ": the transverse shear of shells and plates is elastic, the criteria TauYZ and "
+                "TauXZ are not computed on them");
+    return std::make_unique<LayeredShell>(c, number, law);
+}
+
+double LayeredShellPlasticStrain(const NonlinearElement& e) {
+    const auto* s = dynamic_cast<const LayeredShell*>(&e);
+    return s ? s->PlasticStrain() : -1;
+}
+
+} // namespace modul

@@ -1,0 +1,487 @@
+// Plane elements (TR-PSN, QU-PSN, PSN-4wP, TR-PSO, QU-PSO, PSO-4wP) and the
+// solids (BOD-8w, 8 and 20 nodes) in large displacements: the total
+// Lagrangian formulation with a St Venant-Kirchhoff material (Bathe, Finite
+// Element Procedures, ch. 6.3). Over the reference configuration, at each
+// point of the element's own integration rule, F = I + Σ u_a ⊗ ∇N_a, the
+// Green-Lagrange strain E = (FᵀF − I)/2, the second Piola-Kirchhoff stress
+// S = D E with the element's linear elasticity D (plane stress, plane strain
+// or the isotropic solid), the internal forces ∫ F S ∇N_a dV and the exact
+// tangent ∫ B_Lᵀ D B_L dV + ∫ (∇N_aᵀ S ∇N_b) I dV.
+//
+// The 4-node quadrilateral and the 8-node brick keep their incompatible
+// modes (Wilson's bubbles with Taylor's correction, as in small
+// displacements) as an enhancement of the displacement gradient: the modes'
+// amplitudes are found for every trial state by a Newton iteration of their
+// own (their forces brought to zero) and condensed out of the tangent, so
+// the element stays free of shear locking in bending. Plane elements move
+// in the plane of their corners; their out-of-plane translations take no
+// stiffness, as in small displacements.
+//
+// Results from the committed state at the points the linear element writes:
+// the Cauchy (true) stress σ = F S Fᵀ / det F and, for plane elements, the
+// logarithmic (true) strain ½ ln(F Fᵀ), both in the element's local axes as
+// they were in the reference configuration (the axes the program turns to
+// global ones).
+
+#include "elements/continuum.h"
+#include "elements/element_table.h"
+#include "elements/nonlinear_elements.h"
+
+#include <Eigen/Eigenvalues>
+#include <cmath>
+#include <limits>
+
+namespace modul {
+
+namespace {
+
+using namespace continuum;
+
+constexpr double BrickCorner[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                      {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+
+// At one point: the reference gradients of the shape functions and then of
+// the incompatible modes (a column each), and the reference volume the
+// point stands for.
+struct RefPoint {
+    Mat g;
+    double dv = 0;
+};
+
+// A symmetric tensor of the plane or the solid from its strain-ordered
+// components (xx yy xy, or xx yy zz xy yz xz) and back; `engineering`
+// doubles the shears of the vector.
+Mat Tensor(const Vec& v) {
+    Mat t(v.size() == 3 ? 2 : 3, v.size() == 3 ? 2 : 3);
+    if (v.size() == 3)
+        t << v[0], v[2], v[2], v[1];
+    else
+        t << v[0], v[3], v[5], v[3], v[1], v[4], v[5], v[4], v[2];
+    return t;
+}
+
+Vec Components(const Mat& t, bool engineering) {
+    const double f = engineering ? 2 : 1;
+    Vec v(t.rows() == 2 ? 3 : 6);
+    if (t.rows() == 2)
+        v << t(0, 0), t(1, 1), f * t(0, 1);
+    else
+        v << t(0, 0), t(1, 1), t(2, 2), f * t(0, 1), f * t(1, 2), f * t(0, 2);
+    return v;
+}
+
+// The rows of the linearised Green-Lagrange strain over the translations
+// of the gradient columns g (the strain's variation δE = sym(Fᵀ δu ⊗ g)).
+void FillB(const Mat& F, const Mat& g, Mat& b) {
+    const int dim = static_cast<int>(F.rows());
+    const int count = static_cast<int>(g.cols());
+    b.setZero(dim == 2 ? 3 : 6, dim * count);
+    // Shear rows: the pairs of directions (i, j).
+    static const int pairs2[1][2] = {{0, 1}};
+    static const int pairs3[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+    const int shears = dim == 2 ? 1 : 3;
+    for (int a = 0; a < count; ++a) {
+        auto cols = b.middleCols(dim * a, dim);
+        for (int i = 0; i < dim; ++i)
+            cols.row(i) = g(i, a) * F.col(i).transpose();
+        for (int q = 0; q < shears; ++q) {
+            const int i = dim == 2 ? pairs2[q][0] : pairs3[q][0], j = dim == 2 ? pairs2[q][1] : pairs3[q][1];
+            cols.row(dim + q) = g(i, a) * F.col(j).transpose() + g(j, a) * F.col(i).transpose();
+        }
+    }
+}
+
+// ½ ln(b) of a symmetric positive definite b (the logarithmic strain of
+// the left Cauchy-Green tensor b = F Fᵀ).
+M3 HalfLog(const M3& b) {
+    const Eigen::SelfAdjointEigenSolver<M3> eig(b);
+    const V3 l = eig.eigenvalues().cwiseMax(1e-300).array().log() * 0.5;
+    return eig.eigenvectors() * l.asDiagonal() * eig.eigenvectors().transpose();
+}
+
+class TotalLagrangian : public NonlinearElement {
+  public:
+    TotalLagrangian(const ElementContext& c, int number) : NonlinearElement(number), ctx_(c) {
+        const Element& e = c.model.Elem(number);
+        // The linear element checks the data (material, thickness, order,
+        // the shape of the element) and lists the freedoms.
+        FormulationOf(e.type)->Freedoms(c, number, freedoms_);
+        const Material& mat = IsotropicMaterial(c, number);
+        E_ = mat.E(), v_ = mat.Poisson(), alpha_ = mat.Alpha();
+        plane_ = e.type != BOD8W;
+        if (plane_)
+            SetUpPlane(e);
+        else
+            SetUpSolid(e);
+        modes_.setZero(dim_, modeCount_);
+        committed_ = modes_;
+    }
+
+    void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
+        Mat disp(dim_, nodeCount_ + modeCount_);
+        disp.leftCols(nodeCount_) = NodeDisplacements(s);
+        disp.rightCols(modeCount_) = modes_;
+        Vec fe;
+        Mat ke;
+        const int nu = dim_ * nodeCount_;
+        if (modeCount_ == 0) {
+            Integrate(disp, fe, k ? &ke : nullptr);
+        } else {
+            FindModes(disp, fe, ke);
+            modes_ = disp.rightCols(modeCount_);
+            // Condensed: what the modes' remaining forces and stiffness leave
+            // on the nodes.
+            const int na = dim_ * modeCount_;
+            const Eigen::PartialPivLU<Mat> kaa(ke.bottomRightCorner(na, na));
+            const Mat kua = ke.topRightCorner(nu, na);
+            fe.head(nu) -= kua * kaa.solve(fe.tail(na));
+            if (k) ke.topLeftCorner(nu, nu) -= kua * kaa.solve(kua.transpose());
+        }
+        if (!plane_) {
+            f = fe.head(nu);
+            if (k) *k = ke.topLeftCorner(nu, nu);
+            return;
+        }
+        const Mat t = ToLocal();
+        f = t.transpose() * fe.head(nu);
+        if (k) *k = t.transpose() * ke.topLeftCorner(nu, nu) * t;
+    }
+
+    void Commit() override { committed_ = modes_; }
+    void Revert() override { modes_ = committed_; }
+    void Reset() override {
+        modes_.setZero();
+        committed_.setZero();
+    }
+
+    void Results(const ModelState& s, const LoadCase& lc, PointResults& out) const override;
+
+  private:
+    void SetUpPlane(const Element& e);
+    void SetUpSolid(const Element& e);
+    RefPoint At(const double* natural, double weight) const;
+    Mat NodeDisplacements(const ModelState& s) const;
+    Mat ToLocal() const;
+    void Integrate(const Mat& disp, Vec& fe, Mat* ke) const;
+    void FindModes(Mat& disp, Vec& fe, Mat& ke) const;
+    void StressAt(const RefPoint& p, const Mat& disp, double temperature, M3& cauchy, M3& strain) const;
+
+    ElementContext ctx_;
+    bool plane_ = false, planeStrain_ = false;
+    int dim_ = 3, nodeCount_ = 8, modeCount_ = 0, corners_ = 8;
+    Shape shape_ = Shape::Q4;
+    double E_ = 0, v_ = 0, alpha_ = 0, thickness_ = 1, size_ = 1;
+    Mat d_;   // elasticity over the strain components
+    Mat x_;   // reference coordinates (the element's plane axes, or global), a node a column
+    M3 axes_; // rows: the local axes of the results
+    std::vector<RefPoint> rule_, resultPoints_;
+    bool extrapolate_ = false; // the result points are the Gauss points, extrapolated to the corners
+    Mat modes_, committed_;    // the modes' amplitudes, dim × modes
+};
+
+void TotalLagrangian::SetUpPlane(const Element& e) {
+    const Model& m = ctx_.model;
+    const bool tri = e.type == TRPSN || e.type == TRPSO;
+    planeStrain_ = e.type == TRPSO || e.type == QUPSO || e.type == PSO4WP;
+    const bool quadratic = e.Order() == 2;
+    shape_ = tri ? (quadratic ? Shape::T6 : Shape::T3) : (quadratic ? Shape::Q8 : Shape::Q4);
+    dim_ = 2;
+    nodeCount_ = NodeCount(shape_);
+    corners_ = tri ? 3 : 4;
+    modeCount_ = shape_ == Shape::Q4 ? 2 : 0;
+    axes_ = LocalAxes(ctx_, number_, tri ? 3 : 4);
+    thickness_ = Thickness(ctx_, number_);
+    d_ = planeStrain_ ? PlaneStrain(E_, v_) : PlaneStress(E_, v_);
+    const int32_t* nodes = m.Nodes(e);
+    const V3 o = Point(m, nodes[0]);
+    x_.resize(2, nodeCount_);
+    size_ = 0;
+    for (int i = 0; i < nodeCount_; ++i) {
+        const V3 d = Point(m, nodes[i]) - o;
+        x_(0, i) = axes_.row(0).dot(d);
+        x_(1, i) = axes_.row(1).dot(d);
+        size_ = std::max(size_, d.norm());
+    }
+    for (const GaussPoint& g : SurfaceRule(shape_, quadratic)) {
+        const double p[2] = {g.r, g.s};
+        rule_.push_back(At(p, g.w));
+    }
+    extrapolate_ = modeCount_ > 0;
+    if (extrapolate_) {
+        const double g = 1 / std::sqrt(3.0);
+        for (int k = 0; k < 4; ++k) {
+            double p[2];
+            CornerCoordinates(shape_, k, p[0], p[1]);
+            p[0] *= g, p[1] *= g;
+            resultPoints_.push_back(At(p, 0));
+        }
+    } else {
+        for (int k = 0; k < corners_; ++k) {
+            double p[2];
+            CornerCoordinates(shape_, k, p[0], p[1]);
+            resultPoints_.push_back(At(p, 0));
+        }
+    }
+}
+
+void TotalLagrangian::SetUpSolid(const Element& e) {
+    const Model& m = ctx_.model;
+    dim_ = 3;
+    nodeCount_ = e.Order() == 2 ? 20 : 8;
+    modeCount_ = nodeCount_ == 8 ? 3 : 0;
+    corners_ = 8;
+    axes_ = LocalAxes(ctx_, number_, 4);
+    d_ = Isotropic(E_, v_);
+    const int32_t* nodes = m.Nodes(e);
+    x_.resize(3, nodeCount_);
+    size_ = 0;
+    for (int i = 0; i < nodeCount_; ++i) {
+        x_.col(i) = Point(m, nodes[i]);
+        size_ = std::max(size_, (x_.col(i) - x_.col(0)).norm());
+    }
+    if (nodeCount_ == 8) {
+        const double g = 1 / std::sqrt(3.0);
+        for (const auto& c : BrickCorner) {
+            const double p[3] = {c[0] * g, c[1] * g, c[2] * g};
+            rule_.push_back(At(p, 1));
+        }
+    } else {
+        const double a = std::sqrt(0.6);
+        const double x[3] = {-a, 0, a}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const double p[3] = {x[i], x[j], x[k]};
+                    rule_.push_back(At(p, w[i] * w[j] * w[k]));
+                }
+    }
+    extrapolate_ = true;
+    const double g = 1 / std::sqrt(3.0);
+    for (const auto& c : BrickCorner) {
+        const double p[3] = {c[0] * g, c[1] * g, c[2] * g};
+        resultPoints_.push_back(At(p, 0));
+    }
+}
+
+// The shape functions' derivatives by the natural coordinates (dim × nodes).
+Mat NaturalDerivatives(bool plane, Shape shape, int nodes, const double* p) {
+    double n[20];
+    if (plane) {
+        double dr[8], dt[8];
+        ShapeFunctions(shape, p[0], p[1], n, dr, dt);
+        Mat d(2, nodes);
+        for (int i = 0; i < nodes; ++i)
+            d(0, i) = dr[i], d(1, i) = dt[i];
+        return d;
+    }
+    Eigen::Matrix<double, 3, Eigen::Dynamic> d;
+    SolidShape(nodes, p, n, d);
+    return d;
+}
+
+RefPoint TotalLagrangian::At(const double* natural, double weight) const {
+    const Mat dn = NaturalDerivatives(plane_, shape_, nodeCount_, natural);
+    const Mat j = dn * x_.transpose();
+    const double det = j.determinant();
+    if (plane_ ? !(det > 0) : !(std::fabs(det) > 0))
+        Refuse(CodeModelData, number_, "element jest zdegenerowany lub wklęsły (jakobian nie jest dodatni)",
+               "the element is degenerate or concave (its Jacobian is not positive)");
+    RefPoint p;
+    p.g.resize(dim_, nodeCount_ + modeCount_);
+    p.g.leftCols(nodeCount_) = j.inverse() * dn;
+    p.dv = weight * std::fabs(det) * (plane_ ? thickness_ : 1.0);
+    if (modeCount_ == 0) return p;
+    // The modes 1 - r², 1 - s² (, 1 - t²) through the centre's Jacobian,
+    // scaled by det J0 / det J so that they integrate to zero.
+    const double centre[3] = {0, 0, 0};
+    const Mat j0 = NaturalDerivatives(plane_, shape_, nodeCount_, centre) * x_.transpose();
+    const Mat j0i = j0.inverse();
+    const double f = j0.determinant() / det;
+    for (int q = 0; q < modeCount_; ++q) {
+        Vec dp = Vec::Zero(dim_);
+        dp[q] = -2 * natural[q];
+        p.g.col(nodeCount_ + q) = f * (j0i * dp);
+    }
+    return p;
+}
+
+// The translations of the nodes in the working axes, a node a column.
+Mat TotalLagrangian::NodeDisplacements(const ModelState& s) const {
+    Mat u(dim_, nodeCount_);
+    for (int i = 0; i < nodeCount_; ++i) {
+        const V3& g = s.Node(freedoms_.node[i]).u;
+        if (plane_)
+            u.col(i) = axes_.topRows(2) * g;
+        else
+            u.col(i) = g;
+    }
+    return u;
+}
+
+// The in-plane translations from the global ones.
+Mat TotalLagrangian::ToLocal() const {
+    Mat t = Mat::Zero(2 * nodeCount_, 3 * nodeCount_);
+    for (int i = 0; i < nodeCount_; ++i)
+        t.block(2 * i, 3 * i, 2, 3) = axes_.topRows(2);
+    return t;
+}
+
+// Internal forces over the translations of the nodes and the modes (dim
+// components each, column by column of `disp`) and their tangent.
+void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) const {
+    const int count = nodeCount_ + modeCount_, n = dim_ * count;
+    fe.setZero(n);
+    if (ke) ke->setZero(n, n);
+    Mat b, db;
+    const Mat identity = Mat::Identity(dim_, dim_);
+    for (const RefPoint& p : rule_) {
+        const Mat F = identity + disp * p.g.transpose();
+        const Mat green = 0.5 * (F.transpose() * F - identity);
+        const Vec sv = d_ * Components(green, true);
+        const Mat S = Tensor(sv);
+        const Mat forces = F * S * p.g * p.dv;
+        fe += Eigen::Map<const Vec>(forces.data(), n);
+        if (!ke) continue;
+        // Small products, coefficient by coefficient: the general matrix
+        // product's blocking costs more than it saves at these sizes.
+        FillB(F, p.g, b);
+        db.noalias() = (p.dv * d_).lazyProduct(b);
+        ke->noalias() += b.transpose().lazyProduct(db);
+        const Mat geometric = (p.g.transpose() * p.dv).lazyProduct(S * p.g);
+        for (int a = 0; a < count; ++a)
+            for (int c = 0; c < count; ++c)
+                ke->block(dim_ * a, dim_ * c, dim_, dim_).diagonal().array() += geometric(a, c);
+    }
+}
+
+// The modes' amplitudes that bring their forces to zero for the nodes'
+// translations in `disp` (Newton from the amplitudes there); the forces and
+// tangent of the final state.
+void TotalLagrangian::FindModes(Mat& disp, Vec& fe, Mat& ke) const {
+    const int na = dim_ * modeCount_;
+    Integrate(disp, fe, &ke);
+    for (int it = 0; it < 30; ++it) {
+        const Vec delta = -ke.bottomRightCorner(na, na).partialPivLu().solve(fe.tail(na));
+        if (!delta.allFinite()) {
+            fe.setConstant(std::numeric_limits<double>::quiet_NaN());
+            return;
+        }
+        // A correction this small is left to the condensation's linear
+        // term.
+        if (delta.norm() <= 1e-13 * size_) return;
+        disp.rightCols(modeCount_) += Eigen::Map<const Mat>(delta.data(), dim_, modeCount_);
+        Integrate(disp, fe, &ke);
+    }
+}
+
+// The Cauchy stress and the logarithmic strain (3 × 3, working axes) at a
+// point, the temperature's initial strain taken off.
+void TotalLagrangian::StressAt(const RefPoint& p, const Mat& disp, double temperature, M3& cauchy,
+                               M3& strain) const {
+    const Mat identity = Mat::Identity(dim_, dim_);
+    const Mat F = identity + disp * p.g.transpose();
+    const Mat green = 0.5 * (F.transpose() * F - identity);
+    const double e0 = alpha_ * temperature;
+    M3 f3 = M3::Identity(), s3 = M3::Zero();
+    if (plane_) {
+        Vec e = Components(green, true);
+        const double initial = planeStrain_ ? e0 * (1 + v_) : e0;
+        e[0] -= initial, e[1] -= initial;
+        const Vec sv = d_ * e;
+        f3.topLeftCorner(2, 2) = F;
+        s3.topLeftCorner(2, 2) = Tensor(sv);
+        if (planeStrain_) {
+            s3(2, 2) = v_ * (sv[0] + sv[1]) - E_ * e0;
+        } else {
+            // S33 = 0 gives the thickness strain of the material.
+            const double e33 = -v_ / (1 - v_) * (green(0, 0) + green(1, 1)) + (1 + v_) / (1 - v_) * e0;
+            f3(2, 2) = std::sqrt(std::max(1 + 2 * e33, 1e-300));
+        }
+    } else {
+        Vec e = Components(green, true);
+        e.head(3).array() -= e0;
+        s3 = Tensor(d_ * e);
+        f3 = F;
+    }
+    cauchy = f3 * s3 * f3.transpose() / f3.determinant();
+    strain = HalfLog(f3 * f3.transpose());
+}
+
+void TotalLagrangian::Results(const ModelState& s, const LoadCase& lc, PointResults& out) const {
+    Mat disp(dim_, nodeCount_ + modeCount_);
+    disp.leftCols(nodeCount_) = NodeDisplacements(s);
+    disp.rightCols(modeCount_) = committed_;
+    // A temperature scheme's initial strain grows with the loads.
+    const double temperature = lc.factor * MeanTemperature(ctx_, number_, corners_, lc);
+    const size_t count = resultPoints_.size();
+    std::vector<M3> sigma(count), strain(count);
+    for (size_t q = 0; q < count; ++q)
+        StressAt(resultPoints_[q], disp, temperature, sigma[q], strain[q]);
+    if (extrapolate_) {
+        // From the Gauss points to the corners, as the linear element does.
+        std::vector<M3> at(sigma), eps(strain);
+        const double e = std::sqrt(3.0);
+        for (int c = 0; c < corners_; ++c) {
+            double n[8], p[3];
+            if (plane_) {
+                double dr[4], dt[4];
+                CornerCoordinates(shape_, c, p[0], p[1]);
+                ShapeFunctions(Shape::Q4, p[0] * e, p[1] * e, n, dr, dt);
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    p[k] = BrickCorner[c][k] * e;
+                Eigen::Matrix<double, 3, Eigen::Dynamic> dn;
+                SolidShape(8, p, n, dn);
+            }
+            sigma[static_cast<size_t>(c)].setZero();
+            strain[static_cast<size_t>(c)].setZero();
+            for (size_t g = 0; g < count; ++g) {
+                sigma[static_cast<size_t>(c)] += n[g] * at[g];
+                strain[static_cast<size_t>(c)] += n[g] * eps[g];
+            }
+        }
+    }
+    out.points = corners_;
+    out.values = plane_ ? 4 : 6;
+    out.valuesAfter = plane_ ? 4 : 0;
+    for (int c = 0; c < corners_; ++c) {
+        M3 l = sigma[static_cast<size_t>(c)], e = strain[static_cast<size_t>(c)];
+        if (!plane_) l = axes_ * l * axes_.transpose();
+        if (plane_) {
+            const double vals[4] = {l(0, 0), l(1, 1), l(2, 2), l(0, 1)};
+            const double strains[4] = {e(0, 0), e(1, 1), e(2, 2), 2 * e(0, 1)};
+            for (int j = 0; j < 4; ++j)
+                out.value[c][j] = vals[j], out.after[c][j] = strains[j];
+        } else {
+            const double vals[6] = {l(0, 0), l(1, 1), l(2, 2), l(0, 1), l(1, 2), l(0, 2)};
+            for (int j = 0; j < 6; ++j)
+                out.value[c][j] = vals[j];
+        }
+        const V3& u = s.Node(freedoms_.node[c]).u;
+        for (int d = 0; d < 3; ++d)
+            out.disp[c][d] = u[d];
+    }
+}
+
+} // namespace
+
+bool TotalLagrangianType(int type) {
+    switch (type) {
+    case TRPSN:
+    case QUPSN:
+    case TRPSO:
+    case QUPSO:
+    case PSN4WP:
+    case PSO4WP:
+    case BOD8W:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number) {
+    return std::make_unique<TotalLagrangian>(c, number);
+}
+
+} // namespace modul

@@ -1,0 +1,217 @@
+#include "io/text_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace modul {
+
+namespace {
+
+// Writes the sign column, the mantissa digits, "E", the exponent sign and
+// four exponent digits at p; returns the end.
+char* WriteScientific(char* p, bool negative, uint64_t digits, int count, int exp) {
+    *p++ = negative ? '-' : ' ';
+    char d[24];
+    for (int k = count - 1; k >= 0; --k) {
+        d[k] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    *p++ = d[0];
+    *p++ = '.';
+    for (int k = 1; k < count; ++k)
+        *p++ = d[k];
+    *p++ = 'E';
+    *p++ = exp < 0 ? '-' : '+';
+    const int a = exp < 0 ? -exp : exp;
+    *p++ = static_cast<char>('0' + a / 1000 % 10);
+    *p++ = static_cast<char>('0' + a / 100 % 10);
+    *p++ = static_cast<char>('0' + a / 10 % 10);
+    *p++ = static_cast<char>('0' + a % 10);
+    return p;
+}
+
+// The digits of |v| rounded to `count` (at most 9) significant digits.
+// |v| times a power of ten up to 10^22 is rounded once, to half a unit in
+// the last place of a number below 10^9 (less than 6e-8), so the digits are
+// the exact ones unless the value lies within 1e-6 of a rounding tie: false
+// then (and for powers beyond 10^22), and the caller takes the exact
+// conversion.
+bool FastDigits(double v, int count, uint64_t& digits, int& exp) {
+    static const double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double a = std::fabs(v);
+    int b = 0;
+    std::frexp(a, &b);                                                   // 2^(b-1) <= a < 2^b
+    int e = static_cast<int>(std::floor((b - 1) * 0.30102999566398120)); // about log10(a)
+    auto scaled = [&](int e10, double& m) {
+        const int k = count - 1 - e10; // a * 10^k has `count` digits before the point
+        if (k > 22 || k < -22) return false;
+        m = k >= 0 ? a * Pow10[k] : a / Pow10[-k];
+        return true;
+    };
+    const double low = Pow10[count - 1], high = Pow10[count];
+    double m;
+    if (!scaled(e, m)) return false;
+    for (int step = 0; step < 2 && (m < low || m >= high); ++step) {
+        e += m < low ? -1 : 1;
+        if (!scaled(e, m)) return false;
+    }
+    if (m < low || m >= high) return false;
+    const double whole = std::floor(m);
+    const double frac = m - whole;
+    if (std::fabs(frac - 0.5) < 1e-6) return false;
+    digits = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    if (static_cast<double>(digits) >= high) {
+        digits /= 10;
+        ++e;
+    }
+    exp = e;
+    return true;
+}
+
+} // namespace
+
+char* WriteE(char* out, double v, int w) {
+    if (w < 10) w = 10;
+    if (w > 26) w = 26;
+    if (!std::isfinite(v)) {
+        const char* t = std::isnan(v) ? "Nan" : (v > 0 ? "+Inf" : "-Inf");
+        const size_t n = std::strlen(t);
+        std::memset(out, ' ', static_cast<size_t>(w) - n);
+        std::memcpy(out + (static_cast<size_t>(w) - n), t, n);
+        return out + w;
+    }
+    const int decimals = w - 9;
+    if (v == 0) return WriteScientific(out, false, 0, decimals + 1, 0);
+    uint64_t digits;
+    int exp;
+    if (decimals <= 8 && FastDigits(v, decimals + 1, digits, exp))
+        return WriteScientific(out, v < 0, digits, decimals + 1, exp);
+    char buf[64];
+    // to_chars gives the correctly rounded digits of the requested
+    // precision, e.g. "1.2345e+03"; the exponent is rewritten in four digits.
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, decimals);
+    char* e = static_cast<char*>(std::memchr(buf, 'e', static_cast<size_t>(res.ptr - buf)));
+    const size_t mant = static_cast<size_t>(e - buf);
+    int ex = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, ex);
+    char* p = out;
+    *p++ = v < 0 ? '-' : ' ';
+    std::memcpy(p, buf, mant);
+    p += mant;
+    *p++ = 'E';
+    *p++ = ex < 0 ? '-' : '+';
+    const int a = ex < 0 ? -ex : ex;
+    *p++ = static_cast<char>('0' + a / 1000 % 10);
+    *p++ = static_cast<char>('0' + a / 100 % 10);
+    *p++ = static_cast<char>('0' + a / 10 % 10);
+    *p++ = static_cast<char>('0' + a % 10);
+    return p;
+}
+
+char* WriteI(char* out, long long v, int w) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const int n = static_cast<int>(res.ptr - buf);
+    if (n < w) {
+        std::memset(out, ' ', static_cast<size_t>(w - n));
+        out += w - n;
+    }
+    std::memcpy(out, buf, static_cast<size_t>(n));
+    return out + n;
+}
+
+void AppendE(std::string& out, double v, int w) {
+    char buf[WriteEMax];
+    out.append(buf, static_cast<size_t>(WriteE(buf, v, w) - buf));
+}
+
+void AppendI(std::string& out, long long v, int w) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const int n = static_cast<int>(res.ptr - buf);
+    if (n < w) out.append(static_cast<size_t>(w - n), ' ');
+    out.append(buf, static_cast<size_t>(n));
+}
+
+void AppendF(std::string& out, double v, int w, int d) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+    int n = static_cast<int>(res.ptr - buf);
+    if (n < w) out.append(static_cast<size_t>(w - n), ' ');
+    out.append(buf, static_cast<size_t>(n));
+}
+
+void TextBuffer::Grow(size_t need) {
+    const size_t capacity = std::max(need, capacity_ + capacity_ / 2 + 4096);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+void TextBuffer::Append(std::string_view s) {
+    char* p = Room(s.size());
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    Commit(p + s.size());
+}
+
+void PadTo(std::string& out, size_t n) {
+    if (out.size() < n) out.append(n - out.size(), ' ');
+}
+
+std::string FormatE(double v, int w) {
+    std::string s;
+    AppendE(s, v, w);
+    return s;
+}
+
+bool ParseInt(std::string_view t, long long& v) {
+    if (t.empty()) return false;
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (*b == '+') ++b;
+    auto res = std::from_chars(b, e, v);
+    return res.ec == std::errc() && res.ptr == e;
+}
+
+bool ParseReal(std::string_view t, double& v) {
+    if (t.empty()) return false;
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (*b == '+') ++b;
+    auto res = std::from_chars(b, e, v);
+    return res.ec == std::errc() && res.ptr == e;
+}
+
+namespace {
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+} // namespace
+
+std::string_view Tokens::Next() {
+    while (pos_ < line_.size() && IsBlank(line_[pos_]))
+        ++pos_;
+    const size_t start = pos_;
+    while (pos_ < line_.size() && !IsBlank(line_[pos_]))
+        ++pos_;
+    return line_.substr(start, pos_ - start);
+}
+
+std::string_view Tokens::Rest() const {
+    size_t p = pos_;
+    if (p < line_.size() && IsBlank(line_[p])) ++p;
+    return line_.substr(p < line_.size() ? p : line_.size());
+}
+
+bool Tokens::AtEnd() {
+    while (pos_ < line_.size() && IsBlank(line_[pos_]))
+        ++pos_;
+    return pos_ >= line_.size();
+}
+
+} // namespace modul

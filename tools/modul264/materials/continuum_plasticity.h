@@ -1,0 +1,44 @@
+#pragma once
+// What the plastic plane, solid and layered elements read from the
+// multiaxial material points beyond the interface every point has.
+
+#include "elements/nonlinear_element.h"
+#include "materials/material_law.h"
+
+#include <memory>
+#include <vector>
+
+namespace modul {
+
+// The committed stress and total strain of a continuum, plane strain or
+// plane stress point in six components (xx yy zz xy yz xz, engineering
+// shears): a plane point's out-of-plane stress and strain included. False
+// for any other point.
+bool ContinuumState(const MaterialPoint& p, double* stress6, double* strain6);
+
+// Whether the element type is a plane or solid element that integrates a
+// material point at each integration point when its law is plastic.
+bool PlasticContinuumType(int type);
+// That element, with the law at every integration point (small strain).
+std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
+                                                       const PhysicalLaw& law);
+
+// TR-SHELL, QU-SHELL, SH-4wP and PL-4wP: the layered shell of the law
+// (small strain); TauYZ and TauXZ, which limit the elastic transverse shear,
+// are refused with code 4.
+bool LayeredShellType(int type);
+std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
+                                                   const PhysicalLaw& law);
+// Its largest equivalent plastic strain, or a negative value for any other
+// element.
+double LayeredShellPlasticStrain(const NonlinearElement& e);
+
+class Log;
+// The log's line of the largest equivalent plastic strains of the plastic
+// plane, solid and layered shell elements after a scheme (their results
+// have no room for it): up to ten elements, largest first; nothing when
+// none yielded.
+void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+                                const Log& log);
+
+} // namespace modul

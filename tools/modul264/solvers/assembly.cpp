@@ -1,0 +1,227 @@
+#include "solvers/assembly.h"
+
+#include "elements/element_table.h"
+#include "io/messages.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace modul {
+
+FreedomMap NumberFreedoms(const ElementContext& c, const Log& log) {
+    const Model& m = c.model;
+    FreedomMap map;
+    map.elementStart.resize(static_cast<size_t>(m.elementCount) + 1);
+    map.dofs.resize(static_cast<size_t>(m.elementCount));
+    std::vector<uint8_t> worked(6 * static_cast<size_t>(m.nodeCount), 0);
+    FreedomNodes fn;
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const Element& el = m.Elem(e);
+        const Formulation* f = FormulationOf(el.type);
+        if (!f) {
+            throw ModuleError(CodeElementType,
+                              std::string("Typ elementu ") + TypeRowOf(el.type)->name +
+                                  " nie jest obliczany przez ten moduł (element nr " + std::to_string(e) +
+                                  ")",
+                              std::string("The element type ") + TypeRowOf(el.type)->name +
+                                  " is not computed by this module (element no. " + std::to_string(e) + ")");
+        }
+        fn = FreedomNodes();
+        f->Freedoms(c, e, fn);
+        map.elementStart[static_cast<size_t>(e - 1)] = static_cast<uint32_t>(map.nodes.size());
+        map.dofs[static_cast<size_t>(e - 1)] = static_cast<uint8_t>(fn.dofs);
+        for (int i = 0; i < fn.count; ++i) {
+            map.nodes.push_back(fn.node[i]);
+            for (int d = 0; d < fn.dofs; ++d)
+                worked[6 * static_cast<size_t>(fn.node[i] - 1) + d] = 1;
+        }
+    }
+    map.elementStart.back() = static_cast<uint32_t>(map.nodes.size());
+
+    map.equation.assign(6 * static_cast<size_t>(m.nodeCount), -1);
+    long orphans = 0;
+    int firstNode = 0, firstDof = 0;
+    int64_t next = 0;
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        for (int d = 0; d < 6; ++d) {
+            const size_t i = 6 * static_cast<size_t>(n - 1) + d;
+            if (m.dofCode[i] != 0) continue;
+            if (worked[i]) {
+                map.equation[i] = next++;
+                continue;
+            }
+            // A free freedom no element works: nothing can hold a load there.
+            for (const LoadScheme& s : m.schemes) {
+                if (s.code != SchemeMasses && s.code != SchemeTemperature && s.loads[i] != 0) {
+                    throw ModuleError(CodeMechanism,
+                                      "Mechanizm: węzeł " + std::to_string(n) +
+                                          " może się swobodnie przemieszczać w kierunku " + DirectionName(d) +
+                                          " (żaden element go nie usztywnia, a działa tam obciążenie)",
+                                      "Mechanism: node " + std::to_string(n) +
+                                          " is free to move in direction " + DirectionName(d) +
+                                          " (no element stiffens it, and a load acts there)");
+                }
+            }
+            if (orphans++ == 0) firstNode = n, firstDof = d;
+        }
+    }
+    if (next > INT32_MAX) throw ModuleError(CodeModelData, "Za dużo równań", "Too many equations");
+    map.equations = static_cast<int>(next);
+    map.owner.resize(static_cast<size_t>(next));
+    for (size_t i = 0; i < map.equation.size(); ++i)
+        if (map.equation[i] >= 0) map.owner[static_cast<size_t>(map.equation[i])] = static_cast<int64_t>(i);
+    if (orphans > 0) {
+        log.Line("Zablokowano " + std::to_string(orphans) +
+                     " swobodnych stopni swobody, których nie usztywnia żaden element (pierwszy: węzeł " +
+                     std::to_string(firstNode) + ", kierunek " + DirectionName(firstDof) + ")",
+                 "Fixed " + std::to_string(orphans) +
+                     " free freedoms that no element stiffens (the first: node " + std::to_string(firstNode) +
+                     ", direction " + DirectionName(firstDof) + ")");
+    }
+    return map;
+}
+
+SparseMatrix Pattern(const Model& m, const FreedomMap& map) {
+    const int nn = m.nodeCount;
+    // Node adjacency (both directions) through the elements, as CSR.
+    std::vector<int64_t> degree(static_cast<size_t>(nn) + 1, 0);
+    const int ne = m.elementCount;
+    for (int e = 0; e < ne; ++e) {
+        const uint32_t b = map.elementStart[e], en = map.elementStart[e + 1];
+        const int64_t k = en - b;
+        for (uint32_t i = b; i < en; ++i)
+            degree[static_cast<size_t>(map.nodes[i])] += k;
+    }
+    std::vector<int64_t> start(static_cast<size_t>(nn) + 2, 0);
+    for (int n = 1; n <= nn; ++n)
+        start[static_cast<size_t>(n) + 1] = start[static_cast<size_t>(n)] + degree[static_cast<size_t>(n)];
+    std::vector<int32_t> adj(static_cast<size_t>(start[static_cast<size_t>(nn) + 1]));
+    std::vector<int64_t> fill(start.begin(), start.end());
+    for (int e = 0; e < ne; ++e) {
+        const uint32_t b = map.elementStart[e], en = map.elementStart[e + 1];
+        for (uint32_t i = b; i < en; ++i)
+            for (uint32_t j = b; j < en; ++j)
+                adj[static_cast<size_t>(fill[static_cast<size_t>(map.nodes[i])]++)] = map.nodes[j];
+    }
+    // Sort and keep each node's distinct neighbours not after it.
+    std::vector<int64_t> ustart(static_cast<size_t>(nn) + 2, 0);
+    int64_t w = 0;
+    for (int n = 1; n <= nn; ++n) {
+        auto b = adj.begin() + start[static_cast<size_t>(n)],
+             en = adj.begin() + start[static_cast<size_t>(n) + 1];
+        std::sort(b, en);
+        ustart[static_cast<size_t>(n)] = w;
+        int32_t last = 0;
+        for (auto it = b; it != en; ++it) {
+            if (*it == last || *it > n) continue;
+            last = *it;
+            adj[static_cast<size_t>(w++)] = *it;
+        }
+    }
+    ustart[static_cast<size_t>(nn) + 1] = w;
+    // Column of equation j (node b, freedom d): the equations of its
+    // neighbours a <= b, and of b itself up to j.
+    const Index neq = map.equations;
+    SparseMatrix k(neq, neq);
+    int64_t nnz = 0;
+    for (int n = 1; n <= nn; ++n) {
+        int64_t rowsBefore = 0;
+        for (int64_t p = ustart[static_cast<size_t>(n)]; p < ustart[static_cast<size_t>(n) + 1]; ++p) {
+            const int a = adj[static_cast<size_t>(p)];
+            if (a == n) continue;
+            for (int d = 0; d < 6; ++d)
+                rowsBefore += map.Equation(a, d) >= 0;
+        }
+        int own = 0;
+        for (int d = 0; d < 6; ++d)
+            if (map.Equation(n, d) >= 0) nnz += rowsBefore + ++own;
+    }
+    k.resizeNonZeros(nnz);
+    Index* outer = k.outerIndexPtr();
+    Index* inner = k.innerIndexPtr();
+    double* values = k.valuePtr();
+    std::fill(values, values + nnz, 0.0);
+    int64_t pos = 0;
+    for (int n = 1; n <= nn; ++n) {
+        for (int d = 0; d < 6; ++d) {
+            const int64_t j = map.Equation(n, d);
+            if (j < 0) continue;
+            outer[j] = pos;
+            for (int64_t p = ustart[static_cast<size_t>(n)]; p < ustart[static_cast<size_t>(n) + 1]; ++p) {
+                const int a = adj[static_cast<size_t>(p)];
+                for (int e = 0; e < 6; ++e) {
+                    const int64_t i = map.Equation(a, e);
+                    if (i >= 0 && i <= j) inner[pos++] = i;
+                }
+            }
+        }
+    }
+    outer[neq] = pos;
+    return k;
+}
+
+namespace {
+// Adds an element matrix (rows and columns ordered as the element's
+// freedoms) into the upper triangle.
+void AddElement(const FreedomMap& map, int e, const Eigen::MatrixXd& ke, SparseMatrix& k,
+                std::vector<int64_t>& eq) {
+    const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
+                   en = map.elementStart[static_cast<size_t>(e)];
+    const int dofs = map.dofs[static_cast<size_t>(e - 1)];
+    eq.clear();
+    for (uint32_t i = b; i < en; ++i)
+        for (int d = 0; d < dofs; ++d)
+            eq.push_back(map.Equation(map.nodes[i], d));
+    const Index* outer = k.outerIndexPtr();
+    const Index* inner = k.innerIndexPtr();
+    double* values = k.valuePtr();
+    const int n = static_cast<int>(eq.size());
+    for (int c = 0; c < n; ++c) {
+        const int64_t j = eq[static_cast<size_t>(c)];
+        if (j < 0) continue;
+        const Index* colBegin = inner + outer[j];
+        const Index* colEnd = inner + outer[j + 1];
+        for (int r = 0; r < n; ++r) {
+            const int64_t i = eq[static_cast<size_t>(r)];
+            if (i < 0 || i > j) continue;
+            const double v = ke(r, c);
+            if (v == 0.0) continue;
+            const Index* p = std::lower_bound(colBegin, colEnd, static_cast<Index>(i));
+            values[p - inner] += v;
+        }
+    }
+}
+} // namespace
+
+void AssembleStiffness(const ElementContext& c, const FreedomMap& map, SparseMatrix& k) {
+    Eigen::MatrixXd ke;
+    std::vector<int64_t> eq;
+    for (int e = 1; e <= c.model.elementCount; ++e) {
+        FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke);
+        AddElement(map, e, ke, k, eq);
+    }
+}
+
+void AssembleMass(const ElementContext& c, const FreedomMap& map, bool lumped, SparseMatrix& m) {
+    Eigen::MatrixXd me;
+    std::vector<int64_t> eq;
+    for (int e = 1; e <= c.model.elementCount; ++e) {
+        FormulationOf(c.model.Elem(e).type)->Mass(c, e, lumped, me);
+        AddElement(map, e, me, m, eq);
+    }
+}
+
+void GatherElement(const FreedomMap& map, int e, const double* x, Eigen::VectorXd& u) {
+    const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
+                   en = map.elementStart[static_cast<size_t>(e)];
+    const int dofs = map.dofs[static_cast<size_t>(e - 1)];
+    u.resize(static_cast<Eigen::Index>((en - b) * dofs));
+    int k = 0;
+    for (uint32_t i = b; i < en; ++i)
+        for (int d = 0; d < dofs; ++d) {
+            const int64_t q = map.Equation(map.nodes[i], d);
+            u[k++] = q >= 0 ? x[q] : 0.0;
+        }
+}
+
+} // namespace modul

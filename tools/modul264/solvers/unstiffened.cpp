@@ -1,0 +1,211 @@
+#include "solvers/unstiffened.h"
+
+#include "elements/element_table.h"
+#include "io/messages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modul {
+
+namespace {
+
+// Below this share of its group's largest stiffness a direction is held by
+// rounding alone (a hinge's released rotation, the normal of an exactly
+// flat wall: some 1e-16).
+constexpr double FreeRatio = 1e-10;
+// At a node that only plane elements (and springs) work, the wall's normal:
+// its coordinates come in five decimals, so the elements around a node of a
+// tilted wall lean by up to some 1e-3 radians against each other, which
+// leaves the normal a stiffness of their square, 1e-6, against the wall's
+// own. A fold of the wall much sharper than that stiffens it for real.
+constexpr double PlaneFreeRatio = 1e-6;
+// A load along such a direction is a mechanism; a component of less than
+// this share of the node's load is the wall's rounding and is carried by the
+// stiffness that holds the direction.
+constexpr double LoadRatio = 1e-3;
+
+} // namespace
+
+bool PlaneType(int type) {
+    return type == TRPSN || type == QUPSN || type == TRPSO || type == QUPSO || type == PSN4WP ||
+           type == PSO4WP;
+}
+
+// Nodes whose translations only plane elements and springs work (and at
+// least one plane element does).
+std::vector<char> PlaneOnlyNodes(const Model& m, const FreedomMap& map) {
+    std::vector<char> plane(static_cast<size_t>(m.nodeCount) + 1, 0), other(plane.size(), 0);
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const int type = m.Elem(e).type;
+        const bool spring = type == SPRING || type == BRZEG3D;
+        for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
+             i < map.elementStart[static_cast<size_t>(e)]; ++i) {
+            const size_t n = static_cast<size_t>(map.nodes[i]);
+            if (PlaneType(type))
+                plane[n] = 1;
+            else if (!spring)
+                other[n] = 1;
+        }
+    }
+    for (size_t n = 0; n < plane.size(); ++n)
+        plane[n] = plane[n] && !other[n];
+    return plane;
+}
+
+namespace {
+
+// The entry of the upper triangle at (row, col) of K's pattern, which holds
+// every pair of equations of one node and of neighbouring nodes.
+double* Entry(SparseMatrix& k, int64_t row, int64_t col) {
+    if (row > col) std::swap(row, col);
+    Index* inner = k.innerIndexPtr();
+    const Index* b = inner + k.outerIndexPtr()[col];
+    const Index* e = inner + k.outerIndexPtr()[col + 1];
+    const Index* p = std::lower_bound(b, e, static_cast<Index>(row));
+    return p != e && *p == row ? &k.valuePtr()[p - inner] : nullptr;
+}
+
+double At(SparseMatrix& k, int64_t row, int64_t col) {
+    const double* v = Entry(k, row, col);
+    return v ? *v : 0.0;
+}
+
+} // namespace
+
+void FindAtNode(int node, int c, const int64_t* eq, const Eigen::Matrix3d& block, bool planeOnly,
+                std::vector<UnstiffenedDirection>& dirs, std::vector<double>& scale) {
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(block.topLeftCorner(c, c));
+    const double top = es.eigenvalues().cwiseAbs().maxCoeff();
+    const double ratio = planeOnly ? PlaneFreeRatio : FreeRatio;
+    for (int i = 0; i < c; ++i) {
+        if (top > 0 && es.eigenvalues()[i] > ratio * top) continue;
+        UnstiffenedDirection u;
+        u.node = node;
+        u.count = c;
+        const Eigen::VectorXd v = es.eigenvectors().col(i);
+        for (int j = 0; j < c; ++j)
+            u.equation[j] = eq[j], u.v[j] = v[j];
+        // Components below rounding are exactly zero, so that an axis
+        // direction stays one.
+        for (int j = 0; j < c; ++j)
+            if (std::fabs(u.v[j]) < 1e-12) u.v[j] = 0;
+        dirs.push_back(u);
+        scale.push_back(top > 0 ? top : 1.0);
+    }
+}
+
+namespace {
+// The direction named in messages: the node's freedom along which it runs
+// the most.
+std::string Describe(const FreedomMap& map, const UnstiffenedDirection& u, bool polish) {
+    int best = 0;
+    for (int j = 1; j < u.count; ++j)
+        if (std::fabs(u.v[j]) > std::fabs(u.v[best])) best = j;
+    const int64_t owner = map.owner[static_cast<size_t>(u.equation[best])];
+    const char* dir = DirectionName(static_cast<int>(owner % 6));
+    return polish ? "węzeł " + std::to_string(u.node) + " w kierunku " + dir
+                  : "node " + std::to_string(u.node) + " in direction " + dir;
+}
+} // namespace
+
+void CheckLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs) {
+    for (const UnstiffenedDirection& u : dirs) {
+        for (const LoadScheme& s : m.schemes) {
+            if (s.code == SchemeMasses || s.code == SchemeTemperature) continue;
+            double along = 0, size = 0;
+            for (int j = 0; j < u.count; ++j) {
+                const double f = s.loads[static_cast<size_t>(map.owner[static_cast<size_t>(u.equation[j])])];
+                along += f * u.v[j];
+                size += f * f;
+            }
+            if (std::fabs(along) > LoadRatio * std::sqrt(size))
+                throw ModuleError(CodeMechanism,
+                                  "Mechanizm: " + Describe(map, u, true) +
+                                      " może się swobodnie przemieszczać pod obciążeniem",
+                                  "Mechanism: " + Describe(map, u, false) + " is free to move under a load");
+        }
+    }
+}
+
+std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
+                                                  const Log& log, const std::vector<char>* freeNodes) {
+    std::vector<UnstiffenedDirection> dirs;
+    std::vector<double> scale;
+    const std::vector<char> planeOnly = PlaneOnlyNodes(m, map);
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        const bool free =
+            freeNodes && static_cast<size_t>(n) < freeNodes->size() && (*freeNodes)[static_cast<size_t>(n)];
+        for (int group = free ? 1 : 0; group < 2; ++group) {
+            int64_t eq[3];
+            int c = 0;
+            for (int d = 3 * group; d < 3 * group + 3; ++d) {
+                const int64_t q = map.Equation(n, d);
+                if (q >= 0) eq[c++] = q;
+            }
+            if (c == 0) continue;
+            Eigen::Matrix3d block = Eigen::Matrix3d::Zero();
+            for (int i = 0; i < c; ++i)
+                for (int j = i; j < c; ++j)
+                    block(i, j) = block(j, i) = At(k, eq[i], eq[j]);
+            FindAtNode(n, c, eq, block, group == 0 && planeOnly[static_cast<size_t>(n)], dirs, scale);
+        }
+    }
+    CheckLoadsAlong(m, map, dirs);
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        const UnstiffenedDirection& u = dirs[i];
+        for (int a = 0; a < u.count; ++a)
+            for (int b = a; b < u.count; ++b)
+                if (double* e = Entry(k, u.equation[a], u.equation[b])) *e += scale[i] * u.v[a] * u.v[b];
+    }
+    if (!dirs.empty())
+        log.Line("Zablokowano " + std::to_string(dirs.size()) +
+                     " kierunków bez sztywności (pierwszy: " + Describe(map, dirs.front(), true) + ")",
+                 "Held " + std::to_string(dirs.size()) +
+                     " directions without stiffness (the first: " + Describe(map, dirs.front(), false) + ")");
+    return dirs;
+}
+
+void RemoveMassAlong(const std::vector<UnstiffenedDirection>& dirs, SparseMatrix& mass) {
+    if (dirs.empty()) return;
+    const Index n = mass.rows();
+    // P = I - sum v v^T, block-diagonal by node.
+    std::vector<Eigen::Triplet<double, Index>> t;
+    std::vector<char> touched(static_cast<size_t>(n), 0);
+    for (const UnstiffenedDirection& u : dirs)
+        for (int a = 0; a < u.count; ++a) {
+            touched[static_cast<size_t>(u.equation[a])] = 1;
+            for (int b = 0; b < u.count; ++b)
+                t.emplace_back(u.equation[a], u.equation[b], -u.v[a] * u.v[b]);
+        }
+    for (Index j = 0; j < n; ++j)
+        t.emplace_back(j, j, 1.0);
+    SparseMatrix p(n, n);
+    p.setFromTriplets(t.begin(), t.end());
+    const SparseMatrix full = mass.selfadjointView<Eigen::Upper>();
+    const SparseMatrix projected = (p * full * p).pruned();
+    // Back into the pattern, only the columns the projection touched.
+    for (Index j = 0; j < n; ++j) {
+        bool any = touched[static_cast<size_t>(j)] != 0;
+        for (SparseMatrix::InnerIterator it(full, j); it && !any; ++it)
+            any = touched[static_cast<size_t>(it.row())] != 0;
+        if (!any) continue;
+        for (Index q = mass.outerIndexPtr()[j]; q < mass.outerIndexPtr()[j + 1]; ++q)
+            mass.valuePtr()[q] = 0;
+        for (SparseMatrix::InnerIterator it(projected, j); it; ++it)
+            if (it.row() <= j)
+                if (double* e = Entry(mass, it.row(), j)) *e = it.value();
+    }
+}
+
+void RemoveAlong(const std::vector<UnstiffenedDirection>& dirs, double* x) {
+    for (const UnstiffenedDirection& u : dirs) {
+        double along = 0;
+        for (int a = 0; a < u.count; ++a)
+            along += x[u.equation[a]] * u.v[a];
+        for (int a = 0; a < u.count; ++a)
+            x[u.equation[a]] -= along * u.v[a];
+    }
+}
+
+} // namespace modul

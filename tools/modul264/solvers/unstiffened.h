@@ -1,0 +1,57 @@
+#pragma once
+// Directions at a node that no element stiffens: the rotations of a node
+// joined only by springs, a rotation released at every bar of a hinge, the
+// normal of a plane wall or of a node where coplanar bars meet. Such a
+// direction is a zero-energy mode of that node alone, in any direction (a
+// wall in a tilted plane has one along its normal, mixing X, Y and Z). It is
+// held by a stiffness along it and carries no mass, so that it neither
+// makes the matrix singular nor shows up as a spurious mode; a load acting
+// along it is a mechanism.
+
+#include "solvers/assembly.h"
+
+#include <Eigen/Dense>
+#include <vector>
+
+namespace modul {
+
+class Log;
+
+struct UnstiffenedDirection {
+    int node = 0;
+    int count = 0;         // free equations of the group (translations or rotations)
+    int64_t equation[3]{}; // consecutive equations of the node
+    double v[3]{};         // unit direction over those equations
+};
+
+// Finds the directions in K (upper triangle, assembled), refuses the run
+// (code 7) when a load of a static or kinematic scheme acts along one, adds
+// to K a stiffness along each (the largest of its node's group, or 1 where
+// the group has none at all) and logs how many were held. The translations
+// of the nodes `freeNodes` marks are left as they are (they move freely).
+std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
+                                                  const Log& log,
+                                                  const std::vector<char>* freeNodes = nullptr);
+
+// The pieces of the above for a matrix no process holds whole: the nodes
+// that only plane elements and springs work; the directions of one node's
+// group (translations or rotations) from its diagonal block over the
+// group's free equations, with the stiffness that holds each; the refusal
+// of a load along one (code 7).
+std::vector<char> PlaneOnlyNodes(const Model& m, const FreedomMap& map);
+void FindAtNode(int node, int count, const int64_t* equations, const Eigen::Matrix3d& block, bool planeOnly,
+                std::vector<UnstiffenedDirection>& dirs, std::vector<double>& scale);
+void CheckLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs);
+// Plane-stress and plane-strain elements: they stiffen no translation out of
+// their plane.
+bool PlaneType(int type);
+
+// Removes the mass along the directions: M := P M P with P the projection
+// off them (a matrix of K's pattern, upper triangle).
+void RemoveMassAlong(const std::vector<UnstiffenedDirection>& dirs, SparseMatrix& mass);
+
+// Removes the components along the directions from a vector over the
+// equations (initial values, for instance).
+void RemoveAlong(const std::vector<UnstiffenedDirection>& dirs, double* x);
+
+} // namespace modul
