@@ -60,6 +60,14 @@ struct ReportPage {
     // rounded to the number precision.
     double N1 = std::numeric_limits<double>::quiet_NaN();
     double N2 = std::numeric_limits<double>::quiet_NaN();
+    // The unrounded value behind a value field's shown text (the bar's
+    // length, the section's and the steel's values): the check takes it
+    // while the field still shows the text it was shown with, and reads a
+    // text only when the user typed it.
+    QHash<QString, double> Exact;
+    // A verdict and a utilisation of the bar on the page: false from the
+    // fill until a check succeeds; a page without one is not printed.
+    bool Checked = false;
     QImage Location;                       // PRImage4: where the bar is in the model
 };
 
