@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLineF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -88,6 +90,11 @@ constexpr int ReportSmallestType = 6;
 // ellipsis at that size. font takes the size used; the page keeps the
 // whole text.
 QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* device);
+
+// The fixed drawing of the bar (PRImage3) in its box: the bar, the shafts of
+// its two end forces' arrows (upper, lower: each from the bar's end
+// outwards), the length's dimension line and its two ticks.
+std::vector<QLineF> BarDrawingLines(const QRectF& r);
 
 // Paints the page with its top-left corner at the painter's origin, one unit
 // a point.

@@ -36,6 +36,20 @@ QString Fixed(double v, int precision) {
     return num::FormatFixedComma(v, std::clamp(precision, 0, 15), 7);
 }
 
+// A force or a length on the page: the number precision's decimals, but at
+// least the four significant digits a small value needs (400 kN in GN is
+// "0,0004000", not "0,000"), and no more than the seven a float holds (a
+// 5000 mm bar at precision 8 is "5000,000", not a row of zeros cut by its
+// box).
+QString ReportNumber(double v, int precision) {
+    int decimals = std::clamp(precision, 0, 15);
+    if (!std::isfinite(v) || v == 0) return Fixed(v, decimals);
+    const int e = int(std::floor(std::log10(std::fabs(v))));
+    decimals = std::max(decimals, 3 - e);
+    decimals = std::min(decimals, std::max(0, 6 - e));
+    return num::FormatFixedComma(v, std::clamp(decimals, 0, 15), 7);
+}
+
 // A value field: the text shown and the unrounded value behind it.
 void SetValue(ReportPage& page, const char* field, double value, const QString& shown) {
     page.SetText(field, shown);
@@ -110,15 +124,19 @@ QString SteelMemberRefusalText(SteelMemberRefusal r, int language) {
         return en ? QStringLiteral("The material names no steel class of the catalogue.")
                   : QStringLiteral("Materiał nie wskazuje klasy stali z katalogu.");
     case SteelMemberRefusal::Class4Tube:
-        return en ? QStringLiteral("The tube's section is of class 4: the member check of EN 1993-1-1 does not cover "
-                                   "it (its local buckling is checked to EN 1993-1-6).")
-                  : QStringLiteral("Przekrój rury jest klasy 4: sprawdzenie pręta wg EN 1993-1-1 go nie obejmuje "
-                                   "(jej miejscową stateczność sprawdza się wg EN 1993-1-6).");
+        return en ? QStringLiteral(
+                        "The tube's section is of class 4: the member check of EN 1993-1-1 does not cover "
+                        "it (its local buckling is checked to EN 1993-1-6).")
+                  : QStringLiteral(
+                        "Przekrój rury jest klasy 4: sprawdzenie pręta wg EN 1993-1-1 go nie obejmuje "
+                        "(jej miejscową stateczność sprawdza się wg EN 1993-1-6).");
     case SteelMemberRefusal::TooThick:
-        return en ? QStringLiteral("The section's thickest plate is beyond the thicknesses for which the steel grade's "
-                                   "yield strength is given (EN 1993-1-1 Table 3.1, EN 10025-2).")
-                  : QStringLiteral("Najgrubsza ścianka przekroju przekracza grubości, dla których podano granicę "
-                                   "plastyczności gatunku stali (EN 1993-1-1 tabl. 3.1, EN 10025-2).");
+        return en ? QStringLiteral(
+                        "The section's thickest plate is beyond the thicknesses for which the steel grade's "
+                        "yield strength is given (EN 1993-1-1 Table 3.1, EN 10025-2).")
+                  : QStringLiteral(
+                        "Najgrubsza ścianka przekroju przekracza grubości, dla których podano granicę "
+                        "plastyczności gatunku stali (EN 1993-1-1 tabl. 3.1, EN 10025-2).");
     case SteelMemberRefusal::NoResults:
         return en ? QStringLiteral("The bar's results cannot be read from the results file.")
                   : QStringLiteral("Nie można odczytać wyników pręta ze zbioru wyników.");
@@ -204,16 +222,18 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
     page.VerdictRed = false;
     page.SetText("PRLabel3", QString());
     page.SetText("PRLabel31", QString());
-    page.SetText("PRLabel1", QString::fromLatin1(compression ? "Pret sciskany osiowo nr " : "Pret rozciagany osiowo nr ") +
-                                 QString::number(m.Element) + QStringLiteral(". Wezly  ") + QString::number(m.Node1) +
-                                 QStringLiteral("  -  ") + QString::number(m.Node2));
+    page.SetText(
+        "PRLabel1",
+        QString::fromLatin1(compression ? "Pret sciskany osiowo nr " : "Pret rozciagany osiowo nr ") +
+            QString::number(m.Element) + QStringLiteral(". Wezly  ") + QString::number(m.Node1) +
+            QStringLiteral("  -  ") + QString::number(m.Node2));
     // End 2 is stored with the opposite sign of its true value.
     page.N1 = BarTrueValue(m.N1, 1);
     page.N2 = BarTrueValue(m.N2, 2);
-    page.SetText("PRLabel5", Fixed(page.N1, precision));
-    page.SetText("PRLabel4", Fixed(page.N2, precision));
+    page.SetText("PRLabel5", ReportNumber(page.N1, precision));
+    page.SetText("PRLabel4", ReportNumber(page.N2, precision));
     // The length as the model holds it; the page shows it rounded.
-    const QString length = Fixed(m.L, precision);
+    const QString length = ReportNumber(m.L, precision);
     SetValue(page, "PRLabel6", m.L, length);
     SetValue(page, "PRLabel29", m.L, length);
     if (compression) SetValue(page, "PRLabel52", m.L, length);
@@ -222,10 +242,13 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
     const QString lengthUnit = UnitName(LengthUnitNames, store.Units.LengthUnit);
     DerivedUnitLabels units;
     UpdateDerivedLabels(units, store.Units.ForceUnit, store.Units.LengthUnit, store.Units.TimeUnit);
-    for (const char* f : {"PRLabel10", "PRLabel11"}) page.SetText(f, force);
+    for (const char* f : {"PRLabel10", "PRLabel11"})
+        page.SetText(f, force);
     page.SetText("PRLabel12", lengthUnit);
-    for (const char* f : {"PRLabel20", "PRLabel19", "PRLabel21"}) page.SetText(f, units.Stress);
-    for (const char* f : {"PRLabel24", "PRLabel18"}) page.SetText(f, units.Area);
+    for (const char* f : {"PRLabel20", "PRLabel19", "PRLabel21"})
+        page.SetText(f, units.Stress);
+    for (const char* f : {"PRLabel24", "PRLabel18"})
+        page.SetText(f, units.Area);
     if (compression) {
         page.SetText("PRLabel56", lengthUnit);
         page.SetText("PRLabel28", lengthUnit + QStringLiteral(" w plaszczyznie"));
@@ -400,10 +423,11 @@ bool RemoveAnnotation(ModelStore& store, const ViewAnnotation& made) {
 }
 
 QString ReportNotCheckedText(int language) {
-    return language == 1 ? QStringLiteral("The check of this bar was refused: the page has no verdict to print.\n"
-                                          "Correct the value in the editor and accept it.")
-                         : QStringLiteral("Sprawdzenie tego pręta zostało odrzucone: strona nie ma wyniku do "
-                                          "wydruku.\nPopraw wartość w edytorze i zaakceptuj ją.");
+    return language == 1
+               ? QStringLiteral("The check of this bar was refused: the page has no verdict to print.\n"
+                                "Correct the value in the editor and accept it.")
+               : QStringLiteral("Sprawdzenie tego pręta zostało odrzucone: strona nie ma wyniku do "
+                                "wydruku.\nPopraw wartość w edytorze i zaakceptuj ją.");
 }
 
 QString ReportWrittenText(const QString& path, int language) {

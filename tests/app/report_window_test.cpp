@@ -6,8 +6,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMenuBar>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>

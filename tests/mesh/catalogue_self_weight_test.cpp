@@ -8,10 +8,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/numbers.h"
 #include "editor/scheme_toolbar.h"
 #include "mesh/nodal_entries.h"
 #include "register/material_catalogue.h"
-#include "core/numbers.h"
 #include "register/unit_factors.h"
 #include "run_fixture.h"
 
@@ -35,7 +35,7 @@ TEST(CatalogueSelfWeight, ReactionsAreRhoGALAndTheFrequencyIsTheSameInEveryUnit)
         double A, I;       // m2, m4 (about the axis it vibrates around)
     };
     const Material materials[] = {
-        {"S235", 8, 0, 7850, 210e9, 28.5e-4, 1943e-8},                // IPE200
+        {"S235", 8, 0, 7850, 210e9, 28.5e-4, 1943e-8},             // IPE200
         {"C30/37", 5, 4, 2500, 32e9, 0.3 * 0.5, 0.3 * 0.125 / 12}, // 30 x 50 cm
     };
     const double L = 4, g = 9.81;
@@ -88,16 +88,18 @@ TEST(CatalogueSelfWeight, ReactionsAreRhoGALAndTheFrequencyIsTheSameInEveryUnit)
             for (int n = 1; n <= store.Counters.NN; ++n)
                 if (const float* v = NodeSchemeLoad(store.Mesh(n), 1, 3)) down += *v;
             const double weight = m.rho * g * m.A * L * k.fF; // N in the model's force unit
-            EXPECT_NEAR(-down, weight, weight * 1e-3); // the cells keep 4 digits
+            EXPECT_NEAR(-down, weight, weight * 1e-3);        // the cells keep 4 digits
 
             // The first bending frequency of the cantilever from the cells the
             // module takes: E (cell 1), the mass density (cell 4), A and I.
             const double E = *num::ParseComma(store.Register.Entry(material).Cells[1]);
             const double mass = *num::ParseComma(store.Register.Entry(material).Cells[4]);
             const double beta = 1.875104, l = L * k.fL;
-            frequency[u] = beta * beta / (2 * std::numbers::pi) * std::sqrt(E * I / (mass * A * std::pow(l, 4)));
+            frequency[u] =
+                beta * beta / (2 * std::numbers::pi) * std::sqrt(E * I / (mass * A * std::pow(l, 4)));
         }
-        const double SI = 1.875104 * 1.875104 / (2 * std::numbers::pi) * std::sqrt(m.E * m.I / (m.rho * m.A * L * L * L * L));
+        const double SI = 1.875104 * 1.875104 / (2 * std::numbers::pi) *
+                          std::sqrt(m.E * m.I / (m.rho * m.A * L * L * L * L));
         for (double f : frequency)
             EXPECT_NEAR(f, SI, SI * 1e-3) << m.what;
     }

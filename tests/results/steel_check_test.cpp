@@ -311,11 +311,13 @@ TEST(SteelCheck, TheUtilisationComesFromTheStoredForceNotItsRoundedText) {
         const char* shown; // what the page shows of it
     };
     const Case cases[] = {
-        {3, 2, 3, 400e-6, "0,000"},      // GN: 400 kN
-        {2, 2, 1, 0.149, "0,1"},         // MN: 149 kN
-        {1, 2, 0, 112.9, "113"},         // kN: just over the resistance
-        {1, 2, 0, 112.7, "113"},         // just under it
-        {0, 0, 3, 400000, "400000,000"}, // N and mm
+        // The page shows the precision's decimals, with at least four
+        // significant digits and at most seven.
+        {3, 2, 3, 400e-6, "0,0004000"}, // GN: 400 kN
+        {2, 2, 1, 0.149, "0,1490"},     // MN: 149 kN
+        {1, 2, 0, 112.9, "112,9"},      // kN: just over the resistance
+        {1, 2, 0, 112.7, "112,7"},      // just under it
+        {0, 0, 3, 400000, "400000,0"},  // N and mm
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -574,13 +576,13 @@ TEST(SteelCheck, NoInputIsReadBackFromTheShownText) {
                     // In kN and m, from the float the model holds.
                     const double Nk = std::fabs(double(N)) * 1e3 / fF[force], fy = 235e3;
                     const float L = float(b.L * fL[length]);
-                    const double chi = b.N < 0 ? Chi(double(L) / fL[length], 210e6, b.I, b.A, fy, b.alpha) : 1.0;
+                    const double chi =
+                        b.N < 0 ? Chi(double(L) / fL[length], 210e6, b.I, b.A, fy, b.alpha) : 1.0;
                     const double n = Nk / (chi * b.A * fy);
                     EXPECT_NEAR(r.n, n, n * (b.name[0] == 'L' && b.N < 0 ? 2e-2 : 2e-6));
                 }
             }
 }
-
 
 // The cells of a section entry of the real register, in metres.
 RegisterEntry SectionOf(const SectionInput& in) {
@@ -649,9 +651,10 @@ TEST(SteelCheck, TheYieldStrengthIsThatOfTheThickestPlate) {
         int grade;
         double t, fy, fu;
     };
-    const Step steps[] = {{355, 16, 355, 510},  {355, 40, 355, 510},  {355, 41, 335, 470},  {355, 80, 335, 470},
-                          {355, 90, 315, 470},  {355, 125, 295, 450}, {355, 180, 285, 450}, {355, 250, 275, 450},
-                          {235, 120, 195, 350}, {275, 60, 255, 410},  {275, 220, 205, 380}, {460, 30, 440, 550},
+    const Step steps[] = {{355, 16, 355, 510},  {355, 40, 355, 510},  {355, 41, 335, 470},
+                          {355, 80, 335, 470},  {355, 90, 315, 470},  {355, 125, 295, 450},
+                          {355, 180, 285, 450}, {355, 250, 275, 450}, {235, 120, 195, 350},
+                          {275, 60, 255, 410},  {275, 220, 205, 380}, {460, 30, 440, 550},
                           {460, 70, 410, 550}};
     for (const Step& s : steps) {
         const auto got = StrengthAtThickness(s.grade, s.t);
