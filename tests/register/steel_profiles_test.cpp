@@ -298,7 +298,7 @@ TEST(SteelProfiles, TeesAreThoseOfEN10055) {
         const SteelProfile* p = ByName(QString::fromLatin1(t.name)).Row;
         ASSERT_TRUE(p);
         EXPECT_DOUBLE_EQ(p->F, t.A);
-        EXPECT_NEAR(p->G, 0.785 * t.A, 0.01);
+        EXPECT_NEAR(p->G, 0.785 * t.A, 0.005 * p->G); // the table rounds A to three digits
         EXPECT_DOUBLE_EQ(p->Iy, t.Iy);
         EXPECT_DOUBLE_EQ(p->Iz, t.Iz);
         EXPECT_DOUBLE_EQ(p->Wy, t.Wy);
