@@ -181,6 +181,7 @@ TEST_F(CalculatorWindow, TheEnvelopeNeverTicksACombinationResultByItself) {
     Load(2);
     Command("Kombinacjaobcie1");
     ASSERT_EQ(calc().PageControl1->currentWidget(), calc().TabSheet3);
+    QTest::mouseClick(calc().BitBtn7, Qt::LeftButton); // every scheme
     QTest::mouseClick(calc().BitBtn12, Qt::LeftButton);
     const ResultsFileInfo& info = windows->OpenResults->Info();
     ASSERT_EQ(info.Sets, 3) << messages.texts.join("|").toStdString();

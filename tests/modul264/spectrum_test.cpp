@@ -378,6 +378,14 @@ TEST(Spectrum, TheFreeTailsStartCounts) {
     const auto& v = row[0].value;
     EXPECT_NEAR(v[4], start, 1e-7 * start); // relative acceleration
     EXPECT_NEAR(v[5], end, 1e-9);           // at the record's end
-    EXPECT_NEAR(v[6], start / G, 1e-7 * start / G);
+    // The absolute acceleration -w² x - 2 z w x' is continuous at the end;
+    // its largest value is at a sample of the record, in closed form too.
+    double absolute = 0;
+    for (double time : t) {
+        const double decay = std::exp(-s * time), c = std::cos(wd * time), n = std::sin(wd * time);
+        const double xt = -(a / (w * w)) * (1 - decay * (c + s / wd * n)), vt = -a * decay * n / wd;
+        absolute = std::max(absolute, std::fabs(-w * w * xt - 2 * z * w * vt));
+    }
+    EXPECT_NEAR(v[6], absolute / G, 1e-7 * absolute / G);
     EXPECT_NEAR(v[9], start / a, 1e-7 * start / a);
 }
