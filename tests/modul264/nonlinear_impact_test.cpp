@@ -206,3 +206,29 @@ TEST(NonlinearImpact, NewmarkBalanceIsTheErrorOfTheStateReached) {
     EXPECT_NEAR(line[3], stored, 1e-4 + 1e-3 * stored);              // the elastic energy
     EXPECT_NEAR(line[7], created, 1e-3 + 1e-3 * std::fabs(created)); // the balance
 }
+
+// A corotational cantilever (BEAM-3D with "Geometryczna") under a tip load
+// P, released from rest with critical damping, settles at the deflection
+// P L³ / 3EI (small: 1/1300 of L); the elastic energy the log gives then is
+// the energy its deformation stores, ½ P² L³ / 3EI.
+TEST(NonlinearImpact, CorotationalBeamStoresTheEnergyOfItsDeformation) {
+    const double L = 2, a = 0.1, E = 210e9, I = a * a * a * a / 12, P = 1000, mass = 100;
+    const double k = 3 * E * I / (L * L * L), omega = std::sqrt(k / mass);
+    Model m;
+    const int mat = m.AddMaterial(E, 0.3);
+    const int n1 = m.AddNode(0, 0, 0, Fixed), n2 = m.AddNode(L, 0, 0), n3 = m.AddNode(0, 1, 0, Fixed);
+    m.Beam(n1, n2, n3, mat, a * a, 0.1406 * a * a * a * a, I, I);
+    m.elements.back().attribute = 1;
+    m.nonlinear.push_back({2, {}});
+    m.AddScheme(1, 0, "Masa").loads[n2] = {mass, mass, mass, 0, 0, 0};
+    m.AddScheme(0, 0, "P").loads[n2] = {0, 0, -P, 0, 0, 0};
+    const double dt = 2 * 3.14159265358979 / omega / 40;
+    Params p = Dynamics(Newmark, dt, 400, 400);
+    p.r[3] = 2 * omega;
+    const Logged r = RunLogged(m, p);
+    ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
+    EXPECT_NEAR(r.run.results.Disp(0, n2, 2), -P / k, 2e-3 * P / k);
+    const std::vector<double> line = LastEnergyLine(r.log);
+    ASSERT_GE(line.size(), 8u);
+    EXPECT_NEAR(line[3], 0.5 * P * P / k, 2e-3 * 0.5 * P * P / k);
+}
