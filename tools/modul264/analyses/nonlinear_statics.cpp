@@ -6,12 +6,13 @@
 // step's start) or modified Newton-Raphson 2 (3: the initial elastic
 // stiffness throughout, factorised once). A step converges when the norm of
 // the out-of-balance forces is below r6 of that of the applied loads and the
-// norm of the last correction below r6 of the step's displacement; a step
-// that does not within |i6| iterations is cut in half, up to five times.
-// Beyond that it stops the run (i6 < 0, code 8: the sets of the steps done
-// before are written) or is accepted (i6 > 0) and the log names it. Every
-// i4-th step (i4 = 0: the last) is written as a result set named with its
-// scheme and λ.
+// norm of the last correction below r6 of the step's (or the whole)
+// displacement (see NonlinearEngine::Iterate); a step that does not within
+// |i6| iterations is cut in half, up to five times. Beyond that it stops
+// the run (i6 < 0, code 8: the sets of the steps done before are written)
+// or is accepted (i6 > 0): the log names it, its set is marked and the run
+// ends with a warning instead of "Analysis OK". Every i4-th step and the
+// last (λ = 1) are written as result sets named with their scheme and λ.
 
 #include "analyses/analysis.h"
 #include "analyses/nonlinear_engine.h"
