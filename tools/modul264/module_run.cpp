@@ -207,6 +207,23 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
                  "Results written in " + Fixed(t.write, 2) + " s");
         out.code = CodeOk;
         out.message = params.Language() == 1 ? "Analysis OK" : "Analiza OK";
+        if (st.unconverged.count > 0) {
+            // Results that hold steps out of equilibrium are no plain success:
+            // the status line says so, and the program shows it as a warning.
+            const UnconvergedSteps& u = st.unconverged;
+            char r[32];
+            std::snprintf(r, sizeof r, "%.3g", u.largest);
+            const std::string n = std::to_string(u.count);
+            const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
+                                   " (pierwszy: " + u.firstPl + "; największe residuum " + r +
+                                   "); ich zestawy wyników oznaczono NIEZBIEZNY: nie są stanem równowagi";
+            const std::string en = "Warning: " + n +
+                                   " steps did not converge and were accepted (the first: " + u.firstEn +
+                                   "; largest residual " + r +
+                                   "); their result sets are marked NOT CONVERGED: they are no equilibrium";
+            log.Line(pl, en);
+            out.message = params.Language() == 1 ? en : pl;
+        }
     } catch (const ModuleError& e) {
         out.code = e.Code();
         out.message = e.Text(haveParams ? params.Language() : 0);
