@@ -109,6 +109,9 @@ ModuleRun::ModuleRun()
         NoteTemporary(line);
         if (OnLog) OnLog(line);
     };
+    child_->OnErrorLine = [this](const QString& line) {
+        if (!line.trimmed().isEmpty()) outcome_.LastErrorLine = line.trimmed();
+    };
     child_->OnEnd = [this](int code, bool crashed) { Ended(code, crashed); };
     watch_->setInterval(200);
     QObject::connect(watch_.get(), &QTimer::timeout, [this] {
@@ -130,6 +133,7 @@ ModuleRun::~ModuleRun() {
     OnLog = nullptr;
     child_->OnEnd = nullptr;
     child_->OnLine = nullptr;
+    child_->OnErrorLine = nullptr;
     child_->Stop();
 }
 
@@ -262,6 +266,11 @@ void ModuleRun::Finish() {
         o.Text = Text("stopped", lang);
     else if (o.Overran)
         o.Text = Text("overran", lang);
+    // A module that ended with a failure of its own but could not write its
+    // status file (its results folder missing or read-only) said why on
+    // standard error, last.
+    else if (!o.HasStatus && !o.Crashed && o.ExitCode != 0 && !o.LastErrorLine.isEmpty())
+        o.Text = QStringLiteral("ERROR: ") + o.LastErrorLine;
     else if (!o.HasStatus)
         o.Text = Text("terminated", lang);
     else if (o.DamagedStatus)

@@ -59,6 +59,9 @@ class ModuleRun {
         bool DamagedStatus = false;
         int StatusCode = 0;
         QString StatusMessage; // line 2 of "error.tmp"
+        // The last line the module wrote to standard error: its outcome
+        // when it could not write the status file.
+        QString LastErrorLine;
         // The output file was written by this run (it appeared, or changed):
         // a run stopped by a step that did not converge keeps the sets of the
         // steps completed before.

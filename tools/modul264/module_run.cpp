@@ -255,8 +255,20 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         return out;
     }
     if (!WriteWholeFile(out.statusPath, std::to_string(out.code) + "\r\n" + out.message + "\r\n", reason)) {
-        std::fprintf(stderr, "modul-264: cannot write %s: %s\n", out.statusPath.c_str(), reason.c_str());
-        if (out.code == CodeOk) out.code = CodeWriteFailed;
+        // Without its status file (a results folder that is missing or
+        // cannot be written) the outcome goes to standard error as one
+        // line, the last the module writes there: the program shows it.
+        const bool english = haveParams && params.Language() == 1;
+        if (out.code == CodeOk) {
+            out.code = CodeWriteFailed;
+            out.message = english ? "The results were written, but not the status file"
+                                  : "Wyniki zapisano, ale nie zbiór stanu";
+        }
+        const std::string line = "modul-264: " + out.message +
+                                 (english ? " (the status file " : " (zbioru stanu ") + out.statusPath +
+                                 (english ? " cannot be written: " : " nie można zapisać: ") + reason + ")";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
     }
     return out;
 }

@@ -220,9 +220,36 @@ void CheckStaticSchemes(const Model& m) {
                                   ") is a kinematic load, computed by the dynamics only");
 }
 
+// A nonlinear run in which nothing acts computes nothing: the nonlinear
+// statics leaves the mass schemes out, so with only those it has no load
+// path; the nonlinear dynamics moves only under a load scheme's loads, a
+// prescribed displacement of a support spring or initial values. Both are
+// refused as a run without load schemes is.
+static void CheckSomethingActs(const Model& m, AnalysisKind kind) {
+    bool acts = false;
+    for (const LoadScheme& s : m.schemes)
+        acts = acts || s.code != SchemeMasses;
+    if (kind == AnalysisKind::NonlinearDynamics) {
+        acts = acts || !m.initial.empty();
+        for (int e = 1; e <= m.elementCount && !acts; ++e) {
+            const Element& el = m.Elem(e);
+            acts = el.type == BRZEG3D && ((el.materialWord >> 8) & 0xFF) == 3 &&
+                   (el.value[1] != 0 || el.value[2] != 0 || el.value[3] != 0);
+        }
+    }
+    if (acts) return;
+    if (m.schemes.empty())
+        throw ModuleError(CodeModelData, "Brak schematów obciążeń: nie ma czego liczyć",
+                          "No load scheme: there is nothing to compute");
+    throw ModuleError(CodeModelData, "Brak schematów obciążeń (są tylko schematy mas): nie ma czego liczyć",
+                      "No load scheme (only mass schemes): there is nothing to compute");
+}
+
 void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
            StageTimes& times, ResultsWriter& out) {
     if (kind == AnalysisKind::Statics || kind == AnalysisKind::NonlinearStatics) CheckStaticSchemes(m);
+    if (kind == AnalysisKind::NonlinearStatics || kind == AnalysisKind::NonlinearDynamics)
+        CheckSomethingActs(m, kind);
     // The results' size is known before anything is computed.
     {
         long long sets = m.schemeCount, blocks = m.schemeCount;

@@ -34,6 +34,12 @@ class ContactZone {
         }
     }
     bool Empty() const { return faces_.empty(); }
+    bool HasNode(int node) const {
+        for (const ContactFace& f : faces_)
+            for (int k = 0; k < f.corners; ++k)
+                if (f.node[k] == node) return true;
+        return false;
+    }
     const ContactFace& Face(int f) const { return faces_[static_cast<size_t>(f)]; }
 
     // The nearest face point below which the point x lies: the penetration
@@ -182,6 +188,10 @@ std::shared_ptr<ContactZone> MakeContactZone(const Model& m, int group) {
 
 bool ZoneHasFaces(const ContactZone& z) {
     return !z.Empty();
+}
+
+bool ZoneHasNode(const ContactZone& z, int node) {
+    return z.HasNode(node);
 }
 
 namespace {

@@ -86,6 +86,8 @@ std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int n
 class ContactZone;
 std::shared_ptr<ContactZone> MakeContactZone(const Model& m, int group);
 bool ZoneHasFaces(const ContactZone& z);
+// Whether the node is a corner of one of the zone's faces.
+bool ZoneHasNode(const ContactZone& z, int node);
 // CONTACT: node-to-surface penalty contact without friction.
 std::unique_ptr<NonlinearElement> MakeContact(const ElementContext& c, int number,
                                               std::shared_ptr<ContactZone> zone, double stiffness);
