@@ -469,7 +469,12 @@ SectionFibres BeamFibres(const ElementContext& c, int number) {
             "a bar with physical nonlinearity has no section shape (define its section in the section "
             "window)");
     const SectionShape& s = m.shapes[static_cast<size_t>(shape - 1)];
-    const auto fibres = FibresOfDefinition(s.text, s.lengthPerMm, m.Elem(number).value[0]);
+    SectionFlaw flaw;
+    const auto fibres = FibresOfDefinition(s.text, s.lengthPerMm, m.Elem(number).value[0], &flaw);
+    if (!fibres && !flaw.en.empty())
+        RefuseElement(number,
+                      "przekrój nr " + Num(s.ordinal) + " („" + s.text + "”) nie istnieje: " + flaw.pl,
+                      "section no. " + Num(s.ordinal) + " (\"" + s.text + "\") cannot exist: " + flaw.en);
     if (!fibres)
         RefuseElement(number,
                       "kształtu przekroju nr " + Num(s.ordinal) + " („" + s.text +
