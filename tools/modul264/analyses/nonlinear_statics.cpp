@@ -82,13 +82,15 @@ struct StoredSet {
 // Advances the committed state from λ0 to λ1 under λ f; false when the step
 // did not converge (and the run stops), `residual` the ratio reached.
 bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int scheme, int step, double l0,
-             double l1, const Eigen::VectorXd& f, double& residual, std::vector<int>& counts) {
+             double l1, const Eigen::VectorXd& f, double& residual, std::vector<int>& counts,
+             const Eigen::VectorXd* base = nullptr) {
     double size = l1 - l0, at = l0;
     int cuts = 0, iterations = 0;
     while (at < l1 - 1e-12 * (l1 - l0)) {
         const double h = std::min(size, l1 - at);
         int used = 0;
-        const Eigen::VectorXd ext = (at + h) * f;
+        const Eigen::VectorXd ext =
+            base ? Eigen::VectorXd(*base + (at + h) * f) : Eigen::VectorXd((at + h) * f);
         if (engine.Iterate(ext, residual, used)) {
             iterations += used;
             engine.Commit();
@@ -118,12 +120,14 @@ bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int sche
     return true;
 }
 
-StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const LoadCase& lc, double lambda) {
+// `whole`: the prescribed displacements act whole (applied first).
+StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const LoadCase& lc, double lambda,
+                bool whole) {
     StoredSet s;
     s.scheme = scheme;
     s.lambda = lambda;
     s.lc = lc;
-    s.lc.factor = lambda;
+    s.lc.factor = whole ? 1.0 : lambda;
     s.x = engine.CommittedDisplacements();
     engine.StoreResults(s.lc, s.values, s.at);
     return s;
@@ -150,6 +154,12 @@ void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, Resu
         };
         out.Set(s.x.data(), nullptr, nullptr, s.lc, &source);
     }
+}
+
+bool PathDirections(const AssembledModel& a) {
+    for (const UnstiffenedDirection& u : a.unstiffened)
+        if (u.path) return true;
+    return false;
 }
 
 } // namespace
@@ -181,10 +191,40 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
         Eigen::VectorXd f = Eigen::VectorXd::Zero(a.map.equations);
         AddCaseLoads(a, lc, f.data());
         engine.Reset();
+        // With directions a prescribed displacement may stiffen (a string
+        // or cable in large displacements, slack in the linear matrix), the
+        // scheme's prescribed displacements are applied first with those
+        // directions held, then released: what the prestress stiffens
+        // carries the loads, which grow from there; a load along a
+        // direction still free is a mechanism (code 7).
+        Eigen::VectorXd base;
+        if (PathDirections(a) && !lc.thermal) {
+            LoadCase alone = lc;
+            alone.scheme = nullptr;
+            base = Eigen::VectorXd::Zero(a.map.equations);
+            AddCaseLoads(a, alone, base.data());
+            f -= base;
+            engine.HoldPath(true);
+            double residual = 0;
+            std::vector<int> counts;
+            if (base.any() && !Advance(engine, o, log, sc.number, 0, 0, 1, base, residual, counts))
+                throw ModuleError(CodeEigensolver,
+                                  "Statyka nieliniowa: schemat " + Num(sc.number) +
+                                      ": wymuszone przemieszczenia nie osiągnęły zbieżności; residuum " +
+                                      Short(residual, "%.3g"),
+                                  "Nonlinear statics: scheme " + Num(sc.number) +
+                                      ": the prescribed displacements did not converge; residual " +
+                                      Short(residual, "%.3g"));
+            engine.HoldPath(false);
+            Eigen::VectorXd fint;
+            engine.Assemble(fint, true);
+            CheckStiffenedAlongPath(a.model, a.map, sc, engine.Tangent(), a.unstiffened);
+        }
         for (int k = 1; k <= o.steps; ++k) {
             const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
             double residual = 0;
-            if (!Advance(engine, o, log, sc.number, k, l0, l1, f, residual, times.stepIterations)) {
+            if (!Advance(engine, o, log, sc.number, k, l0, l1, f, residual, times.stepIterations,
+                         base.size() ? &base : nullptr)) {
                 WriteSets(a, sets, out);
                 out.Finish();
                 log.Line("Zapisano " + Num(static_cast<int>(sets.size())) +
@@ -201,8 +241,9 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
                                       Short(residual, "%.3g") + "; the results of " +
                                       Num(static_cast<int>(sets.size())) + " steps were written");
             }
-            if (k % o.every == 0) sets.push_back(Store(engine, &sc, lc, l1));
+            if (k % o.every == 0) sets.push_back(Store(engine, &sc, lc, l1, base.size() > 0));
         }
+        engine.HoldPath(true);
         LogPlasticStrains(engine.Elements(), sc.number, log);
         LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
     }
