@@ -117,7 +117,7 @@ AnalysisKind KindOf(const RunParameters& p, const Log& log) {
 }
 
 AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
-                        const std::vector<char>* freeNodes) {
+                        const std::vector<char>* freeNodes, const std::vector<char>* pathNodes) {
     const auto t0 = std::chrono::steady_clock::now();
     AssembledModel a{m, ElementContext{m, &diag}, {}, {}, {}};
     a.map = NumberFreedoms(a.ctx, log);
@@ -126,7 +126,7 @@ AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, Stage
                           "The model has no free freedoms");
     a.k = Pattern(m, a.map);
     AssembleStiffness(a.ctx, a.map, a.k);
-    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes);
+    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes, pathNodes);
     times.assemble = Seconds(t0);
     times.equations = a.map.equations;
     log.Line("Liczba równań: " + std::to_string(a.map.equations) +
@@ -277,7 +277,10 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
     if (!nonlinear) LogLinearStandIns(m, log);
     const std::vector<char> free =
         kind == AnalysisKind::NonlinearDynamics ? FreeMotionNodes(m) : std::vector<char>();
-    const AssembledModel a = Assemble(m, diag, log, times, free.empty() ? nullptr : &free);
+    const std::vector<char> path =
+        kind == AnalysisKind::NonlinearStatics ? PathStiffenedNodes(m) : std::vector<char>();
+    const AssembledModel a =
+        Assemble(m, diag, log, times, free.empty() ? nullptr : &free, path.empty() ? nullptr : &path);
     switch (kind) {
     case AnalysisKind::Statics:
         SolveStatics(a, log, times, out);

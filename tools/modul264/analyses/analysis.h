@@ -73,9 +73,11 @@ struct AssembledModel {
 // Numbers the freedoms and assembles K; refuses a model without free
 // freedoms (code 7) and, through the elements, bad element data. The
 // translations of the nodes `freeNodes` marks (by node number) are left
-// unheld: they move freely, held by their mass.
+// unheld: they move freely, held by their mass; those `pathNodes` marks
+// are held with a load along them left to the path (`PathStiffenedNodes`).
 AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
-                        const std::vector<char>* freeNodes = nullptr);
+                        const std::vector<char>* freeNodes = nullptr,
+                        const std::vector<char>* pathNodes = nullptr);
 
 // "node n in direction d" for an equation, in Polish and English.
 std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq);

@@ -133,6 +133,12 @@ NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions
             const double v = a.k.valuePtr()[q] - plain.valuePtr()[q];
             if (v != 0) hold_.push_back({a.k.innerIndexPtr()[q], j, v});
         }
+    std::vector<char> path(static_cast<size_t>(a.map.equations), 0);
+    for (const UnstiffenedDirection& u : a.unstiffened)
+        for (int i = 0; i < u.count && u.path; ++i)
+            path[static_cast<size_t>(u.equation[i])] = 1;
+    for (Held& h : hold_)
+        h.path = path[static_cast<size_t>(h.i)] || path[static_cast<size_t>(h.j)];
     tangent_ = a.k;
 }
 
@@ -361,6 +367,7 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     // The held directions.
     const Eigen::VectorXd x = Displacements();
     for (const Held& h : hold_) {
+        if (h.path && !holdPath_) continue;
         fint[h.i] += h.v * x[h.j];
         scale_[h.i] += std::fabs(h.v * x[h.j]);
         if (h.i != h.j) {
@@ -370,7 +377,7 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     }
     if (tangent)
         for (const Held& h : hold_)
-            Add(tangent_, h.i, h.j, h.v);
+            if (!h.path || holdPath_) Add(tangent_, h.i, h.j, h.v);
     times_.assemble += Since(t0);
 }
 

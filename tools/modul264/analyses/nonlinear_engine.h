@@ -93,6 +93,12 @@ class NonlinearEngine {
     // The extra terms (nullptr: none). Their matrix changes with the time
     // step: `Changed` makes the modified schemes factorise again.
     void SetExtra(const ExtraTerms* extra) { extra_ = extra; }
+    // Whether the directions held for the path (`UnstiffenedDirection::path`)
+    // are held (from the start) or left to the elements.
+    void HoldPath(bool on) {
+        holdPath_ = on;
+        initial_ = false;
+    }
     void Changed() { initial_ = false; }
 
     // The trial state's displacements over the equations (translations and
@@ -138,6 +144,7 @@ class NonlinearEngine {
     struct Held {
         Index i, j;
         double v;
+        bool path = false;
     };
 
     void ComputeElements(bool tangent);
@@ -160,7 +167,7 @@ class NonlinearEngine {
     SparseMatrix tangent_, sum_;
     StiffnessFactor factor_;
     const ExtraTerms* extra_ = nullptr;
-    bool analysed_ = false, initial_ = false, tracking_ = false;
+    bool analysed_ = false, initial_ = false, tracking_ = false, holdPath_ = true;
     // The work of the elements without their own split: the committed
     // forces and other nodes' forces, and the work up to them.
     std::vector<char> split_;

@@ -86,7 +86,7 @@ struct StoredSet {
 // without converging (i6 > 0) is counted in `times` and sets `accepted`.
 bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int scheme, int step, double l0,
              double l1, const Eigen::VectorXd& f, IterationReport& report, StageTimes& times,
-             bool& accepted) {
+             bool& accepted, const Eigen::VectorXd* base = nullptr) {
     double size = l1 - l0, at = l0, worst = 0;
     int cuts = 0, iterations = 0;
     accepted = false;
@@ -94,7 +94,8 @@ bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int sche
         const double h = std::min(size, l1 - at);
         int used = 0;
         double residual = 0;
-        const Eigen::VectorXd ext = (at + h) * f;
+        const Eigen::VectorXd ext =
+            base ? Eigen::VectorXd(*base + (at + h) * f) : Eigen::VectorXd((at + h) * f);
         if (engine.Iterate(ext, residual, used)) {
             iterations += used;
             engine.Commit();
@@ -131,12 +132,14 @@ bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int sche
     return true;
 }
 
-StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const LoadCase& lc, double lambda) {
+// `whole`: the prescribed displacements act whole (applied first).
+StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const LoadCase& lc, double lambda,
+                bool whole) {
     StoredSet s;
     s.scheme = scheme;
     s.lambda = lambda;
     s.lc = lc;
-    s.lc.factor = lambda;
+    s.lc.factor = whole ? 1.0 : lambda;
     s.x = engine.CommittedDisplacements();
     engine.StoreResults(s.lc, s.values, s.at);
     return s;
@@ -164,6 +167,12 @@ void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, Resu
         };
         out.Set(s.x.data(), nullptr, nullptr, s.lc, &source);
     }
+}
+
+bool PathDirections(const AssembledModel& a) {
+    for (const UnstiffenedDirection& u : a.unstiffened)
+        if (u.path) return true;
+    return false;
 }
 
 } // namespace
@@ -198,12 +207,43 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
         Eigen::VectorXd f = Eigen::VectorXd::Zero(a.map.equations);
         AddCaseLoads(a, lc, f.data());
         engine.Reset();
+        // With directions a prescribed displacement may stiffen (a string
+        // or cable in large displacements, slack in the linear matrix), the
+        // scheme's prescribed displacements are applied first with those
+        // directions held, then released: what the prestress stiffens
+        // carries the loads, which grow from there; a load along a
+        // direction still free is a mechanism (code 7).
+        Eigen::VectorXd base;
+        if (PathDirections(a) && !lc.thermal) {
+            LoadCase alone = lc;
+            alone.scheme = nullptr;
+            base = Eigen::VectorXd::Zero(a.map.equations);
+            AddCaseLoads(a, alone, base.data());
+            f -= base;
+            engine.HoldPath(true);
+            IterationReport report;
+            StageTimes first;
+            bool accepted = false;
+            if (base.any() && !Advance(engine, o, log, sc.number, 0, 0, 1, base, report, first, accepted)) {
+                const auto why = DescribeFailure(report, o.it.tolerance);
+                throw ModuleError(CodeEigensolver,
+                                  "Statyka nieliniowa: schemat " + Num(sc.number) +
+                                      ": wymuszone przemieszczenia nie osiągnęły zbieżności: " + why[0],
+                                  "Nonlinear statics: scheme " + Num(sc.number) +
+                                      ": the prescribed displacements did not converge: " + why[1]);
+            }
+            engine.HoldPath(false);
+            Eigen::VectorXd fint;
+            engine.Assemble(fint, true);
+            CheckStiffenedAlongPath(a.model, a.map, sc, engine.Tangent(), a.unstiffened);
+        }
         bool sinceSet = false; // a step accepted without converging since the last set
         for (int k = 1; k <= o.steps; ++k) {
             const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
             IterationReport report;
             bool accepted = false;
-            if (!Advance(engine, o, log, sc.number, k, l0, l1, f, report, times, accepted)) {
+            if (!Advance(engine, o, log, sc.number, k, l0, l1, f, report, times, accepted,
+                         base.size() ? &base : nullptr)) {
                 WriteSets(a, sets, out);
                 out.Finish();
                 const int n = static_cast<int>(sets.size());
@@ -223,11 +263,12 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             ++completed;
             sinceSet = sinceSet || accepted;
             if (k % o.every == 0 || k == o.steps) {
-                sets.push_back(Store(engine, &sc, lc, l1));
+                sets.push_back(Store(engine, &sc, lc, l1, base.size() > 0));
                 sets.back().unconverged = sinceSet;
                 sinceSet = false;
             }
         }
+        engine.HoldPath(true);
         LogPlasticStrains(engine.Elements(), sc.number, log);
         LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
     }
