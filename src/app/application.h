@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPoint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "register/catalogues.h"
 #include "results/result_windows.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace kelta {
 
@@ -87,8 +90,11 @@ class ApplicationWindows {
     void Start();
 
   private:
-    // The appearance profile's keeper and what it needs of the windows.
+    // The appearance profile's keeper and what it needs of the windows
+    // (wiring_appearance.cpp).
     void WireAppearance(ModelStore& store);
+    // The main and model windows' ties to the tool windows (wiring_windows.cpp).
+    void WireWindows(ModelStore& store);
 
   public:
     // The steel profile and material catalogues, program data loaded once
@@ -186,6 +192,9 @@ class ApplicationWindows {
     void LaunchModule(ModelStore& store);
     // Starts the module on the given files; false when refused (reported).
     bool StartModule(ModelStore& store, const QString& input, const QString& output, const RunParameters& p);
+    // The items of "Wyniki" > "Tekst" and "Grafika" that name the last
+    // results file (above their "Pobierz"; hidden until they name one).
+    std::array<QAction*, 2> LastResultsItems{};
     // Every tick of the main window's Timer1: the start picture and the
     // calendar take turns, and the model window's memory label is refreshed.
     void Timer1Timer();
@@ -203,7 +212,7 @@ class ApplicationWindows {
     std::unique_ptr<StartValues> ToolWindowStarts;
 
   private:
-    void InstallResults(ModelStore& store);
+    void InstallResults(ModelStore& store); // wiring_results.cpp
     void InstallCharts(ModelStore& store);
     // The result commands of the model window and the result palettes.
     void InstallResultCommands(ModelStore& store);
@@ -214,12 +223,15 @@ class ApplicationWindows {
     void InstallSteelCheck(ModelStore& store);
     void InstallAnimation(ModelStore& store);
     void EnableSectionTools(const QStringList& names, bool on);
-    void InstallModelView(ModelStore& store);
+    void InstallModelView(ModelStore& store); // wiring_model_view.cpp
     // The pointer handlers of the drawing area (wiring_editor.cpp).
     void InstallPointer(ModelStore& store);
-    void InstallMesh(ModelStore& store);
-    void InstallAnalysis(ModelStore& store);
+    void InstallMesh(ModelStore& store);     // wiring_mesh.cpp
+    void InstallAnalysis(ModelStore& store); // wiring_analysis.cpp
     void LinkMirroredSpins();
+    // The dialog field a ribbon spin edit mirrors ("TPagesDlg.SpinEdit5",
+    // "TForm19.SpinEdit1" ...); null for a name no dialog has.
+    QSpinBox* MirroredField(const QString& field) const;
     // Moves the main window off the model window's drawing area, unless the
     // user moved it since it was last placed.
     void KeepMainWindowClear();
@@ -229,10 +241,10 @@ class ApplicationWindows {
     QPoint mainWindowPlace_;
     // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
     void InstallEditorCommands(ModelStore& store);
-    void InstallEntry(ModelStore& store); // wiring_entry.cpp
+    void InstallEntry(ModelStore& store);       // wiring_entry.cpp
     void InstallAnnotations(ModelStore& store); // wiring_annotations.cpp
     void InstallCopyWindow(ModelStore& store);  // wiring_copy.cpp
-    void InstallSolidView(ModelStore& store); // wiring_solid.cpp
+    void InstallSolidView(ModelStore& store);   // wiring_solid.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

@@ -203,6 +203,7 @@ void TPagesDlg::BuildGraphicsPage() {
     auto* l6 = new QLabel(page);
     l6->setObjectName(QStringLiteral("Label6"));
     auto* digits = Spin("SpinEdit5", 1, 8, opt_.DigitsPrecision, page);
+    SpinEdit5 = digits;
     connect(digits, &QSpinBox::valueChanged, this, [this] { nb_.Editor->OptionsChanged(); });
     g->addWidget(l5, 0, 0);
     g->addWidget(digits, 0, 1);

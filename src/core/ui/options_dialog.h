@@ -56,6 +56,10 @@ class TPagesDlg : public QDialog {
     void Button2Click(); // "=>>"
     void ListBox2DblClick();
 
+    // "Precyzja liczb" (SpinEdit5): the digits of the numbers shown, which
+    // the model window's ribbon mirrors.
+    QSpinBox* SpinEdit5 = nullptr;
+
   protected:
     void showEvent(QShowEvent* e) override;
 

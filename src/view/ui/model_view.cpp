@@ -59,6 +59,7 @@ ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingA
     auto* label = new QLabel(QStringLiteral("Uklad"), Panel4);
     label->setObjectName(QStringLiteral("Label_Uklad"));
     layout->addWidget(label);
+    AxesCaption = label;
     axisBox->setParent(Panel4);
     layout->addWidget(axisBox, 0, Qt::AlignHCenter);
     axisBox->PaintRequested = [this] { RysujOsieGlobalne(); };
@@ -134,7 +135,8 @@ void ModelViewPane::ClearBitmap() {
     // covered by the window's bars.
     labelBoxes_.clear();
     if (KeptFree)
-        for (const QRect& r : KeptFree()) labelBoxes_.push_back({r, QString()});
+        for (const QRect& r : KeptFree())
+            labelBoxes_.push_back({r, QString()});
 }
 
 void ModelViewPane::PaintModel() {

@@ -5,12 +5,12 @@
 // colour, font, picture and print commands working on this view.
 
 #include <QImage>
-#include <QWidget>
 #include <QRect>
+#include <QWidget>
 #include <functional>
-#include <vector>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "core/neighbours.h"
 #include "register/units.h"
@@ -55,6 +55,8 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
     // Panel4: the axis box under its label "Uklad", to be placed in the
     // model window's side panel.
     QWidget* Panel4 = nullptr;
+    // The axis box's caption "Uklad" ("Axes"), set with the language.
+    QLabel* AxesCaption = nullptr;
     std::unique_ptr<DrawingCommands> Commands2;
 
     // The points of a line for drawing (arcs subdivided); the geometry

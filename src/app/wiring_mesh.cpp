@@ -1,0 +1,63 @@
+// The mesh generator, its run tray and the "Gen. MES" command of the model
+// window.
+
+#include <QToolButton>
+#include <algorithm>
+
+#include "analysis/ui/analysis_bridge.h"
+#include "app/application.h"
+#include "core/model_store.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "mesh/mesh_generator.h"
+#include "mesh/ui/mesh_tray.h"
+
+namespace kelta {
+
+void ApplicationWindows::InstallMesh(ModelStore& store) {
+    Mesh = std::make_unique<MeshGenerator>(Links);
+    Links.Mesh = Mesh.get();
+    Tray = std::make_unique<MeshTray>(Form1.get());
+    Links.Tray = Tray.get();
+    auto compute = [this, &store] {
+        if (store.Header.N >= 1) Links.Analysis->Obliczenia19(store);
+    };
+    Tray->Compute = compute;
+    // The run tray stays within the model window's drawing area.
+    Tray->Area = [this]() -> QRect {
+        QWidget* area = Form2->DrawingArea();
+        if (!Form2->isVisible() || !area) return {};
+        return {area->mapToGlobal(QPoint(0, 0)), area->size()};
+    };
+    Form2->PlaceRunTrayHook = [this](const QPoint&) { Tray->Place(); };
+    // "Gen. MES" of the model window drives the generator.
+    MeshCommandHooks& mh = Form2->MeshHooks;
+    mh.ZoomMode = [this] { Form1->UstawTryb(Zoom); };
+    mh.CollapseToolWindows = [this] { Form1->WsunInneOkna(); };
+    mh.ShowCaption = [this, &store](bool meshShown) {
+        QToolButton* b = Form2->SpeedButton6;
+        // As wide as its widest caption: the button keeps its size, so no
+        // neighbour moves under the pointer when the caption changes. The
+        // width only grows: measured in a collapsed group's smaller type it
+        // would shrink the button under the pointer.
+        int widest = b->minimumWidth();
+        for (const char* caption : {"Model", "Gen. FEM", "Gen. MES"}) {
+            b->setText(QString::fromLatin1(caption));
+            widest = std::max(widest, b->sizeHint().width());
+        }
+        b->setMinimumWidth(widest);
+        b->setText(meshShown             ? QStringLiteral("Model")
+                   : store.Language == 1 ? QStringLiteral("Gen. FEM")
+                                         : QStringLiteral("Gen. MES"));
+    };
+    mh.ShowCaption(false);
+    mh.Generate = [this, &store] { Mesh->GenerujSiatke(store); };
+    mh.ShowModel = [this, &store] { Mesh->PokazModel(store, true); };
+    mh.UndoButtonEnabled = [this] { return Form2->SpeedButton16->isEnabled(); };
+    mh.ReleaseShowLoads = [this] {
+        for (QToolButton* b : {Form2->SpeedButton50, Form2->SpeedButton106})
+            if (b) b->setChecked(false);
+    };
+}
+
+} // namespace kelta
