@@ -1,4 +1,5 @@
 #include "analysis/results_view_controls.h"
+#include "core/language.h"
 
 #include <algorithm>
 
@@ -16,9 +17,6 @@ using C = ControlChange;
 constexpr uint8_t LoadEntryGroup = 3, GravityEntryKind = 4, SchemeEntryKind = 9;
 constexpr int PermanentCategory = 1;
 
-QString Text(int language, const char* polish, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
 } // namespace
 
 std::vector<ControlSetting> ResultsStateSettings(ResultsRoadKind road) {
@@ -105,7 +103,7 @@ QStringList ResultsSchemeList(const ResultsFileInfo& info) {
 }
 
 QString ResultsWindowCaption(const QString& modelPath, int language) {
-    return Text(language, "OKNO WYNIKÓW    ", "RESULTS WINDOW    ") + modelPath;
+    return Tr(language, "OKNO WYNIKÓW    ", "RESULTS WINDOW    ") + modelPath;
 }
 
 int SchemeCategoryOf(const ModelStore& store, const ResultsFileInfo* info, int k) {

@@ -1,4 +1,5 @@
 #include "analysis/sap4_export.h"
+#include "core/language.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -39,10 +40,6 @@ constexpr int64_t PieceLines = 8192;
 template <class T> using LargeTable = std::vector<T, platform::LargeBlockAllocator<T>>;
 
 constexpr float RigidSpring = 1.0e11f;
-
-QString InLanguage(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
 
 bool IsYes(const QString& cell) {
     return cell == QLatin1String("Yes");
@@ -246,8 +243,8 @@ std::optional<double> Writer::Cell(int entry, int cell) {
     const auto v = num::ParseComma(reg_.Entry(entry).Cells[size_t(cell)]);
     if (!v) {
         problems_.Message = NotANumber;
-        problems_.Monitor << InLanguage(lang_, "Wpis %1 (%2), komórka %3: to nie jest liczba",
-                                        "Entry %1 (%2), cell %3: not a number")
+        problems_.Monitor << Tr(lang_, "Wpis %1 (%2), komórka %3: to nie jest liczba",
+                                "Entry %1 (%2), cell %3: not a number")
                                  .arg(entry)
                                  .arg(reg_.Entry(entry).Cells[0])
                                  .arg(cell);
@@ -412,9 +409,11 @@ bool Writer::Resolve() {
     for (const Missing& m : missing) {
         // A long list stops at a thousand lines and says how many are left.
         const size_t shown = std::min<size_t>(m.Elements.size(), 1000);
-        for (size_t k = 0; k < shown; ++k) problems_.Monitor << InLanguage(lang_, m.Pl, m.En) + QString::number(m.Elements[k]);
+        for (size_t k = 0; k < shown; ++k)
+            problems_.Monitor << Tr(lang_, m.Pl, m.En) + QString::number(m.Elements[k]);
         if (m.Elements.size() > shown)
-            problems_.Monitor << InLanguage(lang_, "... i %1 dalszych", "... and %1 more").arg(m.Elements.size() - shown);
+            problems_.Monitor
+                << Tr(lang_, "... i %1 dalszych", "... and %1 more").arg(m.Elements.size() - shown);
         if (!m.Elements.empty()) ok = false;
     }
     if (!ok) return false;
@@ -458,8 +457,8 @@ bool Writer::Hinges() {
                 used = s_.Mesh(el).Type == 2 && s_.Mesh(el).ElementRegisters.Contains(n - 1);
             if (!used) continue;
             problems_.Message = 19;
-            problems_.Monitor << InLanguage(lang_, "Przegub %1 (%2): brak grupy lub obiektu o tej nazwie",
-                                            "Hinge %1 (%2): no group nor object of that name")
+            problems_.Monitor << Tr(lang_, "Przegub %1 (%2): brak grupy lub obiektu o tej nazwie",
+                                    "Hinge %1 (%2): no group nor object of that name")
                                      .arg(n)
                                      .arg(e.Cells[0]);
             return false;
@@ -762,13 +761,14 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
         }
         auto refuse = [&](const QString& text) {
             nb.Analysis->MonitorAppend(text);
-            nb.Editor->SetStatusText(InLanguage(lang, "Eksport przerwano !", "Eksport aborted !"));
+            nb.Editor->SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
             return result;
         };
         // The file could not be written: said in a message and in the monitor.
         auto unwritable = [&] {
-            const QString text = InLanguage(lang, "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2")
-                                     .arg(result.Path, file.errorString());
+            const QString text =
+                Tr(lang, "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2")
+                    .arg(result.Path, file.errorString());
             nb.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
             result.Boundary.clear();
             return refuse(text);
@@ -785,7 +785,7 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
             if (problems.Message) MessageOut(store, nb, uint8_t(problems.Message));
             if (problems.Refused()) {
                 if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
-                nb.Editor->SetStatusText(InLanguage(lang, "Eksport przerwano !", "Eksport aborted !"));
+                nb.Editor->SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
                 result.Boundary.clear();
                 return result;
             }
@@ -810,7 +810,7 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
     } catch (const std::exception& e) {
         result = Sap4Result();
         nb.Analysis->MonitorAppend(QString::fromUtf8(e.what()));
-        nb.Editor->SetStatusText(InLanguage(lang, "Eksport przerwano !", "Eksport aborted !"));
+        nb.Editor->SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
     }
     return result;
 }

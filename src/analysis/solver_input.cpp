@@ -1,4 +1,5 @@
 #include "analysis/solver_input.h"
+#include "core/language.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,6 @@ namespace {
 constexpr int ContactType = 21;
 constexpr float SpringStiffness = 1.0e10f;
 constexpr int MaxGroup = 255;
-
-QString InLanguage(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
 
 // A time-function row is a time and a value; nothing a row needs is longer.
 constexpr int TimeLineLimit = 4096;
@@ -242,7 +239,7 @@ bool Writer::PrepareSupports() {
         groupNames_.push_back(reg.GroupName(g));
     auto newGroup = [&](const char* polish, const char* english) {
         if (int(groupNames_.size()) - 1 >= MaxGroup) return 0;
-        groupNames_.push_back(InLanguage(s_, polish, english));
+        groupNames_.push_back(Tr(s_, polish, english));
         return int(groupNames_.size()) - 1;
     };
     auto addSpring = [&](int node, const TPoint3D& at, bool rotational, int kind, int group) {
@@ -352,11 +349,11 @@ bool Writer::CheckMaterials() {
         if (r.Type == ContactType || r.Type == BoundarySpringType || r.Type == EmptyElementType) continue;
         if (r.MaterialWord >= 0 && materialOrdinal_[size_t(r.MaterialWord & 0xFF)] > 0) continue;
         if (++missing <= 100)
-            Monitor(InLanguage(s_, "Nie podano materiału dla elementu nr ", "There is not material for element no. ") +
-                    QString::number(e));
+            Monitor(
+                Tr(s_, "Nie podano materiału dla elementu nr ", "There is not material for element no. ") +
+                QString::number(e));
     }
-    if (missing > 100)
-        Monitor(InLanguage(s_, "... i %1 kolejnych", "... and %1 more").arg(missing - 100));
+    if (missing > 100) Monitor(Tr(s_, "... i %1 kolejnych", "... and %1 more").arg(missing - 100));
     return missing == 0;
 }
 
@@ -517,14 +514,14 @@ bool Writer::AssignBlocks() {
                 if (both.Contains(g)) block = block == 0 ? g : 0;
         blocks_[size_t(e)] = uint8_t(block);
         if (block != 0 || yesToAll) continue;
-        const QString text = InLanguage(s_, "Rozwiązywacz blokowy - błąd przydziału grup. Czy kontynuowac?",
-                                        "Block solver - error in group defining. Continue?");
+        const QString text = Tr(s_, "Rozwiązywacz blokowy - błąd przydziału grup. Czy kontynuowac?",
+                                "Block solver - error in group defining. Continue?");
         const int32_t answer = settings_.AskYesNoAll
                                    ? settings_.AskYesNoAll(text)
                                    : ShowMessage(MessageKind::Information, text, mbYes | mbNo);
         if (answer == mrYesToAll) yesToAll = true;
         if (answer == mrNo || answer == mrCancel) {
-            Status(InLanguage(s_, "Eksport przerwano !", "Eksport aborted !"));
+            Status(Tr(s_, "Eksport przerwano !", "Eksport aborted !"));
             return false;
         }
     }
@@ -569,8 +566,8 @@ bool Writer::PrepareHinges() {
         for (int e = 1; e <= ne_; ++e)
             if (s_.Mesh(e).ElementRegisters.Contains(h.Entry - 1)) {
                 NumberedMessage(19);
-                Monitor(InLanguage(s_, "Przegub %1 (%2): brak grupy lub obiektu o tej nazwie",
-                                   "Hinge %1 (%2): no group nor object of that name")
+                Monitor(Tr(s_, "Przegub %1 (%2): brak grupy lub obiektu o tej nazwie",
+                           "Hinge %1 (%2): no group nor object of that name")
                             .arg(h.Entry)
                             .arg(reg.Entry(h.Entry).Cells[0]));
                 return false;
@@ -737,8 +734,8 @@ bool Writer::ScanSchemes() {
         if (claim < 0) continue;
         if (info.Code >= 0 && info.Code != claim) {
             ShowMessage(MessageKind::Information,
-                        InLanguage(s_, "Numer schematu obciążeń już został zarezerwowany -> ",
-                                   "Load scheme number already was reserved -> ") +
+                        Tr(s_, "Numer schematu obciążeń już został zarezerwowany -> ",
+                           "Load scheme number already was reserved -> ") +
                             QString::number(*scheme),
                         mbOK);
             return false;
@@ -771,7 +768,7 @@ bool Writer::WriteSchemes() {
                 timePath = QDir(s_.WorkingFolder).filePath(timePath);
             if (!OpenTimeFunction(timeFile, timePath)) {
                 NumberedMessage(28);
-                Monitor(InLanguage(s_, "Brak zbioru z funkcją czasu: ", "Data file is missing: ") + timePath);
+                Monitor(Tr(s_, "Brak zbioru z funkcją czasu: ", "Data file is missing: ") + timePath);
                 return false;
             }
         }
@@ -780,10 +777,10 @@ bool Writer::WriteSchemes() {
         } else if (info.Code < 0) {
             if (!eigen) {
                 const QString text =
-                    InLanguage(s_, "Nie zdefiniowano schematu obciążeń -> ", "Load scheme number not defined -> ") +
-                    QString::number(sc) + InLanguage(s_, ". Czy kontynuować?", ". Continue?");
+                    Tr(s_, "Nie zdefiniowano schematu obciążeń -> ", "Load scheme number not defined -> ") +
+                    QString::number(sc) + Tr(s_, ". Czy kontynuować?", ". Continue?");
                 if (ShowMessage(MessageKind::Information, text, mbYes | mbNo) != mrYes) {
-                    Status(InLanguage(s_, "Eksport przerwano !", "Eksport aborted !"));
+                    Status(Tr(s_, "Eksport przerwano !", "Eksport aborted !"));
                     if (settings_.ReleaseMeshButton) settings_.ReleaseMeshButton();
                     return false;
                 }
@@ -1019,8 +1016,9 @@ SolverInputResult Writer::Run() {
 
         file_.setFileName(result.Path);
         if (!file_.open(QIODevice::WriteOnly)) {
-            const QString text = InLanguage(s_, "Nie można utworzyć zbioru ", "Cannot create the file ") +
-                                 result.Path + QStringLiteral(" (") + file_.errorString() + QStringLiteral(")");
+            const QString text = Tr(s_, "Nie można utworzyć zbioru ", "Cannot create the file ") +
+                                 result.Path + QStringLiteral(" (") + file_.errorString() +
+                                 QStringLiteral(")");
             Monitor(text);
             ShowMessage(MessageKind::Error, text, mbOK);
         } else {
@@ -1049,7 +1047,7 @@ SolverInputResult Writer::Run() {
                 WriteSectionShapes();
                 Flush();
                 if (writeFailed_ || !file_.commit()) {
-                    const QString text = InLanguage(s_, "Błąd zapisu zbioru ", "Cannot write the file ") +
+                    const QString text = Tr(s_, "Błąd zapisu zbioru ", "Cannot write the file ") +
                                          result.Path + QStringLiteral(" (") + file_.errorString() +
                                          QStringLiteral(")");
                     Monitor(text);
@@ -1061,7 +1059,7 @@ SolverInputResult Writer::Run() {
         }
     } catch (const std::bad_alloc&) {
         file_.cancelWriting();
-        Monitor(InLanguage(s_, "Brak pamięci przy eksporcie", "Out of memory in the export"));
+        Monitor(Tr(s_, "Brak pamięci przy eksporcie", "Out of memory in the export"));
         ok = false;
     }
 
@@ -1071,16 +1069,16 @@ SolverInputResult Writer::Run() {
         result.Elements = ElementCount();
         result.Schemes = s_.Counters.NLS;
         s_.Settings.SolverFormatFlag = 1;
-        Status(InLanguage(s_, "Eksport OK", "Export OK"));
-        Monitor(InLanguage(s_, "Zapisano w formacie KELTa w zbiorze ", "Wrote to KELTA in file    ") + result.Path);
-        Monitor(InLanguage(s_, "Liczba węzłów             ", "Number of nodes           ") +
+        Status(Tr(s_, "Eksport OK", "Export OK"));
+        Monitor(Tr(s_, "Zapisano w formacie KELTa w zbiorze ", "Wrote to KELTA in file    ") + result.Path);
+        Monitor(Tr(s_, "Liczba węzłów             ", "Number of nodes           ") +
                 QString::number(result.Nodes));
-        Monitor(InLanguage(s_, "Liczba elementów          ", "Number of elements        ") +
+        Monitor(Tr(s_, "Liczba elementów          ", "Number of elements        ") +
                 QString::number(result.Elements));
-        Monitor(InLanguage(s_, "Liczba schematów obciążeń ", "Number of load schemes    ") +
+        Monitor(Tr(s_, "Liczba schematów obciążeń ", "Number of load schemes    ") +
                 QString::number(result.Schemes));
     } else {
-        const QString warning = InLanguage(s_, "Eksport - OSTRZEŻENIE !", "Export - WARNING !");
+        const QString warning = Tr(s_, "Eksport - OSTRZEŻENIE !", "Export - WARNING !");
         Status(warning);
         Monitor(warning);
         if (!nb_.Analysis->MonitorVisible()) nb_.Analysis->Monitor();

@@ -13,6 +13,7 @@
 #include "analysis/binary_results.h"
 #include "app/application.h"
 #include "app/result_commands_wiring.h"
+#include "core/language.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
@@ -47,10 +48,6 @@ constexpr CalculatorCommand CalculatorCommands[] = {
     {"SpeedButton123", &ResultsServices::Kombinacjaobcie1Click},
     {"SpeedButton122", &ResultsServices::Obwiednia1Click},
 };
-
-QString In(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
 
 } // namespace
 
@@ -91,7 +88,7 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         palette.Sync();
         Palettes->Form14->Sync();
         TDataWykres& chart = ResultView->ChartData;
-        chart.TytulY1 = In(store.Language, "Obwiednia ", "Envelope ") + ComponentName(k) +
+        chart.TytulY1 = Tr(store.Language, "Obwiednia ", "Envelope ") + ComponentName(k) +
                         QStringLiteral(" ") + (Form2->Label19 ? Form2->Label19->text() : QString());
         chart.TytulY2.clear();
         chart.TytulY3.clear();

@@ -18,6 +18,10 @@ int Lang(uint8_t language) {
 
 } // namespace
 
+QString Tr(const ModelStore& store, const char* polish, const char* english) {
+    return Tr(store.Language, polish, english);
+}
+
 QString SchemeCategoryName(uint8_t language, int k) {
     if (k < 0 || k >= SchemeCategoryCount) return {};
     return QString::fromUtf8(CategoryTexts[Lang(language)][k]);

@@ -18,6 +18,14 @@ constexpr uint8_t LanguagePolish = 0;
 constexpr uint8_t LanguageEnglish = 1;
 constexpr int SchemeCategoryCount = 6;
 
+// A caption or message in the language: the English text for
+// LanguageEnglish, the Polish one otherwise (both UTF-8).
+inline QString Tr(int language, const char* polish, const char* english) {
+    return QString::fromUtf8(language == LanguageEnglish ? english : polish);
+}
+// The same in the store's current language.
+QString Tr(const ModelStore& store, const char* polish, const char* english);
+
 // Load-scheme category k (0 other, 1 permanent, 2 wind, 3 snow, 4 variable,
 // 5 temperature) in the language; the names the register's scheme entries
 // carry.

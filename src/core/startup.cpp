@@ -1,16 +1,11 @@
 #include "core/startup.h"
+#include "core/language.h"
 
 #include "core/file_names.h"
 
 #include <cmath>
 
 namespace kelta {
-
-namespace {
-QString Pick(uint8_t language, const char* polish, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
-} // namespace
 
 std::optional<QString> ModelArgument(const QStringList& arguments) {
     if (arguments.size() != 1) return std::nullopt;
@@ -77,17 +72,17 @@ QString DisplayModeReport(platform::DisplayChangeResult result, uint8_t language
     case R::Unknown:
         break;
     }
-    return Pick(language, "Zmiana rozdzielczości ekranu - ", "The screen resolution was changed - ") +
+    return Tr(language, "Zmiana rozdzielczości ekranu - ", "The screen resolution was changed - ") +
            QString::fromUtf8(text);
 }
 
 QString UndoQuestion(const QString& message, uint8_t language) {
     return message +
-           Pick(language, ": --> Czy cofnąć ostatnią operację?", ": --> Do you want to back last operation?");
+           Tr(language, ": --> Czy cofnąć ostatnią operację?", ": --> Do you want to back last operation?");
 }
 
 QString MissingFileMessage(const QString& path, uint8_t language) {
-    return Pick(language, "Plik ", "File ") + path + Pick(language, " nie istnieje!", " doesn't exist!");
+    return Tr(language, "Plik ", "File ") + path + Tr(language, " nie istnieje!", " doesn't exist!");
 }
 
 std::array<QString, 4> NewModelHints(uint8_t language) {

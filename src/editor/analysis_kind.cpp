@@ -6,10 +6,6 @@ namespace kelta {
 
 namespace {
 
-QString Tr(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
-
 // The parameter group of each kind (linear statics has none).
 QString GroupOf(int kind, int language) {
     switch (kind) {

@@ -5,6 +5,7 @@
 
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
+#include "core/language.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
 #include "core/unit_names.h"
@@ -16,10 +17,6 @@
 namespace kelta {
 
 namespace {
-
-QString Tr(uint8_t language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
 
 bool IsNode(const ModelStore& s, int n) {
     return n >= 1 && n <= s.Counters.NN && s.HasMeshRecord(n);

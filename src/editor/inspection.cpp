@@ -6,6 +6,7 @@
 #include "core/element_types.h"
 #include "core/geometry_polygons.h"
 #include "core/geometry_vectors.h"
+#include "core/language.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/numbers.h"
@@ -15,10 +16,6 @@
 namespace kelta {
 
 namespace {
-
-QString Tr(const ReadoutSettings& s, const char* pl, const char* en) {
-    return QString::fromUtf8(s.Language == 1 ? en : pl);
-}
 
 double Lim(double v, const ReadoutSettings& s) {
     return Limit(float(v), float(s.Threshold));
@@ -65,8 +62,9 @@ void Lines(Inspection& r, const QString& title, std::initializer_list<QString> l
 void Length(Inspection& r, const TPoint3D& a, const TPoint3D& b, const ReadoutSettings& s) {
     const QString u = QStringLiteral(" ") + s.Length;
     const TPoint3D d = b - a;
-    Lines(r, Tr(s, "Długość", "Length"),
-          {QStringLiteral(" L  = ") + Fixed(OdlRec(a, b), s) + u, QStringLiteral(" Lx = ") + Fixed(std::fabs(d.X), s) + u,
+    Lines(r, Tr(s.Language, "Długość", "Length"),
+          {QStringLiteral(" L  = ") + Fixed(OdlRec(a, b), s) + u,
+           QStringLiteral(" Lx = ") + Fixed(std::fabs(d.X), s) + u,
            QStringLiteral(" Ly = ") + Fixed(std::fabs(d.Y), s) + u,
            QStringLiteral(" Lz = ") + Fixed(std::fabs(d.Z), s) + u});
 }
@@ -75,8 +73,9 @@ void Area(Inspection& r, int n, const TPoint3D (&p)[8], const ReadoutSettings& s
     TPoint3D proj;
     const float a = ObliczPowierzchnie(n, p[0], p[1], p[2], p[3], proj);
     const QString u = QStringLiteral(" ") + unit;
-    Lines(r, Tr(s, "Pole", "Area"),
-          {QStringLiteral(" A   = ") + Fixed(std::fabs(a), s) + u, QStringLiteral(" Axy = ") + Fixed(std::fabs(proj.X), s) + u,
+    Lines(r, Tr(s.Language, "Pole", "Area"),
+          {QStringLiteral(" A   = ") + Fixed(std::fabs(a), s) + u,
+           QStringLiteral(" Axy = ") + Fixed(std::fabs(proj.X), s) + u,
            QStringLiteral(" Axz = ") + Fixed(std::fabs(proj.Y), s) + u,
            QStringLiteral(" Ayz = ") + Fixed(std::fabs(proj.Z), s) + u});
 }
@@ -84,8 +83,9 @@ void Area(Inspection& r, int n, const TPoint3D (&p)[8], const ReadoutSettings& s
 void Volume(Inspection& r, int n, const TPoint3D (&p)[8], const ReadoutSettings& s) {
     const float v = ObliczObjetosc(n, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
     const QString blanks(6, QLatin1Char(' '));
-    Lines(r, Tr(s, "Objętość", "Volume"),
-          {QStringLiteral(" V  = ") + Fixed(std::fabs(v), s) + QStringLiteral(" ") + s.Length + QStringLiteral("3"),
+    Lines(r, Tr(s.Language, "Objętość", "Volume"),
+          {QStringLiteral(" V  = ") + Fixed(std::fabs(v), s) + QStringLiteral(" ") + s.Length +
+               QStringLiteral("3"),
            blanks, blanks, blanks});
 }
 
@@ -148,7 +148,7 @@ Inspection InfoOf(const ModelStore& s, const ViewState& view, int item, const Re
     Inspection r;
     r.Mode = PokazVol;
     r.Tip.LineCount = 4;
-    r.BarCaption = Tr(st, "Parametry", "Parameters");
+    r.BarCaption = Tr(st.Language, "Parametry", "Parameters");
     const QString u = QStringLiteral(" ") + st.Length;
     TPoint3D p[8];
     if (ObjectItems(s)) {
@@ -158,9 +158,11 @@ Inspection InfoOf(const ModelStore& s, const ViewState& view, int item, const Re
         r.Shown = true;
         switch (o.Kind) {
         case KindPoint:
-            Lines(r, Tr(st, "Współrzędne", "Coordinates"),
-                  {Tr(st, " Punkt ", " Point ") + QString::number(item), QStringLiteral(" X = ") + Fixed(o.Point.X, st) + u,
-                   QStringLiteral(" Y = ") + Fixed(o.Point.Y, st) + u, QStringLiteral(" Z = ") + Fixed(o.Point.Z, st) + u});
+            Lines(r, Tr(st.Language, "Współrzędne", "Coordinates"),
+                  {Tr(st.Language, " Punkt ", " Point ") + QString::number(item),
+                   QStringLiteral(" X = ") + Fixed(o.Point.X, st) + u,
+                   QStringLiteral(" Y = ") + Fixed(o.Point.Y, st) + u,
+                   QStringLiteral(" Z = ") + Fixed(o.Point.Z, st) + u});
             break;
         case KindLine:
             // A multiline or an arc is measured between its first two points.
@@ -186,9 +188,10 @@ Inspection InfoOf(const ModelStore& s, const ViewState& view, int item, const Re
         const TPoint3D c = s.Mesh(item).Coordinates;
         Project(view, c, r);
         r.Shown = true;
-        Lines(r, Tr(st, "Współrzędne", "Coordinates"),
+        Lines(r, Tr(st.Language, "Współrzędne", "Coordinates"),
               {in.Label7 + QStringLiteral(" ") + in.Label8, QStringLiteral(" x = ") + General(c.X, st) + u,
-               QStringLiteral(" y = ") + General(c.Y, st) + u, QStringLiteral(" z = ") + General(c.Z, st) + u});
+               QStringLiteral(" y = ") + General(c.Y, st) + u,
+               QStringLiteral(" z = ") + General(c.Z, st) + u});
         return r;
     }
     if (item >= 0 || !IsElement(s, -item)) return r;
@@ -197,9 +200,10 @@ Inspection InfoOf(const ModelStore& s, const ViewState& view, int item, const Re
     r.Shown = true;
     if (!s.ResultsLoaded) {
         const TPoint3D c = e.Centre;
-        Lines(r, Tr(st, "Współrzędne CEN", "Coordinates CEN"),
+        Lines(r, Tr(st.Language, "Współrzędne CEN", "Coordinates CEN"),
               {QStringLiteral("Element ") + in.Label8, QStringLiteral(" x = ") + General(c.X, st) + u,
-               QStringLiteral(" y = ") + General(c.Y, st) + u, QStringLiteral(" z = ") + General(c.Z, st) + u});
+               QStringLiteral(" y = ") + General(c.Y, st) + u,
+               QStringLiteral(" z = ") + General(c.Z, st) + u});
         return r;
     }
     if (!IsElementType(e.Type)) return r;
@@ -245,7 +249,7 @@ Inspection InternalForcesOf(const ModelStore& s, const ViewState& view, int item
     Inspection r;
     r.Mode = PokazVol;
     r.Shown = true;
-    r.BarCaption = Tr(st, "Siły wewnętrzne", "Internal forces");
+    r.BarCaption = Tr(st.Language, "Siły wewnętrzne", "Internal forces");
     r.Tip.Prepared = true;
     r.Tip.Title = r.BarCaption;
     r.Tip.LineCount = 0;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/file_names.h"
+#include "core/language.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -14,10 +15,6 @@ namespace {
 
 void Call(const std::function<void()>& f) {
     if (f) f();
-}
-
-QString Pick(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
 }
 
 // The mesh as generated becomes the picture's element count, so a mesh
@@ -46,15 +43,15 @@ void ReportGenerated(ModelStore& s, Neighbours& nb, RepaintGate& gate, const Mes
     nb.Results->ZmianaSchematu();
     ed.ShowComputeButton(true);
     if (h.ShowCaption) h.ShowCaption(true);
-    const QString ok = Pick(s, "Generacja siatki OK.", "Mesh generation OK.");
+    const QString ok = Tr(s, "Generacja siatki OK.", "Mesh generation OK.");
     ed.SetStatusText(ok);
     nb.Analysis->MonitorAppend(ok);
     if (s.MeshErrorFlag == 2) {
         // The warning stays in the status bar: " OK." would hide it.
-        ed.SetStatusText(Pick(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE.",
-                              "Mesh, loads and boundary generation - WARNING."));
-        nb.Analysis->MonitorAppend(Pick(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE !!!.",
-                                        "Mesh, loads and boundary generation - WARNING !!!."));
+        ed.SetStatusText(Tr(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE.",
+                            "Mesh, loads and boundary generation - WARNING."));
+        nb.Analysis->MonitorAppend(Tr(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE !!!.",
+                                      "Mesh, loads and boundary generation - WARNING !!!."));
         MessageOut(s, nb, 41);
         return;
     }
@@ -64,8 +61,8 @@ void ReportGenerated(ModelStore& s, Neighbours& nb, RepaintGate& gate, const Mes
 void ReportFailed(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
     EditorServices& ed = *nb.Editor;
     if (h.EnableExport) h.EnableExport(false);
-    ed.SetStatusText(Pick(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
-    nb.Analysis->MonitorAppend(Pick(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
+    ed.SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
+    nb.Analysis->MonitorAppend(Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
     MessageOut(s, nb, 40);
     if (h.EnableExport) h.EnableExport(false);
     nb.Tray->Hide();
@@ -115,8 +112,8 @@ void BackToModel(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCom
         nb.SolidView->UstawKolejnoscElementow(s);
     } catch (...) {
         s.MeshErrorFlag = 1;
-        ed.SetStatusText(Pick(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
-        nb.Analysis->MonitorAppend(Pick(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
+        ed.SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
+        nb.Analysis->MonitorAppend(Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
         MessageOut(s, nb, 40);
     }
     if (h.ShowCaption) h.ShowCaption(false);

@@ -7,6 +7,7 @@
 #include "core/batch_import.h"
 #include "core/binary_io.h"
 #include "core/geometry_vectors.h"
+#include "core/language.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
@@ -15,10 +16,6 @@
 namespace kelta {
 
 namespace {
-
-QString Tr(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
 
 QString VersionMessage(int32_t version, int language) {
     return Tr(language, "Nieprawidłowy format pliku danych!!!  Importuj plik z ",

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/language.h"
 #include "core/messages.h"
 
 namespace kelta {
@@ -54,9 +55,6 @@ inline constexpr EntryText GroupsFull{"Nie można utworzyć nowej grupy: model m
 // The text in the language (0 Polish, 1 English).
 QString Tr(int language, const EntryText& text);
 QString Tr(const ModelStore& store, const EntryText& text);
-inline QString Tr(const ModelStore& store, const char* polish, const char* english) {
-    return Tr(store, EntryText{polish, english});
-}
 
 // Shows a message box of the kind with the buttons in the store's language
 // and returns the pressed button (a ModalResult).

@@ -1,4 +1,5 @@
 #include "mesh/bandwidth.h"
+#include "core/language.h"
 
 #include <QString>
 #include <algorithm>
@@ -386,10 +387,6 @@ namespace kelta {
 
 namespace {
 
-QString InLanguage(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
-
 // The new numbers of the nodes: those that elements name (at any position)
 // first, in their order, then the others in theirs. Returns the used count.
 int32_t UsedFirst(const ModelStore& s, std::vector<int32_t>& map) {
@@ -439,7 +436,7 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
 
         out.Initial = out.Final = HalfBandwidth(store).Width;
         log.MonitorAppend(
-            InLanguage(store, "Szerokość początkowa półpasma = %1 węzłów", "Initial bandwith = %1 nodes")
+            Tr(store, "Szerokość początkowa półpasma = %1 węzłów", "Initial bandwith = %1 nodes")
                 .arg(out.Initial));
 
         NodeAdjacency adjacency;
@@ -466,14 +463,13 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
     if (store.Counters.NLS > 0) ShowSchemeLoads(store, nb.Editor->CurrentScheme());
 
     if (!out.Ok) {
-        log.MonitorAppend(InLanguage(store, "Optymalizacja półpasma nie powiodła się!",
-                                     "Optymalization of bandwith interrupted!"));
+        log.MonitorAppend(
+            Tr(store, "Optymalizacja półpasma nie powiodła się!", "Optymalization of bandwith interrupted!"));
         log.MonitorAppend(QStringLiteral("=>"));
         return out;
     }
     log.MonitorAppend(
-        InLanguage(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwith = %1 nodes")
-            .arg(out.Final));
+        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwith = %1 nodes").arg(out.Final));
     log.MonitorAppend(QStringLiteral("=>"));
     nb.Editor->SetStatusText(QStringLiteral("OK"));
     return out;

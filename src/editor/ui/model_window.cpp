@@ -1,5 +1,6 @@
-#include "editor/context_menu.h"
 #include "editor/ui/model_window.h"
+#include "core/language.h"
+#include "editor/context_menu.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -38,12 +39,6 @@
 #include "mesh/bandwidth.h"
 
 namespace kelta {
-
-namespace {
-QString Text(uint8_t language, const char* polish, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
-} // namespace
 
 TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     : QMainWindow(parent), store_(store), form1_(form1) {
@@ -492,7 +487,7 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     SpinEdit1->setRange(0, 1);
     SpinEdit1->setValue(1);
     Label16->setText(QStringLiteral("1"));
-    ComboBox1->setEditText(Text(language, "Schemat 1", "Scheme 1"));
+    ComboBox1->setEditText(Tr(language, "Schemat 1", "Scheme 1"));
 
     if (ClearDrawingHook)
         ClearDrawingHook();
@@ -684,7 +679,7 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     RedukujPolpasmo->setEnabled(false);
     Scalaj->setEnabled(true);
     SetUndoButtons(false, false); // the state read is the only snapshot
-    StatusText->setText(Text(language, " Geometria  OK", " Geometry  OK"));
+    StatusText->setText(Tr(language, " Geometria  OK", " Geometry  OK"));
     for (int i = 0; i < 3; ++i)
         ShowAngleBox(i + 1, QString::number(std::lround(store_.Header.ViewAngles[size_t(i)])));
 

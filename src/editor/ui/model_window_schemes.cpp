@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "core/input_wait.h"
+#include "core/language.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
@@ -21,10 +22,6 @@
 namespace kelta {
 
 namespace {
-
-QString Text(uint8_t language, const char* polish, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
 
 QStringList Items(const QComboBox* box) {
     QStringList items;
@@ -101,7 +98,7 @@ void TForm2::SpeedButton30Click() {
     StopIdleHint();
     if (!SpeedButton30->isChecked()) return;
     LockForSchemeName(true);
-    ComboBox1->setEditText(Text(store_.Language, "Wpisz nazwę schematu", "Set name of scheme"));
+    ComboBox1->setEditText(Tr(store_.Language, "Wpisz nazwę schematu", "Set name of scheme"));
     ComboBox1->setFocus();
     ComboBox1->lineEdit()->selectAll();
 }
@@ -120,8 +117,8 @@ void TForm2::SpeedButton32Click() {
 void TForm2::RegisterFullMessage() {
     form1_.Links().Messages->ShowMessage(
         MessageKind::Error, QString(),
-        Text(store_.Language, "Rejestr jest pełny albo osiągnięto schemat 255: nowy wpis nie zmieści się.",
-             "The register is full or scheme 255 is reached: no new entry fits."),
+        Tr(store_.Language, "Rejestr jest pełny albo osiągnięto schemat 255: nowy wpis nie zmieści się.",
+           "The register is full or scheme 255 is reached: no new entry fits."),
         mbOK, store_.Language);
 }
 

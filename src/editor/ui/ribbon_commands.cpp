@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 
+#include "core/language.h"
 #include "editor/ui/ribbon_bar.h"
 
 namespace kelta {
@@ -384,10 +385,6 @@ QWidget* MakeControl(const RibbonCommand& row, QWidget* parent) {
     return nullptr;
 }
 
-QString Text(const char* polish, const char* english, uint8_t language) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
-
 const RibbonMenuRow* MenuRow(const QString& action) {
     for (const RibbonMenuRow& r : kMenuItems)
         if (QString::fromLatin1(r.Action) == action) return &r;
@@ -474,13 +471,13 @@ void BuildRibbon(RibbonBar& bar) {
 
 void CaptionRibbon(RibbonBar& bar, uint8_t language) {
     for (const RibbonPageRow& p : kPages)
-        bar.SetPageCaption(QString::fromLatin1(p.Name), Text(p.Polish, p.English, language));
+        bar.SetPageCaption(QString::fromLatin1(p.Name), Tr(language, p.Polish, p.English));
     for (const RibbonGroupRow& g : kGroups)
         if (RibbonGroup* group = bar.Group(QString::fromLatin1(g.Name)))
-            group->SetCaption(Text(g.Polish, g.English, language));
+            group->SetCaption(Tr(language, g.Polish, g.English));
     for (const RibbonCommand& c : kCommands) {
         if (!c.Polish) continue;
-        const QString text = Text(c.Polish, c.English, language);
+        const QString text = Tr(language, c.Polish, c.English);
         const QString name = QString::fromLatin1(c.Control);
         if (c.Kind == K::Spin || c.Kind == K::Edit || c.Kind == K::Combo) {
             if (auto* l = bar.findChild<QLabel*>(FieldCaptionName(name))) l->setText(text);
@@ -491,12 +488,12 @@ void CaptionRibbon(RibbonBar& bar, uint8_t language) {
         }
     }
     for (const RibbonMenuRow& s : kSubmenus)
-        if (QMenu* sub = Submenu(bar, s.Menu)) sub->setTitle(Text(s.Polish, s.English, language));
+        if (QMenu* sub = Submenu(bar, s.Menu)) sub->setTitle(Tr(language, s.Polish, s.English));
     for (std::span<const RibbonMenuRow> table : MenuTables())
         for (const RibbonMenuRow& m : table)
             if (m.Own)
                 for (QAction* a : bar.findChildren<QAction*>(QString::fromLatin1(m.Action)))
-                    a->setText(Text(m.Polish, m.English, language));
+                    a->setText(Tr(language, m.Polish, m.English));
     // Captions of another length: the groups are fitted to the bar again.
     bar.FitGroups();
 }

@@ -1,4 +1,5 @@
 #include "entry/ui/dimension_bar.h"
+#include "core/language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,10 +23,6 @@
 namespace kelta {
 
 namespace {
-
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
 
 QToolButton* Button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QToolButton(parent);
@@ -144,8 +141,8 @@ void TUnitWymiary::ShowBar() {
 
 void TUnitWymiary::FormActivate() {
     const ModelStore& s = c_.Store;
-    SpeedButton30->setToolTip(T(s, "Zamknięcie paska etykiet spowoduje ich bezpowrotne skasowanie",
-                                "Window closing provide to labels erasing ultimately"));
+    SpeedButton30->setToolTip(Tr(s, "Zamknięcie paska etykiet spowoduje ich bezpowrotne skasowanie",
+                                 "Window closing provide to labels erasing ultimately"));
     const QStringList distance =
         s.Language == 1
             ? QStringList{"Introduce dimension line",
@@ -162,21 +159,21 @@ void TUnitWymiary::FormActivate() {
                   "Wpis możesz później edytować lub przesunąć najeżdżając na etykietę linii wymiarowej"};
     SpeedButton31->setToolTip(distance.join(QLatin1Char('\r')));
     SpeedButton34->setToolTip(
-        T(s, "Wyczyść tylko etykiety, zostaw linie wymiarowe", "Clear only labels without dimensions"));
-    SpeedButton35->setToolTip(T(s, "Odśwież", "Redraw"));
-    SpeedButton37->setToolTip(T(s, "Kasuj ostatni wpis", "Clear last label"));
-    SpeedButton38->setToolTip(T(s, "Dodaj tekst", "Add text"));
-    CheckBox1->setToolTip(T(s, "Pokaż/ukryj linie wymiarowe", "Show/Hide dimension lines"));
-    CheckBox2->setToolTip(T(s, "Pokaż/ukryj etykiety", "Show/Hide labels"));
+        Tr(s, "Wyczyść tylko etykiety, zostaw linie wymiarowe", "Clear only labels without dimensions"));
+    SpeedButton35->setToolTip(Tr(s, "Odśwież", "Redraw"));
+    SpeedButton37->setToolTip(Tr(s, "Kasuj ostatni wpis", "Clear last label"));
+    SpeedButton38->setToolTip(Tr(s, "Dodaj tekst", "Add text"));
+    CheckBox1->setToolTip(Tr(s, "Pokaż/ukryj linie wymiarowe", "Show/Hide dimension lines"));
+    CheckBox2->setToolTip(Tr(s, "Pokaż/ukryj etykiety", "Show/Hide labels"));
     CheckBox3->setToolTip(
-        T(s, "Pokaż/ukryj wartości sił wewnętrznych", "Show/Hide values of internal forces"));
+        Tr(s, "Pokaż/ukryj wartości sił wewnętrznych", "Show/Hide values of internal forces"));
 }
 
 void TUnitWymiary::SpeedButton30Click() {
     const int32_t answer =
         ShowEntryMessage(c_.Store, c_.Nb, MessageKind::Information,
-                         T(c_.Store, "Wpisy zostaną usunięte bezpowrotnie. Czy kontynuować?",
-                           "The labels and dimensions will be erased ultimately. Continue?"),
+                         Tr(c_.Store, "Wpisy zostaną usunięte bezpowrotnie. Czy kontynuować?",
+                            "The labels and dimensions will be erased ultimately. Continue?"),
                          mbYes | mbNo);
     if (answer == mrYes) FormClose();
 }
@@ -234,7 +231,7 @@ void TUnitWymiary::SpeedButton37Click() {
 
 void TUnitWymiary::Tekst1Click() {
     ModelStore& s = c_.Store;
-    SetCaption(T(s, "Wpisz Tytuł", "Write a Title"));
+    SetCaption(Tr(s, "Wpisz Tytuł", "Write a Title"));
     ShowBar();
     if (c_.Links.SetMode) c_.Links.SetMode(PokazVol);
     // The label font takes a height of 24 pixels (18 points).

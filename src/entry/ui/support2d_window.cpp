@@ -1,4 +1,5 @@
 #include "entry/ui/support2d_window.h"
+#include "core/language.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,10 +19,6 @@
 namespace kelta {
 
 namespace {
-
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
 
 struct ButtonRow {
     int Number;
@@ -124,22 +121,22 @@ TSupport2D::TSupport2D(ModelStore& store, Neighbours& nb, QWidget* host)
 
 void TSupport2D::FormActivate() {
     const ModelStore& s = store_;
-    const QString support = T(s, "Kliknij powtórnie aby obrócić podporę", "Click again to support rotate");
-    const QString hinge = T(s, "Kliknij powtórnie aby obrócić przegub", "Click again to hinge rotate");
-    const QString load = T(s, "Kliknij powtórnie aby obrócić obciążenie", "Click again to load rotate");
+    const QString support = Tr(s, "Kliknij powtórnie aby obrócić podporę", "Click again to support rotate");
+    const QString hinge = Tr(s, "Kliknij powtórnie aby obrócić przegub", "Click again to hinge rotate");
+    const QString load = Tr(s, "Kliknij powtórnie aby obrócić obciążenie", "Click again to load rotate");
     for (int n = 1; n <= 5; ++n)
         BitBtn[n]->setToolTip(support);
     for (int n : {6, 8, 9})
         BitBtn[n]->setToolTip(hinge);
     for (int n : {13, 14, 15})
         BitBtn[n]->setToolTip(load);
-    SpeedButton1->setToolTip(T(s, "Dodaj obciążenie ciężarem własnym", "Add dead load"));
-    BitBtn[7]->setToolTip(T(s, "Przechodzisz w tryb standardowy - zdefiniuj podporę i przydziel",
-                            "Standard mode - define support and attach"));
-    Edit2->setToolTip(T(s, "Podaj wartość obciążenia", "Give value of load"));
-    BitBtn[10]->setToolTip(T(s, "Kasuj podporę", "Support delete"));
-    BitBtn[11]->setToolTip(T(s, "Kasuj przegub", "Hinge delete"));
-    BitBtn[12]->setToolTip(T(s, "Kasuj obciążenie", "Load delete"));
+    SpeedButton1->setToolTip(Tr(s, "Dodaj obciążenie ciężarem własnym", "Add dead load"));
+    BitBtn[7]->setToolTip(Tr(s, "Przechodzisz w tryb standardowy - zdefiniuj podporę i przydziel",
+                             "Standard mode - define support and attach"));
+    Edit2->setToolTip(Tr(s, "Podaj wartość obciążenia", "Give value of load"));
+    BitBtn[10]->setToolTip(Tr(s, "Kasuj podporę", "Support delete"));
+    BitBtn[11]->setToolTip(Tr(s, "Kasuj przegub", "Hinge delete"));
+    BitBtn[12]->setToolTip(Tr(s, "Kasuj obciążenie", "Load delete"));
     BitBtn[16]->setToolTip(
         s.Language == 1
             ? QStringLiteral("The window is intended for 2D models.\rIn 3D models it can be used too, with "
@@ -149,10 +146,10 @@ void TSupport2D::FormActivate() {
                              "z późniejszą korektą w rejestrze.\rKliknięcie na obiekt przesuwa i dostosowuje "
                              "okno.\rNiektóre przyciski obracają podporę, obciążenie lub przegub przy "
                              "kolejnym kliknięciu."));
-    Label2->setText(T(s, "Zaznaczyłeś linię. Przeguby w:", "You checked the line. Hinges in:"));
-    SpeedButton2->setText(T(s, "Punktach", "Points"));
-    SpeedButton3->setText(T(s, "Liniach", "Lines"));
-    setWindowTitle(T(s, "Parametry2D", "Parameters2D"));
+    Label2->setText(Tr(s, "Zaznaczyłeś linię. Przeguby w:", "You checked the line. Hinges in:"));
+    SpeedButton2->setText(Tr(s, "Punktach", "Points"));
+    SpeedButton3->setText(Tr(s, "Liniach", "Lines"));
+    setWindowTitle(Tr(s, "Parametry2D", "Parameters2D"));
     if (auto* caption = findChild<QLabel*>(QStringLiteral("Caption"))) caption->setText(windowTitle());
 }
 

@@ -1,4 +1,5 @@
 #include "entry/ui/value_window.h"
+#include "core/language.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -18,10 +19,6 @@
 namespace kelta {
 
 namespace {
-
-QString T(const ModelStore& s, const char* polish, const char* english) {
-    return QString::fromUtf8(s.Language == 1 ? english : polish);
-}
 
 constexpr int LineWidth = 59, LineHeight = 20;
 
@@ -57,7 +54,7 @@ TForm16::TForm16(AnnotationContext& context, QWidget* host) : QFrame(host), c_(c
 
 void TForm16::FormActivate() {
     const ModelStore& s = c_.Store;
-    setWindowTitle(T(s, "Właściwości", "Properties"));
+    setWindowTitle(Tr(s, "Właściwości", "Properties"));
     const QFont font = FontOf(s.Appearance.Fonts[0]);
     Label33->setFont(font);
     QPalette p = palette();
@@ -73,7 +70,7 @@ void TForm16::FormActivate() {
         lp.setColor(QPalette::Window, ink.lighter(180));
         l->setPalette(lp);
         l->setAutoFillBackground(false);
-        l->setToolTip(T(s, "Chwyć i przesuń lub kliknij", "Take & move or click"));
+        l->setToolTip(Tr(s, "Chwyć i przesuń lub kliknij", "Take & move or click"));
         l->hide();
     }
 }

@@ -1,4 +1,5 @@
 #include "register/ui/register_window.h"
+#include "core/language.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,10 +34,6 @@ constexpr int GroupRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int DefSection = 2, DefMaterial = 3;
 constexpr int TimeFunctionErrorMessage = 27;
-
-QString Text(int language, const char* polish, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
 
 // The in-cell editors: an editable pick list where the kind's column has
 // one, a line editor elsewhere; both take at most a cell's 80 characters.
@@ -227,18 +224,18 @@ void TForm12::FormActivate() {
         for (int j = 0; j < group->childCount(); ++j)
             group->child(j)->setText(0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
     }
-    QString caption = Text(lang, "KELTA - parametry", "KELTA - parameters");
-    if (nb_.Editor->MeshButtonDown()) caption += Text(lang, "   (tylko tryb odczytu)", "   (read only)");
+    QString caption = Tr(lang, "KELTA - parametry", "KELTA - parameters");
+    if (nb_.Editor->MeshButtonDown()) caption += Tr(lang, "   (tylko tryb odczytu)", "   (read only)");
     setWindowTitle(caption);
-    BitBtn1->setText(Text(lang, "Dodaj", "Add"));
-    BitBtn2->setText(Text(lang, "Zastosuj", "Apply"));
-    BitBtn5->setText(Text(lang, "Anuluj", "Cancel"));
-    BitBtn3->setText(Text(lang, "Usuń", "Delete"));
-    BitBtn4->setText(Text(lang, "Zamknij", "Close"));
-    StringGrid1->setToolTip(Text(lang, "DBLclick aby edytować rejestr, edycję zakończ klawiszem ZASTOSUJ",
-                                 "DBLclick to register edit, the edition finish by APPLY button"));
-    BitBtn6->setToolTip(Text(lang, "Wyczyść rejestr - usuwa nieużywane wpisy",
-                             "Clear the registry - deletes unusable entries"));
+    BitBtn1->setText(Tr(lang, "Dodaj", "Add"));
+    BitBtn2->setText(Tr(lang, "Zastosuj", "Apply"));
+    BitBtn5->setText(Tr(lang, "Anuluj", "Cancel"));
+    BitBtn3->setText(Tr(lang, "Usuń", "Delete"));
+    BitBtn4->setText(Tr(lang, "Zamknij", "Close"));
+    StringGrid1->setToolTip(Tr(lang, "DBLclick aby edytować rejestr, edycję zakończ klawiszem ZASTOSUJ",
+                               "DBLclick to register edit, the edition finish by APPLY button"));
+    BitBtn6->setToolTip(Tr(lang, "Wyczyść rejestr - usuwa nieużywane wpisy",
+                           "Clear the registry - deletes unusable entries"));
 }
 
 void TForm12::DodajMaterial(QWidget* owner, int opening) {
@@ -250,7 +247,7 @@ void TForm12::DodajMaterial(QWidget* owner, int opening) {
         if (nb_.Entry->ToolWindowTag(form) != 0) ToolWindowTag = form;
     nb_.Editor->CloseOtherWindows();
     opening_ = opening;
-    ComboBox9 = SchemeCategoryNames(store_.Language);
+    ComboBox9 = SchemeCategoryNames(int(store_.Language)); // the register's list, not the array
     CategoryChoice = 0;
     FormActivate();
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
@@ -543,8 +540,8 @@ void TForm12::BitBtn3Click() {
         const auto k = MessageKind::Confirmation;
         const int32_t answer = nb_.Messages->ShowMessage(
             k, MessageTitle(k, lang),
-            Text(lang, "Wpis jest używany przez obiekty lub inne wpisy. Usunąć go mimo to?",
-                 "This entry is used by objects or other entries. Delete it anyway?"),
+            Tr(lang, "Wpis jest używany przez obiekty lub inne wpisy. Usunąć go mimo to?",
+               "This entry is used by objects or other entries. Delete it anyway?"),
             mbYes | mbNo, lang);
         if (answer != mrYes) return;
     }

@@ -1,4 +1,5 @@
 #include "results/ui/chart_window.h"
+#include "core/language.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,10 +81,6 @@ constexpr Caption MenuCaptions[] = {
     {"ypwykresu1", "&Typ wykresu", "&Type of graph", "", ""}, {"Font1", "&Font", "&Font", "", ""},
     {"Oblicz1", "&Oblicz", "&Calculate", "", ""},
 };
-
-QString Text(const char* pl, const char* en, int language) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
 
 } // namespace
 
@@ -217,7 +214,7 @@ void TForm3::FormActivate() {
     const int lang = store_.Language;
     for (const Caption& c : Captions) {
         const QString name = QString::fromLatin1(c.Name);
-        const QString caption = Text(c.Pl, c.En, lang), hint = Text(c.HintPl, c.HintEn, lang);
+        const QString caption = Tr(lang, c.Pl, c.En), hint = Tr(lang, c.HintPl, c.HintEn);
         for (QObject* o : findChildren<QObject*>(name)) {
             if (auto* a = qobject_cast<QAction*>(o)) {
                 a->setText(caption);
@@ -232,7 +229,7 @@ void TForm3::FormActivate() {
         }
     }
     for (int i = 0; i < 5; ++i)
-        menus_[i]->setTitle(Text(MenuCaptions[i].Pl, MenuCaptions[i].En, lang));
+        menus_[i]->setTitle(Tr(lang, MenuCaptions[i].Pl, MenuCaptions[i].En));
     Legend->Label2->adjustSize();
     ReadOut->SetLanguage(lang);
 }

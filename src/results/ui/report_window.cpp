@@ -1,4 +1,5 @@
 #include "results/ui/report_window.h"
+#include "core/language.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,10 +24,6 @@
 namespace kelta {
 
 namespace {
-
-QString Text(uint8_t language, const char* polish, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : polish);
-}
 
 // The page at one pixel a point.
 class ReportView : public QWidget {
@@ -105,7 +102,8 @@ void TForm13::Button2Click() {
 
 void TForm13::ApplyCaptions(uint8_t language) {
     kelta::ApplyCaptions(this, kEditorCaptions, language);
-    VLE1->setHorizontalHeaderLabels({Text(language, "Parametry", "Parameters"), Text(language, "Wartość", "Value")});
+    VLE1->setHorizontalHeaderLabels(
+        {Tr(language, "Parametry", "Parameters"), Tr(language, "Wartość", "Value")});
 }
 
 // --- the page ------------------------------------------------------------------------

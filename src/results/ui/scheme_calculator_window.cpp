@@ -36,10 +36,6 @@ constexpr int RowHeight = 20;
 constexpr int RememberedRows = 256;
 const QString DefaultFactor = QStringLiteral("1,00");
 
-QString In(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
-
 // Captions and hints of the pages, by object name.
 struct PageText {
     const char* Name;
@@ -499,7 +495,7 @@ void TOblicz::Recaption(bool superposition) {
     const int l = store_.Language;
     for (const PageText& t : PageTexts)
         for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(t.Name))) {
-            const QString text = In(l, t.Pl, t.En);
+            const QString text = Tr(l, t.Pl, t.En);
             if (t.Hint)
                 w->setToolTip(text);
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -514,10 +510,10 @@ void TOblicz::Recaption(bool superposition) {
     TabSheet4->setToolTip(LabelRule->text());
     OKBtn->setText(l == 1 ? (superposition ? QStringLiteral("&Close") : QStringLiteral("Clo&se"))
                           : QStringLiteral("&Zamknij"));
-    ValueListEditor2->setHorizontalHeaderLabels({In(l, "Schemat", "Scheme"), In(l, "Mnożnik", "Factor")});
+    ValueListEditor2->setHorizontalHeaderLabels({Tr(l, "Schemat", "Scheme"), Tr(l, "Mnożnik", "Factor")});
     for (QTableWidget* t : {ValueListEditor3, ValueListEditor4})
-        t->setHorizontalHeaderLabels({QString(), In(l, "Typ", "Type")});
-    RadioGroup5->SetItems({In(l, "Nośności", "Capacity"), In(l, "Użytkowania", "Deflection")});
+        t->setHorizontalHeaderLabels({QString(), Tr(l, "Typ", "Type")});
+    RadioGroup5->SetItems({Tr(l, "Nośności", "Capacity"), Tr(l, "Użytkowania", "Deflection")});
 }
 
 int TOblicz::SchemeCount() const {
@@ -796,10 +792,12 @@ void TOblicz::CheckListBox4Click(int row) {
     const int l = store_.Language;
     const int n = row + 1;
     const QString text =
-        In(l, "Schemat %1 „%2” jest typu „%3”: schematy tego typu nie wchodzą do obwiedni.\n"
-              "Typ schematu zmienisz na liście „Typ” obok numeru schematu w oknie modelu lub wyników.",
+        Tr(l,
+           "Schemat %1 „%2” jest typu „%3”: schematy tego typu nie wchodzą do obwiedni.\n"
+           "Typ schematu zmienisz na liście „Typ” obok numeru schematu w oknie modelu lub wyników.",
            "Scheme %1 \"%2\" is of the type \"%3\": schemes of this type never enter an envelope.\n"
-           "The scheme's type is changed in the list \"Type\" beside the scheme number in the model or results "
+           "The scheme's type is changed in the list \"Type\" beside the scheme number in the model or "
+           "results "
            "window.")
             .arg(n)
             .arg(store_.Settings.SchemeNameTable[size_t(n)].trimmed(), CategoryName(n));

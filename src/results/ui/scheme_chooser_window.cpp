@@ -1,4 +1,5 @@
 #include "results/ui/scheme_chooser_window.h"
+#include "core/language.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -19,10 +20,6 @@ namespace {
 // More ticked rows than this are refused; the section chart takes 16 of them.
 constexpr int MostTicked = 32;
 constexpr int MostChartSeries = 16;
-
-QString In(int language, const char* pl, const char* en) {
-    return QString::fromUtf8(language == 1 ? en : pl);
-}
 
 } // namespace
 
@@ -67,12 +64,12 @@ void TObwiednia::showEvent(QShowEvent* event) {
 
 void TObwiednia::Recaption() {
     const int l = store_.Language;
-    setWindowTitle(In(l, "Wybór schematów", "Choice of schemes"));
+    setWindowTitle(Tr(l, "Wybór schematów", "Choice of schemes"));
     BitBtn1->setText(QStringLiteral("&OK"));
-    Button1->setText(In(l, "&Wybierz wszystkie", "Select &ALL"));
-    Button2->setText(In(l, "O&dznacz wszystkie", "&Deselect ALL"));
-    BitBtn2->setText(In(l, "&Anuluj", "&Cancel"));
-    BitBtn3->setText(In(l, "W&yłącz tryb", "&Turn off"));
+    Button1->setText(Tr(l, "&Wybierz wszystkie", "Select &ALL"));
+    Button2->setText(Tr(l, "O&dznacz wszystkie", "&Deselect ALL"));
+    BitBtn2->setText(Tr(l, "&Anuluj", "&Cancel"));
+    BitBtn3->setText(Tr(l, "W&yłącz tryb", "&Turn off"));
 }
 
 void TObwiednia::FormActivate() {
@@ -110,7 +107,8 @@ void TObwiednia::BitBtn1Click() {
     const std::vector<int> ticked = state_.Chooser.CheckedSchemes();
     if (int(ticked.size()) > MostTicked) {
         if (Hooks.Information)
-            Hooks.Information(In(store_.Language, "Zaznacz maksymalnie 32 schematy", "Check only less then 32 schemes"));
+            Hooks.Information(
+                Tr(store_.Language, "Zaznacz maksymalnie 32 schematy", "Check only less then 32 schemes"));
         return;
     }
     switch (Tag) {

@@ -238,7 +238,7 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
         const double* m = mass.valuePtr();
         for (Index q = 0; q < extra.matrix.nonZeros(); ++q)
             e[q] = (c0 + c1 * r3) * m[q] + c1 * r4 * k[q];
-        engine.Changed();
+        engine.FactorAgain();
     };
     engine.SetExtra(&extra);
 

@@ -91,7 +91,7 @@ class NonlinearEngine {
     void Revert();
 
     // The extra terms (nullptr: none). Their matrix changes with the time
-    // step: `Changed` makes the modified schemes factorise again.
+    // step: `FactorAgain` makes the modified schemes factorise again.
     void SetExtra(const ExtraTerms* extra) { extra_ = extra; }
     // Whether the directions held for the path (`UnstiffenedDirection::path`)
     // are held (from the start) or left to the elements.
@@ -99,7 +99,7 @@ class NonlinearEngine {
         holdPath_ = on;
         initial_ = false;
     }
-    void Changed() { initial_ = false; }
+    void FactorAgain() { initial_ = false; }
 
     // The trial state's displacements over the equations (translations and
     // summed rotations), and a correction added to it.

@@ -24,7 +24,7 @@ using M3 = Eigen::Matrix3d;
 using V12 = Eigen::Matrix<double, 12, 1>;
 
 // Row block of chain node g in the element's vectors (the corners first).
-int Block(int g, int parts) {
+int ChainNodeBlock(int g, int parts) {
     return g == 0 ? 0 : (g == parts ? 1 : g + 1);
 }
 
@@ -156,7 +156,7 @@ class CorotationalBeam : public NonlinearElement {
         Eigen::MatrixXd kp;
         for (int g = 0; g < parts_; ++g) {
             const CorotationalPart& part = part_[static_cast<size_t>(g)];
-            const int a = 6 * Block(g, parts_), b = 6 * Block(g + 1, parts_);
+            const int a = 6 * ChainNodeBlock(g, parts_), b = 6 * ChainNodeBlock(g + 1, parts_);
             const V12 fp = part.Force(s.Node(chain_[static_cast<size_t>(g)]),
                                       s.Node(chain_[static_cast<size_t>(g + 1)]), nullptr);
             f.segment<6>(a) += fp.head<6>();

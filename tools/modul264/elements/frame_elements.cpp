@@ -343,7 +343,7 @@ class BeamElement : public Formulation {
     }
 
     // Row block of chain node g in the element's matrices.
-    static int Block(int g, int parts) { return g == 0 ? 0 : (g == parts ? 1 : g + 1); }
+    static int ChainNodeBlock(int g, int parts) { return g == 0 ? 0 : (g == parts ? 1 : g + 1); }
 
     void Assemble(const ElementContext& c, int number, const LoadCase* lc, Mat* k, Vec* f) const {
         const BeamData b = Beam(c, number);
@@ -354,7 +354,7 @@ class BeamElement : public Formulation {
         for (int g = 0; g < b.parts; ++g) {
             const double L = (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
             const Part p = BeamPart(b, L, g == 0 ? b.release1 : 0u, g == b.parts - 1 ? b.release2 : 0u, f0);
-            const int bi[2] = {6 * Block(g, b.parts), 6 * Block(g + 1, b.parts)};
+            const int bi[2] = {6 * ChainNodeBlock(g, b.parts), 6 * ChainNodeBlock(g + 1, b.parts)};
             for (int i = 0; i < 2; ++i) {
                 if (f) f->segment<6>(bi[i]) += p.fc.segment<6>(6 * i);
                 if (k)
@@ -385,7 +385,7 @@ class BeamElement : public Formulation {
         for (int g = 0; g < b.parts; ++g) {
             const double L = (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
             const M12 mg = t.transpose() * BeamLocalMass(b, L, lumped) * t;
-            const int bi[2] = {6 * Block(g, b.parts), 6 * Block(g + 1, b.parts)};
+            const int bi[2] = {6 * ChainNodeBlock(g, b.parts), 6 * ChainNodeBlock(g + 1, b.parts)};
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j)
                     m.block<6, 6>(bi[i], bi[j]) += mg.block<6, 6>(6 * i, 6 * j);
@@ -407,7 +407,7 @@ class BeamElement : public Formulation {
                     double v = 0;
                     for (int k = 0; k < 3; ++k)
                         v += b.r(k, d) * b.r(k, d) * local[k];
-                    m[6 * Block(g + end, b.parts) + 3 + d] += v;
+                    m[6 * ChainNodeBlock(g + end, b.parts) + 3 + d] += v;
                 }
         }
         return b.rho > 0;
@@ -434,8 +434,8 @@ class BeamElement : public Formulation {
                 const Part p =
                     BeamPart(b, L, g == 0 ? b.release1 : 0u, g == b.parts - 1 ? b.release2 : 0u, f0);
                 V12 ug;
-                ug.segment<6>(0) = u.segment<6>(6 * Block(g, b.parts));
-                ug.segment<6>(6) = u.segment<6>(6 * Block(g + 1, b.parts));
+                ug.segment<6>(0) = u.segment<6>(6 * ChainNodeBlock(g, b.parts));
+                ug.segment<6>(6) = u.segment<6>(6 * ChainNodeBlock(g + 1, b.parts));
                 PartForces(b, p, ug, fl, uGlobal);
             }
             // Point 1: the internal forces at end 1 (minus the end forces);

@@ -82,7 +82,7 @@ M12 Transform(const M3& r) {
     return t;
 }
 
-int Block(int g, int parts) {
+int ChainNodeBlock(int g, int parts) {
     return g == 0 ? 0 : (g == parts ? 1 : g + 1);
 }
 
@@ -117,7 +117,7 @@ class PDeltaBeam : public NonlinearElement {
         for (int g = 0; g < parts; ++g) {
             const M12 kg = PartGeometric(PartState(s, g, u), g);
             const Eigen::Matrix<double, 12, 1> fg = kg * u;
-            const int a = 6 * Block(g, parts), b = 6 * Block(g + 1, parts);
+            const int a = 6 * ChainNodeBlock(g, parts), b = 6 * ChainNodeBlock(g + 1, parts);
             f.segment<6>(a) += fg.head<6>();
             f.segment<6>(b) += fg.tail<6>();
             if (!k) continue;

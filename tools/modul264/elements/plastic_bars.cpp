@@ -226,7 +226,7 @@ class FibreBeam : public PlasticElement {
         Virgin();
     }
 
-    static int Block(size_t g, size_t parts) {
+    static int ChainNodeBlock(size_t g, size_t parts) {
         return g == 0 ? 0 : (g == parts ? 1 : static_cast<int>(g) + 1);
     }
 
@@ -363,7 +363,7 @@ class FibreBeam : public PlasticElement {
                 return;
             }
             const V12 fg = t_.transpose() * (gam.transpose() * Basic(g, vb[5], trial_[g]));
-            const int bi[2] = {6 * Block(g, parts), 6 * Block(g + 1, parts)};
+            const int bi[2] = {6 * ChainNodeBlock(g, parts), 6 * ChainNodeBlock(g + 1, parts)};
             for (int i = 0; i < 2; ++i)
                 f.segment<6>(bi[i]) += fg.segment<6>(6 * i);
             if (!k) continue;
