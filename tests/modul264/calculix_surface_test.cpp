@@ -22,8 +22,8 @@ constexpr double E = 210e9, Nu = 0.3, Rho = 7850;
 
 int Shell(Model& m, std::vector<int> nodes, int mat, double t) {
     Element e;
-    e.type = 6;
-    e.materialWord = mat | (1 << 16) | (1 << 24);
+    e.type = modul::QUSHELL;
+    e.materialWord = MaterialWord(mat);
     e.nodes = std::move(nodes);
     e.value = {t, 0, 0, 0, 0, 0};
     return m.Add(e);
@@ -71,8 +71,8 @@ Model CantileverBlock(int nx, int ny, int nz) {
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 Element e;
-                e.type = 10;
-                e.materialWord = mat | (1 << 16) | (1 << 24);
+                e.type = modul::BOD8W;
+                e.materialWord = MaterialWord(mat);
                 e.nodes = {
                     id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
                     id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
@@ -204,12 +204,12 @@ Eigen::Matrix3d CalculixShellAxes(const Eigen::Vector3d& normal) {
 class ReferenceField {
   public:
     ReferenceField(const Model& m, int e, const std::vector<ccxref::Point>& points)
-        : axes_(Axes(m, e)), printed_(m.elements[static_cast<size_t>(e - 1)].type == 10
+        : axes_(Axes(m, e)), printed_(m.elements[static_cast<size_t>(e - 1)].type == modul::BOD8W
                                           ? Eigen::Matrix3d::Identity()
                                           : CalculixShellAxes(axes_.row(2).transpose())) {
         const Element& el = m.elements[static_cast<size_t>(e - 1)];
         centre_.setZero();
-        const int corners = el.type == 10 ? 8 : 4;
+        const int corners = el.type == modul::BOD8W ? 8 : 4;
         for (int k = 0; k < corners; ++k)
             centre_ += Position(m, el.nodes[static_cast<size_t>(k)]) / corners;
         EXPECT_EQ(points.size(), 8u) << "element " << e;
@@ -338,7 +338,7 @@ void CompareBrickCorners(const Model& m, const ModuleRun& run, const ccxref::Pri
 CornerPoint CornerAt(const Model& m, const std::string& name, double x, double y, double z) {
     for (size_t e = 0; e < m.elements.size(); ++e) {
         const Element& el = m.elements[e];
-        for (int c = 1; c <= (el.type == 10 ? 8 : 4); ++c)
+        for (int c = 1; c <= (el.type == modul::BOD8W ? 8 : 4); ++c)
             if ((ReferenceField::Position(m, el.nodes[static_cast<size_t>(c - 1)]) - Eigen::Vector3d(x, y, z))
                     .norm() < 1e-9)
                 return {name, static_cast<int>(e + 1), c};
@@ -433,8 +433,8 @@ TEST_F(CalculixSurface, ShellLBracketStatics) {
 TEST_F(CalculixSurface, PlaneStressAndStrainWall) {
     const int nx = 16, ny = 8;
     const double L = 2, H = 1, t = 0.1;
-    for (int type : {4, 8}) {
-        SCOPED_TRACE(type == 4 ? "plane stress" : "plane strain");
+    for (int type : {modul::QUPSN, modul::QUPSO}) {
+        SCOPED_TRACE(type == modul::QUPSN ? "plane stress" : "plane strain");
         Model m;
         const int mat = m.AddMaterial(E, Nu, Rho);
         auto id = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
@@ -448,7 +448,7 @@ TEST_F(CalculixSurface, PlaneStressAndStrainWall) {
             for (int i = 0; i < nx; ++i) {
                 Element e;
                 e.type = type;
-                e.materialWord = mat | (1 << 16) | (1 << 24);
+                e.materialWord = MaterialWord(mat);
                 e.nodes = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
                 e.value = {t, 0, 0, 0, 0, 0};
                 elements.push_back(m.Add(e));
@@ -488,7 +488,7 @@ TEST_F(CalculixSurface, PlaneStressAndStrainWall) {
         for (int j = 0; j <= ny; ++j)
             for (int side = 0; side < 2; ++side)
                 in << id(0, j) + side * N << ",1,2\n";
-        if (type == 8)
+        if (type == modul::QUPSO)
             for (int n = 1; n <= 2 * N; ++n)
                 in << n << ",3,3\n";
         else

@@ -29,7 +29,8 @@ Model ShellsAndBeams() {
             m.AddNode(3 + 0.5 * i, -1 + 0.4 * j + 0.1 * i, 2 + 0.3 * j - 0.2 * i);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            AddElement(m, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
+            AddElement(m, modul::QUSHELL, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel,
+                       0.02);
     const int up = m.AddNode(0, 0, 100);
     for (int i = 0; i < n; ++i)
         m.Beam(at(i, 0), at(i + 1, 0), up, steel, 4e-3, 1e-7, 2e-5, 8e-6);
@@ -50,7 +51,7 @@ Model Bricks() {
     for (int k = 0; k < b; ++k)
         for (int j = 0; j < b; ++j)
             for (int i = 0; i < b; ++i)
-                AddElement(m, 10,
+                AddElement(m, modul::BOD8W,
                            {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
                             at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
                             at(i, j + 1, k + 1)},

@@ -37,8 +37,8 @@ Model Mixed() {
             m.AddNode(0.5 * i, 0.5 * j, 0, i == 0 ? Fixed : std::array<int, 6>{});
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            AddElement(m, 6, {plate(i, j), plate(i + 1, j), plate(i + 1, j + 1), plate(i, j + 1)}, steel,
-                       0.02);
+            AddElement(m, modul::QUSHELL,
+                       {plate(i, j), plate(i + 1, j), plate(i + 1, j + 1), plate(i, j + 1)}, steel, 0.02);
     const int up = m.AddNode(0, 0, 100, Fixed);
     for (int j = 0; j < n; ++j)
         m.Beam(plate(n, j), plate(n, j + 1), up, steel, 4e-3, 1e-7, 2e-5, 8e-6);
@@ -52,7 +52,7 @@ Model Mixed() {
     for (int k = 0; k < b; ++k)
         for (int j = 0; j < b; ++j)
             for (int i = 0; i < b; ++i)
-                AddElement(m, 10,
+                AddElement(m, modul::BOD8W,
                            {block(i, j, k), block(i + 1, j, k), block(i + 1, j + 1, k), block(i, j + 1, k),
                             block(i, j, k + 1), block(i + 1, j, k + 1), block(i + 1, j + 1, k + 1),
                             block(i, j + 1, k + 1)},
@@ -283,7 +283,8 @@ TEST_P(DamagedInput, IsRefusedAsByOneProcess) {
             plate.AddNode(0.1 * i, 0.1 * j, 0, i == 0 ? Fixed : std::array<int, 6>{});
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            AddElement(plate, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
+            AddElement(plate, modul::QUSHELL, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel,
+                       0.02);
     plate.AddScheme(0, 1, "P").loads[at(n, n)] = {0, 0, -1000, 0, 0, 0};
     const auto badNode = [](Model& m) { m.nodes[4000].y = std::nan(""); };
     const auto badElement = [](Model& m) { m.elements[4500].nodes[2] = 999999; };
@@ -364,7 +365,8 @@ Model ShellPlate(int n) {
             m.AddNode(0.25 * i, 0.25 * j, 0, i == 0 ? Fixed : std::array<int, 6>{});
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            AddElement(m, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
+            AddElement(m, modul::QUSHELL, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel,
+                       0.02);
     LoadFreeEdge(m, n, at);
     return m;
 }
@@ -382,7 +384,7 @@ Model BrickBlock(int b) {
     for (int k = 0; k < b; ++k)
         for (int j = 0; j < b; ++j)
             for (int i = 0; i < b; ++i)
-                AddElement(m, 10,
+                AddElement(m, modul::BOD8W,
                            {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
                             at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
                             at(i, j + 1, k + 1)},
@@ -588,7 +590,7 @@ Model ShuffledPlate(int n, unsigned seed) {
             cells.push_back({i, j});
     std::shuffle(cells.begin(), cells.end(), random);
     for (const auto& [i, j] : cells)
-        AddElement(m, 6, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
+        AddElement(m, modul::QUSHELL, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, steel, 0.02);
     LoadFreeEdge(m, n, at);
     return m;
 }

@@ -28,8 +28,8 @@ Model MassOnSpring() {
     const int mat = m.AddMaterial(K, 0.3); // E A / L = k with A = 1, L = 1
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
     Element e;
-    e.type = 18;
-    e.materialWord = mat | (1 << 16) | (1 << 24);
+    e.type = modul::SPRING;
+    e.materialWord = MaterialWord(mat);
     e.nodes = {a, b};
     e.value = {1, 0, 0, 0, 0, 0};
     m.Add(e);

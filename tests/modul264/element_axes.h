@@ -18,7 +18,7 @@ namespace testziv {
 inline int AddElement(Model& m, int type, std::vector<int> nodes, int mat, double t, int order = 1) {
     Element e;
     e.type = type;
-    e.materialWord = mat | (1 << 16) | (order << 24);
+    e.materialWord = MaterialWord(mat, order);
     e.nodes = std::move(nodes);
     e.value = {t, 0, 0, 0, 0, 0};
     return m.Add(e);
@@ -32,7 +32,7 @@ inline Eigen::Matrix3d Axes(const Model& m, int e) {
         const Node& n = m.nodes[static_cast<size_t>(el.nodes[static_cast<size_t>(k)] - 1)];
         return Eigen::Vector3d(n.x, n.y, n.z);
     };
-    const bool tri = el.type == 3 || el.type == 5 || el.type == 7;
+    const bool tri = el.type == modul::TRPSN || el.type == modul::TRSHELL || el.type == modul::TRPSO;
     const Eigen::Vector3d x = p(1) - p(0), w = p(tri ? 2 : 3) - p(0);
     Eigen::Matrix3d r;
     r.row(0) = x.normalized();

@@ -59,7 +59,7 @@ void ExpectEquilibrium(const Model& m, const testwyn::Results& r, int set) {
     }
     for (size_t e = 0; e < m.elements.size(); ++e) {
         const Element& el = m.elements[e];
-        if (el.type != 19) continue;
+        if (el.type != modul::BRZEG3D) continue;
         const Node& a = m.nodes[static_cast<size_t>(el.nodes[0] - 1)];
         const Node& b = m.nodes[static_cast<size_t>(el.nodes[1] - 1)];
         double d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};

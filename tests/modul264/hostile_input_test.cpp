@@ -80,8 +80,8 @@ TEST(HostileInput, ElementOrders) {
              const int mat = m.AddMaterial(E, Nu);
              const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(2, 0, 0), c = m.AddNode(1, 0, 0);
              Element e;
-             e.type = 1;
-             e.materialWord = mat | (1 << 16) | (2 << 24);
+             e.type = modul::TRUS3D;
+             e.materialWord = MaterialWord(mat, 2);
              e.nodes = {a, b, 0, c};
              m.Add(e);
              m.AddScheme().loads[b] = {1, 0, 0, 0, 0, 0};
@@ -89,23 +89,23 @@ TEST(HostileInput, ElementOrders) {
          }()},
         {"QU-PSN of order 3",
          [] {
-             Model m = OneElement(4, 1, 4);
-             m.elements[0].materialWord |= 3 << 24;
+             Model m = OneElement(modul::QUPSN, 1, 4);
+             m.elements[0].materialWord = MaterialWord(m.elements[0].materialWord & 0xFF, 3);
              for (int k = 0; k < 8; ++k)
                  m.elements[0].nodes.push_back(m.AddNode(0.5, 0.1 * k, 0));
              return m;
          }()},
-        {"PL-4wP of order 2", OneElement(13, 2, 4)},
-        {"SH-4wP of order 2", OneElement(14, 2, 4)},
-        {"PSN-4wP of order 2", OneElement(11, 2, 4)},
+        {"PL-4wP of order 2", OneElement(modul::PL4WP, 2, 4)},
+        {"SH-4wP of order 2", OneElement(modul::SH4WP, 2, 4)},
+        {"PSN-4wP of order 2", OneElement(modul::PSN4WP, 2, 4)},
         {"SPRING of order 2",
          [] {
              Model m;
              const int mat = m.AddMaterial(E, Nu);
              const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
              Element e;
-             e.type = 18;
-             e.materialWord = mat | (1 << 16) | (2 << 24);
+             e.type = modul::SPRING;
+             e.materialWord = MaterialWord(mat, 2);
              e.nodes = {a, b};
              e.value = {1e-4, 0, 0, 0, 0, 0};
              m.Add(e);
@@ -288,7 +288,7 @@ TEST(HostileInput, WallInATiltedPlane) {
         }
         return std::make_pair(m, id[3][2]);
     };
-    for (int type : {4, 8}) {
+    for (int type : {modul::QUPSN, modul::QUPSO}) {
         const auto [flat, tip] = wall(turns[0], type, 0);
         const ModuleRun ref = RunModel(flat);
         const ModuleRun refModes = RunModel(flat, Params::Eigen(2, false));

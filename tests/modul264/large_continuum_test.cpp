@@ -31,7 +31,13 @@ Params Nonlinear(int steps, int limit) {
 
 // Element types and the node order of the quadratic forms: the mid-side
 // nodes follow the corners, each on an edge given by its two corners.
-enum Type { TrPsn = 3, QuPsn = 4, TrPso = 7, QuPso = 8, Brick = 10 };
+enum Type {
+    TrPsn = modul::TRPSN,
+    QuPsn = modul::QUPSN,
+    TrPso = modul::TRPSO,
+    QuPso = modul::QUPSO,
+    Brick = modul::BOD8W
+};
 constexpr int QuadEdges[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
 constexpr int TriEdges[3][2] = {{2, 0}, {0, 1}, {1, 2}};
 constexpr int BrickEdges[12][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}, {7, 4}, {4, 5},
@@ -64,7 +70,7 @@ struct Mesh {
     int Add(int type, const std::vector<P3>& corners, const int (&edges)[N][2], int order, double t) {
         Element e;
         e.type = type;
-        e.materialWord = mat | (1 << 16) | (order << 24);
+        e.materialWord = MaterialWord(mat, order);
         e.attribute = 1;
         e.value = {t, 0, 0, 0, 0, 0};
         for (const P3& c : corners)

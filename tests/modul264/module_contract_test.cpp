@@ -248,8 +248,8 @@ TEST(ModuleContract, RefusalsNameWhatIsMissing) {
     {
         Model m = SmallFrame();
         Element e;
-        e.type = 17; // MPASM
-        e.materialWord = 1 | (1 << 16) | (1 << 24);
+        e.type = modul::MPASM; // MPASM
+        e.materialWord = MaterialWord(1);
         e.nodes = {1, 2, 3, 4};
         m.Add(e);
         cases.push_back({"element type", m, Params(), 5, "MPASM"});

@@ -44,9 +44,9 @@ Model CurveSpring(std::array<double, 10> cells, double P) {
     const int mat = m.AddMaterial(210e9, 0.3);
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
     Element s;
-    s.type = 18;
+    s.type = modul::SPRING;
     s.attribute = 1;
-    s.materialWord = mat | (1 << 16) | (1 << 24);
+    s.materialWord = MaterialWord(mat);
     s.nodes = {a, b};
     s.value = {1e-4, 0, 0, 0, 0, 0};
     m.Add(s);
@@ -247,7 +247,7 @@ TEST(NonlinearConvergence, LargeDisplacementsOnASpring) {
     for (bool curve : {false, true}) {
         Model m = CurveSpring(Cells({1000}), 5);
         m.nonlinear.push_back({2, {}});
-        m.elements[0].attribute = curve ? (1 | (2 << 8)) : 2;
+        m.elements[0].attribute = curve ? NonlinearWord({1, 2}) : 2;
         Params p = Statics(2, 1, -20);
         p.i[16] = 1;
         const ModuleRun r = RunText(m.Text(), p);

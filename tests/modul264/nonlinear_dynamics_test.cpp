@@ -43,9 +43,9 @@ int OneSpring(Model& p, double k) {
     const int mat = p.AddMaterial(k, 0.3);
     const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
     Element s;
-    s.type = 18;
+    s.type = modul::SPRING;
     s.attribute = 1;
-    s.materialWord = mat | (1 << 16) | (1 << 24);
+    s.materialWord = MaterialWord(mat);
     s.nodes = {a, b};
     s.value = {1, 0, 0, 0, 0, 0};
     p.Add(s);
@@ -89,7 +89,8 @@ TEST(NonlinearDynamics, LargeSwingPendulumPeriodAndEnergy) {
     const double L = 1, m = 2, dt = 0.005;
     const double period = 4 * std::sqrt(L / G) * EllipticK(std::sin(Pi / 4));
     const int steps = static_cast<int>(10.2 * period / dt);
-    const ModuleRun run = RunModel(Pendulum(L, m, 1 | (2 << 8)), NonlinearDynamics(Newmark, dt, steps, 1));
+    const ModuleRun run =
+        RunModel(Pendulum(L, m, NonlinearWord({1, 2})), NonlinearDynamics(Newmark, dt, steps, 1));
     const auto& r = run.results;
     ASSERT_EQ(r.displacements.size(), static_cast<size_t>(steps));
     std::vector<double> crossings; // the bob passing the bottom towards -X
@@ -130,7 +131,7 @@ TEST(NonlinearDynamics, FallingRodReboundsFromContactZone) {
         const int mat = p.AddMaterial(210e9, 0.3);
         const int a = p.AddNode(0, 0, gap), b = p.AddNode(0, 0, gap + 1);
         p.Truss(a, b, mat, 1e-3); // E A / L = 1000 k
-        p.elements.back().attribute = 1 | (2 << 8);
+        p.elements.back().attribute = NonlinearWord({1, 2});
         p.nonlinear.push_back({2, {}});
         p.nonlinear.push_back({8, {}});
         p.nonlinear.push_back({3, Cells({1, k})});
@@ -140,14 +141,14 @@ TEST(NonlinearDynamics, FallingRodReboundsFromContactZone) {
         for (int i = 0; i < 4; ++i)
             corner[i] = p.AddNode(xy[i][0], xy[i][1], 0, Fixed);
         Element plate;
-        plate.type = 6;
-        plate.materialWord = mat | (1 << 16) | (1 << 24);
+        plate.type = modul::QUSHELL;
+        plate.materialWord = MaterialWord(mat);
         plate.nodes = {corner[0], corner[1], corner[2], corner[3]};
         plate.value = {0.1, 0, 0, 0, 0, 0};
         plate.groups = "##" + std::string(254, '-');
         p.Add(plate);
         Element c;
-        c.type = 21;
+        c.type = modul::CONTACT;
         c.nodes = {a};
         c.attribute = 3;
         p.Add(c);

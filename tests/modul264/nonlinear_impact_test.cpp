@@ -42,7 +42,7 @@ Drop FallingRod(double rod, double k, double mass, double v0, double gap) {
     d.a = p.AddNode(0, 0, gap);
     d.b = p.AddNode(0, 0, gap + 1);
     p.Truss(d.a, d.b, mat, 1e-4);
-    p.elements.back().attribute = 1 | (2 << 8);
+    p.elements.back().attribute = NonlinearWord({1, 2});
     p.nonlinear.push_back({2, {}});
     p.nonlinear.push_back({8, {}});
     std::array<double, 10> contact{};
@@ -54,14 +54,14 @@ Drop FallingRod(double rod, double k, double mass, double v0, double gap) {
     for (int i = 0; i < 4; ++i)
         corner[i] = p.AddNode(xy[i][0], xy[i][1], 0, Fixed);
     Element plate;
-    plate.type = 6;
-    plate.materialWord = mat | (1 << 16) | (1 << 24);
+    plate.type = modul::QUSHELL;
+    plate.materialWord = MaterialWord(mat);
     plate.nodes = {corner[0], corner[1], corner[2], corner[3]};
     plate.value = {0.1, 0, 0, 0, 0, 0};
     plate.groups = "##" + std::string(254, '-');
     p.Add(plate);
     Element c;
-    c.type = 21;
+    c.type = modul::CONTACT;
     c.nodes = {d.a};
     c.attribute = 3;
     p.Add(c);
@@ -152,14 +152,14 @@ TEST(NonlinearImpact, FreedomWithoutMassOrStiffnessIsAMechanism) {
     const int mat = p.AddMaterial(210e9, 0.3);
     const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0);
     p.Truss(a, b, mat, 1e-4);
-    p.elements.back().attribute = 1 | (2 << 8);
+    p.elements.back().attribute = NonlinearWord({1, 2});
     p.nonlinear.push_back({2, {}});
     p.nonlinear.push_back({8, {}});
     // A mass elsewhere, on a spring: the model has mass, node 2 none.
     const int c = p.AddNode(0, 1, 0, {1, 0, 1, 1, 1, 1});
     Element spring;
-    spring.type = 18;
-    spring.materialWord = mat | (1 << 16) | (1 << 24);
+    spring.type = modul::SPRING;
+    spring.materialWord = MaterialWord(mat);
     spring.nodes = {a, c};
     spring.value = {1e-4, 0, 0, 0, 0, 0};
     p.Add(spring);

@@ -53,10 +53,10 @@ Model Spring(double direction, double criterion) {
     const int mat = m.AddMaterial(E, Nu);
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
     Element s;
-    s.type = 18;
-    s.materialWord = mat | (1 << 16) | (1 << 24);
+    s.type = modul::SPRING;
+    s.materialWord = MaterialWord(mat);
     s.nodes = {a, b};
-    s.attribute = 1 | (2 << 8);
+    s.attribute = NonlinearWord({1, 2});
     m.Add(s);
     m.nonlinear.push_back({7, Cells({1e6, 5e5, 0.01})});
     m.nonlinear.push_back({1, Cells({direction, criterion, 1})});
@@ -94,14 +94,14 @@ Model Contact(double k) {
     for (int i = 0; i < 4; ++i)
         corner[i] = m.AddNode(xy[i][0], xy[i][1], 0, Fixed);
     Element plate;
-    plate.type = 6;
-    plate.materialWord = mat | (1 << 16) | (1 << 24);
+    plate.type = modul::QUSHELL;
+    plate.materialWord = MaterialWord(mat);
     plate.nodes = {corner[0], corner[1], corner[2], corner[3]};
     plate.value = {0.1, 0, 0, 0, 0, 0};
     plate.groups = "##" + std::string(254, '-');
     m.Add(plate);
     Element c;
-    c.type = 21;
+    c.type = modul::CONTACT;
     c.nodes = {a};
     c.attribute = 1;
     m.Add(c);
@@ -117,8 +117,8 @@ Model Friction(double vgr) {
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(0.5, 0, 0, {1, 0, 1, 1, 1, 1});
     const int orient = m.AddNode(0, 1, 0, Fixed);
     Element f;
-    f.type = 20;
-    f.materialWord = mat | (1 << 16) | (1 << 24);
+    f.type = modul::FRICT;
+    f.materialWord = MaterialWord(mat);
     f.nodes = {a, b, orient};
     f.value = {1e-3, 1e-8, 1e-8, 1e-8, 0, 0};
     f.attribute = 1;

@@ -19,7 +19,7 @@ namespace {
 constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr double E = 210e9;
 constexpr double Pi = 3.14159265358979323846;
-constexpr int QuShell = 6, TrShell = 5, Pl4wP = 13, Sh4wP = 14;
+constexpr int QuShell = modul::QUSHELL, TrShell = modul::TRSHELL, Pl4wP = modul::PL4WP, Sh4wP = modul::SH4WP;
 
 double Rel(double a, double b) {
     return std::fabs(a - b) / std::max(std::fabs(b), 1e-300);

@@ -316,8 +316,8 @@ TEST(NonlinearStatics, SpringAndSupportSpringFollowTheirCurves) {
         const int mat = m.AddMaterial(E, Nu);
         const int base = m.AddNode(0, 0, 0, Fixed), end = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
         Element s;
-        s.type = 18;
-        s.materialWord = mat | (1 << 16) | (1 << 24);
+        s.type = modul::SPRING;
+        s.materialWord = MaterialWord(mat);
         s.nodes = {base, end};
         s.attribute = 1;
         const int spring = m.Add(s);
@@ -363,10 +363,10 @@ TEST(NonlinearStatics, TensionOnlyBracesCarryNoCompression) {
     const int ends[2][2] = {{A, D}, {B, C}};
     for (int k = 0; k < 2; ++k) {
         Element s;
-        s.type = 18;
-        s.materialWord = mat | (1 << 16) | (1 << 24);
+        s.type = modul::SPRING;
+        s.materialWord = MaterialWord(mat);
         s.nodes = {ends[k][0], ends[k][1]};
-        s.attribute = 1 | (2 << 8);
+        s.attribute = NonlinearWord({1, 2});
         brace[k] = m.Add(s);
     }
     m.nonlinear.push_back({7, Cells({1e8})});
@@ -392,14 +392,14 @@ TEST(NonlinearStatics, CantileverTipStopsOnContactZone) {
     for (int i = 0; i < 4; ++i)
         corner[i] = c.m.AddNode(xy[i][0], -g, xy[i][1], Fixed);
     Element plate;
-    plate.type = 6;
-    plate.materialWord = c.mat | (1 << 16) | (1 << 24);
+    plate.type = modul::QUSHELL;
+    plate.materialWord = c.MaterialWord(mat);
     plate.nodes = {corner[0], corner[1], corner[2], corner[3]};
     plate.value = {0.1, 0, 0, 0, 0, 0};
     plate.groups = "##" + std::string(254, '-');
     c.m.Add(plate);
     Element contact;
-    contact.type = 21;
+    contact.type = modul::CONTACT;
     contact.nodes = {tip};
     contact.attribute = 1;
     const int ce = c.m.Add(contact);
@@ -427,8 +427,8 @@ TEST(NonlinearStatics, FrictionConnectorSlipsAtItsLimit) {
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(L, 0, 0, {1, 0, 1, 1, 1, 1});
     const int orient = m.AddNode(0, 1, 0, Fixed);
     Element f;
-    f.type = 20;
-    f.materialWord = mat | (1 << 16) | (1 << 24);
+    f.type = modul::FRICT;
+    f.materialWord = MaterialWord(mat);
     f.nodes = {a, b, orient};
     f.value = {1e-3, J, J, J, 0, 0};
     f.attribute = 1;
@@ -468,8 +468,8 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
         {"large displacements of a spring",
          [](Model& m) {
              Element s;
-             s.type = 18;
-             s.materialWord = 1 | (1 << 16) | (1 << 24);
+             s.type = modul::SPRING;
+             s.materialWord = MaterialWord(1);
              s.nodes = {1, 2};
              s.value = {0.01, 0, 0, 0, 0, 0};
              s.attribute = 1;
@@ -479,7 +479,7 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
         {"contact without an entry",
          [](Model& m) {
              Element c;
-             c.type = 21;
+             c.type = modul::CONTACT;
              c.nodes = {2};
              m.Add(c);
          },
@@ -488,8 +488,8 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
          [](Model& m) {
              m.nonlinear[0] = {7, Cells({100, 50, 0.02, 20, 0.01})};
              Element s;
-             s.type = 18;
-             s.materialWord = 1 | (1 << 16) | (1 << 24);
+             s.type = modul::SPRING;
+             s.materialWord = MaterialWord(1);
              s.nodes = {1, 2};
              s.attribute = 1;
              m.Add(s);
@@ -498,7 +498,7 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
         {"negative Vgr",
          [](Model& m) {
              m.nonlinear[0] = {5, Cells({-1})};
-             m.elements[0].type = 20;
+             m.elements[0].type = modul::FRICT;
          },
          6},
     };
@@ -526,9 +526,9 @@ TEST(NonlinearStatics, LinearStaticsTakesFrictAsBeamAndContactAsInert) {
     const double L = 2, J = 1e-6, P = 1000;
     Cantilever c = MakeCantilever(L, 2, 1e-3, J, 0);
     for (auto& e : c.m.elements)
-        e.type = 20;
+        e.type = modul::FRICT;
     Element contact;
-    contact.type = 21;
+    contact.type = modul::CONTACT;
     contact.nodes = {c.nodes.back()};
     c.m.Add(contact);
     c.m.AddScheme().loads[c.nodes.back()] = {0, -P, 0, 0, 0, 0};

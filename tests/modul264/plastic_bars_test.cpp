@@ -73,8 +73,8 @@ TEST(PlasticBars, BilinearBarFollowsItsLoadUnloadReloadPath) {
     m.materials[0].cell[0] = E;
     m.materials[0].cell[1] = Nu;
     modul::Element bar;
-    bar.type = 1;
-    bar.materialWord = 1 | (1 << 16) | (1 << 24);
+    bar.type = modul::TRUS3D;
+    bar.materialWord = MaterialWord(1);
     bar.nodeCount = 3;
     bar.value[0] = 1e-3;
     m.elementNodes = {1, 2, 0};
@@ -144,7 +144,7 @@ TEST(PlasticBars, TiesAndStrutsCarryNothingInTheOtherSense) {
             m.elements.back().attribute = 1;
             const int second = m.Truss(wall, end, mat, A2);
             if (spring) {
-                m.elements.back().type = 18;
+                m.elements.back().type = modul::SPRING;
                 m.elements.back().nodes = {wall, end};
             }
             m.elements.back().attribute = 2;
@@ -164,7 +164,7 @@ TEST(PlasticBars, TiesAndStrutsCarryNothingInTheOtherSense) {
     const int wall = m.AddNode(0, 0, 0, Fixed), end = m.AddNode(L, 0, 0, {0, 1, 1, 1, 1, 1});
     m.Truss(wall, end, mat, A1);
     const int spring = m.Truss(wall, end, mat, A2);
-    m.elements.back().type = 18;
+    m.elements.back().type = modul::SPRING;
     m.elements.back().nodes = {wall, end};
     m.elements.back().attribute = 1;
     const double fy = 5e4, P = 2e5;

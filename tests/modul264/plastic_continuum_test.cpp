@@ -63,9 +63,9 @@ Cylinder MakeCylinder(double a, double b, int nr, int nt, double p, std::array<d
     for (int i = 0; i < nr; ++i)
         for (int j = 0; j < nt; ++j) {
             Element e;
-            e.type = 8;
+            e.type = modul::QUPSO;
             e.attribute = 1;
-            e.materialWord = mat | (1 << 16) | (1 << 24);
+            e.materialWord = MaterialWord(mat);
             const auto& r0 = c.id[static_cast<size_t>(i)];
             const auto& r1 = c.id[static_cast<size_t>(i + 1)];
             e.nodes = {r0[static_cast<size_t>(j)], r1[static_cast<size_t>(j)], r1[static_cast<size_t>(j + 1)],
@@ -149,9 +149,9 @@ bool FootingCarries(std::array<double, 10> law, double top, int steps, int itera
     for (size_t i = 0; i + 1 < xs.size(); ++i)
         for (size_t j = 0; j + 1 < ys.size(); ++j) {
             Element e;
-            e.type = 8;
+            e.type = modul::QUPSO;
             e.attribute = 1;
-            e.materialWord = mat | (1 << 16) | (1 << 24);
+            e.materialWord = MaterialWord(mat);
             e.nodes = {id[i][j + 1], id[i + 1][j + 1], id[i + 1][j], id[i][j]};
             e.value[0] = 1;
             m.Add(e);
@@ -239,9 +239,9 @@ double BarElongation(std::array<double, 10> law, std::array<double, 10> curve, d
             }
     for (int k = 0; k < 2; ++k) {
         Element e;
-        e.type = 10;
+        e.type = modul::BOD8W;
         e.attribute = 1;
-        e.materialWord = mat | (1 << 16) | (1 << 24);
+        e.materialWord = MaterialWord(mat);
         // Bottom face 1-2-3-4 with 1 -> 2 along +Z (local x the bar's axis).
         e.nodes = {id[k][0][0], id[k + 1][0][0], id[k + 1][1][0], id[k][1][0],
                    id[k][0][1], id[k + 1][0][1], id[k + 1][1][1], id[k][1][1]};

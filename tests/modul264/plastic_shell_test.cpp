@@ -48,7 +48,7 @@ Element ShellOf(int type, int mat, double t, std::vector<int> nodes) {
     Element e;
     e.type = type;
     e.attribute = 1;
-    e.materialWord = mat | (1 << 16) | (1 << 24);
+    e.materialWord = MaterialWord(mat);
     e.nodes = std::move(nodes);
     e.value[0] = t;
     return e;
@@ -72,7 +72,7 @@ Bent UniaxialStrip(int type, double t, double fy, double moment, int criterion =
         upper.push_back(s.m.AddNode(L * i / parts, b, 0, fixed));
     }
     for (size_t i = 0; i < parts; ++i) {
-        if (type == 5) { // TR-SHELL: two triangles a cell, each with its local x along the strip
+        if (type == modul::TRSHELL) { // TR-SHELL: two triangles a cell, each with its local x along the strip
             s.m.Add(ShellOf(type, mat, t, {lower[i], lower[i + 1], upper[i + 1]}));
             s.m.Add(ShellOf(type, mat, t, {upper[i + 1], upper[i], lower[i]}));
         } else {
@@ -144,9 +144,9 @@ TEST(PlasticShell, BentPlateFollowsTheRectangularSectionToFullPlasticity) {
         std::function<Bent(double)> make;
         double modulus;
     } cases[] = {
-        {"QU-SHELL strip", [&](double m) { return UniaxialStrip(6, t, fy, m); }, 210000},
-        {"PL-4wP strip", [&](double m) { return UniaxialStrip(13, t, fy, m); }, 210000},
-        {"TR-SHELL strip", [&](double m) { return UniaxialStrip(5, t, fy, m); }, 210000},
+        {"QU-SHELL strip", [&](double m) { return UniaxialStrip(modul::QUSHELL, t, fy, m); }, 210000},
+        {"PL-4wP strip", [&](double m) { return UniaxialStrip(modul::PL4WP, t, fy, m); }, 210000},
+        {"TR-SHELL strip", [&](double m) { return UniaxialStrip(modul::TRSHELL, t, fy, m); }, 210000},
         {"biaxial square", [&](double m) { return BiaxialSquare(t, fy, m); }, 210000 / 0.7},
     };
     const int steps = 14;
@@ -171,7 +171,7 @@ TEST(PlasticShell, BentPlateFollowsTheRectangularSectionToFullPlasticity) {
 // A criterion on the transverse shear, which the layers do not carry, is
 // refused with code 4 naming the entry.
 TEST(PlasticShell, TransverseShearCriterionIsRefused) {
-    const Bent s = UniaxialStrip(6, 0.02, 240, 1, TauXZ);
+    const Bent s = UniaxialStrip(modul::QUSHELL, 0.02, 240, 1, TauXZ);
     const ModuleRun r = RunText(s.m.Text(), Nonlinear(2, -10));
     EXPECT_EQ(r.outcome.code, 4);
     EXPECT_NE(r.outcome.message.find("TauXZ"), std::string::npos) << r.outcome.message;
@@ -213,9 +213,9 @@ Plate MakePlate(int n, double a, double t, double fy, double p) {
                                             at(I + 1, J), at(I + 2, J + 1), at(I + 1, J + 2), at(I, J + 1)};
             pl.elements.push_back(ccx);
             Element e;
-            e.type = 6;
+            e.type = modul::QUSHELL;
             e.attribute = 1;
-            e.materialWord = mat | (1 << 16) | (2 << 24);
+            e.materialWord = MaterialWord(mat, 2);
             // The module's mid-side node h lies on the edge from corner h - 1
             // (corner 4 for h = 1) to corner h.
             e.nodes = {ccx[0], ccx[1], ccx[2], ccx[3], ccx[7], ccx[4], ccx[5], ccx[6]};

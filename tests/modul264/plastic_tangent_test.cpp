@@ -20,14 +20,14 @@ modul::PhysicalLaw Hardening() {
 }
 
 TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
-    for (int type : {10, 4, 8}) {
+    for (int type : {modul::BOD8W, modul::QUPSN, modul::QUPSO}) {
         SCOPED_TRACE(type);
         testziv::Model t;
         const int mat = t.AddMaterial(200000, 0.3);
         testziv::Element e;
         e.type = type;
-        e.materialWord = mat | (1 << 16) | (1 << 24);
-        if (type == 10) {
+        e.materialWord = MaterialWord(mat);
+        if (type == modul::BOD8W) {
             const double x[8][3] = {{0, 0, 0}, {1, 0.1, 0}, {1.1, 1, 0}, {0, 0.9, 0.1},
                                     {0, 0, 1}, {1, 0, 1.2}, {1, 1, 1},   {0.1, 1, 1}};
             for (const auto& p : x)
@@ -51,8 +51,8 @@ TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
         modul::MakePlasticContinuum(c, 1, Hardening())->Trial(s, f0, &k0, false);
         // A committed plastic state, then a further trial.
         for (int i = 0; i < n; ++i)
-            s.node[static_cast<size_t>(i)].u =
-                Eigen::Vector3d(0.002 * (i % 3), 0.003 * ((i + 1) % 4), type == 10 ? -0.001 * (i / 4) : 0);
+            s.node[static_cast<size_t>(i)].u = Eigen::Vector3d(0.002 * (i % 3), 0.003 * ((i + 1) % 4),
+                                                               type == modul::BOD8W ? -0.001 * (i / 4) : 0);
         Eigen::VectorXd f, fp, fm;
         Eigen::MatrixXd k;
         el->Trial(s, f, &k, false);

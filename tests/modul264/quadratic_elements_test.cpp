@@ -286,7 +286,7 @@ TEST(QuadraticElements, SingleElementHasOnlyRigidModes) {
         const modul::ElementContext context{parsed, nullptr};
         Eigen::MatrixXd k;
         modul::FormulationOf(cs.type)->Stiffness(context, 1, k);
-        ASSERT_EQ(k.rows(), static_cast<long>(cs.at.size() * (cs.type == 10 ? 3 : 6)));
+        ASSERT_EQ(k.rows(), static_cast<long>(cs.at.size() * (cs.type == modul::BOD8W ? 3 : 6)));
         EXPECT_LT((k - k.transpose()).norm(), 1e-9 * k.norm());
         const Eigen::VectorXd ev = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(k).eigenvalues();
         int zero = 0;

@@ -80,7 +80,7 @@ TEST(SurfacePatch, PlaneElementsReproduceUniformStress) {
             s.loads[g.At(g.nx, j)] = {s0 * t * b / g.ny * ((j == 0 || j == g.ny) ? 0.5 : 1.0), 0, 0, 0, 0, 0};
         const ModuleRun r = RunModel(g.m);
         ASSERT_EQ(r.outcome.code, 0);
-        const bool strain = cs.type == 7 || cs.type == 8;
+        const bool strain = cs.type == modul::TRPSO || cs.type == modul::QUPSO;
         const Eigen::Matrix3d global = Eigen::Vector3d(s0, 0, 0).asDiagonal();
         const double ex = strain ? (1 - Nu * Nu) * s0 / E : s0 / E;
         const double ey = strain ? -Nu * (1 + Nu) * s0 / E : -Nu * s0 / E;
@@ -169,8 +169,8 @@ TEST(SurfacePatch, SolidReproducesUniformStress) {
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 2; ++i) {
                 Element e;
-                e.type = 10;
-                e.materialWord = mat | (1 << 16) | (1 << 24);
+                e.type = modul::BOD8W;
+                e.materialWord = MaterialWord(mat);
                 e.nodes = {
                     id[i][j][k],     id[i + 1][j][k],     id[i + 1][j + 1][k],     id[i][j + 1][k],
                     id[i][j][k + 1], id[i + 1][j][k + 1], id[i + 1][j + 1][k + 1], id[i][j + 1][k + 1]};
@@ -232,11 +232,11 @@ TEST(SurfaceClosedForm, CantileverStripDoesNotLock) {
 TEST(SurfaceClosedForm, StripInTorsion) {
     const double L = 10, b = 1, t = 0.02, F = 50;
     const double G = E / (2 * (1 + Nu)), J = b * t * t * t / 3 * (1 - 0.630 * t / b);
-    for (int type : {6, 5}) {
-        SCOPED_TRACE(type == 6 ? "QU-SHELL" : "TR-SHELL");
+    for (int type : {modul::QUSHELL, modul::TRSHELL}) {
+        SCOPED_TRACE(type == modul::QUSHELL ? "QU-SHELL" : "TR-SHELL");
         Grid g = MakeGrid(40, 8, L, b, false);
         const int mat = g.m.AddMaterial(E, Nu);
-        Mesh(g, type, mat, t, type == 5);
+        Mesh(g, type, mat, t, type == modul::TRSHELL);
         for (int j = 0; j <= g.ny; ++j)
             Fix(g.m, g.At(0, j), {0, 1, 2, 3, 4, 5});
         Scheme& s = g.m.AddScheme();
@@ -269,12 +269,12 @@ TEST(SurfaceClosedForm, SquarePlates) {
             mx += 16 * q / std::pow(M_PI, 4) * s * (mm * mm + Nu * n * n) / (a * a) / (mm * n * k * k);
         }
     const int n = 20;
-    for (int type : {6, 13, 5}) {
+    for (int type : {modul::QUSHELL, modul::PL4WP, modul::TRSHELL}) {
         for (bool clamped : {false, true}) {
             SCOPED_TRACE("type " + std::to_string(type) + (clamped ? " clamped" : " simply supported"));
             Grid g = MakeGrid(n, n, a, a, false, {1, 1, 0, 0, 0, 1});
             const int mat = g.m.AddMaterial(E, Nu);
-            Mesh(g, type, mat, t, type == 5);
+            Mesh(g, type, mat, t, type == modul::TRSHELL);
             Scheme& s = g.m.AddScheme();
             const double cell = a / n * a / n;
             for (int j = 0; j <= n; ++j)
@@ -293,8 +293,8 @@ TEST(SurfaceClosedForm, SquarePlates) {
             // Clamped: 0.00126 q a^4 / D (Timoshenko and Woinowsky-Krieger).
             const double want = clamped ? 0.00126 * q * a * a * a * a / D : w;
             // The triangles (MITC3) are a little stiffer on this mesh.
-            EXPECT_NEAR(centre, want, (type == 5 ? 0.03 : 0.01) * want);
-            if (!clamped && type == 6) {
+            EXPECT_NEAR(centre, want, (type == modul::TRSHELL ? 0.03 : 0.01) * want);
+            if (!clamped && type == modul::QUSHELL) {
                 // The element with corner 3 at the centre.
                 const int e = (n / 2 - 1) * n + (n / 2 - 1) + 1;
                 // Sagging stretches the lower (-z) surface: mxx < 0.
@@ -314,12 +314,12 @@ TEST(SurfaceClosedForm, ShellTemperatureChangeAndDifference) {
     const double a = 2, t = 0.05, alpha = 1.2e-5, uniform = 20, difference = 30;
     const double D = E * t * t * t / (12 * (1 - Nu * Nu));
     const int n = 8;
-    for (int type : {6, 5}) {
+    for (int type : {modul::QUSHELL, modul::TRSHELL}) {
         for (bool clamped : {false, true}) {
             SCOPED_TRACE("type " + std::to_string(type) + (clamped ? " clamped" : " free"));
             Grid g = MakeGrid(n, n, a, a, true);
             const int mat = g.m.AddMaterial(E, Nu, 0, alpha);
-            Mesh(g, type, mat, t, type == 5);
+            Mesh(g, type, mat, t, type == modul::TRSHELL);
             for (Element& e : g.m.elements)
                 e.value[4] = uniform, e.value[5] = difference;
             g.m.AddScheme(6, 0, "Temperatura");
@@ -351,7 +351,7 @@ TEST(SurfaceClosedForm, ShellTemperatureChangeAndDifference) {
             const double sx = clamped ? -E * strain / (1 - Nu) : 0;
             const double mx = clamped ? -D * (1 + Nu) * kappa : 0;
             for (int e = 1; e <= static_cast<int>(g.m.elements.size()); ++e)
-                for (int p = 1; p <= (type == 5 ? 3 : 4); ++p) {
+                for (int p = 1; p <= (type == modul::TRSHELL ? 3 : 4); ++p) {
                     EXPECT_NEAR(res.Value(0, e, p, 0), sx, 1e-5 * E * strain) << e;
                     EXPECT_NEAR(res.Value(0, e, p, 1), sx, 1e-5 * E * strain) << e;
                     EXPECT_NEAR(res.Value(0, e, p, 3), mx, 1e-5 * D * kappa) << e;
@@ -381,7 +381,7 @@ TEST(SurfaceClosedForm, ThickCylinderInPlaneStrain) {
     auto at = [&](int i, int j) { return id[static_cast<size_t>(j * (nr + 1) + i)]; };
     for (int j = 0; j < nt; ++j)
         for (int i = 0; i < nr; ++i)
-            AddElement(m, 8, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, mat, t);
+            AddElement(m, modul::QUPSO, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, mat, t);
     Scheme& s = m.AddScheme();
     for (int j = 0; j < nt; ++j) {
         // Pressure on each straight inner segment, half to each end, along
@@ -437,14 +437,14 @@ TEST(SurfaceClosedForm, QuadraticPlaneElements) {
                 if (triangles) {
                     for (auto tri : {std::array<std::pair<int, int>, 3>{c1, c2, c3},
                                      std::array<std::pair<int, int>, 3>{c1, c3, c4}}) {
-                        AddElement(m, 3,
+                        AddElement(m, modul::TRPSN,
                                    {n(tri[0].first, tri[0].second), n(tri[1].first, tri[1].second),
                                     n(tri[2].first, tri[2].second), mid(tri[2], tri[0]), mid(tri[0], tri[1]),
                                     mid(tri[1], tri[2])},
                                    mat, t, 2);
                     }
                 } else {
-                    AddElement(m, 4,
+                    AddElement(m, modul::QUPSN,
                                {n(c1.first, c1.second), n(c2.first, c2.second), n(c3.first, c3.second),
                                 n(c4.first, c4.second), mid(c4, c1), mid(c1, c2), mid(c2, c3), mid(c3, c4)},
                                mat, t, 2);
@@ -504,10 +504,12 @@ TEST(SurfaceContract, EachTypeReadsBackAndTheRestIsRefused) {
         return std::array<int, 4>{a, b, c, d};
     };
     const std::array<int, 6> all = {1, 1, 1, 1, 1, 1};
-    for (int type : {3, 4, 5, 6, 7, 8, 11, 12, 13, 14}) {
+    for (int type : {modul::TRPSN, modul::QUPSN, modul::TRSHELL, modul::QUSHELL, modul::TRPSO, modul::QUPSO,
+                     modul::PSN4WP, modul::PSO4WP, modul::PL4WP, modul::SH4WP}) {
         const std::array<int, 4> q = quad(2.0 * type, all);
-        const bool shell = type == 5 || type == 6 || type == 13 || type == 14;
-        const bool tri = type == 3 || type == 5 || type == 7;
+        const bool shell =
+            type == modul::TRSHELL || type == modul::QUSHELL || type == modul::PL4WP || type == modul::SH4WP;
+        const bool tri = type == modul::TRPSN || type == modul::TRSHELL || type == modul::TRPSO;
         for (int k : {q[2], q[3]}) {
             auto& f = m.nodes[static_cast<size_t>(k - 1)].fixed;
             f = shell ? std::array<int, 6>{0, 0, 0, 0, 0, 0} : std::array<int, 6>{0, 0, 1, 1, 1, 1};
@@ -523,8 +525,8 @@ TEST(SurfaceContract, EachTypeReadsBackAndTheRestIsRefused) {
         b[static_cast<size_t>(k)] = m.AddNode(50 + (k == 1 || k == 2 || k == 5 || k == 6), (k % 4) >= 2,
                                               k >= 4, k < 4 ? all : std::array<int, 6>{0, 0, 0, 1, 1, 1});
     Element brick;
-    brick.type = 10;
-    brick.materialWord = mat | (1 << 16) | (1 << 24);
+    brick.type = modul::BOD8W;
+    brick.materialWord = MaterialWord(mat);
     brick.nodes.assign(b.begin(), b.end());
     m.Add(brick);
     Scheme& s = m.AddScheme(0, 1, "Ciezar");
@@ -551,10 +553,10 @@ TEST(SurfaceContract, EachTypeReadsBackAndTheRestIsRefused) {
     ASSERT_EQ(modes.outcome.code, 0) << modes.outcome.message;
     EXPECT_EQ(modes.results.frequencyColumns.size(), 3u);
 
-    for (int type : {15, 16, 17, 22}) {
+    for (int type : {modul::BOD8WCUB, modul::MZLA3D, modul::MPASM, modul::PSN4WPO}) {
         Model bad = m;
-        Element& e =
-            bad.elements[static_cast<size_t>(type == 15 || type == 16 ? bad.elements.size() - 1 : 1)];
+        Element& e = bad.elements[static_cast<size_t>(
+            type == modul::BOD8WCUB || type == modul::MZLA3D ? bad.elements.size() - 1 : 1)];
         e.type = type;
         const ModuleRun refused = RunText(bad.Text());
         EXPECT_EQ(refused.outcome.code, 5) << type << " " << refused.outcome.message;
@@ -564,7 +566,7 @@ TEST(SurfaceContract, EachTypeReadsBackAndTheRestIsRefused) {
     Model second = m;
     Element& sh = second.elements[3];
     ASSERT_EQ(sh.type, 6);
-    sh.materialWord = mat | (1 << 16) | (3 << 24);
+    sh.materialWord = MaterialWord(mat, 3);
     for (int k = 0; k < 8; ++k)
         sh.nodes.push_back(second.AddNode(100 + k, 0, 0));
     const ModuleRun order = RunText(second.Text());

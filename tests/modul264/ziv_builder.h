@@ -3,13 +3,41 @@
 // in the layout the program's writer uses, and reads the module's text
 // results back by their markers and columns.
 
+#include "elements/element_table.h"
+
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace testziv {
+
+// An element's material word as the mesher writes it: byte 0 the material's
+// ordinal, byte 2 the integration rule (1; the module does not read it),
+// byte 3 the element's order.
+inline int MaterialWord(int material, int order = 1) {
+    return material | (1 << 16) | (order << 24);
+}
+
+// A support spring's (BRZEG-3D) material word: byte 0 1 when it acts about
+// its line, byte 1 its kind (1 reaction, 2 elastic support, 3 prescribed
+// displacement), byte 2 the integration rule.
+inline int SupportWord(bool rotational, int kind) {
+    return (rotational ? 1 : 0) | (kind << 8) | (1 << 16);
+}
+
+// An element's nonlinear word: up to four 1-based ordinals of the nonlinear
+// entries (section 10), packed from the lowest byte.
+inline int NonlinearWord(std::initializer_list<int> entries) {
+    int word = 0, shift = 0;
+    for (int e : entries) {
+        word |= e << shift;
+        shift += 8;
+    }
+    return word;
+}
 
 struct Node {
     double x = 0, y = 0, z = 0;
@@ -99,8 +127,8 @@ struct Model {
     int Beam(int n1, int n2, int n3, int mat, double A, double Js, double Jy, double Jz, int order = 1,
              std::vector<int> inner = {}) {
         Element e;
-        e.type = 2;
-        e.materialWord = mat | (1 << 16) | (order << 24);
+        e.type = modul::BEAM3D;
+        e.materialWord = MaterialWord(mat, order);
         e.nodes = {n1, n2, n3};
         for (int n : inner)
             e.nodes.push_back(n);
@@ -109,8 +137,8 @@ struct Model {
     }
     int Truss(int n1, int n2, int mat, double A) {
         Element e;
-        e.type = 1;
-        e.materialWord = mat | (1 << 16) | (1 << 24);
+        e.type = modul::TRUS3D;
+        e.materialWord = MaterialWord(mat);
         e.nodes = {n1, n2, 0};
         e.value = {A, 0, 0, 0, 0, 0};
         return Add(e);
@@ -122,8 +150,8 @@ struct Model {
         const Node& n = nodes[static_cast<size_t>(node - 1)];
         const int other = AddNode(n.x + d[0], n.y + d[1], n.z + d[2], {1, 1, 1, 1, 1, 1});
         Element e;
-        e.type = 19;
-        e.materialWord = (rotational ? 1 : 0) | (kind << 8) | (1 << 16);
+        e.type = modul::BRZEG3D;
+        e.materialWord = SupportWord(rotational, kind);
         e.nodes = {node, other};
         e.value = {k, f[0], f[1], f[2], 0, 0};
         return Add(e);
