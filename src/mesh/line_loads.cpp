@@ -49,42 +49,44 @@ int FirstAttached(const ModelStore& s, int object, int group, int kind) {
 
 } // namespace
 
-SegmentLoad OneSegment(LoadRun& lr, int line, int numABC, int n, const TPoint3D& a, const TPoint3D& b, int P) {
+namespace {
+
+// The end values q1, q2 of a trapezoidal load (kinds 3 and 5) at the
+// segment's ends a and b, interpolated between its two points; false when
+// its points or values are not usable.
+bool TrapezoidEnds(LoadRun& lr, int n, const TPoint3D& a, const TPoint3D& b, SegmentLoad& out, double& q1,
+                   double& q2) {
     ModelStore& s = lr.S;
-    SegmentLoad out;
+    const float t = s.Settings.MergePrecision;
+    const auto A = lr.Integer(n, 3), B = lr.Integer(n, 5);
+    const auto qA = lr.Number(n, 2), qB = lr.Number(n, 4);
+    if (!A || !B || !qA || !qB || !lr.IsObject(*A, KindPoint) || !lr.IsObject(*B, KindPoint)) return false;
+    const TPoint3D PA = s.Obj(*A).Point, PB = s.Obj(*B).Point;
+    const double Lab = OdlRec(PA, PB);
+    if (Lab <= t) return false;
+    const ModelSettings settings = s.Settings;
+    out.At = [=](const TPoint3D& X) {
+        float x, y, z, off;
+        Rzut_Punktu_na_Prosta(settings, PA, PB, X, x, y, z, off);
+        return *qA + (*qB - *qA) * double(off) / Lab;
+    };
+    q1 = out.At(a), q2 = out.At(b);
+    out.Intensity = {q1, q2};
+    out.Valued = true;
+    return true;
+}
+
+// A load along global components: the uniform load (kind 2) and the
+// gravity of the bar (4) shared out to the segment's nodes, the trapezoidal
+// load (3) as its consistent end forces, and kind 5 as the values set at the
+// segment's ends.
+SegmentLoad ComponentLoads(LoadRun& lr, int line, int n, const TPoint3D& delta, double length, int P,
+                           bool trapezoid, double q1, double q2, const std::vector<int>& comps,
+                           SegmentLoad out) {
+    ModelStore& s = lr.S;
     const RegisterEntry& e = s.Register.Entry(n);
     const float t = s.Settings.MergePrecision;
-    const TPoint3D delta = b - a;
-    const double length = std::sqrt(double(Dot(delta, delta)));
-    const auto scheme = lr.Scheme(n);
-    if (!scheme) return out.Status = 2, out;
-    const bool trapezoid = e.Kind == 3 || e.Kind == 5;
-    const QString keyword = e.Cells[size_t(trapezoid ? 6 : 3)];
-    const std::vector<int> comps = LoadComponents(keyword);
-    const int kind = LoadKindKeyword(keyword);
-
-    // End values of the trapezoidal family.
-    double q1 = 0, q2 = 0;
-    if (trapezoid) {
-        const auto A = lr.Integer(n, 3), B = lr.Integer(n, 5);
-        const auto qA = lr.Number(n, 2), qB = lr.Number(n, 4);
-        if (!A || !B || !qA || !qB || !lr.IsObject(*A, KindPoint) || !lr.IsObject(*B, KindPoint))
-            return out.Status = 2, out;
-        const TPoint3D PA = s.Obj(*A).Point, PB = s.Obj(*B).Point;
-        const double Lab = OdlRec(PA, PB);
-        if (Lab <= t) return out.Status = 2, out;
-        const ModelSettings settings = s.Settings;
-        out.At = [=](const TPoint3D& X) {
-            float x, y, z, off;
-            Rzut_Punktu_na_Prosta(settings, PA, PB, X, x, y, z, off);
-            return *qA + (*qB - *qA) * double(off) / Lab;
-        };
-        q1 = out.At(a), q2 = out.At(b);
-        out.Intensity = {q1, q2};
-        out.Valued = true;
-    }
-
-    if (!comps.empty() && !trapezoid) {
+    if (!trapezoid) {
         const auto value = lr.Number(n, 2);
         if (!value) return out.Status = 2, out;
         out.Intensity = {*value, *value};
@@ -115,26 +117,32 @@ SegmentLoad OneSegment(LoadRun& lr, int line, int numABC, int n, const TPoint3D&
         }
         return out;
     }
-    if (!comps.empty()) {
-        for (int c : comps) {
-            const double L = e.Kind == 3 ? Projected(delta, c) : 1.0;
-            if (e.Kind == 3 && t >= L) {
-                out.Status = 2;
-                out.ShortLength = true;
-                break;
-            }
-            if (e.Kind == 3) {
-                out.Add.push_back({0, c, L * (q1 / 3 + q2 / 6)});
-                out.Add.push_back({1, c, L * (q1 / 6 + q2 / 3)});
-            } else {
-                out.Set.push_back({0, c, q1});
-                out.Set.push_back({1, c, q2});
-            }
+    for (int c : comps) {
+        const double L = e.Kind == 3 ? Projected(delta, c) : 1.0;
+        if (e.Kind == 3 && t >= L) {
+            out.Status = 2;
+            out.ShortLength = true;
+            break;
         }
-        return out;
+        if (e.Kind == 3) {
+            out.Add.push_back({0, c, L * (q1 / 3 + q2 / 6)});
+            out.Add.push_back({1, c, L * (q1 / 6 + q2 / 3)});
+        } else {
+            out.Set.push_back({0, c, q1});
+            out.Set.push_back({1, c, q2});
+        }
     }
+    return out;
+}
 
-    // Load kind keywords: a direction at each end.
+// A load whose keyword gives a direction at each end of the segment: across
+// the bar (kinds 1 and 3: the normal of the bar's plane, of a surface, or
+// towards a line), along a line (2 and 4), or towards a point or a line;
+// each end's force along its direction.
+SegmentLoad KeywordLoads(LoadRun& lr, int line, int numABC, int n, const TPoint3D& a, const TPoint3D& b,
+                         double length, int kind, bool trapezoid, double q1, double q2, SegmentLoad out) {
+    ModelStore& s = lr.S;
+    const float t = s.Settings.MergePrecision;
     const int q = (kind == 3 || kind == 4 || kind == 6) ? 3 : 0;
     double J1, J2;
     int r;
@@ -160,8 +168,8 @@ SegmentLoad OneSegment(LoadRun& lr, int line, int numABC, int n, const TPoint3D&
     TPoint3D d1, d2;
     auto toLine = [&](const TPoint3D& p, int l) {
         float x, y, z, off;
-        Rzut_Punktu_na_Prosta(s.Settings, s.Obj(s.Obj(l).Ref(1, 1)).Point, s.Obj(s.Obj(l).Ref(1, 2)).Point, p, x,
-                              y, z, off);
+        Rzut_Punktu_na_Prosta(s.Settings, s.Obj(s.Obj(l).Ref(1, 1)).Point, s.Obj(s.Obj(l).Ref(1, 2)).Point, p,
+                              x, y, z, off);
         return TPoint3D(x, y, z) - p;
     };
     auto barNormal = [&](TPoint3D& d) {
@@ -180,7 +188,8 @@ SegmentLoad OneSegment(LoadRun& lr, int line, int numABC, int n, const TPoint3D&
                 for (int k = 1; k <= 3; ++k)
                     if (!lr.IsObject(f.Ref(1, k), KindPoint)) return out.Status = 2, out;
                 float D;
-                Plaszczyzna(s.Obj(f.Ref(1, 1)).Point, s.Obj(f.Ref(1, 2)).Point, s.Obj(f.Ref(1, 3)).Point, d1, D);
+                Plaszczyzna(s.Obj(f.Ref(1, 1)).Point, s.Obj(f.Ref(1, 2)).Point, s.Obj(f.Ref(1, 3)).Point, d1,
+                            D);
             } else {
                 return out.Status = 2, out;
             }
@@ -190,12 +199,15 @@ SegmentLoad OneSegment(LoadRun& lr, int line, int numABC, int n, const TPoint3D&
             d2 = d1;
         } else if (G == 2 && lr.IsObject(r, KindLine)) {
             const TPoint3D v1 = toLine(a, r), v2 = toLine(b, r);
-            const bool near1 = std::sqrt(double(Dot(v1, v1))) <= t, near2 = std::sqrt(double(Dot(v2, v2))) <= t;
+            const bool near1 = std::sqrt(double(Dot(v1, v1))) <= t,
+                       near2 = std::sqrt(double(Dot(v2, v2))) <= t;
             d1 = Unit(near1 ? v2 : v1);
             d2 = Unit(near2 ? v1 : v2);
         } else {
             lr.Warn(NotAttachedOnLine, n, line,
-                    QStringLiteral("OSTRZEŻENIE: Obciążenie %1 nie przydzielone w linii %2").arg(lr.Name(n)).arg(line),
+                    QStringLiteral("OSTRZEŻENIE: Obciążenie %1 nie przydzielone w linii %2")
+                        .arg(lr.Name(n))
+                        .arg(line),
                     QStringLiteral("WARNING: Load %1 not attached on line %2").arg(lr.Name(n)).arg(line));
             return out.Status = 2, out;
         }
@@ -231,6 +243,27 @@ SegmentLoad OneSegment(LoadRun& lr, int line, int numABC, int n, const TPoint3D&
     return out;
 }
 
+} // namespace
+
+SegmentLoad OneSegment(LoadRun& lr, int line, int numABC, int n, const TPoint3D& a, const TPoint3D& b,
+                       int P) {
+    ModelStore& s = lr.S;
+    SegmentLoad out;
+    const RegisterEntry& e = s.Register.Entry(n);
+    const TPoint3D delta = b - a;
+    const double length = std::sqrt(double(Dot(delta, delta)));
+    const auto scheme = lr.Scheme(n);
+    if (!scheme) return out.Status = 2, out;
+    const bool trapezoid = e.Kind == 3 || e.Kind == 5;
+    const QString keyword = e.Cells[size_t(trapezoid ? 6 : 3)];
+    const std::vector<int> comps = LoadComponents(keyword);
+    const int kind = LoadKindKeyword(keyword);
+    double q1 = 0, q2 = 0;
+    if (trapezoid && !TrapezoidEnds(lr, n, a, b, out, q1, q2)) return out.Status = 2, out;
+    if (!comps.empty()) return ComponentLoads(lr, line, n, delta, length, P, trapezoid, q1, q2, comps, out);
+    return KeywordLoads(lr, line, numABC, n, a, b, length, kind, trapezoid, q1, q2, out);
+}
+
 namespace {
 
 class LineWalk {
@@ -239,13 +272,16 @@ class LineWalk {
 
     void NotAttached(int n) {
         lr_.Warn(NotAttachedToLine, n, line_,
-                 QStringLiteral("OSTRZEŻENIE: Obciążenie %1 nie przydzielone dla linii %2").arg(lr_.Name(n)).arg(line_),
+                 QStringLiteral("OSTRZEŻENIE: Obciążenie %1 nie przydzielone dla linii %2")
+                     .arg(lr_.Name(n))
+                     .arg(line_),
                  QStringLiteral("WARNING: Load %1 not attached for line %2").arg(lr_.Name(n)).arg(line_));
     }
     void Skipped(int n) {
-        lr_.Warn(SkippedOnLine, n, line_,
-                 QStringLiteral("ERROR: Błąd w opisie obciązeń, pominięto obciążenie w linii nr = %1").arg(line_),
-                 QStringLiteral("ERROR: Mistake in loads description, load in line no. = %1 skiped").arg(line_));
+        lr_.Warn(
+            SkippedOnLine, n, line_,
+            QStringLiteral("ERROR: Błąd w opisie obciązeń, pominięto obciążenie w linii nr = %1").arg(line_),
+            QStringLiteral("ERROR: Mistake in loads description, load in line no. = %1 skiped").arg(line_));
     }
 
     // The segment between nodes w and B, on bar `bar` (0: none found).
@@ -286,9 +322,11 @@ class LineWalk {
         const SegmentLoad seg = OneSegment(lr_, line_, 0, n, a, b, 1);
         const auto scheme = lr_.Scheme(n);
         if (seg.Status || !scheme) return NotAttached(n);
-        lr_.Warn(RelocatedOnLine, n, line_,
-                 QStringLiteral("OSTRZEŻENIE: Obciążenie ciągłe %1 rozłożono na węzły elementowe").arg(lr_.Name(n)),
-                 QStringLiteral("WARNING: Pressure load %1 was relocated to element nodes ").arg(lr_.Name(n)));
+        lr_.Warn(
+            RelocatedOnLine, n, line_,
+            QStringLiteral("OSTRZEŻENIE: Obciążenie ciągłe %1 rozłożono na węzły elementowe")
+                .arg(lr_.Name(n)),
+            QStringLiteral("WARNING: Pressure load %1 was relocated to element nodes ").arg(lr_.Name(n)));
         const TPoint3D ends[2] = {a, b};
         for (int k = 0; k < 2; ++k) {
             std::vector<NodalShare> shares;

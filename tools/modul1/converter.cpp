@@ -157,13 +157,129 @@ bool Flat(const std::vector<V3>& p) {
     return true;
 }
 
+using Outline = std::optional<kelta::SurfaceParts>;
+
+// A field that is a positive whole number, or 0.
+int PositiveId(const QByteArray& t) {
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    return ok && v > 0 ? v : 0;
+}
+
+// A point's three coordinates; the refusal's text when one is no number or
+// lies beyond the model's range.
+std::optional<QString> ReadCoordinates(const QList<QByteArray>& f, int language, Object& o) {
+    double xyz[3];
+    for (int j = 0; j < 3; ++j) {
+        const auto v = kelta::num::ParseComma(QString::fromUtf8(f[2 + j]));
+        if (!v) return Tr(TxtNotANumber, language).arg(QString::fromUtf8(f[2 + j]));
+        if (!(std::fabs(*v) <= kelta::MaxModelCoordinate))
+            return Tr(TxtOutOfRange, language)
+                .arg(QString::fromUtf8(f[2 + j]))
+                .arg(kelta::MaxModelCoordinate, 0, 'g');
+        xyz[j] = *v;
+    }
+    o.X = xyz[0], o.Y = xyz[1], o.Z = xyz[2];
+    return std::nullopt;
+}
+
+// The objects a line, surface or solid names, each defined before and named
+// once; the refusal's text otherwise.
+std::optional<QString> ReadReferences(const QList<QByteArray>& f, const Kind& kind,
+                                      const QMap<int, int>& defined, int language, Object& o) {
+    const Kind& target = Kinds[kind.RefersTo];
+    const QString targetName = QString::fromLatin1(target.Names[language == 1 ? 1 : 0]);
+    QSet<int> seen;
+    for (int j = 2; j < int(f.size()); ++j) {
+        const int ref = PositiveId(f[j]);
+        if (!ref) return Tr(TxtNotAnId, language).arg(QString::fromUtf8(f[j]));
+        if (!defined.contains(ref)) return Tr(TxtUndefined, language).arg(targetName).arg(ref);
+        if (seen.contains(ref)) {
+            if (kind.Code == 2) return Tr(TxtSamePoints, language);
+            return Tr(TxtRepeated, language).arg(targetName).arg(ref);
+        }
+        seen.insert(ref);
+        o.Refs.push_back(defined[ref]);
+    }
+    return std::nullopt;
+}
+
+// Centres: a line's midpoint; a surface of four lines the midpoint of its
+// first and third lines' centres, otherwise the mean of its parts' centres;
+// a solid the mean of its faces' centres.
+void PlaceCentre(Object& o, const std::vector<Object>& objects) {
+    std::vector<int> parts = o.Refs;
+    if (o.Kind == 3 && parts.size() == 4) parts = {parts[0], parts[2]};
+    for (int r : parts) {
+        const Object& p = objects[size_t(r - 1)];
+        o.X += p.X / double(parts.size());
+        o.Y += p.Y / double(parts.size());
+        o.Z += p.Z / double(parts.size());
+    }
+}
+
+// The program reads a surface or solid only when its parts close it, laid
+// out in the same way, and no object without a size: a line of two distinct
+// points, a surface whose outline closes and is not degenerate (its layout
+// goes to `outline`), a solid whose faces close a body that is not flat.
+std::optional<QString> CheckShape(const Object& o, const std::vector<Object>& objects,
+                                  const std::vector<Outline>& outlines, int language, Outline& outline) {
+    if (o.Kind == 2) {
+        const V3 a = Position(objects[size_t(o.Refs[0] - 1)]), b = Position(objects[size_t(o.Refs[1] - 1)]);
+        if (!(Length(Sub(b, a)) > 0)) return Tr(TxtZeroLength, language);
+    } else if (o.Kind == 3) {
+        std::vector<std::array<int, 2>> ends;
+        for (int r : o.Refs)
+            ends.push_back({objects[size_t(r - 1)].Refs[0], objects[size_t(r - 1)].Refs[1]});
+        outline = kelta::LayOutSurface(o.Refs, ends);
+        if (!outline) return Tr(TxtOpenOutline, language);
+        std::vector<V3> corners;
+        for (int32_t p : outline->Corners)
+            corners.push_back(Position(objects[size_t(p - 1)]));
+        if (const auto why = DegenerateOutline(corners)) return Tr(*why, language);
+    } else if (o.Kind == 4) {
+        const auto face = [&](int f) -> const kelta::SurfaceParts* {
+            const auto& p = outlines[size_t(f - 1)];
+            return p ? &*p : nullptr;
+        };
+        const auto position = [&](int p) {
+            const Object& q = objects[size_t(p - 1)];
+            return kelta::TPoint3D(float(q.X), float(q.Y), float(q.Z));
+        };
+        const auto solid = kelta::LayOutSolid(o.Refs, face, position);
+        if (!solid) return Tr(TxtOpenBody, language);
+        std::vector<V3> points;
+        for (int32_t p : solid->Points)
+            points.push_back(Position(objects[size_t(p - 1)]));
+        if (Flat(points)) return Tr(TxtFlatSolid, language);
+    }
+    return std::nullopt;
+}
+
+// The text model: "A B" (all objects, no load schemes), then one object a
+// line.
+QByteArray TextModel(const std::vector<Object>& objects) {
+    QByteArray out;
+    out += kelta::num::IntPlain(qint64(objects.size())).toLatin1() + " 0\n";
+    for (const Object& o : objects) {
+        out += kelta::num::IntPlain(o.Kind).toLatin1() + ' ' +
+               kelta::num::IntPlain(qint64(o.Refs.size())).toLatin1();
+        for (int r : o.Refs)
+            out += ' ' + kelta::num::IntPlain(r).toLatin1();
+        for (double v : {o.X, o.Y, o.Z})
+            out += ' ' + kelta::num::RealW(v, 17).toLatin1();
+        out += '\n';
+    }
+    return out;
+}
+
 } // namespace
 
 Conversion Convert(const QByteArray& batch, const QString& fileName, int language) {
     Conversion c;
     std::vector<Object> objects;
     // The outline of every surface, which its solids are checked against.
-    std::vector<std::optional<kelta::SurfaceParts>> outlines;
+    std::vector<Outline> outlines;
     QMap<int, int> ids[4]; // user id -> object number, per kind
     int lineNo = 0;
     auto fail = [&](const QString& what) {
@@ -198,90 +314,20 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
             return fail(Tr(TxtFieldCount, language).arg(name, count));
         }
 
-        auto positive = [](const QByteArray& t) {
-            bool ok = false;
-            const int v = t.toInt(&ok);
-            return ok && v > 0 ? v : 0;
-        };
-        const int id = positive(f[1]);
+        const int id = PositiveId(f[1]);
         if (!id) return fail(Tr(TxtNotAnId, language).arg(QString::fromUtf8(f[1])));
         if (ids[k].contains(id)) return fail(Tr(TxtDuplicate, language).arg(name).arg(id));
         if (objects.size() >= 10'000'000) return fail(Tr(TxtTooMany, language));
 
         Object o;
         o.Kind = kind.Code;
-        std::optional<kelta::SurfaceParts> outline;
+        Outline outline;
         if (isPoint) {
-            double xyz[3];
-            for (int j = 0; j < 3; ++j) {
-                const auto v = kelta::num::ParseComma(QString::fromUtf8(f[2 + j]));
-                if (!v) return fail(Tr(TxtNotANumber, language).arg(QString::fromUtf8(f[2 + j])));
-                if (!(std::fabs(*v) <= kelta::MaxModelCoordinate))
-                    return fail(Tr(TxtOutOfRange, language)
-                                    .arg(QString::fromUtf8(f[2 + j]))
-                                    .arg(kelta::MaxModelCoordinate, 0, 'g'));
-                xyz[j] = *v;
-            }
-            o.X = xyz[0], o.Y = xyz[1], o.Z = xyz[2];
+            if (const auto why = ReadCoordinates(f, language, o)) return fail(*why);
         } else {
-            const Kind& target = Kinds[kind.RefersTo];
-            const QString targetName = QString::fromLatin1(target.Names[language == 1 ? 1 : 0]);
-            QSet<int> seen;
-            for (int j = 2; j < int(f.size()); ++j) {
-                const int ref = positive(f[j]);
-                if (!ref) return fail(Tr(TxtNotAnId, language).arg(QString::fromUtf8(f[j])));
-                if (!ids[kind.RefersTo].contains(ref))
-                    return fail(Tr(TxtUndefined, language).arg(targetName).arg(ref));
-                if (seen.contains(ref)) {
-                    if (kind.Code == 2) return fail(Tr(TxtSamePoints, language));
-                    return fail(Tr(TxtRepeated, language).arg(targetName).arg(ref));
-                }
-                seen.insert(ref);
-                o.Refs.push_back(ids[kind.RefersTo][ref]);
-            }
-            // Centres: a line's midpoint; a surface of four lines the midpoint
-            // of its first and third lines' centres, otherwise the mean of its
-            // parts' centres; a solid the mean of its faces' centres.
-            std::vector<int> parts = o.Refs;
-            if (kind.Code == 3 && parts.size() == 4) parts = {parts[0], parts[2]};
-            for (int r : parts) {
-                const Object& p = objects[size_t(r - 1)];
-                o.X += p.X / double(parts.size());
-                o.Y += p.Y / double(parts.size());
-                o.Z += p.Z / double(parts.size());
-            }
-            // The program reads a surface or solid only when its parts close
-            // it, laid out in the same way.
-            if (kind.Code == 2) {
-                const V3 a = Position(objects[size_t(o.Refs[0] - 1)]),
-                         b = Position(objects[size_t(o.Refs[1] - 1)]);
-                if (!(Length(Sub(b, a)) > 0)) return fail(Tr(TxtZeroLength, language));
-            } else if (kind.Code == 3) {
-                std::vector<std::array<int, 2>> ends;
-                for (int r : o.Refs)
-                    ends.push_back({objects[size_t(r - 1)].Refs[0], objects[size_t(r - 1)].Refs[1]});
-                outline = kelta::LayOutSurface(o.Refs, ends);
-                if (!outline) return fail(Tr(TxtOpenOutline, language));
-                std::vector<V3> corners;
-                for (int32_t p : outline->Corners)
-                    corners.push_back(Position(objects[size_t(p - 1)]));
-                if (const auto why = DegenerateOutline(corners)) return fail(Tr(*why, language));
-            } else if (kind.Code == 4) {
-                const auto face = [&](int f) -> const kelta::SurfaceParts* {
-                    const auto& p = outlines[size_t(f - 1)];
-                    return p ? &*p : nullptr;
-                };
-                const auto position = [&](int p) {
-                    const Object& q = objects[size_t(p - 1)];
-                    return kelta::TPoint3D(float(q.X), float(q.Y), float(q.Z));
-                };
-                const auto solid = kelta::LayOutSolid(o.Refs, face, position);
-                if (!solid) return fail(Tr(TxtOpenBody, language));
-                std::vector<V3> points;
-                for (int32_t p : solid->Points)
-                    points.push_back(Position(objects[size_t(p - 1)]));
-                if (Flat(points)) return fail(Tr(TxtFlatSolid, language));
-            }
+            if (const auto why = ReadReferences(f, kind, ids[kind.RefersTo], language, o)) return fail(*why);
+            PlaceCentre(o, objects);
+            if (const auto why = CheckShape(o, objects, outlines, language, outline)) return fail(*why);
         }
         objects.push_back(std::move(o));
         outlines.push_back(std::move(outline));
@@ -293,22 +339,9 @@ Conversion Convert(const QByteArray& batch, const QString& fileName, int languag
         c.Message = Tr(TxtNoObjects, language).arg(fileName);
         return c;
     }
-
-    // "A B" (all objects, no load schemes), then one object a line.
-    QByteArray out;
-    out += kelta::num::IntPlain(qint64(objects.size())).toLatin1() + " 0\n";
-    for (const Object& o : objects) {
-        out += kelta::num::IntPlain(o.Kind).toLatin1() + ' ' +
-               kelta::num::IntPlain(qint64(o.Refs.size())).toLatin1();
-        for (int r : o.Refs)
-            out += ' ' + kelta::num::IntPlain(r).toLatin1();
-        for (double v : {o.X, o.Y, o.Z})
-            out += ' ' + kelta::num::RealW(v, 17).toLatin1();
-        out += '\n';
-    }
     c.Code = -1;
     c.Message = QStringLiteral("OK");
-    c.TextModel = out;
+    c.TextModel = TextModel(objects);
     return c;
 }
 
