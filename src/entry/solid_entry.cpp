@@ -134,14 +134,142 @@ int TworzMultiPowierzchnie(ModelStore& s, Neighbours& nb, const std::vector<int>
     return f;
 }
 
+namespace {
+
+// The element type row of a name; 0 for none.
+int TypeRowNamed(const QString& name) {
+    for (int row = 1; row <= 21; ++row)
+        if (name == QString::fromLatin1(ElementType(row).Name)) return row;
+    return 0;
+}
+
+// The solid's corners and edges: edges made through the given corners (and
+// the inner points of each edge), or corners found at the ends of the given
+// lines; false when an edge or the corners cannot be made.
+bool MakeEdges(ModelStore& s, Neighbours& nb, const SolidRequest& rq, const SolidTables& t,
+               std::vector<int>& points, std::vector<int>& lines) {
+    if (!rq.OnLines) {
+        points.assign(rq.Fields.begin(), rq.Fields.begin() + t.Points);
+        for (int e = 0; e < t.Edges; ++e) {
+            std::vector<int> chain{points[size_t(t.Edge[size_t(e)][0] - 1)]};
+            if (const int list = t.EdgeList[size_t(e)])
+                chain.insert(chain.end(), rq.Inner[size_t(list - 1)].begin(),
+                             rq.Inner[size_t(list - 1)].end());
+            chain.push_back(points[size_t(t.Edge[size_t(e)][1] - 1)]);
+            const int edge = TworzMultiliniePunkty(s, nb, chain, rq.EdgeShape);
+            if (edge == 0) return false;
+            lines.push_back(edge);
+        }
+        return true;
+    }
+    for (int e = 0; e < t.Edges; ++e) {
+        std::vector<int> chain{rq.Fields[size_t(e)]};
+        chain.insert(chain.end(), rq.Inner[size_t(e)].begin(), rq.Inner[size_t(e)].end());
+        const int edge = TworzMultilinieLinie(s, nb, chain, rq.EdgeShape.ManualCount);
+        if (edge == 0) return false;
+        lines.push_back(edge);
+    }
+    return CornersFromLines(s, rq.Hexahedron, lines, points);
+}
+
+// The solid's faces, each through its corners and edges.
+std::vector<int> MakeFaces(ModelStore& s, Neighbours& nb, const SolidTables& t,
+                           const std::vector<int>& points, const std::vector<int>& lines) {
+    std::vector<int> faces;
+    for (int f = 0; f < t.Faces; ++f) {
+        std::vector<int> fp, fl;
+        for (int p : t.FacePoints[size_t(f)])
+            fp.push_back(points[size_t(p - 1)]);
+        for (int l : t.FaceLines[size_t(f)])
+            fl.push_back(lines[size_t(l - 1)]);
+        faces.push_back(TworzMultiPowierzchnie(s, nb, fp, fl));
+    }
+    return faces;
+}
+
+// The solid object of those corners, edges and faces in group g, its parts
+// (and the lines of a multiline edge) joining the group, its centre placed.
+int PutSolid(ModelStore& s, Neighbours& nb, const std::vector<int>& points, const std::vector<int>& lines,
+             const std::vector<int>& faces, int g, int type) {
+    const int S = s.AddObject(KindSolid);
+    {
+        ModelObject& o = s.Obj(S);
+        auto put = [&o](int l, const std::vector<int>& v) {
+            for (size_t k = 0; k < v.size(); ++k)
+                o.Ref(l, int(k) + 1) = v[k];
+            o.Len(l) = uint8_t(v.size());
+        };
+        put(1, points);
+        put(2, lines);
+        put(3, faces);
+        put(4, {S});
+        o.Groups = SetofByte{0};
+        o.Groups.Include(g);
+        o.ElementType = uint8_t(type);
+        o.Section = o.Material = 0;
+    }
+    for (const std::vector<int>* parts : {&points, &lines, &faces})
+        for (int p : *parts) {
+            s.Obj(p).Groups.Include(g);
+            // Lines of a multiline edge join as well.
+            const ModelObject& o = s.Obj(p);
+            if (o.Kind == KindLine && o.Len(2) >= 2)
+                for (int m = 1; m <= o.Len(2); ++m)
+                    s.Obj(o.Ref(2, m)).Groups.Include(g);
+        }
+    s.Obj(S).Point = nb.Entry->SrodekMultiBryly(s, S);
+    return S;
+}
+
+// An earlier solid equal to solid S: the same points and every one of its
+// lines among S's; 0 for none.
+int EqualSolid(ModelStore& s, int S, const std::vector<int>& points, const std::vector<int>& lines) {
+    const std::vector<int32_t> items(points.begin(), points.end());
+    for (int other = SprawdzBryly(s, 1, S, items); other != 0; other = SprawdzBryly(s, other + 1, S, items)) {
+        const ModelObject& o = s.Obj(other);
+        bool same = true;
+        for (int m = 1; m <= o.Len(2) && same; ++m)
+            same = std::find(lines.begin(), lines.end(), o.Ref(2, m)) != lines.end();
+        if (same) return other;
+    }
+    return 0;
+}
+
+// The far corners go on the non-negative side of the plane through the
+// first three (a degenerate base counts as the negative side), and the
+// faces are turned as the model's orientation of solids asks.
+void OrientSolid(ModelStore& s, Neighbours& nb, int S, const std::vector<int>& points, bool hexahedron) {
+    TPoint3D n;
+    float D = 0;
+    Plaszczyzna(s.Obj(points[0]).Point, s.Obj(points[1]).Point, s.Obj(points[2]).Point, n, D);
+    const TPoint3D far = s.Obj(points[hexahedron ? 4 : 3]).Point;
+    const double side = double(n.X) * far.X + double(n.Y) * far.Y + double(n.Z) * far.Z + D;
+    const bool degenerate = n.X == 0 && n.Y == 0 && n.Z == 0;
+    if (side < 0 || degenerate) {
+        ModelObject& o = s.Obj(S);
+        if (hexahedron) {
+            Reorder(o, 1, {5, 6, 7, 8, 1, 2, 3, 4});
+            Reorder(o, 2, {5, 6, 7, 8, 1, 2, 3, 4, 9, 10, 11, 12});
+            Reorder(o, 3, {2, 1, 3, 4, 5, 6});
+        } else {
+            Reorder(o, 1, {1, 3, 2, 4});
+            Reorder(o, 2, {3, 2, 1, 4, 6, 5});
+            Reorder(o, 3, {1, 4, 3, 2});
+        }
+    }
+    if (nb.Editor->OrientacjaPowBrylModel(s, S)) {
+        for (int i = 1; i <= s.Header.N; ++i)
+            s.Obj(i).Selected = 0;
+        s.Obj(S).Selected = 1;
+        FlipSelectedObjects(s);
+    }
+}
+
+} // namespace
+
 SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
     SolidResult r;
-    int type = 0;
-    for (int row = 1; row <= 21; ++row)
-        if (rq.ElementType == QString::fromLatin1(ElementType(row).Name)) {
-            type = row;
-            break;
-        }
+    const int type = TypeRowNamed(rq.ElementType);
     const int k = rq.EditedSolid;
     if (k > 0) {
         if (!IsKind(s, k, KindSolid)) return r;
@@ -185,115 +313,24 @@ SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
         return finish();
     }
 
-    // A failure once something is made goes back to the model before.
-    auto fail = [&] {
+    std::vector<int> points, lines;
+    if (!MakeEdges(s, nb, rq, t, points, lines)) {
+        // A failure once something is made goes back to the model before.
         MessageOut(s, nb, InputWrongMessage);
         command.RollBack();
         return finish();
-    };
-    std::vector<int> points, lines;
-    if (!rq.OnLines) {
-        points.assign(rq.Fields.begin(), rq.Fields.begin() + t.Points);
-        for (int e = 0; e < t.Edges; ++e) {
-            std::vector<int> chain{points[size_t(t.Edge[size_t(e)][0] - 1)]};
-            if (const int list = t.EdgeList[size_t(e)])
-                chain.insert(chain.end(), rq.Inner[size_t(list - 1)].begin(), rq.Inner[size_t(list - 1)].end());
-            chain.push_back(points[size_t(t.Edge[size_t(e)][1] - 1)]);
-            const int edge = TworzMultiliniePunkty(s, nb, chain, rq.EdgeShape);
-            if (edge == 0) return fail();
-            lines.push_back(edge);
-        }
-    } else {
-        for (int e = 0; e < t.Edges; ++e) {
-            std::vector<int> chain{rq.Fields[size_t(e)]};
-            chain.insert(chain.end(), rq.Inner[size_t(e)].begin(), rq.Inner[size_t(e)].end());
-            const int edge = TworzMultilinieLinie(s, nb, chain, rq.EdgeShape.ManualCount);
-            if (edge == 0) return fail();
-            lines.push_back(edge);
-        }
-        if (!CornersFromLines(s, rq.Hexahedron, lines, points)) return fail();
     }
-    std::vector<int> faces;
-    for (int f = 0; f < t.Faces; ++f) {
-        std::vector<int> fp, fl;
-        for (int p : t.FacePoints[size_t(f)])
-            fp.push_back(points[size_t(p - 1)]);
-        for (int l : t.FaceLines[size_t(f)])
-            fl.push_back(lines[size_t(l - 1)]);
-        faces.push_back(TworzMultiPowierzchnie(s, nb, fp, fl));
+    const std::vector<int> faces = MakeFaces(s, nb, t, points, lines);
+    const int S = PutSolid(s, nb, points, lines, faces, g, type);
+    if (const int other = EqualSolid(s, S, points, lines)) {
+        s.TruncateObjects(S - 1);
+        s.Header.N = S - 1;
+        r.Outcome = SolidOutcome::Found;
+        r.Solid = other;
+        command.Finish();
+        return finish();
     }
-
-    const int S = s.AddObject(KindSolid);
-    {
-        ModelObject& o = s.Obj(S);
-        auto put = [&o](int l, const std::vector<int>& v) {
-            for (size_t k = 0; k < v.size(); ++k)
-                o.Ref(l, int(k) + 1) = v[k];
-            o.Len(l) = uint8_t(v.size());
-        };
-        put(1, points);
-        put(2, lines);
-        put(3, faces);
-        put(4, {S});
-        o.Groups = SetofByte{0};
-        o.Groups.Include(g);
-        o.ElementType = uint8_t(type);
-        o.Section = o.Material = 0;
-    }
-    for (const std::vector<int>* parts : {&points, &lines, &faces})
-        for (int p : *parts) {
-            s.Obj(p).Groups.Include(g);
-            // Lines of a multiline edge join as well.
-            const ModelObject& o = s.Obj(p);
-            if (o.Kind == KindLine && o.Len(2) >= 2)
-                for (int m = 1; m <= o.Len(2); ++m)
-                    s.Obj(o.Ref(2, m)).Groups.Include(g);
-        }
-    s.Obj(S).Point = nb.Entry->SrodekMultiBryly(s, S);
-
-    // An equal solid: the same points and every one of its lines among ours.
-    const std::vector<int32_t> items(points.begin(), points.end());
-    for (int other = SprawdzBryly(s, 1, S, items); other != 0; other = SprawdzBryly(s, other + 1, S, items)) {
-        const ModelObject& o = s.Obj(other);
-        bool same = true;
-        for (int m = 1; m <= o.Len(2) && same; ++m)
-            same = std::find(lines.begin(), lines.end(), o.Ref(2, m)) != lines.end();
-        if (same) {
-            s.TruncateObjects(S - 1);
-            s.Header.N = S - 1;
-            r.Outcome = SolidOutcome::Found;
-            r.Solid = other;
-            command.Finish();
-            return finish();
-        }
-    }
-
-    // The far corners go on the non-negative side of the plane through the
-    // first three; a degenerate base counts as the negative side.
-    TPoint3D n;
-    float D = 0;
-    Plaszczyzna(s.Obj(points[0]).Point, s.Obj(points[1]).Point, s.Obj(points[2]).Point, n, D);
-    const TPoint3D far = s.Obj(points[rq.Hexahedron ? 4 : 3]).Point;
-    const double side = double(n.X) * far.X + double(n.Y) * far.Y + double(n.Z) * far.Z + D;
-    const bool degenerate = n.X == 0 && n.Y == 0 && n.Z == 0;
-    if (side < 0 || degenerate) {
-        ModelObject& o = s.Obj(S);
-        if (rq.Hexahedron) {
-            Reorder(o, 1, {5, 6, 7, 8, 1, 2, 3, 4});
-            Reorder(o, 2, {5, 6, 7, 8, 1, 2, 3, 4, 9, 10, 11, 12});
-            Reorder(o, 3, {2, 1, 3, 4, 5, 6});
-        } else {
-            Reorder(o, 1, {1, 3, 2, 4});
-            Reorder(o, 2, {3, 2, 1, 4, 6, 5});
-            Reorder(o, 3, {1, 4, 3, 2});
-        }
-    }
-    if (nb.Editor->OrientacjaPowBrylModel(s, S)) {
-        for (int i = 1; i <= s.Header.N; ++i)
-            s.Obj(i).Selected = 0;
-        s.Obj(S).Selected = 1;
-        FlipSelectedObjects(s);
-    }
+    OrientSolid(s, nb, S, points, rq.Hexahedron);
     r.Outcome = SolidOutcome::Made;
     r.Solid = S;
     command.Finish();
