@@ -393,7 +393,7 @@ TEST(NonlinearStatics, CantileverTipStopsOnContactZone) {
         corner[i] = c.m.AddNode(xy[i][0], -g, xy[i][1], Fixed);
     Element plate;
     plate.type = modul::QUSHELL;
-    plate.materialWord = c.MaterialWord(mat);
+    plate.materialWord = MaterialWord(c.mat);
     plate.nodes = {corner[0], corner[1], corner[2], corner[3]};
     plate.value = {0.1, 0, 0, 0, 0, 0};
     plate.groups = "##" + std::string(254, '-');

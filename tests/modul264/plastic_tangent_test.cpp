@@ -26,7 +26,7 @@ TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
         const int mat = t.AddMaterial(200000, 0.3);
         testziv::Element e;
         e.type = type;
-        e.materialWord = MaterialWord(mat);
+        e.materialWord = testziv::MaterialWord(mat);
         if (type == modul::BOD8W) {
             const double x[8][3] = {{0, 0, 0}, {1, 0.1, 0}, {1.1, 1, 0}, {0, 0.9, 0.1},
                                     {0, 0, 1}, {1, 0, 1.2}, {1, 1, 1},   {0.1, 1, 1}};
