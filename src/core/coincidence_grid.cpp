@@ -1,8 +1,8 @@
 #include "core/coincidence_grid.h"
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 
 #include "core/coincidence_grid_3d.h"
 #include "core/element_types.h"
@@ -332,6 +332,104 @@ int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const TPoint
                   Items items) {
     return SearchObjectsNear(store, grid, xy, bez, KindSolid, items,
                              [&](const ModelObject& o) { return SidePointsMatch(store, o, items); });
+}
+
+namespace {
+
+// The distinct point numbers an object must hold to match a list of points:
+// a line's list 1, a surface's or solid's side points. False when it can
+// match no list (a side that is no object).
+bool KeyPoints(const ModelStore& s, const ModelObject& o, std::vector<int32_t>& out) {
+    out.clear();
+    if (o.Kind == KindLine) {
+        for (int k = 1; k <= std::min<int>(o.Len(1), ObjectListSize); ++k)
+            out.push_back(o.Ref(1, k));
+    } else {
+        for (int k = 1; k <= std::min<int>(o.Len(2), ObjectListSize); ++k) {
+            const int side = o.Ref(2, k);
+            if (!IsObject(s, side)) return false;
+            const ModelObject& so = s.Obj(side);
+            for (int j = 1; j <= std::min<int>(so.Len(1), ObjectListSize); ++j)
+                out.push_back(so.Ref(1, j));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
+// The answer of SearchObjectsNear found among the users of the first item:
+// of the users that pass the test and lie in the 3 x 3 block of cells around
+// xy, the one the grid would visit first (the cell of xy, then the block row
+// by row and column by column, each cell in number order).
+template <typename Test, typename Fallback>
+int SearchUsersNear(const ModelStore& store, const XYGridIndex& grid, const PointUsers& users,
+                    const TPoint3D& xy, int bez, uint8_t kind, Items items, Test test, Fallback fallback) {
+    if (items.empty() || !grid.Exists()) return 0;
+    if (!users.Covers(items[0])) return fallback();
+    const int r = grid.RowOf(xy.Y), c = grid.ColumnOf(xy.X);
+    int best = 0, bestRank = 0;
+    for (const int32_t i : users.Of(items[0])) {
+        if (i == bez || !IsObject(store, i)) continue;
+        const ModelObject& o = store.Obj(i);
+        if (o.Kind != kind) continue;
+        const int rr = grid.RowOf(o.Point.Y), cc = grid.ColumnOf(o.Point.X);
+        if (std::abs(rr - r) > 1 || std::abs(cc - c) > 1) continue;
+        const int rank = rr == r && cc == c ? 0 : 1 + (rr - r + 1) * 3 + (cc - c + 1);
+        // Users come in number order: a later one of the same rank is visited later.
+        if (best && rank >= bestRank) continue;
+        if (!test(o)) continue;
+        best = i;
+        bestRank = rank;
+    }
+    return best;
+}
+
+} // namespace
+
+void PointUsers::Build(const ModelStore& store, uint8_t kind) {
+    const int n = std::max(0, store.Header.N);
+    first_.assign(size_t(n) + 2, 0);
+    users_.clear();
+    std::vector<int32_t> keys;
+    auto each = [&](auto&& f) {
+        for (int i = 1; i <= n && store.HasObjectRecord(i); ++i) {
+            const ModelObject& o = store.Obj(i);
+            if (o.Kind != kind || !KeyPoints(store, o, keys)) continue;
+            for (const int32_t p : keys)
+                if (p >= 1 && p <= n) f(i, p);
+        }
+    };
+    each([&](int, int32_t p) { ++first_[size_t(p) + 1]; });
+    for (size_t p = 1; p < first_.size(); ++p)
+        first_[p] += first_[p - 1];
+    users_.resize(size_t(first_.back()));
+    std::vector<int64_t> fill(first_.begin(), first_.end() - 1);
+    each([&](int i, int32_t p) { users_[size_t(fill[size_t(p)]++)] = i; });
+}
+
+int SprawdzLinie2(const ModelStore& store, const XYGridIndex& grid, const PointUsers& users,
+                  const TPoint3D& xy, int bez, Items items) {
+    return SearchUsersNear(
+        store, grid, users, xy, bez, KindLine, items,
+        [&](const ModelObject& o) { return ListMatches(o, 1, items); },
+        [&] { return SprawdzLinie2(store, grid, xy, bez, items); });
+}
+
+int SprawdzPowierzchnie2(const ModelStore& store, const XYGridIndex& grid, const PointUsers& users,
+                         const TPoint3D& xy, int bez, Items items) {
+    return SearchUsersNear(
+        store, grid, users, xy, bez, KindSurface, items,
+        [&](const ModelObject& o) { return SidePointsMatch(store, o, items); },
+        [&] { return SprawdzPowierzchnie2(store, grid, xy, bez, items); });
+}
+
+int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const PointUsers& users,
+                  const TPoint3D& xy, int bez, Items items) {
+    return SearchUsersNear(
+        store, grid, users, xy, bez, KindSolid, items,
+        [&](const ModelObject& o) { return SidePointsMatch(store, o, items); },
+        [&] { return SprawdzBryly2(store, grid, xy, bez, items); });
 }
 
 namespace {

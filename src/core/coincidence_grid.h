@@ -150,6 +150,38 @@ int SprawdzBryly(ModelStore& store, int od, int bez, const QStringList& items);
 // A solid near xy whose faces' lines' points are the items.
 int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const TPoint3D& xy, int bez, Items items);
 
+// The lines (by the points of list 1), or the surfaces or solids (by the
+// points of their sides' lists), listed under every point number they hold.
+// A line, surface or solid that matches a list of points holds its first
+// one, so a merge asks the few objects listed under it instead of every
+// object in the grid cells around a position: in a tall model one X-Y cell
+// holds a whole column of objects. Valid while no list of those objects or
+// their sides changes.
+class PointUsers {
+  public:
+    void Build(const ModelStore& store, uint8_t kind);
+    // Whether point p is one the table lists users of (1..the count built over).
+    bool Covers(int32_t p) const { return p >= 1 && size_t(p) + 1 < first_.size(); }
+    std::span<const int32_t> Of(int32_t p) const {
+        return {users_.data() + first_[size_t(p)], users_.data() + first_[size_t(p) + 1]};
+    }
+
+  private:
+    std::vector<int64_t> first_; // users of point p: users_[first_[p] .. first_[p + 1])
+    std::vector<int32_t> users_;
+};
+
+// SprawdzLinie2, SprawdzPowierzchnie2 and SprawdzBryly2 through the users of
+// the first item: the same answer as the grid's search through the cells
+// around xy (the grid holding the objects in number order, as a whole-model
+// merge enters them), at the cost of the few objects listed.
+int SprawdzLinie2(const ModelStore& store, const XYGridIndex& grid, const PointUsers& users,
+                  const TPoint3D& xy, int bez, Items items);
+int SprawdzPowierzchnie2(const ModelStore& store, const XYGridIndex& grid, const PointUsers& users,
+                         const TPoint3D& xy, int bez, Items items);
+int SprawdzBryly2(const ModelStore& store, const XYGridIndex& grid, const PointUsers& users,
+                  const TPoint3D& xy, int bez, Items items);
+
 // ---- moving and merging mesh nodes ----
 
 // Moves node data by a map of old to new node numbers, whether the map

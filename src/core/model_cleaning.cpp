@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <utility>
 
 #include "core/coincidence_grid.h"
 #include "core/geometry_vectors.h"
@@ -184,12 +185,13 @@ class Merger {
     // Simple lines (fewer than two members), then multilines (not one member).
     void PassLines(bool multilines) {
         const float t = s_.Settings.MergePrecision;
+        users_.Build(s_, KindLine);
         for (int b = od_; b <= do_; ++b) {
             const ModelObject& o = s_.Obj(b);
             if (o.Kind != KindLine) continue;
             if (multilines ? o.Len(2) == 1 : o.Len(2) >= 2) continue;
             const std::vector<int32_t> items = ListOf(b, 1);
-            int s = SprawdzLinie2(s_, grid_, o.Point, b, items);
+            int s = SprawdzLinie2(s_, grid_, users_, o.Point, b, items);
             if (!multilines && o.Len(1) >= 2 && IsObject(s_, o.Ref(1, 1)) && IsObject(s_, o.Ref(1, 2)) &&
                 OdlRec(s_.Obj(o.Ref(1, 1)).Point, s_.Obj(o.Ref(1, 2)).Point) <= t)
                 s = b; // its two ends coincide: the line goes
@@ -204,18 +206,20 @@ class Merger {
     }
 
     void PassSurfaces() {
+        users_.Build(s_, KindSurface);
         for (int b = od_; b <= do_; ++b) {
             if (s_.Obj(b).Kind != KindSurface) continue;
-            const int s = SprawdzPowierzchnie2(s_, grid_, s_.Obj(b).Point, b, SidePoints(b));
+            const int s = SprawdzPowierzchnie2(s_, grid_, users_, s_.Obj(b).Point, b, SidePoints(b));
             if (s > 0) Merge(b, s, 3);
         }
         Redirect(3, [](const ModelObject& o) { return o.Kind == KindSolid; });
     }
 
     void PassSolids() {
+        users_.Build(s_, KindSolid);
         for (int b = od_; b <= do_; ++b) {
             if (s_.Obj(b).Kind != KindSolid) continue;
-            const int s = SprawdzBryly2(s_, grid_, s_.Obj(b).Point, b, SidePoints(b));
+            const int s = SprawdzBryly2(s_, grid_, users_, s_.Obj(b).Point, b, SidePoints(b));
             if (s > 0) Merge(b, s, 3);
         }
         Redirect(3, [](const ModelObject& o) { return o.Kind == KindSolid; });
@@ -228,6 +232,7 @@ class Merger {
     std::vector<int32_t> into_; // into_[b]: the survivor b was merged into (0 none)
     SetofByte transfer_;
     XYGridIndex grid_;
+    PointUsers users_; // the objects of the pass under way by their points
     int merged_ = 0;
     bool passMerged_ = false;
 };
@@ -250,15 +255,17 @@ void RepairSections(ModelStore& s) {
     const int count = std::min(s.Register.Count, RegisterSize);
     const SetofByte sections = SectionEntries(s);
     if (sections.Empty()) return; // nothing any object could take
+    // Read through the const store: only the records repaired count as changed.
+    const ModelStore& cs = s;
     for (int i = 1; i <= s.Header.N && s.HasObjectRecord(i); ++i) {
-        ModelObject& o = s.Obj(i);
+        const ModelObject& o = cs.Obj(i);
         const bool simpleLine = o.Kind == KindLine && o.Len(2) == 1;
         if (!simpleLine && o.Kind != KindSurface) continue;
         if (o.Section >= 1 && o.Section <= count) continue;
         const SetofByte attached = o.Registers * sections;
         for (int n = 1; n <= count; ++n)
             if (attached.Contains(n - 1)) {
-                o.Section = uint8_t(n);
+                s.Obj(i).Section = uint8_t(n);
                 break;
             }
     }
@@ -305,7 +312,23 @@ int RoundUpCapacity(int k) {
 void MoveAndRenumber(ModelStore& store, const std::vector<int32_t>& map, int N, int o) {
     const int to = map[size_t(o)];
     if (!to) return;
-    if (to < o) store.Obj(to) = store.Obj(o);
+    if (to == o) {
+        // An object that keeps its number is written only when a reference
+        // of it changes, so that the records left as they were count as
+        // unchanged.
+        const ModelObject& r = std::as_const(store).Obj(o);
+        bool renumbered = false;
+        for (int l = 1; l <= 4 && !renumbered; ++l)
+            for (int j = 1; j <= std::min<int>(r.Len(l), ObjectListSize); ++j) {
+                const int32_t v = r.Ref(l, j);
+                if (v >= 1 && v <= N && map[size_t(v)] != v) {
+                    renumbered = true;
+                    break;
+                }
+            }
+        if (!renumbered) return;
+    }
+    if (to < o) store.Obj(to) = std::as_const(store).Obj(o);
     ModelObject& r = store.Obj(to);
     for (int l = 1; l <= 4; ++l)
         for (int j = 1; j <= std::min<int>(r.Len(l), ObjectListSize); ++j) {
