@@ -106,6 +106,91 @@ TEST(BarGeometryPushover, ColumnUnderAxialLoadFollowsMechanismLine) {
     }
 }
 
+// A portal frame (columns 3 m, beam 4 m, all the same 100 × 200 rectangle
+// in four fibre beams each, bending in the frame's plane), each column
+// under P = 0,3 N_p held constant by a flat spring as above, its beam
+// pushed sideways at the left joint up to 0,2 m. The columns are weaker
+// than the beam under their axial load, so the sway mechanism hinges both
+// columns at their feet and tops: H h = Σ M_p,N - 2 P δ with P-Delta (the
+// two axial loads' overturning), H h = Σ M_p,N in small displacements. The
+// beam's shear, the sum of the column tops' moments over the span, takes
+// V from the windward column's axial force and adds it to the leeward
+// one's: M_p,N of each column is taken at its own axial force.
+TEST(BarGeometryPushover, PortalFrameSwayMechanismWithPDelta) {
+    const double h = 3, span = 4, b = 0.1, d = 0.2, A = b * d, Iy = b * d * d * d / 12;
+    const double Np = Fy * A, P = 0.3 * Np, Mp = Fy * b * d * d / 4;
+    auto mpn = [&](double n) { return Mp * (1 - (n / Np) * (n / Np)); };
+    const double V = 2 * mpn(P) / span, sumMp = 2 * (mpn(P - V) + mpn(P + V));
+    const int n = 4, steps = 20;
+    const double push = 0.2;
+    std::vector<double> peak(2, 0.0);
+    for (const bool pdelta : {true, false}) {
+        SCOPED_TRACE(pdelta ? "P-Delta" : "small");
+        Model m;
+        const int mat = m.AddMaterial(E, 0.3);
+        m.nonlinear.push_back({1, Cells({-3, -7, Fy})});
+        if (pdelta) m.nonlinear.push_back({4, {}});
+        const int word = pdelta ? 1 | (2 << 8) : 1;
+        std::vector<int> bars;
+        // Each bar's orientation node lies off its line along Z: the
+        // section's height in the frame's plane.
+        auto chain = [&](std::vector<int> nodes) {
+            const Node& first = m.nodes[size_t(nodes[0]) - 1];
+            const int orient = m.AddNode(first.x, first.y, 1, Fixed);
+            for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+                bars.push_back(m.Beam(nodes[i], nodes[i + 1], orient, mat, A, 1e-6, Iy, d * b * b * b / 12));
+                m.elements.back().attribute = word;
+            }
+        };
+        std::vector<int> left, right, beam;
+        for (int i = 0; i <= n; ++i) {
+            left.push_back(m.AddNode(0, h * i / n, 0, i == 0 ? Fixed : Planar));
+            right.push_back(m.AddNode(span, h * i / n, 0, i == 0 ? Fixed : Planar));
+        }
+        beam.push_back(left.back());
+        for (int i = 1; i < n; ++i)
+            beam.push_back(m.AddNode(span * i / n, h, 0, Planar));
+        beam.push_back(right.back());
+        chain(left);
+        chain(right);
+        chain(beam);
+        const double eps1 = 1e-4, drive = 0.02 * steps, k = 1e12;
+        const int curve = static_cast<int>(m.nonlinear.size()) + 1;
+        m.nonlinear.push_back({7, Cells({P / eps1, 0, eps1})});
+        for (int top : {left.back(), right.back()}) {
+            const double x = m.nodes[size_t(top) - 1].x;
+            const int driven = m.AddNode(x, h + 1, 0, {1, 0, 1, 1, 1, 1});
+            Element s;
+            s.type = 18;
+            s.attribute = curve;
+            s.materialWord = mat | (1 << 16) | (1 << 24);
+            s.nodes = {top, driven};
+            s.value = {1e-4, 0, 0, 0, 0, 0};
+            m.Add(s);
+            m.BoundarySpring(driven, {0, -drive, 0}, k, false, 3, {0, -drive * k, 0});
+        }
+        const int pusher = m.BoundarySpring(left.back(), {push, 0, 0}, k, false, 3, {push * k, 0, 0});
+        m.AddScheme();
+        m.after = "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,2\r\n" +
+                  I(static_cast<long long>(bars.size()), 5) + "\r\n";
+        for (int e : bars)
+            m.after += I(e, 5) + "    3\r\n";
+        ModuleRun r = RunModel(m, Nonlinear(steps));
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        ASSERT_EQ(r.results.displacements.size(), size_t(steps));
+        // From half the push on, the mechanism has formed.
+        for (int set = steps / 2 - 1; set < steps; ++set) {
+            const double delta = r.results.Disp(set, left.back(), 0),
+                         H = std::fabs(r.results.Value(set, pusher, 1, 0));
+            const double expected = (sumMp - (pdelta ? 2 * P * delta : 0)) / h;
+            EXPECT_NEAR(H / expected, 1, 0.03) << delta;
+            peak[pdelta ? 0 : 1] = std::max(peak[pdelta ? 0 : 1], H);
+        }
+    }
+    // P-Delta takes at least its overturning at half the push off the peak.
+    EXPECT_LT(peak[0], peak[1] - 2 * P * (push / 2) / h * 0.97);
+}
+
 // Nonlinear dynamics takes the same combinations: a stiff fibre beam
 // (yield far out of reach) in large displacements with free motion, pinned
 // at one end and carrying a point mass at the other, released 45° from the
