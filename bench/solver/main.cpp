@@ -49,6 +49,10 @@
 // about 100,000 freedoms against its linear statics and against CalculiX
 // (NLGEOM) on the same frame, whenever ccx is installed.
 //
+// Push-over: the same frame (12 x 12 x 12 nodes) with fibre sections and
+// P-Delta against its elastic large-displacement run: the time per Newton
+// iteration of each and their ratio.
+//
 // Plasticity: a block of BOD-8w of about 100,000 freedoms, von Mises with
 // linear hardening, pressed past first yield in 10 steps, against CalculiX's
 // *PLASTIC (C3D8I and C3D8, small displacements) whenever ccx is installed:
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
         NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
     if (Wanted("spectrum")) SpectrumCase(small);
     if (frames && Wanted("nonlinear")) NonlinearCase(small, ccxLimit, ccxFrame, dir);
+    if (frames && Wanted("pushover")) PushoverCase(dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);
     if (frames && Wanted("plastic")) PlasticCase(small, ccxLimit, dir);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.

@@ -1,5 +1,7 @@
 // Nonlinear statics (P-Delta and large displacements) of the 3D frame
-// against its linear statics and against CalculiX with NLGEOM.
+// against its linear statics and against CalculiX with NLGEOM; the
+// push-over of the same frame with fibre sections and P-Delta against its
+// elastic large-displacement run.
 #include "solver_bench.h"
 
 namespace solverbench {
@@ -118,6 +120,45 @@ void NonlinearCase(bool small, int ccxLimit, int ccxFrame, const std::string& di
         const modul::RunTimes ts = RunCase(name, smaller, Run::Nonlinear, false, dir, &tip);
         if (CalculixOnFrame(name, smaller, n * n * nz, ts, tip, ccxLimit, dir)) return;
     }
+}
+
+// The push-over: the frame of NonlinearFrame with every bar a fibre beam
+// (the 0.12 m square as a "Rectangular" section of steel, fy = 235 MPa)
+// with P-Delta, its loads grown in 10 steps, against the same frame with
+// every bar elastic in large displacements. Prints the time per Newton
+// iteration of each (the run's time from assembly to the solution over
+// its iterations) and their ratio, with the load average. The frame is the
+// small one (12 x 12 x 12 nodes) in both modes: its fibres' points (100 a
+// section, 5 sections a bar) take some 300 MB; the full frame's would take
+// gigabytes.
+void PushoverCase(const std::string& dir) {
+    const int n = 12, nz = 12;
+    testziv::Model elastic = NonlinearFrame(n, nz);
+    for (auto& e : elastic.elements)
+        e.attribute = 1; // large displacements
+    testziv::Model fibre = elastic;
+    fibre.nonlinear.push_back({1, {-3, -7, 235e6, 0, 0, 0, 0, 0, 0, 0}});
+    for (auto& e : fibre.elements)
+        e.attribute = 3 | (2 << 8); // physical with P-Delta
+    fibre.after = "    1\r\n    3  1.000000E-03  Rectangular 0,12x0,12\r\n" +
+                  testziv::I(static_cast<long long>(fibre.elements.size()), 5) + "\r\n";
+    for (size_t e = 1; e <= fibre.elements.size(); ++e)
+        fibre.after += testziv::I(static_cast<long long>(e), 5) + "    3\r\n";
+    std::printf("pushover.size: %d x %d x %d nodes, %zu bars\n", n, n, nz, fibre.elements.size());
+    auto perIteration = [](const modul::RunTimes& t) {
+        long iterations = 0;
+        for (int k : t.stepIterations)
+            iterations += k;
+        return (t.total - t.read - t.write) / static_cast<double>(std::max(1L, iterations));
+    };
+    std::printf("pushover.load_average_before: %s\n", LoadAverage().c_str());
+    const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
+    const modul::RunTimes tf = RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
+    std::printf("pushover.load_average_after: %s\n", LoadAverage().c_str());
+    const double e = perIteration(te), f = perIteration(tf);
+    std::printf("pushover.elastic_large_per_iteration: %.3f ms\n", 1000 * e);
+    std::printf("pushover.fibre_pdelta_per_iteration: %.3f ms\n", 1000 * f);
+    std::printf("pushover.per_iteration_ratio: %.3f (goal <= 1.3)\n", f / std::max(e, 1e-12));
 }
 
 } // namespace solverbench
