@@ -251,20 +251,15 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
         if (large) ++notes["friction-small"];
         return MakeFrictionBar(c, number, Entry(m, n.ordinal[KindFriction]).cell[0]);
     }
-    // A plastic shell, plane element or solid is computed in small
-    // displacements (its large-displacement element is elastic): the log
-    // counts them.
-    if (plastic && LayeredShellType(type)) {
-        if (large) ++notes["plastic-shell-small"];
-        return MakeLayeredShell(
-            c, number,
-            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
-    }
+    // A plastic shell, plane element or solid: its layers or points inside
+    // the large-displacement element when the entries ask for it.
     if (plastic) {
-        if (large) ++notes["plastic-continuum-small"];
-        return MakePlasticContinuum(
-            c, number,
-            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
+        const PhysicalLaw law =
+            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E());
+        if (LayeredShellType(type))
+            return large ? MakeCorotationalShell(c, number, MakeLayeredCore(c, number, law))
+                         : MakeLayeredShell(c, number, law);
+        return large ? MakeTotalLagrangian(c, number, &law) : MakePlasticContinuum(c, number, law);
     }
     if (large) {
         if (type == TRUS3D) return MakeCorotationalTruss(c, number);
@@ -306,17 +301,6 @@ std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const Asse
                      Num(notes["plastic-small"]) + ")",
                  "Beams with physical nonlinearity are computed in small displacements (" +
                      Num(notes["plastic-small"]) + ")");
-    if (notes.count("plastic-continuum-small"))
-        log.Line(
-            "Elementy płaskie i bryłowe z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
-                Num(notes["plastic-continuum-small"]) + ")",
-            "Plane and solid elements with physical nonlinearity are computed in small displacements (" +
-                Num(notes["plastic-continuum-small"]) + ")");
-    if (notes.count("plastic-shell-small"))
-        log.Line("Powłoki i płyty z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
-                     Num(notes["plastic-shell-small"]) + ")",
-                 "Shells and plates with physical nonlinearity are computed in small displacements (" +
-                     Num(notes["plastic-shell-small"]) + ")");
     if (notes.count("friction-small"))
         log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" +
                      Num(notes["friction-small"]) + ")",
