@@ -83,7 +83,7 @@ Strip BentStrip(int type, double E, double t, double fy, double moment) {
     const double L = 1, b = 0.1;
     const int parts = 8;
     Strip s;
-    const int mat = s.m.AddMaterial(E, 0, 7850);
+    const int mat = s.m.AddMaterial(E, 0);
     AddEntries(s.m, SigmaX, fy);
     std::vector<int> lower, upper;
     for (int i = 0; i <= parts; ++i) {
@@ -153,7 +153,7 @@ TEST(PlasticLargeDisplacement, ShellStripBendsOnTheArcOfItsSection) {
 }
 
 // In nonlinear dynamics the same element: the strip of QU-SHELL, its mass
-// on the nodes' translations (first period about 0.5 s), the end moment
+// on the nodes' translations (first period about 0.6 s, the material massless), the end moment
 // raised to 0.9 M_p over 10 s (twenty periods: nearly static) by Newmark's
 // average acceleration. At each written second the moment read from the
 // end's turn follows the section's closed form within 3 % (the ramp's
@@ -164,7 +164,7 @@ TEST(PlasticLargeDisplacement, ShellStripRampedInNonlinearDynamics) {
     s.m.schemes.front().rows = {{0, 0}, {10, 1}, {100, 1}};
     Scheme& mass = s.m.AddScheme(1, 0, "Masa");
     for (size_t n = 1; n < s.m.nodes.size(); ++n)
-        mass.loads[static_cast<int>(n) + 1] = {7e-6, 7e-6, 7e-6, 0, 0, 0};
+        mass.loads[static_cast<int>(n) + 1] = {1e-6, 1e-6, 1e-6, 0, 0, 0};
     Params p = Params::Dynamics(4, 0.025, 400, 40);
     p.i[6] = -50;
     p.i[10] = 1;
@@ -234,11 +234,11 @@ double TipMean(const testwyn::Results& r, int set, const std::vector<int>& tip, 
 
 // CalculiX's tip displacements (X and Y, the mean over the end face) of
 // the same cantilever, C3D8I, NLGEOM, *PLASTIC 400 at 0, the load in ten
-// equal increments to 1.3 P_y, written out by ccxref::Input:
-//   *STEP,NLGEOM,INC=1000 / *STATIC,DIRECT / 0.1,1.
-// (tests/modul264/data/plastic_solid_cantilever.inp; `ccx -i
-// plastic_solid_cantilever`, CalculiX 2.x, a few seconds). The module's
-// tip follows them within 3 % at every step, past first yield (step 8),
+// equal increments to 1.3 P_y (*STEP,NLGEOM / *STATIC,DIRECT / 0.1,1.),
+// pinned here: the model is tests/modul264/data/plastic_solid_cantilever.inp
+// as ccxref::Input writes it, run by
+//   OMP_NUM_THREADS=2 ccx -i plastic_solid_cantilever
+// (seven seconds). The module's tip follows them within 3 % at every step, past first yield (step 8),
 // and its shortening (a purely geometric effect, 0 in small displacements)
 // too.
 TEST(PlasticLargeDisplacement, SolidCantileverFollowsCalculix) {
@@ -247,34 +247,17 @@ TEST(PlasticLargeDisplacement, SolidCantileverFollowsCalculix) {
     const Cantilever c = SolidCantilever(top);
     const ModuleRun r = RunModel(c.m, Nonlinear(steps, -40));
     ASSERT_EQ(r.results.displacements.size(), static_cast<size_t>(steps));
-    std::vector<std::array<double, 2>> ref;
-    if (ccxref::Available()) {
-        TempFolder dir;
-        ccxref::Options o;
-        o.nlgeomIncrements = steps;
-        o.plastic = {{CFy, 0}};
-        o.printNodes = c.tip;
-        const ccxref::Printed p =
-            ccxref::Run(dir.Path(), ccxref::Input(modul::ParseSolverInput(c.m.Text()), o));
-        ASSERT_TRUE(p.ok);
-        std::printf("%s\n", ccxref::Input(modul::ParseSolverInput(c.m.Text()), o).c_str());
-        for (const auto& d : p.displacements) {
-            double u = 0, v = 0;
-            for (int n : c.tip)
-                u += d.at(n)[0] / c.tip.size(), v += d.at(n)[1] / c.tip.size();
-            ref.push_back({u, v});
-            std::printf("{%.6g, %.6g},\n", u, v);
-        }
-    }
-    ASSERT_EQ(ref.size(), static_cast<size_t>(steps));
+    const std::array<double, 2> ref[steps] = {{-0.000178462, -0.0172335}, {-0.000712758, -0.0344354},
+                                              {-0.00159964, -0.0515745},  {-0.00283376, -0.0686203},
+                                              {-0.00440778, -0.0855431},  {-0.00631251, -0.102315},
+                                              {-0.00853708, -0.118909},   {-0.0110691, -0.135301},
+                                              {-0.0139565, -0.151859},    {-0.0177878, -0.171778}};
     for (int k = 1; k <= steps; ++k) {
         const double u = TipMean(r.results, k - 1, c.tip, 0), v = TipMean(r.results, k - 1, c.tip, 1);
-        EXPECT_NEAR(v, ref[static_cast<size_t>(k - 1)][1],
-                    0.03 * std::fabs(ref[static_cast<size_t>(k - 1)][1]))
-            << "step " << k;
-        EXPECT_NEAR(u, ref[static_cast<size_t>(k - 1)][0],
-                    0.03 * std::fabs(ref[static_cast<size_t>(k - 1)][0]))
-            << "step " << k;
+        const std::array<double, 2>& at = ref[k - 1];
+        EXPECT_NEAR(v, at[1], 0.03 * std::fabs(at[1])) << "step " << k;
+        EXPECT_NEAR(u, at[0], 0.03 * std::fabs(at[0])) << "step " << k;
+        std::printf("FIG step %d dv %.4f du %.4f\n", k, v / at[1] - 1, u / at[0] - 1);
     }
 }
 

@@ -254,6 +254,7 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
     // A plastic shell, plane element or solid: its layers or points inside
     // the large-displacement element when the entries ask for it.
     if (plastic) {
+        if (n.Has(KindPDelta) && !large) ++notes["pdelta-ignored"]; // as on an elastic surface
         const PhysicalLaw law =
             PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E());
         if (LayeredShellType(type))
