@@ -19,6 +19,16 @@
 // moments are made conjugate to the nodes' spins by the inverse transpose of
 // the rotation's Jacobian. The tangent is the central difference of these
 // forces, made symmetric, as for the corotational bars.
+//
+// The core may be the layered plastic section in place of the linear shell
+// (large displacements, small strains; the layers' history follows the
+// deformational strains, which a rigid rotation leaves unchanged). Its
+// forces reach the nodes through the same projector; its tangent is its
+// consistent one carried through the derivative of the deformations by the
+// nodes' motion, plus the derivative of the projector at the core's forces
+// held, each by central differences of the history-free geometry (a
+// difference of the whole force would hand the layers perturbed strains and
+// lose the consistent tangent at a yield point).
 
 #include "elements/continuum.h"
 #include "elements/element_table.h"
@@ -36,7 +46,8 @@ using M3 = Eigen::Matrix3d;
 
 class CorotationalShell : public NonlinearElement {
   public:
-    CorotationalShell(const ElementContext& c, int number) : NonlinearElement(number), ctx_(c) {
+    CorotationalShell(const ElementContext& c, int number, std::unique_ptr<ShellCore> core)
+        : NonlinearElement(number), ctx_(c), core_(std::move(core)) {
         const int type = c.model.Elem(number).type;
         const Formulation* f = FormulationOf(type);
         f->Freedoms(c, number, freedoms_);
@@ -62,6 +73,10 @@ class CorotationalShell : public NonlinearElement {
 
     void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
         std::vector<NodeState> nodes = NodesOf(s);
+        if (core_) {
+            CoreTrial(nodes, f, k);
+            return;
+        }
         Force(nodes.data(), f, nullptr);
         if (!k) return;
         DifferenceTangent(
@@ -74,12 +89,16 @@ class CorotationalShell : public NonlinearElement {
     // displacements.
     void Results(const ModelState& s, const LoadCase& lc, PointResults& out) const override {
         std::vector<NodeState> nodes = NodesOf(s);
-        Eigen::VectorXd f, d;
-        Force(nodes.data(), f, &d);
-        Eigen::VectorXd u(d.size());
-        for (int b = 0; b < 2 * freedoms_.count; ++b)
-            u.segment<3>(3 * b) = axes_ * d.segment<3>(3 * b);
-        FormulationOf(ctx_.model.Elem(number_).type)->Results(ctx_, number_, lc, u, out);
+        if (core_) {
+            core_->Values(out);
+        } else {
+            Eigen::VectorXd f, d;
+            Force(nodes.data(), f, &d);
+            Eigen::VectorXd u(d.size());
+            for (int b = 0; b < 2 * freedoms_.count; ++b)
+                u.segment<3>(3 * b) = axes_ * d.segment<3>(3 * b);
+            FormulationOf(ctx_.model.Elem(number_).type)->Results(ctx_, number_, lc, u, out);
+        }
         for (int p = 0; p < out.points; ++p) {
             const NodeState& ns = nodes[static_cast<size_t>(p)];
             for (int j = 0; j < 3; ++j) {
@@ -89,7 +108,65 @@ class CorotationalShell : public NonlinearElement {
         }
     }
 
+    void Commit() override {
+        if (core_) core_->Commit();
+    }
+    void Revert() override {
+        if (core_) core_->Revert();
+    }
+    void Reset() override {
+        if (core_) core_->Reset();
+    }
+    double PlasticStrain() const override { return core_ ? core_->PlasticStrain() : 0; }
+
   private:
+    // The frame of a state of the nodes and the deformations it leaves.
+    struct Deformed {
+        M3 frame;               // the element's turned local axes (columns)
+        std::vector<V3> al, th; // per node: position about the centroid and rotation, frame components
+        Eigen::VectorXd d;      // the deformational displacements and rotations
+    };
+
+    void CoreTrial(const std::vector<NodeState>& nodes, Eigen::VectorXd& f, Eigen::MatrixXd* k) {
+        const Deformed x = Deform(nodes.data());
+        Eigen::VectorXd fd;
+        Eigen::MatrixXd kd;
+        core_->Forces(x.d, fd, k ? &kd : nullptr);
+        Project(x, fd, f);
+        if (!k) return;
+        // Columns of d(deformations) and of d(projected forces at fd held)
+        // by each freedom's motion, as DifferenceTangent moves the nodes.
+        const int n = 6 * freedoms_.count;
+        Eigen::MatrixXd g(n, n), kg(n, n);
+        std::vector<NodeState> moved = nodes;
+        const double step = 1e-7 * size_;
+        Eigen::VectorXd fp, fm;
+        for (int i = 0; i < freedoms_.count; ++i)
+            for (int dof = 0; dof < 6; ++dof) {
+                NodeState& ns = moved[static_cast<size_t>(i)];
+                const NodeState keep = ns;
+                const double h = dof < 3 ? step : step / size_;
+                Eigen::VectorXd dp, dm;
+                for (int sign : {1, -1}) {
+                    if (dof < 3) {
+                        ns.u[dof] += sign * h;
+                    } else {
+                        V3 w = V3::Zero();
+                        w[dof - 3] = sign * h;
+                        ns.rot = RotationOf(w) * keep.rot;
+                    }
+                    const Deformed y = Deform(moved.data());
+                    Project(y, fd, sign > 0 ? fp : fm);
+                    (sign > 0 ? dp : dm) = y.d;
+                    ns = keep;
+                }
+                g.col(6 * i + dof) = (dp - dm) / (2 * h);
+                kg.col(6 * i + dof) = (fp - fm) / (2 * h);
+            }
+        *k = g.transpose() * kd * g + kg;
+        *k = 0.5 * (*k + k->transpose()).eval();
+    }
+
     std::vector<NodeState> NodesOf(const ModelState& s) const {
         std::vector<NodeState> nodes;
         for (int i = 0; i < freedoms_.count; ++i)
@@ -111,10 +188,7 @@ class CorotationalShell : public NonlinearElement {
         return u * svd.matrixV().transpose();
     }
 
-    // Internal forces over the freedoms (global axes, conjugate to the
-    // translations and the spins of the nodes); `deformation` receives the
-    // deformational displacements and rotations in the frame's components.
-    void Force(const NodeState* nodes, Eigen::VectorXd& f, Eigen::VectorXd* deformation) const {
+    Deformed Deform(const NodeState* nodes) const {
         const int n = freedoms_.count;
         // Positions about the centroid: the initial offsets plus the
         // translations less their mean (no cancellation of the coordinates).
@@ -124,18 +198,26 @@ class CorotationalShell : public NonlinearElement {
             mean += nodes[i].u / n;
         for (int i = 0; i < n; ++i)
             a[static_cast<size_t>(i)] = offset_[static_cast<size_t>(i)] + (nodes[i].u - mean);
-        const M3 frame = Frame(a); // the element's turned local axes (columns)
-        Eigen::VectorXd d(6 * n);
-        std::vector<V3> al(static_cast<size_t>(n)), th(static_cast<size_t>(n));
+        Deformed x;
+        x.frame = Frame(a);
+        x.d.resize(6 * n);
+        x.al.resize(static_cast<size_t>(n));
+        x.th.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const size_t q = static_cast<size_t>(i);
-            al[q] = frame.transpose() * a[q];
-            th[q] = RotationVector(frame.transpose() * nodes[i].rot * axes_);
-            d.segment<3>(6 * i) = al[q] - initial_[q];
-            d.segment<3>(6 * i + 3) = th[q];
+            x.al[q] = x.frame.transpose() * a[q];
+            x.th[q] = RotationVector(x.frame.transpose() * nodes[i].rot * axes_);
+            x.d.segment<3>(6 * i) = x.al[q] - initial_[q];
+            x.d.segment<3>(6 * i + 3) = x.th[q];
         }
-        if (deformation) *deformation = d;
-        const Eigen::VectorXd fd = local_ * d;
+        return x;
+    }
+
+    // The forces fd of the core on the deformations, carried to the
+    // freedoms (global axes, conjugate to the translations and the spins
+    // of the nodes).
+    void Project(const Deformed& x, const Eigen::VectorXd& fd, Eigen::VectorXd& f) const {
+        const int n = freedoms_.count;
         // Forces on the deformational translations, moments turned to be
         // conjugate to the relative spins, and what the frame's spin takes.
         Eigen::VectorXd fl(6 * n);
@@ -144,11 +226,11 @@ class CorotationalShell : public NonlinearElement {
         for (int i = 0; i < n; ++i) {
             const size_t q = static_cast<size_t>(i);
             const V3 force = fd.segment<3>(6 * i);
-            const V3 moment = SpinJacobian(th[q]).transpose().inverse() * fd.segment<3>(6 * i + 3);
+            const V3 moment = SpinJacobian(x.th[q]).transpose().inverse() * fd.segment<3>(6 * i + 3);
             fl.segment<3>(6 * i + 3) = moment;
             force0 += force / n;
-            g += force.cross(al[q]) - moment;
-            h += al[q].dot(initial_[q]) * M3::Identity() - initial_[q] * al[q].transpose();
+            g += force.cross(x.al[q]) - moment;
+            h += x.al[q].dot(initial_[q]) * M3::Identity() - initial_[q] * x.al[q].transpose();
         }
         // The frame's spin w solves H w = sum X_i x dx_i: its work g . w
         // is the work of h x X_i on each dx_i, h = H^-T g.
@@ -157,7 +239,16 @@ class CorotationalShell : public NonlinearElement {
             fl.segment<3>(6 * i) = fd.segment<3>(6 * i) - force0 + hg.cross(initial_[static_cast<size_t>(i)]);
         f.resize(6 * n);
         for (int b = 0; b < 2 * n; ++b)
-            f.segment<3>(3 * b) = frame * fl.segment<3>(3 * b);
+            f.segment<3>(3 * b) = x.frame * fl.segment<3>(3 * b);
+    }
+
+    // Internal forces of the linear core over the freedoms; `deformation`
+    // receives the deformational displacements and rotations in the
+    // frame's components.
+    void Force(const NodeState* nodes, Eigen::VectorXd& f, Eigen::VectorXd* deformation) const {
+        const Deformed x = Deform(nodes);
+        if (deformation) *deformation = x.d;
+        Project(x, local_ * x.d, f);
     }
 
     ElementContext ctx_;
@@ -165,12 +256,14 @@ class CorotationalShell : public NonlinearElement {
     Eigen::MatrixXd local_;            // the core's stiffness in its local axes
     std::vector<V3> offset_, initial_; // initial positions about the centroid: global, local
     double size_ = 0;
+    std::unique_ptr<ShellCore> core_; // null: the linear shell
 };
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number) {
-    return std::make_unique<CorotationalShell>(c, number);
+std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number,
+                                                        std::unique_ptr<ShellCore> core) {
+    return std::make_unique<CorotationalShell>(c, number, std::move(core));
 }
 
 } // namespace modul

@@ -53,6 +53,16 @@ class MaterialPoint {
     // The equivalent plastic strain of the committed state (0 where the
     // point has none), for the results.
     virtual double PlasticStrain() const { return 0; }
+    // The committed stress and total strain in six components (xx yy zz
+    // xy yz xz, engineering shears): a plane point's out-of-plane stress
+    // and strain included, a uniaxial point's in the first component and 0
+    // in the others. False (nothing written) where the point keeps no
+    // stress of its own.
+    virtual bool Committed(double* stress6, double* strain6) const {
+        (void)stress6;
+        (void)strain6;
+        return false;
+    }
     // The committed state's stored elastic energy and the work dissipated
     // up to it, per unit of the point's measure (volume, or 1 for a spring
     // whose "strain" is its elongation); 0 where the point keeps none.
@@ -103,6 +113,10 @@ class NonlinearElement {
         (void)dissipated;
         return false;
     }
+    // The largest equivalent plastic strain of the committed state over
+    // the element's material points (0 where none yielded or the element
+    // has none), for the log.
+    virtual double PlasticStrain() const { return 0; }
     // Whether the element's internal forces follow its displacements
     // linearly (then its tangent never changes).
     virtual bool Linear() const { return false; }

@@ -17,11 +17,32 @@ Eigen::Vector3d Position(const Model& m, int node);
 // Any linear element through its formulation: forces K u.
 std::unique_ptr<NonlinearElement> MakeLinearElement(const ElementContext& c, int number);
 // Plane elements and solids in large displacements (total Lagrangian, St
-// Venant-Kirchhoff): the types it computes, and the element.
+// Venant-Kirchhoff, or with a plastic law its material points on the
+// Green-Lagrange strain): the types it computes, and the element.
 bool TotalLagrangianType(int type);
-std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number);
-// TR-SHELL, QU-SHELL, SH-4wP and PL-4wP in large displacements.
-std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number);
+struct PhysicalLaw;
+std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number,
+                                                      const PhysicalLaw* law = nullptr);
+// The small-strain core of a shell in its own local axes (u v w tx ty tz
+// per node): forces and tangent for its deformational displacements, the
+// history of its material, and the values of its results from the
+// committed state.
+class ShellCore {
+  public:
+    virtual ~ShellCore() = default;
+    virtual void Forces(const Eigen::VectorXd& d, Eigen::VectorXd& f, Eigen::MatrixXd* k) = 0;
+    virtual void Commit() = 0;
+    virtual void Revert() = 0;
+    virtual void Reset() = 0;
+    // The stresses and moments at the corners (count, values and value of
+    // `out`; the displacements are the element's).
+    virtual void Values(PointResults& out) const = 0;
+    virtual double PlasticStrain() const = 0;
+};
+// TR-SHELL, QU-SHELL, SH-4wP and PL-4wP in large displacements: the linear
+// shell as the core, or the one given (the layered plastic section).
+std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number,
+                                                        std::unique_ptr<ShellCore> core = nullptr);
 
 } // namespace modul
 

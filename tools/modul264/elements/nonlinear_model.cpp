@@ -289,23 +289,21 @@ std::unique_ptr<NonlinearElement> PDeltaIgnored(const Build& b) {
     return Linear(b);
 }
 
-// A plastic shell, plane element or solid: computed in small displacements
-// (its large-displacement element is elastic), which the log counts.
+// A plastic shell, plane element or solid: its layers inside the
+// corotational shell, its points inside the total Lagrangian element in
+// large displacements; P-Delta acts on bars only (the log counts it).
 std::unique_ptr<NonlinearElement> PlasticSurfaceOrSolid(const Build& b) {
-    const Model& m = b.c.model;
     const int physical = b.n.ordinal[KindPhysical];
     const bool large = b.geometry == Geometry::Large;
-    if (LayeredShellType(b.type)) {
-        if (large) ++b.notes["plastic-shell-small"];
-        return MakeLayeredShell(b.c, b.number,
-                                PhysicalLawOf(m, physical, continuum::IsotropicMaterial(b.c, b.number).E()));
-    }
-    if (PlasticContinuumType(b.type)) {
-        if (large) ++b.notes["plastic-continuum-small"];
-        return MakePlasticContinuum(
-            b.c, b.number, PhysicalLawOf(m, physical, continuum::IsotropicMaterial(b.c, b.number).E()));
-    }
-    RefuseMaterialNonlinearity(physical, KindPhysical);
+    if (!LayeredShellType(b.type) && !PlasticContinuumType(b.type))
+        RefuseMaterialNonlinearity(physical, KindPhysical);
+    if (b.geometry == Geometry::PDelta) ++b.notes["pdelta-ignored"];
+    const PhysicalLaw law =
+        PhysicalLawOf(b.c.model, physical, continuum::IsotropicMaterial(b.c, b.number).E());
+    if (LayeredShellType(b.type))
+        return large ? MakeCorotationalShell(b.c, b.number, MakeLayeredCore(b.c, b.number, law))
+                     : MakeLayeredShell(b.c, b.number, law);
+    return large ? MakeTotalLagrangian(b.c, b.number, &law) : MakePlasticContinuum(b.c, b.number, law);
 }
 
 // Plane elements, solids and shells in large displacements.
@@ -419,17 +417,6 @@ std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const Asse
         log.Line(
             "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
             "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
-    if (notes.count("plastic-continuum-small"))
-        log.Line(
-            "Elementy płaskie i bryłowe z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
-                Num(notes["plastic-continuum-small"]) + ")",
-            "Plane and solid elements with physical nonlinearity are computed in small displacements (" +
-                Num(notes["plastic-continuum-small"]) + ")");
-    if (notes.count("plastic-shell-small"))
-        log.Line("Powłoki i płyty z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
-                     Num(notes["plastic-shell-small"]) + ")",
-                 "Shells and plates with physical nonlinearity are computed in small displacements (" +
-                     Num(notes["plastic-shell-small"]) + ")");
     if (notes.count("friction-small"))
         log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" +
                      Num(notes["friction-small"]) + ")",

@@ -99,7 +99,7 @@ class PlasticContinuum : public NonlinearElement {
         Mat stress(np, 6), strain(np, 6);
         for (int q = 0; q < np; ++q) {
             double sv[6], ev[6];
-            ContinuumState(*points_[static_cast<size_t>(q)], sv, ev);
+            points_[static_cast<size_t>(q)]->Committed(sv, ev);
             for (int j = 0; j < 6; ++j)
                 stress(q, j) = sv[j], strain(q, j) = ev[j];
         }
@@ -122,8 +122,7 @@ class PlasticContinuum : public NonlinearElement {
         }
     }
 
-    // The largest equivalent plastic strain of the committed state.
-    double PlasticStrain() const {
+    double PlasticStrain() const override {
         double m = 0;
         for (const auto& p : points_)
             m = std::max(m, p->PlasticStrain());
@@ -182,11 +181,7 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearEleme
                                 const Log& log) {
     std::vector<std::pair<double, int>> largest;
     for (const auto& e : elements)
-        if (const auto* p = dynamic_cast<const PlasticContinuum*>(e.get())) {
-            if (p->PlasticStrain() > 0) largest.emplace_back(p->PlasticStrain(), p->Number());
-        } else if (const double k = LayeredShellPlasticStrain(*e); k > 0) {
-            largest.emplace_back(k, e->Number());
-        }
+        if (const double k = e->PlasticStrain(); k > 0) largest.emplace_back(k, e->Number());
     if (largest.empty()) return;
     const size_t shown = std::min<size_t>(largest.size(), 10);
     std::partial_sort(largest.begin(), largest.begin() + static_cast<long>(shown), largest.end(),

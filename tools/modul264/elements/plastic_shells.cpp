@@ -15,6 +15,7 @@
 // them by a local Newton iteration, as the plastic plane elements do.
 
 #include "elements/element_table.h"
+#include "elements/nonlinear_elements.h"
 #include "elements/shell_points.h"
 #include "materials/continuum_plasticity.h"
 
@@ -45,10 +46,9 @@ LayerRule Simpson(double t) {
     return r;
 }
 
-class LayeredShell : public NonlinearElement {
+class LayeredCore : public ShellCore {
   public:
-    LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(number) {
-        FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
+    LayeredCore(const ElementContext& c, int number, const PhysicalLaw& law) {
         pts_ = continuum::ShellElementPoints(c, number);
         rule_ = Simpson(pts_.t);
         for (size_t i = 0; i < pts_.points.size() * Layers; ++i)
@@ -57,8 +57,9 @@ class LayeredShell : public NonlinearElement {
         Reset();
     }
 
-    void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
-        const Vec u = pts_.toLocal * GatherState(s, freedoms_);
+    const continuum::ShellPoints& Points() const { return pts_; }
+
+    void Forces(const Vec& u, Vec& f, Mat* k) override {
         const int nu = static_cast<int>(u.size()), na = modes_;
         Vec fu(nu), fa(na);
         Mat kuu(nu, nu), kua(nu, na), kaa(na, na);
@@ -68,14 +69,12 @@ class LayeredShell : public NonlinearElement {
             if (na == 0 || fa.norm() <= 1e-10 * fu.norm() || fa.norm() == 0 || it == 30) break;
             trialModes_ -= kaa.ldlt().solve(fa);
         }
-        fu.noalias() += pts_.elastic * u;
-        f = pts_.toLocal.transpose() * fu;
+        f = fu + pts_.elastic * u;
         if (!k) return;
         Mat kl = kuu;
         if (na) kl -= kua * kaa.ldlt().solve(kua.transpose());
         kl = 0.5 * (kl + kl.transpose()).eval(); // a non-associated flow's tangent made symmetric
-        kl += pts_.elastic;
-        *k = pts_.toLocal.transpose() * kl * pts_.toLocal;
+        *k = kl + pts_.elastic;
     }
 
     void Commit() override {
@@ -103,7 +102,7 @@ class LayeredShell : public NonlinearElement {
     // As the linear element writes them: per corner the middle surface's
     // stresses N / t and the moments (the plate: the moments alone), in the
     // element's local axes.
-    void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
+    void Values(PointResults& out) const override {
         const int np = static_cast<int>(pts_.points.size());
         Mat at(np, 6);
         for (int q = 0; q < np; ++q) {
@@ -112,19 +111,14 @@ class LayeredShell : public NonlinearElement {
             at.row(q).tail<3>() = r.tail<3>().transpose();
         }
         const Mat corner = pts_.extrapolate * at;
-        const Vec u = GatherState(s, freedoms_);
         out.points = pts_.corners;
         out.values = pts_.plate ? 3 : 6;
-        for (int k = 0; k < pts_.corners; ++k) {
+        for (int k = 0; k < pts_.corners; ++k)
             for (int j = 0; j < out.values; ++j)
                 out.value[k][j] = corner(k, pts_.plate ? 3 + j : j);
-            for (int d = 0; d < 6; ++d)
-                out.disp[k][d] = u[6 * k + d];
-        }
     }
 
-    // The largest equivalent plastic strain of the committed state.
-    double PlasticStrain() const {
+    double PlasticStrain() const override {
         double m = 0;
         for (const auto& p : layers_)
             m = std::max(m, p->PlasticStrain());
@@ -187,14 +181,49 @@ class LayeredShell : public NonlinearElement {
     Vec committedModes_, trialModes_;
 };
 
+// The layered section in small displacements: the core on the local
+// freedoms the linear element's axes give.
+class LayeredShell : public NonlinearElement {
+  public:
+    LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(number) {
+        // The linear element checks the data first.
+        FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
+        core_ = std::make_unique<LayeredCore>(c, number, law);
+    }
+
+    void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
+        const Mat& t = core_->Points().toLocal;
+        Vec fl;
+        Mat kl;
+        core_->Forces(t * GatherState(s, freedoms_), fl, k ? &kl : nullptr);
+        f = t.transpose() * fl;
+        if (k) *k = t.transpose() * kl * t;
+    }
+    void Commit() override { core_->Commit(); }
+    void Revert() override { core_->Revert(); }
+    void Reset() override { core_->Reset(); }
+    void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
+        core_->Values(out);
+        const Vec u = GatherState(s, freedoms_);
+        for (int k = 0; k < out.points; ++k)
+            for (int d = 0; d < 6; ++d)
+                out.disp[k][d] = u[6 * k + d];
+    }
+    double PlasticStrain() const override { return core_->PlasticStrain(); }
+
+  private:
+    std::unique_ptr<LayeredCore> core_;
+};
+
 } // namespace
 
 bool LayeredShellType(int type) {
     return type == TRSHELL || type == QUSHELL || type == SH4WP || type == PL4WP;
 }
 
-std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
-                                                   const PhysicalLaw& law) {
+namespace {
+
+void CheckShellLaw(const PhysicalLaw& law, int number) {
     if (law.criterion == Criterion::TauYZ || law.criterion == Criterion::TauXZ)
         throw ModuleError(
             CodeAnalysisKind,
@@ -204,12 +233,19 @@ std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int 
             "Nonlinear entry no. " + std::to_string(law.entry) + ", element no. " + std::to_string(number) +
                 ": the transverse shear of shells and plates is elastic, the criteria TauYZ and "
                 "TauXZ are not computed on them");
+}
+
+} // namespace
+
+std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
+                                                   const PhysicalLaw& law) {
+    CheckShellLaw(law, number);
     return std::make_unique<LayeredShell>(c, number, law);
 }
 
-double LayeredShellPlasticStrain(const NonlinearElement& e) {
-    const auto* s = dynamic_cast<const LayeredShell*>(&e);
-    return s ? s->PlasticStrain() : -1;
+std::unique_ptr<ShellCore> MakeLayeredCore(const ElementContext& c, int number, const PhysicalLaw& law) {
+    CheckShellLaw(law, number);
+    return std::make_unique<LayeredCore>(c, number, law);
 }
 
 } // namespace modul

@@ -17,6 +17,16 @@
 // in the plane of their corners; their out-of-plane translations take no
 // stiffness, as in small displacements.
 //
+// With a plastic law the element integrates a material point of the law at
+// each integration point (plane stress, plane strain or the six-component
+// point of the solids) and hands it the Green-Lagrange strain: the point's
+// small-strain law gives the second Piola-Kirchhoff stress and its
+// consistent tangent in place of D. Both measures are invariant under a
+// rigid rotation, so the rotations may be large; the law stays the
+// small-strain one, so the strains must stay small (a few per cent), where
+// S and E differ from the Cauchy stress and the logarithmic strain by terms
+// of the strain's order.
+//
 // Results from the committed state at the points the linear element writes:
 // the Cauchy (true) stress σ = F S Fᵀ / det F and, for plane elements, the
 // logarithmic (true) strain ½ ln(F Fᵀ), both in the element's local axes as
@@ -24,12 +34,17 @@
 // global ones).
 
 #include "elements/continuum.h"
+#include "elements/continuum_points.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
+#include "materials/continuum_plasticity.h"
 
 #include <Eigen/Eigenvalues>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace modul {
 
@@ -101,7 +116,8 @@ M3 HalfLog(const M3& b) {
 
 class TotalLagrangian : public NonlinearElement {
   public:
-    TotalLagrangian(const ElementContext& c, int number) : NonlinearElement(number), ctx_(c) {
+    TotalLagrangian(const ElementContext& c, int number, const PhysicalLaw* law)
+        : NonlinearElement(number), ctx_(c) {
         const Element& e = c.model.Elem(number);
         // The linear element checks the data (material, thickness, order,
         // the shape of the element) and lists the freedoms.
@@ -115,6 +131,7 @@ class TotalLagrangian : public NonlinearElement {
             SetUpSolid(e);
         modes_.setZero(dim_, modeCount_);
         committed_ = modes_;
+        if (law) SetUpPoints(*law);
     }
 
     void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
@@ -147,14 +164,48 @@ class TotalLagrangian : public NonlinearElement {
         if (k) *k = t.transpose() * ke.topLeftCorner(nu, nu) * t;
     }
 
-    void Commit() override { committed_ = modes_; }
-    void Revert() override { modes_ = committed_; }
+    void Commit() override {
+        committed_ = modes_;
+        for (auto& p : points_)
+            p->Commit();
+        committedStrain_ = trialStrain_;
+    }
+    void Revert() override {
+        modes_ = committed_;
+        for (auto& p : points_)
+            p->Revert();
+        trialStrain_ = committedStrain_;
+    }
     void Reset() override {
         modes_.setZero();
         committed_.setZero();
+        for (auto& p : points_)
+            p->Reset();
+        for (auto* v : {&committedStrain_, &trialStrain_})
+            for (Vec& e : *v)
+                e.setZero();
     }
 
     void Results(const ModelState& s, const LoadCase& lc, PointResults& out) const override;
+
+    // The points' densities over their reference volumes (S and E are
+    // work-conjugate per unit of the reference volume).
+    bool Energy(const ModelState&, double& elastic, double& dissipated) const override {
+        if (points_.empty()) return false;
+        elastic = dissipated = 0;
+        for (size_t q = 0; q < points_.size(); ++q) {
+            elastic += rule_[q].dv * points_[q]->StoredEnergy();
+            dissipated += rule_[q].dv * points_[q]->DissipatedWork();
+        }
+        return true;
+    }
+
+    double PlasticStrain() const override {
+        double m = 0;
+        for (const auto& p : points_)
+            m = std::max(m, p->PlasticStrain());
+        return m;
+    }
 
   private:
     void SetUpPlane(const Element& e);
@@ -162,9 +213,11 @@ class TotalLagrangian : public NonlinearElement {
     RefPoint At(const double* natural, double weight) const;
     Mat NodeDisplacements(const ModelState& s) const;
     Mat ToLocal() const;
-    void Integrate(const Mat& disp, Vec& fe, Mat* ke) const;
-    void FindModes(Mat& disp, Vec& fe, Mat& ke) const;
+    void SetUpPoints(const PhysicalLaw& law);
+    void Integrate(const Mat& disp, Vec& fe, Mat* ke);
+    void FindModes(Mat& disp, Vec& fe, Mat& ke);
     void StressAt(const RefPoint& p, const Mat& disp, double temperature, M3& cauchy, M3& strain) const;
+    void PointStressAt(size_t q, const Mat& disp, M3& cauchy, M3& strain) const;
 
     ElementContext ctx_;
     bool plane_ = false, planeStrain_ = false;
@@ -177,7 +230,53 @@ class TotalLagrangian : public NonlinearElement {
     std::vector<RefPoint> rule_, resultPoints_;
     bool extrapolate_ = false; // the result points are the Gauss points, extrapolated to the corners
     Mat modes_, committed_;    // the modes' amplitudes, dim × modes
+    // A plastic law: a point at each point of rule_, the Green-Lagrange
+    // strains (engineering shears) they were last handed and committed,
+    // the natural coordinates of rule_ and the fit of its values to the
+    // corners.
+    std::vector<std::unique_ptr<MaterialPoint>> points_;
+    std::vector<Vec> committedStrain_, trialStrain_;
+    std::vector<std::array<double, 3>> naturals_;
+    Mat cornerFit_;
 };
+
+void TotalLagrangian::SetUpPoints(const PhysicalLaw& law) {
+    for (size_t q = 0; q < rule_.size(); ++q)
+        points_.push_back(!plane_        ? MakeContinuumPoint(law, E_, v_)
+                          : planeStrain_ ? MakePlaneStrainPoint(law, E_, v_)
+                                         : MakePlaneStressPoint(law, E_, v_));
+    committedStrain_.assign(rule_.size(), Vec::Zero(plane_ ? 3 : 6));
+    trialStrain_ = committedStrain_;
+    // The least-squares fit of a field of the corner shape functions to
+    // the points' values (exact for the 2 x 2 and 2 x 2 x 2 rules).
+    Mat cornerBasis(corners_, corners_), pointBasis(static_cast<Eigen::Index>(rule_.size()), corners_);
+    auto basis = [&](const double* p, double* n) {
+        if (plane_) {
+            double dr[8], dt[8];
+            ShapeFunctions(corners_ == 3 ? Shape::T3 : Shape::Q4, p[0], p[1], n, dr, dt);
+        } else {
+            Eigen::Matrix<double, 3, Eigen::Dynamic> dn;
+            SolidShape(8, p, n, dn);
+        }
+    };
+    double n[8];
+    for (int k = 0; k < corners_; ++k) {
+        double p[3] = {0, 0, 0};
+        if (plane_)
+            CornerCoordinates(shape_, k, p[0], p[1]);
+        else
+            p[0] = BrickCorner[k][0], p[1] = BrickCorner[k][1], p[2] = BrickCorner[k][2];
+        basis(p, n);
+        for (int j = 0; j < corners_; ++j)
+            cornerBasis(k, j) = n[j];
+    }
+    for (size_t q = 0; q < rule_.size(); ++q) {
+        basis(naturals_[q].data(), n);
+        for (int j = 0; j < corners_; ++j)
+            pointBasis(static_cast<Eigen::Index>(q), j) = n[j];
+    }
+    cornerFit_ = CornerFit(cornerBasis, pointBasis);
+}
 
 void TotalLagrangian::SetUpPlane(const Element& e) {
     const Model& m = ctx_.model;
@@ -205,6 +304,7 @@ void TotalLagrangian::SetUpPlane(const Element& e) {
     for (const GaussPoint& g : SurfaceRule(shape_, quadratic)) {
         const double p[2] = {g.r, g.s};
         rule_.push_back(At(p, g.w));
+        naturals_.push_back({g.r, g.s, 0});
     }
     extrapolate_ = modeCount_ > 0;
     if (extrapolate_) {
@@ -244,6 +344,7 @@ void TotalLagrangian::SetUpSolid(const Element& e) {
         for (const auto& c : BrickCorner) {
             const double p[3] = {c[0] * g, c[1] * g, c[2] * g};
             rule_.push_back(At(p, 1));
+            naturals_.push_back({p[0], p[1], p[2]});
         }
     } else {
         const double a = std::sqrt(0.6);
@@ -253,6 +354,7 @@ void TotalLagrangian::SetUpSolid(const Element& e) {
                 for (int i = 0; i < 3; ++i) {
                     const double p[3] = {x[i], x[j], x[k]};
                     rule_.push_back(At(p, w[i] * w[j] * w[k]));
+                    naturals_.push_back({p[0], p[1], p[2]});
                 }
     }
     extrapolate_ = true;
@@ -328,16 +430,29 @@ Mat TotalLagrangian::ToLocal() const {
 
 // Internal forces over the translations of the nodes and the modes (dim
 // components each, column by column of `disp`) and their tangent.
-void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) const {
+void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) {
     const int count = nodeCount_ + modeCount_, n = dim_ * count;
     fe.setZero(n);
     if (ke) ke->setZero(n, n);
     Mat b, db;
     const Mat identity = Mat::Identity(dim_, dim_);
-    for (const RefPoint& p : rule_) {
+    const int components = dim_ == 2 ? 3 : 6;
+    Vec sv(components);
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> tangent(components, components);
+    Mat d = d_;
+    for (size_t q = 0; q < rule_.size(); ++q) {
+        const RefPoint& p = rule_[q];
         const Mat F = identity + disp * p.g.transpose();
         const Mat green = 0.5 * (F.transpose() * F - identity);
-        const Vec sv = d_ * Components(green, true);
+        if (points_.empty()) {
+            sv = d_ * Components(green, true);
+        } else {
+            // The point's law from its committed state: S and dS/dE.
+            trialStrain_[q] = Components(green, true);
+            const Vec step = trialStrain_[q] - committedStrain_[q];
+            points_[q]->Trial(step.data(), sv.data(), tangent.data());
+            d = 0.5 * (tangent + tangent.transpose()); // a non-associated flow's tangent made symmetric
+        }
         const Mat S = Tensor(sv);
         const Mat forces = F * S * p.g * p.dv;
         fe += Eigen::Map<const Vec>(forces.data(), n);
@@ -345,7 +460,7 @@ void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) const {
         // Small products, coefficient by coefficient: the general matrix
         // product's blocking costs more than it saves at these sizes.
         FillB(F, p.g, b);
-        db.noalias() = (p.dv * d_).lazyProduct(b);
+        db.noalias() = (p.dv * d).lazyProduct(b);
         ke->noalias() += b.transpose().lazyProduct(db);
         const Mat geometric = (p.g.transpose() * p.dv).lazyProduct(S * p.g);
         for (int a = 0; a < count; ++a)
@@ -357,7 +472,7 @@ void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) const {
 // The modes' amplitudes that bring their forces to zero for the nodes'
 // translations in `disp` (Newton from the amplitudes there); the forces and
 // tangent of the final state.
-void TotalLagrangian::FindModes(Mat& disp, Vec& fe, Mat& ke) const {
+void TotalLagrangian::FindModes(Mat& disp, Vec& fe, Mat& ke) {
     const int na = dim_ * modeCount_;
     Integrate(disp, fe, &ke);
     for (int it = 0; it < 30; ++it) {
@@ -407,17 +522,49 @@ void TotalLagrangian::StressAt(const RefPoint& p, const Mat& disp, double temper
     strain = HalfLog(f3 * f3.transpose());
 }
 
+// The Cauchy stress and the logarithmic strain (3 × 3, working axes) at
+// point q of the rule from its material point's committed state.
+void TotalLagrangian::PointStressAt(size_t q, const Mat& disp, M3& cauchy, M3& strain) const {
+    const Mat F = Mat::Identity(dim_, dim_) + disp * rule_[q].g.transpose();
+    double sv[6], ev[6];
+    points_[q]->Committed(sv, ev);
+    M3 f3 = M3::Identity(), s3;
+    s3 << sv[0], sv[3], sv[5], sv[3], sv[1], sv[4], sv[5], sv[4], sv[2];
+    if (plane_) {
+        f3.topLeftCorner(2, 2) = F;
+        // Plane stress: the point's thickness strain (Green-Lagrange).
+        if (!planeStrain_) f3(2, 2) = std::sqrt(std::max(1 + 2 * ev[2], 1e-300));
+    } else {
+        f3 = F;
+    }
+    cauchy = f3 * s3 * f3.transpose() / f3.determinant();
+    strain = HalfLog(f3 * f3.transpose());
+}
+
 void TotalLagrangian::Results(const ModelState& s, const LoadCase& lc, PointResults& out) const {
     Mat disp(dim_, nodeCount_ + modeCount_);
     disp.leftCols(nodeCount_) = NodeDisplacements(s);
     disp.rightCols(modeCount_) = committed_;
     // A temperature scheme's initial strain grows with the loads.
     const double temperature = lc.factor * MeanTemperature(ctx_, number_, corners_, lc);
-    const size_t count = resultPoints_.size();
-    std::vector<M3> sigma(count), strain(count);
-    for (size_t q = 0; q < count; ++q)
-        StressAt(resultPoints_[q], disp, temperature, sigma[q], strain[q]);
-    if (extrapolate_) {
+    const size_t count = points_.empty() ? resultPoints_.size() : static_cast<size_t>(corners_);
+    std::vector<M3> sigma(count, M3::Zero()), strain(count, M3::Zero());
+    if (!points_.empty()) {
+        // From the material points to the corners by the corner fit.
+        for (size_t g = 0; g < points_.size(); ++g) {
+            M3 at, eps;
+            PointStressAt(g, disp, at, eps);
+            for (size_t c = 0; c < count; ++c) {
+                const double w = cornerFit_(static_cast<Eigen::Index>(c), static_cast<Eigen::Index>(g));
+                sigma[c] += w * at;
+                strain[c] += w * eps;
+            }
+        }
+    } else {
+        for (size_t q = 0; q < count; ++q)
+            StressAt(resultPoints_[q], disp, temperature, sigma[q], strain[q]);
+    }
+    if (extrapolate_ && points_.empty()) {
         // From the Gauss points to the corners, as the linear element does.
         std::vector<M3> at(sigma), eps(strain);
         const double e = std::sqrt(3.0);
@@ -480,8 +627,9 @@ bool TotalLagrangianType(int type) {
     }
 }
 
-std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number) {
-    return std::make_unique<TotalLagrangian>(c, number);
+std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number,
+                                                      const PhysicalLaw* law) {
+    return std::make_unique<TotalLagrangian>(c, number, law);
 }
 
 } // namespace modul

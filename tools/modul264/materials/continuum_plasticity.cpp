@@ -388,8 +388,12 @@ class ContinuumPoint : public MaterialPoint {
     void Commit() override { committed_ = trial_; }
     void Revert() override { trial_ = committed_; }
     void Reset() override { committed_ = trial_ = State(); }
-    const V6& Stress() const { return committed_.stress; }
-    const V6& Strain() const { return committed_.total; }
+    bool Committed(double* stress6, double* strain6) const override {
+        Eigen::Map<V6> s(stress6), e(strain6);
+        s = committed_.stress;
+        e = committed_.total;
+        return true;
+    }
 
   private:
     struct State {
@@ -548,7 +552,9 @@ class PlanePoint : public MaterialPoint {
     void Commit() override { point_.Commit(); }
     void Revert() override { point_.Revert(); }
     void Reset() override { point_.Reset(); }
-    const ContinuumPoint& Full() const { return point_; }
+    bool Committed(double* stress6, double* strain6) const override {
+        return point_.Committed(stress6, strain6);
+    }
 
   private:
     ContinuumPoint point_;
@@ -568,16 +574,6 @@ std::unique_ptr<MaterialPoint> MakePlaneStrainPoint(const PhysicalLaw& law, doub
 
 std::unique_ptr<MaterialPoint> MakePlaneStressPoint(const PhysicalLaw& law, double e, double nu) {
     return std::make_unique<PlanePoint>(law, e, nu, true);
-}
-
-bool ContinuumState(const MaterialPoint& p, double* stress6, double* strain6) {
-    const ContinuumPoint* c = dynamic_cast<const ContinuumPoint*>(&p);
-    if (const auto* plane = dynamic_cast<const PlanePoint*>(&p)) c = &plane->Full();
-    if (!c) return false;
-    Eigen::Map<V6> s(stress6), e(strain6);
-    s = c->Stress();
-    e = c->Strain();
-    return true;
 }
 
 } // namespace modul

@@ -10,11 +10,12 @@
 
 namespace modul {
 
-// The committed stress and total strain of a continuum, plane strain or
-// plane stress point in six components (xx yy zz xy yz xz, engineering
-// shears): a plane point's out-of-plane stress and strain included. False
-// for any other point.
-bool ContinuumState(const MaterialPoint& p, double* stress6, double* strain6);
+// The committed stress and total strain of a point in six components (xx
+// yy zz xy yz xz, engineering shears), as `MaterialPoint::Committed` gives
+// them.
+inline bool ContinuumState(const MaterialPoint& p, double* stress6, double* strain6) {
+    return p.Committed(stress6, strain6);
+}
 
 // Whether the element type is a plane or solid element that integrates a
 // material point at each integration point when its law is plastic.
@@ -29,15 +30,17 @@ std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, 
 bool LayeredShellType(int type);
 std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
                                                    const PhysicalLaw& law);
-// Its largest equivalent plastic strain, or a negative value for any other
-// element.
-double LayeredShellPlasticStrain(const NonlinearElement& e);
+// Its layered section as the core of the corotational shell (large
+// displacements, small strains), with the same refusal.
+class ShellCore;
+std::unique_ptr<ShellCore> MakeLayeredCore(const ElementContext& c, int number, const PhysicalLaw& law);
 
 class Log;
 // The log's line of the largest equivalent plastic strains of the plastic
 // plane, solid and layered shell elements after a scheme (their results
 // have no room for it): up to ten elements, largest first; nothing when
-// none yielded.
+// none yielded. It lists the elements whose `PlasticStrain` is positive
+// (the plastic bars keep a line of their own and give theirs elsewhere).
 void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
                                 const Log& log);
 

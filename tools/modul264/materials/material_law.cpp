@@ -189,6 +189,15 @@ class UniaxialPoint : public MaterialPoint {
     double PlasticStrain() const override { return committed_.kappa; }
     double StoredEnergy() const override { return Stored(committed_); }
     double DissipatedWork() const override { return committed_.work; }
+    bool Committed(double* stress6, double* strain6) const override {
+        const double t = e_ * (committed_.eps - committed_.epsP);
+        for (int i = 0; i < 6; ++i)
+            stress6[i] = strain6[i] = 0;
+        // The return leaves E (eps - eps_p) on the yield stress.
+        stress6[0] = committed_.broken || !Acting(t) ? 0.0 : t;
+        strain6[0] = committed_.eps;
+        return true;
+    }
     void Commit() override { committed_ = trial_; }
     void Revert() override { trial_ = committed_; }
     void Reset() override { committed_ = trial_ = State(); }

@@ -1,0 +1,403 @@
+// Plastic shells, plates and solids in large displacements (a "Fizyczna"
+// and a "Geometryczna" entry on the same elements): a shell strip bent past
+// first yield into an arc of more than a radian against the moment-curvature
+// of the rectangular section and the arc's geometry; the elastic limit of
+// the plastic elements against the elastica; a plastic solid cantilever in
+// large displacements and a clamped plastic plate carried by its membrane
+// past the yield-line load, both against CalculiX with NLGEOM and *PLASTIC;
+// and the strip in nonlinear dynamics.
+
+#include "../../bench/calculix_input.h"
+#include "module_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+using namespace testziv;
+
+namespace {
+
+Params Nonlinear(int steps, int limit) {
+    Params p;
+    p.i[1] = 0;
+    p.i[2] = 1;
+    p.i[3] = steps;
+    p.i[4] = 1; // every step written
+    p.i[6] = limit;
+    p.i[10] = 1;
+    p.i[13] = 1;
+    p.r[6] = 1e-8;
+    return p;
+}
+
+// Entry 1 "Fizyczna" (direction "Symmetry", the criterion by its pick-list
+// position, cell 3 the yield stress), entry 2 "Geometryczna"; an element
+// names both.
+constexpr int SigmaX = 1, VonMises = 7;
+constexpr int BothEntries = 1 | (2 << 8);
+
+void AddEntries(Model& m, int criterion, double fy) {
+    m.nonlinear.push_back({1, {-3, static_cast<double>(-criterion), fy, 0, 0, 0, 0, 0, 0, 0}});
+    m.nonlinear.push_back({2, {}});
+}
+
+// The run with its log, its results read when written.
+ModuleRun RunLogged(const Model& m, const Params& p, std::string& log) {
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, m.Text());
+    WriteFile(par, p.Text(in, out));
+    ModuleRun r;
+    testing::internal::CaptureStdout();
+    r.outcome = modul::RunModule(par, nullptr, false);
+    log = testing::internal::GetCapturedStdout();
+    r.resultsWritten = std::filesystem::exists(out);
+    if (r.resultsWritten && r.outcome.code == 0) r.results = testwyn::Read(ReadFile(out));
+    return r;
+}
+
+Element Make(int type, int mat, int order, double t, std::vector<int> nodes) {
+    Element e;
+    e.type = type;
+    e.attribute = BothEntries;
+    e.materialWord = mat | (1 << 16) | (order << 24);
+    e.nodes = std::move(nodes);
+    e.value[0] = t;
+    return e;
+}
+
+// ------------------------------------------------ strip bent into an arc
+
+// A strip L x b along X of `parts` cells of QU-SHELL (TR-SHELL: two a
+// cell), clamped at x = 0, free to move in the X-Z plane, nu = 0 and the
+// SigmaX criterion (each layer in uniaxial stress), its free end turned by
+// the moment m per unit width about Y.
+struct Strip {
+    Model m;
+    int tip = 0;
+};
+
+Strip BentStrip(int type, double E, double t, double fy, double moment) {
+    const double L = 1, b = 0.1;
+    const int parts = 8;
+    Strip s;
+    const int mat = s.m.AddMaterial(E, 0);
+    AddEntries(s.m, SigmaX, fy);
+    std::vector<int> lower, upper;
+    for (int i = 0; i <= parts; ++i) {
+        const std::array<int, 6> fixed =
+            i == 0 ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{0, 1, 0, 1, 0, 1};
+        lower.push_back(s.m.AddNode(L * i / parts, 0, 0, fixed));
+        upper.push_back(s.m.AddNode(L * i / parts, b, 0, fixed));
+    }
+    for (size_t i = 0; i < parts; ++i) {
+        if (type == 5) {
+            s.m.Add(Make(type, mat, 1, t, {lower[i], lower[i + 1], upper[i + 1]}));
+            s.m.Add(Make(type, mat, 1, t, {upper[i + 1], upper[i], lower[i]}));
+        } else {
+            s.m.Add(Make(type, mat, 1, t, {lower[i], lower[i + 1], upper[i + 1], upper[i]}));
+        }
+    }
+    Scheme& sc = s.m.AddScheme();
+    for (int n : {lower.back(), upper.back()})
+        sc.loads[n] = {0, 0, 0, 0, moment * b / 2, 0};
+    s.tip = lower.back();
+    return s;
+}
+
+// The moment per unit width of a rectangular section of an elastic-
+// perfectly plastic material at the curvature k: elastic up to
+// k_y = 2 fy / (E t), then M_p (1 - (k_y / k)² / 3), M_p = fy t² / 4.
+double SectionMoment(double k, double E, double t, double fy) {
+    const double ky = 2 * fy / (E * t);
+    return k <= ky ? E * t * t * t / 12 * k : fy * t * t / 4 * (1 - ky * ky / (3 * k * k));
+}
+
+// Under a constant moment the strip bends at a uniform curvature k, which
+// large displacements leave as it is (the moment's axis stays across the
+// strip): its end turns by k L and lies on the arc, at x = sin(k L) / k and
+// z = -(1 - cos(k L)) / k. Bent to 0.9 M_p on a soft material the end
+// turns by about two radians, two thirds of the way past first yield; at
+// every step the moment read from the turn follows the section's closed
+// form within the nine-layer rule's error (2.5 %), and the end's position
+// the arc of that turn within 1 % of the length. A small-displacement
+// element would leave the end at x = L.
+TEST(PlasticLargeDisplacement, ShellStripBendsOnTheArcOfItsSection) {
+    const double E = 21000, t = 0.02, fy = 240, mp = fy * t * t / 4, mel = fy * t * t / 6;
+    const double top = 0.9 * mp;
+    const int steps = 12;
+    for (int type : {6, 5}) {
+        SCOPED_TRACE(type == 6 ? "QU-SHELL" : "TR-SHELL");
+        const Strip s = BentStrip(type, E, t, fy, top);
+        std::string log;
+        const ModuleRun r = RunLogged(s.m, Nonlinear(steps, -40), log);
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        ASSERT_EQ(r.results.displacements.size(), static_cast<size_t>(steps));
+        EXPECT_EQ(log.find("małych przemieszczeniach"), std::string::npos) << log;
+        EXPECT_NE(log.find("odkształcenie plastyczne zastępcze"), std::string::npos) << log;
+        for (int k = 1; k <= steps; ++k) {
+            const double m = top * k / steps;
+            const double turn = r.results.Disp(k - 1, s.tip, 4);
+            const double curvature = std::fabs(turn);
+            EXPECT_NEAR(m, SectionMoment(curvature, E, t, fy), (m < mel ? 2e-3 : 0.025) * m) << "step " << k;
+            EXPECT_NEAR(1 + r.results.Disp(k - 1, s.tip, 0), std::sin(curvature) / curvature, 0.01)
+                << "step " << k;
+            EXPECT_NEAR(std::fabs(r.results.Disp(k - 1, s.tip, 2)), (1 - std::cos(curvature)) / curvature,
+                        0.01)
+                << "step " << k;
+            if (k == steps) EXPECT_GT(curvature, 1.8) << "the strip turns by radians";
+        }
+    }
+}
+
+// In nonlinear dynamics the same element: the strip of QU-SHELL, its mass
+// on the nodes' translations (first period about 0.6 s, the material massless), the end moment
+// raised to 0.9 M_p over 10 s (twenty periods: nearly static) by Newmark's
+// average acceleration. At each written second the moment read from the
+// end's turn follows the section's closed form within 3 % (the ramp's
+// residual swing included), and the end lies on the arc of its turn.
+TEST(PlasticLargeDisplacement, ShellStripRampedInNonlinearDynamics) {
+    const double E = 21000, t = 0.02, fy = 240, mp = fy * t * t / 4, top = 0.9 * mp;
+    Strip s = BentStrip(6, E, t, fy, top);
+    s.m.schemes.front().rows = {{0, 0}, {10, 1}, {100, 1}};
+    Scheme& mass = s.m.AddScheme(1, 0, "Masa");
+    for (size_t n = 1; n < s.m.nodes.size(); ++n)
+        mass.loads[static_cast<int>(n) + 1] = {1e-6, 1e-6, 1e-6, 0, 0, 0};
+    Params p = Params::Dynamics(4, 0.025, 400, 40);
+    p.i[6] = -50;
+    p.i[10] = 1;
+    p.i[13] = 1;
+    p.r[6] = 1e-8;
+    const ModuleRun r = RunModel(s.m, p);
+    ASSERT_EQ(r.results.displacements.size(), 10u);
+    for (int k = 1; k <= 10; ++k) {
+        const double m = top * k / 10, curvature = std::fabs(r.results.Disp(k - 1, s.tip, 4));
+        EXPECT_NEAR(m, SectionMoment(curvature, E, t, fy), 0.03 * m) << "second " << k;
+        EXPECT_NEAR(1 + r.results.Disp(k - 1, s.tip, 0), std::sin(curvature) / curvature, 0.01)
+            << "second " << k;
+    }
+}
+
+// ------------------------------------------- solid cantilever (C3D8I)
+
+// A cantilever 1 x 0.02 x 0.02 of 40 x 4 x 1 BOD-8w along X, clamped at
+// x = 0, E = 1e5, nu = 0.3, von Mises at fy = 400 (elastic-perfectly
+// plastic), a dead tip load P across it (-Y) spread over the end face as a
+// bilinear face's consistent shares. First yield at P_y = fy b h² / (6 L),
+// where the tip has deflected by a tenth of the length.
+struct Cantilever {
+    Model m;
+    std::vector<int> tip;
+};
+
+constexpr double CL = 1, CH = 0.02, CE = 1e5, CFy = 400;
+constexpr int CNx = 40, CNy = 4;
+
+Cantilever SolidCantilever(double load, bool withEntries = true) {
+    Cantilever c;
+    const int mat = c.m.AddMaterial(CE, 0.3);
+    if (withEntries) AddEntries(c.m, VonMises, CFy);
+    auto id = [](int i, int j, int k) { return 1 + i + (CNx + 1) * (j + (CNy + 1) * k); };
+    for (int k = 0; k <= 1; ++k)
+        for (int j = 0; j <= CNy; ++j)
+            for (int i = 0; i <= CNx; ++i)
+                c.m.AddNode(CL * i / CNx, CH * j / CNy, CH * k,
+                            i == 0 ? std::array<int, 6>{1, 1, 1, 1, 1, 1}
+                                   : std::array<int, 6>{0, 0, 0, 1, 1, 1});
+    for (int j = 0; j < CNy; ++j)
+        for (int i = 0; i < CNx; ++i) {
+            Element e = Make(10, mat, 1, 0,
+                             {id(i, j, 0), id(i + 1, j, 0), id(i + 1, j + 1, 0), id(i, j + 1, 0), id(i, j, 1),
+                              id(i + 1, j, 1), id(i + 1, j + 1, 1), id(i, j + 1, 1)});
+            if (!withEntries) e.attribute = 0;
+            c.m.Add(e);
+        }
+    Scheme& s = c.m.AddScheme();
+    for (int k = 0; k <= 1; ++k)
+        for (int j = 0; j <= CNy; ++j) {
+            const double share = 0.5 * (j == 0 || j == CNy ? 0.5 : 1.0) / CNy;
+            s.loads[id(CNx, j, k)] = {0, -load * share, 0, 0, 0, 0};
+            c.tip.push_back(id(CNx, j, k));
+        }
+    return c;
+}
+
+// The mean of a component over the tip's nodes at a result set.
+double TipMean(const testwyn::Results& r, int set, const std::vector<int>& tip, int k) {
+    double sum = 0;
+    for (int n : tip)
+        sum += r.Disp(set, n, k);
+    return sum / static_cast<double>(tip.size());
+}
+
+// CalculiX's tip displacements (X and Y, the mean over the end face) of
+// the same cantilever, C3D8I, NLGEOM, *PLASTIC 400 at 0, the load in ten
+// equal increments to 1.3 P_y (*STEP,NLGEOM / *STATIC,DIRECT / 0.1,1.),
+// pinned here: the model is tests/modul264/data/plastic_solid_cantilever.inp
+// as ccxref::Input writes it, run by
+//   OMP_NUM_THREADS=2 ccx -i plastic_solid_cantilever
+// (seven seconds). The module's tip follows them within 3 % at every step, past first yield (step 8),
+// and its shortening (a purely geometric effect, 0 in small displacements)
+// too.
+TEST(PlasticLargeDisplacement, SolidCantileverFollowsCalculix) {
+    const double py = CFy * CH * CH * CH / (6 * CL), top = 1.3 * py;
+    const int steps = 10;
+    const Cantilever c = SolidCantilever(top);
+    const ModuleRun r = RunModel(c.m, Nonlinear(steps, -40));
+    ASSERT_EQ(r.results.displacements.size(), static_cast<size_t>(steps));
+    const std::array<double, 2> ref[steps] = {{-0.000178462, -0.0172335}, {-0.000712758, -0.0344354},
+                                              {-0.00159964, -0.0515745},  {-0.00283376, -0.0686203},
+                                              {-0.00440778, -0.0855431},  {-0.00631251, -0.102315},
+                                              {-0.00853708, -0.118909},   {-0.0110691, -0.135301},
+                                              {-0.0139565, -0.151859},    {-0.0177878, -0.171778}};
+    for (int k = 1; k <= steps; ++k) {
+        const double u = TipMean(r.results, k - 1, c.tip, 0), v = TipMean(r.results, k - 1, c.tip, 1);
+        const std::array<double, 2>& at = ref[k - 1];
+        EXPECT_NEAR(v, at[1], 0.03 * std::fabs(at[1])) << "step " << k;
+        EXPECT_NEAR(u, at[0], 0.03 * std::fabs(at[0])) << "step " << k;
+        std::printf("FIG step %d dv %.4f du %.4f\n", k, v / at[1] - 1, u / at[0] - 1);
+    }
+}
+
+// ------------------------------------------------ clamped plate (S8R)
+
+// A square plate a x a, thickness t, of 8-node QU-SHELL on an n x n mesh,
+// clamped along every edge (translations and rotations), under the pressure
+// p as the consistent nodal forces of the 8-node element (corners -1/12,
+// mid-sides 1/3 of the element's area). Nodes on a (2n + 1)² grid, the
+// elements' centres left out.
+struct Plate {
+    Model m;
+    std::vector<std::array<int, 8>> elements; // CalculiX's node order
+    int centre = 0;
+};
+
+Plate ClampedPlate(int n, double a, double t, double fy, double p) {
+    Plate pl;
+    const int g = 2 * n;
+    const int mat = pl.m.AddMaterial(210e9, 0.3);
+    AddEntries(pl.m, VonMises, fy);
+    std::map<int, int> nodeOf;
+    for (int j = 0; j <= g; ++j)
+        for (int i = 0; i <= g; ++i) {
+            if (i % 2 && j % 2) continue;
+            const bool edge = i == 0 || j == 0 || i == g || j == g;
+            nodeOf[j * (g + 1) + i] = pl.m.AddNode(a * i / g, a * j / g, 0,
+                                                   edge ? std::array<int, 6>{1, 1, 1, 1, 1, 1}
+                                                        : std::array<int, 6>{0, 0, 0, 0, 0, 1});
+        }
+    auto at = [&](int i, int j) { return nodeOf.at(j * (g + 1) + i); };
+    Scheme& s = pl.m.AddScheme();
+    const double area = a * a / (n * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int I = 2 * i, J = 2 * j;
+            const std::array<int, 8> ccx = {at(I, J),     at(I + 2, J),     at(I + 2, J + 2), at(I, J + 2),
+                                            at(I + 1, J), at(I + 2, J + 1), at(I + 1, J + 2), at(I, J + 1)};
+            pl.elements.push_back(ccx);
+            // The module's mid-side node h lies on the edge from corner h - 1
+            // (corner 4 for h = 1) to corner h.
+            pl.m.Add(Make(6, mat, 2, t, {ccx[0], ccx[1], ccx[2], ccx[3], ccx[7], ccx[4], ccx[5], ccx[6]}));
+            for (int k = 0; k < 8; ++k)
+                s.loads[ccx[static_cast<size_t>(k)]][2] -= (k < 4 ? -1.0 / 12 : 1.0 / 3) * area * p;
+        }
+    pl.centre = at(n, n);
+    return pl;
+}
+
+// The same plate for CalculiX: S8R with a composite section of ten layers of
+// the material (each integrated at two points through its thickness, so the
+// section yields gradually as the module's nine layers do), *PLASTIC at fy,
+// NLGEOM, the load printed at `levels` equal load levels.
+std::string CalculixClampedPlate(const Plate& pl, double t, double fy, int levels) {
+    std::ostringstream s;
+    s << "*NODE\n";
+    for (size_t n = 0; n < pl.m.nodes.size(); ++n)
+        s << n + 1 << "," << ccxref::Num(pl.m.nodes[n].x) << "," << ccxref::Num(pl.m.nodes[n].y) << ",0\n";
+    s << "*ELEMENT,TYPE=S8R,ELSET=EALL\n";
+    for (size_t e = 0; e < pl.elements.size(); ++e) {
+        s << e + 1;
+        for (int v : pl.elements[e])
+            s << "," << v;
+        s << "\n";
+    }
+    s << "*MATERIAL,NAME=M1\n*ELASTIC\n210e9,0.3\n*PLASTIC\n" << ccxref::Num(fy) << ",0\n";
+    s << "*SHELL SECTION,ELSET=EALL,COMPOSITE\n";
+    for (int l = 0; l < 10; ++l)
+        s << ccxref::Num(t / 10) << ",,M1\n";
+    s << "*BOUNDARY\n";
+    for (size_t n = 0; n < pl.m.nodes.size(); ++n)
+        if (pl.m.nodes[n].fixed[0]) s << n + 1 << ",1,6\n";
+    s << "*TIME POINTS,NAME=LEVELS\n";
+    for (int k = 1; k <= levels; ++k)
+        s << ccxref::Num(static_cast<double>(k) / levels) << "\n";
+    const double level = 1.0 / levels;
+    s << "*STEP,NLGEOM,INC=10000\n*STATIC\n"
+      << ccxref::Num(level) << ",1.," << ccxref::Num(level * 1e-6) << "," << ccxref::Num(level)
+      << "\n*CLOAD\n";
+    for (const auto& [node, load] : pl.m.schemes.front().loads)
+        s << node << ",3," << ccxref::Num(load[2]) << "\n";
+    s << "*NSET,NSET=C\n" << pl.centre << "\n*NODE PRINT,NSET=C,TIME POINTS=LEVELS\nU\n*END STEP\n";
+    return s.str();
+}
+
+// The load factor at which a curve (load factor i / n at the i-th of its
+// n deflections, 0 at 0) reaches the deflection w: the parabola through the
+// three points about w; -1 beyond the curve's end.
+double LoadAt(const std::vector<double>& curve, double w) {
+    const size_t n = curve.size();
+    std::vector<double> ws = {0}, ls = {0};
+    for (size_t i = 0; i < n; ++i) {
+        ws.push_back(curve[i]);
+        ls.push_back(static_cast<double>(i + 1) / static_cast<double>(n));
+    }
+    for (size_t i = 1; i <= n; ++i) {
+        if (std::fabs(w) > std::fabs(ws[i])) continue;
+        const size_t j = std::min(std::max<size_t>(i, 2), n) - 2;
+        double load = 0;
+        for (size_t a = j; a < j + 3; ++a) {
+            double term = ls[a];
+            for (size_t b = j; b < j + 3; ++b)
+                if (b != a) term *= (w - ws[b]) / (ws[a] - ws[b]);
+            load += term;
+        }
+        return load;
+    }
+    return -1;
+}
+
+// The clamped plate (a = 1 m, t = 0.02 m, fy = 250 MPa; the yield-line load
+// of its mechanism 48 m_p / a² = 1.2 MPa, m_p = fy t² / 4) loaded to twice
+// that: past the yield-line load the plate carries on by its membrane, its
+// centre deflecting by more than the thickness. Against CalculiX on the same
+// mesh: at the deflection of each of the module's steps, CalculiX's load
+// within 3 % of the module's.
+TEST(PlasticLargeDisplacement, ClampedPlateCarriesByItsMembraneAsCalculix) {
+    const double a = 1, t = 0.02, fy = 250e6, pu = 48 * fy * t * t / 4 / (a * a), p = 2 * pu;
+    const int steps = 10, levels = 20;
+    const Plate pl = ClampedPlate(4, a, t, fy, p);
+    const ModuleRun r = RunModel(pl.m, Nonlinear(steps, -40));
+    ASSERT_EQ(r.results.displacements.size(), static_cast<size_t>(steps));
+    std::vector<double> ref;
+    if (ccxref::Available()) {
+        TempFolder dir;
+        const ccxref::Printed c = ccxref::Run(dir.Path(), CalculixClampedPlate(pl, t, fy, levels));
+        std::printf("%s\n", CalculixClampedPlate(pl, t, fy, levels).c_str());
+        for (const auto& d : c.displacements) {
+            ref.push_back(d.at(pl.centre)[2]);
+            std::printf("%.6g,\n", ref.back());
+        }
+    }
+    ASSERT_EQ(ref.size(), static_cast<size_t>(levels));
+    EXPECT_GT(-r.results.Disp(steps - 1, pl.centre, 2), t) << "the membrane carries";
+    for (int k = 1; k <= steps; ++k) {
+        const double load = static_cast<double>(k) / steps;
+        std::printf("step %d w %.6g ccx load %.6g\n", k, r.results.Disp(k - 1, pl.centre, 2),
+                    LoadAt(ref, r.results.Disp(k - 1, pl.centre, 2)));
+        EXPECT_NEAR(LoadAt(ref, r.results.Disp(k - 1, pl.centre, 2)), load, 0.03 * load) << "step " << k;
+    }
+}
+
+} // namespace
