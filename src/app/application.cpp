@@ -900,6 +900,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     d.Launch = [this, &store](const QString& input, const QString& output, const RunParameters& p) {
         return StartModule(store, input, output, p);
     };
+    // The dialog's "Oblicz" on the model open computes it as the ribbon's does.
+    d.ComputeModel = [this] { Form2->SpeedButton11MouseUp(); };
     // The compute road writes the input with the dialog's kind.
     Analysis->AnalysisKind = [this] { return std::max(0, Form19->Kind()); };
     // "&Analiza" > "Oblic&zenia" presses the kind of the model window's
@@ -1058,11 +1060,19 @@ void ApplicationWindows::WireAppearance(ModelStore& store) {
         Messages->ShowMessage(k, MessageTitle(k, store.Language),
                               ProfileWriteFailedMessage(store.Language, path, reason), mbOK, store.Language);
     };
-    Form1->LoadProfile = [this] { Appearance->LoadDefault(); };
-    Form1->WriteProfile = [this, reportWrite] {
+    Form1->LoadProfile = [this, &store] {
+        Appearance->LoadDefault();
+        RestoreAnalysisSettings(store);
+    };
+    Form1->WriteProfile = [this, reportWrite, &store] {
         platform::FileFault fault = platform::FileFault::None;
         const bool ok = Appearance->SaveDefault(&fault);
         reportWrite(ok, Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName)), fault);
+        QString path, reason;
+        if (!KeepAnalysisSettings(store, path, reason))
+            Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, store.Language),
+                                  ProfileWriteFailedMessage(store.Language, path, reason), mbOK,
+                                  store.Language);
     };
     Form2->LoadLookHook = [this](int look) { Appearance->LoadLook(look); };
     Form2->ApplySettingsHook = [this] { Appearance->Load(QString()); };

@@ -30,6 +30,22 @@ std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language) {
     return names;
 }
 
+int SchemeCategoryOfName(const QString& name) {
+    for (const auto& texts : CategoryTexts)
+        for (int k = 0; k < SchemeCategoryCount; ++k)
+            if (name == QString::fromUtf8(texts[k])) return k;
+    return -1;
+}
+
+void TranslateSchemeCategories(PropertyRegister& reg, uint8_t language) {
+    for (int e = 1; e <= std::min(reg.Count, RegisterSize); ++e) {
+        RegisterEntry& r = reg.Entry(e);
+        if (r.Group != 3 || r.Kind != 9) continue;
+        const int k = SchemeCategoryOfName(r.Cells[2]);
+        if (k >= 0) r.Cells[2] = SchemeCategoryName(language, k);
+    }
+}
+
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind) {
     const bool english = Lang(language) == 1;
     QStringList items;
@@ -49,6 +65,7 @@ QStringList MassMatrixItems(uint8_t language) {
 void SwitchLanguage(ModelStore& store, uint8_t language, Neighbours& nb) {
     store.Language = uint8_t(Lang(language));
     store.Settings.CategoryNames = SchemeCategoryNames(store.Language);
+    TranslateSchemeCategories(store.Register, store.Language);
     store.Register.GroupName(0) = QStringLiteral("ALL");
 
     // The windows that caption themselves when activated, in the order the

@@ -12,6 +12,7 @@
 namespace kelta {
 
 class ModelStore;
+class PropertyRegister;
 struct Neighbours;
 
 constexpr uint8_t LanguagePolish = 0;
@@ -24,6 +25,15 @@ constexpr int SchemeCategoryCount = 6;
 QString SchemeCategoryName(uint8_t language, int k);
 std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language);
 
+// The category a scheme entry's cell names, in either language ("Stałe" and
+// "Permanent" are both 1): a model saved in one language keeps its
+// categories when it is read in the other. -1 when the cell names none.
+int SchemeCategoryOfName(const QString& name);
+
+// The category cell of every scheme entry (kind 3.9) named in the language,
+// by the category it names; a cell that names none stays as it is.
+void TranslateSchemeCategories(PropertyRegister& reg, uint8_t language);
+
 // The analysis dialog's choice lists in the language. The integration
 // methods of an analysis kind (0 linear statics .. 5 spectral analysis):
 // central differences and Newmark, and for linear dynamics (2) also the
@@ -34,7 +44,8 @@ QStringList MassMatrixItems(uint8_t language);
 
 // The language switch's work on the model store and the windows other than
 // the main and model windows: sets the flag, stores the six category names,
-// names group 0 "ALL" again, and calls the activation of the 17 windows that
+// names the schemes' categories in the register in the language, names
+// group 0 "ALL" again, and calls the activation of the 17 windows that
 // re-caption themselves (chart, group list, the six tool windows, floating
 // label, both result palettes, value labels, animation, analysis dialog,
 // section diagram, dimensions, snap tray).
