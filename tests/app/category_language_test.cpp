@@ -41,7 +41,8 @@ int InputCategory(const QString& input, int sc) {
 class CategoryLanguage : public ::testing::TestWithParam<std::pair<uint8_t, uint8_t>> {};
 
 TEST_P(CategoryLanguage, NamedInOneLanguageShownAndComputedInTheOther) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     const auto [named, shown] = GetParam();
     Program p("Wspornik");
     ModelStore& store = p.store;

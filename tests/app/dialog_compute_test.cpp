@@ -50,7 +50,8 @@ QByteArray Bytes(const QString& path) {
 } // namespace
 
 TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik");
     ModelStore& store = p.store;
     Cantilever(p);

@@ -15,7 +15,8 @@ using namespace kelta;
 using namespace kelta::test;
 
 TEST(ResultsAfterStop, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik");
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;

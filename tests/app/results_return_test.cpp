@@ -52,7 +52,8 @@ double TipDeflection(double F) {
 } // namespace
 
 TEST(ResultsReturn, TheSetListSwitchesThePictureAfterTheAttachWindowWasUsed) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik");
     ComputedCantilever(p);
     ModelStore& store = p.store;
@@ -110,7 +111,8 @@ bool BarsDrawn(Program& p) {
 // Back to the model by the results view's "Model" or by "Oblicz", then
 // "Gen. MES": the bars are drawn, as "Przerysuj" draws them.
 TEST(ResultsReturn, GenMesDrawsTheMeshAfterTheResultsWereVisited) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     for (const char* back : {"SpeedButton100", "SpeedButton11"}) {
         SCOPED_TRACE(back);
         Program p("Wspornik");
