@@ -114,6 +114,12 @@ bool WriteAnalysisSettings(const QString& path, const AnalysisDialogValues& d, c
     return WriteWhole(path, AnalysisSettingsText(d, o), reason);
 }
 
+QString AnalysisSettingsWriteFailedMessage(int language, const QString& path, const QString& reason) {
+    if (language == 1)
+        return QStringLiteral("The analysis settings \"%1\" could not be written: %2").arg(path, reason);
+    return QString::fromUtf8("Nie można zapisać ustawień analizy „%1”: %2").arg(path, reason);
+}
+
 bool ReadAnalysisSettings(const QString& path, AnalysisDialogValues& d, OptionsSettings& o) {
     QFile f(path);
     // A settings file is a few hundred bytes: anything far larger is no such file.

@@ -25,6 +25,8 @@ int ReadAnalysisSettingsText(const QByteArray& text, AnalysisDialogValues& dialo
 // The file whole through a temporary name; false with the reason.
 bool WriteAnalysisSettings(const QString& path, const AnalysisDialogValues& dialog,
                            const OptionsSettings& options, QString& reason);
+// The message when the file cannot be written.
+QString AnalysisSettingsWriteFailedMessage(int language, const QString& path, const QString& reason);
 // False when the file is not there or cannot be read (nothing changes).
 bool ReadAnalysisSettings(const QString& path, AnalysisDialogValues& dialog, OptionsSettings& options);
 

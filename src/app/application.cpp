@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "analysis/analysis_settings.h"
 #include "analysis/binary_results.h"
 #include "analysis/module_run.h"
 #include "analysis/results_loading.h"
@@ -1070,7 +1071,7 @@ void ApplicationWindows::WireAppearance(ModelStore& store) {
         QString path, reason;
         if (!KeepAnalysisSettings(store, path, reason))
             Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, store.Language),
-                                  ProfileWriteFailedMessage(store.Language, path, reason), mbOK,
+                                  AnalysisSettingsWriteFailedMessage(store.Language, path, reason), mbOK,
                                   store.Language);
     };
     Form2->LoadLookHook = [this](int look) { Appearance->LoadLook(look); };

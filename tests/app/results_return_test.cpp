@@ -68,7 +68,18 @@ TEST(ResultsReturn, TheSetListSwitchesThePictureAfterTheAttachWindowWasUsed) {
     QCoreApplication::processEvents();
     QImage pictures[2];
     pictures[0] = p.area->ScreenImage().copy();
-    for (int set : {2, 1, 2}) {
+    // The sets picked, then the attach window opened over the results and
+    // folded again, then the sets picked once more.
+    for (int set : {2, 1, 2, 0, 1, 2, 1}) {
+        if (set == 0) {
+            auto* attach = f2.RibbonControl<QToolButton>("SpeedButton69");
+            ASSERT_TRUE(attach);
+            attach->click();
+            TForm7& commands = *p.windows.Entry->Form7;
+            QTest::mouseClick(commands.BitBtn6, Qt::LeftButton);
+            QTest::mouseClick(commands.BitBtn10, Qt::LeftButton);
+            continue;
+        }
         SCOPED_TRACE(set);
         sets->setFocus();
         QTest::keyClick(sets, set > sets->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
