@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +20,7 @@
 #include "core/ui/main_window.h"
 #include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "entry/ui/annotation_windows.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/point_window.h"
@@ -68,6 +71,7 @@ TEST_F(FirstScheme, ANewModelOffersTheSchemeButtonsAndAcceptMakesTheFirst) {
     // nothing enters the register.
     for (QToolButton* b : {f2.SpeedButton32, f2.SpeedButton31, f2.SpeedButton35}) {
         messages.texts.clear();
+        if (!b->isEnabled()) continue; // +GRAV waits for a permanent scheme
         QTest::mouseClick(b, Qt::LeftButton);
         ASSERT_EQ(messages.texts.size(), 1) << b->objectName().toStdString();
         EXPECT_TRUE(messages.texts[0].contains("DODAJ")) << messages.texts[0].toStdString();
@@ -107,9 +111,13 @@ TEST_F(FirstScheme, DodajPressedOnANewModelStartsTypingTheName) {
     QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
     EXPECT_TRUE(f2.SpeedButton30->isChecked());
     EXPECT_FALSE(f2.Ribbon->isEnabled());
+    QLineEdit* edit = f2.ComboBox1->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Stale G");
     QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 1);
-    EXPECT_EQ(store.Register.Entry(1).Cells[0], "Schemat 1");
+    EXPECT_EQ(store.Register.Entry(1).Cells[0], "Stale G");
+    EXPECT_EQ(f2.Label44->text(), "Stale G");
 }
 
 TEST_F(FirstScheme, AddSupportOnAPointOffersSchemeOne) {

@@ -58,11 +58,11 @@ struct NodeReadoutWindow : ::testing::Test {
 };
 
 TEST_F(NodeReadoutWindow, EverySixValuesAreTheNodesWhicheverComponentIsShown) {
-    // Node 2 of set 1 holds 0,0021 m, -0,0022 m, 0,0023 m and 0,0024,
+    // Node 3 of set 1 holds 0,0021 m, -0,0022 m, 0,0023 m and 0,0024,
     // 0,0025, 0,0026 rad: the values the panel has to show.
     test::WynBuilder b = test::SmallFrame();
     b.NodeValue = [](int k, int n, int d) {
-        return k == 0 && n == 2 ? (d == 1 ? -1 : 1) * 0.001 * (21 + d) : 0.0;
+        return k == 0 && n == 3 ? (d == 1 ? -1 : 1) * 0.0001 * (21 + d) : 0.0;
     };
     {
         QFile f(dir.filePath("rama.WYN"));
@@ -72,7 +72,6 @@ TEST_F(NodeReadoutWindow, EverySixValuesAreTheNodesWhicheverComponentIsShown) {
     ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
     windows->LoadResults(store, 1, dir.filePath("rama.WYN"));
     ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
-    TForm2& f2 = *windows->Form2;
     ASSERT_TRUE(test::WaitFor([&] { return !windows->View->Area->ScreenImage().isNull(); }));
 
     const QStringList expected{"δx=0,0021 m",  "δy=-0,0022 m", "δz=0,0023 m",
@@ -84,20 +83,20 @@ TEST_F(NodeReadoutWindow, EverySixValuesAreTheNodesWhicheverComponentIsShown) {
         SCOPED_TRACE(box);
         QTest::mouseClick(f14.Boxes[size_t(box)], Qt::LeftButton);
         ASSERT_TRUE(f14.Boxes[size_t(box)]->isChecked());
-        // The picture moves node 2 along the chosen component only ...
-        const auto& shown = store.Mesh(2).ShownResults;
+        // The picture moves node 3 along the chosen component only ...
+        const auto& shown = store.Mesh(3).ShownResults;
         if (box == 3) EXPECT_EQ(shown[0], 0.0f);
         // ... the pointer over the node reads out all six of its values.
         Move({2, 2});
         QPoint at;
         const float s = store.Counters.DeformationScale;
-        windows->View->View.XYZ(store.Mesh(2).Coordinates + TPoint3D(shown[0], shown[1], shown[2]) * s, at);
+        windows->View->View.XYZ(store.Mesh(3).Coordinates + TPoint3D(shown[0], shown[1], shown[2]) * s, at);
         Move(at);
         ASSERT_EQ(Panel(7), "Węzeł");
-        ASSERT_EQ(Panel(8), "2");
+        ASSERT_EQ(Panel(8), "3");
         for (int k = 0; k < 6; ++k)
             EXPECT_EQ(Panel(labels[k]).trimmed(), expected[k]) << k;
-        const std::array<float, 6> own = NodeValuesOf(store, 2);
+        const std::array<float, 6> own = NodeValuesOf(store, 3);
         EXPECT_FLOAT_EQ(own[1], -0.0022f);
         EXPECT_FLOAT_EQ(own[5], 0.0026f);
     }

@@ -101,7 +101,8 @@ TEST_F(SelectAttach, AttachingWithNothingSelectedSaysSo) {
     QTest::mouseClick(c.BitBtn9, Qt::LeftButton); // "Kasuj"
     EXPECT_EQ(messages.texts.size(), 1);
 
-    // With the beam picked on its body the same click attaches.
+    // With the beam (a BEAM-3D) picked on its body the same click attaches.
+    store.Obj(6).ElementType = 2;
     windows->Form1->UstawTryb(Select);
     Click(Pixel({1, 3, 0}) + QPoint(0, 1));
     ASSERT_EQ(store.Obj(6).Selected, 1);

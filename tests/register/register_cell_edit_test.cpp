@@ -72,6 +72,7 @@ TEST_F(RegisterCellEdit, DoubleClickOnAValueEditsThatValueNotTheName) {
     Add(2, 4, "Te2", "20");
     win->DodajMaterial(&owner);
     win->SelectKind(2, 4);
+    win->show();
     QWidget* viewport = win->StringGrid1->viewport();
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(1, 1));
     ASSERT_TRUE(win->Editing());

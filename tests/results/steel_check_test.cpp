@@ -257,7 +257,7 @@ void SetSection(TrussFixture& t, const SectionInput& in, const char* steel, doub
     SteelProfileCatalogue profiles;
     ASSERT_TRUE(profiles.Load(Data("steel-profiles.tsv")));
     RegisterEntry& section = t.f.Store.Register.Entry(5);
-    const SectionChartOutcome o = ComputeSectionEntry(in, profiles, t.f.Store.Units.LengthUnit, 0, section.Cells);
+    const SectionOutcome o = ComputeSectionEntry(in, profiles, t.f.Store.Units.LengthUnit, 0, section.Cells);
     ASSERT_TRUE(o.Ok()) << int(o.State);
     section.Cells = {};
     for (int c = 0; c < RegisterCells; ++c)
@@ -470,7 +470,7 @@ TEST(SteelCheck, BucklingCurveAndClassOfEveryShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RegisterEntry section;
-        const SectionChartOutcome o = ComputeSectionEntry(c.in, profiles, 2, 0, section.Cells);
+        const SectionOutcome o = ComputeSectionEntry(c.in, profiles, 2, 0, section.Cells);
         ASSERT_TRUE(o.Ok()) << int(o.State);
         for (int k = 0; k < RegisterCells; ++k)
             if (o.Cells[size_t(k)]) section.Cells[size_t(k)] = *o.Cells[size_t(k)];
@@ -498,7 +498,7 @@ TEST(SteelCheck, BucklingCurveAndClassOfEveryShape) {
     for (const Effective& e : effective) {
         SCOPED_TRACE(e.what);
         RegisterEntry section;
-        const SectionChartOutcome o = ComputeSectionEntry(e.in, profiles, 2, 0, section.Cells);
+        const SectionOutcome o = ComputeSectionEntry(e.in, profiles, 2, 0, section.Cells);
         ASSERT_TRUE(o.Ok());
         for (int k = 0; k < RegisterCells; ++k)
             if (o.Cells[size_t(k)]) section.Cells[size_t(k)] = *o.Cells[size_t(k)];

@@ -173,8 +173,9 @@ void TForm2::ShowAddedScheme() {
     const int scheme = store_.Header.SchemeCount;
     OdtworzComboBox12();
     SpinEdit1->setRange(1, scheme);
-    SpinEdit1->setValue(scheme);
+    SpinEdit1->setValue(scheme); // a value already there changes nothing:
     ComboBox1->setCurrentIndex(scheme);
+    Label44->setText(ComboBox1->currentText()); // the name is set here
 }
 
 bool TForm2::MakeFirstScheme() {
