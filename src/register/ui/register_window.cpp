@@ -159,7 +159,8 @@ void TForm12::Build() {
             return RegisterPickList(editGroup_, editKind_, column, store_.Language);
         },
         StringGrid1));
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { EdytujMaterial(); });
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
+            [this](int, int column) { EdytujMaterial(column); });
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { StringGrid1Click(); });
     // The category chosen for a scheme name is offered to the next new one.
     connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -383,7 +384,7 @@ int TForm12::RowEntry(int row) const {
     return row >= 0 && row < int(rowEntries_.size()) ? rowEntries_[size_t(row)] : 0;
 }
 
-void TForm12::EnterEditing() {
+void TForm12::EnterEditing(int column) {
     editFlag_ = true;
     for (QWidget* w : {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1),
                        static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn4),
@@ -400,7 +401,9 @@ void TForm12::EnterEditing() {
     else if (editGroup_ == 2 && editKind_ == 2) defMode_ = DefSection;
     else defMode_ = 0;
     DEF->setVisible(defMode_ != 0);
-    StringGrid1->setCurrentCell(editedRow_, 0);
+    // The definition of a section is written through "DEF", not in its cell.
+    if (editGroup_ == 2 && editKind_ == 2 && column == 9) column = 7;
+    StringGrid1->setCurrentCell(editedRow_, std::clamp(column, 0, RegisterCells - 1));
 }
 
 void TForm12::LeaveEditing() {
@@ -462,7 +465,7 @@ void TForm12::DodajClick() {
     EnterEditing();
 }
 
-void TForm12::EdytujMaterial() {
+void TForm12::EdytujMaterial(int column) {
     if (editFlag_ || store_.ResultsLoaded) return;
     const auto [group, kind] = SelectedKind();
     if (kind == 0) return;
@@ -474,7 +477,12 @@ void TForm12::EdytujMaterial() {
     editedRow_ = row;
     editGroup_ = group;
     editKind_ = kind;
-    EnterEditing();
+    EnterEditing(std::max(column, 0));
+    // A double click means this cell: its editor opens at once, so what is
+    // typed next goes to the value clicked, never to the name.
+    if (column >= 0)
+        if (QTableWidgetItem* item = StringGrid1->item(editedRow_, StringGrid1->currentColumn()))
+            StringGrid1->editItem(item);
 }
 
 std::array<QString, RegisterCells> TForm12::RowTexts(int row) const {
