@@ -37,13 +37,9 @@ int SchemeCategoryOfName(const QString& name) {
     return -1;
 }
 
-void TranslateSchemeCategories(PropertyRegister& reg, uint8_t language) {
-    for (int e = 1; e <= std::min(reg.Count, RegisterSize); ++e) {
-        RegisterEntry& r = reg.Entry(e);
-        if (r.Group != 3 || r.Kind != 9) continue;
-        const int k = SchemeCategoryOfName(r.Cells[2]);
-        if (k >= 0) r.Cells[2] = SchemeCategoryName(language, k);
-    }
+QString SchemeCategoryShown(const QString& cell, uint8_t language) {
+    const int k = SchemeCategoryOfName(cell);
+    return k >= 0 ? SchemeCategoryName(language, k) : cell;
 }
 
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind) {
@@ -65,7 +61,6 @@ QStringList MassMatrixItems(uint8_t language) {
 void SwitchLanguage(ModelStore& store, uint8_t language, Neighbours& nb) {
     store.Language = uint8_t(Lang(language));
     store.Settings.CategoryNames = SchemeCategoryNames(store.Language);
-    TranslateSchemeCategories(store.Register, store.Language);
     store.Register.GroupName(0) = QStringLiteral("ALL");
 
     // The windows that caption themselves when activated, in the order the

@@ -12,7 +12,6 @@
 namespace kelta {
 
 class ModelStore;
-class PropertyRegister;
 struct Neighbours;
 
 constexpr uint8_t LanguagePolish = 0;
@@ -30,9 +29,12 @@ std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language);
 // categories when it is read in the other. -1 when the cell names none.
 int SchemeCategoryOfName(const QString& name);
 
-// The category cell of every scheme entry (kind 3.9) named in the language,
-// by the category it names; a cell that names none stays as it is.
-void TranslateSchemeCategories(PropertyRegister& reg, uint8_t language);
+// A scheme entry's category cell as shown in the language: the category it
+// names in the language's word, a cell that names none as it is. The
+// register keeps the cell's own word: only a change the user makes rewrites
+// it, so reading and saving a model in another language leaves its file as
+// it was.
+QString SchemeCategoryShown(const QString& cell, uint8_t language);
 
 // The analysis dialog's choice lists in the language. The integration
 // methods of an analysis kind (0 linear statics .. 5 spectral analysis):
@@ -44,8 +46,7 @@ QStringList MassMatrixItems(uint8_t language);
 
 // The language switch's work on the model store and the windows other than
 // the main and model windows: sets the flag, stores the six category names,
-// names the schemes' categories in the register in the language, names
-// group 0 "ALL" again, and calls the activation of the 17 windows that
+// names group 0 "ALL" again, and calls the activation of the 17 windows that
 // re-caption themselves (chart, group list, the six tool windows, floating
 // label, both result palettes, value labels, animation, analysis dialog,
 // section diagram, dimensions, snap tray).

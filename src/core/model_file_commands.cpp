@@ -67,9 +67,9 @@ QStringList GroupNameList(const ModelStore& s) {
 SchemeControls RefreshSchemeTables(ModelStore& s) {
     SchemeControls c;
     // The categories are shown in the current language whatever language
-    // the model's register names them in.
+    // the model's register names them in; the register keeps its words, so
+    // a model read and saved again is the same file.
     s.Settings.CategoryNames = SchemeCategoryNames(s.Language);
-    TranslateSchemeCategories(s.Register, s.Language);
     s.Header.SchemeCount = LargestSchemeNumber(s);
     for (int k = 1; k <= std::min(s.Header.SchemeCount, MaxSchemeNumber); ++k)
         s.Settings.SchemeCategory[size_t(k)] = 0;

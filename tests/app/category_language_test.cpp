@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/language.h"
+#include "register/register_kinds.h"
+#include "register/ui/register_window.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "windows_run_fixture.h"
 
@@ -34,6 +37,33 @@ int InputCategory(const QString& input, int sc) {
         }
     }
     return -1;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The category column of the register window's scheme names, as "Rejestr"
+// shows it with the kind picked in its tree; the window closed again.
+QStringList RegisterSchemeCategories(Program& p) {
+    QTest::mouseClick(p.windows.Form2->SpeedButton14, Qt::LeftButton);
+    TForm12& reg = *p.windows.Form12;
+    QTreeWidget* tree = reg.TreeView;
+    QTreeWidgetItem* loads = tree->topLevelItem(2);
+    QTreeWidgetItem* names = nullptr;
+    for (int i = 0; loads && i < loads->childCount(); ++i)
+        if (loads->child(i)->text(0) == RegisterKindCaption(3, 9, p.store.Language)) names = loads->child(i);
+    QStringList shown;
+    if (names) {
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(loads).center());
+        tree->scrollToItem(names);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(names).center());
+        for (int row = 0; row < reg.StringGrid1->rowCount(); ++row)
+            shown << reg.StringGrid1->item(row, 2)->text();
+    }
+    QTest::mouseClick(reg.BitBtn4, Qt::LeftButton); // "Zamknij"
+    return shown;
 }
 
 } // namespace
@@ -84,22 +114,28 @@ TEST_P(CategoryLanguage, NamedInOneLanguageShownAndComputedInTheOther) {
             EXPECT_EQ(f2.ComboBox2->currentText(), SchemeCategoryName(shown, scheme));
             EXPECT_EQ(store.Settings.SchemeCategory[size_t(scheme)], scheme);
         }
-        EXPECT_EQ(store.Register.Entry(g).Cells[2], SchemeCategoryName(shown, 1));
-        EXPECT_EQ(store.Register.Entry(w).Cells[2], SchemeCategoryName(shown, 2));
+        // The register keeps the words it was given, so a model read and
+        // saved again is the same file; its window shows them in the
+        // language.
+        EXPECT_EQ(store.Register.Entry(g).Cells[2], SchemeCategoryName(named, 1));
+        EXPECT_EQ(store.Register.Entry(w).Cells[2], SchemeCategoryName(named, 2));
+        EXPECT_EQ(RegisterSchemeCategories(p),
+                  QStringList({SchemeCategoryName(shown, 1), SchemeCategoryName(shown, 2)}));
     };
     showsCategories();
 
-    // Saved as an earlier version saved it, the register keeping the words
-    // of the first language in a file of the second; opened again from the
-    // main window (the file's language stays the second).
-    store.Register.Entry(g).Cells[2] = SchemeCategoryName(named, 1);
-    store.Register.Entry(w).Cells[2] = SchemeCategoryName(named, 2);
+    // Saved, the register keeping the words of the first language in a file
+    // of the second; opened again from the main window (the file's language
+    // stays the second) and saved again unchanged: the same bytes.
     ASSERT_TRUE(f2.SaveModel());
+    const QByteArray saved = FileBytes(p.model);
     f1.AskModelFile = [&p] { return p.model; };
     f1.Open1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
     ASSERT_EQ(store.Language, shown);
     showsCategories();
+    ASSERT_TRUE(f2.SaveModel());
+    EXPECT_EQ(FileBytes(p.model), saved);
 
     p.ComputeLinear();
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))

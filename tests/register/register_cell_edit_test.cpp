@@ -47,16 +47,24 @@ struct RegisterCellEdit : ::testing::Test {
         owner.show();
     }
     void TearDown() override { win->hide(); }
-    void Add(int group, int kind, const QString& name, const QString& cell1) {
+    void Add(int group, int kind, const QString& name, const QString& cell1, const QString& cell2) {
         RegisterEntry& e = store.Register.Entry(++store.Register.Count);
         e.ClearEntry();
         e.Group = uint8_t(group);
         e.Kind = uint8_t(kind);
         e.Cells[0] = name;
         e.Cells[1] = cell1;
+        e.Cells[2] = cell2;
     }
     QPoint CellCentre(int row, int column) const {
         return win->StringGrid1->visualRect(win->StringGrid1->model()->index(row, column)).center();
+    }
+    // A double click as the system delivers it: press and release, then the
+    // double click (QTest's double click alone sends only the last).
+    void DoubleClick(QPoint at) const {
+        QWidget* viewport = win->StringGrid1->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     }
     QLineEdit* OpenEditor() const {
         for (auto* l : win->StringGrid1->findChildren<QLineEdit*>())
@@ -68,13 +76,12 @@ struct RegisterCellEdit : ::testing::Test {
 TEST_F(RegisterCellEdit, DoubleClickOnAValueEditsThatValueNotTheName) {
     foreignEditors.clear();
     const QtMessageHandler previous = qInstallMessageHandler(RecordForeignEditors);
-    Add(2, 4, "Te1", "10");
-    Add(2, 4, "Te2", "20");
+    Add(2, 4, "Te1", "10", "0");
+    Add(2, 4, "Te2", "20", "0");
     win->DodajMaterial(&owner);
     win->SelectKind(2, 4);
     win->show();
-    QWidget* viewport = win->StringGrid1->viewport();
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(1, 1));
+    DoubleClick(CellCentre(1, 1));
     ASSERT_TRUE(win->Editing());
     EXPECT_EQ(win->StringGrid1->currentColumn(), 1);
     QLineEdit* edit = OpenEditor();
@@ -82,6 +89,7 @@ TEST_F(RegisterCellEdit, DoubleClickOnAValueEditsThatValueNotTheName) {
     edit->selectAll();
     QTest::keyClicks(edit, "45");
     QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();               // the grid takes the text as its event loop does
     QTest::mouseClick(win->BitBtn2, Qt::LeftButton); // "Zastosuj"
     EXPECT_FALSE(win->Editing());
     EXPECT_EQ(store.Register.Entry(2).Cells[0], "Te2");
@@ -89,13 +97,14 @@ TEST_F(RegisterCellEdit, DoubleClickOnAValueEditsThatValueNotTheName) {
     EXPECT_EQ(store.Register.Entry(1).Cells[1], "10");
 
     // A double click on the name still edits the name.
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(0, 0));
+    DoubleClick(CellCentre(0, 0));
     ASSERT_TRUE(win->Editing());
     edit = OpenEditor();
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
     QTest::keyClicks(edit, "Tem");
     QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid takes the text as its event loop does
     QTest::mouseClick(win->BitBtn2, Qt::LeftButton);
     EXPECT_EQ(store.Register.Entry(1).Cells[0], "Tem");
     EXPECT_EQ(store.Register.Entry(1).Cells[1], "10");

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/language.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -45,7 +46,8 @@ class CellDelegate : public QStyledItemDelegate {
     CellDelegate(std::function<QStringList(int column)> pickList, QObject* parent)
         : QStyledItemDelegate(parent), pickList_(std::move(pickList)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         const QStringList items = pickList_(index.column());
         if (items.isEmpty()) {
             auto* edit = new QLineEdit(parent);
@@ -155,9 +157,7 @@ void TForm12::Build() {
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setEnabled(false);
     StringGrid1->setItemDelegate(new CellDelegate(
-        [this](int column) {
-            return RegisterPickList(editGroup_, editKind_, column, store_.Language);
-        },
+        [this](int column) { return RegisterPickList(editGroup_, editKind_, column, store_.Language); },
         StringGrid1));
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
             [this](int, int column) { EdytujMaterial(column); });
@@ -226,7 +226,8 @@ void TForm12::FormActivate() {
         const int g = group->data(0, GroupRole).toInt();
         group->setText(0, RegisterGroupCaption(g, lang));
         for (int j = 0; j < group->childCount(); ++j)
-            group->child(j)->setText(0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
+            group->child(j)->setText(
+                0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
     }
     QString caption = Text(lang, "KELTA - parametry", "KELTA - parameters");
     if (nb_.Editor->MeshButtonDown()) caption += Text(lang, "   (tylko tryb odczytu)", "   (read only)");
@@ -251,7 +252,7 @@ void TForm12::DodajMaterial(QWidget* owner, int opening) {
         if (nb_.Entry->ToolWindowTag(form) != 0) ToolWindowTag = form;
     nb_.Editor->CloseOtherWindows();
     opening_ = opening;
-    ComboBox9 = SchemeCategoryNames(store_.Language);
+    ComboBox9 = SchemeCategoryNames(int(store_.Language));
     CategoryChoice = 0;
     FormActivate();
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
@@ -333,8 +334,14 @@ void TForm12::ListEntries(int group, int kind) {
         if (e.Group != group || e.Kind != kind) continue;
         const int row = StringGrid1->rowCount();
         StringGrid1->insertRow(row);
-        for (int c = 0; c < RegisterCells; ++c)
-            StringGrid1->setItem(row, c, new QTableWidgetItem(e.Cells[size_t(c)]));
+        for (int c = 0; c < RegisterCells; ++c) {
+            // A scheme's category in the current language, whichever
+            // language wrote the entry.
+            const QString& cell = e.Cells[size_t(c)];
+            const bool category = group == 3 && kind == 9 && c == 2;
+            StringGrid1->setItem(
+                row, c, new QTableWidgetItem(category ? SchemeCategoryShown(cell, store_.Language) : cell));
+        }
         SetRowEditable(row, false);
         rowEntries_.push_back(n);
     }
@@ -376,7 +383,8 @@ void TForm12::TreeViewChange(int group, int kind) {
     if (!rowEntries_.empty()) {
         BitBtn3->setEnabled(true);
         StringGrid1->setEnabled(store_.Settings.ModelView && !store_.ResultsLoaded);
-        StringGrid1->setCurrentCell(std::min(std::max(StringGrid1->currentRow(), 0), int(rowEntries_.size()) - 1), 0);
+        StringGrid1->setCurrentCell(
+            std::min(std::max(StringGrid1->currentRow(), 0), int(rowEntries_.size()) - 1), 0);
     }
 }
 
@@ -386,9 +394,9 @@ int TForm12::RowEntry(int row) const {
 
 void TForm12::EnterEditing(int column) {
     editFlag_ = true;
-    for (QWidget* w : {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1),
-                       static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn4),
-                       static_cast<QWidget*>(BitBtn6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn3),
+          static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(BitBtn6)})
         w->setEnabled(false);
     BitBtn2->setEnabled(true);
     BitBtn5->setEnabled(true);
@@ -397,9 +405,12 @@ void TForm12::EnterEditing(int column) {
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     SetRowEditable(editedRow_, true);
-    if (editGroup_ == 1 && editKind_ == 1) defMode_ = DefMaterial;
-    else if (editGroup_ == 2 && editKind_ == 2) defMode_ = DefSection;
-    else defMode_ = 0;
+    if (editGroup_ == 1 && editKind_ == 1)
+        defMode_ = DefMaterial;
+    else if (editGroup_ == 2 && editKind_ == 2)
+        defMode_ = DefSection;
+    else
+        defMode_ = 0;
     DEF->setVisible(defMode_ != 0);
     // The definition of a section is written through "DEF", not in its cell.
     if (editGroup_ == 2 && editKind_ == 2 && column == 9) column = 7;
@@ -408,9 +419,9 @@ void TForm12::EnterEditing(int column) {
 
 void TForm12::LeaveEditing() {
     editFlag_ = false;
-    for (QWidget* w : {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1),
-                       static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn4),
-                       static_cast<QWidget*>(BitBtn6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn3),
+          static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(BitBtn6)})
         w->setEnabled(true);
     BitBtn2->setEnabled(false);
     BitBtn5->setEnabled(false);
