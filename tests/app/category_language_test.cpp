@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/language.h"
+#include "core/model_file.h"
 #include "register/register_kinds.h"
 #include "register/ui/register_window.h"
 #include "results/ui/scheme_calculator_window.h"
@@ -39,9 +40,12 @@ int InputCategory(const QString& input, int sc) {
     return -1;
 }
 
-QByteArray FileBytes(const QString& path) {
+// The register's records as the model file holds them (the header is left
+// out: reading widens the extent anew).
+QByteArray RegisterBytes(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().mid(ModelFileHeaderSize, 256 * RegisterRecordSize);
 }
 
 // The category column of the register window's scheme names, as "Rejestr"
@@ -128,14 +132,14 @@ TEST_P(CategoryLanguage, NamedInOneLanguageShownAndComputedInTheOther) {
     // of the second; opened again from the main window (the file's language
     // stays the second) and saved again unchanged: the same bytes.
     ASSERT_TRUE(f2.SaveModel());
-    const QByteArray saved = FileBytes(p.model);
+    const QByteArray saved = RegisterBytes(p.model);
     f1.AskModelFile = [&p] { return p.model; };
     f1.Open1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
     ASSERT_EQ(store.Language, shown);
     showsCategories();
     ASSERT_TRUE(f2.SaveModel());
-    EXPECT_EQ(FileBytes(p.model), saved);
+    EXPECT_EQ(RegisterBytes(p.model), saved);
 
     p.ComputeLinear();
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
