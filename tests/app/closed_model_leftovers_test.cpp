@@ -1,9 +1,11 @@
 // What a closed model leaves in the windows of the next one: the scheme name
 // beside the spin, the section window's line, the quick 2D window's load
-// value and the superposition's factors all read as at a fresh start.
+// value, the profile window's shape and sizes and the superposition's
+// factors all read as at a fresh start.
 
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/support2d_window.h"
 #include "frame_model.h"
+#include "register/ui/section_window.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "results/ui/section_window.h"
 
@@ -58,6 +61,14 @@ TEST(ClosedModelLeftovers, TheNextModelStartsClean) {
     QLineEdit* load = windows.Entry->Annot->Support2D->Edit2;
     load->clear();
     QTest::keyClicks(load, "45");
+    // The profile window: another shape chosen and a size typed.
+    TPrzekroj& profile = *windows.Przekroj;
+    const int freshShape = profile.RadioGroup1->checkedId();
+    const QString freshSize = profile.Edit[1]->text();
+    QTest::mouseClick(profile.RadioGroup1->button(freshShape == 1 ? 2 : 1), Qt::LeftButton);
+    ASSERT_NE(profile.RadioGroup1->checkedId(), freshShape);
+    profile.Edit[1]->clear();
+    QTest::keyClicks(profile.Edit[1], "0,37");
     TOblicz& calc = *windows.Oblicz;
     calc.ValueListEditor1->setRowCount(1);
     calc.ValueListEditor1->setItem(0, 1, new QTableWidgetItem("1,35"));
@@ -75,6 +86,8 @@ TEST(ClosedModelLeftovers, TheNextModelStartsClean) {
     EXPECT_FALSE(section.isVisible());
     EXPECT_EQ(load->text(), "10,0");
     EXPECT_EQ(calc.ValueListEditor1->rowCount(), 0);
+    EXPECT_EQ(profile.RadioGroup1->checkedId(), freshShape);
+    EXPECT_EQ(profile.Edit[1]->text(), freshSize);
     f2.hide();
     f1.hide();
 }

@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCursor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,9 +159,6 @@ struct ModelLifecycle : ::testing::Test {
     QString a = dir.filePath("a.klt"), b = dir.filePath("b.klt");
     void SetUp() override {
         ToolWindow::SlideMs = 0;
-        // The pointer off every window: where an earlier test left it, a
-        // window shown under it would read out its coordinates.
-        QCursor::setPos(-1000, -1000);
         ASSERT_TRUE(test::WriteFrame(a));
         ASSERT_TRUE(test::WriteFrame(b));
     }
