@@ -713,6 +713,7 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
 }
 
 void ApplyLoadedResults(ModelStore& store, LoadedResults&& in) {
+    store.NodeValuesRead.clear(); // the nodes' vectors come afresh with the mesh
     const int32_t NE = in.Counters.NE;
     store.ReplaceMesh(std::move(in.Mesh));
     store.Counters = in.Counters;

@@ -25,7 +25,9 @@ std::vector<ControlSetting> ResultsStateSettings(ResultsRoadKind road) {
         {"SpeedButton110", C::Disable}, // "Zgrubny"
         {"SpeedButton120", C::Disable}, // "Powierzchniowy"
         {"Poprostej1", C::Disable},     // "Po prostej"
-        {"SpeedButton118", C::Disable}, // "Przekrój"
+        // "Przekrój" opens with the results: its line is typed or taken from
+        // nodes and elements, and "Rysuj wykres" tells what it still needs.
+        {"SpeedButton118", C::Enable},
         {"SpeedButton113", C::Disable}, // "Powtórz"
         // The results are not the model: no undo, no export, no renumbering.
         {"SpeedButton16", C::Disable}, // "Cofnij"

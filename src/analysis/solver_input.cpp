@@ -19,6 +19,7 @@
 #include "core/file_names.h"
 #include "core/geometry_lines.h"
 #include "core/geometry_vectors.h"
+#include "core/language.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -751,7 +752,6 @@ bool Writer::ScanSchemes() {
 
 bool Writer::WriteSchemes() {
     const PropertyRegister& reg = s_.Register;
-    const QStringList categories = SchemeCategoryNames(lang_);
     const int nls = s_.Counters.NLS;
     const bool eigen = settings_.AnalysisKind == EigenproblemKind;
     for (int sc = 1; sc <= nls; ++sc) {
@@ -853,7 +853,8 @@ bool Writer::WriteSchemes() {
         buf_.push_back(' ');
         if (info.NameEntry) {
             const RegisterEntry& name = reg.Entry(info.NameEntry);
-            const qsizetype position = categories.indexOf(name.Cells[2]);
+            // The category by what the cell names, whichever language wrote it.
+            const int position = SchemeCategoryOfName(name.Cells[2]);
             if (position >= 0) {
                 fields::Int(buf_, position, 3);
                 buf_.push_back(' ');

@@ -146,6 +146,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     AboutBox = std::make_unique<TAboutBox>(store, Form1.get());
     Beton = std::make_unique<TBeton>(store, Links, Catalogue.Materials, Form1.get());
     Przekroj = std::make_unique<TPrzekroj>(store, Links, Catalogue.Profiles, Form1.get());
+    store.ResetHooks.push_back([this](ModelStore&) { Przekroj->Reset(); });
     Fiszka = std::make_unique<TFiszka>(store);
     Form1->Fiszka = Fiszka.get();
     Help1 = std::make_unique<THelp1>(store);

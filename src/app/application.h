@@ -190,6 +190,12 @@ class ApplicationWindows {
     // The compute road's launch: the dialog's "Oblicz" on the input just
     // written, without showing the dialog; back to the model when nothing runs.
     void LaunchModule(ModelStore& store);
+    // The analysis settings kept between runs of the program (the dialog's
+    // kind and parameters, the nonlinear options): read after the profile at
+    // start, into the dialog, the options and the ribbon that mirrors them;
+    // written with the profile at the end.
+    void RestoreAnalysisSettings(ModelStore& store);
+    bool KeepAnalysisSettings(ModelStore& store, QString& path, QString& reason);
     // Starts the module on the given files; false when refused (reported).
     bool StartModule(ModelStore& store, const QString& input, const QString& output, const RunParameters& p);
     // The items of "Wyniki" > "Tekst" and "Grafika" that name the last

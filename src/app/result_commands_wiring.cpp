@@ -138,7 +138,7 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         };
         h.Repaint = [this] { Form2->Repaint(); };
         h.EnableSectionTools = [this](bool on) {
-            EnableSectionTools({"SpeedButton110", "SpeedButton118", "SpeedButton120", "Poprostej1"}, on);
+            EnableSectionTools({"SpeedButton110", "SpeedButton120", "Poprostej1"}, on);
         };
         h.ForceMode = [this] { Form1->UstawTryb(Force); };
         h.MeshButtonDown = [this] { return Form2->MeshButtonDown(); };
@@ -253,7 +253,7 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
     h.Tytuly_napisow = commandHooks().NodeTitles;
     h.SectionGraph = [this](bool on) { EnableSectionTools({"SpeedButton110", "Poprostej1"}, on); };
     h.DisableSectionCommands = [this] {
-        EnableSectionTools({"SpeedButton110", "Poprostej1", "SpeedButton118", "SpeedButton113"}, false);
+        EnableSectionTools({"SpeedButton110", "Poprostej1", "SpeedButton113"}, false);
     };
     h.MaxMinSilyWewPrzemRysuj = [this, &store](bool all, int scheme) {
         MaxMinSilyWewPrzemRysuj(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,

@@ -55,6 +55,9 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
     Oblicz = std::make_unique<TOblicz>(store, *OpenResults, *ResultView, Links);
     Obwiednia = std::make_unique<TObwiednia>(store, *ResultView);
     SchemeChooser = Obwiednia.get();
+    store.ResetHooks.push_back([this](ModelStore&) {
+        if (Oblicz) Oblicz->Forget();
+    });
 
     // The append step's part in the model window: the names listed, the spin
     // on the last scheme (its change shows it), its hint and label the name.
@@ -94,6 +97,7 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         chart.TytulY3.clear();
         KeepHeading(*ResultView);
         const int S = OpenResults->Info().Sets;
+        ResultView->EnvelopeScheme = S - 1;
         Obwiednia->SetOkTag(0);
         Obwiednia->Show();
         Obwiednia->TickRow(S - 1);

@@ -223,6 +223,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     d.Launch = [this, &store](const QString& input, const QString& output, const RunParameters& p) {
         return StartModule(store, input, output, p);
     };
+    // The dialog's "Oblicz" on the model open computes it as the ribbon's does.
+    d.ComputeModel = [this] { Form2->SpeedButton11MouseUp(); };
     // The compute road writes the input with the dialog's kind.
     Analysis->AnalysisKind = [this] { return std::max(0, Form19->Kind()); };
     // "&Analiza" > "Oblic&zenia" presses the kind of the model window's

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "app/application.h"
+#include "analysis/analysis_settings.h"
 #include "core/appearance_profile.h"
 #include "core/model_store.h"
 #include "core/ui/appearance_keeper.h"
@@ -60,11 +61,19 @@ void ApplicationWindows::WireAppearance(ModelStore& store) {
         Messages->ShowMessage(k, MessageTitle(k, store.Language),
                               ProfileWriteFailedMessage(store.Language, path, reason), mbOK, store.Language);
     };
-    Form1->LoadProfile = [this] { Appearance->LoadDefault(); };
-    Form1->WriteProfile = [this, reportWrite] {
+    Form1->LoadProfile = [this, &store] {
+        Appearance->LoadDefault();
+        RestoreAnalysisSettings(store);
+    };
+    Form1->WriteProfile = [this, reportWrite, &store] {
         platform::FileFault fault = platform::FileFault::None;
         const bool ok = Appearance->SaveDefault(&fault);
         reportWrite(ok, Appearance->Folders().WritePath(QString::fromLatin1(DefaultProfileName)), fault);
+        QString path, reason;
+        if (!KeepAnalysisSettings(store, path, reason))
+            Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, store.Language),
+                                  AnalysisSettingsWriteFailedMessage(store.Language, path, reason), mbOK,
+                                  store.Language);
     };
     Form2->LoadLookHook = [this](int look) { Appearance->LoadLook(look); };
     Form2->ApplySettingsHook = [this] { Appearance->Load(QString()); };

@@ -125,6 +125,7 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
     store.ResetHooks.push_back([this](ModelStore&) {
         ResultView->ChartData.IlWykres = 0;
         ResultView->ChartCopy.IlWykres = 0;
+        if (UnitWykres) UnitWykres->Reset();
     });
 
     UnitWykres = std::make_unique<TUnitWykres>(store, *ResultView, Form2.get());
@@ -135,7 +136,11 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
         View->FormPaint();
     };
     UnitWykres->DrawChart = [this, &store] {
-        SectionByElements(*ResultView, store.Counters.ElementComponent, SectionHooks(store));
+        return SectionByElements(*ResultView, store.Counters.ElementComponent, SectionHooks(store));
+    };
+    UnitWykres->Inform = [this, &store](const QString& text) {
+        const auto kind = MessageKind::Information;
+        Links.Messages->ShowMessage(kind, MessageTitle(kind, store.Language), text, mbOK, store.Language);
     };
     UnitWykres->Closed = [this] { Form3->ElementPairs = false; };
     UnitWykres->Message = [this, &store](int code) { MessageOut(store, Links, uint8_t(code)); };

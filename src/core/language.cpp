@@ -34,6 +34,18 @@ std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language) {
     return names;
 }
 
+int SchemeCategoryOfName(const QString& name) {
+    for (const auto& texts : CategoryTexts)
+        for (int k = 0; k < SchemeCategoryCount; ++k)
+            if (name == QString::fromUtf8(texts[k])) return k;
+    return -1;
+}
+
+QString SchemeCategoryShown(const QString& cell, uint8_t language) {
+    const int k = SchemeCategoryOfName(cell);
+    return k >= 0 ? SchemeCategoryName(language, k) : cell;
+}
+
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind) {
     const bool english = Lang(language) == 1;
     QStringList items;

@@ -32,6 +32,18 @@ QString Tr(const ModelStore& store, const char* polish, const char* english);
 QString SchemeCategoryName(uint8_t language, int k);
 std::array<QString, SchemeCategoryCount> SchemeCategoryNames(uint8_t language);
 
+// The category a scheme entry's cell names, in either language ("Stałe" and
+// "Permanent" are both 1): a model saved in one language keeps its
+// categories when it is read in the other. -1 when the cell names none.
+int SchemeCategoryOfName(const QString& name);
+
+// A scheme entry's category cell as shown in the language: the category it
+// names in the language's word, a cell that names none as it is. The
+// register keeps the cell's own word: only a change the user makes rewrites
+// it, so reading and saving a model in another language leaves its file as
+// it was.
+QString SchemeCategoryShown(const QString& cell, uint8_t language);
+
 // The analysis dialog's choice lists in the language. The integration
 // methods of an analysis kind (0 linear statics .. 5 spectral analysis):
 // central differences and Newmark, and for linear dynamics (2) also the

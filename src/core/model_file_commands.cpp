@@ -66,7 +66,10 @@ QStringList GroupNameList(const ModelStore& s) {
 
 SchemeControls RefreshSchemeTables(ModelStore& s) {
     SchemeControls c;
-    const int language = s.Language == 1 ? 1 : 0;
+    // The categories are shown in the current language whatever language
+    // the model's register names them in; the register keeps its words, so
+    // a model read and saved again is the same file.
+    s.Settings.CategoryNames = SchemeCategoryNames(s.Language);
     s.Header.SchemeCount = LargestSchemeNumber(s);
     for (int k = 1; k <= std::min(s.Header.SchemeCount, MaxSchemeNumber); ++k)
         s.Settings.SchemeCategory[size_t(k)] = 0;
@@ -78,9 +81,9 @@ SchemeControls RefreshSchemeTables(ModelStore& s) {
         const RegisterEntry& r = s.Register.Entry(e);
         if (r.Group != LoadGroup || r.Kind != SchemeNameKind) continue;
         const int scheme = SchemeNumber(r).value_or(0);
-        uint8_t category = 0;
-        for (int k = 0; k < 6; ++k)
-            if (r.Cells[2] == SchemeCategoryName(uint8_t(language), k)) category = uint8_t(k);
+        // Read in either language: a model saved in English keeps its
+        // categories when it is opened in Polish, and the reverse.
+        const uint8_t category = uint8_t(std::max(0, SchemeCategoryOfName(r.Cells[2])));
         if (scheme >= 1 && scheme <= MaxSchemeNumber) {
             s.Settings.SchemeNameTable[size_t(scheme)] = r.Cells[0].left(RegisterCellLength);
             s.Settings.SchemeCategory[size_t(scheme)] = category;

@@ -252,6 +252,7 @@ void ModelStore::Inicjuj() {
     Description.clear();
     LoadArrowScale = 1.0f;
     NodeValueMaxima = {};
+    NodeValuesRead.clear();
 
     Header.PanX = Header.PanY = 0;
 
@@ -272,6 +273,7 @@ void ModelStore::Inicjuj() {
 }
 
 void ModelStore::ClearMesh() {
+    NodeValuesRead.clear();
     Counters.NN = 0;
     Counters.NE = 0;
     Counters.UnusedNodeCount = 0;

@@ -53,6 +53,12 @@ public:
     // Mx, My, Mz (never below the merge precision), then the largest force
     // and moment vector lengths (UstawMaxMinForce).
     std::array<float, 8> NodeValueMaxima{};
+    // The node values of the shown set as they were before the display kept
+    // only the chosen component in ShownResults (the deformed shape moves
+    // along that component alone), by node number (item 0 unused): the side
+    // panel and the node read-outs show every value of the node from here
+    // (results/node_values.h).
+    std::vector<std::array<float, 6>> NodeValuesRead;
 
     // Current interface language: 0 Polish (at start), 1 English. Each model
     // file stores it and opening a model sets it.

@@ -11,6 +11,7 @@
 #include "core/unit_names.h"
 #include "register/units.h"
 #include "results/element_values.h"
+#include "results/node_values.h"
 #include "results/result_commands.h"
 #include "results/scheme_switch.h"
 
@@ -333,14 +334,16 @@ Readout NodeReadout(const ModelStore& store, int n, int family, const ReadoutSet
     if (family >= 1 && family <= 3) r.Panel.Set(9, NodeFamilyCaption(family, s.Language));
     static const char* const prefixes[6] = {"δx=", "δy=", "δz=", "φx=", "φy=", "φz="};
     static const int labels[6] = {10, 11, 12, 13, 14, 20};
+    // Every value is the node's own, whichever component the picture shows.
+    const std::array<float, 6> values = NodeValuesOf(store, n);
     for (int k = 0; k < 6; ++k) {
         QString tail;
         if (k < 3)
             tail = s.GeneralUnits ? QStringLiteral("  qL⁴/EJ") : QStringLiteral(" ") + s.Length;
         else
             tail = s.GeneralUnits ? QStringLiteral(" qL³/EJ") : QStringLiteral(" tg");
-        r.Panel.Set(labels[k], QString::fromUtf8(prefixes[k]) + GeneralText(Lim(node.ShownResults[size_t(k)], s)) +
-                                   tail);
+        const QString value = GeneralText(Lim(values[size_t(k)], s));
+        r.Panel.Set(labels[k], QString::fromUtf8(prefixes[k]) + value + tail);
     }
     for (int l = 21; l <= 25; ++l)
         r.Panel.Set(l, QString());

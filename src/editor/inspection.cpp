@@ -10,6 +10,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/numbers.h"
+#include "results/node_values.h"
 #include "view/scene_canvas.h"
 #include "view/view_state.h"
 
@@ -228,7 +229,7 @@ Inspection DisplacementsOf(const ModelStore& s, const ViewState& view, int item,
     r.BarCaption = in.Label9;
     r.Shown = true;
     if (IsNode(s, item) && !ObjectItems(s)) {
-        const auto& v = s.Mesh(item).ShownResults;
+        const std::array<float, 6> v = NodeValuesOf(s, item); // the node's own, all six
         static const char* const prefixes[6] = {"δx=", "δy=", "δz=", "φx=", "φy=", "φz="};
         std::array<QString, 6> lines;
         for (int k = 0; k < 6; ++k) {

@@ -51,9 +51,24 @@ struct ResultsCommandHooks {
     std::function<void(const QString& path)> LoadResults; // the results import, no dialog
 };
 
-// "Wyniki" (SpeedButton45Click): closes the model (false, and nothing
-// loaded, when the user cancels the close), waits 300 ms and loads the
-// model's results file without a dialog.
+// Whether the model's results file holds the results of the model as it is
+// and of its last run. A run writes the model's solver input (".ZIV") when
+// it starts, after the model was saved, and the results file only when it
+// completes: results older than the input are of an earlier run (the last
+// one was stopped or failed), results older than the model file are of the
+// model before a change, and a model with changes not saved is not the
+// model the results were computed for.
+enum class ResultsStanding { Current, Missing, Unsaved, ModelNewer, RunNewer };
+ResultsStanding ResultsStandingFor(const QString& modelPath, bool unsavedChanges);
+// What the user is told when the results are not offered; empty for
+// Current and Missing (the results road reports a missing file itself).
+QString ResultsStandingText(ResultsStanding standing, const QString& resultsPath, int language);
+
+// "Wyniki" (SpeedButton45Click): with a model open, results that do not
+// belong to it as it is or to its last run are not loaded and the user is
+// told why (false). Otherwise closes the model (false, and nothing loaded,
+// when the user cancels the close), waits 300 ms and loads the model's
+// results file without a dialog.
 bool SpeedButton45Click(ModelStore& store, Neighbours& nb, const ResultsCommandHooks& hooks);
 
 } // namespace kelta

@@ -150,6 +150,7 @@ class PointerHandlers {
     int FindNode(QPoint at);
     int FindElement(QPoint at);
     int FindObject(QPoint at);
+    int FindLineBody(QPoint at);
     void ObjectHover(int found);
     void MeshHover(int found);
     void ObjectReadoutAt(int n);

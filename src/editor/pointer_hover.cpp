@@ -4,6 +4,8 @@
 // in the side panel, the distance tip of the distance mode, and what happens
 // when the pointer leaves an item.
 
+#include <algorithm>
+
 #include "core/element_types.h"
 #include "core/geometry_division.h"
 #include "core/geometry_vectors.h"
@@ -217,7 +219,46 @@ int PointerHandlers::FindObject(QPoint at) {
     // The adding modes run the scan to its first point: a point wins over a
     // line, surface or solid whose centre lies there too.
     if (AddingMode(store_.MouseMode)) return firstPoint ? firstPoint : lastOther;
-    return first;
+    return first ? first : FindLineBody(at);
+}
+
+int PointerHandlers::FindLineBody(QPoint at) {
+    // A line is also found along its drawn body, not only at its small
+    // centre mark, once no centre lies under the pointer: the first line in
+    // number order within the same reach.
+    const SetofByte& visible = store_.Settings.VisibleGroups;
+    const QSize area = host_.AreaSize();
+    if (at.x() < 0 || at.y() < 0 || at.x() >= area.width() || at.y() >= area.height()) return 0;
+    const double ax = at.x(), ay = at.y();
+    auto near = [&](QPoint a, QPoint b) {
+        const double dx = b.x() - a.x(), dy = b.y() - a.y(), l2 = dx * dx + dy * dy;
+        double t = l2 > 0 ? ((ax - a.x()) * dx + (ay - a.y()) * dy) / l2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = a.x() + t * dx - ax, ey = a.y() + t * dy - ay;
+        return ex * ex + ey * ey <= PointReach2;
+    };
+    for (int n = 1; n <= store_.Header.N && store_.HasObjectRecord(n); ++n) {
+        const ModelObject& o = store_.Obj(n);
+        if (o.Kind != KindLine || o.Len(2) > 1 || !InAny(o.Groups, visible)) continue;
+        QPoint prev, p;
+        if (o.Len(1) == 2) { // a straight line: its two end points
+            const int a = o.Ref(1, 1), b = o.Ref(1, 2);
+            if (!IsObject(a) || !IsObject(b) || !PixelOf(store_.Obj(a).Point, prev) ||
+                !PixelOf(store_.Obj(b).Point, p))
+                continue;
+            if (near(prev, p)) return n;
+            continue;
+        }
+        TPoint3R pts;
+        int count = 0;
+        Punkty_Wielolinia(store_, n, count, false, pts);
+        for (int k = 1; k <= count; ++k) {
+            if (!PixelOf(Pnts3D_Get(pts, k), p)) break;
+            if (k > 1 && near(prev, p)) return n;
+            prev = p;
+        }
+    }
+    return 0;
 }
 
 // --- hover, read-outs and leaving ----------------------------------------------

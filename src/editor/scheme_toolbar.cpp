@@ -1,5 +1,6 @@
 #include "editor/scheme_toolbar.h"
 
+#include "core/language.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "register/register_kinds.h"
@@ -50,7 +51,8 @@ SchemeLists OdtworzSchemy(ModelStore& s, const QStringList& categoryNames) {
         s.Settings.SchemeNameTable[size_t(n)] = r.Cells[0].left(RegisterCellLength);
         l.Names << r.Cells[0];
         l.Highest = std::max(l.Highest, n);
-        const int category = categoryNames.indexOf(r.Cells[2]);
+        // By what the cell names, in either language.
+        const int category = SchemeCategoryOfName(r.Cells[2]);
         if (category >= 0 && category < 6) s.Settings.SchemeCategory[size_t(n)] = uint8_t(category);
     }
     s.Header.SchemeCount = l.Highest;

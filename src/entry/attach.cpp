@@ -153,8 +153,18 @@ bool AttachFits(int group, int kind, const ModelObject& o, bool all) {
     }
 }
 
+// True when some object takes part; otherwise the user is told that the
+// command did nothing and why.
+static bool SomeObjectTakesPart(const ModelStore& s, Neighbours& nb, const CommandScope& scope) {
+    for (int i = 1; i <= s.Header.N; ++i)
+        if (s.Obj(i).Kind > 0 && scope.TakesPart(s, i)) return true;
+    ShowEntryMessage(s, nb, MessageKind::Information, Tr(s, entry_text::NothingToAttach));
+    return false;
+}
+
 AttachOutcome PrzydzielMaterObcPar(ModelStore& s, Neighbours& nb, const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
+    if (!SomeObjectTakesPart(s, nb, scope)) return AttachOutcome::NoObjects;
     const std::vector<int> chosen = Chosen(s, r);
     const bool all = r.Item == 0;
     const int N = s.Header.N;
@@ -249,12 +259,13 @@ AttachOutcome PrzydzielMaterObcPar(ModelStore& s, Neighbours& nb, const AttachRe
     return outcome;
 }
 
-void KasujMaterial(ModelStore& s, Neighbours& nb, const AttachRequest& r) {
+bool KasujMaterial(ModelStore& s, Neighbours& nb, const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
+    if (!SomeObjectTakesPart(s, nb, scope)) return false;
     int only = -1; // "ALL": every entry of the group
     if (r.Item > 0) {
         const std::vector<int> chosen = Chosen(s, r);
-        if (chosen.empty()) return;
+        if (chosen.empty()) return true;
         only = chosen[0];
     }
     const int N = s.Header.N;
@@ -276,6 +287,7 @@ void KasujMaterial(ModelStore& s, Neighbours& nb, const AttachRequest& r) {
     UpdateElements(s, nb, changed);
     s.UndoEnabled = true;
     KopiaDanych(s, nb);
+    return true;
 }
 
 void AktualizujWidok3D(ModelStore& s, Neighbours& nb, int num) {

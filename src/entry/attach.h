@@ -52,7 +52,8 @@ struct AttachRequest {
 };
 
 enum class AttachOutcome {
-    Done,         // attached (also when nothing took part)
+    Done,         // attached
+    NoObjects,    // no object takes part: nothing attached, the user told
     Stopped,      // No to the question about an untyped object: what came before stays
     RegisterFull, // the load copies would not fit: nothing attached, the message shown
 };
@@ -68,8 +69,9 @@ AttachOutcome PrzydzielMaterObcPar(ModelStore& store, Neighbours& nb, const Atta
 
 // "Kasuj": detaches the chosen entry (or every entry of the group) from the
 // objects that take part; a detached material or section entry clears the
-// index that named it. Ends with one undo snapshot.
-void KasujMaterial(ModelStore& store, Neighbours& nb, const AttachRequest& request);
+// index that named it. Ends with one undo snapshot. False (and a message)
+// when no object takes part.
+bool KasujMaterial(ModelStore& store, Neighbours& nb, const AttachRequest& request);
 
 // The mesh elements made from object num take its section and material
 // indexes; the mesh is marked out of date and a solid view is let go.

@@ -50,6 +50,15 @@ inline constexpr EntryText SizeError{"Błąd rozmiaru. Wprowadź mniejszy obiekt
 // Groups.
 inline constexpr EntryText GroupsFull{"Nie można utworzyć nowej grupy: model ma już 255 grup.",
                                       "A new group cannot be made: the model already has 255 groups."};
+// Attaching or detaching with no object that takes part.
+inline constexpr EntryText NothingToAttach{
+    "Nie zaznaczono żadnego obiektu, który bierze udział w poleceniu: nic nie przydzielono ani nie "
+    "skasowano.\r"
+    "Zaznacz obiekty na rysunku (sprawdź też pole grupy i Typ obiektów), a potem użyj Przydziel lub "
+    "Kasuj.",
+    "No selected object takes part in the command: nothing was attached or deleted.\r"
+    "Select objects on the drawing (check the group field and the Type of objects too), then use Attach or "
+    "Delete."};
 } // namespace entry_text
 
 // The text in the language (0 Polish, 1 English).

@@ -14,6 +14,7 @@
 #include "core/element_types.h"
 #include "core/model_store.h"
 #include "results/element_values.h"
+#include "results/node_values.h"
 #include "results/scheme_switch.h"
 
 namespace kelta {
@@ -101,6 +102,32 @@ QImage FramePicture(const QByteArray& bytes) {
 DisplacementAnimation::DisplacementAnimation(ModelStore& store, ResultViewState& state, AnimationHost& host)
     : store_(store), state_(state), host_(host) {}
 
+QString AnimationRefusalText(AnimationRefusal why, int language) {
+    const bool en = language == 1;
+    switch (why) {
+    case AnimationRefusal::OneScheme:
+        return en ? QStringLiteral("The animation by schemes needs at least two result schemes.")
+                  : QStringLiteral("Animacja po schematach wymaga co najmniej dwóch schematów wyników.");
+    case AnimationRefusal::NothingShown:
+        return en ? QStringLiteral(
+                        "Nothing to animate: the animation moves the result on show. Choose a "
+                        "displacement component on the node palette (with \"Diag\" or \"Map\") or an "
+                        "element component on the element palette, then press \"Anim\" again.")
+                  : QStringLiteral(
+                        "Nie ma czego animować: animacja porusza pokazany wynik. Wybierz składową "
+                        "przemieszczeń na palecie węzłów (z \"Diag\" albo \"Map\") lub składową na "
+                        "palecie elementów i naciśnij \"Anim\" ponownie.");
+    case AnimationRefusal::NoExtremes:
+        return en ? QStringLiteral(
+                        "The animation cannot start: the values of the shown result could not be read "
+                        "from the results file.")
+                  : QStringLiteral(
+                        "Animacja nie może ruszyć: nie udało się odczytać wartości pokazanego wyniku z "
+                        "pliku wyników.");
+    }
+    return {};
+}
+
 void DisplacementAnimation::SpeedButton45Click() {
     Start(false);
 }
@@ -112,7 +139,10 @@ void DisplacementAnimation::SpeedButton46Click() {
 void DisplacementAnimation::Start(bool bySchemes) {
     if (phase_ != Phase::Idle) return;
     host_.RaisePaletteButtons();
-    if (bySchemes && host_.SchemeCount() < 2) return;
+    if (bySchemes && host_.SchemeCount() < 2) {
+        host_.Message(AnimationRefusalText(AnimationRefusal::OneScheme, store_.Language));
+        return;
+    }
     bySchemes_ = bySchemes;
     phase_ = Phase::Starting;
     captured_ = 0;
@@ -130,6 +160,7 @@ void DisplacementAnimation::Start(bool bySchemes) {
     elementCase_ = !state_.NodeMode && ec >= 1 && ec <= 18;
     if (!nodeCase && !elementCase_) {
         Finish();
+        host_.Message(AnimationRefusalText(AnimationRefusal::NothingShown, store_.Language));
         return;
     }
     bool found = false;
@@ -142,6 +173,7 @@ void DisplacementAnimation::Start(bool bySchemes) {
     }
     if (!found) {
         Finish();
+        host_.Message(AnimationRefusalText(AnimationRefusal::NoExtremes, store_.Language));
         return;
     }
     runFlag_ = 1;
@@ -247,6 +279,7 @@ void DisplacementAnimation::CaptureFrame(int k) {
         if (!host_.LoadScheme(k)) throw std::runtime_error("scheme not loaded");
         // The shown node component alone moves the picture.
         if (nc >= 1 && nc <= 8 && nc != 7) {
+            KeepNodeValues(store_);
             const int last = store_.Counters.NN + 2;
             for (int n = 1; n <= last; ++n) {
                 if (!store_.HasMeshRecord(n)) continue;

@@ -42,6 +42,11 @@ QByteArray FrameBytes(const QImage& image);
 void WriteFrameBytes(const QImage& image, QByteArray& bytes);
 QImage FramePicture(const QByteArray& bytes);
 
+// Why an animation did not start, and its message in the language (0
+// Polish, 1 English).
+enum class AnimationRefusal { OneScheme, NothingShown, NoExtremes };
+QString AnimationRefusalText(AnimationRefusal why, int language);
+
 // What the animation needs of the windows around it.
 class AnimationHost {
   public:

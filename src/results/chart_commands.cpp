@@ -119,19 +119,19 @@ void PowtrzPoprostej1Click(ResultViewState& state, const SectionChartHooks& h) {
     ShowSampledChart(state, h);
 }
 
-void SectionByElements(ResultViewState& state, int elementComponent, const SectionChartHooks& h) {
-    if (elementComponent == 0 || !MapShown(state)) return;
+SectionChartOutcome SectionByElements(ResultViewState& state, int elementComponent, const SectionChartHooks& h) {
+    if (elementComponent == 0 || !MapShown(state)) return SectionChartOutcome::NoMap;
     if (h.Multigraph && h.Multigraph()) {
         Call(h.OpenChooser);
         Call(h.EnableRepeat, true);
-        return;
+        return SectionChartOutcome::Chooser;
     }
     Call(h.ElementPairs, true);
-    if (!h.ByElements || !h.ByElements(1)) {
+    if (!h.ByElements || !h.ByElements(1) || !ShowSampledChart(state, h)) {
         Call(h.ElementPairs, false);
-        return;
+        return SectionChartOutcome::NoCrossing;
     }
-    ShowSampledChart(state, h);
+    return SectionChartOutcome::Shown;
 }
 
 void MultiSchemeSectionChart(ResultViewState& state, std::span<const int> schemes, const SectionChartHooks& h) {

@@ -53,8 +53,15 @@ void PowtrzPoprostej1Click(ResultViewState& state, const SectionChartHooks& h);
 
 // "Rysuj wykres" of the section window, once its line is in ChartData:
 // with an element component on a colour map, the chart by elements (or the
-// scheme chooser in multi-graph mode).
-void SectionByElements(ResultViewState& state, int elementComponent, const SectionChartHooks& h);
+// scheme chooser in multi-graph mode). What came of it, so that the window
+// can say why no chart shows.
+enum class SectionChartOutcome {
+    Shown,      // the chart is on show
+    Chooser,    // multi-graph mode: the scheme chooser opened
+    NoMap,      // no element component on a colour map
+    NoCrossing, // the line crosses no plane, shell or solid element
+};
+SectionChartOutcome SectionByElements(ResultViewState& state, int elementComponent, const SectionChartHooks& h);
 
 // The scheme chooser's "&OK" with tag 20: one sampled series per chosen
 // scheme along the line held in ChartData, at most 16, each scheme shown

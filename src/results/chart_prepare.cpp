@@ -73,7 +73,11 @@ ChartPreparation PrepareChart(TDataWykres& t, const ChartPreparationMode& mode) 
 
     const bool trim = !mode.PoSchematach || mode.Przytnij;
     const bool onMap = t.XKind == ChartAbscissa::Distance && t.MapLast > 0 && n >= 1;
+    // The line as drawn, whose ends may lie a few pixels off the painted map
+    // (a node's mark, the mesh's outline): the axis still spans all of it.
+    float drawnLength = 0;
     if (trim && !mode.ElementPairs && onMap) {
+        drawnLength = std::max(t.At(0, n), t.At(0, 1));
         // A line sampled on the map keeps the points on the structure, at
         // their distance along the drawn line from its start.
         const int first = std::clamp(t.MapFirst, 1, n), last = std::clamp(t.MapLast, first, n);
@@ -126,6 +130,10 @@ ChartPreparation PrepareChart(TDataWykres& t, const ChartPreparationMode& mode) 
     const auto [xmin, xmax] = std::minmax_element(t.Data[0].begin(), t.Data[0].end());
     t.MinX = *xmin;
     t.MaxX = *xmax;
+    if (drawnLength > 0) {
+        t.MinX = std::min(t.MinX, 0.0f);
+        t.MaxX = std::max(t.MaxX, drawnLength);
+    }
     float ymin = 1e30f, ymax = -1e30f;
     for (int k = 1; k <= series; ++k)
         for (float v : t.Data[size_t(k)]) {

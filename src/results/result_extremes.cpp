@@ -11,6 +11,7 @@
 #include "results/bar_sign.h"
 #include "results/chart_data.h"
 #include "results/element_values.h"
+#include "results/node_values.h"
 #include "results/result_points.h"
 #include "results/scheme_switch.h"
 
@@ -39,6 +40,7 @@ float NodeValue(const std::array<float, 6>& u, int k) {
 // structure's: they move as the spring lets them and never give an extreme.
 void NodeSearch(ModelStore& s, int k, ExtremesFound& x, bool items, const std::vector<bool>& helpers) {
     const int NN = s.Counters.NN;
+    if (k == 8) KeepNodeValues(s);
     for (int i = 1; i <= NN; ++i) {
         if (!s.HasMeshRecord(i)) continue;
         MeshRecord& n = s.Mesh(i);
@@ -52,17 +54,12 @@ void NodeSearch(ModelStore& s, int k, ExtremesFound& x, bool items, const std::v
 // The other components of the given records cleared, so that the deformed
 // shape moves the nodes along the chosen component only.
 void ReduceNodeVectors(ModelStore& s, int k, int last, bool visibleOnly) {
+    KeepNodeValues(s);
     for (int i = 1; i <= last; ++i) {
         if (!s.HasMeshRecord(i)) continue;
         MeshRecord& n = s.Mesh(i);
         if (visibleOnly && !Visible(s, n.NodeGroups)) continue;
-        auto& u = n.ShownResults;
-        if (k >= 1 && k <= 6) {
-            for (int d = 1; d <= 6; ++d)
-                if (d != k) u[size_t(d - 1)] = 0;
-        } else if (k == 8) {
-            u[0] = u[1] = u[2] = 0;
-        }
+        n.ShownResults = ReducedForComponent(n.ShownResults, k);
     }
 }
 
@@ -193,6 +190,7 @@ bool MaxMinSilyWewPrzemRysuj(ModelStore& s, ResultViewState& state, ResultsFile*
             const int stored = file->Info().NN;
             auto read = [&](int scheme) {
                 file->ReadNodeSet(family, scheme, values);
+                s.NodeValuesRead.clear(); // the shown vectors are set afresh
                 for (int i = 1; i <= NN + 2; ++i) {
                     const int from = i <= NN ? i : stored + (i - NN);
                     if (!s.HasMeshRecord(i) || size_t(from) * 6 > values.size()) continue;

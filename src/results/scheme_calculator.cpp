@@ -70,6 +70,18 @@ QString CalculatorOutcome::Text(int language) const {
                              : QStringLiteral("Nie można dodać schematu: osiągnięto 255 schematów.");
     case FileFailed:
         return Problem.Text(language);
+    case NoEnvelopeCategory:
+        return language == 1
+                   ? QStringLiteral(
+                         "No scheme chosen for the envelope: every ticked scheme is of the category "
+                         "\"Other\", which the envelope leaves out. Give the schemes their categories "
+                         "(Permanent, Wind, Snow, Variable, Temp) in the Type list of the scheme "
+                         "bar, or on this page, and compute again.")
+                   : QStringLiteral(
+                         "Nie wybrano schematu do obwiedni: każdy zaznaczony schemat ma kategorię "
+                         "\"Inne\", której obwiednia nie bierze. Nadaj schematom kategorie (Stałe, "
+                         "Wiatr, Śnieg, Zmienne, Temp) na liście Typ paska schematów albo na tej "
+                         "stronie i oblicz ponownie.");
     default:
         return {};
     }
@@ -142,6 +154,7 @@ bool SchemeTableFull(const ModelStore& store, const ResultsFile& file, int added
 
 void ZeroNodeValuesAndLoads(ModelStore& store, const ResultsFile& file) {
     const int NN = file.Info().NN;
+    store.NodeValuesRead.clear(); // the shown vectors are set afresh
     for (int i = 1; i <= NN + 2; ++i) {
         if (!store.HasMeshRecord(i)) continue;
         store.Mesh(i).ShownResults.fill(0.0f);

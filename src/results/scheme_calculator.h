@@ -61,7 +61,16 @@ bool ParseFactor(const QString& text, float& value);
 
 // What a page's run ended with.
 struct CalculatorOutcome {
-    enum Kind : uint8_t { Appended, Message, TooManySchemes, SchemeTableFull, FileFailed };
+    // NoEnvelopeCategory: schemes were ticked, but none is of a category the
+    // envelope combines.
+    enum Kind : uint8_t {
+        Appended,
+        Message,
+        TooManySchemes,
+        SchemeTableFull,
+        FileFailed,
+        NoEnvelopeCategory
+    };
     Kind What = Appended;
     int Code = 0;   // Message: the catalogue's number (13, 14, 15 or 16)
     int Row = 0;    // the cell to select: its row (= scheme number), 0 none
@@ -69,7 +78,8 @@ struct CalculatorOutcome {
     ResultsProblem Problem; // FileFailed: the file's problem
     QStringList Names;      // Appended: the new schemes' full names (stored cut to 80 characters)
     bool Done() const { return What == Appended; }
-    // The text of TooManySchemes, SchemeTableFull and FileFailed.
+    // The text of TooManySchemes, SchemeTableFull, FileFailed and
+    // NoEnvelopeCategory.
     QString Text(int language) const;
 };
 

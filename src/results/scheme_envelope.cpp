@@ -172,13 +172,18 @@ CalculatorOutcome EnvelopeSchemes(CalculatorRun& run, const EnvelopeInput& in) {
     const int S = info.Sets;
     std::array<std::vector<int>, 6> byCategory;
     std::vector<int> ticked;
+    bool anyTicked = false;
     for (int i = 0; i < S; ++i) {
         const int category = size_t(i) < info.SetCategories.size() ? info.SetCategories[size_t(i)] : 0;
+        anyTicked = anyTicked || RowTicked(in.Ticked, i);
         if (!RowTicked(in.Ticked, i) || category < CategoryPermanent || category > CategoryTemperature) continue;
         byCategory[size_t(category)].push_back(i + 1);
         ticked.push_back(i + 1);
     }
-    if (ticked.empty()) return RefusalMessage(13);
+    // Ticked schemes that are all of the category "Other" are not "nothing
+    // chosen": the user is told why they do not count.
+    if (ticked.empty())
+        return anyTicked ? Refusal(CalculatorOutcome::NoEnvelopeCategory) : RefusalMessage(13);
     ExcludedPairs pairs;
     if (!ReadExclusionGrid(in.Grid, S, pairs)) return RefusalMessage(14);
     for (const auto& schemes : byCategory)

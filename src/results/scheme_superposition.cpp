@@ -25,6 +25,7 @@ bool ReadLoads(ResultsFile& file, int k, std::vector<float>& values) {
 // Nodes 1..NN take the values; records NN + 1 and NN + 2 their extremes.
 void SetNodeValues(ModelStore& store, const ResultsFile& file, const std::vector<float>& values) {
     const int NN = file.Info().NN;
+    store.NodeValuesRead.clear(); // the shown vectors are set afresh
     for (int i = 1; i <= NN; ++i)
         if (store.HasMeshRecord(i)) std::copy_n(values.begin() + (i - 1) * 6, 6, store.Mesh(i).ShownResults.begin());
     NodeMinimumMaximum(store, file);

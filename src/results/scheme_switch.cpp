@@ -9,7 +9,10 @@
 #include "core/load_maxima.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "results/result_commands.h"
+#include "core/unit_names.h"
 #include "results/global_axes.h"
+#include "results/node_values.h"
 
 namespace kelta {
 
@@ -153,15 +156,15 @@ bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState&
         // Records NN + 1 and NN + 2 take the set's minimum and maximum.
         const int from = i <= NN ? i : stored + (i - NN);
         if (!store.HasMeshRecord(i) || size_t(from) * 6 > values.size()) continue;
-        auto& v = store.Mesh(i).ShownResults;
-        std::copy_n(values.begin() + (from - 1) * 6, 6, v.begin());
-        if (component >= 1 && component <= 6) {
-            for (int d = 1; d <= 6; ++d)
-                if (d != component) v[size_t(d - 1)] = 0;
-        } else if (component == 8) {
-            v[0] = v[1] = v[2] = 0;
-        }
+        std::copy_n(values.begin() + (from - 1) * 6, 6, store.Mesh(i).ShownResults.begin());
     }
+    // The set's own values are kept for the read-outs before the picture
+    // keeps only the chosen component.
+    store.NodeValuesRead.clear();
+    KeepNodeValues(store);
+    for (int i = 1; i <= NN + 2; ++i)
+        if (store.HasMeshRecord(i))
+            store.Mesh(i).ShownResults = ReducedForComponent(store.Mesh(i).ShownResults, component);
     if (!state.CommonScale && !state.MultiDiagram) {
         store.Counters.DeformationBase = DeformationBase(store, 0);
         store.Counters.DeformationScale = store.Counters.DeformationBase * state.DeformationFactor;
@@ -184,6 +187,18 @@ bool ZmianaSchematu(ModelStore& store, ResultsFile& file, ResultViewState& state
     state.ElementDiagramBase = 0;
     UstawMaxMinForce(store);
     const int element = store.Counters.ElementComponent;
+    if (state.EnvelopeScheme > 0 && state.Scheme != state.EnvelopeScheme && state.Scheme != state.EnvelopeScheme + 1) {
+        // Past the envelope's two schemes the heading names the component
+        // again, not the envelope.
+        state.EnvelopeScheme = 0;
+        if (!state.NodeMode && element >= 1 && element <= 18) {
+            const QString unit =
+                QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]).trimmed();
+            state.ChartData.SetTitles(
+                ComponentTitles(element, state.Palettes.Element.StrainBlock > 0, store.Language, unit));
+            KeepHeading(state);
+        }
+    }
     if (!state.NodeMode && element >= 1 && element <= 18) {
         if (drawing.ElementComponent) drawing.ElementComponent(element);
     } else if (state.NodeMode && store.Counters.NodeComponent > 0 && !state.Palettes.Element.Vector) {

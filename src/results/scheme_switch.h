@@ -33,6 +33,9 @@ struct ResultViewState {
     // own into ChartData, and the section charts and the legend take these
     // back.
     ChartTitles Heading;
+    // The first of the two envelope schemes whose heading ("Obwiednia ...")
+    // is on show, 0 none: another scheme takes its component's heading back.
+    int32_t EnvelopeScheme = 0;
     uint8_t PrincipalValuesFlag = 0;
     float DeformationFactor = 0;
     float DiagramScale = 1;

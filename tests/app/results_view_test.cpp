@@ -276,7 +276,9 @@ TEST_F(ResultsView, LeavingTheResultsPictureClearsBothPalettes) {
         EXPECT_FALSE(b->isChecked());
     for (QToolButton* b : f15.Components)
         EXPECT_FALSE(b->isChecked());
-    for (const char* name : {"SpeedButton110", "SpeedButton118", "SpeedButton113"}) {
+    // "Przekrój" stays: its window takes a line without a map.
+    EXPECT_TRUE(f2().SpeedButton118->isEnabled());
+    for (const char* name : {"SpeedButton110", "SpeedButton113"}) {
         auto* b = f2().findChild<QToolButton*>(QString::fromLatin1(name));
         if (b) {
             EXPECT_FALSE(b->isEnabled()) << name;

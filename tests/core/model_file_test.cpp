@@ -401,14 +401,15 @@ TEST(SchemeTables, CountNamesCategoriesAndGravity) {
     };
     add(9, "Wind A", "3", "Wind");
     add(1, "P1", "5");
-    add(9, "Dead", "1", "Stałe"); // a Polish category in an English session stays 0
+    add(9, "Dead", "1", "Stałe"); // a Polish category in an English session is read as what it names
     add(4, "G", "1");
     add(9, "Odd", "x");
     const SchemeControls c = RefreshSchemeTables(s);
     EXPECT_EQ(s.Header.SchemeCount, 5);
     EXPECT_EQ(s.Settings.SchemeNameTable[3], "Wind A");
     EXPECT_EQ(s.Settings.SchemeCategory[3], 2);
-    EXPECT_EQ(s.Settings.SchemeCategory[1], 0);
+    EXPECT_EQ(s.Settings.SchemeCategory[1], 1);
+    EXPECT_EQ(s.Register.Entry(3).Cells[2], "Stałe"); // the register keeps its word
     EXPECT_EQ(c.SchemeList, QStringList({"NONE", "Wind A", "Dead", "Odd"}));
     EXPECT_EQ(c.SpinMax, 5);
     EXPECT_EQ(c.SpinValue, 1);
@@ -512,7 +513,8 @@ TEST_F(FileTest, ModelsOpenedOneAfterAnotherEqualFreshReads) {
     const QString b = dir.filePath("b.klt");
     ASSERT_TRUE(ZapiszDane(big, b, nb).Ok);
     QByteArray damagedBytes = Get(b);
-    damagedBytes[ModelFileHeaderSize + 256 * RegisterRecordSize + 199 * ObjectRecordSize + 476] = char(99); // kind
+    damagedBytes[ModelFileHeaderSize + 256 * RegisterRecordSize + 199 * ObjectRecordSize + 476] =
+        char(99); // kind
     const QString damaged = Put("damaged.klt", damagedBytes);
 
     auto freshRead = [&](const QString& path) {

@@ -74,14 +74,20 @@ TEST_F(Hover, ObjectsInNumberOrderWithPointsFirstWhileAdding) {
     EXPECT_EQ(Found({8, 8, 0}), 0);
     EXPECT_EQ(store.Obj(multi).Kind, KindLine);
     EXPECT_EQ(Found({2, 4, 0}, true), 0);
-    // The reach: 4 pixels along an axis, a rounded distance below 5.
-    const QPoint p = Pixel({2, 4, 0});
-    EXPECT_EQ(pointer.HoverSearch(p + QPoint(4, 2), false), a);
+    // Away from its centre and its points a line is found along its body.
+    EXPECT_EQ(Found({5, 4, 0}), line);
+    // The reach, on a point clear of the line: 4 pixels along an axis, a
+    // rounded distance below 5.
+    const int lone = AddPoint(store, {2, 8, 0});
+    const QPoint p = Pixel({2, 8, 0});
+    EXPECT_EQ(pointer.HoverSearch(p + QPoint(4, 2), false), lone);
     EXPECT_EQ(pointer.HoverSearch(p + QPoint(3, 4), false), 0);
     EXPECT_EQ(pointer.HoverSearch(p + QPoint(5, 0), false), 0);
-    // Hidden groups are never found.
-    store.Obj(a).Groups = SetofByte{5};
-    EXPECT_EQ(Found({2, 4, 0}), 0);
+    // Hidden groups are never found, neither a point nor a line's body.
+    store.Obj(lone).Groups = SetofByte{5};
+    EXPECT_EQ(Found({2, 8, 0}), 0);
+    store.Obj(line).Groups = SetofByte{5};
+    EXPECT_EQ(Found({5, 4, 0}), 0);
 }
 
 TEST_F(Hover, ObjectReadoutHighlightAndLeaving) {
@@ -261,10 +267,13 @@ struct Scan {
     bool nodeMode;
     QSize area;
 
-    bool Inside(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < area.width() && p.y() < area.height(); }
+    bool Inside(QPoint p) const {
+        return p.x() >= 0 && p.y() >= 0 && p.x() < area.width() && p.y() < area.height();
+    }
     bool Hit(const TPoint3D& at, QPoint c, QPoint& p) const {
         if (!v.XYZ(at, p) || !Inside(p)) return false;
-        const double d = std::sqrt(double((c.x() - p.x()) * (c.x() - p.x()) + (c.y() - p.y()) * (c.y() - p.y())));
+        const double d =
+            std::sqrt(double((c.x() - p.x()) * (c.x() - p.x()) + (c.y() - p.y()) * (c.y() - p.y())));
         return std::nearbyint(d) < 5;
     }
     bool Ink(QPoint p) const { return (bitmap.pixel(p) & 0xFFFFFFu) != (background & 0xFFFFFFu); }
@@ -279,7 +288,8 @@ struct Scan {
                 for (int k = 1; k <= labels.Count(); ++k) {
                     const ResultPoint& r = labels.Record(k);
                     const QPoint q(r.X, r.Y);
-                    const double d2 = double(c.x() - q.x()) * (c.x() - q.x()) + double(c.y() - q.y()) * (c.y() - q.y());
+                    const double d2 =
+                        double(c.x() - q.x()) * (c.x() - q.x()) + double(c.y() - q.y()) * (c.y() - q.y());
                     if (Inside(q) && InAny(r.Groups, vis) && std::nearbyint(d2) < 25 && NN + k != picked)
                         return NN + k;
                 }
@@ -297,7 +307,8 @@ struct Scan {
         const bool adding = mode >= DodajPP && mode <= DodajBB;
         for (int i = 1; i <= s.Header.N; ++i) {
             const ModelObject& o = s.Obj(i);
-            if (o.Kind == KindDeleted || (o.Kind == KindLine && o.Len(2) > 1) || !InAny(o.Groups, vis)) continue;
+            if (o.Kind == KindDeleted || (o.Kind == KindLine && o.Len(2) > 1) || !InAny(o.Groups, vis))
+                continue;
             if (!Hit(o.Point, c, p)) continue;
             found = i;
             if (!adding || o.Kind == KindPoint) break;

@@ -321,7 +321,10 @@ TEST(SectionWindow, FieldsLineAndChart) {
     w.DrawSectionLine = [&](QPoint a, QPoint b, const QString& symbol) {
         calls << QStringLiteral("line %1 %2 %3").arg(a.x()).arg(b.x()).arg(symbol);
     };
-    w.DrawChart = [&] { calls << QStringLiteral("chart"); };
+    w.DrawChart = [&] {
+        calls << QStringLiteral("chart");
+        return SectionChartOutcome::Shown;
+    };
     w.Message = [&](int code) { calls << QStringLiteral("message %1").arg(code); };
     w.show();
     for (QLineEdit* e : {w.Edit1, w.Edit4}) {

@@ -688,8 +688,14 @@ TEST(SchemeEnvelope, CategoryExtremesOverSumsAndExcludedPairs) {
     ASSERT_TRUE(f.Build(0, 1, {{CategoryOther, "X"}, {CategoryPermanent, "G"}}));
     CalculatorRun run = f.Run();
     EnvelopeInput in;
-    in.Ticked = {1, 0};
+    in.Ticked = {0, 0};
     EXPECT_EQ(EnvelopeSchemes(run, in).Code, 13);
+    // Only a scheme of "Other" ticked: not "nothing chosen", but told why.
+    in.Ticked = {1, 0};
+    const CalculatorOutcome other = EnvelopeSchemes(run, in);
+    EXPECT_EQ(other.What, CalculatorOutcome::NoEnvelopeCategory);
+    EXPECT_TRUE(other.Text(1).contains("\"Other\""));
+    EXPECT_TRUE(other.Text(0).contains("\"Inne\""));
     in.Ticked = {1, 1};
     in.Component = Mz; // not a shell component: written with zeros
     ASSERT_TRUE(EnvelopeSchemes(run, in).Done());

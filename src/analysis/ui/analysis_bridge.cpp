@@ -26,8 +26,7 @@ void AnalysisBridge::MonitorAppend(const QString& line) {
 void AnalysisBridge::SetAnalysisInputName(const QString& name) {
     inputName_ = name;
     if (!Dialog) return;
-    Dialog->Edit1->setText(name);
-    Dialog->Edit2->setText(ReplaceExtension(name, QStringLiteral(".WYN")));
+    Dialog->SetWrittenInput(name, ReplaceExtension(name, QStringLiteral(".WYN")));
 }
 
 bool AnalysisBridge::EksportToSAP4(ModelStore& store) {

@@ -301,7 +301,8 @@ TForm19::TForm19(ModelStore& store, QWidget* parent) : QDialog(parent), store_(s
     buttons->addWidget(BitBtn5);
     main->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Uruchom_analizer(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { inputPicked_ = true; });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Zbior_danych(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { Zbior_wynikowy(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { Anuluj(); });
@@ -473,7 +474,10 @@ void TForm19::MethodLabels() {
 
 void TForm19::Zbior_danych() {
     const QString name = AskInputFile ? AskInputFile() : QString();
-    if (!name.isEmpty()) Edit1->setText(name);
+    if (!name.isEmpty()) {
+        Edit1->setText(name);
+        inputPicked_ = true;
+    }
     const QString input = Edit1->text();
     if (input.size() <= 1) return;
     const QString folder = QFileInfo(input).absolutePath();
@@ -531,6 +535,27 @@ void TForm19::Uruchom_analizer() {
     SpinEdit5->setValue(v.Samples);
     Anuluj();
     if (Launch) Launch(v.Input, v.Output, r.Parameters);
+}
+
+void TForm19::BitBtn1Click() {
+    const ModelStore& s = store_;
+    const bool modelOpen = s.Settings.ModelLoaded && !s.ResultsLoaded && s.Header.N >= 1;
+    const QString modelInput = ReplaceExtension(s.ModelFileName, QStringLiteral(".ZIV"));
+    const bool ofModel =
+        !inputPicked_ || Edit1->text().trimmed().isEmpty() || SameFilePath(Edit1->text(), modelInput);
+    if (modelOpen && Kind() != Spectral && ofModel && ComputeModel) {
+        // The dialog stays on top: it must not hide the save question.
+        Anuluj();
+        ComputeModel();
+        return;
+    }
+    Uruchom_analizer();
+}
+
+void TForm19::SetWrittenInput(const QString& input, const QString& output) {
+    Edit1->setText(input);
+    Edit2->setText(output);
+    inputPicked_ = false;
 }
 
 void TForm19::Anuluj() {

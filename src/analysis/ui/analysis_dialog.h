@@ -72,7 +72,18 @@ class TForm19 : public QDialog {
     // "Zbiór wynikowy": picks the output.
     void Zbior_wynikowy();
     // "Oblicz": gathers the run and hands it to Launch; the dialog closes.
+    // The compute command's launch calls it with the input it has just written.
     void Uruchom_analizer();
+    // "Oblicz" clicked. With a model open in the model window the run is of
+    // that model as it is now: the compute command asks the save question,
+    // makes the mesh and loads anew when they are out of date, writes the
+    // input and then calls Uruchom_analizer. An input the user picked or
+    // typed, a spectral run (its input is an accelerogram) and a run with
+    // results on screen take the input as it stands.
+    void BitBtn1Click();
+    // The input the program has just written, with its output beside it;
+    // no longer an input of the user's choice.
+    void SetWrittenInput(const QString& input, const QString& output);
     // "Zamknij".
     void Anuluj();
     // Captions in the current language and the colours of the appearance.
@@ -91,6 +102,8 @@ class TForm19 : public QDialog {
     std::function<void(const QString& folder)> FolderChosen; // WorkingFolder and the file dialogs
     // Starts the module: input, output and parameters; false when refused.
     std::function<bool(const QString&, const QString&, const RunParameters&)> Launch;
+    // The ribbon's "Oblicz" on the model open in the model window.
+    std::function<void()> ComputeModel;
     // File dialogs; empty when cancelled. Replaced by tests.
     std::function<QString()> AskInputFile;
     std::function<QString()> AskOutputFile;
@@ -140,6 +153,7 @@ class TForm19 : public QDialog {
     void MethodLabels(); // the method and damping labels of the chosen algorithm
     QLabel* Caption(const char* name, QWidget* parent);
     ModelStore& store_;
+    bool inputPicked_ = false; // Edit1 was picked or typed by the user
 };
 
 } // namespace kelta

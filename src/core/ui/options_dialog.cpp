@@ -341,6 +341,19 @@ void TPagesDlg::ShowAtPage(int page) {
     activateWindow();
 }
 
+void TPagesDlg::ShowNonlinearOptions() {
+    auto choose = [this](const char* group, int item) {
+        const QString name = QStringLiteral("%1:%2").arg(QString::fromLatin1(group)).arg(item);
+        if (auto* r = findChild<QRadioButton*>(name)) r->setChecked(true);
+    };
+    choose("RadioGroup7", opt_.NonlinearIteration);
+    choose("RadioGroup5", opt_.ElasticMatrix);
+    if (auto* s = findChild<QSpinBox*>(QStringLiteral("SpinEdit7")))
+        s->setValue(opt_.NonlinearIterationLimit);
+    if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckBox6"))) c->setChecked(opt_.StopWhenExceeded);
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit5"))) e->setText(ValueText(opt_.NonlinearNorm));
+}
+
 void TPagesDlg::showEvent(QShowEvent* e) {
     Edit4->setText(ValueText(store_.Settings.MergePrecision));
     Edit1->setText(ValueText(store_.Settings.MaxElementSize));

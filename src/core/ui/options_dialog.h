@@ -32,6 +32,9 @@ class TPagesDlg : public QDialog {
 
     // Shows the dialog at the given page.
     void ShowAtPage(int page);
+    // The controls of the page "Nieliniowość" show the options as they are
+    // now (after the options were set from elsewhere, e.g. kept settings).
+    void ShowNonlinearOptions();
 
     // The geometry's automatic division of one line, used by "Rebuild ALL".
     LineDivisionFn LineDivision;

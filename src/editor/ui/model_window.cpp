@@ -457,6 +457,20 @@ void TForm2::ShowEntryButtons() {
 
 void TForm2::SetSchemeSpinValue(int value) {
     SpinEdit1->setValue(value);
+    ShowSpinScheme();
+}
+
+void TForm2::ShowSpinScheme() {
+    // The list, its category and the name beside the spin all name the
+    // scheme the spin holds, also when the value did not change.
+    if (!store_.Settings.ModelView || store_.ResultsLoaded || SchemeTyping()) return;
+    const int scheme = SpinEdit1->value();
+    {
+        const QSignalBlocker quiet(ComboBox1);
+        ComboBox1->setCurrentIndex(scheme >= 1 && scheme < ComboBox1->count() ? scheme : 0);
+    }
+    ShowSchemeCategory();
+    Label44->setText(ComboBox1->currentIndex() >= 1 ? ComboBox1->currentText() : QString());
 }
 
 void TForm2::SetMergeEnabled(bool enabled) {
@@ -488,13 +502,18 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     SpinEdit1->setValue(1);
     Label16->setText(QStringLiteral("1"));
     ComboBox1->setEditText(Tr(language, "Schemat 1", "Scheme 1"));
+    Label44->clear(); // the closed model's scheme name goes with it
 
     if (ClearDrawingHook)
         ClearDrawingHook();
     else
         PaintBox1->update();
 
+    // "DODAJ" down with the bar free: the first scheme's name stands in the
+    // list, and "AKCEPTUJ" makes it; the other scheme buttons are there too.
     SpeedButton30->setChecked(true);
+    ShowEntryButtons();
+    SpeedButton1->setEnabled(true);
     if (ResetEditingControls) ResetEditingControls();
     saveName_.clear(); // the first save asks for a name
     SpeedButton19->setChecked(false);
@@ -695,8 +714,10 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     ComboBox3->addItems(c.GroupList.isEmpty() ? QStringList{QStringLiteral("ALL")} : c.GroupList);
     ComboBox3->setCurrentIndex(0);
     SetSaveButtonDown(false);
-    // The name beside the spin is the listed scheme's.
+    // The name beside the spin is the listed scheme's, and the list shows
+    // the spin's scheme.
     Label44->setText(ComboBox1->currentIndex() >= 1 ? ComboBox1->currentText() : QString());
+    ShowSpinScheme();
 }
 
 } // namespace kelta

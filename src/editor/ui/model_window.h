@@ -777,6 +777,15 @@ class TForm2 : public QMainWindow, public EditorServices {
     bool SchemeTyping() const; // "DODAJ" or "EDIT" down
     void LockForSchemeName(bool locked);
     void RegisterFullMessage();
+    // True when the spin shows a scheme; without any scheme the user is told
+    // where the first one is made.
+    bool SchemeExists();
+    // The list and the spin on the scheme just added (the highest).
+    void ShowAddedScheme();
+    // With no scheme yet: asks, and makes scheme 1 on Yes. True when a
+    // scheme exists afterwards.
+    bool MakeFirstScheme();
+    void ShowSpinScheme();
     void WatchWheelTarget(QWidget* w); // the pointer over it points the wheel at the panels
     void ScaleLoadArrows(float factor);
     WheelSteps wheelSteps_;

@@ -114,9 +114,10 @@ void TForm2::DodajBryle() {
 
 void TForm2::Dodaj3Click(int target) {
     Neighbours& nb = form1_.Links();
-    if (store_.Header.SchemeCount < 1) return;
     target = ObjectTarget(store_, target);
     if (!target) return;
+    // What the window attaches belongs to a scheme: the first one is offered.
+    if (!MakeFirstScheme()) return;
     nb.Entry->SetSupport2DTag(target);
     ObjectTypeChoice->setCurrentIndex(store_.Obj(target).Kind);
     if (HighlightHook) HighlightHook(target);

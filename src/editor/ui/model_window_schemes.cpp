@@ -17,6 +17,7 @@
 #include "core/undo_history.h"
 #include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/model_window_messages.h"
 #include "editor/ui/ribbon_bar.h"
 
 namespace kelta {
@@ -96,16 +97,29 @@ void TForm2::LockForSchemeName(bool locked) {
 
 void TForm2::SpeedButton30Click() {
     StopIdleHint();
-    if (!SpeedButton30->isChecked()) return;
+    // A new model starts with "DODAJ" already down and the bar free; a click
+    // then means the same as on a raised button: a name is to be typed.
+    SpeedButton30->setChecked(true);
     LockForSchemeName(true);
     ComboBox1->setEditText(Tr(store_.Language, "Wpisz nazwę schematu", "Set name of scheme"));
     ComboBox1->setFocus();
     ComboBox1->lineEdit()->selectAll();
 }
 
+bool TForm2::SchemeExists() {
+    if (store_.Header.SchemeCount >= 1 && SpinEdit1->value() >= 1) return true;
+    if (store_.Header.SchemeCount < 1) {
+        const Bilingual text = NoSchemeYetMessage();
+        form1_.Links().Messages->ShowMessage(MessageKind::Information,
+                                             MessageTitle(MessageKind::Information, store_.Language),
+                                             text.In(store_.Language), mbOK, store_.Language);
+    }
+    return false;
+}
+
 void TForm2::SpeedButton32Click() {
     StopIdleHint();
-    if (SpinEdit1->value() == 0) {
+    if (!SchemeExists()) {
         SpeedButton32->setChecked(false);
         return;
     }
@@ -132,13 +146,7 @@ void TForm2::Button1Click() {
     if (SpeedButton30->isChecked()) {
         const SchemeChange c = DodajSchemat(store_, name, category, categories);
         if (c == SchemeChange::RegisterFull) RegisterFullMessage();
-        if (c == SchemeChange::Done) {
-            const int scheme = store_.Header.SchemeCount;
-            OdtworzComboBox12();
-            SpinEdit1->setRange(1, scheme);
-            SpinEdit1->setValue(scheme);
-            ComboBox1->setCurrentIndex(scheme);
-        }
+        if (c == SchemeChange::Done) ShowAddedScheme();
     } else if (SpeedButton32->isChecked()) {
         const int scheme = SpinEdit1->value();
         if (EdytujSchemat(store_, scheme, name, category, categories) == SchemeChange::Done) {
@@ -158,11 +166,42 @@ void TForm2::Button1Click() {
     Repaint();
 }
 
+void TForm2::ShowAddedScheme() {
+    const int scheme = store_.Header.SchemeCount;
+    OdtworzComboBox12();
+    SpinEdit1->setRange(1, scheme);
+    SpinEdit1->setValue(scheme); // a value already there changes nothing:
+    ComboBox1->setCurrentIndex(scheme);
+    Label44->setText(ComboBox1->currentText()); // the name is set here
+}
+
+bool TForm2::MakeFirstScheme() {
+    if (store_.Header.SchemeCount >= 1) return true;
+    Neighbours& nb = form1_.Links();
+    const auto kind = MessageKind::Confirmation;
+    if (nb.Messages->ShowMessage(kind, MessageTitle(kind, store_.Language),
+                                 FirstSchemeQuestion().In(store_.Language), mbYes | mbNo,
+                                 store_.Language) != mrYes)
+        return false;
+    if (DodajSchemat(store_, FirstSchemeName().In(store_.Language), 0, Items(ComboBox2)) !=
+        SchemeChange::Done) {
+        RegisterFullMessage();
+        return false;
+    }
+    // The bar leaves the adding of a new model: the scheme is made.
+    LockForSchemeName(false);
+    SpeedButton30->setChecked(false);
+    ShowAddedScheme();
+    ShowSchemeCategory();
+    KopiaDanych(store_, nb);
+    return true;
+}
+
 void TForm2::SpeedButton31Click() {
     Neighbours& nb = form1_.Links();
     SpeedButton31->setChecked(false);
+    if (!SchemeExists()) return;
     const int scheme = SpinEdit1->value();
-    if (scheme == 0) return;
     if (MessageOut(store_, nb, 42) != mrOk) return;
     Panel1->setEnabled(false);
     if (UsunSchemat(store_, nb, scheme) == SchemeChange::Done) {
@@ -189,7 +228,8 @@ void TForm2::SpeedButton31Click() {
 void TForm2::SpeedButton35Click() {
     Neighbours& nb = form1_.Links();
     const int scheme = SpinEdit1->value();
-    if (scheme == 0) {
+    // Without a scheme the gravity would belong to none.
+    if (scheme >= 0 && !SchemeExists()) {
         SpeedButton35->setChecked(false);
         return;
     }

@@ -1,6 +1,7 @@
 #include "entry/ui/annotation_windows.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -24,6 +25,10 @@ AnnotationWindows::AnnotationWindows(ModelStore& store, Neighbours& nb, QWidget*
     Context.Label = LabelUnit;
     Context.Bar = UnitWymiary;
     Activate();
+    // A closed model's load value is not the next model's.
+    store.ResetHooks.push_back([value = QPointer<QLineEdit>(Support2D->Edit2)](ModelStore&) {
+        if (value) value->setText(QStringLiteral("10,0"));
+    });
 }
 
 AnnotationWindows::~AnnotationWindows() = default;

@@ -298,7 +298,8 @@ AttachRequest TForm7::Request() const {
 }
 
 void TForm7::PrzydzielMaterObcPar() {
-    kelta::PrzydzielMaterObcPar(store_, nb_, Request());
+    // With nothing taking part the panel stays open for the selection.
+    if (kelta::PrzydzielMaterObcPar(store_, nb_, Request()) == AttachOutcome::NoObjects) return;
     if (AttachGroup == AttachMaterials || AttachGroup == AttachParameters || AttachGroup == AttachNonlinear)
         if (links_.Repaint) links_.Repaint();
     if (!IsOpen()) return;
@@ -307,7 +308,7 @@ void TForm7::PrzydzielMaterObcPar() {
 }
 
 void TForm7::KasujMaterial() {
-    kelta::KasujMaterial(store_, nb_, Request());
+    if (!kelta::KasujMaterial(store_, nb_, Request())) return;
     FoldPanel();
     if (links_.Repaint) links_.Repaint();
     ShowAttachGroup(true);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/language.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -42,7 +43,8 @@ class CellDelegate : public QStyledItemDelegate {
     CellDelegate(std::function<QStringList(int column)> pickList, QObject* parent)
         : QStyledItemDelegate(parent), pickList_(std::move(pickList)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         const QStringList items = pickList_(index.column());
         if (items.isEmpty()) {
             auto* edit = new QLineEdit(parent);
@@ -152,11 +154,10 @@ void TForm12::Build() {
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setEnabled(false);
     StringGrid1->setItemDelegate(new CellDelegate(
-        [this](int column) {
-            return RegisterPickList(editGroup_, editKind_, column, store_.Language);
-        },
+        [this](int column) { return RegisterPickList(editGroup_, editKind_, column, store_.Language); },
         StringGrid1));
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { EdytujMaterial(); });
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
+            [this](int, int column) { EdytujMaterial(column); });
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { StringGrid1Click(); });
     // The category chosen for a scheme name is offered to the next new one.
     connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -222,7 +223,8 @@ void TForm12::FormActivate() {
         const int g = group->data(0, GroupRole).toInt();
         group->setText(0, RegisterGroupCaption(g, lang));
         for (int j = 0; j < group->childCount(); ++j)
-            group->child(j)->setText(0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
+            group->child(j)->setText(
+                0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
     }
     QString caption = Tr(lang, "KELTA - parametry", "KELTA - parameters");
     if (nb_.Editor->MeshButtonDown()) caption += Tr(lang, "   (tylko tryb odczytu)", "   (read only)");
@@ -329,8 +331,14 @@ void TForm12::ListEntries(int group, int kind) {
         if (e.Group != group || e.Kind != kind) continue;
         const int row = StringGrid1->rowCount();
         StringGrid1->insertRow(row);
-        for (int c = 0; c < RegisterCells; ++c)
-            StringGrid1->setItem(row, c, new QTableWidgetItem(e.Cells[size_t(c)]));
+        for (int c = 0; c < RegisterCells; ++c) {
+            // A scheme's category in the current language, whichever
+            // language wrote the entry.
+            const QString& cell = e.Cells[size_t(c)];
+            const bool category = group == 3 && kind == 9 && c == 2;
+            StringGrid1->setItem(
+                row, c, new QTableWidgetItem(category ? SchemeCategoryShown(cell, store_.Language) : cell));
+        }
         SetRowEditable(row, false);
         rowEntries_.push_back(n);
     }
@@ -372,7 +380,8 @@ void TForm12::TreeViewChange(int group, int kind) {
     if (!rowEntries_.empty()) {
         BitBtn3->setEnabled(true);
         StringGrid1->setEnabled(store_.Settings.ModelView && !store_.ResultsLoaded);
-        StringGrid1->setCurrentCell(std::min(std::max(StringGrid1->currentRow(), 0), int(rowEntries_.size()) - 1), 0);
+        StringGrid1->setCurrentCell(
+            std::min(std::max(StringGrid1->currentRow(), 0), int(rowEntries_.size()) - 1), 0);
     }
 }
 
@@ -380,11 +389,11 @@ int TForm12::RowEntry(int row) const {
     return row >= 0 && row < int(rowEntries_.size()) ? rowEntries_[size_t(row)] : 0;
 }
 
-void TForm12::EnterEditing() {
+void TForm12::EnterEditing(int column) {
     editFlag_ = true;
-    for (QWidget* w : {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1),
-                       static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn4),
-                       static_cast<QWidget*>(BitBtn6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn3),
+          static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(BitBtn6)})
         w->setEnabled(false);
     BitBtn2->setEnabled(true);
     BitBtn5->setEnabled(true);
@@ -393,18 +402,23 @@ void TForm12::EnterEditing() {
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     SetRowEditable(editedRow_, true);
-    if (editGroup_ == 1 && editKind_ == 1) defMode_ = DefMaterial;
-    else if (editGroup_ == 2 && editKind_ == 2) defMode_ = DefSection;
-    else defMode_ = 0;
+    if (editGroup_ == 1 && editKind_ == 1)
+        defMode_ = DefMaterial;
+    else if (editGroup_ == 2 && editKind_ == 2)
+        defMode_ = DefSection;
+    else
+        defMode_ = 0;
     DEF->setVisible(defMode_ != 0);
-    StringGrid1->setCurrentCell(editedRow_, 0);
+    // The definition of a section is written through "DEF", not in its cell.
+    if (editGroup_ == 2 && editKind_ == 2 && column == 9) column = 7;
+    StringGrid1->setCurrentCell(editedRow_, std::clamp(column, 0, RegisterCells - 1));
 }
 
 void TForm12::LeaveEditing() {
     editFlag_ = false;
-    for (QWidget* w : {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1),
-                       static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn4),
-                       static_cast<QWidget*>(BitBtn6)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(TreeView), static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn3),
+          static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(BitBtn6)})
         w->setEnabled(true);
     BitBtn2->setEnabled(false);
     BitBtn5->setEnabled(false);
@@ -459,7 +473,7 @@ void TForm12::DodajClick() {
     EnterEditing();
 }
 
-void TForm12::EdytujMaterial() {
+void TForm12::EdytujMaterial(int column) {
     if (editFlag_ || store_.ResultsLoaded) return;
     const auto [group, kind] = SelectedKind();
     if (kind == 0) return;
@@ -471,7 +485,12 @@ void TForm12::EdytujMaterial() {
     editedRow_ = row;
     editGroup_ = group;
     editKind_ = kind;
-    EnterEditing();
+    EnterEditing(std::max(column, 0));
+    // A double click means this cell: its editor opens at once, so what is
+    // typed next goes to the value clicked, never to the name.
+    if (column >= 0)
+        if (QTableWidgetItem* item = StringGrid1->item(editedRow_, StringGrid1->currentColumn()))
+            StringGrid1->editItem(item);
 }
 
 std::array<QString, RegisterCells> TForm12::RowTexts(int row) const {

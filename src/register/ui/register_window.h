@@ -51,7 +51,9 @@ class TForm12 : public QDialog {
     void MaterialyDodajAnuluj();              // "Anuluj"
     void BitBtn3Click();                      // "Usuń"
     void BitBtn6Click();                      // "CLEAR"
-    void EdytujMaterial();                    // double click on a row
+    // Double click on a row: editing starts in the cell clicked (column), and
+    // its editor opens there; the name cell when called without one.
+    void EdytujMaterial(int column = -1);
     void StringGrid1Click();                  // the cursor moved in the grid
     void DEFClick();                          // "DEF"
     void ZamknijMaterial();                   // "Zamknij"
@@ -107,7 +109,7 @@ class TForm12 : public QDialog {
     std::pair<int, int> SelectedKind() const;
     void ListEntries(int group, int kind);
     void SetRowEditable(int row, bool editable);
-    void EnterEditing();
+    void EnterEditing(int column = 0);
     void LeaveEditing();
     std::array<QString, RegisterCells> RowTexts(int row) const;
     EditedRow RowAccess();

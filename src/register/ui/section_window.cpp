@@ -68,6 +68,44 @@ TPrzekroj::TPrzekroj(ModelStore& store, Neighbours& nb, const SteelProfileCatalo
     Build();
     RadioGroup1Click(0);
     FormActivate();
+    KeepFreshState();
+}
+
+void TPrzekroj::KeepFreshState() {
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        fresh_.Texts.emplace_back(e, e->text());
+    for (QLabel* l : findChildren<QLabel*>())
+        fresh_.Labels.emplace_back(l, l->text());
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        fresh_.Lists.emplace_back(c, c->currentIndex());
+        fresh_.Hidden.emplace_back(c, c->isHidden());
+    }
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->isCheckable()) fresh_.Checks.emplace_back(b, b->isChecked());
+    for (QStackedWidget* w : findChildren<QStackedWidget*>())
+        fresh_.Pages.emplace_back(w, w->currentIndex());
+}
+
+void TPrzekroj::Reset() {
+    for (auto& [e, text] : fresh_.Texts)
+        e->setText(text);
+    for (auto& [l, text] : fresh_.Labels)
+        l->setText(text);
+    for (auto& [c, index] : fresh_.Lists)
+        c->setCurrentIndex(index);
+    for (auto& [w, hidden] : fresh_.Hidden)
+        w->setHidden(hidden);
+    // The exclusive groups let a button go only when another is checked.
+    for (QButtonGroup* g : {RadioGroup1, RadioGroup2})
+        if (g) g->setExclusive(false);
+    for (auto& [b, checked] : fresh_.Checks)
+        b->setChecked(checked);
+    for (QButtonGroup* g : {RadioGroup1, RadioGroup2})
+        if (g) g->setExclusive(true);
+    for (auto& [w, index] : fresh_.Pages)
+        w->setCurrentIndex(index);
+    RadioGroup1Click(0);
+    FormActivate();
 }
 
 void TPrzekroj::Build() {

@@ -10,11 +10,13 @@
 
 #include <QDialog>
 #include <array>
+#include <vector>
 
 #include "core/model_records.h"
 #include "register/section_entry.h"
 #include "register/ui/edited_row.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -51,6 +53,9 @@ class TPrzekroj : public QDialog {
 
     // Fills the inputs from a definition text (what "DEF" does).
     void FillFromDefinition(const QString& text);
+    // Every input, list and choice as at a fresh start: a closed model's
+    // profile is not the next model's.
+    void Reset();
 
     // The handlers, public so that tests drive them as the user would.
     void Button2Click();  // OK
@@ -115,6 +120,16 @@ class TPrzekroj : public QDialog {
     std::array<QRadioButton*, 6> shapeButtons_{};
     QGroupBox* shapeGroup_ = nullptr;
     int shownShape_ = 0;
+    // What the inputs held when the window was built, for Reset.
+    struct FreshState {
+        std::vector<std::pair<QLineEdit*, QString>> Texts;
+        std::vector<std::pair<QLabel*, QString>> Labels;
+        std::vector<std::pair<QComboBox*, int>> Lists;
+        std::vector<std::pair<QWidget*, bool>> Hidden;
+        std::vector<std::pair<QAbstractButton*, bool>> Checks;
+        std::vector<std::pair<QStackedWidget*, int>> Pages;
+    } fresh_;
+    void KeepFreshState();
 };
 
 } // namespace kelta

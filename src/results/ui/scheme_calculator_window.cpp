@@ -543,6 +543,16 @@ int TOblicz::OpenPage(QWidget* page, QLabel* number, bool superposition) {
     return S;
 }
 
+void TOblicz::Forget() {
+    for (QListWidget* l :
+         {CheckListBox7, CheckListBox2, CheckListBox1, CheckListBox3, CheckListBox4, CheckListBox5})
+        if (l) l->clear();
+    for (QTableWidget* t :
+         {ValueListEditor1, ValueListEditor5, ValueListEditor2, ValueListEditor3, ValueListEditor4})
+        if (t) t->setRowCount(0);
+    hide();
+}
+
 void TOblicz::Zestawienieschematow1Click() {
     const int S = OpenPage(TabSheet1, Label2, true);
     // With one scheme the factors start again at "1,00".

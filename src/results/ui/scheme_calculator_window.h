@@ -67,6 +67,9 @@ class TOblicz : public QDialog {
             QWidget* parent = nullptr);
 
     CalculatorWindowHooks Hooks;
+    // Every page's rows, ticks and factors dropped and the window closed: a
+    // closed model's factors are not the next model's.
+    void Forget();
 
     // The openers: each shows its page with the schemes 1..S.
     void Zestawienieschematow1Click();

@@ -141,6 +141,15 @@ void TUnitWykres::FormActivate() {
     BitBtn3->setText(QStringLiteral("      &Zamknij"));
 }
 
+void TUnitWykres::Reset() {
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        e->setText(QStringLiteral("0,0"));
+    for (QLineEdit* e : {Edit7, Edit8, Edit10, Edit9})
+        e->setText(QStringLiteral("1"));
+    Edit11->setText(QStringLiteral("I"));
+    hide();
+}
+
 void TUnitWykres::SetPoint(bool second, const TPoint3D& p) {
     const std::array<QLineEdit*, 3> edits = second ? std::array<QLineEdit*, 3>{Edit4, Edit5, Edit6}
                                                    : std::array<QLineEdit*, 3>{Edit1, Edit2, Edit3};
@@ -197,8 +206,28 @@ void TUnitWykres::BitBtn2Click() {
 }
 
 void TUnitWykres::BitBtn1Click() {
-    if (!ReadLine()) return;
-    if (DrawChart) DrawChart();
+    if (!ReadLine() || !DrawChart) return;
+    // No chart: the user is told why and what to do instead.
+    const SectionChartOutcome out = DrawChart();
+    const bool en = store_.Language == 1;
+    QString text;
+    if (out == SectionChartOutcome::NoMap)
+        text = en ? QStringLiteral(
+                        "No chart: the chart by elements needs an element result component shown as a "
+                        "colour map (\"Map\" on the element palette).")
+                  : QStringLiteral(
+                        "Brak wykresu: wykres po elementach wymaga składowej wyników elementów pokazanej "
+                        "jako mapa kolorowa (\"Map\" na palecie elementów).");
+    else if (out == SectionChartOutcome::NoCrossing)
+        text = en ? QStringLiteral(
+                        "No chart: the line crosses no plane, shell or solid element, the only ones the "
+                        "chart by elements reads. For bars use the diagrams of the element palette or "
+                        "\"Zgrubny\" with a line drawn over a colour map.")
+                  : QStringLiteral(
+                        "Brak wykresu: linia nie przecina żadnego elementu płaskiego, powłokowego ani "
+                        "bryłowego, a tylko z nich czyta wykres po elementach. Dla prętów użyj wykresów "
+                        "palety elementów albo \"Zgrubny\" z linią narysowaną na mapie kolorowej.");
+    if (!text.isEmpty() && Inform) Inform(text);
 }
 
 void TUnitWykres::BitBtn3Click() {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/point3d.h"
+#include "results/chart_commands.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,14 +35,19 @@ class TUnitWykres : public QFrame {
     std::function<bool(const TPoint3D&, QPoint&)> Project;
     // The line drawn on the model view with the symbol at both ends.
     std::function<void(QPoint a, QPoint b, const QString& symbol)> DrawSectionLine;
-    // The chart by elements of the line held in ChartData.
-    std::function<void()> DrawChart;
+    // The chart by elements of the line held in ChartData; what came of it.
+    std::function<SectionChartOutcome()> DrawChart;
     // Closing the window ends element-pair mode.
     std::function<void()> Closed;
     std::function<void(int code)> Message;
+    // An information message in the current language.
+    std::function<void(const QString& text)> Inform;
 
     // Re-captions the window in the current language.
     void FormActivate();
+    // The fields as at a fresh start: a closed model's line is not the next
+    // model's.
+    void Reset();
     void BitBtn1Click(); // "Rysuj wykres"
     void BitBtn2Click(); // "Pokaż przekrój"
     void BitBtn3Click(); // "Zamknij"

@@ -1,0 +1,76 @@
+// The analysis settings kept between runs of the program, applied to the
+// windows that hold them: the model window's kind list and the ribbon's
+// analysis controls, the analysis dialog and the options dialog.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "analysis/analysis_settings.h"
+#include "analysis/ui/analysis_dialog.h"
+#include "app/application.h"
+#include "core/model_store.h"
+#include "core/ui/appearance_keeper.h"
+#include "core/ui/options_dialog.h"
+#include "editor/ribbon_settings.h"
+#include "editor/ui/model_window.h"
+
+namespace kelta {
+
+namespace {
+
+// The dialog's text that a ribbon edit mirrors, none for the others.
+const QString* MirroredText(const AnalysisDialogValues& v, EditMirror m) {
+    switch (m) {
+    case EditMirror::EigenAccuracy:
+        return &v.EigenPrecision;
+    case EditMirror::SpectralMultiplier:
+        return &v.Multiplier;
+    case EditMirror::IntegrationStep:
+        return &v.TimeStep;
+    case EditMirror::MassDamping:
+        return &v.Coefficient1;
+    case EditMirror::StiffnessDamping:
+        return &v.Coefficient2;
+    case EditMirror::StartTime:
+        return &v.StartTime;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void ApplicationWindows::RestoreAnalysisSettings(ModelStore& store) {
+    if (!Appearance || !Form19 || !Form2) return;
+    const QString path = Appearance->Folders().WritePath(QString::fromLatin1(AnalysisSettingsName));
+    AnalysisDialogValues v = Form19->Values();
+    if (path.isEmpty() || !ReadAnalysisSettings(path, v, store.Options)) return;
+    // The kind list first: its change handler sets the ribbon's groups and
+    // the dialog's kind and algorithm list.
+    Form2->ComboBox4->setCurrentIndex(v.Kind);
+    // The ribbon's method and mass buttons set the dialog's lists (and the
+    // damping texts of a method): pressed as kept, before the texts.
+    for (const AnalysisOptionButton& b : AnalysisOptionButtons()) {
+        const int kept = b.Choice == DialogChoice::Algorithm         ? v.Algorithm
+                         : b.Choice == DialogChoice::IntegrationMass ? v.MassMatrix
+                                                                     : v.EigenMassMatrix;
+        auto* button = Form2->RibbonControl<QToolButton>(b.Name);
+        if (button && kept == b.Item && !button->isChecked()) button->click();
+    }
+    for (const RibbonEdit& e : RibbonEdits())
+        if (const QString* text = MirroredText(v, e.Mirror))
+            if (auto* edit = Form2->RibbonControl<QLineEdit>(e.Name)) edit->setText(*text);
+    // The dialog last: its values stand whatever the ribbon's handlers set.
+    Form19->SetValues(v);
+    if (PagesDlg) PagesDlg->ShowNonlinearOptions();
+}
+
+bool ApplicationWindows::KeepAnalysisSettings(ModelStore& store, QString& path, QString& reason) {
+    if (!Appearance || !Form19) return true;
+    path = Appearance->Folders().WritePath(QString::fromLatin1(AnalysisSettingsName));
+    if (path.size() < 2) return true;
+    return WriteAnalysisSettings(path, Form19->Values(), store.Options, reason);
+}
+
+} // namespace kelta

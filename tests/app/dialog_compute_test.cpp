@@ -1,0 +1,126 @@
+// "Oblicz" of the analysis dialog ("Analiza" > "Obliczenia") on the model
+// open in the model window computes the model as it is on screen, as the
+// ribbon's "Oblicz" does: a changed model is saved first, the mesh and its
+// loads are made anew and the input written again. An input the user picked
+// is run as it stands.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <cmath>
+
+#include "windows_run_fixture.h"
+
+using namespace kelta;
+using namespace kelta::test;
+
+namespace {
+
+constexpr double L = 3, I = 1e-5;
+
+// A cantilever 3 m along X, clamped at its root, beams of 4 parts, with the
+// load "H" (10 kN along Y, scheme 1) attached at the tip; "H2" (5 kN along
+// Y, scheme 1) waits in the register.
+void Cantilever(Program& p) {
+    ModelStore& store = p.store;
+    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
+    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
+    Entry(store, 3, 1, {"H", "1", "10", "y"});
+    Entry(store, 3, 1, {"H2", "1", "5", "y"});
+    p.Show();
+    p.Points({{0, 0}, {L, 0}});
+    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
+    ASSERT_EQ(store.Header.N, 3);
+    p.OpenAndCloseRegister();
+    p.PickScheme(1);
+    p.QuickSupport(1, 3);
+    p.OpenAttachCommand();
+    p.SelectPoint(2);
+    p.Attach(p.windows.Entry->Form7->BitBtn6, "H");
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Program p("Wspornik");
+    ModelStore& store = p.store;
+    Cantilever(p);
+    // The input written for the tip load of 10 kN: "Gen. MES", "Export do
+    // KELTa" of the application menu, back to the model.
+    TForm2& f2 = *p.windows.Form2;
+    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    ASSERT_EQ(store.Settings.ModelView, 0);
+    QAction* exportAction = f2.RibbonApplicationMenuBar1->findChild<QAction*>("ExporttoKelta");
+    ASSERT_TRUE(exportAction);
+    emit f2.RibbonApplicationMenuBar1->aboutToShow();
+    exportAction->trigger();
+    const QString input = p.windows.Analysis->InputName();
+    ASSERT_TRUE(QFile::exists(input));
+    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    ASSERT_EQ(store.Settings.ModelView, 1);
+
+    // The model changes: "H2" at the tip too, not saved.
+    p.OpenAttachCommand();
+    p.SelectPoint(2);
+    p.Attach(p.windows.Entry->Form7->BitBtn6, "H2");
+    const QByteArray savedBefore = Bytes(p.model);
+
+    // "Analiza" > "Obliczenia": the dialog names the old input; "Oblicz".
+    p.answers.texts.clear();
+    p.windows.Form1->Obliczenia->trigger();
+    TForm19& d = *p.windows.Form19;
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_TRUE(SameFilePath(d.Edit1->text(), input));
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_TRUE(test::WaitFor([&] { return !p.windows.Run->Running(); }, 240000));
+    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
+        << p.answers.texts.join('\n').toStdString();
+
+    // The changed model was saved before its input was written, and the run
+    // is of 15 kN at the tip: F L³ / (3 EI).
+    EXPECT_NE(Bytes(p.model), savedBefore);
+    EXPECT_FALSE(Bytes(p.model).isEmpty());
+    const int tip = p.MeshNodeAt(L, 0);
+    ASSERT_GT(tip, 0);
+    const double expected = 15 * L * L * L / (3 * E * I);
+    EXPECT_NEAR(store.Mesh(tip).ShownResults[1], expected, 1e-3 * expected);
+}
+
+TEST(DialogCompute, AnInputTheUserPickedIsRunAsItStands) {
+    Program p("Wspornik");
+    ModelStore& store = p.store;
+    Cantilever(p);
+    const int objects = store.Header.N;
+    const QString other = p.dir.filePath("inny.ZIV");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1\r\n");
+    }
+    TForm19& d = *p.windows.Form19;
+    QString launched;
+    d.Launch = [&launched](const QString& in, const QString&, const RunParameters&) {
+        launched = in;
+        return true;
+    };
+    p.windows.Form1->Obliczenia->trigger();
+    ASSERT_TRUE(d.isVisible());
+    d.AskInputFile = [other] { return other; };
+    QTest::mouseClick(d.BitBtn2, Qt::LeftButton); // "Zbiór danych"
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(launched, other);
+    // Nothing of the model was computed: it stays open, no input of its own.
+    EXPECT_EQ(store.Header.N, objects);
+    EXPECT_TRUE(p.windows.Analysis->InputName().isEmpty());
+}

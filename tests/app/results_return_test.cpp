@@ -1,0 +1,151 @@
+// A model computed, its results visited, and the model again, as a user
+// goes: the result-set list of the results view switches the picture after
+// the attach window was used, and "Gen. MES" afterwards draws the whole
+// mesh at once.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTest>
+#include <cmath>
+
+#include "windows_run_fixture.h"
+
+using namespace kelta;
+using namespace kelta::test;
+
+namespace {
+
+constexpr double L = 3, I = 1e-5;
+
+// A cantilever 3 m along X clamped at its root with a tip force along Y in
+// each of two schemes (10 kN, then -20 kN), attached with the attach window;
+// computed by "Oblicz".
+void ComputedCantilever(Program& p) {
+    ModelStore& store = p.store;
+    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
+    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
+    Entry(store, 3, 1, {"H", "1", "10", "y"});
+    Entry(store, 3, 1, {"V", "2", "-20", "y"});
+    p.Show();
+    p.Points({{0, 0}, {L, 0}});
+    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
+    p.OpenAndCloseRegister();
+    p.PickScheme(1);
+    p.QuickSupport(1, 3);
+    for (auto [scheme, load] : {std::pair{1, "H"}, std::pair{2, "V"}}) {
+        p.PickScheme(scheme);
+        p.OpenAttachCommand();
+        p.SelectPoint(2);
+        p.Attach(p.windows.Entry->Form7->BitBtn6, load);
+    }
+    p.ComputeLinear();
+    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
+        << p.answers.texts.join('\n').toStdString();
+}
+
+double TipDeflection(double F) {
+    return F * L * L * L / (3 * E * I);
+}
+
+} // namespace
+
+TEST(ResultsReturn, TheSetListSwitchesThePictureAfterTheAttachWindowWasUsed) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Program p("Wspornik");
+    ComputedCantilever(p);
+    ModelStore& store = p.store;
+    TForm2& f2 = *p.windows.Form2;
+    const int tip = p.MeshNodeAt(L, 0);
+    ASSERT_GT(tip, 0);
+    QComboBox* sets = f2.ComboBox1;
+    ASSERT_GE(sets->count(), 3); // "NONE" and the two sets
+    const double expected[] = {TipDeflection(10), TipDeflection(-20)};
+    // The picture follows the list: each set draws its own.
+    p.area = p.windows.View->Area;
+    QCoreApplication::processEvents();
+    QImage pictures[2];
+    pictures[0] = p.area->ScreenImage().copy();
+    // The sets picked, then the attach window opened over the results and
+    // folded again, then the sets picked once more.
+    for (int set : {2, 1, 2, 0, 1, 2, 1}) {
+        if (set == 0) {
+            auto* attach = f2.RibbonControl<QToolButton>("SpeedButton69");
+            ASSERT_TRUE(attach);
+            attach->click();
+            TForm7& commands = *p.windows.Entry->Form7;
+            QTest::mouseClick(commands.BitBtn6, Qt::LeftButton);
+            QTest::mouseClick(commands.BitBtn10, Qt::LeftButton);
+            continue;
+        }
+        SCOPED_TRACE(set);
+        sets->setFocus();
+        QTest::keyClick(sets, set > sets->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(sets->currentIndex(), set);
+        EXPECT_EQ(f2.SpinEdit1->value(), set);
+        EXPECT_NEAR(store.Mesh(tip).ShownResults[1], expected[set - 1], 1e-3 * std::abs(expected[set - 1]));
+        QCoreApplication::processEvents();
+        const QImage now = p.area->ScreenImage().copy();
+        if (pictures[set - 1].isNull()) pictures[set - 1] = now;
+        EXPECT_EQ(now, pictures[set - 1]);
+        EXPECT_NE(now, pictures[2 - set]);
+    }
+}
+
+// Whether something other than the background lies within 2 pixels of the
+// middle of every bar of the mesh.
+bool BarsDrawn(Program& p) {
+    const ModelStore& s = p.store;
+    const QImage image = p.area->ScreenImage().copy();
+    const QRgb background = s.Appearance.Colours[ColourSlot::Background] | 0xff000000u;
+    int bars = 0;
+    for (int e = 1; e <= s.Counters.NE; ++e) {
+        const MeshRecord& m = s.Mesh(e);
+        if (m.Nodes[0] < 1 || m.Nodes[1] < 1 || m.Type == 18) continue; // springs are not the bars
+        const TPoint3D& a = s.Mesh(m.Nodes[0]).Coordinates;
+        const TPoint3D& b = s.Mesh(m.Nodes[1]).Coordinates;
+        QPoint at;
+        if (!p.windows.View->View.XYZ({(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2}, at)) return false;
+        bool drawn = false;
+        for (int dx = -2; dx <= 2 && !drawn; ++dx)
+            for (int dy = -2; dy <= 2 && !drawn; ++dy)
+                if (image.rect().contains(at + QPoint(dx, dy)))
+                    drawn = (image.pixel(at + QPoint(dx, dy)) | 0xff000000u) != background;
+        if (!drawn) return false;
+        ++bars;
+    }
+    return bars > 0;
+}
+
+// Back to the model by the results view's "Model" or by "Oblicz", then
+// "Gen. MES": the bars are drawn, as "Przerysuj" draws them.
+TEST(ResultsReturn, GenMesDrawsTheMeshAfterTheResultsWereVisited) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    for (const char* back : {"SpeedButton100", "SpeedButton11"}) {
+        SCOPED_TRACE(back);
+        Program p("Wspornik");
+        ComputedCantilever(p);
+        ModelStore& store = p.store;
+        TForm2& f2 = *p.windows.Form2;
+        auto* model = f2.RibbonControl<QToolButton>(back);
+        ASSERT_TRUE(model);
+        model->click();
+        ASSERT_TRUE(
+            test::WaitFor([&] { return !store.ResultsLoaded && store.Header.N > 0 && f2.isVisible(); }));
+        p.area = p.windows.View->Area;
+        QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+        ASSERT_EQ(store.Settings.MeshView, 1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(BarsDrawn(p));
+        const QImage generated = p.area->ScreenImage().copy();
+        auto* redraw = f2.RibbonControl<QToolButton>("SpeedButton15");
+        ASSERT_TRUE(redraw);
+        redraw->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(BarsDrawn(p));
+        EXPECT_EQ(generated, p.area->ScreenImage().copy());
+    }
+}
