@@ -80,6 +80,10 @@ class TForm1 : public QMainWindow {
     // Reads a model: with Pytaj the open dialog asks for the file, otherwise
     // the current model path is read. True when a model was read.
     bool OtworzZbiorKelta(bool Pytaj);
+    // Reads the current model path again for the results and the return
+    // from them: the model is the one the user is working on, so the
+    // language the user chose stays whatever the file holds.
+    bool ReadModelAgain();
 
     Neighbours& Links() { return n_; }
 
@@ -213,6 +217,7 @@ class TForm1 : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
+    bool keepLanguage_ = false; // a model read again keeps the language
     void BuildMenus();
     void BuildCentre();
     // Runs a command; an error that escapes it goes to the application's

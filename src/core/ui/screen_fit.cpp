@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -28,7 +30,17 @@ class ScreenKeeper : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (Kept(w)) FitWindowOnScreen(w);
+            if (Kept(w)) {
+                FitWindowOnScreen(w);
+                // A window manager frames the window only after it is shown:
+                // the frame, and with it the window's true extent, is
+                // known a moment later.
+                QPointer<QWidget> shown(w);
+                for (int ms : {50, 250})
+                    QTimer::singleShot(ms, w, [shown] {
+                        if (shown && shown->isVisible()) FitWindowOnScreen(shown);
+                    });
+            }
         }
         return false;
     }
@@ -76,7 +88,19 @@ void FitWindowOnScreen(QWidget* w) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = w->frameGeometry();
+    QRect frame = w->frameGeometry();
+    if (frame == w->geometry() && !(w->windowFlags() & Qt::FramelessWindowHint)) {
+        // Not yet framed: the window manager's frame is taken to be the one
+        // another shown window has, so that the title bar fits too.
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other == w || !other->isVisible() || !Kept(other)) continue;
+            const QRect f = other->frameGeometry(), g = other->geometry();
+            if (f == g) continue;
+            frame.adjust(f.left() - g.left(), f.top() - g.top(), f.right() - g.right(),
+                         f.bottom() - g.bottom());
+            break;
+        }
+    }
     const QRect fitted = FitFrameInto(frame, area);
     if (fitted == frame) return;
     // The frame's margins (none before the window is first shown) stay

@@ -170,6 +170,12 @@ void TUnitWymiary::FormActivate() {
     CheckBox2->setToolTip(T(s, "Pokaż/ukryj etykiety", "Show/Hide labels"));
     CheckBox3->setToolTip(
         T(s, "Pokaż/ukryj wartości sił wewnętrznych", "Show/Hide values of internal forces"));
+    // The bar's own captions follow a switch of the language while it shows
+    // one of them.
+    static const char* const captions[][2] = {{"Odległość", "Distance"}, {"Wpisz Tytuł", "Write a Title"}};
+    for (const auto& c : captions)
+        if (Caption->text() == QString::fromUtf8(c[0]) || Caption->text() == QString::fromUtf8(c[1]))
+            SetCaption(T(s, c[0], c[1]));
 }
 
 void TUnitWymiary::SpeedButton30Click() {

@@ -153,6 +153,8 @@ void TSupport2D::FormActivate() {
     SpeedButton2->setText(T(s, "Punktach", "Points"));
     SpeedButton3->setText(T(s, "Liniach", "Lines"));
     setWindowTitle(T(s, "Parametry2D", "Parameters2D"));
+    SpeedButton1->setText(T(s, "GRAW", "GRAV"));
+    BitBtn[7]->setText(T(s, "REJ", "REG"));
     if (auto* caption = findChild<QLabel*>(QStringLiteral("Caption"))) caption->setText(windowTitle());
 }
 

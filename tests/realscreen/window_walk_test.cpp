@@ -1,0 +1,178 @@
+// Every window the ribbon and the menus open, opened on a real screen with
+// its window manager, in both languages, in the model and in the results:
+// each lies wholly on the screen, no two of its texts lie over each other,
+// none is cut, and every text is in the chosen language.
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QTimer>
+#include <set>
+
+#include "core/ui/captions.h"
+#include "editor/ui/ribbon_bar.h"
+#include "realscreen/real_screen.h"
+
+using namespace kelta;
+
+namespace {
+
+// Where a window stands on the screen: the frame of a window of its own,
+// the rectangle of an overlay inside the model window.
+QRect OnScreen(const QWidget* w) {
+    if (w->isWindow()) return w->frameGeometry();
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+QList<QWidget*> OwnWindows() {
+    QList<QWidget*> out;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || qobject_cast<QMenu*>(top) || top->windowType() == Qt::ToolTip) continue;
+        out << top;
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->isVisible() && IsOwnWindow(w) && !w->isWindow()) out << w;
+    }
+    return out;
+}
+
+QString Title(const QWidget* w) {
+    return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + w->objectName();
+}
+
+// What is wrong with a shown window, one line each.
+QStringList Faults(const QWidget* w, uint8_t language) {
+    QStringList faults;
+    const QRect screen = test::ScreenArea();
+    const QRect at = OnScreen(w);
+    if (!screen.contains(at))
+        faults << QStringLiteral("off the screen: %1,%2 %3×%4 on %5×%6")
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(at.width())
+                      .arg(at.height())
+                      .arg(screen.width())
+                      .arg(screen.height());
+    faults << test::OverlapsAndCuts(w);
+    for (const QString& t : test::OtherLanguage(w, language))
+        faults << QStringLiteral("other language: ") + t;
+    return faults;
+}
+
+// A command of the ribbon (its control's name), of the application menu
+// ("menu:" and the action's name) or of the main window ("main:").
+struct Opener {
+    const char* command;
+};
+
+// The commands that open a window, in the model view.
+constexpr Opener ModelOpeners[] = {
+    {"DodajPunkt"},    {"DodajLinie"},      {"DodajPowierzchnie"}, {"DodajBryle"},    {"SpeedButton2"},
+    {"SpeedButton69"}, {"Grupuj2"},         {"EdytujGrupe"},       {"Flip1"},         {"SpeedButton18"},
+    {"SpeedButton33"}, {"SpeedButton14"},   {"PodzialLinii1"},     {"SpeedButton12"}, {"SpeedButton20"},
+    {"MonitorModel"},  {"menu:Ustawienia"}, {"menu:OProgramie"},   {"menu:Historia"}, {"main:Obliczenia"},
+};
+// The commands that open a window, in the results view.
+constexpr Opener ResultOpeners[] = {
+    {"SpeedButton118"}, {"SpeedButton121"}, {"SpeedButton112"},     {"SpeedButton123"},
+    {"SpeedButton122"}, {"MonitorWidok"},   {"SpeedButton33Widok"}, {"SpeedButton14Widok"},
+};
+
+struct Walk : test::RealProgram {
+    uint8_t language = 0;
+    QStringList faults;
+    std::set<const QWidget*> checkedModal;
+
+    void Check(const QWidget* w, const char* command) {
+        for (const QString& f : Faults(w, language))
+            faults << QStringLiteral("%1 (%2): %3").arg(Title(w), QString::fromLatin1(command), f);
+    }
+
+    // The ribbon's control, its page brought up and its group dropped down
+    // where the group is collapsed.
+    QAbstractButton* RibbonButton(const char* name) {
+        auto* b = f2.RibbonControl<QAbstractButton>(name);
+        if (!b) return nullptr;
+        ShowPageOf(b);
+        if (b->isVisible()) return b;
+        for (RibbonGroup* g : f2.findChildren<RibbonGroup*>())
+            if (g->isAncestorOf(b) && g->CurrentFit() == RibbonGroup::Dropped &&
+                g->DropButton()->isVisible()) {
+                QTest::mouseClick(g->DropButton(), Qt::LeftButton);
+                QTest::qWait(50);
+                if (g->DropPanel()->isVisible()) Check(g->DropPanel(), name);
+            }
+        return b->isVisible() ? b : nullptr;
+    }
+
+    void Run(const char* command) {
+        SCOPED_TRACE(command);
+        const QList<QWidget*> before = OwnWindows();
+        // A modal window is checked and closed while its command waits.
+        QTimer watch;
+        watch.setInterval(100);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            if (!checkedModal.count(modal)) {
+                QTest::qWait(300); // framed by the window manager
+                Check(modal, command);
+                test::Shot(QStringLiteral("%1-%2").arg(language ? "en" : "pl",
+                                                       QString::fromLatin1(command).remove(':')));
+                checkedModal.insert(modal);
+            }
+            if (auto* d = qobject_cast<QDialog*>(modal))
+                d->reject();
+            else
+                modal->close();
+        });
+        watch.start();
+        const QString c = QString::fromLatin1(command);
+        if (c.startsWith(QLatin1String("menu:"))) {
+            auto* a = f2.findChild<QAction*>(c.mid(5));
+            ASSERT_TRUE(a) << command;
+            a->trigger();
+        } else if (c.startsWith(QLatin1String("main:"))) {
+            auto* a = f1.findChild<QAction*>(c.mid(5));
+            ASSERT_TRUE(a) << command;
+            a->trigger();
+        } else {
+            QAbstractButton* b = RibbonButton(command);
+            ASSERT_TRUE(b) << command;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QTest::qWait(400); // shown, framed and placed
+        watch.stop();
+        test::Shot(QStringLiteral("%1-%2").arg(language ? "en" : "pl", QString(c).remove(QLatin1Char(':'))));
+        for (QWidget* w : OwnWindows())
+            if (!before.contains(w)) Check(w, command);
+        // Closed as "ZamknijInneOkna" closes them, and whatever is left hidden.
+        f1.ZamknijInneOkna();
+        for (QWidget* w : OwnWindows())
+            if (!before.contains(w)) w->hide();
+        QTest::qWait(50);
+    }
+};
+
+} // namespace
+
+TEST(RealScreenWindows, EveryWindowOfTheRibbonAndTheMenusInBothLanguages) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    Walk p;
+    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
+    p.Open(p.model);
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        p.language = language;
+        p.Language(language);
+        p.checkedModal.clear();
+        for (QWidget* w : OwnWindows())
+            p.Check(w, "start");
+        for (const Opener& o : ModelOpeners)
+            p.Run(o.command);
+        p.LoadResults();
+        for (QWidget* w : OwnWindows())
+            p.Check(w, "results");
+        for (const Opener& o : ResultOpeners)
+            p.Run(o.command);
+        p.Click("SpeedButton100"); // "Model"
+    }
+    EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
+}
