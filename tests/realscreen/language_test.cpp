@@ -1,5 +1,7 @@
-// The chosen language on a real screen: it stays through the results and
-// back to the model, and no window shows a text of the other language.
+// The chosen language on a real screen: it stays through the results, a
+// reload of them and the return to the model, whatever language the model
+// file was saved in, and no window shows a text of the other language, a
+// cut text or two texts over each other.
 
 #include "realscreen/real_screen.h"
 
@@ -9,39 +11,39 @@ namespace {
 
 QStringList WrongTexts(uint8_t language) {
     QStringList wrong;
-    for (QWidget* w : test::ShownWindows())
+    for (QWidget* w : test::ShownWindows()) {
         for (const QString& t : test::OtherLanguage(w, language))
             wrong << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + t;
-    return wrong;
-}
-
-QStringList Faults() {
-    QStringList out;
-    for (QWidget* w : test::ShownWindows())
         for (const QString& t : test::OverlapsAndCuts(w))
-            out << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + t;
-    return out;
+            wrong << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + t;
+    }
+    return wrong;
 }
 
 } // namespace
 
-TEST(RealScreenLanguage, EnglishStaysThroughTheResultsAndBack) {
+TEST(RealScreenLanguage, TheChosenLanguageStaysThroughTheResultsAndBack) {
     KELTA_REAL_SCREEN_OR_SKIP();
-    test::RealProgram p;
-    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
-    p.Open(p.model);
-    test::Shot("model-pl");
-    p.Language(1);
-    test::Shot("model-en");
-    EXPECT_TRUE(WrongTexts(1).isEmpty()) << WrongTexts(1).join('\n').toStdString();
-    EXPECT_TRUE(Faults().isEmpty()) << Faults().join('\n').toStdString();
-    p.LoadResults();
-    test::Shot("results-en");
-    EXPECT_EQ(p.store.Language, 1);
-    EXPECT_TRUE(WrongTexts(1).isEmpty()) << WrongTexts(1).join('\n').toStdString();
-    p.Click("SpeedButton100"); // "Model"
-    test::Shot("back-en");
-    EXPECT_EQ(p.store.Language, 1);
-    EXPECT_TRUE(WrongTexts(1).isEmpty()) << WrongTexts(1).join('\n').toStdString();
-    EXPECT_TRUE(Faults().isEmpty()) << Faults().join('\n').toStdString();
+    // A model saved in one language, the other one chosen.
+    for (const uint8_t chosen : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(chosen == 1 ? "English chosen" : "Polish chosen");
+        test::RealProgram p;
+        ASSERT_TRUE(test::WriteSchemeFrame(p.model, uint8_t(1 - chosen)));
+        p.Open(p.model);
+        p.Language(chosen);
+        const QString tag = chosen == 1 ? QStringLiteral("en") : QStringLiteral("pl");
+        test::Shot(QStringLiteral("model-") + tag);
+        EXPECT_TRUE(WrongTexts(chosen).isEmpty()) << WrongTexts(chosen).join('\n').toStdString();
+        for (int load = 1; load <= 2; ++load) {
+            SCOPED_TRACE(load == 1 ? "results loaded" : "results loaded again");
+            p.LoadResults();
+            test::Shot(QStringLiteral("results-%1-%2").arg(tag).arg(load));
+            EXPECT_EQ(p.store.Language, chosen);
+            EXPECT_TRUE(WrongTexts(chosen).isEmpty()) << WrongTexts(chosen).join('\n').toStdString();
+        }
+        p.Click("SpeedButton100"); // "Model"
+        test::Shot(QStringLiteral("back-") + tag);
+        EXPECT_EQ(p.store.Language, chosen);
+        EXPECT_TRUE(WrongTexts(chosen).isEmpty()) << WrongTexts(chosen).join('\n').toStdString();
+    }
 }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -113,8 +115,15 @@ inline QList<ShownText> TextsOf(const QWidget* window) {
             room = l->contentsRect().width();
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             text = b->text();
-            if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
-                room = w->width() - 18;
+            const QStyle* st = w->style();
+            if (qobject_cast<QCheckBox*>(w))
+                room = w->width() - st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) -
+                       st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            else if (qobject_cast<QRadioButton*>(w))
+                room = w->width() - st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) -
+                       st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            else if (qobject_cast<QToolButton*>(w))
+                room = w->width() - 2;
             else
                 room = w->width() - 4;
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -359,11 +368,13 @@ struct RealProgram : RealHome {
     // "Pobierz" loads them.
     void LoadResults() {
         WynBuilder b = SmallFrame();
-        QFile f(dir.filePath(QStringLiteral("rama.WYN")));
+        const QFileInfo open(store.ModelFileName);
+        const QString results = open.dir().filePath(open.completeBaseName() + QStringLiteral(".WYN"));
+        QFile f(results);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b.Text());
         f.close();
-        windows.LoadResults(store, 1, dir.filePath(QStringLiteral("rama.WYN")));
+        windows.LoadResults(store, 1, results);
         ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join(QLatin1Char('|')).toStdString();
         QTest::qWait(200);
     }

@@ -467,7 +467,17 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
             if (m.group) MoveGroup(m.groupCaption, m.pageCaption);
         FitLater();
     }
-    if (watched == quick_ && event->type() == QEvent::ActionChanged)
+    if (watched == quick_ && (event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded ||
+                              event->type() == QEvent::ActionRemoved))
+        QTimer::singleShot(0, quick_, [this] {
+            // Its width asked anew from the row it stands in, then the items
+            // laid out at the width given.
+            if (QLayout* l = quick_->layout()) l->invalidate();
+            quick_->updateGeometry();
+            if (QLayout* row = quick_->parentWidget()->layout()) row->activate();
+            if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());
+        });
+    if (watched == quick_ && event->type() == QEvent::Resize)
         QTimer::singleShot(0, quick_, [this] {
             if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());
         });
