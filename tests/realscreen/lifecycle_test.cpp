@@ -36,8 +36,9 @@ QString TextOf(const QWidget* w) {
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text() + (b->isCheckable() ? (b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"))
-                                             : QString());
+        return b->text() + (b->isCheckable()
+                                ? (b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"))
+                                : QString());
     return {};
 }
 
@@ -63,7 +64,8 @@ std::map<QString, QString> Reading() {
                 key = path + QStringLiteral("#%1").arg(n);
             QString value = TextOf(w);
             if (IsOwnWindow(w)) {
-                const QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint()), w->size());
+                const QRect r =
+                    w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint()), w->size());
                 value += QStringLiteral(" @%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
             }
             out[key] = value;

@@ -3,6 +3,7 @@
 // each lies wholly on the screen, no two of its texts lie over each other,
 // none is cut, and every text is in the chosen language.
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QTimer>
@@ -11,6 +12,10 @@
 #include "core/ui/captions.h"
 #include "editor/ui/ribbon_bar.h"
 #include "realscreen/real_screen.h"
+#include "results/scheme_switch.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/report_window.h"
+#include "view/raster.h"
 
 using namespace kelta;
 
@@ -174,5 +179,94 @@ TEST(RealScreenWindows, EveryWindowOfTheRibbonAndTheMenusInBothLanguages) {
             p.Run(o.command);
         p.Click("SpeedButton100"); // "Model"
     }
+    EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The ribbon's groups that collapse to one button on a narrow screen drop
+// their controls down within the screen, for every analysis kind (the
+// dynamics parameters the widest); a chart opens beside the drawn
+// structure, the report window wholly on the screen.
+TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    Walk p;
+    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
+    p.Open(p.model);
+    QComboBox* kinds = p.f2.RibbonControl<QComboBox>("ComboBox4");
+    ASSERT_TRUE(kinds);
+    QTabBar* tabs = p.f2.findChild<QTabBar*>(QStringLiteral("RibbonTabs"));
+    ASSERT_TRUE(tabs);
+    int dropped = 0;
+    for (int kind = 0; kind < kinds->count(); ++kind) {
+        SCOPED_TRACE(kinds->itemText(kind).toStdString());
+        p.ShowPageOf(kinds);
+        kinds->setFocus();
+        kinds->setCurrentIndex(kind);
+        // The keys and the pointer leave the list: the kind's group joins.
+        p.f2.DrawingArea()->setFocus();
+        QTest::mouseMove(p.f2.DrawingArea());
+        QTest::qWait(100);
+        for (int t = 0; t < tabs->count(); ++t) {
+            if (!tabs->isTabVisible(t)) continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(t).center());
+            QTest::qWait(50);
+            for (RibbonGroup* g : p.f2.findChildren<RibbonGroup*>()) {
+                if (g->CurrentFit() != RibbonGroup::Dropped || !g->DropButton()->isVisible()) continue;
+                QTest::mouseClick(g->DropButton(), Qt::LeftButton);
+                QTest::qWait(50);
+                ASSERT_TRUE(g->DropPanel()->isVisible()) << g->objectName().toStdString();
+                p.Check(g->DropPanel(), "dropped group");
+                test::Shot(QStringLiteral("dropped-") + g->objectName());
+                QTest::keyClick(g->DropPanel(), Qt::Key_Escape);
+                g->DropPanel()->hide();
+                ++dropped;
+            }
+        }
+    }
+    if (test::ScreenArea().width() < 1400) EXPECT_GT(dropped, 0);
+
+    // "Powtórz" on a colour map across the drawing: the chart window.
+    p.LoadResults();
+    DrawingArea* area = p.windows.View->Area;
+    DepthBuffer& buffer = area->Buffer();
+    buffer.StressBufClear(area->width(), area->height());
+    for (int y = 0; y < area->height(); ++y)
+        for (int x = 0; x < area->width(); ++x)
+            buffer.Level(x, y) = 8000;
+    ResultViewState& state = *p.windows.ResultView;
+    p.store.Counters.ElementMinimum = 0;
+    p.store.Counters.ElementMaximum = 32;
+    state.NodeMode = false;
+    state.ElementColourMode = 16;
+    state.ChartData.xx1 = {0, 0, 3};
+    state.ChartData.xx2 = {4, 0, 3};
+    p.windows.View->View.XYZ(state.ChartData.xx1, state.ChartData.x1);
+    p.windows.View->View.XYZ(state.ChartData.xx2, state.ChartData.x2);
+    state.ChartCopy = state.ChartData;
+    p.f2.SpeedButton113->setEnabled(true);
+    p.Click("SpeedButton113"); // "Powtórz"
+    TForm3& chart = *p.windows.Form3;
+    ASSERT_TRUE(chart.isVisible());
+    QTest::qWait(400);
+    test::Shot(QStringLiteral("chart"));
+    p.Check(&chart, "chart");
+    QRect structure;
+    for (int n = 1; n <= p.store.Counters.NN; ++n) {
+        QPoint at;
+        p.windows.View->View.XYZ(p.store.Mesh(n).Coordinates, at);
+        structure |= QRect(area->mapToGlobal(at), QSize(1, 1));
+    }
+    EXPECT_FALSE(chart.frameGeometry().intersects(structure))
+        << chart.frameGeometry().x() << "," << chart.frameGeometry().y() << " over the structure at "
+        << structure.x() << "," << structure.y();
+    chart.close();
+
+    // The report window as the steel check shows it.
+    p.windows.Pdf->show();
+    p.windows.Pdf->raise();
+    QTest::qWait(400);
+    test::Shot(QStringLiteral("report"));
+    EXPECT_TRUE(test::ScreenArea().contains(p.windows.Pdf->frameGeometry()))
+        << p.windows.Pdf->frameGeometry().bottom() << " below " << test::ScreenArea().bottom();
+    p.windows.Pdf->hide();
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -83,24 +83,47 @@ QRect PlaceClearOf(const QRect& frame, const QRect& keepClear, const QRect& area
     return best;
 }
 
+QRect FitBeside(const QRect& frame, const QRect& keepClear, const QRect& area, const QSize& least) {
+    const QRect here = FitFrameInto(frame, area);
+    if (!keepClear.isValid() || !here.intersects(keepClear)) return here;
+    const QRect sides[] = {
+        QRect(QPoint(keepClear.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(keepClear.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), keepClear.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), keepClear.top() - 1)),
+    };
+    QRect best;
+    for (const QRect& side : sides) {
+        if (side.width() < least.width() || side.height() < least.height()) continue;
+        const QRect fitted = FitFrameInto(frame, side);
+        if (!best.isValid() ||
+            qint64(fitted.width()) * fitted.height() > qint64(best.width()) * best.height())
+            best = fitted;
+    }
+    return best.isValid() ? best : PlaceClearOf(frame, keepClear, area);
+}
+
+QRect ExpectedFrame(const QWidget* w) {
+    QRect frame = w->frameGeometry();
+    if (frame != w->geometry() || (w->windowFlags() & Qt::FramelessWindowHint)) return frame;
+    // Not yet framed: the window manager's frame is taken to be the one
+    // another shown window has, so that the title bar fits too.
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible() || !Kept(other)) continue;
+        const QRect f = other->frameGeometry(), g = other->geometry();
+        if (f == g) continue;
+        frame.adjust(f.left() - g.left(), f.top() - g.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        break;
+    }
+    return frame;
+}
+
 void FitWindowOnScreen(QWidget* w) {
     QScreen* screen = w->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    QRect frame = w->frameGeometry();
-    if (frame == w->geometry() && !(w->windowFlags() & Qt::FramelessWindowHint)) {
-        // Not yet framed: the window manager's frame is taken to be the one
-        // another shown window has, so that the title bar fits too.
-        for (QWidget* other : QApplication::topLevelWidgets()) {
-            if (other == w || !other->isVisible() || !Kept(other)) continue;
-            const QRect f = other->frameGeometry(), g = other->geometry();
-            if (f == g) continue;
-            frame.adjust(f.left() - g.left(), f.top() - g.top(), f.right() - g.right(),
-                         f.bottom() - g.bottom());
-            break;
-        }
-    }
+    const QRect frame = ExpectedFrame(w);
     const QRect fitted = FitFrameInto(frame, area);
     if (fitted == frame) return;
     // The frame's margins (none before the window is first shown) stay

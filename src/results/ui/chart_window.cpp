@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -22,6 +23,7 @@
 #include "core/modes.h"
 #include "core/numbers.h"
 #include "core/ui/captions.h"
+#include "core/ui/screen_fit.h"
 #include "platform/clipboard.h"
 #include "platform/file_access.h"
 #include "results/chart_prepare.h"
@@ -278,6 +280,18 @@ void TForm3::UstawWykres(bool Przytnij) {
         break;
     }
     if (!isVisible()) {
+        // Beside the drawn structure, never over it where the screen has
+        // room: placed before it shows, so that the window manager takes
+        // the place as the program's.
+        const QRect structure = Hooks.DrawnStructure ? Hooks.DrawnStructure() : QRect();
+        if (structure.isValid() && screen()) {
+            const QRect frame = ExpectedFrame(this);
+            const QRect placed = FitBeside(frame, structure, screen()->availableGeometry(), QSize(420, 320));
+            if (placed.size() != frame.size())
+                resize(placed.width() - (frame.width() - width()),
+                       placed.height() - (frame.height() - height()));
+            move(placed.topLeft());
+        }
         preparing_ = true;
         show();
         preparing_ = false;
