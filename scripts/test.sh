@@ -28,6 +28,11 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 -screen 1 1600x1000x24 \
   3>"$x_dir/display" >"$x_dir/xvfb.log" 2>&1 &
 x_pids+=($!)
 for _ in $(seq 100); do [ -s "$x_dir/display" ] && break; sleep 0.1; done
+if [ ! -s "$x_dir/display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$x_dir/xvfb.log" >&2
+  exit 1
+fi
 x_display=":$(tr -d '[:space:]' <"$x_dir/display")"
 for screen in 0 1; do
   DISPLAY="$x_display.$screen" openbox --sm-disable >"$x_dir/openbox$screen.log" 2>&1 &

@@ -11,6 +11,9 @@
 
 #include "core/ui/captions.h"
 #include "editor/ui/ribbon_bar.h"
+#include "entry/ui/annotation_windows.h"
+#include "entry/ui/dimension_bar.h"
+#include "entry/ui/entry_windows.h"
 #include "realscreen/real_screen.h"
 #include "results/scheme_switch.h"
 #include "results/ui/chart_window.h"
@@ -268,5 +271,37 @@ TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
     EXPECT_TRUE(test::ScreenArea().contains(p.windows.Pdf->frameGeometry()))
         << p.windows.Pdf->frameGeometry().bottom() << " below " << test::ScreenArea().bottom();
     p.windows.Pdf->hide();
+    EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Wymiary" shows the distance bar where it hides neither the load-scheme
+// toolbar nor the results legend written from the drawing's top left, in
+// the model and in the results; Escape puts it away.
+TEST(RealScreenWindows, TheDistanceBarHidesNeitherTheToolbarNorTheLegend) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    Walk p;
+    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
+    p.Open(p.model);
+    TUnitWymiary& bar = *p.windows.Entry->Annot->UnitWymiary;
+    for (const char* command : {"SpeedButton33", "SpeedButton33Widok"}) {
+        SCOPED_TRACE(command);
+        if (QString::fromLatin1(command).endsWith(QLatin1String("Widok"))) p.LoadResults();
+        p.Click(command);
+        ASSERT_TRUE(bar.isVisible());
+        QTest::qWait(100);
+        test::Shot(QStringLiteral("distance-") + QString::fromLatin1(command));
+        const QRect at(bar.mapToGlobal(QPoint(0, 0)), bar.size());
+        QWidget* toolbar = p.f2.Panel9;
+        ASSERT_TRUE(toolbar);
+        if (toolbar->isVisible())
+            EXPECT_FALSE(at.intersects(QRect(toolbar->mapToGlobal(QPoint(0, 0)), toolbar->size())));
+        const QRect drawing = test::DrawingRect(p.f2);
+        EXPECT_TRUE(drawing.contains(at));
+        // The legend's titles and lines take the left of the drawing's top.
+        EXPECT_GT(at.left(), drawing.left() + 400);
+        p.Check(&bar, command);
+        QTest::keyClick(&bar, Qt::Key_Escape);
+        EXPECT_FALSE(bar.isVisible());
+    }
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
 }

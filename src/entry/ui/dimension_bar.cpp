@@ -131,12 +131,16 @@ QString TUnitWymiary::CaptionText() const {
 
 void TUnitWymiary::ShowBar() {
     if (isHidden()) {
-        // At the drawing area's top left, below the load-scheme toolbar that
-        // floats there, so that none of its buttons is covered.
+        // At the drawing area's top right, below the load-scheme toolbar
+        // that floats there, so that none of its buttons is covered, clear
+        // of the results legend written from the area's left and of the
+        // result palettes parked at its right edge.
         const QRect area = c_.Links.DrawingAreaRect ? c_.Links.DrawingAreaRect() : QRect();
         const QRect toolbar = c_.Links.SchemeToolbarRect ? c_.Links.SchemeToolbarRect() : QRect();
         const int top = toolbar.isEmpty() ? area.top() : std::max(area.top(), toolbar.bottom() + 1);
-        move(area.left() + 10, top + 10);
+        adjustSize();
+        const int frame = frameGeometry().width() - width();
+        move(std::max(area.left() + 10, area.right() - 50 - width() - frame), top + 10);
     }
     show();
     raise();
