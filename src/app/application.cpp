@@ -589,7 +589,7 @@ namespace {
 void BackToModel(TForm1& form1, const QString& output) {
     const QString model = FindWithExtensionCase(ReplaceExtension(output, QStringLiteral(".KLT")));
     form1.SetModelPath(model.isEmpty() ? ReplaceExtension(output, QStringLiteral(".KLT")) : model);
-    if (!model.isEmpty()) form1.SpeedButton2Click();
+    if (!model.isEmpty()) form1.ReturnToModel();
 }
 
 } // namespace
@@ -713,7 +713,7 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
     h.Monitor = [this](const QString& line) { Links.Analysis->MonitorAppend(line); };
     h.BackToModel = [this] {
         OpenResults->Close();
-        Form1->SpeedButton2Click();
+        Form1->ReturnToModel();
     };
     h.Status = [this](const QString& text) {
         Form1->Label21->setText(text);

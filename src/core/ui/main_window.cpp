@@ -593,9 +593,17 @@ void TForm1::RecentClick(int k) {
 }
 
 bool TForm1::SpeedButton2Click() {
+    return OpenGeometry(false);
+}
+
+bool TForm1::ReturnToModel() {
+    return OpenGeometry(true);
+}
+
+bool TForm1::OpenGeometry(bool again) {
     if (!AskSaveChanges()) return false;
     n_.Editor->ClearInfoLabel();
-    if (!ReadModelAgain()) return false;
+    if (!(again ? ReadModelAgain() : OtworzZbiorKelta(false))) return false;
     n_.Editor->SetSchemeSpinValue(1);
     n_.Editor->SetMergeEnabled(true);
     n_.Editor->SetSaveButtonDown(false);

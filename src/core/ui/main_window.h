@@ -73,6 +73,9 @@ class TForm1 : public QMainWindow {
     void N31Click() { RecentClick(3); }
     void N41Click() { RecentClick(4); }
     bool SpeedButton2Click(); // "Geometria": true when the model was read
+    // "Geometria" for the model whose results were shown: the model read
+    // again keeps the language the user chose.
+    bool ReturnToModel();
     void Monitor();
     void Opcje1Click();
     void Oprogramie1Click();
@@ -218,6 +221,7 @@ class TForm1 : public QMainWindow {
 
   private:
     bool keepLanguage_ = false; // a model read again keeps the language
+    bool OpenGeometry(bool again);
     void BuildMenus();
     void BuildCentre();
     // Runs a command; an error that escapes it goes to the application's

@@ -15,6 +15,7 @@ namespace kelta {
 namespace {
 
 const char* const Installed = "keltaWindowsKeptOnScreen";
+const char* const Framed = "keltaFramedAndFitted";
 
 // Popups, menus, tool tips and hint bubbles place themselves by their own
 // anchors; only the program's windows and dialogs are kept.
@@ -33,13 +34,19 @@ class ScreenKeeper : public QObject {
             if (Kept(w)) {
                 FitWindowOnScreen(w);
                 // A window manager frames the window only after it is shown:
-                // the frame, and with it the window's true extent, is
-                // known a moment later.
-                QPointer<QWidget> shown(w);
-                for (int ms : {50, 250})
-                    QTimer::singleShot(ms, w, [shown] {
-                        if (shown && shown->isVisible()) FitWindowOnScreen(shown);
-                    });
+                // the frame, and with it the window's true extent, is known a
+                // moment later. Fitted again then, once, where a frame came.
+                if (w->frameGeometry() == w->geometry()) {
+                    QPointer<QWidget> shown(w);
+                    for (int ms : {50, 250})
+                        QTimer::singleShot(ms, w, [shown] {
+                            if (shown && shown->isVisible() && shown->frameGeometry() != shown->geometry() &&
+                                !shown->property(Framed).toBool()) {
+                                shown->setProperty(Framed, true);
+                                FitWindowOnScreen(shown);
+                            }
+                        });
+                }
             }
         }
         return false;

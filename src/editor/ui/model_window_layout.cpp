@@ -281,9 +281,21 @@ void TForm2::Panel3Resize() {
         // At the foot, yet never over the last read-out line.
         const int lh = Label19->sizeHint().height();
         const int linesEnd = tops[11] + h + 2;
-        // The block keeps the room its lines and both captions need: the
-        // splitter takes it from the parts above on a short screen.
-        Panel3->setMinimumHeight(linesEnd + 2 * lh + 2);
+        // The block gets the room its lines and both captions need from the
+        // parts above it, as far as they can give it, on a short screen (a
+        // minimum height would make the whole window taller instead).
+        QList<int> sizes = SidePanelSplitter->sizes();
+        int lack = linesEnd + 2 * lh + 2 - Panel3->height();
+        if (lack > 0 && sizes.size() == 3) {
+            for (int k : {0, 1}) {
+                const int least = SidePanelSplitter->widget(k)->minimumSizeHint().height();
+                const int give = std::min(lack, std::max(0, sizes[k] - std::max(least, lh)));
+                sizes[k] -= give;
+                sizes[2] += give;
+                lack -= give;
+            }
+            if (sizes != SidePanelSplitter->sizes()) SidePanelSplitter->setSizes(sizes);
+        }
         const int top = std::max(Panel3->height() - 2 - 2 * lh, linesEnd);
         Label34->setGeometry(2, top, width, lh);
         Label19->setGeometry(2, top + lh, width, lh);
