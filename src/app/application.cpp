@@ -649,11 +649,19 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             }
         };
         if (o.Success) {
-            Form1->statusBar()->showMessage(store.Language == 1 ? QStringLiteral(" Analysis  OK")
-                                                                : QStringLiteral(" Analiza  OK"));
+            Form1->statusBar()->showMessage(o.Warning             ? o.StatusMessage
+                                            : store.Language == 1 ? QStringLiteral(" Analysis  OK")
+                                                                  : QStringLiteral(" Analiza  OK"));
             offerOutput();
             store.SetWorkingFolder(QFileInfo(output).absolutePath());
             Analysis->GrafikaWynikowPobierz(store, 1, output);
+            // Results written with steps out of equilibrium: the module's line
+            // stays in the status bar and is shown once the results are up.
+            if (o.Warning) {
+                Form1->statusBar()->showMessage(o.StatusMessage);
+                Links.Messages->ShowMessage(MessageKind::Information, QString(), o.StatusMessage, mbOK,
+                                            store.Language);
+            }
         } else {
             if (!o.StatusMessage.isEmpty() && o.StatusCode != 0)
                 Form1->statusBar()->showMessage(o.StatusMessage);
