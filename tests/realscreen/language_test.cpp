@@ -5,6 +5,8 @@
 
 #include "realscreen/real_screen.h"
 
+#include <QSpinBox>
+
 using namespace kelta;
 
 namespace {
