@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 
 #include "analysis/wyn_builder.h"
@@ -243,6 +245,47 @@ inline QList<QWidget*> ShownWindows() {
     return out;
 }
 
+// Where every shown control of the program's windows stands on the screen,
+// and whether each window is exposed and, where the window manager frames
+// it, has its frame yet.
+inline QList<QRect> Placement(bool& framed) {
+    QList<QRect> out;
+    framed = true;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        const Qt::WindowType type = top->windowType();
+        const bool managed =
+            type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+            !top->windowFlags().testAnyFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        if (managed && top->frameGeometry() == top->geometry()) framed = false;
+        if (!top->windowHandle() || !top->windowHandle()->isExposed()) framed = false;
+        out << top->frameGeometry();
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->isVisible()) out << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return out;
+}
+
+// Waits until the window manager has framed and placed every shown window
+// and the layouts have stopped moving their controls: the same placement
+// over a few rounds of events. A window the manager leaves without a frame,
+// or one hidden under another, is taken as it stands after a while.
+inline void Settled(int ms = 4000) {
+    QList<QRect> last;
+    int still = 0;
+    QElapsedTimer clock;
+    clock.start();
+    WaitFor(
+        [&] {
+            bool framed = false;
+            const QList<QRect> now = Placement(framed);
+            still = now == last && (framed || clock.elapsed() > ms / 4) ? still + 1 : 0;
+            last = now;
+            return still >= 3;
+        },
+        ms);
+}
+
 inline QRect DrawingRect(TForm2& f2) {
     QWidget* area = f2.DrawingArea();
     return {area->mapToGlobal(QPoint(0, 0)), area->size()};
@@ -357,12 +400,13 @@ struct RealProgram : RealHome {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
         ASSERT_TRUE(WaitFor([&] { return !windows.View->Area->ScreenImage().isNull(); }));
         // The window manager maximizes the model window a few rounds later.
-        QTest::qWait(300);
+        Settled();
     }
     // The language chosen from the main window's menu "&Language".
     void Language(uint8_t language) {
         f1.SwitchLanguage(language);
-        QTest::qWait(50);
+        // Captions of another length lay the ribbon out anew.
+        Settled();
     }
     // Text results of a small frame for the open model, loaded as "Grafika" >
     // "Pobierz" loads them.
@@ -376,7 +420,7 @@ struct RealProgram : RealHome {
         f.close();
         windows.LoadResults(store, 1, results);
         ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join(QLatin1Char('|')).toStdString();
-        QTest::qWait(200);
+        Settled();
     }
     void Click(const char* name) {
         auto* b = f2.RibbonControl<QToolButton>(name);
@@ -384,7 +428,7 @@ struct RealProgram : RealHome {
         ShowPageOf(b);
         ASSERT_TRUE(b->isVisible()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
-        QTest::qWait(100);
+        Settled();
     }
     // The ribbon page of a control brought up by a click on its tab.
     void ShowPageOf(QWidget* control) {

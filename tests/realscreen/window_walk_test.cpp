@@ -105,7 +105,7 @@ struct Walk : test::RealProgram {
             if (g->isAncestorOf(b) && g->CurrentFit() == RibbonGroup::Dropped &&
                 g->DropButton()->isVisible()) {
                 QTest::mouseClick(g->DropButton(), Qt::LeftButton);
-                QTest::qWait(50);
+                test::Settled();
                 if (g->DropPanel()->isVisible()) Check(g->DropPanel(), name);
             }
         return b->isVisible() ? b : nullptr;
@@ -121,7 +121,7 @@ struct Walk : test::RealProgram {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible()) return;
             if (!checkedModal.count(modal)) {
-                QTest::qWait(300); // framed by the window manager
+                test::Settled(); // framed and placed by the window manager
                 Check(modal, command);
                 test::Shot(QStringLiteral("%1-%2").arg(language ? "en" : "pl",
                                                        QString::fromLatin1(command).remove(':')));
@@ -147,7 +147,7 @@ struct Walk : test::RealProgram {
             ASSERT_TRUE(b) << command;
             QTest::mouseClick(b, Qt::LeftButton);
         }
-        QTest::qWait(400); // shown, framed and placed
+        test::Settled(); // shown, framed and placed
         watch.stop();
         test::Shot(QStringLiteral("%1-%2").arg(language ? "en" : "pl", QString(c).remove(QLatin1Char(':'))));
         for (QWidget* w : OwnWindows())
@@ -156,7 +156,7 @@ struct Walk : test::RealProgram {
         f1.ZamknijInneOkna();
         for (QWidget* w : OwnWindows())
             if (!before.contains(w)) w->hide();
-        QTest::qWait(50);
+        test::Settled();
     }
 };
 
@@ -207,15 +207,15 @@ TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
         // The keys and the pointer leave the list: the kind's group joins.
         p.f2.DrawingArea()->setFocus();
         QTest::mouseMove(p.f2.DrawingArea());
-        QTest::qWait(100);
+        test::Settled();
         for (int t = 0; t < tabs->count(); ++t) {
             if (!tabs->isTabVisible(t)) continue;
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(t).center());
-            QTest::qWait(50);
+            test::Settled();
             for (RibbonGroup* g : p.f2.findChildren<RibbonGroup*>()) {
                 if (g->CurrentFit() != RibbonGroup::Dropped || !g->DropButton()->isVisible()) continue;
                 QTest::mouseClick(g->DropButton(), Qt::LeftButton);
-                QTest::qWait(50);
+                test::Settled();
                 ASSERT_TRUE(g->DropPanel()->isVisible()) << g->objectName().toStdString();
                 p.Check(g->DropPanel(), "dropped group");
                 test::Shot(QStringLiteral("dropped-") + g->objectName());
@@ -249,7 +249,7 @@ TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
     p.Click("SpeedButton113"); // "Powtórz"
     TForm3& chart = *p.windows.Form3;
     ASSERT_TRUE(chart.isVisible());
-    QTest::qWait(400);
+    test::Settled();
     test::Shot(QStringLiteral("chart"));
     p.Check(&chart, "chart");
     QRect structure;
@@ -266,7 +266,7 @@ TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
     // The report window as the steel check shows it.
     p.windows.Pdf->show();
     p.windows.Pdf->raise();
-    QTest::qWait(400);
+    test::Settled();
     test::Shot(QStringLiteral("report"));
     EXPECT_TRUE(test::ScreenArea().contains(p.windows.Pdf->frameGeometry()))
         << p.windows.Pdf->frameGeometry().bottom() << " below " << test::ScreenArea().bottom();
@@ -288,7 +288,7 @@ TEST(RealScreenWindows, TheDistanceBarHidesNeitherTheToolbarNorTheLegend) {
         if (QString::fromLatin1(command).endsWith(QLatin1String("Widok"))) p.LoadResults();
         p.Click(command);
         ASSERT_TRUE(bar.isVisible());
-        QTest::qWait(100);
+        test::Settled();
         test::Shot(QStringLiteral("distance-") + QString::fromLatin1(command));
         const QRect at(bar.mapToGlobal(QPoint(0, 0)), bar.size());
         QWidget* toolbar = p.f2.Panel9;
