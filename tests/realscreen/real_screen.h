@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +17,18 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -190,6 +194,54 @@ inline QStringList OverlapsAndCuts(const QWidget* window) {
                 faults << QStringLiteral("over: %1 \"%2\" and %3 \"%4\"")
                               .arg(NameOf(a.widget), a.text, NameOf(b.widget), b.text);
         }
+    }
+    return faults;
+}
+
+// The lists and tables of a window: every column within the list's view
+// (none scrolled out of it at the start), every row reachable (none under
+// the list's edge without a scroll bar to bring it up) and every cell's
+// text whole in its column. One line each.
+inline QStringList CutCells(const QWidget* window) {
+    QStringList faults;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || view->window() != window || !view->model()) continue;
+        const QAbstractItemModel* m = view->model();
+        const QRect port = view->viewport()->rect();
+        auto* table = qobject_cast<QTableView*>(view);
+        auto* header = table ? table->horizontalHeader() : nullptr;
+        if (view->horizontalScrollBar()->value() != 0)
+            faults << QStringLiteral("scrolled: %1 opens scrolled sideways").arg(NameOf(view));
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+            if (table && table->isRowHidden(r)) continue;
+            for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
+                if (table && table->isColumnHidden(c)) continue;
+                const QModelIndex i = m->index(r, c, view->rootIndex());
+                const QRect cell = view->visualRect(i);
+                if (cell.isEmpty()) continue;
+                const QString text = Shown(i.data().toString());
+                if (r == 0 && cell.right() > port.right() + 1 && view->horizontalScrollBar()->maximum() == 0)
+                    faults << QStringLiteral("out of view: %1 column %2").arg(NameOf(view)).arg(c + 1);
+                if (c == 0 && cell.bottom() > port.bottom() + 1 && view->verticalScrollBar()->maximum() == 0)
+                    faults << QStringLiteral("out of view: %1 row %2").arg(NameOf(view)).arg(r + 1);
+                if (text.isEmpty()) continue;
+                QFont f = view->font();
+                if (const QVariant v = i.data(Qt::FontRole); v.isValid()) f = v.value<QFont>();
+                if (QFontMetrics(f).horizontalAdvance(text) + 6 > cell.width())
+                    faults << QStringLiteral("cut: %1 cell %2,%3 \"%4\"")
+                                  .arg(NameOf(view))
+                                  .arg(r + 1)
+                                  .arg(c + 1)
+                                  .arg(text);
+            }
+        }
+        if (header && !header->isHidden())
+            for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
+                const QString text = Shown(m->headerData(c, Qt::Horizontal).toString());
+                if (text.isEmpty() || table->isColumnHidden(c)) continue;
+                if (QFontMetrics(header->font()).horizontalAdvance(text) + 8 > header->sectionSize(c))
+                    faults << QStringLiteral("cut: %1 heading \"%2\"").arg(NameOf(view), text);
+            }
     }
     return faults;
 }

@@ -59,7 +59,7 @@ QStringList Faults(const QWidget* w, uint8_t language) {
                       .arg(at.height())
                       .arg(screen.width())
                       .arg(screen.height());
-    faults << test::OverlapsAndCuts(w);
+    faults << test::OverlapsAndCuts(w) << test::CutCells(w);
     for (const QString& t : test::OtherLanguage(w, language))
         faults << QStringLiteral("other language: ") + t;
     return faults;
