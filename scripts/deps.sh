@@ -1,5 +1,6 @@
 # Shared by run.sh and test.sh: the Debian packages the project needs, and
-# installing the missing ones.
+# installing the missing ones. Xvfb and openbox give the real-screen tests
+# an X server with a window manager.
 KELTA_PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev libgl-dev libgtest-dev googletest
@@ -10,6 +11,7 @@ KELTA_PACKAGES=(
   calculix-ccx gmsh
   petsc-dev slepc-dev mpi-default-bin
   poppler-utils
+  xvfb openbox
 )
 
 kelta_install_missing() {

@@ -39,8 +39,9 @@ ResultsProblem FileProblem(const QString& path, const QString& reason) {
 }
 
 int64_t HeadSize(int64_t records, int64_t objects) {
-    return BitHeaderSize + SettingsBlockSize + CountersBlockSize + records * MeshRecordSize + ModelHeaderBlockSize +
-           objects * ObjectRecordSize + 4 + 12 + RegisterBlockSize + 4 * ComponentFlagCount;
+    return BitHeaderSize + SettingsBlockSize + CountersBlockSize + records * MeshRecordSize +
+           ModelHeaderBlockSize + objects * ObjectRecordSize + 4 + 12 + RegisterBlockSize +
+           4 * ComponentFlagCount;
 }
 
 int64_t RecordCount(int64_t NN, int64_t NE) {
@@ -57,7 +58,8 @@ class PositionedOut {
     void Write(int64_t pos, const void* data, size_t n) {
         if (n > size_t(CopyPiece)) {
             Flush();
-            if (ok_ && (!f_.seek(pos) || f_.write(static_cast<const char*>(data), qint64(n)) != qint64(n))) ok_ = false;
+            if (ok_ && (!f_.seek(pos) || f_.write(static_cast<const char*>(data), qint64(n)) != qint64(n)))
+                ok_ = false;
             return;
         }
         std::memcpy(Place(pos, n), data, n);
@@ -72,7 +74,8 @@ class PositionedOut {
         return reinterpret_cast<uint8_t*>(at);
     }
     void Flush() {
-        if (used_ && ok_ && (!f_.seek(start_) || f_.write(buf_.get(), qint64(used_)) != qint64(used_))) ok_ = false;
+        if (used_ && ok_ && (!f_.seek(start_) || f_.write(buf_.get(), qint64(used_)) != qint64(used_)))
+            ok_ = false;
         used_ = 0;
     }
     bool Ok() const { return ok_; }
@@ -126,8 +129,10 @@ struct HeadParts {
 };
 
 void WriteHeader(uint8_t* p, const ResultsFileInfo& info) {
-    for (int i = 0; i < 16; ++i) StoreI32(p + 4 * i, info.RunIntegers[size_t(i)]);
-    for (int i = 0; i < 7; ++i) StoreF32(p + 64 + 4 * i, info.RunReals[size_t(i)]);
+    for (int i = 0; i < 16; ++i)
+        StoreI32(p + 4 * i, info.RunIntegers[size_t(i)]);
+    for (int i = 0; i < 7; ++i)
+        StoreF32(p + 64 + 4 * i, info.RunReals[size_t(i)]);
     const int64_t o[6] = {info.Offsets.Acceleration, info.Offsets.Velocity, info.Offsets.Displacement,
                           info.Offsets.Load,         info.Offsets.Scheme,   info.Offsets.Element};
     for (int i = 0; i < 6; ++i) {
@@ -173,9 +178,12 @@ bool WriteHead(PositionedOut& out, const ResultsFileInfo& info, const HeadParts&
     {
         LeWriter w(tail);
         w.F32(h.MergePrecision);
-        for (int32_t u : h.Units) w.I32(u);
-        for (int n = 1; n <= RegisterSize; ++n) WriteRegisterRecord(w, h.Register->Entry(n));
-        for (int32_t f : h.Flags) w.I32(f);
+        for (int32_t u : h.Units)
+            w.I32(u);
+        for (int n = 1; n <= RegisterSize; ++n)
+            WriteRegisterRecord(w, h.Register->Entry(n));
+        for (int32_t f : h.Flags)
+            w.I32(f);
     }
     out.Write(pos, tail.constData(), size_t(tail.size()));
     return out.Ok();
@@ -232,8 +240,8 @@ QString UnsupportedFormatMessage(int format, int language) {
 
 // --- conversion --------------------------------------------------------------
 
-bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const ModelStore& model, LoadedResults& out,
-                       ResultsProblem& problem) {
+bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const ModelStore& model,
+                       LoadedResults& out, ResultsProblem& problem) {
     out = LoadedResults();
     // A regular file only: a pipe or a device is refused at once, never
     // opened for reading.
@@ -278,12 +286,15 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
         // Nodes, then the two records of the shown minimum and maximum.
         auto& mesh = out.Mesh;
         mesh.resize(size_t(records));
-        for (auto& r : mesh) r = std::make_unique<MeshRecord>();
+        for (auto& r : mesh)
+            r = std::make_unique<MeshRecord>();
         out.ExtentMin = TPoint3D(1e20f, 1e20f, 1e20f);
         out.ExtentMax = TPoint3D(-1e20f, -1e20f, -1e20f);
         auto widen = [&](const TPoint3D& p) {
-            out.ExtentMin = TPoint3D(std::min(out.ExtentMin.X, p.X), std::min(out.ExtentMin.Y, p.Y), std::min(out.ExtentMin.Z, p.Z));
-            out.ExtentMax = TPoint3D(std::max(out.ExtentMax.X, p.X), std::max(out.ExtentMax.Y, p.Y), std::max(out.ExtentMax.Z, p.Z));
+            out.ExtentMin = TPoint3D(std::min(out.ExtentMin.X, p.X), std::min(out.ExtentMin.Y, p.Y),
+                                     std::min(out.ExtentMin.Z, p.Z));
+            out.ExtentMax = TPoint3D(std::max(out.ExtentMax.X, p.X), std::max(out.ExtentMax.Y, p.Y),
+                                     std::max(out.ExtentMax.Z, p.Z));
         };
         for (int i = 1; i <= NN; ++i) {
             MeshRecord& r = *mesh[size_t(i - 1)];
@@ -313,9 +324,11 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
                 r.Section = model.Obj(r.SourceObject).Section;
                 r.Material = model.Obj(r.SourceObject).Material;
             }
-            for (int k = 0; k < row.ListLength; ++k) r.Nodes[size_t(k)] = el.Nodes[size_t(k)];
+            for (int k = 0; k < row.ListLength; ++k)
+                r.Nodes[size_t(k)] = el.Nodes[size_t(k)];
             r.ElementGroups = el.Groups;
-            if (el.Type == BoundarySpringType && ((uint32_t(el.MaterialWord) >> 8) & 0xFF) == 3) r.ElementGroups.Exclude(0);
+            if (el.Type == BoundarySpringType && ((uint32_t(el.MaterialWord) >> 8) & 0xFF) == 3)
+                r.ElementGroups.Exclude(0);
             r.Centre = r.DrawnCentre = Mean(mesh, r.Nodes.data(), row.Corners);
             for (int k = 0; k < row.Corners; ++k) {
                 MeshRecord& node = *mesh[size_t(r.Nodes[size_t(k)] - 1)];
@@ -358,7 +371,8 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
 
         // Node value sets with their minimum and maximum.
         std::vector<float> values(size_t(NN) * 6);
-        const NodeFamily families[3] = {NodeFamily::Accelerations, NodeFamily::Velocities, NodeFamily::Displacements};
+        const NodeFamily families[3] = {NodeFamily::Accelerations, NodeFamily::Velocities,
+                                        NodeFamily::Displacements};
         const int64_t starts[3] = {o.Acceleration, o.Velocity, o.Displacement};
         const int counts[3] = {h.AccelerationSets, h.VelocitySets, h.Sets};
         for (int f = 0; f < 3; ++f)
@@ -386,7 +400,8 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
             reader.ReadLoadSet(k, values.data());
             const int64_t at = o.Load + info.LoadSetBytes() * k;
             for (int i = 0; i < NN; ++i)
-                PutRecord6(w.Place(at + int64_t(NodeValueRecordSize) * i, NodeValueRecordSize), &values[size_t(i) * 6]);
+                PutRecord6(w.Place(at + int64_t(NodeValueRecordSize) * i, NodeValueRecordSize),
+                           &values[size_t(i) * 6]);
         }
         // Scheme table.
         for (int k = 0; k < h.Sets; ++k) {
@@ -426,8 +441,8 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
                 [&](int n, const SubNodeValues& v) {
                     uint8_t nv[NodeValueRecordSize];
                     PutRecord6(nv, v.Values.data());
-                    w.Write(o.Displacement + info.NodeSetBytes() * k + int64_t(NodeValueRecordSize) * (n - 1), nv,
-                            NodeValueRecordSize);
+                    w.Write(o.Displacement + info.NodeSetBytes() * k + int64_t(NodeValueRecordSize) * (n - 1),
+                            nv, NodeValueRecordSize);
                     if (k == 0) {
                         MeshRecord& node = *mesh[size_t(n - 1)];
                         node.Coordinates = v.Position;
@@ -435,12 +450,15 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
                         const int parent = type22Parent[size_t(local / SubNodesPerType22)];
                         const MeshRecord& p = *mesh[size_t(parent - 1)];
                         node.NodeGroups = mesh[size_t(p.Nodes[0] - 1)]->NodeGroups;
-                        for (int d = 0; d < 6; ++d) node.ShownResults[size_t(d)] = v.Values[size_t(d)];
+                        for (int d = 0; d < 6; ++d)
+                            node.ShownResults[size_t(d)] = v.Values[size_t(d)];
                         // Block b of the element: its own record for b = 0,
                         // sub-element NE + 8 r + b otherwise.
                         const int block = (local % SubNodesPerType22) / 4;
                         const int slot = local % 4;
-                        const int owner = block == 0 ? parent : NE + SubElementsPerType22 * (local / SubNodesPerType22) + block;
+                        const int owner =
+                            block == 0 ? parent
+                                       : NE + SubElementsPerType22 * (local / SubNodesPerType22) + block;
                         MeshRecord& el = *mesh[size_t(owner - 1)];
                         el.Nodes[size_t(slot)] = n;
                     }
@@ -488,7 +506,8 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
         header.PanX = header.PanY = 0;
         if (!objects) header.N = 0;
         PropertyRegister reg = model.Register;
-        for (int g = 1; g <= int(h.GroupNames.size()); ++g) reg.GroupName(g) = h.GroupNames[size_t(g - 1)];
+        for (int g = 1; g <= int(h.GroupNames.size()); ++g)
+            reg.GroupName(g) = h.GroupNames[size_t(g - 1)];
         HeadParts parts;
         parts.Settings = &settings;
         parts.Counters = &c;
@@ -553,16 +572,20 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         return bytes;
     };
     const int64_t fixed = BitHeaderSize + SettingsBlockSize + CountersBlockSize;
-    if (size < fixed) return damaged(QStringLiteral("zbiór jest za krótki"), QStringLiteral("the file is too short"));
+    if (size < fixed)
+        return damaged(QStringLiteral("zbiór jest za krótki"), QStringLiteral("the file is too short"));
     QByteArray first = read(fixed);
     if (first.size() != fixed) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
     const uint8_t* p = reinterpret_cast<const uint8_t*>(first.constData());
     ResultsFileInfo& info = out.Info;
     info.Path = bitPath;
-    for (int i = 0; i < 16; ++i) info.RunIntegers[size_t(i)] = LoadI32(p + 4 * i);
-    for (int i = 0; i < 7; ++i) info.RunReals[size_t(i)] = LoadF32(p + 64 + 4 * i);
+    for (int i = 0; i < 16; ++i)
+        info.RunIntegers[size_t(i)] = LoadI32(p + 4 * i);
+    for (int i = 0; i < 7; ++i)
+        info.RunReals[size_t(i)] = LoadF32(p + 64 + 4 * i);
     int64_t off[6];
-    for (int i = 0; i < 6; ++i) off[i] = int64_t(uint64_t(LoadU32(p + 92 + 8 * i)) | uint64_t(LoadU32(p + 96 + 8 * i)) << 32);
+    for (int i = 0; i < 6; ++i)
+        off[i] = int64_t(uint64_t(LoadU32(p + 92 + 8 * i)) | uint64_t(LoadU32(p + 96 + 8 * i)) << 32);
     SettingsImage settings;
     ReadSettingsBlock(p + BitHeaderSize, settings);
     MeshCounters& c = out.Counters;
@@ -576,7 +599,8 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
     const int64_t records = RecordCount(NN, NE);
     const int64_t meshEnd = fixed + records * MeshRecordSize;
     if (meshEnd + ModelHeaderBlockSize > size)
-        return damaged(QStringLiteral("zbiór kończy się w rekordach siatki"), QStringLiteral("the file ends inside the mesh records"));
+        return damaged(QStringLiteral("zbiór kończy się w rekordach siatki"),
+                       QStringLiteral("the file ends inside the mesh records"));
 
     // Mesh records.
     out.Mesh.resize(size_t(records));
@@ -586,10 +610,12 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         for (int64_t i = 0; i < records; i += chunk) {
             const int64_t n = std::min(chunk, records - i);
             buf = read(n * MeshRecordSize);
-            if (buf.size() != n * MeshRecordSize) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
+            if (buf.size() != n * MeshRecordSize)
+                return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
             for (int64_t j = 0; j < n; ++j) {
                 auto r = std::make_unique<MeshRecord>();
-                if (!ReadMeshRecord(reinterpret_cast<const uint8_t*>(buf.constData()) + j * MeshRecordSize, *r))
+                if (!ReadMeshRecord(reinterpret_cast<const uint8_t*>(buf.constData()) + j * MeshRecordSize,
+                                    *r))
                     return damaged(QStringLiteral("rekord siatki %1 nie jest prawidłowy").arg(i + j + 1),
                                    QStringLiteral("mesh record %1 is not valid").arg(i + j + 1));
                 const int64_t number = i + j + 1;
@@ -599,8 +625,9 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
                                        QStringLiteral("element %1 has an unknown type").arg(number));
                     for (int32_t node : r->Nodes)
                         if (node < 0 || node > NN)
-                            return damaged(QStringLiteral("element %1 wskazuje węzeł spoza siatki").arg(number),
-                                           QStringLiteral("element %1 names a node outside the mesh").arg(number));
+                            return damaged(
+                                QStringLiteral("element %1 wskazuje węzeł spoza siatki").arg(number),
+                                QStringLiteral("element %1 names a node outside the mesh").arg(number));
                     if (r->Type != 0 && r->Type != 1 && r->Type != 2 && r->Type != 18 && r->Type != 19)
                         info.OtherThanBars = true;
                 } else {
@@ -613,8 +640,10 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
     }
     // Model header and objects.
     QByteArray hb = read(ModelHeaderBlockSize);
-    if (hb.size() != ModelHeaderBlockSize || !ReadModelHeader(reinterpret_cast<const uint8_t*>(hb.constData()), out.Header))
-        return damaged(QStringLiteral("nagłówek modelu nie jest prawidłowy"), QStringLiteral("the model header is not valid"));
+    if (hb.size() != ModelHeaderBlockSize ||
+        !ReadModelHeader(reinterpret_cast<const uint8_t*>(hb.constData()), out.Header))
+        return damaged(QStringLiteral("nagłówek modelu nie jest prawidłowy"),
+                       QStringLiteral("the model header is not valid"));
     out.Header.PanX = out.Header.PanY = 0;
     std::fill(out.Header.ViewAngles, out.Header.ViewAngles + 3, 0.0f);
     out.Header.ObjectCapacity = 0;
@@ -624,34 +653,45 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         return damaged(QStringLiteral("liczba obiektów nie zgadza się z rozmiarem zbioru"),
                        QStringLiteral("the object count does not match the file's size"));
     const int64_t head = HeadSize(records, N);
-    if (head > size) return damaged(QStringLiteral("zbiór kończy się przed sekcjami wyników"), QStringLiteral("the file ends before the result sections"));
+    if (head > size)
+        return damaged(QStringLiteral("zbiór kończy się przed sekcjami wyników"),
+                       QStringLiteral("the file ends before the result sections"));
     {
         QByteArray ob = read(N * ObjectRecordSize);
-        if (ob.size() != N * ObjectRecordSize) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
+        if (ob.size() != N * ObjectRecordSize)
+            return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
         for (int64_t i = 0; i < N; ++i) {
             auto o = std::make_unique<ModelObject>();
-            if (!ReadObjectRecord(reinterpret_cast<const uint8_t*>(ob.constData()) + i * ObjectRecordSize, *o))
-                return damaged(QStringLiteral("obiekt %1 nie jest prawidłowy").arg(i + 1), QStringLiteral("object %1 is not valid").arg(i + 1));
+            if (!ReadObjectRecord(reinterpret_cast<const uint8_t*>(ob.constData()) + i * ObjectRecordSize,
+                                  *o))
+                return damaged(QStringLiteral("obiekt %1 nie jest prawidłowy").arg(i + 1),
+                               QStringLiteral("object %1 is not valid").arg(i + 1));
             out.Objects.push_back(std::move(o));
         }
-        out.Header.ObjectCapacity = int32_t((N + ObjectCapacityStep - 1) / ObjectCapacityStep * ObjectCapacityStep);
+        out.Header.ObjectCapacity =
+            int32_t((N + ObjectCapacityStep - 1) / ObjectCapacityStep * ObjectCapacityStep);
     }
     if (!out.HasObjects) out.Header.N = 0;
     QByteArray tail = read(4 + 12 + RegisterBlockSize + 4 * ComponentFlagCount);
     try {
         LeReader r(tail);
         out.MergePrecision = r.F32();
-        for (int32_t& u : out.Units) u = r.I32();
+        for (int32_t& u : out.Units)
+            u = r.I32();
         out.Register = std::make_unique<PropertyRegister>();
         for (int n = 1; n <= RegisterSize; ++n)
             if (!ReadRegisterRecord(r, out.Register->Entry(n)))
-                return damaged(QStringLiteral("rejestr nie jest prawidłowy"), QStringLiteral("the register is not valid"));
-        for (int32_t& flag : info.ComponentFlags) flag = r.I32() != 0;
+                return damaged(QStringLiteral("rejestr nie jest prawidłowy"),
+                               QStringLiteral("the register is not valid"));
+        for (int32_t& flag : info.ComponentFlags)
+            flag = r.I32() != 0;
     } catch (const BinaryReadError&) {
-        return damaged(QStringLiteral("zbiór kończy się w rejestrze"), QStringLiteral("the file ends inside the register"));
+        return damaged(QStringLiteral("zbiór kończy się w rejestrze"),
+                       QStringLiteral("the file ends inside the register"));
     }
     if (!std::isfinite(out.MergePrecision) || out.MergePrecision <= 0)
-        return damaged(QStringLiteral("dokładność scalania nie jest liczbą dodatnią"), QStringLiteral("the merge precision is not a positive number"));
+        return damaged(QStringLiteral("dokładność scalania nie jest liczbą dodatnią"),
+                       QStringLiteral("the merge precision is not a positive number"));
 
     // Sections: each offset follows the previous one by whole sets. Every
     // offset lies within the file before any difference of two is taken.
@@ -659,7 +699,8 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
         if (o < head || o > size)
             return damaged(QStringLiteral("położenie sekcji %1 leży poza zbiorem").arg(o),
                            QStringLiteral("the section offset %1 lies outside the file").arg(o));
-    const int64_t nodeSet = int64_t(NodeValueRecordSize) * (NN + 2), loadSet = int64_t(NodeValueRecordSize) * NN;
+    const int64_t nodeSet = int64_t(NodeValueRecordSize) * (NN + 2),
+                  loadSet = int64_t(NodeValueRecordSize) * NN;
     auto sets = [&](int64_t from, int64_t to, int64_t each, int64_t& count) {
         if (to < from) return false;
         if (each == 0) {
@@ -675,7 +716,8 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
               sets(off[2], off[3], nodeSet, disp) && sets(off[3], off[4], loadSet, loads);
     if (ok && loadSet == 0) loads = c.NLS; // no nodes: every load set is empty
     if (ok && c.ResultSetCount == 0) S = disp;
-    ok = ok && disp == S && off[5] - off[4] == SchemeEntrySize * S && size - off[5] == int64_t(ElementResultRecordSize) * NE * S;
+    ok = ok && disp == S && off[5] - off[4] == SchemeEntrySize * S &&
+         size - off[5] == int64_t(ElementResultRecordSize) * NE * S;
     if (!ok)
         return damaged(QStringLiteral("położenia sekcji nie zgadzają się z liczbami i rozmiarem zbioru"),
                        QStringLiteral("the section offsets do not match the counts and the file's size"));
@@ -689,7 +731,8 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
     // Scheme table: every name and category.
     at = off[4];
     QByteArray table = read(SchemeEntrySize * S);
-    if (table.size() != SchemeEntrySize * S) return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
+    if (table.size() != SchemeEntrySize * S)
+        return damaged(QStringLiteral("błąd odczytu"), QStringLiteral("read error"));
     for (int64_t k = 0; k < S; ++k) {
         const uint8_t* e = reinterpret_cast<const uint8_t*>(table.constData()) + k * SchemeEntrySize;
         if (e[0] > 5 || e[1] > SchemeNameLength)
@@ -707,7 +750,8 @@ bool ReadBinaryResults(const QString& bitPath, LoadedResults& out, ResultsProble
     c.ResultFamily = 1;
     out.TextFormat = settings.TextFormat;
     out.FromBinary = true;
-    for (int g = 1; g <= 255; ++g) out.GroupNames.push_back(out.Register->GroupName(g));
+    for (int g = 1; g <= 255; ++g)
+        out.GroupNames.push_back(out.Register->GroupName(g));
     out.GroupNames.resize(size_t(std::clamp(c.GroupCount, 0, 255)));
     return true;
 }
@@ -746,8 +790,10 @@ void ApplyLoadedResults(ModelStore& store, LoadedResults&& in) {
     store.Results.RunReals = info.RunReals;
     const BitOffsets& o = info.Offsets;
     const int64_t offsets[6] = {o.Acceleration, o.Velocity, o.Displacement, o.Load, o.Scheme, o.Element};
-    for (int i = 0; i < 6; ++i) store.Results.SectionOffsets[size_t(i)] = offsets[i];
-    store.Language = uint8_t(info.RunIntegers[15] == 1 ? 1 : 0);
+    for (int i = 0; i < 6; ++i)
+        store.Results.SectionOffsets[size_t(i)] = offsets[i];
+    // The run's language (its 16th integer) is only a record: the program
+    // keeps the language the user chose.
     // A spectral run shows its spectrum, not its mesh: two nodes in memory.
     if (info.Spectral()) {
         store.Counters.NN = 2;
@@ -790,9 +836,18 @@ bool ResultsFile::ReadNodeSet(NodeFamily family, int k, std::vector<float>& out)
     int64_t start = 0;
     int count = 0;
     switch (family) {
-    case NodeFamily::Displacements: start = info_.Offsets.Displacement; count = info_.Sets; break;
-    case NodeFamily::Velocities: start = info_.Offsets.Velocity; count = info_.VelocitySets; break;
-    case NodeFamily::Accelerations: start = info_.Offsets.Acceleration; count = info_.AccelerationSets; break;
+    case NodeFamily::Displacements:
+        start = info_.Offsets.Displacement;
+        count = info_.Sets;
+        break;
+    case NodeFamily::Velocities:
+        start = info_.Offsets.Velocity;
+        count = info_.VelocitySets;
+        break;
+    case NodeFamily::Accelerations:
+        start = info_.Offsets.Acceleration;
+        count = info_.AccelerationSets;
+        break;
     }
     if (k < 1 || k > count) return false;
     return ReadFloats(start + info_.NodeSetBytes() * (k - 1), out);
@@ -806,7 +861,8 @@ bool ResultsFile::ReadFloats(int64_t pos, std::vector<float>& out) {
         return false;
     }
     if constexpr (std::endian::native != std::endian::little)
-        for (size_t i = 0; i < out.size(); ++i) out[i] = LoadF32(reinterpret_cast<const uint8_t*>(bytes) + 4 * i);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = LoadF32(reinterpret_cast<const uint8_t*>(bytes) + 4 * i);
     return true;
 }
 
@@ -817,10 +873,11 @@ bool ResultsFile::ReadLoadSet(int k, std::vector<float>& out) {
 }
 
 bool ResultsFile::ReadElementBytes(int k, int first, int count, std::vector<uint8_t>& bytes) {
-    if (k < 1 || k > info_.Sets || first < 1 || count < 0 || int64_t(first) + count - 1 > info_.NE) return false;
+    if (k < 1 || k > info_.Sets || first < 1 || count < 0 || int64_t(first) + count - 1 > info_.NE)
+        return false;
     bytes.resize(size_t(count) * ElementResultRecordSize);
-    const int64_t pos =
-        info_.Offsets.Element + info_.ElementSetBytes() * (k - 1) + int64_t(ElementResultRecordSize) * (first - 1);
+    const int64_t pos = info_.Offsets.Element + info_.ElementSetBytes() * (k - 1) +
+                        int64_t(ElementResultRecordSize) * (first - 1);
     return ReadAt(pos, reinterpret_cast<char*>(bytes.data()), int64_t(bytes.size()));
 }
 
@@ -829,9 +886,18 @@ bool ResultsFile::ReadNodeRecord(NodeFamily family, int k, int node, std::array<
     int64_t start = 0;
     int count = 0;
     switch (family) {
-    case NodeFamily::Displacements: start = info_.Offsets.Displacement; count = info_.Sets; break;
-    case NodeFamily::Velocities: start = info_.Offsets.Velocity; count = info_.VelocitySets; break;
-    case NodeFamily::Accelerations: start = info_.Offsets.Acceleration; count = info_.AccelerationSets; break;
+    case NodeFamily::Displacements:
+        start = info_.Offsets.Displacement;
+        count = info_.Sets;
+        break;
+    case NodeFamily::Velocities:
+        start = info_.Offsets.Velocity;
+        count = info_.VelocitySets;
+        break;
+    case NodeFamily::Accelerations:
+        start = info_.Offsets.Acceleration;
+        count = info_.AccelerationSets;
+        break;
     }
     if (k < 1 || k > count || node < 1 || node > info_.NN + 2) return false;
     uint8_t bytes[NodeValueRecordSize];
@@ -882,7 +948,8 @@ bool ResultsFile::Truncate(int64_t size) {
 
 bool ResultsFile::ReadElementRecords(int k, int first, int count, std::vector<ElementResultRecord>& out) {
     out.assign(size_t(std::max(count, 0)), ElementResultRecord());
-    if (k < 1 || k > info_.Sets || first < 1 || count < 0 || int64_t(first) + count - 1 > info_.NE) return false;
+    if (k < 1 || k > info_.Sets || first < 1 || count < 0 || int64_t(first) + count - 1 > info_.NE)
+        return false;
     const int piece = 4096;
     std::vector<uint8_t> bytes;
     for (int i = 0; i < count; i += piece) {
@@ -960,7 +1027,9 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     if (ok && appended) {
         std::vector<uint8_t> set(size_t(info.NodeSetBytes()), 0);
         for (int64_t i = 1; i <= NN + 2; ++i)
-            if (store.HasMeshRecord(int(i))) PutRecord6(&set[size_t((i - 1) * NodeValueRecordSize)], store.Mesh(int(i)).ShownResults.data());
+            if (store.HasMeshRecord(int(i)))
+                PutRecord6(&set[size_t((i - 1) * NodeValueRecordSize)],
+                           store.Mesh(int(i)).ShownResults.data());
         for (int k = 0; k < appended; ++k) {
             w.Write(pos, set.data(), set.size());
             pos += int64_t(set.size());
@@ -973,7 +1042,8 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     if (ok && appended) {
         std::vector<uint8_t> set(size_t(info.LoadSetBytes()), 0);
         for (int64_t i = 1; i <= NN; ++i)
-            if (store.HasMeshRecord(int(i))) PutRecord6(&set[size_t((i - 1) * NodeValueRecordSize)], store.Mesh(int(i)).ShownLoads.data());
+            if (store.HasMeshRecord(int(i)))
+                PutRecord6(&set[size_t((i - 1) * NodeValueRecordSize)], store.Mesh(int(i)).ShownLoads.data());
         for (int k = 0; k < appended; ++k) {
             w.Write(pos, set.data(), set.size());
             pos += int64_t(set.size());
@@ -1050,7 +1120,8 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     src.close();
     QString reason;
     if (!ok || !w.Ok() || tmp.size() != end) {
-        problem = FileProblem(path, ok ? tmp.errorString() : QStringLiteral("kopia nie powiodła się / the copy failed"));
+        problem = FileProblem(path, ok ? tmp.errorString()
+                                       : QStringLiteral("kopia nie powiodła się / the copy failed"));
         return false;
     }
     // The rename replaces the old file in one step; until then it stays open.

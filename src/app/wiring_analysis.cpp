@@ -47,7 +47,7 @@ namespace {
 void BackToModel(TForm1& form1, const QString& output) {
     const QString model = FindWithExtensionCase(ReplaceExtension(output, QStringLiteral(".KLT")));
     form1.SetModelPath(model.isEmpty() ? ReplaceExtension(output, QStringLiteral(".KLT")) : model);
-    if (!model.isEmpty()) form1.SpeedButton2Click();
+    if (!model.isEmpty()) form1.ReturnToModel();
 }
 
 } // namespace

@@ -79,7 +79,8 @@ void ApplicationWindows::SpektrClick(ModelStore& store, int k) {
     QString text = ResultsNames->TextPath;
     if (text.isEmpty() && OpenResults->IsOpen())
         text = FindWithExtensionCase(ReplaceExtension(OpenResults->Info().Path, QStringLiteral(".WYN")));
-    const std::array<float, 7> reals = OpenResults->IsOpen() ? OpenResults->Info().RunReals : std::array<float, 7>{};
+    const std::array<float, 7> reals =
+        OpenResults->IsOpen() ? OpenResults->Info().RunReals : std::array<float, 7>{};
     Form3->ElementPairs = false;
     if (!SpectrumChart(ResultView->ChartData, text, reals, k)) return;
     KopiujWykres(ResultView->ChartData, ResultView->ChartCopy, false);
@@ -91,6 +92,21 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
     Form3 = std::make_unique<TForm3>(store, *ResultView);
     TForm3::Services& h = Form3->Hooks;
     h.ModelWindowEnabled = [this](bool on) { Form2->SetModelWindowEnabled(on); };
+    h.DrawnStructure = [this, &store] {
+        // The nodes of the mesh shown, as the view projects them, within
+        // the drawing area.
+        QRect box;
+        for (int n = 1; n <= store.Counters.NN; ++n) {
+            if (!store.HasMeshRecord(n)) continue;
+            QPoint at;
+            View->View.XYZ(store.Mesh(n).Coordinates, at);
+            box |= QRect(at, QSize(1, 1));
+        }
+        QWidget* area = View->Area;
+        if (box.isEmpty() || !area->isVisible()) return QRect();
+        box = box.adjusted(-20, -20, 20, 20) & area->rect();
+        return QRect(area->mapToGlobal(box.topLeft()), box.size());
+    };
     h.Units = [this, &store] {
         ChartUnits u;
         u.Force = UnitName(ForceUnitNames, store.Units.ForceUnit);
@@ -132,7 +148,8 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
     UnitWykres->Project = [this](const TPoint3D& p, QPoint& at) { return View->View.XYZ(p, at); };
     UnitWykres->DrawSectionLine = [this, &store](QPoint a, QPoint b, const QString& symbol) {
         const DrawingColours& c = store.Appearance.Colours;
-        PaintSectionLine(View->Area->Bitmap().Image(), a, b, symbol, c[ColourSlot::Axes], c[ColourSlot::Panel]);
+        PaintSectionLine(View->Area->Bitmap().Image(), a, b, symbol, c[ColourSlot::Axes],
+                         c[ColourSlot::Panel]);
         View->FormPaint();
     };
     UnitWykres->DrawChart = [this, &store] {
@@ -180,14 +197,16 @@ void ApplicationWindows::InstallCharts(ModelStore& store) {
         for (int k = 1; k <= 7; ++k) {
             QAction* a = menu->addAction(SpectrumMenuText(k, store.Language));
             a->setObjectName(QStringLiteral("Spektr%1").arg(k));
-            QObject::connect(a, &QAction::triggered, Form2.get(), [this, &store, k] { SpektrClick(store, k); });
+            QObject::connect(a, &QAction::triggered, Form2.get(),
+                             [this, &store, k] { SpektrClick(store, k); });
         }
         spectra->setMenu(menu);
         // The items follow the language with the rest of the model window.
         Form2->CaptionsHook = [previous = Form2->CaptionsHook, menu, &store] {
             if (previous) previous();
             const QList<QAction*> items = menu->actions();
-            for (int k = 1; k <= items.size(); ++k) items[k - 1]->setText(SpectrumMenuText(k, store.Language));
+            for (int k = 1; k <= items.size(); ++k)
+                items[k - 1]->setText(SpectrumMenuText(k, store.Language));
         };
     }
 

@@ -202,7 +202,7 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
     };
     h.ReadModel = [this](const QString& path) {
         Form1->SetModelPath(path);
-        return Form1->OtworzZbiorKelta(false);
+        return Form1->ReadModelAgain();
     };
     h.ContinueWithoutModel = [show, &store] {
         return show(MessageKind::Information, ResultsRoadText("noModel", store.Language), mbYes | mbNo) ==
@@ -213,7 +213,7 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
     h.Monitor = [this](const QString& line) { Links.Analysis->MonitorAppend(line); };
     h.BackToModel = [this] {
         OpenResults->Close();
-        Form1->SpeedButton2Click();
+        Form1->ReturnToModel();
     };
     h.Status = [this](const QString& text) {
         Form1->Label21->setText(text);

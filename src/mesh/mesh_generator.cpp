@@ -300,7 +300,8 @@ void MeshGenerator::PrepareFullRun(ModelStore& s, MeshRun& run, bool again) {
     nb_.Editor->SetStatusText(run.Polish() ? QStringLiteral("Generowanie siatki...")
                                            : QStringLiteral("Mesh generation..."));
     s.Counters.ResultSetCount = count;
-    nb_.Editor->SetSchemeCountLabel(QStringLiteral("z %1").arg(count));
+    nb_.Editor->SetSchemeCountLabel(
+        (run.Polish() ? QStringLiteral("z %1") : QStringLiteral("of %1")).arg(count));
 }
 
 bool MeshGenerator::StopAsked(MeshRun& run) {

@@ -106,9 +106,9 @@ TEST_F(EditCommands, CopyAndMove) {
     store.Counters.GroupCount = 1;
     store.Register.GroupName(1) = "Strop";
     store.Settings.RememberedGroupIndex[1] = 1;
-    // "Kopiuj" over a surface: the filter "Powierzch", the surface selected.
+    // "Kopiuj" over a surface: the filter "Powierzchnie", the surface selected.
     f2->Kopiuj2Click(surface);
-    EXPECT_EQ(f2->ObjectTypeChoice->currentText(), "Powierzch");
+    EXPECT_EQ(f2->ObjectTypeChoice->currentText(), "Powierzchnie");
     EXPECT_EQ(store.Obj(surface).Selected, 1);
     ASSERT_TRUE(entry.copy);
     EXPECT_EQ(entry.copy->Groups, (QStringList{"ALL", "Strop"}));

@@ -59,7 +59,7 @@ struct ResultCommandsWindow : ::testing::Test {
 TEST_F(ResultCommandsWindow, ObjectTypeChoiceEndsEqualEverywhereAndEntersSelectUnlessSearching) {
     TForm2& f2 = *windows.Form2;
     ASSERT_EQ(f2.ObjectTypeChoice->count(), 5);
-    EXPECT_EQ(f2.ObjectTypeChoice->itemText(3), QStringLiteral("Powierzch"));
+    EXPECT_EQ(f2.ObjectTypeChoice->itemText(3), QStringLiteral("Powierzchnie"));
     windows.Form1->UstawTryb(Zoom);
     f2.ObjectTypeChoice->setCurrentIndex(2);
     EXPECT_EQ(entry.groupChoice, 2);

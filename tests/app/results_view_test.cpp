@@ -167,7 +167,9 @@ TEST_F(ResultsView, TheRunChoosesTheAnalysisKindAndTheSpinBox) {
         EXPECT_EQ(f2().Label16->text(), c.count);
     }
 
-    // The eigenproblem's ".BIT", written by an English run, read back.
+    // The eigenproblem's ".BIT", written by an English run, read back while
+    // the user works in Polish: the results are shown, the language stays
+    // the user's.
     test::WynBuilder b = test::SmallFrame();
     b.RunKind = 1;
     b.Frequencies = {2.0, 5.0};
@@ -176,15 +178,14 @@ TEST_F(ResultsView, TheRunChoosesTheAnalysisKindAndTheSpinBox) {
     Load(b, QStringLiteral("modes"));
     const QString bit = windows->OpenResults->Info().Path;
     windows->Form1->Polish1Click();
-    store.Language = 0;
     windows->LoadResults(store, 1, bit);
     ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
-    EXPECT_EQ(store.Language, 1);
+    EXPECT_EQ(store.Language, 0);
     EXPECT_EQ(f2().ComboBox4->currentIndex(), 4);
-    EXPECT_EQ(f2().ComboBox4->itemText(4), "Eigenproblem");
+    EXPECT_EQ(f2().ComboBox4->itemText(4), QString::fromUtf8("Zagadnienie własne"));
     EXPECT_EQ(f2().SpinEdit1->maximum(), 2);
     EXPECT_TRUE(f2().Label44->text().startsWith("n = "));
-    EXPECT_TRUE(f2().RibbonCaption->text().startsWith("RESULTS WINDOW    "));
+    EXPECT_TRUE(f2().RibbonCaption->text().startsWith(QString::fromUtf8("OKNO WYNIKÓW    ")));
     EXPECT_TRUE(f2().SpeedButton6->isChecked());
 }
 

@@ -1,21 +1,22 @@
 // The tool windows as a user works them, offscreen: real clicks and keys on
 // the overlays, then the store and the windows' places checked.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <QRadioButton>
 #include <QToolButton>
 #include <map>
 
@@ -154,8 +155,8 @@ TEST(ToolWindows, PointsTypedGoIntoTheGroupsTyped) {
         QString x;
         int groupUsed;
     };
-    for (const Case& c : {Case{"Slupy", "1", 1}, Case{" x", "2", 0}, Case{"slupy", "3", 2}, Case{"all", "4", 0},
-                          Case{"Slupy", "5", 1}}) {
+    for (const Case& c : {Case{"Slupy", "1", 1}, Case{" x", "2", 0}, Case{"slupy", "3", 2},
+                          Case{"all", "4", 0}, Case{"Slupy", "5", 1}}) {
         w.Type(p.Edit[0], c.x);
         p.ComboBox1->setFocus();
         p.ComboBox1->lineEdit()->selectAll();
@@ -338,7 +339,10 @@ TEST(ToolWindows, CommandWindowSplitsAndFlips) {
     TForm7& c = *w.entry->Form7;
     ASSERT_EQ(c.Tag, 1);
     EXPECT_EQ(c.Command(), DivideByCoefficient);
-    EXPECT_EQ(c.geometry(), QRect(1190 - 230, 170 - 40, 230, c.height()));
+    // Its right edge and top where its steps take it, 230 wide or wider
+    // where its captions need the room.
+    EXPECT_EQ(c.geometry().topRight(), QPoint(1190 - 1, 170 - 40));
+    EXPECT_EQ(c.width(), std::max(230, c.minimumSizeHint().width()));
     EXPECT_TRUE(c.Edit1->isVisible());
     EXPECT_FALSE(c.SpinEdit1->isVisible());
     // Shift-click on the fraction turns it round.
@@ -364,10 +368,11 @@ TEST(ToolWindows, CommandWindowSplitsAndFlips) {
 TEST(ToolWindows, CommandStripLettersNeverOverlap) {
     Windows w;
     TForm7& c = *w.entry->Form7;
-    const GroupTrigger triggers[] = {GroupTrigger::Grupuj,       GroupTrigger::Odgrupuj,     GroupTrigger::Przydziel,
-                                     GroupTrigger::Usun,         GroupTrigger::UsunElementy, GroupTrigger::PodzialLinii,
-                                     GroupTrigger::PrzezRozmiar, GroupTrigger::DzielLinie,   GroupTrigger::NaCzesci,
-                                     GroupTrigger::Flip,         GroupTrigger::Wyszukaj};
+    const GroupTrigger triggers[] = {
+        GroupTrigger::Grupuj,       GroupTrigger::Odgrupuj,     GroupTrigger::Przydziel,
+        GroupTrigger::Usun,         GroupTrigger::UsunElementy, GroupTrigger::PodzialLinii,
+        GroupTrigger::PrzezRozmiar, GroupTrigger::DzielLinie,   GroupTrigger::NaCzesci,
+        GroupTrigger::Flip,         GroupTrigger::Wyszukaj};
     QStringList strips;
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         w.store.Language = language;
@@ -387,7 +392,8 @@ TEST(ToolWindows, CommandStripLettersNeverOverlap) {
             EXPECT_GE(letters.size(), 4);
             for (size_t i = 0; i < boxes.size(); ++i) {
                 const QRect box = boxes[i]->geometry();
-                EXPECT_GE(box.height(), QFontMetrics(boxes[i]->font()).height()) << boxes[i]->text().toStdString();
+                EXPECT_GE(box.height(), QFontMetrics(boxes[i]->font()).height())
+                    << boxes[i]->text().toStdString();
                 EXPECT_TRUE(c.Panel3->rect().contains(box)) << boxes[i]->text().toStdString();
                 for (size_t j = i + 1; j < boxes.size(); ++j)
                     EXPECT_FALSE(box.intersects(boxes[j]->geometry()))
@@ -396,8 +402,10 @@ TEST(ToolWindows, CommandStripLettersNeverOverlap) {
             QTest::mouseClick(c.CloseLabel, Qt::LeftButton);
         }
     }
-    EXPECT_TRUE(strips.contains(QStringLiteral("G R O U P ·"))) << strips.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(strips.contains(QStringLiteral("S E A R C H"))) << strips.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(strips.contains(QStringLiteral("G R O U P ·")))
+        << strips.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(strips.contains(QStringLiteral("S E A R C H")))
+        << strips.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(ToolWindows, TypeWindowChoosesForTheLineWindowAndCloseRestores) {

@@ -439,6 +439,15 @@ bool TForm1::AskSaveChanges() {
     }
 }
 
+bool TForm1::ReadModelAgain() {
+    const uint8_t language = store_.Language;
+    keepLanguage_ = true;
+    const bool read = OtworzZbiorKelta(false);
+    keepLanguage_ = false;
+    store_.Language = language;
+    return read;
+}
+
 bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     // Repaints wait while the model is read; whatever the read ends in, the
     // gate is lowered again so the picture follows the model that is there.
@@ -476,7 +485,9 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     // dialogs start.
     store_.SetWorkingFolder(QFileInfo(path).absolutePath());
     // The file sets the language; another one than before is switched to
-    // through the language command, as if chosen from the menu.
+    // through the language command, as if chosen from the menu. A model read
+    // again keeps the user's.
+    if (keepLanguage_) store_.Language = language;
     if (store_.Language != language)
         SwitchLanguage(store_.Language);
     else
@@ -582,9 +593,17 @@ void TForm1::RecentClick(int k) {
 }
 
 bool TForm1::SpeedButton2Click() {
+    return OpenGeometry(false);
+}
+
+bool TForm1::ReturnToModel() {
+    return OpenGeometry(true);
+}
+
+bool TForm1::OpenGeometry(bool again) {
     if (!AskSaveChanges()) return false;
     n_.Editor->ClearInfoLabel();
-    if (!OtworzZbiorKelta(false)) return false;
+    if (!(again ? ReadModelAgain() : OtworzZbiorKelta(false))) return false;
     n_.Editor->SetSchemeSpinValue(1);
     n_.Editor->SetMergeEnabled(true);
     n_.Editor->SetSaveButtonDown(false);

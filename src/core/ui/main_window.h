@@ -73,6 +73,9 @@ class TForm1 : public QMainWindow {
     void N31Click() { RecentClick(3); }
     void N41Click() { RecentClick(4); }
     bool SpeedButton2Click(); // "Geometria": true when the model was read
+    // "Geometria" for the model whose results were shown: the model read
+    // again keeps the language the user chose.
+    bool ReturnToModel();
     void Monitor();
     void Opcje1Click();
     void Oprogramie1Click();
@@ -80,6 +83,10 @@ class TForm1 : public QMainWindow {
     // Reads a model: with Pytaj the open dialog asks for the file, otherwise
     // the current model path is read. True when a model was read.
     bool OtworzZbiorKelta(bool Pytaj);
+    // Reads the current model path again for the results and the return
+    // from them: the model is the one the user is working on, so the
+    // language the user chose stays whatever the file holds.
+    bool ReadModelAgain();
 
     Neighbours& Links() { return n_; }
 
@@ -213,6 +220,8 @@ class TForm1 : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
+    bool keepLanguage_ = false; // a model read again keeps the language
+    bool OpenGeometry(bool again);
     void BuildMenus();
     void BuildCentre();
     // Runs a command; an error that escapes it goes to the application's

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -13,6 +15,7 @@ namespace kelta {
 namespace {
 
 const char* const Installed = "keltaWindowsKeptOnScreen";
+const char* const Framed = "keltaFramedAndFitted";
 
 // Popups, menus, tool tips and hint bubbles place themselves by their own
 // anchors; only the program's windows and dialogs are kept.
@@ -28,7 +31,23 @@ class ScreenKeeper : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (Kept(w)) FitWindowOnScreen(w);
+            if (Kept(w)) {
+                FitWindowOnScreen(w);
+                // A window manager frames the window only after it is shown:
+                // the frame, and with it the window's true extent, is known a
+                // moment later. Fitted again then, once, where a frame came.
+                if (w->frameGeometry() == w->geometry()) {
+                    QPointer<QWidget> shown(w);
+                    for (int ms : {50, 250})
+                        QTimer::singleShot(ms, w, [shown] {
+                            if (shown && shown->isVisible() && shown->frameGeometry() != shown->geometry() &&
+                                !shown->property(Framed).toBool()) {
+                                shown->setProperty(Framed, true);
+                                FitWindowOnScreen(shown);
+                            }
+                        });
+                }
+            }
         }
         return false;
     }
@@ -71,12 +90,47 @@ QRect PlaceClearOf(const QRect& frame, const QRect& keepClear, const QRect& area
     return best;
 }
 
+QRect FitBeside(const QRect& frame, const QRect& keepClear, const QRect& area, const QSize& least) {
+    const QRect here = FitFrameInto(frame, area);
+    if (!keepClear.isValid() || !here.intersects(keepClear)) return here;
+    const QRect sides[] = {
+        QRect(QPoint(keepClear.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(keepClear.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), keepClear.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), keepClear.top() - 1)),
+    };
+    QRect best;
+    for (const QRect& side : sides) {
+        if (side.width() < least.width() || side.height() < least.height()) continue;
+        const QRect fitted = FitFrameInto(frame, side);
+        if (!best.isValid() ||
+            qint64(fitted.width()) * fitted.height() > qint64(best.width()) * best.height())
+            best = fitted;
+    }
+    return best.isValid() ? best : PlaceClearOf(frame, keepClear, area);
+}
+
+QRect ExpectedFrame(const QWidget* w) {
+    QRect frame = w->frameGeometry();
+    if (frame != w->geometry() || (w->windowFlags() & Qt::FramelessWindowHint)) return frame;
+    // Not yet framed: the window manager's frame is taken to be the one
+    // another shown window has, so that the title bar fits too.
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible() || !Kept(other)) continue;
+        const QRect f = other->frameGeometry(), g = other->geometry();
+        if (f == g) continue;
+        frame.adjust(f.left() - g.left(), f.top() - g.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        break;
+    }
+    return frame;
+}
+
 void FitWindowOnScreen(QWidget* w) {
     QScreen* screen = w->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = w->frameGeometry();
+    const QRect frame = ExpectedFrame(w);
     const QRect fitted = FitFrameInto(frame, area);
     if (fitted == frame) return;
     // The frame's margins (none before the window is first shown) stay

@@ -20,8 +20,18 @@ QRect FitFrameInto(const QRect& frame, const QRect& area);
 // it.
 QRect PlaceClearOf(const QRect& frame, const QRect& keepClear, const QRect& area);
 
+// A place for a window's frame within area clear of keepClear, made smaller
+// (not below least) where the room beside keepClear is smaller than the
+// frame: the side that leaves the window largest. Without such room, the
+// place PlaceClearOf gives.
+QRect FitBeside(const QRect& frame, const QRect& keepClear, const QRect& area, const QSize& least);
+
 // Installs the keeping on the application, once; later calls do nothing.
 void KeepWindowsOnScreen();
+
+// A window's frame: before the window manager has framed it, the frame
+// another shown window of the program has put around it.
+QRect ExpectedFrame(const QWidget* window);
 
 // Moves one window into its screen's available area now.
 void FitWindowOnScreen(QWidget* window);

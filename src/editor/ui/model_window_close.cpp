@@ -53,7 +53,7 @@ bool TForm2::CloseModel() {
         SpinEdit1->setMaximum(1);
         Scalaj->setEnabled(true);
     };
-    h.ReReadModel = [this] { return form1_.OtworzZbiorKelta(false); };
+    h.ReReadModel = [this] { return form1_.ReadModelAgain(); };
     h.ParameterFile = ParameterFileHook ? ParameterFileHook() : QString();
     h.ResetResultControls = [this, &nb, next = CloseHooks.ResetResultControls] {
         Call(next);

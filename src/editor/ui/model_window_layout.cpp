@@ -4,14 +4,14 @@
 // place, and the recent items of the application menu.
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHelpEvent>
-#include <QMetaObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -151,7 +151,8 @@ void TForm2::BuildSidePanel() {
     column->addWidget(Panel6);
     BindReadoutLabels();
 
-    for (QWidget* w : {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, static_cast<QWidget*>(PaintBox3)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, static_cast<QWidget*>(PaintBox3)})
         WatchWheelTarget(w);
 }
 
@@ -214,8 +215,7 @@ void TForm2::FormResize() {
         FitAndRepaint();
     }
     for (int k = 0; k < 4; ++k)
-        if (form1_.RecentItems[size_t(k)])
-            ShowRecentItem(k, form1_.RecentItems[size_t(k)]->text());
+        if (form1_.RecentItems[size_t(k)]) ShowRecentItem(k, form1_.RecentItems[size_t(k)]->text());
     RebuildQuickAccess();
 }
 
@@ -281,6 +281,21 @@ void TForm2::Panel3Resize() {
         // At the foot, yet never over the last read-out line.
         const int lh = Label19->sizeHint().height();
         const int linesEnd = tops[11] + h + 2;
+        // The block gets the room its lines and both captions need from the
+        // parts above it, as far as they can give it, on a short screen (a
+        // minimum height would make the whole window taller instead).
+        QList<int> sizes = SidePanelSplitter->sizes();
+        int lack = linesEnd + 2 * lh + 2 - Panel3->height();
+        if (lack > 0 && sizes.size() == 3) {
+            for (int k : {0, 1}) {
+                const int least = SidePanelSplitter->widget(k)->minimumSizeHint().height();
+                const int give = std::min(lack, std::max(0, sizes[k] - std::max(least, lh)));
+                sizes[k] -= give;
+                sizes[2] += give;
+                lack -= give;
+            }
+            if (sizes != SidePanelSplitter->sizes()) SidePanelSplitter->setSizes(sizes);
+        }
         const int top = std::max(Panel3->height() - 2 - 2 * lh, linesEnd);
         Label34->setGeometry(2, top, width, lh);
         Label19->setGeometry(2, top + lh, width, lh);
@@ -316,7 +331,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     // comes, run once the list has moved, so the change sees the new item.
     if (event->type() == QEvent::KeyPress && ComboBox1 &&
         (watched == ComboBox1 || watched == ComboBox1->lineEdit()) && !SchemeTyping())
-        QMetaObject::invokeMethod(this, [this] { ComboBox1Change(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ComboBox1Change(); }, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -16,8 +16,10 @@ namespace kelta {
 
 void TForm2::BuildResultCommands() {
     // "Typ obiektów": 0 all, 1 points, 2 lines, 3 surfaces, 4 solids.
-    for (const char* item : {"All", "Punkty", "Linie", "Powierzch", "Bryły"})
-        ObjectTypeChoice->addItem(QString::fromUtf8(item));
+    // Its items are written in the language by the captions.
+    for (int item = 0; item < 5; ++item)
+        ObjectTypeChoice->addItem(QString());
+    ObjectTypeChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ObjectTypeChoice->setCurrentIndex(0);
     connect(ObjectTypeChoice, &QComboBox::currentIndexChanged, this, [this] { RadioGroup1Click(); });
 
@@ -57,6 +59,10 @@ void TForm2::ApplyResultCommandCaptions() {
     const int language = store_.Language;
     ObjectTypeChoice->setToolTip(language == 0 ? QStringLiteral("Typ obiektów")
                                                : QStringLiteral("Object type"));
+    static const char* const types[2][5] = {{"All", "Punkty", "Linie", "Powierzchnie", "Bryły"},
+                                            {"All", "Points", "Lines", "Surfaces", "Bodies"}};
+    for (int item = 0; item < 5; ++item)
+        ObjectTypeChoice->setItemText(item, QString::fromUtf8(types[language == 1 ? 1 : 0][item]));
     for (int family = 1; family <= 3; ++family)
         nodeResultMenus_[size_t(family - 1)]->setTitle(NodeFamilyCaption(family, language));
     for (int family = 1; family <= 3; ++family)

@@ -170,7 +170,7 @@ void TForm2::SpeedButton100Click() {
     RibbonCaption->setText(EditionCaption(form1_.ModelPath(), store_.Language));
     ShowModelPages();
     unsetCursor();
-    form1_.SpeedButton2Click();
+    form1_.ReturnToModel();
     Repaint();
     RebuildQuickAccess();
 }

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStackedWidget>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -99,10 +101,35 @@ int RibbonGroup::NeededWidth() const {
     return width + m.left() + m.right() + 2 * frameWidth();
 }
 
+ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setProperty("keltaElides", true);
+}
+
+QSize ElidingLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = contentsRect();
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
+}
+
 void RibbonGroup::DropDown() {
     if (fit_ != Dropped) return;
     panel_->adjustSize();
-    panel_->move(drop_->mapToGlobal(QPoint(0, drop_->height())));
+    // Under its button, moved left where it would run past the screen's
+    // right edge, so that every control of the group can be reached.
+    QRect r(drop_->mapToGlobal(QPoint(0, drop_->height())), panel_->size());
+    if (const QScreen* screen = drop_->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (r.right() > area.right()) r.moveRight(area.right());
+        if (r.left() < area.left()) r.moveLeft(area.left());
+        if (r.bottom() > area.bottom()) r.moveBottom(drop_->mapToGlobal(QPoint(0, 0)).y() - 1);
+    }
+    panel_->move(r.topLeft());
     panel_->show();
 }
 
@@ -177,10 +204,15 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     tabs_->setObjectName(QStringLiteral("RibbonTabs"));
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
+    // Every tab shows its whole caption: the bar never scrolls its tabs or
+    // elides them; the caption beside them gives way instead.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     top->addWidget(tabs_);
-    caption_ = new QLabel(QStringLiteral("BLOK EDYCJI"), this);
+    caption_ = new ElidingLabel(QStringLiteral("BLOK EDYCJI"), this);
     caption_->setObjectName(QStringLiteral("RibbonCaption"));
-    top->addWidget(caption_, 1, Qt::AlignCenter);
+    caption_->setAlignment(Qt::AlignCenter);
+    top->addWidget(caption_, 1);
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("RibbonPages"));
@@ -435,7 +467,17 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
             if (m.group) MoveGroup(m.groupCaption, m.pageCaption);
         FitLater();
     }
-    if (watched == quick_ && event->type() == QEvent::ActionChanged)
+    if (watched == quick_ && (event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded ||
+                              event->type() == QEvent::ActionRemoved))
+        QTimer::singleShot(0, quick_, [this] {
+            // Its width asked anew from the row it stands in, then the items
+            // laid out at the width given.
+            if (QLayout* l = quick_->layout()) l->invalidate();
+            quick_->updateGeometry();
+            if (QLayout* row = quick_->parentWidget()->layout()) row->activate();
+            if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());
+        });
+    if (watched == quick_ && event->type() == QEvent::Resize)
         QTimer::singleShot(0, quick_, [this] {
             if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());
         });

@@ -7,6 +7,7 @@
 // pages by their captions.
 
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,6 @@
 class QAction;
 class QGridLayout;
 class QHBoxLayout;
-class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
@@ -26,6 +26,17 @@ class QResizeEvent;
 class QToolBar;
 
 namespace kelta {
+
+// A caption that gives way to its neighbours: where it has less room than
+// its text needs, the middle of the text gives way to "…".
+class ElidingLabel : public QLabel {
+  public:
+    ElidingLabel(const QString& text, QWidget* parent);
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // One group of a ribbon page: its controls in a box, its caption under it.
 // Small controls stack three to a column; a large one takes a column alone.

@@ -29,8 +29,8 @@ using K = RibbonKind;
 constexpr RibbonSize Large = RibbonSize::Large;
 
 const RibbonPageRow kPages[] = {
-    {"Model", "Model", "Model"}, {"Edycja", "Edycja", "Edit"},   {"Parametry", "Parametry", "Parameters"},
-    {"Widok", "Widok", "View"},  {"Ustaw", "Ustaw", "Settings"},
+    {"Model", "Model", "Model"}, {"Edycja", "Edycja", "Edit"}, {"Parametry", "Parametry", "Parameters"},
+    {"Widok", "Widok", "View"},  {"Ustaw", "Ustaw", "Setup"},
 };
 
 // Groups in their order on each page. Where the program's design leaves a
@@ -128,9 +128,11 @@ const RibbonCommand kCommands[] = {
     {"Edycja.Polecenia", "SpeedButton16", K::Button, "Cofnij", "Back"},
     {"Edycja.Polecenia", "SpeedButton23", K::Button, "Ponów", "Next"},
     // --- Edycja / Modyfikuj: the line commands of the command window
-    {"Edycja.Modyfikuj", "PodzialLinii1", K::Button, "Dyskretyzacja przez liczbę", "Dyskretyzation by number"},
+    {"Edycja.Modyfikuj", "PodzialLinii1", K::Button, "Dyskretyzacja przez liczbę",
+     "Dyskretyzation by number"},
     {"Edycja.Modyfikuj", "przezRozmiar2", K::Button, "Dyskretyzacja przez rozmiar", "Dyskretyzation by size"},
-    {"Edycja.Modyfikuj", "Dziellinie1", K::Button, "Dziel linię współczynnikiem", "Divide line by cooficient"},
+    {"Edycja.Modyfikuj", "Dziellinie1", K::Button, "Dziel linię współczynnikiem",
+     "Divide line by cooficient"},
     {"Edycja.Modyfikuj", "NaCzesci1", K::Button, "Dziel linię na części", "Divide line on parts"},
     // --- Edycja / Widok
     {"Edycja.Widok", "SpeedButton53", K::Button, "+", "+"},

@@ -128,12 +128,16 @@ QString TUnitWymiary::CaptionText() const {
 
 void TUnitWymiary::ShowBar() {
     if (isHidden()) {
-        // At the drawing area's top left, below the load-scheme toolbar that
-        // floats there, so that none of its buttons is covered.
+        // At the drawing area's top right, below the load-scheme toolbar
+        // that floats there, so that none of its buttons is covered, clear
+        // of the results legend written from the area's left and of the
+        // result palettes parked at its right edge.
         const QRect area = c_.Links.DrawingAreaRect ? c_.Links.DrawingAreaRect() : QRect();
         const QRect toolbar = c_.Links.SchemeToolbarRect ? c_.Links.SchemeToolbarRect() : QRect();
         const int top = toolbar.isEmpty() ? area.top() : std::max(area.top(), toolbar.bottom() + 1);
-        move(area.left() + 10, top + 10);
+        adjustSize();
+        const int frame = frameGeometry().width() - width();
+        move(std::max(area.left() + 10, area.right() - 50 - width() - frame), top + 10);
     }
     show();
     raise();
@@ -167,6 +171,12 @@ void TUnitWymiary::FormActivate() {
     CheckBox2->setToolTip(Tr(s, "Pokaż/ukryj etykiety", "Show/Hide labels"));
     CheckBox3->setToolTip(
         Tr(s, "Pokaż/ukryj wartości sił wewnętrznych", "Show/Hide values of internal forces"));
+    // The bar's own captions follow a switch of the language while it shows
+    // one of them.
+    static const char* const captions[][2] = {{"Odległość", "Distance"}, {"Wpisz Tytuł", "Write a Title"}};
+    for (const auto& c : captions)
+        if (Caption->text() == QString::fromUtf8(c[0]) || Caption->text() == QString::fromUtf8(c[1]))
+            SetCaption(Tr(s, c[0], c[1]));
 }
 
 void TUnitWymiary::SpeedButton30Click() {

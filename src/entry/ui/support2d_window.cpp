@@ -150,6 +150,8 @@ void TSupport2D::FormActivate() {
     SpeedButton2->setText(Tr(s, "Punktach", "Points"));
     SpeedButton3->setText(Tr(s, "Liniach", "Lines"));
     setWindowTitle(Tr(s, "Parametry2D", "Parameters2D"));
+    SpeedButton1->setText(Tr(s, "GRAW", "GRAV"));
+    BitBtn[7]->setText(Tr(s, "REJ", "REG"));
     if (auto* caption = findChild<QLabel*>(QStringLiteral("Caption"))) caption->setText(windowTitle());
 }
 

@@ -1,7 +1,7 @@
 #include "entry/ui/tool_window.h"
 
-#include <QCheckBox>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -10,12 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 #include "core/element_types.h"
 #include "core/model_store.h"
@@ -155,10 +156,10 @@ void PickFields::Watch(QObject* filter) {
 }
 
 ToolWindow::ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-                       const SlideGeometry& geometry, ModelStore& store, Neighbours& nb, ToolWindowLinks& links,
-                       QWidget* host)
-    : QFrame(host), store_(store), nb_(nb), links_(links), mode_(mode), id_(id), numberingLayer_(numberingLayer),
-      g_(geometry) {
+                       const SlideGeometry& geometry, ModelStore& store, Neighbours& nb,
+                       ToolWindowLinks& links, QWidget* host)
+    : QFrame(host), store_(store), nb_(nb), links_(links), mode_(mode), id_(id),
+      numberingLayer_(numberingLayer), g_(geometry) {
     // Each tool window captions itself; the model window's tables, which
     // reuse its control names, never reach it.
     MarkAsWindow(this);
@@ -347,13 +348,26 @@ void ToolWindow::Rozwin() {
     if (links_.CollapseOthers) links_.CollapseOthers();
     Park();
     Prepare();
-    if (numberingLayer_ >= 0 && !OwnNumberingOff() && links_.Numbering) links_.Numbering(numberingLayer_, true);
+    if (numberingLayer_ >= 0 && !OwnNumberingOff() && links_.Numbering)
+        links_.Numbering(numberingLayer_, true);
     QList<QRect> path;
     QRect r = geometry();
     for (int k = 0; k < g_.WidenSteps; ++k)
         path << (r = QRect(r.left() - g_.WidenStep, r.top(), r.width() + g_.WidenStep, r.height()));
+    // Wider than its steps make it where its controls need more room to
+    // show their captions whole (longer words of a language, a larger font).
+    if (const int extra = minimumSizeHint().width() - r.width(); extra > 0 && g_.WidenSteps > 0)
+        path << (r = QRect(r.left() - extra, r.top(), r.width() + extra, r.height()));
     for (int k = 0; k < g_.RiseSteps; ++k)
         path << (r = r.translated(0, -g_.RiseStep));
+    // On a model window too short for the window at its place, it rises
+    // further, so that it ends wholly within the model window.
+    if (const QWidget* host = parentWidget(); host && !path.isEmpty()) {
+        const int over = std::min(path.back().bottom() - (host->height() - 1), path.back().top());
+        if (over > 0)
+            for (QRect& step : path)
+                step.translate(0, -std::min(over, step.top()));
+    }
     Tag = 1;
     narrowed_ = false;
     NarrowLabel->setText(QStringLiteral(">"));
@@ -426,7 +440,8 @@ void ToolWindow::ComboBox1Change() {
         ComboBox1->setCurrentIndex(0);
         ComboBox1->setEditText(text);
     }
-    const int index = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index =
+        ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) store_.Settings.RememberedGroupIndex[0] = index;
 }
 
@@ -520,9 +535,10 @@ void ToolWindow::AddNumberingBox() {
     BodyLayout->addWidget(CheckBox1);
 }
 
-PickingToolWindow::PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-                                     const SlideGeometry& geometry, ModelStore& store, Neighbours& nb,
-                                     ToolWindowLinks& links, QWidget* host, uint8_t& pickIndex)
+PickingToolWindow::PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode,
+                                     int numberingLayer, const SlideGeometry& geometry, ModelStore& store,
+                                     Neighbours& nb, ToolWindowLinks& links, QWidget* host,
+                                     uint8_t& pickIndex)
     : ToolWindow(id, letters, mode, numberingLayer, geometry, store, nb, links, host), picks_(pickIndex) {}
 
 QRgb PickingToolWindow::Background() const {

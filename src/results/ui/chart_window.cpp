@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -23,6 +24,7 @@
 #include "core/modes.h"
 #include "core/numbers.h"
 #include "core/ui/captions.h"
+#include "core/ui/screen_fit.h"
 #include "platform/clipboard.h"
 #include "platform/file_access.h"
 #include "results/chart_prepare.h"
@@ -72,13 +74,17 @@ constexpr Caption Captions[] = {
     {"SpeedButton10", "", "", "Chwyć i przesuń", "Take & Move"},
     {"SpeedButton8", "", "", "Chwyć i przesuń", "Take & Move"},
     {"SpeedButton11", "", "", "Chwyć i przesuń", "Take & Move"},
-    {"Edit2", "", "", "lub wpisz wartość i zaakceptuj przez DBLClick", "or insert value & accept by DBLClick"},
-    {"Edit3", "", "", "lub wpisz wartość i zaakceptuj przez DBLClick", "or insert value & accept by DBLClick"},
+    {"Edit2", "", "", "lub wpisz wartość i zaakceptuj przez DBLClick",
+     "or insert value & accept by DBLClick"},
+    {"Edit3", "", "", "lub wpisz wartość i zaakceptuj przez DBLClick",
+     "or insert value & accept by DBLClick"},
 };
 // The menus in their order.
 constexpr Caption MenuCaptions[] = {
-    {"Plik1", "&Plik", "&File", "", ""},        {"Edit1", "&Edycja", "&Edit", "", ""},
-    {"ypwykresu1", "&Typ wykresu", "&Type of graph", "", ""}, {"Font1", "&Font", "&Font", "", ""},
+    {"Plik1", "&Plik", "&File", "", ""},
+    {"Edit1", "&Edycja", "&Edit", "", ""},
+    {"ypwykresu1", "&Typ wykresu", "&Type of graph", "", ""},
+    {"Font1", "&Font", "&Font", "", ""},
     {"Oblicz1", "&Oblicz", "&Calculate", "", ""},
 };
 
@@ -143,8 +149,8 @@ TForm3::TForm3(ModelStore& store, ResultViewState& state, QWidget* parent)
     SpeedButton2 = Button("SpeedButton2", false);
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
-    for (QToolButton* b : {BitBtn1, SpeedButton1, SpeedButton3, SpeedButton6, SpeedButton4, SpeedButton7, SpeedButton5,
-                           BitBtn2, BitBtn3, SpeedButton2})
+    for (QToolButton* b : {BitBtn1, SpeedButton1, SpeedButton3, SpeedButton6, SpeedButton4, SpeedButton7,
+                           SpeedButton5, BitBtn2, BitBtn3, SpeedButton2})
         tools->addWidget(b);
     connect(BitBtn1, &QToolButton::clicked, this, [this] { SaveAsText(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SavePicture(); });
@@ -196,7 +202,9 @@ TForm3::TForm3(ModelStore& store, ResultViewState& state, QWidget* parent)
         return ok;
     };
     Hooks.AskPrint = [this](QPrinter& p) { return QPrintDialog(&p, this).exec() == QDialog::Accepted; };
-    Hooks.AskPrintSetup = [this](QPrinter& p) { return QPageSetupDialog(&p, this).exec() == QDialog::Accepted; };
+    Hooks.AskPrintSetup = [this](QPrinter& p) {
+        return QPageSetupDialog(&p, this).exec() == QDialog::Accepted;
+    };
     FormActivate();
 }
 
@@ -230,6 +238,7 @@ void TForm3::FormActivate() {
     }
     for (int i = 0; i < 5; ++i)
         menus_[i]->setTitle(Tr(lang, MenuCaptions[i].Pl, MenuCaptions[i].En));
+    setWindowTitle(Tr(lang, "Rysowanie wykresu", "Drawing of graph"));
     Legend->Label2->adjustSize();
     ReadOut->SetLanguage(lang);
 }
@@ -268,6 +277,18 @@ void TForm3::UstawWykres(bool Przytnij) {
         break;
     }
     if (!isVisible()) {
+        // Beside the drawn structure, never over it where the screen has
+        // room: placed before it shows, so that the window manager takes
+        // the place as the program's.
+        const QRect structure = Hooks.DrawnStructure ? Hooks.DrawnStructure() : QRect();
+        if (structure.isValid() && screen()) {
+            const QRect frame = ExpectedFrame(this);
+            const QRect placed = FitBeside(frame, structure, screen()->availableGeometry(), QSize(420, 320));
+            if (placed.size() != frame.size())
+                resize(placed.width() - (frame.width() - width()),
+                       placed.height() - (frame.height() - height()));
+            move(placed.topLeft());
+        }
         preparing_ = true;
         show();
         preparing_ = false;
@@ -303,9 +324,9 @@ void TForm3::RysujWykres(bool First) {
     {
         QPainter p(&picture);
         const ChartFonts& fonts = Fonts;
-        const ChartPicture figures =
-            ChartFigures(t, W, H, st, [&fonts](const QString& s, ChartFont f) { return ChartTextWidthOf(fonts, s, f); },
-                         [&fonts](ChartFont f) { return ChartTextHeightOf(fonts, f); });
+        const ChartPicture figures = ChartFigures(
+            t, W, H, st, [&fonts](const QString& s, ChartFont f) { return ChartTextWidthOf(fonts, s, f); },
+            [&fonts](ChartFont f) { return ChartTextHeightOf(fonts, f); });
         PaintChartFigures(p, figures.Figures, Fonts);
     }
     PaintBox1->Picture = std::move(picture);
@@ -389,8 +410,8 @@ void TForm3::Silywpasmie1Click() {
         return;
     }
     const ChartUnits u = Hooks.Units ? Hooks.Units() : ChartUnits();
-    const StripForceTexts texts =
-        StripForceReport(f, store_.Counters.ElementComponent, u.Force, u.Length, ElementPairs, store_.Language);
+    const StripForceTexts texts = StripForceReport(f, store_.Counters.ElementComponent, u.Force, u.Length,
+                                                   ElementPairs, store_.Language);
     Strip->Label4->setText(texts.M);
     Strip->Label5->setText(texts.N);
     Strip->Label6->setText(texts.Note);
@@ -409,15 +430,16 @@ void TForm3::BitBtn5Click() {
 void TForm3::SpeedButton4Click() {
     if (SpeedButton4->isChecked()) {
         const ChartFonts& fonts = Fonts;
-        const ChartLegend legend = LegendFigures(
-            state_.ChartData, store_.Appearance.Colours[ColourSlot::Chart],
-            PlatformToRgb(store_.Appearance.LabelFont().Colour),
-            [&fonts](const QString& s, ChartFont f) { return ChartTextWidthOf(fonts, s, f); });
+        const ChartLegend legend =
+            LegendFigures(state_.ChartData, store_.Appearance.Colours[ColourSlot::Chart],
+                          PlatformToRgb(store_.Appearance.LabelFont().Colour),
+                          [&fonts](const QString& s, ChartFont f) { return ChartTextWidthOf(fonts, s, f); });
         Legend->Figures = legend.Figures;
         Legend->Fonts = Fonts;
         Legend->Background = store_.Appearance.Colours[ColourSlot::Background];
         Legend->resize(legend.Size);
-        if (!Legend->isVisible()) Legend->move(std::max(0, PaintBox1->width() - legend.Size.width() - 110), 60);
+        if (!Legend->isVisible())
+            Legend->move(std::max(0, PaintBox1->width() - legend.Size.width() - 110), 60);
         Legend->show();
         Legend->raise();
     } else {
@@ -442,8 +464,9 @@ void TForm3::ChooseFont(ChartFont font) {
 
 void TForm3::ShowValueTip(QPoint at) {
     const TDataWykres& t = state_.ChartData;
-    const ChartHit hit = t.IlWykres > 0 ? ChartPointAt(t, PaintBox1->width(), PaintBox1->height(), at.x(), at.y())
-                                        : ChartHit{};
+    const ChartHit hit = t.IlWykres > 0
+                             ? ChartPointAt(t, PaintBox1->width(), PaintBox1->height(), at.x(), at.y())
+                             : ChartHit{};
     if (hit.Point == 0) {
         ReadOut->hide();
         return;
@@ -456,8 +479,8 @@ void TForm3::ShowValueTip(QPoint at) {
         kind = method = 1;
         element = node = 0;
     }
-    const ValueTip tip = ChartValueTip(t.At(0, hit.Point), t.At(hit.Series, hit.Point), kind, method, element, node,
-                                       state_.Palettes.Element.StrainBlock == 1, u);
+    const ValueTip tip = ChartValueTip(t.At(0, hit.Point), t.At(hit.Series, hit.Point), kind, method, element,
+                                       node, state_.Palettes.Element.StrainBlock == 1, u);
     ReadOut->SetLines(tip.X, tip.Y);
     QPoint place(at.x() + 12, at.y() - ReadOut->height() - 4);
     place.setX(std::clamp(place.x(), 0, std::max(0, PaintBox1->width() - ReadOut->width())));

@@ -5,6 +5,7 @@
 // the value read-out, the text and picture export and the fonts.
 
 #include <QMainWindow>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,11 +38,14 @@ class TForm3 : public QMainWindow {
         std::function<std::pair<int, int>()> RunKind; // the run's integers 1 and 2
         std::function<bool()> NoBackground;           // the model window's "Bez tła"
         std::function<void()> HideHint;               // the model window's hint window
-        std::function<void()> ClearPicked;            // the picked item and the results hover tip
-        std::function<void(uint8_t mode)> SetMode;    // UstawTryb
-        std::function<void()> ElementPairsOff;        // the section window's "Rysuj wykres" tag
+        // Where the structure is drawn on the screen: the window opens clear
+        // of it where the screen has room.
+        std::function<QRect()> DrawnStructure;
+        std::function<void()> ClearPicked;         // the picked item and the results hover tip
+        std::function<void(uint8_t mode)> SetMode; // UstawTryb
+        std::function<void()> ElementPairsOff;     // the section window's "Rysuj wykres" tag
         std::function<void()> SendMainWindowBack;
-        std::function<void(int code)> Message;        // MessageOut
+        std::function<void(int code)> Message;          // MessageOut
         std::function<void(const QString& text)> Error; // a file that could not be written
         // The thickness of an element (text cell 1 of its section entry).
         std::function<std::optional<double>(int element)> Thickness;
@@ -66,11 +70,11 @@ class TForm3 : public QMainWindow {
     void FormActivate();
 
     // The commands of the menus and buttons.
-    void SaveAsText();     // "Zapisz jako &tekst"
-    void SavePicture();    // "Zapisz &grafikę"
-    void PrintPicture();   // "&Drukuj grafikę"
-    void PrintSetup();     // "&Ustaw drukarkę"
-    void CopyPicture();    // "&Kopiuj"
+    void SaveAsText();   // "Zapisz jako &tekst"
+    void SavePicture();  // "Zapisz &grafikę"
+    void PrintPicture(); // "&Drukuj grafikę"
+    void PrintSetup();   // "&Ustaw drukarkę"
+    void CopyPicture();  // "&Kopiuj"
     void ChooseFont(ChartFont font);
     void SetChartType(uint8_t type);
     void SpeedButton4Click(); // "L": the legend

@@ -88,7 +88,8 @@ const PageText PageTexts[] = {
 
 QStringList ComponentItems(bool withAll) {
     QStringList items;
-    for (int k = 1; k <= (withAll ? AllComponents : ResultComponentCount); ++k) items << ComponentName(k);
+    for (int k = 1; k <= (withAll ? AllComponents : ResultComponentCount); ++k)
+        items << ComponentName(k);
     return items;
 }
 
@@ -109,6 +110,12 @@ QTableWidget* ValueList(const char* name, QWidget* parent) {
     t->verticalHeader()->setDefaultSectionSize(RowHeight);
     t->horizontalHeader()->setFixedHeight(RowHeight + 4);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Both columns always in view, the value column taking the room left:
+    // a scroll bar would cover the last row and move the values away from
+    // the schemes they stand beside.
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     return t;
 }
@@ -150,13 +157,15 @@ QCheckBox* Central(const char* name, QWidget* parent) {
 // The ticks of a list by row, to keep across a rebuild.
 std::vector<Qt::CheckState> Ticks(const QListWidget* l) {
     std::vector<Qt::CheckState> t;
-    for (int i = 0; i < l->count() && i < RememberedRows; ++i) t.push_back(l->item(i)->checkState());
+    for (int i = 0; i < l->count() && i < RememberedRows; ++i)
+        t.push_back(l->item(i)->checkState());
     return t;
 }
 
 std::vector<uint8_t> Ticked(const QListWidget* l) {
     std::vector<uint8_t> t;
-    for (int i = 0; i < l->count(); ++i) t.push_back(l->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < l->count(); ++i)
+        t.push_back(l->item(i)->checkState() == Qt::Checked);
     return t;
 }
 
@@ -171,22 +180,30 @@ void FillList(QListWidget* l, const QStringList& texts, const std::vector<Qt::Ch
         item->setCheckState(size_t(i) < kept.size() ? kept[size_t(i)] : Qt::Unchecked);
         item->setSizeHint(QSize(item->sizeHint().width(), RowHeight));
     }
-    l->setFixedHeight(4 + RowHeight * int(texts.size()));
+    l->setFixedHeight(2 * l->frameWidth() + RowHeight * int(texts.size()));
+    // Every name whole, beside its check box.
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, l->fontMetrics().horizontalAdvance(t));
+    l->setMinimumWidth(widest + 32 + 2 * l->frameWidth());
 }
 
 void SetTicks(QListWidget* l, bool on) {
-    for (int i = 0; i < l->count(); ++i) l->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < l->count(); ++i)
+        l->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
 QStringList Values(const QTableWidget* t) {
     QStringList v;
-    for (int r = 0; r < t->rowCount(); ++r) v << (t->item(r, 1) ? t->item(r, 1)->text() : QString());
+    for (int r = 0; r < t->rowCount(); ++r)
+        v << (t->item(r, 1) ? t->item(r, 1)->text() : QString());
     return v;
 }
 
 // The editor rebuilt with a row per key; values beyond those given are the
 // default factor.
-void FillEditor(QTableWidget* t, const QStringList& keys, const QStringList& values, bool keysEditable = false) {
+void FillEditor(QTableWidget* t, const QStringList& keys, const QStringList& values,
+                bool keysEditable = false) {
     const QSignalBlocker quiet(t);
     t->setRowCount(0);
     t->setRowCount(int(keys.size()));
@@ -196,7 +213,15 @@ void FillEditor(QTableWidget* t, const QStringList& keys, const QStringList& val
         t->setItem(r, 0, key);
         t->setItem(r, 1, new QTableWidgetItem(r < values.size() ? values[r] : DefaultFactor));
     }
-    t->setFixedHeight(RowHeight + 4 + RowHeight * int(keys.size()) + 2);
+    // Every row in view, so that an edit never scrolls the rows away from
+    // the scheme list beside them; wide enough for the longest value.
+    t->setFixedHeight(RowHeight + 4 + RowHeight * int(keys.size()) + 2 * t->frameWidth());
+    int widest = t->fontMetrics().horizontalAdvance(
+        t->horizontalHeaderItem(1) ? t->horizontalHeaderItem(1)->text() : QString());
+    for (int r = 0; r < t->rowCount(); ++r)
+        widest = std::max(widest, t->fontMetrics().horizontalAdvance(t->item(r, 1)->text()));
+    t->resizeColumnToContents(0);
+    t->setMinimumWidth(t->columnWidth(0) + widest + 16 + 2 * t->frameWidth());
 }
 
 ExclusionGrid GridOf(const QTableWidget* t) {
@@ -271,7 +296,8 @@ void RadioGroupBox::SetItemIndex(int index) {
 
 // --- the window ----------------------------------------------------------------------
 
-TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& links, QWidget* parent)
+TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& links,
+                 QWidget* parent)
     : QDialog(parent), store_(store), file_(file), state_(state), links_(links) {
     setObjectName(QStringLiteral("Oblicz"));
     MarkAsWindow(this);
@@ -323,10 +349,13 @@ void TOblicz::BuildSuperpositionPage() {
     auto* grid = new QGridLayout(TabSheet1);
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(Edit4, 0, 1);
-    grid->addWidget(ScrollBox(TabSheet1, {{Label13, CheckListBox7}, {nullptr, ValueListEditor1}, {nullptr, ValueListEditor5}}),
-                    1, 0, 1, 2);
+    grid->addWidget(
+        ScrollBox(TabSheet1,
+                  {{Label13, CheckListBox7}, {nullptr, ValueListEditor1}, {nullptr, ValueListEditor5}}),
+        1, 0, 1, 2);
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn4}) side->addWidget(b);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn4})
+        side->addWidget(b);
     side->addStretch();
     grid->addLayout(side, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -348,8 +377,8 @@ void TOblicz::BuildExtremesPage() {
     CheckListBox2 = CheckList("CheckListBox2", TabSheet2);
     RadioGroup1 = new RadioGroupBox("RadioGroup1", 1, TabSheet2);
     RadioGroup4 = new RadioGroupBox("RadioGroup4", 6, TabSheet2);
-    RadioGroup1->SetItems({QStringLiteral("MAX"), QStringLiteral("MIN"), QStringLiteral("Abs MAX"),
-                           QStringLiteral("Abs MIN")});
+    RadioGroup1->SetItems(
+        {QStringLiteral("MAX"), QStringLiteral("MIN"), QStringLiteral("Abs MAX"), QStringLiteral("Abs MIN")});
     RadioGroup4->SetItems(ComponentItems(false));
     BitBtn3 = Button("BitBtn3", TabSheet2);
     BitBtn5 = Button("BitBtn5", TabSheet2);
@@ -361,7 +390,8 @@ void TOblicz::BuildExtremesPage() {
     grid->addWidget(ScrollBox(TabSheet2, {{nullptr, ValueListEditor2}, {Label4, CheckListBox2}}), 1, 0, 1, 2);
     auto* side = new QVBoxLayout;
     side->addWidget(RadioGroup1);
-    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn3, BitBtn5, BitBtn8, CheckBox3}) side->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn3, BitBtn5, BitBtn8, CheckBox3})
+        side->addWidget(w);
     side->addStretch();
     grid->addLayout(side, 1, 2);
     grid->addWidget(RadioGroup4, 2, 0, 1, 3);
@@ -403,8 +433,9 @@ void TOblicz::BuildCombinationPage() {
     auto* grid = new QGridLayout(TabSheet3);
     grid->addWidget(Label5, 0, 0);
     grid->addWidget(Edit6, 0, 1);
-    grid->addWidget(ScrollBox(TabSheet3, {{Label1, CheckListBox1}, {Label6, CheckListBox3}, {nullptr, ValueListEditor3}}),
-                    1, 0, 1, 2);
+    grid->addWidget(
+        ScrollBox(TabSheet3, {{Label1, CheckListBox1}, {Label6, CheckListBox3}, {nullptr, ValueListEditor3}}),
+        1, 0, 1, 2);
     auto* exclusions = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     title->addWidget(Label7);
@@ -414,7 +445,8 @@ void TOblicz::BuildCombinationPage() {
     grid->addLayout(exclusions, 1, 2);
     auto* side = new QVBoxLayout;
     side->addWidget(RadioGroup2);
-    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn7, BitBtn6, BitBtn12, CheckBox4}) side->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn7, BitBtn6, BitBtn12, CheckBox4})
+        side->addWidget(w);
     side->addStretch();
     grid->addLayout(side, 1, 3);
     grid->addWidget(RadioGroup3, 2, 0, 1, 4);
@@ -457,8 +489,9 @@ void TOblicz::BuildEnvelopePage() {
     grid->addWidget(Label9, 0, 0);
     grid->addWidget(LabelRule, 0, 1);
     grid->addWidget(
-        ScrollBox(TabSheet4, {{schemesTitle, CheckListBox4}, {Label11, CheckListBox5}, {nullptr, ValueListEditor4}}), 1,
-        0, 1, 2);
+        ScrollBox(TabSheet4,
+                  {{schemesTitle, CheckListBox4}, {Label11, CheckListBox5}, {nullptr, ValueListEditor4}}),
+        1, 0, 1, 2);
     auto* exclusions = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     title->addWidget(Label10);
@@ -468,7 +501,8 @@ void TOblicz::BuildEnvelopePage() {
     grid->addLayout(exclusions, 1, 2);
     auto* side = new QVBoxLayout;
     side->addWidget(RadioGroup5);
-    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn11, BitBtn10, BitBtn9, CheckBox1}) side->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn11, BitBtn10, BitBtn9, CheckBox1})
+        side->addWidget(w);
     side->addStretch();
     grid->addLayout(side, 1, 3);
     grid->addWidget(RadioGroup6, 2, 0, 1, 4);
@@ -481,7 +515,8 @@ void TOblicz::BuildEnvelopePage() {
             [this](QListWidgetItem* item) { CheckListBox4Click(CheckListBox4->row(item)); });
     connect(CheckListBox5, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { CheckListBox5ClickCheck(CheckListBox5->row(item)); });
-    connect(ValueListEditor4, &QTableWidget::cellChanged, this, [this](int row) { ValueListEditor4StringsChange(row); });
+    connect(ValueListEditor4, &QTableWidget::cellChanged, this,
+            [this](int row) { ValueListEditor4StringsChange(row); });
     RadioGroup6->Clicked = [this] { RadioGroup6Click(); };
     RadioGroup5->Clicked = [this] { RadioGroup6Click(); };
 }
@@ -493,6 +528,7 @@ void TOblicz::showEvent(QShowEvent* event) {
 
 void TOblicz::Recaption(bool superposition) {
     const int l = store_.Language;
+    setWindowTitle(In(l, "Obliczenia...", "Calculations..."));
     for (const PageText& t : PageTexts)
         for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(t.Name))) {
             const QString text = Tr(l, t.Pl, t.En);
@@ -811,7 +847,8 @@ void TOblicz::CheckListBox4Click(int row) {
            "window.")
             .arg(n)
             .arg(store_.Settings.SchemeNameTable[size_t(n)].trimmed(), CategoryName(n));
-    links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), text, mbOK, l);
+    links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), text,
+                                 mbOK, l);
 }
 
 void TOblicz::CheckListBox5ClickCheck(int row) {
@@ -822,7 +859,8 @@ void TOblicz::CheckListBox5ClickCheck(int row) {
 
 void TOblicz::ValueListEditor4StringsChange(int row) {
     if (row < 0 || row >= ValueListEditor3->rowCount() || !ValueListEditor4->item(row, 1)) return;
-    if (QTableWidgetItem* item = ValueListEditor3->item(row, 1)) item->setText(ValueListEditor4->item(row, 1)->text());
+    if (QTableWidgetItem* item = ValueListEditor3->item(row, 1))
+        item->setText(ValueListEditor4->item(row, 1)->text());
 }
 
 void TOblicz::RadioGroup6Click() {

@@ -1,0 +1,499 @@
+#pragma once
+// The program on a real X server with a window manager: the display that
+// scripts/test.sh starts (KELTA_REAL_DISPLAY, the screen in
+// KELTA_REAL_SCREEN), a model of a portal frame with load schemes opened as
+// a user opens it, and what a user sees checked: every window wholly on the
+// screen and clear of the drawing, no two texts over each other, no text
+// cut, every text in the chosen language.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <functional>
+
+#include "analysis/wyn_builder.h"
+#include "app/app_fixture.h"
+#include "core/model_file.h"
+#include "core/model_store.h"
+#include "core/ui/captions.h"
+#include "core/ui/main_window.h"
+#include "editor/ui/model_window.h"
+#include "entry/ui/tool_window.h"
+#include "view/ui/drawing_area.h"
+#include "view/ui/model_view.h"
+
+namespace kelta::test {
+
+// Points Qt at the real screen before the application object is made; false
+// (the test skips) when no real display was given.
+inline bool OnRealScreen() {
+    static const bool ready = [] {
+        const QByteArray display = qgetenv("KELTA_REAL_DISPLAY");
+        if (display.isEmpty()) return false;
+        const QByteArray screen = qgetenv("KELTA_REAL_SCREEN");
+        qputenv("DISPLAY", display + "." + (screen.isEmpty() ? QByteArray("0") : screen));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        App();
+        return true;
+    }();
+    return ready;
+}
+
+#define KELTA_REAL_SCREEN_OR_SKIP()                                                                          \
+    if (!::kelta::test::OnRealScreen())                                                                      \
+    GTEST_SKIP() << "no real display: run through scripts/test.sh, or set KELTA_REAL_DISPLAY to an X "       \
+                    "display with a window manager"
+
+inline QRect ScreenArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The whole screen as a picture, kept in KELTA_REAL_SHOTS when that names a
+// folder (to look at by eye).
+inline void Shot(const QString& name) {
+    const QString folder = qEnvironmentVariable("KELTA_REAL_SHOTS");
+    if (folder.isEmpty()) return;
+    QCoreApplication::processEvents();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(folder).filePath(QStringLiteral("%1x%2-%3.png").arg(s.width()).arg(s.height()).arg(name)));
+}
+
+// A caption as the user reads it: without the accelerator marks.
+inline QString Shown(QString text) {
+    text.remove(QLatin1Char('&'));
+    return text.simplified();
+}
+
+// The text a control shows on the screen, and where (global coordinates);
+// empty for controls without a text of their own.
+struct ShownText {
+    const QWidget* widget;
+    QString text;
+    QRect box; // where the text is drawn
+    bool cut;  // the text does not fit the control
+};
+
+inline QList<ShownText> TextsOf(const QWidget* window) {
+    QList<ShownText> out;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    // The window's own controls: not those of a window inside it (a tool
+    // window over the model window), nor those of a window folded to its
+    // strip.
+    auto own = [window](const QWidget* w) {
+        for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+            if (IsOwnWindow(p)) return false;
+        return window->width() >= 40;
+    };
+    for (QWidget* w : all) {
+        if (!w->isVisible() || w->width() <= 1 || w->height() <= 1 || !own(w)) continue;
+        const QFontMetrics fm(w->font());
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        QString text;
+        int room = w->width();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText) continue;
+            text = l->text();
+            room = l->contentsRect().width();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            const QStyle* st = w->style();
+            if (qobject_cast<QCheckBox*>(w))
+                room = w->width() - st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) -
+                       st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            else if (qobject_cast<QRadioButton*>(w))
+                room = w->width() - st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) -
+                       st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            else if (qobject_cast<QToolButton*>(w))
+                room = w->width() - 2;
+            else
+                room = w->width() - 4;
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            text = g->title();
+            room = w->width() - 8;
+        }
+        text = Shown(text);
+        if (text.isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+        // A caption that elides itself gives way by design.
+        if (w->property("keltaElides").toBool()) room = std::max(room, fm.horizontalAdvance(text));
+        const int need = fm.horizontalAdvance(text);
+        const int width = std::min(need, room);
+        // The part of the text its parents let show.
+        QRect box(at, QSize(std::max(width, 1), std::min(fm.height(), w->height())));
+        for (const QWidget* p = w->parentWidget(); p && !box.isEmpty(); p = p->parentWidget()) {
+            box &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+            if (p->isWindow()) break;
+        }
+        if (box.isEmpty()) {
+            out.push_back({w, text, {}, true}); // hidden under its parent's edge
+            continue;
+        }
+        out.push_back({w, text, box, need > room + 1 || box.width() + 1 < width});
+    }
+    // The tabs of a tab bar, each on its own.
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (!bar->isVisible() || !own(bar)) continue;
+        const QFontMetrics fm(bar->font());
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            const QRect r = bar->tabRect(i);
+            const QString text = Shown(bar->tabText(i));
+            out.push_back(
+                {bar, text, QRect(bar->mapToGlobal(r.topLeft()), r.size()),
+                 fm.horizontalAdvance(text) > r.width() - 4 ||
+                     bar->elideMode() != Qt::ElideNone && fm.horizontalAdvance(text) > r.width() - 8});
+        }
+    }
+    return out;
+}
+
+inline QString NameOf(const QWidget* w) {
+    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+}
+
+// Texts of a window that overlap one another, or are cut; one line each.
+inline QStringList OverlapsAndCuts(const QWidget* window) {
+    QStringList faults;
+    const QList<ShownText> texts = TextsOf(window);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const ShownText& a = texts[i];
+        if (a.cut)
+            faults << QStringLiteral("%1: %2 \"%3\"")
+                          .arg(a.box.isEmpty() ? QStringLiteral("hidden") : QStringLiteral("cut"),
+                               NameOf(a.widget), a.text);
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const ShownText& b = texts[j];
+            if (a.widget == b.widget || a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget))
+                continue;
+            const QRect over = a.box.intersected(b.box);
+            if (over.width() > 2 && over.height() > 2)
+                faults << QStringLiteral("over: %1 \"%2\" and %3 \"%4\"")
+                              .arg(NameOf(a.widget), a.text, NameOf(b.widget), b.text);
+        }
+    }
+    return faults;
+}
+
+// The lists and tables of a window: every column within the list's view
+// (none scrolled out of it at the start), every row reachable (none under
+// the list's edge without a scroll bar to bring it up) and every cell's
+// text whole in its column. One line each.
+inline QStringList CutCells(const QWidget* window) {
+    QStringList faults;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || view->window() != window || !view->model()) continue;
+        const QAbstractItemModel* m = view->model();
+        const QRect port = view->viewport()->rect();
+        auto* table = qobject_cast<QTableView*>(view);
+        auto* header = table ? table->horizontalHeader() : nullptr;
+        if (view->horizontalScrollBar()->value() != 0)
+            faults << QStringLiteral("scrolled: %1 opens scrolled sideways").arg(NameOf(view));
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+            if (table && table->isRowHidden(r)) continue;
+            for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
+                if (table && table->isColumnHidden(c)) continue;
+                const QModelIndex i = m->index(r, c, view->rootIndex());
+                const QRect cell = view->visualRect(i);
+                if (cell.isEmpty()) continue;
+                const QString text = Shown(i.data().toString());
+                if (r == 0 && cell.right() > port.right() + 1 && view->horizontalScrollBar()->maximum() == 0)
+                    faults << QStringLiteral("out of view: %1 column %2").arg(NameOf(view)).arg(c + 1);
+                if (c == 0 && cell.bottom() > port.bottom() + 1 && view->verticalScrollBar()->maximum() == 0)
+                    faults << QStringLiteral("out of view: %1 row %2").arg(NameOf(view)).arg(r + 1);
+                if (text.isEmpty()) continue;
+                QFont f = view->font();
+                if (const QVariant v = i.data(Qt::FontRole); v.isValid()) f = v.value<QFont>();
+                if (QFontMetrics(f).horizontalAdvance(text) + 6 > cell.width())
+                    faults << QStringLiteral("cut: %1 cell %2,%3 \"%4\"")
+                                  .arg(NameOf(view))
+                                  .arg(r + 1)
+                                  .arg(c + 1)
+                                  .arg(text);
+            }
+        }
+        if (header && !header->isHidden())
+            for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
+                const QString text = Shown(m->headerData(c, Qt::Horizontal).toString());
+                if (text.isEmpty() || table->isColumnHidden(c)) continue;
+                if (QFontMetrics(header->font()).horizontalAdvance(text) + 8 > header->sectionSize(c))
+                    faults << QStringLiteral("cut: %1 heading \"%2\"").arg(NameOf(view), text);
+            }
+    }
+    return faults;
+}
+
+// Polish is told by its letters and by the program's Polish words that have
+// none; English by the words a Polish window would never show.
+inline bool LooksPolish(const QString& text) {
+    static const QRegularExpression letters(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
+    static const QRegularExpression words(QStringLiteral(
+        "\\b(OBLICZ|Oblicz|Obliczenia|Zamknij|Anuluj|Przerwij|Czekaj|Numerowanie|Linii|Punkty|Linie|"
+        "Powierzch\\w*|"
+        "Bryły|Multilinii|Powierzchni|Parametry|Elementy|Odznacz|Przerysuj|Schemat|Wyniki|Tak|Nie|REJ|GRAW|"
+        "Rysowanie|Inne|Stale|Wiatr|Zmienne|Dodaj|Usun|Wykres|Typ|Grupa|z)\\b"));
+    return text.contains(letters) || text.contains(words);
+}
+
+inline bool LooksEnglish(const QString& text) {
+    static const QRegularExpression words(QStringLiteral(
+        "^(Cancel|Close|Yes|No|Apply|Open|Save|Reset|Discard|Abort|Retry|Ignore|Settings)$|"
+        "\\b(Show loads|Show supports|Loads and supports|Numbering|Unselect|Redraw|Scheme|Results)\\b"));
+    return text.contains(words);
+}
+
+// Texts the user typed (the scheme's and the groups' names), in whatever
+// language they were typed.
+inline bool UserText(const QWidget* w) {
+    static const QStringList names{QStringLiteral("ComboBox1"), QStringLiteral("ComboBox3"),
+                                   QStringLiteral("Label44")};
+    return w->window()->objectName() == QLatin1String("Form2") && names.contains(w->objectName());
+}
+
+// The visible texts of a window that are not in the language (0 Polish,
+// 1 English).
+inline QStringList OtherLanguage(const QWidget* window, uint8_t language) {
+    QStringList wrong;
+    QList<ShownText> texts = TextsOf(window);
+    texts.push_back({window, Shown(window->windowTitle()), {}, false});
+    for (QComboBox* c : window->findChildren<QComboBox*>())
+        if (c->isVisible())
+            for (int i = 0; i < c->count(); ++i)
+                texts.push_back({c, Shown(c->itemText(i)), {}, false});
+    for (const ShownText& t : texts)
+        if (!UserText(t.widget) && (language == 1 ? LooksPolish(t.text) : LooksEnglish(t.text)))
+            wrong << NameOf(t.widget) + QStringLiteral(": ") + t.text;
+    return wrong;
+}
+
+// The program's shown windows other than menus and the model window itself.
+inline QList<QWidget*> ShownWindows() {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w) && w->windowType() != Qt::ToolTip) out << w;
+    return out;
+}
+
+// Where every shown control of the program's windows stands on the screen,
+// and whether each window is exposed and, where the window manager frames
+// it, has its frame yet.
+inline QList<QRect> Placement(bool& framed) {
+    QList<QRect> out;
+    framed = true;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        const Qt::WindowType type = top->windowType();
+        const bool managed =
+            type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+            !top->windowFlags().testAnyFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        if (managed && top->frameGeometry() == top->geometry()) framed = false;
+        if (!top->windowHandle() || !top->windowHandle()->isExposed()) framed = false;
+        out << top->frameGeometry();
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->isVisible()) out << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return out;
+}
+
+// Waits until the window manager has framed and placed every shown window
+// and the layouts have stopped moving their controls: the same placement
+// over a few rounds of events. A window the manager leaves without a frame,
+// or one hidden under another, is taken as it stands after a while.
+inline void Settled(int ms = 4000) {
+    QList<QRect> last;
+    int still = 0;
+    QElapsedTimer clock;
+    clock.start();
+    WaitFor(
+        [&] {
+            bool framed = false;
+            const QList<QRect> now = Placement(framed);
+            still = now == last && (framed || clock.elapsed() > ms / 4) ? still + 1 : 0;
+            last = now;
+            return still >= 3;
+        },
+        ms);
+}
+
+inline QRect DrawingRect(TForm2& f2) {
+    QWidget* area = f2.DrawingArea();
+    return {area->mapToGlobal(QPoint(0, 0)), area->size()};
+}
+
+// A load scheme (3.9) and a force on the points (3.1) in it.
+inline void AddScheme(ModelStore& s, const char* name, int number, const char* category,
+                      std::initializer_list<int> points, const char* value) {
+    RegisterEntry& scheme = s.Register.Entry(++s.Register.Count);
+    scheme.Group = 3;
+    scheme.Kind = 9;
+    scheme.Cells[0] = QString::fromUtf8(name);
+    scheme.Cells[1] = QString::number(number);
+    scheme.Cells[2] = QString::fromUtf8(category);
+    const int force = ++s.Register.Count;
+    RegisterEntry& f = s.Register.Entry(force);
+    f.Group = 3;
+    f.Kind = 1;
+    f.Cells[0] = QStringLiteral("P%1").arg(number);
+    f.Cells[1] = QString::number(number);
+    f.Cells[2] = QString::fromUtf8(value);
+    for (int p : points)
+        s.Obj(p).Registers.Include(uint8_t(force - 1));
+}
+
+// A portal frame of beams with a steel and a section entry and two load
+// schemes (permanent, wind), written as a model file in the language.
+inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
+    ModelStore s;
+    s.Language = language;
+    const int material = ++s.Register.Count;
+    s.Register.Entry(material).Group = 1;
+    s.Register.Entry(material).Kind = 1;
+    s.Register.Entry(material).Cells = {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012"};
+    const int section = ++s.Register.Count;
+    s.Register.Entry(section).Group = 2;
+    s.Register.Entry(section).Kind = 2;
+    s.Register.Entry(section).Cells = {"IPE", "0,01", "0", "0", "0,0001", "0,0001", "0,0001"};
+    for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0},
+                       TPoint3D{8, 3, 0}, TPoint3D{8, 0, 0}}) {
+        const int n = s.AddObject(KindPoint);
+        s.Obj(n).Point = p;
+        s.Obj(n).Groups = SetofByte{0};
+    }
+    for (auto [a, b] :
+         {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{3, 5}, std::pair{5, 6}}) {
+        const int n = s.AddObject(KindLine);
+        ModelObject& o = s.Obj(n);
+        o.Ref(1, 1) = a;
+        o.Ref(1, 2) = b;
+        o.Len(1) = 2;
+        o.Ref(2, 1) = n;
+        o.Len(2) = 1;
+        o.Groups = SetofByte{0};
+        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
+        o.ElementType = 2; // BEAM-3D
+        o.Registers.Include(uint8_t(material - 1));
+        o.Registers.Include(uint8_t(section - 1));
+        o.Divisions = 4;
+    }
+    AddScheme(s, "Ciężar", 1, "Stałe", {2, 3, 5}, "10");
+    AddScheme(s, "Wiatr z lewej", 2, "Wiatr", {2}, "2,5");
+    s.Header.SchemeCount = 2;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
+}
+
+// Answers every question No and every message OK, keeping the texts.
+struct RealAnswers : MessagePresenter {
+    QStringList texts;
+    int32_t answer = mrNo;
+    int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
+        texts << text;
+        return (b & (mbYes | mbNo)) ? answer : mrOk;
+    }
+};
+
+struct RealHome {
+    RealHome() : before(qgetenv("HOME")) { qputenv("HOME", home.path().toUtf8()); }
+    ~RealHome() { qputenv("HOME", before); }
+    QTemporaryDir home;
+    QByteArray before;
+};
+
+// The program with its windows, the main window shown as at start.
+struct RealProgram : RealHome {
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    RealAnswers answers;
+    QTemporaryDir dir;
+    TForm1& f1 = *windows.Form1;
+    TForm2& f2 = *windows.Form2;
+    QString model = dir.filePath(QStringLiteral("rama.klt"));
+
+    RealProgram() {
+        ToolWindow::SlideMs = 0;
+        f1.Timer2->stop();
+        windows.Links.Messages = &answers;
+        windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
+        f1.show();
+        QTest::qWaitForWindowExposed(&f1);
+    }
+    ~RealProgram() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!qobject_cast<QMenu*>(top)) top->hide();
+    }
+    // "&Otwórz..." of the main window's menu, the file chosen in its dialog.
+    void Open(const QString& path) {
+        f1.AskModelFile = [path] { return path; };
+        f1.Open1->trigger();
+        ASSERT_TRUE(WaitFor([&] { return f2.isVisible() && store.ModelFileName == path; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
+        ASSERT_TRUE(WaitFor([&] { return !windows.View->Area->ScreenImage().isNull(); }));
+        // The window manager maximizes the model window a few rounds later.
+        Settled();
+    }
+    // The language chosen from the main window's menu "&Language".
+    void Language(uint8_t language) {
+        f1.SwitchLanguage(language);
+        // Captions of another length lay the ribbon out anew.
+        Settled();
+    }
+    // Text results of a small frame for the open model, loaded as "Grafika" >
+    // "Pobierz" loads them.
+    void LoadResults() {
+        WynBuilder b = SmallFrame();
+        const QFileInfo open(store.ModelFileName);
+        const QString results = open.dir().filePath(open.completeBaseName() + QStringLiteral(".WYN"));
+        QFile f(results);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b.Text());
+        f.close();
+        windows.LoadResults(store, 1, results);
+        ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join(QLatin1Char('|')).toStdString();
+        Settled();
+    }
+    void Click(const char* name) {
+        auto* b = f2.RibbonControl<QToolButton>(name);
+        ASSERT_TRUE(b) << name;
+        ShowPageOf(b);
+        ASSERT_TRUE(b->isVisible()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        Settled();
+    }
+    // The ribbon page of a control brought up by a click on its tab.
+    void ShowPageOf(QWidget* control) {
+        QTabBar* tabs = f2.findChild<QTabBar*>();
+        if (!tabs) return;
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTabBar* bar = tabs;
+            if (!bar->isTabVisible(i)) continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            QCoreApplication::processEvents();
+            if (control->isVisible()) return;
+        }
+    }
+};
+
+} // namespace kelta::test
