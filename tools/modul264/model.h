@@ -70,6 +70,10 @@ struct InitialValue {
 struct NonlinearEntry {
     int kind = 0;
     std::array<double, 10> cell{};
+    // Whether the cell was written as an integer: a pick-list position or a
+    // name (their negative ordinals) or an empty cell (0). A number typed in
+    // the cell is written with a decimal point and an exponent.
+    std::array<bool, 10> integer{};
 };
 
 // A section's shape (section 11, written only for the sections of bars with

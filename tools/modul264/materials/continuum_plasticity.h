@@ -16,6 +16,11 @@ namespace modul {
 // for any other point.
 bool ContinuumState(const MaterialPoint& p, double* stress6, double* strain6);
 
+// Whether the law's flow is not associated (Drucker-Prager or Coulomb-Mohr
+// with a dilatancy angle other than the friction angle): its tangent is
+// not symmetric.
+bool NonAssociated(const PhysicalLaw& law);
+
 // Whether the element type is a plane or solid element that integrates a
 // material point at each integration point when its law is plastic.
 bool PlasticContinuumType(int type);
