@@ -409,9 +409,8 @@ void StorePointEntry(int type, int p, const float* v, float s, ElementResultReco
 TextResultsReader::TextResultsReader(const char* data, size_t size, TextPaging paging)
     : data_(data), size_(size), paging_(std::move(paging)) {}
 
-TextResultsReader::~TextResultsReader() {
-    delete markers_;
-}
+// Defined here, where the markers' type is complete.
+TextResultsReader::~TextResultsReader() = default;
 
 int32_t TextResultsReader::FormatNumber(const char* data, size_t size) {
     Cursor c(data, 0, size, 1);
@@ -426,6 +425,10 @@ int32_t TextResultsReader::FormatNumber(const char* data, size_t size) {
     return int32_t(v);
 }
 
+// The head is read in steps, each with its own checks: the counts and run
+// values of lines 18 to 51, one pass over the rest for the marker lines, the
+// counts against the file, then nodes, group names, element definitions,
+// sets, scheme names and the element result blocks.
 const TextResultsHead& TextResultsReader::ReadHead() {
     TextResultsHead& h = head_;
     h = TextResultsHead();
@@ -433,8 +436,46 @@ const TextResultsHead& TextResultsReader::ReadHead() {
     if (h.Format != 1)
         Fail(1, QStringLiteral("nieobsługiwany format %1").arg(h.Format),
              QStringLiteral("unsupported format %1").arg(h.Format));
+    const size_t bodyStart = ReadCountsAndRunValues();
+    const int groupCount = h.GroupCount();
+    if (groupCount < 0 || groupCount > 255)
+        Fail(23, QStringLiteral("liczba grup %1 poza zakresem 0-255").arg(groupCount),
+             QStringLiteral("group count %1 outside 0-255").arg(groupCount));
+    FindMarkers(bodyStart, groupCount);
+    CheckCounts();
+    ReadNodes();
+    if (groupCount > 0) ReadGroupNames(groupCount);
+    ReadElementDefinitions(groupCount);
+    CountSets();
+    ReadSchemeNames();
+    CheckResultBlocks();
+    return head_;
+}
 
-    // Lines 18 to 51: counts, run integers and reals in fixed columns.
+namespace {
+
+// The one marker of a kind: a second is refused, and a missing one when it
+// is required (null when it is not).
+const TextResultsReader::Markers::At* Single(const std::vector<TextResultsReader::Markers::At>& list,
+                                             const char* name, bool required) {
+    if (list.size() > 1)
+        Fail(list[1].Line, QStringLiteral("drugi znacznik %1").arg(QString::fromUtf8(name)),
+             QStringLiteral("a second %1 marker").arg(QString::fromUtf8(name)));
+    if (list.empty()) {
+        if (required)
+            Fail(0, QStringLiteral("brak znacznika %1").arg(QString::fromUtf8(name)),
+                 QStringLiteral("the %1 marker is missing").arg(QString::fromUtf8(name)));
+        return nullptr;
+    }
+    return &list[0];
+}
+
+} // namespace
+
+// Lines 18 to 51: counts, run integers and reals in fixed columns. Returns
+// where the rest of the file starts.
+size_t TextResultsReader::ReadCountsAndRunValues() {
+    TextResultsHead& h = head_;
     Cursor c(data_, 0, size_, 0, &paging_);
     c.SkipLines(17, "nagłówek", "header");
     for (int i = 0; i < 27; ++i) {
@@ -453,68 +494,68 @@ const TextResultsHead& TextResultsReader::ReadHead() {
             Fail(c.Line(), QStringLiteral("brak liczby w kolumnach 12-22"), QStringLiteral("no number in columns 12-22"));
         h.RunReals[size_t(i)] = v;
     }
-    const size_t bodyStart = c.Pos();
+    return c.Pos();
+}
 
-    // One pass over the rest: the marker lines up to "%%%%".
-    delete markers_; // a head read again starts its markers afresh
-    markers_ = new Markers();
+// One pass over the rest: the marker lines up to "%%%%". A head read again
+// starts its markers afresh.
+void TextResultsReader::FindMarkers(size_t bodyStart, int groupCount) {
+    markers_ = std::make_unique<Markers>();
     Markers& m = *markers_;
-    const int groupCount = h.GroupCount();
-    if (groupCount < 0 || groupCount > 255)
-        Fail(23, QStringLiteral("liczba grup %1 poza zakresem 0-255").arg(groupCount),
-             QStringLiteral("group count %1 outside 0-255").arg(groupCount));
-    {
-        size_t pos = bodyStart;
-        long long line = HeaderLines;
-        std::vector<Markers::At>* last = nullptr;
-        int groupLinesLeft = 0; // group names may hold anything
-        m.End = size_;
-        Window window(&paging_, pos, size_);
-        while (pos < size_) {
-            const char* b = data_ + pos;
-            bool ended = false;
-            const size_t len = LineLength(b, size_ - pos, line + 1, ended);
-            const void* nl = ended ? b + len : nullptr;
-            ++line;
-            Sv s(b, len);
-            std::vector<Markers::At>* list = nullptr;
-            if (groupLinesLeft > 0) {
-                --groupLinesLeft;
-            } else if (s.size() >= 4 && std::memcmp(b, "%%%%", 4) == 0) {
-                m.End = pos;
-                m.Closed = true;
-                break;
-            } else if (!s.empty() && s[0] == '$') {
-                if (StartsWithNoCase(s, "$GR")) list = &m.Definitions;
-                else if (StartsWithNoCase(s, "$ GR")) list = &m.Results;
-                else if (StartsWithNoCase(s, "$ SC")) list = &m.Schemes;
-                else if (StartsWithNoCase(s, "$1")) list = &m.Sets[0];
-                else if (StartsWithNoCase(s, "$2")) list = &m.Sets[1];
-                else if (StartsWithNoCase(s, "$3")) list = &m.Sets[2];
-                else if (StartsWithNoCase(s, "$4")) list = &m.Loads;
-                else if (StartsWithNoCase(s, "$5")) list = &m.Nodes;
-                else if (StartsWithNoCase(s, "$6")) {
-                    list = &m.Groups;
-                    groupLinesLeft = 1 + groupCount;
-                }
-            } else if (s.size() >= 13 && Columns(s, 6, 13) == "Czestosc") {
-                list = &m.Frequencies;
-            } else if (s.size() >= 8 && s.substr(0, 8) == "Lp OKRES") {
-                list = &m.Spectrum;
+    size_t pos = bodyStart;
+    long long line = HeaderLines;
+    std::vector<Markers::At>* last = nullptr;
+    int groupLinesLeft = 0; // group names may hold anything
+    m.End = size_;
+    Window window(&paging_, pos, size_);
+    while (pos < size_) {
+        const char* b = data_ + pos;
+        bool ended = false;
+        const size_t len = LineLength(b, size_ - pos, line + 1, ended);
+        const void* nl = ended ? b + len : nullptr;
+        ++line;
+        Sv s(b, len);
+        std::vector<Markers::At>* list = nullptr;
+        if (groupLinesLeft > 0) {
+            --groupLinesLeft;
+        } else if (s.size() >= 4 && std::memcmp(b, "%%%%", 4) == 0) {
+            m.End = pos;
+            m.Closed = true;
+            break;
+        } else if (!s.empty() && s[0] == '$') {
+            if (StartsWithNoCase(s, "$GR")) list = &m.Definitions;
+            else if (StartsWithNoCase(s, "$ GR")) list = &m.Results;
+            else if (StartsWithNoCase(s, "$ SC")) list = &m.Schemes;
+            else if (StartsWithNoCase(s, "$1")) list = &m.Sets[0];
+            else if (StartsWithNoCase(s, "$2")) list = &m.Sets[1];
+            else if (StartsWithNoCase(s, "$3")) list = &m.Sets[2];
+            else if (StartsWithNoCase(s, "$4")) list = &m.Loads;
+            else if (StartsWithNoCase(s, "$5")) list = &m.Nodes;
+            else if (StartsWithNoCase(s, "$6")) {
+                list = &m.Groups;
+                groupLinesLeft = 1 + groupCount;
             }
-            if (list) {
-                if (last && !last->empty()) last->back().Limit = pos;
-                list->push_back({pos, 0, line});
-                last = list;
-            }
-            pos += len + (nl ? 1 : 0);
-            window.At(pos);
+        } else if (s.size() >= 13 && Columns(s, 6, 13) == "Czestosc") {
+            list = &m.Frequencies;
+        } else if (s.size() >= 8 && s.substr(0, 8) == "Lp OKRES") {
+            list = &m.Spectrum;
         }
-        if (last && !last->empty()) last->back().Limit = m.End;
-        m.LineCount = line;
+        if (list) {
+            if (last && !last->empty()) last->back().Limit = pos;
+            list->push_back({pos, 0, line});
+            last = list;
+        }
+        pos += len + (nl ? 1 : 0);
+        window.At(pos);
     }
+    if (last && !last->empty()) last->back().Limit = m.End;
+    m.LineCount = line;
+}
 
-    // The counts against the file.
+// The counts against the file.
+void TextResultsReader::CheckCounts() {
+    const TextResultsHead& h = head_;
+    const Markers& m = *markers_;
     auto countCheck = [&](int idx, int32_t v, long long most, const char* name) {
         if (v < 0 || v > most)
             Fail(18 + idx, QStringLiteral("liczba %1 = %2 poza zakresem").arg(QString::fromUtf8(name)).arg(v),
@@ -525,59 +566,50 @@ const TextResultsHead& TextResultsReader::ReadHead() {
     countCheck(8, h.NLS(), m.LineCount, "NLS");
     countCheck(3, h.UnusedNodes(), h.NN(), "unused nodes");
     countCheck(4, h.TypesPresent(), 21, "types");
+}
+
+void TextResultsReader::ReadNodes() {
+    TextResultsHead& h = head_;
+    const int NN = h.NN();
+    const Markers::At* at = Single(markers_->Nodes, "$5", true);
+    Cursor n(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
+    n.SkipLines(4, "węzły", "nodes");
+    h.Nodes.resize(size_t(NN));
+    for (int k = 1; k <= NN; ++k) {
+        TextNode& node = h.Nodes[size_t(k - 1)];
+        if (n.Int("numer węzła", "node number") != k)
+            Fail(n.Line(), QStringLiteral("oczekiwano węzła nr %1").arg(k),
+                 QStringLiteral("node %1 expected").arg(k));
+        for (int d = 0; d < 6; ++d) {
+            long long code = n.Int("kod węzła", "node code");
+            if (code != 0 && code != 1)
+                Fail(n.Line(), QStringLiteral("kod węzła %1 nie jest 0 ani 1").arg(code),
+                     QStringLiteral("node code %1 is neither 0 nor 1").arg(code));
+            node.Codes[size_t(d)] = uint8_t(code);
+        }
+        node.Position.X = n.Real("współrzędna", "coordinate");
+        node.Position.Y = n.Real("współrzędna", "coordinate");
+        node.Position.Z = n.Real("współrzędna", "coordinate");
+    }
+    n.ExpectBlankRest("węzłów", "nodes");
+}
+
+void TextResultsReader::ReadGroupNames(int groupCount) {
+    TextResultsHead& h = head_;
+    const Markers::At* at = Single(markers_->Groups, "$6", true);
+    Cursor g(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
+    g.SkipLines(2, "grupy", "groups");
+    for (int k = 1; k <= groupCount; ++k) {
+        Sv line = g.TakeLine("nazwy grup", "group names");
+        h.GroupNames.push_back(cp1250::Decode(QByteArray(line.data(), qsizetype(std::min<size_t>(line.size(), 20)))));
+    }
+    g.ExpectBlankRest("grup", "groups");
+}
+
+void TextResultsReader::ReadElementDefinitions(int groupCount) {
+    TextResultsHead& h = head_;
+    const Markers& m = *markers_;
     const int NN = h.NN(), NE = h.NE(), T = h.TypesPresent();
-
-    auto single = [&](const std::vector<Markers::At>& list, const char* name, bool required) -> const Markers::At* {
-        if (list.size() > 1)
-            Fail(list[1].Line, QStringLiteral("drugi znacznik %1").arg(QString::fromUtf8(name)),
-                 QStringLiteral("a second %1 marker").arg(QString::fromUtf8(name)));
-        if (list.empty()) {
-            if (required)
-                Fail(0, QStringLiteral("brak znacznika %1").arg(QString::fromUtf8(name)),
-                     QStringLiteral("the %1 marker is missing").arg(QString::fromUtf8(name)));
-            return nullptr;
-        }
-        return &list[0];
-    };
-
-    // Nodes.
-    {
-        const Markers::At* at = single(m.Nodes, "$5", true);
-        Cursor n(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
-        n.SkipLines(4, "węzły", "nodes");
-        h.Nodes.resize(size_t(NN));
-        for (int k = 1; k <= NN; ++k) {
-            TextNode& node = h.Nodes[size_t(k - 1)];
-            if (n.Int("numer węzła", "node number") != k)
-                Fail(n.Line(), QStringLiteral("oczekiwano węzła nr %1").arg(k),
-                     QStringLiteral("node %1 expected").arg(k));
-            for (int d = 0; d < 6; ++d) {
-                long long code = n.Int("kod węzła", "node code");
-                if (code != 0 && code != 1)
-                    Fail(n.Line(), QStringLiteral("kod węzła %1 nie jest 0 ani 1").arg(code),
-                         QStringLiteral("node code %1 is neither 0 nor 1").arg(code));
-                node.Codes[size_t(d)] = uint8_t(code);
-            }
-            node.Position.X = n.Real("współrzędna", "coordinate");
-            node.Position.Y = n.Real("współrzędna", "coordinate");
-            node.Position.Z = n.Real("współrzędna", "coordinate");
-        }
-        n.ExpectBlankRest("węzłów", "nodes");
-    }
-
-    // Group names.
-    if (groupCount > 0) {
-        const Markers::At* at = single(m.Groups, "$6", true);
-        Cursor g(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
-        g.SkipLines(2, "grupy", "groups");
-        for (int k = 1; k <= groupCount; ++k) {
-            Sv line = g.TakeLine("nazwy grup", "group names");
-            h.GroupNames.push_back(cp1250::Decode(QByteArray(line.data(), qsizetype(std::min<size_t>(line.size(), 20)))));
-        }
-        g.ExpectBlankRest("grup", "groups");
-    }
-
-    // Element definitions.
     if (int(m.Definitions.size()) != T)
         Fail(22, QStringLiteral("%1 bloków $Gr, a nagłówek podaje %2").arg(m.Definitions.size()).arg(T),
              QStringLiteral("%1 $Gr blocks while the header gives %2").arg(m.Definitions.size()).arg(T));
@@ -663,14 +695,25 @@ const TextResultsHead& TextResultsReader::ReadHead() {
             Fail(0, QStringLiteral("za dużo elementów typu 22"), QStringLiteral("too many type 22 elements"));
     }
 
+}
+
+void TextResultsReader::CountSets() {
+    TextResultsHead& h = head_;
+    const Markers& m = *markers_;
     h.Sets = int32_t(m.Sets[0].size());
     h.VelocitySets = int32_t(m.Sets[1].size());
     h.AccelerationSets = int32_t(m.Sets[2].size());
     if (h.Sets < 1 && !h.Spectral())
         Fail(0, QStringLiteral("brak zestawów przemieszczeń ($1)"), QStringLiteral("no displacement sets ($1)"));
 
-    // Loads, scheme names and categories.
-    const Markers::At* loads = single(m.Loads, "$4", false);
+}
+
+// Loads, scheme names and categories; an eigenproblem's sets are named by
+// their frequencies and periods.
+void TextResultsReader::ReadSchemeNames() {
+    TextResultsHead& h = head_;
+    const Markers& m = *markers_;
+    const Markers::At* loads = Single(m.Loads, "$4", false);
     h.LoadSets = loads ? h.NLS() : 0;
     if (loads) {
         if (int(m.Schemes.size()) != h.NLS())
@@ -700,7 +743,7 @@ const TextResultsHead& TextResultsReader::ReadHead() {
         }
     }
     if (h.Eigenproblem()) {
-        const Markers::At* at = single(m.Frequencies, "Czestosc", false);
+        const Markers::At* at = Single(m.Frequencies, "Czestosc", false);
         if (at) {
             Cursor n(data_, at->Pos, at->Limit, at->Line - 1, &paging_);
             n.SkipLines(2, "Czestosc", "Czestosc");
@@ -723,7 +766,14 @@ const TextResultsHead& TextResultsReader::ReadHead() {
         h.SetCategories.push_back(0);
     }
 
-    // Element result blocks: one per type present in every set.
+}
+
+// Element result blocks: one per type present in every set, each between
+// its set's "$1" line and the next.
+void TextResultsReader::CheckResultBlocks() const {
+    const TextResultsHead& h = head_;
+    const Markers& m = *markers_;
+    const int T = h.TypesPresent();
     const long long expectedBlocks = (long long)h.Sets * T;
     if ((long long)m.Results.size() != expectedBlocks)
         Fail(m.Results.empty() ? 0 : m.Results.back().Line,
@@ -740,7 +790,6 @@ const TextResultsHead& TextResultsReader::ReadHead() {
             if (!after || !before)
                 Fail(r.Line, QStringLiteral("blok $ Gr poza swoim zestawem"), QStringLiteral("a $ Gr block outside its set"));
         }
-    return head_;
 }
 
 void TextResultsReader::ReadNodeSet(NodeFamily family, int k, float* out) const {

@@ -183,11 +183,22 @@ class TextResultsReader {
     struct Markers;
 
   private:
+    // The steps of ReadHead, in the order it takes them.
+    size_t ReadCountsAndRunValues();
+    void FindMarkers(size_t bodyStart, int groupCount);
+    void CheckCounts();
+    void ReadNodes();
+    void ReadGroupNames(int groupCount);
+    void ReadElementDefinitions(int groupCount);
+    void CountSets();
+    void ReadSchemeNames();
+    void CheckResultBlocks() const;
+
     const char* data_;
     size_t size_;
     TextPaging paging_;
     TextResultsHead head_;
-    Markers* markers_ = nullptr;
+    std::unique_ptr<Markers> markers_;
 };
 
 // A real as the computation module prints it ("-1.2345678E+0003", "0.5",

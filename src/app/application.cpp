@@ -156,8 +156,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     // default size), it opens on the screen the user has.
     KeepWindowsOnScreen();
     Catalogue.Load(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
-    // Created in this order, each once. Windows of parts not built yet take
-    // their places in this list when they come:
+    // Created in this order, each once:
     // TForm1, TAboutBox, TBeton, TPrzekroj, TForm11, TForm8, TForm9, TForm4,
     // TFiszka, TForm7, THelp1, Tinfo1, TJednostki, TCalc, TForm6, TForm12,
     // TObwiednia, TPagesDlg, TOpis, TPdf, TForm13, TTacka, TTacka1, TForm5,

@@ -37,7 +37,7 @@ bool NodeAt(const ModelStore& s, int n, int k, TPoint3D& p) {
 
 } // namespace
 
-bool Trans(const ModelStore& store, int typ, int n, Matrix6& T, Matrix3& TT) {
+bool Trans(const ModelStore& store, int typ, int n, Matrix6& T, AxesRotation3& TT) {
     T = {};
     TT = {};
     if (!store.HasMeshRecord(n)) return false;
@@ -87,7 +87,7 @@ void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& l
     global.fill(0.0f);
     if (!IsElementType(typ) || typ == EmptyElementType || typ == 21) return;
     Matrix6 M;
-    Matrix3 R;
+    AxesRotation3 R;
     if (!Trans(store, typ, num, M, R)) return;
     const int corners = ElementType(typ).Corners;
     auto at = [](int p, int k) { return size_t((p - 1) * 18 + k - 1); };

@@ -9,7 +9,7 @@ namespace kelta {
 
 class ModelStore;
 
-using Matrix3 = std::array<std::array<double, 3>, 3>;
+using AxesRotation3 = std::array<std::array<double, 3>, 3>;
 using Matrix6 = std::array<std::array<double, 6>, 6>;
 using ResultBlock = std::array<float, 144>; // 8 points x 18 components
 
@@ -17,7 +17,7 @@ using ResultBlock = std::array<float, 144>; // 8 points x 18 components
 // transformation M built from them (order xx, yy, zz, xy, yz, xz). False when
 // no axes can be built (coincident nodes, a reference in line with x, a
 // CONTACT element); R and M are then zero.
-bool Trans(const ModelStore& store, int typ, int n, Matrix6& T, Matrix3& TT);
+bool Trans(const ModelStore& store, int typ, int n, Matrix6& T, AxesRotation3& TT);
 
 // Turns the block of element num (type typ) from local to global axes; local
 // and global may be the same block. An element without axes gets an all-zero

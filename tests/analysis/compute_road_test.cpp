@@ -88,7 +88,7 @@ TEST_F(ComputeRoad, AMeshedFrameIsRenumberedWrittenAndReadByTheModule) {
     }));
     EXPECT_EQ(HalfBandwidth(store).Width, 2); // a chain of bars after Sloan's numbering
 
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     const QByteArray answer = RunModule();
     EXPECT_TRUE(answer.startsWith("0")) << answer.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("Rama.WYN")));
@@ -106,8 +106,10 @@ TEST_F(ComputeRoad, AnEmptyTypePointComputesAndItsResultsConvert) {
     const int p[4] = {build.Point(0, 0, 0), build.Point(0, 0, 3), build.Point(4, 0, 3), build.Point(2, 0, 5)};
     const int column = build.Line({p[0], p[1]}, 2, 2);
     const int beam = build.Line({p[1], p[2]}, 2, 2);
-    for (int entry : {material, section, support}) Attach(column, entry);
-    for (int entry : {material, section}) Attach(beam, entry);
+    for (int entry : {material, section, support})
+        Attach(column, entry);
+    for (int entry : {material, section})
+        Attach(beam, entry);
     // One point at the frame's corner and one away from every bar, neither
     // with a material.
     store.Obj(p[1]).ElementType = EmptyElementType;
@@ -129,7 +131,7 @@ TEST_F(ComputeRoad, AnEmptyTypePointComputesAndItsResultsConvert) {
     (*loads)[2] = -10.0f;
     ASSERT_EQ(Obliczenia19(store, nb, ComputeCommandHooks()), ComputeOutcome::Launched)
         << log.lines.join('\n').toStdString();
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     const QByteArray answer = RunModule();
     ASSERT_TRUE(answer.startsWith("0")) << answer.toStdString();
 

@@ -50,7 +50,8 @@ double TipDeflection(double F) {
 } // namespace
 
 TEST(AttachedEntriesRun, ASupportAttachedAtSchemeZeroHoldsInEveryScheme) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik");
     ModelStore& store = p.store;
     store.Units.Model3D = 1; // the supports are written as node codes, not springs
@@ -84,7 +85,8 @@ TEST(AttachedEntriesRun, ASupportAttachedAtSchemeZeroHoldsInEveryScheme) {
 }
 
 TEST(AttachedEntriesRun, ALoadAttachedAfterTheMeshReachesTheComputation) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik2");
     ModelStore& store = p.store;
     Cantilever(p);

@@ -94,7 +94,8 @@ struct ModelRoads : ::testing::Test {
 // An imported model has no file: its caption is "Noname1.klt", it is unsaved,
 // and Save asks for a name instead of writing over the model open before.
 TEST_F(ModelRoads, BatchImportNamesTheModelNoname1AndTheFirstSaveAsksForAName) {
-    if (!QFile::exists(ConverterPath(KELTA_BINARY_DIR))) GTEST_SKIP() << "converter not built";
+    ASSERT_TRUE(QFile::exists(ConverterPath(KELTA_BINARY_DIR)))
+        << "converter not built: the tests that run it depend on it";
     store.ProgramFolder = QStringLiteral(KELTA_BINARY_DIR);
     const QString old = dir.filePath("old.klt");
     ASSERT_TRUE(WriteLineModel(old, {0, 0, 0}, {1, 0, 0}));

@@ -139,7 +139,8 @@ TEST(ModelView, OrientationMarksOnTheModel) {
 // The sample batch file through the real converter: its lines and its slab's
 // sides are drawn like those of a model made in the entry windows.
 TEST(ModelView, ImportedBatchModelIsDrawnWithItsLines) {
-    if (!QFile::exists(ConverterPath(KELTA_BINARY_DIR))) GTEST_SKIP() << "converter not built";
+    ASSERT_TRUE(QFile::exists(ConverterPath(KELTA_BINARY_DIR)))
+        << "converter not built: the tests that run it depend on it";
     test::App();
     QTemporaryDir dir;
     const QString batch = dir.filePath("frame.dan");

@@ -27,10 +27,10 @@
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "app_session.h"
-#include "dynamics_session.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
+#include "dynamics_session.h"
 #include "editor/ui/model_window.h"
 #include "results/scheme_switch.h"
 #include "results/ui/chart_window.h"
@@ -52,7 +52,7 @@ struct ModuleDynamics : test::DynamicsSession {
 } // namespace
 
 TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     ChooseNewmark(2, 40, 10, "0,005"); // "DYNAMIKA LINIOWA", every tenth step written
     ASSERT_TRUE(Compute(2, input, output));
     ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
@@ -83,7 +83,7 @@ TEST_F(ModuleDynamics, NewmarkRunLoadsItsVelocitiesAndAccelerations) {
 // the time the module wrote it, steps 10, 20, 30 and 40 of 0.005 s, with
 // the node's value of that set.
 TEST_F(ModuleDynamics, TimeHistoryChartPutsEachSetAtItsTime) {
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     ChooseNewmark(2, 40, 10, "0,005"); // "DYNAMIKA LINIOWA", every tenth step written
     ASSERT_TRUE(Compute(2, input, output));
     ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
@@ -109,7 +109,7 @@ TEST_F(ModuleDynamics, TimeHistoryChartPutsEachSetAtItsTime) {
 }
 
 TEST_F(ModuleDynamics, SpectralRunFillsTheSpectrumCharts) {
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     const QString accelerogram = dir.filePath("akcelerogram.txt");
     {
         QFile f(accelerogram);
@@ -142,7 +142,7 @@ TEST_F(ModuleDynamics, SpectralRunFillsTheSpectrumCharts) {
 }
 
 TEST_F(ModuleDynamics, TimesThatGoBackAreRefusedLeavingTheResults) {
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     TForm19& d = *windows.Form19;
     QTest::mouseClick(d.KindButtons[2], Qt::LeftButton);
     d.SpinEdit8->setValue(20);
@@ -175,7 +175,7 @@ TEST_F(ModuleDynamics, TimesThatGoBackAreRefusedLeavingTheResults) {
 // temporary results file first, and the program removes it, since the
 // module killed cannot. Nothing is left beside the input but the model.
 TEST_F(ModuleDynamics, AStoppedRunLeavesNoPartialResults) {
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     ChooseNewmark(2, 1000000, 1, "0,0001");
     TForm19& d = *windows.Form19;
     d.Edit1->setText(input);

@@ -24,10 +24,10 @@
 #include "app/wiring_animation.h"
 #include "app_fixture.h"
 #include "app_session.h"
-#include "dynamics_session.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
+#include "dynamics_session.h"
 #include "editor/ui/model_window.h"
 #include "results/scheme_switch.h"
 #include "results/ui/animation_windows.h"
@@ -76,7 +76,7 @@ struct ModuleNonlinearDynamics : test::DynamicsSession {
 } // namespace
 
 TEST_F(ModuleNonlinearDynamics, NewmarkRunLoadsAnimatesAndCharts) {
-    if (!ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
     ChooseNewmark(3, 40, 10, "0,005"); // "DYNAMIKA NIELINIOWA", every tenth step written
     TForm19& d = *windows.Form19;
     d.Edit1->setText(input);

@@ -27,7 +27,8 @@ using namespace kelta::test;
 // each written. Second-order theory: the tip moves
 // H (tan kL - kL) / (P k), k = sqrt(P / EI), at every λ with λP and λH.
 TEST(NonlinearStaticsRun, APDeltaCantileverComputedFromTheWindowsShowsEveryStep) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Slup");
     ModelStore& store = p.store;
     const double L = 3, I = 1e-5, P = 280, H = 10;
@@ -97,7 +98,8 @@ TEST(NonlinearStaticsRun, APDeltaCantileverComputedFromTheWindowsShowsEveryStep)
 // peaks at about 80 kN. 150 kN in 10 steps: steps 1 to 5 converge, step 6
 // is past the peak and stops the run.
 TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad) {
-    if (!Program::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Kratka");
     ModelStore& store = p.store;
     const double a = 1, h = 0.1, EA = E * 0.001, load = 150;

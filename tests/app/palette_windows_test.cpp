@@ -265,7 +265,8 @@ TEST_F(PaletteWindowsTest, CaptionsInBothLanguages) {
 // tray and the result scheme list are gone; the register stays, and the
 // scheme list is the register's.
 TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
-    if (!QFile::exists(ConverterPath(KELTA_BINARY_DIR))) GTEST_SKIP() << "converter not built";
+    ASSERT_TRUE(QFile::exists(ConverterPath(KELTA_BINARY_DIR)))
+        << "converter not built: the tests that run it depend on it";
     test::FakeMessages messages;
     windows.Links.Messages = &messages;
     store.ProgramFolder = QStringLiteral(KELTA_BINARY_DIR);

@@ -30,7 +30,8 @@ struct PlasticBeam : ::testing::Test, test::BeamSession {};
 } // namespace
 
 TEST_F(PlasticBeam, AYieldedSimplySupportedBeamCarriesTheStaticsMoment) {
-    if (!test::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(test::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     const double L = 4.0, q = 10.0, b = 0.1;
 
     // The two points and the beam between them, its section a square b × b.

@@ -28,7 +28,8 @@ struct QuickSupportsBeam : ::testing::Test, test::BeamSession {};
 } // namespace
 
 TEST_F(QuickSupportsBeam, DeflectionOfASimplySupportedBeamAndItsDimensionLine) {
-    if (!test::ModuleBuilt()) GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(test::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     const double L = 4.0, q = 10.0;
 
     // The two points and the beam between them.

@@ -138,8 +138,8 @@ void SaveBeam(const QString& path) {
 }
 
 TEST(RelativePath, AModelNamedRelativeToTheStartFolderIsComputed) {
-    if (!QFileInfo(ModuleProgramPath(QStringLiteral(KELTA_BINARY_DIR))).isExecutable())
-        GTEST_SKIP() << "the computation module is not built";
+    ASSERT_TRUE(QFileInfo(ModuleProgramPath(QStringLiteral(KELTA_BINARY_DIR))).isExecutable())
+        << "the computation module is not built: the tests that run it depend on it";
     OwnHome home;
     test::App();
     ToolWindow::SlideMs = 0;

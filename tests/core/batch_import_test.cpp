@@ -465,7 +465,8 @@ struct ConverterFixture : ::testing::Test {
     BatchImportOptions options;
 
     void SetUp() override {
-        if (!QFile::exists(ConverterPath(KELTA_BINARY_DIR))) GTEST_SKIP() << "converter not built";
+        ASSERT_TRUE(QFile::exists(ConverterPath(KELTA_BINARY_DIR)))
+            << "converter not built: the tests that run it depend on it";
         folder = QDir(work.path()).filePath("my models");
         QDir().mkpath(folder);
         options.ProgramFolder = KELTA_BINARY_DIR;

@@ -190,16 +190,26 @@ struct Loads : RunFixture {
     }
 };
 
-TEST(LoadShares, NewtonCotesSharesSumToOneAndAreSymmetric) {
+// The closed Newton-Cotes weights of orders 1 to 6 (trapezoid, Simpson,
+// three-eighths, Boole, and the five- and six-interval rules), as published:
+// the integrals of the Lagrange shape functions of equally spaced nodes over
+// a bar of unit length.
+const std::vector<std::vector<double>> NewtonCotes = {
+    {1 / 2., 1 / 2.},
+    {1 / 6., 4 / 6., 1 / 6.},
+    {1 / 8., 3 / 8., 3 / 8., 1 / 8.},
+    {7 / 90., 32 / 90., 12 / 90., 32 / 90., 7 / 90.},
+    {19 / 288., 75 / 288., 50 / 288., 50 / 288., 75 / 288., 19 / 288.},
+    {41 / 840., 216 / 840., 27 / 840., 272 / 840., 27 / 840., 216 / 840., 41 / 840.}};
+
+TEST(LoadShares, AreTheNewtonCotesWeights) {
     for (int P = 1; P <= 6; ++P) {
+        SCOPED_TRACE(P);
         const std::vector<double> w = BarShares(P);
-        ASSERT_EQ(int(w.size()), P + 1);
-        double sum = 0;
-        for (size_t k = 0; k < w.size(); ++k) {
-            sum += w[k];
-            EXPECT_DOUBLE_EQ(w[k], w[w.size() - 1 - k]);
-        }
-        EXPECT_NEAR(sum, 1.0, 1e-15);
+        const std::vector<double>& expected = NewtonCotes[size_t(P - 1)];
+        ASSERT_EQ(w.size(), expected.size());
+        for (size_t k = 0; k < w.size(); ++k)
+            EXPECT_NEAR(w[k], expected[k], 1e-14);
     }
 }
 
@@ -264,7 +274,7 @@ TEST_F(Loads, UniformGravityAndTrapezoidalLoadsOnBarsOfEveryOrder) {
         Run();
         ASSERT_NE(store.MeshErrorFlag, 1) << log.lines.join('\n').toStdString();
         // Consistent shares of equally spaced nodes: 5, 20, 5 for order 2.
-        const std::vector<double> w = BarShares(P);
+        const std::vector<double>& w = NewtonCotes[size_t(P - 1)];
         const int bar = 1;
         ASSERT_GE(store.Counters.NE, 1);
         ASSERT_EQ(Element(bar).Order, P);

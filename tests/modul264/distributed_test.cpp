@@ -535,7 +535,6 @@ TEST_P(SameResults, AsTheDirectSolveOnOneProcess) {
     const Model model = WithGroupsHeatAndMasses(kind == "plate"   ? ShellPlate(12)
                                                 : kind == "block" ? BrickBlock(4)
                                                                   : HingedSpringFrame(3, 2));
-    const std::pair<const char*, const Model&> models[] = {{GetParam(), model}};
     struct Case {
         const char* what;
         int solver;
@@ -545,22 +544,19 @@ TEST_P(SameResults, AsTheDirectSolveOnOneProcess) {
     const Case cases[] = {{"conjugate gradients", Cg, {1, 2, 3}, ""},
                           {"conjugate gradients, BDDC asked for", Cg, {2, 3}, "-pc_type bddc"},
                           {"direct", 0, {2, 3}, ""}};
-    for (const auto& [name, m] : models) {
-        const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
-        ASSERT_EQ(direct.outcome.code, 0) << name << ": " << direct.outcome.message;
-        for (const Case& c : cases) {
-            for (int processes : c.processes) {
-                const LoggedRun r = RunLogged(m.Text(), Solver(c.solver, 1e-14), processes, c.petsc);
-                const std::string what =
-                    std::string(name) + ", " + c.what + ", " + std::to_string(processes) + " processes";
-                ASSERT_EQ(r.run.outcome.code, 0) << what << ": " << r.run.outcome.message;
-                ExpectSameResults(direct.results, r.run.results, what);
-                if (processes == 1) continue;
-                const std::string solver = c.solver == 0 ? "rozkład Cholesky'ego (MUMPS)"
-                                           : *c.petsc    ? "gradienty sprzężone, uwarunkowanie bddc"
-                                                         : "gradienty sprzężone, uwarunkowanie gamg";
-                EXPECT_NE(r.log.find("Rozwiązywacz: " + solver), std::string::npos) << what << ":\n" << r.log;
-            }
+    const ModuleRun direct = RunText(model.Text(), Solver(0), 1);
+    ASSERT_EQ(direct.outcome.code, 0) << kind << ": " << direct.outcome.message;
+    for (const Case& c : cases) {
+        for (int processes : c.processes) {
+            const LoggedRun r = RunLogged(model.Text(), Solver(c.solver, 1e-14), processes, c.petsc);
+            const std::string what = kind + ", " + c.what + ", " + std::to_string(processes) + " processes";
+            ASSERT_EQ(r.run.outcome.code, 0) << what << ": " << r.run.outcome.message;
+            ExpectSameResults(direct.results, r.run.results, what);
+            if (processes == 1) continue;
+            const std::string solver = c.solver == 0 ? "rozkład Cholesky'ego (MUMPS)"
+                                       : *c.petsc    ? "gradienty sprzężone, uwarunkowanie bddc"
+                                                     : "gradienty sprzężone, uwarunkowanie gamg";
+            EXPECT_NE(r.log.find("Rozwiązywacz: " + solver), std::string::npos) << what << ":\n" << r.log;
         }
     }
 }

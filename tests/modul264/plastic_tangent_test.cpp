@@ -45,6 +45,10 @@ TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
         modul::ModelState s;
         s.node.resize(m.nodeCount);
         const int n = el->Freedoms().count;
+        // The elastic tangent, at rest: the state below must have left it.
+        Eigen::VectorXd f0;
+        Eigen::MatrixXd k0;
+        modul::MakePlasticContinuum(c, 1, Hardening())->Trial(s, f0, &k0, false);
         // A committed plastic state, then a further trial.
         for (int i = 0; i < n; ++i)
             s.node[static_cast<size_t>(i)].u =
@@ -56,6 +60,9 @@ TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
         for (int i = 0; i < n; ++i)
             s.node[static_cast<size_t>(i)].u *= 1.5;
         el->Trial(s, f, &k, false);
+        // Past first yield: the tangent is no longer the elastic one.
+        ASSERT_GT((k - k0).cwiseAbs().maxCoeff(), 0.01 * k0.cwiseAbs().maxCoeff())
+            << "the points did not yield";
         Eigen::MatrixXd fd(k.rows(), k.cols());
         const double h = 1e-9;
         for (int i = 0; i < n; ++i)

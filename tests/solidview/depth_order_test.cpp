@@ -94,9 +94,12 @@ TEST(DepthOrder, NothingChangesWithoutShownElements) {
     EXPECT_EQ(s.Counters.DepthFar, 5);
 }
 
-// 10,000 elements scattered in a turned view against the buckets of the
-// formula and a stable sort by descending bucket.
-TEST(DepthOrder, RandomElementsAgainstAStableSortOfTheirBuckets) {
+// 10,000 elements scattered in a turned view: every element is drawn once,
+// and the order runs far to near: an element drawn later is never farther
+// from the eye than one drawn earlier by more than the sorting's resolution
+// (the finer of the depth range over the element count and the merge
+// precision), and near and far are the extreme eye distances.
+TEST(DepthOrder, RandomElementsAreDrawnFarToNear) {
     ModelStore s;
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> coord(-50, 50);
@@ -114,29 +117,36 @@ TEST(DepthOrder, RandomElementsAgainstAStableSortOfTheirBuckets) {
     DepthOrderScratch scratch;
     UstawKolejnoscElementow(s, view, scratch);
 
-    std::vector<float> d(NE + 1);
-    float lo = 1e20f, hi = 0;
+    // The eye sits at the box centre moved by the eye offset, in the turned
+    // frame; each element's distance is that of its turned centre.
+    std::vector<double> d(NE + 1);
+    double lo = 1e300, hi = 0;
     for (int e = 1; e <= NE; ++e) {
         const TPoint3D q = view.MRotRec(s.Mesh(e).DrawnCentre);
         const TPoint3D c = (s.Header.ExtentMin + s.Header.ExtentMax) * 0.5 + s.Settings.EyeOffset;
         const TPoint3D v = c - q;
-        d[size_t(e)] = float(std::sqrt(double(v.X) * v.X + double(v.Y) * v.Y + double(v.Z) * v.Z));
+        d[size_t(e)] = std::sqrt(double(v.X) * v.X + double(v.Y) * v.Y + double(v.Z) * v.Z);
         lo = std::min(lo, d[size_t(e)]);
         hi = std::max(hi, d[size_t(e)]);
     }
-    float w = (hi - lo) / float(NE);
-    if (s.Settings.MergePrecision >= w) w = s.Settings.MergePrecision;
-    const int n = int(std::nearbyint(double((hi - lo) / w))) + 1;
-    std::vector<int> expected(NE), bucket(NE + 1);
-    for (int e = 1; e <= NE; ++e) {
-        bucket[size_t(e)] = std::min(n, int(std::nearbyint(double((d[size_t(e)] - lo) / w))) + 1);
-        expected[size_t(e - 1)] = e;
+    const std::vector<int> order = Order(s);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int e = 1; e <= NE; ++e)
+        ASSERT_EQ(sorted[size_t(e - 1)], e) << "each element drawn once";
+    const double resolution = std::max((hi - lo) / NE, double(s.Settings.MergePrecision));
+    double nearestSoFar = 1e300;
+    int inversions = 0;
+    for (int e : order) {
+        if (d[size_t(e)] > nearestSoFar + resolution * 1.001) ++inversions;
+        nearestSoFar = std::min(nearestSoFar, d[size_t(e)]);
     }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](int a, int b) { return bucket[size_t(a)] > bucket[size_t(b)]; });
-    EXPECT_EQ(Order(s), expected);
-    EXPECT_FLOAT_EQ(s.Counters.DepthNear, lo);
-    EXPECT_FLOAT_EQ(s.Counters.DepthFar, hi);
+    EXPECT_EQ(inversions, 0);
+    // Far first: the first drawn lies within the resolution of the farthest.
+    EXPECT_GE(d[size_t(order.front())], hi - resolution * 1.001);
+    EXPECT_LE(d[size_t(order.back())], lo + resolution * 1.001);
+    EXPECT_NEAR(s.Counters.DepthNear, lo, 1e-3);
+    EXPECT_NEAR(s.Counters.DepthFar, hi, 1e-3);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The interfaces every nonlinear analysis drives (the load stepping of the
-// nonlinear statics now, the time integrators of nonlinear dynamics later):
+// nonlinear statics and the time integrators of nonlinear dynamics):
 // an element returns its internal forces and tangent for a trial state of
 // its nodes and commits or reverts its history; a material point returns its
 // stress and consistent tangent for a strain increment from its committed

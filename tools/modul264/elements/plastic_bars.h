@@ -1,7 +1,7 @@
 #pragma once
 // The bars and springs of a physical entry: TRUS-3D and SPRING with the
 // uniaxial law (the truss also corotational in large displacements), and
-// BEAM-3D as a displacement-based fibre beam.
+// BEAM-3D as a force-based fibre beam.
 
 #include "analyses/analysis.h"
 #include "elements/nonlinear_element.h"

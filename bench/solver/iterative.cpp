@@ -1,0 +1,100 @@
+// The iterative and distributed statics: the direct path against conjugate
+// gradients, the full plate and block, the preconditioners, and the scaling
+// over processes.
+#include "solver_bench.h"
+
+namespace solverbench {
+
+// The largest plate or block the direct path fits: CHOLMOD against the
+// iterative choices on one process, in the same run.
+void IterativeCompare(const std::string& name, const std::string& text, const std::string& dir) {
+    const ProgramRun direct = RunProgram(name + "_cholmod", text, 0, 1, dir);
+    const ProgramRun cg = RunProgram(name + "_cg_gamg", text, 3, 1, dir);
+    const ProgramRun minres = RunProgram(name + "_minres_gamg", text, 4, 1, dir);
+    const ProgramRun boomer =
+        RunProgram(name + "_cg_boomeramg", text, 3, 1, dir, "-pc_type hypre -pc_hypre_type boomeramg");
+    PrintRatio(name + ".cg_gamg_over_cholmod", cg, direct);
+    PrintRatio(name + ".minres_gamg_over_cholmod", minres, direct);
+    PrintRatio(name + ".cg_boomeramg_over_cholmod", boomer, direct);
+    PrintRatio(name + ".cg_boomeramg_over_cg_gamg", boomer, cg);
+}
+
+// The full-size model by conjugate gradients with GAMG on each number of
+// processes; the speed-up against one process.
+void IterativeFull(const std::string& name, const std::string& text, const std::vector<int>& processes,
+                   const std::string& dir) {
+    ProgramRun one;
+    for (int n : processes) {
+        const ProgramRun r = RunProgram(name + "_cg_gamg_np" + std::to_string(n), text, 3, n, dir);
+        if (n == 1) one = r;
+        if (n > 1 && one.code == 0 && r.code == 0) {
+            std::printf("%s.speedup_1_to_%d_compute: %.3f\n", name.c_str(), n,
+                        one.Compute() / std::max(r.Compute(), 1e-9));
+            std::printf("%s.speedup_1_to_%d_total: %.3f\n", name.c_str(), n,
+                        one.wall / std::max(r.wall, 1e-9));
+        }
+    }
+}
+
+// Preconditioner settings on the same model and processes, in the same run:
+// GAMG as the module sets it, GAMG with other thresholds and smoothers,
+// hypre's BoomerAMG with nodal coarsening, and on several processes the
+// additive Schwarz of one subdomain a process with direct subdomain solves.
+void PreconditionerCompare(const std::string& name, const std::string& text, int processes,
+                           const std::string& dir) {
+    struct Choice {
+        std::string name;
+        std::string options;
+    };
+    std::vector<Choice> choices = {
+        {"gamg", ""},
+        {"gamg_threshold_0.02", "-pc_gamg_threshold 0.02"},
+        {"gamg_threshold_0.05", "-pc_gamg_threshold 0.05"},
+        {"gamg_no_square_graph", "-pc_gamg_square_graph 0"},
+        {"gamg_pbjacobi", "-mg_levels_pc_type pbjacobi"},
+        {"gamg_sor", "-mg_levels_pc_type sor"},
+        {"gamg_unsmoothed", "-pc_gamg_agg_nsmooths 0"},
+        {"boomeramg_nodal", "-pc_type hypre -pc_hypre_type boomeramg -pc_hypre_boomeramg_nodal_coarsen 6 "
+                            "-pc_hypre_boomeramg_strong_threshold 0.5"},
+    };
+    for (size_t k = 0; k < extraChoices.size(); ++k)
+        choices.push_back({extraChoices.size() == 1 ? std::string("given") : "given" + std::to_string(k + 1),
+                           extraChoices[k]});
+    if (!extraChoices.empty())
+        choices.erase(choices.begin() + 1, choices.end() - static_cast<long>(extraChoices.size()));
+    if (processes > 1 && extraChoices.empty()) {
+        choices.push_back({"gasm_mumps", "-pc_type gasm -pc_gasm_overlap 1 -sub_pc_type cholesky "
+                                         "-sub_pc_factor_mat_solver_type mumps"});
+        // GAMG and BDDC asked for, whichever the module chooses.
+        choices.push_back({"gamg_asked", "-pc_type gamg"});
+        choices.push_back({"bddc", "-pc_type bddc"});
+    }
+    for (const Choice& c : choices)
+        RunProgram(name + "_" + c.name + "_np" + std::to_string(processes), text, 3, processes, dir,
+                   c.options);
+    // The direct solver beside them: CHOLMOD on one process, MUMPS over several.
+    RunProgram(name + "_direct_np" + std::to_string(processes), text, 0, processes, dir);
+}
+
+// The distributed statics on each number of processes: per-process memory,
+// the stages, and the ratios the scaling goals name.
+void DistributedScaling(const std::string& name, const std::string& text, const std::vector<int>& processes,
+                        const std::string& dir) {
+    ProgramRun one;
+    for (int n : processes) {
+        const ProgramRun r = RunProgram(name + "_np" + std::to_string(n), text, 3, n, dir);
+        if (n == 1) one = r;
+        if (n == 1 || one.code != 0 || r.code != 0) continue;
+        const double largest = *std::max_element(r.processMB.begin(), r.processMB.end());
+        const double slowest = *std::max_element(r.processCpu.begin(), r.processCpu.end());
+        const char* m = name.c_str();
+        std::printf("%s.memory_largest_process_np%d_over_np1: %.3f\n", m, n,
+                    largest / std::max(one.processMB.empty() ? 0.0 : one.processMB[0], 1e-9));
+        std::printf("%s.speedup_1_to_%d_compute: %.3f (load average %.2f)\n", m, n,
+                    one.Compute() / std::max(r.Compute(), 1e-9), r.load);
+        std::printf("%s.speedup_1_to_%d_work_per_process: %.3f\n", m, n,
+                    (one.processCpu.empty() ? 0.0 : one.processCpu[0]) / std::max(slowest, 1e-9));
+    }
+}
+
+} // namespace solverbench

@@ -1,0 +1,123 @@
+// Nonlinear statics (P-Delta and large displacements) of the 3D frame
+// against its linear statics and against CalculiX with NLGEOM.
+#include "solver_bench.h"
+
+namespace solverbench {
+
+// The frame of the nonlinear case: the 3D grid frame of nx x nx x nz nodes
+// with square bars 0.12 m across (the section CalculiX is given), its
+// columns with P-Delta, its beams in large displacements, one scheme of
+// gravity and a lateral load at the top.
+constexpr double NonlinearBar = 0.12;
+
+testziv::Model NonlinearFrame(int nx, int nz) {
+    testziv::Model m = GridFrame(nx, nx, nz, false);
+    m.schemes.resize(1);
+    for (auto& [node, f] : m.schemes[0].loads)
+        f = {2000, 0, -10000, 0, 0, 0};
+    m.nonlinear.push_back({2, {}});
+    m.nonlinear.push_back({4, {}});
+    const double a = NonlinearBar, J = a * a * a * a / 12;
+    const double Js = 0.1406 * a * a * a * a; // Saint-Venant torsion of a square
+    for (auto& e : m.elements) {
+        const auto& p = m.nodes[static_cast<size_t>(e.nodes[0] - 1)];
+        const auto& q = m.nodes[static_cast<size_t>(e.nodes[1] - 1)];
+        e.attribute = std::fabs(p.z - q.z) > 1e-9 ? 2 : 1;
+        e.value = {a * a, Js, J, J, 0, 0};
+    }
+    return m;
+}
+
+// CalculiX's sections of a frame whose bars are all squares `side` across,
+// each bar CalculixBarParts B31: a column's (a bar along Z) y axis along
+// X, a beam's along Z.
+ccxref::Options CalculixFrameSections(const testziv::Model& m, double side) {
+    ccxref::Options o;
+    for (int e = 1; e <= static_cast<int>(m.elements.size()); ++e) {
+        o.sections[e] = {ccxref::Section::Rect, side, side};
+        const auto& n = m.elements[static_cast<size_t>(e - 1)].nodes;
+        const auto& a = m.nodes[static_cast<size_t>(n[0] - 1)];
+        const auto& b = m.nodes[static_cast<size_t>(n[1] - 1)];
+        o.yAxis[e] =
+            std::fabs(a.z - b.z) > 1e-9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
+    }
+    o.subdivide = CalculixBarParts;
+    return o;
+}
+
+// CalculiX on a frame of NonlinearFrame: *STATIC with NLGEOM in 10 equal
+// increments, each bar CalculixBarParts B31, SPOOLES on every thread of the
+// machine, stopped after limit seconds. Prints its time and tip beside
+// ours; false when stopped.
+bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, const modul::RunTimes& ours,
+                     const std::array<double, 3>& ourTip, int limit, const std::string& dir) {
+    ccxref::Options o = CalculixFrameSections(m, NonlinearBar);
+    o.nlgeomIncrements = 10;
+    o.solver = "SPOOLES";
+    o.printNodes = {tip};
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("%s.calculix_threads: %d (SPOOLES)\n", name.c_str(), threads);
+    std::printf("%s.calculix_beams_per_bar: %d B31\n", name.c_str(), CalculixBarParts);
+    std::printf("%s.load_average_before_calculix: %s\n", name.c_str(), LoadAverage().c_str());
+    const ccxref::Printed p =
+        ccxref::Run(dir, ccxref::Input(modul::ParseSolverInput(m.Text()), o), threads, limit);
+    std::printf("%s.load_average_after_calculix: %s\n", name.c_str(), LoadAverage().c_str());
+    if (p.stopped) {
+        std::printf("%s.calculix_total: stopped after %d s, unfinished\n", name.c_str(), limit);
+        return false;
+    }
+    std::printf("%s.calculix_total: %.3f s%s\n", name.c_str(), p.seconds, p.ok ? "" : " (failed)");
+    if (!p.ok) return true;
+    std::printf("%s.ratio_to_calculix: %.3f (ours %.3f s)\n", name.c_str(), ours.total / p.seconds,
+                ours.total);
+    if (p.displacements.empty() || !p.displacements.back().count(tip)) return true;
+    const auto& u = p.displacements.back().at(tip);
+    std::printf("%s.calculix_tip: %.6g %.6g %.6g m\n", name.c_str(), u[0], u[1], u[2]);
+    double diff = 0, size = 0;
+    for (size_t k = 0; k < 3; ++k) {
+        diff += (ourTip[k] - u[k]) * (ourTip[k] - u[k]);
+        size += u[k] * u[k];
+    }
+    std::printf("%s.tip_difference: %.3f %% of CalculiX's\n", name.c_str(), 100 * std::sqrt(diff / size));
+    return true;
+}
+
+// The 3D frame of about 100,000 freedoms (26 x 26 x 25 nodes; --small
+// 12 x 12 x 12) in nonlinear statics in 10 steps, against the linear statics
+// of the same model in the same run, and against CalculiX on the same
+// frame. When CalculiX does not finish within ccxLimit seconds, the frame
+// is made smaller (the same family, 2/3 the nodes across each time) until
+// it does, and both programs' times and tips are printed on that frame.
+// ccxFrame > 0 starts the comparison at that many nodes across (and one
+// storey fewer), skipping the sizes CalculiX is known not to finish.
+void NonlinearCase(bool small, int ccxLimit, int ccxFrame, const std::string& dir) {
+    int n = small ? 12 : 26, nz = small ? 12 : 25;
+    const testziv::Model m = NonlinearFrame(n, nz);
+    std::array<double, 3> tip{};
+    const modul::RunTimes linear = RunCase("nonlinear_linear_anchor", m, Run::Statics, false, dir);
+    const modul::RunTimes t = RunCase("nonlinear", m, Run::Nonlinear, false, dir, &tip);
+    std::printf("nonlinear.over_linear_total: %.2f\n", t.total / std::max(linear.total, 1e-9));
+    std::printf("nonlinear.over_linear_factorisation: %.2f\n",
+                t.factorize / std::max(linear.factorize, 1e-9));
+    if (!ccxref::Available()) {
+        std::printf("nonlinear.calculix: ccx is not installed\n");
+        return;
+    }
+    const bool full = ccxFrame <= 0 || ccxFrame >= n;
+    if (full && CalculixOnFrame("nonlinear", m, n * n * nz, t, tip, ccxLimit, dir)) return;
+    bool first = !full;
+    while (n > 4) {
+        if (first)
+            n = ccxFrame, nz = std::max(2, ccxFrame - 1), first = false;
+        else
+            n = n * 2 / 3, nz = nz * 2 / 3;
+        const testziv::Model smaller = NonlinearFrame(n, nz);
+        const std::string name =
+            "nonlinear_" + std::to_string(n) + "x" + std::to_string(n) + "x" + std::to_string(nz);
+        std::printf("%s.size: %d nodes, a smaller frame of the same family\n", name.c_str(), n * n * nz);
+        const modul::RunTimes ts = RunCase(name, smaller, Run::Nonlinear, false, dir, &tip);
+        if (CalculixOnFrame(name, smaller, n * n * nz, ts, tip, ccxLimit, dir)) return;
+    }
+}
+
+} // namespace solverbench
