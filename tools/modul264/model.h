@@ -70,10 +70,10 @@ struct InitialValue {
 struct NonlinearEntry {
     int kind = 0;
     std::array<double, 10> cell{};
-    // Whether the cell was written as an integer: a pick-list position or a
-    // name (their negative ordinals) or an empty cell (0). A number typed in
-    // the cell is written with a decimal point and an exponent.
-    std::array<bool, 10> integer{};
+    // Whether the cell was written as a typed number (with a decimal point or
+    // an exponent); pick-list positions, names (their negative ordinals) and
+    // empty cells (0) are written as integers.
+    std::array<bool, 10> number{};
 };
 
 // A section's shape (section 11, written only for the sections of bars with

@@ -385,7 +385,7 @@ void ReadNonlinearToEnd(LineReader& r, Model& m) {
             for (size_t k = 0; k < ne.cell.size(); ++k) {
                 Tokens ahead = u;
                 const std::string_view text = ahead.Next();
-                ne.integer[k] = text.find_first_of(".eE") == std::string_view::npos;
+                ne.number[k] = text.find_first_of(".eE") != std::string_view::npos;
                 ne.cell[k] = r.Real(u, "wartość wpisu", "an entry value");
             }
             r.ExpectEnd(u);

@@ -98,7 +98,7 @@ PhysicalLaw PhysicalLawOf(const Model& m, int ordinal, double e) {
         law.phi = law.par[0];
         // An empty Par2 (written as the integer 0) is associated flow; a
         // typed 0 is zero dilatancy.
-        law.psi = law.par[1] == 0 && entry.integer[4] ? law.phi : law.par[1];
+        law.psi = law.par[1] == 0 && !entry.number[4] ? law.phi : law.par[1];
         for (double a : {law.phi, law.psi})
             if (!(a >= 0 && a <= 89))
                 Refuse(ordinal, "kąt tarcia lub dylatancji spoza 0..89°",
@@ -107,7 +107,7 @@ PhysicalLaw PhysicalLawOf(const Model& m, int ordinal, double e) {
     // Cell 3 names a characteristic only when written as an integer, as
     // names are; a typed number is a yield stress, which must be positive.
     const double value = entry.cell[2];
-    const int named = entry.integer[2] ? NamedOrdinal(m, ordinal, value) : 0;
+    const int named = entry.number[2] ? 0 : NamedOrdinal(m, ordinal, value);
     if (named == 0) {
         if (!(value > 0) || !std::isfinite(value))
             Refuse(ordinal, "granica plastyczności nie jest dodatnia", "the yield stress is not positive");
