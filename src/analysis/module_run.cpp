@@ -30,7 +30,8 @@ const RunText Texts[] = {
     {"running", "Moduł obliczeniowy już pracuje.", "The computation module is already running."},
     {"terminated", "ERROR: Niespodziewane przerwanie !!!", "ERROR: Process terminated !!!"},
     {"damaged", "Zbiór stanu obliczeń jest uszkodzony: %1", "The status file is damaged: %1"},
-    {"exitStatus", "Moduł obliczeniowy zakończył pracę ze stanem %1", "The computation module ended with exit status %1"},
+    {"exitStatus", "Moduł obliczeniowy zakończył pracę ze stanem %1",
+     "The computation module ended with exit status %1"},
     {"crashed", "Moduł obliczeniowy uległ awarii", "The computation module crashed"},
     {"stopped", "Obliczenia przerwano", "The computation was stopped"},
     {"overran", "Moduł obliczeniowy nie zakończył pracy po zapisaniu stanu i został zatrzymany",
@@ -71,17 +72,20 @@ QString ModuleProgramPath(const QString& programFolder) {
 }
 
 QString ParameterFilePath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).absoluteFilePath(QStringLiteral("AST1.TMP"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .absoluteFilePath(QStringLiteral("AST1.TMP"));
 }
 
 QByteArray ParameterFileText(const QString& input, const QString& output, const RunParameters& p) {
     QString line3;
-    for (int32_t v : p.I) line3 += QString::number(v) + QLatin1Char(' ');
+    for (int32_t v : p.I)
+        line3 += QString::number(v) + QLatin1Char(' ');
     for (size_t k = 0; k < p.R.size(); ++k) {
         if (k) line3 += QLatin1Char(' ');
         line3 += num::RealPlain(Widen(p.R[k]));
     }
-    return (input + QStringLiteral("\r\n") + output + QStringLiteral("\r\n") + line3 + QStringLiteral("\r\n")).toUtf8();
+    return (input + QStringLiteral("\r\n") + output + QStringLiteral("\r\n") + line3 + QStringLiteral("\r\n"))
+        .toUtf8();
 }
 
 bool WriteParameterFile(const QString& path, const QByteArray& text, QString& reason) {
@@ -105,10 +109,14 @@ ModuleRun::ModuleRun()
         NoteTemporary(line);
         if (OnLog) OnLog(line);
     };
+    child_->OnErrorLine = [this](const QString& line) {
+        if (!line.trimmed().isEmpty()) outcome_.LastErrorLine = line.trimmed();
+    };
     child_->OnEnd = [this](int code, bool crashed) { Ended(code, crashed); };
     watch_->setInterval(200);
     QObject::connect(watch_.get(), &QTimer::timeout, [this] {
-        if (!grace_->isActive() && QFileInfo::exists(StatusFilePath(request_.OutputPath))) grace_->start(GraceMs);
+        if (!grace_->isActive() && QFileInfo::exists(StatusFilePath(request_.OutputPath)))
+            grace_->start(GraceMs);
     });
     grace_->setSingleShot(true);
     QObject::connect(grace_.get(), &QTimer::timeout, [this] {
@@ -125,6 +133,7 @@ ModuleRun::~ModuleRun() {
     OnLog = nullptr;
     child_->OnEnd = nullptr;
     child_->OnLine = nullptr;
+    child_->OnErrorLine = nullptr;
     child_->Stop();
 }
 
@@ -135,7 +144,8 @@ bool ModuleRun::Running() const {
 bool ModuleRun::Start(const Request& r, QString& refusal) {
     const int lang = r.Language;
     auto refuse = [&](const QString& path, const char* why) {
-        refusal = Text("cannotStart", lang) + QStringLiteral("\n") + path + QStringLiteral(": ") + Text(why, lang);
+        refusal =
+            Text("cannotStart", lang) + QStringLiteral("\n") + path + QStringLiteral(": ") + Text(why, lang);
         return false;
     };
     if (active_) {
@@ -153,8 +163,10 @@ bool ModuleRun::Start(const Request& r, QString& refusal) {
     const QString status = StatusFilePath(r.OutputPath);
     if (QFileInfo::exists(status) && !QFile::remove(status)) return refuse(status, "staleStatus");
     QString reason;
-    if (!WriteParameterFile(r.ParameterFile, ParameterFileText(r.InputPath, r.OutputPath, r.Parameters), reason)) {
-        refusal = Text("cannotStart", lang) + QStringLiteral("\n") + r.ParameterFile + QStringLiteral(": ") + reason;
+    if (!WriteParameterFile(r.ParameterFile, ParameterFileText(r.InputPath, r.OutputPath, r.Parameters),
+                            reason)) {
+        refusal = Text("cannotStart", lang) + QStringLiteral("\n") + r.ParameterFile + QStringLiteral(": ") +
+                  reason;
         return false;
     }
     request_ = r;
@@ -162,10 +174,11 @@ bool ModuleRun::Start(const Request& r, QString& refusal) {
     temporary_.clear();
     const QFileInfo output(r.OutputPath);
     outputBefore_ = output.isFile() ? output.lastModified() : QDateTime();
-    if (!child_->Start(module.absoluteFilePath(), {QFileInfo(r.ParameterFile).absoluteFilePath()}, folder, StartTimeoutMs,
-                       &reason)) {
+    if (!child_->Start(module.absoluteFilePath(), {QFileInfo(r.ParameterFile).absoluteFilePath()}, folder,
+                       StartTimeoutMs, &reason)) {
         QFile::remove(r.ParameterFile);
-        refusal = Text("cannotStart", lang) + QStringLiteral("\n") + r.ModulePath + QStringLiteral(": ") + reason;
+        refusal =
+            Text("cannotStart", lang) + QStringLiteral("\n") + r.ModulePath + QStringLiteral(": ") + reason;
         return false;
     }
     active_ = true;
@@ -249,14 +262,31 @@ void ModuleRun::TryStatus() {
 void ModuleRun::Finish() {
     const int lang = request_.Language;
     Outcome& o = outcome_;
-    if (o.Stopped) o.Text = Text("stopped", lang);
-    else if (o.Overran) o.Text = Text("overran", lang);
-    else if (!o.HasStatus) o.Text = Text("terminated", lang);
-    else if (o.DamagedStatus) o.Text = Text("damaged", lang).arg(StatusFilePath(request_.OutputPath));
-    else if (o.StatusCode != 0) o.Text = QStringLiteral("ERROR: ") + o.StatusMessage;
-    else if (o.Crashed) o.Text = Text("crashed", lang);
-    else if (o.ExitCode != 0) o.Text = Text("exitStatus", lang).arg(o.ExitCode);
+    if (o.Stopped)
+        o.Text = Text("stopped", lang);
+    else if (o.Overran)
+        o.Text = Text("overran", lang);
+    // A module that ended with a failure of its own but could not write its
+    // status file (its results folder missing or read-only) said why on
+    // standard error, last.
+    else if (!o.HasStatus && !o.Crashed && o.ExitCode != 0 && !o.LastErrorLine.isEmpty())
+        o.Text = QStringLiteral("ERROR: ") + o.LastErrorLine;
+    else if (!o.HasStatus)
+        o.Text = Text("terminated", lang);
+    else if (o.DamagedStatus)
+        o.Text = Text("damaged", lang).arg(StatusFilePath(request_.OutputPath));
+    else if (o.StatusCode != 0)
+        o.Text = QStringLiteral("ERROR: ") + o.StatusMessage;
+    else if (o.Crashed)
+        o.Text = Text("crashed", lang);
+    else if (o.ExitCode != 0)
+        o.Text = Text("exitStatus", lang).arg(o.ExitCode);
     o.Success = o.Text.isEmpty();
+    {
+        const QString m = o.StatusMessage;
+        o.Warning = o.Success && !m.isEmpty() && m != QLatin1String("OK") &&
+                    m != QLatin1String("Analysis OK") && m != QLatin1String("Analiza OK");
+    }
     const QFileInfo output(request_.OutputPath);
     o.ResultsWritten =
         !o.Stopped && output.isFile() && (!outputBefore_.isValid() || output.lastModified() != outputBefore_);

@@ -53,17 +53,24 @@ class ModuleRun {
         bool Success = false;
         int ExitCode = 0;
         bool Crashed = false;
-        bool Stopped = false;     // "Przerwij"
-        bool Overran = false;     // did not end within the bound after its status file
+        bool Stopped = false; // "Przerwij"
+        bool Overran = false; // did not end within the bound after its status file
         bool HasStatus = false;
         bool DamagedStatus = false;
         int StatusCode = 0;
-        QString StatusMessage;    // line 2 of "error.tmp"
+        QString StatusMessage; // line 2 of "error.tmp"
+        // The last line the module wrote to standard error: its outcome
+        // when it could not write the status file.
+        QString LastErrorLine;
         // The output file was written by this run (it appeared, or changed):
         // a run stopped by a step that did not converge keeps the sets of the
         // steps completed before.
         bool ResultsWritten = false;
-        QString Text;             // what to tell the user (empty on success)
+        QString Text; // what to tell the user (empty on success)
+        // A success whose status line is more than "Analiza OK" / "Analysis
+        // OK" (steps accepted without converging): the line is a warning
+        // the user must see after the run.
+        bool Warning = false;
     };
 
     std::function<void(const QString&)> OnLog;
@@ -102,12 +109,12 @@ class ModuleRun {
     void Finish();
 
     std::unique_ptr<platform::WatchedProgram> child_;
-    std::unique_ptr<QTimer> watch_;  // looks for the status file while the child runs
-    std::unique_ptr<QTimer> grace_;  // the bound after the status file appeared
-    std::unique_ptr<QTimer> tries_;  // the tries to read the status file
+    std::unique_ptr<QTimer> watch_; // looks for the status file while the child runs
+    std::unique_ptr<QTimer> grace_; // the bound after the status file appeared
+    std::unique_ptr<QTimer> tries_; // the tries to read the status file
     Request request_;
     Outcome outcome_;
-    QString temporary_; // the module's temporary results file, as its log named it
+    QString temporary_;      // the module's temporary results file, as its log named it
     QDateTime outputBefore_; // the output's time before the start (invalid: none)
     int triesLeft_ = 0;
     bool active_ = false;

@@ -40,29 +40,14 @@
 #include "analysis/module_run.h"
 #include "analysis/results_loading.h"
 #include "analysis/results_view_controls.h"
-#include "core/appearance_profile.h"
-#include "core/batch_import.h"
-#include "core/load_maxima.h"
-#include "platform/program_launch.h"
-#include "results/palette_state.h"
-#include "results/scheme_switch.h"
-#include "results/ui/palette_windows.h"
 #include "app/result_commands_wiring.h"
 #include "app/wiring_animation.h"
-#include "core/file_names.h"
 #include "app/wiring_charts.h"
-#include "results/chart_commands.h"
-#include "results/stress_commands.h"
-#include "results/ui/animation_windows.h"
-#include "results/ui/chart_window.h"
-#include "results/ui/report_window.h"
-#include "results/ui/results_display.h"
-#include "solidview/solid_view.h"
-#include "results/ui/scheme_calculator_window.h"
-#include "results/ui/scheme_chooser_window.h"
-#include "results/ui/section_window.h"
+#include "core/appearance_profile.h"
+#include "core/batch_import.h"
+#include "core/file_names.h"
 #include "core/geometry_division.h"
-#include "core/unit_names.h"
+#include "core/load_maxima.h"
 #include "core/model_cleaning.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
@@ -79,6 +64,7 @@
 #include "core/ui/screen_fit.h"
 #include "core/ui/text_editor_window.h"
 #include "core/undo_history.h"
+#include "core/unit_names.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/model_window_appearance.h"
 #include "editor/ui/pointer_host.h"
@@ -94,12 +80,26 @@
 #include "entry/ui/value_window.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/ui/mesh_tray.h"
+#include "platform/program_launch.h"
 #include "register/register_close.h"
 #include "register/register_ops.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
 #include "register/ui/section_window.h"
 #include "register/ui/units_window.h"
+#include "results/chart_commands.h"
+#include "results/palette_state.h"
+#include "results/scheme_switch.h"
+#include "results/stress_commands.h"
+#include "results/ui/animation_windows.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/palette_windows.h"
+#include "results/ui/report_window.h"
+#include "results/ui/results_display.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
+#include "results/ui/section_window.h"
+#include "solidview/solid_view.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/drawing_commands.h"
 #include "view/ui/model_view.h"
@@ -479,7 +479,8 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     // in the results file.
     Form2->SchemeCategoryChangeHook = [this, &store](int k, int category) {
         if (!OpenResults->IsOpen() || category < 0) return;
-        ChangeSetCategory(store, *OpenResults, k, category, Form2->ComboBox2->itemText(category), *Links.Messages);
+        ChangeSetCategory(store, *OpenResults, k, category, Form2->ComboBox2->itemText(category),
+                          *Links.Messages);
     };
     Form2->Support2DVisibleHook = [this] { return Links.Entry->Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
@@ -648,11 +649,19 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             }
         };
         if (o.Success) {
-            Form1->statusBar()->showMessage(store.Language == 1 ? QStringLiteral(" Analysis  OK")
-                                                                : QStringLiteral(" Analiza  OK"));
+            Form1->statusBar()->showMessage(o.Warning             ? o.StatusMessage
+                                            : store.Language == 1 ? QStringLiteral(" Analysis  OK")
+                                                                  : QStringLiteral(" Analiza  OK"));
             offerOutput();
             store.SetWorkingFolder(QFileInfo(output).absolutePath());
             Analysis->GrafikaWynikowPobierz(store, 1, output);
+            // Results written with steps out of equilibrium: the module's line
+            // stays in the status bar and is shown once the results are up.
+            if (o.Warning) {
+                Form1->statusBar()->showMessage(o.StatusMessage);
+                Links.Messages->ShowMessage(MessageKind::Information, QString(), o.StatusMessage, mbOK,
+                                            store.Language);
+            }
         } else {
             if (!o.StatusMessage.isEmpty() && o.StatusCode != 0)
                 Form1->statusBar()->showMessage(o.StatusMessage);
@@ -827,7 +836,7 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
             widest = std::max(widest, b->sizeHint().width());
         }
         b->setMinimumWidth(widest);
-        b->setText(meshShown ? QStringLiteral("Model")
+        b->setText(meshShown             ? QStringLiteral("Model")
                    : store.Language == 1 ? QStringLiteral("Gen. FEM")
                                          : QStringLiteral("Gen. MES"));
     };
@@ -849,8 +858,9 @@ void ApplicationWindows::LinkMirroredSpins() {
     for (const auto& [box, target] : TForm2::MirroredSpinEdits()) {
         auto* ribbon = Form2->RibbonControl<QSpinBox>(box);
         const QString field = QString::fromLatin1(target);
-        QWidget* dialog = field.startsWith(QLatin1String("TPagesDlg.")) ? static_cast<QWidget*>(PagesDlg.get())
-                                                                         : static_cast<QWidget*>(Form19.get());
+        QWidget* dialog = field.startsWith(QLatin1String("TPagesDlg."))
+                              ? static_cast<QWidget*>(PagesDlg.get())
+                              : static_cast<QWidget*>(Form19.get());
         auto* source = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1));
         if (!ribbon || !source) continue;
         {
@@ -881,7 +891,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         QWidget* dialog = field.startsWith(QLatin1String("TPagesDlg."))
                               ? static_cast<QWidget*>(PagesDlg.get())
                               : static_cast<QWidget*>(Form19.get());
-        if (auto* spin = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1))) spin->setValue(value);
+        if (auto* spin = dialog->findChild<QSpinBox*>(field.section(QLatin1Char('.'), 1)))
+            spin->setValue(value);
     };
     LinkMirroredSpins();
     Form2->ElementResultsHook = [this] {

@@ -235,7 +235,28 @@ int LeadingFields(QByteArrayView line, QByteArrayView* fields, int most) {
 
 } // namespace
 
-NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language) {
+int64_t NodeImportBytes(int64_t points) {
+    // The parsed point, its record with the heap's own word or two, and its
+    // place in the list being built and in the store's list.
+    constexpr int64_t each = int64_t(sizeof(TPoint3D) + sizeof(ModelObject) + 16 + 2 * sizeof(void*));
+    return points * each;
+}
+
+namespace {
+
+// Two sizes in megabytes, with as many decimals (up to three) as it takes
+// for sizes that differ to read differently.
+void MegabytePair(int64_t a, int64_t b, QString& aText, QString& bText) {
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+        aText = num::FormatFixedComma(double(a) / 1048576.0, decimals) + QStringLiteral(" MB");
+        bText = num::FormatFixedComma(double(b) / 1048576.0, decimals) + QStringLiteral(" MB");
+        if (a == b || aText != bText) return;
+    }
+}
+
+} // namespace
+
+NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language, int64_t availableBytes) {
     NodeFile out;
     auto fail = [&](int64_t line, const char* pl, const char* en) {
         out.Points.clear();
@@ -268,7 +289,18 @@ NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language
         return fail(1, "Plik \"%1\", wiersz %2: brak liczby punktów.", "File \"%1\", line %2: the number of points is missing.");
     // Each point line takes a few bytes at least: a count the text cannot
     // hold is found out at its end, without a table that large.
-    out.Points.reserve(size_t(std::min<int64_t>(*n, text.size() / 8 + 1)));
+    const int64_t held = std::min<int64_t>(*n, text.size() / 8 + 1);
+    // The points the file holds must fit the memory free before any table
+    // is made: refused at once, not after minutes of reading.
+    if (availableBytes >= 0 && NodeImportBytes(held) > availableBytes) {
+        QString need, free;
+        MegabytePair(NodeImportBytes(held), availableBytes, need, free);
+        out.Error = Tr(language, "Plik \"%1\": %2 punktów potrzebuje około %3 pamięci, wolne jest %4.",
+                       "File \"%1\": %2 points need about %3 of memory, %4 are free.")
+                        .arg(path, num::IntPlain(*n), need, free);
+        return out;
+    }
+    out.Points.reserve(size_t(held));
     for (int64_t p = 0; p < *n; ++p) {
         if (!next())
             return fail(line + 1, "Plik \"%1\" kończy się przed wierszem %2: brakuje punktów.",
@@ -301,9 +333,8 @@ QString AddNodePoints(ModelStore& s, const std::vector<TPoint3D>& points, int& c
     if (g > RegisterSize - 1)
         return Tr(s.Language, "Nie można dodać grupy punktów: model ma już 255 grup.",
                   "The points cannot get a group: the model has 255 groups already.");
-    const int k = ++counter;
-    s.Counters.GroupCount = g;
-    s.Register.GroupName(g) = QStringLiteral("New Nodes%1").arg(k).left(20);
+    // Everything the import needs is made first: memory that runs out here
+    // leaves the model, its groups and the counter as they were.
     const int N = s.Header.N;
     std::vector<std::unique_ptr<ModelObject>> records;
     records.reserve(points.size());
@@ -314,12 +345,29 @@ QString AddNodePoints(ModelStore& s, const std::vector<TPoint3D>& points, int& c
         o->Len(1) = 1;
         o->Groups = SetofByte{0, g};
         o->Point = points[i];
-        IfMinMaxData(s, o->Point);
         records.push_back(std::move(o));
     }
+    QString name = QStringLiteral("New Nodes%1").arg(counter + 1).left(20);
+    // The store takes the records whole (its list grows before any moves).
     s.AppendObjects(std::move(records));
+    ++counter;
+    s.Counters.GroupCount = g;
+    s.Register.GroupName(g) = std::move(name);
+    for (const TPoint3D& p : points)
+        IfMinMaxData(s, p);
     s.Settings.MeshStale = 1;
     return {};
+}
+
+QString ImportNodeFile(ModelStore& s, const QString& path, int& counter, int64_t availableBytes) {
+    QByteArray bytes;
+    if (const platform::FileFault f = platform::ReadWholeFile(path, MaxNodeFileBytes, bytes);
+        f != platform::FileFault::None)
+        return platform::ReadFaultMessage(f, path, s.Language);
+    const NodeFile file = ParseNodeFile(bytes, path, s.Language, availableBytes);
+    if (!file.Error.isEmpty()) return file.Error;
+    bytes = QByteArray(); // the text's memory for the points
+    return AddNodePoints(s, file.Points, counter);
 }
 
 } // namespace kelta

@@ -54,7 +54,14 @@ struct NodeFile {
 // decimal point, within the coordinate range ±1e18 of every entry (the rest
 // of each line ignored and never split). A line of more than
 // MaxNodeLineBytes is refused, with the message naming it, before it is read.
-NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language);
+// With availableBytes >= 0 the points the file holds (its count, at most
+// what its size can hold) are first forecast (NodeImportBytes) against it,
+// and a file that cannot fit is refused at once, before any table is made.
+NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language,
+                       int64_t availableBytes = -1);
+
+// The memory an import of `points` points takes beside the file's text.
+int64_t NodeImportBytes(int64_t points);
 
 // The longest line a node file may hold: many times what a number and three
 // coordinates take, with room for a comment after them.
@@ -63,8 +70,16 @@ constexpr qsizetype MaxNodeLineBytes = 4096;
 // Adds the parsed points to the store as point objects in a new group
 // "New Nodes" + k (k the raised counter), widening the model's extent.
 // Refused with a message (nothing changed) when group 255 is in use.
-// Returns the message, empty when the points were added.
+// Returns the message, empty when the points were added. All or nothing:
+// the records are made before the group, the counter or the store change,
+// so memory that runs out (std::bad_alloc) leaves them as they were.
 QString AddNodePoints(ModelStore& store, const std::vector<TPoint3D>& points, int& counter);
+
+// "Dodaj punkty" on the file at path: read whole (at most
+// MaxNodeFileBytes), forecast against availableBytes (< 0: not checked),
+// parsed, then added. The message that refuses it, empty when the points
+// were added; a refused import changes nothing.
+QString ImportNodeFile(ModelStore& store, const QString& path, int& counter, int64_t availableBytes);
 
 // The most a node file may hold before it is read.
 constexpr int64_t MaxNodeFileBytes = int64_t(1) << 31;

@@ -2,6 +2,7 @@
 
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "register/register_kinds.h"
 #include "register/register_ops.h"
 
 namespace kelta {
@@ -125,7 +126,7 @@ GravityChange UstawGrawitacje(ModelStore& s, Neighbours& nb, int scheme, bool do
     e.Kind = GravityKind;
     e.Cells[0] = QStringLiteral("G");
     e.Cells[1] = QString::number(scheme);
-    e.Cells[2] = QStringLiteral("-9,81");
+    e.Cells[2] = QString::fromLatin1(SelfWeightFactor);
     e.Cells[3] = s.Units.Model3D ? QStringLiteral("z") : QStringLiteral("y");
     for (int i = 1; i <= s.Header.N; ++i)
         s.Obj(i).Registers.Include(position - 1);

@@ -45,7 +45,7 @@ SchemeChange UsunSchemat(ModelStore& store, Neighbours& nb, int scheme);
 
 // "+GRAV": the scheme's gravity entries (kind 3.4) go; then, with the button
 // down in a scheme of the permanent category and without general units, one
-// gravity entry "G", scheme, "-9,81", "z" (3D) or "y" (2D) is added and
+// gravity entry "G", scheme, "-1,0" (the unit weight once, down), "z" (3D) or "y" (2D) is added and
 // attached to every object. Released: the button pops up (not permanent,
 // or general units). RegisterFull: no room for the entry.
 enum class GravityChange { Added, Removed, Released, RegisterFull };

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "entry/entry_register.h"
 #include "entry/entry_texts.h"
+#include "register/register_kinds.h"
 #include "register/register_ops.h"
 
 namespace kelta {
@@ -327,7 +328,7 @@ DeadLoadResult DeadLoadClick(ModelStore& store, Neighbours& nb, bool down, const
             RegisterEntry& e = reg.Entry(n);
             e.Cells[0] = QStringLiteral("G");
             e.Cells[1] = QString::number(choice.Scheme);
-            e.Cells[2] = QStringLiteral("-9,81");
+            e.Cells[2] = QString::fromLatin1(SelfWeightFactor);
             e.Cells[3] = Model2D(store) ? QStringLiteral("y") : QStringLiteral("z");
             for (int i = 1; i <= store.Header.N; ++i)
                 if (store.Obj(i).Kind != KindDeleted) store.Obj(i).Registers.Include(n - 1);

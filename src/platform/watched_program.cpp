@@ -12,7 +12,10 @@ struct WatchedProgram::Impl {
 
 namespace {
 
-void TakeLines(QByteArray& pending, const QByteArray& chunk, const std::function<void(const QString&)>& out) {
+using LineOut = std::function<void(const QString&)>;
+
+void TakeLines(QByteArray& pending, const QByteArray& chunk, const LineOut& out,
+               const LineOut* error = nullptr) {
     pending += chunk;
     qsizetype start = 0;
     for (;;) {
@@ -20,7 +23,9 @@ void TakeLines(QByteArray& pending, const QByteArray& chunk, const std::function
         if (nl < 0) break;
         qsizetype end = nl;
         if (end > start && pending[end - 1] == '\r') --end;
-        if (out) out(QString::fromUtf8(pending.constData() + start, end - start));
+        const QString line = QString::fromUtf8(pending.constData() + start, end - start);
+        if (out) out(line);
+        if (error && *error) (*error)(line);
         start = nl + 1;
     }
     pending.remove(0, start);
@@ -32,15 +37,18 @@ WatchedProgram::WatchedProgram() : d_(std::make_unique<Impl>()) {
     QProcess& p = d_->process;
     QObject::connect(&p, &QProcess::readyReadStandardOutput, &p,
                      [this] { TakeLines(d_->pending[0], d_->process.readAllStandardOutput(), OnLine); });
-    QObject::connect(&p, &QProcess::readyReadStandardError, &p,
-                     [this] { TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine); });
+    QObject::connect(&p, &QProcess::readyReadStandardError, &p, [this] {
+        TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine, &OnErrorLine);
+    });
     QObject::connect(&p, &QProcess::finished, &p, [this](int code, QProcess::ExitStatus status) {
         if (d_->ended) return;
         d_->ended = true;
         TakeLines(d_->pending[0], d_->process.readAllStandardOutput(), OnLine);
-        TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine);
-        for (QByteArray& rest : d_->pending) {
+        TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine, &OnErrorLine);
+        for (int k = 0; k < 2; ++k) {
+            QByteArray& rest = d_->pending[k];
             if (!rest.isEmpty() && OnLine) OnLine(QString::fromUtf8(rest));
+            if (!rest.isEmpty() && k == 1 && OnErrorLine) OnErrorLine(QString::fromUtf8(rest));
             rest.clear();
         }
         if (OnEnd) OnEnd(code, status == QProcess::CrashExit);
@@ -49,6 +57,7 @@ WatchedProgram::WatchedProgram() : d_(std::make_unique<Impl>()) {
 
 WatchedProgram::~WatchedProgram() {
     OnLine = nullptr;
+    OnErrorLine = nullptr;
     OnEnd = nullptr;
     Stop();
 }

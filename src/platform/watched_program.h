@@ -21,6 +21,8 @@ class WatchedProgram {
 
     // One line of the child's output (UTF-8, without its line end).
     std::function<void(const QString& line)> OnLine;
+    // The lines of standard error once more, after OnLine has had each.
+    std::function<void(const QString& line)> OnErrorLine;
     // The child has ended: its exit code, and true when it crashed or was stopped.
     std::function<void(int exitCode, bool crashed)> OnEnd;
 

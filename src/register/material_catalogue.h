@@ -52,6 +52,10 @@ QString MaterialDefinitionCode(int section, int item);
 // Section and item of a code; nothing for a text of another form.
 std::optional<std::pair<int, int>> ParseMaterialDefinitionCode(const QString& code);
 
+// The acceleration of gravity (m/s2) that turns a class's density into its
+// unit weight.
+inline constexpr double StandardGravity = 9.81;
+
 // One class with the values the program uses, in MPa, 1/°C and t/m3.
 struct MaterialClass {
     int Section = 0; // 1..10

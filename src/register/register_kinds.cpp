@@ -150,7 +150,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
                   {6, "Kierunek", "Direction", "x", P::LoadDirection},
                   {7, "[Param]", nullptr, ""},
                   Comment(8)}});
-    k.push_back({3, 4, "Grawitacja", "Gravitation", "G", PointLoad("9,81", "x", P::GravityDirection)});
+    k.push_back({3, 4, "Grawitacja", "Gravitation", "G", PointLoad("1,0", "x", P::GravityDirection)});
     k.push_back({3,
                  5,
                  "Temperatura w punktach",

@@ -67,6 +67,11 @@ struct NewEntryContext {
     int DataCount = 0;    // pairs read from it
 };
 
+// A gravity entry (3.4) is a factor of the material's unit weight (cell 3 of
+// its material, the weight of a unit volume): the self-weight the program's
+// gravity commands add is its unit weight once, down the vertical axis.
+inline constexpr const char* SelfWeightFactor = "-1,0";
+
 // The whole table, kinds in group order.
 const std::vector<RegisterKindInfo>& RegisterKinds();
 // The kind g.k, or nullptr when the pair is not a kind.

@@ -260,7 +260,7 @@ void DisplacementAnimation::CaptureFrame(int k) {
             // start: the frame takes them instead of searching again.
             const size_t at = size_t(k - 1);
             if (at < schemeExtremes_.size() && schemeExtremes_[at])
-                TakeElementExtremes(store_, *schemeExtremes_[at]);
+                TakeElementExtremes(store_, state_, *schemeExtremes_[at]);
             else if (!host_.Extremes(false, k))
                 throw std::runtime_error("no extremes");
         }

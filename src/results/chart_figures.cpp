@@ -388,6 +388,12 @@ QString ComponentUnit(int c, int nodeComponent, bool strains, const ChartUnits& 
     return brackets ? QStringLiteral("[") + s + QStringLiteral("]") : s;
 }
 
+QString ShownComponentUnit(int elementComponent, int nodeComponent, bool nodeMode, bool strains,
+                           const ChartUnits& u) {
+    return nodeMode ? ComponentUnit(0, nodeComponent, strains, u, true)
+                    : ComponentUnit(elementComponent, 0, strains, u, true);
+}
+
 ValueTip ChartValueTip(double x, double v, int runKind, int runMethod, int c, int nodeComponent, bool strains,
                        const ChartUnits& u) {
     ValueTip tip;

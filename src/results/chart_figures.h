@@ -99,6 +99,12 @@ struct ChartUnits {
 // The unit of the shown component, "[" ... "]" (drawing) or without the
 // brackets (the value tip); empty for a strain or no component.
 QString ComponentUnit(int elementComponent, int nodeComponent, bool strains, const ChartUnits& u, bool brackets);
+// The bracketed unit of a chart of the shown result: the node component's
+// while the node palette is shown, the element component's otherwise. The
+// other palette's last component stays in the counters and is not the
+// chart's (a moment charted after a displacement is in force times length).
+QString ShownComponentUnit(int elementComponent, int nodeComponent, bool nodeMode, bool strains,
+                           const ChartUnits& u);
 
 // The value tip's two lines for point (x, v): the abscissa with the length
 // unit, nothing (a static run) or the time unit (a time history) by the

@@ -144,16 +144,14 @@ void Arrow(QPainter& p, QPointF from, QPointF to) {
 }
 
 void BarDrawing(QPainter& p, const QRectF& r) {
-    const double x = r.left() + 100, top = r.top() + 30, bottom = r.top() + 140;
+    const std::vector<QLineF> lines = BarDrawingLines(r);
     p.setPen(QPen(Qt::black, 3));
-    p.drawLine(QPointF(x, top), QPointF(x, bottom));
+    p.drawLine(lines[0]);
     p.setPen(QPen(Qt::black, 1));
-    Arrow(p, QPointF(x, top - 2), QPointF(x, top - 26));
-    Arrow(p, QPointF(x, bottom + 2), QPointF(x, bottom + 20));
-    // The length between the ends.
-    p.drawLine(QPointF(x + 20, top), QPointF(x + 20, bottom));
-    p.drawLine(QPointF(x + 14, top), QPointF(x + 26, top));
-    p.drawLine(QPointF(x + 14, bottom), QPointF(x + 26, bottom));
+    Arrow(p, lines[1].p1(), lines[1].p2());
+    Arrow(p, lines[2].p1(), lines[2].p2());
+    for (size_t i = 3; i < lines.size(); ++i)
+        p.drawLine(lines[i]);
 }
 
 void JointDrawing(QPainter& p, const QRectF& r, bool eccentric) {
@@ -181,6 +179,17 @@ QFont FieldFont(int size) {
 }
 
 } // namespace
+
+std::vector<QLineF> BarDrawingLines(const QRectF& r) {
+    // The bar ends 118 points down its box, so that the force arrow at its
+    // lower end stops above the end force's label (N1 beside it, from 144
+    // points down); the upper arrow stays left of N2's label.
+    const double x = r.left() + 100, top = r.top() + 30, bottom = r.top() + 118;
+    return {QLineF(x, top, x, bottom), QLineF(x, top - 2, x, top - 26), QLineF(x, bottom + 2, x, bottom + 20),
+            // The length between the ends.
+            QLineF(x + 20, top, x + 20, bottom), QLineF(x + 14, top, x + 26, top),
+            QLineF(x + 14, bottom, x + 26, bottom)};
+}
 
 QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* device) {
     // A little room for the rounding of glyph advances in the written file.

@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLineF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -60,6 +62,14 @@ struct ReportPage {
     // rounded to the number precision.
     double N1 = std::numeric_limits<double>::quiet_NaN();
     double N2 = std::numeric_limits<double>::quiet_NaN();
+    // The unrounded value behind a value field's shown text (the bar's
+    // length, the section's and the steel's values): the check takes it
+    // while the field still shows the text it was shown with, and reads a
+    // text only when the user typed it.
+    QHash<QString, double> Exact;
+    // A verdict and a utilisation of the bar on the page: false from the
+    // fill until a check succeeds; a page without one is not printed.
+    bool Checked = false;
     QImage Location;                       // PRImage4: where the bar is in the model
 };
 
@@ -80,6 +90,11 @@ constexpr int ReportSmallestType = 6;
 // ellipsis at that size. font takes the size used; the page keeps the
 // whole text.
 QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* device);
+
+// The fixed drawing of the bar (PRImage3) in its box: the bar, the shafts of
+// its two end forces' arrows (upper, lower: each from the bar's end
+// outwards), the length's dimension line and its two ticks.
+std::vector<QLineF> BarDrawingLines(const QRectF& r);
 
 // Paints the page with its top-left corner at the painter's origin, one unit
 // a point.

@@ -159,9 +159,11 @@ void WidenNodeRange(float& minimum, float& maximum) {
     }
 }
 
-void TakeElementExtremes(ModelStore& s, ExtremesFound x) {
+void TakeElementExtremes(ModelStore& s, ResultViewState& state, ExtremesFound x) {
     s.Counters.MinimumItem = x.MinimumItem;
     s.Counters.MaximumItem = x.MaximumItem;
+    state.ElementFoundMinimum = x.Minimum;
+    state.ElementFoundMaximum = x.Maximum;
     s.Counters.DiagramRangeFactor = ElementRangeAndFactor(x.Minimum, x.Maximum);
     s.Counters.ElementMinimum = x.Minimum;
     s.Counters.ElementMaximum = x.Maximum;
@@ -212,7 +214,7 @@ bool MaxMinSilyWewPrzemRysuj(ModelStore& s, ResultViewState& state, ResultsFile*
     }
     if (!several) {
         ElementSearch(s, state, averages, x, true);
-        TakeElementExtremes(s, x);
+        TakeElementExtremes(s, state, x);
         return true;
     }
     if (perScheme) perScheme->assign(size_t(sets), std::nullopt);
@@ -230,6 +232,8 @@ bool MaxMinSilyWewPrzemRysuj(ModelStore& s, ResultViewState& state, ResultsFile*
         if (perScheme) (*perScheme)[size_t(i - 1)] = own;
     }
     LoadSchemeElementBlocks(s, *file, state, Num);
+    state.ElementFoundMinimum = x.Minimum;
+    state.ElementFoundMaximum = x.Maximum;
     s.Counters.DiagramRangeFactor = ElementRangeAndFactor(x.Minimum, x.Maximum);
     s.Counters.ElementMinimum = x.Minimum;
     s.Counters.ElementMaximum = x.Maximum;

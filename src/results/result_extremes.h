@@ -41,8 +41,8 @@ struct ExtremesFound {
 using SchemeExtremesTable = std::vector<std::optional<ExtremesFound>>;
 
 // The element extremes x into the mesh counters, as the search of the one
-// loaded scheme puts them.
-void TakeElementExtremes(ModelStore& store, ExtremesFound x);
+// loaded scheme puts them, and as found into the view's state (the legend's).
+void TakeElementExtremes(ModelStore& store, ResultViewState& state, ExtremesFound x);
 
 // The element range widened to include 0 and the factor 100 / (max - min)
 // (0 for a component that is 0 everywhere). Returns the factor.

@@ -235,8 +235,17 @@ void GrafikaWynikow(PictureContext& pc) {
     if (ep.Legend) {
         if (pc.State.NodeMode && s.Counters.NodeComponent > 0)
             DrawResultsLegend(pc, pc.State.NodeColourMode, s.Counters.NodeMaximum, s.Counters.NodeMinimum);
-        else if (!pc.State.NodeMode && c > 0)
-            DrawResultsLegend(pc, pc.State.ElementColourMode, s.Counters.ElementMaximum, s.Counters.ElementMinimum);
+        else if (!pc.State.NodeMode && c > 0) {
+            // A diagram's legend names the largest and the smallest value
+            // shown (all bars compressed: a negative maximum), not the
+            // diagram's range widened to zero; a map's levels span the
+            // map's range.
+            const bool diagram = pc.State.ElementColourMode == 0;
+            const float found[2] = {pc.State.ElementFoundMaximum, pc.State.ElementFoundMinimum};
+            const bool named = diagram && !std::isnan(found[0]) && !std::isnan(found[1]);
+            DrawResultsLegend(pc, pc.State.ElementColourMode, named ? found[0] : s.Counters.ElementMaximum,
+                              named ? found[1] : s.Counters.ElementMinimum);
+        }
     }
     if (pc.Switches.ShowLoads) {
         const bool results = s.ResultsLoaded != 0;

@@ -37,6 +37,14 @@ QString CombinationModeName(int mode) {
     return mode >= 0 && mode < 3 ? QString::fromLatin1(names[mode]) : QString();
 }
 
+bool EnvelopeTicksByItself(const QString& name, uint8_t category) {
+    if (category == CategoryOther) return false;
+    for (int mode = 0; mode < 3; ++mode)
+        if (name.contains(QStringLiteral("  ") + CombinationModeName(mode) + QStringLiteral("  (")))
+            return false;
+    return true;
+}
+
 bool ParseFactor(const QString& text, float& value) {
     // The program's windows take numbers with the decimal comma, whatever
     // the system's own settings.

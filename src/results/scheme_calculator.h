@@ -47,6 +47,13 @@ QString ComponentName(int k);
 QString ExtremeModeName(int mode);
 QString CombinationModeName(int mode);
 
+// Whether a scheme is ticked for the envelope when the page opens: a scheme
+// of a category, unless it is a combination result appended by the
+// combination page (its name ends in the mode and the component, as
+// "#KOMB  MAX +  (Nx)"), which holds the loads of its own schemes again and
+// enters an envelope only when the user ticks it.
+bool EnvelopeTicksByItself(const QString& name, uint8_t category);
+
 // A factor text of the calculator parsed as the program's windows take
 // numbers: the decimal comma ("1,35"); a point, a group separator or anything
 // else is refused.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "results/chart_data.h"
 #include "results/palette_state.h"
@@ -38,6 +39,11 @@ struct ResultViewState {
     float ElementDiagramBase = 0;
     int NodeColourMode = 0;
     int ElementColourMode = 16; // the element palette starts on a 16-colour map
+    // The element extremes as found, before a diagram's range takes in zero
+    // (the mesh counters keep that range): what a diagram's legend names.
+    // Not a number until a search has run.
+    float ElementFoundMinimum = std::numeric_limits<float>::quiet_NaN();
+    float ElementFoundMaximum = std::numeric_limits<float>::quiet_NaN();
     // The scheme spin box.
     int32_t Scheme = 1;
     int32_t SchemeMin = 1, SchemeMax = 1;

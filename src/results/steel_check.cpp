@@ -1,5 +1,6 @@
 #include "results/steel_check.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,38 @@ int AttachedEntry(const ModelStore& store, const ModelObject& o, uint8_t group, 
 
 QString Fixed(double v, int precision) {
     return num::FormatFixedComma(v, std::clamp(precision, 0, 15), 7);
+}
+
+// A force or a length on the page: the number precision's decimals, but at
+// least the four significant digits a small value needs (400 kN in GN is
+// "0,0004000", not "0,000"), and no more than the seven a float holds (a
+// 5000 mm bar at precision 8 is "5000,000", not a row of zeros cut by its
+// box).
+QString ReportNumber(double v, int precision) {
+    int decimals = std::clamp(precision, 0, 15);
+    if (!std::isfinite(v) || v == 0) return Fixed(v, decimals);
+    const int e = int(std::floor(std::log10(std::fabs(v))));
+    decimals = std::max(decimals, 3 - e);
+    decimals = std::min(decimals, std::max(0, 6 - e));
+    return num::FormatFixedComma(v, std::clamp(decimals, 0, 15), 7);
+}
+
+// A value field: the text shown and the unrounded value behind it.
+void SetValue(ReportPage& page, const char* field, double value, const QString& shown) {
+    page.SetText(field, shown);
+    page.Exact[QString::fromLatin1(field)] = value;
+}
+
+// A value field showing a register cell: the cell's own text, and its
+// number when it holds one (a cell that does not parse is refused by the
+// check as the user would have typed it).
+void SetCell(ReportPage& page, const char* field, const QString& cell) {
+    page.SetText(field, cell);
+    const auto v = num::ParseComma(cell);
+    if (v && std::isfinite(*v))
+        page.Exact[QString::fromLatin1(field)] = *v;
+    else
+        page.Exact.remove(QString::fromLatin1(field));
 }
 
 // The page's field of each editor row: compression rows 1..16, tension 1..9.
@@ -90,6 +123,20 @@ QString SteelMemberRefusalText(SteelMemberRefusal r, int language) {
     case SteelMemberRefusal::NoSteelClass:
         return en ? QStringLiteral("The material names no steel class of the catalogue.")
                   : QStringLiteral("Materiał nie wskazuje klasy stali z katalogu.");
+    case SteelMemberRefusal::Class4Tube:
+        return en ? QStringLiteral(
+                        "The tube's section is of class 4: the member check of EN 1993-1-1 does not cover "
+                        "it (its local buckling is checked to EN 1993-1-6).")
+                  : QStringLiteral(
+                        "Przekrój rury jest klasy 4: sprawdzenie pręta wg EN 1993-1-1 go nie obejmuje "
+                        "(jej miejscową stateczność sprawdza się wg EN 1993-1-6).");
+    case SteelMemberRefusal::TooThick:
+        return en ? QStringLiteral(
+                        "The section's thickest plate is beyond the thicknesses for which the steel grade's "
+                        "yield strength is given (EN 1993-1-1 Table 3.1, EN 10025-2).")
+                  : QStringLiteral(
+                        "Najgrubsza ścianka przekroju przekracza grubości, dla których podano granicę "
+                        "plastyczności gatunku stali (EN 1993-1-1 tabl. 3.1, EN 10025-2).");
     case SteelMemberRefusal::NoResults:
         return en ? QStringLiteral("The bar's results cannot be read from the results file.")
                   : QStringLiteral("Nie można odczytać wyników pręta ze zbioru wyników.");
@@ -134,6 +181,32 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
     out.fu = *steel->Rm * stress;
     out.Grade.fy = *steel->Re;
     out.Grade.S460 = steel->ListText.trimmed().startsWith(QStringLiteral("S460"));
+
+    // The strengths of the section's thickest plate: a grade of EN 10025
+    // takes the step of that thickness, whichever row the material names.
+    const RegisterEntry& sectionEntry = store.Register.Entry(section);
+    const SectionDesignDefaults d = DesignDefaults(sectionEntry, store.Units.LengthUnit, out.Grade);
+    out.Thickness = d.Thickness;
+    const int grade = steel->Section == 8 ? steel->ListText.mid(1, 3).toInt() : 0;
+    if (grade && d.Thickness > 0) {
+        const auto s = StrengthAtThickness(grade, d.Thickness);
+        if (!s) return SteelMemberRefusal::TooThick;
+        out.fy = s->fy * stress;
+        out.fu = s->fu * stress;
+        out.Grade.fy = s->fy;
+        if (!s->ProductStandard) {
+            // The catalogue's row of the step (t <= 40 or 40 < t <= 80 mm).
+            const auto row = catalogue.Class(8, steel->Item / 2 * 2 + (d.Thickness > 40 ? 1 : 0));
+            out.SteelText = row ? row->ListText.simplified() : QString();
+        } else {
+            out.SteelText = QStringLiteral("S%1 t = %2 mm EN 10025-2")
+                                .arg(grade)
+                                .arg(num::FormatGeneralComma(d.Thickness, 4));
+        }
+    }
+    // A class 4 tube is refused, not computed with its gross area.
+    if (d.Tube && DesignDefaults(sectionEntry, store.Units.LengthUnit, out.Grade).Class == 4)
+        return SteelMemberRefusal::Class4Tube;
     return SteelMemberRefusal::None;
 }
 
@@ -142,55 +215,76 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
     page.Tag = m.Kind;
     page.Language = store.Language == 1 ? 1 : 0;
     page.TensionNote = page.CompressionNote = false;
-    page.SetText("PRLabel1", QString::fromLatin1(compression ? "Pret sciskany osiowo nr " : "Pret rozciagany osiowo nr ") +
-                                 QString::number(m.Element) + QStringLiteral(". Wezly  ") + QString::number(m.Node1) +
-                                 QStringLiteral("  -  ") + QString::number(m.Node2));
+    // No verdict of an earlier bar stays on the page: the check of this one
+    // writes its own, and a refused check leaves none.
+    page.Exact.clear();
+    page.Checked = false;
+    page.VerdictRed = false;
+    page.SetText("PRLabel3", QString());
+    page.SetText("PRLabel31", QString());
+    page.SetText(
+        "PRLabel1",
+        QString::fromLatin1(compression ? "Pret sciskany osiowo nr " : "Pret rozciagany osiowo nr ") +
+            QString::number(m.Element) + QStringLiteral(". Wezly  ") + QString::number(m.Node1) +
+            QStringLiteral("  -  ") + QString::number(m.Node2));
     // End 2 is stored with the opposite sign of its true value.
     page.N1 = BarTrueValue(m.N1, 1);
     page.N2 = BarTrueValue(m.N2, 2);
-    page.SetText("PRLabel5", Fixed(page.N1, precision));
-    page.SetText("PRLabel4", Fixed(page.N2, precision));
-    page.SetText("PRLabel6", Fixed(m.L, precision));
-    page.SetText("PRLabel29", Fixed(m.L, precision));
-    if (compression) page.SetText("PRLabel52", Fixed(m.L, precision));
+    page.SetText("PRLabel5", ReportNumber(page.N1, precision));
+    page.SetText("PRLabel4", ReportNumber(page.N2, precision));
+    // The length as the model holds it; the page shows it rounded.
+    const QString length = ReportNumber(m.L, precision);
+    SetValue(page, "PRLabel6", m.L, length);
+    SetValue(page, "PRLabel29", m.L, length);
+    if (compression) SetValue(page, "PRLabel52", m.L, length);
 
     const QString force = UnitName(ForceUnitNames, store.Units.ForceUnit);
-    const QString length = UnitName(LengthUnitNames, store.Units.LengthUnit);
+    const QString lengthUnit = UnitName(LengthUnitNames, store.Units.LengthUnit);
     DerivedUnitLabels units;
     UpdateDerivedLabels(units, store.Units.ForceUnit, store.Units.LengthUnit, store.Units.TimeUnit);
-    for (const char* f : {"PRLabel10", "PRLabel11"}) page.SetText(f, force);
-    page.SetText("PRLabel12", length);
-    for (const char* f : {"PRLabel20", "PRLabel19", "PRLabel21"}) page.SetText(f, units.Stress);
-    for (const char* f : {"PRLabel24", "PRLabel18"}) page.SetText(f, units.Area);
+    for (const char* f : {"PRLabel10", "PRLabel11"})
+        page.SetText(f, force);
+    page.SetText("PRLabel12", lengthUnit);
+    for (const char* f : {"PRLabel20", "PRLabel19", "PRLabel21"})
+        page.SetText(f, units.Stress);
+    for (const char* f : {"PRLabel24", "PRLabel18"})
+        page.SetText(f, units.Area);
     if (compression) {
-        page.SetText("PRLabel56", length);
-        page.SetText("PRLabel28", length + QStringLiteral(" w plaszczyznie"));
-        page.SetText("PRLabel51", length + QStringLiteral(" z plaszczyzny"));
+        page.SetText("PRLabel56", lengthUnit);
+        page.SetText("PRLabel28", lengthUnit + QStringLiteral(" w plaszczyznie"));
+        page.SetText("PRLabel51", lengthUnit + QStringLiteral(" z plaszczyzny"));
         page.SetText("PRLabel40", units.Area);
         page.SetText("PRLabel43", units.Inertia + QStringLiteral(" z plaszczyzny"));
         page.SetText("PRLabel46", units.Inertia + QStringLiteral(" w plaszczyznie"));
     } else {
-        page.SetText("PRLabel28", length);
+        page.SetText("PRLabel28", lengthUnit);
     }
 
     const RegisterEntry& material = store.Register.Entry(m.MaterialEntry);
     const RegisterEntry& section = store.Register.Entry(m.SectionEntry);
     page.SetText("PRLabel58", section.Cells[0]);
-    page.SetText("PRLabel14", material.Cells[7]);
-    page.SetText("PRLabel17", material.Cells[1]);
-    page.SetText("PRLabel15", section.Cells[1]);
-    page.SetText("PRLabel25", section.Cells[1]);
+    // The steel and the thickness step its strengths were taken from.
+    page.SetText("PRLabel14", m.SteelText.isEmpty() ? material.Cells[7] : m.SteelText);
+    SetCell(page, "PRLabel17", material.Cells[1]);
+    SetCell(page, "PRLabel15", section.Cells[1]);
+    SetCell(page, "PRLabel25", section.Cells[1]);
     const SectionDesignDefaults d = DesignDefaults(section, store.Units.LengthUnit, m.Grade);
     page.SetText("PRLabel39", QString::number(d.Class));
     if (compression) {
-        page.SetText("PRLabel47", section.Cells[5]);
+        SetCell(page, "PRLabel47", section.Cells[5]);
         // An angle buckles about its minor principal axis.
-        page.SetText("PRLabel44", d.Angle ? num::Format4(d.Jz) : section.Cells[6]);
-        page.SetText("PRLabel41", d.Class == 4 ? num::Format4(d.Aeff) : section.Cells[1]);
-        page.SetText("PRLabel49", num::FormatGeneralComma(d.Alpha, 15));
+        if (d.Angle)
+            SetValue(page, "PRLabel44", d.Jz, num::Format4(d.Jz));
+        else
+            SetCell(page, "PRLabel44", section.Cells[6]);
+        if (d.Class == 4)
+            SetValue(page, "PRLabel41", d.Aeff, num::Format4(d.Aeff));
+        else
+            SetCell(page, "PRLabel41", section.Cells[1]);
+        SetValue(page, "PRLabel49", d.Alpha, num::FormatGeneralComma(d.Alpha, 15));
     }
-    page.SetText("PRLabel22", num::FormatGeneralComma(m.fy, 15));
-    page.SetText("PRLabel16", num::FormatGeneralComma(m.fu, 15));
+    SetValue(page, "PRLabel22", m.fy, num::FormatGeneralComma(m.fy, 15));
+    SetValue(page, "PRLabel16", m.fu, num::FormatGeneralComma(m.fu, 15));
     // The note of the kind, and the buckling data for compression only
     // (panel b moved off the page for tension).
     page.CompressionNote = compression;
@@ -217,9 +311,17 @@ SteelCheckResult Button1_1Click(ReportPage& page, const QStringList& values, int
     if (!compression && page.Tag != Tension) return r;
     // Every row the page prints must be a number; the class an integer.
     const int rows = compression ? 15 : 9;
+    const char* const* fields = compression ? CompressionRowFields : TensionRowFields;
     std::vector<double> v(size_t(rows + 1), 0.0);
     for (int row = 1; row <= rows; ++row) {
         const QString text = values.value(row - 1);
+        // A row the user left as shown is the unrounded value behind it;
+        // only a typed text is read.
+        const QString field = QString::fromLatin1(fields[row - 1]);
+        if (row > 1 && page.Exact.contains(field) && text == page.Texts.value(field)) {
+            v[size_t(row)] = page.Exact.value(field);
+            continue;
+        }
         if (row == 1) {
             const auto c = num::ParseInt(text);
             if (!c) {
@@ -249,9 +351,17 @@ SteelCheckResult Button1_1Click(ReportPage& page, const QStringList& values, int
             return r;
         }
 
-    // The values used go back onto the page.
-    for (int row = 1; row <= rows; ++row)
-        page.SetText(compression ? CompressionRowFields[row - 1] : TensionRowFields[row - 1], values.value(row - 1));
+    // The values used go back onto the page, a typed one with its value.
+    for (int row = 1; row <= rows; ++row) {
+        const QString field = QString::fromLatin1(fields[row - 1]);
+        if (values.value(row - 1) != page.Texts.value(field)) {
+            page.Texts[field] = values.value(row - 1);
+            if (row > 1)
+                page.Exact[field] = v[size_t(row)];
+            else
+                page.Exact.remove(field);
+        }
+    }
     const double N = DesignForce(page);
     if (compression) {
         // Gross section for classes 1 to 3, effective section for class 4
@@ -269,6 +379,7 @@ SteelCheckResult Button1_1Click(ReportPage& page, const QStringList& values, int
         r.n = N / std::min(gross, net);
     }
     r.Done = true;
+    page.Checked = true;
     r.Passed = r.n <= 1;
     const QString suffix = r.NetSection ? QStringLiteral(" Anet") : QString();
     page.SetText("PRLabel3", QString::fromLatin1(r.Passed ? Passing : Failing) + suffix);
@@ -309,6 +420,20 @@ bool RemoveAnnotation(ModelStore& store, const ViewAnnotation& made) {
     if (it == store.Annotations.end()) return false;
     store.Annotations.erase(it);
     return true;
+}
+
+QString ReportNotCheckedText(int language) {
+    return language == 1
+               ? QStringLiteral("The check of this bar was refused: the page has no verdict to print.\n"
+                                "Correct the value in the editor and accept it.")
+               : QStringLiteral("Sprawdzenie tego pręta zostało odrzucone: strona nie ma wyniku do "
+                                "wydruku.\nPopraw wartość w edytorze i zaakceptuj ją.");
+}
+
+QString ReportWrittenText(const QString& path, int language) {
+    const QString shown = QDir::toNativeSeparators(path);
+    return language == 1 ? QStringLiteral("The report was written to the file\n%1").arg(shown)
+                         : QStringLiteral("Raport zapisano w pliku\n%1").arg(shown);
 }
 
 QString NextReportName(const QString& folder, int& counter) {

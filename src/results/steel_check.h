@@ -33,6 +33,8 @@ enum class SteelMemberRefusal {
     GeneralUnits, // "qL" or "L": no factor turns the catalogue's strengths into the model's units
     NoSteelClass, // the material's cell 9 names no steel class of the catalogue
     NoResults,    // the element's record of the scheme cannot be read
+    Class4Tube,   // a circular hollow section of class 4: outside EN 1993-1-1's member check (EN 1993-1-6)
+    TooThick,     // the section's thickest plate is beyond the grade's thickness steps
 };
 // The message of a refusal (empty for NotChecked).
 QString SteelMemberRefusalText(SteelMemberRefusal r, int language);
@@ -47,6 +49,12 @@ struct SteelMember {
     int MaterialEntry = 0, SectionEntry = 0;
     double fy = 0, fu = 0; // in the model's units
     SteelGrade Grade;      // the steel as the standard's tables name it (fy in MPa)
+    // The steel as the page names it: the catalogue row of the thickest
+    // plate's step, or the grade with the thickness and EN 10025-2 above
+    // 80 mm; empty for a steel without thickness steps (the material's own
+    // description is shown).
+    QString SteelText;
+    double Thickness = 0; // mm, the section's thickest plate (0 unknown)
 };
 
 // The element types the command takes (TRUS-3D, SPRING, BRZEG-3D, CONTACT).
@@ -99,6 +107,11 @@ ViewAnnotation SteelCheckAnnotation(const ModelStore& store, const ReportPage& p
 // "Akceptuj" takes out the label the previous check pinned: the record equal
 // to it nearest the head. False when it is gone.
 bool RemoveAnnotation(ModelStore& store, const ViewAnnotation& made);
+
+// The messages of "Print": a page without a verdict (its check refused) is
+// not written; a written report is named to the user.
+QString ReportNotCheckedText(int language);
+QString ReportWrittenText(const QString& path, int language);
 
 // The name of the next report: "Page" + n + ".pdf" in folder, n the first
 // number above counter whose file does not exist; counter takes n.

@@ -58,14 +58,17 @@ struct Curves {
     C y, z;
 };
 
-// Rolled I and H sections (Table 6.2).
+// Rolled I and H sections (Table 6.2). A flange thicker than 100 mm takes
+// the heavy row (d, S460 c) whatever h/b: the table gives no lighter curve
+// for it, and the heaviest H sections (HD 400 x 900 and up) have h/b just
+// above 1.2.
 Curves RolledI(double h, double b, double tf, bool s460) {
+    if (tf > 100) return s460 ? Curves{C::c, C::c} : Curves{C::d, C::d};
     if (h / b > 1.2) {
         if (tf <= 40) return s460 ? Curves{C::a0, C::a0} : Curves{C::a, C::b};
         return s460 ? Curves{C::a, C::a} : Curves{C::b, C::c};
     }
-    if (tf <= 100) return s460 ? Curves{C::a, C::a} : Curves{C::b, C::c};
-    return s460 ? Curves{C::c, C::c} : Curves{C::d, C::d};
+    return s460 ? Curves{C::a, C::a} : Curves{C::b, C::c};
 }
 
 // Welded I sections.
@@ -98,11 +101,13 @@ double IneffectiveArea(const std::vector<Part>& parts, double eps) {
 }
 
 struct Classified {
+    double Thickness = 0; // mm, the thickest plate
     int Class = 1;
     std::vector<Part> Parts; // the plates in compression, for the class and the effective area
     Curves Curve{C::d, C::d};
     bool Angle = false;
     double a = 0, b = 0, t = 0; // an angle's legs and thickness
+    bool Tube = false;
 };
 
 // A catalogue profile of family k; dimensions in mm, A in mm².
@@ -114,21 +119,28 @@ bool Profile(const SectionDefinition& d, double A, const SteelGrade& s, double e
         out.b = dim("a");
         out.t = dim("g");
         if (!(out.t > 0)) return false;
+        out.Thickness = out.t;
         out.Angle = true;
         out.Class = AngleClass(out.a, out.b, out.t, eps);
-        out.Parts = {{out.a - out.t, out.t, false}, {out.b - out.t, out.t, false}};
+        // An angle's leg is an outstand of its full length h (Table 5.2
+        // sheet 3; EN 1993-1-5 4.4 takes b = h for angles), not the leg less
+        // the other's thickness.
+        out.Parts = {{out.a, out.t, false}, {out.b, out.t, false}};
         out.Curve = {C::b, C::b};
         return true;
     }
     if (k == 11) { // hot-finished tubes
         const double D = dim("D"), t = dim("g");
         if (!(t > 0)) return false;
+        out.Thickness = t;
+        out.Tube = true;
         out.Class = TubeClass(D, t, eps);
         out.Curve = s.S460 ? Curves{C::a0, C::a0} : Curves{C::a, C::a};
         return true;
     }
     const double h = dim("h"), b = dim("s"), tf = dim("t"), tw = dim("g");
     if (!(h > 0 && b > 0 && tf > 0 && tw > 0)) return false;
+    out.Thickness = std::max(tf, tw);
     if (k >= 6) { // IPN, IPE, HE and HL, HD, HP: rolled I and H sections
         const double r = RootRadius(A, h, b, tw, tf);
         out.Parts = {{h - 2 * tf - 2 * r, tw, true}, {(b - tw - 2 * r) / 2, tf, false, 4}};
@@ -152,11 +164,14 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
         v.push_back(x * toMm);
     switch (d.Shape) {
     case SectionShape::Rectangle:
-    case SectionShape::Circle: // solid sections
+    case SectionShape::Circle: // solid sections: their smaller side or diameter
+        if (v.empty()) return false;
+        out.Thickness = d.Shape == SectionShape::Rectangle && v.size() > 1 ? std::min(v[0], v[1]) : v[0];
         out.Curve = {C::c, C::c};
         return true;
     case SectionShape::Box: { // b, h, t1, t2, tw: a welded box
         if (v.size() < 5) return false;
+        out.Thickness = std::max({v[2], v[3], v[4]});
         out.Parts = {{v[0] - 2 * v[4], v[2], true},
                      {v[0] - 2 * v[4], v[3], true},
                      {v[1] - v[2] - v[3], v[4], true, 2}};
@@ -166,6 +181,7 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
     case SectionShape::TShape: { // b1, h, t1, t2, tw, b2: welded tee or I
         if (v.size() < 6) return false;
         const double b1 = v[0], h = v[1], t1 = v[2], t2 = v[3], tw = v[4], b2 = v[5];
+        out.Thickness = std::max({t1, t2, tw});
         if (b2 > tw && t2 > 0) {
             out.Parts = {
                 {(b1 - tw) / 2, t1, false, 2}, {(b2 - tw) / 2, t2, false, 2}, {h - t1 - t2, tw, true}};
@@ -178,6 +194,8 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
     }
     case SectionShape::Pipe: { // D, d: the way it was made is not known, so cold-formed
         if (v.size() < 2 || !(v[0] > v[1])) return false;
+        out.Thickness = (v[0] - v[1]) / 2;
+        out.Tube = true;
         out.Class = TubeClass(v[0], (v[0] - v[1]) / 2, eps);
         out.Curve = {C::c, C::c};
         return true;
@@ -189,6 +207,33 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
 }
 
 } // namespace
+
+std::optional<ThicknessStrength> StrengthAtThickness(int grade, double t) {
+    // EN 1993-1-1 Table 3.1: t <= 40 and 40 < t <= 80 mm.
+    struct Grade {
+        int name;
+        double fy[2], fu[2];
+        // EN 10025-2 above 80 mm: 80-100, 100-150,
+        // 150-200, 200-250 mm; fu for 80-100, 100-150 and above.
+        double fyThick[4], fuThick[3];
+        double limit; // mm
+    };
+    static constexpr Grade grades[] = {
+        {235, {235, 215}, {360, 360}, {215, 195, 185, 175}, {360, 350, 340}, 250},
+        {275, {275, 255}, {430, 410}, {235, 225, 215, 205}, {410, 400, 380}, 250},
+        {355, {355, 335}, {510, 470}, {315, 295, 285, 275}, {470, 450, 450}, 250},
+        // S460 has no EN 10025-2 steps: Table 3.1 only.
+        {460, {440, 410}, {550, 550}, {0, 0, 0, 0}, {0, 0, 0}, 80},
+    };
+    for (const Grade& g : grades) {
+        if (g.name != grade) continue;
+        if (!(t > 0) || t > g.limit) return std::nullopt;
+        if (t <= 80) return ThicknessStrength{g.fy[t > 40], g.fu[t > 40], false};
+        const int step = t <= 100 ? 0 : t <= 150 ? 1 : t <= 200 ? 2 : 3;
+        return ThicknessStrength{g.fyThick[step], g.fuThick[std::min(step, 2)], true};
+    }
+    return std::nullopt;
+}
 
 double ImperfectionFactor(BucklingCurve c) {
     constexpr double alpha[5] = {0.13, 0.21, 0.34, 0.49, 0.76};
@@ -243,6 +288,8 @@ SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUni
     if (!known) return out;
     if (!c.Parts.empty() && !c.Angle) c.Class = PartsClass(c.Parts, eps);
     out.Known = true;
+    out.Thickness = c.Thickness;
+    out.Tube = c.Tube;
     out.Class = c.Class;
     if (c.Class == 4 && !c.Parts.empty())
         out.Aeff = std::max(0.0, A - IneffectiveArea(c.Parts, eps)) / (toMm * toMm);

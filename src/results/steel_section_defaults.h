@@ -7,6 +7,7 @@
 // them on the report page.
 
 #include <QString>
+#include <optional>
 
 namespace kelta {
 
@@ -40,7 +41,21 @@ struct SectionDesignDefaults {
     // The second moments (model units) for the page: the section's own,
     // and for an angle Jz the minor principal one.
     double Jy = 0, Jz = 0;
+    // The thickest plate of the section (mm), which sets the steel's
+    // strengths; 0 when the definition was not read.
+    double Thickness = 0;
+    bool Tube = false; // a circular hollow section
 };
+
+// The strengths (MPa) of a structural steel grade (S235, S275, S355, S460)
+// at a nominal thickness t (mm). Up to 80 mm the two steps of EN 1993-1-1
+// Table 3.1 (the catalogue's rows), above them EN 10025-2's steps up to
+// 250 mm (S460 only to 80 mm). Nothing for another grade or a thicker plate.
+struct ThicknessStrength {
+    double fy = 0, fu = 0;
+    bool ProductStandard = false; // above 80 mm: EN 10025-2
+};
+std::optional<ThicknessStrength> StrengthAtThickness(int grade, double t);
 
 // section: the register entry of the cross-section (kind 2.2) with its area
 // (cell 1), inertias (cells 5 and 6) and definition (cell 9) in the model's

@@ -34,6 +34,9 @@ case "$FAKE_MODE" in
   ok) printf 'wyniki' > "$EXPECT_CWD/out.WYN"; printf '0\nOK\n' > error.tmp; exit 0 ;;
   code3) printf '3\nZa mało pamięci\n' > error.tmp; exit 3 ;;
   nostatus) exit 0 ;;
+  nostatus9) echo "modul-264: Cannot write the results file: Permission denied (the status file cannot be written)" >&2
+    echo "wiersz 3"; exit 9 ;;
+  nostatuscrash) echo "==1==ERROR: AddressSanitizer" >&2; kill -SEGV $$ ;;
   crash) printf '0\nOK\n' > error.tmp; kill -SEGV $$ ;;
   exit1) printf '0\nOK\n' > error.tmp; exit 1 ;;
   damaged) printf 'x\n' > error.tmp; exit 0 ;;
@@ -128,6 +131,12 @@ TEST_F(ModuleRunTest, EveryOtherEndIsAFailureSayingWhy) {
     const Case cases[] = {
         {"code3", "ERROR: Za mało pamięci"},
         {"nostatus", "ERROR: Niespodziewane przerwanie !!!"},
+        // Without a status file the module's own last word on standard
+        // error, when it ended with a failure code of its own; not after a
+        // crash.
+        {"nostatus9", "ERROR: modul-264: Cannot write the results file: Permission denied (the status file cannot "
+                      "be written)"},
+        {"nostatuscrash", "ERROR: Niespodziewane przerwanie !!!"},
         {"crash", "Moduł obliczeniowy uległ awarii"},
         {"exit1", "Moduł obliczeniowy zakończył pracę ze stanem 1"},
         {"damaged", "Zbiór stanu obliczeń jest uszkodzony"},

@@ -11,10 +11,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QPlainTextEdit>
 
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_bridge.h"
@@ -35,6 +35,7 @@ echo "uwaga" >&2
 echo "koniec"
 case "$FAKE_MODE" in
   ok) printf 'wyniki' > "wynik.WYN"; printf '0\nOK\n' > error.tmp; exit 0 ;;
+  warn) printf 'wyniki' > "wynik.WYN"; printf '0\nUwaga: kroków bez zbieżności przyjętych mimo to: 2\n' > error.tmp; exit 0 ;;
   code3) printf '3\nZa mało pamięci\n' > error.tmp; exit 3 ;;
   hang) exec sleep 60 ;;
 esac
@@ -118,6 +119,17 @@ TEST_F(LaunchTest, ASuccessfulRunLoadsItsResultsAndNamesThemInTheMenu) {
     EXPECT_FALSE(QFile::exists(folder + "/error.tmp"));
 }
 
+// Steps accepted without converging: the results are loaded, but the
+// module's line replaces "Analiza OK" and is shown as a warning.
+TEST_F(LaunchTest, ASuccessWithUnconvergedStepsIsShownAsAWarning) {
+    ASSERT_TRUE(RunFromDialog("warn"));
+    ASSERT_TRUE(Ended());
+    const QString line = QString::fromUtf8("Uwaga: kroków bez zbieżności przyjętych mimo to: 2");
+    EXPECT_EQ(loaded, QStringList{output});
+    EXPECT_EQ(windows.Form1->statusBar()->currentMessage(), line);
+    EXPECT_EQ(messages.texts, QStringList{line});
+}
+
 TEST_F(LaunchTest, AFailureShowsTheModulesMessageAndReturnsToTheModel) {
     ASSERT_TRUE(RunFromDialog("code3"));
     ASSERT_TRUE(Ended());
@@ -134,7 +146,8 @@ TEST_F(LaunchTest, AModuleThatCannotStartIsRefusedAndTheModelShownAgain) {
     windows.LaunchModule(store);
     EXPECT_FALSE(windows.Run->Running());
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("Nie można uruchomić bloku obliczeniowego !")));
+    EXPECT_TRUE(
+        messages.texts[0].startsWith(QString::fromUtf8("Nie można uruchomić bloku obliczeniowego !")));
     EXPECT_EQ(windows.Form1->ModelPath(), model);
     EXPECT_EQ(store.Header.N, 1); // the model was read again
 }
@@ -146,7 +159,8 @@ TEST_F(LaunchTest, ClosingWhileTheModuleRunsAsksFirst) {
     windows.Form1->Exit1Click();
     EXPECT_TRUE(windows.Form1->isVisible());
     EXPECT_TRUE(windows.Run->Running());
-    EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8("Obliczenia trwają. Przerwać je i zamknąć program?")});
+    EXPECT_EQ(messages.texts,
+              QStringList{QString::fromUtf8("Obliczenia trwają. Przerwać je i zamknąć program?")});
     // Yes ends the module at once, and no failure is reported on the way out.
     messages.answer = mrYes;
     EXPECT_TRUE(windows.Links.Analysis->MayClose());

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QMenuBar>
+#include <QDir>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -177,6 +178,49 @@ TEST_F(ReportWindow, RefusalsLeaveTheModelTheLabelsAndThePage) {
     EXPECT_TRUE(messages.texts.last().contains("Nieprawidłowa wartość"));
     EXPECT_EQ(pdf->Page.Texts, page);
     EXPECT_EQ(annotations().size(), 1u);
+}
+
+// A check refused at the page's opening leaves no verdict of the bar
+// checked before it: an overloaded bar in compression whose section holds its
+// area only (no second moments) gets message 15, a page without verdict and
+// utilisation, the editor at the row, and no report; a checked page's report
+// names its file.
+TEST_F(ReportWindow, ARefusedCheckLeavesNoVerdictAndNoReport) {
+    pdf->Pret_stalowy(1);
+    ASSERT_TRUE(pdf->Page.Checked);
+    EXPECT_EQ(pdf->Page.Text("PRLabel31"), "n = 5,410 %");
+    const size_t before = messages.texts.size();
+    pdf->Print2->trigger();
+    ASSERT_EQ(messages.texts.size(), before + 1);
+    EXPECT_TRUE(messages.texts.last().contains(QDir::toNativeSeparators(dir.filePath("Page1.pdf"))))
+        << messages.texts.last().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Page1.pdf")));
+
+    t.Nx(2, -1000.0f);
+    ASSERT_TRUE(t.Reload());
+    t.f.Store.WorkingFolder = dir.path() + "/";
+    t.f.Store.Register.Entry(5).Cells[5] = QString();
+    t.f.Store.Register.Entry(5).Cells[6] = QString();
+    pdf->Pret_stalowy(1);
+    ASSERT_TRUE(pdf->isVisible());
+    EXPECT_TRUE(messages.texts.last().contains("Nieprawidłowa wartość"));
+    EXPECT_EQ(pdf->Page.Tag, 1);
+    EXPECT_FALSE(pdf->Page.Checked);
+    EXPECT_TRUE(pdf->Page.Text("PRLabel3").isEmpty());
+    EXPECT_TRUE(pdf->Page.Text("PRLabel31").isEmpty());
+    EXPECT_TRUE(pdf->Form13->isVisible());
+    EXPECT_EQ(pdf->Form13->VLE1->currentRow(), 9); // Jy
+    pdf->Print2->trigger();
+    EXPECT_TRUE(messages.texts.last().contains("odrzucone")) << messages.texts.last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Page2.pdf")));
+    // The second moments typed in: the check runs and the page prints.
+    pdf->Form13->VLE1->item(9, 1)->setText("5,7E-05");
+    pdf->Form13->VLE1->item(10, 1)->setText("2E-05");
+    QTest::mouseClick(pdf->Form13->Button1, Qt::LeftButton);
+    EXPECT_TRUE(pdf->Page.Checked);
+    EXPECT_FALSE(pdf->Page.Text("PRLabel31").isEmpty());
+    pdf->Print2->trigger();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Page2.pdf")));
 }
 
 TEST_F(ReportWindow, ThePrintedPageHasEveryFieldInItsBox) {

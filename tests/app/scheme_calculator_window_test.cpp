@@ -174,6 +174,30 @@ TEST_F(CalculatorWindow, EnvelopesAreShownTogetherThroughTheChooser) {
     EXPECT_FALSE(windows->Obwiednia->isVisible());
 }
 
+// A combination result ("#KOMB ...", category "Zmienne") holds its
+// schemes' loads again: the envelope page never ticks it by itself, nor does
+// its "tick the categories" button; the user's own tick takes it.
+TEST_F(CalculatorWindow, TheEnvelopeNeverTicksACombinationResultByItself) {
+    Load(2);
+    Command("Kombinacjaobcie1");
+    ASSERT_EQ(calc().PageControl1->currentWidget(), calc().TabSheet3);
+    QTest::mouseClick(calc().BitBtn7, Qt::LeftButton); // every scheme
+    QTest::mouseClick(calc().BitBtn12, Qt::LeftButton);
+    const ResultsFileInfo& info = windows->OpenResults->Info();
+    ASSERT_EQ(info.Sets, 3) << messages.texts.join("|").toStdString();
+    ASSERT_TRUE(info.SetNames[2].startsWith("#KOMB")) << info.SetNames[2].toStdString();
+    ASSERT_NE(store.Settings.SchemeCategory[3], 0);
+    calc().close();
+    Command("Obwiednia1");
+    ASSERT_EQ(calc().CheckListBox4->count(), 3);
+    EXPECT_EQ(calc().CheckListBox4->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(calc().CheckListBox4->item(2)->checkState(), Qt::Unchecked);
+    QTest::mouseClick(calc().BitBtn11, Qt::LeftButton);
+    EXPECT_EQ(calc().CheckListBox4->item(2)->checkState(), Qt::Unchecked);
+    Tick(calc().CheckListBox4, 2);
+    EXPECT_EQ(calc().CheckListBox4->item(2)->checkState(), Qt::Checked);
+}
+
 TEST_F(CalculatorWindow, ChooserOkByItsTag) {
     Load(34);
     TObwiednia& chooser = *windows->Obwiednia;

@@ -270,7 +270,7 @@ TEST_F(QuickFixture, DeadLoadOnlyForPermanentSchemes) {
     r = DeadLoadClick(store, nb, true, choice);
     EXPECT_TRUE(r.Down && r.Changed);
     ASSERT_EQ(store.Register.Count, 1);
-    EXPECT_EQ(Cells(1, 0, 3), (QStringList{"G", "1", "-9,81", "y"}));
+    EXPECT_EQ(Cells(1, 0, 3), (QStringList{"G", "1", "-1,0", "y"}));
     EXPECT_TRUE(Has(p, 1) && Has(q, 1));                       // every object, not only the selected
     EXPECT_FALSE(DeadLoadClick(store, nb, true, choice).Down); // one exists: it pops up
     EXPECT_EQ(store.Register.Count, 1);

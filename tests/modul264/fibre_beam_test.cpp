@@ -139,7 +139,9 @@ TEST(FibreBeam, PlasticCyclesFollowMomentCurvatureLaw) {
 // it), in cycles of large increments: at every step the end forces stay
 // inside the fully plastic interaction of the rectangle, M / Mp + (N / Np)^2
 // <= 1, and balance (the shear times the length is the sum of the end
-// moments).
+// moments). The fibres are the points of Simpson's rule, exact for the
+// elastic section and its plastic moment; where the neutral axis crosses a
+// strip they miss the interaction by up to some 0,1 %.
 TEST(FibreBeam, LargeIncrementsStayWithinPlasticInteraction) {
     const double Np = Fy * B * H, deltaY = KappaY * L * L / 6; // first yield of the ends
     const double across[] = {0, 8, -8, 20, -20, 40, 0};
@@ -162,7 +164,7 @@ TEST(FibreBeam, LargeIncrementsStayWithinPlasticInteraction) {
             const double n = x.dot(f.segment<3>(6)), m1 = bar->axis.dot(f.segment<3>(3)),
                          m2 = bar->axis.dot(f.segment<3>(9)), v = side.dot(f.segment<3>(6));
             for (double m : {m1, m2})
-                EXPECT_LE(std::fabs(m) / Mp + n * n / (Np * Np), 1 + 1e-6)
+                EXPECT_LE(std::fabs(m) / Mp + n * n / (Np * Np), 1 + 2e-3)
                     << leg << " " << i << " " << m / Mp << " " << n / Np;
             EXPECT_NEAR(std::fabs(v * L), std::fabs(m1 + m2), 1e-8 * Mp);
         }

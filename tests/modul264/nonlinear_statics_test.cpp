@@ -160,7 +160,9 @@ TEST(NonlinearStatics, ModifiedFormsFactoriseOncePerStepOrOnce) {
     };
     EXPECT_EQ(factorisations(2), 4);
     EXPECT_EQ(factorisations(3), 1);
-    EXPECT_GT(factorisations(1), 8);
+    // Newton-Raphson: at least two an increment (its residual reaches
+    // round-off at the second correction, which ends the increment).
+    EXPECT_GE(factorisations(1), 8);
 }
 
 // ------------------------------------------------------ large displacements

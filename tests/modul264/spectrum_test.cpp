@@ -354,3 +354,38 @@ TEST(Spectrum, ANonFiniteValueIsKept) {
     for (size_t j : {0u, 2u, 4u, 6u})
         EXPECT_FALSE(std::isfinite(rows[0].value[j])) << "value " << j + 1;
 }
+
+// A record that ends while the ground still accelerates: the oscillator's
+// relative acceleration jumps by the ground's when the record stops, and the
+// free tail's largest value is at its start. A constant ground acceleration
+// a over half a damped period from rest, in closed form: x = -(a / w²) (1 -
+// e^(-s t) (cos wd t + s / wd sin wd t)), x' = -a e^(-s t) sin(wd t) / wd; at
+// the end the tail starts at -w² x - 2 z w x' = a (1 + e^(-s pi / wd)).
+TEST(Spectrum, TheFreeTailsStartCounts) {
+    const double a = 1.5, T = 0.09, z = 0.05, w = 2 * M_PI / T, s = z * w, wd = w * std::sqrt(1 - z * z);
+    const double end = M_PI / wd;
+    std::vector<double> t, ag;
+    for (int i = 0; i <= 50; ++i) {
+        t.push_back(end * i / 50);
+        ag.push_back(a);
+    }
+    const double x =
+        -(a / (w * w)) * (1 - std::exp(-s * end) * (std::cos(wd * end) + s / wd * std::sin(wd * end)));
+    const double xd = -a * std::exp(-s * end) * std::sin(wd * end) / wd;
+    const double start = std::fabs(-w * w * x - 2 * z * w * xd);
+    ASSERT_NEAR(start, a * (1 + std::exp(-s * M_PI / wd)), 1e-12);
+    const auto row = modul::ResponseSpectrum(t, ag, {T}, z);
+    const auto& v = row[0].value;
+    EXPECT_NEAR(v[4], start, 1e-7 * start); // relative acceleration
+    EXPECT_NEAR(v[5], end, 1e-9);           // at the record's end
+    // The absolute acceleration -w² x - 2 z w x' is continuous at the end;
+    // its largest value is at a sample of the record, in closed form too.
+    double absolute = 0;
+    for (double time : t) {
+        const double decay = std::exp(-s * time), c = std::cos(wd * time), n = std::sin(wd * time);
+        const double xt = -(a / (w * w)) * (1 - decay * (c + s / wd * n)), vt = -a * decay * n / wd;
+        absolute = std::max(absolute, std::fabs(-w * w * xt - 2 * z * w * vt));
+    }
+    EXPECT_NEAR(v[6], absolute / G, 1e-7 * absolute / G);
+    EXPECT_NEAR(v[9], start / a, 1e-7 * start / a);
+}

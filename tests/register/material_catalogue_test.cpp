@@ -130,16 +130,20 @@ TEST(MaterialCatalogue, CellsWrittenByOk) {
     struct Case {
         int section, item, force, length;
         bool direct;
-        const char *e, *v, *weight, *g, *code, *text;
+        const char *e, *v, *weight, *mass, *g, *code, *text;
     };
+    // Cell 3 the unit weight rho g (g = 9,81 m/s2) in force per length
+    // cubed, cell 4 the mass density in force s2 per length to the fourth:
+    // B20 2,5 t/m3 is 24,53 kN/m3 and 2,5 kN s2/m4, 2,453E-05 N/mm3 and
+    // 2,5E-09 N s2/mm4.
     const Case cases[] = {
-        {1, 5, 1, 2, false, "2,7E07", "0,16", "2,5", nullptr, " 1x 5", "B20 "},
-        {1, 5, 0, 0, false, "2,7E04", "0,16", "2,5E-06", nullptr, " 1x 5", "B20 "},
-        {9, 5, 1, 2, false, "1,1E07", "0,3", "0,42", "6,9E05", " 9x 5", "C24 "},
-        {9, 5, 1, 2, true, "1,1E07", "0,3", "0,42", "6,9E05", " 9x 5", "C24 "},
-        {8, 4, 1, 2, true, "2,1E08", "0,3", "7,85", "auto", " 8x 4", "S355   t <= 40 mm"},
-        {8, 4, 1, 2, false, "2,1E08", "0,3", "7,85", nullptr, " 8x 4", "S355   t <= 40 mm"},
-        {8, 4, 3, 1, false, "0,021", "0,3", "7,85E-12", nullptr, " 8x 4", "S355   t <= 40 mm"},
+        {1, 5, 1, 2, false, "2,7E07", "0,16", "24,53", "2,5", nullptr, " 1x 5", "B20 "},
+        {1, 5, 0, 0, false, "2,7E04", "0,16", "2,453E-05", "2,5E-09", nullptr, " 1x 5", "B20 "},
+        {9, 5, 1, 2, false, "1,1E07", "0,3", "4,12", "0,42", "6,9E05", " 9x 5", "C24 "},
+        {9, 5, 1, 2, true, "1,1E07", "0,3", "4,12", "0,42", "6,9E05", " 9x 5", "C24 "},
+        {8, 4, 1, 2, true, "2,1E08", "0,3", "77,01", "7,85", "auto", " 8x 4", "S355   t <= 40 mm"},
+        {8, 4, 1, 2, false, "2,1E08", "0,3", "77,01", "7,85", nullptr, " 8x 4", "S355   t <= 40 mm"},
+        {8, 4, 3, 1, false, "0,021", "0,3", "7,701E-11", "7,85E-14", nullptr, " 8x 4", "S355   t <= 40 mm"},
     };
     for (const Case& c : cases) {
         const auto cls = Catalogue().Class(c.section, c.item);
@@ -148,7 +152,7 @@ TEST(MaterialCatalogue, CellsWrittenByOk) {
         EXPECT_EQ(*cells[1], c.e);
         EXPECT_EQ(*cells[2], c.v);
         EXPECT_EQ(*cells[3], c.weight);
-        EXPECT_EQ(*cells[4], c.weight);
+        EXPECT_EQ(*cells[4], c.mass);
         EXPECT_EQ(*cells[5], c.section == 9 ? "5E-06" : c.section == 8 ? "1,2E-05" : "1E-05");
         EXPECT_EQ(cells[6].has_value(), c.g != nullptr);
         if (c.g) {

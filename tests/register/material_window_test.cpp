@@ -66,7 +66,7 @@ TEST_F(MaterialWindowFixture, OkWritesTheRowInTheModelsUnits) {
     win->BitBtn2Click();
     EXPECT_FALSE(win->isVisible());
     EXPECT_EQ(row.cells[1], "2,7E07");
-    EXPECT_EQ(row.cells[3], "2,5");
+    EXPECT_EQ(row.cells[3], "24,53"); // 2,5 t/m3 x 9,81 m/s2
     EXPECT_EQ(row.cells[4], "2,5");
     EXPECT_EQ(row.cells[7], "B20 ");
     EXPECT_EQ(row.cells[9], " 1x 5");

@@ -62,7 +62,7 @@ TEST(RegisterKinds, DefaultCells) {
     EXPECT_EQ(section[9], QString("DEF"));
     auto gravity = DefaultCells(3, 4, ctx);
     EXPECT_EQ(gravity[1], QString("3"));
-    EXPECT_EQ(gravity[2], QString("9,81"));
+    EXPECT_EQ(gravity[2], QString("1,0")); // a factor of the unit weight
     EXPECT_EQ(gravity[3], QString("x"));
     EXPECT_EQ(DefaultCells(3, 8, ctx)[3], QString("trans"));
     EXPECT_EQ(DefaultCells(3, 6, ctx)[2], QString("1,0"));
@@ -263,7 +263,7 @@ const CellRow kCells[] = {
     {3, 3, 7, "[Param]", nullptr, "", ""},
     {3, 3, 8, "Komentarz", "Description", "", ""},
     {3, 4, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 4, 2, "Wartość", "Value", "9,81", ""},
+    {3, 4, 2, "Wartość", "Value", "1,0", ""},
     {3, 4, 3, "Kierunek", "Direction", "x", "x|y|z"},
     {3, 4, 4, "[Param]", nullptr, "", ""},
     {3, 4, 5, "Komentarz", "Description", "", ""},

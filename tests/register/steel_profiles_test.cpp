@@ -276,3 +276,36 @@ TEST(SteelProfileCatalogue, DamagedFilesAreRefusedWithFileAndLine) {
     profile.Item = 0;
     EXPECT_EQ(ComputeSectionEntry(profile, missing, 2, 0, {}).State, SectionOutcome::Status::NoCatalogue);
 }
+
+// Every tee of the catalogue against EN 10055's table, typed from the
+// standard: A (cm2), Iy about the axis parallel to the flange, Iz (cm4), Wy,
+// Wz (cm3) and the centroid's distance e from the flange's face (mm); the
+// mass is 0,785 A.
+TEST(SteelProfiles, TeesAreThoseOfEN10055) {
+    struct Tee {
+        const char* name;
+        double A, Iy, Iz, Wy, Wz, e;
+    };
+    const Tee tees[] = {
+        {"T30", 2.26, 1.72, 0.87, 0.80, 0.58, 8.5},  {"T35", 2.97, 3.10, 1.57, 1.23, 0.90, 9.9},
+        {"T40", 3.77, 5.28, 2.58, 1.84, 1.29, 11.2}, {"T50", 5.66, 12.1, 6.06, 3.36, 2.42, 13.9},
+        {"T60", 7.94, 23.8, 12.2, 5.48, 4.07, 16.6}, {"T70", 10.6, 44.5, 22.1, 8.79, 6.32, 19.4},
+        {"T80", 13.6, 73.7, 37.0, 12.8, 9.25, 22.2},
+    };
+    EXPECT_EQ(Catalogue().Names(ByName("T30").Family).size(), 7);
+    for (const Tee& t : tees) {
+        SCOPED_TRACE(t.name);
+        const SteelProfile* p = ByName(QString::fromLatin1(t.name)).Row;
+        ASSERT_TRUE(p);
+        EXPECT_DOUBLE_EQ(p->F, t.A);
+        EXPECT_NEAR(p->G, 0.785 * t.A, 0.005 * p->G); // the table rounds A to three digits
+        EXPECT_DOUBLE_EQ(p->Iy, t.Iy);
+        EXPECT_DOUBLE_EQ(p->Iz, t.Iz);
+        EXPECT_DOUBLE_EQ(p->Wy, t.Wy);
+        EXPECT_DOUBLE_EQ(p->Wz, t.Wz);
+        EXPECT_DOUBLE_EQ(p->ez, t.e);
+        // The section moduli are the second moments over the extreme fibres.
+        EXPECT_NEAR(p->Wy, t.Iy / (p->h / 10 - t.e / 10), 0.01 * p->Wy);
+        EXPECT_NEAR(p->Wz, t.Iz / (p->s / 20), 0.01 * p->Wz);
+    }
+}

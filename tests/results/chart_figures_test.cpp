@@ -331,6 +331,11 @@ TEST(ChartFigures, ValueTipLines) {
     EXPECT_EQ(ChartValueTip(3, 1, 1, 0, 4, 0, false, u).X, QStringLiteral("X= 3"));
     EXPECT_EQ(ComponentUnit(16, 0, false, u, true), QStringLiteral("[kNm/m]"));
     EXPECT_EQ(ComponentUnit(8, 0, true, u, true), QString());
+    // A moment charted after a displacement (the node component stays set):
+    // the element palette's unit; and the other way round.
+    EXPECT_EQ(ShownComponentUnit(5, 1, false, false, u), QStringLiteral("[kNm]"));
+    EXPECT_EQ(ShownComponentUnit(5, 1, true, false, u), QStringLiteral("[m]"));
+    EXPECT_EQ(ShownComponentUnit(1, 3, false, false, u), QStringLiteral("[kN]"));
 }
 
 } // namespace

@@ -85,6 +85,19 @@ TEST(ElementValues, BarCentreValueIsTheMeanOfTheTrueEndValues) {
     EXPECT_EQ(f.store.Counters.MaximumItem, -4);
 }
 
+// Every bar compressed (true -4 and -8): the diagram's range takes in zero
+// (-8..0), but what the legend names is the largest value shown, -4, not 0.
+TEST(ElementValues, TheFoundExtremesAreTheValuesShown) {
+    BarFixture f;
+    f.R(4, 1, 1) = BarTrueValue(-4, 1);
+    f.R(4, 2, 1) = BarTrueValue(-8, 2);
+    MaxMinSilyWewPrzemRysuj(f.store, f.state, nullptr, f.buffers.Averages, false, 1);
+    EXPECT_EQ(f.store.Counters.ElementMaximum, 0.0f);
+    EXPECT_EQ(f.store.Counters.ElementMinimum, -8.0f);
+    EXPECT_EQ(f.state.ElementFoundMaximum, -4.0f);
+    EXPECT_EQ(f.state.ElementFoundMinimum, -8.0f);
+}
+
 TEST(ElementValues, ShellReadsTheChosenSurface) {
     PictureFixture f;
     const int t = FirstTypeOfFamily(3, 3);

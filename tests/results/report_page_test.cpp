@@ -162,5 +162,65 @@ TEST(ReportPdf, AFileThatCannotBeWrittenWholeIsRemovedAndReported) {
     EXPECT_EQ(QFileInfo(pdf).size(), whole);
 }
 
+// The numbers the page prints in full: a 5000 mm bar at precisions 7 and 8
+// ("5000,000", not a row of zeros cut short), 400 kN in GN at precision 3
+// with the digits it needs ("0,0004000", not "0,000"); and the bar's drawing
+// keeps its force arrows out of the labels beside them.
+TEST(ReportPdf, LengthsAndForcesArePrintedWholeAndTheArrowsMissTheirLabels) {
+    test::EnsureGuiApp();
+    QTemporaryDir dir;
+    struct Case {
+        int force, length, precision;
+        float N, L; // the model's units
+        const char *length_, *end1;
+    };
+    const Case cases[] = {
+        {0, 0, 7, -60093, 5000, "5000,000", "-60093,00"},
+        {0, 0, 8, -60093, 5000, "5000,000", "-60093,00"},
+        {3, 2, 3, 400e-6f, 5, "5,000", "0,0004000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length_);
+        TrussFixture t;
+        t.Nx(1, c.N);
+        ASSERT_TRUE(t.Reload());
+        t.f.Store.Units.ForceUnit = c.force;
+        t.f.Store.Units.LengthUnit = c.length;
+        const MeshRecord& bar = t.f.Store.Mesh(1);
+        t.f.Store.Mesh(bar.Nodes[1]).Coordinates.X = t.f.Store.Mesh(bar.Nodes[0]).Coordinates.X + c.L;
+        const ReportPage page = CheckedPage(t, c.precision);
+        EXPECT_EQ(page.Text("PRLabel6"), QString::fromLatin1(c.length_));
+        EXPECT_EQ(page.Text("PRLabel5"), QString::fromLatin1(c.end1));
+        const QString pdf = dir.filePath(QStringLiteral("Page.pdf"));
+        QString problem;
+        ASSERT_TRUE(WriteReportPdf(page, pdf, problem)) << problem.toStdString();
+        double width = 0, height = 0;
+        const std::vector<Word> words =
+            WordsOf(pdf, dir.filePath(QStringLiteral("words.html")), width, height);
+        for (const char* text : {c.length_, c.end1})
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const Word& w) {
+                return w.Text == QString::fromLatin1(text);
+            })) << text;
+        EXPECT_TRUE(std::none_of(words.begin(), words.end(),
+                                 [](const Word& w) { return w.Text.contains(QChar(0x2026)); }));
+    }
+    // The drawing's lines, the arrowheads' and the bar's width about them,
+    // stay out of the boxes of the forces, the length and their units.
+    const ReportField* image = FindReportField(QStringLiteral("PRImage3"));
+    ASSERT_TRUE(image);
+    const std::vector<QLineF> lines =
+        BarDrawingLines(QRectF(image->Left, image->Top, image->Width, image->Height));
+    ASSERT_EQ(lines.size(), 6u);
+    for (const char* name : {"PRLabel4", "PRLabel10", "PRLabel5", "PRLabel11", "PRLabel6", "PRLabel12"}) {
+        const ReportField* f = FindReportField(QString::fromLatin1(name));
+        ASSERT_TRUE(f);
+        const QRectF box(f->Left, f->Top, f->Width, f->Height);
+        for (const QLineF& l : lines) {
+            const QRectF around = QRectF(l.p1(), l.p2()).normalized().adjusted(-4, -4, 4, 4);
+            EXPECT_FALSE(around.intersects(box)) << name;
+        }
+    }
+}
+
 } // namespace
 } // namespace kelta

@@ -311,11 +311,13 @@ TEST(SteelCheck, TheUtilisationComesFromTheStoredForceNotItsRoundedText) {
         const char* shown; // what the page shows of it
     };
     const Case cases[] = {
-        {3, 2, 3, 400e-6, "0,000"},      // GN: 400 kN
-        {2, 2, 1, 0.149, "0,1"},         // MN: 149 kN
-        {1, 2, 0, 112.9, "113"},         // kN: just over the resistance
-        {1, 2, 0, 112.7, "113"},         // just under it
-        {0, 0, 3, 400000, "400000,000"}, // N and mm
+        // The page shows the precision's decimals, with at least four
+        // significant digits and at most seven.
+        {3, 2, 3, 400e-6, "0,0004000"}, // GN: 400 kN
+        {2, 2, 1, 0.149, "0,1490"},     // MN: 149 kN
+        {1, 2, 0, 112.9, "112,9"},      // kN: just over the resistance
+        {1, 2, 0, 112.7, "112,7"},      // just under it
+        {0, 0, 3, 400000, "400000,0"},  // N and mm
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -524,6 +526,194 @@ TEST(SteelCheck, BucklingCurveAndClassOfEveryShape) {
     const double tan2a = 2 * 0.437 / (1 - 0.437 * 0.437), half = (226 - 80.8) / 2;
     const double Iv = (226 + 80.8) / 2 - std::hypot(half, half * tan2a);
     EXPECT_NEAR(AngleMinorFraction(120, 80, 8) * (226 + 80.8), Iv, Iv * 0.01);
+}
+
+} // namespace
+} // namespace kelta
+
+namespace kelta {
+namespace {
+
+// Every value the check takes is the model's own, never the page's rounded
+// text: a bar whose length, shown at the number precision, reads shorter
+// (4.449 m shown "4,4", 1.149 m shown "1,1") is checked at its true length,
+// at every precision and in every unit. The hand values: EN 1993-1-1
+// 6.3.1.2 with the catalogue's section values of EN 10365 and EN 10056-1.
+TEST(SteelCheck, NoInputIsReadBackFromTheShownText) {
+    struct Member {
+        const char* name;
+        double L, A, I, alpha; // m, m2, m4 (the axis that governs), the curve's α
+        double N;              // kN, negative in compression
+    };
+    const Member members[] = {
+        // IPE300: h/b = 2 > 1,2, tf = 10,7 <= 40: curve b about z, Iz = 604 cm4.
+        {"IPE300", 4.449, 53.8e-4, 604e-8, 0.34, -300},
+        // L50x50x5: curve b about the minor principal axis, Iv = 4,59 cm4
+        // (the page's Iv is computed without the root radius, 2,2 % lower:
+        // n within 2 %, against 5 % for the length shown "1,1").
+        {"L50x50x5", 1.149, 4.80e-4, 4.59e-8, 0.34, -40},
+        // In tension the gross section: n = N / (A fy).
+        {"L50x50x5", 1.149, 4.80e-4, 0, 0, 100},
+    };
+    const double fF[] = {1e6, 1e3, 1, 1e-3}, fL[] = {1e3, 1e2, 1};
+    for (const Member& b : members)
+        for (int force = 0; force < 4; ++force)
+            for (int length = 0; length < 3; ++length) {
+                TrussFixture t;
+                const float N = float(b.N * fF[force] / 1e3); // the model's force unit
+                t.Nx(1, N);
+                ASSERT_TRUE(t.Reload());
+                t.f.Store.Units.ForceUnit = force;
+                t.f.Store.Units.LengthUnit = length;
+                t.f.Store.Register.Entry(3).Cells[1] = Comma(210000 * fF[force] / (fL[length] * fL[length]));
+                SetSection(t, ProfileNamed(b.name), " 8x 0", b.L * fL[length]);
+                for (int precision = 0; precision <= 8; ++precision) {
+                    SCOPED_TRACE(std::string(b.name) + " force " + std::to_string(force) + " length " +
+                                 std::to_string(length) + " precision " + std::to_string(precision));
+                    ReportPage page;
+                    const SteelCheckResult r = CheckAsShown(t, precision, page);
+                    ASSERT_TRUE(r.Done);
+                    // In kN and m, from the float the model holds.
+                    const double Nk = std::fabs(double(N)) * 1e3 / fF[force], fy = 235e3;
+                    const float L = float(b.L * fL[length]);
+                    const double chi =
+                        b.N < 0 ? Chi(double(L) / fL[length], 210e6, b.I, b.A, fy, b.alpha) : 1.0;
+                    const double n = Nk / (chi * b.A * fy);
+                    EXPECT_NEAR(r.n, n, n * (b.name[0] == 'L' && b.N < 0 ? 2e-2 : 2e-6));
+                }
+            }
+}
+
+// The cells of a section entry of the real register, in metres.
+RegisterEntry SectionOf(const SectionInput& in) {
+    SteelProfileCatalogue profiles;
+    EXPECT_TRUE(profiles.Load(Data("steel-profiles.tsv")));
+    RegisterEntry section;
+    const SectionOutcome o = ComputeSectionEntry(in, profiles, 2, 0, section.Cells);
+    EXPECT_TRUE(o.Ok()) << int(o.State);
+    for (int k = 0; k < RegisterCells; ++k)
+        if (o.Cells[size_t(k)]) section.Cells[size_t(k)] = *o.Cells[size_t(k)];
+    return section;
+}
+
+// Class 4 angles: each leg an outstand of its full length h in EN 1993-1-5
+// 4.4 (kσ = 0,43, ρ = (λp - 0,188)/λp² above 0,748, λp = (h/t) / (28,4 ε
+// sqrt(kσ))), as EN 1993-1-1 Table 5.2 sheet 3 measures the angle by h.
+TEST(SteelCheck, AClass4AngleLosesAreaOverItsFullLegs) {
+    struct Case {
+        const char* name;
+        double fy, A, a, b, t; // MPa, mm2, legs and thickness in mm
+    };
+    const Case cases[] = {
+        {"L200x200x16", 355, 6180, 200, 200, 16},
+        {"L120x80x8", 235, 1550, 120, 80, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double eps = std::sqrt(235 / c.fy);
+        double lost = 0;
+        for (double h : {c.a, c.b}) {
+            const double lambda = h / c.t / (28.4 * eps * std::sqrt(0.43));
+            const double rho = lambda > 0.748 ? (lambda - 0.188) / (lambda * lambda) : 1.0;
+            lost += (1 - rho) * h * c.t;
+        }
+        const RegisterEntry section = SectionOf(ProfileNamed(c.name));
+        const SectionDesignDefaults d = DesignDefaults(section, 2, SteelGrade{c.fy, false});
+        EXPECT_EQ(d.Class, 4);
+        const double A = *num::ParseComma(section.Cells[1]) * 1e6;
+        EXPECT_NEAR(A, c.A, 1);
+        EXPECT_NEAR(d.Aeff * 1e6, c.A - lost, 0.5);
+    }
+}
+
+// Table 6.2: rolled H sections with flanges over 100 mm take curve d (S460
+// c) about both axes; HD 400 x 900 to x 1086 have h/b of 1,20 to 1,25.
+TEST(SteelCheck, HeavyHSectionsTakeCurveD) {
+    using C = BucklingCurve;
+    for (const char* name : {"HD400x900", "HD400x990", "HD400x1086"}) {
+        SCOPED_TRACE(name);
+        const RegisterEntry section = SectionOf(ProfileNamed(name));
+        const SectionDesignDefaults steel = DesignDefaults(section, 2, SteelGrade{295, false});
+        EXPECT_EQ(CurveName(steel.CurveY), CurveName(C::d));
+        EXPECT_EQ(CurveName(steel.CurveZ), CurveName(C::d));
+        EXPECT_EQ(steel.Alpha, 0.76);
+        const SectionDesignDefaults s460 = DesignDefaults(section, 2, SteelGrade{410, true});
+        EXPECT_EQ(CurveName(s460.CurveZ), CurveName(C::c));
+    }
+}
+
+// The yield strength is that of the section's thickest plate: EN 1993-1-1
+// Table 3.1 up to 80 mm, EN 10025-2 above, whichever row of the grade the
+// material names; the page says which step it took.
+TEST(SteelCheck, TheYieldStrengthIsThatOfTheThickestPlate) {
+    // EN 10025-2 Table 7 and EN 1993-1-1 Table 3.1, typed from the standards.
+    struct Step {
+        int grade;
+        double t, fy, fu;
+    };
+    const Step steps[] = {{355, 16, 355, 510},  {355, 40, 355, 510},  {355, 41, 335, 470},
+                          {355, 80, 335, 470},  {355, 90, 315, 470},  {355, 125, 295, 450},
+                          {355, 180, 285, 450}, {355, 250, 275, 450}, {235, 120, 195, 350},
+                          {275, 60, 255, 410},  {275, 220, 205, 380}, {460, 30, 440, 550},
+                          {460, 70, 410, 550}};
+    for (const Step& s : steps) {
+        const auto got = StrengthAtThickness(s.grade, s.t);
+        ASSERT_TRUE(got) << s.grade << " " << s.t;
+        EXPECT_EQ(got->fy, s.fy) << s.grade << " " << s.t;
+        EXPECT_EQ(got->fu, s.fu) << s.grade << " " << s.t;
+    }
+    EXPECT_FALSE(StrengthAtThickness(355, 260));
+    EXPECT_FALSE(StrengthAtThickness(460, 90));
+
+    // HD400x1086 (tf = 125 mm) of "S355 t <= 40 mm" at 8 m in compression:
+    // fy = 295 MPa, curve d, class 1 (flange (454 - 78 - 2 x 15)/2 / 125 < 9 ε),
+    // Iz = 196000 cm4, A = 1386 cm2.
+    struct Member {
+        const char* name;
+        const char* steel;
+        double L, fy, A, I, alpha;
+        const char* shown; // the step named on the page
+    };
+    const Member members[] = {
+        {"HD400x1086", " 8x 4", 8, 295e3, 1386e-4, 196000e-8, 0.76, "S355 t = 125 mm EN 10025-2"},
+        // HE600x337, tf = 46 mm: the second row; h/b = 2,0, 40 < tf <= 100: curve c about z.
+        {"HE600x337", " 8x 4", 6, 335e3, 429e-4, 22900e-8, 0.49, "S355 40 mm <= t <= 80 mm"},
+        // HE200B of the second row: its 15 mm take the first (curve c, class 1).
+        {"HE200B", " 8x 5", 4, 355e3, 78.1e-4, 2000e-8, 0.49, "S355 t <= 40 mm"},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.name);
+        TrussFixture t;
+        const double N = 1000;
+        t.Nx(1, float(-N));
+        ASSERT_TRUE(t.Reload());
+        SetSection(t, ProfileNamed(m.name), m.steel, m.L);
+        ReportPage page;
+        const SteelCheckResult r = CheckAsShown(t, 3, page);
+        ASSERT_TRUE(r.Done);
+        EXPECT_EQ(*num::ParseComma(page.Text("PRLabel22")), m.fy);
+        EXPECT_EQ(page.Text("PRLabel14"), QString::fromLatin1(m.shown));
+        const double n = N / (Chi(m.L, 210e6, m.I, m.A, m.fy, m.alpha) * m.A * m.fy);
+        EXPECT_NEAR(r.n, n, n * 3e-3);
+    }
+}
+
+// A class 4 circular tube is outside EN 1993-1-1's member check: refused with
+// a message naming the class. D/t = 100 > 90 ε² = 59,6 in S355.
+TEST(SteelCheck, AClass4TubeIsRefused) {
+    TrussFixture t;
+    t.Nx(1, -100.0f);
+    ASSERT_TRUE(t.Reload());
+    SetSection(t, ShapeOf(SectionShape::Pipe, {"0,5", "0,49"}), " 8x 4");
+    SteelMember m;
+    EXPECT_EQ(GatherSteelMember(t.f.Store, t.f.File, t.catalogue, 1, 1, m), SteelMemberRefusal::Class4Tube);
+    for (int language : {0, 1}) {
+        const QString text = SteelMemberRefusalText(SteelMemberRefusal::Class4Tube, language);
+        EXPECT_TRUE(text.contains(language == 1 ? "class 4" : "klasy 4")) << text.toStdString();
+    }
+    // D/t = 50 <= 59,6: class 3, checked.
+    SetSection(t, ShapeOf(SectionShape::Pipe, {"0,5", "0,48"}), " 8x 4");
+    EXPECT_EQ(GatherSteelMember(t.f.Store, t.f.File, t.catalogue, 1, 1, m), SteelMemberRefusal::None);
 }
 
 } // namespace

@@ -207,6 +207,23 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
                  "Results written in " + Fixed(t.write, 2) + " s");
         out.code = CodeOk;
         out.message = params.Language() == 1 ? "Analysis OK" : "Analiza OK";
+        if (st.unconverged.count > 0) {
+            // Results that hold steps out of equilibrium are no plain success:
+            // the status line says so, and the program shows it as a warning.
+            const UnconvergedSteps& u = st.unconverged;
+            char r[32];
+            std::snprintf(r, sizeof r, "%.3g", u.largest);
+            const std::string n = std::to_string(u.count);
+            const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
+                                   " (pierwszy: " + u.firstPl + "; największe residuum " + r +
+                                   "); ich zestawy wyników oznaczono NIEZBIEZNY: nie są stanem równowagi";
+            const std::string en = "Warning: " + n +
+                                   " steps did not converge and were accepted (the first: " + u.firstEn +
+                                   "; largest residual " + r +
+                                   "); their result sets are marked NOT CONVERGED: they are no equilibrium";
+            log.Line(pl, en);
+            out.message = params.Language() == 1 ? en : pl;
+        }
     } catch (const ModuleError& e) {
         out.code = e.Code();
         out.message = e.Text(haveParams ? params.Language() : 0);
@@ -238,8 +255,20 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         return out;
     }
     if (!WriteWholeFile(out.statusPath, std::to_string(out.code) + "\r\n" + out.message + "\r\n", reason)) {
-        std::fprintf(stderr, "modul-264: cannot write %s: %s\n", out.statusPath.c_str(), reason.c_str());
-        if (out.code == CodeOk) out.code = CodeWriteFailed;
+        // Without its status file (a results folder that is missing or
+        // cannot be written) the outcome goes to standard error as one
+        // line, the last the module writes there: the program shows it.
+        const bool english = haveParams && params.Language() == 1;
+        if (out.code == CodeOk) {
+            out.code = CodeWriteFailed;
+            out.message = english ? "The results were written, but not the status file"
+                                  : "Wyniki zapisano, ale nie zbiór stanu";
+        }
+        const std::string line = "modul-264: " + out.message +
+                                 (english ? " (the status file " : " (zbioru stanu ") + out.statusPath +
+                                 (english ? " cannot be written: " : " nie można zapisać: ") + reason + ")";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
     }
     return out;
 }

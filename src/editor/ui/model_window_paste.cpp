@@ -13,6 +13,7 @@
 #include "editor/model_paste.h"
 #include "editor/ui/model_window.h"
 #include "platform/file_access.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
 
@@ -73,18 +74,8 @@ void TForm2::Czytajwezly1Click() {
     form1_.ZamknijInneOkna();
     const QString path = AskNodeFile();
     if (path.size() <= 1) return;
-    QByteArray bytes;
-    if (const platform::FileFault f = platform::ReadWholeFile(path, MaxNodeFileBytes, bytes);
-        f != platform::FileFault::None) {
-        Show(nb, MessageKind::Error, platform::ReadFaultMessage(f, path, language), language);
-        return;
-    }
-    const NodeFile file = ParseNodeFile(bytes, path, language);
-    if (!file.Error.isEmpty()) {
-        Show(nb, MessageKind::Error, file.Error, language);
-        return;
-    }
-    if (const QString refused = AddNodePoints(store_, file.Points, PasteCounter); !refused.isEmpty()) {
+    if (const QString refused = ImportNodeFile(store_, path, PasteCounter, platform::AvailableMemoryBytes());
+        !refused.isEmpty()) {
         Show(nb, MessageKind::Error, refused, language);
         return;
     }

@@ -251,8 +251,8 @@ ChartStyle TForm3::Style() const {
     s.ValuesFontSize = int(std::lround(Fonts[size_t(ChartFont::Values)].pixelSize() * 0.75));
     const ChartUnits u = Hooks.Units ? Hooks.Units() : ChartUnits();
     if (state_.ChartData.ComponentUnit)
-        s.Unit = ComponentUnit(store_.Counters.ElementComponent, store_.Counters.NodeComponent,
-                               state_.Palettes.Element.StrainBlock == 1, u, true);
+        s.Unit = ShownComponentUnit(store_.Counters.ElementComponent, store_.Counters.NodeComponent,
+                                    state_.NodeMode, state_.Palettes.Element.StrainBlock == 1, u);
     return s;
 }
 

@@ -181,10 +181,16 @@ void TPdf::Pret_stalowy(int element) {
     Page.Location = Hooks.LocationPicture ? Hooks.LocationPicture(element) : QImage();
     FillReportPage(Page, store_, m, Hooks.Precision ? Hooks.Precision() : 3);
     FillEditor();
-    Button1_1Click(false);
+    // A refused check leaves the page without a verdict and the editor open
+    // at the row to correct.
+    const bool checked = Button1_1Click(false);
     PageView->update();
     show();
     raise();
+    if (!checked) {
+        Form13->show();
+        Form13->raise();
+    }
 }
 
 void TPdf::FillEditor() {
@@ -238,9 +244,19 @@ bool TPdf::Button1_1Click(bool replace) {
 }
 
 void TPdf::Print2Click() {
+    const int l = store_.Language;
+    if (!Page.Checked) {
+        ShowError(ReportNotCheckedText(l));
+        return;
+    }
     const QString path = NextReportName(store_.WorkingFolder, ReportCounter);
     QString problem;
-    if (!WriteReportPdf(Page, path, problem)) ShowError(path + QStringLiteral("\n") + problem);
+    if (!WriteReportPdf(Page, path, problem)) {
+        ShowError(path + QStringLiteral("\n") + problem);
+        return;
+    }
+    links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l),
+                                 ReportWrittenText(path, l), mbOK, l);
 }
 
 void TPdf::Plik1Click() {

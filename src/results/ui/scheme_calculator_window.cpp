@@ -614,14 +614,16 @@ void TOblicz::Kombinacjaobcie1Click() {
 void TOblicz::Obwiednia1Click() {
     const int S = OpenPage(TabSheet4, Label9, false);
     RadioGroup6->SetItems(ComponentItems(false));
-    // A scheme with a category is always ticked; the permanent ones are fixed.
+    // A scheme with a category is always ticked, a combination result only
+    // by the user; the permanent ones are fixed.
     std::vector<Qt::CheckState> ticks = Ticks(CheckListBox4), fixes = Ticks(CheckListBox5);
     ticks.resize(size_t(S), Qt::Unchecked);
     fixes.resize(size_t(S), Qt::Unchecked);
     QStringList rows, fix, blank, categories;
     for (int n = 1; n <= S; ++n) {
         const uint8_t category = store_.Settings.SchemeCategory[size_t(n)];
-        if (category != CategoryOther) ticks[size_t(n - 1)] = Qt::Checked;
+        if (EnvelopeTicksByItself(store_.Settings.SchemeNameTable[size_t(n)], category))
+            ticks[size_t(n - 1)] = Qt::Checked;
         if (category == CategoryPermanent) fixes[size_t(n - 1)] = Qt::Checked;
         rows << SchemeRow(n);
         fix << QString();
@@ -770,10 +772,12 @@ void TOblicz::BitBtn10Click() {
 }
 
 void TOblicz::BitBtn11Click() {
-    // The schemes of categories 1 to 4; "Inne" and temperature stay as they are.
+    // The schemes of categories 1 to 4; "Inne" and temperature stay as they
+    // are, and so do combination results (a row of its own ticks them).
     for (int i = 0; i < CheckListBox4->count(); ++i) {
         const uint8_t category = store_.Settings.SchemeCategory[size_t(i + 1)];
-        if (category >= CategoryPermanent && category <= CategoryVariable)
+        if (category >= CategoryPermanent && category <= CategoryVariable &&
+            EnvelopeTicksByItself(store_.Settings.SchemeNameTable[size_t(i + 1)], category))
             CheckListBox4->item(i)->setCheckState(Qt::Checked);
     }
 }

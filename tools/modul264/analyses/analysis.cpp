@@ -117,7 +117,7 @@ AnalysisKind KindOf(const RunParameters& p, const Log& log) {
 }
 
 AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
-                        const std::vector<char>* freeNodes) {
+                        const std::vector<char>* freeNodes, const std::vector<char>* pathNodes) {
     const auto t0 = std::chrono::steady_clock::now();
     AssembledModel a{m, ElementContext{m, &diag}, {}, {}, {}};
     a.map = NumberFreedoms(a.ctx, log);
@@ -126,7 +126,7 @@ AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, Stage
                           "The model has no free freedoms");
     a.k = Pattern(m, a.map);
     AssembleStiffness(a.ctx, a.map, a.k);
-    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes);
+    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes, pathNodes);
     times.assemble = Seconds(t0);
     times.equations = a.map.equations;
     log.Line("Liczba równań: " + std::to_string(a.map.equations) +
@@ -220,9 +220,36 @@ void CheckStaticSchemes(const Model& m) {
                                   ") is a kinematic load, computed by the dynamics only");
 }
 
+// A nonlinear run in which nothing acts computes nothing: the nonlinear
+// statics leaves the mass schemes out, so with only those it has no load
+// path; the nonlinear dynamics moves only under a load scheme's loads, a
+// prescribed displacement of a support spring or initial values. Both are
+// refused as a run without load schemes is.
+static void CheckSomethingActs(const Model& m, AnalysisKind kind) {
+    bool acts = false;
+    for (const LoadScheme& s : m.schemes)
+        acts = acts || s.code != SchemeMasses;
+    if (kind == AnalysisKind::NonlinearDynamics) {
+        acts = acts || !m.initial.empty();
+        for (int e = 1; e <= m.elementCount && !acts; ++e) {
+            const Element& el = m.Elem(e);
+            acts = el.type == BRZEG3D && ((el.materialWord >> 8) & 0xFF) == 3 &&
+                   (el.value[1] != 0 || el.value[2] != 0 || el.value[3] != 0);
+        }
+    }
+    if (acts) return;
+    if (m.schemes.empty())
+        throw ModuleError(CodeModelData, "Brak schematów obciążeń: nie ma czego liczyć",
+                          "No load scheme: there is nothing to compute");
+    throw ModuleError(CodeModelData, "Brak schematów obciążeń (są tylko schematy mas): nie ma czego liczyć",
+                      "No load scheme (only mass schemes): there is nothing to compute");
+}
+
 void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostics& diag, const Log& log,
            StageTimes& times, ResultsWriter& out) {
     if (kind == AnalysisKind::Statics || kind == AnalysisKind::NonlinearStatics) CheckStaticSchemes(m);
+    if (kind == AnalysisKind::NonlinearStatics || kind == AnalysisKind::NonlinearDynamics)
+        CheckSomethingActs(m, kind);
     // The results' size is known before anything is computed.
     {
         long long sets = m.schemeCount, blocks = m.schemeCount;
@@ -250,7 +277,10 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
     if (!nonlinear) LogLinearStandIns(m, log);
     const std::vector<char> free =
         kind == AnalysisKind::NonlinearDynamics ? FreeMotionNodes(m) : std::vector<char>();
-    const AssembledModel a = Assemble(m, diag, log, times, free.empty() ? nullptr : &free);
+    const std::vector<char> path =
+        kind == AnalysisKind::NonlinearStatics ? PathStiffenedNodes(m) : std::vector<char>();
+    const AssembledModel a =
+        Assemble(m, diag, log, times, free.empty() ? nullptr : &free, path.empty() ? nullptr : &path);
     switch (kind) {
     case AnalysisKind::Statics:
         SolveStatics(a, log, times, out);

@@ -29,6 +29,25 @@ enum class AnalysisKind { Statics, Eigenproblem, Dynamics, Spectrum, NonlinearSt
 // does not compute: a modal superposition with nonlinear iterations.
 AnalysisKind KindOf(const RunParameters& p, const Log& log);
 
+// The steps of a nonlinear run that did not converge and were accepted
+// (i6 > 0): how many, the first (its scheme, step and λ, or its step and
+// time, in both languages) and the largest residual among them. A run that
+// has any ends with code 0 but with a warning naming them, never "Analysis
+// OK".
+struct UnconvergedSteps {
+    long count = 0;
+    std::string firstPl, firstEn;
+    double largest = 0;
+    void Add(const std::string& pl, const std::string& en, double residual) {
+        if (count++ == 0) firstPl = pl, firstEn = en;
+        if (!(residual <= largest)) largest = residual; // a residual that is no number is the largest
+    }
+};
+
+// Added to the name of a result set whose state holds a step accepted
+// without converging (the results file is in Windows-1250: plain letters).
+inline constexpr const char* UnconvergedMark = "  NIEZBIEZNY / NOT CONVERGED";
+
 // Stage times in seconds, for the log and the benchmark.
 struct StageTimes {
     double assemble = 0, order = 0, factorize = 0, solve = 0;
@@ -38,6 +57,7 @@ struct StageTimes {
     long equations = 0;
     long steps = 0;                  // time steps of a dynamics run; solve is their time
     std::vector<int> stepIterations; // equilibrium iterations of each load step (nonlinear statics)
+    UnconvergedSteps unconverged;
 };
 
 // The model with its freedoms numbered and its stiffness assembled (upper
@@ -53,9 +73,11 @@ struct AssembledModel {
 // Numbers the freedoms and assembles K; refuses a model without free
 // freedoms (code 7) and, through the elements, bad element data. The
 // translations of the nodes `freeNodes` marks (by node number) are left
-// unheld: they move freely, held by their mass.
+// unheld: they move freely, held by their mass; those `pathNodes` marks
+// are held with a load along them left to the path (`PathStiffenedNodes`).
 AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, StageTimes& times,
-                        const std::vector<char>* freeNodes = nullptr);
+                        const std::vector<char>* freeNodes = nullptr,
+                        const std::vector<char>* pathNodes = nullptr);
 
 // "node n in direction d" for an equation, in Polish and English.
 std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq);

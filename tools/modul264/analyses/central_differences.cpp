@@ -133,6 +133,16 @@ Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, do
         if (!(mass[j] > 0)) {
             mass[j] = 4 * Diagonal(a.k, j) * dt * dt;
             ++massless;
+            // Neither mass nor stiffness (a node left to move freely that
+            // carries no mass): a mechanism, as Newmark's factor finds it.
+            if (!(mass[j] > 0)) {
+                auto [pl, en] = Describe(map, j);
+                throw ModuleError(CodeMechanism,
+                                  "Macierz sztywności osobliwa - mechanizm: " + pl +
+                                      " może się swobodnie przemieszczać (nie ma ani masy, ani sztywności)",
+                                  "Singular stiffness matrix - a mechanism: " + en +
+                                      " is free to move (it has neither mass nor stiffness)");
+            }
         }
     if (massless > 0)
         log.Line("Stopni swobody bez masy: " + std::to_string(massless) +

@@ -63,6 +63,14 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
     if (!(run.dt > 0))
         Refuse("Krok całkowania (r1 = " + Number(run.dt) + ") nie jest dodatni",
                "The time step (r1 = " + Number(run.dt) + ") is not positive");
+    // A step the program's single precision cannot hold (below its smallest
+    // normal number) is no step: M / dt² overflows, or the times no longer
+    // move on.
+    if (run.dt < FLT_MIN)
+        Refuse("Krok całkowania (r1 = " + Number(run.dt) +
+                   ") jest poniżej zakresu liczb pojedynczej precyzji (" + Number(FLT_MIN) + ")",
+               "The time step (r1 = " + Number(run.dt) + ") is below the range of single precision (" +
+                   Number(FLT_MIN) + ")");
     if (run.steps <= 0)
         Refuse("Liczba kroków (i3 = " + std::to_string(run.steps) + ") nie jest dodatnia",
                "The number of steps (i3 = " + std::to_string(run.steps) + ") is not positive");

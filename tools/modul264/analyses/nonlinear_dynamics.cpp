@@ -12,7 +12,9 @@
 //   factorised). The stable step comes from the highest frequency of the
 //   current tangent: checked before the first step (code 6 names the
 //   largest stable step) and every 100 steps after (code 8 names the time
-//   when the structure has stiffened beyond it).
+//   when the structure has stiffened beyond it); in every step, each
+//   element's secant over the step's increment with its nodes' masses
+//   (a contact closing within two steps, code 8 naming the time).
 // The log gives, at every written step, the kinetic energy, the internal
 // work split into the elastic energy the elements store in their current
 // state and the work their material dissipated (plastic work of the
@@ -54,6 +56,7 @@ double Since(std::chrono::steady_clock::time_point t) {
 // One written step: its motion over the equations and the element results.
 struct StoredStep {
     int step = 0;
+    bool unconverged = false; // a step accepted without converging since the last set
     std::vector<double> x, v, acc, values;
     std::vector<size_t> at;
 };
@@ -71,10 +74,11 @@ class Recorder {
 
     // Keeps the set of a written step and logs its energies.
     void Keep(int step, const NonlinearEngine& engine, const Eigen::VectorXd& v, const Eigen::VectorXd& acc,
-              double kinetic, const Energy& e, int iterations) {
+              double kinetic, const Energy& e, int iterations, bool unconverged = false) {
         ++next_;
         StoredStep s;
         s.step = step;
+        s.unconverged = unconverged;
         s.x = engine.CommittedDisplacements();
         s.v.assign(v.data(), v.data() + v.size());
         s.acc.assign(acc.data(), acc.data() + acc.size());
@@ -107,6 +111,8 @@ class Recorder {
         for (const StoredStep& s : steps_)
             written.written.push_back(s.step);
         ResultsHead head = DynamicsHead(a_, written, title);
+        for (size_t k = 0; k < steps_.size() && k < head.loads.size(); ++k)
+            if (steps_[k].unconverged) head.loads[k].name += UnconvergedMark;
         out.Begin(head, &a_.map);
         const LoadCase lc = DynamicsCase();
         for (const StoredStep& s : steps_) {
@@ -167,6 +173,7 @@ struct Motion {
 void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run, const Log& log,
                       StageTimes& times, ResultsWriter& out) {
     const char* title = "DYNAMIKA NIELINIOWA - NEWMARK / NONLINEAR DYNAMICS - NEWMARK";
+    CheckTolerance(p);
     const IterationOptions o = IterationOptionsOf(p);
     LogIterations(o, log);
     const bool lumped = !p.ConsistentMass();
@@ -238,10 +245,12 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
     Recorder rec(a, run, log);
     long totalIterations = 0, cutSteps = 0;
     double size = run.dt;
+    bool sinceSet = false; // a step accepted without converging since the last set
     for (int step = 1; step <= run.steps; ++step) {
         const double t1 = run.Time(step);
-        double at = run.Time(step - 1);
+        double at = run.Time(step - 1), worst = 0;
         int cuts = 0, iterations = 0;
+        bool accepted = false;
         size = run.dt;
         while (at < t1 - 1e-9 * run.dt) {
             setStep(std::min(size, t1 - at));
@@ -264,16 +273,19 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
                 continue;
             }
             if (!converged) {
+                const auto why = DescribeFailure(engine.Report(), o.tolerance);
                 if (o.stop)
                     Stop(rec, out, title, step - 1, log,
                          "Dynamika nieliniowa: krok " + Num(step) + " (t = " + Number(at + h) +
-                             " s) nie osiągnął zbieżności; residuum " + Number(residual),
+                             " s) nie osiągnął zbieżności: " + why[0],
                          "Nonlinear dynamics: step " + Num(step) + " (t = " + Number(at + h) +
-                             " s) did not converge; residual " + Number(residual));
+                             " s) did not converge: " + why[1]);
                 log.Line("Krok " + Num(step) + " (t = " + Number(at + h) +
-                             " s): brak zbieżności, krok przyjęto, residuum " + Number(residual),
+                             " s): brak zbieżności, krok przyjęto; " + why[0],
                          "Step " + Num(step) + " (t = " + Number(at + h) +
-                             " s): not converged, the step is accepted, residual " + Number(residual));
+                             " s): not converged, the step is accepted; " + why[1]);
+                if (!accepted || !(residual <= worst)) worst = residual;
+                accepted = true;
             }
             // The new motion, and the work done over the step.
             Motion next;
@@ -293,7 +305,14 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
         }
         totalIterations += iterations;
         cutSteps += cuts > 0;
-        if (rec.Due(step)) rec.Keep(step, engine, now.v, now.a, Kinetic(mass, now.v), energy, iterations);
+        if (accepted)
+            times.unconverged.Add("krok " + Num(step) + ", t = " + Number(t1) + " s",
+                                  "step " + Num(step) + ", t = " + Number(t1) + " s", worst);
+        sinceSet = sinceSet || accepted;
+        if (rec.Due(step)) {
+            rec.Keep(step, engine, now.v, now.a, Kinetic(mass, now.v), energy, iterations, sinceSet);
+            sinceSet = false;
+        }
     }
     times.steps = run.steps;
     times.solve = Since(t0);
@@ -327,6 +346,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
 
     // The start: the stable step of the initial tangent.
     engine.TrackEnergy();
+    engine.KeepForces();
     engine.Apply(run.u0);
     Eigen::VectorXd fint, load(n), kv(n);
     engine.Assemble(fint, true);
@@ -372,11 +392,34 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
                          "Dynamika nieliniowa: w chwili t = " + Number(t) + " s krok całkowania " +
                              Number(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +
-                             Number(now) + " s (najwyższa częstość " + Number(omega) + " rad/s)",
+                             Number(now) + " s: najwyższa częstość macierzy stycznej " + Number(omega) +
+                             " rad/s",
                          "Nonlinear dynamics: at t = " + Number(t) + " s the time step " + Number(dt) +
                              " s exceeds the largest stable step of central differences " + Number(now) +
-                             " s (highest frequency " + Number(omega) + " rad/s)");
+                             " s: the highest frequency of the tangent matrix " + Number(omega) + " rad/s");
                 checked = step;
+            }
+            // Every step: the secant of each element over the step's
+            // increment, with the masses of its nodes. A contact that
+            // closes, or a spring that stiffens, within fewer steps than the
+            // check above shows here in the step it happens.
+            int element = 0;
+            const double w2 = engine.IncrementFrequency(mass, element);
+            if (w2 > 0) {
+                const double w = std::sqrt(w2), zeta = r4 * w / 2;
+                const double limit = 2 / w * (std::sqrt(1 + zeta * zeta) - zeta);
+                if (dt > limit)
+                    Stop(rec, out, title, checked, log,
+                         "Dynamika nieliniowa: w chwili t = " + Number(t) + " s krok całkowania " +
+                             Number(dt) +
+                             " s przekracza największy stateczny krok metody różnic centralnych " +
+                             Number(limit) + " s: sztywność elementu " + Num(element) +
+                             " na przyroście kroku (sieczna) daje częstość " + Number(w) + " rad/s",
+                         "Nonlinear dynamics: at t = " + Number(t) + " s the time step " + Number(dt) +
+                             " s exceeds the largest stable step of central differences " + Number(limit) +
+                             " s: the stiffness of element " + Num(element) +
+                             " over the step's increment (its secant) gives the frequency " + Number(w) +
+                             " rad/s");
             }
         }
         engine.Commit();

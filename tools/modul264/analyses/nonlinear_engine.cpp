@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <thread>
 
 namespace modul {
@@ -27,7 +29,58 @@ IterationOptions IterationOptionsOf(const RunParameters& p) {
     o.scheme = p.NonlinearIterations() >= 1 && p.NonlinearIterations() <= 3 ? p.NonlinearIterations() : 1;
     o.secant = p.StiffnessMatrix() == 2;
     o.tolerance = p.r[6] > 0 ? p.r[6] : 1e-5;
+    if (p.i[12] == 1 && o.scheme == 2) o.scheme = 3;
     return o;
+}
+
+namespace {
+
+std::string Short(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.3g", v);
+    return b;
+}
+
+} // namespace
+
+void CheckTolerance(const RunParameters& p) {
+    if (p.r[6] > 0 && p.r[6] < SmallestTolerance)
+        throw ModuleError(CodeModelData,
+                          "Norma błędu r6 = " + Short(p.r[6]) +
+                              " jest poniżej tego, co osiąga podwójna precyzja (najmniej " +
+                              Short(SmallestTolerance) + "): podaj większą",
+                          "The error norm r6 = " + Short(p.r[6]) +
+                              " is below what double precision reaches (at least " +
+                              Short(SmallestTolerance) + "): give a larger one");
+}
+
+std::array<std::string, 2> DescribeFailure(const IterationReport& r, double tolerance) {
+    const std::string res = Short(r.residual), cor = Short(r.correction), tol = Short(tolerance);
+    switch (r.end) {
+    case IterationReport::Force:
+        return {"residuum sił " + res + " powyżej r6 = " + tol,
+                "residual of the forces " + res + " above r6 = " + tol};
+    case IterationReport::Correction:
+        return {"ostatnia poprawka " + cor + " przemieszczeń powyżej r6 = " + tol + " (residuum sił " + res +
+                    ")",
+                "last correction " + cor + " of the displacements above r6 = " + tol +
+                    " (residual of the forces " + res + ")"};
+    case IterationReport::Indefinite:
+        return {"macierz styczna nie jest dodatnio określona (residuum sił " + res + ")",
+                "the tangent matrix is not positive definite (residual of the forces " + res + ")"};
+    case IterationReport::NotFinite:
+        return {r.element > 0 ? "siły elementu " + std::to_string(r.element) + " przestały być liczbami"
+                              : "siły przestały być liczbami",
+                r.element > 0
+                    ? "the forces of element " + std::to_string(r.element) + " are no longer numbers"
+                    : "the forces are no longer numbers"};
+    case IterationReport::Stalled:
+        return {"residuum sił przestało maleć przy " + res + " (r6 = " + tol + ")",
+                "the residual of the forces stopped falling at " + res + " (r6 = " + tol + ")"};
+    case IterationReport::Converged:
+        break;
+    }
+    return {"residuum " + res, "residual " + res};
 }
 
 void PackResults(const PointResults& r, std::vector<double>& v) {
@@ -80,6 +133,12 @@ NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions
             const double v = a.k.valuePtr()[q] - plain.valuePtr()[q];
             if (v != 0) hold_.push_back({a.k.innerIndexPtr()[q], j, v});
         }
+    std::vector<char> path(static_cast<size_t>(a.map.equations), 0);
+    for (const UnstiffenedDirection& u : a.unstiffened)
+        for (int i = 0; i < u.count && u.path; ++i)
+            path[static_cast<size_t>(u.equation[i])] = 1;
+    for (Held& h : hold_)
+        h.path = path[static_cast<size_t>(h.i)] || path[static_cast<size_t>(h.j)];
     tangent_ = a.k;
     for (const auto& e : elements_)
         unsymmetric_ = unsymmetric_ || e->UnsymmetricTangent();
@@ -103,6 +162,12 @@ void NonlinearEngine::Reset() {
 
 void NonlinearEngine::Commit() {
     if (tracking_) CountWork();
+    if (keep_ && fe_.size() == elements_.size()) {
+        fk_ = fe_;
+        ok_.assign(elements_.size(), {});
+        for (size_t e = 0; e < elements_.size(); ++e)
+            if (const auto* o = elements_[e]->OtherNodes()) ok_[e] = *o;
+    }
     for (auto& e : elements_)
         e->Commit();
     committed_ = state_;
@@ -161,6 +226,73 @@ void NonlinearEngine::CountWork() {
     }
 }
 
+double NonlinearEngine::IncrementFrequency(const Eigen::VectorXd& mass, int& element) const {
+    double highest = 0;
+    element = 0;
+    if (fk_.size() != elements_.size() || fe_.size() != elements_.size()) return 0;
+    using NodeForce = NonlinearElement::NodeForce;
+    for (size_t e = 0; e < elements_.size(); ++e) {
+        const FreedomNodes& fn = elements_[e]->Freedoms();
+        const Eigen::VectorXd& f = fe_[e];
+        const Eigen::VectorXd& f0 = fk_[e];
+        if (f.size() != f0.size()) continue;
+        const Eigen::VectorXd du = GatherState(state_, fn) - GatherState(committed_, fn);
+        if (du.size() != f.size()) continue;
+        double work = 0, inertia = 0, change = (f - f0).squaredNorm(),
+               size = f.squaredNorm() + f0.squaredNorm();
+        const std::vector<int64_t>& eq = eq_[e];
+        for (size_t r = 0; r < eq.size(); ++r) {
+            const Eigen::Index q = static_cast<Eigen::Index>(r);
+            work += du[q] * (f[q] - f0[q]);
+            if (eq[r] >= 0) inertia += mass[eq[r]] * du[q] * du[q];
+        }
+        // A contact's reactions on the face it touches, by node.
+        const std::vector<NodeForce>* now = elements_[e]->OtherNodes();
+        if (now) {
+            auto forceAt = [](const std::vector<NodeForce>& list, int node) {
+                Eigen::Vector3d sum = Eigen::Vector3d::Zero();
+                for (const NodeForce& a : list)
+                    if (a.node == node) sum += a.f;
+                return sum;
+            };
+            std::vector<int> nodes;
+            for (const NodeForce& a : *now)
+                nodes.push_back(a.node);
+            for (const NodeForce& b : ok_[e])
+                nodes.push_back(b.node);
+            std::sort(nodes.begin(), nodes.end());
+            nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+            for (int node : nodes) {
+                const Eigen::Vector3d d = state_.Node(node).u - committed_.Node(node).u;
+                const Eigen::Vector3d a = forceAt(*now, node), b = forceAt(ok_[e], node);
+                work += d.dot(a - b);
+                change += (a - b).squaredNorm();
+                size += a.squaredNorm() + b.squaredNorm();
+                for (int k = 0; k < 3; ++k) {
+                    const int64_t q = a_.map.Equation(node, k);
+                    if (q >= 0) inertia += mass[q] * d[k] * d[k];
+                }
+            }
+        }
+        // A penalty spring closed at the element's first node: its own
+        // frequency on the node's mass.
+        if (const double k = elements_[e]->ClosedStiffness(); k > 0)
+            for (int d = 0; d < 3; ++d) {
+                const int64_t q = a_.map.Equation(fn.node[0], d);
+                if (q >= 0 && mass[q] > 0 && k / mass[q] > highest) {
+                    highest = k / mass[q];
+                    element = elements_[e]->Number();
+                }
+            }
+        if (inertia <= 0 || work <= 0 || change <= 1e-12 * size) continue;
+        if (work / inertia > highest) {
+            highest = work / inertia;
+            element = elements_[e]->Number();
+        }
+    }
+    return highest;
+}
+
 void NonlinearEngine::Energies(double& elastic, double& dissipated) const {
     elastic = dissipated = 0;
     for (size_t e = 0; e < elements_.size() && tracking_; ++e) {
@@ -215,6 +347,7 @@ void NonlinearEngine::ComputeElements(bool tangent) {
 void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     const auto t0 = std::chrono::steady_clock::now();
     fint.setZero(a_.map.equations);
+    scale_.setZero(a_.map.equations);
     if (tangent) std::fill(tangent_.valuePtr(), tangent_.valuePtr() + tangent_.nonZeros(), 0.0);
     if (tangent && unsymmetric_) std::fill(full_.valuePtr(), full_.valuePtr() + full_.nonZeros(), 0.0);
     ComputeElements(tangent);
@@ -223,14 +356,20 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
         const Eigen::VectorXd& fe = fe_[e];
         const std::vector<int64_t>& eq = eq_[e];
         for (size_t r = 0; r < eq.size(); ++r)
-            if (eq[r] >= 0) fint[eq[r]] += fe[static_cast<Eigen::Index>(r)];
+            if (eq[r] >= 0) {
+                fint[eq[r]] += fe[static_cast<Eigen::Index>(r)];
+                scale_[eq[r]] += std::fabs(fe[static_cast<Eigen::Index>(r)]);
+            }
         if (tangent) Scatter(eq, ke_[e]);
         if (const auto* others = el.OtherNodes())
             for (const auto& on : *others) {
                 std::vector<int64_t> q3(3);
                 for (int d = 0; d < 3; ++d) {
                     q3[static_cast<size_t>(d)] = a_.map.Equation(on.node, d);
-                    if (q3[static_cast<size_t>(d)] >= 0) fint[q3[static_cast<size_t>(d)]] += on.f[d];
+                    if (q3[static_cast<size_t>(d)] >= 0) {
+                        fint[q3[static_cast<size_t>(d)]] += on.f[d];
+                        scale_[q3[static_cast<size_t>(d)]] += std::fabs(on.f[d]);
+                    }
                 }
                 if (tangent) Scatter(q3, on.k);
             }
@@ -238,11 +377,17 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     // The held directions.
     const Eigen::VectorXd x = Displacements();
     for (const Held& h : hold_) {
+        if (h.path && !holdPath_) continue;
         fint[h.i] += h.v * x[h.j];
-        if (h.i != h.j) fint[h.j] += h.v * x[h.i];
+        scale_[h.i] += std::fabs(h.v * x[h.j]);
+        if (h.i != h.j) {
+            fint[h.j] += h.v * x[h.i];
+            scale_[h.j] += std::fabs(h.v * x[h.i]);
+        }
     }
     if (tangent)
         for (const Held& h : hold_) {
+            if (h.path && !holdPath_) continue;
             Add(tangent_, h.i, h.j, h.v);
             if (unsymmetric_) {
                 AddFull(full_, h.i, h.j, h.v);
@@ -400,6 +545,11 @@ const SparseMatrix& NonlinearEngine::WithExtra(const SparseMatrix& k) {
 }
 
 bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int& used) {
+    // Out-of-balance forces within this many round-offs of the forces that
+    // make them are equilibrium; a residual that has not fallen below 0.9
+    // of its smallest for `Stall` iterations has stopped falling.
+    constexpr double RoundOffs = 1000;
+    constexpr int Stall = 25;
     Eigen::VectorXd& fint = forces_;
     Eigen::VectorXd extra, du;
     // The increment from the committed state (a dynamics step starts from
@@ -408,26 +558,50 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
     Eigen::VectorXd step =
         Displacements() -
         Eigen::Map<const Eigen::VectorXd>(committed.data(), static_cast<Eigen::Index>(committed.size()));
-    double correction = 0;
+    double correction = 0, best = INFINITY;
+    int bestAt = 0;
     used = 0;
+    report_ = IterationReport();
+    auto end = [&](IterationReport::End e) {
+        report_.end = e;
+        report_.residual = residual;
+        return e == IterationReport::Converged;
+    };
     for (int it = 0;; ++it) {
         const bool fresh = o_.scheme == 1 || (o_.scheme == 2 && it == 0);
         Assemble(fint, fresh);
         Eigen::VectorXd r = ext - fint;
-        double reference = ext.norm();
+        double reference = ext.norm(), scale = std::max(scale_.norm(), ext.norm());
         if (extra_) {
             extra.setZero(r.size());
             extra_->forces(Displacements(), extra);
             r -= extra;
             // A motion without loads: the forces that balance each other.
             reference = std::max({reference, fint.norm(), extra.norm(), extra_->reference});
+            scale = std::max({scale, extra.norm(), extra_->reference});
         }
         reference = std::max(reference, 1e-300);
-        residual = r.norm() / reference;
-        if (!std::isfinite(residual)) return false;
-        if (it > 0 && residual <= o_.tolerance && correction <= o_.tolerance * step.norm()) return true;
-        if (it > 0 && r.norm() == 0 && correction == 0) return true;
-        if (it == o_.limit) return false;
+        const double rn = r.norm();
+        residual = rn / reference;
+        if (!std::isfinite(residual)) {
+            for (size_t e = 0; e < elements_.size() && report_.element == 0; ++e)
+                if (!fe_[e].allFinite()) report_.element = elements_[e]->Number();
+            return end(IterationReport::NotFinite);
+        }
+        const double size = std::max(step.norm(), Displacements().norm());
+        report_.correction = size > 0 ? correction / size : correction;
+        if (rn <= RoundOffs * std::numeric_limits<double>::epsilon() * scale)
+            return end(IterationReport::Converged);
+        if (it > 0 && residual <= o_.tolerance && correction <= o_.tolerance * size)
+            return end(IterationReport::Converged);
+        if (residual < 0.9 * best) {
+            best = residual;
+            bestAt = it;
+        }
+        const bool stalled = it - bestAt >= Stall;
+        if (it == o_.limit || stalled)
+            return end(residual > o_.tolerance ? (stalled ? IterationReport::Stalled : IterationReport::Force)
+                                               : IterationReport::Correction);
         try {
             if (fresh) {
                 FactorTangent();
@@ -441,7 +615,7 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
             // not converge; a singular model at the start is a mechanism.
             if (e.Code() != CodeMechanism || factorisations_ == 0) throw;
             if (o_.scheme != 1) initial_ = false;
-            return false;
+            return end(IterationReport::Indefinite);
         }
         const auto t0 = std::chrono::steady_clock::now();
         Solve(r, du);

@@ -14,8 +14,10 @@
 #include "solvers/sparse_solver.h"
 #include "solvers/unsymmetric_solver.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace modul {
@@ -28,8 +30,30 @@ struct IterationOptions {
     double tolerance = 1e-5;
 };
 
-// i6 (limit, negative: STOP), i10 (2: secant), i13 (scheme), r6.
+// i6 (limit, negative: STOP), i10 (2: secant), i13 (scheme), r6. With
+// i12 = 1 ("build the elastic matrix") the modified scheme takes the
+// initial elastic matrix, factorised once (scheme 3).
 IterationOptions IterationOptionsOf(const RunParameters& p);
+
+// The smallest r6 that double precision can reach: a tolerance below it
+// would only make every step run to its iteration limit.
+constexpr double SmallestTolerance = 1e-13;
+// Refuses (code 6, naming r6) a tolerance below it.
+void CheckTolerance(const RunParameters& p);
+
+// How the last iteration of an increment ended: converged, or which test
+// failed. `residual` is the out-of-balance forces over the loads,
+// `correction` the last correction over the displacement, `element` the
+// first element whose forces are no longer numbers (0: none).
+struct IterationReport {
+    enum End { Converged, Force, Correction, Indefinite, NotFinite, Stalled };
+    End end = Converged;
+    double residual = 0, correction = 0;
+    int element = 0;
+};
+// The failed test in words, for the log and the messages: [0] Polish,
+// [1] English ("residual of the forces 5.5e-07 above r6 = 1e-08", ...).
+std::array<std::string, 2> DescribeFailure(const IterationReport& r, double tolerance);
 
 // What a dynamics run adds to the equilibrium of an increment: forces at
 // the trial displacements (over the equations, added to the internal
@@ -57,13 +81,25 @@ class NonlinearEngine {
     // Iterates the trial state to the equilibrium of `ext` (with the extra
     // terms, when set): true when it converged, `residual` the ratio of the
     // out-of-balance forces reached, `used` the corrections.
+    // A state whose out-of-balance forces are at the round-off of its
+    // element forces is in equilibrium, whatever its correction; the
+    // correction is measured against the increment or the displacement
+    // itself, whichever is larger (a body at rest moves by round-off only);
+    // an increment whose residual has stopped falling ends as not converged.
     bool Iterate(const Eigen::VectorXd& ext, double& residual, int& used);
+    const IterationReport& Report() const { return report_; }
     void Commit();
     void Revert();
 
     // The extra terms (nullptr: none). Their matrix changes with the time
     // step: `Changed` makes the modified schemes factorise again.
     void SetExtra(const ExtraTerms* extra) { extra_ = extra; }
+    // Whether the directions held for the path (`UnstiffenedDirection::path`)
+    // are held (from the start) or left to the elements.
+    void HoldPath(bool on) {
+        holdPath_ = on;
+        initial_ = false;
+    }
     void Changed() { initial_ = false; }
 
     // The trial state's displacements over the equations (translations and
@@ -84,6 +120,19 @@ class NonlinearEngine {
     std::vector<double> CommittedDisplacements() const;
     int Factorisations() const { return factorisations_; }
 
+    // Keeps each element's forces at every commit, for IncrementFrequency.
+    void KeepForces() { keep_ = true; }
+    // The largest ω² that an element's secant over the increment from the
+    // committed state to the last assembled one gives with the full masses
+    // of its nodes (`mass` over the equations): Δuᵀ Δf / Δuᵀ M Δu. It is
+    // never above the model's highest ω² along the increment (other
+    // elements at the same nodes only stiffen it), and a contact that
+    // closes or a spring that stiffens shows at once. `element` is the one
+    // that gave it. Elements whose forces changed by less than 1e-6 of
+    // themselves are passed over (round-off). A contact in touch gives
+    // its penalty over its node's mass.
+    double IncrementFrequency(const Eigen::VectorXd& mass, int& element) const;
+
     // Counts the work of the elements from the next commit on (dynamics).
     void TrackEnergy();
     // The elastic energy stored in the committed state and the work the
@@ -96,6 +145,7 @@ class NonlinearEngine {
     struct Held {
         Index i, j;
         double v;
+        bool path = false;
     };
 
     void ComputeElements(bool tangent);
@@ -129,7 +179,7 @@ class NonlinearEngine {
     SparseMatrix full_;
     UnsymmetricFactor luFactor_;
     const ExtraTerms* extra_ = nullptr;
-    bool analysed_ = false, initial_ = false, tracking_ = false;
+    bool analysed_ = false, initial_ = false, tracking_ = false, holdPath_ = true;
     // The work of the elements without their own split: the committed
     // forces and other nodes' forces, and the work up to them.
     std::vector<char> split_;
@@ -137,6 +187,13 @@ class NonlinearEngine {
     std::vector<std::vector<NonlinearElement::NodeForce>> oc_;
     std::vector<double> work_;
     int factorisations_ = 0;
+    bool keep_ = false;
+    std::vector<Eigen::VectorXd> fk_; // the forces kept at the last commit
+    std::vector<std::vector<NonlinearElement::NodeForce>> ok_;
+    // Per equation, the sum of the sizes of the forces added into it: the
+    // scale of the round-off of the assembled forces.
+    Eigen::VectorXd scale_;
+    IterationReport report_;
 };
 
 } // namespace modul

@@ -6,12 +6,13 @@
 // step's start) or modified Newton-Raphson 2 (3: the initial elastic
 // stiffness throughout, factorised once). A step converges when the norm of
 // the out-of-balance forces is below r6 of that of the applied loads and the
-// norm of the last correction below r6 of the step's displacement; a step
-// that does not within |i6| iterations is cut in half, up to five times.
-// Beyond that it stops the run (i6 < 0, code 8: the sets of the steps done
-// before are written) or is accepted (i6 > 0) and the log names it. Every
-// i4-th step (i4 = 0: the last) is written as a result set named with its
-// scheme and λ.
+// norm of the last correction below r6 of the step's (or the whole)
+// displacement (see NonlinearEngine::Iterate); a step that does not within
+// |i6| iterations is cut in half, up to five times. Beyond that it stops
+// the run (i6 < 0, code 8: the sets of the steps done before are written)
+// or is accepted (i6 > 0): the log names it, its set is marked and the run
+// ends with a warning instead of "Analysis OK". Every i4-th step and the
+// last (λ = 1) are written as result sets named with their scheme and λ.
 
 #include "analyses/analysis.h"
 #include "analyses/nonlinear_engine.h"
@@ -73,6 +74,7 @@ Options OptionsOf(const RunParameters& p, const Log& log) {
 struct StoredSet {
     const LoadScheme* scheme = nullptr;
     double lambda = 0;
+    bool unconverged = false; // its state holds a step accepted without converging
     LoadCase lc;
     std::vector<double> x;
     std::vector<double> values;
@@ -80,15 +82,20 @@ struct StoredSet {
 };
 
 // Advances the committed state from λ0 to λ1 under λ f; false when the step
-// did not converge (and the run stops), `residual` the ratio reached.
+// did not converge and the run stops (`report` says why). A step accepted
+// without converging (i6 > 0) is counted in `times` and sets `accepted`.
 bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int scheme, int step, double l0,
-             double l1, const Eigen::VectorXd& f, double& residual, std::vector<int>& counts) {
-    double size = l1 - l0, at = l0;
+             double l1, const Eigen::VectorXd& f, IterationReport& report, StageTimes& times,
+             bool& accepted, const Eigen::VectorXd* base = nullptr) {
+    double size = l1 - l0, at = l0, worst = 0;
     int cuts = 0, iterations = 0;
+    accepted = false;
     while (at < l1 - 1e-12 * (l1 - l0)) {
         const double h = std::min(size, l1 - at);
         int used = 0;
-        const Eigen::VectorXd ext = (at + h) * f;
+        double residual = 0;
+        const Eigen::VectorXd ext =
+            base ? Eigen::VectorXd(*base + (at + h) * f) : Eigen::VectorXd((at + h) * f);
         if (engine.Iterate(ext, residual, used)) {
             iterations += used;
             engine.Commit();
@@ -96,6 +103,7 @@ bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int sche
             continue;
         }
         iterations += used;
+        report = engine.Report();
         if (cuts < 5) {
             engine.Revert();
             ++cuts;
@@ -103,27 +111,35 @@ bool Advance(NonlinearEngine& engine, const Options& o, const Log& log, int sche
             continue;
         }
         if (o.it.stop) return false;
+        const auto why = DescribeFailure(report, o.it.tolerance);
         log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + " (λ = " + Short(at + h) +
-                     "): brak zbieżności, krok przyjęto, residuum " + Short(residual, "%.3g"),
+                     "): brak zbieżności, krok przyjęto; " + why[0],
                  "Scheme " + Num(scheme) + ", step " + Num(step) + " (λ = " + Short(at + h) +
-                     "): not converged, the step is accepted, residual " + Short(residual, "%.3g"));
+                     "): not converged, the step is accepted; " + why[1]);
+        if (!accepted || !(residual <= worst)) worst = residual;
+        accepted = true;
         engine.Commit();
         at += h;
     }
+    if (accepted)
+        times.unconverged.Add("schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + Short(l1),
+                              "scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + Short(l1), worst);
     log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + Short(l1) + ": iteracji " +
                  Num(iterations) + (cuts ? ", podziałów kroku " + Num(cuts) : ""),
              "Scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + Short(l1) + ": iterations " +
                  Num(iterations) + (cuts ? ", step cuts " + Num(cuts) : ""));
-    counts.push_back(iterations);
+    times.stepIterations.push_back(iterations);
     return true;
 }
 
-StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const LoadCase& lc, double lambda) {
+// `whole`: the prescribed displacements act whole (applied first).
+StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const LoadCase& lc, double lambda,
+                bool whole) {
     StoredSet s;
     s.scheme = scheme;
     s.lambda = lambda;
     s.lc = lc;
-    s.lc.factor = lambda;
+    s.lc.factor = whole ? 1.0 : lambda;
     s.x = engine.CommittedDisplacements();
     engine.StoreResults(s.lc, s.values, s.at);
     return s;
@@ -137,7 +153,8 @@ void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, Resu
         const LoadScheme* sc = sets[k].scheme;
         const double l = sets[k].lambda;
         head.loads.push_back({static_cast<int>(k) + 1, sc->category,
-                              "Schemat " + Num(sc->number) + "  lambda = " + Short(l, "%.2f"),
+                              "Schemat " + Num(sc->number) + "  lambda = " + Short(l, "%.2f") +
+                                  (sets[k].unconverged ? UnconvergedMark : ""),
                               [sc, l](int n, double* v) {
                                   for (size_t d = 0; d < 6; ++d)
                                       v[d] = l * sc->loads[6 * static_cast<size_t>(n - 1) + d];
@@ -152,6 +169,12 @@ void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, Resu
     }
 }
 
+bool PathDirections(const AssembledModel& a) {
+    for (const UnstiffenedDirection& u : a.unstiffened)
+        if (u.path) return true;
+    return false;
+}
+
 } // namespace
 
 long long NonlinearSetCount(const Model& m, const RunParameters& p) {
@@ -160,14 +183,17 @@ long long NonlinearSetCount(const Model& m, const RunParameters& p) {
     long long schemes = 0;
     for (const LoadScheme& s : m.schemes)
         schemes += s.code != SchemeMasses;
-    return schemes * (steps / every);
+    // Every i4-th step, and the last (λ = 1) whatever the interval.
+    return schemes * (steps / every + (steps % every != 0));
 }
 
 void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, const Log& log, StageTimes& times,
                            ResultsWriter& out) {
+    CheckTolerance(p);
     const Options o = OptionsOf(p, log);
     NonlinearEngine engine(a, o.it, log, times);
     std::vector<StoredSet> sets;
+    int completed = 0; // the steps of all schemes completed so far
     for (const LoadScheme& sc : a.model.schemes) {
         if (sc.code == SchemeMasses) {
             log.Line("Schemat " + Num(sc.number) + " to masy: w statyce nieliniowej jest pominięty",
@@ -181,28 +207,68 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
         Eigen::VectorXd f = Eigen::VectorXd::Zero(a.map.equations);
         AddCaseLoads(a, lc, f.data());
         engine.Reset();
+        // With directions a prescribed displacement may stiffen (a string
+        // or cable in large displacements, slack in the linear matrix), the
+        // scheme's prescribed displacements are applied first with those
+        // directions held, then released: what the prestress stiffens
+        // carries the loads, which grow from there; a load along a
+        // direction still free is a mechanism (code 7).
+        Eigen::VectorXd base;
+        if (PathDirections(a) && !lc.thermal) {
+            LoadCase alone = lc;
+            alone.scheme = nullptr;
+            base = Eigen::VectorXd::Zero(a.map.equations);
+            AddCaseLoads(a, alone, base.data());
+            f -= base;
+            engine.HoldPath(true);
+            IterationReport report;
+            StageTimes first;
+            bool accepted = false;
+            if (base.any() && !Advance(engine, o, log, sc.number, 0, 0, 1, base, report, first, accepted)) {
+                const auto why = DescribeFailure(report, o.it.tolerance);
+                throw ModuleError(CodeEigensolver,
+                                  "Statyka nieliniowa: schemat " + Num(sc.number) +
+                                      ": wymuszone przemieszczenia nie osiągnęły zbieżności: " + why[0],
+                                  "Nonlinear statics: scheme " + Num(sc.number) +
+                                      ": the prescribed displacements did not converge: " + why[1]);
+            }
+            engine.HoldPath(false);
+            Eigen::VectorXd fint;
+            engine.Assemble(fint, true);
+            CheckStiffenedAlongPath(a.model, a.map, sc, engine.Tangent(), a.unstiffened);
+        }
+        bool sinceSet = false; // a step accepted without converging since the last set
         for (int k = 1; k <= o.steps; ++k) {
             const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
-            double residual = 0;
-            if (!Advance(engine, o, log, sc.number, k, l0, l1, f, residual, times.stepIterations)) {
+            IterationReport report;
+            bool accepted = false;
+            if (!Advance(engine, o, log, sc.number, k, l0, l1, f, report, times, accepted,
+                         base.size() ? &base : nullptr)) {
                 WriteSets(a, sets, out);
                 out.Finish();
-                log.Line("Zapisano " + Num(static_cast<int>(sets.size())) +
-                             " zestawów wyników kroków zbieżnych",
-                         "The " + Num(static_cast<int>(sets.size())) +
-                             " result sets of the converged steps were written");
-                throw ModuleError(CodeEigensolver,
-                                  "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
-                                      " (λ = " + Short(l1) + ") nie osiągnął zbieżności; residuum " +
-                                      Short(residual, "%.3g") + "; zapisano wyniki " +
-                                      Num(static_cast<int>(sets.size())) + " kroków",
-                                  "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
-                                      " (λ = " + Short(l1) + ") did not converge; residual " +
-                                      Short(residual, "%.3g") + "; the results of " +
-                                      Num(static_cast<int>(sets.size())) + " steps were written");
+                const int n = static_cast<int>(sets.size());
+                log.Line("Zapisano " + Num(n) + " zestawów wyników z " + Num(completed) + " kroków zbieżnych",
+                         "The " + Num(n) + " result sets of the " + Num(completed) +
+                             " converged steps were written");
+                const auto why = DescribeFailure(report, o.it.tolerance);
+                throw ModuleError(
+                    CodeEigensolver,
+                    "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
+                        " (λ = " + Short(l1) + ") nie osiągnął zbieżności: " + why[0] + "; zapisano " +
+                        Num(n) + " zestawów wyników z " + Num(completed) + " kroków wykonanych przed nim",
+                    "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
+                        " (λ = " + Short(l1) + ") did not converge: " + why[1] + "; " + Num(n) +
+                        " result sets of the " + Num(completed) + " steps completed before it were written");
             }
-            if (k % o.every == 0) sets.push_back(Store(engine, &sc, lc, l1));
+            ++completed;
+            sinceSet = sinceSet || accepted;
+            if (k % o.every == 0 || k == o.steps) {
+                sets.push_back(Store(engine, &sc, lc, l1, base.size() > 0));
+                sets.back().unconverged = sinceSet;
+                sinceSet = false;
+            }
         }
+        engine.HoldPath(true);
         LogPlasticStrains(engine.Elements(), sc.number, log);
         LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
     }

@@ -74,10 +74,13 @@ class FreeVibration {
         return f0 * e + (f1 + sigma_ * f0) * sn;
     }
 
-    // The largest |f| over (0, span] and its time: at the end or where f'
-    // is zero (f' moves as f does, from f1 and f''(0) = -2 s f1 - w^2 f0).
+    // The largest |f| over [0, span] and its time: at the start, at the end
+    // or where f' is zero (f' moves as f does, from f1 and f''(0) = -2 s f1 -
+    // w^2 f0). The start counts: the oscillator's relative acceleration
+    // jumps there when the ground stops, and may be the tail's largest.
     std::pair<double, double> Peak(double f0, double f1, double span) const {
-        std::pair<double, double> best{std::fabs(At(f0, f1, span)), span};
+        std::pair<double, double> best{std::fabs(f0), 0.0};
+        if (const double end = std::fabs(At(f0, f1, span)); end > best.first) best = {end, span};
         auto candidate = [&](double t) {
             if (!(t > 0 && t <= span)) return;
             const double v = std::fabs(At(f0, f1, t));

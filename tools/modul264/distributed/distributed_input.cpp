@@ -115,13 +115,14 @@ struct Refusal {
 };
 
 // Runs `step` unless a refusal came before; a refusal it throws is kept
-// with the line the reader stood at.
+// with the line it names (a section cut short names the line after the
+// reader's last), else the line the reader stood at.
 template <class Step> void Checked(Refusal& f, const LineReader& reader, const Step& step) {
     if (f.code != 0) return;
     try {
         step();
     } catch (const ModuleError& e) {
-        f.line = reader.LineNumber();
+        f.line = reader.FailedLine() ? reader.FailedLine() : reader.LineNumber();
         f.code = e.Code(), f.pl = e.Text(0), f.en = e.Text(1);
     }
 }

@@ -7,6 +7,7 @@
 #include "elements/elements.h"
 #include "io/messages.h"
 #include "io/results_writer.h"
+#include "io/text_format.h"
 #include "solvers/unstiffened.h"
 
 #include <petscksp.h>
@@ -92,10 +93,6 @@ double AvailableMemory() {
     return kb * 1024.0;
 }
 
-std::string Megabytes(double bytes) {
-    return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576.0)));
-}
-
 // The matrix and the preconditioner of the processes of this machine
 // against the memory it has free: the multigrid's levels, its smoothers and
 // the solver's vectors take about one and a half times the matrix again.
@@ -111,12 +108,15 @@ void ForecastMemory(Mat a, const Layout& l, bool iterative) {
         MPI_Comm_free(&machine);
     }
     const double available = AvailableMemory();
-    if (available > 0 && here > available)
+    if (available > 0 && here > available) {
+        std::string need, have;
+        FormatSizes(here, available, need, have);
         throw ModuleError(CodeOutOfMemory,
-                          "Za mało pamięci na wielosiatkowe uwarunkowanie: potrzeba " + Megabytes(here) +
-                              " MB, dostępne " + Megabytes(available) + " MB",
-                          "Not enough memory for the multigrid preconditioner: it needs " + Megabytes(here) +
-                              " MB, " + Megabytes(available) + " MB are available");
+                          "Za mało pamięci na wielosiatkowe uwarunkowanie: potrzeba " + need + ", dostępne " +
+                              have,
+                          "Not enough memory for the multigrid preconditioner: it needs " + need + ", " +
+                              have + " are available");
+    }
 }
 
 // A load along a direction no element stiffens, refused on every process

@@ -34,6 +34,12 @@ class ContactZone {
         }
     }
     bool Empty() const { return faces_.empty(); }
+    bool HasNode(int node) const {
+        for (const ContactFace& f : faces_)
+            for (int k = 0; k < f.corners; ++k)
+                if (f.node[k] == node) return true;
+        return false;
+    }
     const ContactFace& Face(int f) const { return faces_[static_cast<size_t>(f)]; }
 
     // The nearest face point below which the point x lies: the penetration
@@ -184,6 +190,10 @@ bool ZoneHasFaces(const ContactZone& z) {
     return !z.Empty();
 }
 
+bool ZoneHasNode(const ContactZone& z, int node) {
+    return z.HasNode(node);
+}
+
 namespace {
 
 class ContactElement : public NonlinearElement {
@@ -215,6 +225,7 @@ class ContactElement : public NonlinearElement {
                     {face.node[a], force_ * h.share[a] * h.normal, h.share[a] * h.share[a] * kn});
     }
     const std::vector<NodeForce>* OtherNodes() const override { return &others_; }
+    double ClosedStiffness() const override { return force_ > 0 ? k_ : 0; }
 
     void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
         out.points = 1;
@@ -222,6 +233,12 @@ class ContactElement : public NonlinearElement {
         out.value[0][0] = -committed_;
         for (int k = 0; k < 6; ++k)
             out.disp[0][k] = k < 3 ? s.Node(freedoms_.node[0]).u[k] : 0.0;
+    }
+    // The penalty spring's ½ k g² of the committed penetration g.
+    bool Energy(const ModelState&, double& elastic, double& dissipated) const override {
+        elastic = 0.5 * committed_ * committed_ / k_;
+        dissipated = 0;
+        return true;
     }
     void Commit() override { committed_ = force_; }
     void Reset() override {

@@ -41,17 +41,38 @@ CorotationalPart::CorotationalPart(const BarSection& b, const V3& x1, const V3& 
     bz_ << k(5, 5), k(5, 11), k(11, 5), k(11, 11);
 }
 
-V12 CorotationalPart::Force(const NodeState& a, const NodeState& b, V12* localEnd) const {
-    const V3 d = x2_ + b.u - x1_ - a.u;
-    const double ln = d.norm();
-    const V3 e1 = d / ln;
+CorotationalPart::Frame CorotationalPart::FrameOf(const NodeState& a, const NodeState& b) const {
+    Frame f;
+    f.d = x2_ + b.u - x1_ - a.u;
+    f.ln = f.d.norm();
+    const V3 e1 = f.d / f.ln;
     const M3 t1 = a.rot * r0_, t2 = b.rot * r0_;
-    const V3 q1 = t1.col(1), q2 = t2.col(1), q = 0.5 * (q1 + q2);
-    const V3 e3 = e1.cross(q).normalized();
+    f.q1 = t1.col(1), f.q2 = t2.col(1);
+    const V3 e3 = e1.cross(0.5 * (f.q1 + f.q2)).normalized();
     const V3 e2 = e3.cross(e1);
-    M3 rr;
-    rr.col(0) = e1, rr.col(1) = e2, rr.col(2) = e3;
-    const V3 th1 = RotationVector(rr.transpose() * t1), th2 = RotationVector(rr.transpose() * t2);
+    f.rr.col(0) = e1, f.rr.col(1) = e2, f.rr.col(2) = e3;
+    f.th1 = RotationVector(f.rr.transpose() * t1), f.th2 = RotationVector(f.rr.transpose() * t2);
+    return f;
+}
+
+double CorotationalPart::Energy(const NodeState& a, const NodeState& b) const {
+    const Frame f = FrameOf(a, b);
+    const double ay = f.th1.y(), byr = f.th2.y(), az = f.th1.z(), bzr = f.th2.z();
+    const double bow = (2 * ay * ay - ay * byr + 2 * byr * byr + 2 * az * az - az * bzr + 2 * bzr * bzr) / 30;
+    const double e = f.ln - length_ + length_ * bow, twist = f.th2.x() - f.th1.x();
+    const Eigen::Vector2d y(ay, byr), z(az, bzr);
+    return 0.5 * ea_ * e * e + 0.5 * gj_ * twist * twist + 0.5 * y.dot(by_ * y) + 0.5 * z.dot(bz_ * z);
+}
+
+V12 CorotationalPart::Force(const NodeState& a, const NodeState& b, V12* localEnd) const {
+    const Frame fr = FrameOf(a, b);
+    const V3& q1 = fr.q1;
+    const V3& q2 = fr.q2;
+    const V3 q = 0.5 * (q1 + q2);
+    const M3& rr = fr.rr;
+    const V3& th1 = fr.th1;
+    const V3& th2 = fr.th2;
+    const double ln = fr.ln;
     // The small-strain core: the bar of the shallow arch, whose axial strain
     // takes the lengthening of its bent axis, (2 a² - a b + 2 b²) / 30 in
     // each plane for end rotations a and b. Its axial force thus stiffens
@@ -155,6 +176,15 @@ class CorotationalBeam : public NonlinearElement {
             k->block<6, 6>(b, a) += kp.block<6, 6>(6, 0);
             k->block<6, 6>(b, b) += kp.block<6, 6>(6, 6);
         }
+    }
+
+    // The energy its parts' deformations store; no work is dissipated.
+    bool Energy(const ModelState& s, double& elastic, double& dissipated) const override {
+        elastic = dissipated = 0;
+        for (int g = 0; g < parts_; ++g)
+            elastic += part_[static_cast<size_t>(g)].Energy(s.Node(chain_[static_cast<size_t>(g)]),
+                                                            s.Node(chain_[static_cast<size_t>(g + 1)]));
+        return true;
     }
 
     void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {

@@ -84,6 +84,10 @@ class NonlinearElement {
         Eigen::Matrix3d k = Eigen::Matrix3d::Zero();
     };
     virtual const std::vector<NodeForce>* OtherNodes() const { return nullptr; }
+    // The stiffness of a penalty spring the last Trial found closed at the
+    // element's first node (a contact in touch), 0 where there is none: an
+    // explicit integration checks its step against it the moment it closes.
+    virtual double ClosedStiffness() const { return 0; }
     virtual void Commit() {}
     virtual void Revert() {}
     virtual void Reset() {}

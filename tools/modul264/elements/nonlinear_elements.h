@@ -23,8 +23,20 @@ class CorotationalPart {
     Eigen::Matrix<double, 12, 1> Force(const NodeState& a, const NodeState& b,
                                        Eigen::Matrix<double, 12, 1>* localEnd) const;
     double Length() const { return length_; }
+    // The strain energy its deformations store: ½ EA e², the torsion's
+    // ½ GJ φ², the bending's ½ θᵀ B θ in each plane (e the shallow arch's
+    // elongation, whose derivatives are the forces above).
+    double Energy(const NodeState& a, const NodeState& b) const;
 
   private:
+    // The part's current frame (columns) and its ends' rotations relative
+    // to it; `d` the chord, `q1`, `q2` the ends' turned y axes.
+    struct Frame {
+        Eigen::Vector3d d, q1, q2, th1, th2;
+        Eigen::Matrix3d rr;
+        double ln = 0;
+    };
+    Frame FrameOf(const NodeState& a, const NodeState& b) const;
     Eigen::Vector3d x1_, x2_;
     Eigen::Matrix3d r0_; // columns: the local axes at the start
     double length_ = 0, ea_ = 0, gj_ = 0;
@@ -74,6 +86,8 @@ std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int n
 class ContactZone;
 std::shared_ptr<ContactZone> MakeContactZone(const Model& m, int group);
 bool ZoneHasFaces(const ContactZone& z);
+// Whether the node is a corner of one of the zone's faces.
+bool ZoneHasNode(const ContactZone& z, int node);
 // CONTACT: node-to-surface penalty contact without friction.
 std::unique_ptr<NonlinearElement> MakeContact(const ElementContext& c, int number,
                                               std::shared_ptr<ContactZone> zone, double stiffness);

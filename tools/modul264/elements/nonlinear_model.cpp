@@ -5,6 +5,7 @@
 #include "elements/nonlinear_elements.h"
 #include "elements/plastic_bars.h"
 #include "io/messages.h"
+#include "io/text_format.h"
 #include "materials/continuum_plasticity.h"
 
 #include <cmath>
@@ -106,6 +107,12 @@ SpringCurve CurveOf(const Model& m, int ordinal) {
                             "a negative stiffness in the characteristic");
         first = false;
         const double next = e.cell[9];
+        // Cell 10 holds nothing (0) or the name of the entry that goes on,
+        // written as its negative ordinal: any other number is damage.
+        if (next != 0 && !(next < 0 && next == std::floor(next)))
+            RefuseEntry(CodeInputDamaged, o,
+                        "kontynuacja (komórka 10 =" + FormatE(next, 12) + ") nie jest nazwą wpisu",
+                        "the continuation (cell 10 =" + FormatE(next, 12) + ") is no entry's name");
         o = 0;
         if (!ended && next < 0) {
             o = static_cast<int>(-next);
@@ -118,10 +125,25 @@ SpringCurve CurveOf(const Model& m, int ordinal) {
 }
 
 // The sense of a spring from a physical entry's direction (cell 1, the
-// position in the pick list "Compression", "Extension", "Symmetry").
-SpringCurve::Sense SenseOf(const NonlinearEntry& e) {
-    if (e.cell[0] == -1) return SpringCurve::CompressionOnly;
-    if (e.cell[0] == -2) return SpringCurve::TensionOnly;
+// position in the pick list "Compression", "Extension", "Symmetry"). A
+// value off the list is refused as on a bar (a mistyped "Extension" must
+// not make a tension-only brace carry compression), and so is a criterion
+// (cell 2) off its list, though a spring does not use it.
+SpringCurve::Sense SenseOf(const NonlinearEntry& e, int ordinal) {
+    const double d = e.cell[0], k = e.cell[1];
+    if (d != -1 && d != -2 && d != -3)
+        RefuseEntry(CodeModelData, ordinal,
+                    "kierunek (komórka 1 =" + FormatE(d, 12) +
+                        ") nie jest żadnym z „Compression”, „Extension”, „Symmetry”",
+                    "the direction (cell 1 =" + FormatE(d, 12) +
+                        ") is none of \"Compression\", \"Extension\", \"Symmetry\"");
+    if (!(k <= -1 && k >= -11 && k == std::floor(k)))
+        RefuseEntry(CodeModelData, ordinal,
+                    "kryterium (komórka 2 =" + FormatE(k, 12) +
+                        ") nie jest żadnym z listy (SigmaX … Rankine)",
+                    "the criterion (cell 2 =" + FormatE(k, 12) + ") is none of the list (SigmaX … Rankine)");
+    if (d == -1) return SpringCurve::CompressionOnly;
+    if (d == -2) return SpringCurve::TensionOnly;
     return SpringCurve::Both;
 }
 
@@ -154,7 +176,8 @@ std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, co
     const int named =
         n.Has(KindSpring) ? n.ordinal[KindSpring] : SpringCurveNamed(m, n.ordinal[KindPhysical]);
     SpringCurve curve = CurveOf(m, named);
-    if (n.Has(KindPhysical)) curve.sense = SenseOf(Entry(m, n.ordinal[KindPhysical]));
+    if (n.Has(KindPhysical))
+        curve.sense = SenseOf(Entry(m, n.ordinal[KindPhysical]), n.ordinal[KindPhysical]);
     return MakeCurveSpring(c, number, curve);
 }
 
@@ -190,6 +213,14 @@ std::unique_ptr<NonlinearElement> Contact(const ElementContext& c, int number, c
                               Num(static_cast<int>(g)) + ") nie ma powierzchni",
                           "Element no. " + Num(number) + ": the zone of contact (group " +
                               Num(static_cast<int>(g)) + ") has no faces");
+    // A node of the zone itself would be pushed out of its own faces.
+    const int node = m.Nodes(m.Elem(number))[0];
+    if (ZoneHasNode(*zone, node))
+        throw ModuleError(CodeModelData,
+                          "Element nr " + Num(number) + " (CONTACT): jego węzeł nr " + Num(node) +
+                              " należy do jego strefy kontaktu (grupa " + Num(static_cast<int>(g)) + ")",
+                          "Element no. " + Num(number) + " (CONTACT): its node no. " + Num(node) +
+                              " belongs to its own zone of contact (group " + Num(static_cast<int>(g)) + ")");
     return MakeContact(c, number, zone, e.cell[1]);
 }
 

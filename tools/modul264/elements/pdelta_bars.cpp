@@ -232,6 +232,16 @@ class CorotationalTruss : public NonlinearElement {
         k->block<3, 3>(0, 3) = -kk;
         k->block<3, 3>(3, 0) = -kk;
     }
+    // ½ E A (l - L)² / L: the energy of its elongation, whose derivative
+    // is its axial force.
+    bool Energy(const ModelState& s, double& elastic, double& dissipated) const override {
+        V3 e;
+        double l;
+        Axial(s, e, l);
+        elastic = 0.5 * d_.ea * (l - d_.L) * (l - d_.L) / d_.L;
+        dissipated = 0;
+        return true;
+    }
     void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
         V3 e;
         double l;

@@ -265,6 +265,11 @@ class FibreBeam : public PlasticElement {
         p.v = v;
         p.q = from.q + from.k * (v - from.v);
         const double vRef = std::max(v.norm(), from.v.norm());
+        // The closest iterate within the looser test below, and its forces'
+        // miss.
+        PartState best;
+        double bestMiss = 1e-8;
+        bool near = false;
         for (int it = 0; it < 30; ++it) {
             M5 flex = M5::Zero();
             V5 reached = V5::Zero();
@@ -292,8 +297,26 @@ class FibreBeam : public PlasticElement {
             const double qRef = std::max({p.q.norm(), from.q.norm(), carried});
             if (unbalanced <= 1e-10 * qRef && dq.norm() <= 1e-10 * qRef && dv.norm() <= 1e-6 * vRef)
                 return true;
+            // On a plastic plateau the fibre at a fully yielded section's
+            // neutral axis turns elastic and plastic in turn from one
+            // iteration to the next, and the iteration cycles through a few
+            // states with forces that agree to some 1e-9 (a push-over past
+            // collapse stopped there with forces that were not numbers). Of
+            // such a cycle the state whose forces agree best is taken, when
+            // they agree to 1e-8 and the deformations to 1e-6.
+            const double miss = std::max(unbalanced, dq.norm()) / qRef;
+            if (miss <= bestMiss && dv.norm() <= 1e-6 * vRef) {
+                best = p;
+                bestMiss = miss;
+                near = true;
+            }
         }
-        return false;
+        if (!near) return false;
+        // The fibres' trial states back to that state.
+        p = best;
+        for (int i = 0; i < Points; ++i)
+            Section(g, i, p.section[i]);
+        return true;
     }
 
     // The state of part g at the basic deformations v. When the iteration
@@ -469,7 +492,12 @@ SectionFibres BeamFibres(const ElementContext& c, int number) {
             "a bar with physical nonlinearity has no section shape (define its section in the section "
             "window)");
     const SectionShape& s = m.shapes[static_cast<size_t>(shape - 1)];
-    const auto fibres = FibresOfDefinition(s.text, s.lengthPerMm, m.Elem(number).value[0]);
+    SectionFlaw flaw;
+    const auto fibres = FibresOfDefinition(s.text, s.lengthPerMm, m.Elem(number).value[0], &flaw);
+    if (!fibres && !flaw.en.empty())
+        RefuseElement(number,
+                      "przekrój nr " + Num(s.ordinal) + " („" + s.text + "”) nie istnieje: " + flaw.pl,
+                      "section no. " + Num(s.ordinal) + " (\"" + s.text + "\") cannot exist: " + flaw.en);
     if (!fibres)
         RefuseElement(number,
                       "kształtu przekroju nr " + Num(s.ordinal) + " („" + s.text +

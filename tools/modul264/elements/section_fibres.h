@@ -22,14 +22,23 @@ struct SectionFibres {
     double area = 0;
 };
 
+// What makes a definition's dimensions impossible, in Polish and English
+// (both empty when the text is simply not a definition the module reads).
+struct SectionFlaw {
+    std::string pl, en;
+};
+
 // The fibres of a definition text; `lengthPerMm` turns the millimetres of
 // rolled profiles into the model's length unit (0: unknown, and a profile
 // has no fibres); `area`, when larger than the outline's, is the rolled
 // profile's catalogue area: the difference is the root fillets of I and
 // channel sections, added as four (two) lumps at the web-flange corners.
-// Nothing for a text that is no definition, a shape not computed (a pair of
-// channels) or dimensions that leave no area.
-std::optional<SectionFibres> FibresOfDefinition(const std::string& text, double lengthPerMm, double area);
+// Nothing for a text that is no definition or a shape not computed (a pair
+// of channels), and for dimensions no section has, which `flaw` then names:
+// the rules of the program's section window for its five shapes, and for
+// the rolled profiles the rules of their families' outlines.
+std::optional<SectionFibres> FibresOfDefinition(const std::string& text, double lengthPerMm, double area,
+                                                SectionFlaw* flaw = nullptr);
 
 // The plastic section modulus about y (sum |z| A about the axis that halves
 // the area), for the checks of a section.

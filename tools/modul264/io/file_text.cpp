@@ -186,6 +186,14 @@ void RemoveTemporaryFilesOnSignal() {
         sigemptyset(&a.sa_mask);
         sigaction(sig, &a, nullptr);
     }
+    // Beyond the file-size limit (ulimit -f) a write fails with EFBIG and
+    // is reported as a results file that cannot be written (code 9), its
+    // temporary file removed, instead of the signal ending the module
+    // with the file left behind.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), temp_(TemporaryPathOf(path_)) {}

@@ -61,7 +61,8 @@ std::string TemporaryPathOf(const std::string& path);
 // Ends the module on SIGTERM, SIGINT, SIGHUP and SIGQUIT (the way a user, a
 // shell or a system stops it) after removing the temporary file it is
 // writing, so that a stopped run leaves no partial results behind; the exit
-// status still tells the signal.
+// status still tells the signal. SIGXFSZ is ignored: past the file-size
+// limit a write fails (EFBIG) as on a full disk.
 void RemoveTemporaryFilesOnSignal();
 
 // Writes a file through a temporary name and a rename. On failure returns

@@ -66,6 +66,7 @@ class LineReader {
     // The next line without its line end; refuses when the file has ended.
     std::string_view Line(const char* sectionPl, const char* sectionEn) {
         if (pos_ >= text_.size()) {
+            failedLine_ = line_ + 1;
             throw ModuleError(CodeInputDamaged,
                               std::string("Zbiór danych uszkodzony: urwana sekcja ") + sectionPl +
                                   " (wiersz " + std::to_string(line_ + 1) + ")",
@@ -90,8 +91,13 @@ class LineReader {
     }
     bool AtEnd() const { return pos_ >= text_.size(); }
     long LineNumber() const { return line_; }
+    // The line the last refusal of this reader named (a section cut short
+    // names the line after the last), 0 when it refused none: readers of
+    // the parts of one file compare it to find the first damaged line.
+    long FailedLine() const { return failedLine_; }
 
     [[noreturn]] void Fail(const std::string& pl, const std::string& en) const {
+        failedLine_ = line_;
         throw ModuleError(CodeInputDamaged,
                           "Zbiór danych uszkodzony, wiersz " + std::to_string(line_) + ": " + pl,
                           "Damaged input file, line " + std::to_string(line_) + ": " + en);
@@ -147,6 +153,7 @@ class LineReader {
     std::string_view text_;
     size_t pos_ = 0;
     long line_ = 0;
+    mutable long failedLine_ = 0;
 };
 
 constexpr int GroupStringLength = 256;

@@ -200,10 +200,6 @@ double FreeDiskBytes(const std::string& folder) {
     return static_cast<double>(v.f_bavail) * static_cast<double>(v.f_frsize);
 }
 
-std::string Megabytes(double bytes) {
-    return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576.0)));
-}
-
 } // namespace
 
 void SetDiskSpaceLimit(double bytes) {
@@ -426,12 +422,15 @@ double ForecastResultsBytes(const Model& m, long long sets, long long loadBlocks
 
 void CheckResultsSpace(const std::string& path, double need) {
     const double free = FreeDiskBytes(FolderOf(path));
-    if (free > 0 && need > free)
+    if (free > 0 && need > free) {
+        std::string needText, freeText;
+        FormatSizes(need, free, needText, freeText);
         throw ModuleError(CodeWriteFailed,
                           "Za mało miejsca na dysku na zbiór wyników " + path + ": potrzeba około " +
-                              Megabytes(need) + " MB, wolne " + Megabytes(free) + " MB",
+                              needText + ", wolne " + freeText,
                           "Not enough disk space for the results file " + path + ": it needs about " +
-                              Megabytes(need) + " MB, " + Megabytes(free) + " MB are free");
+                              needText + ", " + freeText + " are free");
+    }
 }
 
 struct ResultsWriter::Impl {

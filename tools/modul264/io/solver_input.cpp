@@ -75,6 +75,15 @@ void ReadSectionShapes(LineReader& r, Model& m) {
         Tokens u(r.Line("11 (kształty przekrojów)", "11 (section shapes)"));
         SectionShape s;
         s.ordinal = r.Count(u, "numer przekroju w rejestrze", "the section's register ordinal", 256);
+        // Register ordinals start at 1, and each section has one shape: a
+        // second one would leave the order of the lines to decide.
+        if (s.ordinal == 0)
+            r.Fail("numer przekroju w rejestrze poza zakresem: 0",
+                   "the section's register ordinal out of range: 0");
+        for (const SectionShape& before : m.shapes)
+            if (before.ordinal == s.ordinal)
+                r.Fail("przekrój nr " + std::to_string(s.ordinal) + " ma drugi kształt",
+                       "section no. " + std::to_string(s.ordinal) + " is given a second shape");
         s.lengthPerMm = r.Real(u, "długość na milimetr", "the length per millimetre");
         std::string_view text = u.Rest();
         while (!text.empty() && text.front() == ' ')

@@ -169,6 +169,34 @@ std::string FormatE(double v, int w) {
     return s;
 }
 
+void FormatSizes(double a, double b, std::string& aText, std::string& bText) {
+    static const char* units[] = {"B", "kB", "MB", "GB"};
+    const double smaller = std::max(0.0, std::min(a, b));
+    int u = 0;
+    double scale = 1;
+    while (u < 3 && smaller >= 1024 * scale) {
+        scale *= 1024;
+        ++u;
+    }
+    const auto text = [&](double v, int decimals) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f %s", decimals, v / scale, units[u]);
+        return std::string(buf);
+    };
+    // Two decimals at most in a unit; sizes that still read alike are
+    // shown in the next smaller one.
+    for (;;) {
+        for (int decimals = 0; decimals <= (u > 0 ? 2 : 0); ++decimals) {
+            aText = text(a, decimals);
+            bText = text(b, decimals);
+            if (a == b || aText != bText) return;
+        }
+        if (u == 0) return;
+        --u;
+        scale /= 1024;
+    }
+}
+
 bool ParseInt(std::string_view t, long long& v) {
     if (t.empty()) return false;
     const char* b = t.data();

@@ -32,6 +32,13 @@ void PadTo(std::string& out, size_t n);
 
 std::string FormatE(double v, int w);
 
+// Two sizes in bytes compared in a refusal ("it needs a, b are free"), both
+// in the unit that suits the smaller of them (B, kB, MB or GB), both
+// rounded to the nearest, with as many decimals as it takes (up to two,
+// then the next smaller unit) for sizes that differ to read differently:
+// "100 kB" and "98 kB", never "1 MB" and "1 MB". Each ends with its unit.
+void FormatSizes(double a, double b, std::string& aText, std::string& bText);
+
 // A growing text buffer written through raw pointers: Room(n) makes sure n
 // more characters fit and returns where they go, Commit(end) keeps what was
 // written up to end. Growing copies but never clears, and Clear keeps the

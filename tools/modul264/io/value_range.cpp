@@ -1,8 +1,14 @@
 #include "io/value_range.h"
 
 #include "elements/element_table.h"
+#include "elements/nonlinear_model.h"
+#include "elements/section_fibres.h"
 #include "io/messages.h"
 #include "io/text_format.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace modul {
 
@@ -92,6 +98,90 @@ void CheckValueRanges(const Model& m) {
             if (!SingleRange(mat.E() * el.value[k]))
                 RefuseElement(e, std::string("E·") + valuePl[k], std::string("E·") + valuePl[k],
                               mat.E() * el.value[k]);
+    }
+    CheckNonlinearValueRanges(m);
+}
+
+void CheckNonlinearValueRanges(const Model& m) {
+    // Section 10: every cell of every entry (a name is written as its
+    // negative ordinal, which the range holds).
+    for (size_t i = 0; i < m.nonlinear.size(); ++i)
+        for (size_t k = 0; k < m.nonlinear[i].cell.size(); ++k) {
+            const double v = m.nonlinear[i].cell[k];
+            if (!SingleRange(v))
+                throw ModuleError(
+                    CodeModelData,
+                    "Wpis nieliniowy nr " + std::to_string(i + 1) + ", komórka " + std::to_string(k + 1) +
+                        ": wartość" + Number(v) + " poza zakresem liczb pojedynczej precyzji",
+                    "Nonlinear entry no. " + std::to_string(i + 1) + ", cell " + std::to_string(k + 1) +
+                        ": the value" + Number(v) + " is out of the range of single precision");
+        }
+    // A contact's stiffness times the model's size: the force of a
+    // penetration as deep as the model is wide, a stiffness product as E A
+    // is for a bar.
+    double size = 0;
+    for (int k = 0; k < 3 && m.nodeCount > 0; ++k) {
+        double lo = m.Coord(1)[k], hi = lo;
+        for (int n = 2; n <= m.nodeCount; ++n) {
+            lo = std::min(lo, m.Coord(n)[k]);
+            hi = std::max(hi, m.Coord(n)[k]);
+        }
+        size = std::max(size, hi - lo);
+    }
+    for (size_t i = 0; i < m.nonlinear.size(); ++i) {
+        const double force = m.nonlinear[i].cell[1] * size;
+        if (m.nonlinear[i].kind == KindContact && !SingleRange(force))
+            throw ModuleError(CodeModelData,
+                              "Wpis nieliniowy nr " + std::to_string(i + 1) +
+                                  ", komórka 2: sztywność kontaktu razy rozmiar modelu" + Number(force) +
+                                  " poza zakresem liczb pojedynczej precyzji",
+                              "Nonlinear entry no. " + std::to_string(i + 1) +
+                                  ", cell 2: the contact stiffness times the model's size" + Number(force) +
+                                  " is out of the range of single precision");
+    }
+    // Section 11: the length unit of each shape, and the area and second
+    // moments of each bar's fibres with their products with E, as a bar's
+    // own section values are checked.
+    for (const SectionShape& s : m.shapes)
+        if (!SingleRange(s.lengthPerMm))
+            throw ModuleError(CodeModelData,
+                              "Przekrój nr " + std::to_string(s.ordinal) + " („" + s.text +
+                                  "”): długość na milimetr" + Number(s.lengthPerMm) +
+                                  " poza zakresem liczb pojedynczej precyzji",
+                              "Section no. " + std::to_string(s.ordinal) + " (\"" + s.text +
+                                  "\"): the length per millimetre" + Number(s.lengthPerMm) +
+                                  " is out of the range of single precision");
+    std::map<std::pair<int, double>, std::array<double, 3>> done;
+    for (int e = 1; e <= m.elementCount && static_cast<size_t>(e) <= m.elementShape.size(); ++e) {
+        const int shape = m.elementShape[static_cast<size_t>(e - 1)];
+        if (shape < 1 || static_cast<size_t>(shape) > m.shapes.size()) continue;
+        const Element& el = m.Elem(e);
+        const SectionShape& s = m.shapes[static_cast<size_t>(shape - 1)];
+        auto it = done.find({shape, el.value[0]});
+        if (it == done.end()) {
+            std::array<double, 3> sums{}; // A, Jy, Jz
+            if (const auto fibres = FibresOfDefinition(s.text, s.lengthPerMm, el.value[0]))
+                for (const Fibre& f : fibres->fibre) {
+                    sums[0] += f.area;
+                    sums[1] += f.area * f.z * f.z;
+                    sums[2] += f.area * f.y * f.y;
+                }
+            it = done.emplace(std::make_pair(shape, el.value[0]), sums).first;
+        }
+        const int ordinal = el.MaterialOrdinal();
+        const double E = ordinal >= 1 && ordinal <= m.materialCount
+                             ? m.materials[static_cast<size_t>(ordinal - 1)].E()
+                             : 0.0;
+        static const char* names[3] = {"A", "Jy", "Jz"};
+        for (int k = 0; k < 3; ++k)
+            for (int product = 0; product < 2; ++product) {
+                const double v = (product ? E : 1.0) * it->second[static_cast<size_t>(k)];
+                if (SingleRange(v)) continue;
+                const std::string what = std::string(product ? "E·" : "") + names[k];
+                RefuseElement(e, "przekrój nr " + std::to_string(s.ordinal) + " („" + s.text + "”): " + what,
+                              "section no. " + std::to_string(s.ordinal) + " (\"" + s.text + "\"): " + what,
+                              v);
+            }
     }
 }
 

@@ -20,8 +20,15 @@ namespace modul {
 constexpr double CoordinateLimit = 1e18;
 
 // Throws ModuleError (code 6) for the first node, load or element whose
-// values or stiffness products are out of single precision's range.
+// values or stiffness products are out of single precision's range, then
+// for the nonlinear entries and section shapes (below).
 void CheckValueRanges(const Model& m);
+
+// The same for the nonlinear entries (section 10, each cell, named by the
+// entry and the cell) and the section shapes (section 11: the length unit,
+// and the area and second moments of a bar's fibres and their products
+// with E, named by the element and the section).
+void CheckNonlinearValueRanges(const Model& m);
 
 // Group names become lines of their own in the results, where a line that
 // begins with "$" or "%%%%" would be read as a section mark: refused with

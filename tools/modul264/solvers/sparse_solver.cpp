@@ -1,6 +1,7 @@
 #include "solvers/sparse_solver.h"
 
 #include "io/messages.h"
+#include "io/text_format.h"
 
 #include <Eigen/CholmodSupport>
 #include <algorithm>
@@ -117,9 +118,6 @@ double AvailableMemory() {
     return kb > 0 ? kb * 1024.0 : 0; // 0: unknown, not checked
 }
 
-std::string Megabytes(double bytes) {
-    return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576.0)));
-}
 } // namespace
 
 void SetFactorMemoryLimit(double bytes) {
@@ -140,13 +138,14 @@ void StiffnessFactor::Refactorize(
     // Refuse before the numeric factor rather than run the machine out of
     // memory: the factor and its workspace beside what is already held.
     const double available = AvailableMemory();
-    if (available > 0 && info_.predictedBytes > available)
+    if (available > 0 && info_.predictedBytes > available) {
+        std::string need, have;
+        FormatSizes(info_.predictedBytes, available, need, have);
         throw ModuleError(
             CodeOutOfMemory,
-            "Za mało pamięci na rozkład macierzy sztywności: potrzeba " + Megabytes(info_.predictedBytes) +
-                " MB, dostępne " + Megabytes(available) + " MB",
-            "Not enough memory for the stiffness factor: it needs " + Megabytes(info_.predictedBytes) +
-                " MB, " + Megabytes(available) + " MB are available");
+            "Za mało pamięci na rozkład macierzy sztywności: potrzeba " + need + ", dostępne " + have,
+            "Not enough memory for the stiffness factor: it needs " + need + ", " + have + " are available");
+    }
     auto t0 = std::chrono::steady_clock::now();
     if (llt.Factor()) llt.factorize(k);
     info_.numericSeconds = Since(t0);

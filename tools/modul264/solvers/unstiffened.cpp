@@ -1,6 +1,7 @@
 #include "solvers/unstiffened.h"
 
 #include "elements/element_table.h"
+#include "elements/nonlinear_model.h"
 #include "io/messages.h"
 
 #include <algorithm>
@@ -109,27 +110,87 @@ std::string Describe(const FreedomMap& map, const UnstiffenedDirection& u, bool 
 }
 } // namespace
 
+namespace {
+bool LoadAlong(const FreedomMap& map, const UnstiffenedDirection& u, const LoadScheme& s) {
+    double along = 0, size = 0;
+    for (int j = 0; j < u.count; ++j) {
+        const double f = s.loads[static_cast<size_t>(map.owner[static_cast<size_t>(u.equation[j])])];
+        along += f * u.v[j];
+        size += f * f;
+    }
+    return std::fabs(along) > LoadRatio * std::sqrt(size);
+}
+
+[[noreturn]] void RefuseMechanism(const FreedomMap& map, const UnstiffenedDirection& u) {
+    throw ModuleError(CodeMechanism,
+                      "Mechanizm: " + Describe(map, u, true) +
+                          " może się swobodnie przemieszczać pod obciążeniem",
+                      "Mechanism: " + Describe(map, u, false) + " is free to move under a load");
+}
+} // namespace
+
 void CheckLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs) {
     for (const UnstiffenedDirection& u : dirs) {
+        if (u.path) continue;
         for (const LoadScheme& s : m.schemes) {
             if (s.code == SchemeMasses || s.code == SchemeTemperature) continue;
-            double along = 0, size = 0;
-            for (int j = 0; j < u.count; ++j) {
-                const double f = s.loads[static_cast<size_t>(map.owner[static_cast<size_t>(u.equation[j])])];
-                along += f * u.v[j];
-                size += f * f;
-            }
-            if (std::fabs(along) > LoadRatio * std::sqrt(size))
-                throw ModuleError(CodeMechanism,
-                                  "Mechanizm: " + Describe(map, u, true) +
-                                      " może się swobodnie przemieszczać pod obciążeniem",
-                                  "Mechanism: " + Describe(map, u, false) + " is free to move under a load");
+            if (LoadAlong(map, u, s)) RefuseMechanism(map, u);
         }
     }
 }
 
+std::vector<char> PathStiffenedNodes(const Model& m) {
+    std::vector<char> nodes;
+    bool prescribed = false;
+    for (int e = 1; e <= m.elementCount && !prescribed; ++e) {
+        const Element& el = m.Elem(e);
+        prescribed = el.type == BRZEG3D && (el.value[1] != 0 || el.value[2] != 0 || el.value[3] != 0);
+    }
+    if (!prescribed) return nodes;
+    nodes.assign(static_cast<size_t>(m.nodeCount) + 1, 0);
+    const int count = static_cast<int>(m.nonlinear.size());
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const Element& el = m.Elem(e);
+        const uint32_t word = static_cast<uint32_t>(el.attribute);
+        bool large = false;
+        for (int b = 0; b < 4 && !large; ++b) {
+            const int o = static_cast<int>((word >> (8 * b)) & 0xFFu);
+            large = o >= 1 && o <= count && m.nonlinear[static_cast<size_t>(o - 1)].kind == KindGeometric;
+        }
+        if (!large) continue;
+        const int32_t* n = m.Nodes(el);
+        // A bar's third node orients it.
+        const bool bar = el.type == TRUS3D || el.type == BEAM3D || el.type == FRICT;
+        for (uint32_t i = 0; i < el.nodeCount; ++i)
+            if (!(bar && i == 2) && n[i] >= 1 && n[i] <= m.nodeCount) nodes[static_cast<size_t>(n[i])] = 1;
+    }
+    return nodes;
+}
+
+void CheckStiffenedAlongPath(const Model& m, const FreedomMap& map, const LoadScheme& scheme,
+                             const SparseMatrix& tangent, const std::vector<UnstiffenedDirection>& dirs) {
+    SparseMatrix k = tangent;
+    for (const UnstiffenedDirection& u : dirs) {
+        if (!u.path || !LoadAlong(map, u, scheme)) continue;
+        // The stiffness along the direction against the largest of its
+        // node's translations.
+        Eigen::Matrix3d block = Eigen::Matrix3d::Zero();
+        Eigen::Vector3d v = Eigen::Vector3d::Zero();
+        for (int i = 0; i < u.count; ++i) {
+            v[i] = u.v[i];
+            for (int j = 0; j < u.count; ++j)
+                block(i, j) = At(k, u.equation[i], u.equation[j]);
+        }
+        const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(block.topLeftCorner(u.count, u.count));
+        const double top = es.eigenvalues().cwiseAbs().maxCoeff();
+        if (!(top > 0) || !(v.dot(block * v) > FreeRatio * top)) RefuseMechanism(map, u);
+    }
+    (void)m;
+}
+
 std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
-                                                  const Log& log, const std::vector<char>* freeNodes) {
+                                                  const Log& log, const std::vector<char>* freeNodes,
+                                                  const std::vector<char>* pathNodes) {
     std::vector<UnstiffenedDirection> dirs;
     std::vector<double> scale;
     const std::vector<char> planeOnly = PlaneOnlyNodes(m, map);
@@ -148,7 +209,12 @@ std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomM
             for (int i = 0; i < c; ++i)
                 for (int j = i; j < c; ++j)
                     block(i, j) = block(j, i) = At(k, eq[i], eq[j]);
+            const size_t found = dirs.size();
             FindAtNode(n, c, eq, block, group == 0 && planeOnly[static_cast<size_t>(n)], dirs, scale);
+            if (group == 0 && pathNodes && static_cast<size_t>(n) < pathNodes->size() &&
+                (*pathNodes)[static_cast<size_t>(n)])
+                for (size_t i = found; i < dirs.size(); ++i)
+                    dirs[i].path = true;
         }
     }
     CheckLoadsAlong(m, map, dirs);

@@ -22,16 +22,36 @@ struct UnstiffenedDirection {
     int count = 0;         // free equations of the group (translations or rotations)
     int64_t equation[3]{}; // consecutive equations of the node
     double v[3]{};         // unit direction over those equations
+    // A translation of a large-displacement element's node in a model with
+    // prescribed displacements: the prestress they give may stiffen it, so
+    // a load along it is judged on the path (`CheckStiffenedAlongPath`).
+    bool path = false;
 };
 
 // Finds the directions in K (upper triangle, assembled), refuses the run
 // (code 7) when a load of a static or kinematic scheme acts along one, adds
 // to K a stiffness along each (the largest of its node's group, or 1 where
 // the group has none at all) and logs how many were held. The translations
-// of the nodes `freeNodes` marks are left as they are (they move freely).
+// of the nodes `freeNodes` marks are left as they are (they move freely);
+// those of the nodes `pathNodes` marks are held but marked `path`, and a
+// load along them is not refused here.
 std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
                                                   const Log& log,
-                                                  const std::vector<char>* freeNodes = nullptr);
+                                                  const std::vector<char>* freeNodes = nullptr,
+                                                  const std::vector<char>* pathNodes = nullptr);
+
+// The nodes of the elements computed in large displacements (a
+// "Geometryczna" entry) when some support spring prescribes a displacement,
+// else none: a string or cable between them, slack in the linear matrix,
+// may be stretched taut by the prescribed displacement.
+std::vector<char> PathStiffenedNodes(const Model& m);
+
+// After the prescribed displacements of `scheme` were applied (with the
+// path directions held), `tangent` the tangent there without the holds:
+// refuses the run (code 7) when a load of the scheme acts along a path
+// direction that the tangent still does not stiffen.
+void CheckStiffenedAlongPath(const Model& m, const FreedomMap& map, const LoadScheme& scheme,
+                             const SparseMatrix& tangent, const std::vector<UnstiffenedDirection>& dirs);
 
 // The pieces of the above for a matrix no process holds whole: the nodes
 // that only plane elements and springs work; the directions of one node's

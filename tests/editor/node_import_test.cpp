@@ -1,0 +1,105 @@
+// "Dodaj punkty" as the editor's service runs it on a file: all or nothing,
+// and a file whose points cannot fit the free memory refused at once,
+// before any table is made.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/model_file.h"
+#include "core/model_store.h"
+#include "editor/model_paste.h"
+#include "pointer_fixture.h"
+
+using namespace kelta;
+using namespace kelta::test;
+
+namespace {
+
+// The open model: a line on two points in group 1.
+void OpenModel(ModelStore& s) {
+    s.Register.GroupName(0) = QStringLiteral("ALL");
+    s.Register.GroupName(1) = QStringLiteral("Slupy");
+    s.Counters.GroupCount = 1;
+    const int a = AddPoint(s, {0, 0, 0}, 1), b = AddPoint(s, {0, 3, 0}, 1);
+    AddLine(s, a, b, 1);
+}
+
+QString WriteNodeFile(const QTemporaryDir& dir, const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("punkty.ast"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return path;
+}
+
+// n point lines under their count.
+QByteArray Points(int n) {
+    QByteArray t = QByteArray::number(n) + "\n";
+    for (int i = 1; i <= n; ++i)
+        t += QByteArray::number(i) + " " + QByteArray::number(i % 100) + " 1.5 -2\n";
+    return t;
+}
+
+} // namespace
+
+// Importing 10^7 points ran out of memory after the group "New Nodes" + k
+// had been made and the counter raised: an empty group stayed. A refused
+// import now changes nothing, and what cannot fit the free memory is
+// refused from the file's count before anything is allocated.
+TEST(NodeImport, ARefusedImportChangesNothing) {
+    QTemporaryDir dir;
+    const int n = 50000;
+    struct Case {
+        const char* what;
+        QByteArray text;
+        int64_t available;
+        const char* names; // what the message names
+    };
+    const int64_t need = NodeImportBytes(n);
+    const QByteArray good = Points(n);
+    QByteArray damaged = good, early = good;
+    damaged.replace("50000 0 1.5 -2", "50000 0 x -2");
+    early.replace(0, 5, "50002");
+    const Case cases[] = {
+        {"more points than the free memory holds", good, need - 1, "50000 points need about"},
+        {"a damaged last line", damaged, -1, "line 50001"},
+        {"the file ends early", early, -1, "line 50002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelStore s;
+        OpenModel(s);
+        s.Language = 1;
+        int counter = 2;
+        const QByteArray before = SerializeModel(s);
+        const QString refused = ImportNodeFile(s, WriteNodeFile(dir, c.text), counter, c.available);
+        ASSERT_FALSE(refused.isEmpty());
+        EXPECT_TRUE(refused.contains(QString::fromUtf8(c.names))) << refused.toStdString();
+        EXPECT_EQ(counter, 2);
+        EXPECT_EQ(s.Counters.GroupCount, 1);
+        EXPECT_EQ(s.Header.N, 3);
+        EXPECT_EQ(SerializeModel(s), before);
+    }
+    // The forecast's two figures read differently.
+    ModelStore s;
+    OpenModel(s);
+    s.Language = 1;
+    int counter = 0;
+    const QString refused = ImportNodeFile(s, WriteNodeFile(dir, good), counter, need * 9 / 10);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("need about ([0-9.,]+) MB of memory, ([0-9.,]+) MB are free"))
+            .match(refused);
+    ASSERT_TRUE(m.hasMatch()) << refused.toStdString();
+    EXPECT_NE(m.captured(1), m.captured(2));
+    // With the memory it needs, the same file is imported whole.
+    ASSERT_TRUE(ImportNodeFile(s, WriteNodeFile(dir, good), counter, need).isEmpty());
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(s.Counters.GroupCount, 2);
+    EXPECT_EQ(s.Register.GroupName(2), QStringLiteral("New Nodes1"));
+    EXPECT_EQ(s.Header.N, 3 + n);
+    EXPECT_EQ(s.Obj(3 + n).Point, TPoint3D(0, 1.5f, -2));
+    EXPECT_EQ(s.Obj(3 + n).Groups, (SetofByte{0, 2}));
+}
