@@ -6,9 +6,11 @@
 #include "elements/element_table.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,9 @@ struct Model {
     std::vector<std::string> groupNames;
     std::vector<Scheme> schemes;
     std::vector<std::pair<int, std::array<double, 10>>> nonlinear;
+    // Cells of section 10 (entry index from 0, cell index from 0) typed as
+    // numbers: written with an exponent even when a whole number <= 0.
+    std::set<std::pair<size_t, size_t>> numberCells;
     // Initial displacements, velocities and accelerations of a dynamics run
     // (section 9), by node; the nodes not named start at rest.
     std::map<int, std::array<double, 6>> initial[3];
@@ -265,8 +270,15 @@ struct Model {
         t += I(static_cast<long long>(nonlinear.size()), 5) + "\r\n";
         for (size_t i = 0; i < nonlinear.size(); ++i) {
             t += I(static_cast<long long>(i + 1), 5) + "  " + I(nonlinear[i].first, 5) + "  ";
-            for (double c : nonlinear[i].second)
-                t += E14(c) + "  ";
+            for (size_t k = 0; k < 10; ++k) {
+                // As the program writes them: pick-list positions, names and
+                // empty cells as integers, typed numbers with an exponent.
+                const double c = nonlinear[i].second[k];
+                const bool typed = numberCells.count({i, k}) != 0;
+                t += (!typed && c <= 0 && c == std::floor(c) && c > -1e9 ? I(static_cast<long long>(c), 14)
+                                                                         : E14(c)) +
+                     "  ";
+            }
             t += "\r\n";
         }
         return t + after;

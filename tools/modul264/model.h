@@ -70,6 +70,10 @@ struct InitialValue {
 struct NonlinearEntry {
     int kind = 0;
     std::array<double, 10> cell{};
+    // Whether the cell was written as a typed number (with a decimal point or
+    // an exponent); pick-list positions, names (their negative ordinals) and
+    // empty cells (0) are written as integers.
+    std::array<bool, 10> number{};
 };
 
 // A section's shape (section 11, written only for the sections of bars with

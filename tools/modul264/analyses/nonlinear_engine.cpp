@@ -140,6 +140,15 @@ NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions
     for (Held& h : hold_)
         h.path = path[static_cast<size_t>(h.i)] || path[static_cast<size_t>(h.j)];
     tangent_ = a.k;
+    for (const auto& e : elements_)
+        unsymmetric_ = unsymmetric_ || e->UnsymmetricTangent();
+    if (unsymmetric_) {
+        full_ = FullOfUpper(a.k);
+        log.Line("Macierz styczna jest niesymetryczna (niestowarzyszone płynięcie plastyczne): "
+                 "rozkładana metodą LU (UMFPACK)",
+                 "The tangent matrix is not symmetric (non-associated plastic flow): factorised by LU "
+                 "(UMFPACK)");
+    }
 }
 
 void NonlinearEngine::Reset() {
@@ -340,6 +349,7 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     fint.setZero(a_.map.equations);
     scale_.setZero(a_.map.equations);
     if (tangent) std::fill(tangent_.valuePtr(), tangent_.valuePtr() + tangent_.nonZeros(), 0.0);
+    if (tangent && unsymmetric_) std::fill(full_.valuePtr(), full_.valuePtr() + full_.nonZeros(), 0.0);
     ComputeElements(tangent);
     for (size_t e = 0; e < elements_.size(); ++e) {
         const NonlinearElement& el = *elements_[e];
@@ -376,8 +386,14 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
         }
     }
     if (tangent)
-        for (const Held& h : hold_)
-            if (!h.path || holdPath_) Add(tangent_, h.i, h.j, h.v);
+        for (const Held& h : hold_) {
+            if (h.path && !holdPath_) continue;
+            Add(tangent_, h.i, h.j, h.v);
+            if (unsymmetric_) {
+                AddFull(full_, h.i, h.j, h.v);
+                if (h.i != h.j) AddFull(full_, h.j, h.i, h.v);
+            }
+        }
     times_.assemble += Since(t0);
 }
 
@@ -423,6 +439,8 @@ void NonlinearEngine::Add(SparseMatrix& m, Index i, Index j, double v) const {
     if (p != en && *p == i) m.valuePtr()[p - inner] += v;
 }
 
+// The upper triangle takes the symmetric part of the element's tangent;
+// the full matrix of a non-symmetric tangent takes it as it is.
 template <class M> void NonlinearEngine::Scatter(const std::vector<int64_t>& eq, const M& ke) {
     const int n = static_cast<int>(eq.size());
     for (int c = 0; c < n; ++c) {
@@ -430,10 +448,20 @@ template <class M> void NonlinearEngine::Scatter(const std::vector<int64_t>& eq,
         if (j < 0) continue;
         for (int r = 0; r < n; ++r) {
             const int64_t i = eq[static_cast<size_t>(r)];
-            if (i < 0 || i > j || ke(r, c) == 0.0) continue;
-            Add(tangent_, i, j, ke(r, c));
+            if (i < 0) continue;
+            if (unsymmetric_ && ke(r, c) != 0.0) AddFull(full_, i, j, ke(r, c));
+            if (i > j || ke(r, c) == 0.0) continue;
+            Add(tangent_, i, j, i == j ? ke(r, c) : 0.5 * (ke(r, c) + ke(c, r)));
         }
     }
+}
+
+void NonlinearEngine::AddFull(SparseMatrix& m, Index i, Index j, double v) {
+    const Index* inner = m.innerIndexPtr();
+    const Index* b = inner + m.outerIndexPtr()[j];
+    const Index* en = inner + m.outerIndexPtr()[j + 1];
+    const Index* p = std::lower_bound(b, en, i);
+    if (p != en && *p == i) m.valuePtr()[p - inner] += v;
 }
 
 // Adds a correction: translations and the summed rotations add, each node's
@@ -471,6 +499,39 @@ void NonlinearEngine::Factor(const SparseMatrix& k) {
     }
     ++factorisations_;
     times_.factorize += factorisations_ > 1 ? Since(t0) : 0;
+}
+
+void NonlinearEngine::FactorTangent() {
+    lu_ = unsymmetric_;
+    if (!unsymmetric_) {
+        Factor(WithExtra(tangent_));
+        return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const SparseMatrix* k = &full_;
+    if (extra_) {
+        sum_ = full_;
+        const SparseMatrix& e = extra_->matrix;
+        for (Index j = 0; j < e.outerSize(); ++j)
+            for (SparseMatrix::InnerIterator it(e, j); it; ++it) {
+                AddFull(sum_, it.row(), it.col(), it.value());
+                if (it.row() != it.col()) AddFull(sum_, it.col(), it.row(), it.value());
+            }
+        k = &sum_;
+    }
+    if (!luFactor_.Factorize(*k))
+        throw ModuleError(CodeMechanism, "Macierz styczna jest osobliwa (rozkład LU)",
+                          "The tangent matrix is singular (LU factorisation)");
+    ++factorisations_;
+    times_.factorize += Since(t0);
+}
+
+void NonlinearEngine::Solve(const Eigen::VectorXd& r, Eigen::VectorXd& du) const {
+    du.resize(r.size());
+    if (lu_)
+        luFactor_.Solve(r.data(), du.data());
+    else
+        factor_.Solve(r.data(), du.data());
 }
 
 const SparseMatrix& NonlinearEngine::WithExtra(const SparseMatrix& k) {
@@ -543,9 +604,10 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
                                                : IterationReport::Correction);
         try {
             if (fresh) {
-                Factor(WithExtra(tangent_));
+                FactorTangent();
             } else if (o_.scheme == 3 && !initial_) {
                 Factor(WithExtra(a_.k));
+                lu_ = false;
                 initial_ = true;
             }
         } catch (const ModuleError& e) {
@@ -556,8 +618,7 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
             return end(IterationReport::Indefinite);
         }
         const auto t0 = std::chrono::steady_clock::now();
-        du.resize(r.size());
-        factor_.Solve(r.data(), du.data());
+        Solve(r, du);
         times_.solve += Since(t0);
         ++used;
         Apply(du);

@@ -12,6 +12,7 @@
 #include "analyses/analysis.h"
 #include "elements/nonlinear_element.h"
 #include "solvers/sparse_solver.h"
+#include "solvers/unsymmetric_solver.h"
 
 #include <array>
 #include <functional>
@@ -149,8 +150,14 @@ class NonlinearEngine {
 
     void ComputeElements(bool tangent);
     void Add(SparseMatrix& m, Index i, Index j, double v) const;
+    // Adds v at (i, j) of a matrix of both triangles.
+    static void AddFull(SparseMatrix& m, Index i, Index j, double v);
     template <class M> void Scatter(const std::vector<int64_t>& eq, const M& ke);
     void Factor(const SparseMatrix& k);
+    // Factorises the tangent (with the extra terms): by LU when an element's
+    // tangent is not symmetric, else by Cholesky.
+    void FactorTangent();
+    void Solve(const Eigen::VectorXd& r, Eigen::VectorXd& du) const;
     void CountWork();
     const SparseMatrix& WithExtra(const SparseMatrix& k);
 
@@ -166,6 +173,11 @@ class NonlinearEngine {
     Eigen::VectorXd forces_;
     SparseMatrix tangent_, sum_;
     StiffnessFactor factor_;
+    // A non-symmetric tangent: both triangles assembled into full_ (the
+    // pattern of K), factorised by LU; lu_ holds the last factor solved with.
+    bool unsymmetric_ = false, lu_ = false;
+    SparseMatrix full_;
+    UnsymmetricFactor luFactor_;
     const ExtraTerms* extra_ = nullptr;
     bool analysed_ = false, initial_ = false, tracking_ = false, holdPath_ = true;
     // The work of the elements without their own split: the committed

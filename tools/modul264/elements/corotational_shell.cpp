@@ -118,6 +118,7 @@ class CorotationalShell : public NonlinearElement {
         if (core_) core_->Reset();
     }
     double PlasticStrain() const override { return core_ ? core_->PlasticStrain() : 0; }
+    bool UnsymmetricTangent() const override { return core_ && core_->UnsymmetricTangent(); }
 
   private:
     // The frame of a state of the nodes and the deformations it leaves.

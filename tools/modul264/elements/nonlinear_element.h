@@ -120,6 +120,9 @@ class NonlinearElement {
     // Whether the element's internal forces follow its displacements
     // linearly (then its tangent never changes).
     virtual bool Linear() const { return false; }
+    // Whether the tangent the element gives is not symmetric (a
+    // non-associated plastic flow): the engine then factorises it as it is.
+    virtual bool UnsymmetricTangent() const { return false; }
 
   protected:
     int number_;

@@ -38,6 +38,8 @@ class ShellCore {
     // `out`; the displacements are the element's).
     virtual void Values(PointResults& out) const = 0;
     virtual double PlasticStrain() const = 0;
+    // True when its tangent is not symmetric (a non-associated flow).
+    virtual bool UnsymmetricTangent() const { return false; }
 };
 // TR-SHELL, QU-SHELL, SH-4wP and PL-4wP in large displacements: the linear
 // shell as the core, or the one given (the layered plastic section).

@@ -421,7 +421,9 @@ SectionFibres BeamFibres(const ElementContext& c, int number) {
 
 int SpringCurveNamed(const Model& m, int physical) {
     const double v = m.nonlinear[static_cast<size_t>(physical - 1)].cell[2];
-    if (!(v < 0) || v != std::floor(v) || -v > static_cast<double>(m.nonlinear.size())) return 0;
+    if (m.nonlinear[static_cast<size_t>(physical - 1)].number[2] || !(v < 0) || v != std::floor(v) ||
+        -v > static_cast<double>(m.nonlinear.size()))
+        return 0;
     const int o = static_cast<int>(-v);
     return m.nonlinear[static_cast<size_t>(o - 1)].kind == KindSpring ? o : 0;
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace modul {
 
@@ -32,29 +33,56 @@ class PlasticContinuum : public NonlinearElement {
         f->Freedoms(c, number, freedoms_);
         pts_ = solid_ ? continuum::SolidElementPoints(c, number) : continuum::PlaneElementPoints(c, number);
         components_ = solid_ ? 6 : 3;
-        for (size_t i = 0; i < pts_.points.size(); ++i)
-            points_.push_back(solid_ ? MakeContinuumPoint(law, pts_.E, pts_.nu)
-                                     : (pts_.planeStrain ? MakePlaneStrainPoint(law, pts_.E, pts_.nu)
-                                                         : MakePlaneStressPoint(law, pts_.E, pts_.nu)));
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());
+        // Order 2 in plane strain or solid: B-bar (below).
+        const bool quadratic = freedoms_.count > pts_.corners && modes_ == 0;
+        if (quadratic && (solid_ || pts_.planeStrain)) MeanDilatation();
+        for (size_t i = 0; i < pts_.points.size(); ++i)
+            points_.push_back(solid_ || !bbar_.empty()
+                                  ? MakeContinuumPoint(law, pts_.E, pts_.nu)
+                                  : (pts_.planeStrain ? MakePlaneStrainPoint(law, pts_.E, pts_.nu)
+                                                      : MakePlaneStressPoint(law, pts_.E, pts_.nu)));
+        unsymmetric_ = NonAssociated(law);
         Reset();
     }
+
+    bool UnsymmetricTangent() const override { return unsymmetric_; }
 
     void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
         const Vec global = Displacements(s);
         const Vec u = pts_.toLocal.size() ? Vec(pts_.toLocal * global) : global;
         const int nu = static_cast<int>(u.size()), na = modes_;
         Vec fu(nu), fa(na);
-        Mat kuu(nu, nu), kua(nu, na), kaa(na, na);
+        Mat kuu(nu, nu), kua(nu, na), kau(na, nu), kaa(na, na);
         trialModes_ = modes_ ? committedModes_ : Vec();
-        for (int it = 0;; ++it) {
-            Evaluate(u, fu, fa, kuu, kua, kaa);
-            if (na == 0 || fa.norm() <= 1e-10 * fu.norm() || fa.norm() == 0 || it == 30) break;
-            trialModes_ -= kaa.ldlt().solve(fa);
+        // A step that does not lower the modes' forces is halved: where the
+        // points sit on an edge of their criterion the tangent is the main
+        // plane's, and a full step may overshoot.
+        Vec step;
+        double last = std::numeric_limits<double>::infinity();
+        for (int it = 0, halved = 0;; ++it) {
+            Evaluate(u, fu, fa, kuu, kua, kau, kaa);
+            const double now = fa.norm();
+            if (na == 0 || now <= 1e-10 * fu.norm() || now == 0 || it == 60) break;
+            if (now >= last && halved < 8) {
+                step *= 0.5;
+                trialModes_ += step;
+                ++halved;
+                continue;
+            }
+            halved = 0;
+            last = now;
+            step = kaa.completeOrthogonalDecomposition().solve(fa);
+            trialModes_ -= step;
         }
         Mat kl = kuu;
-        if (na) kl -= kua * kaa.ldlt().solve(kua.transpose());
-        kl = 0.5 * (kl + kl.transpose()).eval(); // a non-associated flow's tangent made symmetric
+        // The modes' own tangent is not symmetric under a non-associated
+        // flow: their condensation is kuu - kua kaa^-1 kau, kau the rows of
+        // the modes' forces over the freedoms. Ruptured points leave modes
+        // without stiffness (and without coupling): the least-squares
+        // solution leaves them out.
+        if (na) kl -= kua * kaa.completeOrthogonalDecomposition().solve(kau);
+        if (!unsymmetric_) kl = 0.5 * (kl + kl.transpose()).eval();
         if (pts_.toLocal.size()) {
             f = pts_.toLocal.transpose() * fu;
             if (k) *k = pts_.toLocal.transpose() * kl * pts_.toLocal;
@@ -116,6 +144,7 @@ class PlasticContinuum : public NonlinearElement {
                 const int pick[4] = {0, 1, 2, 3}; // sx sy sz txy, ex ey ez gxy
                 for (int j = 0; j < 4; ++j)
                     out.value[k][j] = sc(k, pick[j]), out.after[k][j] = ec(k, pick[j]);
+                if (!bbar_.empty()) out.after[k][2] = 0; // plane strain: B-bar's zz is no strain
             }
             for (int d = 0; d < 3; ++d)
                 out.disp[k][d] = u[3 * k + d];
@@ -137,33 +166,77 @@ class PlasticContinuum : public NonlinearElement {
         return u;
     }
 
+    // B-bar (mean dilatation) of the order-2 elements in plane strain and
+    // of the 20-node brick: at every point the volumetric strain is the
+    // element's mean (the dilatation's rows averaged over its volume), the
+    // deviatoric strain the point's own. Fully integrated, these elements
+    // hold an isochoric plastic flow at every point and lock: they carried
+    // loads far past collapse. A plane strain point takes four strains
+    // (xx yy zz xy): zz is 0 plus the B-bar's change of the volumetric part.
+    void MeanDilatation() {
+        const int rows = solid_ ? 6 : 4, normal = solid_ ? 3 : 2;
+        Mat mean = Mat::Zero(1, pts_.points.front().b.cols());
+        double volume = 0;
+        for (const continuum::IntegrationPoint& p : pts_.points) {
+            mean += p.b.topRows(normal).colwise().sum() * p.volume;
+            volume += p.volume;
+        }
+        mean /= volume;
+        for (const continuum::IntegrationPoint& p : pts_.points) {
+            Mat b = Mat::Zero(rows, p.b.cols());
+            if (solid_) {
+                b = p.b;
+            } else {
+                b.row(0) = p.b.row(0), b.row(1) = p.b.row(1), b.row(3) = p.b.row(2);
+            }
+            const Mat change = (mean - p.b.topRows(normal).colwise().sum()) / 3;
+            for (int r = 0; r < 3; ++r)
+                b.row(r) += change;
+            bbar_.push_back(b);
+        }
+        components_ = rows;
+    }
+
     // Forces and tangent blocks at the displacements u and the trial modes.
-    void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kuu, Mat& kua, Mat& kaa) {
-        fu.setZero(), fa.setZero(), kuu.setZero(), kua.setZero(), kaa.setZero();
+    void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kuu, Mat& kua, Mat& kau, Mat& kaa) {
+        fu.setZero(), fa.setZero(), kuu.setZero(), kua.setZero(), kau.setZero(), kaa.setZero();
         const int n = components_;
         Vec sigma(n), de(n);
         Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> d(n, n);
+        const bool planeBar = !solid_ && !bbar_.empty();
+        Eigen::Matrix<double, 6, 1> d6, s6;
+        Eigen::Matrix<double, 6, 6, Eigen::RowMajor> t6;
         for (size_t q = 0; q < points_.size(); ++q) {
             const continuum::IntegrationPoint& p = pts_.points[q];
-            Vec e = p.b * u;
+            const Mat& b = bbar_.empty() ? p.b : bbar_[q];
+            Vec e = b * u;
             if (modes_) e.noalias() += p.bubble * trialModes_;
             trialStrain_[q] = e;
             de = e - committedStrain_[q];
-            points_[q]->Trial(de.data(), sigma.data(), d.data());
-            const Mat db = d * p.b * p.volume;
-            fu.noalias() += p.b.transpose() * sigma * p.volume;
-            kuu.noalias() += p.b.transpose() * db;
+            if (planeBar) {
+                d6 << de[0], de[1], de[2], de[3], 0, 0;
+                points_[q]->Trial(d6.data(), s6.data(), t6.data());
+                sigma = s6.head<4>();
+                d = t6.topLeftCorner<4, 4>();
+            } else {
+                points_[q]->Trial(de.data(), sigma.data(), d.data());
+            }
+            const Mat db = d * b * p.volume;
+            fu.noalias() += b.transpose() * sigma * p.volume;
+            kuu.noalias() += b.transpose() * db;
             if (modes_) {
                 fa.noalias() += p.bubble.transpose() * sigma * p.volume;
-                kua.noalias() += db.transpose() * p.bubble;
+                kau.noalias() += p.bubble.transpose() * db;
+                kua.noalias() += p.b.transpose() * d * p.bubble * p.volume;
                 kaa.noalias() += p.bubble.transpose() * d * p.bubble * p.volume;
             }
         }
     }
 
-    bool solid_;
+    bool solid_, unsymmetric_ = false;
     int components_ = 3, modes_ = 0;
     ElementPoints pts_;
+    std::vector<Mat> bbar_; // B-bar's strain rows by point (none: the points' own)
     std::vector<std::unique_ptr<MaterialPoint>> points_;
     std::vector<Vec> committedStrain_, trialStrain_;
     Vec committedModes_, trialModes_;

@@ -1,9 +1,11 @@
 // Shells (TR-SHELL, QU-SHELL, SH-4wP) and the plate PL-4wP of a plastic
-// material in small displacements: at each integration point of the linear
-// element's membrane and bending, nine layers through the thickness at the
-// points of the composite Simpson rule (z = -t/2 ... t/2 in eight equal
-// intervals, weights h/3 (1 4 2 4 2 4 2 4 1), h = t/8), each a plane-stress
-// material point of the law. A layer's strain is the middle surface's
+// material in small displacements: at each integration point of the low
+// rule of the linear element's membrane and bending (3 points on the
+// triangles, 2 x 2 on the quadrilaterals, also of order 2, which fully
+// integrated carried loads far past collapse), nine layers through the
+// thickness at the points of the composite Simpson rule (z = -t/2 ... t/2
+// in eight equal intervals, weights h/3 (1 4 2 4 2 4 2 4 1), h = t/8), each
+// a plane-stress material point of the law. A layer's strain is the middle surface's
 // membrane strain plus z times the curvature; the resultants are
 // N = sum w sigma, M = sum w z sigma, and their consistent tangent
 // sum w [D, z D; z D, z² D] of the layers' tangents. The rule integrates
@@ -54,26 +56,33 @@ class LayeredCore : public ShellCore {
         for (size_t i = 0; i < pts_.points.size() * Layers; ++i)
             layers_.push_back(MakePlaneStressPoint(law, pts_.E, pts_.nu));
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());
+        unsymmetric_ = NonAssociated(law);
         Reset();
     }
 
     const continuum::ShellPoints& Points() const { return pts_; }
+    bool UnsymmetricTangent() const override { return unsymmetric_; }
 
     void Forces(const Vec& u, Vec& f, Mat* k) override {
         const int nu = static_cast<int>(u.size()), na = modes_;
         Vec fu(nu), fa(na);
-        Mat kuu(nu, nu), kua(nu, na), kaa(na, na);
+        Mat kuu(nu, nu), kua(nu, na), kau(na, nu), kaa(na, na);
         trialModes_ = committedModes_;
         for (int it = 0;; ++it) {
-            Evaluate(u, fu, fa, kuu, kua, kaa);
+            Evaluate(u, fu, fa, kuu, kua, kau, kaa);
             if (na == 0 || fa.norm() <= 1e-10 * fu.norm() || fa.norm() == 0 || it == 30) break;
-            trialModes_ -= kaa.ldlt().solve(fa);
+            trialModes_ -= kaa.completeOrthogonalDecomposition().solve(fa);
         }
         f = fu + pts_.elastic * u;
         if (!k) return;
         Mat kl = kuu;
-        if (na) kl -= kua * kaa.ldlt().solve(kua.transpose());
-        kl = 0.5 * (kl + kl.transpose()).eval(); // a non-associated flow's tangent made symmetric
+        // The modes' own tangent is not symmetric under a non-associated
+        // flow: their condensation is kuu - kua kaa^-1 kau, kau the rows of
+        // the modes' forces over the freedoms. Ruptured points leave modes
+        // without stiffness (and without coupling): the least-squares
+        // solution leaves them out.
+        if (na) kl -= kua * kaa.completeOrthogonalDecomposition().solve(kau);
+        if (!unsymmetric_) kl = 0.5 * (kl + kl.transpose()).eval();
         *k = kl + pts_.elastic;
     }
 
@@ -150,8 +159,8 @@ class LayeredCore : public ShellCore {
 
     // Forces and tangent blocks of membrane and bending at the local
     // displacements u and the trial modes.
-    void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kuu, Mat& kua, Mat& kaa) {
-        fu.setZero(), fa.setZero(), kuu.setZero(), kua.setZero(), kaa.setZero();
+    void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kuu, Mat& kua, Mat& kau, Mat& kaa) {
+        fu.setZero(), fa.setZero(), kuu.setZero(), kua.setZero(), kau.setZero(), kaa.setZero();
         Mat6 c;
         Mat b(6, u.size());
         for (size_t q = 0; q < pts_.points.size(); ++q) {
@@ -167,7 +176,8 @@ class LayeredCore : public ShellCore {
             kuu.noalias() += b.transpose() * cb;
             if (modes_) {
                 fa.noalias() += p.bubble.transpose() * trialResultant_[q].head<3>() * p.area;
-                kua.noalias() += cb.topRows<3>().transpose() * p.bubble;
+                kau.noalias() += p.bubble.transpose() * cb.topRows<3>();
+                kua.noalias() += b.transpose() * c.leftCols<3>() * p.bubble * p.area;
                 kaa.noalias() += p.bubble.transpose() * c.topLeftCorner<3, 3>() * p.bubble * p.area;
             }
         }
@@ -176,6 +186,7 @@ class LayeredCore : public ShellCore {
     continuum::ShellPoints pts_;
     LayerRule rule_;
     int modes_ = 0;
+    bool unsymmetric_ = false;
     std::vector<std::unique_ptr<MaterialPoint>> layers_; // point by point, layer by layer
     std::vector<Vec6> committedStrain_, trialStrain_, committedResultant_, trialResultant_;
     Vec committedModes_, trialModes_;
@@ -210,6 +221,7 @@ class LayeredShell : public NonlinearElement {
                 out.disp[k][d] = u[6 * k + d];
     }
     double PlasticStrain() const override { return core_->PlasticStrain(); }
+    bool UnsymmetricTangent() const override { return core_->UnsymmetricTangent(); }
 
   private:
     std::unique_ptr<LayeredCore> core_;

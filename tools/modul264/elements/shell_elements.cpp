@@ -485,7 +485,12 @@ ShellPoints ShellElementPoints(const ElementContext& c, int number) {
     out.plate = p.plate;
     out.t = p.t, out.E = p.E, out.nu = p.v;
     const Shape corner = Triangle(p.shape) ? Shape::T3 : Shape::Q4;
-    const std::vector<GaussPoint> rule = SurfaceRule(p.shape, Quadratic(p));
+    // The layered element integrates its membrane and bending by the low
+    // rule on every shape: 2 x 2 points on the 8-node quadrilateral and 3 on
+    // the 6-node triangle too (as CalculiX's S8R). Fully integrated (3 x 3,
+    // 6 points), the order-2 elements held the yield lines' plastic flow at
+    // too many points and carried twice the collapse load.
+    const std::vector<GaussPoint> rule = SurfaceRule(p.shape, false);
     for (size_t q = 0; q < rule.size(); ++q) {
         const Rows k = RowsAt(p, number, rule[q].r, rule[q].s);
         ShellPoint sp;

@@ -28,8 +28,9 @@ struct ShellPoints {
     double t = 0, E = 0, nu = 0;
 };
 
-// TR-SHELL, QU-SHELL, SH-4wP, PL-4wP (3, 4, 6 or 8 nodes): the rule of the
-// linear element's membrane and bending.
+// TR-SHELL, QU-SHELL, SH-4wP, PL-4wP (3, 4, 6 or 8 nodes): the low rule of
+// the linear element's membrane and bending (3 points on the triangles,
+// 2 x 2 on the quadrilaterals, of either order).
 ShellPoints ShellElementPoints(const ElementContext& c, int number);
 
 } // namespace modul::continuum

@@ -391,8 +391,12 @@ void ReadNonlinearToEnd(LineReader& r, Model& m) {
                        "the nonlinear entries are not numbered in order");
             auto& ne = m.nonlinear[static_cast<size_t>(i - 1)];
             ne.kind = static_cast<int>(r.Int(u, "rodzaj wpisu", "the entry kind"));
-            for (double& c : ne.cell)
-                c = r.Real(u, "wartość wpisu", "an entry value");
+            for (size_t k = 0; k < ne.cell.size(); ++k) {
+                Tokens ahead = u;
+                const std::string_view text = ahead.Next();
+                ne.number[k] = text.find_first_of(".eE") != std::string_view::npos;
+                ne.cell[k] = r.Real(u, "wartość wpisu", "an entry value");
+            }
             r.ExpectEnd(u);
         }
     }

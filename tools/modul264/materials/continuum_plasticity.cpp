@@ -19,6 +19,8 @@
 #include "materials/material_law.h"
 
 #include <Eigen/Eigenvalues>
+#include <Eigen/SVD>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -184,6 +186,8 @@ struct PrincipalReturn {
     V3 stress;
     M3 tangent; // d stress / d principal elastic trial strain
     double dkappa = 0;
+    bool edge = false; // onto an edge or a corner with two equal principal stresses
+    M3 main;           // there: the main plane's tangent
 };
 
 // The closest-point return onto the surfaces in `active`; false when its
@@ -266,6 +270,29 @@ bool ApexReturn(const Surfaces& sf, const Elastic& el, const Hardening& h, const
     return false;
 }
 
+// The tangent of the surface `main` alone at the returned stress s (its
+// multiplier gamma, kappa the hardening's): the Newton matrix of an edge or
+// a corner where two principal stresses are equal. On an edge of two planes the return maps every nearby
+// trial onto the edge: with perfect plasticity its consistent tangent keeps only the stiffness along the
+// edge, and two equal principal stresses stay equal (no shear between their directions). A bar pressed
+// uniaxially (Tresca, Coulomb-Mohr), a plane-stress point in uniaxial stress or Rankine's equal biaxial
+// tension would so give a singular stiffness, although one of the planes unloads as soon as the strain turns
+// away from the edge. The main plane's tangent is the one of those increments: it keeps the stiffness of the
+// unloading plane, and the stress stays the edge's.
+M3 MainTangent(const Surfaces& sf, int main, const Elastic& el, const Hardening& h, const V3& s, double kappa,
+               double gamma) {
+    const Surface& f = sf.list[static_cast<size_t>(main)];
+    double slope = 0;
+    h.At(kappa, &slope);
+    Eigen::Matrix4d j = Eigen::Matrix4d::Zero();
+    j.topLeftCorner<3, 3>() = M3::Identity() + gamma * el.principal * f.Hessian(s);
+    j.block<3, 1>(0, 3) = el.principal * f.Normal(s, true);
+    j.block<1, 3>(3, 0) = f.Normal(s, false).transpose();
+    j(3, 3) = -f.m * slope * f.w;
+    const Eigen::Matrix4d inv = j.inverse();
+    return inv.topLeftCorner<3, 3>() * el.principal;
+}
+
 // The admissible return of a trial state (principal stresses sorted
 // descending) by the active-set strategy.
 PrincipalReturn ReturnPrincipal(const Surfaces& sf, const Elastic& el, const Hardening& h, const V3& trial,
@@ -294,7 +321,32 @@ PrincipalReturn ReturnPrincipal(const Surfaces& sf, const Elastic& el, const Har
                     const V3 d0 = trial - V3::Constant(trial.mean()), d1 = s - V3::Constant(s.mean());
                     cone = d0.dot(d1) > 0;
                 }
-            if (cone) return out;
+            if (cone) {
+                const V3& r = out.stress;
+                const bool d01 = std::fabs(r[0] - r[1]) <= 1e-9 * scale,
+                           d12 = std::fabs(r[1] - r[2]) <= 1e-9 * scale;
+                if (active.size() >= 2 && (d01 || d12) && !(d01 && d12)) {
+                    int main = 0;
+                    for (int q = 1; q < gamma.size(); ++q)
+                        if (gamma[q] > gamma[main]) main = q;
+                    const M3 one = MainTangent(sf, active[static_cast<size_t>(main)], el, h, out.stress,
+                                               kappa + out.dkappa, gamma[main]);
+                    // The edge's own tangent where it has stiffness, the
+                    // main plane's in the directions where it has none.
+                    const Eigen::JacobiSVD<M3> svd(out.tangent, Eigen::ComputeFullU | Eigen::ComputeFullV);
+                    const double top = el.principal.norm();
+                    M3 left = M3::Zero(), right = M3::Zero();
+                    for (int k = 0; k < 3; ++k)
+                        if (svd.singularValues()[k] <= 1e-8 * top) {
+                            left += svd.matrixU().col(k) * svd.matrixU().col(k).transpose();
+                            right += svd.matrixV().col(k) * svd.matrixV().col(k).transpose();
+                        }
+                    out.tangent += left * one * right;
+                    out.main = one;
+                    out.edge = true;
+                }
+                return out;
+            }
             break;
         }
         active.push_back(worst);
@@ -354,11 +406,27 @@ class ContinuumPoint : public MaterialPoint {
             std::fabs(law_.curve.Stress(law_.curve.eps.empty() ? 0 : law_.curve.eps[0], nullptr)), 1e-6 * e);
         component_ = law_.criterion < Criterion::VonMises ? static_cast<int>(law_.criterion) : -1;
         radial_ = law_.criterion == Criterion::VonMises && law_.direction == Direction::Symmetry;
+        // A curve that ruptures: the equivalent plastic strain of its rupture
+        // point (the bar's rupture strain in uniaxial stress).
+        if (const double r = law_.curve.RuptureStrain(); r > 0) {
+            const size_t i = static_cast<size_t>(
+                std::find(law_.curve.code.begin(), law_.curve.code.end(), int(Characteristic::Rupture)) -
+                law_.curve.code.begin());
+            ruptureKappa_ = std::max(0.0, r - law_.curve.sigma[i] / e);
+        }
     }
     int Components() const override { return 6; }
     void Trial(const double* de, double* stress, double* tangent) override {
         const V6 d = Eigen::Map<const V6>(de);
         trial_.total = committed_.total + d;
+        if (committed_.broken) {
+            // A ruptured point carries nothing for the rest of the load path.
+            trial_ = committed_;
+            trial_.total = committed_.total + d;
+            Eigen::Map<V6>(stress).setZero();
+            Eigen::Map<M6>(tangent).setZero();
+            return;
+        }
         const V6 elastic = committed_.elastic + d;
         V6 s;
         M6 c;
@@ -376,6 +444,18 @@ class ContinuumPoint : public MaterialPoint {
         // increment (the total less the elastic strain's change).
         const V6 plastic = d - (trial_.elastic - committed_.elastic);
         trial_.work = committed_.work + 0.5 * (committed_.stress + s).dot(plastic);
+        trial_.broken = false;
+        if (ruptureKappa_ >= 0 && dk > 0 && trial_.kappa > ruptureKappa_) {
+            // Rupture: the stress and the stiffness are lost, and what the
+            // point stored is dissipated, as a ruptured bar fibre's.
+            trial_.broken = true;
+            trial_.work =
+                committed_.work + 0.5 * (committed_.stress + s).dot(plastic) + 0.5 * s.dot(trial_.elastic);
+            trial_.stress.setZero();
+            trial_.elastic.setZero();
+            s.setZero();
+            c.setZero();
+        }
         Eigen::Map<V6> out(stress);
         out = s;
         Eigen::Map<Eigen::Matrix<double, 6, 6, Eigen::RowMajor>> k(tangent);
@@ -399,6 +479,7 @@ class ContinuumPoint : public MaterialPoint {
     struct State {
         V6 elastic = V6::Zero(), total = V6::Zero(), stress = V6::Zero();
         double kappa = 0, work = 0; // work: the plastic work
+        bool broken = false;        // ruptured
     };
     V6 Solve(const V6& s) const { return compliance_ * s; }
 
@@ -493,8 +574,13 @@ class ContinuumPoint : public MaterialPoint {
         for (int k = 0; k < 3; ++k) {
             const int i = pair[k][0], j = pair[k][1];
             const double de = e[i] - e[j];
-            const double theta = std::fabs(de) > 1e-9 * range ? (r.stress[i] - r.stress[j]) / de
-                                                              : r.tangent(i, i) - r.tangent(i, j);
+            // Equal stresses of an edge: the main plane's shear (see
+            // MainTangent), as for equal strains.
+            const bool equal = r.edge && std::fabs(r.stress[i] - r.stress[j]) <= 1e-9 * scale;
+            const double theta =
+                std::fabs(de) > 1e-9 * range && !equal
+                    ? (r.stress[i] - r.stress[j]) / de
+                    : (equal ? r.main(i, i) - r.main(i, j) : r.tangent(i, i) - r.tangent(i, j));
             local(3 + k, 3 + k) = theta / 2;
         }
         const M6 t = StrainRotation(q);
@@ -507,6 +593,7 @@ class ContinuumPoint : public MaterialPoint {
     Hardening hard_;
     Surfaces surfaces_;
     double scale_ = 1;
+    double ruptureKappa_ = -1; // no rupture
     int component_ = -1;
     bool radial_ = false;
     State committed_, trial_;
@@ -574,6 +661,11 @@ std::unique_ptr<MaterialPoint> MakePlaneStrainPoint(const PhysicalLaw& law, doub
 
 std::unique_ptr<MaterialPoint> MakePlaneStressPoint(const PhysicalLaw& law, double e, double nu) {
     return std::make_unique<PlanePoint>(law, e, nu, true);
+}
+
+bool NonAssociated(const PhysicalLaw& law) {
+    return (law.criterion == Criterion::DruckerPrager || law.criterion == Criterion::CoulombMohr) &&
+           law.psi != law.phi;
 }
 
 } // namespace modul

@@ -17,6 +17,11 @@ inline bool ContinuumState(const MaterialPoint& p, double* stress6, double* stra
     return p.Committed(stress6, strain6);
 }
 
+// Whether the law's flow is not associated (Drucker-Prager or Coulomb-Mohr
+// with a dilatancy angle other than the friction angle): its tangent is
+// not symmetric.
+bool NonAssociated(const PhysicalLaw& law);
+
 // Whether the element type is a plane or solid element that integrates a
 // material point at each integration point when its law is plastic.
 bool PlasticContinuumType(int type);

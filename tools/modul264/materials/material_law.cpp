@@ -96,14 +96,18 @@ PhysicalLaw PhysicalLawOf(const Model& m, int ordinal, double e) {
     law.criterion = static_cast<Criterion>(static_cast<int>(-k) - 1);
     if (law.criterion == Criterion::DruckerPrager || law.criterion == Criterion::CoulombMohr) {
         law.phi = law.par[0];
-        law.psi = law.par[1] == 0 ? law.phi : law.par[1];
+        // An empty Par2 (written as the integer 0) is associated flow; a
+        // typed 0 is zero dilatancy.
+        law.psi = law.par[1] == 0 && !entry.number[4] ? law.phi : law.par[1];
         for (double a : {law.phi, law.psi})
             if (!(a >= 0 && a <= 89))
                 Refuse(ordinal, "kąt tarcia lub dylatancji spoza 0..89°",
                        "a friction or dilatancy angle outside 0..89°");
     }
+    // Cell 3 names a characteristic only when written as an integer, as
+    // names are; a typed number is a yield stress, which must be positive.
     const double value = entry.cell[2];
-    const int named = NamedOrdinal(m, ordinal, value);
+    const int named = entry.number[2] ? 0 : NamedOrdinal(m, ordinal, value);
     if (named == 0) {
         if (!(value > 0) || !std::isfinite(value))
             Refuse(ordinal, "granica plastyczności nie jest dodatnia", "the yield stress is not positive");

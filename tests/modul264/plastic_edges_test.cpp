@@ -1,0 +1,77 @@
+// Tresca's and Coulomb-Mohr's edges and Rankine's corners in nonlinear
+// statics: states where two principal stresses are equal (uniaxial
+// compression, equal biaxial tension) reach the criterion's closed-form
+// stress exactly.
+
+#include "module_fixture.h"
+#include "plastic_block.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace testziv;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double E = 200000, Nu = 0.3, Fy = 250;
+constexpr int Tresca = 8, CoulombMohr = 10, Rankine = 11;
+constexpr int TRPSN = 3, QUPSN = 4, BOD8W = 10;
+
+Params Nonlinear(int steps, int limit) {
+    Params p;
+    p.i[2] = 1;
+    p.i[3] = steps;
+    p.i[6] = limit;
+    p.i[10] = 1;
+    p.i[13] = 1;
+    p.r[6] = 1e-8;
+    return p;
+}
+
+std::array<double, 10> Physical(int criterion, double k, double phi = 0) {
+    return {-3, static_cast<double>(-criterion), k, phi, 0, 0, 0, 0, 0, 0};
+}
+
+// The block's stresses (x y z) at the last set.
+std::array<double, 3> BlockStress(int type, std::array<double, 10> law, std::array<double, 3> moved,
+                                  double confine, int steps) {
+    const Block b = MakeBlock(type, law, moved, confine, E, Nu);
+    ModuleRun r = RunModel(b.m, Nonlinear(steps, -30));
+    if (r.outcome.code != 0) return {NAN, NAN, NAN};
+    const int set = static_cast<int>(r.results.displacements.size()) - 1;
+    return {r.results.Value(set, 1, 1, 0), r.results.Value(set, 1, 1, 1), r.results.Value(set, 1, 1, 2)};
+}
+
+// Uniaxial compression and Rankine's equal biaxial tension, moved to three
+// times the yield strain: the stress stays at the yield stress of the
+// criterion, the free directions at 0. Coulomb-Mohr (phi = 30°) with the
+// cohesion of the uniaxial compressive strength fy: 2 c cos phi / (1 - sin
+// phi) = fy.
+TEST(PlasticEdges, UniaxialAndEqualBiaxialStatesReachTheYieldStress) {
+    const double phi = 30 * Pi / 180;
+    const double cm = Fy * (1 - std::sin(phi)) / (2 * std::cos(phi));
+    const double d = 3 * Fy / E;
+    struct Row {
+        const char* name;
+        int type;
+        std::array<double, 10> law;
+        std::array<double, 3> moved, expected;
+    } rows[] = {
+        {"TR-PSN Tresca", TRPSN, Physical(Tresca, Fy), {-d, 0, 0}, {-Fy, 0, 0}},
+        {"QU-PSN Tresca", QUPSN, Physical(Tresca, Fy), {-d, 0, 0}, {-Fy, 0, 0}},
+        {"BOD-8w Tresca", BOD8W, Physical(Tresca, Fy), {0, 0, -d}, {0, 0, -Fy}},
+        {"QU-PSN Coulomb-Mohr", QUPSN, Physical(CoulombMohr, cm, 30), {-d, 0, 0}, {-Fy, 0, 0}},
+        {"QU-PSN Rankine biaxial", QUPSN, Physical(Rankine, Fy), {d, d, 0}, {Fy, Fy, 0}},
+        {"BOD-8w Rankine biaxial", BOD8W, Physical(Rankine, Fy), {d, d, 0}, {Fy, Fy, 0}},
+    };
+    for (const Row& row : rows) {
+        const std::array<double, 3> s = BlockStress(row.type, row.law, row.moved, 0, 6);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(s[static_cast<size_t>(k)], row.expected[static_cast<size_t>(k)], 1e-6 * Fy)
+                << row.name << ", stress " << k;
+    }
+}
+
+} // namespace
