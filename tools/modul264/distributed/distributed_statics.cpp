@@ -295,6 +295,15 @@ void SetMultigrid(PC pc, bool cg, int bs) {
     if (cg && !given("-pc_gamg_threshold")) Check(PCGAMGSetThreshold(pc, threshold, 1), "PCGAMGSetThreshold");
     if (!given("-pc_gamg_aggressive_coarsening") && !given("-pc_gamg_square_graph"))
         Check(PCGAMGSetAggressiveLevels(pc, bs == 3 ? 2 : 1), "PCGAMGSetAggressiveLevels");
+    // On several processes the coarse operators (the Galerkin products of
+    // the interpolation and the matrix) are formed all at once, without the
+    // product of the matrix and the interpolation held whole beside them:
+    // PETSc's default kept a third of each process's peak in that product
+    // and its workspace (the plate of 400 x 400 shells on four processes:
+    // the largest process 571 MB, 415 MB all at once; one process, whose
+    // product is sequential, is not changed by it).
+    if (Size() > 1 && !given("-matptap_via"))
+        Check(PetscOptionsSetValue(nullptr, "-matptap_via", "allatonce"), "PetscOptionsSetValue");
 }
 
 SolverChoice Configure(KSP ksp, const Setting& s) {
