@@ -465,10 +465,6 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
     rec.Write(out, title);
 }
 
-bool Bar(int type) {
-    return type == TRUS3D || type == BEAM3D || type == FRICT;
-}
-
 } // namespace
 
 std::vector<char> FreeMotionNodes(const Model& m) {
@@ -486,7 +482,7 @@ std::vector<char> FreeMotionNodes(const Model& m) {
         const int32_t* nodes = m.Nodes(el);
         for (uint32_t i = 0; i < el.nodeCount; ++i) {
             // A bar's third node orients it and does not move with it.
-            if (Bar(el.type) && i == 2) continue;
+            if (OrientedBar(el.type) && i == 2) continue;
             if (nodes[i] >= 1 && nodes[i] <= m.nodeCount) free[static_cast<size_t>(nodes[i])] = 1;
         }
     }

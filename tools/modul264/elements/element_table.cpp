@@ -22,4 +22,14 @@ const TypeRow* TypeRowOf(int t) {
     return t >= 1 && t <= TypeCount ? &rows[t - 1] : nullptr;
 }
 
+ElementFamily FamilyOf(int t) {
+    const TypeRow* r = TypeRowOf(t);
+    return r ? static_cast<ElementFamily>(r->family) : FamilyEmpty;
+}
+
+bool OrientedBar(int t) {
+    const TypeRow* r = TypeRowOf(t);
+    return r && r->family == FamilyBar && r->listLength > r->corners;
+}
+
 } // namespace modul

@@ -5,8 +5,17 @@
 
 namespace modul {
 
+// The families of the types (the rows' first column).
+enum ElementFamily {
+    FamilyEmpty = 0,
+    FamilyNode = 1,
+    FamilyBar = 2,
+    FamilySurface = 3,
+    FamilySolid = 4,
+};
+
 struct TypeRow {
-    int family; // 1 single node, 2 bar, 3 surface, 4 solid, 0 empty
+    int family; // an ElementFamily
     int corners;
     int listLength; // nodes at order 1
     int dofPerNode;
@@ -28,6 +37,13 @@ constexpr int MaxBeamOrder = 24;
 constexpr int TypeCount = 22;
 // Row t, 1..22; nullptr outside.
 const TypeRow* TypeRowOf(int t);
+
+// The family of type t (FamilyEmpty outside the table).
+ElementFamily FamilyOf(int t);
+// A bar whose node list holds more than its corners: the third node
+// orients it and does not move with it (TRUS-3D, BEAM-3D, FRICT); the
+// springs' lists hold their two ends only.
+bool OrientedBar(int t);
 
 enum ElementTypeNumber {
     TRUS3D = 1,

@@ -1,5 +1,6 @@
 #include "elements/nonlinear_model.h"
 
+#include "elements/bar_elements.h"
 #include "elements/continuum.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
@@ -224,66 +225,183 @@ std::unique_ptr<NonlinearElement> Contact(const ElementContext& c, int number, c
     return MakeContact(c, number, zone, e.cell[1]);
 }
 
-bool Bar(int type) {
-    return type == TRUS3D || type == BEAM3D || type == FRICT;
+// What an element is built from: its number, type and entries, the
+// geometry and the response its entries ask for, and what the build keeps
+// across elements (the contact zones, the counts of what the log names).
+enum class Geometry { Small, PDelta, Large };
+enum class Response { Elastic, Physical, Curve, Friction };
+
+struct Build {
+    const ElementContext& c;
+    int number, type;
+    const Named& n;
+    Geometry geometry;
+    Zones& zones;
+    std::map<std::string, int>& notes;
+    BarKinematics Kinematics() const {
+        return KinematicsOf(geometry == Geometry::Large, geometry == Geometry::PDelta);
+    }
+};
+
+using Maker = std::unique_ptr<NonlinearElement> (*)(const Build&);
+
+std::unique_ptr<NonlinearElement> Linear(const Build& b) {
+    return MakeLinearElement(b.c, b.number);
 }
+
+std::unique_ptr<NonlinearElement> ContactNode(const Build& b) {
+    return Contact(b.c, b.number, b.n, b.zones);
+}
+
+std::unique_ptr<NonlinearElement> CurveSpring(const Build& b) {
+    return Spring(b.c, b.number, b.n);
+}
+
+// FRICT with friction: its slip is computed in small displacements.
+std::unique_ptr<NonlinearElement> Friction(const Build& b) {
+    if (b.geometry == Geometry::Large) ++b.notes["friction-small"];
+    return MakeFrictionBar(b.c, b.number, Entry(b.c.model, b.n.ordinal[KindFriction]).cell[0]);
+}
+
+// A truss, spring or beam of a physical entry, in the geometry its entries
+// ask for.
+std::unique_ptr<NonlinearElement> PhysicalBar(const Build& b) {
+    if (auto e = MakePhysicalBar(b.c, b.number, b.n.ordinal[KindPhysical], b.Kinematics())) return e;
+    RefuseMaterialNonlinearity(b.n.ordinal[KindPhysical], KindPhysical);
+}
+
+// An elastic bar in P-Delta or large displacements: the oriented bars
+// (TRUS-3D, BEAM-3D, FRICT as BEAM-3D) take the geometry; a spring has no
+// P-Delta (the log counts it) and no large displacements.
+std::unique_ptr<NonlinearElement> ElasticBar(const Build& b) {
+    if (OrientedBar(b.type)) return MakeElasticBar(b.c, b.number, b.Kinematics());
+    if (b.geometry == Geometry::PDelta) {
+        ++b.notes["pdelta-ignored"];
+        return Linear(b);
+    }
+    return nullptr;
+}
+
+// P-Delta acts on bars only: any other element is linear (the log counts
+// them).
+std::unique_ptr<NonlinearElement> PDeltaIgnored(const Build& b) {
+    ++b.notes["pdelta-ignored"];
+    return Linear(b);
+}
+
+// A plastic shell, plane element or solid: computed in small displacements
+// (its large-displacement element is elastic), which the log counts.
+std::unique_ptr<NonlinearElement> PlasticSurfaceOrSolid(const Build& b) {
+    const Model& m = b.c.model;
+    const int physical = b.n.ordinal[KindPhysical];
+    const bool large = b.geometry == Geometry::Large;
+    if (LayeredShellType(b.type)) {
+        if (large) ++b.notes["plastic-shell-small"];
+        return MakeLayeredShell(b.c, b.number,
+                                PhysicalLawOf(m, physical, continuum::IsotropicMaterial(b.c, b.number).E()));
+    }
+    if (PlasticContinuumType(b.type)) {
+        if (large) ++b.notes["plastic-continuum-small"];
+        return MakePlasticContinuum(
+            b.c, b.number, PhysicalLawOf(m, physical, continuum::IsotropicMaterial(b.c, b.number).E()));
+    }
+    RefuseMaterialNonlinearity(physical, KindPhysical);
+}
+
+// Plane elements, solids and shells in large displacements.
+std::unique_ptr<NonlinearElement> LargeSurfaceOrSolid(const Build& b) {
+    if (TotalLagrangianType(b.type)) return MakeTotalLagrangian(b.c, b.number);
+    if (b.type == TRSHELL || b.type == QUSHELL || b.type == SH4WP || b.type == PL4WP)
+        return MakeCorotationalShell(b.c, b.number);
+    return nullptr;
+}
+
+// The choice of an element's formulation: by the family of its type (the
+// element table's) and what its entries ask for. A maker may return
+// nothing for a type of its family it does not compute; the element is
+// then refused.
+struct Choice {
+    ElementFamily family;
+    Geometry geometry;
+    Response response;
+    Maker make;
+};
+
+constexpr Choice Choices[] = {
+    // A contact node.
+    {FamilyNode, Geometry::Small, Response::Elastic, ContactNode},
+    {FamilyNode, Geometry::PDelta, Response::Elastic, ContactNode},
+    {FamilyNode, Geometry::Large, Response::Elastic, ContactNode},
+    // Bars: geometry × section or material.
+    {FamilyBar, Geometry::Small, Response::Elastic, Linear},
+    {FamilyBar, Geometry::PDelta, Response::Elastic, ElasticBar},
+    {FamilyBar, Geometry::Large, Response::Elastic, ElasticBar},
+    {FamilyBar, Geometry::Small, Response::Physical, PhysicalBar},
+    {FamilyBar, Geometry::PDelta, Response::Physical, PhysicalBar},
+    {FamilyBar, Geometry::Large, Response::Physical, PhysicalBar},
+    {FamilyBar, Geometry::Small, Response::Curve, CurveSpring},
+    {FamilyBar, Geometry::PDelta, Response::Curve, CurveSpring},
+    {FamilyBar, Geometry::Large, Response::Curve, CurveSpring},
+    {FamilyBar, Geometry::Small, Response::Friction, Friction},
+    {FamilyBar, Geometry::PDelta, Response::Friction, Friction},
+    {FamilyBar, Geometry::Large, Response::Friction, Friction},
+    // Plane elements and shells.
+    {FamilySurface, Geometry::Small, Response::Elastic, Linear},
+    {FamilySurface, Geometry::PDelta, Response::Elastic, PDeltaIgnored},
+    {FamilySurface, Geometry::Large, Response::Elastic, LargeSurfaceOrSolid},
+    {FamilySurface, Geometry::Small, Response::Physical, PlasticSurfaceOrSolid},
+    {FamilySurface, Geometry::PDelta, Response::Physical, PlasticSurfaceOrSolid},
+    {FamilySurface, Geometry::Large, Response::Physical, PlasticSurfaceOrSolid},
+    // Solids.
+    {FamilySolid, Geometry::Small, Response::Elastic, Linear},
+    {FamilySolid, Geometry::PDelta, Response::Elastic, PDeltaIgnored},
+    {FamilySolid, Geometry::Large, Response::Elastic, LargeSurfaceOrSolid},
+    {FamilySolid, Geometry::Small, Response::Physical, PlasticSurfaceOrSolid},
+    {FamilySolid, Geometry::PDelta, Response::Physical, PlasticSurfaceOrSolid},
+    {FamilySolid, Geometry::Large, Response::Physical, PlasticSurfaceOrSolid},
+    // The empty type "----".
+    {FamilyEmpty, Geometry::Small, Response::Elastic, Linear},
+    {FamilyEmpty, Geometry::PDelta, Response::Elastic, PDeltaIgnored},
+    {FamilyEmpty, Geometry::Large, Response::Elastic, Linear},
+};
 
 std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zones& zones,
                                        std::map<std::string, int>& notes) {
     const Model& m = c.model;
     const int type = m.Elem(number).type;
+    const ElementFamily family = FamilyOf(type);
     const Named n = NamedBy(m, number);
-    const bool spring =
-        (type == SPRING || type == BRZEG3D) &&
-        (n.Has(KindSpring) || (n.Has(KindPhysical) && SpringCurveNamed(m, n.ordinal[KindPhysical])));
-    const bool large = n.Has(KindGeometric) || n.Has(KindFreeMotion);
-    if (n.Has(KindPhysical) && !spring)
-        if (auto e = MakePhysicalBar(c, number, n.ordinal[KindPhysical], large, notes)) return e;
-    const bool plastic = (PlasticContinuumType(type) || LayeredShellType(type)) && n.Has(KindPhysical);
-    for (int kind : {KindPhysical, KindCharacteristic})
-        if (n.Has(kind) && !(spring && kind == KindPhysical) && !(plastic && kind == KindPhysical))
-            RefuseMaterialNonlinearity(n.ordinal[kind], kind);
-    if (n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
+    // What the entries ask for: a spring's characteristic (its own, or the
+    // one its physical entry names), a physical law, friction on a FRICT.
+    const bool spring = family == FamilyBar && !OrientedBar(type);
+    Response response = Response::Elastic;
+    if (spring &&
+        (n.Has(KindSpring) || (n.Has(KindPhysical) && SpringCurveNamed(m, n.ordinal[KindPhysical]))))
+        response = Response::Curve;
+    else if (n.Has(KindPhysical))
+        response = Response::Physical;
+    else if (type == FRICT && n.Has(KindFriction))
+        response = Response::Friction;
+    const Geometry geometry = n.Has(KindGeometric) || n.Has(KindFreeMotion)
+                                  ? Geometry::Large
+                                  : (n.Has(KindPDelta) ? Geometry::PDelta : Geometry::Small);
+    // A characteristic names itself to a spring through its physical entry,
+    // never to an element directly; a bar's physical entry is its law.
+    const bool physicalBar = response == Response::Physical && family == FamilyBar;
+    if (n.Has(KindCharacteristic) && !physicalBar)
+        RefuseMaterialNonlinearity(n.ordinal[KindCharacteristic], KindCharacteristic);
+    if (!physicalBar && n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
         RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
-    if (type == CONTACT) return Contact(c, number, n, zones);
-    if (spring) return Spring(c, number, n);
-    if (type == FRICT && n.Has(KindFriction)) {
-        if (large) ++notes["friction-small"];
-        return MakeFrictionBar(c, number, Entry(m, n.ordinal[KindFriction]).cell[0]);
-    }
-    // A plastic shell, plane element or solid is computed in small
-    // displacements (its large-displacement element is elastic): the log
-    // counts them.
-    if (plastic && LayeredShellType(type)) {
-        if (large) ++notes["plastic-shell-small"];
-        return MakeLayeredShell(
-            c, number,
-            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
-    }
-    if (plastic) {
-        if (large) ++notes["plastic-continuum-small"];
-        return MakePlasticContinuum(
-            c, number,
-            PhysicalLawOf(m, n.ordinal[KindPhysical], continuum::IsotropicMaterial(c, number).E()));
-    }
-    if (large) {
-        if (type == TRUS3D) return MakeCorotationalTruss(c, number);
-        if (type == BEAM3D || type == FRICT) return MakeCorotationalBeam(c, number);
-        if (TotalLagrangianType(type)) return MakeTotalLagrangian(c, number);
-        if (type == TRSHELL || type == QUSHELL || type == SH4WP || type == PL4WP)
-            return MakeCorotationalShell(c, number);
-        if (type != EMPTY)
-            throw ModuleError(CodeElementType,
-                              "Element nr " + Num(number) + " (" + TypeRowOf(type)->name +
-                                  "): duże przemieszczenia tego typu nie są liczone",
-                              "Element no. " + Num(number) + " (" + TypeRowOf(type)->name +
-                                  "): large displacements of this type are not computed");
-    }
-    if (n.Has(KindPDelta)) {
-        if (Bar(type)) return MakePDeltaBar(c, number);
-        ++notes["pdelta-ignored"];
-    }
-    return MakeLinearElement(c, number);
+    const Build build{c, number, type, n, geometry, zones, notes};
+    for (const Choice& choice : Choices)
+        if (choice.family == family && choice.geometry == geometry && choice.response == response)
+            if (auto e = choice.make(build)) return e;
+    if (response == Response::Physical) RefuseMaterialNonlinearity(n.ordinal[KindPhysical], KindPhysical);
+    throw ModuleError(CodeElementType,
+                      "Element nr " + Num(number) + " (" + TypeRowOf(type)->name +
+                          "): duże przemieszczenia tego typu nie są liczone",
+                      "Element no. " + Num(number) + " (" + TypeRowOf(type)->name +
+                          "): large displacements of this type are not computed");
 }
 
 } // namespace
@@ -301,11 +419,6 @@ std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const Asse
         log.Line(
             "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
             "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
-    if (notes.count("plastic-small"))
-        log.Line("Belki z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +
-                     Num(notes["plastic-small"]) + ")",
-                 "Beams with physical nonlinearity are computed in small displacements (" +
-                     Num(notes["plastic-small"]) + ")");
     if (notes.count("plastic-continuum-small"))
         log.Line(
             "Elementy płaskie i bryłowe z nieliniowością fizyczną są liczone w małych przemieszczeniach (" +

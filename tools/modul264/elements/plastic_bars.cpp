@@ -1,11 +1,11 @@
 // The bars of a physical entry.
 //
-// TRUS-3D and SPRING take the uniaxial point: the truss's strain is its
-// elongation over its length and its force the stress times A; a spring's
-// characteristic is read as force against elongation (its "stress" the
-// force, its "strain" the elongation), its modulus the spring's stiffness.
-// In large displacements the truss is corotational (engineering strain of
-// the current length along the current line).
+// TRUS-3D and SPRING take the uniaxial point (the axial bar of
+// bar_elements.cpp): the truss's strain is its elongation over its length
+// and its force the stress times A; a spring's characteristic is read as
+// force against elongation (its "stress" the force, its "strain" the
+// elongation), its modulus the spring's stiffness. In large displacements
+// the elongation is that of the current length along the current line.
 //
 // BEAM-3D is a force-based fibre beam (Spacone, Filippou and Taucer, Fibre
 // beam-column model for non-linear analysis of R/C frames, Earthquake Eng.
@@ -22,9 +22,21 @@
 // moment where a hinge forms at its end, so its collapse loads come out high
 // unless the mesh is very fine; the force-based part reaches the plastic
 // moment at its end section exactly. Torsion (G Js) and shear stay elastic.
+//
+// Each part takes its geometry (bar_geometry.h): the state determination
+// works on the part's basic deformations in its own frame (the corotated
+// one in large displacements, with the shallow arch's elongation), and the
+// geometry carries the basic forces and tangent to the nodes with its own
+// stiffness (P-Delta's of the fibres' axial force, or the corotational
+// frame's), as OpenSees's force-based element does through its coordinate
+// transformation. The geometry is the chord's alone: the end sections
+// carry the end moments, so a hinge at an end holds its plastic moment
+// under the axial force exactly; the bar's own bending's P-delta comes
+// from its division into parts (its order, or several elements).
 
 #include "elements/plastic_bars.h"
 
+#include "elements/bar_elements.h"
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
@@ -57,85 +69,6 @@ V3 Position(const Model& m, int node) {
                       "Element no. " + Num(number) + ": " + en);
 }
 
-// ---------------------------------------------------------------- axial
-
-// A truss or spring of the uniaxial law: the point's strain is the
-// elongation over `gauge` (the length of a truss, 1 for a spring), its force
-// the stress times `area` (A of a truss, 1 for a spring).
-class PlasticAxial : public PlasticElement {
-  public:
-    PlasticAxial(const ElementContext& c, int number, const PhysicalLaw& law, double modulus, double gauge,
-                 double area, bool large)
-        : PlasticElement(number), gauge_(gauge), area_(area), large_(large) {
-        FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
-        x1_ = Position(c.model, freedoms_.node[0]);
-        x2_ = Position(c.model, freedoms_.node[1]);
-        length_ = (x2_ - x1_).norm();
-        point_ = MakeUniaxialPoint(law, modulus);
-    }
-
-    void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
-        const V3 u1 = s.Node(freedoms_.node[0]).u, u2 = s.Node(freedoms_.node[1]).u;
-        V3 e = (x2_ - x1_) / length_;
-        double l = length_, elongation = e.dot(u2 - u1);
-        if (large_) {
-            const V3 d = x2_ + u2 - x1_ - u1;
-            l = d.norm();
-            e = d / l;
-            elongation = l - length_;
-        }
-        const double strain = elongation / gauge_, increment = strain - committedStrain_;
-        double sigma = 0, et = 0;
-        point_->Trial(&increment, &sigma, &et);
-        trialStrain_ = strain;
-        trialForce_ = sigma * area_;
-        f.resize(6);
-        f.segment<3>(0) = -trialForce_ * e;
-        f.segment<3>(3) = trialForce_ * e;
-        if (!k) return;
-        M3 kk = et * area_ / gauge_ * e * e.transpose();
-        if (large_) kk += trialForce_ / l * (M3::Identity() - e * e.transpose());
-        k->resize(6, 6);
-        k->block<3, 3>(0, 0) = kk;
-        k->block<3, 3>(3, 3) = kk;
-        k->block<3, 3>(0, 3) = -kk;
-        k->block<3, 3>(3, 0) = -kk;
-    }
-    void Commit() override {
-        point_->Commit();
-        committedStrain_ = trialStrain_;
-        committedForce_ = trialForce_;
-    }
-    void Revert() override { point_->Revert(); }
-    void Reset() override {
-        point_->Reset();
-        committedStrain_ = trialStrain_ = committedForce_ = trialForce_ = 0;
-    }
-    void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
-        out.points = 2;
-        out.values = 1;
-        out.value[0][0] = committedForce_;
-        out.value[1][0] = -committedForce_;
-        for (int end = 0; end < 2; ++end)
-            for (int k = 0; k < 6; ++k)
-                out.disp[end][k] = k < 3 ? s.Node(freedoms_.node[end]).u[k] : 0.0;
-    }
-    double LargestPlasticStrain() const override { return point_->PlasticStrain(); }
-    // The point's densities over the bar's volume (A L; 1 for a spring).
-    bool Energy(const ModelState&, double& elastic, double& dissipated) const override {
-        elastic = point_->StoredEnergy() * area_ * gauge_;
-        dissipated = point_->DissipatedWork() * area_ * gauge_;
-        return true;
-    }
-
-  private:
-    V3 x1_, x2_;
-    double length_ = 0, gauge_ = 1, area_ = 1;
-    bool large_ = false;
-    std::unique_ptr<MaterialPoint> point_;
-    double committedStrain_ = 0, trialStrain_ = 0, committedForce_ = 0, trialForce_ = 0;
-};
-
 // ---------------------------------------------------------------- fibres
 
 constexpr int Points = 5;
@@ -161,27 +94,6 @@ B35 SectionOfBasic(double s) {
     return b;
 }
 
-// The basic deformations of a part (elongation, the end rotations about z
-// and y from the chord, the twist) from its local end displacements.
-Eigen::Matrix<double, 6, 12> BasicOfLocal(double L) {
-    Eigen::Matrix<double, 6, 12> g = Eigen::Matrix<double, 6, 12>::Zero();
-    g(0, 0) = -1;
-    g(0, 6) = 1;
-    for (int r : {1, 2}) {
-        g(r, 1) = 1 / L;
-        g(r, 7) = -1 / L;
-        g(r + 2, 2) = -1 / L;
-        g(r + 2, 8) = 1 / L;
-    }
-    g(1, 5) = 1;
-    g(2, 11) = 1;
-    g(3, 4) = 1;
-    g(4, 10) = 1;
-    g(5, 3) = -1;
-    g(5, 9) = 1;
-    return g;
-}
-
 // One fibre section: its deformations, forces and flexibility, trial and
 // committed.
 struct SectionState {
@@ -198,16 +110,14 @@ struct PartState {
 
 class FibreBeam : public PlasticElement {
   public:
-    FibreBeam(const ElementContext& c, int number, const PhysicalLaw& law, const SectionFibres& section)
+    FibreBeam(const ElementContext& c, int number, BarKinematics kind, const PhysicalLaw& law,
+              const SectionFibres& section)
         : PlasticElement(number), fibres_(section.fibre) {
         FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
         b_ = BeamSectionOf(c, number);
         if (b_.released)
             RefuseElement(number, "pręt z przegubami na końcach nie jest liczony z nieliniowością fizyczną",
                           "a bar with end releases is not computed with physical nonlinearity");
-        t_.setZero();
-        for (int k = 0; k < 4; ++k)
-            t_.block<3, 3>(3 * k, 3 * k) = b_.axes;
         // The elastic section: its stiffness (a small share of it keeps the
         // flexibility of a fully yielded section finite) and flexibility.
         ks0_.setZero();
@@ -216,8 +126,12 @@ class FibreBeam : public PlasticElement {
             ks0_ += b_.E * f.area * r * r.transpose();
         }
         const size_t parts = b_.chain.size() - 1;
-        for (size_t g = 0; g < parts; ++g)
-            length_.push_back((Position(c.model, b_.chain[g + 1]) - Position(c.model, b_.chain[g])).norm());
+        for (size_t g = 0; g < parts; ++g) {
+            geometry_.push_back(MakeBarGeometry(kind, b_.axes, Position(c.model, b_.chain[g]),
+                                                Position(c.model, b_.chain[g + 1]), (b_.Jy + b_.Jz) / b_.A,
+                                                true));
+            length_.push_back(geometry_.back()->Length());
+        }
         committed_.resize(parts);
         trial_.resize(parts);
         points_.reserve(parts * Points * fibres_.size());
@@ -350,36 +264,30 @@ class FibreBeam : public PlasticElement {
         const size_t parts = length_.size();
         f.setZero(6 * static_cast<Eigen::Index>(parts + 1));
         if (k) k->setZero(f.size(), f.size());
+        twist_.resize(parts);
+        EndVector fg;
+        EndMatrix kg;
         for (size_t g = 0; g < parts; ++g) {
             const NodeState& a = s.Node(b_.chain[g]);
             const NodeState& b = s.Node(b_.chain[g + 1]);
-            V12 ug;
-            ug << a.u, a.theta, b.u, b.theta;
-            const Eigen::Matrix<double, 6, 12> gam = BasicOfLocal(length_[g]);
-            const Eigen::Matrix<double, 6, 1> vb = gam * (t_ * ug);
+            const BasicVector vb = geometry_[g]->Deformations(a, b);
             if (!PartTrial(g, vb.head<5>())) {
                 f.setConstant(std::numeric_limits<double>::quiet_NaN());
                 if (k) k->setConstant(std::numeric_limits<double>::quiet_NaN());
                 return;
             }
-            const V12 fg = t_.transpose() * (gam.transpose() * Basic(g, vb[5], trial_[g]));
+            twist_[g] = vb[5];
+            BasicMatrix kb = BasicMatrix::Zero();
+            kb.topLeftCorner<5, 5>() = trial_[g].k;
+            kb(5, 5) = b_.G * b_.Js / length_[g];
+            geometry_[g]->Forces(a, b, Basic(g, vb[5], trial_[g]), kb, fg, k ? &kg : nullptr);
             const int bi[2] = {6 * Block(g, parts), 6 * Block(g + 1, parts)};
             for (int i = 0; i < 2; ++i)
                 f.segment<6>(bi[i]) += fg.segment<6>(6 * i);
             if (!k) continue;
-            Eigen::Matrix<double, 6, 6> kb = Eigen::Matrix<double, 6, 6>::Zero();
-            kb.topLeftCorner<5, 5>() = trial_[g].k;
-            kb(5, 5) = b_.G * b_.Js / length_[g];
-            const M12 kg = t_.transpose() * gam.transpose() * kb * gam * t_;
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j)
                     k->block<6, 6>(bi[i], bi[j]) += kg.block<6, 6>(6 * i, 6 * j);
-        }
-        twist_.resize(parts);
-        for (size_t g = 0; g < parts; ++g) {
-            const NodeState& a = s.Node(b_.chain[g]);
-            const NodeState& b = s.Node(b_.chain[g + 1]);
-            twist_[g] = b_.axes.row(0).dot(b.theta - a.theta);
         }
     }
     // The six basic forces: the part's five and its elastic torque.
@@ -423,14 +331,16 @@ class FibreBeam : public PlasticElement {
     }
     // As the linear bar: point 1 the internal forces at end 1 (minus its end
     // forces), point 2 minus the end forces at end 2; N and the moments
-    // from the fibres.
+    // from the fibres, carried by the part's geometry (its current frame in
+    // large displacements, the axial force's end forces in P-Delta).
     void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
         out.points = 2;
         out.values = 6;
         const int ends[2] = {b_.chain.front(), b_.chain.back()};
         for (int end = 0; end < 2; ++end) {
             const size_t g = end == 0 ? 0 : length_.size() - 1;
-            const V12 fl = BasicOfLocal(length_[g]).transpose() * Basic(g, committedTwist_[g], committed_[g]);
+            const V12 fl = geometry_[g]->LocalEndForces(s.Node(b_.chain[g]), s.Node(b_.chain[g + 1]),
+                                                        Basic(g, committedTwist_[g], committed_[g]));
             const NodeState& n = s.Node(ends[end]);
             for (int k = 0; k < 6; ++k) {
                 out.value[end][k] = -fl[6 * end + k];
@@ -464,7 +374,7 @@ class FibreBeam : public PlasticElement {
 
   private:
     BarSection b_;
-    M12 t_;
+    std::vector<std::unique_ptr<BarGeometry>> geometry_;
     std::vector<Fibre> fibres_;
     Eigen::Matrix3d ks0_;
     std::vector<double> length_;
@@ -517,7 +427,7 @@ int SpringCurveNamed(const Model& m, int physical) {
 }
 
 std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int number, int physical,
-                                                  bool large, std::map<std::string, int>& notes) {
+                                                  BarKinematics kind) {
     const Model& m = c.model;
     const int type = m.Elem(number).type;
     if (type != TRUS3D && type != SPRING && type != BEAM3D) return nullptr;
@@ -527,8 +437,7 @@ std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int n
         if (law.springCurve)
             RefuseElement(number, "charakterystyka sprężyny działa tylko na sprężyny",
                           "a spring characteristic acts on springs only");
-        if (large) ++notes["plastic-small"];
-        return std::make_unique<FibreBeam>(c, number, law, BeamFibres(c, number));
+        return std::make_unique<FibreBeam>(c, number, kind, law, BeamFibres(c, number));
     }
     FreedomNodes fn;
     const Formulation* f = FormulationOf(type);
@@ -538,7 +447,7 @@ std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int n
     const double axial = k.block<3, 3>(0, 0).trace(); // E A / L, or a spring's stiffness
     if (type == SPRING) {
         const PhysicalLaw law = PhysicalLawOf(m, physical, axial);
-        return std::make_unique<PlasticAxial>(c, number, law, axial, 1.0, 1.0, large);
+        return MakeAxialBar(c, number, kind, MakeUniaxialPoint(law, axial), 1.0, 1.0);
     }
     const double e = MaterialOf(c, number).E(), area = m.Elem(number).value[0];
     const PhysicalLaw law = PhysicalLawOf(m, physical, e);
@@ -546,19 +455,25 @@ std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int n
         RefuseElement(number, "charakterystyka sprężyny działa tylko na sprężyny",
                       "a spring characteristic acts on springs only");
     const double length = (Position(m, fn.node[1]) - Position(m, fn.node[0])).norm();
-    return std::make_unique<PlasticAxial>(c, number, law, e, length, area, large);
+    return MakeAxialBar(c, number, kind, MakeUniaxialPoint(law, e), length, area);
+}
+
+std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int number, int physical,
+                                                  bool large, std::map<std::string, int>& notes) {
+    (void)notes;
+    return MakePhysicalBar(c, number, physical, KinematicsOf(large, false));
 }
 
 void LogPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
                        const Log& log) {
     std::vector<std::pair<double, int>> yielded;
     for (const auto& e : elements)
-        if (const auto* p = dynamic_cast<const PlasticElement*>(e.get()))
+        if (const auto* p = dynamic_cast<const PlasticElement*>(e.get()); p && p->Yields())
             if (const double v = p->LargestPlasticStrain(); v > 0) yielded.push_back({v, p->Number()});
     if (yielded.empty()) {
         bool any = false;
         for (const auto& e : elements)
-            any = any || dynamic_cast<const PlasticElement*>(e.get());
+            if (const auto* p = dynamic_cast<const PlasticElement*>(e.get())) any = any || p->Yields();
         if (any)
             log.Line("Schemat " + Num(scheme) + ": żaden element nie uplastycznił się",
                      "Scheme " + Num(scheme) + ": no element yielded");

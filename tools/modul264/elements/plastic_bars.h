@@ -1,9 +1,10 @@
 #pragma once
 // The bars and springs of a physical entry: TRUS-3D and SPRING with the
-// uniaxial law (the truss also corotational in large displacements), and
-// BEAM-3D as a force-based fibre beam.
+// uniaxial law, and BEAM-3D as a force-based fibre beam, each in the
+// geometry its entries ask for (linear, P-Delta or corotational).
 
 #include "analyses/analysis.h"
+#include "elements/bar_geometry.h"
 #include "elements/nonlinear_element.h"
 #include "io/messages.h"
 #include "materials/material_law.h"
@@ -21,12 +22,18 @@ class PlasticElement : public NonlinearElement {
     using NonlinearElement::NonlinearElement;
     // The largest equivalent plastic strain of its points (committed).
     virtual double LargestPlasticStrain() const = 0;
+    // Whether it has points that can yield (an elastic bar built by the
+    // same class has none).
+    virtual bool Yields() const { return true; }
 };
 
-// The element of physical entry `physical` for a TRUS-3D, SPRING or BEAM-3D,
-// or nullptr for any other type; `large` asks for large displacements (the
-// truss follows them; the fibre beam is computed in small displacements and
-// counts itself in notes["plastic-small"]).
+// The element of physical entry `physical` for a TRUS-3D, SPRING or BEAM-3D
+// in the geometry `kind`, or nullptr for any other type.
+std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int number, int physical,
+                                                  BarKinematics kind);
+// The same in small displacements, or in large ones when `large` (the
+// notes are kept for the callers that count what an element leaves out:
+// a bar leaves out nothing).
 std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int number, int physical,
                                                   bool large, std::map<std::string, int>& notes);
 

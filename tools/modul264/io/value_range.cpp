@@ -31,10 +31,6 @@ std::string Number(double v) {
                           " is out of the range of single precision");
 }
 
-bool Bar(int type) {
-    return type == TRUS3D || type == BEAM3D || type == SPRING;
-}
-
 } // namespace
 
 void CheckGroupNames(const Model& m) {
@@ -93,7 +89,7 @@ void CheckValueRanges(const Model& m) {
                               "material value " + std::to_string(k + 1), mat.cell[k]);
         // The stiffness products: E with the section values of a bar, E
         // with the thickness of a surface.
-        const int products = Bar(el.type) ? 4 : (el.type == BOD8W ? 0 : 1);
+        const int products = FamilyOf(el.type) == FamilyBar ? 4 : (el.type == BOD8W ? 0 : 1);
         for (int k = 0; k < products; ++k)
             if (!SingleRange(mat.E() * el.value[k]))
                 RefuseElement(e, std::string("E·") + valuePl[k], std::string("E·") + valuePl[k],

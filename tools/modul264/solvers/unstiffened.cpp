@@ -39,7 +39,7 @@ std::vector<char> PlaneOnlyNodes(const Model& m, const FreedomMap& map) {
     std::vector<char> plane(static_cast<size_t>(m.nodeCount) + 1, 0), other(plane.size(), 0);
     for (int e = 1; e <= m.elementCount; ++e) {
         const int type = m.Elem(e).type;
-        const bool spring = type == SPRING || type == BRZEG3D;
+        const bool spring = FamilyOf(type) == FamilyBar && !OrientedBar(type);
         for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
              i < map.elementStart[static_cast<size_t>(e)]; ++i) {
             const size_t n = static_cast<size_t>(map.nodes[i]);
@@ -160,7 +160,7 @@ std::vector<char> PathStiffenedNodes(const Model& m) {
         if (!large) continue;
         const int32_t* n = m.Nodes(el);
         // A bar's third node orients it.
-        const bool bar = el.type == TRUS3D || el.type == BEAM3D || el.type == FRICT;
+        const bool bar = OrientedBar(el.type);
         for (uint32_t i = 0; i < el.nodeCount; ++i)
             if (!(bar && i == 2) && n[i] >= 1 && n[i] <= m.nodeCount) nodes[static_cast<size_t>(n[i])] = 1;
     }
