@@ -88,8 +88,13 @@ void DistributedScaling(const std::string& name, const std::string& text, const 
         const double largest = *std::max_element(r.processMB.begin(), r.processMB.end());
         const double slowest = *std::max_element(r.processCpu.begin(), r.processCpu.end());
         const char* m = name.c_str();
-        std::printf("%s.memory_largest_process_np%d_over_np1: %.3f\n", m, n,
-                    largest / std::max(one.processMB.empty() ? 0.0 : one.processMB[0], 1e-9));
+        const double oneMB = std::max(one.processMB.empty() ? 0.0 : one.processMB[0], 1e-9);
+        double all = 0;
+        for (const double mb : r.processMB)
+            all += mb;
+        std::printf("%s.memory_largest_process_np%d_over_np1: %.3f (load average %.2f)\n", m, n,
+                    largest / oneMB, r.load);
+        std::printf("%s.memory_all_processes_np%d_over_np1: %.3f\n", m, n, all / oneMB);
         std::printf("%s.speedup_1_to_%d_compute: %.3f (load average %.2f)\n", m, n,
                     one.Compute() / std::max(r.Compute(), 1e-9), r.load);
         std::printf("%s.speedup_1_to_%d_work_per_process: %.3f\n", m, n,

@@ -38,7 +38,8 @@
 //   --frame N the frame's nodes along each side;
 // - distributed: the same models on each of --processes, with every
 //   process's peak resident memory and processor time (from the module's
-//   log), the load average, the largest process at N against the one at 1,
+//   log), the load average, the largest process and all processes together
+//   at N against the one at 1,
 //   the speed-up and the speed-up of the work per process (the slowest
 //   process's processor time against the single process's); the shares
 //   come from PT-Scotch, or with MODUL_PARTITION=contiguous in the

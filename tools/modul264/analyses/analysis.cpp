@@ -262,10 +262,10 @@ void Solve(const Model& m, const RunParameters& p, AnalysisKind kind, Diagnostic
         out.CheckDiskSpace(sets, blocks,
                            kind == AnalysisKind::Dynamics || kind == AnalysisKind::NonlinearDynamics);
     }
-    // Statics on several processes, or by an iterative solver: PETSc.
-    if (kind == AnalysisKind::Statics && DistributedStatics(p)) {
-        ReleaseWorkers(Order::Statics, &p, &m);
-        SolveStaticsDistributed(m, p, log, times, &out);
+    // Statics by an iterative solver on one process: PETSc (on several
+    // processes the statics never come here: each reads its share).
+    if (kind == AnalysisKind::Statics && IterativeStatics(p)) {
+        SolveStaticsIterative(m, p, log, times, out);
         return;
     }
     if (Size() > 1) {

@@ -83,57 +83,6 @@ Adjacency NodeElements(const Model& m, const FreedomMap& map) {
     return a;
 }
 
-std::vector<int> PartitionElements(const Model& m, const FreedomMap& map, const Adjacency& adj) {
-    const int size = Size(), rank = Rank();
-    const PetscInt ne = m.elementCount;
-    const PetscInt first = static_cast<PetscInt>(static_cast<long long>(ne) * rank / size);
-    const PetscInt last = static_cast<PetscInt>(static_cast<long long>(ne) * (rank + 1) / size);
-    PetscInt* ia = nullptr;
-    CheckPetsc(PetscMalloc1(last - first + 1, &ia), "PetscMalloc1");
-    std::vector<PetscInt> neighbours;
-    std::vector<PetscInt> seen(static_cast<size_t>(ne) + 1, -1);
-    ia[0] = 0;
-    for (PetscInt e = first + 1; e <= last; ++e) {
-        for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
-             i < map.elementStart[static_cast<size_t>(e)]; ++i) {
-            const int32_t n = map.nodes[i];
-            for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1];
-                 ++k) {
-                const int32_t other = adj.element[static_cast<size_t>(k)];
-                if (other == e || seen[static_cast<size_t>(other)] == e) continue;
-                seen[static_cast<size_t>(other)] = e;
-                neighbours.push_back(other - 1);
-            }
-        }
-        std::sort(neighbours.begin() + ia[e - 1 - first], neighbours.end());
-        ia[e - first] = static_cast<PetscInt>(neighbours.size());
-    }
-    PetscInt* ja = nullptr;
-    CheckPetsc(PetscMalloc1(neighbours.size() + 1, &ja), "PetscMalloc1");
-    std::copy(neighbours.begin(), neighbours.end(), ja);
-    neighbours = {};
-    Mat graph = nullptr;
-    CheckPetsc(MatCreateMPIAdj(PETSC_COMM_WORLD, last - first, ne, ia, ja, nullptr, &graph),
-               "MatCreateMPIAdj");
-    MatPartitioning part;
-    CheckPetsc(MatPartitioningCreate(PETSC_COMM_WORLD, &part), "MatPartitioningCreate");
-    CheckPetsc(MatPartitioningSetAdjacency(part, graph), "MatPartitioningSetAdjacency");
-    CheckPetsc(MatPartitioningSetType(part, MATPARTITIONINGPTSCOTCH), "MatPartitioningSetType");
-    CheckPetsc(MatPartitioningSetNParts(part, size), "MatPartitioningSetNParts");
-    IS local = nullptr, all = nullptr;
-    CheckPetsc(MatPartitioningApply(part, &local), "MatPartitioningApply");
-    MatPartitioningDestroy(&part);
-    MatDestroy(&graph);
-    CheckPetsc(ISAllGather(local, &all), "ISAllGather");
-    const PetscInt* owner = nullptr;
-    ISGetIndices(all, &owner);
-    std::vector<int> out(owner, owner + ne);
-    ISRestoreIndices(all, &owner);
-    ISDestroy(&local);
-    ISDestroy(&all);
-    return out;
-}
-
 Layout MakeLayout(const Model& m, const FreedomMap& map, const Adjacency& adj,
                   std::vector<int> elementOwner) {
     Layout l;

@@ -1,9 +1,10 @@
 #pragma once
 // The stiffness matrix of the linear statics over the processes of a run.
 //
-// - The elements are shared out on their graph (elements that share a node
-//   are neighbours); a node's rows belong to the lowest process among its
-//   elements', `bs` rows a node (6, or 3 when no node turns).
+// - The elements are shared out among the processes (share_partition.h); a
+//   node's rows belong to the lowest process among its elements', `bs` rows
+//   a node (6, or 3 when no node turns). On one process the layout holds
+//   the whole model.
 // - Each process builds the compressed rows of its own nodes itself: the
 //   pattern from its nodes' elements (its own and those of the others that
 //   touch its nodes: one layer of ghosts), the element matrices computed on
@@ -46,10 +47,6 @@ struct Adjacency {
 };
 Adjacency NodeElements(const Model& m, const FreedomMap& map);
 
-// The owner of every element: PT-Scotch on the element graph, each rank
-// giving the rows of an even share. Called by every rank.
-std::vector<int> PartitionElements(const Model& m, const FreedomMap& map, const Adjacency& adj);
-
 // Where every node's rows lie: nodes in the order of their owners (a node
 // belongs to the lowest rank among its elements'), `bs` rows each.
 struct Layout {
@@ -63,6 +60,8 @@ struct Layout {
     // share numbered locally (empty: the model is whole).
     std::vector<int> nodeNumber;
 };
+// The layout of a model this process holds whole (on one process every
+// element's owner is 0).
 Layout MakeLayout(const Model& m, const FreedomMap& map, const Adjacency& adj, std::vector<int> elementOwner);
 
 // The PETSc row of an equation.

@@ -267,9 +267,7 @@ void SharedResultsWriter::Set(const double* x, const LoadCase& lc) {
         const int section = w.section++;
         w.Gather(w.share.elements, ElementBlock, items, [&](size_t i, TextBuffer& b) {
             const int e = items.local[i], number = items.number[i];
-            GatherElement(w.map, e, x, u);
-            r = PointResults();
-            FormulationOf(t)->Results(w.ctx, e, lc, u, r);
+            LinearElementResults(w.ctx, w.map, e, x, lc, u, r);
             // The elements of a type in the order of their numbers: the
             // place of a value the program cannot hold as one process has it.
             b.Commit(WriteElementResults(b.Room(ElementResultsRoom(r)), number, r, k, w.bad, section,

@@ -295,6 +295,15 @@ void SetMultigrid(PC pc, bool cg, int bs) {
     if (cg && !given("-pc_gamg_threshold")) Check(PCGAMGSetThreshold(pc, threshold, 1), "PCGAMGSetThreshold");
     if (!given("-pc_gamg_aggressive_coarsening") && !given("-pc_gamg_square_graph"))
         Check(PCGAMGSetAggressiveLevels(pc, bs == 3 ? 2 : 1), "PCGAMGSetAggressiveLevels");
+    // On several processes the coarse operators (the Galerkin products of
+    // the interpolation and the matrix) are formed all at once, without the
+    // product of the matrix and the interpolation held whole beside them:
+    // PETSc's default kept a third of each process's peak in that product
+    // and its workspace (the plate of 400 x 400 shells on four processes:
+    // the largest process 571 MB, 415 MB all at once; one process, whose
+    // product is sequential, is not changed by it).
+    if (Size() > 1 && !given("-matptap_via"))
+        Check(PetscOptionsSetValue(nullptr, "-matptap_via", "allatonce"), "PetscOptionsSetValue");
 }
 
 SolverChoice Configure(KSP ksp, const Setting& s) {
@@ -494,27 +503,42 @@ void ReportSubdomains(const SubdomainFigures& f, const Log& log) {
             (why ? why : "?") + ", " + iterations + " iterations)");
 }
 
-// The element results of this rank's elements, packed: per element its
-// point count, value counts, then per point its values, displacements and
-// values after.
-void PackResults(const ElementContext& ctx, const FreedomMap& map, const Layout& l, const double* x,
-                 const LoadCase& lc, std::vector<double>& out) {
-    out.clear();
-    Eigen::VectorXd u;
-    PointResults r;
+// The load vector of a load case over this process's rows, on one process
+// and on the shares alike: the nodal loads of the nodes it owns and the
+// element loads (of every element in a thermal case, of BRZEG3D elements
+// otherwise) of the elements it owns, so that each is added once over the
+// processes.
+void LoadVector(const ElementContext& ctx, const FreedomMap& map, const Layout& l, const LoadCase& lc,
+                Vec b) {
+    const Model& m = ctx.model;
+    const LoadScheme& sc = *lc.scheme;
     const int rank = Rank();
-    for (int e = 1; e <= ctx.model.elementCount; ++e) {
-        if (l.elementOwner[static_cast<size_t>(e - 1)] != rank) continue;
-        GatherElement(map, e, x, u);
-        r = PointResults();
-        FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
-        out.push_back(r.points), out.push_back(r.values), out.push_back(r.valuesAfter);
-        for (int k = 0; k < r.points; ++k) {
-            out.insert(out.end(), r.value[k], r.value[k] + r.values);
-            out.insert(out.end(), r.disp[k], r.disp[k] + 6);
-            out.insert(out.end(), r.after[k], r.after[k] + r.valuesAfter);
-        }
+    Check(VecSet(b, 0.0), "VecSet");
+    std::vector<PetscInt> rows;
+    std::vector<PetscScalar> values;
+    if (!lc.thermal)
+        for (int n : l.ownedNodes)
+            for (int d = 0; d < 6; ++d)
+                if (const int64_t q = map.Equation(n, d); q >= 0) {
+                    const double f = sc.loads[6 * static_cast<size_t>(n - 1) + static_cast<size_t>(d)];
+                    if (f != 0) rows.push_back(RowOf(map, l, q)), values.push_back(f);
+                }
+    Eigen::VectorXd fe;
+    std::vector<PetscInt> er;
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const Element& el = m.Elem(e);
+        if (l.elementOwner[static_cast<size_t>(e - 1)] != rank || (!lc.thermal && el.type != BRZEG3D))
+            continue;
+        if (!FormulationOf(el.type)->Loads(ctx, e, lc, fe)) continue;
+        ElementRows(map, l, e, er);
+        for (size_t i = 0; i < er.size(); ++i)
+            if (er[i] >= 0 && fe[static_cast<Eigen::Index>(i)] != 0)
+                rows.push_back(er[i]), values.push_back(fe[static_cast<Eigen::Index>(i)]);
     }
+    Check(VecSetValues(b, static_cast<PetscInt>(rows.size()), rows.data(), values.data(), ADD_VALUES),
+          "VecSetValues");
+    Check(VecAssemblyBegin(b), "VecAssemblyBegin");
+    Check(VecAssemblyEnd(b), "VecAssemblyEnd");
 }
 
 } // namespace
@@ -523,7 +547,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
                   const RunParameters& p, const Log& say, StageTimes& times, long long equations,
                   int allNodes, std::vector<LoadCase>& cases, const std::function<void(int, Vec)>& take) {
     const Model& m = ctx.model;
-    const int rank = Rank(), size = Size();
+    const int size = Size();
     Setting setting;
     setting.iterative = p.Solver() == 3 || p.Solver() == 4;
     setting.cg = p.Solver() != 4;
@@ -615,36 +639,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
                      "Scheme " + std::to_string(sc.number) + " holds masses: its statics results are zero");
             continue;
         }
-        Together([&] {
-            VecSet(b.v, 0.0);
-            std::vector<PetscInt> rows;
-            std::vector<PetscScalar> values;
-            if (!lc.thermal)
-                for (int n : l.ownedNodes)
-                    for (int d = 0; d < 6; ++d)
-                        if (const int64_t q = map.Equation(n, d); q >= 0) {
-                            const double f =
-                                sc.loads[6 * static_cast<size_t>(n - 1) + static_cast<size_t>(d)];
-                            if (f != 0) rows.push_back(RowOf(map, l, q)), values.push_back(f);
-                        }
-            Eigen::VectorXd fe;
-            std::vector<PetscInt> er;
-            for (int e = 1; e <= m.elementCount; ++e) {
-                const Element& el = m.Elem(e);
-                if (l.elementOwner[static_cast<size_t>(e - 1)] != rank || (!lc.thermal && el.type != BRZEG3D))
-                    continue;
-                if (!FormulationOf(el.type)->Loads(ctx, e, lc, fe)) continue;
-                ElementRows(map, l, e, er);
-                for (size_t i = 0; i < er.size(); ++i)
-                    if (er[i] >= 0 && fe[static_cast<Eigen::Index>(i)] != 0)
-                        rows.push_back(er[i]), values.push_back(fe[static_cast<Eigen::Index>(i)]);
-            }
-            Check(
-                VecSetValues(b.v, static_cast<PetscInt>(rows.size()), rows.data(), values.data(), ADD_VALUES),
-                "VecSetValues");
-            Check(VecAssemblyBegin(b.v), "VecAssemblyBegin");
-            Check(VecAssemblyEnd(b.v), "VecAssemblyEnd");
-        });
+        Together([&] { LoadVector(ctx, map, l, lc, b.v); });
         KSPConvergedReason reason = KSP_CONVERGED_ITERATING;
         PetscInt its = 0;
         double residual = 0;
@@ -728,57 +723,37 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     ReportProcesses(say);
 }
 
-bool DistributedStatics(const RunParameters& p) {
-    return p.Solver() == 3 || p.Solver() == 4 || Size() > 1;
+bool IterativeStatics(const RunParameters& p) {
+    return p.Solver() == 3 || p.Solver() == 4;
 }
 
-void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& log, StageTimes& times,
-                             ResultsWriter* out) {
+void SolveStaticsIterative(const Model& m, const RunParameters& p, const Log& log, StageTimes& times,
+                           ResultsWriter& out) {
     StartProcessGroup(nullptr, nullptr);
-    const int rank = Rank(), size = Size();
-    Log quiet;
-    quiet.Silence(true);
-    const Log& say = rank == 0 ? log : quiet;
     auto t0 = std::chrono::steady_clock::now();
     Diagnostics diag;
     const ElementContext ctx{m, &diag};
-    FreedomMap map;
-    Together([&] {
-        map = NumberFreedoms(ctx, say);
-        if (map.equations == 0)
-            throw ModuleError(CodeMechanism, "Model nie ma swobodnych stopni swobody",
-                              "The model has no free freedoms");
-    });
+    const FreedomMap map = NumberFreedoms(ctx, log);
+    if (map.equations == 0)
+        throw ModuleError(CodeMechanism, "Model nie ma swobodnych stopni swobody",
+                          "The model has no free freedoms");
     const Adjacency adj = NodeElements(m, map);
-    std::vector<int> owners(static_cast<size_t>(m.elementCount), 0);
-    if (size > 1) Together([&] { owners = PartitionElements(m, map, adj); });
-    const Layout l = MakeLayout(m, map, adj, std::move(owners));
+    const Layout l = MakeLayout(m, map, adj, std::vector<int>(static_cast<size_t>(m.elementCount), 0));
     times.assemble = Seconds(t0);
 
     const int sets = m.schemeCount;
     const Eigen::Index neq = map.equations;
     Eigen::MatrixXd x = Eigen::MatrixXd::Zero(neq, sets);
     std::vector<LoadCase> cases;
-    {
-        // Each solution on every rank in the module's numbering.
-        VecHolder all;
-        VecScatter toAll = nullptr;
-        const auto take = [&](int s, Vec solution) {
-            Together([&] {
-                if (!toAll) Check(VecScatterCreateToAll(solution, &toAll, &all.v), "VecScatterCreateToAll");
-                Check(VecScatterBegin(toAll, solution, all.v, INSERT_VALUES, SCATTER_FORWARD),
-                      "VecScatterBegin");
-                Check(VecScatterEnd(toAll, solution, all.v, INSERT_VALUES, SCATTER_FORWARD), "VecScatterEnd");
-                const PetscScalar* v = nullptr;
-                VecGetArrayRead(all.v, &v);
-                for (Eigen::Index q = 0; q < neq; ++q)
-                    x(q, s) = v[RowOf(map, l, q)];
-                VecRestoreArrayRead(all.v, &v);
-            });
-        };
-        SolveSchemes(ctx, map, l, adj, p, say, times, map.equations, m.nodeCount, cases, take);
-        VecScatterDestroy(&toAll);
-    }
+    // Each solution in the module's numbering of the equations.
+    const auto take = [&](int s, Vec solution) {
+        const PetscScalar* v = nullptr;
+        Check(VecGetArrayRead(solution, &v), "VecGetArrayRead");
+        for (Eigen::Index q = 0; q < neq; ++q)
+            x(q, s) = v[RowOf(map, l, q)];
+        VecRestoreArrayRead(solution, &v);
+    };
+    SolveSchemes(ctx, map, l, adj, p, log, times, map.equations, m.nodeCount, cases, take);
 
     ResultsHead head;
     head.title = "STATYKA LINIOWA / LINEAR STATICS";
@@ -788,55 +763,9 @@ void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& 
                                   for (size_t k = 0; k < 6; ++k)
                                       v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
                               }});
-    if (size == 1) {
-        out->Begin(head, &map);
-        for (int s = 0; s < sets; ++s)
-            out->Set(x.col(s).data(), nullptr, nullptr, cases[static_cast<size_t>(s)]);
-        return;
-    }
-    // Element results from the ranks that own the elements, gathered to
-    // rank 0 in element order.
-    if (rank == 0) out->Begin(head, &map);
-    std::vector<double> mine, gathered;
-    std::vector<int> counts(static_cast<size_t>(size)), offsets(static_cast<size_t>(size));
-    for (int s = 0; s < sets; ++s) {
-        Together([&] { PackResults(ctx, map, l, x.col(s).data(), cases[static_cast<size_t>(s)], mine); });
-        const int count = static_cast<int>(mine.size());
-        MPI_Gather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, 0, PETSC_COMM_WORLD);
-        if (rank == 0) {
-            long long total = 0;
-            for (int r = 0; r < size; ++r)
-                offsets[static_cast<size_t>(r)] = static_cast<int>(total),
-                total += counts[static_cast<size_t>(r)];
-            gathered.resize(static_cast<size_t>(total));
-        }
-        MPI_Gatherv(mine.data(), count, MPI_DOUBLE, gathered.data(), counts.data(), offsets.data(),
-                    MPI_DOUBLE, 0, PETSC_COMM_WORLD);
-        if (rank != 0) continue;
-        // Where each element's results begin: the ranks packed theirs in
-        // element order.
-        std::vector<size_t> at(static_cast<size_t>(m.elementCount) + 1, 0);
-        std::vector<size_t> next(offsets.begin(), offsets.end());
-        for (int e = 1; e <= m.elementCount; ++e) {
-            size_t& p = next[static_cast<size_t>(l.elementOwner[static_cast<size_t>(e - 1)])];
-            at[static_cast<size_t>(e)] = p;
-            const int points = static_cast<int>(gathered[p]);
-            const int values = static_cast<int>(gathered[p + 1]), after = static_cast<int>(gathered[p + 2]);
-            p += 3 + static_cast<size_t>(points) * static_cast<size_t>(values + 6 + after);
-        }
-        const ElementResultsSource source = [&](int e, PointResults& r) {
-            const double* g = gathered.data() + at[static_cast<size_t>(e)];
-            r.points = static_cast<int>(g[0]), r.values = static_cast<int>(g[1]),
-            r.valuesAfter = static_cast<int>(g[2]);
-            g += 3;
-            for (int k = 0; k < r.points; ++k) {
-                std::copy(g, g + r.values, r.value[k]), g += r.values;
-                std::copy(g, g + 6, r.disp[k]), g += 6;
-                std::copy(g, g + r.valuesAfter, r.after[k]), g += r.valuesAfter;
-            }
-        };
-        out->Set(x.col(s).data(), nullptr, nullptr, cases[static_cast<size_t>(s)], &source);
-    }
+    out.Begin(head, &map);
+    for (int s = 0; s < sets; ++s)
+        out.Set(x.col(s).data(), nullptr, nullptr, cases[static_cast<size_t>(s)]);
 }
 
 } // namespace modul

@@ -1,7 +1,7 @@
 #pragma once
-// Linear statics through PETSc, on one process or on the processes of an
-// MPI launch. Every rank calls it with the same model and parameters; rank 0
-// alone passes the results writer.
+// Linear statics through PETSc: by an iterative solver on one process (the
+// model whole), and the solve itself on the processes of an MPI launch, each
+// holding its share of the model (distributed_model.h).
 //
 // - Iterative (i7 = 3 conjugate gradients, i7 = 4 minimal residuals): PETSc's
 //   Krylov solver with algebraic multigrid (GAMG, the nodes' rigid-body
@@ -14,15 +14,8 @@
 // - On several processes PETSC_OPTIONS' -pc_type bddc preconditions by
 //   balancing domain decomposition on the unassembled matrix of each
 //   process's own elements (subdomain_matrix.h); GAMG stays the choice.
-// - The elements are shared among the processes by PT-Scotch on their graph
-//   (elements that share a node are neighbours); each process assembles its
-//   own into the distributed matrix, whose rows are its nodes'. No process
-//   holds the whole matrix; here each holds the model (nodes, elements,
-//   loads). On several processes the run goes through distributed_model.h
-//   instead, where none does.
-// - Element results are recovered by the process that owns the element and
-//   gathered to rank 0 in element order: the results file has the same lines
-//   for any number of processes, its values differ by round-off.
+// - Each process assembles the rows of its own nodes from its own elements
+//   and the ghosts beside them; no process holds the whole matrix.
 
 #include "analyses/analysis.h"
 #include "distributed/distributed_matrix.h"
@@ -33,12 +26,12 @@ namespace modul {
 
 class ResultsWriter;
 
-// Whether the statics of a run go through PETSc: an iterative solver, or
-// several processes.
-bool DistributedStatics(const RunParameters& p);
+// Whether the statics of a run on one process go through PETSc: an
+// iterative solver was chosen.
+bool IterativeStatics(const RunParameters& p);
 
-void SolveStaticsDistributed(const Model& m, const RunParameters& p, const Log& log, StageTimes& times,
-                             ResultsWriter* out);
+void SolveStaticsIterative(const Model& m, const RunParameters& p, const Log& log, StageTimes& times,
+                           ResultsWriter& out);
 
 // The solve on a layout of the rows: the matrix of this process's rows from
 // the elements of `ctx` (this rank's share of the model or the whole model),

@@ -1,7 +1,6 @@
 #include "distributed/process_group.h"
 
 #include "distributed/distributed_model.h"
-#include "distributed/distributed_statics.h"
 #include "io/messages.h"
 
 #include <petscsys.h>
@@ -67,19 +66,9 @@ class Writer {
         static_assert(std::is_trivially_copyable_v<T>);
         out.append(reinterpret_cast<const char*>(&v), sizeof v);
     }
-    template <class T> void Put(const std::vector<T>& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        Put(static_cast<unsigned long long>(v.size()));
-        out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
-    }
     void Put(const std::string& s) {
         Put(static_cast<unsigned long long>(s.size()));
         out.append(s);
-    }
-    void Put(const std::vector<std::string>& v) {
-        Put(static_cast<unsigned long long>(v.size()));
-        for (const std::string& s : v)
-            Put(s);
     }
     std::string out;
 };
@@ -91,31 +80,18 @@ class Reader {
         static_assert(std::is_trivially_copyable_v<T>);
         Take(&v, sizeof v);
     }
-    template <class T> void Get(std::vector<T>& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        unsigned long long n = 0;
-        Get(n);
-        v.resize(n);
-        Take(v.data(), n * sizeof(T));
-    }
     void Get(std::string& s) {
         unsigned long long n = 0;
         Get(n);
         s.resize(n);
         Take(s.data(), n);
     }
-    void Get(std::vector<std::string>& v) {
-        unsigned long long n = 0;
-        Get(n);
-        v.resize(n);
-        for (std::string& s : v)
-            Get(s);
-    }
 
   private:
     void Take(void* to, size_t n) {
         if (n > bytes.size() - at)
-            throw ModuleError(CodeInternal, "Uszkodzony przekaz modelu", "A damaged model transfer");
+            throw ModuleError(CodeInternal, "Uszkodzony przekaz między procesami",
+                              "A damaged transfer between processes");
         if (n) std::memcpy(to, bytes.data() + at, n);
         at += n;
     }
@@ -153,40 +129,7 @@ int Size() {
     return s;
 }
 
-std::string PackModel(const Model& m) {
-    Writer w;
-    w.Put(m.nodeCount), w.Put(m.elementCount), w.Put(m.typesPresent), w.Put(m.reserved);
-    w.Put(m.materialCount), w.Put(m.schemeCount), w.Put(m.groupCount), w.Put(m.unusedNodes);
-    w.Put(m.xyz), w.Put(m.dofCode), w.Put(m.materials), w.Put(m.typeCount);
-    w.Put(m.groupNames), w.Put(m.elements), w.Put(m.elementNodes), w.Put(m.groupStrings);
-    w.Put(static_cast<unsigned long long>(m.schemes.size()));
-    for (const LoadScheme& s : m.schemes) {
-        w.Put(s.number), w.Put(s.rows), w.Put(s.code), w.Put(s.category), w.Put(s.hasCategory);
-        w.Put(s.name), w.Put(s.loads), w.Put(s.timeRows);
-    }
-    w.Put(m.initial), w.Put(m.nonlinear);
-    return std::move(w.out);
-}
-
-Model UnpackModel(const std::string& bytes) {
-    Reader r(bytes);
-    Model m;
-    r.Get(m.nodeCount), r.Get(m.elementCount), r.Get(m.typesPresent), r.Get(m.reserved);
-    r.Get(m.materialCount), r.Get(m.schemeCount), r.Get(m.groupCount), r.Get(m.unusedNodes);
-    r.Get(m.xyz), r.Get(m.dofCode), r.Get(m.materials), r.Get(m.typeCount);
-    r.Get(m.groupNames), r.Get(m.elements), r.Get(m.elementNodes), r.Get(m.groupStrings);
-    unsigned long long schemes = 0;
-    r.Get(schemes);
-    m.schemes.resize(schemes);
-    for (LoadScheme& s : m.schemes) {
-        r.Get(s.number), r.Get(s.rows), r.Get(s.code), r.Get(s.category), r.Get(s.hasCategory);
-        r.Get(s.name), r.Get(s.loads), r.Get(s.timeRows);
-    }
-    r.Get(m.initial), r.Get(m.nonlinear);
-    return m;
-}
-
-void SendOrder(Order order, const RunParameters* p, const Model* m) {
+void SendOrder(Order order, const RunParameters* p) {
     PatientBroadcast(static_cast<int>(order));
     if (order == Order::Stop) return;
     std::string params;
@@ -194,9 +137,6 @@ void SendOrder(Order order, const RunParameters* p, const Model* m) {
     w.Put(p->inputPath), w.Put(p->outputPath), w.Put(p->i), w.Put(p->r);
     params = std::move(w.out);
     BroadcastBytes(params);
-    if (order != Order::Statics) return;
-    std::string model = PackModel(*m);
-    BroadcastBytes(model);
 }
 
 void SendFinalCode(int code) {
@@ -210,9 +150,9 @@ bool Leading() {
 }
 } // namespace
 
-void ReleaseWorkers(Order order, const RunParameters* p, const Model* m) {
+void ReleaseWorkers(Order order, const RunParameters* p) {
     if (!Leading() || released) return;
-    SendOrder(order, p, m);
+    SendOrder(order, p);
     released = true;
 }
 
@@ -237,26 +177,6 @@ int RunWorker() {
         double read = 0;
         try {
             RunSharedStatics(p, quiet, times, read, nullptr);
-        } catch (const ModuleError&) {
-            // Rank 0 holds the same refusal and reports it.
-        }
-    } else if (order == Order::Statics) {
-        std::string bytes;
-        BroadcastBytes(bytes);
-        RunParameters p;
-        {
-            Reader r(bytes);
-            r.Get(p.inputPath), r.Get(p.outputPath), r.Get(p.i), r.Get(p.r);
-        }
-        BroadcastBytes(bytes);
-        const Model m = UnpackModel(bytes);
-        bytes.clear();
-        bytes.shrink_to_fit();
-        Log quiet;
-        quiet.Silence(true);
-        StageTimes times;
-        try {
-            SolveStaticsDistributed(m, p, quiet, times, nullptr);
         } catch (const ModuleError&) {
             // Rank 0 holds the same refusal and reports it.
         }

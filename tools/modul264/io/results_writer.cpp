@@ -171,6 +171,17 @@ void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<voi
     });
 }
 
+} // namespace
+
+void LinearElementResults(const ElementContext& ctx, const FreedomMap& map, int e, const double* x,
+                          const LoadCase& lc, Eigen::VectorXd& u, PointResults& r) {
+    r = PointResults();
+    GatherElement(map, e, x, u);
+    FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
+}
+
+namespace {
+
 // The element result text of elements [first, last) of one type in one set.
 void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t first, size_t last,
                     const FreedomMap& map, const double* x, const LoadCase& lc, long long set,
@@ -181,12 +192,10 @@ void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t firs
     for (size_t i = first; i < last; ++i) {
         const int e = elements[i];
         r = PointResults();
-        if (source) {
+        if (source)
             (*source)(e, r);
-        } else {
-            GatherElement(map, e, x, u);
-            FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
-        }
+        else
+            LinearElementResults(ctx, map, e, x, lc, u, r);
         b.Commit(WriteElementResults(b.Room(ElementResultsRoom(r)), e, r, set, bad, section, i));
     }
 }

@@ -21,9 +21,15 @@
 
 namespace modul {
 
-// The results of one element, when the caller has them already (computed by
-// the process that owns the element).
+// The results of one element, when the caller has them already (the
+// committed states of a nonlinear analysis).
 using ElementResultsSource = std::function<void(int element, PointResults& r)>;
+
+// The results of element `e` (a number of ctx's model) from the solution `x`
+// over map's equations: what one process and each process of a shared run
+// write for it. `u` is working room.
+void LinearElementResults(const ElementContext& ctx, const FreedomMap& map, int e, const double* x,
+                          const LoadCase& lc, Eigen::VectorXd& u, PointResults& r);
 
 // What stands before the result sets.
 struct ResultsHead {
