@@ -528,7 +528,7 @@ void TOblicz::showEvent(QShowEvent* event) {
 
 void TOblicz::Recaption(bool superposition) {
     const int l = store_.Language;
-    setWindowTitle(In(l, "Obliczenia...", "Calculations..."));
+    setWindowTitle(Tr(l, "Obliczenia...", "Calculations..."));
     for (const PageText& t : PageTexts)
         for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(t.Name))) {
             const QString text = Tr(l, t.Pl, t.En);
