@@ -227,11 +227,6 @@ void TForm2::FormMoved() {
 void TForm2::Panel2Resize() {
     if (laying_) return;
     const int h = ReadoutLabels[0]->sizeHint().height();
-    // The splitter may never make the panel shorter than its six lines at
-    // the least spacing: shorter, the lowest lines would run into the panel
-    // under it (the hovered object's name and number).
-    const int least = Panel2Layout(0, h).PanelHeight;
-    if (Panel2->minimumHeight() != least) Panel2->setMinimumHeight(least);
     const ReadoutLayout l = Panel2Layout(Panel2->height(), h);
     for (int i = 0; i < 6; ++i)
         ReadoutLabels[size_t(i)]->setGeometry(2, l.Tops[size_t(i)], std::max(Panel2->width() - 4, 1), h);
