@@ -227,21 +227,25 @@ void TForm2::FormMoved() {
 void TForm2::Panel2Resize() {
     if (laying_) return;
     const int h = ReadoutLabels[0]->sizeHint().height();
-    const ReadoutLayout l = Panel2Layout(Panel2->height(), h);
+    ReadoutLayout l = Panel2Layout(Panel2->height(), h);
+    if (l.PanelHeight != Panel2->height()) {
+        // The new height comes back as a resize of Panel2, which then finds
+        // nothing to change.
+        laying_ = true;
+        QList<int> sizes = SidePanelSplitter->sizes();
+        if (sizes.size() == 3) {
+            sizes[2] += sizes[0] - l.PanelHeight;
+            sizes[0] = l.PanelHeight;
+            SidePanelSplitter->setSizes(sizes);
+        }
+        Panel2->resize(Panel2->width(), l.PanelHeight);
+        laying_ = false;
+        // The lines go where the height the splitter granted puts them, so
+        // none runs past the panel into the one under it.
+        l = Panel2Layout(Panel2->height(), h);
+    }
     for (int i = 0; i < 6; ++i)
         ReadoutLabels[size_t(i)]->setGeometry(2, l.Tops[size_t(i)], std::max(Panel2->width() - 4, 1), h);
-    if (l.PanelHeight == Panel2->height()) return;
-    // The new height comes back as a resize of Panel2, which then finds
-    // nothing to change.
-    laying_ = true;
-    QList<int> sizes = SidePanelSplitter->sizes();
-    if (sizes.size() == 3) {
-        sizes[2] += sizes[0] - l.PanelHeight;
-        sizes[0] = l.PanelHeight;
-        SidePanelSplitter->setSizes(sizes);
-    }
-    Panel2->resize(Panel2->width(), l.PanelHeight);
-    laying_ = false;
 }
 
 void TForm2::Panel3Resize() {
