@@ -238,10 +238,10 @@ void TForm2::Panel2Resize() {
             sizes[0] = l.PanelHeight;
             SidePanelSplitter->setSizes(sizes);
         }
-        Panel2->resize(Panel2->width(), l.PanelHeight);
         laying_ = false;
-        // The lines go where the height the splitter granted puts them, so
-        // none runs past the panel into the one under it.
+        // The panel keeps the height the splitter grants (a larger one would
+        // lay it over the panel under it), and its lines go where that
+        // height puts them.
         l = Panel2Layout(Panel2->height(), h);
     }
     for (int i = 0; i < 6; ++i)
