@@ -227,25 +227,21 @@ void TForm2::FormMoved() {
 void TForm2::Panel2Resize() {
     if (laying_) return;
     const int h = ReadoutLabels[0]->sizeHint().height();
-    ReadoutLayout l = Panel2Layout(Panel2->height(), h);
-    if (l.PanelHeight != Panel2->height()) {
-        // The new height comes back as a resize of Panel2, which then finds
-        // nothing to change.
-        laying_ = true;
-        QList<int> sizes = SidePanelSplitter->sizes();
-        if (sizes.size() == 3) {
-            sizes[2] += sizes[0] - l.PanelHeight;
-            sizes[0] = l.PanelHeight;
-            SidePanelSplitter->setSizes(sizes);
-        }
-        laying_ = false;
-        // The panel keeps the height the splitter grants (a larger one would
-        // lay it over the panel under it), and its lines go where that
-        // height puts them.
-        l = Panel2Layout(Panel2->height(), h);
-    }
+    const ReadoutLayout l = Panel2Layout(Panel2->height(), h);
     for (int i = 0; i < 6; ++i)
         ReadoutLabels[size_t(i)]->setGeometry(2, l.Tops[size_t(i)], std::max(Panel2->width() - 4, 1), h);
+    if (l.PanelHeight == Panel2->height()) return;
+    // The new height comes back as a resize of Panel2, which then finds
+    // nothing to change.
+    laying_ = true;
+    QList<int> sizes = SidePanelSplitter->sizes();
+    if (sizes.size() == 3) {
+        sizes[2] += sizes[0] - l.PanelHeight;
+        sizes[0] = l.PanelHeight;
+        SidePanelSplitter->setSizes(sizes);
+    }
+    Panel2->resize(Panel2->width(), l.PanelHeight);
+    laying_ = false;
 }
 
 void TForm2::Panel3Resize() {
