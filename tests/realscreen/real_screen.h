@@ -270,7 +270,9 @@ inline bool LooksPolish(const QString& text) {
         "\\b(OBLICZ|Oblicz|Obliczenia|Zamknij|Anuluj|Przerwij|Czekaj|Numerowanie|Linii|Punkty|Linie|"
         "Powierzch\\w*|"
         "Bryły|Multilinii|Powierzchni|Parametry|Elementy|Odznacz|Przerysuj|Schemat|Wyniki|Tak|Nie|REJ|GRAW|"
-        "Rysowanie|Inne|Stale|Wiatr|Zmienne|Dodaj|Usun|Wykres|Typ|Grupa|z)\\b"));
+        "Rysowanie|Inne|Stale|Wiatr|Zmienne|Dodaj|Usun|Wykres|Typ|Grupa)\\b|"
+        // "z 3" ("of 3"), not the z axis's lone letter.
+        "\\bz \\d"));
     return text.contains(letters) || text.contains(words);
 }
 

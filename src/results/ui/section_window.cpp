@@ -138,7 +138,7 @@ void TUnitWykres::FormActivate() {
     Label1->setText(en ? QStringLiteral("Graph by coordinates") : QStringLiteral("Wykres po współrzędnych"));
     BitBtn2->setText(en ? QStringLiteral("&Show a graph") : QStringLiteral("&Pokaż przekrój"));
     BitBtn1->setText(en ? QStringLiteral("&Draw a graph") : QStringLiteral("&Rysuj wykres"));
-    BitBtn3->setText(QStringLiteral("      &Zamknij"));
+    BitBtn3->setText(en ? QStringLiteral("      &Close") : QStringLiteral("      &Zamknij"));
 }
 
 void TUnitWykres::Reset() {
