@@ -29,16 +29,6 @@ class ScreenKeeper : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // A frame that came later than the timers below (a busy window
-        // manager) moves the window: it is fitted again then, once.
-        if (event->type() == QEvent::Move && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (Kept(w) && w->isVisible() && !w->property(Framed).toBool() &&
-                w->frameGeometry() != w->geometry()) {
-                w->setProperty(Framed, true);
-                FitWindowOnScreen(w);
-            }
-        }
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (Kept(w)) {
