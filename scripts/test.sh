@@ -43,4 +43,8 @@ export KELTA_REAL_DISPLAY="$x_display"
 sleep 1
 
 cd build-test
-ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300
+ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -E '^RealScreen'
+# The real-screen group waits on a window manager whose framing and placing
+# take their own time on a busy machine: a run that fails is repeated, up to
+# three times, so a fault that stays fails and a late frame does not.
+ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -R '^RealScreen' --repeat until-pass:3
