@@ -634,6 +634,16 @@ long EdgeCut(const Model& m, const std::vector<int>& part) {
     return static_cast<long>(cut.size());
 }
 
+// The nodes whose freedoms an element works: all it names but a bar's
+// orientation node (the third of a truss, a beam or a friction bar).
+std::vector<int> FreedomNodesOf(const Element& e) {
+    std::vector<int> out;
+    const bool oriented = e.type == modul::TRUS3D || e.type == modul::BEAM3D || e.type == modul::FRICT;
+    for (size_t k = 0; k < e.nodes.size(); ++k)
+        if (e.nodes[k] > 0 && !(oriented && k == 2)) out.push_back(e.nodes[k]);
+    return out;
+}
+
 struct ShareRun {
     modul::RunOutcome outcome;
     std::string log;
@@ -662,14 +672,17 @@ ShareRun RunShares(const Model& m, int processes, const char* split, bool direct
 } // namespace
 
 // Every element and every node is owned by one process; each process holds
-// its own and exactly one layer of ghosts: the others' elements that touch
-// its nodes, and the nodes of the elements it holds. A node belongs to the
-// lowest part among its elements' (PT-Scotch) or to the reader of its block
-// of numbers (the contiguous split).
+// its own and exactly one layer of ghosts: the others' elements that work
+// freedoms of its nodes, and all the nodes of the elements it holds. A node
+// belongs to the lowest part among the elements working its freedoms
+// (PT-Scotch) or to the reader of its block of numbers (the contiguous
+// split); a bar's orientation node, which every bar of the frame names,
+// makes no element a neighbour or a ghost, so the ghosts stay a border
+// layer on every process.
 TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
     const int processes = 3;
-    const Model plate = ShellPlate(12), block = BrickBlock(5);
+    const Model plate = ShellPlate(12), block = BrickBlock(5), frame = HingedSpringFrame(4, 3);
     struct Case {
         const char* what;
         const Model& m;
@@ -678,6 +691,7 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
     };
     // The direct solver too holds no more than the shares.
     for (const Case& c : {Case{"plate, PT-Scotch", plate, "", false}, Case{"block, PT-Scotch", block, "", false},
+                          Case{"frame with shared orientation nodes, PT-Scotch", frame, "", false},
                           Case{"plate, contiguous", plate, "contiguous", false},
                           Case{"plate, PT-Scotch, direct solver", plate, "", true}}) {
         const Model& m = c.m;
@@ -703,7 +717,7 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
         const size_t count = m.nodes.size();
         std::vector<int> lowest(count, processes);
         for (size_t e = 0; e < m.elements.size(); ++e)
-            for (int n : m.elements[e].nodes)
+            for (int n : FreedomNodesOf(m.elements[e]))
                 lowest[static_cast<size_t>(n - 1)] =
                     std::min(lowest[static_cast<size_t>(n - 1)], p.element[e]);
         for (size_t n = 0; n < count; ++n) {
@@ -711,17 +725,17 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
             int block = 0; // the reader of node n + 1: n in [count r / processes, count (r + 1) / processes)
             while (block + 1 < processes && count * static_cast<size_t>(block + 1) / processes <= n)
                 ++block;
-            const int expected = contiguous ? block : lowest[n];
+            const int expected = contiguous || lowest[n] == processes ? block : lowest[n];
             EXPECT_EQ(p.node[n], expected) << c.what << ", node " << n + 1;
         }
         // The ghosts, from the whole model.
         for (size_t e = 0; e < m.elements.size(); ++e)
-            for (int n : m.elements[e].nodes)
+            for (int n : FreedomNodesOf(m.elements[e]))
                 held[static_cast<size_t>(p.node[static_cast<size_t>(n - 1)])].insert(e);
         for (int r = 0; r < processes; ++r)
             for (size_t e : held[static_cast<size_t>(r)])
                 for (int n : m.elements[e].nodes)
-                    heldNodes[static_cast<size_t>(r)].insert(static_cast<size_t>(n - 1));
+                    if (n > 0) heldNodes[static_cast<size_t>(r)].insert(static_cast<size_t>(n - 1));
         long ownSum = 0, ownNodeSum = 0;
         for (int r = 0; r < processes; ++r) {
             const size_t k = static_cast<size_t>(r);
@@ -735,6 +749,11 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
             EXPECT_EQ(nodes[k].first, ownNodes) << c.what << ", process " << r;
             EXPECT_EQ(nodes[k].second, ghostNodes) << c.what << ", process " << r;
             EXPECT_GT(ghostNodes, 0) << c.what << ", process " << r;
+            // A border layer, on the frame as on the plate (the small
+            // block's border is as large as a part).
+            if (&c.m != &block)
+                EXPECT_LE(elements[k].second, static_cast<long>(m.elements.size()) / processes / 2)
+                    << c.what << ", process " << r;
             // PT-Scotch's parts: about a third each.
             if (!contiguous) {
                 EXPECT_NEAR(static_cast<double>(own[k].size()), m.elements.size() / 3.0,

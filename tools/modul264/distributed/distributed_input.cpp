@@ -2,6 +2,7 @@
 
 #include "distributed/process_group.h"
 #include "distributed/share_partition.h"
+#include "elements/element_table.h"
 #include "io/file_text.h"
 #include "io/input_reader.h"
 #include "io/messages.h"
@@ -213,8 +214,12 @@ ElementBlock ReadFirstSections(const LineIndex& index, long long lineLimit, Mode
             ReadElementLine(reader, head, e, el, nodes);
             if (el.materialWord > 0) ++counted[static_cast<size_t>(el.type)];
             present[static_cast<size_t>(el.type)] = true;
-            for (const int32_t n : nodes)
-                if (n > 0) block.nodes.push_back(n);
+            // The graph, the nodes' owners and the ghosts follow the nodes
+            // whose freedoms the element works: a bar's orientation node,
+            // which many bars may name, makes no neighbours.
+            const bool oriented = OrientedBar(el.type);
+            for (size_t k = 0; k < nodes.size(); ++k)
+                if (nodes[k] > 0 && !(oriented && k == 2)) block.nodes.push_back(nodes[k]);
             block.start.push_back(static_cast<int64_t>(block.nodes.size()));
         }
         LinesParsed().elements += std::max(0, lastElement - firstElement + 1);

@@ -9,15 +9,16 @@
 // - The node lines and the element lines are read and checked in contiguous
 //   blocks of their numbers (process r reads nodes firstNode..lastNode).
 // - The elements are then partitioned on their graph (elements that share a
-//   node are neighbours) by PT-Scotch, the graph built over the processes:
+//   node whose freedoms both work are neighbours; a bar's orientation node
+//   makes none) by PT-Scotch, the graph built over the processes:
 //   each sends its elements' nodes to the readers of those nodes, which send
 //   each element the others at its nodes. A node belongs to the lowest part
 //   among its elements'. The contiguous split (a node to the reader of its
 //   block, an element to the lowest owner of its nodes) remains for a model
 //   too small to partition, when PT-Scotch fails, and when the environment
 //   asks for it (MODUL_PARTITION=contiguous, for comparison).
-// - A process keeps its elements, the others' that touch its nodes (ghosts)
-//   and their nodes. The matrix's block rows are numbered part by part: the
+// - A process keeps its elements, the others' that work freedoms of its
+//   nodes (ghosts) and all their nodes (orientation nodes too). The matrix's block rows are numbered part by part: the
 //   nodes of process r follow those of r - 1, in the order of their numbers.
 // - Every line of the file is checked by one process at least: the section
 //   heads and small sections by all, the node, element, load and initial

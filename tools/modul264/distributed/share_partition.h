@@ -3,13 +3,17 @@
 // whole, decided by the processes together from the element lines each has
 // read (a contiguous block of their numbers).
 //
-// - The element graph (elements that share a node are neighbours) is built
-//   over the processes: each sends its elements' nodes to the readers of
-//   those nodes (process r reads an even block of the node numbers), which
-//   send every element the others at its nodes. A node with more than 64
-//   elements links them in a chain instead, so that a node that many
-//   elements share (a beams' orientation node) costs no more than its
-//   elements. PT-Scotch (PETSc's MatPartitioning) shares the graph out.
+// - An element counts at the nodes whose freedoms it works: a bar's
+//   orientation node, which every bar of a frame may name, makes it no
+//   neighbour, no ghost and no owner of anything (its coordinates reach the
+//   processes holding the bar with the bar's nodes).
+// - The element graph (elements that share such a node are neighbours) is
+//   built over the processes: each sends its elements' nodes to the readers
+//   of those nodes (process r reads an even block of the node numbers),
+//   which send every element the others at its nodes. A node with more than
+//   64 elements links them in a chain instead, so that a node that many
+//   elements share costs no more than its elements. PT-Scotch (PETSc's
+//   MatPartitioning) shares the graph out.
 // - A node belongs to the lowest part among its elements' (a node without
 //   elements to its reader). A process holds its elements, the others' that
 //   touch its nodes (ghosts) and their nodes.
@@ -29,7 +33,7 @@ namespace modul {
 struct ElementBlock {
     int first = 1;
     std::vector<int64_t> start{0}; // nodes of element first + i at [start[i], start[i + 1])
-    std::vector<int> nodes;        // global numbers, > 0
+    std::vector<int> nodes;        // global numbers, > 0: those whose freedoms the element works
 };
 
 struct SharePlan {
