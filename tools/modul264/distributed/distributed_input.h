@@ -18,8 +18,9 @@
 //   too small to partition, when PT-Scotch fails, and when the environment
 //   asks for it (MODUL_PARTITION=contiguous, for comparison).
 // - A process keeps its elements, the others' that work freedoms of its
-//   nodes (ghosts) and all their nodes (orientation nodes too). The matrix's block rows are numbered part by part: the
-//   nodes of process r follow those of r - 1, in the order of their numbers.
+//   nodes (ghosts) and all their nodes (orientation nodes too). The
+//   matrix's block rows are numbered part by part: the nodes of process r
+//   follow those of r - 1, in the order of their numbers.
 // - Every line of the file is checked by one process at least: the section
 //   heads and small sections by all, the node, element, load and initial
 //   value lines by the owner of their block. A damaged file is refused with
