@@ -96,7 +96,10 @@ void DistributedScaling(const std::string& name, const std::string& text, const 
         const double largest = *std::max_element(r.processMB.begin(), r.processMB.end());
         const double slowest = *std::max_element(r.processCpu.begin(), r.processCpu.end());
         const char* m = name.c_str();
-        const double oneMB = std::max(one.processMB.empty() ? 0.0 : one.processMB[0], 1e-9);
+        // One process solves on the sequential path, whose log lists no
+        // process figures: its peak as sampled and its processor time.
+        const double oneMB = std::max(one.processMB.empty() ? one.peakProcessMB : one.processMB[0], 1e-9);
+        const double oneCpu = one.processCpu.empty() ? one.cpu : one.processCpu[0];
         double all = 0;
         for (const double mb : r.processMB)
             all += mb;
@@ -106,7 +109,7 @@ void DistributedScaling(const std::string& name, const std::string& text, const 
         std::printf("%s.speedup_1_to_%d_compute: %.3f (load average %.2f)\n", m, n,
                     one.Compute() / std::max(r.Compute(), 1e-9), r.load);
         std::printf("%s.speedup_1_to_%d_work_per_process: %.3f\n", m, n,
-                    (one.processCpu.empty() ? 0.0 : one.processCpu[0]) / std::max(slowest, 1e-9));
+                    oneCpu / std::max(slowest, 1e-9));
     }
 }
 
@@ -114,21 +117,22 @@ void DistributedScaling(const std::string& name, const std::string& text, const 
 // freedoms) by the solver choice i7 on each number of processes: the direct
 // solver (CHOLMOD on one process, MUMPS over several, conjugate gradients
 // when MUMPS's forecast factor does not fit) or, with i7 = 3, conjugate
-// gradients with GAMG. The goals: within 10 minutes and 16 GB, and for an
-// iterative solve within 40 iterations; ratios above 1 miss them.
-void FrameMillion(const std::string& name, const std::string& text, int solver,
+// gradients with GAMG; `petsc` in PETSC_OPTIONS. The goals: within 10
+// minutes and 16 GB, and for an iterative solve within 40 iterations a load
+// scheme (the frame has three); ratios above 1 miss them.
+void FrameMillion(const std::string& name, const std::string& text, int solver, const std::string& petsc,
                   const std::vector<int>& processes, const std::string& dir) {
     for (int n : processes) {
         const ProgramRun r = RunProgram(name + "_i7_" + std::to_string(solver) + "_np" + std::to_string(n),
-                                        text, solver, n, dir);
+                                        text, solver, n, dir, petsc);
         if (r.code != 0) continue;
         const char* m = name.c_str();
         std::printf("%s.np%d_total_over_goal: %.3f (goal 600 s, load average %.2f)\n", m, n, r.wall / 600.0,
                     r.load);
         std::printf("%s.np%d_memory_over_goal: %.3f (goal 16384 MB)\n", m, n, r.peakMB / 16384.0);
         if (r.iterations > 0)
-            std::printf("%s.np%d_iterations_over_goal: %.3f (goal 40)\n", m, n,
-                        static_cast<double>(r.iterations) / 40.0);
+            std::printf("%s.np%d_iterations_over_goal: %.3f (goal 40 a scheme; the most %ld, all %ld)\n", m,
+                        n, static_cast<double>(r.schemeIterations) / 40.0, r.schemeIterations, r.iterations);
     }
 }
 

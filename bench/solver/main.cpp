@@ -39,7 +39,9 @@
 // - frame_million: the 3D frame of --frame N nodes a side (55: 1 M
 //   freedoms), its factor as the ordering forecasts it, then the direct
 //   solver and conjugate gradients with GAMG on each of --processes, each
-//   against its goals (10 minutes, 16 GB, 40 iterations);
+//   against its goals (10 minutes, 16 GB, 40 iterations a scheme);
+//   --frame-solver 0 or 3 runs one of the two, --petsc OPTIONS sets
+//   PETSC_OPTIONS for its runs;
 // - distributed: the same models on each of --processes, with every
 //   process's peak resident memory and processor time (from the module's
 //   log), the load average, the largest process and all processes together
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
     std::vector<int> processes = {1, 2, 4, 8};
     int plateSize = 0, blockSize = 0; // of iterative_full; -1 leaves one out
     int frameSize = 0;
+    int frameSolver = -1; // frame_million: both solver choices
     for (int k = 1; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--small")) small = true;
         if (!std::strcmp(argv[k], "--ccx")) ccx = ccxref::Available();
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[k], "--plate") && k + 1 < argc) plateSize = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--block") && k + 1 < argc) blockSize = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--frame") && k + 1 < argc) frameSize = std::atoi(argv[++k]);
+        if (!std::strcmp(argv[k], "--frame-solver") && k + 1 < argc) frameSolver = std::atoi(argv[++k]);
         if (!std::strcmp(argv[k], "--keep")) keepFiles = true;
         if (!std::strcmp(argv[k], "--petsc") && k + 1 < argc) extraChoices.emplace_back(argv[++k]);
         if (!std::strcmp(argv[k], "--models") && k + 1 < argc) modelsWanted = argv[++k];
@@ -147,8 +151,10 @@ int main(int argc, char** argv) {
         const modul::FactorForecast f = modul::ForecastFactor(modul::ParseSolverInput(text));
         std::printf("frame3d_%d.forecast_one_process: %ld freedoms, factor %.0f MB, %.1f Gflop\n", n,
                     f.equations, f.bytes / 1048576.0, f.flops / 1e9);
+        const std::string petsc = extraChoices.empty() ? "" : extraChoices.front();
         for (const int solver : {0, 3})
-            FrameMillion("frame3d_" + std::to_string(n), text, solver, processes, dir);
+            if (frameSolver < 0 || frameSolver == solver)
+                FrameMillion("frame3d_" + std::to_string(n), text, solver, petsc, processes, dir);
     }
     // The plate and the block that the direct path fits, and their full
     // sizes; --small takes 100 x 100 and 20^3, then 200 x 200 and 40^3.

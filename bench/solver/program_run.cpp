@@ -113,6 +113,7 @@ void ReadLog(const std::string& path, ProgramRun& run) {
         if (line.rfind("Scheme ", 0) == 0 &&
             line.find(" iterations, relative residual ") != std::string::npos) {
             run.iterations += static_cast<long>(After(line, ": "));
+            run.schemeIterations = std::max(run.schemeIterations, static_cast<long>(After(line, ": ")));
             run.residual = std::max(run.residual, After(line, "relative residual "));
         }
     }

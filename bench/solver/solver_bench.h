@@ -126,7 +126,8 @@ struct ProgramRun {
     int code = -1;
     std::string message, solver;
     double wall = 0, read = 0, assemble = 0, order = 0, factorise = 0, solve = 0, write = 0;
-    long equations = 0, iterations = 0;
+    long equations = 0, iterations = 0; // iterations: of all the load schemes together
+    long schemeIterations = 0;          // of the load scheme that took the most
     double residual = 0;
     double cpu = 0;           // processor time of all its processes
     double peakMB = 0;        // resident memory of all its processes together, at its highest
@@ -158,7 +159,7 @@ void IterativeFull(const std::string& name, const std::string& text, const std::
                    const std::string& dir);
 void PreconditionerCompare(const std::string& name, const std::string& text, int processes,
                            const std::string& dir);
-void FrameMillion(const std::string& name, const std::string& text, int solver,
+void FrameMillion(const std::string& name, const std::string& text, int solver, const std::string& petsc,
                   const std::vector<int>& processes, const std::string& dir);
 void DistributedScaling(const std::string& name, const std::string& text, const std::vector<int>& processes,
                         const std::string& dir);
