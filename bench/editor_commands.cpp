@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "copy_anchors.h"
@@ -40,8 +41,10 @@ double Ms(std::chrono::steady_clock::time_point from) {
 
 struct DeleteSelected : EntryServices {
     void UsunGrupe(ModelStore& s, int, const QString&) override {
+        // Read through the const store, as the real one does: a read is
+        // not a change of the record.
         for (int i = 1; i <= s.Header.N; ++i)
-            if (s.Obj(i).Selected) s.Obj(i).Kind = KindDeleted;
+            if (std::as_const(s).Obj(i).Selected) s.Obj(i).Kind = KindDeleted;
     }
 };
 
