@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         // snapshot follows it, as in the program.
         KopiaDanych(s, nb);
         int target = s.Header.N;
-        while (target > 0 && s.Obj(target).Kind != KindLine)
+        while (target > 0 && std::as_const(s).Obj(target).Kind != KindLine)
             --target;
         auto t0 = std::chrono::steady_clock::now();
         Usu2Click(s, nb, target, {});
