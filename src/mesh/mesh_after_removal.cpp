@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/mesh_run.h"
-#include "core/geometry_vectors.h"
 
 namespace kelta {
 

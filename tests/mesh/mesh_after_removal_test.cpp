@@ -59,14 +59,14 @@ QStringList MeshContent(const ModelStore& s) {
         for (int32_t n : r.Nodes)
             nodes += QString::number(n) + ' ';
         out << QStringLiteral("element %1 type %2 nodes %3 words %4 %5 %6 source %7 groups %8 entries %9")
-                   .arg(e)
-                   .arg(r.Type)
-                   .arg(nodes)
-                   .arg(r.NonlinearWord)
-                   .arg(r.MaterialWord)
-                   .arg(r.BlockWord)
-                   .arg(r.SourceObject)
-                   .arg(Bytes(r.ElementGroups), Bytes(r.ElementRegisters)) +
+                       .arg(e)
+                       .arg(r.Type)
+                       .arg(nodes)
+                       .arg(r.NonlinearWord)
+                       .arg(r.MaterialWord)
+                       .arg(r.BlockWord)
+                       .arg(r.SourceObject)
+                       .arg(Bytes(r.ElementGroups), Bytes(r.ElementRegisters)) +
                    QStringLiteral(" sec %1 mat %2 order %3 mark %4 centre %5 drawn %6")
                        .arg(r.Section)
                        .arg(r.Material)
@@ -82,8 +82,8 @@ QStringList MeshContent(const ModelStore& s) {
 void ExpectSameMesh(const QStringList& got, const QStringList& want) {
     for (qsizetype k = 0; k < std::min(got.size(), want.size()); ++k)
         if (got[k] != want[k]) {
-            ADD_FAILURE() << "line " << k << "\n got:  " << got[k].toStdString() << "\n want: "
-                          << want[k].toStdString();
+            ADD_FAILURE() << "line " << k << "\n got:  " << got[k].toStdString()
+                          << "\n want: " << want[k].toStdString();
             return;
         }
     EXPECT_EQ(got.size(), want.size());
@@ -155,9 +155,12 @@ TEST(ImmediateDeletionMesh, TheMeshLeftEqualsAWholeRunAndUndoBringsBackModelAndM
     };
     const Case cases[] = {
         {"the last line", false, true, [](Deletion& d) { return d.lines.back(); }, nullptr, 1},
-        {"a line in the middle", false, true, [](Deletion& d) { return d.lines[d.lines.size() / 2]; }, nullptr, -1},
-        {"a line whose nodes later lines share", true, true, [](Deletion& d) { return d.lines[3]; }, nullptr, -1},
-        {"a point with the lines built on it", false, true, [](Deletion& d) { return d.points[4]; }, nullptr, 0},
+        {"a line in the middle", false, true, [](Deletion& d) { return d.lines[d.lines.size() / 2]; },
+         nullptr, -1},
+        {"a line whose nodes later lines share", true, true, [](Deletion& d) { return d.lines[3]; }, nullptr,
+         -1},
+        {"a point with the lines built on it", false, true, [](Deletion& d) { return d.points[4]; }, nullptr,
+         0},
         {"the last line, sections repaired by the cleaning", false, false,
          [](Deletion& d) { return d.lines.back(); }, nullptr, 0},
         {"the first object", false, true, [](Deletion&) { return 1; }, nullptr, 0},
