@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "copy_anchors.h"
@@ -40,8 +41,10 @@ double Ms(std::chrono::steady_clock::time_point from) {
 
 struct DeleteSelected : EntryServices {
     void UsunGrupe(ModelStore& s, int, const QString&) override {
+        // Read through the const store, as the real one does: a read is
+        // not a change of the record.
         for (int i = 1; i <= s.Header.N; ++i)
-            if (s.Obj(i).Selected) s.Obj(i).Kind = KindDeleted;
+            if (std::as_const(s).Obj(i).Selected) s.Obj(i).Kind = KindDeleted;
     }
 };
 
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
         // snapshot follows it, as in the program.
         KopiaDanych(s, nb);
         int target = s.Header.N;
-        while (target > 0 && s.Obj(target).Kind != KindLine)
+        while (target > 0 && std::as_const(s).Obj(target).Kind != KindLine)
             --target;
         auto t0 = std::chrono::steady_clock::now();
         Usu2Click(s, nb, target, {});

@@ -250,11 +250,13 @@ SetofByte SectionEntries(const ModelStore& s) {
 }
 
 // An object without a valid section entry takes the first attached thickness
-// or section entry (kinds 2.1 and 2.2).
-void RepairSections(ModelStore& s) {
+// or section entry (kinds 2.1 and 2.2). Returns the lowest object repaired,
+// 0 when none was.
+int RepairSections(ModelStore& s) {
     const int count = std::min(s.Register.Count, RegisterSize);
     const SetofByte sections = SectionEntries(s);
-    if (sections.Empty()) return; // nothing any object could take
+    if (sections.Empty()) return 0; // nothing any object could take
+    int first = 0;
     // Read through the const store: only the records repaired count as changed.
     const ModelStore& cs = s;
     for (int i = 1; i <= s.Header.N && s.HasObjectRecord(i); ++i) {
@@ -266,9 +268,11 @@ void RepairSections(ModelStore& s) {
         for (int n = 1; n <= count; ++n)
             if (attached.Contains(n - 1)) {
                 s.Obj(i).Section = uint8_t(n);
+                if (!first) first = i;
                 break;
             }
     }
+    return first;
 }
 
 // Which of objects 1..N stay: live objects in some group, less every object
@@ -296,7 +300,7 @@ std::vector<char> KeptObjects(const ModelStore& store, int N) {
         changed = false;
         for (int o = 1; o <= N; ++o) {
             if (!keep[size_t(o)] || std::as_const(store).Obj(o).Kind < KindLine) continue;
-            if (losesReference(store.Obj(o))) keep[size_t(o)] = 0, changed = true;
+            if (losesReference(std::as_const(store).Obj(o))) keep[size_t(o)] = 0, changed = true;
         }
     }
     return keep;
@@ -384,10 +388,11 @@ int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& opti
     return m.Run();
 }
 
-int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew) {
+int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
     nb.Editor->SetStatusText(Tr(store, CleaningStart));
     nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
-    RepairSections(store);
+    const int repaired = RepairSections(store);
+    if (firstRepaired) *firstRepaired = repaired;
     // More than 255 groups cannot arise: the limit is kept where groups are
     // made, so the memberships are never wiped here.
 

@@ -52,7 +52,10 @@ int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& opti
 // receives the renumbering: oldToNew[o] is the new number of object o
 // (0 for an object removed), for o = 1..the count before (index 0 unused),
 // so that a caller holding object numbers from before can follow them.
-int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew = nullptr);
+// firstRepaired, when given, receives the lowest number (from before) of
+// an object whose section entry was repaired, 0 when none was.
+int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew = nullptr,
+                 int* firstRepaired = nullptr);
 
 // The same cleaning after a command that appended objects firstNew..N and
 // changed only the older objects listed in touched (ascending): when every

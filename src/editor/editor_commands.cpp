@@ -1,12 +1,14 @@
 #include "editor/editor_commands.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/coincidence_grid.h"
 #include "core/model_cleaning.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/undo_history.h"
+#include "mesh/mesh_generator.h"
 
 namespace kelta {
 
@@ -24,17 +26,26 @@ bool Usu2Click(ModelStore& store, Neighbours& nb, int target, const DeleteHooks&
         if (hooks.DeleteSetup) hooks.DeleteSetup();
         return false;
     }
+    // Asked before anything changes: a silent mesh that was current need
+    // only be made again from the first object the deletion renumbers.
+    auto* generator = dynamic_cast<MeshGenerator*>(nb.Mesh);
+    const bool meshCurrent = generator && generator->SilentMeshCurrent(store);
     store.Obj(target).Selected = 1;
     if (hooks.SetObjectFilter) hooks.SetObjectFilter(0);
     // The object under the menu goes whatever group the group window's box
     // names: that box may still hold the group of an earlier command.
     nb.Entry->UsunGrupe(store, 0, QStringLiteral("ALL"));
-    FullCleaning(store, nb);
+    std::vector<int32_t> oldToNew;
+    int firstRepaired = 0;
+    FullCleaning(store, nb, &oldToNew, &firstRepaired);
     nb.Editor->Mouse.HoverMarkShown = 0;
     if (hooks.SetObjectFilter) hooks.SetObjectFilter(filter);
     KopiaDanych(store, nb);
     store.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(store);
+    if (meshCurrent)
+        generator->RemeshAfterRemoval(store, oldToNew, firstRepaired);
+    else
+        nb.Mesh->GenerujSiatke(store);
     nb.SolidView->UstawKolejnoscElementow(store);
     nb.Editor->Repaint();
     return true;

@@ -64,7 +64,7 @@ int NodesInUse(const MeshRecord& r) {
 
 // Every element's centre: the mean of its nodes, the orientation node of a
 // bar left out; the drawn centre equals it.
-void ComputeCentres(ModelStore& s) {
+void ComputeCentres(ModelStore& s, int first) {
     // The nodes of an element a few places ahead are asked for early: they
     // lie scattered over the records, and waiting for each in turn is most
     // of this pass.
@@ -78,7 +78,7 @@ void ComputeCentres(ModelStore& s) {
                 __builtin_prefetch(&s.Mesh(n).Coordinates);
         }
     };
-    for (int e = 1; e <= s.Counters.NE; ++e) {
+    for (int e = std::max(1, first); e <= s.Counters.NE; ++e) {
         prefetch(e + Ahead);
         MeshRecord& r = s.Mesh(e);
         if (!IsElementType(r.Type)) continue;
@@ -101,7 +101,8 @@ void ComputeCentres(ModelStore& s) {
 }
 
 // Temporary elements (negative source object) go; later elements move down.
-void RemoveTemporaryElements(ModelStore& s) {
+// Returns how many went.
+int RemoveTemporaryElements(ModelStore& s) {
     int removed = 0;
     for (int e = 1; e <= s.Counters.NE; ++e) {
         if (s.Mesh(e).SourceObject < 0) {
@@ -111,6 +112,7 @@ void RemoveTemporaryElements(ModelStore& s) {
         if (removed) MoveElement(s, e, e - removed);
     }
     s.Counters.NE -= removed;
+    return removed;
 }
 
 // The distinct group sets met while uniting element groups into their
@@ -145,8 +147,8 @@ class GroupSetTable {
 // Each node's group set becomes the union of the groups of the elements
 // that name it (with clear, the sets are emptied first); nodes that no
 // element names are removed, the survivors closing up with their data, and
-// the elements follow.
-void RemoveUnusedNodes(ModelStore& s, bool clear) {
+// the elements follow. Returns whether any node was removed.
+bool RemoveUnusedNodes(ModelStore& s, bool clear) {
     const int NN = s.Counters.NN;
     // Per node the number of the union of its elements' groups; 0 while no
     // element names it.
@@ -180,7 +182,7 @@ void RemoveUnusedNodes(ModelStore& s, bool clear) {
             node.NodeGroups.Unite(table.Set(united[size_t(n)]));
         if (united[size_t(n)] || !node.NodeGroups.Empty()) ++kept;
     }
-    if (kept == NN) return;
+    if (kept == NN) return false;
     std::vector<int, platform::LargeBlockAllocator<int>> map(size_t(NN) + 1, 0);
     kept = 0;
     for (int n = 1; n <= NN; ++n)
@@ -188,15 +190,25 @@ void RemoveUnusedNodes(ModelStore& s, bool clear) {
     MoveNodesInRange(s, std::span<const int>(map).subspan(1), 1);
     s.Counters.NN = kept;
     RenumberElementNodesInRange(s, 1, s.Counters.NE, std::span<const int>(map).subspan(1), 1);
+    return true;
 }
 
 } // namespace
+
+int ElementNodesInUse(const MeshRecord& r) {
+    return NodesInUse(r);
+}
+
+void ComputeElementCentres(ModelStore& s, int firstElement) {
+    ComputeCentres(s, firstElement);
+}
 
 MeshGenerator::MeshGenerator(Neighbours& nb) : Meshers(&defaultMeshers_), Loads(&defaultLoads_), nb_(nb) {
     clock_.start();
 }
 
 void MeshGenerator::ZerujMES(ModelStore& store) {
+    silent_.Valid = false;
     store.ClearMesh();
 }
 
@@ -222,6 +234,7 @@ bool MeshGenerator::AskToSave(ModelStore& s) {
 void MeshGenerator::GenerujSiatke(ModelStore& s) {
     const bool down = nb_.Editor->MeshButtonDown();
     if (!(s.Settings.MeshStale || down) || s.Header.N < 1) return;
+    silent_.Valid = false;
 
     // A run while the mesh of a full run is shown starts from the model that
     // run snapshotted: what it added to the model must not be meshed again.
@@ -315,9 +328,9 @@ bool MeshGenerator::StopAsked(MeshRun& run) {
     return nb_.Tray->StopRequested();
 }
 
-bool MeshGenerator::MeshObjects(ModelStore& s, MeshRun& run) {
+bool MeshGenerator::MeshObjects(ModelStore& s, MeshRun& run, int first) {
     const int N = s.Header.N;
-    for (int i = 1; i <= N; ++i) {
+    for (int i = std::max(1, first); i <= N; ++i) {
         const ModelObject& o = std::as_const(s).Obj(i);
         const bool skipped = o.Kind == KindDeleted || (o.Kind == KindLine && o.Len(2) > 1) ||
                              !IsElementType(o.ElementType) || o.Kind > KindSolid;
@@ -688,9 +701,10 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
     if (!clearWhenUniting)
         for (int n = 1; n <= s.Counters.NN; ++n)
             s.Mesh(n).NodeGroups.Clear();
-    ComputeCentres(s);
+    ComputeCentres(s, 1);
 
     bool tail = true;
+    bool tidy = true; // no temporary element and no unused node met
     if (run.Interactive) {
         if (loads && !GenerateLoads(s, run)) {
             Stop(s, run);
@@ -702,8 +716,8 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
         s.Settings.ShownElementCount = s.Counters.NE;
         run.Nodes.Free();
         nb_.Tray->ClearStop();
-        RemoveTemporaryElements(s);
-        RemoveUnusedNodes(s, clearWhenUniting);
+        tidy = RemoveTemporaryElements(s) == 0;
+        tidy = !RemoveUnusedNodes(s, clearWhenUniting) && tidy;
         if (run.Interactive && (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) && s.Header.SchemeCount >= 1) {
             ApplyDirectNodalEntries(run);
             for (int scheme = 1; scheme <= std::min(s.Counters.NLS, MaxSchemeNumber); ++scheme) {
@@ -739,6 +753,7 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
                                                : QStringLiteral("Mesh drawing..."));
     }
     s.Settings.ShownElementCount = s.Counters.NE;
+    if (!run.Interactive && tail && tidy && s.MeshErrorFlag == 0) RecordSilentRun(s);
     if (run.Interactive) {
         // The work is done: the bar shows it whole under the last text.
         if (s.MeshErrorFlag != 1) {

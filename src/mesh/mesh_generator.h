@@ -15,7 +15,9 @@
 // Windows are reached only through the neighbours' interfaces.
 
 #include <QElapsedTimer>
+#include <span>
 
+#include "core/model_records.h"
 #include "core/neighbours.h"
 #include "mesh/nodal_load_generators.h"
 #include "mesh/object_meshers.h"
@@ -46,6 +48,19 @@ class MeshGenerator : public MeshServices {
         return DrawShownSchemeLoads(store, nb_, painter);
     }
 
+    // The mesh shown came from the last silent run and nothing the silent
+    // run reads has changed since (objects, register, merge precision). A
+    // command that removes objects asks before it changes anything.
+    bool SilentMeshCurrent(const ModelStore& store) const;
+    // After a removal from a model whose silent mesh was current, with the
+    // renumbering of the cleaning (oldToNew[o], 0 for a removed object) and
+    // the lowest object (from before) the cleaning changed otherwise (0 for
+    // none): the elements and nodes of the objects before the first one
+    // removed, renumbered or changed stay as they are (a run makes them the
+    // same), the rest is meshed again; the outcome is GenerujSiatke's.
+    // Whatever this path cannot vouch for gets the whole run.
+    void RemeshAfterRemoval(ModelStore& store, std::span<const int32_t> oldToNew, int firstChanged);
+
     // Empties the mesh and releases its records.
     void ZerujMES(ModelStore& store);
     // Takes the editor back to the model display: undoes what the last full
@@ -56,7 +71,11 @@ class MeshGenerator : public MeshServices {
   private:
     bool AskToSave(ModelStore& store);
     void PrepareFullRun(ModelStore& store, MeshRun& run, bool again);
-    bool MeshObjects(ModelStore& store, MeshRun& run);
+    bool MeshObjects(ModelStore& store, MeshRun& run, int first = 1);
+    bool RemeshTail(ModelStore& store, std::span<const int32_t> oldToNew, int firstChanged);
+    // What a silent run that ended without an error, a temporary element or
+    // an unused node leaves to compare the model with later.
+    void RecordSilentRun(const ModelStore& store);
     void PrepareObject(MeshRun& run, ObjectRun& obj);
     bool MeshPoint(MeshRun& run, ObjectRun& obj);
     bool MeshSurfaceObject(MeshRun& run, ObjectRun& obj);
@@ -75,6 +94,14 @@ class MeshGenerator : public MeshServices {
     // The undo position of the snapshot the shown full run took (0: the
     // mesh shown, if any, came from no full run).
     int runSnapshot_ = 0;
+    struct SilentRun {
+        bool Valid = false;
+        uint64_t Serial = 0, SyncPoint = 0;
+        int N = 0, NN = 0, NE = 0;
+        float MergePrecision = 0, MaxElementSize = 0;
+        PropertyRegister Register;
+    };
+    SilentRun silent_;
     QElapsedTimer clock_;
     int64_t lastEvents_ = 0;
 };

@@ -24,6 +24,12 @@ namespace kelta {
 
 class ModelStore;
 
+// The mesh generator's own passes that the partial run after a removal
+// shares: the positions of an element's node list in use, and the centres
+// of elements firstElement..NE.
+int ElementNodesInUse(const MeshRecord& r);
+void ComputeElementCentres(ModelStore& s, int firstElement);
+
 // Every mesh node of a run, entered once under its number, so that the
 // merges, the midside nodes, the refinement and the support springs find
 // the lowest-numbered node within the merge precision of a position: the
