@@ -1186,6 +1186,16 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
     PositionedOut w(tmp);
     std::vector<char> buf(static_cast<size_t>(CopyPiece));
     auto copyFrom = [&](QFile& in, int64_t from, int64_t to, int64_t at) {
+        // Inside the system, without the bytes passing through here (the
+        // element records are most of the file); what it cannot copy goes
+        // through the buffer below. The regions never overlap what the
+        // buffered writer holds, and the source's own writes are flushed.
+        if (from < to && in.flush() && in.handle() >= 0 && tmp.handle() >= 0) {
+            const int64_t moved = platform::CopyFileRange(in.handle(), from, tmp.handle(), at, to - from);
+            from += moved;
+            at += moved;
+            if (from >= to) return true;
+        }
         if (!in.seek(from)) return false;
         for (int64_t pos = from; pos < to;) {
             const int64_t n = std::min<int64_t>(CopyPiece, to - pos);

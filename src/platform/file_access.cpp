@@ -407,4 +407,16 @@ FileFault WriteWholeFile(const QString& path, const QByteArray& bytes, bool only
     return f;
 }
 
+int64_t CopyFileRange(int in, int64_t from, int out, int64_t to, int64_t n) {
+    int64_t done = 0;
+    while (done < n) {
+        loff_t a = from + done, b = to + done;
+        const ssize_t got = ::copy_file_range(in, &a, out, &b, size_t(std::min<int64_t>(n - done, 1 << 30)), 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break; // not supported here, an error, or the end of the file
+        done += got;
+    }
+    return done;
+}
+
 } // namespace kelta::platform

@@ -160,4 +160,14 @@ class OutputFile {
 // Writes bytes as the whole new content of path (see OutputFile).
 FileFault WriteWholeFile(const QString& path, const QByteArray& bytes, bool onlyNew = false);
 
+// Copies n bytes from offset from of the open file in to offset to of the
+// open file out (both system file handles) inside the system, without
+// passing them through the program's memory: a rewrite of a file of many
+// hundred megabytes then costs about what a copy of the file costs. Neither
+// file's position moves. Returns the bytes copied: all n, or fewer (down to
+// 0) when the system cannot copy between these files or a read or write
+// failed; the caller copies the rest its own way, which then reports the
+// failure.
+int64_t CopyFileRange(int in, int64_t from, int out, int64_t to, int64_t n);
+
 } // namespace kelta::platform

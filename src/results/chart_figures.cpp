@@ -46,6 +46,30 @@ bool FlatX(const TDataWykres& t) {
     return !(double(t.MaxX) - t.MinX > 0) || !std::isfinite(double(t.MaxX) - t.MinX);
 }
 
+// num::Round narrowed to int, without its library call for the values a
+// pixel can take: adding and taking away 2^52 rounds halves to even as
+// nearbyint does.
+inline int RoundPixel(double v) {
+    if (std::fabs(v) < 2147483647.0) return int(RoundHalfEven(v));
+    return int(num::Round(v));
+}
+
+// The pixel of a value and of an abscissa, with what a chart's every point
+// shares found once: a series of a million points maps each of them.
+struct ChartScale {
+    ChartScale(const TDataWykres& t, int w, int h)
+        : flatX(FlatX(t)), flatY(FlatY(t)), minX(t.MinX), spanX(double(t.MaxX) - t.MinX), plotW(w - 2 * Margin),
+          minY(t.MinY), perY(flatY ? 0 : double(h - 2 * Margin) / (double(t.MaxY) - t.MinY)), h(h) {}
+    int X(double x) const { return flatX ? Margin : RoundPixel((x - minX) / spanX * plotW) + Margin; }
+    int Y(double v) const { return flatY ? h - Margin : h - RoundPixel((v - minY) * perY) - Margin; }
+
+    bool flatX, flatY;
+    double minX, spanX;
+    int plotW;
+    double minY, perY;
+    int h;
+};
+
 // A polyline built point by point, decimated to the pixel columns it
 // covers: each run of five or more points on one pixel column is replaced by
 // a walk from the run's first point over the column's whole span (its least
@@ -182,24 +206,25 @@ void AxesAndGrid(const TDataWykres& t, int W, int H, const ChartStyle& st, std::
 // The hatching of line charts: a line from the zero line to every value
 // of element pairs, column spans of the others.
 void Hatching(const TDataWykres& t, int W, int H, const ChartStyle& st, int n, int series,
-              const std::vector<int>& xs, std::vector<ChartFigure>& out) {
+              std::vector<ChartFigure>& out) {
     const int plotW = W - 2 * Margin;
-    const int y0 = ChartPixelY(t, 0, H);
+    const ChartScale scale(t, W, H);
+    const int y0 = scale.Y(0);
     for (int k = 1; k <= series; ++k) {
         const QRgb pen = ChartSeriesColour(k, series, st.Series);
         const std::vector<float>& v = t.Data[size_t(k)];
         if (st.ElementPairs) {
-            for (int i = 1; i <= n; ++i)
-                out.push_back(Line(QPoint(xs[size_t(i - 1)], y0),
-                                   QPoint(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H)), pen));
+            for (int i = 1; i <= n; ++i) {
+                const int x = scale.X(t.At(0, i));
+                out.push_back(Line(QPoint(x, y0), QPoint(x, scale.Y(v[size_t(i - 1)])), pen));
+            }
             continue;
         }
         if (n < 2) continue;
         ColumnSpans spans{out, pen};
         for (int i = 2; i <= n; ++i)
             if (n < 51 || i % 4 == 0)
-                spans.Add(int((int64_t(i - 1) * plotW) / (n - 1)) + Margin,
-                          ChartPixelY(t, v[size_t(i - 1)], H), y0);
+                spans.Add(int((int64_t(i - 1) * plotW) / (n - 1)) + Margin, scale.Y(v[size_t(i - 1)]), y0);
         spans.Flush();
     }
 }
@@ -209,11 +234,12 @@ void Hatching(const TDataWykres& t, int W, int H, const ChartStyle& st, int n, i
 void SeriesFigures(const TDataWykres& t, int W, int H, const ChartStyle& st, int n, int series,
                    std::vector<ChartFigure>& out) {
     const int plotW = W - 2 * Margin;
-    const int y0 = ChartPixelY(t, 0, H);
+    const ChartScale scale(t, W, H);
+    const int y0 = scale.Y(0);
     const bool bars = t.WykresTypu == Slupkowy && !st.ElementPairs;
-    std::vector<int> xs(static_cast<size_t>(n));
-    for (int i = 1; i <= n; ++i)
-        xs[size_t(i - 1)] = ChartPixelX(t, t.At(0, i), W);
+    // Point i's pixel column, found where it is needed rather than held for
+    // every point of a long series.
+    auto xAt = [&](int i) { return scale.X(t.At(0, i)); };
     const int sizePts = st.ValuesFontSize == 0 ? 10 : std::abs(st.ValuesFontSize);
     const int perValue = (W / 2) / sizePts;
     // A window narrower than twice the font size writes every value.
@@ -243,7 +269,7 @@ void SeriesFigures(const TDataWykres& t, int W, int H, const ChartStyle& st, int
                 ChartFigure r;
                 r.What = ChartFigure::Kind::Rectangle;
                 r.A = QPoint(x, y0);
-                r.B = QPoint(x + bw, ChartPixelY(t, v[size_t(i - 1)], H));
+                r.B = QPoint(x + bw, scale.Y(v[size_t(i - 1)]));
                 r.Pen = pen;
                 r.Filled = true;
                 out.push_back(r);
@@ -253,8 +279,8 @@ void SeriesFigures(const TDataWykres& t, int W, int H, const ChartStyle& st, int
         }
         if (st.ElementPairs) {
             for (int i = 1; i + 1 <= n; i += 2)
-                out.push_back(Line(QPoint(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H)),
-                                   QPoint(xs[size_t(i)], ChartPixelY(t, v[size_t(i)], H)), pen, 2));
+                out.push_back(Line(QPoint(xAt(i), scale.Y(v[size_t(i - 1)])),
+                                   QPoint(xAt(i + 1), scale.Y(v[size_t(i)])), pen, 2));
         } else {
             ChartFigure poly;
             poly.What = ChartFigure::Kind::Polyline;
@@ -264,20 +290,20 @@ void SeriesFigures(const TDataWykres& t, int W, int H, const ChartStyle& st, int
             poly.Points.reserve(size_t(std::min(n, 4 * (plotW + 2 * Margin + 2))));
             ColumnWalk walk(poly.Points);
             for (int i = 1; i <= n; ++i)
-                walk.Add(QPoint(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H)));
+                walk.Add(QPoint(xAt(i), scale.Y(v[size_t(i - 1)])));
             walk.Flush();
             poly.Segments = walk.Merged();
             out.push_back(std::move(poly));
         }
         if (st.Values)
             for (int i = 1; i <= n; i += stride)
-                value(xs[size_t(i - 1)], ChartPixelY(t, v[size_t(i - 1)], H), v[size_t(i - 1)]);
+                value(xAt(i), scale.Y(v[size_t(i - 1)]), v[size_t(i - 1)]);
     }
     for (ChartFigure& f : values)
         out.push_back(std::move(f));
     // The zero line.
     out.push_back(Line(QPoint(Margin, y0), QPoint(W - Margin, y0), st.Axes));
-    if (st.Hatching && !bars) Hatching(t, W, H, st, n, series, xs, out);
+    if (st.Hatching && !bars) Hatching(t, W, H, st, n, series, out);
 }
 
 // The axes' numbers and the extremes.
@@ -338,14 +364,11 @@ void Titles(const TDataWykres& t, int W, int H, const ChartStyle& st, const Char
 } // namespace
 
 int ChartPixelX(const TDataWykres& t, double x, int w) {
-    if (FlatX(t)) return Margin;
-    return int(num::Round((x - t.MinX) / (double(t.MaxX) - t.MinX) * (w - 2 * Margin))) + Margin;
+    return ChartScale(t, w, 2 * Margin + 1).X(x);
 }
 
 int ChartPixelY(const TDataWykres& t, double v, int h) {
-    if (FlatY(t)) return h - Margin;
-    const double e = double(h - 2 * Margin) / (double(t.MaxY) - t.MinY);
-    return h - int(num::Round((v - t.MinY) * e)) - Margin;
+    return ChartScale(t, 2 * Margin + 1, h).Y(v);
 }
 
 QRgb ChartSeriesColour(int k, int count, QRgb single) {

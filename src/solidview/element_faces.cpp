@@ -121,11 +121,7 @@ bool BuildBar(const ModelStore& s, const MeshRecord& r, NodePoints& p, bool pair
         else
             face.Corners = {at[0][a], at[1][a], at[1][b], at[0][b]};
     }
-    out.SectionRadius = 0;
-    for (int k = 0; k < outline->CornerCount; ++k) {
-        const OutlinePoint c = outline->Corners[size_t(k)];
-        out.SectionRadius = std::max(out.SectionRadius, std::hypot(c.U, c.N));
-    }
+    out.SectionRadius = outline->Radius;
     out.CapCount = outline->CapCount;
     for (int e = 0; e < 2; ++e)
         for (int q = 0; q < outline->CapCount; ++q)
@@ -203,6 +199,8 @@ const SectionOutline* SectionOutlineCache::Outline(const ModelStore& store, int 
         slot.Unit = unit;
         slot.Text = text;
         slot.Outline = OutlineOfSection(text, unit);
+        // Found once for the entry, not for every bar drawn with it.
+        if (slot.Outline) slot.Outline->Radius = SectionRadius(*slot.Outline);
     }
     return slot.Outline ? &*slot.Outline : nullptr;
 }

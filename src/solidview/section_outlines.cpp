@@ -1,6 +1,7 @@
 #include "solidview/section_outlines.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -257,6 +258,15 @@ std::optional<SectionOutline> OutlineOfSection(const QString& text, int lengthUn
             o->Corners[size_t(k)].U += o->PairOffset;
     }
     return o;
+}
+
+float SectionRadius(const SectionOutline& outline) {
+    float r = 0;
+    for (int k = 0; k < outline.CornerCount; ++k) {
+        const OutlinePoint c = outline.Corners[size_t(k)];
+        r = std::max(r, std::hypot(c.U, c.N));
+    }
+    return r;
 }
 
 } // namespace kelta

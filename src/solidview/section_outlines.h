@@ -49,7 +49,13 @@ struct SectionOutline {
     // A rolled profile, whose axes come from the drawn points when no results
     // are loaded (simple shapes take the rest points).
     bool Profile = false;
+    // The largest distance of a corner from the bar's axis; SectionRadius
+    // finds it.
+    float Radius = 0;
 };
+
+// The largest distance of the outline's corners from the bar's axis.
+float SectionRadius(const SectionOutline& outline);
 
 // The outline kinds, one per table.
 enum class OutlineKind {

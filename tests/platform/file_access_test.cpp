@@ -217,3 +217,31 @@ TEST_F(FileAccess, WritesReplaceTheTargetWholeAndSayWhyTheyFail) {
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
+
+// A range copied inside the system lands byte for byte at its offset, leaves
+// both files' positions where they were, and a copy the system cannot make
+// copies nothing (the caller then copies the rest itself).
+TEST_F(FileAccess, RangeCopiedInsideTheSystem) {
+    QByteArray source(3 << 20, '\0');
+    for (qsizetype i = 0; i < source.size(); ++i) source[i] = char((i * 7 + i / 4099) & 0xFF);
+    QFile in(Put("in.bin", source)), out(Put("out.bin", QByteArray(100, 'x')));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(in.seek(11));
+    ASSERT_TRUE(out.seek(13));
+    const int64_t n = (2 << 20) + 12345;
+    EXPECT_EQ(CopyFileRange(in.handle(), 1001, out.handle(), 50, n), n);
+    EXPECT_EQ(lseek(in.handle(), 0, SEEK_CUR), 11);
+    EXPECT_EQ(lseek(out.handle(), 0, SEEK_CUR), 13);
+    out.close();
+    const QByteArray got = Get(dir.filePath("out.bin"));
+    ASSERT_EQ(got.size(), 50 + n);
+    EXPECT_EQ(got.left(50), QByteArray(50, 'x'));
+    EXPECT_TRUE(got.mid(50) == source.mid(1001, n));
+    // Past the source's end only what is there is copied; a closed handle
+    // copies nothing.
+    QFile again(dir.filePath("out.bin"));
+    ASSERT_TRUE(again.open(QIODevice::ReadWrite));
+    EXPECT_EQ(CopyFileRange(in.handle(), source.size() - 10, again.handle(), 0, 100), 10);
+    EXPECT_EQ(CopyFileRange(-1, 0, again.handle(), 0, 100), 0);
+}

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -168,6 +169,31 @@ TEST(ChartFigures, DegenerateWindowsAndRanges) {
     for (const ChartFigure& f : p.Figures)
         EXPECT_NE(f.What, ChartFigure::Kind::Polyline);
     EXPECT_TRUE(TextStarting(p, QStringLiteral("Max = ")));
+}
+
+// The pixel of a value rounds as num::Round does (halves to the even
+// neighbour, a value that is not a number to 0, one far off the chart as
+// far off), though the chart maps a long series without its library call.
+TEST(ChartFigures, PixelsRoundLikeTheNumberRounding) {
+    TDataWykres t;
+    t.MinX = 0;
+    t.MaxX = 600;
+    t.MinY = -200;
+    t.MaxY = 200;
+    const int W = 800, H = 600; // one pixel a unit on both axes
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {0.0, 0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 199.5, 200.5, 0.49999999999999994, 1e-300, 3e9, -3e9,
+                     1e300, -1e300, nan}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(ChartPixelX(t, v, W), int(num::Round((v - 0.0) / 600.0 * 600)) + 100);
+        EXPECT_EQ(ChartPixelY(t, v, H), H - int(num::Round((v + 200.0) * (400.0 / 400.0))) - 100);
+    }
+    EXPECT_EQ(ChartPixelX(t, 2.5, W), 102);
+    EXPECT_EQ(ChartPixelX(t, 3.5, W), 104);
+    EXPECT_EQ(ChartPixelY(t, -197.5, H), 600 - 2 - 100);
+    // A flat axis puts every point on the margin.
+    t.MaxY = t.MinY;
+    EXPECT_EQ(ChartPixelY(t, 5, H), H - 100);
 }
 
 // A series of far more points than pixels is drawn through one span a

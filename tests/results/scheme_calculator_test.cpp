@@ -90,10 +90,18 @@ TEST(SchemeSuperposition, WeightedSumsAtNodesLoadsAndEveryElementPoint) {
     in.Ticked = {1, 0, 1};
     in.Gamma = {"1,35", "zly", "1,50"};
     in.Psi = {"1,00", "", "0,7"};
+    // The schemes that were there come through the file's rewrite unchanged.
+    std::vector<std::vector<float>> before;
+    for (int k = 1; k <= 3; ++k)
+        for (int e = 1; e <= 2; ++e) before.push_back(RecordOf(f.Bit(), k, e));
+    const std::vector<float> nodesBefore = NodeSet(f.Bit(), 2);
     CalculatorRun run = f.Run();
     const CalculatorOutcome o = Superpose(run, in);
     ASSERT_TRUE(o.Done()) << o.Text(1).toStdString();
     EXPECT_EQ(o.Names, QStringList{"#SUPER +1(*1,35*1,00) +3(*1,50*0,7)"});
+    for (int k = 1, at = 0; k <= 3; ++k)
+        for (int e = 1; e <= 2; ++e) EXPECT_EQ(RecordOf(f.Bit(), k, e), before[size_t(at++)]) << k << " " << e;
+    EXPECT_EQ(NodeSet(f.Bit(), 2), nodesBefore);
 
     const ResultsFileInfo info = InfoOf(f.Bit());
     ASSERT_EQ(info.Sets, 4);
