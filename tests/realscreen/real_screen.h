@@ -42,6 +42,7 @@
 #include "core/ui/captions.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "entry/ui/tool_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
@@ -490,6 +491,16 @@ struct RealProgram : RealHome {
         auto* b = f2.RibbonControl<QToolButton>(name);
         ASSERT_TRUE(b) << name;
         ShowPageOf(b);
+        // A group the page has no room for is dropped down from its button
+        // first; its controls stand in its drop-down panel, found by the
+        // parents.
+        RibbonGroup* group = nullptr;
+        for (QWidget* w = b->parentWidget(); w && !group && !b->isVisible(); w = w->parentWidget())
+            group = qobject_cast<RibbonGroup*>(w);
+        if (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible()) {
+            QTest::mouseClick(group->DropButton(), Qt::LeftButton);
+            Settled();
+        }
         ASSERT_TRUE(b->isVisible()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
         Settled();
