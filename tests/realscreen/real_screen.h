@@ -473,10 +473,9 @@ struct RealProgram : RealHome {
         // Captions of another length lay the ribbon out anew.
         Settled();
     }
-    // Text results of a small frame for the open model, loaded as "Grafika" >
-    // "Pobierz" loads them.
-    void LoadResults() {
-        WynBuilder b = SmallFrame();
+    // Text results (of a small frame unless given) for the open model,
+    // loaded as "Grafika" > "Pobierz" loads them.
+    void LoadResults(const WynBuilder& b = SmallFrame()) {
         const QFileInfo open(store.ModelFileName);
         const QString results = open.dir().filePath(open.completeBaseName() + QStringLiteral(".WYN"));
         QFile f(results);
