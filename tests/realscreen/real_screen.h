@@ -213,6 +213,14 @@ inline QStringList CutCells(const QWidget* window) {
         auto* header = table ? table->horizontalHeader() : nullptr;
         if (view->horizontalScrollBar()->value() != 0)
             faults << QStringLiteral("scrolled: %1 opens scrolled sideways").arg(NameOf(view));
+        // The part of the list its parents let show, from left to right (a
+        // scroll box narrower than the lists in it cuts their columns; one
+        // that scrolls them up and down hides rows by design).
+        QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+        for (const QWidget* p = view->parentWidget(); p; p = p->parentWidget()) {
+            shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+            if (p->isWindow()) break;
+        }
         for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
             if (table && table->isRowHidden(r)) continue;
             for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
@@ -228,6 +236,12 @@ inline QStringList CutCells(const QWidget* window) {
                 if (text.isEmpty()) continue;
                 QFont f = view->font();
                 if (const QVariant v = i.data(Qt::FontRole); v.isValid()) f = v.value<QFont>();
+                const QRect global(view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+                if (r == 0 && (global.left() < shown.left() || global.right() > shown.right() + 1))
+                    faults << QStringLiteral("cut sideways: %1 column %2 \"%3\"")
+                                  .arg(NameOf(view))
+                                  .arg(c + 1)
+                                  .arg(text);
                 if (QFontMetrics(f).horizontalAdvance(text) + 6 > cell.width())
                     faults << QStringLiteral("cut: %1 cell %2,%3 \"%4\"")
                                   .arg(NameOf(view))
@@ -376,11 +390,9 @@ inline void AddScheme(ModelStore& s, const char* name, int number, const char* c
         s.Obj(p).Registers.Include(uint8_t(force - 1));
 }
 
-// A portal frame of beams with a steel and a section entry and two load
-// schemes (permanent, wind), written as a model file in the language.
-inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
-    ModelStore s;
-    s.Language = language;
+// A portal frame of two bays of beams with a steel and a section entry,
+// without loads.
+inline void BuildFrame(ModelStore& s) {
     const int material = ++s.Register.Count;
     s.Register.Entry(material).Group = 1;
     s.Register.Entry(material).Kind = 1;
@@ -411,6 +423,14 @@ inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
         o.Registers.Include(uint8_t(section - 1));
         o.Divisions = 4;
     }
+}
+
+// The frame with two load schemes (permanent, wind), written as a model
+// file in the language.
+inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
+    ModelStore s;
+    s.Language = language;
+    BuildFrame(s);
     AddScheme(s, "Ciężar", 1, "Stałe", {2, 3, 5}, "10");
     AddScheme(s, "Wiatr z lewej", 2, "Wiatr", {2}, "2,5");
     s.Header.SchemeCount = 2;
