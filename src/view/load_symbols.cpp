@@ -87,12 +87,17 @@ struct ArrowDrawer {
         glyph.LimitLoadScale = s.Options.LimitLoadScale;
     }
 
-    // A value whose box would cover a label written before is left out, so
-    // that crowded loads never run their values together.
+    // A value whose place is taken by a label written before moves to the
+    // nearest free row, so that crowded loads keep every value and never
+    // run them together.
     void Value(QPoint at, const LoadValueText& t) {
         const QRgb loads = c.Colour(ColourSlot::Loads);
-        if (!c.Label(at.x(), at.y(), t.Text, loads)) return;
-        if (!t.Exponent.isEmpty()) c.Text(at.x() + c.TextWidth(t.Text), at.y() - 4, t.Exponent, loads);
+        const int width = c.TextWidth(t.Text);
+        const QRect exponent =
+            t.Exponent.isEmpty() ? QRect() : QRect(width, -4, c.TextWidth(t.Exponent), c.TextHeight());
+        const std::optional<QPoint> written = c.LabelNear(at.x(), at.y(), t.Text, loads, exponent);
+        if (written && !t.Exponent.isEmpty())
+            c.Text(written->x() + width, written->y() - 4, t.Exponent, loads);
     }
 
     // A force glyph from tail to head, its value beside the tail (or at the
@@ -360,8 +365,16 @@ void NumerowanieObciazenALL_opis(SceneCanvas& c, int i, int j, QPoint at, const 
         PlaceLoadDescription(s, entry, d, at, e, c.TextWidth(shown), c.TextHeight());
     const QRgb colour = c.Colour(d.Colour);
     SetCanvasPenColour(c.Painter, colour);
-    if (!c.Label(place.At.x(), place.At.y(), place.Text, colour)) return;
-    if (!place.Exponent.isEmpty()) c.Text(place.ExponentAt.x(), place.ExponentAt.y(), place.Exponent, colour);
+    // Descriptions of neighbouring loads that would cover one another are
+    // moved to the nearest free row; the exponent keeps its place beside.
+    const QPoint exponentOffset = place.ExponentAt - place.At;
+    const QRect exponent = place.Exponent.isEmpty()
+                               ? QRect()
+                               : QRect(exponentOffset, QSize(c.TextWidth(place.Exponent), c.TextHeight()));
+    const std::optional<QPoint> written =
+        c.LabelNear(place.At.x(), place.At.y(), place.Text, colour, exponent);
+    if (written && !place.Exponent.isEmpty())
+        c.Text(written->x() + exponentOffset.x(), written->y() + exponentOffset.y(), place.Exponent, colour);
 }
 
 int BitmapLoadPainter::ShownScheme() const {

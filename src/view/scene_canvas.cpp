@@ -98,12 +98,37 @@ bool SceneCanvas::LabelFree(const QRect& box, const QString& text) const {
 
 bool SceneCanvas::Label(int x, int y, const QString& s, QRgb colour, const QFont* font) {
     if (s.isEmpty()) return false;
-    const QFontMetrics m = font ? QFontMetrics(*font, Painter.device()) : QFontMetrics(labelFont_, Painter.device());
+    const QFontMetrics m =
+        font ? QFontMetrics(*font, Painter.device()) : QFontMetrics(labelFont_, Painter.device());
     const QRect box(x, y, m.horizontalAdvance(s), m.height());
     if (!LabelFree(box, s)) return false;
     Text(x, y, s, colour, font);
     KeepLabel(box, s);
     return true;
+}
+
+std::optional<QPoint> SceneCanvas::LabelNear(int x, int y, const QString& s, QRgb colour,
+                                             const QRect& extra) {
+    if (s.isEmpty()) return std::nullopt;
+    const QFontMetrics m(labelFont_, Painter.device());
+    const QRect text(0, 0, m.horizontalAdvance(s), m.height());
+    const QRect shape = extra.isEmpty() ? text : text.united(extra);
+    const QRect bitmap =
+        Painter.device() ? QRect(0, 0, Painter.device()->width(), Painter.device()->height()) : QRect();
+    // Rows tried: the load's own, then down to MaxRows rows below it, then
+    // up as far; a row moved off the bitmap is no place for it.
+    constexpr int MaxRows = 8;
+    for (int k = 0; k <= 2 * MaxRows; ++k) {
+        const int row = k == 0 ? 0 : k <= MaxRows ? k : MaxRows - k;
+        const QPoint at(x, y + row * text.height());
+        const QRect box = shape.translated(at);
+        if (row != 0 && !bitmap.contains(box)) continue;
+        if (!LabelFree(box, s)) continue;
+        Text(at.x(), at.y(), s, colour);
+        KeepLabel(box, s);
+        return at;
+    }
+    return std::nullopt;
 }
 
 void SceneCanvas::Line(QPoint a, QPoint b) {

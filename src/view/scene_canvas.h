@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/drawing_colours.h"
@@ -79,6 +80,14 @@ struct SceneCanvas {
     // written or a place kept free (a toolbar over the drawing area); false
     // when it is left out.
     bool Label(int x, int y, const QString& s, QRgb colour, const QFont* font = nullptr);
+    // A value that must be read: written at (x, y) when its box is free,
+    // else on the nearest free row below it, else above it (rows of the
+    // text's height, within the bitmap), so that crowded loads keep every
+    // value, each clear of the others. The box kept is the text's joined
+    // with extra (relative to the text's top-left corner: an exponent
+    // written beside it). Returns the top-left corner written at; nothing
+    // when no row near it is free.
+    std::optional<QPoint> LabelNear(int x, int y, const QString& s, QRgb colour, const QRect& extra = {});
     // The box is free of labels and kept places (the same label written
     // again at its place finds it free); a written label keeps its box.
     bool LabelFree(const QRect& box, const QString& text = {}) const;

@@ -42,6 +42,7 @@
 #include "core/ui/captions.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "entry/ui/tool_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
@@ -212,6 +213,14 @@ inline QStringList CutCells(const QWidget* window) {
         auto* header = table ? table->horizontalHeader() : nullptr;
         if (view->horizontalScrollBar()->value() != 0)
             faults << QStringLiteral("scrolled: %1 opens scrolled sideways").arg(NameOf(view));
+        // The part of the list its parents let show, from left to right (a
+        // scroll box narrower than the lists in it cuts their columns; one
+        // that scrolls them up and down hides rows by design).
+        QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+        for (const QWidget* p = view->parentWidget(); p; p = p->parentWidget()) {
+            shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+            if (p->isWindow()) break;
+        }
         for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
             if (table && table->isRowHidden(r)) continue;
             for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
@@ -227,6 +236,12 @@ inline QStringList CutCells(const QWidget* window) {
                 if (text.isEmpty()) continue;
                 QFont f = view->font();
                 if (const QVariant v = i.data(Qt::FontRole); v.isValid()) f = v.value<QFont>();
+                const QRect global(view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+                if (r == 0 && (global.left() < shown.left() || global.right() > shown.right() + 1))
+                    faults << QStringLiteral("cut sideways: %1 column %2 \"%3\"")
+                                  .arg(NameOf(view))
+                                  .arg(c + 1)
+                                  .arg(text);
                 if (QFontMetrics(f).horizontalAdvance(text) + 6 > cell.width())
                     faults << QStringLiteral("cut: %1 cell %2,%3 \"%4\"")
                                   .arg(NameOf(view))
@@ -375,11 +390,9 @@ inline void AddScheme(ModelStore& s, const char* name, int number, const char* c
         s.Obj(p).Registers.Include(uint8_t(force - 1));
 }
 
-// A portal frame of beams with a steel and a section entry and two load
-// schemes (permanent, wind), written as a model file in the language.
-inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
-    ModelStore s;
-    s.Language = language;
+// A portal frame of two bays of beams with a steel and a section entry,
+// without loads.
+inline void BuildFrame(ModelStore& s) {
     const int material = ++s.Register.Count;
     s.Register.Entry(material).Group = 1;
     s.Register.Entry(material).Kind = 1;
@@ -410,6 +423,14 @@ inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
         o.Registers.Include(uint8_t(section - 1));
         o.Divisions = 4;
     }
+}
+
+// The frame with two load schemes (permanent, wind), written as a model
+// file in the language.
+inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
+    ModelStore s;
+    s.Language = language;
+    BuildFrame(s);
     AddScheme(s, "Ciężar", 1, "Stałe", {2, 3, 5}, "10");
     AddScheme(s, "Wiatr z lewej", 2, "Wiatr", {2}, "2,5");
     s.Header.SchemeCount = 2;
@@ -472,10 +493,9 @@ struct RealProgram : RealHome {
         // Captions of another length lay the ribbon out anew.
         Settled();
     }
-    // Text results of a small frame for the open model, loaded as "Grafika" >
-    // "Pobierz" loads them.
-    void LoadResults() {
-        WynBuilder b = SmallFrame();
+    // Text results (of a small frame unless given) for the open model,
+    // loaded as "Grafika" > "Pobierz" loads them.
+    void LoadResults(const WynBuilder& b = SmallFrame()) {
         const QFileInfo open(store.ModelFileName);
         const QString results = open.dir().filePath(open.completeBaseName() + QStringLiteral(".WYN"));
         QFile f(results);
@@ -490,6 +510,16 @@ struct RealProgram : RealHome {
         auto* b = f2.RibbonControl<QToolButton>(name);
         ASSERT_TRUE(b) << name;
         ShowPageOf(b);
+        // A group the page has no room for is dropped down from its button
+        // first; its controls stand in its drop-down panel, found by the
+        // parents.
+        RibbonGroup* group = nullptr;
+        for (QWidget* w = b->parentWidget(); w && !group && !b->isVisible(); w = w->parentWidget())
+            group = qobject_cast<RibbonGroup*>(w);
+        if (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible()) {
+            QTest::mouseClick(group->DropButton(), Qt::LeftButton);
+            Settled();
+        }
         ASSERT_TRUE(b->isVisible()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
         Settled();

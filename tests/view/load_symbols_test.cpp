@@ -251,6 +251,49 @@ TEST_F(LoadsFixture, ElementLimitAndCommonMaximum) {
     EXPECT_TRUE(Arrows().empty()); // the maximum of Fx, 0, is used
 }
 
+// Values of neighbouring nodes that would cover each other are all written:
+// the later one on the nearest free row below, or above when the row below
+// leaves the bitmap. Two descriptions of one point in a font taller than
+// their 15-pixel step are kept apart the same way.
+TEST_F(LoadsFixture, ValuesThatWouldCoverEachOtherMoveToTheNearestFreeRow) {
+    store.NodeValueMaxima = {2, 0, 0, 0, 0, 0, 2, 0};
+    store.Counters.LoadFilter = SetofByte{1};
+    struct Case {
+        float y; // of both nodes, 0.2 units (2 pixels) apart
+        int row; // of the second value, in text heights from the first
+    };
+    for (const Case k : {Case{5, 1}, Case{-3.5f, -1}}) {
+        SCOPED_TRACE(k.y);
+        MeshNode(store, 1, {5, k.y, 0});
+        MeshNode(store, 2, {5.2f, k.y, 0});
+        store.Mesh(1).ShownLoads = store.Mesh(2).ShownLoads = {2, 0, 0, 0, 0, 0};
+        bitmap.Resize(200, 200, 0xFFFFFFFFu);
+        int h = 0;
+        Draw([&](SceneCanvas& c) { h = c.TextHeight(); });
+        const auto texts = Arrows();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1].X, texts[0].X + 2);
+        EXPECT_EQ(texts[1].Y, texts[0].Y + k.row * h);
+    }
+    const int p = AddPoint(store, {1, 1, 0});
+    for (const char* name : {"F1", "F2"})
+        store.Obj(p).Registers.Include(AddLoad(store, 1, name, "5", "x") - 1);
+    store.Appearance.LabelFont().Size = 16; // points: over 15 pixels high
+    written.clear();
+    Draw([&](SceneCanvas& c) {
+        const int h = c.TextHeight();
+        ASSERT_GT(h, 15);
+        NumerowanieObciazenALL_opis(c, p, store.Register.Count - 2, {40, 100}, settings);
+        NumerowanieObciazenALL_opis(c, p, store.Register.Count - 1, {40, 100}, settings);
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(QPoint(written[0].X, written[0].Y), QPoint(45, 100));
+        // The stacked place (60, 85) a whole number of rows down, clear of the first.
+        EXPECT_EQ(written[1].X, 60);
+        EXPECT_EQ((written[1].Y - 85) % h, 0);
+        EXPECT_GE(written[1].Y, 100 + h);
+    });
+}
+
 // A mesh generator that draws one load through the painter and reports a
 // warning, standing in for the load generators.
 struct OneLoadMesh : MeshServices {

@@ -270,8 +270,15 @@ void TForm2::BuildSchemeBar() {
     };
     label("Label26");
     ComboBox1 = combo("ComboBox1", true);
+    // The scheme list names result sets once results are loaded (a mode's
+    // frequency and period, a combination's name): it widens to its longest
+    // name whenever it is filled, not only to what it held when first shown.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label("Label27");
     ComboBox2 = combo("ComboBox2", false);
+    // The categories: as wide as the longest one in the current language.
+    ComboBox2->setMinimumContentsLength(0);
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     SpeedButton30 = SchemeButton("SpeedButton30", true);
     SpeedButton32 = SchemeButton("SpeedButton32", true);
     SpeedButton32->setText(QStringLiteral("EDIT"));
@@ -302,7 +309,8 @@ void TForm2::ApplyCaptions() {
     CaptionRibbon(*Ribbon, store_.Language);
     // The context menu's items, as they read before the menu first opens.
     for (const ContextMenuItem& item : ContextMenuItems())
-        if (QAction* a = item.Polish && !item.KeepsCaption ? ContextAction(QString::fromLatin1(item.Name)) : nullptr)
+        if (QAction* a =
+                item.Polish && !item.KeepsCaption ? ContextAction(QString::fromLatin1(item.Name)) : nullptr)
             a->setText(ContextMenuCaption(item, store_.Language, false));
     kelta::ApplyCaptions(this, ModelWindowCaptions(), store_.Language);
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
@@ -317,7 +325,8 @@ void TForm2::ApplyCaptions() {
     // The damping caption names the coefficients of the method chosen.
     if (Label55) {
         const auto* modal = RibbonControl<QToolButton>("SpeedButton70");
-        Label55->setText(IntegrationMethod(modal && modal->isChecked() ? 2 : 0).DampingLabel.In(store_.Language));
+        Label55->setText(
+            IntegrationMethod(modal && modal->isChecked() ? 2 : 0).DampingLabel.In(store_.Language));
     }
     if (form1_.Links().Results->GlobalAxesResults())
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))

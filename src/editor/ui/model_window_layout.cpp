@@ -204,7 +204,10 @@ void TForm2::PlaceSchemeBar() {
         left = handle->mapTo(this, QPoint(0, 0)).x() + 5 - work_->mapTo(this, QPoint(0, 0)).x();
     }
     Panel9->move(std::max(left, 0), 0);
-    Panel9->resize(std::min(SchemeBarWidth, std::max(work_->width(), 1)),
+    // Its design width, or what its row needs when a list holds longer
+    // names; never wider than the drawing area.
+    const int need = Panel9->layout() ? Panel9->layout()->sizeHint().width() : 0;
+    Panel9->resize(std::min(std::max(SchemeBarWidth, need), std::max(work_->width() - Panel9->x(), 1)),
                    Panel9->height() > 0 ? Panel9->height() : SchemeBarHeight);
     Panel9->raise();
 }
@@ -334,6 +337,9 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Panel2) Panel2Resize();
         if (watched == Panel3) Panel3Resize();
     }
+    // A list of the scheme toolbar refilled with names of another length:
+    // the bar takes the width its row needs.
+    if (event->type() == QEvent::LayoutRequest && watched == Panel9) PlaceSchemeBar();
     // The pointer over the side panel, the scheme toolbar or the load-scale
     // arrows: the wheel scales the load arrows (Panel1MouseMove,
     // Panel9MouseMove, SpeedButton4MouseMove).

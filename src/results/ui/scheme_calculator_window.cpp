@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -178,7 +180,11 @@ void FillList(QListWidget* l, const QStringList& texts, const std::vector<Qt::Ch
         auto* item = new QListWidgetItem(texts[i], l);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(size_t(i) < kept.size() ? kept[size_t(i)] : Qt::Unchecked);
-        item->setSizeHint(QSize(item->sizeHint().width(), RowHeight));
+        // Rows of the editors' height, so that each row stands beside its
+        // factors and type whatever the list's font. A new item has no size
+        // of its own (-1 × -1): a height with such a width is no size at
+        // all, and the list would take its font's height instead.
+        item->setSizeHint(QSize(l->fontMetrics().horizontalAdvance(texts[i]) + 32, RowHeight));
     }
     l->setFixedHeight(2 * l->frameWidth() + RowHeight * int(texts.size()));
     // Every name whole, beside its check box.
@@ -232,10 +238,38 @@ ExclusionGrid GridOf(const QTableWidget* t) {
     return g;
 }
 
+// A scroll box that scrolls its rows up and down only: it is never
+// narrower than the lists in it, so that no name, factor or type is cut at
+// its right edge and no scroll bar lies over its last row. The lists widen
+// as they are filled; the box follows.
+class RowsBox : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    void Hold(QWidget* inner) {
+        setWidget(inner);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        inner->installEventFilter(this);
+    }
+    QSize minimumSizeHint() const override {
+        const QSize base = QScrollArea::minimumSizeHint();
+        if (!widget()) return base;
+        return {widget()->minimumSizeHint().width() + 2 * frameWidth() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+                base.height()};
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 // The lists of a page side by side in one scroll box, so their rows line
 // up: a check list under a title row, an editor with its own.
 QScrollArea* ScrollBox(QWidget* parent, const std::vector<std::pair<QLabel*, QWidget*>>& columns) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new RowsBox(parent);
     auto* inner = new QWidget(area);
     auto* row = new QHBoxLayout(inner);
     row->setSpacing(0);
@@ -251,8 +285,7 @@ QScrollArea* ScrollBox(QWidget* parent, const std::vector<std::pair<QLabel*, QWi
         column->addStretch();
         row->addLayout(column, widget->objectName().startsWith(QLatin1String("CheckListBox")) ? 3 : 1);
     }
-    area->setWidget(inner);
-    area->setWidgetResizable(true);
+    area->Hold(inner);
     return area;
 }
 
@@ -700,9 +733,9 @@ bool TOblicz::Report(const CalculatorOutcome& o, QTableWidget* first, QTableWidg
         if (o.Reason == CalculatorOutcome::NoReason)
             MessageOut(store_, links_, uint8_t(o.Code));
         else // the catalogue's words, and why, below them
-            links_.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l),
-                                         MessageText(uint8_t(o.Code), l) + QLatin1Char('\n') + o.ReasonText(l),
-                                         mbOK, l);
+            links_.Messages->ShowMessage(
+                MessageKind::Error, MessageTitle(MessageKind::Error, l),
+                MessageText(uint8_t(o.Code), l) + QLatin1Char('\n') + o.ReasonText(l), mbOK, l);
         QTableWidget* t = o.Column == 0 ? first : second;
         if (t && o.Row >= 1 && o.Row <= t->rowCount()) {
             t->setCurrentCell(o.Row - 1, 1);

@@ -140,6 +140,10 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
             DrawLabelLayer(l);
     }
 
+    // The labels of the last picture, where they were written, with the
+    // places kept free (those without a text).
+    const std::vector<LabelBox>& DrawnLabels() const { return labelBoxes_; }
+
   private:
     // The picture on the screen taken into the bitmap, to be drawn over.
     void TakeScreenIntoBitmap();

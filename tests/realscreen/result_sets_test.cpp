@@ -1,0 +1,49 @@
+// The scheme toolbar's list of result sets on a real screen: once results
+// are loaded, its field shows the longest set's name whole (a mode's
+// frequency and period), in both languages, and the side panel's name of
+// the shown set is whole too.
+
+#include <QStyleOptionComboBox>
+
+#include "realscreen/real_screen.h"
+
+using namespace kelta;
+
+namespace {
+
+// The width of the field a list shows its current item in.
+int FieldWidth(QComboBox* c) {
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.editable = c->isEditable();
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).width();
+}
+
+} // namespace
+
+TEST(RealScreenResultSets, TheListShowsTheLongestSetNameWhole) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    test::RealProgram p;
+    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
+    p.Open(p.model);
+    // Three modes of an eigenproblem: names such as
+    // "n = 1.075600E+02 Hz   T = 9.297137E-03 s".
+    test::WynBuilder modes = test::SmallFrame();
+    modes.RunKind = 1;
+    modes.Frequencies = {2.0, 5.0, 107.56};
+    modes.Sets = 3;
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(language == 0 ? "Polish" : "English");
+        p.Language(language);
+        p.LoadResults(modes);
+        QComboBox* list = p.f2.ComboBox1;
+        ASSERT_EQ(list->count(), 4); // "NONE" and the three modes
+        test::Shot(QStringLiteral("result-sets-") + (language ? "en" : "pl"));
+        const QFontMetrics fm(list->font());
+        for (int i = 1; i < list->count(); ++i)
+            EXPECT_GE(FieldWidth(list), fm.horizontalAdvance(list->itemText(i)))
+                << list->itemText(i).toStdString() << " in a field of " << FieldWidth(list) << " pixels";
+        const QStringList faults = test::OverlapsAndCuts(&p.f2);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
