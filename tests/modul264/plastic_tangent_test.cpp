@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Eigenvalues>
+#include <cmath>
+
 namespace {
 
 modul::PhysicalLaw Hardening() {
@@ -76,6 +79,55 @@ TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
                 fd.col(3 * i + d) = (fp - fm) / (2 * h);
             }
         EXPECT_LE((k - fd).cwiseAbs().maxCoeff(), 1e-5 * k.cwiseAbs().maxCoeff()) << k << "\n\n" << fd;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The layered 8-node quadrilateral (QU-SHELL of order 2) at rest, elastic,
+// square and distorted: its stiffness has no zero-energy mode but the six
+// rigid motions. A spurious bending or shear mode would let a collapse
+// mechanism form below its load (at 2 x 2 points with its tied shear it
+// had one in the square).
+TEST(PlasticTangent, LayeredEightNodeShellHasNoSpuriousBendingMode) {
+    const double shapes[2][4][2] = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                    {{0, 0}, {1.2, 0.1}, {1, 1}, {-0.1, 0.8}}};
+    for (const auto& corner : shapes) {
+        testziv::Model t;
+        const int mat = t.AddMaterial(210e9, 0.3);
+        testziv::Element e;
+        e.type = modul::QUSHELL;
+        e.materialWord = testziv::MaterialWord(mat, 2);
+        e.value[0] = 0.05;
+        for (const auto& p : corner)
+            e.nodes.push_back(t.AddNode(p[0], p[1], 0));
+        // Mid-side node h on the edge from corner h - 1 (corner 4 for h = 1).
+        for (int h = 0; h < 4; ++h) {
+            const auto& a = corner[(h + 3) % 4];
+            const auto& b = corner[h];
+            e.nodes.push_back(t.AddNode(0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0));
+        }
+        t.Add(e);
+        const modul::Model m = modul::ParseSolverInput(t.Text());
+        const modul::ElementContext c{m};
+        modul::PhysicalLaw law;
+        law.criterion = modul::Criterion::VonMises;
+        law.curve = modul::Characteristic::Perfect(250e6, 210e9);
+        auto el = modul::MakeLayeredShell(c, 1, law);
+        modul::ModelState s;
+        s.node.resize(m.nodeCount);
+        Eigen::VectorXd f;
+        Eigen::MatrixXd k;
+        el->Trial(s, f, &k, false);
+        const Eigen::VectorXd ev = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(k).eigenvalues();
+        // The drilling spring is 1e-3 G t A: far softer than the rest, far
+        // above round-off.
+        int zero = 0;
+        for (Eigen::Index i = 0; i < ev.size(); ++i)
+            zero += std::fabs(ev[i]) < 1e-9 * ev.maxCoeff();
+        EXPECT_EQ(zero, 6) << ev.head(10).transpose();
     }
 }
 

@@ -1,8 +1,7 @@
 // Shells (TR-SHELL, QU-SHELL, SH-4wP) and the plate PL-4wP of a plastic
-// material in small displacements: at each integration point of the low
-// rule of the linear element's membrane and bending (3 points on the
-// triangles, 2 x 2 on the quadrilaterals, also of order 2, which fully
-// integrated carried loads far past collapse), nine layers through the
+// material in small displacements: at each integration point of the
+// membrane and bending (3 points on the triangles, 2 x 2 on the 4-node
+// quadrilateral, 3 x 3 on the 8-node one), nine layers through the
 // thickness at the points of the composite Simpson rule (z = -t/2 ... t/2
 // in eight equal intervals, weights h/3 (1 4 2 4 2 4 2 4 1), h = t/8), each
 // a plane-stress material point of the law. A layer's strain is the middle surface's
@@ -12,7 +11,11 @@
 // the elastic section exactly (a cubic in z) and the fully plastic one too
 // (|z| is linear on each of its panels), and it has points on both faces,
 // where a bent section yields first. The transverse shear and the drilling
-// spring stay those of the linear element (elastic). The incompatible
+// spring stay elastic, those of the linear element, but for the 8-node
+// quadrilateral's shear: once the bending has yielded, the elastic shear
+// alone decides which motions are free, and its shear tied along the edges
+// leaves the yield lines free where the linear element's 2 x 2 shear held
+// them (it carried 1.08 of the collapse load on a 6 x 6 mesh). The incompatible
 // membrane modes of the 4-node quadrilateral stay: each trial condenses
 // them by a local Newton iteration, as the plastic plane elements do.
 

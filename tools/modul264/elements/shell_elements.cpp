@@ -9,7 +9,9 @@
 // bending are integrated fully; the quadrilateral's transverse shear at the
 // reduced 2 x 2 rule, the triangle's projected on a linear-plus-rotation
 // field tied along its edges (as MITC elements do), which keeps thin plates
-// from locking and leaves no mode without stiffness. Results at the corners in the element's local axes: sx
+// from locking and leaves no mode without stiffness. The layered plastic
+// 8-node quadrilateral ties its transverse shear along its edges instead
+// (`QuadraticTiedShear`). Results at the corners in the element's local axes: sx
 // sy txy of the middle surface, mxx myy, and mxy. A moment mxx > 0
 // stretches the upper (+z) surface. In a temperature scheme the element's own V5 adds to the mean of its
 // corners' temperatures as a uniform change, and V6 is the difference between the upper and the lower
@@ -205,6 +207,37 @@ Eigen::Matrix<double, 2, Eigen::Dynamic> ShearStrain(const ShellData& p, int num
     return g.j.inverse() * e;
 }
 
+// The layered 8-node quadrilateral's assumed transverse shear at (r, s),
+// Cartesian (gxz, gyz): the covariant shear along r tied at the two Gauss
+// points of the edges s = -1 and s = 1 and at the centre, interpolated
+// linearly in r and quadratically in s (along s the same with r and s
+// swapped). An edge's tangential shear depends on that edge's nodes alone,
+// so neighbours share it: five ties per component, six constraints per
+// element in a mesh for its nine freedoms. The displacement-based shear at
+// the 2 x 2 points puts eight there, too many for a collapse mechanism:
+// once the bending has yielded, the elastic shear alone decides which
+// motions are free, and the 2 x 2 shear held the plate's yield lines (it
+// carried 1.08 of its collapse load on a 6 x 6 mesh, 1.10 on 8 x 8).
+Eigen::Matrix<double, 2, Eigen::Dynamic> QuadraticTiedShear(const ShellData& p, int number, double r, double s) {
+    const double g = 1 / std::sqrt(3.0);
+    Eigen::Matrix<double, 2, Eigen::Dynamic> e(2, 6 * p.n);
+    // dir 0: along r, across s (a = r, b = s); dir 1 the other way round.
+    for (int dir = 0; dir < 2; ++dir) {
+        const double a = dir == 0 ? r : s, b = dir == 0 ? s : r;
+        auto tie = [&](double along, double across) {
+            return dir == 0 ? CovariantShear(p, number, along, across, 0)
+                            : CovariantShear(p, number, across, along, 1);
+        };
+        const RowVec hiP = tie(g, 1), hiM = tie(-g, 1), loP = tie(g, -1), loM = tie(-g, -1);
+        const RowVec mid = tie(0, 0);
+        const RowVec meanHi = 0.5 * (hiP + hiM), meanLo = 0.5 * (loP + loM);
+        const RowVec slopeHi = (hiP - hiM) / (2 * g), slopeLo = (loP - loM) / (2 * g);
+        e.row(dir) = (1 - b * b) * mid + 0.5 * (b * b + b) * meanHi + 0.5 * (b * b - b) * meanLo +
+                     a * (0.5 * (1 + b) * slopeHi + 0.5 * (1 - b) * slopeLo);
+    }
+    return At(p, number, r, s).j.inverse() * e;
+}
+
 struct Rows {
     Eigen::Matrix<double, 3, Eigen::Dynamic> membrane, bending;
     Eigen::Matrix<double, 2, Eigen::Dynamic> shear;
@@ -275,7 +308,12 @@ Local LocalStiffness(const ShellData& p, int number, bool membraneBending = true
             kaa.noalias() += k.bubble.transpose() * dm * k.bubble * da;
         }
     }
-    if (p.shape == Shape::Q8) {
+    if (p.shape == Shape::Q8 && !membraneBending) {
+        for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
+            const Eigen::Matrix<double, 2, Eigen::Dynamic> shear = QuadraticTiedShear(p, number, g.r, g.s);
+            l.k.noalias() += ds * shear.transpose() * shear * (At(p, number, g.r, g.s).detJ * g.w);
+        }
+    } else if (p.shape == Shape::Q8) {
         for (const GaussPoint& g : SurfaceRule(p.shape, false)) {
             const Eigen::Matrix<double, 2, Eigen::Dynamic> shear = ShearStrain(p, number, g.r, g.s);
             l.k.noalias() += ds * shear.transpose() * shear * (At(p, number, g.r, g.s).detJ * g.w);
@@ -485,12 +523,13 @@ ShellPoints ShellElementPoints(const ElementContext& c, int number) {
     out.plate = p.plate;
     out.t = p.t, out.E = p.E, out.nu = p.v;
     const Shape corner = Triangle(p.shape) ? Shape::T3 : Shape::Q4;
-    // The layered element integrates its membrane and bending by the low
-    // rule on every shape: 2 x 2 points on the 8-node quadrilateral and 3 on
-    // the 6-node triangle too (as CalculiX's S8R). Fully integrated (3 x 3,
-    // 6 points), the order-2 elements held the yield lines' plastic flow at
-    // too many points and carried twice the collapse load.
-    const std::vector<GaussPoint> rule = SurfaceRule(p.shape, false);
+    // The layered element integrates its membrane and bending by the rule
+    // of the linear element: 3 x 3 points on the 8-node quadrilateral, 3 on
+    // the triangles and 2 x 2 on the 4-node quadrilateral. With the 8-node
+    // quadrilateral's tied shear (above) it has no motion without stiffness
+    // but the rigid ones; at 2 x 2 points it would keep a bending mode
+    // without stiffness, along which a collapse mechanism forms too early.
+    const std::vector<GaussPoint> rule = SurfaceRule(p.shape, p.shape == Shape::Q8);
     for (size_t q = 0; q < rule.size(); ++q) {
         const Rows k = RowsAt(p, number, rule[q].r, rule[q].s);
         ShellPoint sp;

@@ -28,9 +28,9 @@ struct ShellPoints {
     double t = 0, E = 0, nu = 0;
 };
 
-// TR-SHELL, QU-SHELL, SH-4wP, PL-4wP (3, 4, 6 or 8 nodes): the low rule of
-// the linear element's membrane and bending (3 points on the triangles,
-// 2 x 2 on the quadrilaterals, of either order).
+// TR-SHELL, QU-SHELL, SH-4wP, PL-4wP (3, 4, 6 or 8 nodes): 3 points on the
+// triangles of either order, 2 x 2 on the 4-node quadrilateral, 3 x 3 on the
+// 8-node one, whose elastic transverse shear is tied along its edges.
 ShellPoints ShellElementPoints(const ElementContext& c, int number);
 
 } // namespace modul::continuum
