@@ -168,9 +168,10 @@ modul::RunTimes RunCaseLogged(const std::string& name, const testziv::Model& m, 
 // elastic range skips its fibres, so the elastic path alone would be
 // timed). Prints the time per Newton iteration of each (the run's time from
 // assembly to the solution over its iterations) and their ratio, with the
-// load average. The frame is the small one (12 x 12 x 12 nodes) in both
-// modes: its fibres' points (100 a section, 5 sections a bar) take some
-// 300 MB; the full frame's would take gigabytes.
+// load average (medians of three rounds). The frame is the small one
+// (12 x 12 x 12 nodes) in both modes: its fibres' points (100 a section,
+// 5 sections a bar, 2.4 million) bring the process to about 3 GB; the full
+// frame's would take many times that.
 constexpr double PushoverDrift = 1.5; // m at the top, 38.5 m up
 
 void PushoverCase(const std::string& dir) {
@@ -207,15 +208,30 @@ void PushoverCase(const std::string& dir) {
             iterations += k;
         return (t.total - t.read - t.write) / static_cast<double>(std::max(1L, iterations));
     };
+    // Three rounds, each the elastic run and then the fibre run: on a shared
+    // machine one pair's ratio swings by a third; the medians are taken.
     std::printf("pushover.load_average_before: %s\n", LoadAverage().c_str());
     std::string log;
-    const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
-    const modul::RunTimes tf = RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log);
+    std::vector<double> elasticTimes, fibreTimes;
+    for (int round = 0; round < 3; ++round) {
+        const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
+        const modul::RunTimes tf = round == 0 ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
+                                              : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
+        elasticTimes.push_back(perIteration(te));
+        fibreTimes.push_back(perIteration(tf));
+        std::printf("pushover.round_%d: elastic %.3f ms, fibre %.3f ms an iteration, ratio %.3f, load %s\n",
+                    round + 1, 1000 * elasticTimes.back(), 1000 * fibreTimes.back(),
+                    fibreTimes.back() / std::max(elasticTimes.back(), 1e-12), LoadAverage().c_str());
+    }
     std::printf("pushover.load_average_after: %s\n", LoadAverage().c_str());
     std::printf("pushover.yielded_bars: %ld of %zu\n", YieldedBarsInLog(log), bars);
-    const double e = perIteration(te), f = perIteration(tf);
-    std::printf("pushover.elastic_large_per_iteration: %.3f ms\n", 1000 * e);
-    std::printf("pushover.fibre_pdelta_per_iteration: %.3f ms\n", 1000 * f);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double e = median(elasticTimes), f = median(fibreTimes);
+    std::printf("pushover.elastic_large_per_iteration: %.3f ms (median of 3)\n", 1000 * e);
+    std::printf("pushover.fibre_pdelta_per_iteration: %.3f ms (median of 3)\n", 1000 * f);
     std::printf("pushover.per_iteration_ratio: %.3f (goal <= 1.3)\n", f / std::max(e, 1e-12));
 }
 
