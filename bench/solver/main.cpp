@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
     if (Wanted("spectrum")) SpectrumCase(small);
     if (frames && Wanted("nonlinear")) NonlinearCase(small, ccxLimit, ccxFrame, dir);
     if (frames && Wanted("pushover")) PushoverCase(dir);
+    if (frames && Wanted("portal")) PortalCase(dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);
     if (frames && Wanted("plastic")) PlasticCase(small, ccxLimit, dir);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.

@@ -122,42 +122,116 @@ void NonlinearCase(bool small, int ccxLimit, int ccxFrame, const std::string& di
     }
 }
 
+// The last count of yielded bars the module's log gave ("uplastycznione
+// elementy N" / "yielded elements N"), 0 when none; -1 when the log says
+// nothing of plasticity.
+long YieldedBarsInLog(const std::string& log) {
+    long count = -1;
+    for (const char* key : {"uplastycznione elementy ", "yielded elements "})
+        for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1))
+            count = std::atol(log.c_str() + at + std::strlen(key));
+    if (count < 0 && (log.find("nie uplastycznił") != std::string::npos ||
+                      log.find("no element yielded") != std::string::npos))
+        count = 0;
+    return count;
+}
+
+// Runs a case with the module's log (stdout) caught in a file and passed
+// on, returning it.
+modul::RunTimes RunCaseLogged(const std::string& name, const testziv::Model& m, const std::string& dir,
+                              std::string& log) {
+    const std::string path = dir + "/" + name + ".log";
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO), file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, STDOUT_FILENO);
+    close(file);
+    const modul::RunTimes t = RunCase(name, m, Run::Nonlinear, false, dir);
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    log = text.str();
+    std::fputs(log.c_str(), stdout);
+    return t;
+}
+
 // The push-over: the frame of NonlinearFrame with every bar a fibre beam
 // (the 0.12 m square as a "Rectangular" section of steel, fy = 235 MPa)
-// with P-Delta, its loads grown in 10 steps, against the same frame with
-// every bar elastic in large displacements. Prints the time per Newton
-// iteration of each (the run's time from assembly to the solution over
-// its iterations) and their ratio, with the load average. The frame is the
-// small one (12 x 12 x 12 nodes) in both modes: its fibres' points (100 a
-// section, 5 sections a bar) take some 300 MB; the full frame's would take
-// gigabytes.
+// with P-Delta, against the same frame with every bar elastic in large
+// displacements. Its top floor keeps the gravity load, and every top node
+// is pushed along X by a prescribed displacement (a stiff support spring)
+// to PushoverDrift in 10 steps: far enough for the fibre frame's columns
+// and beams to hinge (the log's count of yielded bars is printed; a frame
+// loaded as in the nonlinear case stays elastic, and a section inside its
+// elastic range skips its fibres, so the elastic path alone would be
+// timed). Prints the time per Newton iteration of each (the run's time from
+// assembly to the solution over its iterations) and their ratio, with the
+// load average (medians of three rounds). The frame is the small one
+// (12 x 12 x 12 nodes) in both modes: its fibres' points (100 a section,
+// 5 sections a bar, 2.4 million) bring the process to about 3 GB; the full
+// frame's would take many times that.
+constexpr double PushoverDrift = 1.5; // m at the top, 38.5 m up
+
 void PushoverCase(const std::string& dir) {
     const int n = 12, nz = 12;
     testziv::Model elastic = NonlinearFrame(n, nz);
     for (auto& e : elastic.elements)
         e.attribute = 1; // large displacements
+    const double k = 1e12;
+    std::vector<int> top;
+    for (auto& [node, f] : elastic.schemes[0].loads) {
+        f[0] = 0;
+        top.push_back(node);
+    }
+    for (int node : top)
+        elastic.BoundarySpring(node, {PushoverDrift, 0, 0}, k, false, 3, {PushoverDrift * k, 0, 0});
     testziv::Model fibre = elastic;
     fibre.nonlinear.push_back({1, {-3, -7, 235e6, 0, 0, 0, 0, 0, 0, 0}});
+    size_t bars = 0;
     for (auto& e : fibre.elements)
-        e.attribute = 3 | (2 << 8); // physical with P-Delta
+        if (e.type == modul::BEAM3D) {
+            e.attribute = 3 | (2 << 8); // physical with P-Delta
+            ++bars;
+        }
     fibre.after = "    1\r\n    3  1.000000E-03  Rectangular 0,12x0,12\r\n" +
-                  testziv::I(static_cast<long long>(fibre.elements.size()), 5) + "\r\n";
+                  testziv::I(static_cast<long long>(bars), 5) + "\r\n";
     for (size_t e = 1; e <= fibre.elements.size(); ++e)
-        fibre.after += testziv::I(static_cast<long long>(e), 5) + "    3\r\n";
-    std::printf("pushover.size: %d x %d x %d nodes, %zu bars\n", n, n, nz, fibre.elements.size());
+        if (fibre.elements[e - 1].type == modul::BEAM3D)
+            fibre.after += testziv::I(static_cast<long long>(e), 5) + "    3\r\n";
+    std::printf("pushover.size: %d x %d x %d nodes, %zu bars\n", n, n, nz, bars);
+    std::printf("pushover.top_drift: %.2f m\n", PushoverDrift);
     auto perIteration = [](const modul::RunTimes& t) {
         long iterations = 0;
         for (int k : t.stepIterations)
             iterations += k;
         return (t.total - t.read - t.write) / static_cast<double>(std::max(1L, iterations));
     };
+    // Three rounds, each the elastic run and then the fibre run: on a shared
+    // machine one pair's ratio swings by a third; the medians are taken.
     std::printf("pushover.load_average_before: %s\n", LoadAverage().c_str());
-    const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
-    const modul::RunTimes tf = RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
+    std::string log;
+    std::vector<double> elasticTimes, fibreTimes;
+    for (int round = 0; round < 3; ++round) {
+        const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
+        const modul::RunTimes tf = round == 0 ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
+                                              : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
+        elasticTimes.push_back(perIteration(te));
+        fibreTimes.push_back(perIteration(tf));
+        std::printf("pushover.round_%d: elastic %.3f ms, fibre %.3f ms an iteration, ratio %.3f, load %s\n",
+                    round + 1, 1000 * elasticTimes.back(), 1000 * fibreTimes.back(),
+                    fibreTimes.back() / std::max(elasticTimes.back(), 1e-12), LoadAverage().c_str());
+    }
     std::printf("pushover.load_average_after: %s\n", LoadAverage().c_str());
-    const double e = perIteration(te), f = perIteration(tf);
-    std::printf("pushover.elastic_large_per_iteration: %.3f ms\n", 1000 * e);
-    std::printf("pushover.fibre_pdelta_per_iteration: %.3f ms\n", 1000 * f);
+    std::printf("pushover.yielded_bars: %ld of %zu\n", YieldedBarsInLog(log), bars);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double e = median(elasticTimes), f = median(fibreTimes);
+    std::printf("pushover.elastic_large_per_iteration: %.3f ms (median of 3)\n", 1000 * e);
+    std::printf("pushover.fibre_pdelta_per_iteration: %.3f ms (median of 3)\n", 1000 * f);
     std::printf("pushover.per_iteration_ratio: %.3f (goal <= 1.3)\n", f / std::max(e, 1e-12));
 }
 

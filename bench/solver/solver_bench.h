@@ -117,6 +117,7 @@ constexpr int CalculixBarParts = 32;
 ccxref::Options CalculixFrameSections(const testziv::Model& m, double side);
 void NonlinearCase(bool small, int ccxLimit, int ccxFrame, const std::string& dir);
 void PushoverCase(const std::string& dir);
+void PortalCase(const std::string& dir);
 void NonlinearDynamicsCase(bool small, bool ccx, const std::string& dir);
 void PlasticCase(bool small, int ccxLimit, const std::string& dir);
 void SpectrumCase(bool small);

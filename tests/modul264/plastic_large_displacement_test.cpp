@@ -369,35 +369,55 @@ double LoadAt(const std::vector<double>& curve, double w) {
     return -1;
 }
 
+// The plate's mesh against the elastic closed form of the clamped square
+// plate, w = 0.00126 q a^4 / D (Timoshenko and Woinowsky-Krieger, table
+// 35), at a tenth of the thickness (membrane action still below 1 %): on
+// 8 x 8 elements the module's centre deflection is within 2 % of it (on
+// 4 x 4 it was 15 % short). CalculiX's S8R converges to it from the stiff
+// side: 24 % short on 4 x 4, 4.7 % on 8 x 8, 2.0 % on 16 x 16.
+TEST(PlasticLargeDisplacement, ClampedPlateMeshMeetsTheElasticClosedForm) {
+    const double a = 1, t = 0.02, E = 210e9, D = E * t * t * t / (12 * (1 - 0.3 * 0.3));
+    const double q = 0.24e6, w = 0.00126 * q * a * a * a * a / D;
+    const Plate pl = ClampedPlate(8, a, t, 1e12, q);
+    const ModuleRun r = RunModel(pl.m, Nonlinear(1, -40));
+    ASSERT_EQ(r.results.displacements.size(), 1u);
+    EXPECT_NEAR(-r.results.Disp(0, pl.centre, 2) / w, 1, 0.02);
+}
+
 // The clamped plate (a = 1 m, t = 0.02 m, fy = 250 MPa; the yield-line load
 // of its mechanism 48 m_p / a² = 1.2 MPa, m_p = fy t² / 4) loaded to twice
 // that: past the yield-line load the plate carries on by its membrane, its
-// centre deflecting by more than the thickness. Against CalculiX on the same
-// mesh: at the deflection of each of the module's steps, CalculiX's load
-// within 3 % of the module's.
-// Disabled until its first complete run against CalculiX is checked (run it
+// centre deflecting by more than the thickness. The module on 8 x 8
+// elements against CalculiX on 16 x 16 (each mesh within 2 % of the elastic
+// closed form): at the deflection of each of the module's steps,
+// CalculiX's load within 3 % of the module's.
+// Disabled: CalculiX's plastic run on 16 x 16 S8R takes minutes (run it
 // with --gtest_also_run_disabled_tests).
 TEST(PlasticLargeDisplacement, DISABLED_ClampedPlateCarriesByItsMembraneAsCalculix) {
     const double a = 1, t = 0.02, fy = 250e6, pu = 48 * fy * t * t / 4 / (a * a), p = 2 * pu;
     const int steps = 10, levels = 20;
-    const Plate pl = ClampedPlate(4, a, t, fy, p);
+    const Plate pl = ClampedPlate(8, a, t, fy, p), fine = ClampedPlate(16, a, t, fy, p);
     if (!ccxref::Available()) GTEST_SKIP() << "ccx is not installed";
     const ModuleRun r = RunModel(pl.m, Nonlinear(steps, -40));
     ASSERT_EQ(r.results.displacements.size(), static_cast<size_t>(steps));
     std::vector<double> ref;
     {
         TempFolder dir;
-        const ccxref::Printed c = ccxref::Run(dir.Path(), CalculixClampedPlate(pl, t, fy, levels));
+        const ccxref::Printed c = ccxref::Run(dir.Path(), CalculixClampedPlate(fine, t, fy, levels), 4);
         for (const auto& d : c.displacements) {
-            ref.push_back(d.at(pl.centre)[2]);
+            ref.push_back(d.at(fine.centre)[2]);
         }
+        std::printf("CalculiX: %.0f s\n", c.seconds);
     }
     ASSERT_EQ(ref.size(), static_cast<size_t>(levels));
     EXPECT_GT(-r.results.Disp(steps - 1, pl.centre, 2), t) << "the membrane carries";
     for (int k = 1; k <= steps; ++k) {
-        const double load = static_cast<double>(k) / steps;
-        EXPECT_NEAR(LoadAt(ref, r.results.Disp(k - 1, pl.centre, 2)), load, 0.03 * load) << "step " << k;
+        const double load = static_cast<double>(k) / steps, w = r.results.Disp(k - 1, pl.centre, 2);
+        std::printf("step %d: module w %.3f mm, CalculiX's load at w %.4f of %.4f\n", k, -1e3 * w,
+                    LoadAt(ref, w), load);
+        EXPECT_NEAR(LoadAt(ref, w), load, 0.03 * load) << "step " << k;
     }
 }
 
 } // namespace
+

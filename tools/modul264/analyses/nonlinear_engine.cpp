@@ -5,6 +5,7 @@
 #include "io/messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -333,9 +334,18 @@ void NonlinearEngine::ComputeElements(bool tangent) {
     if (threads == 1 || n < 256) {
         work(0, n);
     } else {
+        // Blocks of elements taken in turn: the costly ones (yielded fibre
+        // sections, plastic points) gather where the model yields, so equal
+        // shares in element order would leave most threads waiting for one.
+        constexpr size_t block = 32;
+        std::atomic<size_t> next{0};
+        auto take = [&] {
+            for (size_t from = next.fetch_add(block); from < n; from = next.fetch_add(block))
+                work(from, std::min(n, from + block));
+        };
         std::vector<std::thread> pool;
         for (size_t t = 0; t < threads; ++t)
-            pool.emplace_back(work, n * t / threads, n * (t + 1) / threads);
+            pool.emplace_back(take);
         for (std::thread& t : pool)
             t.join();
     }

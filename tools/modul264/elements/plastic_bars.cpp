@@ -161,18 +161,35 @@ class FibreBeam : public PlasticElement {
             lin.deferred = true;
             return;
         }
-        lin.deferred = false;
+        // A fibre whose strain increment stays within its own linear range
+        // answers from its committed stress (its trial, too, waits for the
+        // commit); only the fibres that leave it compute their trial: in a
+        // hinge most of a section's fibres are elastic or unloading.
+        // The stiffness of the fibres that have a linear range is kept from
+        // the commit; a fibre that leaves its range has its share taken out
+        // and its tangent put in. Its forces are summed fibre by fibre: a
+        // yielded section's trial deformations may be huge on the way, and
+        // a kept sum would lose the fibres' stresses in their round-off.
+        bool deferred = false;
         V3d s = V3d::Zero();
-        Eigen::Matrix3d ks = 1e-9 * ks0_;
+        Eigen::Matrix3d ks = 1e-9 * ks0_ + lin.kRanged;
         for (size_t j = 0; j < fibres_.size(); ++j) {
             const Fibre& fb = fibres_[j];
+            const double d = de[0] - fb.y * de[1] + fb.z * de[2];
+            const FibreRange& fr = ranges_[at + j];
             const V3d r(1, -fb.y, fb.z);
-            const double d = r.dot(de);
+            if (d >= fr.lo && d <= fr.hi) {
+                s += (fr.sigma + fr.modulus * d) * fb.area * r;
+                deferred = true;
+                continue;
+            }
             double sigma = 0, et = 0;
             points_[at + j]->Trial(&d, &sigma, &et);
+            if (fr.lo <= fr.hi) et -= fr.modulus;
             s += sigma * fb.area * r;
             ks += et * fb.area * r * r.transpose();
         }
+        lin.deferred = deferred;
         st.s = s;
         st.f = ks.inverse();
     }
@@ -346,27 +363,31 @@ class FibreBeam : public PlasticElement {
     // section's stiffness there (0 margin: a fibre cannot say, or is at
     // its limit).
     void RefreshLinear() {
+        ranges_.resize(points_.size());
         for (size_t si = 0; si < linear_.size(); ++si) {
             LinearSection& l = linear_[si];
             l = LinearSection();
             double margin = INFINITY;
-            Eigen::Matrix3d k = 1e-9 * ks0_;
-            for (size_t j = 0; j < fibres_.size() && margin > 0; ++j) {
-                double lo = 0, hi = 0, e = 0;
-                if (!points_[si * fibres_.size() + j]->LinearRange(lo, hi, e)) {
+            for (size_t j = 0; j < fibres_.size(); ++j) {
+                const size_t at = si * fibres_.size() + j;
+                FibreRange& fr = ranges_[at];
+                fr = FibreRange();
+                double lo = 0, hi = 0, e = 0, stress[6], strain[6];
+                if (!points_[at]->LinearRange(lo, hi, e) || !points_[at]->Committed(stress, strain)) {
                     margin = 0;
-                    break;
+                    continue;
                 }
-                margin = std::min({margin, -lo, hi});
+                fr = {lo, hi, stress[0], e};
                 const Fibre& fb = fibres_[j];
                 const V3d r(1, -fb.y, fb.z);
-                k += e * fb.area * r * r.transpose();
+                l.kRanged += e * fb.area * r * r.transpose();
+                margin = std::min({margin, -lo, hi});
             }
             // A margin of round-off is none.
             if (!(margin > 1e-12) || !std::isfinite(margin)) continue;
             l.margin = margin;
-            l.k = k;
-            l.f = k.inverse();
+            l.k = 1e-9 * ks0_ + l.kRanged;
+            l.f = l.k.inverse();
         }
     }
     void Virgin() {
@@ -441,14 +462,23 @@ class FibreBeam : public PlasticElement {
     std::vector<double> twist_, committedTwist_;
     std::vector<std::unique_ptr<MaterialPoint>> points_; // part, point, fibre
     // Per section (part, point): its linear range from the committed state,
-    // and whether its trial was taken from it (its fibres' trials then wait
-    // for the commit).
+    // and whether its last trial took any fibre from its linear range (those
+    // fibres' trials then wait for the commit).
     struct LinearSection {
         double margin = 0;
         Eigen::Matrix3d k = Eigen::Matrix3d::Zero(), f = Eigen::Matrix3d::Zero();
         bool deferred = false;
+        // The stiffness of the fibres with a linear range.
+        Eigen::Matrix3d kRanged = Eigen::Matrix3d::Zero();
     };
     std::vector<LinearSection> linear_;
+    // Per fibre point: its linear range from the committed state (strain
+    // increments lo to hi; empty, lo > hi, where the point cannot say), its
+    // committed stress and its modulus there.
+    struct FibreRange {
+        double lo = 1, hi = -1, sigma = 0, modulus = 0;
+    };
+    std::vector<FibreRange> ranges_;
     double reach_[2] = {0, 0}; // the fibres' largest |y| and |z|
 };
 
