@@ -50,6 +50,9 @@
 //   process's processor time against the single process's); the shares
 //   come from PT-Scotch, or with MODUL_PARTITION=contiguous in the
 //   environment from the contiguous split, for comparing the two.
+// - assembly: the plate of --plate N shells (500 unless given) assembled
+//   on one process by the one global assembly on its threads, by the same
+//   scatter on one thread, and by the shares' row assembly.
 // None of these runs unless named with --only.
 //
 // Nonlinear statics (P-Delta and large displacements) of the 3D frame of
@@ -189,6 +192,7 @@ int main(int argc, char** argv) {
             if (Named("distributed")) DistributedScaling(name, text, processes, dir);
         }
     }
+    if (Named("assembly")) AssemblyCase(plateSize > 0 ? plateSize : small ? 160 : 500);
     if (frames && Wanted("frame2d_statics")) {
         const testziv::Model frame2d = small ? GridFrame(183, 183, 1, true) : GridFrame(578, 577, 1, true);
         RunCase("frame2d_statics", frame2d, Run::Statics, ccx, dir);

@@ -118,6 +118,8 @@ ccxref::Options CalculixFrameSections(const testziv::Model& m, double side);
 void NonlinearCase(bool small, int ccxLimit, int ccxFrame, const std::string& dir);
 void PushoverCase(const std::string& dir);
 void PortalCase(const std::string& dir);
+// The one-process assemblies of the plate of n x n shells.
+void AssemblyCase(int n);
 void NonlinearDynamicsCase(bool small, bool ccx, const std::string& dir);
 void PlasticCase(bool small, int ccxLimit, const std::string& dir);
 void SpectrumCase(bool small);

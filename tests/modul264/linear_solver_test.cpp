@@ -100,4 +100,40 @@ TEST(LinearSolver, ASingularMatrixIsRefusedAsAMechanism) {
     }
 }
 
+// A factor solves after the matrix it was given is freed (UMFPACK refines
+// each solution against the matrix: it read the freed one, which crashed
+// once PETSc had run in the same process and changed what the heap held).
+TEST(LinearSolver, DirectSolversSolveAfterTheirMatrixIsFreedOncePetscHasRun) {
+    const modul::FreedomMap map = ThreeEquations();
+    Eigen::Matrix3d sym;
+    sym << 4, -1, 0, -1, 4, -1, 0, -1, 3;
+    Eigen::Matrix3d gen;
+    gen << 4, -2, 0, -1, 5, -1, 1, -1, 3;
+    const Eigen::Vector3d b(1, -2, 0.5);
+    using modul::SolverMethod;
+    for (const SolverMethod method : {SolverMethod::ConjugateGradients, SolverMethod::Mumps}) {
+        modul::SolverRequest request;
+        request.method = method;
+        auto petsc = modul::MakeSolver(modul::MatrixKind::Symmetric, map, request);
+        petsc->Factorize(Sparse(Eigen::Matrix3d(sym.triangularView<Eigen::Upper>())));
+        Eigen::Vector3d x;
+        petsc->Solve(b.data(), x.data());
+    }
+    struct Case {
+        modul::MatrixKind kind;
+        Eigen::Matrix3d stored, whole;
+    };
+    const Case cases[] = {
+        {modul::MatrixKind::General, gen, gen},
+        {modul::MatrixKind::Symmetric, Eigen::Matrix3d(sym.triangularView<Eigen::Upper>()), sym}};
+    for (const Case& c : cases) {
+        auto solver = modul::MakeSolver(c.kind, map);
+        solver->Factorize(Sparse(c.stored));
+        Eigen::Vector3d x;
+        solver->Solve(b.data(), x.data());
+        const Eigen::Vector3d reference = c.whole.fullPivLu().solve(b);
+        EXPECT_LT((x - reference).norm(), 1e-12 * reference.norm());
+    }
+}
+
 } // namespace

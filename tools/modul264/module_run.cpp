@@ -86,6 +86,159 @@ void LogDiagnostics(const Diagnostics& d, const Log& log) {
                     std::to_string(e.count) + " bars (" + list + ")");
     }
 }
+// The results (and the status file beside them) replace what their name
+// holds: never the run's own input or parameter file. `statusClash` tells
+// whether the status file would land on one of them.
+void CheckOwnFiles(const RunParameters& params, const std::string& parameterPath, bool& statusClash) {
+    const std::string status = JoinPath(FolderOf(params.outputPath), "error.tmp");
+    CheckOutputPath(params.outputPath, status);
+    for (const std::string& mine : {params.inputPath, parameterPath}) {
+        statusClash = SameFile(status, mine);
+        if (statusClash || SameFile(params.outputPath, mine)) {
+            const std::string& what = statusClash ? status : params.outputPath;
+            const bool input = mine == params.inputPath;
+            throw ModuleError(CodeParameters,
+                              std::string(statusClash ? "Zbiór stanu " : "Zbiór wyników ") + what +
+                                  " zastąpiłby " + (input ? "zbiór danych " : "zbiór parametrów ") + mine +
+                                  ": podaj inną nazwę zbioru wyników",
+                              std::string(statusClash ? "The status file " : "The results file ") + what +
+                                  " would replace the " + (input ? "input file " : "parameter file ") + mine +
+                                  ": give the results another name");
+        }
+    }
+}
+
+void LogTemporaryResults(const RunParameters& params, const Log& log) {
+    log.Line(TemporaryResultsPl + TemporaryPathOf(params.outputPath),
+             TemporaryResultsEn + TemporaryPathOf(params.outputPath));
+}
+
+// Several processes: no process reads the whole model to compute it.
+// Gives the computation's wall time.
+double ComputeShared(RunParameters& params, const Log& log, StageTimes& st, RunTimes& t) {
+    ReleaseWorkers(Order::SharedStatics, &params);
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
+    RunSharedStatics(params, log, st, t.read, [&] { LogTemporaryResults(params, log); });
+    const double wall = Since(t0) - t.read;
+    t.computeCpu = CpuSeconds() - c0;
+    return wall;
+}
+
+// The model read whole, checked, computed and written. Gives the
+// computation's wall time.
+double ComputeWhole(const RunParameters& params, AnalysisKind kind, const Log& log, StageTimes& st,
+                    RunTimes& t) {
+    const bool spectrum = kind == AnalysisKind::Spectrum;
+    auto t0 = std::chrono::steady_clock::now();
+    double c0 = CpuSeconds();
+    Model model = spectrum ? ReadSpectralInput(params.inputPath) : ReadSolverInput(params.inputPath);
+    t.read = Since(t0);
+    t.readCpu = CpuSeconds() - c0;
+    log.Line("Węzłów " + std::to_string(model.nodeCount) + ", elementów " +
+                 std::to_string(model.elementCount) + ", schematów obciążeń " +
+                 std::to_string(model.schemeCount) + ", grup " + std::to_string(model.groupCount) +
+                 "; odczyt " + Fixed(t.read, 2) + " s",
+             "Nodes " + std::to_string(model.nodeCount) + ", elements " + std::to_string(model.elementCount) +
+                 ", load schemes " + std::to_string(model.schemeCount) + ", groups " +
+                 std::to_string(model.groupCount) + "; read " + Fixed(t.read, 2) + " s");
+    CheckGroupNames(model);
+    CheckValueRanges(model);
+    ResultsWriter results(params.outputPath, model, params);
+    // Named before anything is written: whoever ends the module without
+    // letting it clean up (SIGKILL) removes it by this name.
+    LogTemporaryResults(params, log);
+    Diagnostics diag;
+    t0 = std::chrono::steady_clock::now();
+    c0 = CpuSeconds();
+    if (spectrum)
+        SolveSpectrum(model, params, log, st, results);
+    else
+        Solve(model, params, kind, diag, log, st, results);
+    results.Finish();
+    const double wall = Since(t0);
+    t.computeCpu = CpuSeconds() - c0;
+    LogDiagnostics(diag, log);
+    return wall;
+}
+
+// The stages' times into the run's, and their log lines.
+void LogStageTimes(const StageTimes& st, bool spectrum, double computeWall, RunTimes& t, const Log& log) {
+    t.assemble = st.assemble;
+    t.order = st.order;
+    t.factorize = st.factorize;
+    t.ordering = st.ordering;
+    t.flops = st.flops;
+    t.solve = st.solve;
+    t.factorBytes = st.factorBytes;
+    t.equations = st.equations;
+    t.steps = st.steps;
+    t.stepIterations = st.stepIterations;
+    // The results are written as they are computed: writing is what the
+    // stages leave of the whole.
+    t.write = std::max(0.0, computeWall - (st.assemble + st.order + st.factorize + st.solve));
+    if (!spectrum) {
+        log.Line("Uporządkowanie (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
+                     Fixed(st.flops / 1e9, 1) + " Gflop rozkładu",
+                 "Ordering (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " + Fixed(st.flops / 1e9, 1) +
+                     " Gflop to factorise");
+        log.Line("Składanie " + Fixed(st.assemble, 2) + " s, rozkład " + Fixed(st.factorize, 2) + " s (" +
+                     Fixed(st.factorBytes / 1048576.0, 1) + " MB), rozwiązanie " + Fixed(st.solve, 2) + " s",
+                 "Assembly " + Fixed(st.assemble, 2) + " s, factor " + Fixed(st.factorize, 2) + " s (" +
+                     Fixed(st.factorBytes / 1048576.0, 1) + " MB), solution " + Fixed(st.solve, 2) + " s");
+    }
+    if (st.steps > 0 && !spectrum)
+        log.Line("Kroków czasu " + std::to_string(st.steps) + ", krok " +
+                     Fixed(1000 * st.solve / st.steps, 3) + " ms",
+                 "Time steps " + std::to_string(st.steps) + ", a step " +
+                     Fixed(1000 * st.solve / st.steps, 3) + " ms");
+    log.Line("Zapis wyników " + Fixed(t.write, 2) + " s", "Results written in " + Fixed(t.write, 2) + " s");
+}
+
+// Results that hold steps out of equilibrium are no plain success: the
+// status line says so, and the program shows it as a warning.
+void WarnUnconverged(const UnconvergedSteps& u, const RunParameters& params, const Log& log,
+                     RunOutcome& out) {
+    if (u.count <= 0) return;
+    char r[32];
+    std::snprintf(r, sizeof r, "%.3g", u.largest);
+    const std::string n = std::to_string(u.count);
+    const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
+                           " (pierwszy: " + u.firstPl + "; największe residuum " + r +
+                           "); ich zestawy wyników oznaczono NIEZBIEZNY: nie są stanem równowagi";
+    const std::string en =
+        "Warning: " + n + " steps did not converge and were accepted (the first: " + u.firstEn +
+        "; largest residual " + r + "); their result sets are marked NOT CONVERGED: they are no equilibrium";
+    log.Line(pl, en);
+    out.message = params.Language() == 1 ? en : pl;
+}
+
+// The status file goes beside the results file; without a results path,
+// into the working folder. Without it (a results folder that is missing or
+// cannot be written) the outcome goes to standard error as one line, the
+// last the module writes there: the program shows it.
+void WriteStatus(const RunParameters& params, bool haveParams, bool statusClash, RunOutcome& out) {
+    const std::string folder = haveParams ? FolderOf(params.outputPath) : ".";
+    out.statusPath = JoinPath(folder, "error.tmp");
+    if (statusClash) {
+        out.statusPath.clear();
+        return;
+    }
+    std::string reason;
+    if (WriteWholeFile(out.statusPath, std::to_string(out.code) + "\r\n" + out.message + "\r\n", reason))
+        return;
+    const bool english = haveParams && params.Language() == 1;
+    if (out.code == CodeOk) {
+        out.code = CodeWriteFailed;
+        out.message = english ? "The results were written, but not the status file"
+                              : "Wyniki zapisano, ale nie zbiór stanu";
+    }
+    const std::string line = "modul-264: " + out.message +
+                             (english ? " (the status file " : " (zbioru stanu ") + out.statusPath +
+                             (english ? " cannot be written: " : " nie można zapisać: ") + reason + ")";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
 } // namespace
 
 RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool quiet) {
@@ -101,129 +254,20 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
     try {
         params = ReadRunParameters(parameterPath);
         haveParams = true;
-        // The results (and the status file beside them) replace what their
-        // name holds: never the run's own input or parameter file.
-        const std::string status = JoinPath(FolderOf(params.outputPath), "error.tmp");
-        CheckOutputPath(params.outputPath, status);
-        for (const std::string& mine : {params.inputPath, parameterPath}) {
-            statusClash = SameFile(status, mine);
-            if (statusClash || SameFile(params.outputPath, mine)) {
-                const std::string& what = statusClash ? status : params.outputPath;
-                const bool input = mine == params.inputPath;
-                throw ModuleError(CodeParameters,
-                                  std::string(statusClash ? "Zbiór stanu " : "Zbiór wyników ") + what +
-                                      " zastąpiłby " + (input ? "zbiór danych " : "zbiór parametrów ") +
-                                      mine + ": podaj inną nazwę zbioru wyników",
-                                  std::string(statusClash ? "The status file " : "The results file ") + what +
-                                      " would replace the " + (input ? "input file " : "parameter file ") +
-                                      mine + ": give the results another name");
-            }
-        }
+        CheckOwnFiles(params, parameterPath, statusClash);
         log.SetLanguage(params.Language());
         log.Line("modul-264: dane " + params.inputPath, "modul-264: input " + params.inputPath);
         log.Line("modul-264: wyniki " + params.outputPath, "modul-264: output " + params.outputPath);
         log.Line("Wątki BLAS: " + BlasThreadSetting(), "BLAS threads: " + BlasThreadSetting());
         const AnalysisKind kind = KindOf(params, log);
-
-        const bool spectrum = kind == AnalysisKind::Spectrum;
-        Diagnostics diag;
         StageTimes st;
-        double computeWall = 0;
-        if (kind == AnalysisKind::Statics && SharedModelStatics(params)) {
-            // Several processes: no process reads the whole model to
-            // compute it.
-            ReleaseWorkers(Order::SharedStatics, &params);
-            const auto t0 = std::chrono::steady_clock::now();
-            const double c0 = CpuSeconds();
-            const auto opening = [&] {
-                log.Line(TemporaryResultsPl + TemporaryPathOf(params.outputPath),
-                         TemporaryResultsEn + TemporaryPathOf(params.outputPath));
-            };
-            RunSharedStatics(params, log, st, t.read, opening);
-            computeWall = Since(t0) - t.read;
-            t.computeCpu = CpuSeconds() - c0;
-        } else {
-            auto t0 = std::chrono::steady_clock::now();
-            double c0 = CpuSeconds();
-            Model model = spectrum ? ReadSpectralInput(params.inputPath) : ReadSolverInput(params.inputPath);
-            t.read = Since(t0);
-            t.readCpu = CpuSeconds() - c0;
-            log.Line("Węzłów " + std::to_string(model.nodeCount) + ", elementów " +
-                         std::to_string(model.elementCount) + ", schematów obciążeń " +
-                         std::to_string(model.schemeCount) + ", grup " + std::to_string(model.groupCount) +
-                         "; odczyt " + Fixed(t.read, 2) + " s",
-                     "Nodes " + std::to_string(model.nodeCount) + ", elements " +
-                         std::to_string(model.elementCount) + ", load schemes " +
-                         std::to_string(model.schemeCount) + ", groups " + std::to_string(model.groupCount) +
-                         "; read " + Fixed(t.read, 2) + " s");
-            CheckGroupNames(model);
-            CheckValueRanges(model);
-            ResultsWriter results(params.outputPath, model, params);
-            // Named before anything is written: whoever ends the module without
-            // letting it clean up (SIGKILL) removes it by this name.
-            log.Line(TemporaryResultsPl + TemporaryPathOf(params.outputPath),
-                     TemporaryResultsEn + TemporaryPathOf(params.outputPath));
-            t0 = std::chrono::steady_clock::now();
-            c0 = CpuSeconds();
-            if (spectrum)
-                SolveSpectrum(model, params, log, st, results);
-            else
-                Solve(model, params, kind, diag, log, st, results);
-            results.Finish();
-            computeWall = Since(t0);
-            t.computeCpu = CpuSeconds() - c0;
-            LogDiagnostics(diag, log);
-        }
-        t.assemble = st.assemble;
-        t.order = st.order;
-        t.factorize = st.factorize;
-        t.ordering = st.ordering;
-        t.flops = st.flops;
-        t.solve = st.solve;
-        t.factorBytes = st.factorBytes;
-        t.equations = st.equations;
-        t.steps = st.steps;
-        t.stepIterations = st.stepIterations;
-        // The results are written as they are computed: writing is what the
-        // stages leave of the whole.
-        t.write = std::max(0.0, computeWall - (st.assemble + st.order + st.factorize + st.solve));
-        if (!spectrum) {
-            log.Line("Uporządkowanie (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
-                         Fixed(st.flops / 1e9, 1) + " Gflop rozkładu",
-                     "Ordering (" + st.ordering + ") " + Fixed(st.order, 2) + " s, " +
-                         Fixed(st.flops / 1e9, 1) + " Gflop to factorise");
-            log.Line(
-                "Składanie " + Fixed(st.assemble, 2) + " s, rozkład " + Fixed(st.factorize, 2) + " s (" +
-                    Fixed(st.factorBytes / 1048576.0, 1) + " MB), rozwiązanie " + Fixed(st.solve, 2) + " s",
-                "Assembly " + Fixed(st.assemble, 2) + " s, factor " + Fixed(st.factorize, 2) + " s (" +
-                    Fixed(st.factorBytes / 1048576.0, 1) + " MB), solution " + Fixed(st.solve, 2) + " s");
-        }
-        if (st.steps > 0 && !spectrum)
-            log.Line("Kroków czasu " + std::to_string(st.steps) + ", krok " +
-                         Fixed(1000 * st.solve / st.steps, 3) + " ms",
-                     "Time steps " + std::to_string(st.steps) + ", a step " +
-                         Fixed(1000 * st.solve / st.steps, 3) + " ms");
-        log.Line("Zapis wyników " + Fixed(t.write, 2) + " s",
-                 "Results written in " + Fixed(t.write, 2) + " s");
+        const double computeWall = kind == AnalysisKind::Statics && SharedModelStatics(params)
+                                       ? ComputeShared(params, log, st, t)
+                                       : ComputeWhole(params, kind, log, st, t);
+        LogStageTimes(st, kind == AnalysisKind::Spectrum, computeWall, t, log);
         out.code = CodeOk;
         out.message = params.Language() == 1 ? "Analysis OK" : "Analiza OK";
-        if (st.unconverged.count > 0) {
-            // Results that hold steps out of equilibrium are no plain success:
-            // the status line says so, and the program shows it as a warning.
-            const UnconvergedSteps& u = st.unconverged;
-            char r[32];
-            std::snprintf(r, sizeof r, "%.3g", u.largest);
-            const std::string n = std::to_string(u.count);
-            const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
-                                   " (pierwszy: " + u.firstPl + "; największe residuum " + r +
-                                   "); ich zestawy wyników oznaczono NIEZBIEZNY: nie są stanem równowagi";
-            const std::string en = "Warning: " + n +
-                                   " steps did not converge and were accepted (the first: " + u.firstEn +
-                                   "; largest residual " + r +
-                                   "); their result sets are marked NOT CONVERGED: they are no equilibrium";
-            log.Line(pl, en);
-            out.message = params.Language() == 1 ? en : pl;
-        }
+        WarnUnconverged(st.unconverged, params, log, out);
     } catch (const ModuleError& e) {
         out.code = e.Code();
         out.message = e.Text(haveParams ? params.Language() : 0);
@@ -245,31 +289,7 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
     if (times) *times = t;
     // The other processes of an MPI launch end with the same code.
     FinishWorkers(out.code);
-    // The status file goes beside the results file; without a results path,
-    // into the working folder.
-    const std::string folder = haveParams ? FolderOf(params.outputPath) : ".";
-    out.statusPath = JoinPath(folder, "error.tmp");
-    std::string reason;
-    if (statusClash) {
-        out.statusPath.clear();
-        return out;
-    }
-    if (!WriteWholeFile(out.statusPath, std::to_string(out.code) + "\r\n" + out.message + "\r\n", reason)) {
-        // Without its status file (a results folder that is missing or
-        // cannot be written) the outcome goes to standard error as one
-        // line, the last the module writes there: the program shows it.
-        const bool english = haveParams && params.Language() == 1;
-        if (out.code == CodeOk) {
-            out.code = CodeWriteFailed;
-            out.message = english ? "The results were written, but not the status file"
-                                  : "Wyniki zapisano, ale nie zbiór stanu";
-        }
-        const std::string line = "modul-264: " + out.message +
-                                 (english ? " (the status file " : " (zbioru stanu ") + out.statusPath +
-                                 (english ? " cannot be written: " : " nie można zapisać: ") + reason + ")";
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-    }
+    WriteStatus(params, haveParams, statusClash, out);
     return out;
 }
 

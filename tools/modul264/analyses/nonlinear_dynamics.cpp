@@ -172,77 +172,127 @@ struct Motion {
     Eigen::VectorXd u, v, a;
 };
 
-void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run, const Log& log,
-                      StageTimes& times, ResultsWriter& out) {
-    const char* title = "DYNAMIKA NIELINIOWA - NEWMARK / NONLINEAR DYNAMICS - NEWMARK";
-    CheckTolerance(p);
-    const IterationOptions o = IterationOptionsOf(p);
-    LogIterations(o, log);
-    const bool lumped = !p.ConsistentMass();
-    const SparseMatrix mass = AssembleMassMatrix(a, lumped);
-    const double r3 = run.massDamping, r4 = run.stiffnessDamping;
-    const Eigen::Index n = a.map.equations;
-    NonlinearEngine engine(a, o, log, times);
-    const auto t0 = std::chrono::steady_clock::now();
+// The state of a Newmark run between its steps: the motion, the energies
+// so far, and the inertia and damping of the step being tried, which the
+// engine's iterations add to the elements' forces.
+class NewmarkSteps {
+  public:
+    NewmarkSteps(const AssembledModel& a, const DynamicsRun& run, const IterationOptions& o, bool lumped,
+                 const Log& log, StageTimes& times)
+        : a_(a), run_(run), lumped_(lumped), mass_(AssembleMassMatrix(a, lumped)), r3_(run.massDamping),
+          r4_(run.stiffnessDamping), n_(a.map.equations), engine_(a, o, log, times), work_(n_), load_(n_),
+          dv_(n_), mw_(n_), cw_(n_) {}
+    NewmarkSteps(const NewmarkSteps&) = delete;
+    NewmarkSteps& operator=(const NewmarkSteps&) = delete;
 
-    // C x = r3 M x + r4 K0 x.
-    Eigen::VectorXd work(n);
-    auto damp = [&](const Eigen::VectorXd& x, Eigen::VectorXd& f) {
-        f.setZero(n);
-        if (r3 != 0) {
-            SymmetricProduct(mass, x.data(), work.data());
-            f += r3 * work;
+    // The start: the initial displacements strain the elements; the
+    // initial accelerations are those of equilibrium unless given.
+    void Start() {
+        engine_.TrackEnergy();
+        engine_.Apply(run_.u0);
+        Eigen::VectorXd fint;
+        engine_.Assemble(fint, false);
+        engine_.Commit();
+        now_ = Motion{run_.u0, run_.v0, run_.a0};
+        run_.LoadAt(run_.start, load_.data());
+        if (!run_.accelerationsGiven) {
+            Damp(now_.v, dv_);
+            now_.a = InitialAccelerations(mass_, load_ - fint - dv_, lumped_);
         }
-        if (r4 != 0) {
-            SymmetricProduct(a.k, x.data(), work.data());
-            f += r4 * work;
-        }
-    };
-
-    // The start: the initial displacements strain the elements.
-    engine.TrackEnergy();
-    engine.Apply(run.u0);
-    Eigen::VectorXd fint, load(n), dv(n);
-    engine.Assemble(fint, false);
-    engine.Commit();
-    Motion now{run.u0, run.v0, run.a0};
-    run.LoadAt(run.start, load.data());
-    if (!run.accelerationsGiven) {
-        damp(now.v, dv);
-        now.a = InitialAccelerations(mass, load - fint - dv, lumped);
+        energy_.initialKinetic = Kinetic(mass_, now_.v);
+        double dissipated = 0;
+        engine_.Energies(energy_.initialElastic, dissipated);
+        Damp(now_.v, dv_);
+        extra_.forces = [this](const Eigen::VectorXd& x, Eigen::VectorXd& f) { InertiaAndDamping(x, f); };
+        engine_.SetExtra(&extra_);
+        inertial_ = InertialEquations();
     }
-    Energy energy;
-    energy.initialKinetic = Kinetic(mass, now.v);
-    double dissipated = 0;
-    engine.Energies(energy.initialElastic, dissipated);
-    damp(now.v, dv);
 
-    // The inertia and damping of a step of length h from `now`.
-    ExtraTerms extra;
-    double h = 0, c0 = 0, c1 = 0;
-    Eigen::VectorXd mw(n), cw(n);
-    extra.forces = [&](const Eigen::VectorXd& x, Eigen::VectorXd& f) {
-        const Eigen::VectorXd acc = c0 * (x - now.u) - (1 / (Beta * h)) * now.v - (0.5 / Beta - 1) * now.a;
+    // A piece of a step: the inertia and damping of its length, the loads
+    // at its end, the first guess (the starting acceleration kept) and the
+    // equilibrium iterations.
+    bool Attempt(double at, double length, double& residual, int& used) {
+        SetStep(length);
+        {
+            const Eigen::VectorXd motion = now_.v / h_ + now_.a;
+            SymmetricProduct(mass_, motion.data(), mw_.data());
+            extra_.reference = mw_.norm();
+        }
+        run_.LoadAt(at + h_, load_.data());
+        engine_.Apply((h_ * now_.v + 0.5 * h_ * h_ * now_.a).cwiseProduct(inertial_));
+        return engine_.Iterate(load_, residual, used);
+    }
+
+    // The new motion, and the work done over the piece.
+    void Keep(double at) {
+        Motion next;
+        next.u = engine_.Displacements();
+        const Eigen::VectorXd du = next.u - now_.u;
+        next.a = c0_ * du - (1 / (Beta * h_)) * now_.v - (0.5 / Beta - 1) * now_.a;
+        next.v = now_.v + h_ * ((1 - Gamma) * now_.a + Gamma * next.a);
+        // Without mass the acceleration enters no force, and Newmark's
+        // would carry the error of its start (an equation without mass has
+        // none at the start) and gain the velocity's every step: the
+        // written acceleration is the velocity's change over the step.
+        for (Eigen::Index j = 0; j < n_; ++j)
+            if (inertial_[j] == 0) next.a[j] = (next.v[j] - now_.v[j]) / h_;
+        Eigen::VectorXd dvNext(n_), loadBefore(n_);
+        Damp(next.v, dvNext);
+        run_.LoadAt(at, loadBefore.data());
+        energy_.damping += 0.5 * du.dot(dv_ + dvNext);
+        energy_.external += 0.5 * du.dot(loadBefore + load_);
+        dv_ = dvNext;
+        engine_.Commit();
+        now_ = std::move(next);
+    }
+
+    // The step kept for the results.
+    void Record(Recorder& rec, int step, int iterations, bool mark) {
+        rec.Keep(step, engine_, now_.v, now_.a, Kinetic(mass_, now_.v), energy_, iterations, mark);
+    }
+
+    NonlinearEngine& Engine() { return engine_; }
+
+  private:
+    // C x = r3 M x + r4 K0 x.
+    void Damp(const Eigen::VectorXd& x, Eigen::VectorXd& f) {
+        f.setZero(n_);
+        if (r3_ != 0) {
+            SymmetricProduct(mass_, x.data(), work_.data());
+            f += r3_ * work_;
+        }
+        if (r4_ != 0) {
+            SymmetricProduct(a_.k, x.data(), work_.data());
+            f += r4_ * work_;
+        }
+    }
+
+    // The inertia and damping at displacements x of a step of length h
+    // from `now`.
+    void InertiaAndDamping(const Eigen::VectorXd& x, Eigen::VectorXd& f) {
+        const Eigen::VectorXd acc =
+            c0_ * (x - now_.u) - (1 / (Beta * h_)) * now_.v - (0.5 / Beta - 1) * now_.a;
         const Eigen::VectorXd vel =
-            c1 * (x - now.u) - (Gamma / Beta - 1) * now.v - h * (0.5 * Gamma / Beta - 1) * now.a;
-        SymmetricProduct(mass, acc.data(), mw.data());
-        damp(vel, cw);
-        f = mw + cw;
-    };
-    auto setStep = [&](double length) {
-        if (length == h) return;
-        h = length;
-        c0 = 1 / (Beta * h * h);
-        c1 = Gamma / (Beta * h);
-        extra.matrix = a.k;
-        double* e = extra.matrix.valuePtr();
-        const double* k = a.k.valuePtr();
-        const double* m = mass.valuePtr();
-        for (Index q = 0; q < extra.matrix.nonZeros(); ++q)
-            e[q] = (c0 + c1 * r3) * m[q] + c1 * r4 * k[q];
-        engine.FactorAgain();
-    };
-    engine.SetExtra(&extra);
+            c1_ * (x - now_.u) - (Gamma / Beta - 1) * now_.v - h_ * (0.5 * Gamma / Beta - 1) * now_.a;
+        SymmetricProduct(mass_, acc.data(), mw_.data());
+        Damp(vel, cw_);
+        f = mw_ + cw_;
+    }
+
+    // A step of another length: its effective matrix, factorised again.
+    void SetStep(double length) {
+        if (length == h_) return;
+        h_ = length;
+        c0_ = 1 / (Beta * h_ * h_);
+        c1_ = Gamma / (Beta * h_);
+        extra_.matrix = a_.k;
+        double* e = extra_.matrix.valuePtr();
+        const double* k = a_.k.valuePtr();
+        const double* m = mass_.valuePtr();
+        for (Index q = 0; q < extra_.matrix.nonZeros(); ++q)
+            e[q] = (c0_ + c1_ * r3_) * m[q] + c1_ * r4_ * k[q];
+        engine_.FactorAgain();
+    }
 
     // The equations that carry mass. Only they start a step where their
     // velocity and acceleration take them: an equation without mass (a
@@ -254,50 +304,45 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
     // iterations from it diverge (a fibre pendulum stopped after 1,3
     // periods with an indefinite tangent); started where it is, it is
     // found by the iterations.
-    Eigen::VectorXd inertial = Eigen::VectorXd::Zero(n);
-    for (Eigen::Index j = 0; j < n; ++j)
-        for (Index q = mass.outerIndexPtr()[j]; q < mass.outerIndexPtr()[j + 1]; ++q)
-            if (mass.innerIndexPtr()[q] == j && mass.valuePtr()[q] > 0) inertial[j] = 1;
+    Eigen::VectorXd InertialEquations() const {
+        Eigen::VectorXd inertial = Eigen::VectorXd::Zero(n_);
+        for (Eigen::Index j = 0; j < n_; ++j)
+            for (Index q = mass_.outerIndexPtr()[j]; q < mass_.outerIndexPtr()[j + 1]; ++q)
+                if (mass_.innerIndexPtr()[q] == j && mass_.valuePtr()[q] > 0) inertial[j] = 1;
+        return inertial;
+    }
+
+    const AssembledModel& a_;
+    const DynamicsRun& run_;
+    const bool lumped_;
+    const SparseMatrix mass_;
+    const double r3_, r4_;
+    const Eigen::Index n_;
+    NonlinearEngine engine_;
+    Eigen::VectorXd work_, load_, dv_, mw_, cw_, inertial_;
+    Motion now_;
+    Energy energy_;
+    ExtraTerms extra_;
+    double h_ = 0, c0_ = 0, c1_ = 0;
+};
+
+void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run, const Log& log,
+                      StageTimes& times, ResultsWriter& out) {
+    const char* title = "DYNAMIKA NIELINIOWA - NEWMARK / NONLINEAR DYNAMICS - NEWMARK";
+    CheckTolerance(p);
+    const IterationOptions o = IterationOptionsOf(p);
+    LogIterations(o, log);
+    NewmarkSteps newmark(a, run, o, !p.ConsistentMass(), log, times);
+    const auto t0 = std::chrono::steady_clock::now();
+    newmark.Start();
 
     Recorder rec(a, run, log);
-    StepController control(engine, o, log, times.unconverged);
+    StepController control(newmark.Engine(), o, log, times.unconverged);
     long totalIterations = 0, cutSteps = 0;
-    // A piece of a step: the inertia and damping of its length, the loads
-    // at its end, the first guess (the starting acceleration kept) and the
-    // equilibrium iterations.
     const auto attempt = [&](double at, double length, double& residual, int& used) {
-        setStep(length);
-        {
-            const Eigen::VectorXd motion = now.v / h + now.a;
-            SymmetricProduct(mass, motion.data(), mw.data());
-            extra.reference = mw.norm();
-        }
-        run.LoadAt(at + h, load.data());
-        engine.Apply((h * now.v + 0.5 * h * h * now.a).cwiseProduct(inertial));
-        return engine.Iterate(load, residual, used);
+        return newmark.Attempt(at, length, residual, used);
     };
-    // The new motion, and the work done over the piece.
-    const auto keep = [&](double at, double) {
-        Motion next;
-        next.u = engine.Displacements();
-        const Eigen::VectorXd du = next.u - now.u;
-        next.a = c0 * du - (1 / (Beta * h)) * now.v - (0.5 / Beta - 1) * now.a;
-        next.v = now.v + h * ((1 - Gamma) * now.a + Gamma * next.a);
-        // Without mass the acceleration enters no force, and Newmark's
-        // would carry the error of its start (an equation without mass has
-        // none at the start) and gain the velocity's every step: the
-        // written acceleration is the velocity's change over the step.
-        for (Eigen::Index j = 0; j < n; ++j)
-            if (inertial[j] == 0) next.a[j] = (next.v[j] - now.v[j]) / h;
-        Eigen::VectorXd dvNext(n), loadBefore(n);
-        damp(next.v, dvNext);
-        run.LoadAt(at, loadBefore.data());
-        energy.damping += 0.5 * du.dot(dv + dvNext);
-        energy.external += 0.5 * du.dot(loadBefore + load);
-        dv = dvNext;
-        engine.Commit();
-        now = std::move(next);
-    };
+    const auto keep = [&](double at, double) { newmark.Keep(at); };
     for (int step = 1; step <= run.steps; ++step) {
         const double t1 = run.Time(step);
         const auto where = [&](double end) -> std::array<std::string, 2> {
@@ -318,18 +363,16 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
         }
         totalIterations += s.iterations;
         cutSteps += s.cuts > 0;
-        if (rec.Due(step))
-            rec.Keep(step, engine, now.v, now.a, Kinetic(mass, now.v), energy, s.iterations,
-                     control.TakeMark());
+        if (rec.Due(step)) newmark.Record(rec, step, s.iterations, control.TakeMark());
     }
     times.steps = run.steps;
     times.solve = Since(t0);
     log.Line("Kroków " + Num(run.steps) + ", iteracji " + Num(totalIterations) + " (" +
                  Number(static_cast<double>(totalIterations) / run.steps) + " na krok), kroków dzielonych " +
-                 Num(cutSteps) + ", rozkładów macierzy " + Num(engine.Factorisations()),
+                 Num(cutSteps) + ", rozkładów macierzy " + Num(newmark.Engine().Factorisations()),
              "Steps " + Num(run.steps) + ", iterations " + Num(totalIterations) + " (" +
                  Number(static_cast<double>(totalIterations) / run.steps) + " a step), steps cut " +
-                 Num(cutSteps) + ", factorisations " + Num(engine.Factorisations()));
+                 Num(cutSteps) + ", factorisations " + Num(newmark.Engine().Factorisations()));
     rec.Write(out, title);
 }
 

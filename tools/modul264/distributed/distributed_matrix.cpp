@@ -4,7 +4,6 @@
 #include "io/messages.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <exception>
@@ -39,30 +38,6 @@ int AssemblyThreads() {
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return std::clamp(cores / std::max(1, here), 1, 8);
-}
-
-// Runs work(t, threads) on `threads` threads; the first failure (of the
-// lowest thread) is thrown once all have ended.
-template <class Work> void OnThreads(int threads, const Work& work) {
-    std::vector<std::exception_ptr> failed(static_cast<size_t>(threads));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            try {
-                work(t);
-            } catch (...) {
-                failed[static_cast<size_t>(t)] = std::current_exception();
-            }
-        });
-    try {
-        work(0);
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
-    for (std::thread& th : pool)
-        th.join();
-    for (const std::exception_ptr& e : failed)
-        if (e) std::rethrow_exception(e);
 }
 
 } // namespace
@@ -218,17 +193,26 @@ void BuildPattern(const FreedomMap& map, const Layout& l, const Adjacency& adj, 
 
 } // namespace
 
-void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& map, const Layout& l,
-                                    const Adjacency& adj) {
-    const Model& m = c.model;
-    const int threads = AssemblyThreads();
-    figures_.threads = threads;
-    auto t0 = std::chrono::steady_clock::now();
-    rows_ = std::make_unique<Rows>();
-    Rows& r = *rows_;
-    r.bs = l.bs;
-    r.firstBlock = l.firstRow / l.bs;
-    BuildPattern(map, l, adj, threads, r.blockStart, r.blocks);
+namespace {
+
+// This process's elements and the others' that touch its nodes, ascending.
+std::vector<int> ElementsOfOwnedNodes(const Model& m, const Layout& l, const Adjacency& adj) {
+    std::vector<char> take(static_cast<size_t>(m.elementCount) + 1, 0);
+    for (int n : l.ownedNodes)
+        for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1]; ++k)
+            take[static_cast<size_t>(adj.element[static_cast<size_t>(k)])] = 1;
+    std::vector<int> elements;
+    for (int e = 1; e <= m.elementCount; ++e)
+        if (take[static_cast<size_t>(e)]) elements.push_back(e);
+    return elements;
+}
+
+} // namespace
+
+// The block columns of each owned node split into this process's and the
+// others', and the scalar rows PETSc takes: every row of a node has its
+// node's blocks.
+void DistributedStiffness::ScalarRows(const Layout& l, Rows& r) {
     const size_t owned = l.ownedNodes.size();
     const PetscInt lastBlock = r.firstBlock + static_cast<PetscInt>(owned);
     r.diagBegin.resize(owned), r.diagCount.resize(owned);
@@ -243,7 +227,6 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
         r.diagBefore[i + 1] = r.diagBefore[i] + (d1 - d0);
         r.offBefore[i + 1] = r.offBefore[i] + (e - b) - (d1 - d0);
     }
-    // The scalar rows: every row of a node has its node's blocks.
     const size_t bs = static_cast<size_t>(l.bs), rows = owned * bs;
     r.di.assign(rows + 1, 0), r.oi.assign(rows + 1, 0);
     r.dj.resize(static_cast<size_t>(r.diagBefore[owned]) * bs * bs + 1);
@@ -265,6 +248,47 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
             r.di[row + 1] = pd, r.oi[row + 1] = po;
         }
     }
+}
+
+// Adds element e's matrix ke to the rows of the owned nodes local[..] in
+// [lo, hi), by block position.
+void DistributedStiffness::AddElement(const FreedomMap& map, const Layout& l, const std::vector<int>& local,
+                                      int e, const Eigen::MatrixXd& ke, int lo, int hi) {
+    Rows& r = *rows_;
+    const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
+                   en = map.elementStart[static_cast<size_t>(e)];
+    const int dofs = map.dofs[static_cast<size_t>(e - 1)];
+    for (uint32_t p = b; p < en; ++p) {
+        const int na = map.nodes[p], i = local[static_cast<size_t>(na)];
+        if (i < lo || i >= hi) continue;
+        for (uint32_t q = b; q < en; ++q) {
+            const int nb = map.nodes[q];
+            const PetscInt col = l.nodeRow[static_cast<size_t>(nb)] / l.bs;
+            for (int d = 0; d < dofs; ++d) {
+                if (map.Equation(na, d) < 0) continue;
+                PetscScalar* v = &r.At(static_cast<size_t>(i), col, d, 0);
+                const Eigen::Index row = static_cast<Eigen::Index>(p - b) * dofs + d;
+                for (int cc = 0; cc < dofs; ++cc)
+                    if (map.Equation(nb, cc) >= 0)
+                        v[cc] += ke(row, static_cast<Eigen::Index>(q - b) * dofs + cc);
+            }
+        }
+    }
+}
+
+void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& map, const Layout& l,
+                                    const Adjacency& adj) {
+    const Model& m = c.model;
+    const int threads = AssemblyThreads();
+    figures_.threads = threads;
+    auto t0 = std::chrono::steady_clock::now();
+    rows_ = std::make_unique<Rows>();
+    Rows& r = *rows_;
+    r.bs = l.bs;
+    r.firstBlock = l.firstRow / l.bs;
+    BuildPattern(map, l, adj, threads, r.blockStart, r.blocks);
+    ScalarRows(l, r);
+    const size_t owned = l.ownedNodes.size(), rows = owned * static_cast<size_t>(l.bs);
     figures_.graph = Since(t0);
     figures_.entries = static_cast<long long>(r.di[rows] + r.oi[rows]);
 
@@ -275,77 +299,27 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
     figures_.writeOnce = Since(t0);
 
     t0 = std::chrono::steady_clock::now();
-    // This process's elements and the others' that touch its nodes.
     std::vector<int> local(static_cast<size_t>(m.nodeCount) + 1, -1);
     for (size_t i = 0; i < owned; ++i)
         local[static_cast<size_t>(l.ownedNodes[i])] = static_cast<int>(i);
-    std::vector<int> elements;
-    {
-        std::vector<char> take(static_cast<size_t>(m.elementCount) + 1, 0);
-        for (int n : l.ownedNodes)
-            for (int64_t k = adj.start[static_cast<size_t>(n)]; k < adj.start[static_cast<size_t>(n) + 1];
-                 ++k)
-                take[static_cast<size_t>(adj.element[static_cast<size_t>(k)])] = 1;
-        for (int e = 1; e <= m.elementCount; ++e)
-            if (take[static_cast<size_t>(e)]) elements.push_back(e);
-    }
+    const std::vector<int> elements = ElementsOfOwnedNodes(m, l, adj);
     figures_.elements = static_cast<long long>(elements.size());
-    // In batches: the element matrices computed on the threads, each a share
-    // of the batch, then added on the threads, each the rows of a range of
-    // the owned nodes, so no two threads write one value.
-    constexpr size_t Batch = 4096;
-    std::vector<Eigen::MatrixXd> ke(std::min(Batch, elements.size()));
-    for (size_t from = 0; from < elements.size(); from += Batch) {
-        const size_t count = std::min(Batch, elements.size() - from);
-        // Chunks of 64 taken in turn: on a busy machine a thread that waits
-        // for its core leaves its share to the others. An element refused
-        // is kept with its number: the lowest is thrown, as in order.
-        std::atomic<size_t> next{0};
-        std::vector<std::pair<int, std::exception_ptr>> failed(static_cast<size_t>(threads),
-                                                               {INT_MAX, nullptr});
-        OnThreads(threads, [&](int t) {
-            for (size_t lo; (lo = next.fetch_add(64)) < count;)
-                for (size_t k = lo; k < std::min(count, lo + 64); ++k) {
-                    const int e = elements[from + k];
-                    try {
-                        FormulationOf(m.Elem(e).type)->Stiffness(c, e, ke[k]);
-                    } catch (...) {
-                        auto& f = failed[static_cast<size_t>(t)];
-                        if (e < f.first) f = {e, std::current_exception()};
-                    }
-                }
+    // The element matrices computed on the threads, then added on the
+    // threads, each the rows of a range of the owned nodes, so no two
+    // threads write one value.
+    ElementBatches(
+        elements, threads,
+        [&](int e, Eigen::MatrixXd& ke) { FormulationOf(m.Elem(e).type)->Stiffness(c, e, ke); },
+        [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
+            OnThreads(threads, [&](int t) {
+                const int lo =
+                              static_cast<int>(owned * static_cast<size_t>(t) / static_cast<size_t>(threads)),
+                          hi = static_cast<int>(owned * static_cast<size_t>(t + 1) /
+                                                static_cast<size_t>(threads));
+                for (size_t k = 0; k < count; ++k)
+                    AddElement(map, l, local, elements[from + k], ke[k], lo, hi);
+            });
         });
-        const auto first = std::min_element(failed.begin(), failed.end(),
-                                            [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (first->second) std::rethrow_exception(first->second);
-        OnThreads(threads, [&](int t) {
-            const int lo = static_cast<int>(owned * static_cast<size_t>(t) / static_cast<size_t>(threads)),
-                      hi =
-                          static_cast<int>(owned * static_cast<size_t>(t + 1) / static_cast<size_t>(threads));
-            for (size_t k = 0; k < count; ++k) {
-                const int e = elements[from + k];
-                const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
-                               en = map.elementStart[static_cast<size_t>(e)];
-                const int dofs = map.dofs[static_cast<size_t>(e - 1)];
-                for (uint32_t p = b; p < en; ++p) {
-                    const int na = map.nodes[p], i = local[static_cast<size_t>(na)];
-                    if (i < lo || i >= hi) continue;
-                    for (uint32_t q = b; q < en; ++q) {
-                        const int nb = map.nodes[q];
-                        const PetscInt col = l.nodeRow[static_cast<size_t>(nb)] / l.bs;
-                        for (int d = 0; d < dofs; ++d) {
-                            if (map.Equation(na, d) < 0) continue;
-                            PetscScalar* v = &r.At(static_cast<size_t>(i), col, d, 0);
-                            const Eigen::Index row = static_cast<Eigen::Index>(p - b) * dofs + d;
-                            for (int cc = 0; cc < dofs; ++cc)
-                                if (map.Equation(nb, cc) >= 0)
-                                    v[cc] += ke[k](row, static_cast<Eigen::Index>(q - b) * dofs + cc);
-                        }
-                    }
-                }
-            }
-        });
-    }
     // Rows of fixed freedoms: the identity, apart from the rest.
     for (size_t i = 0; i < owned; ++i) {
         const int n = l.ownedNodes[i];
@@ -353,8 +327,12 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
             if (map.Equation(n, d) < 0) r.At(i, l.nodeRow[static_cast<size_t>(n)] / l.bs, d, d) = 1.0;
     }
     figures_.assemble = Since(t0);
+    CreateMatrix(l);
+}
 
-    const PetscInt lr = static_cast<PetscInt>(rows);
+void DistributedStiffness::CreateMatrix(const Layout& l) {
+    Rows& r = *rows_;
+    const PetscInt lr = static_cast<PetscInt>(l.ownedNodes.size()) * l.bs;
     if (Size() == 1)
         // One process: the sequential matrix, whose products (the
         // multigrid's set-up) take PETSc's sequential kernels directly.

@@ -8,8 +8,10 @@
 // - Each process builds the compressed rows of its own nodes itself: the
 //   pattern from its nodes' elements (its own and those of the others that
 //   touch its nodes: one layer of ghosts), the element matrices computed on
-//   threads and added by block position, never by a search per entry. PETSc
-//   takes the arrays in place, without a copy and without communication.
+//   threads by the one assembly's batches (solvers/assembly.h) and added by
+//   block position into PETSc's split rows (its own columns and the
+//   others'), never by a search per entry. PETSc takes the arrays in place,
+//   without a copy and without communication.
 // - The nodes' rigid-body motions (three translations and three rotations
 //   about the centre of the model) are the multigrid's near null space.
 
@@ -94,6 +96,10 @@ class DistributedStiffness {
 
   private:
     struct Rows;
+    static void ScalarRows(const Layout& l, Rows& r);
+    void AddElement(const FreedomMap& map, const Layout& l, const std::vector<int>& local, int e,
+                    const Eigen::MatrixXd& ke, int lo, int hi);
+    void CreateMatrix(const Layout& l);
     Mat a_ = nullptr;
     std::unique_ptr<Rows> rows_;
     AssemblyFigures figures_;

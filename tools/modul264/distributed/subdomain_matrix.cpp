@@ -177,22 +177,28 @@ Mat LocalMatrix(const ElementContext& c, const FreedomMap& map, const Layout& l,
                 const PetscScalar one = 1;
                 CheckPetsc(MatSetValues(k.m, 1, &r, 1, &r, &one, ADD_VALUES), "MatSetValues");
             }
-    Eigen::MatrixXd ke;
+    // The element matrices by the one assembly's threads, added in the
+    // elements' order.
     std::vector<PetscInt> at;
-    for (int e : s.elements) {
-        FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke);
-        at.clear();
-        const int dofs = map.dofs[static_cast<size_t>(e - 1)];
-        for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
-             i < map.elementStart[static_cast<size_t>(e)]; ++i) {
-            const int n = map.nodes[i], a = s.local[static_cast<size_t>(n)];
-            for (int d = 0; d < dofs; ++d)
-                at.push_back(map.Equation(n, d) >= 0 ? static_cast<PetscInt>(a) * bs + d : -1);
-        }
-        const PetscInt count = static_cast<PetscInt>(at.size());
-        CheckPetsc(MatSetValues(k.m, count, at.data(), count, at.data(), ke.data(), ADD_VALUES),
-                   "MatSetValues");
-    }
+    ElementBatches(
+        s.elements, ElementThreads(),
+        [&](int e, Eigen::MatrixXd& ke) { FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke); },
+        [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
+            for (size_t q = 0; q < count; ++q) {
+                const int e = s.elements[from + q];
+                at.clear();
+                const int dofs = map.dofs[static_cast<size_t>(e - 1)];
+                for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
+                     i < map.elementStart[static_cast<size_t>(e)]; ++i) {
+                    const int n = map.nodes[i], a = s.local[static_cast<size_t>(n)];
+                    for (int d = 0; d < dofs; ++d)
+                        at.push_back(map.Equation(n, d) >= 0 ? static_cast<PetscInt>(a) * bs + d : -1);
+                }
+                const PetscInt width = static_cast<PetscInt>(at.size());
+                CheckPetsc(MatSetValues(k.m, width, at.data(), width, at.data(), ke[q].data(), ADD_VALUES),
+                           "MatSetValues");
+            }
+        });
     CheckPetsc(MatAssemblyBegin(k.m, MAT_FINAL_ASSEMBLY), "MatAssemblyBegin");
     CheckPetsc(MatAssemblyEnd(k.m, MAT_FINAL_ASSEMBLY), "MatAssemblyEnd");
     CheckPetsc(MatSetOption(k.m, MAT_SYMMETRIC, PETSC_TRUE), "MatSetOption");

@@ -2,6 +2,8 @@
 
 #include "elements/element_table.h"
 
+#include <algorithm>
+
 namespace modul {
 
 const Formulation* TrussFormulation();
@@ -105,7 +107,10 @@ void Diagnostics::Note(const std::string& key, int element) {
     if (!noted_[k].insert(element).second) return;
     Entry& e = entries_[k];
     ++e.count;
-    if (e.first.size() < 10) e.first.push_back(element);
+    // The lowest numbers, ascending: elements computed on several threads
+    // are noted in no fixed order.
+    e.first.insert(std::upper_bound(e.first.begin(), e.first.end(), element), element);
+    if (e.first.size() > 10) e.first.pop_back();
 }
 
 std::vector<Diagnostics::Entry> Diagnostics::Entries() const {

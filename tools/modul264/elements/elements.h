@@ -52,7 +52,7 @@ class Diagnostics {
     struct Entry {
         std::string key;
         long count = 0;
-        std::vector<int> first; // the first few element numbers
+        std::vector<int> first; // the lowest few element numbers, ascending
     };
     std::vector<Entry> Entries() const;
 

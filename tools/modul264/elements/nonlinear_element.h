@@ -128,6 +128,10 @@ class NonlinearElement {
     // the element's material points (0 where none yielded or the element
     // has none), for the log.
     virtual double PlasticStrain() const { return 0; }
+    // A bar whose points can yield: the largest equivalent plastic strain of
+    // its points (committed), which the bars' log lists apart from the
+    // continua's; negative for any other element.
+    virtual double BarPlasticStrain() const { return -1; }
     // Whether the element's internal forces follow its displacements
     // linearly (then its tangent never changes).
     virtual bool Linear() const { return false; }

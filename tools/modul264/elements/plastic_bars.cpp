@@ -568,13 +568,13 @@ std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int n
 void LogPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
                        const Log& log) {
     std::vector<std::pair<double, int>> yielded;
-    for (const auto& e : elements)
-        if (const auto* p = dynamic_cast<const PlasticElement*>(e.get()); p && p->Yields())
-            if (const double v = p->LargestPlasticStrain(); v > 0) yielded.push_back({v, p->Number()});
+    bool any = false; // a bar that can yield
+    for (const auto& e : elements) {
+        const double v = e->BarPlasticStrain();
+        any = any || v >= 0;
+        if (v > 0) yielded.push_back({v, e->Number()});
+    }
     if (yielded.empty()) {
-        bool any = false;
-        for (const auto& e : elements)
-            if (const auto* p = dynamic_cast<const PlasticElement*>(e.get())) any = any || p->Yields();
         if (any)
             log.Line("Schemat " + Num(scheme) + ": żaden element nie uplastycznił się",
                      "Scheme " + Num(scheme) + ": no element yielded");

@@ -25,6 +25,7 @@ class PlasticElement : public NonlinearElement {
     // Whether it has points that can yield (an elastic bar built by the
     // same class has none).
     virtual bool Yields() const { return true; }
+    double BarPlasticStrain() const final { return Yields() ? LargestPlasticStrain() : -1; }
 };
 
 // The element of physical entry `physical` for a TRUS-3D, SPRING or BEAM-3D

@@ -4,7 +4,11 @@
 #include "io/messages.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 namespace modul {
 
@@ -160,11 +164,7 @@ SparseMatrix Pattern(const Model& m, const FreedomMap& map) {
     return k;
 }
 
-namespace {
-// Adds an element matrix (rows and columns ordered as the element's
-// freedoms) into the upper triangle.
-void AddElement(const FreedomMap& map, int e, const Eigen::MatrixXd& ke, SparseMatrix& k,
-                std::vector<int64_t>& eq) {
+void ElementEquations(const FreedomMap& map, int e, std::vector<int64_t>& eq) {
     const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
                    en = map.elementStart[static_cast<size_t>(e)];
     const int dofs = map.dofs[static_cast<size_t>(e - 1)];
@@ -172,26 +172,103 @@ void AddElement(const FreedomMap& map, int e, const Eigen::MatrixXd& ke, SparseM
     for (uint32_t i = b; i < en; ++i)
         for (int d = 0; d < dofs; ++d)
             eq.push_back(map.Equation(map.nodes[i], d));
-    ScatterElement(eq, ke, k, nullptr, false);
+}
+
+int ElementThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+void OnThreads(int threads, const std::function<void(int)>& work) {
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(threads));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            try {
+                work(t);
+            } catch (...) {
+                failed[static_cast<size_t>(t)] = std::current_exception();
+            }
+        });
+    try {
+        work(0);
+    } catch (...) {
+        failed[0] = std::current_exception();
+    }
+    for (std::thread& th : pool)
+        th.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+}
+
+void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
+                    const AddBatch& add) {
+    constexpr size_t Batch = 4096, Chunk = 64;
+    std::vector<Eigen::MatrixXd> ke(std::min(Batch, elements.size()));
+    for (size_t from = 0; from < elements.size(); from += Batch) {
+        const size_t count = std::min(Batch, elements.size() - from);
+        std::atomic<size_t> next{0};
+        std::vector<std::pair<int, std::exception_ptr>> failed(static_cast<size_t>(threads),
+                                                               {INT_MAX, nullptr});
+        const auto work = [&](int t) {
+            for (size_t lo; (lo = next.fetch_add(Chunk)) < count;)
+                for (size_t k = lo; k < std::min(count, lo + Chunk); ++k) {
+                    const int e = elements[from + k];
+                    try {
+                        compute(e, ke[k]);
+                    } catch (...) {
+                        auto& f = failed[static_cast<size_t>(t)];
+                        if (e < f.first) f = {e, std::current_exception()};
+                    }
+                }
+        };
+        if (threads > 1 && count > Chunk)
+            OnThreads(threads, work);
+        else
+            work(0);
+        const auto first = std::min_element(failed.begin(), failed.end(),
+                                            [](const auto& x, const auto& y) { return x.first < y.first; });
+        if (first->second) std::rethrow_exception(first->second);
+        add(from, count, ke);
+    }
+}
+
+namespace {
+// Adds the matrices of every element into the upper triangle k: each
+// thread the columns of its range.
+void AssembleElements(const Model& m, const FreedomMap& map, const ElementMatrix& compute, SparseMatrix& k) {
+    std::vector<int> elements(static_cast<size_t>(m.elementCount));
+    std::iota(elements.begin(), elements.end(), 1);
+    const int threads = ElementThreads();
+    const Index n = k.cols();
+    ElementBatches(elements, threads, compute,
+                   [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
+                       const int parts = count > 64 ? threads : 1;
+                       const auto add = [&](int t) {
+                           const Index first = n * t / parts, last = n * (t + 1) / parts;
+                           std::vector<int64_t> eq;
+                           for (size_t q = 0; q < count; ++q) {
+                               ElementEquations(map, elements[from + q], eq);
+                               ScatterElement(eq, ke[q], k, nullptr, false, first, last);
+                           }
+                       };
+                       if (parts > 1)
+                           OnThreads(parts, add);
+                       else
+                           add(0);
+                   });
 }
 } // namespace
 
 void AssembleStiffness(const ElementContext& c, const FreedomMap& map, SparseMatrix& k) {
-    Eigen::MatrixXd ke;
-    std::vector<int64_t> eq;
-    for (int e = 1; e <= c.model.elementCount; ++e) {
-        FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke);
-        AddElement(map, e, ke, k, eq);
-    }
+    AssembleElements(
+        c.model, map,
+        [&](int e, Eigen::MatrixXd& ke) { FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke); }, k);
 }
 
 void AssembleMass(const ElementContext& c, const FreedomMap& map, bool lumped, SparseMatrix& m) {
-    Eigen::MatrixXd me;
-    std::vector<int64_t> eq;
-    for (int e = 1; e <= c.model.elementCount; ++e) {
-        FormulationOf(c.model.Elem(e).type)->Mass(c, e, lumped, me);
-        AddElement(map, e, me, m, eq);
-    }
+    AssembleElements(
+        c.model, map,
+        [&](int e, Eigen::MatrixXd& me) { FormulationOf(c.model.Elem(e).type)->Mass(c, e, lumped, me); }, m);
 }
 
 void GatherElement(const FreedomMap& map, int e, const double* x, Eigen::VectorXd& u) {

@@ -10,6 +10,7 @@
 #include <SuiteSparse_config.h>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,14 +64,16 @@ inline void AddEntry(SparseMatrix& k, Index i, Index j, double v) {
 // entries i <= j (with `symmetricPart` the mean of the entry and its
 // mirror off the diagonal: the symmetric part of a non-symmetric tangent),
 // and to `full` (when given, both triangles) every entry as it is. Zero
-// entries are passed over.
+// entries are passed over. Only the columns [first, last) are written: the
+// threads of one assembly each take a range of them, so no two write one
+// value, and each adds the elements in their order.
 template <class M>
 void ScatterElement(const std::vector<int64_t>& eq, const M& ke, SparseMatrix& upper, SparseMatrix* full,
-                    bool symmetricPart) {
+                    bool symmetricPart, Index first = 0, Index last = INT64_MAX) {
     const int n = static_cast<int>(eq.size());
     for (int c = 0; c < n; ++c) {
         const int64_t j = eq[static_cast<size_t>(c)];
-        if (j < 0) continue;
+        if (j < first || j >= last) continue;
         for (int r = 0; r < n; ++r) {
             const int64_t i = eq[static_cast<size_t>(r)];
             if (i < 0) continue;
@@ -83,11 +86,35 @@ void ScatterElement(const std::vector<int64_t>& eq, const M& ke, SparseMatrix& u
     }
 }
 
+// The equations of element e's freedoms in the element's order (-1: fixed).
+void ElementEquations(const FreedomMap& map, int e, std::vector<int64_t>& eq);
+
+// Threads for the element matrices on one process: the cores of this
+// machine, at most 8.
+int ElementThreads();
+
+// Runs work(t) for t = 0 .. threads - 1, each on a thread of its own (0 on
+// the caller's); the first failure (of the lowest thread) is thrown once all
+// have ended.
+void OnThreads(int threads, const std::function<void(int)>& work);
+
+// The element matrices of `elements` computed on `threads` threads, in
+// batches (chunks of 64 taken in turn: on a busy machine a thread that waits
+// for its core leaves its share to the others). Each batch goes to
+// add(from, count, matrices), matrices[k] being that of elements[from + k].
+// An element refused is thrown as in order: the lowest number's failure.
+using ElementMatrix = std::function<void(int element, Eigen::MatrixXd& ke)>;
+using AddBatch = std::function<void(size_t from, size_t count, const std::vector<Eigen::MatrixXd>& matrices)>;
+void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
+                    const AddBatch& add);
+
 // The full matrix (both triangles) of a symmetric matrix stored by its upper
 // triangle: the pattern a non-symmetric tangent is assembled into.
 SparseMatrix FullOfUpper(const SparseMatrix& upper);
 
-// Adds the elements' stiffness (or mass) into a matrix of that pattern.
+// Adds the elements' stiffness (or mass) into a matrix of that pattern: the
+// element matrices on threads, added by ranges of columns, each entry
+// summed in the order of the elements (the same sums as one thread's).
 void AssembleStiffness(const ElementContext& c, const FreedomMap& map, SparseMatrix& k);
 void AssembleMass(const ElementContext& c, const FreedomMap& map, bool lumped, SparseMatrix& m);
 

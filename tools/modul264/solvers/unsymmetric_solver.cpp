@@ -5,6 +5,11 @@
 namespace modul {
 
 struct UnsymmetricFactor::Impl {
+    // UMFPACK's solve refines each solution against the matrix itself, and
+    // Eigen's UmfPackLU keeps only a reference to the matrix it factorised:
+    // the factor keeps its own copy, so a solve never reads a matrix its
+    // caller has since freed or changed.
+    SparseMatrix k;
     Eigen::UmfPackLU<SparseMatrix> lu;
     Index rows = -1, nonZeros = -1;
 };
@@ -12,8 +17,11 @@ struct UnsymmetricFactor::Impl {
 UnsymmetricFactor::UnsymmetricFactor() : impl_(std::make_unique<Impl>()) {}
 UnsymmetricFactor::~UnsymmetricFactor() = default;
 
-bool UnsymmetricFactor::Factorize(const SparseMatrix& k) {
+bool UnsymmetricFactor::Factorize(const SparseMatrix& matrix) {
     Impl& m = *impl_;
+    m.k = matrix;
+    m.k.makeCompressed();
+    const SparseMatrix& k = m.k;
     if (m.rows != k.rows() || m.nonZeros != k.nonZeros()) {
         m.lu.analyzePattern(k);
         if (m.lu.info() != Eigen::Success) return false;

@@ -15,7 +15,8 @@ class UnsymmetricFactor {
     ~UnsymmetricFactor();
     // Factorises K (both triangles stored); the ordering and symbolic
     // analysis are kept for the next matrix of the same pattern. False when
-    // K is singular or its factorisation fails.
+    // K is singular or its factorisation fails. K is copied: the caller may
+    // free or change it before solving.
     bool Factorize(const SparseMatrix& k);
     // Solves K x = b (n values each).
     void Solve(const double* b, double* x) const;
