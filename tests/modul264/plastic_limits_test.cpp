@@ -1,7 +1,8 @@
 // Limit loads of plastic plane elements against closed forms: the
 // thick-walled cylinder in plane strain under internal pressure (Hill, The
 // Mathematical Theory of Plasticity, ch. V; its Coulomb-Mohr form below)
-// with a non-associated flow under the default Newton-Raphson, and with
+// in Tresca and frictional laws, also with a non-associated flow, under
+// the default Newton-Raphson, and with
 // the order-2 elements, which must not lock.
 
 #include "module_fixture.h"
@@ -100,18 +101,18 @@ double CoulombMohrLimit(double c, double sinPhi, double ratio) {
     return c * cosPhi / sinPhi * (std::pow(ratio, 2 * sinPhi / (1 + sinPhi)) - 1);
 }
 
-// Non-associated flow: Coulomb-Mohr with phi = 30° and psi = 10° or 25°,
-// and Drucker-Prager's outer cone of phi = 30° with psi = 0 (typed 0). With
+// Tresca, Coulomb-Mohr with phi = 30° and psi = 10°, 25° or 30°
+// (associated), and
+// Drucker-Prager's outer cone of phi = 30° with psi = 0 (typed 0). With
 // psi = 0 a plane-strain flow keeps the axial deviator at 0, sigma_z the
 // mean of sigma_r and sigma_theta, and the cone sqrt J2 + eta p = xi c
 // becomes Coulomb-Mohr's with sin phi' = eta, c' cos phi' = xi c. Each
-// reaches 0.95 of its limit under the default Newton-Raphson, now that the
-// tangent is factorised as it is (it gave up at 0.57 to 0.78 with its
-// symmetric part).
-// Open: with the tangent factorised as it is, Coulomb-Mohr with psi = 10°
-// still diverges at 0.7 of the limit; the test stays disabled until it
-// reaches 0.95.
-TEST(PlasticLimits, DISABLED_NonAssociatedFlowReachesTheLimitUnderNewtonRaphson) {
+// reaches 0.95 of its limit under the default Newton-Raphson (and the
+// first stops before 1.05 of it). (Tresca and Coulomb-Mohr stopped at the bore ring's first yield,
+// about 0.6 of the limit, whatever psi: its quadrilaterals' incompatible
+// modes gave the Newton matrix zero-energy modes once all four points
+// flowed in the plane without stiffness.)
+TEST(PlasticLimits, FrictionalFlowReachesTheLimitUnderNewtonRaphson) {
     const double c = 50, s30 = 0.5;
     const double eta = 6 * s30 / (std::sqrt(3.0) * (3 - s30)),
                  xi = 6 * std::sqrt(0.75) / (std::sqrt(3.0) * (3 - s30));
@@ -122,6 +123,9 @@ TEST(PlasticLimits, DISABLED_NonAssociatedFlowReachesTheLimitUnderNewtonRaphson)
     } rows[] = {
         {"Coulomb-Mohr psi 10", {-3, -10, c, 30, 10, 0, 0, 0, 0, 0}, CoulombMohrLimit(c, s30, 2)},
         {"Coulomb-Mohr psi 25", {-3, -10, c, 30, 25, 0, 0, 0, 0, 0}, CoulombMohrLimit(c, s30, 2)},
+        {"Coulomb-Mohr associated", {-3, -10, c, 30, 30, 0, 0, 0, 0, 0}, CoulombMohrLimit(c, s30, 2)},
+        // Tresca (fy = c): sigma_theta - sigma_r = fy, p = fy ln(b/a).
+        {"Tresca", {-3, -8, c, 0, 0, 0, 0, 0, 0, 0}, c * std::log(2.0)},
         {"Drucker-Prager psi 0",
          {-3, -9, c, 30, 0, 0, 0, 0, 0, 0},
          CoulombMohrLimit(xi * c / std::sqrt(1 - eta * eta), eta, 2)},
@@ -131,6 +135,9 @@ TEST(PlasticLimits, DISABLED_NonAssociatedFlowReachesTheLimitUnderNewtonRaphson)
             RunText(Cylinder(1, 16, 6, 0.95 * row.limit, row.law, {4}).Text(), Defaults(10, 30));
         EXPECT_EQ(r.outcome.code, 0) << row.name << ": " << r.outcome.message;
     }
+    // The limit itself, non-associated: the run stops before 1.05 of it.
+    const Row& row = rows[0];
+    EXPECT_EQ(RunText(Cylinder(1, 16, 6, 1.05 * row.limit, row.law, {4}).Text(), Defaults(10, 30)).outcome.code, 8);
 }
 
 // Order 2 (8-node QU-PSO, B-bar) in VonMises: the whole wall is plastic at
@@ -202,3 +209,4 @@ TEST(PlasticLimits, OrderTwoLayeredPlateStopsAtTheVonMisesLimit) {
 }
 
 } // namespace
+

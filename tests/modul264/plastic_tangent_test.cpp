@@ -22,9 +22,26 @@ modul::PhysicalLaw Hardening() {
     return l;
 }
 
+// Coulomb-Mohr (phi = 30 deg, c = 100 hardening) with a non-associated
+// flow (psi = 10 deg): the points' tangent is not symmetric, and so is the
+// modes' block the element condenses. (Perfectly plastic points give the
+// modes' Newton matrix a share of their lost stiffness on purpose.)
+modul::PhysicalLaw NonAssociated() {
+    modul::PhysicalLaw l;
+    l.criterion = modul::Criterion::CoulombMohr;
+    l.phi = 30;
+    l.psi = 10;
+    l.curve.eps = {100.0 / 200000, 0.05};
+    l.curve.sigma = {100, 300};
+    l.curve.code = {0, 1};
+    return l;
+}
+
 TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
+    for (const modul::PhysicalLaw& law : {Hardening(), NonAssociated()})
     for (int type : {modul::BOD8W, modul::QUPSN, modul::QUPSO}) {
         SCOPED_TRACE(type);
+        SCOPED_TRACE(law.psi);
         testziv::Model t;
         const int mat = t.AddMaterial(200000, 0.3);
         testziv::Element e;
@@ -44,18 +61,27 @@ TEST(PlasticTangent, AgreesWithDifferencesOfTheForces) {
         t.Add(e);
         const modul::Model m = modul::ParseSolverInput(t.Text());
         const modul::ElementContext c{m};
-        auto el = modul::MakePlasticContinuum(c, 1, Hardening());
+        auto el = modul::MakePlasticContinuum(c, 1, law);
         modul::ModelState s;
         s.node.resize(m.nodeCount);
         const int n = el->Freedoms().count;
         // The elastic tangent, at rest: the state below must have left it.
         Eigen::VectorXd f0;
         Eigen::MatrixXd k0;
-        modul::MakePlasticContinuum(c, 1, Hardening())->Trial(s, f0, &k0, false);
+        modul::MakePlasticContinuum(c, 1, law)->Trial(s, f0, &k0, false);
         // A committed plastic state, then a further trial.
-        for (int i = 0; i < n; ++i)
-            s.node[static_cast<size_t>(i)].u = Eigen::Vector3d(0.002 * (i % 3), 0.003 * ((i + 1) % 4),
-                                                               type == modul::BOD8W ? -0.001 * (i / 4) : 0);
+        // (Coulomb-Mohr: a compressed shear with a bend, on its faces and
+        // edges rather than at the apex, where a perfectly plastic point
+        // has no stiffness.)
+        for (int i = 0; i < n; ++i) {
+            const double* x = m.Coord(i + 1);
+            s.node[static_cast<size_t>(i)].u =
+                law.psi == 0 ? Eigen::Vector3d(0.002 * (i % 3), 0.003 * ((i + 1) % 4),
+                                               type == modul::BOD8W ? -0.001 * (i / 4) : 0)
+                             : Eigen::Vector3d(-0.003 * x[0] + 0.002 * x[1] + 0.001 * x[0] * x[1],
+                                               0.001 * x[0] + 0.001 * x[1] - 0.0008 * x[0] * x[0],
+                                               type == modul::BOD8W ? 0.002 * x[2] + 0.0005 * x[0] : 0);
+        }
         Eigen::VectorXd f, fp, fm;
         Eigen::MatrixXd k;
         el->Trial(s, f, &k, false);

@@ -13,6 +13,7 @@
 #include "io/messages.h"
 #include "materials/continuum_plasticity.h"
 
+#include <Eigen/SVD>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -44,6 +45,15 @@ class PlasticContinuum : public NonlinearElement {
                                                       : MakePlaneStressPoint(law, pts_.E, pts_.nu)));
         unsymmetric_ = NonAssociated(law);
         Reset();
+        if (modes_) {
+            // The modes' elastic block, for the Newton matrix below.
+            const int nu = static_cast<int>(pts_.points.front().b.cols());
+            Vec fu(nu), fa(modes_);
+            Mat kuu(nu, nu), kua(nu, modes_), kau(modes_, nu);
+            elasticModes_.resize(modes_, modes_);
+            Evaluate(Vec::Zero(nu), fu, fa, kuu, kua, kau, elasticModes_);
+            Reset();
+        }
     }
 
     bool UnsymmetricTangent() const override { return unsymmetric_; }
@@ -81,7 +91,23 @@ class PlasticContinuum : public NonlinearElement {
         // the modes' forces over the freedoms. Ruptured points leave modes
         // without stiffness (and without coupling): the least-squares
         // solution leaves them out.
-        if (na) kl -= kua * kaa.completeOrthogonalDecomposition().solve(kau);
+        //
+        // A point without stiffness along its flow (perfect plasticity on a
+        // face or an edge) lets the modes, which need not be compatible,
+        // make a strain along each point's own flow: the exact condensed
+        // matrix then has zero-energy modes besides the rigid ones (three in
+        // a plane-strain quadrilateral whose four points flow in its plane,
+        // as Tresca's and Coulomb-Mohr's do). The forces resist them as soon
+        // as a point leaves its face, but a Newton matrix without them
+        // throws the structure far off (a thick cylinder stopped at the
+        // first ring's yield, 0.6 of its limit). There the modes keep
+        // `ModeShare` of the stiffness they lost for the Newton matrix
+        // alone: the forces and so the equilibrium states are unchanged, and
+        // the iterations converge in a few more steps.
+        if (na) {
+            const Mat kaaNewton = flowWithoutStiffness_ ? Mat(kaa + ModeShare * (elasticModes_ - kaa)) : kaa;
+            kl -= kua * kaaNewton.completeOrthogonalDecomposition().solve(kau);
+        }
         if (!unsymmetric_) kl = 0.5 * (kl + kl.transpose()).eval();
         if (pts_.toLocal.size()) {
             f = pts_.toLocal.transpose() * fu;
@@ -204,6 +230,7 @@ class PlasticContinuum : public NonlinearElement {
         Vec sigma(n), de(n);
         Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> d(n, n);
         const bool planeBar = !solid_ && !bbar_.empty();
+        flowWithoutStiffness_ = false;
         Eigen::Matrix<double, 6, 1> d6, s6;
         Eigen::Matrix<double, 6, 6, Eigen::RowMajor> t6;
         for (size_t q = 0; q < points_.size(); ++q) {
@@ -221,6 +248,11 @@ class PlasticContinuum : public NonlinearElement {
             } else {
                 points_[q]->Trial(de.data(), sigma.data(), d.data());
             }
+            if (modes_ && !flowWithoutStiffness_) {
+                const Eigen::JacobiSVD<Mat> svd(d);
+                const auto& v = svd.singularValues();
+                flowWithoutStiffness_ = v[n - 1] <= 1e-8 * pts_.E;
+            }
             const Mat db = d * b * p.volume;
             fu.noalias() += b.transpose() * sigma * p.volume;
             kuu.noalias() += b.transpose() * db;
@@ -233,7 +265,12 @@ class PlasticContinuum : public NonlinearElement {
         }
     }
 
+    // The share of their lost stiffness the modes keep in the Newton
+    // matrix where a point has no stiffness along its flow.
+    static constexpr double ModeShare = 0.01;
     bool solid_, unsymmetric_ = false;
+    bool flowWithoutStiffness_ = false; // set by Evaluate
+    Mat elasticModes_;                  // the modes' block at rest
     int components_ = 3, modes_ = 0;
     ElementPoints pts_;
     std::vector<Mat> bbar_; // B-bar's strain rows by point (none: the points' own)
