@@ -112,31 +112,43 @@ double CoulombMohrLimit(double c, double sinPhi, double ratio) {
 // about 0.6 of the limit, whatever psi: its quadrilaterals' incompatible
 // modes gave the Newton matrix zero-energy modes once all four points
 // flowed in the plane without stiffness.)
-TEST(PlasticLimits, FrictionalFlowReachesTheLimitUnderNewtonRaphson) {
-    const double c = 50, s30 = 0.5;
-    const double eta = 6 * s30 / (std::sqrt(3.0) * (3 - s30)),
-                 xi = 6 * std::sqrt(0.75) / (std::sqrt(3.0) * (3 - s30));
-    struct Row {
-        const char* name;
-        std::array<double, 10> law;
-        double limit;
-    } rows[] = {
-        {"Coulomb-Mohr psi 10", {-3, -10, c, 30, 10, 0, 0, 0, 0, 0}, CoulombMohrLimit(c, s30, 2)},
-        {"Coulomb-Mohr psi 25", {-3, -10, c, 30, 25, 0, 0, 0, 0, 0}, CoulombMohrLimit(c, s30, 2)},
-        {"Coulomb-Mohr associated", {-3, -10, c, 30, 30, 0, 0, 0, 0, 0}, CoulombMohrLimit(c, s30, 2)},
-        // Tresca (fy = c): sigma_theta - sigma_r = fy, p = fy ln(b/a).
-        {"Tresca", {-3, -8, c, 0, 0, 0, 0, 0, 0, 0}, c * std::log(2.0)},
-        {"Drucker-Prager psi 0",
-         {-3, -9, c, 30, 0, 0, 0, 0, 0, 0},
-         CoulombMohrLimit(xi * c / std::sqrt(1 - eta * eta), eta, 2)},
-    };
-    for (const Row& row : rows) {
-        const ModuleRun r =
-            RunText(Cylinder(1, 16, 6, 0.95 * row.limit, row.law, {4}).Text(), Defaults(10, 30));
-        EXPECT_EQ(r.outcome.code, 0) << row.name << ": " << r.outcome.message;
-    }
-    // The limit itself, non-associated: the run stops before 1.05 of it.
-    const Row& row = rows[0];
+// One wall and its limit pressure; each runs as a test of its own, as the
+// runs are long.
+struct FrictionalWall {
+    const char* name;
+    std::array<double, 10> law;
+    double limit;
+};
+
+const double WallCohesion = 50, WallSinPhi = 0.5;
+const double WallEta = 6 * WallSinPhi / (std::sqrt(3.0) * (3 - WallSinPhi)),
+             WallXi = 6 * std::sqrt(0.75) / (std::sqrt(3.0) * (3 - WallSinPhi));
+const FrictionalWall FrictionalWalls[] = {
+    {"CoulombMohrPsi10", {-3, -10, WallCohesion, 30, 10, 0, 0, 0, 0, 0}, CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
+    {"CoulombMohrPsi25", {-3, -10, WallCohesion, 30, 25, 0, 0, 0, 0, 0}, CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
+    {"CoulombMohrAssociated", {-3, -10, WallCohesion, 30, 30, 0, 0, 0, 0, 0},
+     CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
+    // Tresca (fy = c): sigma_theta - sigma_r = fy, p = fy ln(b/a).
+    {"Tresca", {-3, -8, WallCohesion, 0, 0, 0, 0, 0, 0, 0}, WallCohesion * std::log(2.0)},
+    {"DruckerPragerPsi0",
+     {-3, -9, WallCohesion, 30, 0, 0, 0, 0, 0, 0},
+     CoulombMohrLimit(WallXi * WallCohesion / std::sqrt(1 - WallEta * WallEta), WallEta, 2)},
+};
+
+class FrictionalFlow : public ::testing::TestWithParam<FrictionalWall> {};
+
+TEST_P(FrictionalFlow, ReachesTheLimitUnderNewtonRaphson) {
+    const FrictionalWall& row = GetParam();
+    const ModuleRun r = RunText(Cylinder(1, 16, 6, 0.95 * row.limit, row.law, {4}).Text(), Defaults(10, 30));
+    EXPECT_EQ(r.outcome.code, 0) << row.name << ": " << r.outcome.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlasticLimits, FrictionalFlow, ::testing::ValuesIn(FrictionalWalls),
+                         [](const ::testing::TestParamInfo<FrictionalWall>& i) { return std::string(i.param.name); });
+
+// The limit itself, non-associated: the run stops before 1.05 of it.
+TEST(PlasticLimits, NonAssociatedFlowStopsBeforeItsLimitIsPassed) {
+    const FrictionalWall& row = FrictionalWalls[0];
     EXPECT_EQ(RunText(Cylinder(1, 16, 6, 1.05 * row.limit, row.law, {4}).Text(), Defaults(10, 30)).outcome.code, 8);
 }
 
