@@ -124,15 +124,20 @@ const double WallCohesion = 50, WallSinPhi = 0.5;
 const double WallEta = 6 * WallSinPhi / (std::sqrt(3.0) * (3 - WallSinPhi)),
              WallXi = 6 * std::sqrt(0.75) / (std::sqrt(3.0) * (3 - WallSinPhi));
 const FrictionalWall FrictionalWalls[] = {
-    {"CoulombMohrPsi10", {-3, -10, WallCohesion, 30, 10, 0, 0, 0, 0, 0}, CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
-    {"CoulombMohrPsi25", {-3, -10, WallCohesion, 30, 25, 0, 0, 0, 0, 0}, CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
-    {"CoulombMohrAssociated", {-3, -10, WallCohesion, 30, 30, 0, 0, 0, 0, 0},
+    {"CoulombMohrPsi10",
+     {-3, -10, WallCohesion, 30, 10, 0, 0, 0, 0, 0},
+     CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
+    {"CoulombMohrPsi25",
+     {-3, -10, WallCohesion, 30, 25, 0, 0, 0, 0, 0},
+     CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
+    {"CoulombMohrAssociated",
+     {-3, -10, WallCohesion, 30, 30, 0, 0, 0, 0, 0},
      CoulombMohrLimit(WallCohesion, WallSinPhi, 2)},
     // Tresca (fy = c): sigma_theta - sigma_r = fy, p = fy ln(b/a).
-    {"Tresca", {-3, -8, WallCohesion, 0, 0, 0, 0, 0, 0, 0}, WallCohesion * std::log(2.0)},
+    {"Tresca", {-3, -8, WallCohesion, 0, 0, 0, 0, 0, 0, 0}, WallCohesion* std::log(2.0)},
     {"DruckerPragerPsi0",
      {-3, -9, WallCohesion, 30, 0, 0, 0, 0, 0, 0},
-     CoulombMohrLimit(WallXi * WallCohesion / std::sqrt(1 - WallEta * WallEta), WallEta, 2)},
+     CoulombMohrLimit(WallXi* WallCohesion / std::sqrt(1 - WallEta * WallEta), WallEta, 2)},
 };
 
 class FrictionalFlow : public ::testing::TestWithParam<FrictionalWall> {};
@@ -144,12 +149,15 @@ TEST_P(FrictionalFlow, ReachesTheLimitUnderNewtonRaphson) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlasticLimits, FrictionalFlow, ::testing::ValuesIn(FrictionalWalls),
-                         [](const ::testing::TestParamInfo<FrictionalWall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<FrictionalWall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The limit itself, non-associated: the run stops before 1.05 of it.
 TEST(PlasticLimits, NonAssociatedFlowStopsBeforeItsLimitIsPassed) {
     const FrictionalWall& row = FrictionalWalls[0];
-    EXPECT_EQ(RunText(Cylinder(1, 16, 6, 1.05 * row.limit, row.law, {4}).Text(), Defaults(10, 30)).outcome.code, 8);
+    EXPECT_EQ(
+        RunText(Cylinder(1, 16, 6, 1.05 * row.limit, row.law, {4}).Text(), Defaults(10, 30)).outcome.code, 8);
 }
 
 // Order 2 (8-node QU-PSO, B-bar) in VonMises: the whole wall is plastic at
@@ -221,4 +229,3 @@ TEST(PlasticLimits, OrderTwoLayeredPlateStopsAtTheVonMisesLimit) {
 }
 
 } // namespace
-

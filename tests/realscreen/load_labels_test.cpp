@@ -31,14 +31,8 @@ void AddForce(ModelStore& s, const QString& name, const char* value, const char*
 // beside its vertical one.
 bool WriteCrowdedFrame(const QString& path) {
     ModelStore s;
-    const int material = ++s.Register.Count;
-    s.Register.Entry(material).Group = 1;
-    s.Register.Entry(material).Kind = 1;
-    s.Register.Entry(material).Cells = {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012"};
-    const int section = ++s.Register.Count;
-    s.Register.Entry(section).Group = 2;
-    s.Register.Entry(section).Kind = 2;
-    s.Register.Entry(section).Cells = {"IPE", "0,01", "0", "0", "0,0001", "0,0001", "0,0001"};
+    const std::pair<int, int> steel = test::AddSteelAndSection(s);
+    const int material = steel.first, section = steel.second;
     RegisterEntry& scheme = s.Register.Entry(++s.Register.Count);
     scheme.Group = 3;
     scheme.Kind = 9;
@@ -51,21 +45,7 @@ bool WriteCrowdedFrame(const QString& path) {
         s.Obj(n).Groups = SetofByte{0};
         return n;
     };
-    auto line = [&](int a, int b) {
-        const int n = s.AddObject(KindLine);
-        ModelObject& o = s.Obj(n);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = n;
-        o.Len(2) = 1;
-        o.Groups = SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-        o.ElementType = 2; // BEAM-3D
-        o.Registers.Include(uint8_t(material - 1));
-        o.Registers.Include(uint8_t(section - 1));
-        o.Divisions = 1;
-    };
+    auto line = [&](int a, int b) { test::AddBeamLine(s, a, b, material, section, 1); };
     std::vector<int> beam;
     for (int k = 0; k <= 16; ++k)
         beam.push_back(point(0.5f * float(k), 3));

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -390,9 +391,8 @@ inline void AddScheme(ModelStore& s, const char* name, int number, const char* c
         s.Obj(p).Registers.Include(uint8_t(force - 1));
 }
 
-// A portal frame of two bays of beams with a steel and a section entry,
-// without loads.
-inline void BuildFrame(ModelStore& s) {
+// A steel material and a section entry in the register; gives their numbers.
+inline std::pair<int, int> AddSteelAndSection(ModelStore& s) {
     const int material = ++s.Register.Count;
     s.Register.Entry(material).Group = 1;
     s.Register.Entry(material).Kind = 1;
@@ -401,6 +401,38 @@ inline void BuildFrame(ModelStore& s) {
     s.Register.Entry(section).Group = 2;
     s.Register.Entry(section).Kind = 2;
     s.Register.Entry(section).Cells = {"IPE", "0,01", "0", "0", "0,0001", "0,0001", "0,0001"};
+    return {material, section};
+}
+
+// A BEAM-3D line from point a to point b with the material and section.
+inline void AddBeamLine(ModelStore& s, int a, int b, int material, int section, int divisions) {
+    const int n = s.AddObject(KindLine);
+    ModelObject& o = s.Obj(n);
+    o.Ref(1, 1) = a;
+    o.Ref(1, 2) = b;
+    o.Len(1) = 2;
+    o.Ref(2, 1) = n;
+    o.Len(2) = 1;
+    o.Groups = SetofByte{0};
+    o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
+    o.ElementType = 2; // BEAM-3D
+    o.Registers.Include(uint8_t(material - 1));
+    o.Registers.Include(uint8_t(section - 1));
+    o.Divisions = divisions;
+}
+
+// The width of the field a drop-down list shows its current item in.
+inline int ComboFieldWidth(QComboBox* c) {
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.editable = c->isEditable();
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).width();
+}
+
+// A portal frame of two bays of beams with a steel and a section entry,
+// without loads.
+inline void BuildFrame(ModelStore& s) {
+    const auto [material, section] = AddSteelAndSection(s);
     for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{0, 3, 0}, TPoint3D{4, 3, 0}, TPoint3D{4, 0, 0},
                        TPoint3D{8, 3, 0}, TPoint3D{8, 0, 0}}) {
         const int n = s.AddObject(KindPoint);
@@ -408,21 +440,8 @@ inline void BuildFrame(ModelStore& s) {
         s.Obj(n).Groups = SetofByte{0};
     }
     for (auto [a, b] :
-         {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{3, 5}, std::pair{5, 6}}) {
-        const int n = s.AddObject(KindLine);
-        ModelObject& o = s.Obj(n);
-        o.Ref(1, 1) = a;
-        o.Ref(1, 2) = b;
-        o.Len(1) = 2;
-        o.Ref(2, 1) = n;
-        o.Len(2) = 1;
-        o.Groups = SetofByte{0};
-        o.Point = (s.Obj(a).Point + s.Obj(b).Point) * 0.5;
-        o.ElementType = 2; // BEAM-3D
-        o.Registers.Include(uint8_t(material - 1));
-        o.Registers.Include(uint8_t(section - 1));
-        o.Divisions = 4;
-    }
+         {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{3, 5}, std::pair{5, 6}})
+        AddBeamLine(s, a, b, material, section, 4);
 }
 
 // The frame with two load schemes (permanent, wind), written as a model

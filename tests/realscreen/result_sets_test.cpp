@@ -3,23 +3,9 @@
 // frequency and period), in both languages, and the side panel's name of
 // the shown set is whole too.
 
-#include <QStyleOptionComboBox>
-
 #include "realscreen/real_screen.h"
 
 using namespace kelta;
-
-namespace {
-
-// The width of the field a list shows its current item in.
-int FieldWidth(QComboBox* c) {
-    QStyleOptionComboBox o;
-    o.initFrom(c);
-    o.editable = c->isEditable();
-    return c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).width();
-}
-
-} // namespace
 
 TEST(RealScreenResultSets, TheListShowsTheLongestSetNameWhole) {
     KELTA_REAL_SCREEN_OR_SKIP();
@@ -41,8 +27,9 @@ TEST(RealScreenResultSets, TheListShowsTheLongestSetNameWhole) {
         test::Shot(QStringLiteral("result-sets-") + (language ? "en" : "pl"));
         const QFontMetrics fm(list->font());
         for (int i = 1; i < list->count(); ++i)
-            EXPECT_GE(FieldWidth(list), fm.horizontalAdvance(list->itemText(i)))
-                << list->itemText(i).toStdString() << " in a field of " << FieldWidth(list) << " pixels";
+            EXPECT_GE(test::ComboFieldWidth(list), fm.horizontalAdvance(list->itemText(i)))
+                << list->itemText(i).toStdString() << " in a field of " << test::ComboFieldWidth(list)
+                << " pixels";
         const QStringList faults = test::OverlapsAndCuts(&p.f2);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }

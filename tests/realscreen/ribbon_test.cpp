@@ -2,24 +2,10 @@
 // its longest item whole, in both languages, whether its group stands on
 // the page or is dropped down from its button.
 
-#include <QStyleOptionComboBox>
-
 #include "editor/ui/ribbon_bar.h"
 #include "realscreen/real_screen.h"
 
 using namespace kelta;
-
-namespace {
-
-// The width of the field a list shows its current item in.
-int FieldWidth(QComboBox* c) {
-    QStyleOptionComboBox o;
-    o.initFrom(c);
-    o.editable = c->isEditable();
-    return c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).width();
-}
-
-} // namespace
 
 TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
     KELTA_REAL_SCREEN_OR_SKIP();
@@ -51,8 +37,9 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
             test::Shot(QStringLiteral("list-%1-%2").arg(QString::fromLatin1(name), language ? "en" : "pl"));
             const QFontMetrics fm(list->font());
             for (int i = 0; i < list->count(); ++i)
-                EXPECT_GE(FieldWidth(list), fm.horizontalAdvance(list->itemText(i)))
-                    << list->itemText(i).toStdString() << " in a field of " << FieldWidth(list) << " pixels";
+                EXPECT_GE(test::ComboFieldWidth(list), fm.horizontalAdvance(list->itemText(i)))
+                    << list->itemText(i).toStdString() << " in a field of " << test::ComboFieldWidth(list)
+                    << " pixels";
             if (group->DropPanel()->isVisible()) {
                 EXPECT_TRUE(test::ScreenArea().contains(
                     QRect(group->DropPanel()->mapToGlobal(QPoint(0, 0)), group->DropPanel()->size())));
