@@ -372,13 +372,15 @@ double LoadAt(const std::vector<double>& curve, double w) {
 // The plate's mesh against the elastic closed form of the clamped square
 // plate, w = 0.00126 q a^4 / D (Timoshenko and Woinowsky-Krieger, table
 // 35), at a tenth of the thickness (membrane action still below 1 %): on
-// 8 x 8 elements the module's centre deflection is within 2 % of it (on
-// 4 x 4 it was 15 % short). CalculiX's S8R converges to it from the stiff
-// side: 24 % short on 4 x 4, 4.7 % on 8 x 8, 2.0 % on 16 x 16.
+// 16 x 16 elements the module's centre deflection is within 2 % of it. The
+// layered 8-node element, its shear tied along its edges, converges to it
+// from the flexible side (18 % over on 4 x 4, 5.5 % on 8 x 8, 2.9 % on
+// 12 x 12); CalculiX's S8R from the stiff side: 24 % short on 4 x 4, 4.7 %
+// on 8 x 8, 2.0 % on 16 x 16.
 TEST(PlasticLargeDisplacement, ClampedPlateMeshMeetsTheElasticClosedForm) {
     const double a = 1, t = 0.02, E = 210e9, D = E * t * t * t / (12 * (1 - 0.3 * 0.3));
     const double q = 0.24e6, w = 0.00126 * q * a * a * a * a / D;
-    const Plate pl = ClampedPlate(8, a, t, 1e12, q);
+    const Plate pl = ClampedPlate(16, a, t, 1e12, q);
     const ModuleRun r = RunModel(pl.m, Nonlinear(1, -40));
     ASSERT_EQ(r.results.displacements.size(), 1u);
     EXPECT_NEAR(-r.results.Disp(0, pl.centre, 2) / w, 1, 0.02);
