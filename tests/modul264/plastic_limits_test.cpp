@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +140,11 @@ const FrictionalWall FrictionalWalls[] = {
      {-3, -9, WallCohesion, 30, 0, 0, 0, 0, 0, 0},
      CoulombMohrLimit(WallXi* WallCohesion / std::sqrt(1 - WallEta * WallEta), WallEta, 2)},
 };
+
+// Names the wall in test listings.
+void PrintTo(const FrictionalWall& w, std::ostream* os) {
+    *os << w.name;
+}
 
 class FrictionalFlow : public ::testing::TestWithParam<FrictionalWall> {};
 
