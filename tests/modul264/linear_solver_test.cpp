@@ -1,7 +1,8 @@
 // The one solver interface: each backend (CHOLMOD, UMFPACK, and PETSc's
 // conjugate gradients, minimal residuals and MUMPS) solves against a dense
 // reference,
-// keeps solving when a second matrix of the same pattern is factorised, and
+// keeps solving when a second matrix of the same pattern is factorised (and
+// handed over, which PETSc's solvers free), and
 // refuses a singular matrix with code 7 (naming the node and direction where
 // it can tell).
 
@@ -11,6 +12,8 @@
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -63,7 +66,15 @@ TEST(LinearSolver, EachKindSolvesAndRefactorisesAgainstADenseSolve) {
             for (const Eigen::Matrix3d* d : {&c.first, &c.second}) {
                 const Eigen::Matrix3d stored =
                     c.upper ? Eigen::Matrix3d(d->triangularView<Eigen::Upper>()) : *d;
-                solver->Factorize(Sparse(stored));
+                if (d == &c.first) {
+                    solver->Factorize(Sparse(stored));
+                } else {
+                    // Handed over: PETSc's solvers free it once laid out in
+                    // their own rows; the others leave it.
+                    modul::SparseMatrix handed = Sparse(stored);
+                    solver->FactorizeTaking(std::move(handed));
+                    EXPECT_EQ(handed.nonZeros() == 0, method != SolverMethod::Cholesky);
+                }
                 Eigen::Vector3d x;
                 solver->Solve(b.data(), x.data());
                 const Eigen::Vector3d reference = d->fullPivLu().solve(b);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace modul {
 
@@ -122,13 +123,26 @@ std::unique_ptr<LinearSolver> Factorize(const AssembledModel& a, const SparseMat
     return factor;
 }
 
-void Factorize(LinearSolver& factor, const SparseMatrix& matrix, StageTimes& times) {
-    factor.Factorize(matrix);
+namespace {
+
+void KeepFactorTimes(const LinearSolver& factor, StageTimes& times) {
     times.order = factor.Info().analyseSeconds;
     times.factorize = factor.Info().numericSeconds;
     times.ordering = factor.Info().ordering;
     times.flops = factor.Info().flops;
     times.factorBytes = factor.Info().factorBytes;
+}
+
+} // namespace
+
+void Factorize(LinearSolver& factor, const SparseMatrix& matrix, StageTimes& times) {
+    factor.Factorize(matrix);
+    KeepFactorTimes(factor, times);
+}
+
+void FactorizeTaking(LinearSolver& factor, SparseMatrix&& matrix, StageTimes& times) {
+    factor.FactorizeTaking(std::move(matrix));
+    KeepFactorTimes(factor, times);
 }
 
 SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped) {

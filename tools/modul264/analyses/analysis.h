@@ -88,6 +88,9 @@ std::unique_ptr<LinearSolver> Factorize(const AssembledModel& a, const SparseMat
 // The same with a solver of one's own (its first factorisation: the times
 // of the ordering and the factor are the stage times).
 void Factorize(LinearSolver& factor, const SparseMatrix& matrix, StageTimes& times);
+// The same handing the matrix over (LinearSolver::FactorizeTaking): it may
+// be empty afterwards.
+void FactorizeTaking(LinearSolver& factor, SparseMatrix&& matrix, StageTimes& times);
 
 // The mass matrix of K's pattern: the elements' lumped (diagonal) or
 // consistent mass plus the point masses of the mass schemes, none along the

@@ -12,6 +12,7 @@
 #include "solvers/linear_solver.h"
 
 #include <chrono>
+#include <utility>
 #include <cstdio>
 
 namespace modul {
@@ -109,10 +110,14 @@ void SolveStatics(const Model& m, const RunParameters& p, Diagnostics& diag, con
     AssembledModel a = Assemble(m, diag, log, times);
     const std::unique_ptr<LinearSolver> solver =
         MakeSolver(MatrixKind::Symmetric, a.map, RequestOf(p, m, log));
-    Factorize(*solver, a.k, times);
     // An iterative solver holds the matrix in its own rows: the assembled
-    // one is given back before the solutions.
-    if (solver->Iterative()) a.k = SparseMatrix();
+    // one is handed over, and freed once laid out there, before the
+    // preconditioner's set-up (which takes the run's peak memory).
+    if (solver->Iterative())
+        FactorizeTaking(*solver, std::move(a.k), times);
+    else
+        Factorize(*solver, a.k, times);
+    if (solver->Iterative()) a.k = SparseMatrix(); // a direct solve that fell back to iterations
     Eigen::MatrixXd x;
     std::vector<LoadCase> cases;
     Solutions(a, *solver, log, times, x, cases);

@@ -57,6 +57,11 @@ class LinearSolver {
     // is refused with code 7 (naming a node and a direction where the
     // backend can tell), one whose factor exceeds the memory with code 10.
     virtual void Factorize(const SparseMatrix& k) = 0;
+    // The same with K handed over: a solver that holds the matrix in its
+    // own storage frees K as soon as it has taken it (before its
+    // preconditioner's set-up); the others factorise it as above and leave
+    // it as it was.
+    virtual void FactorizeTaking(SparseMatrix&& k) { Factorize(static_cast<const SparseMatrix&>(k)); }
     // Solves K x = b (the matrix's size each).
     virtual void Solve(const double* b, double* x) const = 0;
     // Solves K X = B for every column of B in place.

@@ -523,10 +523,17 @@ Layout OneProcessLayout(const FreedomMap& map) {
     return l;
 }
 
-// The matrix over the layout's rows of a symmetric matrix over the
-// equations held by its upper triangle: both triangles, each row's columns
-// ascending, 1 on the diagonal of a fixed freedom's row.
-Mat LaidOut(const SparseMatrix& k, const FreedomMap& map, const Layout& l) {
+// A matrix in compressed rows: each row's first entry, the entries' columns
+// and values.
+struct Rows {
+    std::vector<PetscInt> start, column;
+    std::vector<PetscScalar> value;
+};
+
+// The rows over the layout of a symmetric matrix over the equations held by
+// its upper triangle: both triangles, each row's columns ascending, 1 on the
+// diagonal of a fixed freedom's row.
+Rows LaidOut(const SparseMatrix& k, const FreedomMap& map, const Layout& l) {
     const PetscInt rows = l.rows;
     const Index n = k.cols();
     std::vector<PetscInt> rowOf(static_cast<size_t>(n));
@@ -575,13 +582,17 @@ Mat LaidOut(const SparseMatrix& k, const FreedomMap& map, const Layout& l) {
         for (size_t i = b; i < e; ++i)
             column[i] = row[i - b].first, value[i] = row[i - b].second;
     }
+    return {std::move(start), std::move(column), std::move(value)};
+}
+
+// PETSc's matrix over the rows, which it uses in place (no copy): they are
+// kept unchanged while the matrix lives.
+Mat OverRows(Rows& r, const Layout& l) {
     MatHolder a;
-    Check(MatCreate(PETSC_COMM_WORLD, &a.m), "MatCreate");
-    Check(MatSetSizes(a.m, rows, rows, rows, rows), "MatSetSizes");
-    Check(MatSetType(a.m, MATSEQAIJ), "MatSetType");
+    Check(MatCreateSeqAIJWithArrays(PETSC_COMM_SELF, l.rows, l.rows, r.start.data(), r.column.data(),
+                                    r.value.data(), &a.m),
+          "MatCreateSeqAIJWithArrays");
     Check(MatSetBlockSize(a.m, l.bs), "MatSetBlockSize");
-    Check(MatSeqAIJSetPreallocationCSR(a.m, start.data(), column.data(), value.data()),
-          "MatSeqAIJSetPreallocationCSR");
     Check(MatSetOption(a.m, MAT_SYMMETRIC, PETSC_TRUE), "MatSetOption");
     Mat out = a.m;
     a.m = nullptr;
@@ -612,10 +623,32 @@ class PetscSolver final : public LinearSolver {
     MatrixKind Kind() const override { return MatrixKind::Symmetric; }
     void Factorize(const SparseMatrix& k) override {
         const auto t0 = std::chrono::steady_clock::now();
+        Release();
+        rows_ = LaidOut(k, map_, layout_);
+        SetUp(t0);
+    }
+    // The assembled matrix is freed as soon as it is laid out in the rows
+    // PETSc uses: the set-up of the multigrid, the run's peak, no longer
+    // holds it.
+    void FactorizeTaking(SparseMatrix&& k) override {
+        const auto t0 = std::chrono::steady_clock::now();
+        Release();
+        rows_ = LaidOut(k, map_, layout_);
+        k = SparseMatrix();
+        SetUp(t0);
+    }
+
+  private:
+    // The solver, the matrix and then its rows, in that order.
+    void Release() {
         equations_.reset();
         modes_.clear();
+        a_.reset();
+        rows_ = Rows();
+    }
+    void SetUp(std::chrono::steady_clock::time_point t0) {
         a_ = std::make_unique<MatHolder>();
-        a_->m = LaidOut(k, map_, layout_);
+        a_->m = OverRows(rows_, layout_);
         if (model_) {
             modes_ = RigidBodyModes(*model_, map_, layout_, a_->m);
             RefuseRigidMotion(modes_, a_->m);
@@ -632,6 +665,8 @@ class PetscSolver final : public LinearSolver {
         info_.numericSeconds = SecondsSince(t0);
         ++factorisations_;
     }
+
+  public:
     void Solve(const double* b, double* x) const override {
         VecHolder vb, vx;
         Check(MatCreateVecs(a_->m, &vx.v, &vb.v), "MatCreateVecs");
@@ -659,6 +694,7 @@ class PetscSolver final : public LinearSolver {
     Layout layout_;
     PetscSetting setting_;
     bool iterative_ = true;
+    Rows rows_; // the matrix's own storage: outlives a_
     std::unique_ptr<MatHolder> a_;
     std::vector<VecHolder> modes_;
     std::unique_ptr<PetscEquations> equations_;
