@@ -751,9 +751,10 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
             EXPECT_GT(ghostNodes, 0) << c.what << ", process " << r;
             // A border layer, on the frame as on the plate (the small
             // block's border is as large as a part).
-            if (&c.m != &block)
+            if (&c.m != &block) {
                 EXPECT_LE(elements[k].second, static_cast<long>(m.elements.size()) / processes / 2)
                     << c.what << ", process " << r;
+            }
             // PT-Scotch's parts: about a third each.
             if (!contiguous) {
                 EXPECT_NEAR(static_cast<double>(own[k].size()), m.elements.size() / 3.0,
