@@ -140,8 +140,12 @@ TEST(RealScreenSchemeCalculator, NamesTypesAndFactorsStandWholeBesideTheirScheme
         QTest::mouseClick(gamma->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(gamma->viewport(), Qt::LeftButton, {}, cell.center());
         test::Settled();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(qobject_cast<QLineEdit*>(editor) && gamma->isAncestorOf(editor));
+        // The cell's editor, found in the table rather than by the keyboard
+        // focus: other windows on the same screen may hold the focus.
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : gamma->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_TRUE(editor) << "no editor opened in the cell";
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("1,35"));
         QTest::keyClick(editor, Qt::Key_Return);
