@@ -8,6 +8,7 @@
 #include "ziv_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace testziv {
 
@@ -247,6 +249,31 @@ inline ModuleRun RunModel(const Model& m, const Params& p = Params::Statics()) {
     ModuleRun r = RunText(m.Text(), p);
     EXPECT_EQ(r.outcome.code, 0) << r.outcome.message;
     return r;
+}
+
+// The load factor at which a curve (load factor top i / n at the i-th of
+// its n deflections, 0 at 0) reaches the deflection w: the parabola through
+// the three points about w; -1 beyond the curve's end.
+inline double LoadAt(const std::vector<double>& curve, double w, double top = 1) {
+    const size_t n = curve.size();
+    std::vector<double> ws = {0}, ls = {0};
+    for (size_t i = 0; i < n; ++i) {
+        ws.push_back(curve[i]);
+        ls.push_back(top * static_cast<double>(i + 1) / static_cast<double>(n));
+    }
+    for (size_t i = 1; i <= n; ++i) {
+        if (std::fabs(w) > std::fabs(ws[i])) continue;
+        const size_t j = std::min(std::max<size_t>(i, 2), n) - 2; // points j, j + 1, j + 2
+        double load = 0;
+        for (size_t a = j; a < j + 3; ++a) {
+            double term = ls[a];
+            for (size_t b = j; b < j + 3; ++b)
+                if (b != a) term *= (w - ws[b]) / (ws[a] - ws[b]);
+            load += term;
+        }
+        return load;
+    }
+    return -1;
 }
 
 } // namespace testziv

@@ -308,33 +308,70 @@ Plate ClampedPlate(int n, double a, double t, double fy, double p, bool quarter 
     return pl;
 }
 
-// The same plate for CalculiX: S8R with a composite section of ten layers of
-// the material (each integrated at two points through its thickness, so the
-// section yields gradually as the module's nine layers do), *PLASTIC at fy,
-// NLGEOM, the load printed at `levels` equal load levels.
-std::string CalculixClampedPlate(const Plate& pl, double t, double fy, int levels) {
+// The same plate for CalculiX as 20-node bricks (C3D20R), `layers` of them
+// through the thickness, *PLASTIC at fy, NLGEOM; the plate's loads on its
+// middle surface, growing to `top` times them at `levels` equal load levels.
+// Clamped as a plate is clamped: at the clamped edges every node is held
+// along the plate (the normal stays straight and upright) and the middle
+// surface's nodes also across it, so that the edge may thin as its fibres
+// yield. Holding every node of the clamped faces across the plate too would
+// forbid that (strain through the thickness nil at the faces), a triaxial
+// constraint the plate does not have: its edges' yield lines then carry more
+// (4 to 10 % more load past first yield than the plate's clamp on this
+// mesh). CalculiX's S8R cannot be clamped this way: it expands each node of
+// a clamped edge into nodes that are all held (up to 12 % more load).
+std::string CalculixClampedPlate(const Plate& pl, double side, double t, double fy, int levels, double top,
+                                 int layers) {
+    const int nodes = static_cast<int>(pl.m.nodes.size()), middle = layers;
+    // Node `node` of the plate on brick level l = 0 … 2 layers (bottom to
+    // top); the levels between the bricks' corners hold corner nodes only.
+    auto id = [&](int node, int l) { return l * nodes + node; };
+    std::vector<char> corner(static_cast<size_t>(nodes) + 1, 0);
+    for (const auto& e : pl.elements)
+        for (int k = 0; k < 4; ++k)
+            corner[static_cast<size_t>(e[static_cast<size_t>(k)])] = 1;
+    auto onLevel = [&](int node, int l) { return l % 2 == 0 || corner[static_cast<size_t>(node)]; };
     std::ostringstream s;
     s << "*NODE\n";
-    for (size_t n = 0; n < pl.m.nodes.size(); ++n)
-        s << n + 1 << "," << ccxref::Num(pl.m.nodes[n].x) << "," << ccxref::Num(pl.m.nodes[n].y) << ",0\n";
-    s << "*ELEMENT,TYPE=S8R,ELSET=EALL\n";
-    for (size_t e = 0; e < pl.elements.size(); ++e) {
-        s << e + 1;
-        for (int v : pl.elements[e])
-            s << "," << v;
-        s << "\n";
-    }
+    for (int l = 0; l <= 2 * layers; ++l)
+        for (int n = 1; n <= nodes; ++n)
+            if (onLevel(n, l)) {
+                const auto& at = pl.m.nodes[static_cast<size_t>(n - 1)];
+                s << id(n, l) << "," << ccxref::Num(at.x) << "," << ccxref::Num(at.y) << ","
+                  << ccxref::Num(t * (static_cast<double>(l) / (2 * layers) - 0.5)) << "\n";
+            }
+    s << "*ELEMENT,TYPE=C3D20R,ELSET=EALL\n";
+    int number = 0;
+    for (const auto& e : pl.elements)
+        for (int b = 0; b < 2 * layers; b += 2) {
+            // Bottom corners, top corners, bottom mid-sides, top mid-sides,
+            // then the vertical edges' middles; 15 nodes to a line.
+            std::vector<int> v;
+            for (int k = 0; k < 4; ++k) v.push_back(id(e[static_cast<size_t>(k)], b));
+            for (int k = 0; k < 4; ++k) v.push_back(id(e[static_cast<size_t>(k)], b + 2));
+            for (int k = 4; k < 8; ++k) v.push_back(id(e[static_cast<size_t>(k)], b));
+            for (int k = 4; k < 8; ++k) v.push_back(id(e[static_cast<size_t>(k)], b + 2));
+            for (int k = 0; k < 4; ++k) v.push_back(id(e[static_cast<size_t>(k)], b + 1));
+            s << ++number;
+            for (size_t k = 0; k < v.size(); ++k)
+                s << (k == 15 ? ",\n" : ",") << v[k];
+            s << "\n";
+        }
     s << "*MATERIAL,NAME=M1\n*ELASTIC\n210e9,0.3\n*PLASTIC\n" << ccxref::Num(fy) << ",0\n";
-    s << "*SHELL SECTION,ELSET=EALL,COMPOSITE\n";
-    for (int l = 0; l < 10; ++l)
-        s << ccxref::Num(t / 10) << ",,M1\n";
-    s << "*BOUNDARY\n";
-    for (size_t n = 0; n < pl.m.nodes.size(); ++n)
-        if (pl.m.nodes[n].fixed[2])
-            s << n + 1 << ",1,6\n";
-        else
-            for (int d : {0, 1, 3, 4})
-                if (pl.m.nodes[n].fixed[static_cast<size_t>(d)]) s << n + 1 << "," << d + 1 << "," << d + 1 << "\n";
+    s << "*SOLID SECTION,ELSET=EALL,MATERIAL=M1\n*BOUNDARY\n";
+    for (int n = 1; n <= nodes; ++n) {
+        const auto& at = pl.m.nodes[static_cast<size_t>(n - 1)];
+        for (int l = 0; l <= 2 * layers; ++l) {
+            if (!onLevel(n, l)) continue;
+            if (at.fixed[2]) {
+                s << id(n, l) << ",1," << (l == middle ? 3 : 2) << "\n";
+                continue;
+            }
+            // The quarter's lines of symmetry: no motion across them.
+            if (std::fabs(at.x - side) < 1e-9) s << id(n, l) << ",1,1\n";
+            if (std::fabs(at.y - side) < 1e-9) s << id(n, l) << ",2,2\n";
+        }
+    }
     s << "*TIME POINTS,NAME=LEVELS\n";
     for (int k = 1; k <= levels; ++k)
         s << ccxref::Num(static_cast<double>(k) / levels) << "\n";
@@ -343,34 +380,10 @@ std::string CalculixClampedPlate(const Plate& pl, double t, double fy, int level
       << ccxref::Num(level) << ",1.," << ccxref::Num(level * 1e-6) << "," << ccxref::Num(level)
       << "\n*CLOAD\n";
     for (const auto& [node, load] : pl.m.schemes.front().loads)
-        s << node << ",3," << ccxref::Num(load[2]) << "\n";
-    s << "*NSET,NSET=C\n" << pl.centre << "\n*NODE PRINT,NSET=C,TIME POINTS=LEVELS\nU\n*END STEP\n";
+        s << id(node, middle) << ",3," << ccxref::Num(top * load[2]) << "\n";
+    s << "*NSET,NSET=C\n"
+      << id(pl.centre, middle) << "\n*NODE PRINT,NSET=C,TIME POINTS=LEVELS\nU\n*END STEP\n";
     return s.str();
-}
-
-// The load factor at which a curve (load factor i / n at the i-th of its
-// n deflections, 0 at 0) reaches the deflection w: the parabola through the
-// three points about w; -1 beyond the curve's end.
-double LoadAt(const std::vector<double>& curve, double w) {
-    const size_t n = curve.size();
-    std::vector<double> ws = {0}, ls = {0};
-    for (size_t i = 0; i < n; ++i) {
-        ws.push_back(curve[i]);
-        ls.push_back(static_cast<double>(i + 1) / static_cast<double>(n));
-    }
-    for (size_t i = 1; i <= n; ++i) {
-        if (std::fabs(w) > std::fabs(ws[i])) continue;
-        const size_t j = std::min(std::max<size_t>(i, 2), n) - 2;
-        double load = 0;
-        for (size_t a = j; a < j + 3; ++a) {
-            double term = ls[a];
-            for (size_t b = j; b < j + 3; ++b)
-                if (b != a) term *= (w - ws[b]) / (ws[a] - ws[b]);
-            load += term;
-        }
-        return load;
-    }
-    return -1;
 }
 
 // The plate's mesh against the elastic closed form of the clamped square
@@ -392,32 +405,33 @@ TEST(PlasticLargeDisplacement, ClampedPlateMeshMeetsTheElasticClosedForm) {
 
 // The clamped plate (a = 1 m, t = 0.02 m, fy = 250 MPa, m_p = fy t² / 4),
 // past its collapse load carried on by its membrane, its centre deflecting
-// by more than the thickness; each program on the symmetric quarter.
-// Gates, each program in small displacements, before the curves compare:
-// - Elastic: the closed form of the test above. The module's 16 x 16 is
-//   2.5 % over it at a hundredth of the thickness, CalculiX's S8R 1.6 %
-//   short.
-// - Collapse: the square yield criterion's clamped square plate collapses
-//   at 42.85 m_p / a² (Fox 1974, Phil. Trans. R. Soc. A 277, the exact
-//   solution). A von Mises plate dissipates at most 2/sqrt(3) times what
-//   the square criterion does on the same curvature (the most where it
-//   bends one way only, as across a yield line), so its collapse load lies
-//   at or below 2/sqrt(3) 42.85 = 49.5 m_p / a², whatever the mechanism.
-// - CalculiX passes both on 32 x 32 (S8R composite collapses at 47.0,
-//   C3D20R two through the thickness at 49.5) but not on 16 x 16 (55.0 and
-//   55.4, the diagonal yield-line pattern's 48 x 2/sqrt(3): the mesh cannot
-//   open the corners' fans), so a 16 x 16 reference is 12 % too strong and
-//   the curves compare on 32 x 32. Its M_p is right: a strip in pure
-//   bending levels off at 1.010 M_p (S8R and C3D20R alike).
-// - The curve: to 1.35 times the diagonal yield-line load 48 m_p / a²
-//   (CalculiX's S8R on 32 x 32 takes no increment past 1.4 under NLGEOM),
-//   at the deflection of each of the module's steps CalculiX's load within
-//   3 % of the module's.
-// Disabled: either program's plastic run on 32 x 32 takes many minutes
-// (run it with --gtest_also_run_disabled_tests).
-TEST(PlasticLargeDisplacement, DISABLED_ClampedPlateCarriesByItsMembraneAsCalculix) {
+// by more than the thickness; each program on the symmetric quarter, 16 x 16
+// elements (the whole plate's 32 x 32). CalculiX's reference: C3D20R bricks,
+// two through the thickness, with the plate's clamp (see
+// CalculixClampedPlate). Gates, worked out by hand before the curves compare:
+// - Elastic: the closed form of the test above, at a tenth of the load's
+//   last level in small displacements: the module 1.5 % over it, CalculiX
+//   1.3 % over (each with its transverse shear, which the closed form
+//   leaves out).
+// - Collapse in small displacements: the square yield criterion's clamped
+//   square plate collapses at 42.85 m_p / a² (Fox 1974, Phil. Trans. R.
+//   Soc. A 277, the exact solution). A von Mises plate dissipates at most
+//   2/sqrt(3) times what the square criterion does on the same curvature
+//   (the most where it bends one way only, as across a yield line), so its
+//   collapse load lies at or below 2/sqrt(3) 42.85 = 49.5 m_p / a²: the
+//   module's lies between 45.6 and 46.6, CalculiX's between 44.4 and 45.6.
+// - Through the thickness and the mesh: CalculiX's curves with two, four
+//   and six bricks through the thickness within 0.7 % of each other; on the
+//   32 x 32 quarter (four bricks) the two programs agree within 0.8 %, the
+//   module deflecting up to 3.1 % more than on its 16 x 16.
+// The curve: to 1.35 times the diagonal yield-line load 48 m_p / a² (1.31
+// times the collapse bound, which only the membrane can carry), at the
+// deflection of each of the module's steps CalculiX's load within 3 % of the
+// module's.
+TEST(PlasticLargeDisplacement, ClampedPlateCarriesByItsMembraneAsCalculix) {
     const double a = 1, t = 0.02, fy = 250e6, pu = 48 * fy * t * t / 4 / (a * a), p = 1.35 * pu;
-    const int steps = 9, levels = 27;
+    const int steps = 9, levels = 30;
+    const double top = 1.1; // CalculiX's last level, past the module's, so that its curve spans the module's
     const Plate pl = ClampedPlate(16, a, t, fy, p, true);
     if (!ccxref::Available()) GTEST_SKIP() << "ccx is not installed";
     const ModuleRun r = RunModel(pl.m, Nonlinear(steps, -40));
@@ -425,19 +439,18 @@ TEST(PlasticLargeDisplacement, DISABLED_ClampedPlateCarriesByItsMembraneAsCalcul
     std::vector<double> ref;
     {
         TempFolder dir;
-        const ccxref::Printed c = ccxref::Run(dir.Path(), CalculixClampedPlate(pl, t, fy, levels), 4);
-        for (const auto& d : c.displacements) {
-            ref.push_back(d.at(pl.centre)[2]);
-        }
-        std::printf("CalculiX: %.0f s\n", c.seconds);
+        const ccxref::Printed c =
+            ccxref::Run(dir.Path(), CalculixClampedPlate(pl, a / 2, t, fy, levels, top, 2), 2);
+        const int centre = pl.centre + 2 * static_cast<int>(pl.m.nodes.size()); // the middle level
+        for (const auto& d : c.displacements)
+            ref.push_back(d.at(centre)[2]);
     }
     ASSERT_EQ(ref.size(), static_cast<size_t>(levels));
     EXPECT_GT(-r.results.Disp(steps - 1, pl.centre, 2), t) << "the membrane carries";
     for (int k = 1; k <= steps; ++k) {
         const double load = static_cast<double>(k) / steps, w = r.results.Disp(k - 1, pl.centre, 2);
-        std::printf("step %d: module w %.3f mm, CalculiX's load at w %.4f of %.4f\n", k, -1e3 * w,
-                    LoadAt(ref, w), load);
-        EXPECT_NEAR(LoadAt(ref, w), load, 0.03 * load) << "step " << k;
+        EXPECT_NEAR(LoadAt(ref, w, top), load, 0.03 * load)
+            << "step " << k << ": module w " << -1e3 * w << " mm";
     }
 }
 

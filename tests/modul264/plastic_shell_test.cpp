@@ -282,31 +282,6 @@ std::vector<double> CentreDeflections(const std::string& dat) {
     return w;
 }
 
-// The load factor at which the curve (load factor i / n at the i-th of its
-// n deflections, 0 at 0) reaches the deflection w: the parabola through the
-// three points about w; -1 beyond the curve's end.
-double LoadAt(const std::vector<double>& curve, double w) {
-    const size_t n = curve.size();
-    std::vector<double> ws = {0}, ls = {0};
-    for (size_t i = 0; i < n; ++i) {
-        ws.push_back(curve[i]);
-        ls.push_back(static_cast<double>(i + 1) / static_cast<double>(n));
-    }
-    for (size_t i = 1; i <= n; ++i) {
-        if (std::fabs(w) > std::fabs(ws[i])) continue;
-        const size_t j = std::min(std::max<size_t>(i, 2), n) - 2; // points j, j + 1, j + 2
-        double load = 0;
-        for (size_t a = j; a < j + 3; ++a) {
-            double term = ls[a];
-            for (size_t b = j; b < j + 3; ++b)
-                if (b != a) term *= (w - ws[b]) / (ws[a] - ws[b]);
-            load += term;
-        }
-        return load;
-    }
-    return -1;
-}
-
 // The plate (a = 1 m, t = 0.02 m, fy = 250 MPa; the yield-line load of its
 // diagonal mechanism 24 fy t² / (4 a²) = 0.6 MPa) loaded to 80 % of that in
 // six steps, past first yield (the centre then deflects 1.12 times its
