@@ -172,12 +172,7 @@ bool MeshGenerator::RemeshTail(ModelStore& s, std::span<const int32_t> oldToNew,
 
     // From here on the mesh changes: what is left is the tail of a run.
     MeshRun run(s, nb_, false);
-    Pnts3D_Create(run.Points1);
-    Pnts3D_Create(run.Points2);
-    if (nb_.Entry->DimensionBarVisible()) {
-        nb_.Entry->SpeedButton30Click2();
-        nb_.Entry->Kasuj2Typ(s, SetofByte{0, 5, 6, 7});
-    }
+    run.Begin();
     silent_.Valid = false;
     // The run's node index, less the nodes that go.
     if (silent_.Nodes.Exists()) {

@@ -258,12 +258,7 @@ void MeshGenerator::GenerujSiatke(ModelStore& s) {
 
     ZerujMES(s);
     MeshRun run(s, nb_, down);
-    Pnts3D_Create(run.Points1);
-    Pnts3D_Create(run.Points2);
-    if (nb_.Entry->DimensionBarVisible()) {
-        nb_.Entry->SpeedButton30Click2();
-        nb_.Entry->Kasuj2Typ(s, SetofByte{0, 5, 6, 7});
-    }
+    run.Begin();
     s.MeshErrorFlag = 0;
     s.Counters.NE = 0;
     s.Counters.NN = 0;

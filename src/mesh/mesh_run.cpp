@@ -100,6 +100,15 @@ MeshRun::MeshRun(ModelStore& store, Neighbours& nb, bool interactive)
     Entries.Read(store.Register);
 }
 
+void MeshRun::Begin() {
+    Pnts3D_Create(Points1);
+    Pnts3D_Create(Points2);
+    if (Nb.Entry->DimensionBarVisible()) {
+        Nb.Entry->SpeedButton30Click2();
+        Nb.Entry->Kasuj2Typ(Store, SetofByte{0, 5, 6, 7});
+    }
+}
+
 bool MeshRun::Polish() const {
     return Store.Language != 1;
 }

@@ -124,6 +124,12 @@ class MeshRun {
     // whose elements stand for the face.
     std::map<std::array<int32_t, 8>, int> SolidFaces;
 
+    // What every run that changes the mesh does first: its working point
+    // lists made; the dimension bar, when shown, closed and the view
+    // annotations of kinds 0, 5, 6 and 7 deleted, which would no longer
+    // match the new mesh.
+    void Begin();
+
     bool Polish() const;
     // Appends a line to the monitor log in the current language.
     void Log(const QString& polish, const QString& english);
