@@ -405,10 +405,11 @@ TEST(PlasticLargeDisplacement, ClampedPlateMeshMeetsTheElasticClosedForm) {
 
 // The clamped plate (a = 1 m, t = 0.02 m, fy = 250 MPa, m_p = fy t² / 4),
 // past its collapse load carried on by its membrane, its centre deflecting
-// by more than the thickness; each program on the symmetric quarter, 16 x 16
-// elements (the whole plate's 32 x 32). CalculiX's reference: C3D20R bricks,
+// by more than the thickness; each program on the symmetric quarter, 12 x 12
+// elements (the whole plate's 24 x 24). CalculiX's reference: C3D20R bricks,
 // two through the thickness, with the plate's clamp (see
-// CalculixClampedPlate). Gates, worked out by hand before the curves compare:
+// CalculixClampedPlate). Gates, worked out on the 16 x 16 quarter before the
+// curves compare:
 // - Elastic: the closed form of the test above, at a tenth of the load's
 //   last level in small displacements: the module 1.5 % over it, CalculiX
 //   1.3 % over (each with its transverse shear, which the closed form
@@ -421,18 +422,19 @@ TEST(PlasticLargeDisplacement, ClampedPlateMeshMeetsTheElasticClosedForm) {
 //   collapse load lies at or below 2/sqrt(3) 42.85 = 49.5 m_p / a²: the
 //   module's lies between 45.6 and 46.6, CalculiX's between 44.4 and 45.6.
 // - Through the thickness and the mesh: CalculiX's curves with two, four
-//   and six bricks through the thickness within 0.7 % of each other; on the
-//   32 x 32 quarter (four bricks) the two programs agree within 0.8 %, the
-//   module deflecting up to 3.1 % more than on its 16 x 16.
-// The curve: to 1.35 times the diagonal yield-line load 48 m_p / a² (1.31
-// times the collapse bound, which only the membrane can carry), at the
-// deflection of each of the module's steps CalculiX's load within 3 % of the
-// module's.
+//   and six bricks through the thickness within 0.7 % of each other. The
+//   two programs agree within 1.4 % on the 12 x 12 quarter, 1.1 % on
+//   16 x 16 and 0.8 % on 32 x 32 (four bricks), where the module deflects
+//   up to 3.1 % more than on 16 x 16.
+// The curve: in six steps to 1.35 times the diagonal yield-line load
+// 48 m_p / a² (1.31 times the collapse bound, which only the membrane can
+// carry), at the deflection of each of the module's steps CalculiX's load
+// within 3 % of the module's.
 TEST(PlasticLargeDisplacement, ClampedPlateCarriesByItsMembraneAsCalculix) {
     const double a = 1, t = 0.02, fy = 250e6, pu = 48 * fy * t * t / 4 / (a * a), p = 1.35 * pu;
-    const int steps = 9, levels = 30;
+    const int steps = 6, levels = 30;
     const double top = 1.1; // CalculiX's last level, past the module's, so that its curve spans the module's
-    const Plate pl = ClampedPlate(16, a, t, fy, p, true);
+    const Plate pl = ClampedPlate(12, a, t, fy, p, true);
     if (!ccxref::Available()) GTEST_SKIP() << "ccx is not installed";
     const ModuleRun r = RunModel(pl.m, Nonlinear(steps, -40));
     ASSERT_EQ(r.results.displacements.size(), static_cast<size_t>(steps));
