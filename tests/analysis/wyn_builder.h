@@ -226,4 +226,15 @@ inline WynBuilder SmallFrame() {
     return b;
 }
 
+// The small frame's eigenproblem: three modes of 2, 5 and 107.56 Hz, whose
+// names ("n = 1.075600E+02 Hz   T = 9.297137E-03 s") are the longest a set
+// has.
+inline WynBuilder SmallFrameModes() {
+    WynBuilder b = SmallFrame();
+    b.RunKind = 1;
+    b.Frequencies = {2.0, 5.0, 107.56};
+    b.Sets = 3;
+    return b;
+}
+
 } // namespace kelta::test

@@ -336,10 +336,7 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
 // frequency) in the label and the scheme list, the third one too, and no
 // mode carries a load scheme's loads.
 TEST_F(ResultsView, EveryModeIsShownWithItsNameAndWithoutLoads) {
-    test::WynBuilder b = test::SmallFrame(); // load schemes "Ciezar wlasny" and "Wiatr  z lewej"
-    b.RunKind = 1;
-    b.Frequencies = {2.0, 5.0, 107.56};
-    b.Sets = 3;
+    const test::WynBuilder b = test::SmallFrameModes(); // load schemes "Ciezar wlasny" and "Wiatr  z lewej"
     Load(b, QStringLiteral("modes"));
     TForm2& w = f2();
     const ResultsFileInfo& info = windows->OpenResults->Info();

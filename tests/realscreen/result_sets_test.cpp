@@ -12,12 +12,7 @@ TEST(RealScreenResultSets, TheListShowsTheLongestSetNameWhole) {
     test::RealProgram p;
     ASSERT_TRUE(test::WriteSchemeFrame(p.model));
     p.Open(p.model);
-    // Three modes of an eigenproblem: names such as
-    // "n = 1.075600E+02 Hz   T = 9.297137E-03 s".
-    test::WynBuilder modes = test::SmallFrame();
-    modes.RunKind = 1;
-    modes.Frequencies = {2.0, 5.0, 107.56};
-    modes.Sets = 3;
+    const test::WynBuilder modes = test::SmallFrameModes();
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         p.Language(language);
