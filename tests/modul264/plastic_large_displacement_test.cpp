@@ -410,9 +410,9 @@ TEST(PlasticLargeDisplacement, ClampedPlateMeshMeetsTheElasticClosedForm) {
 // two through the thickness, with the plate's clamp (see
 // CalculixClampedPlate). Gates, worked out on the 16 x 16 quarter before the
 // curves compare:
-// - Elastic: the closed form of the test above, at a tenth of the load's
-//   last level in small displacements: the module 1.5 % over it, CalculiX
-//   1.3 % over (each with its transverse shear, which the closed form
+// - Elastic: the closed form of the test above, at a tenth of the
+//   yield-line load in small displacements: the module 1.5 % over it,
+//   CalculiX 1.3 % over (each with its transverse shear, which the closed form
 //   leaves out).
 // - Collapse in small displacements: the square yield criterion's clamped
 //   square plate collapses at 42.85 m_p / a² (Fox 1974, Phil. Trans. R.
