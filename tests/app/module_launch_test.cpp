@@ -197,6 +197,10 @@ namespace {
 // taller than the picture) and its buttons their places.
 TEST_F(LaunchTest, TheWatchTickAlternatesThePictureAndTheCalendar) {
     TForm1& f1 = *windows.Form1;
+    // The test gives the ticks itself: the running timer would add one of its
+    // own whenever the test takes more than its second (a loaded machine).
+    ASSERT_TRUE(f1.Timer1);
+    f1.Timer1->stop();
     f1.show();
     ASSERT_TRUE(windows.Image1 && windows.Calendar1 && windows.Label74);
     auto placement = [&f1] { return Placement(f1); };
@@ -212,6 +216,7 @@ TEST_F(LaunchTest, TheWatchTickAlternatesThePictureAndTheCalendar) {
     EXPECT_TRUE(windows.Label74->text().startsWith("Free MEMx32 = "));
     EXPECT_TRUE(windows.Label74->text().endsWith(" MB"));
     windows.Form1->hide();
+    f1.Timer1->start();
 }
 
 } // namespace
