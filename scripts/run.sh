@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program into build/ and starts it.
 # Usage: ./scripts/run.sh [model.klt]
+# The model's path is taken from the folder the script was started in.
 set -euo pipefail
+args=()
+if [ $# -ge 1 ]; then
+  model=$(realpath -- "$1")
+  args=("$model")
+fi
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 kelta_install_missing
@@ -10,9 +16,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTA_TESTS=OFF >/dev/null
-# Only the programs a user runs; the tests and benchmarks are built by
+# Only the programs a user runs; the tests and the benchmarks are built by
 # scripts/test.sh.
 cmake --build build -j "$(kelta_jobs)" --target kelta_programs
-args=()
-if [ $# -ge 1 ]; then args=("$(realpath -- "$1")"); fi
 exec ./build/kelta "${args[@]}"
