@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
         for (int k = 1; k <= Schemes; ++k) {
             host.LoadScheme(k);
             if (size_t(k - 1) < perScheme.size() && perScheme[size_t(k - 1)])
-                TakeElementExtremes(store, *perScheme[size_t(k - 1)]);
+                TakeElementExtremes(store, state, *perScheme[size_t(k - 1)]);
             host.Repaint();
         }
         stillLoads = Ms(clock) / Schemes;
