@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and
+# Installs what is missing, builds everything (the program, its helper
+# programs, the tests and the benchmarks) with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-test/, and runs every test with CTest.
+# The benchmarks are compiled so that a change that breaks one fails here;
+# they are not run.
 # Most tests draw on Qt's offscreen screen; the real-screen group
 # (tests/realscreen) runs on an X server of its own, started here: Xvfb with
 # a screen of 1280 × 800 and one of 1600 × 1000, each with the openbox
@@ -13,7 +16,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELTA_SANITIZE=ON -DKELTA_TESTS=ON >/dev/null
-cmake --build build-test -j "$(kelta_jobs)"
+cmake --build build-test -j "$(kelta_jobs)" --target all benchmarks
 
 x_pids=()
 x_dir=$(mktemp -d)
@@ -44,7 +47,6 @@ sleep 1
 
 cd build-test
 ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -E '^RealScreen'
-# The real-screen group waits on a window manager whose framing and placing
-# take their own time on a busy machine: a run that fails is repeated, up to
-# three times, so a fault that stays fails and a late frame does not.
-ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -R '^RealScreen' --repeat until-pass:3
+# The real-screen group runs once: its tests wait for the window manager's
+# framing and placing themselves.
+ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -R '^RealScreen'
