@@ -503,7 +503,16 @@ struct RealProgram : RealHome {
         ASSERT_TRUE(WaitFor([&] { return f2.isVisible() && store.ModelFileName == path; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
         ASSERT_TRUE(WaitFor([&] { return !windows.View->Area->ScreenImage().isNull(); }));
-        // The window manager maximizes the model window a few rounds later.
+        // The window manager maximizes the model window some time later (on
+        // a busy machine, seconds later): its frame filling the screen's
+        // work area is waited for, then the layouts' settling.
+        WaitFor(
+            [&] {
+                const QRect area = f2.screen()->availableGeometry();
+                const QRect frame = f2.frameGeometry();
+                return frame.width() >= area.width() - 2 && frame.height() >= area.height() - 2;
+            },
+            15000);
         Settled();
     }
     // The language chosen from the main window's menu "&Language".
