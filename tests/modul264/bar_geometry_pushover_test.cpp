@@ -52,9 +52,9 @@ TEST(BarGeometryPushover, ColumnUnderAxialLoadFollowsMechanismLine) {
         for (int i = 0; i <= n; ++i)
             nodes.push_back(m.AddNode(0, L * i / n, 0, i == 0 ? Fixed : Planar));
         const int orient = m.AddNode(0, 0, 1, Fixed), top = nodes.back();
-        m.nonlinear.push_back({1, Cells({-3, -7, Fy})});
+        m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
         if (c.geometricKind) m.nonlinear.push_back({c.geometricKind, {}});
-        const int word = c.geometricKind ? 1 | (2 << 8) : 1;
+        const int word = c.geometricKind ? NonlinearWord({1, 2}) : NonlinearWord({1});
         for (int i = 0; i < n; ++i) {
             bars.push_back(
                 m.Beam(nodes[size_t(i)], nodes[size_t(i) + 1], orient, mat, A, 1e-6, Iy, h * b * b * b / 12));
@@ -104,9 +104,9 @@ TEST(BarGeometryPushover, PortalFrameSwayMechanismWithPDelta) {
         SCOPED_TRACE(pdelta ? "P-Delta" : "small");
         Model m;
         const int mat = m.AddMaterial(E, 0.3);
-        m.nonlinear.push_back({1, Cells({-3, -7, Fy})});
-        if (pdelta) m.nonlinear.push_back({4, {}});
-        const int word = pdelta ? 1 | (2 << 8) : 1;
+        m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
+        if (pdelta) m.nonlinear.push_back({EntryKind::PDelta, {}});
+        const int word = pdelta ? NonlinearWord({1, 2}) : NonlinearWord({1});
         std::vector<int> bars;
         // Each bar's orientation node lies off its line along Z: the
         // section's height in the frame's plane.
@@ -184,10 +184,10 @@ TEST(BarGeometryDynamics, FibrePendulumSwingsWithItsLargeSwingPeriod) {
     const int orient = m.AddNode(0, 1, 0, Fixed);
     const double s = 0.05;
     m.Beam(pin, bob, orient, mat, s * s, 0.1406 * s * s * s * s, s * s * s * s / 12, s * s * s * s / 12);
-    m.elements.back().attribute = 1 | (2 << 8) | (3 << 16);
-    m.nonlinear.push_back({1, Cells({-3, -7, 1e15})});
-    m.nonlinear.push_back({2, {}});
-    m.nonlinear.push_back({8, {}});
+    m.elements.back().attribute = NonlinearWord({1, 2, 3});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, 1e15})});
+    m.nonlinear.push_back({EntryKind::Geometrical, {}});
+    m.nonlinear.push_back({EntryKind::FreeMoving, {}});
     m.AddScheme(1, 0, "Masa").loads[bob] = {mass, mass, mass, 0, 0, 0};
     m.AddScheme(0, 0, "Ciezar").loads[bob] = {0, 0, -mass * g, 0, 0, 0};
     m.after =

@@ -32,11 +32,11 @@ TEST(CalculixNonlinear, CantileverUnderSkewTipLoadMatchesCalculix) {
     for (int i = 0; i < n; ++i) {
         const int e = m.Beam(nodes[static_cast<size_t>(i)], nodes[static_cast<size_t>(i) + 1], orient, mat, A,
                              Js, J, J);
-        m.elements.back().attribute = 1;
+        m.elements.back().attribute = NonlinearWord({1});
         o.sections[e] = {ccxref::Section::Rect, a, a};
         o.yAxis[e] = {0, 1, 0};
     }
-    m.nonlinear.push_back({2, {}});
+    m.nonlinear.push_back({EntryKind::Geometrical, {}});
     const double P = 2 * E * J / (L * L);
     m.AddScheme().loads[nodes.back()] = {0, -0.8 * P, 0.6 * P, 0, 0, 0};
     const ModuleRun run = RunModel(m, [] {
@@ -91,8 +91,8 @@ TEST(CalculixNonlinear, SwayingSpaceFrameMatchesCalculix) {
                     if (k > 0 && j + 1 < nx) bar(id(i, j, k), id(i, j + 1, k), false);
                     if (k + 1 < nz) bar(id(i, j, k), id(i, j, k + 1), true);
                 }
-        m.nonlinear.push_back({2, {}});
-        m.nonlinear.push_back({4, {}});
+        m.nonlinear.push_back({EntryKind::Geometrical, {}});
+        m.nonlinear.push_back({EntryKind::PDelta, {}});
         Scheme& s = m.AddScheme();
         for (int j = 0; j < nx; ++j)
             for (int i = 0; i < nx; ++i)

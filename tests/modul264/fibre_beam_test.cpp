@@ -60,12 +60,12 @@ std::unique_ptr<Bar> MakeBar() {
     bar->b = t.AddNode(L, 0, 0);
     const int o = t.AddNode(0, 0, 1);
     t.Beam(bar->a, bar->b, o, mat, B * H, 1e-5, B * H * H * H / 12, H * B * B * B / 12);
-    t.elements.back().attribute = 1;
+    t.elements.back().attribute = testziv::NonlinearWord({1});
     std::array<double, 10> cells{};
     cells[0] = -3;
     cells[1] = -1;
     cells[2] = Fy;
-    t.nonlinear.push_back({1, cells});
+    t.nonlinear.push_back({testziv::EntryKind::Physical, cells});
     t.after = "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,2\r\n    1\r\n    1    3\r\n";
     bar->m = modul::ParseSolverInput(t.Text());
     const modul::ElementContext c{bar->m};

@@ -63,12 +63,12 @@ TEST(FibrePushover, FixedBeamStaysAtCollapseLoadOnItsPlateau) {
         const int orient = m.AddNode(0, 0, 1, Fixed);
         for (int i = 0; i < n; ++i) {
             bars.push_back(m.Beam(nodes[size_t(i)], nodes[size_t(i) + 1], orient, mat, c.A, 1e-6, c.I, c.Iz));
-            m.elements.back().attribute = 1;
+            m.elements.back().attribute = NonlinearWord({1});
         }
         const double push = 10 * deltaY, k = 1e12;
         const int mid = nodes[n / 2];
         const int spring = m.BoundarySpring(mid, {0, -push, 0}, k, false, 3, {0, -push * k, 0});
-        m.nonlinear.push_back({1, Cells({-3, -7, Fy})});
+        m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
         m.AddScheme();
         m.after = "    1\r\n    3  1.000000E-03  " + std::string(c.text) + "\r\n" + I(n, 5) + "\r\n";
         for (int e : bars)

@@ -130,8 +130,8 @@ Model Cantilever(const std::string& definition, double P) {
     const int mat = m.AddMaterial(E, 0.3);
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(L, 0, 0), o = m.AddNode(0, 0, 1, Fixed);
     m.Beam(a, b, o, mat, 0.004, 1e-8, 1.333e-7, 1.333e-5);
-    m.elements.back().attribute = 1;
-    m.nonlinear.push_back({1, Cells({-3, -7, Fy})});
+    m.elements.back().attribute = NonlinearWord({1});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
     m.AddScheme().loads[b] = {0, -P, 0, 0, 0, 0};
     m.after = "    1\r\n    3  1.000000E-03  " + definition + "\r\n    1\r\n    1    3\r\n";
     return m;

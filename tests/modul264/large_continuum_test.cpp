@@ -54,7 +54,7 @@ struct Mesh {
 
     explicit Mesh(double E, double nu = 0) {
         mat = m.AddMaterial(E, nu);
-        m.nonlinear.push_back({2, {}});
+        m.nonlinear.push_back({EntryKind::Geometrical, {}});
     }
     int NodeAt(const P3& p) {
         const std::array<long long, 3> key = {std::llround(p[0] * 1e5), std::llround(p[1] * 1e5),
@@ -71,7 +71,7 @@ struct Mesh {
         Element e;
         e.type = type;
         e.materialWord = MaterialWord(mat, order);
-        e.attribute = 1;
+        e.attribute = NonlinearWord({1});
         e.value = {t, 0, 0, 0, 0, 0};
         for (const P3& c : corners)
             e.nodes.push_back(NodeAt(c));

@@ -241,8 +241,8 @@ TEST(ModuleContract, RefusalsNameWhatIsMissing) {
         p.i[3] = 1;
         p.i[13] = 1;
         Model m = SmallFrame();
-        m.nonlinear.push_back({1, {}}); // a physical entry of empty cells
-        m.elements[0].attribute = 1;
+        m.nonlinear.push_back({EntryKind::Physical, {}}); // a physical entry of empty cells
+        m.elements[0].attribute = NonlinearWord({1});
         cases.push_back({"physical entry without a direction", m, p, 6, "Wpis nieliniowy nr 1: kierunek"});
     }
     {

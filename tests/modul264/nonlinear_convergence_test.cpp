@@ -45,12 +45,12 @@ Model CurveSpring(std::array<double, 10> cells, double P) {
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
     Element s;
     s.type = modul::SPRING;
-    s.attribute = 1;
+    s.attribute = NonlinearWord({1});
     s.materialWord = MaterialWord(mat);
     s.nodes = {a, b};
     s.value = {1e-4, 0, 0, 0, 0, 0};
     m.Add(s);
-    m.nonlinear.push_back({7, cells});
+    m.nonlinear.push_back({EntryKind::SpringStiffness, cells});
     m.AddScheme(0, 0, "P").loads[b] = {P, 0, 0, 0, 0, 0};
     return m;
 }
@@ -223,8 +223,8 @@ TEST(NonlinearConvergence, NewmarkConvergesAtRestUnderLoad) {
         const int mat = m.AddMaterial(E, 0.3);
         const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(0, 0, -L, {1, 1, 0, 1, 1, 1});
         m.Truss(a, b, mat, A);
-        m.elements.back().attribute = 1;
-        m.nonlinear.push_back({2, {}});
+        m.elements.back().attribute = NonlinearWord({1});
+        m.nonlinear.push_back({EntryKind::Geometrical, {}});
         m.AddScheme(1, 0, "Masa").loads[b] = {mass, mass, mass, 0, 0, 0};
         m.AddScheme(0, 0, "Ciezar").loads[b] = {0, 0, -mass * g, 0, 0, 0};
         if (!settled) m.initial[0][b] = {0, 0, -u, 0, 0, 0};
@@ -245,8 +245,8 @@ TEST(NonlinearConvergence, NewmarkConvergesAtRestUnderLoad) {
 TEST(NonlinearConvergence, LargeDisplacementsOnASpring) {
     for (bool curve : {false, true}) {
         Model m = CurveSpring(Cells({1000}), 5);
-        m.nonlinear.push_back({2, {}});
-        m.elements[0].attribute = curve ? NonlinearWord({1, 2}) : 2;
+        m.nonlinear.push_back({EntryKind::Geometrical, {}});
+        m.elements[0].attribute = curve ? NonlinearWord({1, 2}) : NonlinearWord({2});
         Params p = Statics(2, 1, -20);
         p.i[16] = 1;
         const ModuleRun r = RunText(m.Text(), p);

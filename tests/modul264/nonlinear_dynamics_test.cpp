@@ -33,7 +33,7 @@ int OneSpring(Model& p, double k) {
     const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0, {0, 1, 1, 1, 1, 1});
     Element s;
     s.type = modul::SPRING;
-    s.attribute = 1;
+    s.attribute = NonlinearWord({1});
     s.materialWord = MaterialWord(mat);
     s.nodes = {a, b};
     s.value = {1, 0, 0, 0, 0, 0};
@@ -62,8 +62,8 @@ Model Pendulum(double L, double m, int word) {
     const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(L, 0, 0);
     p.Truss(a, b, mat, 1e-4);
     p.elements.back().attribute = word;
-    p.nonlinear.push_back({2, {}});
-    p.nonlinear.push_back({8, {}});
+    p.nonlinear.push_back({EntryKind::Geometrical, {}});
+    p.nonlinear.push_back({EntryKind::FreeMoving, {}});
     p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
     p.AddScheme(0, 0, "Ciezar").loads[b] = {0, 0, -m * G, 0, 0, 0};
     return p;
@@ -121,9 +121,9 @@ TEST(NonlinearDynamics, FallingRodReboundsFromContactZone) {
         const int a = p.AddNode(0, 0, gap), b = p.AddNode(0, 0, gap + 1);
         p.Truss(a, b, mat, 1e-3); // E A / L = 1000 k
         p.elements.back().attribute = NonlinearWord({1, 2});
-        p.nonlinear.push_back({2, {}});
-        p.nonlinear.push_back({8, {}});
-        p.nonlinear.push_back({3, Cells({1, k})});
+        p.nonlinear.push_back({EntryKind::Geometrical, {}});
+        p.nonlinear.push_back({EntryKind::FreeMoving, {}});
+        p.nonlinear.push_back({EntryKind::Contact, Cells({1, k})});
         p.groupNames = {"plyta"};
         int corner[4];
         const double xy[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -139,7 +139,7 @@ TEST(NonlinearDynamics, FallingRodReboundsFromContactZone) {
         Element c;
         c.type = modul::CONTACT;
         c.nodes = {a};
-        c.attribute = 3;
+        c.attribute = NonlinearWord({3});
         p.Add(c);
         p.AddScheme(1, 0, "Masa").loads[a] = {m / 2, m / 2, m / 2, 0, 0, 0};
         p.schemes.back().loads[b] = {m / 2, m / 2, m / 2, 0, 0, 0};
@@ -175,7 +175,7 @@ TEST(NonlinearDynamics, CentralDifferencesStopWhenStructureStiffens) {
     const double k0 = 1000, k1 = 1e5, e1 = 0.01, m = 10, P = 200;
     Model p;
     const int b = OneSpring(p, k0);
-    p.nonlinear.push_back({7, Cells({k0, k1, e1})});
+    p.nonlinear.push_back({EntryKind::SpringStiffness, Cells({k0, k1, e1})});
     p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
     p.AddScheme(0, 0, "Nagle").loads[b] = {P, 0, 0, 0, 0, 0};
     struct Case {
@@ -254,15 +254,15 @@ PulsedPortal MakePulsedPortal(double fy) {
     const int t1 = p.AddNode(0, 0, H, planar), t2 = p.AddNode(B, 0, H, planar);
     const int orient = p.AddNode(0, 1, 0, Fixed);
     p.Beam(f1, t1, orient, mat, A, J, J, J);
-    p.elements.back().attribute = 1;
+    p.elements.back().attribute = NonlinearWord({1});
     p.Beam(f2, t2, orient, mat, A, J, J, J);
-    p.elements.back().attribute = 1;
+    p.elements.back().attribute = NonlinearWord({1});
     const double Ib = side * side * side * side / 12;
     const int beam = p.Beam(t1, t2, orient, mat, side * side, 0.1406 * side * side * side * side, Ib, Ib);
-    p.nonlinear.push_back({4, {}});
+    p.nonlinear.push_back({EntryKind::PDelta, {}});
     if (fy > 0) {
-        p.elements.back().attribute = 2;
-        p.nonlinear.push_back({1, Cells({-3, -7, fy})}); // both senses, von Mises
+        p.elements.back().attribute = NonlinearWord({2});
+        p.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, fy})}); // both senses, von Mises
         p.after =
             "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,1\r\n    1\r\n" + I(beam, 5) + "    3\r\n";
     }
@@ -383,7 +383,7 @@ TEST(NonlinearDynamics, ElasticPlasticOscillatorUnderSineLoad) {
         const bool yields = fy < f0;
         Model p;
         const int b = OneSpring(p, k);
-        p.nonlinear.push_back({1, Cells({-3, -1, fy})}); // both senses, sigma x, yield Fy
+        p.nonlinear.push_back({EntryKind::Physical, Cells({-3, -1, fy})}); // both senses, sigma x, yield Fy
         p.AddScheme(1, 0, "Masa").loads[b] = {m, m, m, 0, 0, 0};
         Scheme& load = p.AddScheme(0, 0, "Sinus");
         load.loads[b] = {f0, 0, 0, 0, 0, 0};

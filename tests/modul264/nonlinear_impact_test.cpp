@@ -39,11 +39,11 @@ Drop FallingRod(double rod, double k, double mass, double v0, double gap) {
     d.b = p.AddNode(0, 0, gap + 1);
     p.Truss(d.a, d.b, mat, 1e-4);
     p.elements.back().attribute = NonlinearWord({1, 2});
-    p.nonlinear.push_back({2, {}});
-    p.nonlinear.push_back({8, {}});
+    p.nonlinear.push_back({EntryKind::Geometrical, {}});
+    p.nonlinear.push_back({EntryKind::FreeMoving, {}});
     std::array<double, 10> contact{};
     contact[0] = 1, contact[1] = k;
-    p.nonlinear.push_back({3, contact});
+    p.nonlinear.push_back({EntryKind::Contact, contact});
     p.groupNames = {"plyta"};
     int corner[4];
     const double xy[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -59,7 +59,7 @@ Drop FallingRod(double rod, double k, double mass, double v0, double gap) {
     Element c;
     c.type = modul::CONTACT;
     c.nodes = {d.a};
-    c.attribute = 3;
+    c.attribute = NonlinearWord({3});
     p.Add(c);
     p.AddScheme(1, 0, "Masa").loads[d.a] = {mass / 2, mass / 2, mass / 2, 0, 0, 0};
     p.schemes.back().loads[d.b] = {mass / 2, mass / 2, mass / 2, 0, 0, 0};
@@ -149,8 +149,8 @@ TEST(NonlinearImpact, FreedomWithoutMassOrStiffnessIsAMechanism) {
     const int a = p.AddNode(0, 0, 0, Fixed), b = p.AddNode(1, 0, 0);
     p.Truss(a, b, mat, 1e-4);
     p.elements.back().attribute = NonlinearWord({1, 2});
-    p.nonlinear.push_back({2, {}});
-    p.nonlinear.push_back({8, {}});
+    p.nonlinear.push_back({EntryKind::Geometrical, {}});
+    p.nonlinear.push_back({EntryKind::FreeMoving, {}});
     // A mass elsewhere, on a spring: the model has mass, node 2 none.
     const int c = p.AddNode(0, 1, 0, {1, 0, 1, 1, 1, 1});
     Element spring;
@@ -214,8 +214,8 @@ TEST(NonlinearImpact, CorotationalBeamStoresTheEnergyOfItsDeformation) {
     const int mat = m.AddMaterial(E, 0.3);
     const int n1 = m.AddNode(0, 0, 0, Fixed), n2 = m.AddNode(L, 0, 0), n3 = m.AddNode(0, 1, 0, Fixed);
     m.Beam(n1, n2, n3, mat, a * a, 0.1406 * a * a * a * a, I, I);
-    m.elements.back().attribute = 1;
-    m.nonlinear.push_back({2, {}});
+    m.elements.back().attribute = NonlinearWord({1});
+    m.nonlinear.push_back({EntryKind::Geometrical, {}});
     m.AddScheme(1, 0, "Masa").loads[n2] = {mass, mass, mass, 0, 0, 0};
     m.AddScheme(0, 0, "P").loads[n2] = {0, 0, -P, 0, 0, 0};
     const double dt = 2 * 3.14159265358979 / omega / 40;

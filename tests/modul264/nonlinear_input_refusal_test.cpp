@@ -54,8 +54,8 @@ Model Spring(double direction, double criterion) {
     s.nodes = {a, b};
     s.attribute = NonlinearWord({1, 2});
     m.Add(s);
-    m.nonlinear.push_back({7, Cells({1e6, 5e5, 0.01})});
-    m.nonlinear.push_back({1, Cells({direction, criterion, 1})});
+    m.nonlinear.push_back({EntryKind::SpringStiffness, Cells({1e6, 5e5, 0.01})});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({direction, criterion, 1})});
     m.AddScheme().loads[b] = {-1e3, 0, 0, 0, 0, 0};
     return m;
 }
@@ -70,8 +70,8 @@ Model PlasticBeam(const std::string& definition = "Rectangular 0,1x0,2", double 
     const int mat = m.AddMaterial(E, Nu);
     const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(2, 0, 0), o = m.AddNode(0, 0, 1, Fixed);
     m.Beam(a, b, o, mat, 0.02, 1e-5, 6.67e-5, 1.67e-5);
-    m.elements.back().attribute = 1;
-    m.nonlinear.push_back({1, Cells({-3, -7, yield})});
+    m.elements.back().attribute = NonlinearWord({1});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, yield})});
     m.after = Shapes(definition);
     m.AddScheme().loads[b] = {0, -1e3, 0, 0, 0, 0};
     return m;
@@ -99,9 +99,9 @@ Model Contact(double k) {
     Element c;
     c.type = modul::CONTACT;
     c.nodes = {a};
-    c.attribute = 1;
+    c.attribute = NonlinearWord({1});
     m.Add(c);
-    m.nonlinear.push_back({3, Cells({1, k})});
+    m.nonlinear.push_back({EntryKind::Contact, Cells({1, k})});
     m.AddScheme().loads[a] = {0, 0, -1e5, 0, 0, 0};
     return m;
 }
@@ -117,9 +117,9 @@ Model Friction(double vgr) {
     f.materialWord = MaterialWord(mat);
     f.nodes = {a, b, orient};
     f.value = {1e-3, 1e-8, 1e-8, 1e-8, 0, 0};
-    f.attribute = 1;
+    f.attribute = NonlinearWord({1});
     m.Add(f);
-    m.nonlinear.push_back({5, Cells({vgr})});
+    m.nonlinear.push_back({EntryKind::Friction, Cells({vgr})});
     m.AddScheme().loads[b] = {0, 1e3, 0, 0, 0, 0};
     return m;
 }
@@ -239,7 +239,7 @@ TEST(NonlinearInputRefusal, ValuesOfSectionsTenAndElevenOutOfRange) {
                          vgr});
     // An entry that no element names is read, and checked, all the same.
     Model unused = Spring(-2, -7);
-    unused.nonlinear.push_back({2, Cells({0, 0, 0, 0, 0, 0, 0, 0, 0, 5e-39})});
+    unused.nonlinear.push_back({EntryKind::Geometrical, Cells({0, 0, 0, 0, 0, 0, 0, 0, 0, 5e-39})});
     cases.push_back(
         {"unnamed entry", unused, Statics(), 6, {"Nonlinear entry no. 3, cell 10"}, "the value", 5e-39});
     // Section 11: the rectangle's area 1e300 or 1e-300, the circle's 1e-320.
@@ -343,7 +343,7 @@ TEST(NonlinearInputRefusal, DuplicatesAndImpossibleReferences) {
     for (double next : {5.0, -0.5, 0.5}) {
         Model m = Spring(-3, -7);
         m.nonlinear[0].second = Cells({1e6, 5e5, 0.01, 2e5, 0.02, 1e5, 0.03, 5e4, 0.04, next});
-        m.nonlinear.push_back({7, Cells({0, 1e4, 0.05})});
+        m.nonlinear.push_back({EntryKind::SpringStiffness, Cells({0, 1e4, 0.05})});
         cases.push_back({"continuation " + std::to_string(next),
                          m,
                          Statics(),
@@ -364,7 +364,7 @@ TEST(NonlinearInputRefusal, DuplicatesAndImpossibleReferences) {
     // The continuation that names an entry still goes on.
     Model chained = Spring(-3, -7);
     chained.nonlinear[0].second = Cells({1e6, 5e5, 0.01, 2e5, 0.02, 1e5, 0.03, 5e4, 0.04, -3});
-    chained.nonlinear.push_back({7, Cells({0, 1e4, 0.05})});
+    chained.nonlinear.push_back({EntryKind::SpringStiffness, Cells({0, 1e4, 0.05})});
     EXPECT_EQ(RunText(chained.Text(), Statics()).outcome.code, 0);
 }
 

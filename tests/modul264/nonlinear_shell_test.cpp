@@ -65,7 +65,7 @@ Strip MakeStrip(int type, int n, bool planar = false, int order = 1) {
                 id[static_cast<size_t>(j)][static_cast<size_t>(k)] =
                     s.m.AddNode(s.L * j / nx, s.b * k / order, 0, j == 0 ? Fixed : free);
     auto at = [&](int j, int k) { return id[static_cast<size_t>(j)][static_cast<size_t>(k)]; };
-    s.m.nonlinear.push_back({2, {}});
+    s.m.nonlinear.push_back({EntryKind::Geometrical, {}});
     for (int i = 0; i < n; ++i) {
         const int j = order * i, o = order;
         const int a = at(j, 0), b = at(j + o, 0), c = at(j + o, o), d = at(j, o);
@@ -74,12 +74,12 @@ Strip MakeStrip(int type, int n, bool planar = false, int order = 1) {
                        2);
         } else if (type == TrShell) {
             AddElement(s.m, type, {a, b, c}, mat, s.t);
-            s.m.elements.back().attribute = 1;
+            s.m.elements.back().attribute = NonlinearWord({1});
             AddElement(s.m, type, {a, c, d}, mat, s.t);
         } else {
             AddElement(s.m, type, {a, b, c, d}, mat, s.t);
         }
-        s.m.elements.back().attribute = 1;
+        s.m.elements.back().attribute = NonlinearWord({1});
     }
     if (order == 2)
         s.tip = {{at(nx, 0), 1.0 / 6}, {at(nx, 1), 4.0 / 6}, {at(nx, 2), 1.0 / 6}};
@@ -175,7 +175,7 @@ TEST(NonlinearShells, FreeElementForcesAreObjectiveAndConservative) {
     using V3 = Eigen::Vector3d;
     Model m;
     const int mat = m.AddMaterial(E, 0.3);
-    m.nonlinear.push_back({2, {}});
+    m.nonlinear.push_back({EntryKind::Geometrical, {}});
     // On the plane z = 0.5 x + 0.25 y, coordinates the input holds exactly.
     auto node = [&](double x, double y) { return m.AddNode(1 + x, 2 + y, 3 + 0.5 * x + 0.25 * y); };
     const int a = node(0, 0), b = node(1.2, 0.1), c = node(1.0, 0.9), d = node(-0.1, 0.8);
@@ -187,11 +187,11 @@ TEST(NonlinearShells, FreeElementForcesAreObjectiveAndConservative) {
     AddElement(m, QuShell, {a, b, c, d, da, ab, bc, cd}, mat, 0.05, 2);
     AddElement(m, TrShell, {a, b, c, ca, ab, bc}, mat, 0.05, 2);
     for (Element& e : m.elements)
-        e.attribute = 1;
+        e.attribute = NonlinearWord({1});
     // Free motion (kind 8) is computed as large displacements.
-    m.nonlinear.push_back({8, {}});
+    m.nonlinear.push_back({EntryKind::FreeMoving, {}});
     AddElement(m, Sh4wP, {a, b, c, d}, mat, 0.05);
-    m.elements.back().attribute = 2;
+    m.elements.back().attribute = NonlinearWord({2});
     m.AddScheme();
     const modul::Model parsed = modul::ParseSolverInput(m.Text());
     modul::Diagnostics diag;

@@ -87,7 +87,7 @@ TEST(NonlinearStatics, PDeltaCantileverMatchesSecondOrderTheoryByEveryScheme) {
     const double L = 4, A = 0.01, J = 1e-5, EI = E * J;
     const double P = 0.5 * Pi * Pi * EI / (4 * L * L), H = 0.01 * P;
     Cantilever c = MakeCantilever(L, 10, A, J, 1);
-    c.m.nonlinear.push_back({4, {}});
+    c.m.nonlinear.push_back({EntryKind::PDelta, {}});
     c.m.AddScheme().loads[c.nodes.back()] = {-P, H, 0, 0, 0, 0};
     const double k = std::sqrt(P / EI);
     const double expected = H * (std::tan(k * L) - k * L) / (P * k);
@@ -124,8 +124,8 @@ TEST(NonlinearStatics, OneBarColumnInLargeDisplacementsMatchesSecondOrderTheory)
         const int orient = cs.vertical ? m.AddNode(1e6, 0, 0, Fixed) : m.AddNode(0, 1, 0, Fixed);
         m.Beam(base, top, orient, mat, A, 0.1406 * a * a * a * a, J, J);
         m.elements.back().attribute = cs.word;
-        m.nonlinear.push_back({2, {}});
-        m.nonlinear.push_back({4, {}});
+        m.nonlinear.push_back({EntryKind::Geometrical, {}});
+        m.nonlinear.push_back({EntryKind::PDelta, {}});
         // Axial P and lateral H at the top, H along X on the column, Y on the bar along X.
         m.AddScheme().loads[top] =
             cs.vertical ? std::array<double, 6>{H, 0, -P, 0, 0, 0} : std::array<double, 6>{-P, H, 0, 0, 0, 0};
@@ -142,7 +142,7 @@ TEST(NonlinearStatics, OneBarColumnInLargeDisplacementsMatchesSecondOrderTheory)
 TEST(NonlinearStatics, ModifiedFormsFactoriseOncePerStepOrOnce) {
     const double L = 4, J = 1e-5, P = 0.5 * Pi * Pi * E * J / (4 * L * L);
     Cantilever c = MakeCantilever(L, 10, 0.01, J, 1);
-    c.m.nonlinear.push_back({4, {}});
+    c.m.nonlinear.push_back({EntryKind::PDelta, {}});
     c.m.AddScheme().loads[c.nodes.back()] = {-P, 0.01 * P, 0, 0, 0, 0};
     auto factorisations = [&](int scheme) {
         TempFolder dir;
@@ -173,7 +173,7 @@ TEST(NonlinearStatics, ModifiedFormsFactoriseOncePerStepOrOnce) {
 TEST(NonlinearStatics, TipMomentRollsCantileverIntoCircle) {
     const double L = 2, J = 1e-6, EI = E * J;
     Cantilever c = MakeCantilever(L, 20, 1e-3, J, 1, true);
-    c.m.nonlinear.push_back({2, {}});
+    c.m.nonlinear.push_back({EntryKind::Geometrical, {}});
     c.m.AddScheme().loads[c.nodes.back()] = {0, 0, 0, 0, 0, 2 * Pi * EI / L};
     ModuleRun r = RunModel(c.m, Nonlinear(20, 10, -100));
     ASSERT_EQ(r.results.displacements.size(), 2u);
@@ -193,7 +193,7 @@ TEST(NonlinearStatics, TipMomentRollsCantileverIntoCircle) {
 TEST(NonlinearStatics, CantileverReachesElasticaTipDisplacements) {
     const double L = 1, J = 1e-6, EI = E * J;
     Cantilever c = MakeCantilever(L, 20, 1e-2, J, 1);
-    c.m.nonlinear.push_back({2, {}});
+    c.m.nonlinear.push_back({EntryKind::Geometrical, {}});
     const double load[4] = {1, 2, 5, 10};
     const double across[4] = {0.30172, 0.49346, 0.71379, 0.81061};
     const double along[4] = {0.05643, 0.16064, 0.38763, 0.55500};
@@ -247,9 +247,9 @@ TwoBar MakeTwoBar() {
     t.apex = t.m.AddNode(0, t.h, 0, {0, 0, 1, 1, 1, 1});
     for (int end : {left, right}) {
         t.m.Truss(end, t.apex, mat, A);
-        t.m.elements.back().attribute = 1;
+        t.m.elements.back().attribute = NonlinearWord({1});
     }
-    t.m.nonlinear.push_back({2, {}});
+    t.m.nonlinear.push_back({EntryKind::Geometrical, {}});
     return t;
 }
 
@@ -319,16 +319,17 @@ TEST(NonlinearStatics, SpringAndSupportSpringFollowTheirCurves) {
         s.type = modul::SPRING;
         s.materialWord = MaterialWord(mat);
         s.nodes = {base, end};
-        s.attribute = 1;
+        s.attribute = NonlinearWord({1});
         const int spring = m.Add(s);
         m.nonlinear.push_back(
-            {7, Cells({slope[0], slope[1], eps[0], slope[2], eps[1], slope[3], eps[2], slope[4], eps[3]})});
+            {EntryKind::SpringStiffness,
+             Cells({slope[0], slope[1], eps[0], slope[2], eps[1], slope[3], eps[2], slope[4], eps[3]})});
         // A node on a bilinear support spring (factor 2: V1 = 2 × cell 2).
         const int held = m.AddNode(5, 0, 0, {0, 1, 1, 1, 1, 1});
         const int support = m.BoundarySpring(held, {1, 0, 0}, 2 * 300);
-        m.elements.back().attribute = 2;
+        m.elements.back().attribute = NonlinearWord({2});
         const std::vector<double> slope2 = {900, 300}, eps2 = {0.02};
-        m.nonlinear.push_back({7, Cells({900, 300, 0.02})});
+        m.nonlinear.push_back({EntryKind::SpringStiffness, Cells({900, 300, 0.02})});
         const double pull = CurveForce(slope, eps, 0.05), push = 2 * CurveForce(slope2, eps2, 0.06);
         auto& sc = m.AddScheme();
         sc.loads[end] = {pull, 0, 0, 0, 0, 0};
@@ -369,8 +370,8 @@ TEST(NonlinearStatics, TensionOnlyBracesCarryNoCompression) {
         s.attribute = NonlinearWord({1, 2});
         brace[k] = m.Add(s);
     }
-    m.nonlinear.push_back({7, Cells({1e8})});
-    m.nonlinear.push_back({1, Cells({-2, -7, 1})});
+    m.nonlinear.push_back({EntryKind::SpringStiffness, Cells({1e8})});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-2, -7, 1})});
     m.AddScheme().loads[C] = {H, 0, 0, 0, 0, 0};
     ModuleRun r = RunModel(m, Nonlinear(2, 0, -50));
     EXPECT_LT(Rel(r.results.Value(0, brace[0], 1, 0), H * std::hypot(a, h) / a), 1e-4);
@@ -401,9 +402,9 @@ TEST(NonlinearStatics, CantileverTipStopsOnContactZone) {
     Element contact;
     contact.type = modul::CONTACT;
     contact.nodes = {tip};
-    contact.attribute = 1;
+    contact.attribute = NonlinearWord({1});
     const int ce = c.m.Add(contact);
-    c.m.nonlinear.push_back({3, Cells({1, k})});
+    c.m.nonlinear.push_back({EntryKind::Contact, Cells({1, k})});
     const double P = 3 * kb * g;
     c.m.AddScheme().loads[tip] = {0, -P, 0, 0, 0, 0};
     c.m.AddScheme().loads[tip] = {0, P, 0, 0, 0, 0};
@@ -431,9 +432,9 @@ TEST(NonlinearStatics, FrictionConnectorSlipsAtItsLimit) {
     f.materialWord = MaterialWord(mat);
     f.nodes = {a, b, orient};
     f.value = {1e-3, J, J, J, 0, 0};
-    f.attribute = 1;
+    f.attribute = NonlinearWord({1});
     const int fe = m.Add(f);
-    m.nonlinear.push_back({5, Cells({vgr})});
+    m.nonlinear.push_back({EntryKind::Friction, Cells({vgr})});
     m.BoundarySpring(b, {0, 1, 0}, kp, false, 3, {0, kp * d, 0});
     m.AddScheme();
     ModuleRun r = RunModel(m, Nonlinear(10, 1, -50));
@@ -456,15 +457,15 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
     const std::vector<Case> cases = {
         {"physical entry on a bar without a section shape",
          [](Model& m) {
-             m.nonlinear[0] = {1, Cells({-3, -7, 1})};
+             m.nonlinear[0] = {EntryKind::Physical, Cells({-3, -7, 1})};
          },
          6},
         {"characteristic",
          [](Model& m) {
-             m.nonlinear[0] = {6, {}};
+             m.nonlinear[0] = {EntryKind::Characteristic, {}};
          },
          4},
-        {"entry beyond section 10", [](Model& m) { m.elements[0].attribute = 5; }, 3},
+        {"entry beyond section 10", [](Model& m) { m.elements[0].attribute = NonlinearWord({5}); }, 3},
         {"large displacements of a spring",
          [](Model& m) {
              Element s;
@@ -472,7 +473,7 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
              s.materialWord = MaterialWord(1);
              s.nodes = {1, 2};
              s.value = {0.01, 0, 0, 0, 0, 0};
-             s.attribute = 1;
+             s.attribute = NonlinearWord({1});
              m.Add(s);
          },
          5},
@@ -486,25 +487,25 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
          6},
         {"strains that do not increase",
          [](Model& m) {
-             m.nonlinear[0] = {7, Cells({100, 50, 0.02, 20, 0.01})};
+             m.nonlinear[0] = {EntryKind::SpringStiffness, Cells({100, 50, 0.02, 20, 0.01})};
              Element s;
              s.type = modul::SPRING;
              s.materialWord = MaterialWord(1);
              s.nodes = {1, 2};
-             s.attribute = 1;
+             s.attribute = NonlinearWord({1});
              m.Add(s);
          },
          6},
         {"negative Vgr",
          [](Model& m) {
-             m.nonlinear[0] = {5, Cells({-1})};
+             m.nonlinear[0] = {EntryKind::Friction, Cells({-1})};
              m.elements[0].type = modul::FRICT;
          },
          6},
     };
     for (const Case& c : cases) {
         Cantilever base = MakeCantilever(1, 2, 1e-3, 1e-6, 1);
-        base.m.nonlinear.push_back({2, {}});
+        base.m.nonlinear.push_back({EntryKind::Geometrical, {}});
         base.m.AddScheme().loads[base.nodes.back()] = {0, -100, 0, 0, 0, 0};
         c.change(base.m);
         ModuleRun r = RunText(base.m.Text(), Nonlinear(2, 0, -20));

@@ -80,8 +80,8 @@ TEST(PlasticBars, BilinearBarFollowsItsLoadUnloadReloadPath) {
     m.elementNodes = {1, 2, 0};
     m.elements.push_back(bar);
     m.elementCount = 1;
-    m.nonlinear.push_back({1, Cells({-3, -7, -2})});
-    m.nonlinear.push_back({6, Cells({200e6, 0.001, 0, 300e6, 0.0115, 1})});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, -2})});
+    m.nonlinear.push_back({EntryKind::Characteristic, Cells({200e6, 0.001, 0, 300e6, 0.0115, 1})});
     const modul::ElementContext c{m};
     std::map<std::string, int> notes;
     auto e = modul::MakePhysicalBar(c, 1, 1, false, notes);
@@ -141,15 +141,15 @@ TEST(PlasticBars, TiesAndStrutsCarryNothingInTheOtherSense) {
             const int mat = m.AddMaterial(E, Nu);
             const int wall = m.AddNode(0, 0, 0, Fixed), end = m.AddNode(L, 0, 0, {0, 1, 1, 1, 1, 1});
             m.Truss(wall, end, mat, A1);
-            m.elements.back().attribute = 1;
+            m.elements.back().attribute = NonlinearWord({1});
             const int second = m.Truss(wall, end, mat, A2);
             if (spring) {
                 m.elements.back().type = modul::SPRING;
                 m.elements.back().nodes = {wall, end};
             }
-            m.elements.back().attribute = 2;
-            m.nonlinear.push_back({1, Cells({-3, -7, 1e12})});
-            m.nonlinear.push_back({1, Cells({static_cast<double>(c.direction), -1, 1e12})});
+            m.elements.back().attribute = NonlinearWord({2});
+            m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, 1e12})});
+            m.nonlinear.push_back({EntryKind::Physical, Cells({static_cast<double>(c.direction), -1, 1e12})});
             m.AddScheme().loads[end] = {c.load, 0, 0, 0, 0, 0};
             ModuleRun r = RunModel(m, Nonlinear(2));
             const double share = c.carries ? c.load * A2 / (A1 + A2) : 0;
@@ -166,9 +166,9 @@ TEST(PlasticBars, TiesAndStrutsCarryNothingInTheOtherSense) {
     const int spring = m.Truss(wall, end, mat, A2);
     m.elements.back().type = modul::SPRING;
     m.elements.back().nodes = {wall, end};
-    m.elements.back().attribute = 1;
+    m.elements.back().attribute = NonlinearWord({1});
     const double fy = 5e4, P = 2e5;
-    m.nonlinear.push_back({1, Cells({-2, -7, fy})});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-2, -7, fy})});
     m.AddScheme().loads[end] = {P, 0, 0, 0, 0, 0};
     ModuleRun r = RunModel(m, Nonlinear(4));
     EXPECT_NEAR(r.results.Value(0, spring, 1, 0), fy, 1e-6 * P);
@@ -260,9 +260,9 @@ FixedBeam MakeFixedBeam(const Profile& p, double L, int n, double q) {
     for (int i = 0; i < n; ++i) {
         b.bars.push_back(b.m.Beam(b.nodes[static_cast<size_t>(i)], b.nodes[static_cast<size_t>(i) + 1],
                                   orient, mat, p.F * 1e-4, p.Is * 1e-8, p.Iy * 1e-8, p.Iz * 1e-8));
-        b.m.elements.back().attribute = 1;
+        b.m.elements.back().attribute = NonlinearWord({1});
     }
-    b.m.nonlinear.push_back({1, Cells({-3, -7, Fy})});
+    b.m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
     auto& sc = b.m.AddScheme();
     for (int i = 1; i < n; ++i)
         sc.loads[b.nodes[static_cast<size_t>(i)]] = {0, -q * L / n, 0, 0, 0, 0};
@@ -328,7 +328,7 @@ Model Portal(const Profile& p, double factor) {
         for (int i = 0; i < per; ++i) {
             bars.push_back(m.Beam(nodes[static_cast<size_t>(i)], nodes[static_cast<size_t>(i) + 1], orient,
                                   mat, p.F * 1e-4, p.Is * 1e-8, p.Iy * 1e-8, p.Iz * 1e-8));
-            m.elements.back().attribute = 1;
+            m.elements.back().attribute = NonlinearWord({1});
         }
         return nodes;
     };
@@ -339,7 +339,7 @@ Model Portal(const Profile& p, double factor) {
     chain(0, h, l / 2, h, b, mid);
     chain(l / 2, h, l, h, mid, c);
     chain(l, h, l, 0, c, d);
-    m.nonlinear.push_back({1, Cells({-3, -7, Fy})});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
     auto& sc = m.AddScheme();
     sc.loads[b] = {factor * hc, 0, 0, 0, 0, 0};
     sc.loads[mid] = {0, -2 * factor * hc, 0, 0, 0, 0};
@@ -381,20 +381,22 @@ TEST(PlasticBars, RefusesBadEntries) {
         {"strains not increasing",
          [](Model& m) {
              m.nonlinear[0].second[2] = -2;
-             m.nonlinear.push_back({6, Cells({200e6, 0.001, 0, 250e6, 0.0008, 1})});
+             m.nonlinear.push_back({EntryKind::Characteristic, Cells({200e6, 0.001, 0, 250e6, 0.0008, 1})});
          },
          6, "Wpis nieliniowy nr 2"},
         {"names an entry of another kind",
          [](Model& m) {
              m.nonlinear[0].second[2] = -2;
-             m.nonlinear.push_back({2, {}});
+             m.nonlinear.push_back({EntryKind::Geometrical, {}});
          },
          6, "Wpis nieliniowy nr 1"},
         {"continuation loops",
          [](Model& m) {
              m.nonlinear[0].second[2] = -2;
-             m.nonlinear.push_back({6, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, -3})});
-             m.nonlinear.push_back({6, Cells({230e6, 0.004, 0, 240e6, 0.005, 0, 250e6, 0.006, 0, -2})});
+             m.nonlinear.push_back(
+                 {EntryKind::Characteristic, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, -3})});
+             m.nonlinear.push_back(
+                 {EntryKind::Characteristic, Cells({230e6, 0.004, 0, 240e6, 0.005, 0, 250e6, 0.006, 0, -2})});
          },
          6, "Wpis nieliniowy nr 2"},
         {"friction angle 90",
@@ -416,8 +418,8 @@ TEST(PlasticBars, RefusesBadEntries) {
         const int mat = m.AddMaterial(E, Nu);
         const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(2, 0, 0), o = m.AddNode(0, 0, 1, Fixed);
         m.Beam(a, b, o, mat, 0.02, 1e-5, 6.67e-5, 1.67e-5);
-        m.elements.back().attribute = 1;
-        m.nonlinear.push_back({1, Cells({-3, -7, 235e6})});
+        m.elements.back().attribute = NonlinearWord({1});
+        m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, 235e6})});
         m.after = Shapes("Rectangular 0,1x0,2", {1});
         m.AddScheme().loads[b] = {0, -1e3, 0, 0, 0, 0};
         c.change(m);

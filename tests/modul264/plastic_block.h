@@ -34,7 +34,7 @@ inline Block MakeBlock(int type, const std::array<double, 10>& law, std::array<d
     Block b;
     Model& m = b.m;
     const int mat = m.AddMaterial(E, nu);
-    m.nonlinear.push_back({1, law});
+    m.nonlinear.push_back({EntryKind::Physical, law});
     const bool solid = type == 10;
     const int nz = solid ? 2 : 1;
     for (int k = 0; k < nz; ++k)
@@ -45,7 +45,7 @@ inline Block MakeBlock(int type, const std::array<double, 10>& law, std::array<d
             }
     const auto& id = b.id;
     Element e;
-    e.attribute = 1;
+    e.attribute = NonlinearWord({1});
     e.materialWord = mat | (1 << 16) | (1 << 24);
     e.value[0] = 1;
     e.type = type;

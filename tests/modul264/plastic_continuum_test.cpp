@@ -47,7 +47,7 @@ struct Cylinder {
 Cylinder MakeCylinder(double a, double b, int nr, int nt, double p, std::array<double, 10> law) {
     Cylinder c;
     const int mat = c.m.AddMaterial(210000, 0.3);
-    c.m.nonlinear.push_back({1, law});
+    c.m.nonlinear.push_back({EntryKind::Physical, law});
     c.id.assign(static_cast<size_t>(nr + 1), std::vector<int>(static_cast<size_t>(nt + 1)));
     for (int i = 0; i <= nr; ++i)
         for (int j = 0; j <= nt; ++j) {
@@ -64,7 +64,7 @@ Cylinder MakeCylinder(double a, double b, int nr, int nt, double p, std::array<d
         for (int j = 0; j < nt; ++j) {
             Element e;
             e.type = modul::QUPSO;
-            e.attribute = 1;
+            e.attribute = NonlinearWord({1});
             e.materialWord = MaterialWord(mat);
             const auto& r0 = c.id[static_cast<size_t>(i)];
             const auto& r1 = c.id[static_cast<size_t>(i + 1)];
@@ -135,7 +135,7 @@ TEST(PlasticContinuum, ThickCylinderFollowsHill) {
 bool FootingCarries(std::array<double, 10> law, double top, int steps, int iterations) {
     Model m;
     const int mat = m.AddMaterial(100000, 0.3);
-    m.nonlinear.push_back({1, law});
+    m.nonlinear.push_back({EntryKind::Physical, law});
     const std::vector<double> xs = {0, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 2.75, 3.75, 5};
     const std::vector<double> ys = {0, -0.25, -0.5, -0.75, -1, -1.5, -2, -2.75, -3.75, -5};
     std::vector<std::vector<int>> id(xs.size(), std::vector<int>(ys.size()));
@@ -150,7 +150,7 @@ bool FootingCarries(std::array<double, 10> law, double top, int steps, int itera
         for (size_t j = 0; j + 1 < ys.size(); ++j) {
             Element e;
             e.type = modul::QUPSO;
-            e.attribute = 1;
+            e.attribute = NonlinearWord({1});
             e.materialWord = MaterialWord(mat);
             e.nodes = {id[i][j + 1], id[i + 1][j + 1], id[i + 1][j], id[i][j]};
             e.value[0] = 1;
@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(PlasticContinuum, StripFooting,
 double BarElongation(std::array<double, 10> law, std::array<double, 10> curve, double sigma, int steps) {
     Model m;
     const int mat = m.AddMaterial(200000, 0.3);
-    m.nonlinear.push_back({1, law});
-    m.nonlinear.push_back({6, curve});
+    m.nonlinear.push_back({EntryKind::Physical, law});
+    m.nonlinear.push_back({EntryKind::Characteristic, curve});
     const double a = 0.5;
     int id[3][2][2];
     for (int k = 0; k < 3; ++k)
@@ -240,7 +240,7 @@ double BarElongation(std::array<double, 10> law, std::array<double, 10> curve, d
     for (int k = 0; k < 2; ++k) {
         Element e;
         e.type = modul::BOD8W;
-        e.attribute = 1;
+        e.attribute = NonlinearWord({1});
         e.materialWord = MaterialWord(mat);
         // Bottom face 1-2-3-4 with 1 -> 2 along +Z (local x the bar's axis).
         e.nodes = {id[k][0][0], id[k + 1][0][0], id[k + 1][1][0], id[k][1][0],

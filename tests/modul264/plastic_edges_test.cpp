@@ -102,7 +102,7 @@ int CantileverCode(int criterion, double factor) {
     const double L = 10, h = 1, collapse = Fy * h * h / (4 * L);
     Model m;
     const int mat = m.AddMaterial(E, Nu);
-    m.nonlinear.push_back({1, Physical(criterion, Fy)});
+    m.nonlinear.push_back({EntryKind::Physical, Physical(criterion, Fy)});
     std::vector<std::vector<int>> id(nx + 1, std::vector<int>(ny + 1));
     for (int i = 0; i <= nx; ++i)
         for (int j = 0; j <= ny; ++j)
@@ -113,7 +113,7 @@ int CantileverCode(int criterion, double factor) {
         for (int j = 0; j < ny; ++j) {
             Element e;
             e.type = QUPSN;
-            e.attribute = 1;
+            e.attribute = NonlinearWord({1});
             e.materialWord = mat | (1 << 16) | (1 << 24);
             e.value[0] = 1;
             e.nodes = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};

@@ -36,11 +36,12 @@ Params Nonlinear(int steps, int limit) {
 // position, cell 3 the yield stress), entry 2 "Geometryczna"; an element
 // names both.
 constexpr int SigmaX = 1, VonMises = 7;
-constexpr int BothEntries = 1 | (2 << 8);
+const int BothEntries = NonlinearWord({1, 2});
 
 void AddEntries(Model& m, int criterion, double fy) {
-    m.nonlinear.push_back({1, {-3, static_cast<double>(-criterion), fy, 0, 0, 0, 0, 0, 0, 0}});
-    m.nonlinear.push_back({2, {}});
+    m.nonlinear.push_back(
+        {EntryKind::Physical, {-3, static_cast<double>(-criterion), fy, 0, 0, 0, 0, 0, 0, 0}});
+    m.nonlinear.push_back({EntryKind::Geometrical, {}});
 }
 
 // The run with its log, its results read when written.

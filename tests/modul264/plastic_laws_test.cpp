@@ -36,9 +36,10 @@ Params Nonlinear(int steps, int every = 0) {
 TEST(PlasticLaws, TypedNegativeYieldStressIsNoName) {
     for (bool typed : {false, true}) {
         Block b = MakeBlock(4, {-3, -7, -2, 0, 0, 0, 0, 0, 0, 0}, {-0.004, 0, 0}, 0, E, Nu);
-        b.m.nonlinear.insert(b.m.nonlinear.begin(), {6, {250, 250 / E, 1, 0, 0, 0, 0, 0, 0, 0}});
+        b.m.nonlinear.insert(b.m.nonlinear.begin(),
+                             {EntryKind::Characteristic, {250, 250 / E, 1, 0, 0, 0, 0, 0, 0, 0}});
         b.m.nonlinear[1].second[2] = -1;
-        b.m.elements[0].attribute = 2;
+        b.m.elements[0].attribute = NonlinearWord({2});
         if (typed) b.m.numberCells.insert({1, 2});
         const ModuleRun r = RunText(b.m.Text(), Nonlinear(4));
         if (!typed) {
@@ -96,11 +97,11 @@ TEST(PlasticLaws, PlaneStripPulledPastRuptureLosesItsStress) {
     const std::array<int, 6> held = {1, 1, 1, 1, 1, 1}, free = {0, 1, 1, 1, 1, 1};
     const int n1 = m.AddNode(0, 0, 0, held), n2 = m.AddNode(1, 0, 0, free), n3 = m.AddNode(1, 1, 0, free),
               n4 = m.AddNode(0, 1, 0, held);
-    m.nonlinear.push_back({1, {-3, -1, -2, 0, 0, 0, 0, 0, 0, 0}});
-    m.nonlinear.push_back({6, {250, 250 / E, 0, 300, 0.01, 2, 0, 0, 0, 0}});
+    m.nonlinear.push_back({EntryKind::Physical, {-3, -1, -2, 0, 0, 0, 0, 0, 0, 0}});
+    m.nonlinear.push_back({EntryKind::Characteristic, {250, 250 / E, 0, 300, 0.01, 2, 0, 0, 0, 0}});
     Element e;
     e.type = 4;
-    e.attribute = 1;
+    e.attribute = NonlinearWord({1});
     e.materialWord = mat | (1 << 16) | (1 << 24);
     e.value[0] = 1;
     e.nodes = {n1, n2, n3, n4};

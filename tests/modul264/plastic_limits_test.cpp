@@ -31,7 +31,7 @@ Model Cylinder(int order, int nr, int nt, double p, std::array<double, 10> law, 
     Model m;
     const double a = 1, b = 2;
     const int mat = m.AddMaterial(210000, 0.3);
-    m.nonlinear.push_back({1, law});
+    m.nonlinear.push_back({EntryKind::Physical, law});
     for (size_t k : typed)
         m.numberCells.insert({0, k});
     const int gr = order * nr, gt = order * nt; // node grid
@@ -54,7 +54,7 @@ Model Cylinder(int order, int nr, int nt, double p, std::array<double, 10> law, 
         for (int j = 0; j < nt; ++j) {
             Element e;
             e.type = 8;
-            e.attribute = 1;
+            e.attribute = NonlinearWord({1});
             e.materialWord = mat | (1 << 16) | (order << 24);
             e.value[0] = 1;
             const int I = order * i, J = order * j, s = order;
@@ -189,7 +189,7 @@ ModuleRun PlateRun(double factor, int n, int steps) {
     const double a = 1, t = 0.02, fy = 250e6, p = factor * 25.02 * fy * t * t / 4 / (a * a);
     Model m;
     const int mat = m.AddMaterial(210e9, 0.3);
-    m.nonlinear.push_back({1, {-3, -7, fy, 0, 0, 0, 0, 0, 0, 0}});
+    m.nonlinear.push_back({EntryKind::Physical, {-3, -7, fy, 0, 0, 0, 0, 0, 0, 0}});
     std::map<int, int> node;
     for (int j = 0; j <= g; ++j)
         for (int i = 0; i <= g; ++i) {
@@ -208,7 +208,7 @@ ModuleRun PlateRun(double factor, int n, int steps) {
             const int I = 2 * i, J = 2 * j;
             Element e;
             e.type = 6;
-            e.attribute = 1;
+            e.attribute = NonlinearWord({1});
             e.materialWord = mat | (1 << 16) | (2 << 24);
             e.value[0] = t;
             // Mid-side node h on the edge from corner h - 1 (4 for h = 1).

@@ -47,7 +47,7 @@ struct Bent {
 Element ShellOf(int type, int mat, double t, std::vector<int> nodes) {
     Element e;
     e.type = type;
-    e.attribute = 1;
+    e.attribute = NonlinearWord({1});
     e.materialWord = MaterialWord(mat);
     e.nodes = std::move(nodes);
     e.value[0] = t;
@@ -63,7 +63,7 @@ Bent UniaxialStrip(int type, double t, double fy, double moment, int criterion =
     const int parts = 4;
     Bent s;
     const int mat = s.m.AddMaterial(210000, 0);
-    s.m.nonlinear.push_back({1, Physical(criterion, fy)});
+    s.m.nonlinear.push_back({EntryKind::Physical, Physical(criterion, fy)});
     std::vector<int> lower, upper;
     for (int i = 0; i <= parts; ++i) {
         const std::array<int, 6> fixed =
@@ -95,7 +95,7 @@ Bent UniaxialStrip(int type, double t, double fy, double moment, int criterion =
 Bent BiaxialSquare(double t, double fy, double moment) {
     Bent s;
     const int mat = s.m.AddMaterial(210000, 0.3);
-    s.m.nonlinear.push_back({1, Physical(VonMises, fy)});
+    s.m.nonlinear.push_back({EntryKind::Physical, Physical(VonMises, fy)});
     int id[3][3];
     for (int j = 0; j <= 2; ++j)
         for (int i = 0; i <= 2; ++i) {
@@ -193,7 +193,7 @@ Plate MakePlate(int n, double a, double t, double fy, double p) {
     Plate pl;
     const int g = 2 * n;
     const int mat = pl.m.AddMaterial(210e9, 0.3);
-    pl.m.nonlinear.push_back({1, Physical(VonMises, fy)});
+    pl.m.nonlinear.push_back({EntryKind::Physical, Physical(VonMises, fy)});
     for (int j = 0; j <= g; ++j)
         for (int i = 0; i <= g; ++i) {
             if (i % 2 && j % 2) continue;
@@ -214,7 +214,7 @@ Plate MakePlate(int n, double a, double t, double fy, double p) {
             pl.elements.push_back(ccx);
             Element e;
             e.type = modul::QUSHELL;
-            e.attribute = 1;
+            e.attribute = NonlinearWord({1});
             e.materialWord = MaterialWord(mat, 2);
             // The module's mid-side node h lies on the edge from corner h - 1
             // (corner 4 for h = 1) to corner h.

@@ -33,7 +33,7 @@ String MakeString(double stretch, double P, bool large) {
         s.m.Truss(n1, n2, mat, A);
         s.m.elements.back().attribute = large ? 1 : 0;
     }
-    if (large) s.m.nonlinear.push_back({2, {}});
+    if (large) s.m.nonlinear.push_back({EntryKind::Geometrical, {}});
     s.m.BoundarySpring(s.end, {stretch, 0, 0}, Penalty, false, 3, {stretch * Penalty, 0, 0});
     s.m.AddScheme().loads[s.middle] = {0, -P, 0, 0, 0, 0};
     return s;

@@ -30,6 +30,13 @@ inline int SupportWord(bool rotational, int kind) {
     return (rotational ? 1 : 0) | (kind << 8) | (1 << 16);
 }
 
+// The kinds of the nonlinear entries (section 10), numbered as the
+// register's nonlinearity kinds.
+struct EntryKind {
+    static constexpr int Physical = 1, Geometrical = 2, Contact = 3, PDelta = 4, Friction = 5,
+                         Characteristic = 6, SpringStiffness = 7, FreeMoving = 8;
+};
+
 // An element's nonlinear word: up to four 1-based ordinals of the nonlinear
 // entries (section 10), packed from the lowest byte.
 inline int NonlinearWord(std::initializer_list<int> entries) {
@@ -170,7 +177,7 @@ struct Model {
     // spring's force is P from the first step on.
     int ConstantForceCurve(double P) {
         constexpr double eps1 = 1e-4;
-        nonlinear.push_back({7, {P / eps1, 0, eps1, 0, 0, 0, 0, 0, 0, 0}});
+        nonlinear.push_back({EntryKind::SpringStiffness, {P / eps1, 0, eps1, 0, 0, 0, 0, 0, 0, 0}});
         return static_cast<int>(nonlinear.size());
     }
     void HoldDown(int node, int mat, int curve, double drive) {

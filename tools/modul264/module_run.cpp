@@ -10,6 +10,7 @@
 #include "io/results_writer.h"
 #include "io/run_environment.h"
 #include "io/run_parameters.h"
+#include "io/text_format.h"
 #include "io/value_range.h"
 #include "model.h"
 
@@ -34,12 +35,6 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-std::string Fixed(double v, int d) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", d, v);
-    return b;
 }
 
 // The log line that names the results' temporary file; the program looks
@@ -200,8 +195,7 @@ void LogStageTimes(const StageTimes& st, bool spectrum, double computeWall, RunT
 void WarnUnconverged(const UnconvergedSteps& u, const RunParameters& params, const Log& log,
                      RunOutcome& out) {
     if (u.count <= 0) return;
-    char r[32];
-    std::snprintf(r, sizeof r, "%.3g", u.largest);
+    const std::string r = Number(u.largest, "%.3g");
     const std::string n = std::to_string(u.count);
     const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
                            " (pierwszy: " + u.firstPl + "; największe residuum " + r +

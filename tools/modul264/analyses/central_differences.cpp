@@ -15,6 +15,7 @@
 #include "analyses/dynamics.h"
 #include "elements/element_table.h"
 #include "io/messages.h"
+#include "io/text_format.h"
 
 #include <Spectra/SymEigsSolver.h>
 #include <chrono>
@@ -24,12 +25,6 @@
 namespace modul {
 
 namespace {
-
-std::string Number(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.6g", v);
-    return b;
-}
 
 // The diagonal of K.
 double Diagonal(const SparseMatrix& k, Index j) {

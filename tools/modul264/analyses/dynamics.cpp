@@ -16,12 +16,6 @@ namespace {
     throw ModuleError(CodeModelData, pl, en);
 }
 
-std::string Number(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.6g", v);
-    return b;
-}
-
 } // namespace
 
 double TimeFunction(const LoadScheme& s, double t) {
@@ -148,8 +142,7 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
     return run;
 }
 
-ResultsHead DynamicsHead(const AssembledModel& a, const DynamicsRun& run, const char* title) {
-    const Model& m = a.model;
+ResultsHead DynamicsHead(const AssembledModel&, const DynamicsRun& run, const char* title) {
     ResultsHead head;
     head.title = title;
     head.sets = static_cast<long long>(run.written.size());
@@ -161,14 +154,7 @@ ResultsHead DynamicsHead(const AssembledModel& a, const DynamicsRun& run, const 
         for (const LoadScheme* s : run.schemes)
             if (const double f = TimeFunction(*s, t); f != 0) acting.push_back({s, f});
         head.loads.push_back(
-            {static_cast<int>(k) + 1, 0, "t = " + Number(t) + " s", [acting, &m](int n, double* v) {
-                 (void)m;
-                 for (size_t d = 0; d < 6; ++d) {
-                     v[d] = 0;
-                     for (const auto& [s, f] : acting)
-                         v[d] += f * s->loads[6 * static_cast<size_t>(n - 1) + d];
-                 }
-             }});
+            {static_cast<int>(k) + 1, 0, "t = " + Number(t) + " s", SchemeLoads(std::move(acting))});
     }
     return head;
 }

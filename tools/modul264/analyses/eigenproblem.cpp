@@ -150,10 +150,7 @@ void SolveEigenproblem(const AssembledModel& a, const RunParameters& p, const Lo
     head.title = "ZAGADNIENIE WLASNE / EIGENPROBLEM";
     head.sets = count;
     for (const LoadScheme& sc : m.schemes)
-        head.loads.push_back({sc.number, sc.category, sc.name, [&sc](int n, double* v) {
-                                  for (size_t k = 0; k < 6; ++k)
-                                      v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
-                              }});
+        head.loads.push_back({sc.number, sc.category, sc.name, SchemeLoads(sc)});
     head.frequencies = frequency;
     out.Begin(head, &a.map);
     for (Eigen::Index i = 0; i < count; ++i)

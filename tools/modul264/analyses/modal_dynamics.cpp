@@ -9,6 +9,7 @@
 #include "analyses/dynamics.h"
 #include "analyses/oscillator.h"
 #include "io/messages.h"
+#include "io/text_format.h"
 #include "solvers/linear_solver.h"
 
 #include <chrono>
@@ -19,16 +20,8 @@ namespace modul {
 
 namespace {
 
-std::string Number(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.6g", v);
-    return b;
-}
-
 std::string Percent(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.1f", 100 * v);
-    return b;
+    return Fixed(100 * v, 1);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "elements/nonlinear_model.h"
 #include "io/messages.h"
 #include "io/results_writer.h"
+#include "io/text_format.h"
 
 #include <chrono>
 #include <cmath>
@@ -40,12 +41,6 @@
 namespace modul {
 
 namespace {
-
-std::string Number(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.6g", v);
-    return b;
-}
 
 std::string Num(long v) {
     return std::to_string(v);
@@ -520,16 +515,9 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
 
 std::vector<char> FreeMotionNodes(const Model& m) {
     std::vector<char> free(static_cast<size_t>(m.nodeCount) + 1, 0);
-    const int count = static_cast<int>(m.nonlinear.size());
     for (int e = 1; e <= m.elementCount; ++e) {
         const Element& el = m.Elem(e);
-        const uint32_t word = static_cast<uint32_t>(el.attribute);
-        bool moves = false;
-        for (int b = 0; b < 4 && !moves; ++b) {
-            const int o = static_cast<int>((word >> (8 * b)) & 0xFFu);
-            moves = o >= 1 && o <= count && m.nonlinear[static_cast<size_t>(o - 1)].kind == KindFreeMotion;
-        }
-        if (!moves) continue;
+        if (!NonlinearEntryOfKind(m, el, KindFreeMotion)) continue;
         const int32_t* nodes = m.Nodes(el);
         for (uint32_t i = 0; i < el.nodeCount; ++i) {
             // A bar's third node orients it and does not move with it.

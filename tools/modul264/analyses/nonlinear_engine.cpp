@@ -3,6 +3,7 @@
 #include "elements/nonlinear_model.h"
 #include "elements/rotation.h"
 #include "io/messages.h"
+#include "io/text_format.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,27 +37,22 @@ IterationOptions IterationOptionsOf(const RunParameters& p) {
 
 namespace {
 
-std::string Short(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.3g", v);
-    return b;
-}
-
 } // namespace
 
 void CheckTolerance(const RunParameters& p) {
     if (p.r[6] > 0 && p.r[6] < SmallestTolerance)
         throw ModuleError(CodeModelData,
-                          "Norma błędu r6 = " + Short(p.r[6]) +
+                          "Norma błędu r6 = " + Number(p.r[6], "%.3g") +
                               " jest poniżej tego, co osiąga podwójna precyzja (najmniej " +
-                              Short(SmallestTolerance) + "): podaj większą",
-                          "The error norm r6 = " + Short(p.r[6]) +
+                              Number(SmallestTolerance, "%.3g") + "): podaj większą",
+                          "The error norm r6 = " + Number(p.r[6], "%.3g") +
                               " is below what double precision reaches (at least " +
-                              Short(SmallestTolerance) + "): give a larger one");
+                              Number(SmallestTolerance, "%.3g") + "): give a larger one");
 }
 
 std::array<std::string, 2> DescribeFailure(const IterationReport& r, double tolerance) {
-    const std::string res = Short(r.residual), cor = Short(r.correction), tol = Short(tolerance);
+    const std::string res = Number(r.residual, "%.3g"), cor = Number(r.correction, "%.3g"),
+                      tol = Number(tolerance, "%.3g");
     switch (r.end) {
     case IterationReport::Force:
         return {"residuum sił " + res + " powyżej r6 = " + tol,

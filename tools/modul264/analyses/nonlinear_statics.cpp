@@ -21,6 +21,7 @@
 #include "elements/plastic_bars.h"
 #include "io/messages.h"
 #include "io/results_writer.h"
+#include "io/text_format.h"
 #include "materials/continuum_plasticity.h"
 
 #include <cmath>
@@ -32,16 +33,6 @@ namespace {
 
 std::string Num(int v) {
     return std::to_string(v);
-}
-
-// λ and residuals in the log and the set names, with a decimal comma.
-std::string Short(double v, const char* form = "%.4g") {
-    char b[64];
-    std::snprintf(b, sizeof b, form, v);
-    std::string s(b);
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
 }
 
 struct Options {
@@ -61,11 +52,11 @@ Options OptionsOf(const RunParameters& p, const Log& log) {
                                 "modified Newton-Raphson 2 (the initial elastic matrix)"};
     log.Line(
         "Statyka nieliniowa: " + Num(o.steps) + " kroków obciążenia, metoda " + pl[i.scheme - 1] +
-            ", macierz " + (i.secant ? "sieczna" : "styczna") + ", norma błędu " + Short(i.tolerance) +
+            ", macierz " + (i.secant ? "sieczna" : "styczna") + ", norma błędu " + CommaNumber(i.tolerance) +
             ", najwyżej " + Num(i.limit) + " iteracji w kroku" + (i.stop ? " (STOP po przekroczeniu)" : ""),
         "Nonlinear statics: " + Num(o.steps) + " load steps, " + en[i.scheme - 1] + ", " +
-            (i.secant ? "secant" : "tangent") + " matrix, error norm " + Short(i.tolerance) + ", at most " +
-            Num(i.limit) + " iterations a step" + (i.stop ? " (STOP when exceeded)" : ""));
+            (i.secant ? "secant" : "tangent") + " matrix, error norm " + CommaNumber(i.tolerance) +
+            ", at most " + Num(i.limit) + " iterations a step" + (i.stop ? " (STOP when exceeded)" : ""));
     if (p.i[12] == 1 && i.scheme > 1)
         log.Line("Macierz sprężysta jest budowana raz", "The elastic matrix is built once");
     return o;
@@ -96,19 +87,19 @@ bool Advance(NonlinearEngine& engine, StepController& control, const Log& log, i
         return engine.Iterate(ext, residual, used);
     };
     const auto where = [&](double end) -> std::array<std::string, 2> {
-        return {"Schemat " + Num(scheme) + ", krok " + Num(step) + " (λ = " + Short(end) + ")",
-                "Scheme " + Num(scheme) + ", step " + Num(step) + " (λ = " + Short(end) + ")"};
+        return {"Schemat " + Num(scheme) + ", krok " + Num(step) + " (λ = " + CommaNumber(end) + ")",
+                "Scheme " + Num(scheme) + ", step " + Num(step) + " (λ = " + CommaNumber(end) + ")"};
     };
     const StepOutcome s =
         control.Advance(l0, l1, l1 - l0, 1e-12 * (l1 - l0), attempt, where,
-                        {"schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + Short(l1),
-                         "scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + Short(l1)});
+                        {"schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + CommaNumber(l1),
+                         "scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + CommaNumber(l1)});
     report = s.report;
     accepted = s.accepted;
     if (s.stopped) return false;
-    log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + Short(l1) + ": iteracji " +
+    log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + CommaNumber(l1) + ": iteracji " +
                  Num(s.iterations) + (s.cuts ? ", podziałów kroku " + Num(s.cuts) : ""),
-             "Scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + Short(l1) + ": iterations " +
+             "Scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + CommaNumber(l1) + ": iterations " +
                  Num(s.iterations) + (s.cuts ? ", step cuts " + Num(s.cuts) : ""));
     times.stepIterations.push_back(s.iterations);
     return true;
@@ -135,12 +126,9 @@ void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, Resu
         const LoadScheme* sc = sets[k].scheme;
         const double l = sets[k].lambda;
         head.loads.push_back({static_cast<int>(k) + 1, sc->category,
-                              "Schemat " + Num(sc->number) + "  lambda = " + Short(l, "%.2f") +
+                              "Schemat " + Num(sc->number) + "  lambda = " + CommaNumber(l, "%.2f") +
                                   (sets[k].unconverged ? UnconvergedMark : ""),
-                              [sc, l](int n, double* v) {
-                                  for (size_t d = 0; d < 6; ++d)
-                                      v[d] = l * sc->loads[6 * static_cast<size_t>(n - 1) + d];
-                              }});
+                              SchemeLoads(*sc, l)});
     }
     out.Begin(head, &a.map);
     for (const StoredSet& s : sets) {
@@ -238,10 +226,10 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
                 throw ModuleError(
                     CodeEigensolver,
                     "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
-                        " (λ = " + Short(l1) + ") nie osiągnął zbieżności: " + why[0] + "; zapisano " +
+                        " (λ = " + CommaNumber(l1) + ") nie osiągnął zbieżności: " + why[0] + "; zapisano " +
                         Num(n) + " zestawów wyników z " + Num(completed) + " kroków wykonanych przed nim",
                     "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
-                        " (λ = " + Short(l1) + ") did not converge: " + why[1] + "; " + Num(n) +
+                        " (λ = " + CommaNumber(l1) + ") did not converge: " + why[1] + "; " + Num(n) +
                         " result sets of the " + Num(completed) + " steps completed before it were written");
             }
             ++completed;

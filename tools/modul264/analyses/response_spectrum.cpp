@@ -16,12 +16,6 @@ namespace modul {
 
 namespace {
 
-std::string Number(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.6g", v);
-    return b;
-}
-
 [[noreturn]] void Refuse(const std::string& pl, const std::string& en) {
     throw ModuleError(CodeModelData, "Analiza spektralna: " + pl, "Spectral analysis: " + en);
 }
@@ -294,10 +288,7 @@ void SolveSpectrum(const Model& m, const RunParameters& p, const Log& log, Stage
     }
     ResultsHead head;
     head.title = "ANALIZA SPEKTRALNA / SPECTRAL ANALYSIS";
-    head.loads.push_back({s.number, 0, s.name, [&s](int n, double* v) {
-                              for (size_t k = 0; k < 6; ++k)
-                                  v[k] = s.loads[6 * static_cast<size_t>(n - 1) + k];
-                          }});
+    head.loads.push_back({s.number, 0, s.name, SchemeLoads(s)});
     out.Begin(head, nullptr);
     out.Lines(lines);
 }

@@ -9,6 +9,7 @@
 #include "elements/nonlinear_model.h"
 #include "io/messages.h"
 #include "io/results_writer.h"
+#include "io/text_format.h"
 #include "solvers/linear_solver.h"
 
 #include <chrono>
@@ -32,12 +33,6 @@ SolverRequest RequestOf(const RunParameters& p, const Model& m, const Log& log) 
     r.model = &m;
     r.log = &log;
     return r;
-}
-
-std::string Residual(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3g", v);
-    return b;
 }
 
 // The schemes' solutions: the direct factor solves them all at once, an
@@ -76,9 +71,9 @@ void Solutions(const AssembledModel& a, const LinearSolver& solver, const Log& l
             x.col(s) = column;
             const SolveFigures f = solver.LastSolve();
             log.Line("Schemat " + std::to_string(sc.number) + ": iteracji " + std::to_string(f.iterations) +
-                         ", residuum względne " + Residual(f.residual),
+                         ", residuum względne " + Number(f.residual, "%.3g"),
                      "Scheme " + std::to_string(sc.number) + ": " + std::to_string(f.iterations) +
-                         " iterations, relative residual " + Residual(f.residual));
+                         " iterations, relative residual " + Number(f.residual, "%.3g"));
         }
     }
     for (int s = 0; s < sets; ++s)
@@ -93,10 +88,7 @@ void Write(const Model& m, const FreedomMap& map, const Eigen::MatrixXd& x,
     head.title = "STATYKA LINIOWA / LINEAR STATICS";
     head.sets = sets;
     for (const LoadScheme& sc : m.schemes)
-        head.loads.push_back({sc.number, sc.category, sc.name, [&sc](int n, double* v) {
-                                  for (size_t k = 0; k < 6; ++k)
-                                      v[k] = sc.loads[6 * static_cast<size_t>(n - 1) + k];
-                              }});
+        head.loads.push_back({sc.number, sc.category, sc.name, SchemeLoads(sc)});
     out.Begin(head, &map);
     for (int s = 0; s < sets; ++s)
         out.Set(x.col(s).data(), nullptr, nullptr, cases[static_cast<size_t>(s)]);

@@ -7,6 +7,7 @@
 #include "distributed/process_group.h"
 #include "io/input_reader.h"
 #include "io/messages.h"
+#include "io/text_format.h"
 #include "io/value_range.h"
 #include "solvers/assembly.h"
 
@@ -23,12 +24,6 @@ namespace {
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-std::string Fixed(double v, int d) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", d, v);
-    return b;
 }
 
 // Each process's elements and nodes, its own and the ghosts it holds beside

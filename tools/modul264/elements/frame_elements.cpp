@@ -6,6 +6,7 @@
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
+#include "elements/nonlinear_model.h"
 #include "io/messages.h"
 
 #include <Eigen/Eigenvalues>
@@ -577,17 +578,12 @@ class SpringElement : public TrussElement {
         AxialData d;
         d.L = Length(c, number, p1, p2, ModelScale(p1, p2));
         d.x = (p2 - p1) / d.L;
-        const uint32_t word = static_cast<uint32_t>(e.attribute);
-        for (int b = 0; b < 4; ++b) {
-            const int ordinal = static_cast<int>((word >> (8 * b)) & 0xFFu);
-            if (ordinal >= 1 && ordinal <= static_cast<int>(m.nonlinear.size()) &&
-                m.nonlinear[static_cast<size_t>(ordinal - 1)].kind == 7) {
-                d.k = m.nonlinear[static_cast<size_t>(ordinal - 1)].cell[0];
-                if (!(d.k >= 0))
-                    RefuseElement(CodeModelData, number, "sztywność sprężyny Ko jest ujemna",
-                                  "the spring stiffness Ko is negative");
-                return d;
-            }
+        if (const int ordinal = NonlinearEntryOfKind(m, e, KindSpring)) {
+            d.k = m.nonlinear[static_cast<size_t>(ordinal - 1)].cell[0];
+            if (!(d.k >= 0))
+                RefuseElement(CodeModelData, number, "sztywność sprężyny Ko jest ujemna",
+                              "the spring stiffness Ko is negative");
+            return d;
         }
         const Material& mat = MaterialOf(c, e, number);
         const double A = e.value[0];

@@ -25,6 +25,25 @@ std::string Num(int v) {
                       "Nonlinear entry no. " + Num(entry) + ": " + en);
 }
 
+} // namespace
+
+std::array<int, 4> NonlinearOrdinals(const Element& e) {
+    std::array<int, 4> o{};
+    for (size_t b = 0; b < o.size(); ++b)
+        o[b] = static_cast<int>((static_cast<uint32_t>(e.attribute) >> (8 * b)) & 0xFFu);
+    return o;
+}
+
+int NonlinearEntryOfKind(const Model& m, const Element& e, int kind) {
+    for (const int o : NonlinearOrdinals(e))
+        if (o >= 1 && o <= static_cast<int>(m.nonlinear.size()) &&
+            m.nonlinear[static_cast<size_t>(o - 1)].kind == kind)
+            return o;
+    return 0;
+}
+
+namespace {
+
 // The entries an element's word names, by kind (the first of each kind).
 struct Named {
     int ordinal[9] = {};
@@ -33,10 +52,8 @@ struct Named {
 
 Named NamedBy(const Model& m, int number) {
     Named n;
-    const uint32_t word = static_cast<uint32_t>(m.Elem(number).attribute);
     const int count = static_cast<int>(m.nonlinear.size());
-    for (int b = 0; b < 4; ++b) {
-        const int o = static_cast<int>((word >> (8 * b)) & 0xFFu);
+    for (const int o : NonlinearOrdinals(m.Elem(number))) {
         if (o == 0) continue;
         if (o > count)
             throw ModuleError(CodeInputDamaged,

@@ -6,6 +6,7 @@
 #include "analyses/analysis.h"
 #include "elements/nonlinear_element.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,13 @@ enum NonlinearKind {
     KindSpring = 7,
     KindFreeMotion = 8,
 };
+
+// The 1-based ordinals of the nonlinear entries element e's word names,
+// one a byte from the lowest; 0 names none.
+std::array<int, 4> NonlinearOrdinals(const Element& e);
+// The first nonlinear entry of the given kind that element e names, 0 when
+// it names none; an ordinal beyond the entries the model holds names none.
+int NonlinearEntryOfKind(const Model& m, const Element& e, int kind);
 
 // One formulation per element (index e - 1), checking the entries: a word
 // naming an entry the input lacks (code 3), a kind not computed here

@@ -41,6 +41,7 @@
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
 #include "elements/section_fibres.h"
+#include "io/text_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -582,11 +583,8 @@ void LogPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& ele
     }
     std::sort(yielded.begin(), yielded.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string list;
-    char buf[64];
-    for (size_t i = 0; i < yielded.size() && i < 20; ++i) {
-        std::snprintf(buf, sizeof buf, "%s%d: %.4g", i ? ", " : "", yielded[i].second, yielded[i].first);
-        list += buf;
-    }
+    for (size_t i = 0; i < yielded.size() && i < 20; ++i)
+        list += (i ? ", " : "") + std::to_string(yielded[i].second) + ": " + Number(yielded[i].first, "%.4g");
     log.Line("Schemat " + Num(scheme) + ": uplastycznione elementy " + Num(static_cast<int>(yielded.size())) +
                  ", największe zastępcze odkształcenia plastyczne (element: wartość) " + list,
              "Scheme " + Num(scheme) + ": yielded elements " + Num(static_cast<int>(yielded.size())) +

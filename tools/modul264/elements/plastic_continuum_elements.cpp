@@ -11,6 +11,7 @@
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 #include "io/messages.h"
+#include "io/text_format.h"
 #include "materials/continuum_plasticity.h"
 
 #include <Eigen/SVD>
@@ -298,9 +299,7 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearEleme
                       [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string list;
     for (size_t i = 0; i < shown; ++i) {
-        char b[64];
-        std::snprintf(b, sizeof b, "%s%d: %.4g", i ? ", " : "", largest[i].second, largest[i].first);
-        list += b;
+        list += (i ? ", " : "") + std::to_string(largest[i].second) + ": " + Number(largest[i].first, "%.4g");
     }
     const std::string n = std::to_string(largest.size()), s = std::to_string(scheme);
     log.Line("Schemat " + s + ": odkształcenie plastyczne zastępcze w " + n +

@@ -1,5 +1,7 @@
 #include "elements/section_fibres.h"
 
+#include "io/text_format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,13 +115,10 @@ void AddFillets(SectionFibres& s, double extra, double h, double t, const std::v
             s.fibre.push_back({face + (face >= 0 ? a : -a), side * (h / 2 - t - a), each});
 }
 
-// A number for a message, with a decimal comma.
+// A number for a message, with a decimal comma and as many digits as
+// printf's shortest form gives.
 std::string Text(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", v);
-    std::string t = b;
-    std::replace(t.begin(), t.end(), '.', ',');
-    return t;
+    return CommaNumber(v, "%g");
 }
 
 void Flaw(SectionFlaw* flaw, const std::string& pl, const std::string& en) {

@@ -312,6 +312,24 @@ void AppendLoadsHead(std::string& b) {
     TextLine(b, "$4 OBCIAZENIA / LOADS");
 }
 
+std::function<void(int node, double* v)> SchemeLoads(const LoadScheme& s, double factor) {
+    return [&s, factor](int n, double* v) {
+        for (size_t d = 0; d < 6; ++d)
+            v[d] = factor * s.loads[6 * static_cast<size_t>(n - 1) + d];
+    };
+}
+
+std::function<void(int node, double* v)>
+SchemeLoads(std::vector<std::pair<const LoadScheme*, double>> acting) {
+    return [acting = std::move(acting)](int n, double* v) {
+        for (size_t d = 0; d < 6; ++d) {
+            v[d] = 0;
+            for (const auto& [s, f] : acting)
+                v[d] += f * s->loads[6 * static_cast<size_t>(n - 1) + d];
+        }
+    };
+}
+
 void AppendLoadBlockHead(std::string& b, const ResultsHead::LoadBlock& block) {
     b.append("$ Sc SCHEMAT / SCHEME");
     AppendI(b, block.number, 8);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modul {
@@ -47,6 +48,13 @@ struct ResultsHead {
     std::vector<double> frequencies; // Hz, an eigenproblem's table
     bool motion = false;             // every set has velocities and accelerations
 };
+
+// A load block's node loads: scheme s's own times factor, or the sum of
+// several schemes' each times its factor (zeros when none acts). The
+// schemes must outlive the head.
+std::function<void(int node, double* v)> SchemeLoads(const LoadScheme& s, double factor = 1.0);
+std::function<void(int node, double* v)>
+SchemeLoads(std::vector<std::pair<const LoadScheme*, double>> acting);
 
 class ResultsWriter {
   public:

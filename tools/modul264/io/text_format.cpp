@@ -169,6 +169,24 @@ std::string FormatE(double v, int w) {
     return s;
 }
 
+std::string Number(double v, const char* form) {
+    char b[64];
+    std::snprintf(b, sizeof b, form, v);
+    return b;
+}
+
+std::string CommaNumber(double v, const char* form) {
+    std::string s = Number(v, form);
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+std::string Fixed(double v, int decimals) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v);
+    return b;
+}
+
 void FormatSizes(double a, double b, std::string& aText, std::string& bText) {
     static const char* units[] = {"B", "kB", "MB", "GB"};
     const double smaller = std::max(0.0, std::min(a, b));

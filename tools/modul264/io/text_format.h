@@ -32,6 +32,21 @@ void PadTo(std::string& out, size_t n);
 
 std::string FormatE(double v, int w);
 
+// Numbers in the log and in messages, in a printf form: six significant
+// digits unless another form is given ("%.3g" for a residual, "%.0f" for
+// megabytes).
+std::string Number(double v, const char* form = "%.6g");
+// The same with three significant digits unless another form is given, as
+// the solvers' lines give residuals and times.
+inline std::string LogNumber(double v, const char* form = "%.3g") {
+    return Number(v, form);
+}
+// The same with the decimal comma of the messages that quote a load factor
+// or an entry's values.
+std::string CommaNumber(double v, const char* form = "%.4g");
+// A fixed number with the given decimals, as the log gives times and sizes.
+std::string Fixed(double v, int decimals);
+
 // Two sizes in bytes compared in a refusal ("it needs a, b are free"), both
 // in the unit that suits the smaller of them (B, kB, MB or GB), both
 // rounded to the nearest, with as many decimals as it takes (up to two,

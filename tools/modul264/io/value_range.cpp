@@ -19,15 +19,15 @@ bool SingleRange(double v) {
     return v == 0 || (std::fabs(v) >= FLT_MIN && std::fabs(v) <= FLT_MAX);
 }
 
-std::string Number(double v) {
+std::string ValueText(double v) {
     return FormatE(v, 12);
 }
 
 [[noreturn]] void RefuseElement(int e, const std::string& pl, const std::string& en, double v) {
     throw ModuleError(CodeModelData,
-                      "Element nr " + std::to_string(e) + ": " + pl + " =" + Number(v) +
+                      "Element nr " + std::to_string(e) + ": " + pl + " =" + ValueText(v) +
                           " poza zakresem liczb pojedynczej precyzji",
-                      "Element no. " + std::to_string(e) + ": " + en + " =" + Number(v) +
+                      "Element no. " + std::to_string(e) + ": " + en + " =" + ValueText(v) +
                           " is out of the range of single precision");
 }
 
@@ -50,9 +50,9 @@ void CheckValueRanges(const Model& m) {
         for (int k = 0; k < 3; ++k)
             if (!(std::fabs(c[k]) <= CoordinateLimit))
                 throw ModuleError(CodeModelData,
-                                  "Węzeł nr " + std::to_string(n) + ": współrzędna" + Number(c[k]) +
+                                  "Węzeł nr " + std::to_string(n) + ": współrzędna" + ValueText(c[k]) +
                                       " poza zakresem ±1e18",
-                                  "Node no. " + std::to_string(n) + ": the coordinate" + Number(c[k]) +
+                                  "Node no. " + std::to_string(n) + ": the coordinate" + ValueText(c[k]) +
                                       " is out of the range ±1e18");
     }
     for (const LoadScheme& s : m.schemes) {
@@ -61,17 +61,17 @@ void CheckValueRanges(const Model& m) {
                 throw ModuleError(
                     CodeModelData,
                     "Schemat " + std::to_string(s.number) + ", węzeł nr " + std::to_string(i / 6 + 1) +
-                        ": wartość" + Number(s.loads[i]) + " poza zakresem liczb pojedynczej precyzji",
+                        ": wartość" + ValueText(s.loads[i]) + " poza zakresem liczb pojedynczej precyzji",
                     "Scheme " + std::to_string(s.number) + ", node no. " + std::to_string(i / 6 + 1) +
-                        ": the value" + Number(s.loads[i]) + " is out of the range of single precision");
+                        ": the value" + ValueText(s.loads[i]) + " is out of the range of single precision");
         for (const auto& row : s.timeRows)
             for (double v : row)
                 if (!SingleRange(v))
                     throw ModuleError(CodeModelData,
                                       "Schemat " + std::to_string(s.number) + ": wartość funkcji czasu" +
-                                          Number(v) + " poza zakresem liczb pojedynczej precyzji",
+                                          ValueText(v) + " poza zakresem liczb pojedynczej precyzji",
                                       "Scheme " + std::to_string(s.number) + ": the time function value" +
-                                          Number(v) + " is out of the range of single precision");
+                                          ValueText(v) + " is out of the range of single precision");
     }
     static const char* valuePl[6] = {"V1", "V2", "V3", "V4", "V5", "V6"};
     for (int e = 1; e <= m.elementCount; ++e) {
@@ -106,9 +106,9 @@ void CheckNonlinearValueRanges(const Model& m) {
                 throw ModuleError(
                     CodeModelData,
                     "Wpis nieliniowy nr " + std::to_string(i + 1) + ", komórka " + std::to_string(k + 1) +
-                        ": wartość" + Number(v) + " poza zakresem liczb pojedynczej precyzji",
+                        ": wartość" + ValueText(v) + " poza zakresem liczb pojedynczej precyzji",
                     "Nonlinear entry no. " + std::to_string(i + 1) + ", cell " + std::to_string(k + 1) +
-                        ": the value" + Number(v) + " is out of the range of single precision");
+                        ": the value" + ValueText(v) + " is out of the range of single precision");
         }
     // A contact's stiffness times the model's size: the force of a
     // penetration as deep as the model is wide, a stiffness product as E A
@@ -127,11 +127,11 @@ void CheckNonlinearValueRanges(const Model& m) {
         if (m.nonlinear[i].kind == KindContact && !SingleRange(force))
             throw ModuleError(CodeModelData,
                               "Wpis nieliniowy nr " + std::to_string(i + 1) +
-                                  ", komórka 2: sztywność kontaktu razy rozmiar modelu" + Number(force) +
+                                  ", komórka 2: sztywność kontaktu razy rozmiar modelu" + ValueText(force) +
                                   " poza zakresem liczb pojedynczej precyzji",
                               "Nonlinear entry no. " + std::to_string(i + 1) +
-                                  ", cell 2: the contact stiffness times the model's size" + Number(force) +
-                                  " is out of the range of single precision");
+                                  ", cell 2: the contact stiffness times the model's size" +
+                                  ValueText(force) + " is out of the range of single precision");
     }
     // Section 11: the length unit of each shape, and the area and second
     // moments of each bar's fibres with their products with E, as a bar's
@@ -140,10 +140,10 @@ void CheckNonlinearValueRanges(const Model& m) {
         if (!SingleRange(s.lengthPerMm))
             throw ModuleError(CodeModelData,
                               "Przekrój nr " + std::to_string(s.ordinal) + " („" + s.text +
-                                  "”): długość na milimetr" + Number(s.lengthPerMm) +
+                                  "”): długość na milimetr" + ValueText(s.lengthPerMm) +
                                   " poza zakresem liczb pojedynczej precyzji",
                               "Section no. " + std::to_string(s.ordinal) + " (\"" + s.text +
-                                  "\"): the length per millimetre" + Number(s.lengthPerMm) +
+                                  "\"): the length per millimetre" + ValueText(s.lengthPerMm) +
                                   " is out of the range of single precision");
     std::map<std::pair<int, double>, std::array<double, 3>> done;
     for (int e = 1; e <= m.elementCount && static_cast<size_t>(e) <= m.elementShape.size(); ++e) {
@@ -193,9 +193,9 @@ void BadValue::ThrowIfFound() const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!found_) return;
     throw ModuleError(CodeInternal,
-                      "Wynik poza zakresem liczb pojedynczej precyzji: " + pl_ + " =" + Number(value_) +
+                      "Wynik poza zakresem liczb pojedynczej precyzji: " + pl_ + " =" + ValueText(value_) +
                           "; zbioru wyników nie zapisano",
-                      "A result out of the range of single precision: " + en_ + " =" + Number(value_) +
+                      "A result out of the range of single precision: " + en_ + " =" + ValueText(value_) +
                           "; no results file was written");
 }
 

@@ -19,12 +19,6 @@ double SecondsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-std::string LogNumber(double v, const char* form) {
-    char b[64];
-    std::snprintf(b, sizeof b, form, v);
-    return b;
-}
-
 namespace {
 
 constexpr auto Check = CheckPetsc;

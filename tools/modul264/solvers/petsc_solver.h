@@ -57,9 +57,8 @@ struct MatHolder {
 
 // A model that moves as a rigid body (one of `modes` strains nothing in
 // `a`): refused as a mechanism (code 7).
-// Seconds since a moment, and a number as the log writes it.
+// Seconds since a moment.
 double SecondsSince(std::chrono::steady_clock::time_point since);
-std::string LogNumber(double v, const char* form = "%.3g");
 
 void RefuseRigidMotion(const std::vector<VecHolder>& modes, Mat a);
 

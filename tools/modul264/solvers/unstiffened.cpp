@@ -143,16 +143,9 @@ std::vector<char> PathStiffenedNodes(const Model& m) {
     }
     if (!prescribed) return nodes;
     nodes.assign(static_cast<size_t>(m.nodeCount) + 1, 0);
-    const int count = static_cast<int>(m.nonlinear.size());
     for (int e = 1; e <= m.elementCount; ++e) {
         const Element& el = m.Elem(e);
-        const uint32_t word = static_cast<uint32_t>(el.attribute);
-        bool large = false;
-        for (int b = 0; b < 4 && !large; ++b) {
-            const int o = static_cast<int>((word >> (8 * b)) & 0xFFu);
-            large = o >= 1 && o <= count && m.nonlinear[static_cast<size_t>(o - 1)].kind == KindGeometric;
-        }
-        if (!large) continue;
+        if (!NonlinearEntryOfKind(m, el, KindGeometric)) continue;
         const int32_t* n = m.Nodes(el);
         // A bar's third node orients it.
         const bool bar = OrientedBar(el.type);
