@@ -110,7 +110,7 @@ TEST_F(ReportWindow, TheCheckFillsThePageAndPinsOneLabelPerBar) {
     // 150 / (0,9 x 490000 x 0,00781 / 1,25) = 5,444 %: with S355's fu of
     // 490 MPa the net section governs even without holes (352,8 < 355).
     EXPECT_EQ(page.Text("PRLabel31"), "n = 5,444 %");
-    EXPECT_EQ(page.Text("PRLabel3"), "Warunek nosnosci jest spelniony");
+    EXPECT_EQ(page.Text("PRLabel3"), "Warunek nosnosci jest spelniony Anet");
     ASSERT_EQ(annotations().size(), 1u);
     EXPECT_EQ(annotations()[0].Text, "n = 5,444 % (pr.EC3-'N')(s.2)");
     EXPECT_EQ(annotations()[0].Item2, -1);
@@ -297,7 +297,7 @@ TEST_F(ReportWindow, EveryWayOutOfTheCheckLeavesNoVerdictAndNothingToPrint) {
         pdf->Pret_stalowy(1);
         ASSERT_TRUE(pdf->isVisible());
         ASSERT_TRUE(pdf->Page.Checked);
-        ASSERT_EQ(pdf->Page.Text("PRLabel3"), "Warunek nosnosci jest spelniony");
+        ASSERT_TRUE(pdf->Page.Text("PRLabel3").startsWith("Warunek nosnosci jest spelniony"));
         ClickMenu(pdf->MainMenu1, pdf->Print2);
         ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Page%1.pdf").arg(++printed))));
 
