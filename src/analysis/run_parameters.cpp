@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -88,16 +87,7 @@ std::optional<double> Real(const QString& text, const char* field, int language,
 // the 23-column scientific form (a small value, or one of more digits),
 // which the module reads as well.
 void SampleField(std::string& out, double v) {
-    std::string fixed;
-    fields::Fixed(fixed, v, 14, 5);
-    const size_t first = fixed.find_first_not_of(' ');
-    double back = 0;
-    const char* b = fixed.data() + (first == std::string::npos ? fixed.size() : first);
-    const auto r = std::from_chars(b, fixed.data() + fixed.size(), back);
-    if (fixed.size() == 14 && r.ec == std::errc() && back == v)
-        out += fixed;
-    else
-        fields::Sci(out, v, 23);
+    if (!fields::FixedIfExact<double>(out, v, 14, 5)) fields::Sci(out, v, 23);
 }
 
 } // namespace

@@ -418,7 +418,7 @@ void Writer::WriteNodes() {
         }
         const TPoint3D& p = NodeAt(n);
         for (double v : {double(p.X), double(p.Y), double(p.Z), 0.0}) {
-            fields::Fixed(buf_, v, 14, 5);
+            fields::ExactFixed(buf_, v, 14, 5);
             buf_.push_back(' ');
         }
         Eol();
@@ -440,7 +440,7 @@ void Writer::WriteMaterials() {
                 v = -1.0;
             else if (const auto x = num::ParseComma(cell); x && std::isfinite(*x))
                 v = *x;
-            fields::Sci(buf_, v, 14);
+            fields::ExactSci(buf_, v);
             buf_.push_back(' ');
         }
         // The continuation: the ordinal of the material named in cell 10
@@ -667,7 +667,7 @@ void Writer::WriteElements() {
             buf_.push_back(' ');
         }
         for (int k = 0; k < 6; ++k) {
-            fields::Sci(buf_, values[k], 14);
+            fields::ExactSci(buf_, values[k]);
             buf_.push_back(' ');
         }
         fields::Int(buf_, masks.first, 12);
@@ -877,23 +877,23 @@ bool Writer::WriteSchemes() {
                 if (v == 0.0f)
                     buf_.append(zeroLoad);
                 else {
-                    fields::Fixed(buf_, v, 14, 7);
+                    fields::ExactFixed(buf_, v, 14, 7);
                     buf_.push_back(' ');
                 }
             }
             Eol();
         }
         for (const auto& [t, v] : timeRows) {
-            fields::Fixed(buf_, t, 12, 6);
+            fields::ExactFixed(buf_, t, 12, 6);
             buf_.push_back(' ');
-            fields::Sci(buf_, v, 14);
+            fields::ExactSci(buf_, v);
             Eol();
         }
         if (curve)
             for (const ExplosionRow& row : *curve) {
-                fields::Fixed(buf_, row.Time, 12, 6);
+                fields::ExactFixed(buf_, row.Time, 12, 6);
                 buf_.push_back(' ');
-                fields::Sci(buf_, row.Overpressure, 14);
+                fields::ExactSci(buf_, row.Overpressure);
                 Eol();
             }
     }
@@ -931,7 +931,7 @@ void Writer::WriteNonlinear() {
         for (int c = 1; c <= 10; ++c) {
             const QString& cell = e.Cells[size_t(c)];
             if (const auto v = num::ParseComma(cell); v && std::isfinite(*v)) {
-                fields::Sci(buf_, *v, 14);
+                fields::ExactSci(buf_, *v);
             } else {
                 int64_t code = 0;
                 if (const qsizetype d = directions.indexOf(cell); d >= 0)
@@ -985,7 +985,7 @@ void Writer::WriteSectionShapes() {
     for (int section : sections) {
         fields::Int(buf_, section, 5);
         buf_.append("  ");
-        fields::Sci(buf_, perMm, 14);
+        fields::ExactSci(buf_, perMm);
         buf_.append("  ");
         Text(reg.Entry(section).Cells[9]);
         Eol();

@@ -4,6 +4,7 @@
 // holds them to it) without a string per field, since a large mesh writes
 // tens of millions of them.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +44,8 @@ inline void Sci(std::string& out, double v, int w) {
     }
     const int decimals = std::min(width - 9, 17);
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, decimals);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, decimals);
     // buf holds d.ddddde+XX (two or three exponent digits).
     const char* e = static_cast<const char*>(std::memchr(buf, 'e', size_t(r.ptr - buf)));
     const int mantissa = int(e - buf);
@@ -58,6 +60,51 @@ inline void Sci(std::string& out, double v, int w) {
     out.push_back(sign);
     if (expDigits < 4) out.append(size_t(4 - expDigits), '0');
     out.append(digits, size_t(expDigits));
+}
+
+// True when the field appended to out from `from` on reads back as v to
+// the precision of Held (float: single precision).
+template <class Held> bool ReadsBack(const std::string& out, size_t from, double v) {
+    const char* b = out.data() + from;
+    const char* e = out.data() + out.size();
+    while (b < e && *b == ' ')
+        ++b;
+    double back = 0;
+    const auto r = std::from_chars(b, e, back);
+    if (r.ec != std::errc() || r.ptr != e) return false;
+    // Beyond the range of Held both sides would round to infinity.
+    return std::isfinite(Held(v)) ? Held(back) == Held(v) : back == v;
+}
+
+// F(w,d) when that text fits in w columns and reads back as v to the
+// precision of Held; otherwise nothing is appended and the answer is false.
+template <class Held> bool FixedIfExact(std::string& out, double v, int w, int d) {
+    if (!std::isfinite(v)) return false;
+    const size_t from = out.size();
+    Fixed(out, v, w, d);
+    if (out.size() - from == size_t(w) && ReadsBack<Held>(out, from, v)) return true;
+    out.resize(from);
+    return false;
+}
+
+// A real the computation module must read back as the value held, to the
+// precision of Held at least: E(w) when that does, else with nine
+// significant digits (which give back any float), else with seventeen (any
+// double). A small load in GN or a coordinate of many digits would lose its
+// digits in a short form; the module reads every width.
+template <class Held = float> void ExactSci(std::string& out, double v, int w = 14) {
+    for (int width : {w, 17, 26}) {
+        if (width < w) continue;
+        const size_t from = out.size();
+        Sci(out, v, width);
+        if (width == 26 || !std::isfinite(v) || ReadsBack<Held>(out, from, v)) return;
+        out.resize(from);
+    }
+}
+
+// F(w,d) when it reads back as the value held, otherwise ExactSci.
+template <class Held = float> void ExactFixed(std::string& out, double v, int w, int d) {
+    if (!FixedIfExact<Held>(out, v, w, d)) ExactSci<Held>(out, v);
 }
 
 } // namespace kelta::fields

@@ -19,6 +19,7 @@ namespace kelta {
 
 void ApplicationWindows::InstallSteelCheck(ModelStore& store) {
     Pdf = std::make_unique<TPdf>(store, *OpenResults, Catalogue.Materials, Links);
+    Pdf->Profiles = &Catalogue.Profiles;
     SteelCheckHooks& h = Pdf->Hooks;
     h.Scheme = [this] { return Form2->SpinEdit1->value(); };
     h.Precision = [this] { return Links.Editor->NumberPrecision(); };

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "core/element_types.h"
+#include "core/model_store.h"
 #include "core/numbers.h"
 #include "view/raster.h"
 
@@ -12,6 +14,8 @@ namespace kelta {
 namespace {
 
 constexpr int Margin = 100;
+// "MPASM": a surface type whose results are a bar's, Ny and Mz at its points.
+constexpr int WallBeamType = 17;
 
 ChartFigure Line(QPoint a, QPoint b, QRgb pen, int width = 1, bool dashed = false) {
     ChartFigure f;
@@ -421,34 +425,60 @@ ChartLegend LegendFigures(const TDataWykres& t, QRgb single, QRgb textColour, co
     return legend;
 }
 
-QString ComponentUnit(int c, int nodeComponent, bool strains, const ChartUnits& u, bool brackets) {
+bool ModeShapeRun(int runKind, int runMethod) {
+    return runKind == 1 && runMethod < 1;
+}
+
+QString ComponentUnit(const ChartQuantity& q, const ChartUnits& u, bool brackets) {
     QString s;
     const QString length = u.Length.trimmed();
-    if (nodeComponent >= 1 && nodeComponent <= 3)
-        s = length;
-    else if (nodeComponent == 7)
-        s = length;
-    else if (c >= 1 && c <= 3)
-        s = u.Force;
-    else if (c >= 4 && c <= 6)
-        s = u.Force + length;
-    else if (c >= 7 && c <= 12)
-        s = strains ? QString() : u.Stress;
-    else if (c >= 13 && c <= 15)
+    const int c = q.ElementComponent;
+    if (q.ModeShapes) {
+        // A mode's values are scaled freely: they carry no unit.
+    } else if (q.NodeComponent > 0) {
+        if (q.NodeComponent <= 3 || q.NodeComponent == 7) {
+            s = length;
+            if (q.NodeFamily == 2) s += QStringLiteral("/") + u.Time;
+            if (q.NodeFamily == 3) s += QStringLiteral("/") + u.Time + QStringLiteral("2");
+        }
+    } else if (c >= 1 && c <= 12) {
+        // The results layout of the element's type: a bar's first six
+        // components are forces and moments, a surface's or a solid's are
+        // stresses (a shell's on its faces), as 7 to 12 of every type.
+        const int family = IsElementType(q.ElementType) ? ElementType(q.ElementType).Family : 2;
+        const bool forces = q.ElementType == WallBeamType || family <= 2;
+        if (c <= 6 && forces)
+            s = c <= 3 ? u.Force : u.Force + length;
+        else if (!q.Strains)
+            s = u.Stress;
+    } else if (c >= 13 && c <= 15) {
         s = u.Force + QStringLiteral("/") + length;
-    else if (c >= 16 && c <= 18)
+    } else if (c >= 16 && c <= 18) {
         s = u.Force + length + QStringLiteral("/") + length;
+    }
     if (s.isEmpty()) return s;
     return brackets ? QStringLiteral("[") + s + QStringLiteral("]") : s;
 }
 
-QString ShownComponentUnit(int elementComponent, int nodeComponent, bool nodeMode, bool strains,
-                           const ChartUnits& u) {
-    return nodeMode ? ComponentUnit(0, nodeComponent, strains, u, true)
-                    : ComponentUnit(elementComponent, 0, strains, u, true);
+int ChartElementType(const ModelStore& s, const TDataWykres& t, int component) {
+    for (size_t i = 1; i < t.NumEl.size(); ++i) {
+        const int e = t.NumEl[i];
+        if (e >= 1 && e <= s.Counters.NE && s.HasMeshRecord(e) && IsElementType(s.Mesh(e).Type))
+            return s.Mesh(e).Type;
+    }
+    int bar = 0;
+    for (int e = 1; e <= s.Counters.NE; ++e) {
+        if (!s.HasMeshRecord(e)) continue;
+        const MeshRecord& r = s.Mesh(e);
+        if ((r.ElementGroups * s.Settings.VisibleGroups).Empty()) continue;
+        if (!HasLocalComponent(r.Type, component) && !HasGlobalComponent(r.Type, component)) continue;
+        if (ElementType(r.Type).Family >= 3 && r.Type != WallBeamType) return r.Type;
+        if (!bar) bar = r.Type;
+    }
+    return bar;
 }
 
-ValueTip ChartValueTip(double x, double v, int runKind, int runMethod, int c, int nodeComponent, bool strains,
+ValueTip ChartValueTip(double x, double v, int runKind, int runMethod, const ChartQuantity& q,
                        const ChartUnits& u) {
     ValueTip tip;
     tip.X = QStringLiteral("X= ") + num::FormatGeneralComma(x, 3);
@@ -457,11 +487,8 @@ ValueTip ChartValueTip(double x, double v, int runKind, int runMethod, int c, in
     else if (runMethod >= 1)
         tip.X += QStringLiteral(" ") + u.Time;
     tip.Y = QStringLiteral("Y= ") + num::FormatExpComma(v, 4, 2);
-    // The element component's unit; a node translation is a length.
-    const QString unit = ComponentUnit(c, 0, strains, u, false);
+    const QString unit = ComponentUnit(q, u, false);
     if (!unit.isEmpty()) tip.Y += QStringLiteral(" ") + unit;
-    if ((nodeComponent >= 1 && nodeComponent <= 3) || nodeComponent == 7)
-        tip.Y += QStringLiteral(" ") + u.Length.trimmed();
     return tip;
 }
 

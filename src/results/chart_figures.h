@@ -15,6 +15,8 @@
 
 namespace kelta {
 
+class ModelStore;
+
 // The four fonts of the chart window, and the symbol face (the axis-title
 // font printing Greek letters).
 enum class ChartFont : uint8_t { AxisLabels, Values, AxisTitles, MainTitle };
@@ -96,24 +98,47 @@ struct ChartUnits {
     QString Time = QStringLiteral("s");
 };
 
-// The unit of the shown component, "[" ... "]" (drawing) or without the
-// brackets (the value tip); empty for a strain or no component.
-QString ComponentUnit(int elementComponent, int nodeComponent, bool strains, const ChartUnits& u, bool brackets);
-// The bracketed unit of a chart of the shown result: the node component's
-// while the node palette is shown, the element component's otherwise. The
-// other palette's last component stays in the counters and is not the
-// chart's (a moment charted after a displacement is in force times length).
-QString ShownComponentUnit(int elementComponent, int nodeComponent, bool nodeMode, bool strains,
-                           const ChartUnits& u);
+// What a chart's values are, for their unit: an element component of
+// elements of one type (the element type table's number; 0 when not known,
+// read as a bar's), or a node component of a node result family (1
+// displacements, 2 velocities, 3 accelerations), of a run that computed
+// mode shapes or not. A node component above 0 names a node chart.
+struct ChartQuantity {
+    int ElementComponent = 0; // 1..18
+    int ElementType = 0;
+    int NodeComponent = 0; // 1..8
+    int NodeFamily = 1;
+    bool Strains = false;    // the element palette's strain block
+    bool ModeShapes = false; // eigenproblem: the modes have no scale, so no unit
+};
+// Mode shapes are the results of a run of kind 1 without a time-integration
+// method (the run's first two integers).
+bool ModeShapeRun(int runKind, int runMethod);
+
+// The unit of the quantity, "[" ... "]" (drawing) or without the brackets
+// (the value tip); empty for a strain, a rotation, a mode shape or no
+// component. By the results layout of the element type: bars hold forces
+// (1-3) and moments (4-6), plane, shell and solid elements stresses (1-6
+// the surfaces' of a shell, 7-12 its middle surface's); every type holds
+// forces (13-15) and moments (16-18) per unit length. A node translation is
+// a length, its velocity a length per time, its acceleration per time
+// squared.
+QString ComponentUnit(const ChartQuantity& q, const ChartUnits& u, bool brackets);
+
+// The type of the elements a chart of element component c shows: the first
+// element it was built from, else that of the visible elements holding the
+// component (a surface's or solid's before a bar's: a chart without its
+// elements is sampled over a map); 0 when none holds it.
+int ChartElementType(const ModelStore& s, const TDataWykres& t, int component);
 
 // The value tip's two lines for point (x, v): the abscissa with the length
 // unit, nothing (a static run) or the time unit (a time history) by the
-// run's first two integers, and the value with the component's unit.
+// run's first two integers, and the value with its unit.
 struct ValueTip {
     QString X, Y;
 };
-ValueTip ChartValueTip(double x, double v, int runKind, int runMethod, int elementComponent, int nodeComponent,
-                       bool strains, const ChartUnits& u);
+ValueTip ChartValueTip(double x, double v, int runKind, int runMethod, const ChartQuantity& q,
+                       const ChartUnits& u);
 
 // The first point of any series within 1 pixel of (px, py): its 1-based
 // number and series, or 0 when none.

@@ -126,6 +126,13 @@ void AverageElementComponent(const ModelStore& s, NodeAverageBuffers& avg, int c
     avg.Finish();
 }
 
+ExtremesFound ShownElementExtremes(const ModelStore& s, const ResultViewState& state,
+                                   NodeAverageBuffers& averages) {
+    ExtremesFound x;
+    ElementSearch(s, state, averages, x, false);
+    return x;
+}
+
 float ElementRangeAndFactor(float& minimum, float& maximum) {
     auto widen = [&] {
         if (minimum > 0)

@@ -44,6 +44,11 @@ using SchemeExtremesTable = std::vector<std::optional<ExtremesFound>>;
 // loaded scheme puts them, and as found into the view's state (the legend's).
 void TakeElementExtremes(ModelStore& store, ResultViewState& state, ExtremesFound x);
 
+// The extremes of the element component over the loaded scheme's visible
+// elements, as the picture shows them.
+ExtremesFound ShownElementExtremes(const ModelStore& store, const ResultViewState& state,
+                                   NodeAverageBuffers& averages);
+
 // The element range widened to include 0 and the factor 100 / (max - min)
 // (0 for a component that is 0 everywhere). Returns the factor.
 float ElementRangeAndFactor(float& minimum, float& maximum);

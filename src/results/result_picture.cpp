@@ -213,6 +213,11 @@ void GrafikaWynikow(PictureContext& pc) {
 
     NodePlaces& places = pc.Buffers.Places;
     bool loadedOther = false;
+    // A diagram's legend names the extremes of what is drawn: the visible
+    // elements of the schemes drawn, searched again here, since a group
+    // hidden or a scheme loaded since the last search changes them.
+    const bool elementDiagram = ep.Legend && !pc.State.NodeMode && c > 0 && pc.State.ElementColourMode == 0;
+    ExtremesFound drawn;
     for (int k = 1; k <= passes; ++k) {
         const int scheme = pc.MultiScheme ? k : pc.State.Scheme;
         if (multigraph) {
@@ -224,6 +229,13 @@ void GrafikaWynikow(PictureContext& pc) {
         pc.Scheme = pc.MultiScheme ? chooser.Rows[size_t(k - 1)].Scheme : scheme;
         // The averages belong to the scheme being drawn.
         if (averaging) AverageElementComponent(s, pc.Buffers.Averages, c);
+        if (elementDiagram) {
+            const ExtremesFound own = ShownElementExtremes(s, pc.State, pc.Buffers.Averages);
+            if (own.Minimum <= own.Maximum) {
+                drawn.Take(own.Minimum, 0);
+                drawn.Take(own.Maximum, 0);
+            }
+        }
         places.Reset(s.Counters.NN);
         DrawElements(pc, places);
     }
@@ -240,12 +252,20 @@ void GrafikaWynikow(PictureContext& pc) {
             // A diagram's legend names the largest and the smallest value
             // shown (all bars compressed: a negative maximum), not the
             // diagram's range widened to zero; a map's levels span the
-            // map's range.
-            const bool diagram = pc.State.ElementColourMode == 0;
+            // map's range. With a common scale over all schemes it names
+            // that scale's extremes, as the search over them found them.
+            float max = s.Counters.ElementMaximum, min = s.Counters.ElementMinimum;
+            const bool common = s.Options.CommonScale && !pc.MultiScheme;
             const float found[2] = {pc.State.ElementFoundMaximum, pc.State.ElementFoundMinimum};
-            const bool named = diagram && !std::isnan(found[0]) && !std::isnan(found[1]);
-            DrawResultsLegend(pc, pc.State.ElementColourMode, named ? found[0] : s.Counters.ElementMaximum,
-                              named ? found[1] : s.Counters.ElementMinimum);
+            if (elementDiagram && common && !std::isnan(found[0]) && !std::isnan(found[1])) {
+                max = found[0];
+                min = found[1];
+            } else if (elementDiagram && !common) {
+                // Nothing visible holds the component: no values (min above max).
+                max = drawn.Maximum;
+                min = drawn.Minimum;
+            }
+            DrawResultsLegend(pc, pc.State.ElementColourMode, max, min);
         }
     }
     if (pc.Switches.ShowLoads) {

@@ -146,8 +146,9 @@ QString SteelMemberRefusalText(SteelMemberRefusal r, int language) {
     }
 }
 
-SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue,
-                                     int e, int scheme, SteelMember& out) {
+SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
+                                     const MaterialCatalogue& catalogue, int e, int scheme, SteelMember& out,
+                                     const SteelProfileCatalogue* profiles) {
     if (e < 1 || e > store.Counters.NE || !store.HasMeshRecord(e)) return SteelMemberRefusal::NotChecked;
     const MeshRecord& r = store.Mesh(e);
     if (!SteelCheckType(r.Type)) return SteelMemberRefusal::NotChecked;
@@ -177,6 +178,7 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
     out.L = OdlRec(store.Mesh(n1).Coordinates, store.Mesh(n2).Coordinates);
     out.MaterialEntry = material;
     out.SectionEntry = section;
+    out.Profiles = profiles;
     const double stress = factors->fF / (factors->fL * factors->fL);
     out.fy = *steel->Re * stress;
     out.fu = *steel->Rm * stress;
@@ -186,7 +188,7 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
     // The strengths of the section's thickest plate: a grade of EN 10025
     // takes the step of that thickness, whichever row the material names.
     const RegisterEntry& sectionEntry = store.Register.Entry(section);
-    const SectionDesignDefaults d = DesignDefaults(sectionEntry, store.Units.LengthUnit, out.Grade);
+    const SectionDesignDefaults d = DesignDefaults(sectionEntry, store.Units.LengthUnit, out.Grade, profiles);
     out.Thickness = d.Thickness;
     const int grade = steel->Section == 8 ? steel->ListText.mid(1, 3).toInt() : 0;
     if (grade && d.Thickness > 0) {
@@ -211,6 +213,13 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
     return SteelMemberRefusal::None;
 }
 
+void ClearReportVerdict(ReportPage& page) {
+    page.Checked = false;
+    page.VerdictRed = false;
+    page.SetText("PRLabel3", QString());
+    page.SetText("PRLabel31", QString());
+}
+
 void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember& m, int precision) {
     const bool compression = m.Kind == Compression;
     page.Tag = m.Kind;
@@ -219,10 +228,7 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
     // No verdict of an earlier bar stays on the page: the check of this one
     // writes its own, and a refused check leaves none.
     page.Exact.clear();
-    page.Checked = false;
-    page.VerdictRed = false;
-    page.SetText("PRLabel3", QString());
-    page.SetText("PRLabel31", QString());
+    ClearReportVerdict(page);
     page.SetText(
         "PRLabel1",
         QString::fromLatin1(compression ? "Pret sciskany osiowo nr " : "Pret rozciagany osiowo nr ") +
@@ -269,7 +275,7 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
     SetCell(page, "PRLabel17", material.Cells[1]);
     SetCell(page, "PRLabel15", section.Cells[1]);
     SetCell(page, "PRLabel25", section.Cells[1]);
-    const SectionDesignDefaults d = DesignDefaults(section, store.Units.LengthUnit, m.Grade);
+    const SectionDesignDefaults d = DesignDefaults(section, store.Units.LengthUnit, m.Grade, m.Profiles);
     page.SetText("PRLabel39", QString::number(d.Class));
     if (compression) {
         SetCell(page, "PRLabel47", section.Cells[5]);

@@ -20,6 +20,7 @@ namespace kelta {
 class ModelStore;
 class ResultsFile;
 class MaterialCatalogue;
+class SteelProfileCatalogue;
 
 // The check kind (the report page's Tag): compression when the true axial
 // force at the bar's first end is not positive (or not a number), tension
@@ -55,6 +56,9 @@ struct SteelMember {
     // description is shown).
     QString SteelText;
     double Thickness = 0; // mm, the section's thickest plate (0 unknown)
+    // The profile catalogue the section's design values take an angle's
+    // principal axes from (none: from its outline).
+    const SteelProfileCatalogue* Profiles = nullptr;
 };
 
 // The element types the command takes (TRUS-3D, SPRING, BRZEG-3D, CONTACT).
@@ -63,8 +67,9 @@ bool SteelCheckType(int type);
 // Gathers element e of scheme `scheme` of the open results file. The forces
 // are always the local-axis values stored in the file, whatever the
 // palettes show.
-SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue,
-                                     int e, int scheme, SteelMember& out);
+SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
+                                     const MaterialCatalogue& catalogue, int e, int scheme, SteelMember& out,
+                                     const SteelProfileCatalogue* profiles = nullptr);
 
 // Fills the page from the bar (the title, forces, length, units, material and
 // section values), hides both notes and sets the kind. The forces are kept
@@ -72,6 +77,9 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
 // precision decimals; the class, the imperfection factor and the second
 // moments are those the standard gives the section (DesignDefaults).
 void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember& m, int precision);
+// Takes the verdict and the utilisation off the page: it shows no result
+// and is not printed until a check succeeds.
+void ClearReportVerdict(ReportPage& page);
 
 // The design-parameter editor's rows (key, value), filled from the page.
 struct EditorRow {

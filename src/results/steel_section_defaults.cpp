@@ -8,6 +8,7 @@
 #include "core/model_records.h"
 #include "core/numbers.h"
 #include "register/section_definition.h"
+#include "register/steel_profiles.h"
 #include "register/unit_factors.h"
 
 namespace kelta {
@@ -209,7 +210,8 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
 } // namespace
 
 std::optional<ThicknessStrength> StrengthAtThickness(int grade, double t) {
-    // EN 1993-1-1 Table 3.1: t <= 40 and 40 < t <= 80 mm.
+    // EN 1993-1-1 Table 3.1 as corrected by AC:2009 (S355: fu 490 up to
+    // 40 mm): t <= 40 and 40 < t <= 80 mm.
     struct Grade {
         int name;
         double fy[2], fu[2];
@@ -221,7 +223,7 @@ std::optional<ThicknessStrength> StrengthAtThickness(int grade, double t) {
     static constexpr Grade grades[] = {
         {235, {235, 215}, {360, 360}, {215, 195, 185, 175}, {360, 350, 340}, 250},
         {275, {275, 255}, {430, 410}, {235, 225, 215, 205}, {410, 400, 380}, 250},
-        {355, {355, 335}, {510, 470}, {315, 295, 285, 275}, {470, 450, 450}, 250},
+        {355, {355, 335}, {490, 470}, {315, 295, 285, 275}, {470, 450, 450}, 250},
         // S460 has no EN 10025-2 steps: Table 3.1 only.
         {460, {440, 410}, {550, 550}, {0, 0, 0, 0}, {0, 0, 0}, 80},
     };
@@ -271,7 +273,18 @@ double AngleMinorFraction(double a, double b, double t) {
     return (mean - radius) / (Ix + Iy);
 }
 
-SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUnit, const SteelGrade& steel) {
+std::optional<double> MinorPrincipalInertia(double iy, double iz, double tanAlpha) {
+    // Turned by α, Iu = (Iy - Iz tan²α) / (1 - tan²α) and Iv = (Iz - Iy
+    // tan²α) / (1 - tan²α); the smaller is the minor one.
+    const double t2 = tanAlpha * tanAlpha;
+    if (!std::isfinite(t2) || std::fabs(1 - t2) < 1e-9) return std::nullopt;
+    const double v = std::min(iy - iz * t2, iz - iy * t2) / (1 - t2);
+    if (!(v > 0)) return std::nullopt;
+    return v;
+}
+
+SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUnit, const SteelGrade& steel,
+                                     const SteelProfileCatalogue* profiles) {
     SectionDesignDefaults out;
     out.Aeff = num::ParseComma(section.Cells[1]).value_or(0.0);
     out.Jy = num::ParseComma(section.Cells[5]).value_or(0.0);
@@ -297,7 +310,15 @@ SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUni
     out.CurveZ = c.Curve.z;
     out.Alpha = std::max(ImperfectionFactor(c.Curve.y), ImperfectionFactor(c.Curve.z));
     out.Angle = c.Angle;
-    if (c.Angle) out.Jz = (out.Jy + out.Jz) * AngleMinorFraction(c.a, c.b, c.t);
+    if (c.Angle) {
+        // The catalogue's own Iy, Iz and tan α where it has them (unequal
+        // angles); the outline without radii is up to 1,2 % off.
+        const SteelProfile* row = profiles && definition->Shape == SectionShape::Profile
+                                      ? profiles->Find(definition->Family, definition->Item)
+                                      : nullptr;
+        const auto minor = row && c.a != c.b ? MinorPrincipalInertia(out.Jy, out.Jz, row->tga) : std::nullopt;
+        out.Jz = minor ? *minor : (out.Jy + out.Jz) * AngleMinorFraction(c.a, c.b, c.t);
+    }
     return out;
 }
 

@@ -11,6 +11,8 @@
 
 namespace kelta {
 
+class SteelProfileCatalogue;
+
 struct RegisterEntry;
 
 enum class BucklingCurve : int { a0, a, b, c, d };
@@ -59,8 +61,18 @@ std::optional<ThicknessStrength> StrengthAtThickness(int grade, double t);
 
 // section: the register entry of the cross-section (kind 2.2) with its area
 // (cell 1), inertias (cells 5 and 6) and definition (cell 9) in the model's
-// length unit lengthUnit.
-SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUnit, const SteelGrade& steel);
+// length unit lengthUnit. With the profile catalogue, an unequal angle of it
+// takes its minor principal second moment from the catalogue's Iy, Iz and
+// tan α (MinorPrincipalInertia); otherwise from the rectangle outline.
+SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUnit, const SteelGrade& steel,
+                                     const SteelProfileCatalogue* profiles = nullptr);
+
+// The minor principal second moment of a section whose second moments about
+// two perpendicular axes are iy and iz and whose principal axes are turned
+// from them by an angle of tangent tanAlpha (not 1: an equal angle's
+// principal axes are fixed by its symmetry, whatever its inertias).
+// Nothing when tanAlpha is 1 or the result is not positive.
+std::optional<double> MinorPrincipalInertia(double iy, double iz, double tanAlpha);
 
 // Minor principal second moment of an angle of legs a and b and thickness t
 // as a fraction of the sum of its second moments about axes parallel to the

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "register/section_entry.h"
+#include "register/steel_profiles.h"
 #include "results/calculator_fixture.h"
 #include "results/ui/report_window.h"
 
@@ -54,6 +56,11 @@ QString RunTool(const QString& program, const QStringList& args) {
     p.start(program, args);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A click on an entry of the window's menu bar.
+void ClickMenu(QMenuBar* bar, QAction* action) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
 }
 
 struct ReportWindow : ::testing::Test {
@@ -100,11 +107,12 @@ TEST_F(ReportWindow, TheCheckFillsThePageAndPinsOneLabelPerBar) {
     EXPECT_EQ(page.Text("PRLabel1"), "Pret rozciagany osiowo nr 1. Wezly  1  -  2");
     EXPECT_EQ(page.Text("PRLabel5"), "150,000");
     EXPECT_EQ(page.Text("PRLabel22"), "355000");
-    // 150 / (355000 x 0,00781) = 5,410 %; the gross section governs.
-    EXPECT_EQ(page.Text("PRLabel31"), "n = 5,410 %");
-    EXPECT_EQ(page.Text("PRLabel3"), "Warunek nosnosci jest spelniony");
+    // 150 / (0,9 x 490000 x 0,00781 / 1,25) = 5,444 %: with S355's fu of
+    // 490 MPa the net section governs even without holes (352,8 < 355).
+    EXPECT_EQ(page.Text("PRLabel31"), "n = 5,444 %");
+    EXPECT_EQ(page.Text("PRLabel3"), "Warunek nosnosci jest spelniony Anet");
     ASSERT_EQ(annotations().size(), 1u);
-    EXPECT_EQ(annotations()[0].Text, "n = 5,410 % (pr.EC3-'N')(s.2)");
+    EXPECT_EQ(annotations()[0].Text, "n = 5,444 % (pr.EC3-'N')(s.2)");
     EXPECT_EQ(annotations()[0].Item2, -1);
 
     // "Akceptuj" twice: still one label, the newest check's.
@@ -188,7 +196,7 @@ TEST_F(ReportWindow, RefusalsLeaveTheModelTheLabelsAndThePage) {
 TEST_F(ReportWindow, ARefusedCheckLeavesNoVerdictAndNoReport) {
     pdf->Pret_stalowy(1);
     ASSERT_TRUE(pdf->Page.Checked);
-    EXPECT_EQ(pdf->Page.Text("PRLabel31"), "n = 5,410 %");
+    EXPECT_EQ(pdf->Page.Text("PRLabel31"), "n = 5,444 %");
     const size_t before = messages.texts.size();
     pdf->Print2->trigger();
     ASSERT_EQ(messages.texts.size(), before + 1);
@@ -221,6 +229,101 @@ TEST_F(ReportWindow, ARefusedCheckLeavesNoVerdictAndNoReport) {
     EXPECT_FALSE(pdf->Page.Text("PRLabel31").isEmpty());
     pdf->Print2->trigger();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Page2.pdf")));
+}
+
+// The section entry of a catalogue profile or a shape, as the cross-section
+// window computes it.
+std::array<QString, RegisterCells> SectionCells(const SectionInput& in) {
+    SteelProfileCatalogue profiles;
+    EXPECT_TRUE(profiles.Load(test::Data("steel-profiles.tsv")));
+    const SectionOutcome o = ComputeSectionEntry(in, profiles, 2, 0, {});
+    EXPECT_TRUE(o.Ok());
+    std::array<QString, RegisterCells> cells;
+    for (int c = 0; c < RegisterCells; ++c)
+        if (o.Cells[size_t(c)]) cells[size_t(c)] = *o.Cells[size_t(c)];
+    return cells;
+}
+
+SectionInput Profile(const char* name) {
+    SteelProfileCatalogue profiles;
+    EXPECT_TRUE(profiles.Load(test::Data("steel-profiles.tsv")));
+    SectionInput in;
+    in.Shape = SectionShape::Profile;
+    for (int family = 0; family < ProfileFamilyCount; ++family)
+        if (const int i = int(profiles.Names(family).indexOf(QString::fromUtf8(name))); i >= 0) {
+            in.Family = family;
+            in.Item = i;
+        }
+    EXPECT_GE(in.Item, 0) << name;
+    return in;
+}
+
+// After a passing check, every way the next bar's check does not run (no
+// results, a beam's notice, no section, general units, no steel class, no
+// record of the scheme, a class 4 tube, a plate too thick for S460) takes the
+// passing page away: no verdict on screen, "Edytuj" opens nothing, and Print
+// writes no report.
+TEST_F(ReportWindow, EveryWayOutOfTheCheckLeavesNoVerdictAndNothingToPrint) {
+    ModelStore& s = t.f.Store;
+    RegisterEntry& material = s.Register.Entry(3);
+    RegisterEntry& section = s.Register.Entry(5);
+    const RegisterEntry keptMaterial = material, keptSection = section;
+    SectionInput tube;
+    tube.Shape = SectionShape::Pipe;
+    tube.Boxes = {"0,5", "0,49"};
+    struct Way {
+        const char* what;
+        bool message;
+        std::function<void()> refuse;
+    };
+    const Way ways[] = {
+        {"no results", false, [&] { s.ResultsLoaded = false; }},
+        {"a beam", true, [&] { s.Mesh(1).Type = 2; }},
+        {"no section", false, [&] { section.Kind = 0; }},
+        {"general units", true, [&] { s.Units.ForceUnit = 4; }},
+        {"no steel class", true, [&] { material.Cells[9] = "355"; }},
+        {"no record of the scheme", true, [&] { pdf->Hooks.Scheme = [] { return 99; }; }},
+        {"class 4 tube", true, [&] { section.Cells = SectionCells(tube); }},
+        {"HD400x900 S460", true,
+         [&] {
+             section.Cells = SectionCells(Profile("HD400x900"));
+             material.Cells[9] = " 8x 6";
+         }},
+    };
+    const int type = s.Mesh(1).Type;
+    int printed = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        pdf->Pret_stalowy(1);
+        ASSERT_TRUE(pdf->isVisible());
+        ASSERT_TRUE(pdf->Page.Checked);
+        ASSERT_TRUE(pdf->Page.Text("PRLabel3").startsWith("Warunek nosnosci jest spelniony"));
+        ClickMenu(pdf->MainMenu1, pdf->Print2);
+        ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Page%1.pdf").arg(++printed))));
+
+        way.refuse();
+        const size_t texts = messages.texts.size();
+        pdf->Pret_stalowy(1);
+        EXPECT_EQ(messages.texts.size(), texts + (way.message ? 1 : 0));
+        EXPECT_FALSE(pdf->isVisible());
+        EXPECT_FALSE(pdf->Page.Checked);
+        EXPECT_TRUE(pdf->Page.Text("PRLabel3").isEmpty());
+        EXPECT_TRUE(pdf->Page.Text("PRLabel31").isEmpty());
+        pdf->Edytuj1->trigger();
+        EXPECT_FALSE(pdf->Form13->isVisible());
+        pdf->Print2->trigger();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Page%1.pdf").arg(printed + 1))));
+        EXPECT_TRUE(messages.texts.last().contains("odrzucone")) << messages.texts.last().toStdString();
+        EXPECT_EQ(annotations().size(), 1u); // the passing bar's label stays
+
+        s.ResultsLoaded = true;
+        s.Mesh(1).Type = type;
+        s.Units.ForceUnit = 1;
+        material = keptMaterial;
+        section = keptSection;
+        pdf->Hooks.Scheme = [] { return 2; };
+        annotations().clear();
+    }
 }
 
 TEST_F(ReportWindow, ThePrintedPageHasEveryFieldInItsBox) {
@@ -263,11 +366,6 @@ TEST_F(ReportWindow, ThePrintedPageHasEveryFieldInItsBox) {
         EXPECT_EQ(text.contains("Lwy ->"), kind == 1);
         EXPECT_TRUE(text.contains(page.Text("PRLabel31")));
     }
-}
-
-// A click on an entry of the window's menu bar.
-void ClickMenu(QMenuBar* bar, QAction* action) {
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
 }
 
 TEST_F(ReportWindow, InEnglishEveryTextOfThePageIsEnglishAndLiesApart) {

@@ -83,9 +83,11 @@ TEST(MaterialCatalogue, EurocodeConcreteFollowsTable31) {
 }
 
 TEST(MaterialCatalogue, StructuralSteelFollowsTheStandards) {
-    // EN 1993-1-1 Table 3.1 (t <= 40 mm, 40 < t <= 80 mm); S460 as kept: 440/550, 410/550.
+    // EN 1993-1-1 Table 3.1 as corrected by AC:2009 (t <= 40 mm, 40 < t <= 80
+    // mm; S355's fu 490, not the 510 printed before the corrigendum); S460 as
+    // kept: the table's S450, 440/550 and 410/550.
     const double en[8][2] = {{235, 360}, {215, 360}, {275, 430}, {255, 410},
-                             {355, 510}, {335, 470}, {440, 550}, {410, 550}};
+                             {355, 490}, {335, 470}, {440, 550}, {410, 550}};
     for (int i = 0; i < 8; ++i) {
         const auto c = Catalogue().SteelByCode(MaterialDefinitionCode(8, i));
         ASSERT_TRUE(c);

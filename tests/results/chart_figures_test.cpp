@@ -15,6 +15,7 @@
 #include "results/chart_prepare.h"
 #include "results/ui/chart_panels.h"
 #include "view/gui_app.h"
+#include "view/mesh_fixture.h"
 
 namespace kelta {
 namespace {
@@ -348,20 +349,116 @@ TEST(ChartFigures, ValueTipLines) {
     u.Length = QStringLiteral("m ");
     u.Stress = QStringLiteral("kPa");
     u.Time = QStringLiteral("s");
-    const ValueTip statics = ChartValueTip(2.5, 1234.6, 0, 0, 7, 0, false, u);
+    ChartQuantity sigma;
+    sigma.ElementComponent = 7;
+    sigma.ElementType = 6;
+    const ValueTip statics = ChartValueTip(2.5, 1234.6, 0, 0, sigma, u);
     EXPECT_EQ(statics.X, QStringLiteral("X= 2,5 m"));
     EXPECT_EQ(statics.Y, QStringLiteral("Y= 1,235E+03 kPa"));
-    const ValueTip history = ChartValueTip(0.02, -0.001, 1, 2, 0, 1, false, u);
+    ChartQuantity ux;
+    ux.NodeComponent = 1;
+    const ValueTip history = ChartValueTip(0.02, -0.001, 1, 2, ux, u);
     EXPECT_EQ(history.X, QStringLiteral("X= 0,02 s"));
     EXPECT_EQ(history.Y, QStringLiteral("Y= -1,000E-03 m"));
-    EXPECT_EQ(ChartValueTip(3, 1, 1, 0, 4, 0, false, u).X, QStringLiteral("X= 3"));
-    EXPECT_EQ(ComponentUnit(16, 0, false, u, true), QStringLiteral("[kNm/m]"));
-    EXPECT_EQ(ComponentUnit(8, 0, true, u, true), QString());
-    // A moment charted after a displacement (the node component stays set):
-    // the element palette's unit; and the other way round.
-    EXPECT_EQ(ShownComponentUnit(5, 1, false, false, u), QStringLiteral("[kNm]"));
-    EXPECT_EQ(ShownComponentUnit(5, 1, true, false, u), QStringLiteral("[m]"));
-    EXPECT_EQ(ShownComponentUnit(1, 3, false, false, u), QStringLiteral("[kN]"));
+    EXPECT_EQ(ChartValueTip(3, 1, 1, 0, ChartQuantity(), u).X, QStringLiteral("X= 3"));
+}
+
+// Each component's unit from the results layout of the charted elements'
+// type, and a node component's from its family (displacement, velocity,
+// acceleration), in every analysis kind: the run's first two integers
+// (statics 0 0, dynamics 1 2, eigenproblem 1 0, spectral 2 0).
+TEST(ChartFigures, EveryComponentTakesTheUnitOfItsLayoutFamilyAndKind) {
+    ChartUnits u;
+    u.Force = QStringLiteral("kN");
+    u.Length = QStringLiteral("m ");
+    u.Stress = QStringLiteral("kPa");
+    u.Time = QStringLiteral("s");
+    enum {
+        Truss = 1,
+        Beam = 2,
+        Plane = 4,
+        Shell = 6,
+        Brick = 10,
+        Plate = 13,
+        WallBeam = 17,
+        Spring = 18,
+        Boundary = 19,
+        Friction = 20,
+        Contact = 21
+    };
+    struct Element {
+        int type, component;
+        bool strains;
+        const char* unit;
+    };
+    const Element elements[] = {
+        {Truss, 1, false, "[kN]"},     {Spring, 1, false, "[kN]"},    {Boundary, 1, false, "[kN]"},
+        {Contact, 1, false, "[kN]"},   {Beam, 2, false, "[kN]"},      {Beam, 5, false, "[kNm]"},
+        {Friction, 4, false, "[kNm]"}, {WallBeam, 2, false, "[kN]"},  {WallBeam, 6, false, "[kNm]"},
+        {0, 3, false, "[kN]"},         {Plane, 1, false, "[kPa]"},    {Plane, 10, false, "[kPa]"},
+        {Plane, 7, true, ""},          {Shell, 1, false, "[kPa]"},    {Shell, 5, false, "[kPa]"},
+        {Shell, 8, false, "[kPa]"},    {Shell, 4, true, ""},          {Shell, 13, false, "[kN/m]"},
+        {Shell, 16, false, "[kNm/m]"}, {Plate, 17, false, "[kNm/m]"}, {Plate, 2, false, "[kPa]"},
+        {Brick, 7, false, "[kPa]"},    {Brick, 12, false, "[kPa]"},   {Brick, 11, true, ""},
+    };
+    struct Node {
+        int component, family;
+        const char* unit;
+    };
+    const Node nodes[] = {{1, 1, "[m]"},    {3, 1, "[m]"},    {7, 1, "[m]"}, {2, 2, "[m/s]"}, {7, 2, "[m/s]"},
+                          {3, 3, "[m/s2]"}, {7, 3, "[m/s2]"}, {4, 1, ""},    {8, 2, ""},      {6, 3, ""}};
+    struct Kind {
+        int run, method;
+        bool modes;
+    };
+    for (const Kind& k : {Kind{0, 0, false}, Kind{1, 2, false}, Kind{1, 0, true}, Kind{2, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "run " << k.run << " " << k.method);
+        EXPECT_EQ(ModeShapeRun(k.run, k.method), k.modes);
+        for (const Element& e : elements) {
+            ChartQuantity q;
+            q.ElementComponent = e.component;
+            q.ElementType = e.type;
+            q.Strains = e.strains;
+            q.ModeShapes = ModeShapeRun(k.run, k.method);
+            EXPECT_EQ(ComponentUnit(q, u, true), k.modes ? QString() : QString::fromLatin1(e.unit))
+                << "type " << e.type << " component " << e.component;
+        }
+        for (const Node& n : nodes) {
+            ChartQuantity q;
+            q.NodeComponent = n.component;
+            q.NodeFamily = n.family;
+            q.ElementComponent = 5; // the element palette's last choice is not the chart's
+            q.ModeShapes = ModeShapeRun(k.run, k.method);
+            EXPECT_EQ(ComponentUnit(q, u, true), k.modes ? QString() : QString::fromLatin1(n.unit))
+                << "node " << n.component << " family " << n.family;
+        }
+    }
+    // The units window's texts: millimetres and milliseconds.
+    u.Length = QStringLiteral("mm");
+    u.Time = QStringLiteral("ms");
+    ChartQuantity a;
+    a.NodeComponent = 2;
+    a.NodeFamily = 3;
+    EXPECT_EQ(ComponentUnit(a, u, false), QStringLiteral("mm/ms2"));
+}
+
+// The charted elements' type: the first element the chart was built from,
+// else a visible surface holding the component before a bar.
+TEST(ChartFigures, TheChartedElementsTypeComesFromItsElements) {
+    ModelStore s;
+    s.Settings.VisibleGroups = SetofByte{0};
+    for (int n = 1; n <= 4; ++n)
+        MeshNode(s, n, TPoint3D(float(n), 0, 0));
+    MeshElement(s, 5, 2, {1, 2, 3});       // BEAM-3D
+    MeshElement(s, 6, 6, {1, 2, 3, 4}, 1); // QU-SHELL in group 1
+    TDataWykres t;
+    EXPECT_EQ(ChartElementType(s, t, 7), 0); // the shell's group is hidden, the beam holds no stress
+    EXPECT_EQ(ChartElementType(s, t, 1), 2);
+    s.Settings.VisibleGroups.Include(1);
+    EXPECT_EQ(ChartElementType(s, t, 7), 6);
+    EXPECT_EQ(ChartElementType(s, t, 16), 6);
+    t.NumEl = {0, 5, 5};
+    EXPECT_EQ(ChartElementType(s, t, 7), 2);
 }
 
 } // namespace

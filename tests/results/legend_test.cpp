@@ -4,6 +4,8 @@
 
 #include "core/numbers.h"
 #include "picture_fixture.h"
+#include "results/bar_sign.h"
+#include "results/result_extremes.h"
 #include "results/result_legend.h"
 #include "view/raster.h"
 
@@ -150,6 +152,59 @@ TEST(Legend, MarksAtTheExtremeItems) {
         if (t->Str == QStringLiteral("Schemat 3: Wiatr")) {
             EXPECT_EQ(t->Background, qRgb(255, 255, 255));
         }
+}
+
+// The diagram's legend names the extremes of the bars drawn. Two columns
+// compressed (true -4 .. -8 and -6) and a beam in group 1 in tension (+3):
+// with the beam hidden after the search, the legend names the columns'
+// -4 and -8, not the beam's 3 nor the range's 0; the same with a search
+// never run (a file's counters, widened to 0), and nothing when no bar
+// drawn holds the component.
+TEST(Legend, ADiagramNamesTheExtremesOfWhatIsDrawn) {
+    PictureFixture f;
+    constexpr int Beam = 2;
+    for (int n = 1; n <= 5; ++n)
+        MeshNode(f.store, n, {float(2 * n), float(n % 2), 0});
+    MeshElement(f.store, 6, Beam, {1, 2, 5});
+    MeshElement(f.store, 7, Beam, {3, 4, 5});
+    MeshElement(f.store, 8, Beam, {2, 3, 5}, 1);
+    f.store.Settings.VisibleGroups = SetofByte{0, 1};
+    const float ends[3][2] = {{-4, -8}, {-6, -6}, {3, 3}};
+    for (int e = 6; e <= 8; ++e) {
+        f.R(e, 1, 1) = BarTrueValue(ends[e - 6][0], 1);
+        f.R(e, 2, 1) = BarTrueValue(ends[e - 6][1], 2);
+    }
+    f.ShowElement(1, 0, 0, 0);
+    f.state.Palettes.Element.Node = true;
+    auto legend = [&f] {
+        QStringList out;
+        for (const QString& t : f.canvas.Texts())
+            if (t.startsWith(QStringLiteral("Max = ")) || t.startsWith(QStringLiteral("Min = "))) out << t;
+        return out;
+    };
+    MaxMinSilyWewPrzemRysuj(f.store, f.state, nullptr, f.buffers.Averages, false, 1);
+    f.Draw();
+    EXPECT_EQ(legend(), QStringList({"Max = 3,00E+00", "Min = -8,00E+00"}));
+
+    f.store.Settings.VisibleGroups = SetofByte{0};
+    f.canvas.Calls.clear();
+    f.Draw();
+    EXPECT_EQ(legend(), QStringList({"Max = -4,00E+00", "Min = -8,00E+00"}));
+
+    f.state = ResultViewState();
+    f.state.NodeMode = false;
+    f.state.ElementColourMode = 0;
+    f.state.Palettes.Element.Node = true;
+    f.store.Counters.ElementMinimum = -8;
+    f.store.Counters.ElementMaximum = 0;
+    f.canvas.Calls.clear();
+    f.Draw();
+    EXPECT_EQ(legend(), QStringList({"Max = -4,00E+00", "Min = -8,00E+00"}));
+
+    f.store.Settings.VisibleGroups = SetofByte{2};
+    f.canvas.Calls.clear();
+    f.Draw();
+    EXPECT_TRUE(legend().isEmpty()) << legend().join("|").toStdString();
 }
 
 } // namespace

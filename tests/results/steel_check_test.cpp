@@ -32,7 +32,7 @@ QString Comma(double v) {
 // Jy, Jz, γM0, γM1, γM2, α, e.
 struct Compression {
     QString Class = "1";
-    double E = 210e6, fy = 355000, fu = 510000, A = 0, Anet = 0, Aeff = 0, Lwy = 1, Lwz = 1, Jy = 0, Jz = 0,
+    double E = 210e6, fy = 355000, fu = 490000, A = 0, Anet = 0, Aeff = 0, Lwy = 1, Lwz = 1, Jy = 0, Jz = 0,
            gM0 = 1, gM1 = 1, gM2 = 1.25, alpha = 0.21;
     QStringList Rows() const {
         return {Class,      Comma(E),    Comma(fy),  Comma(fu),  Comma(A),   Comma(Anet),  Comma(Aeff), Comma(Lwy),
@@ -125,8 +125,9 @@ TEST(SteelCheck, TensionTakesTheSmallerOfGrossAndNetResistance) {
     const Case cases[] = {
         {"S235, A = Anet: the gross section", 235000, 360000, A, A, 117.5, 0.5, false},
         {"S460, A = Anet: 396 kN per 10 cm2", 440000, 550000, A, A, 396, 1.0, true},
-        {"S355, A / Anet = 1.03", 355000, 510000, 1.03 * A, A, 300,
-         300 / std::min(355000 * 1.03 * A, 0.9 * 510000 * A / 1.25), false},
+        // 0,9 fu Anet / γM2 = 352,8 kN below A fy = 365,7 kN: the net section.
+        {"S355, A / Anet = 1.03", 355000, 490000, 1.03 * A, A, 300,
+         300 / std::min(355000 * 1.03 * A, 0.9 * 490000 * A / 1.25), true},
         {"over the net resistance", 440000, 550000, A, A, 400, 400.0 / 396, true},
     };
     for (const Case& c : cases) {
@@ -364,10 +365,11 @@ TEST(SteelCheck, EndTwoIsShownAndCheckedWithItsTrueSign) {
         ASSERT_TRUE(r.Done);
         EXPECT_EQ(page.Text("PRLabel5"), QString::fromLatin1(c.end1));
         EXPECT_EQ(page.Text("PRLabel4"), QString::fromLatin1(c.end2));
-        // Tension: A fy = 0,00781 x 355000 kN; compression at 1 m: the
-        // stocky HE200B's χ from its own rows.
+        // Tension: the smaller of A fy = 0,00781 x 355000 kN and 0,9 A fu /
+        // 1,25 with fu = 490000 (the net section, without holes);
+        // compression at 1 m: the stocky HE200B's χ from its own rows.
         if (page.Tag == 2) {
-            EXPECT_NEAR(r.n, c.N / (0.00781 * 355000), r.n * 1e-7);
+            EXPECT_NEAR(r.n, c.N / std::min(0.00781 * 355000, 0.9 * 0.00781 * 490000 / 1.25), r.n * 1e-7);
         } else {
             ReportPage unit = page;
             QStringList values;
@@ -646,12 +648,13 @@ TEST(SteelCheck, HeavyHSectionsTakeCurveD) {
 // Table 3.1 up to 80 mm, EN 10025-2 above, whichever row of the grade the
 // material names; the page says which step it took.
 TEST(SteelCheck, TheYieldStrengthIsThatOfTheThickestPlate) {
-    // EN 10025-2 Table 7 and EN 1993-1-1 Table 3.1, typed from the standards.
+    // EN 10025-2 Table 7 and EN 1993-1-1 Table 3.1 as corrected by AC:2009,
+    // typed from the standards.
     struct Step {
         int grade;
         double t, fy, fu;
     };
-    const Step steps[] = {{355, 16, 355, 510},  {355, 40, 355, 510},  {355, 41, 335, 470},
+    const Step steps[] = {{355, 16, 355, 490},  {355, 40, 355, 490},  {355, 41, 335, 470},
                           {355, 80, 335, 470},  {355, 90, 315, 470},  {355, 125, 295, 450},
                           {355, 180, 285, 450}, {355, 250, 275, 450}, {235, 120, 195, 350},
                           {275, 60, 255, 410},  {275, 220, 205, 380}, {460, 30, 440, 550},
@@ -714,6 +717,95 @@ TEST(SteelCheck, AClass4TubeIsRefused) {
     // D/t = 50 <= 59,6: class 3, checked.
     SetSection(t, ShapeOf(SectionShape::Pipe, {"0,5", "0,48"}), " 8x 4");
     EXPECT_EQ(GatherSteelMember(t.f.Store, t.f.File, t.catalogue, 1, 1, m), SteelMemberRefusal::None);
+}
+
+// An unequal angle's minor principal second moment comes from the
+// catalogue's own Iy, Iz and tan α, for each of the 39: Iyz = (Iy - Iz)/2
+// tan 2α and Iv = (Iy + Iz)/2 - sqrt(((Iy - Iz)/2)² + Iyz²), worked here. The
+// check of L100x65x10 in S235 (class 3, curve b) at 1,5 m buckles about it.
+TEST(SteelCheck, AnUnequalAngleBucklesAboutTheCataloguesMinorAxis) {
+    SteelProfileCatalogue profiles;
+    ASSERT_TRUE(profiles.Load(Data("steel-profiles.tsv")));
+    auto minor = [](const SteelProfile& p) {
+        const double tan2a = 2 * p.tga / (1 - p.tga * p.tga), half = (p.Iy - p.Iz) / 2;
+        return ((p.Iy + p.Iz) / 2 - std::hypot(half, half * tan2a)) * 1e-8; // m4
+    };
+    int rows = 0;
+    for (int item = 0; item < ProfileFamilyRows(1); ++item) {
+        const SteelProfile* p = profiles.Find(1, item);
+        ASSERT_TRUE(p);
+        SectionInput in;
+        in.Shape = SectionShape::Profile;
+        in.Family = 1;
+        in.Item = item;
+        const SectionDesignDefaults d = DesignDefaults(SectionOf(in), 2, SteelGrade{235, false}, &profiles);
+        EXPECT_TRUE(d.Angle);
+        EXPECT_NEAR(d.Jz, minor(*p), minor(*p) * 1e-3) << p->Name.toStdString();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 39);
+
+    TrussFixture t;
+    const double N = 200, A = 15.6e-4;
+    t.Nx(1, float(-N));
+    ASSERT_TRUE(t.Reload());
+    SetSection(t, ProfileNamed("L100x65x10"), " 8x 0", 1.5);
+    SteelMember m;
+    ASSERT_EQ(GatherSteelMember(t.f.Store, t.f.File, t.catalogue, 1, 1, m, &profiles),
+              SteelMemberRefusal::None);
+    ReportPage page;
+    FillReportPage(page, t.f.Store, m, 3);
+    QStringList values;
+    for (const EditorRow& row : EditorRows(page))
+        values << row.Value;
+    const SteelCheckResult r = Button1_1Click(page, values, 3);
+    ASSERT_TRUE(r.Done);
+    EXPECT_EQ(page.Text("PRLabel39"), "3");
+    const SteelProfile* angle = profiles.Find(1, int(profiles.Names(1).indexOf("L100x65x10")));
+    ASSERT_TRUE(angle);
+    const double n = N / (Chi(1.5, 210e6, minor(*angle), A, 235e3, 0.34) * A * 235e3);
+    EXPECT_NEAR(r.n, n, n * 1e-3);
+}
+
+// The net section in tension takes fu of EN 1993-1-1 Table 3.1 as corrected
+// by AC:2009 (S355 490 MPa up to 40 mm, 470 above; S235 360; S275 430 up to
+// 40 mm, 410 above): 0,9 fu Anet / γM2 with γM2 1,25, worked here.
+TEST(SteelCheck, NetSectionTensionTakesTheCorrectedTensileStrength) {
+    struct Case {
+        const char* profile;
+        const char* steel;
+        double N, Anet, fu; // kN, m2, kPa
+    };
+    const Case cases[] = {
+        {"IPE300", " 8x 4", 1500, 45e-4, 490e3},
+        {"L80x80x8", " 8x 4", 300, 10.5e-4, 490e3},
+        {"IPE300", " 8x 0", 1000, 45e-4, 360e3},
+        {"IPE300", " 8x 2", 1000, 45e-4, 430e3},
+        // Flanges of 46 mm: the second thickness step, whichever row is named.
+        {"HE600x337", " 8x 4", 10000, 350e-4, 470e3},
+        {"HE600x337", " 8x 2", 10000, 350e-4, 410e3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.profile << c.steel);
+        TrussFixture t;
+        t.Nx(1, float(c.N));
+        ASSERT_TRUE(t.Reload());
+        SetSection(t, ProfileNamed(c.profile), c.steel);
+        SteelMember m;
+        ASSERT_EQ(GatherSteelMember(t.f.Store, t.f.File, t.catalogue, 1, 1, m), SteelMemberRefusal::None);
+        ReportPage page;
+        FillReportPage(page, t.f.Store, m, 3);
+        QStringList values;
+        for (const EditorRow& row : EditorRows(page))
+            values << row.Value;
+        values[5] = Comma(c.Anet);
+        const SteelCheckResult r = Button1_1Click(page, values, 3);
+        ASSERT_TRUE(r.Done);
+        EXPECT_TRUE(r.NetSection);
+        EXPECT_EQ(*num::ParseComma(page.Text("PRLabel16")), c.fu);
+        const double n = c.N / (0.9 * c.fu * c.Anet / 1.25);
+        EXPECT_NEAR(r.n, n, n * 1e-6);
+    }
 }
 
 } // namespace

@@ -256,10 +256,26 @@ ChartStyle TForm3::Style() const {
     s.ElementPairs = ElementPairs;
     s.ValuesFontSize = int(std::lround(Fonts[size_t(ChartFont::Values)].pixelSize() * 0.75));
     const ChartUnits u = Hooks.Units ? Hooks.Units() : ChartUnits();
-    if (state_.ChartData.ComponentUnit)
-        s.Unit = ShownComponentUnit(store_.Counters.ElementComponent, store_.Counters.NodeComponent,
-                                    state_.NodeMode, state_.Palettes.Element.StrainBlock == 1, u);
+    if (state_.ChartData.ComponentUnit) s.Unit = ComponentUnit(ShownQuantity(), u, true);
     return s;
+}
+
+ChartQuantity TForm3::ShownQuantity() const {
+    // The node palette's component while it is shown, the element
+    // palette's otherwise: the other palette's last choice stays in the
+    // counters and is not the chart's.
+    ChartQuantity q;
+    const auto [kind, method] = Hooks.RunKind ? Hooks.RunKind() : std::pair{0, 0};
+    q.ModeShapes = ModeShapeRun(kind, method);
+    if (state_.NodeMode) {
+        q.NodeComponent = store_.Counters.NodeComponent;
+        q.NodeFamily = store_.Counters.ResultFamily;
+        return q;
+    }
+    q.ElementComponent = store_.Counters.ElementComponent;
+    q.ElementType = ChartElementType(store_, state_.ChartData, q.ElementComponent);
+    q.Strains = state_.Palettes.Element.StrainBlock == 1;
+    return q;
 }
 
 void TForm3::UstawWykres(bool Przytnij) {
@@ -473,14 +489,13 @@ void TForm3::ShowValueTip(QPoint at) {
     }
     const ChartUnits u = Hooks.Units ? Hooks.Units() : ChartUnits();
     auto [kind, method] = Hooks.RunKind ? Hooks.RunKind() : std::pair{0, 0};
-    int element = store_.Counters.ElementComponent, node = store_.Counters.NodeComponent;
+    ChartQuantity q = ShownQuantity();
     if (!t.ComponentUnit) {
         // A spectrum: periods in the time unit, coefficients without a unit.
         kind = method = 1;
-        element = node = 0;
+        q = ChartQuantity();
     }
-    const ValueTip tip = ChartValueTip(t.At(0, hit.Point), t.At(hit.Series, hit.Point), kind, method, element,
-                                       node, state_.Palettes.Element.StrainBlock == 1, u);
+    const ValueTip tip = ChartValueTip(t.At(0, hit.Point), t.At(hit.Series, hit.Point), kind, method, q, u);
     ReadOut->SetLines(tip.X, tip.Y);
     QPoint place(at.x() + 12, at.y() - ReadOut->height() - 4);
     place.setX(std::clamp(place.x(), 0, std::max(0, PaintBox1->width() - ReadOut->width())));

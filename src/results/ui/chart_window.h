@@ -127,6 +127,8 @@ class TForm3 : public QMainWindow {
   private:
     void FormClose();
     ChartStyle Style() const;
+    // What the chart shows, for its unit.
+    ChartQuantity ShownQuantity() const;
     void PlaceMarker(bool right, int left);
     void TypedValue(bool right);
     void ShowValueTip(QPoint at);

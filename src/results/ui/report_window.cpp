@@ -155,11 +155,17 @@ void TPdf::ShowError(const QString& text) {
 }
 
 void TPdf::Pret_stalowy(int element) {
-    if (!store_.ResultsLoaded || !file_.IsOpen()) return;
+    // Every way out before this bar's check takes the previous bar's page
+    // away: its verdict is not this bar's, and Print must not write it.
+    if (!store_.ResultsLoaded || !file_.IsOpen()) {
+        Withdraw();
+        return;
+    }
     // Another element type: the user learns which ones the check takes.
     if (store_.HasMeshRecord(element) && element <= store_.Counters.NE) {
         const QString scope = SteelCheckScopeText(element, store_.Mesh(element).Type, store_.Language);
         if (!scope.isEmpty()) {
+            Withdraw();
             const int l = store_.Language;
             links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), scope,
                                          mbOK, l);
@@ -168,10 +174,12 @@ void TPdf::Pret_stalowy(int element) {
     }
     const int scheme = Hooks.Scheme ? Hooks.Scheme() : 1;
     SteelMember m;
-    const SteelMemberRefusal refusal = GatherSteelMember(store_, file_, catalogue_, element, scheme, m);
-    if (refusal == SteelMemberRefusal::NotChecked) return;
+    const SteelMemberRefusal refusal =
+        GatherSteelMember(store_, file_, catalogue_, element, scheme, m, Profiles);
     if (refusal != SteelMemberRefusal::None) {
-        ShowError(SteelMemberRefusalText(refusal, store_.Language));
+        Withdraw();
+        if (refusal != SteelMemberRefusal::NotChecked)
+            ShowError(SteelMemberRefusalText(refusal, store_.Language));
         return;
     }
     element_ = element;
@@ -189,6 +197,14 @@ void TPdf::Pret_stalowy(int element) {
         Form13->show();
         Form13->raise();
     }
+}
+
+void TPdf::Withdraw() {
+    ClearReportVerdict(Page);
+    Page.Tag = 0;
+    Form13->hide();
+    // Closing repaints the model view without the bar's location circle.
+    if (isVisible()) close();
 }
 
 void TPdf::FillEditor() {

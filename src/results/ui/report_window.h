@@ -23,6 +23,7 @@ namespace kelta {
 class ModelStore;
 class ResultsFile;
 class MaterialCatalogue;
+class SteelProfileCatalogue;
 struct Neighbours;
 
 // What the check needs of the model window.
@@ -65,6 +66,8 @@ class TPdf : public QWidget {
     ~TPdf() override;
 
     SteelCheckHooks Hooks;
+    // The profile catalogue: an unequal angle's principal axes come from it.
+    const SteelProfileCatalogue* Profiles = nullptr;
     ReportPage Page;
     int ReportCounter = 0; // PReport1's Tag: the number of the last report written
 
@@ -99,6 +102,9 @@ class TPdf : public QWidget {
 
   private:
     void ShowError(const QString& text);
+    // The page of the bar checked before, taken off the screen with its
+    // verdict, when a check does not run for the bar asked.
+    void Withdraw();
     ModelStore& store_;
     ResultsFile& file_;
     const MaterialCatalogue& catalogue_;
