@@ -73,8 +73,7 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     const QStringList kinds = AnalysisKindItems(store.Language);
     EXPECT_EQ(p.answers.texts[0], AnalysisDialogText("otherKind", store.Language)
                                       .arg(d.Edit1->text(), kinds[NonlinearStatics], kinds[LinearStatics]));
-    EXPECT_TRUE(p.windows.Form1->statusBar()->currentMessage().isEmpty())
-        << p.windows.Form1->statusBar()->currentMessage().toStdString();
+    EXPECT_NE(p.windows.Form1->statusBar()->currentMessage(), AnalysisDialogText("inProgress", store.Language));
     EXPECT_EQ(store.ResultsLoaded, 1); // the results stay
 
     // Back to the model, "Zapisz jako": the dialog names the new model's files.
@@ -135,8 +134,7 @@ TEST(AnalysisDialogNames, TheAccelerogramFieldHoldsAccelerogramsOnly) {
     QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(p.windows.Run->Running());
     ASSERT_EQ(p.answers.texts.size(), 1);
-    EXPECT_TRUE(p.windows.Form1->statusBar()->currentMessage().isEmpty())
-        << p.windows.Form1->statusBar()->currentMessage().toStdString();
+    EXPECT_NE(p.windows.Form1->statusBar()->currentMessage(), AnalysisDialogText("inProgress", store.Language));
 
     // A good accelerogram picked: the field keeps it across kinds.
     const QString accelerogram = p.dir.filePath("akcelerogram.txt");

@@ -127,7 +127,7 @@ TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
     p.ComputeLinear();
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
         << p.answers.texts.join('\n').toStdString();
-    const int sets = store.Counters.S;
+    const int sets = store.Counters.ResultSetCount;
     const QString bit = ResultsFileFor(p.model);
     const qint64 bitSize = QFileInfo(bit).size();
     BackToModel(p);
@@ -143,7 +143,7 @@ TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
         << p.answers.texts.join('\n').toStdString();
     EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
-    EXPECT_EQ(store.Counters.S, sets);
+    EXPECT_EQ(store.Counters.ResultSetCount, sets);
     EXPECT_EQ(QFileInfo(bit).size(), bitSize);
     BackToModel(p);
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <iostream>
 
 #include "windows_run_fixture.h"
 
@@ -57,7 +56,6 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
             .arg(store.ResultsLoaded)
             .toStdString();
     };
-    std::cout << "after the run: " << state() << std::endl;
     EXPECT_EQ(store.Settings.ModelView, 1) << state();
     EXPECT_FALSE(f2.SpeedButton6->isChecked()) << state();
     EXPECT_EQ(f2.SpeedButton6->text(), "Gen. MES") << state();
@@ -70,7 +68,6 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
     // "Gen. MES": the mesh; now "Rejestr" and "Dodaj punkt" say why they do
     // not run, naming the button that goes back.
     QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
-    std::cout << "after Gen. MES: " << state() << std::endl;
     ASSERT_EQ(store.Settings.MeshView, 1) << state();
     for (const char* command : {"SpeedButton14", "DodajPunkt"}) {
         SCOPED_TRACE(command);
@@ -80,7 +77,8 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_FALSE(p.windows.Form12->isVisible());
         ASSERT_EQ(p.answers.texts.size(), 1);
-        EXPECT_TRUE(p.answers.texts[0].contains(QString::fromUtf8("„Model”"))) << p.answers.texts[0].toStdString();
+        EXPECT_TRUE(p.answers.texts[0].contains(QString::fromUtf8("„%1”").arg(f2.SpeedButton6->text())))
+            << p.answers.texts[0].toStdString();
     }
     // The button named goes back, and both run.
     QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);

@@ -193,7 +193,7 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
         const double v = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         return ok ? v : std::nan("");
     };
-    constexpr int node = 2;
+    constexpr int node = 3; // (4, 0, 3): no other node shares its pixel in the view along Z
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         p.Language(language);

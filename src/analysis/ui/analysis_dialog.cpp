@@ -441,9 +441,8 @@ int TForm19::Kind() const {
 
 void TForm19::PressKind(int kind) {
     if (kind < 0 || kind > 5) return;
-    const bool spectralBefore = Kind() == Spectral;
     KindButtons[size_t(kind)]->setChecked(true);
-    if (spectralBefore != (kind == Spectral)) ShowInputNames(true);
+    if ((kind == Spectral) != namesSpectral_) ShowInputNames(true);
     // Linear dynamics offers the reduced (modal) method as a third item.
     const QStringList items = IntegrationAlgorithmItems(uint8_t(store_.Language), kind);
     if (kind == LinearDynamics || kind == NonlinearDynamics) {
@@ -654,7 +653,8 @@ void TForm19::ShowInputNames(bool kindChanged) {
         writtenInput_ = model.isEmpty() ? QString() : ReplaceExtension(model, QStringLiteral(".ZIV"));
         writtenOutput_ = model.isEmpty() ? QString() : ReplaceExtension(model, QStringLiteral(".WYN"));
     }
-    if (Kind() == Spectral) {
+    namesSpectral_ = Kind() == Spectral;
+    if (namesSpectral_) {
         // A solver input is no accelerogram: the field holds the last one
         // given, or nothing.
         if (kindChanged || IsModelInput(Edit1->text()) || SameFilePath(Edit1->text(), writtenInput_)) {

@@ -176,6 +176,7 @@ class TForm19 : public QDialog {
     QString namesModel_;       // the model whose names the fields hold
     QString writtenInput_, writtenOutput_; // the names the model's input was last written under
     QString accelerogram_, accelerogramOutput_;
+    bool namesSpectral_ = false; // the fields hold the spectral analysis's files
 };
 
 } // namespace kelta
