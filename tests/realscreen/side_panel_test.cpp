@@ -177,8 +177,7 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
         return scheme == 1 ? -(n * 1.234567e-5 + d * 1.1e-6) : n * 2.345678e-4 + d * 1.3e-5;
     };
     test::WynBuilder b = test::SmallFrame();
-    b.Schemes = {{1, "Ciezar wlasny", [value](int n, int d) { return value(1, n, d); }},
-                 {2, "Wiatr  z lewej", [value](int n, int d) { return value(2, n, d); }}};
+    b.NodeValue = [value](int set, int n, int d) { return value(set + 1, n, d); };
     QList<QLabel*> values;
     for (const char* name : {"Label10", "Label11", "Label12", "Label13", "Label14", "Label20"}) {
         auto* l = f2.findChild<QLabel*>(QString::fromLatin1(name));
