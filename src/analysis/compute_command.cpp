@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "analysis/results_record.h"
 #include "core/file_names.h"
 #include "core/messages.h"
 #include "core/model_store.h"
@@ -46,6 +47,15 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
         const int32_t answer = Ask(s, nb, 90);
         if (answer == mrCancel) return ComputeOutcome::Cancelled;
         if (answer == mrNo) {
+            // As "Wyniki": results that are not those of the model as it is
+            // are not loaded, and the model stays open with its changes.
+            const QString refusal = ResultsRefusal(s, nb);
+            if (!refusal.isEmpty()) {
+                nb.Messages->ShowMessage(MessageKind::Information,
+                                         MessageTitle(MessageKind::Information, s.Language), refusal, mbOK,
+                                         s.Language);
+                return ComputeOutcome::Cancelled;
+            }
             // A cancelled save question keeps the model: nothing is loaded.
             if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
             try {
@@ -88,9 +98,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
 
     // The input, the saved model and the results must belong together: a
     // changed model is saved before its input is written.
-    const bool unsaved = (s.Settings.ModelView && nb.Editor->SaveButtonDown()) ||
-                         (s.Settings.MeshView && s.Settings.ModelModifiedMark);
-    if (unsaved) {
+    if (UnsavedChanges(s, nb)) {
         if (Ask(s, nb, 10) != mrYes) return ComputeOutcome::Cancelled;
         if (!nb.Editor->SaveModel()) return ComputeOutcome::Cancelled;
         s.Settings.ModelModifiedMark = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "analysis/binary_results.h"
+#include "analysis/results_record.h"
 #include "core/file_names.h"
 #include "core/model_store.h"
 
@@ -23,7 +24,7 @@ struct RoadText {
 
 const RoadText Texts[] = {
     {"loading", "Ładowanie wyników.   Proszę czekać...", "Loading of results. Please wait..."},
-    {"noModel", "Brak zbioru danych. Czy kontynuować?", "Data file missing. Continue?"},
+    {"noModel", "Brak zbioru danych: %1. Czy kontynuować?", "Data file missing: %1. Continue?"},
     {"message12", "Błędy w zbiorze wyników - nieprawidłowe obliczenia !!!", "Errors in output file - incorrect calculations !!!"},
     {"binaryUnreadable", "Zbiór binarny jest nieczytelny - wczytaj zbiór .WYN", "Binary file is unreadly - read .WYN file"},
     {"textUnreadable", "Zbiór wynikowy jest nieczytelny - wykonaj ponowne, prawidłowe obliczenia",
@@ -90,7 +91,8 @@ ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, R
     // The model that belongs to the results is read first.
     names.ModelPath = ModelBeside(path);
     const bool modelRead = QFileInfo::exists(names.ModelPath) && hooks.ReadModel && hooks.ReadModel(names.ModelPath);
-    if (!modelRead && !(hooks.ContinueWithoutModel && hooks.ContinueWithoutModel())) return ResultsRoadOutcome::Cancelled;
+    if (!modelRead && !(hooks.ContinueWithoutModel && hooks.ContinueWithoutModel(names.ModelPath)))
+        return ResultsRoadOutcome::Cancelled;
     Call(hooks.Status, ResultsRoadText("loading", store.Language));
 
     LoadedResults loaded;
@@ -103,6 +105,8 @@ ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, R
             return refuse(problem.Text(l), QString());
         }
         names.LastBinary = names.BinaryName;
+        // The results now on disk are those of the model's last run.
+        RecordResultsWritten(names.ModelPath);
     } else {
         if (!ReadBinaryResults(path, loaded, problem)) {
             const int l = store.Language;

@@ -39,7 +39,8 @@ struct ResultsRoadNames {
 struct ResultsRoadHooks {
     std::function<QString()> AskForFile;                        // the open dialog; empty when cancelled
     std::function<bool(const QString& modelPath)> ReadModel;    // reads the model file without asking
-    std::function<bool()> ContinueWithoutModel;                 // "Brak zbioru danych. Czy kontynuować?"
+    // "Brak zbioru danych: <the model's path>. Czy kontynuować?"
+    std::function<bool(const QString& modelPath)> ContinueWithoutModel;
     std::function<void(const QString&)> Error;                  // an error message box
     std::function<void(const QString&)> Information;            // an information message box
     std::function<void(const QString&)> Monitor;                // a line of the monitor's log

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/binary_results.h"
+#include "analysis/run_parameters.h"
 #include "core/messages.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
@@ -72,13 +73,21 @@ QStringList AnalysisKindItems(int language) {
 }
 
 int AnalysisKindItem(const std::array<int32_t, 16>& run) {
+    // Read as the module reads them: a run with the tangent stiffness or the
+    // equilibrium iterations switched on is nonlinear, and so is a static run
+    // in load steps.
+    const bool linear = run[9] == 0 && run[12] == 0;
+    const int32_t method = run[1];
     switch (run[0]) {
     case 0:
-        return 0;
+        if (method < 0) return -1;
+        return method == 0 && linear ? LinearStatics : NonlinearStatics;
     case 1:
-        return run[1] == 0 ? 4 : run[1] > 0 ? 2 : -1;
+        if (method < 0) return -1;
+        if (method == 0) return Eigenproblem;
+        return linear ? LinearDynamics : NonlinearDynamics;
     case 2:
-        return 5;
+        return Spectral;
     default:
         return -1;
     }

@@ -43,8 +43,8 @@ std::vector<ControlSetting> ResultsDisplayControls(bool otherThanBars);
 
 // The analysis kind list's items ("Statyka liniowa" .. "Analiza spektralna").
 QStringList AnalysisKindItems(int language);
-// The item the run parameters select: 0 linear statics, 4 eigenproblem, 2
-// linear dynamics, 5 spectral; -1 when they name none of these.
+// The item the run parameters select (LinearStatics .. Spectral), the kind
+// the module computed with them; -1 when they name none.
 int AnalysisKindItem(const std::array<int32_t, 16>& run);
 
 // The scheme spin box after a load: 1 to the result-set count at 1 with the

@@ -34,6 +34,12 @@ const DialogText Texts[] = {
     {"notModuleInput", "Zbiór danych nie jest w formacie modułu obliczeniowego.",
      "The input file is not in the computation module's format."},
     {"inProgress", " Obliczenia w toku...", " Computation is in progress..."},
+    {"otherKind",
+     "Zbiór danych %1 zapisano dla analizy „%2”: nie zostanie obliczony jako „%3”. Wróć do modelu i uruchom "
+     "obliczenia: zbiór danych zostanie zapisany dla wybranej analizy.",
+     "The input file %1 was written for \"%2\": it is not computed as \"%3\". Return to the model and run "
+     "the "
+     "computation: the input file is then written for the analysis chosen."},
     {"badLine", "Wiersz %2 akcelerogramu %1 nie zawiera czasu i wartości.",
      "Line %2 of the accelerogram %1 does not hold a time and a value."},
     {"cannotRead", "Nie można odczytać zbioru %1", "The file %1 cannot be read"},

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "analysis/explosion_curve.h"
+#include "analysis/results_record.h"
+#include "analysis/run_parameters.h"
 #include "analysis/text_fields.h"
 #include "core/codepage.h"
 #include "core/element_types.h"
@@ -1067,6 +1069,12 @@ SolverInputResult Writer::Run() {
 
     if (ok) {
         result.Ok = true;
+        // The model's own input starts a run of the model as it is now: the
+        // record beside it says so until the run's results are written.
+        const QString model = s_.ModelFileName;
+        if (!model.isEmpty() && SameFilePath(result.Path, ReplaceExtension(model, QStringLiteral(".ZIV"))) &&
+            !RecordRunStarted(model, ModelContentDigest(s_), settings_.AnalysisKind))
+            Monitor(Tr(s_, "Nie można zapisać zbioru ", "Cannot write the file ") + ResultsRecordPath(model));
         result.Nodes = NodeCount();
         result.Elements = ElementCount();
         result.Schemes = s_.Counters.NLS;

@@ -22,6 +22,8 @@
 #include <algorithm>
 
 #include "analysis/module_run.h"
+#include "analysis/results_loading.h"
+#include "analysis/results_record.h"
 #include "analysis/run_watch.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
@@ -56,8 +58,9 @@ void BackToModel(TForm1& form1, const QString& output) {
 void ApplicationWindows::LaunchModule(ModelStore& store) {
     const QString input = Analysis->InputName();
     const QString output = ReplaceExtension(input, QStringLiteral(".WYN"));
-    Form19->Edit1->setText(input);
-    Form19->Edit2->setText(output);
+    // The names of the input just written; a spectral analysis keeps its
+    // accelerogram in the input field (the model's input is none).
+    Form19->SetWrittenInput(input, output);
     Form19->Uruchom_analizer();
     // The model is closed on this road: a run that did not start brings it back.
     if (!Run->Running()) BackToModel(*Form1, output);
@@ -109,6 +112,9 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                 a->setVisible(true);
             }
         };
+        // Text results this run wrote are named as its own beside the model.
+        if (o.Success || (o.HasStatus && o.StatusCode == 8 && o.ResultsWritten))
+            RecordOutputWritten(ModelBeside(output));
         if (o.Success) {
             Form1->statusBar()->showMessage(o.Warning             ? o.StatusMessage
                                             : store.Language == 1 ? QStringLiteral(" Analysis  OK")
@@ -124,8 +130,9 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                                             store.Language);
             }
         } else {
-            if (!o.StatusMessage.isEmpty() && o.StatusCode != 0)
-                Form1->statusBar()->showMessage(o.StatusMessage);
+            // "Computation is in progress" goes with the run.
+            Form1->statusBar()->showMessage(!o.StatusMessage.isEmpty() && o.StatusCode != 0 ? o.StatusMessage
+                                                                                            : QString());
             // A run stopped at a step that did not converge wrote the sets of
             // the steps before it: the menu offers them and the message says where.
             const bool completedSteps = o.HasStatus && o.StatusCode == 8 && o.ResultsWritten;

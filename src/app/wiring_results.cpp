@@ -204,9 +204,9 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
         Form1->SetModelPath(path);
         return Form1->ReadModelAgain();
     };
-    h.ContinueWithoutModel = [show, &store] {
-        return show(MessageKind::Information, ResultsRoadText("noModel", store.Language), mbYes | mbNo) ==
-               mrYes;
+    h.ContinueWithoutModel = [show, &store](const QString& modelPath) {
+        return show(MessageKind::Information, ResultsRoadText("noModel", store.Language).arg(modelPath),
+                    mbYes | mbNo) == mrYes;
     };
     h.Error = [show](const QString& text) { show(MessageKind::Error, text, mbOK); };
     h.Information = [show](const QString& text) { show(MessageKind::Information, text, mbOK); };

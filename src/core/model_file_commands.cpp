@@ -221,6 +221,9 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     ApplyModelFile(store, std::move(contents));
     store.Settings.MeshView = 0;
     store.Settings.ModelView = 1;
+    // The model is shown: "Gen. MES" is up, also when the read follows a run
+    // started from the mesh.
+    nb.Editor->SetMeshButtonDown(false);
 
     if (services.FullCleaning) services.FullCleaning(store);
     nb.Entry->RefillGroupList(store);

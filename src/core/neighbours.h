@@ -570,6 +570,7 @@ class EditorServices {
     virtual void ResetCursor() {}
     // "Oblicz" shown (after a mesh generated without error) or hidden.
     virtual void ShowComputeButton(bool /*shown*/) {}
+    virtual bool ComputeButtonShown() const { return false; }
 
     // The pointer state of the drawing area, shared by its press, move and
     // release handlers, the context menu, the inspection windows and the

@@ -1,7 +1,5 @@
 #include "editor/model_commands.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <exception>
 
 #include "core/file_names.h"
@@ -182,66 +180,11 @@ void SpeedButton11MouseUp(ModelStore& s, Neighbours& nb) {
     nb.Analysis->Obliczenia19(s);
 }
 
-QString ResultsFileFor(const QString& modelPath) {
-    const QString bit = ReplaceExtension(modelPath, QStringLiteral(".BIT"));
-    const QString found = FindWithExtensionCase(bit);
-    return found.isEmpty() ? bit : found;
-}
-
-ResultsStanding ResultsStandingFor(const QString& modelPath, bool unsavedChanges) {
-    const QFileInfo results(ResultsFileFor(modelPath));
-    if (!results.isFile()) return ResultsStanding::Missing;
-    if (unsavedChanges) return ResultsStanding::Unsaved;
-    const QDateTime written = results.lastModified();
-    const QFileInfo model(modelPath);
-    if (model.isFile() && model.lastModified() > written) return ResultsStanding::ModelNewer;
-    const QString input = FindWithExtensionCase(ReplaceExtension(modelPath, QStringLiteral(".ZIV")));
-    if (!input.isEmpty() && QFileInfo(input).lastModified() > written) return ResultsStanding::RunNewer;
-    return ResultsStanding::Current;
-}
-
-namespace {
-
-struct StandingText {
-    ResultsStanding Standing;
-    const char* Pl;
-    const char* En;
-};
-
-const StandingText StandingTexts[] = {
-    {ResultsStanding::Unsaved,
-     "Model ma zmiany, które nie zostały zapisane: wyniki w zbiorze %1 nie są wynikami modelu "
-     "w obecnej postaci. Zapisz model i uruchom obliczenia („Oblicz”).",
-     "The model has changes that were not saved: the results in %1 are not the results of the model "
-     "as it is. Save the model and run the computation (\"Run\")."},
-    {ResultsStanding::ModelNewer,
-     "Model zmieniono po obliczeniach: wyniki w zbiorze %1 są wynikami jego wcześniejszej postaci. "
-     "Uruchom obliczenia ponownie („Oblicz”).",
-     "The model was changed after it was computed: the results in %1 are those of an earlier state of it. "
-     "Run the computation again (\"Run\")."},
-    {ResultsStanding::RunNewer,
-     "Ostatnie obliczenia modelu nie zostały ukończone (przerwane lub zakończone błędem): "
-     "wyniki w zbiorze %1 pochodzą z wcześniejszych obliczeń. Uruchom obliczenia ponownie („Oblicz”).",
-     "The last computation of the model did not complete (it was stopped or failed): the results in %1 "
-     "come from an earlier run. Run the computation again (\"Run\")."},
-};
-
-} // namespace
-
-QString ResultsStandingText(ResultsStanding standing, const QString& resultsPath, int language) {
-    for (const StandingText& t : StandingTexts)
-        if (t.Standing == standing) return QString::fromUtf8(language == 1 ? t.En : t.Pl).arg(resultsPath);
-    return {};
-}
-
 bool SpeedButton45Click(ModelStore& s, Neighbours& nb, const ResultsCommandHooks& h) {
     // The name is taken first: the close resets the model.
     const QString model = s.ModelFileName;
     if (!s.ResultsLoaded && s.Settings.ModelLoaded) {
-        const bool unsaved = (s.Settings.ModelView && nb.Editor->SaveButtonDown()) ||
-                             (s.Settings.MeshView && s.Settings.ModelModifiedMark);
-        const ResultsStanding standing = ResultsStandingFor(model, unsaved);
-        const QString text = ResultsStandingText(standing, ResultsFileFor(model), s.Language);
+        const QString text = ResultsRefusal(s, nb);
         if (!text.isEmpty()) {
             nb.Messages->ShowMessage(MessageKind::Information,
                                      MessageTitle(MessageKind::Information, s.Language), text, mbOK,

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include "analysis/results_record.h"
+
 namespace kelta {
 
 class ModelStore;
@@ -41,28 +43,10 @@ void SpeedButton6Click(ModelStore& store, Neighbours& nb, RepaintGate& gate, con
 // and the numbering switches are cleared, then the compute command runs.
 void SpeedButton11MouseUp(ModelStore& store, Neighbours& nb);
 
-// The results file "Wyniki" opens for a model: the model's path with its
-// extension replaced by ".BIT", the folder and name kept in their letter
-// case; a file beside it whose extension differs only in case is taken.
-QString ResultsFileFor(const QString& modelPath);
-
 struct ResultsCommandHooks {
     std::function<void(int milliseconds)> Wait;           // without processing events
     std::function<void(const QString& path)> LoadResults; // the results import, no dialog
 };
-
-// Whether the model's results file holds the results of the model as it is
-// and of its last run. A run writes the model's solver input (".ZIV") when
-// it starts, after the model was saved, and the results file only when it
-// completes: results older than the input are of an earlier run (the last
-// one was stopped or failed), results older than the model file are of the
-// model before a change, and a model with changes not saved is not the
-// model the results were computed for.
-enum class ResultsStanding { Current, Missing, Unsaved, ModelNewer, RunNewer };
-ResultsStanding ResultsStandingFor(const QString& modelPath, bool unsavedChanges);
-// What the user is told when the results are not offered; empty for
-// Current and Missing (the results road reports a missing file itself).
-QString ResultsStandingText(ResultsStanding standing, const QString& resultsPath, int language);
 
 // "Wyniki" (SpeedButton45Click): with a model open, results that do not
 // belong to it as it is or to its last run are not loaded and the user is

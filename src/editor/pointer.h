@@ -132,6 +132,9 @@ class PointerHandlers {
     // The read-out settings as they are now.
     ReadoutSettings Settings() const;
     HoverIndex& Index() { return index_; }
+    // After a new picture: the side panel's read-out of the node or element
+    // under the pointer is read again from the values the store now holds.
+    void ReadoutAgain();
 
   private:
     void ShowInspection(const Inspection& r);
@@ -157,6 +160,8 @@ class PointerHandlers {
     void NodeReadoutAt(int n);
     void LabelReadoutAt(int found);
     void ElementReadoutAt(int e);
+    void MarkNode(int n);
+    void MarkElement(int e, const ReadoutSettings& s);
     void LeaveObjects(int found);
     void LeaveMesh();
     void ShowPanel(const PanelTexts& texts);

@@ -384,6 +384,11 @@ void PointerHandlers::NodeReadoutAt(int n) {
         QPoint p;
         if (PixelOf(store_.Mesh(n).Coordinates + dh * store_.Counters.DeformationScale, p)) PokazDymek1(p);
     }
+    MarkNode(n);
+}
+
+void PointerHandlers::MarkNode(int n) {
+    EditorServices::MouseState& m = nb_.Editor->Mouse;
     QPoint p;
     std::vector<OverlayFigure> marker;
     if (PixelOf(NodePosition(store_, n), p)) marker.push_back(MarkCircle(p));
@@ -417,7 +422,31 @@ void PointerHandlers::ElementReadoutAt(int e) {
     ShowPanel(r.Panel);
     host_.ShowPreview(DrawObjectPreview(store_, view_, e, false, host_.PreviewSize()));
     PrepareTip(r.Tip);
-    // The marker through the displaced corners, drawn inverting on the screen.
+    MarkElement(e, s);
+    const MeshRecord& el = store_.Mesh(e);
+    const int a = m.AnchorItem;
+    if (store_.MouseMode == PokazOdl && store_.Header.PickFieldIndexLine == 1 &&
+        (IsNode(a) || (a < 0 && IsElement(-a)))) {
+        const bool nodeComponent = store_.Counters.NodeComponent != 0;
+        TPoint3D anchor;
+        if (IsNode(a))
+            anchor = store_.Mesh(a).Coordinates + (nodeComponent ? NodeTranslation(store_, a) : TPoint3D());
+        else
+            anchor = store_.Mesh(-a).Centre +
+                     (nodeComponent ? ElementMeanTranslation(store_, -a, s.ElementDisplacements) : TPoint3D());
+        const TPoint3D here =
+            el.Centre + (nodeComponent ? ElementMeanTranslation(store_, e, s.ElementDisplacements) : TPoint3D());
+        PrepareTip(DistanceTip(here - anchor, s));
+        QPoint p;
+        if (PixelOf(el.DrawnCentre, p)) PokazDymek1(p);
+    }
+    m.HoverMarkShown = 1;
+}
+
+// The marker through the element's displaced corners, drawn inverting on the
+// screen.
+void PointerHandlers::MarkElement(int e, const ReadoutSettings& s) {
+    EditorServices::MouseState& m = nb_.Editor->Mouse;
     const MeshRecord& el = store_.Mesh(e);
     std::vector<OverlayFigure> marker;
     if (IsElementType(el.Type)) {
@@ -438,23 +467,33 @@ void PointerHandlers::ElementReadoutAt(int e) {
     }
     DrawMark(hover_, std::move(marker));
     m.PickedItem = -e;
-    const int a = m.AnchorItem;
-    if (store_.MouseMode == PokazOdl && store_.Header.PickFieldIndexLine == 1 &&
-        (IsNode(a) || (a < 0 && IsElement(-a)))) {
-        const bool nodeComponent = store_.Counters.NodeComponent != 0;
-        TPoint3D anchor;
-        if (IsNode(a))
-            anchor = store_.Mesh(a).Coordinates + (nodeComponent ? NodeTranslation(store_, a) : TPoint3D());
-        else
-            anchor = store_.Mesh(-a).Centre +
-                     (nodeComponent ? ElementMeanTranslation(store_, -a, s.ElementDisplacements) : TPoint3D());
-        const TPoint3D here =
-            el.Centre + (nodeComponent ? ElementMeanTranslation(store_, e, s.ElementDisplacements) : TPoint3D());
-        PrepareTip(DistanceTip(here - anchor, s));
-        QPoint p;
-        if (PixelOf(el.DrawnCentre, p)) PokazDymek1(p);
-    }
     m.HoverMarkShown = 1;
+}
+
+void PointerHandlers::ReadoutAgain() {
+    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    // The model's objects read out what does not change with the picture.
+    if (!m.HoverMarkShown || hover_.Serial == host_.PictureSerial() || !MeshDomain()) return;
+    // The read-out and its mark belong to the last picture, which may have
+    // held other values (another scheme, set or family): the hovered node or
+    // element is read again from the values now held and marked on the new
+    // picture; anything else is dropped with its read-out.
+    const int item = m.PickedItem;
+    hover_.Shown = false;
+    hover_.Figures.clear();
+    m.HoverMarkShown = 0;
+    m.PickedItem = 0;
+    const ReadoutSettings s = Settings();
+    if (IsNode(item) && Visible(item)) {
+        ShowPanel(NodeReadout(store_, item, store_.Counters.ResultFamily, s).Panel);
+        MarkNode(item);
+    } else if (item < 0 && IsElement(-item) && Visible(item)) {
+        ShowPanel(ElementReadout(store_, -item, s).Panel);
+        MarkElement(-item, s);
+    } else {
+        if (item > store_.Counters.NN) nb_.Entry->HideFloatingLabel();
+        EmptyPanel();
+    }
 }
 
 void PointerHandlers::LeaveMesh() {

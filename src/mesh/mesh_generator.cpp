@@ -242,7 +242,10 @@ bool MeshGenerator::AskToSave(ModelStore& s) {
 }
 
 void MeshGenerator::GenerujSiatke(ModelStore& s) {
-    const bool down = nb_.Editor->MeshButtonDown();
+    Generate(s, nb_.Editor->MeshButtonDown());
+}
+
+void MeshGenerator::Generate(ModelStore& s, bool down) {
     if (!(s.Settings.MeshStale || down) || s.Header.N < 1) return;
     ForgetSilentRun();
 

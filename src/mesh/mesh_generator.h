@@ -42,9 +42,11 @@ class MeshGenerator : public MeshServices {
     // TForm2.GenerujSiatke. The outcome is the mesh, MeshErrorFlag and the
     // monitor log.
     void GenerujSiatke(ModelStore& store) override;
-    // After an edit, an undo or a read "Gen. MES" is up: the same run,
-    // which is then the silent one.
-    void GenerujSiatkeSilent(ModelStore& store) override { GenerujSiatke(store); }
+    // The silent run for drawing the model (after an edit, an undo or a
+    // read), whatever state "Gen. MES" was left in: a read after a run
+    // started from the mesh finds the button still down, and a full run
+    // there would show the mesh under the model's controls.
+    void GenerujSiatkeSilent(ModelStore& store) override { Generate(store, false); }
     // The load generators' drawing mode.
     int DrawSchemeLoads(ModelStore& store, LoadPainter& painter) override {
         return DrawShownSchemeLoads(store, nb_, painter);
@@ -71,6 +73,8 @@ class MeshGenerator : public MeshServices {
     void PokazModel(ModelStore& store, bool view);
 
   private:
+    // The run: full while `down` ("Gen. MES" pressed), silent otherwise.
+    void Generate(ModelStore& store, bool down);
     bool AskToSave(ModelStore& store);
     void PrepareFullRun(ModelStore& store, MeshRun& run, bool again);
     bool MeshObjects(ModelStore& store, MeshRun& run, int first = 1);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "analysis/compute_command.h"
+#include "analysis/results_record.h"
 #include "analysis_fixture.h"
 #include "core/file_names.h"
 
@@ -49,31 +50,99 @@ TEST(ComputeCommand, ResultsOnScreenReturnToTheModel) {
 }
 
 TEST(ComputeCommand, ExistingResultsAreOfferedBeforeComputing) {
+    enum Record { NoRecord, OfThisModel, OfAnotherState };
     struct Case {
         const char* name;
         std::vector<QString> files;
+        Record record;
+        bool unsaved;
         int32_t answer;
         ComputeOutcome outcome;
         QStringList calls;
+        int messages;
     };
     const Case cases[] = {
-        {"no results files: no question", {}, mrYes, ComputeOutcome::Launched, {"main window", "launch"}},
-        {"only the text results, No", {"Rama.wyn"}, mrNo, ComputeOutcome::ResultsLoaded, {"load Rama.wyn"}},
-        {"both, No", {"Rama.WYN", "Rama.BIT"}, mrNo, ComputeOutcome::ResultsLoaded, {"load Rama.BIT"}},
-        {"Cancel", {"Rama.BIT"}, mrCancel, ComputeOutcome::Cancelled, {}},
-        {"Yes computes anew", {"Rama.BIT"}, mrYes, ComputeOutcome::Launched, {"main window", "launch"}},
+        {"no results files: no question",
+         {},
+         NoRecord,
+         false,
+         mrYes,
+         ComputeOutcome::Launched,
+         {"main window", "launch"},
+         0},
+        {"only the text results, No",
+         {"Rama.wyn"},
+         NoRecord,
+         false,
+         mrNo,
+         ComputeOutcome::ResultsLoaded,
+         {"load Rama.wyn"},
+         1},
+        {"both, No",
+         {"Rama.WYN", "Rama.BIT"},
+         OfThisModel,
+         false,
+         mrNo,
+         ComputeOutcome::ResultsLoaded,
+         {"load Rama.BIT"},
+         1},
+        // Results that are not the model's as it is are not loaded, and the
+        // model is not closed: nothing unsaved is dropped.
+        {"No, results of another state",
+         {"Rama.BIT"},
+         OfAnotherState,
+         false,
+         mrNo,
+         ComputeOutcome::Cancelled,
+         {},
+         2},
+        {"No, results of no known state",
+         {"Rama.BIT"},
+         NoRecord,
+         false,
+         mrNo,
+         ComputeOutcome::Cancelled,
+         {},
+         2},
+        {"No, changes not saved", {"Rama.BIT"}, OfThisModel, true, mrNo, ComputeOutcome::Cancelled, {}, 2},
+        {"Cancel", {"Rama.BIT"}, OfThisModel, false, mrCancel, ComputeOutcome::Cancelled, {}, 1},
+        {"Yes computes anew",
+         {"Rama.BIT"},
+         OfThisModel,
+         false,
+         mrYes,
+         ComputeOutcome::Launched,
+         {"main window", "launch"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Computed m;
         for (const QString& f : c.files)
             m.Touch(f);
+        if (c.record != NoRecord) {
+            ASSERT_TRUE(
+                RecordRunStarted(m.s.ModelFileName,
+                                 c.record == OfThisModel ? ModelContentDigest(m.s) : QByteArray(64, 'a'), 0));
+            ASSERT_TRUE(RecordOutputWritten(m.s.ModelFileName) && RecordResultsWritten(m.s.ModelFileName));
+        }
+        m.s.Settings.ModelModifiedMark = c.unsaved ? 1 : 0;
         m.messages.answers = {c.answer};
         EXPECT_EQ(m.Run(), c.outcome);
         EXPECT_EQ(m.calls, c.calls);
-        EXPECT_EQ(m.messages.texts.size(), c.files.empty() ? 0 : 1);
+        ASSERT_EQ(m.messages.texts.size(), c.messages);
+        if (c.messages == 2) {
+            const ResultsStanding standing = c.unsaved              ? ResultsStanding::Unsaved
+                                             : c.record == NoRecord ? ResultsStanding::Unrecorded
+                                                                    : ResultsStanding::ModelNewer;
+            EXPECT_EQ(m.messages.texts[1],
+                      ResultsStandingText(standing, m.dir.filePath("Rama.BIT"), false, m.s.Language));
+        }
         EXPECT_EQ(QFile::exists(m.ZivPath()), c.outcome == ComputeOutcome::Launched);
         EXPECT_EQ(m.editor.closes, c.outcome == ComputeOutcome::Cancelled ? 0 : 1);
+        // The input written names a run of the model as it is.
+        if (c.outcome == ComputeOutcome::Launched)
+            EXPECT_EQ(ReadResultsRecord(m.s.ModelFileName).RunDigest, ModelContentDigest(m.s));
     }
 }
 

@@ -36,7 +36,7 @@ struct Recorder {
             modelsRead << p;
             return true;
         };
-        h.ContinueWithoutModel = [this] { return continueWithout; };
+        h.ContinueWithoutModel = [this](const QString&) { return continueWithout; };
         h.Error = [this](const QString& s) { errors << s; };
         h.Information = [this](const QString& s) { infos << s; };
         h.Monitor = [this](const QString& s) { monitor << s; };

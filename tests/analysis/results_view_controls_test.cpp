@@ -2,25 +2,39 @@
 
 #include "analysis/binary_results.h"
 #include "analysis/results_view_controls.h"
+#include "analysis/run_parameters.h"
+#include "core/options.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 
 namespace kelta {
 namespace {
 
-// The analysis kind list follows the run parameters; a kind the list does
-// not know leaves it as it is.
+// The analysis kind list follows the run parameters: every kind the dialog
+// gathers is told back as itself (after a nonlinear run the list, and the
+// dialog opened from it, show the nonlinear kind); parameters that name no
+// kind leave the list as it is.
 TEST(ResultsViewControls, AnalysisKindFromTheRun) {
+    for (int kind = LinearStatics; kind <= Spectral; ++kind) {
+        AnalysisDialogValues v;
+        v.Kind = kind;
+        for (int algorithm : {0, 1, 2}) {
+            v.Algorithm = algorithm;
+            const auto p = GatherRunParameters(v, OptionsSettings{}, 0, nullptr);
+            ASSERT_TRUE(p) << kind;
+            EXPECT_EQ(AnalysisKindItem(p->I), kind) << kind << " algorithm " << algorithm;
+        }
+    }
     struct Case {
-        int32_t kind, steps;
+        int32_t kind, method;
         int item;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 7, 0}, {1, 0, 4}, {1, 200, 2}, {2, 0, 5}, {3, 0, -1}, {-1, 0, -1}, {1, -5, -1}};
+    const Case cases[] = {{3, 0, -1}, {-1, 0, -1}, {1, -5, -1}, {0, -1, -1}};
     for (const Case& c : cases) {
         std::array<int32_t, 16> run{};
         run[0] = c.kind;
-        run[1] = c.steps;
-        EXPECT_EQ(AnalysisKindItem(run), c.item) << c.kind << " " << c.steps;
+        run[1] = c.method;
+        EXPECT_EQ(AnalysisKindItem(run), c.item) << c.kind << " " << c.method;
     }
 }
 

@@ -101,7 +101,7 @@ const Row kModelHints[] = {
     {"SpeedButton64", "Pokaż model w widoku początkowym", "View model in initial viewing"},
     {"SpeedButton6",
      "Sprawdź model / wróć do edycji modelu\rJeżeli model będzie poprawny aktywuje się klawisz OBLICZ",
-     "Check model / back to edit mode"},
+     "Check model / back to edit mode\rIf the model is correct, the RUN button becomes active"},
     {"SpeedButton14",
      "REJESTR - tablica materiałów\rTo jest serce modelu, tu definiujesz i edytujesz calą bazę danych "
      "modelu\rJeżeli zmienisz wartości w REJESTRZE są one automatycznie aktualizowane w modelu\rWszystko co "

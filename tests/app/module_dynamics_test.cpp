@@ -128,7 +128,9 @@ TEST_F(ModuleDynamics, SpectralRunFillsTheSpectrumCharts) {
     // A spectral run has no model beside its results: loaded without one.
     messages.answer = mrYes;
     ASSERT_TRUE(Compute(5, accelerogram, dir.filePath("akcelerogram.WYN")));
-    ASSERT_EQ(messages.texts, QStringList{QString::fromUtf8("Brak zbioru danych. Czy kontynuować?")});
+    // The question names the model file it did not find.
+    ASSERT_EQ(messages.texts, QStringList{QString::fromUtf8("Brak zbioru danych: %1. Czy kontynuować?")
+                                              .arg(dir.filePath("akcelerogram.KLT"))});
     const QString results = dir.filePath("akcelerogram.WYN");
     const std::array<float, 7> reals = windows.OpenResults->Info().RunReals;
     for (int chart = 1; chart <= 7; ++chart) {

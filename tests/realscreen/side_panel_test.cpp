@@ -5,6 +5,9 @@
 // scheme list (a mode's frequency and period) is shown whole under the
 // scheme spin edit.
 
+#include <QSpinBox>
+#include <cmath>
+
 #include "realscreen/real_screen.h"
 
 using namespace kelta;
@@ -154,5 +157,75 @@ TEST(RealScreenSidePanel, TheReadOutOfAHoveredLineIsWholeAndClearOfTheViewAngles
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         const QStringList window = test::OverlapsAndCuts(&f2);
         EXPECT_TRUE(window.isEmpty()) << window.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A node of the results read out under the pointer, then the scheme switched
+// by the spin edit's arrow keys: the six values are the shown scheme's at
+// every step (the pointer rests; nothing but the switch happens), each read
+// back from the panel and compared with the value the results file holds,
+// and each shown whole at the panel's default width.
+TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    test::RealProgram p;
+    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
+    p.Open(p.model);
+    TForm2& f2 = p.f2;
+    // Values of six significant digits and an exponent: the widest a value
+    // line holds.
+    auto value = [](int scheme, int n, int d) {
+        return scheme == 1 ? -(n * 1.234567e-5 + d * 1.1e-6) : n * 2.345678e-4 + d * 1.3e-5;
+    };
+    test::WynBuilder b = test::SmallFrame();
+    b.NodeValue = [value](int set, int n, int d) { return value(set + 1, n, d); };
+    QList<QLabel*> values;
+    for (const char* name : {"Label10", "Label11", "Label12", "Label13", "Label14", "Label20"}) {
+        auto* l = f2.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(l) << name;
+        values << l;
+    }
+    // The number of a value line: "δx=-1.23457e-05 m ".
+    auto number = [](const QLabel* l) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("=\\s*(-?[0-9.,]+(e[-+]?[0-9]+)?)")).match(l->text());
+        bool ok = false;
+        const double v = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? v : std::nan("");
+    };
+    constexpr int node = 3; // (4, 0, 3): no other node shares its pixel in the view along Z
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(language == 0 ? "Polish" : "English");
+        p.Language(language);
+        p.LoadResults(b);
+        QWidget* area = p.windows.View->Area;
+        QPoint at;
+        ASSERT_TRUE(p.windows.View->View.XYZ(p.store.Mesh(node).Coordinates, at));
+        test::PointerTo(area, QPoint(area->width() - 5, area->height() - 5));
+        test::PointerTo(area, at);
+        ASSERT_TRUE(test::WaitFor([&] { return f2.Label8->text().trimmed() == QString::number(node); }))
+            << "nothing read out at " << at.x() << "," << at.y();
+        QSpinBox* spin = f2.SpinEdit1;
+        spin->setFocus();
+        for (const int scheme : {1, 2, 1, 2}) {
+            SCOPED_TRACE(scheme);
+            if (spin->value() != scheme)
+                QTest::keyClick(spin, scheme > spin->value() ? Qt::Key_Up : Qt::Key_Down);
+            ASSERT_EQ(spin->value(), scheme);
+            const bool read = test::WaitFor([&] {
+                return std::abs(number(values[0]) - value(scheme, node, 0)) <=
+                       1e-5 * std::abs(value(scheme, node, 0));
+            });
+            EXPECT_TRUE(read) << values[0]->text().toStdString() << " under "
+                              << f2.Label44->text().toStdString();
+            for (int d = 0; d < 6; ++d) {
+                const double expected = value(scheme, node, d);
+                EXPECT_NEAR(number(values[d]), expected, 1e-5 * std::abs(expected))
+                    << values[d]->objectName().toStdString() << " " << values[d]->text().toStdString();
+            }
+            const QStringList faults = ReadoutFaults(values);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+        test::Shot(QStringLiteral("node-values-") + (language == 0 ? "pl" : "en"));
+        p.Click("SpeedButton100"); // back to the model
     }
 }

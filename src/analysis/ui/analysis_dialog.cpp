@@ -19,6 +19,8 @@
 #include <cstring>
 
 #include "analysis/module_run.h"
+#include "analysis/results_record.h"
+#include "analysis/results_view_controls.h"
 #include "core/file_names.h"
 #include "core/language.h"
 #include "core/model_store.h"
@@ -347,7 +349,15 @@ QHBoxLayout* TForm19::ButtonRow() {
 
 void TForm19::ConnectControls() {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { inputPicked_ = true; });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] {
+        if (Kind() == Spectral)
+            accelerogram_ = Edit1->text();
+        else
+            inputPicked_ = true;
+    });
+    connect(Edit2, &QLineEdit::textEdited, this, [this] {
+        if (Kind() == Spectral) accelerogramOutput_ = Edit2->text();
+    });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Zbior_danych(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { Zbior_wynikowy(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { Anuluj(); });
@@ -432,6 +442,7 @@ int TForm19::Kind() const {
 void TForm19::PressKind(int kind) {
     if (kind < 0 || kind > 5) return;
     KindButtons[size_t(kind)]->setChecked(true);
+    if ((kind == Spectral) != namesSpectral_) ShowInputNames(true);
     // Linear dynamics offers the reduced (modal) method as a third item.
     const QStringList items = IntegrationAlgorithmItems(uint8_t(store_.Language), kind);
     if (kind == LinearDynamics || kind == NonlinearDynamics) {
@@ -471,6 +482,7 @@ void TForm19::ObliczeniaClick(int kind) {
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, BitBtn1, BitBtn2, BitBtn4})
         w->setVisible(true);
     PressKind(kind);
+    ShowInputNames(false);
     show();
     raise();
     activateWindow();
@@ -512,15 +524,20 @@ void TForm19::MethodLabels() {
 
 void TForm19::Zbior_danych() {
     const QString name = AskInputFile ? AskInputFile() : QString();
+    const bool spectral = Kind() == Spectral;
     if (!name.isEmpty()) {
         Edit1->setText(name);
-        inputPicked_ = true;
+        if (spectral)
+            accelerogram_ = name;
+        else
+            inputPicked_ = true;
     }
     const QString input = Edit1->text();
     if (input.size() <= 1) return;
     const QString folder = QFileInfo(input).absolutePath();
     if (FolderChosen) FolderChosen(folder);
     Edit2->setText(ReplaceExtension(input, QStringLiteral(".WYN")));
+    if (spectral) accelerogramOutput_ = Edit2->text();
     // The file may still be held by its writer: a few tries, then the values
     // stay as they were.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -543,7 +560,9 @@ void TForm19::Zbior_danych() {
 
 void TForm19::Zbior_wynikowy() {
     const QString name = AskOutputFile ? AskOutputFile() : QString();
-    if (!name.isEmpty()) Edit2->setText(name);
+    if (name.isEmpty()) return;
+    Edit2->setText(name);
+    if (Kind() == Spectral) accelerogramOutput_ = name;
 }
 
 void TForm19::Uruchom_analizer() {
@@ -557,7 +576,22 @@ void TForm19::Uruchom_analizer() {
         return;
     }
     AnalysisDialogValues v = Values();
+    // The model's own input computes only the kind it was written for: its
+    // loads and supports were prepared for that kind.
+    if (v.Kind != Spectral && IsModelInput(v.Input)) {
+        const int written = ReadResultsRecord(store_.ModelFileName).RunKind;
+        if (written >= 0 && written != v.Kind) {
+            const QStringList kinds = AnalysisKindItems(lang);
+            inform(AnalysisDialogText("otherKind", lang)
+                       .arg(v.Input, kinds.value(written), kinds.value(v.Kind)));
+            return;
+        }
+    }
     if (StatusText) StatusText(AnalysisDialogText("inProgress", lang));
+    // The status says a run is under way only while one is.
+    auto notStarted = [this] {
+        if (StatusText) StatusText(QString());
+    };
     // The input may have been typed in or rewritten since it was picked: its
     // first number says again whether our module reads it.
     if (v.Kind != Spectral)
@@ -566,14 +600,17 @@ void TForm19::Uruchom_analizer() {
     const RunPreparation r = PrepareRun(v, store_.Options, store_.Settings.SolverFormatFlag, lang,
                                         store_.ModelFileName, ParameterFilePath());
     if (!r.Ready) {
+        notStarted();
         inform(r.Message);
         Anuluj();
         return;
     }
-    Edit1->setText(v.Input);
+    // A spectral run computes the input written from the accelerogram; the
+    // field keeps the accelerogram for the next run.
+    if (v.Kind != Spectral) Edit1->setText(v.Input);
     SpinEdit5->setValue(v.Samples);
     Anuluj();
-    if (Launch) Launch(v.Input, v.Output, r.Parameters);
+    if (Launch && !Launch(v.Input, v.Output, r.Parameters)) notStarted();
 }
 
 void TForm19::BitBtn1Click() {
@@ -592,9 +629,44 @@ void TForm19::BitBtn1Click() {
 }
 
 void TForm19::SetWrittenInput(const QString& input, const QString& output) {
-    Edit1->setText(input);
-    Edit2->setText(output);
+    writtenInput_ = input;
+    writtenOutput_ = output;
+    namesModel_ = store_.ModelFileName;
     inputPicked_ = false;
+    if (Kind() != Spectral) {
+        Edit1->setText(input);
+        Edit2->setText(output);
+    }
+}
+
+bool TForm19::IsModelInput(const QString& path) const {
+    const QString model = store_.ModelFileName;
+    return !model.isEmpty() && SameFilePath(path, ReplaceExtension(model, QStringLiteral(".ZIV")));
+}
+
+void TForm19::ShowInputNames(bool kindChanged) {
+    const QString model = store_.ModelFileName;
+    const bool otherModel = model != namesModel_;
+    if (otherModel) {
+        namesModel_ = model;
+        inputPicked_ = false;
+        writtenInput_ = model.isEmpty() ? QString() : ReplaceExtension(model, QStringLiteral(".ZIV"));
+        writtenOutput_ = model.isEmpty() ? QString() : ReplaceExtension(model, QStringLiteral(".WYN"));
+    }
+    namesSpectral_ = Kind() == Spectral;
+    if (namesSpectral_) {
+        // A solver input is no accelerogram: the field holds the last one
+        // given, or nothing.
+        if (kindChanged || IsModelInput(Edit1->text()) || SameFilePath(Edit1->text(), writtenInput_)) {
+            Edit1->setText(accelerogram_);
+            Edit2->setText(accelerogramOutput_);
+        }
+        return;
+    }
+    if ((otherModel || kindChanged) && !inputPicked_ && !writtenInput_.isEmpty()) {
+        Edit1->setText(writtenInput_);
+        Edit2->setText(writtenOutput_);
+    }
 }
 
 void TForm19::Anuluj() {

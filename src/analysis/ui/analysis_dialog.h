@@ -164,8 +164,19 @@ class TForm19 : public QDialog {
     QGridLayout* FileRows();
     QHBoxLayout* ButtonRow();
     void ConnectControls();
+    // The file fields name what "Oblicz" computes with the kind shown: the
+    // accelerogram last given for a spectral analysis, never a solver input;
+    // the input and results of the model open otherwise, unless another input
+    // was given for it. Another model (new, opened or saved under another
+    // name) takes its own names.
+    void ShowInputNames(bool kindChanged);
+    bool IsModelInput(const QString& path) const;
     ModelStore& store_;
-    bool inputPicked_ = false; // Edit1 was picked or typed by the user
+    bool inputPicked_ = false; // Edit1 was picked or typed by the user, not for a spectral analysis
+    QString namesModel_;       // the model whose names the fields hold
+    QString writtenInput_, writtenOutput_; // the names the model's input was last written under
+    QString accelerogram_, accelerogramOutput_;
+    bool namesSpectral_ = false; // the fields hold the spectral analysis's files
 };
 
 } // namespace kelta

@@ -85,7 +85,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
     workLayout_->addWidget(InfoPanel);
     Splitter1->addWidget(work_);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({128, 1072});
+    Splitter1->setSizes({DefaultSidePanelWidth(), 1072});
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { FormResize(); });
 
     BuildSchemeBar();
@@ -512,6 +512,11 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     Label16->setText(QStringLiteral("1"));
     ComboBox1->setEditText(Tr(language, "Schemat 1", "Scheme 1"));
     Label44->clear(); // the closed model's scheme name goes with it
+    // A new model starts where the program starts: linear statics, and no
+    // "Oblicz" before "Gen. MES" has made its mesh; nothing of the closed
+    // model's analysis carries over.
+    ComboBox4->setCurrentIndex(0);
+    ShowComputeButton(false);
 
     if (ClearDrawingHook)
         ClearDrawingHook();
@@ -559,6 +564,8 @@ void TForm2::OpisProjektu1Click() {
 }
 
 void TForm2::DodajMaterial() {
+    // The register opens over the model or the results, not over the mesh.
+    if (!store_.ResultsLoaded && !ModelShownOrTell()) return;
     if (RegisterHook) RegisterHook();
 }
 

@@ -176,6 +176,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void SetSchemeNameLabel(const QString& text) override;
     void ResetCursor() override;
     void ShowComputeButton(bool shown) override;
+    bool ComputeButtonShown() const override;
 
     // Save As ("Zapisz jako..."): asks for a name, then writes; false when
     // nothing was written.
@@ -764,6 +765,9 @@ class TForm2 : public QMainWindow, public EditorServices {
     // filter shows its kind and it is selected.
     void ApplyPopupTarget(int target);
     void OpenAddWindow(int form);
+    // True while the model is shown; otherwise says why a model command does
+    // not run and how to get back to the model.
+    bool ModelShownOrTell();
     void ShowModalRows(bool shown); // the rows of the modal analysis on "Parametry"
     void SetOptionsBox(const char* name, bool on, bool& setting);
     void BuildContextMenu();
@@ -781,6 +785,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     void BuildLabelControls();
     void BuildRibbon();
     void BuildSidePanel();
+    // The side panel's width before a profile gives one.
+    int DefaultSidePanelWidth() const;
     void BuildSchemeBar();
     void PlaceSchemeBar();
     void ShowModelPages(); // "Model" and "Edycja" shown, "Edycja" active

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
@@ -85,7 +86,7 @@ void TForm2::BuildSidePanel() {
     // short for them they share what there is, and the window is never made
     // taller than the screen for them.
     Panel1->setMinimumHeight(1);
-    Panel1->resize(SidePanelWidth, Panel1->height());
+    Panel1->resize(DefaultSidePanelWidth(), Panel1->height());
     auto* column = new QVBoxLayout(Panel1);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -159,6 +160,16 @@ void TForm2::BuildSidePanel() {
     for (QWidget* w :
          {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, static_cast<QWidget*>(PaintBox3)})
         WatchWheelTarget(w);
+}
+
+int TForm2::DefaultSidePanelWidth() const {
+    // The design width, widened where the font needs it for the widest line
+    // a node or element read-out writes: six significant digits with an
+    // exponent and the longest unit. A narrower panel cuts numbers off.
+    const QFontMetrics fm(Panel3 ? Panel3->font() : font());
+    const int line = fm.horizontalAdvance(QStringLiteral("δx=-1.23457e-05  qL⁴/EJ"));
+    constexpr int Frames = 12; // the panel's frame and the lines' margins, both sides
+    return std::max(SidePanelWidth, line + Frames);
 }
 
 void TForm2::KeepHintsUp() {

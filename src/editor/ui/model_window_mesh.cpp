@@ -52,4 +52,9 @@ void TForm2::ShowComputeButton(bool shown) {
     SpeedButton11->setVisible(shown);
 }
 
+bool TForm2::ComputeButtonShown() const {
+    // Shown as far as the button itself goes, also while the window is not.
+    return !SpeedButton11->isHidden();
+}
+
 } // namespace kelta

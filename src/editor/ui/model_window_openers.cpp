@@ -17,6 +17,8 @@
 #include <utility>
 
 #include "analysis/ui/analysis_dialog.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
@@ -88,9 +90,24 @@ void TForm2::ShowModalRows(bool shown) {
 
 // --- the add-object tool windows ---------------------------------------------------
 
+bool TForm2::ModelShownOrTell() {
+    if (store_.Settings.ModelView) return true;
+    // Over the mesh a model command has nothing to work on: the user is told
+    // so, and which button goes back (its caption as it reads now).
+    const uint8_t lang = store_.Language;
+    const QString text = Tr(lang, "Pokazana jest siatka, nie model: polecenie działa na modelu. Wróć do modelu "
+                                  "przyciskiem „%1”.",
+                            "The mesh is shown, not the model: the command works on the model. Go back to the "
+                            "model with the \"%1\" button.")
+                             .arg(SpeedButton6->text());
+    const auto kind = MessageKind::Information;
+    form1_.Links().Messages->ShowMessage(kind, MessageTitle(kind, lang), text, mbOK, lang);
+    return false;
+}
+
 void TForm2::OpenAddWindow(int form) {
     Neighbours& nb = form1_.Links();
-    if (!store_.Settings.ModelView || nb.Entry->ToolWindowTag(form) != 0) return;
+    if (nb.Entry->ToolWindowTag(form) != 0 || !ModelShownOrTell()) return;
     Timer2->stop();
     if (form != 4) nb.Entry->ActivateToolWindow(form); // the points window captions itself
     nb.Entry->ToolWindowPanel3Click(form);

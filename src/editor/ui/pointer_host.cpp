@@ -24,6 +24,14 @@ ModelWindowPointer::ModelWindowPointer(ModelStore& store, Neighbours& nb, TForm1
     QObject::connect(area, &DrawingArea::MousePressed, &form2, [&form2](QMouseEvent* e) { form2.PaintBox1MouseDown(e); });
     QObject::connect(area, &DrawingArea::MouseMoved, &form2, [&form2](QMouseEvent* e) { form2.PaintBox1MouseMove(e); });
     QObject::connect(area, &DrawingArea::MouseReleased, &form2, [&form2](QMouseEvent* e) { form2.PaintBox1MouseUp(e); });
+    // Once the repaint that made the picture is over, the side panel is read
+    // again for it: no value stays under the name of another scheme.
+    QObject::connect(
+        area, &DrawingArea::PicturePresented, &form2,
+        [&form2] {
+            if (form2.Pointer) form2.Pointer->ReadoutAgain();
+        },
+        Qt::QueuedConnection);
 }
 
 ModelWindowPointer::~ModelWindowPointer() {
@@ -31,6 +39,7 @@ ModelWindowPointer::~ModelWindowPointer() {
     QObject::disconnect(pane_.Area, &DrawingArea::MousePressed, &form2_, nullptr);
     QObject::disconnect(pane_.Area, &DrawingArea::MouseMoved, &form2_, nullptr);
     QObject::disconnect(pane_.Area, &DrawingArea::MouseReleased, &form2_, nullptr);
+    QObject::disconnect(pane_.Area, &DrawingArea::PicturePresented, &form2_, nullptr);
 }
 
 bool ModelWindowPointer::AreaLocked() const {

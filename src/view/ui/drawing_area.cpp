@@ -29,6 +29,7 @@ void DrawingArea::PresentBitmap(const std::function<void(QPainter&)>& overlays) 
         overlays(p);
     }
     if (!painting_) update();
+    emit PicturePresented();
 }
 
 void DrawingArea::ShowPicture(const QImage& picture) {

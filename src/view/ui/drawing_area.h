@@ -62,6 +62,8 @@ class DrawingArea : public QWidget {
     std::function<void()> RepaintRequested;
 
   signals:
+    // A new picture was copied to the screen (PictureSerial went up).
+    void PicturePresented();
     void AreaResized(QSize size);
     void MousePressed(QMouseEvent* e);
     void MouseMoved(QMouseEvent* e);

@@ -1,0 +1,200 @@
+// "Wyniki" of the model window, and "read the existing results" of the
+// compute command, offer the model's results only while they belong to the
+// model as it is and to its last run: a save that changed nothing keeps
+// them, a change saved since does not, a run the user stopped leaves the
+// results of the run before it unoffered, and an edit is never dropped to
+// show results. The user is told why, and what to press next.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "analysis/results_record.h"
+#include "windows_run_fixture.h"
+
+using namespace kelta;
+using namespace kelta::test;
+
+namespace {
+
+// A cantilever 3 m along X, clamped, with a tip force in scheme 1, built by
+// the entry windows.
+void Cantilever(Program& p) {
+    ModelStore& store = p.store;
+    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
+    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
+    Entry(store, 3, 1, {"H", "1", "10", "y"});
+    p.Show();
+    p.Points({{0, 0}, {3, 0}});
+    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
+    p.OpenAndCloseRegister();
+    p.PickScheme(1);
+    p.QuickSupport(1, 3);
+    p.OpenAttachCommand();
+    p.SelectPoint(2);
+    p.Attach(p.windows.Entry->Form7->BitBtn6, "H");
+}
+
+QToolButton* ResultsButton(Program& p) {
+    return p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
+}
+
+// From the results back to the model by the ribbon's "Model".
+void BackToModel(Program& p) {
+    auto* model = p.windows.Form2->RibbonControl<QToolButton>("SpeedButton100");
+    ASSERT_TRUE(model);
+    model->click();
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return !p.store.ResultsLoaded && p.store.Header.N > 0 && p.windows.Form2->isVisible(); }));
+}
+
+void SetTime(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// Answers each question from a script (Yes when it is spent) and keeps the
+// texts.
+struct Script : MessagePresenter {
+    QStringList texts;
+    std::vector<int32_t> answers;
+    int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
+        texts << text;
+        if (!(b & (mbYes | mbNo))) return mrOk;
+        if (answers.empty()) return mrYes;
+        const int32_t a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+} // namespace
+
+TEST(ResultsStanding, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Program p("Wspornik");
+    ModelStore& store = p.store;
+    TForm2& f2 = *p.windows.Form2;
+    Cantilever(p);
+    QToolButton* compute = f2.SpeedButton11;
+    QToolButton* results = ResultsButton(p);
+    ASSERT_TRUE(results);
+
+    // A run that completes: its results are offered again after a return.
+    p.ComputeLinear();
+    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
+        << p.answers.texts.join('\n').toStdString();
+    BackToModel(p);
+    p.answers.texts.clear();
+    results->click();
+    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
+        << p.answers.texts.join('\n').toStdString();
+    BackToModel(p);
+
+    // A second run stopped at once: the model comes back, and "Wyniki"
+    // says why it shows nothing.
+    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton); // "Gen. MES"
+    ASSERT_TRUE(f2.ComputeButtonShown());
+    compute->click();
+    ASSERT_TRUE(p.windows.Run->Running()) << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.windows.StopButton);
+    QTest::mouseClick(p.windows.StopButton, Qt::LeftButton);
+    ASSERT_TRUE(test::WaitFor([&] { return !p.windows.Run->Running(); }, 60000));
+    ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
+    p.answers.texts.clear();
+    results->click();
+    QTest::qWait(100);
+    EXPECT_EQ(store.ResultsLoaded, 0);
+    EXPECT_GT(store.Header.N, 0); // the model stays open
+    ASSERT_EQ(p.answers.texts.size(), 1);
+    EXPECT_EQ(p.answers.texts[0], ResultsStandingText(ResultsStanding::RunNewer, ResultsFileFor(p.model),
+                                                      f2.ComputeButtonShown(), store.Language));
+}
+
+// Computed, saved again without a change, closed and opened again: the
+// results are the model's, whatever the files' times say. A change saved
+// since is told, with the way to the compute button that is hidden.
+TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Program p("Wspornik");
+    ModelStore& store = p.store;
+    TForm2& f2 = *p.windows.Form2;
+    Cantilever(p);
+    p.ComputeLinear();
+    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
+        << p.answers.texts.join('\n').toStdString();
+    const int sets = store.Counters.ResultSetCount;
+    const QString bit = ResultsFileFor(p.model);
+    const qint64 bitSize = QFileInfo(bit).size();
+    BackToModel(p);
+
+    // "Zapisz model", then the model closed and opened from the main window.
+    QTest::mouseClick(f2.SpeedButton19, Qt::LeftButton);
+    SetTime(bit, QDateTime::currentDateTime().addSecs(-3600)); // the model file is the newer
+    p.windows.Form1->AskModelFile = [&] { return p.model; };
+    p.windows.Form1->Open1->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
+    p.answers.texts.clear();
+    ResultsButton(p)->click();
+    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
+        << p.answers.texts.join('\n').toStdString();
+    EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
+    EXPECT_EQ(store.Counters.ResultSetCount, sets);
+    EXPECT_EQ(QFileInfo(bit).size(), bitSize);
+    BackToModel(p);
+
+    // A point added and saved; the model file made older than the results:
+    // the content decides.
+    p.Points({{1.5, 1}});
+    const int objects = store.Header.N;
+    QTest::mouseClick(f2.SpeedButton19, Qt::LeftButton);
+    ASSERT_FALSE(f2.SaveButtonDown());
+    SetTime(p.model, QDateTime::currentDateTime().addSecs(-7200));
+    p.answers.texts.clear();
+    ResultsButton(p)->click();
+    QTest::qWait(100);
+    EXPECT_EQ(store.ResultsLoaded, 0);
+    EXPECT_EQ(store.Header.N, objects);
+    ASSERT_FALSE(f2.ComputeButtonShown());
+    ASSERT_EQ(p.answers.texts.size(), 1);
+    EXPECT_EQ(p.answers.texts[0], ResultsStandingText(ResultsStanding::ModelNewer, bit, false, store.Language));
+    EXPECT_TRUE(p.answers.texts[0].contains(QString::fromUtf8("„Gen. MES”, a potem „Oblicz”")));
+}
+
+// A load changed and not saved, then the analysis dialog's "Oblicz" and No
+// to "compute anew" (read the existing results): the results are not of the
+// model as it is, so nothing is loaded and the edit stays, unsaved.
+TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Script script; // outlives the program that is pointed at it
+    Program p("Wspornik");
+    ModelStore& store = p.store;
+    TForm2& f2 = *p.windows.Form2;
+    Cantilever(p);
+    p.ComputeLinear();
+    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
+        << p.answers.texts.join('\n').toStdString();
+    BackToModel(p);
+
+    p.Points({{1.5, 1}});
+    const int objects = store.Header.N;
+    ASSERT_TRUE(f2.SaveButtonDown());
+    script.answers = {mrNo, mrNo}; // No to "compute anew", No to any save question
+    p.windows.Links.Messages = &script;
+    p.windows.Form1->Obliczenia->trigger();
+    ASSERT_TRUE(p.windows.Form19->isVisible());
+    QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
+    QTest::qWait(100);
+    p.windows.Links.Messages = &p.answers;
+    EXPECT_EQ(store.ResultsLoaded, 0);
+    EXPECT_EQ(store.Header.N, objects);
+    EXPECT_TRUE(f2.SaveButtonDown());
+    ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();
+    EXPECT_EQ(script.texts[1], ResultsStandingText(ResultsStanding::Unsaved, ResultsFileFor(p.model),
+                                                   f2.ComputeButtonShown(), store.Language));
+}

@@ -1,0 +1,91 @@
+// After a nonlinear run stopped at a step that did not converge, the model
+// comes back as a model: the mesh button, "Oblicz" and the display state
+// agree, "Rejestr" and "Dodaj punkt" open, and over the mesh either says
+// why it does not run instead of doing nothing.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "windows_run_fixture.h"
+
+using namespace kelta;
+using namespace kelta::test;
+
+TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Program p("Kratka");
+    ModelStore& store = p.store;
+    TForm2& f2 = *p.windows.Form2;
+    // The shallow two-bar truss loaded beyond its snap-through, with STOP.
+    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
+    Entry(store, 2, 2, {"Pret", "0,001", "0", "0", "0", "0", "0"});
+    Entry(store, 3, 1, {"F", "1", "-150", "y"});
+    store.Header.SchemeCount = 1;
+    p.Show();
+    p.Points({{0, 0}, {1, 0.1}, {2, 0}});
+    p.Lines({{1, 2}, {3, 2}}, true, 1, "Stal", "Pret");
+    p.RegisterEntryOfKind(QString::fromUtf8("Nieliniowość"), "Geometryczna");
+    const QString geometry = store.Register.Entry(store.Register.Count).Cells[0];
+    p.OpenAttachCommand();
+    TForm7& commands = *p.windows.Entry->Form7;
+    p.SelectAll(2);
+    p.Attach(commands.BitBtn5, geometry);
+    p.PickScheme(1);
+    for (int point : {1, 3})
+        p.QuickSupport(point, 1);
+    p.OpenAttachCommand();
+    p.SelectPoint(2);
+    p.Attach(commands.BitBtn6, "F");
+    p.ComputeNonlinear(10, 1, true);
+    ASSERT_TRUE(test::WaitFor([&] {
+        for (const QString& t : p.answers.texts)
+            if (t.startsWith("ERROR: ")) return true;
+        return false;
+    }, 60000)) << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.Header.N == 5; })) << "back to the model";
+    QTest::qWait(200);
+    auto state = [&] {
+        return QStringLiteral("ModelView %1 MeshView %2 button %3 \"%4\" compute %5 results %6")
+            .arg(store.Settings.ModelView)
+            .arg(store.Settings.MeshView)
+            .arg(f2.SpeedButton6->isChecked())
+            .arg(f2.SpeedButton6->text())
+            .arg(f2.ComputeButtonShown())
+            .arg(store.ResultsLoaded)
+            .toStdString();
+    };
+    EXPECT_EQ(store.Settings.ModelView, 1) << state();
+    EXPECT_FALSE(f2.SpeedButton6->isChecked()) << state();
+    EXPECT_EQ(f2.SpeedButton6->text(), "Gen. MES") << state();
+    EXPECT_FALSE(f2.ComputeButtonShown()) << state();
+
+    // "Rejestr" opens and closes.
+    p.answers.texts.clear();
+    p.OpenAndCloseRegister();
+    EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
+    // "Gen. MES": the mesh; now "Rejestr" and "Dodaj punkt" say why they do
+    // not run, naming the button that goes back.
+    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    ASSERT_EQ(store.Settings.MeshView, 1) << state();
+    for (const char* command : {"SpeedButton14", "DodajPunkt"}) {
+        SCOPED_TRACE(command);
+        p.answers.texts.clear();
+        auto* b = f2.findChild<QToolButton*>(command);
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_FALSE(p.windows.Form12->isVisible());
+        ASSERT_EQ(p.answers.texts.size(), 1);
+        EXPECT_TRUE(p.answers.texts[0].contains(QString::fromUtf8("„%1”").arg(f2.SpeedButton6->text())))
+            << p.answers.texts[0].toStdString();
+    }
+    // The button named goes back, and both run.
+    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    ASSERT_EQ(store.Settings.ModelView, 1) << state();
+    p.answers.texts.clear();
+    p.OpenAndCloseRegister();
+    QTest::mouseClick(f2.findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+    EXPECT_NE(p.windows.Entry->ToolWindowTag(4), 0);
+    EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
+}
