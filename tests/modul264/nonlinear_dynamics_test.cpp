@@ -263,8 +263,7 @@ PulsedPortal MakePulsedPortal(double fy) {
     if (fy > 0) {
         p.elements.back().attribute = 2;
         p.nonlinear.push_back({1, Cells({-3, -7, fy})}); // both senses, von Mises
-        p.after =
-            "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,1\r\n    1\r\n" + I(beam, 5) + "    3\r\n";
+        p.after = "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,1\r\n    1\r\n" + I(beam, 5) + "    3\r\n";
     }
     p.AddScheme(1, 0, "Masa").loads[t1] = {1000, 1000, 1000, 0, 0, 0};
     p.schemes.back().loads[t2] = {1000, 1000, 1000, 0, 0, 0};
@@ -328,6 +327,10 @@ TEST_P(PDeltaFrame, CentralDifferencesAndNewmarkAgree) {
     const std::vector<EnergyLine> energyNm = EnergyLines(logNm), energyCd = EnergyLines(logCd);
     ASSERT_EQ(energyNm.size(), static_cast<size_t>(written));
     ASSERT_EQ(energyCd.size(), static_cast<size_t>(written));
+    // In the model's force and length units, which the module does not
+    // know (kN·m here): never called joules.
+    EXPECT_NE(logNm.find("[siła × długość modelu]"), std::string::npos);
+    EXPECT_EQ(logNm.find(" J,"), std::string::npos);
     const double dissipated = energyNm.back().dissipated;
     if (hinge) {
         EXPECT_GT(dissipated, 0.1 * energyNm.back().external);

@@ -160,15 +160,15 @@ ResultsHead DynamicsHead(const AssembledModel& a, const DynamicsRun& run, const 
         std::vector<std::pair<const LoadScheme*, double>> acting;
         for (const LoadScheme* s : run.schemes)
             if (const double f = TimeFunction(*s, t); f != 0) acting.push_back({s, f});
-        head.loads.push_back(
-            {static_cast<int>(k) + 1, 0, "t = " + Number(t) + " s", [acting, &m](int n, double* v) {
-                 (void)m;
-                 for (size_t d = 0; d < 6; ++d) {
-                     v[d] = 0;
-                     for (const auto& [s, f] : acting)
-                         v[d] += f * s->loads[6 * static_cast<size_t>(n - 1) + d];
-                 }
-             }});
+        head.loads.push_back({static_cast<int>(k) + 1, 0, "t = " + SetValueText(t, run.dt, 0, '.') + " s",
+                              [acting, &m](int n, double* v) {
+                                  (void)m;
+                                  for (size_t d = 0; d < 6; ++d) {
+                                      v[d] = 0;
+                                      for (const auto& [s, f] : acting)
+                                          v[d] += f * s->loads[6 * static_cast<size_t>(n - 1) + d];
+                                  }
+                              }});
     }
     return head;
 }

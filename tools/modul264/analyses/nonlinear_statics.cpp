@@ -21,6 +21,7 @@
 #include "elements/plastic_bars.h"
 #include "io/messages.h"
 #include "io/results_writer.h"
+#include "io/text_format.h"
 #include "materials/continuum_plasticity.h"
 
 #include <cmath>
@@ -34,10 +35,10 @@ std::string Num(int v) {
     return std::to_string(v);
 }
 
-// λ and residuals in the log and the set names, with a decimal comma.
-std::string Short(double v, const char* form = "%.4g") {
+// λ and residuals in the log, with a decimal comma.
+std::string Short(double v) {
     char b[64];
-    std::snprintf(b, sizeof b, form, v);
+    std::snprintf(b, sizeof b, "%.4g", v);
     std::string s(b);
     for (char& c : s)
         if (c == '.') c = ',';
@@ -127,15 +128,19 @@ StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const L
     return s;
 }
 
-void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, ResultsWriter& out) {
+// Each set is named in the run's language by its scheme and λ, with as
+// many decimals as the steps need for no two sets to share a name.
+void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, int steps, const Log& log,
+               ResultsWriter& out) {
     ResultsHead head;
     head.title = "STATYKA NIELINIOWA / NONLINEAR STATICS";
     head.sets = static_cast<long long>(sets.size());
+    const std::string word = log.Language() == 1 ? "Scheme " : "Schemat ";
     for (size_t k = 0; k < sets.size(); ++k) {
         const LoadScheme* sc = sets[k].scheme;
         const double l = sets[k].lambda;
         head.loads.push_back({static_cast<int>(k) + 1, sc->category,
-                              "Schemat " + Num(sc->number) + "  lambda = " + Short(l, "%.2f") +
+                              word + Num(sc->number) + "  lambda = " + SetValueText(l, 1.0 / steps, 2, ',') +
                                   (sets[k].unconverged ? UnconvergedMark : ""),
                               [sc, l](int n, double* v) {
                                   for (size_t d = 0; d < 6; ++d)
@@ -228,7 +233,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             bool accepted = false;
             if (!Advance(engine, control, log, sc.number, k, l0, l1, f, report, times, accepted,
                          base.size() ? &base : nullptr)) {
-                WriteSets(a, sets, out);
+                WriteSets(a, sets, o.steps, log, out);
                 out.Finish();
                 const int n = static_cast<int>(sets.size());
                 log.Line("Zapisano " + Num(n) + " zestawów wyników z " + Num(completed) + " kroków zbieżnych",
@@ -256,7 +261,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     }
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));
-    WriteSets(a, sets, out);
+    WriteSets(a, sets, o.steps, log, out);
 }
 
 } // namespace modul
