@@ -25,16 +25,19 @@
 #include <vector>
 
 #include "quad_mesh.h"
+#include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
+#include "editor/hover_index.h"
 #include "editor/pointer.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "view/raster.h"
 #include "view/result_canvas.h"
 #include "view/scene_canvas.h"
+#include "view/selection.h"
 #include "view/ui/drawing_area.h"
 #include "view/view_state.h"
 
@@ -103,6 +106,15 @@ struct Scan {
                 const MeshRecord& el = s.Mesh(e);
                 if (InAny(el.ElementGroups, vis) && Hit(el.DrawnCentre, c, p) &&
                     !(el.Type >= 18 && el.Type <= 21 && !Ink(p)))
+                    return -e;
+            }
+            // No centre there: the first element whose drawn body is.
+            std::vector<QPoint> corners;
+            for (int e = 1; e <= s.Counters.NE && Inside(c); ++e) {
+                const MeshRecord& el = s.Mesh(e);
+                if (!InAny(el.ElementGroups, vis) || (el.Type >= 18 && el.Type <= 21 && !Ink(c))) continue;
+                if (ElementCornerPixels(s, v, el, corners) &&
+                    ElementBodyHit(ElementType(el.Type).Family, corners, c, 20))
                     return -e;
             }
             return 0;

@@ -26,9 +26,10 @@ struct RunText {
 };
 
 const RunText Texts[] = {
-    {"cannotStart", "Nie można uruchomić bloku obliczeniowego !", "Modul of calculation not initialized !"},
+    {"cannotStart", "Nie można uruchomić bloku obliczeniowego !", "Module of calculation not initialized !"},
+    {"error", "BŁĄD: ", "ERROR: "},
     {"running", "Moduł obliczeniowy już pracuje.", "The computation module is already running."},
-    {"terminated", "ERROR: Niespodziewane przerwanie !!!", "ERROR: Process terminated !!!"},
+    {"terminated", "BŁĄD: Niespodziewane przerwanie !!!", "ERROR: Process terminated !!!"},
     {"damaged", "Zbiór stanu obliczeń jest uszkodzony: %1", "The status file is damaged: %1"},
     {"exitStatus", "Moduł obliczeniowy zakończył pracę ze stanem %1",
      "The computation module ended with exit status %1"},
@@ -270,13 +271,13 @@ void ModuleRun::Finish() {
     // status file (its results folder missing or read-only) said why on
     // standard error, last.
     else if (!o.HasStatus && !o.Crashed && o.ExitCode != 0 && !o.LastErrorLine.isEmpty())
-        o.Text = QStringLiteral("ERROR: ") + o.LastErrorLine;
+        o.Text = Text("error", lang) + o.LastErrorLine;
     else if (!o.HasStatus)
         o.Text = Text("terminated", lang);
     else if (o.DamagedStatus)
         o.Text = Text("damaged", lang).arg(StatusFilePath(request_.OutputPath));
     else if (o.StatusCode != 0)
-        o.Text = QStringLiteral("ERROR: ") + o.StatusMessage;
+        o.Text = Text("error", lang) + o.StatusMessage;
     else if (o.Crashed)
         o.Text = Text("crashed", lang);
     else if (o.ExitCode != 0)

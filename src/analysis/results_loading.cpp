@@ -26,7 +26,7 @@ const RoadText Texts[] = {
     {"loading", "Ładowanie wyników.   Proszę czekać...", "Loading of results. Please wait..."},
     {"noModel", "Brak zbioru danych: %1. Czy kontynuować?", "Data file missing: %1. Continue?"},
     {"message12", "Błędy w zbiorze wyników - nieprawidłowe obliczenia !!!", "Errors in output file - incorrect calculations !!!"},
-    {"binaryUnreadable", "Zbiór binarny jest nieczytelny - wczytaj zbiór .WYN", "Binary file is unreadly - read .WYN file"},
+    {"binaryUnreadable", "Zbiór binarny jest nieczytelny - wczytaj zbiór .WYN", "Binary file is unreadable - read .WYN file"},
     {"textUnreadable", "Zbiór wynikowy jest nieczytelny - wykonaj ponowne, prawidłowe obliczenia",
      "Output file is unreadable - make follow, correct analysis"},
     {"notResults", "To nie jest zbiór wyników: %1", "Not a results file: %1"},

@@ -119,7 +119,12 @@ QString ResultsWindowCaption(const QString& modelPath, int language) {
 
 int SchemeCategoryOf(const ModelStore& store, const ResultsFileInfo* info, int k) {
     if (k < 1) return -1;
-    if (store.ResultsLoaded && info) return size_t(k) <= info->SetCategories.size() ? info->SetCategories[size_t(k - 1)] : -1;
+    if (store.ResultsLoaded && info) {
+        // Only the sets of statics are load schemes: a mode, a time step or
+        // a spectrum has no category.
+        if (info->RunIntegers[0] != 0) return -1;
+        return size_t(k) <= info->SetCategories.size() ? info->SetCategories[size_t(k - 1)] : -1;
+    }
     return size_t(k) < store.Settings.SchemeCategory.size() ? store.Settings.SchemeCategory[size_t(k)] : -1;
 }
 

@@ -66,9 +66,9 @@ const DialogText Texts[] = {
     // The dialog's fields of reals, named as their captions name them.
     {"TimeStep", "Krok calkowania", "Integration step"},
     {"StartTime", "Od chwili", "From time"},
-    {"MassDamping", "Wsp. tłum. masowego", "Coef. of mass dumping"},
-    {"StiffnessDamping", "Wsp. tłum. sztywnościowego", "Coef. of stiffness dumping"},
-    {"Decrement", "Dekrement tłumienia", "Decrement of dumping"},
+    {"MassDamping", "Wsp. tłum. masowego", "Coef. of mass damping"},
+    {"StiffnessDamping", "Wsp. tłum. sztywnościowego", "Coef. of stiffness damping"},
+    {"Decrement", "Dekrement tłumienia", "Decrement of damping"},
     {"ModalPrecision", "Dokładność iteracji", "Iteration precision"},
     {"EigenPrecision", "Dokladnosc iteracji", "Iteration precision"},
     {"Multiplier", "Mnoznik", "Multiplier"},

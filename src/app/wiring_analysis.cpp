@@ -93,7 +93,7 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
     }
     QPushButton* stop = StopButton;
     stop->setText(lang == 1 ? QStringLiteral("Break") : QStringLiteral("Przerwij"));
-    Analysis->MonitorAppend(lang == 1 ? QStringLiteral("Calculating modules was lunched. ")
+    Analysis->MonitorAppend(lang == 1 ? QStringLiteral("Calculating modules was launched. ")
                                       : QStringLiteral("Uruchomiono moduł obliczeniowy. "));
     Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Input:  => ") : QStringLiteral("Dane:   => ")) +
                             input);

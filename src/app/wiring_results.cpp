@@ -20,11 +20,11 @@
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"
+#include "core/ui/text_file_viewer.h"
 #include "core/unit_names.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/entry_windows.h"
 #include "mesh/ui/mesh_tray.h"
-#include "platform/program_launch.h"
 #include "results/palette_state.h"
 #include "results/scheme_switch.h"
 #include "results/stress_commands.h"
@@ -87,6 +87,8 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     // in the results file.
     Form2->SchemeCategoryChangeHook = [this, &store](int k, int category) {
         if (!OpenResults->IsOpen() || category < 0) return;
+        // A mode or a time step has no category to change.
+        if (SchemeCategoryOf(store, &OpenResults->Info(), k) < 0) return Form2->ShowResultsCategory();
         ChangeSetCategory(store, *OpenResults, k, category, Form2->ComboBox2->itemText(category),
                           *Links.Messages);
     };
@@ -184,10 +186,10 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         if (path.isEmpty()) return;
         named(zbior1, path);
         ResultsNames->TextPath = path;
-        platform::OpenInTextViewer(path);
+        ShowTextFile(Links, path, store.Language);
     });
     QObject::connect(zbior1, &QAction::triggered, &f1,
-                     [zbior1] { platform::OpenInTextViewer(zbior1->text()); });
+                     [this, &store, zbior1] { ShowTextFile(Links, zbior1->text(), store.Language); });
 }
 
 void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& name) {

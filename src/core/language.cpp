@@ -50,7 +50,7 @@ QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind) {
     const bool english = Lang(language) == 1;
     QStringList items;
     if (english)
-        items << QStringLiteral("C. Different method") << QStringLiteral("Newmark's method");
+        items << QStringLiteral("C. Difference method") << QStringLiteral("Newmark's method");
     else
         items << QStringLiteral("Różnic centralnych") << QStringLiteral("Metoda Newmarka");
     if (analysisKind == 2)

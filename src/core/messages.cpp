@@ -27,7 +27,7 @@ const MessageEntry Catalogue[] = {
     {11, 11, "Dane nie zapisane. Czy zapisać?", "Data not saved. Save it?", K::Confirmation, NOK, NOK, None},
     {12, 12, "Błędy w zbiorze wyników - nieprawidłowe obliczenia !!!",
      "Errors in output file - incorrect calculations !!!", K::Error, mbOK, mbOK, None},
-    {13, 13, "Nie wybrano żadnego schematu !!!", "No scheme choosen !!!", K::Error, mbOK, mbOK, None},
+    {13, 13, "Nie wybrano żadnego schematu !!!", "No scheme chosen !!!", K::Error, mbOK, mbOK, None},
     {14, 14, "Błąd numeru schematu wykluczającego!!!", "Error in scheme exlusive number!!!", K::Error, mbOK,
      mbOK, None},
     {15, 15, "Nieprawidłowa wartość !!!", "Incorrect value !!!", K::Error, mbOK, mbOK, None},
@@ -65,22 +65,22 @@ const MessageEntry Catalogue[] = {
     {41, 41, "Generacja siatki, obciążeń i warunków brzegowych - OSTRZEŻENIE !!!",
      "Mesh, loads and boundary generation - WARNING !!!", K::Error, mbOK, mbOK, None},
     {42, 42,
-     "Czy napewno chcesz usunąć schemat obciążenia i odpowiadające mu obciążenia ?\rUwaga: schematy zostaną "
+     "Czy na pewno chcesz usunąć schemat obciążenia i odpowiadające mu obciążenia ?\rUwaga: schematy zostaną "
      "przenumerowane ! ",
      "Do you really want to delete scheme of load and corresponding its loads ?\rAttention: schemes will be "
-     "renumerated !",
+     "renumbered !",
      K::Confirmation, NOK, NOK, None},
     {43, 43, "Są nieużywane wpisy w rejestrze. Wyczyść rejestr poleceniem CLEAR",
-     "There are nonused entries in the register. Delete they by command CLEAR", K::Information, mbOK, mbOK,
+     "There are unused entries in the register. Delete them by command CLEAR", K::Information, mbOK, mbOK,
      None},
     {44, 44,
      "Materiał się powtarza. Czy wybrać zdefiniowany materiał, czy zdefiniować nowy?\rOK - wybierz materiał "
      "wcześniejszy\rNO - zdefiniuj nowy materiał",
-     "Material was repeted. Do you want use existed material or define new?\rOK - select the defined "
+     "Material was repeated. Do you want use existed material or define new?\rOK - select the defined "
      "material\rNO - define new material",
      K::Confirmation, NOK, NOK, None},
     {45, 45,
-     "Najpierw musisz podać typ elemntów skończonych...\rDlatego pojawiło się to okno. Wybierz, zatwierdź, "
+     "Najpierw musisz podać typ elementów skończonych...\rDlatego pojawiło się to okno. Wybierz, zatwierdź, "
      "zostaniesz przełączonyy do okna docelowego.",
      "First you have to define type of finite elements...\rThis way you see this window. Select and confirm, "
      "you "
@@ -90,23 +90,23 @@ const MessageEntry Catalogue[] = {
      "Parametr się powtarza. Czy wybrać zdefiniowany parametr, czy zdefiniować nowy?\rOK - wybierz parametr "
      "już "
      "zdefiniowany\rNO - zdefiniuj nowy parametr",
-     "Parameter was repeted. Do you want use existed parameter or define new?\rOK - select the defined "
+     "Parameter was repeated. Do you want use existed parameter or define new?\rOK - select the defined "
      "parameter\rNO - define new parameter",
      K::Confirmation, NOK, NOK, None},
     // Code 50 goes to the hint window (HintMessageLines); the entry only marks it.
     {50, 50, "", "", K::Information, 0, 0, None},
     {90, 90,
-     "Zbiory wynikowe istnieją...\r\r[YES} - wykonaj nowe obliczenia,\r[NO] - wczytaj istniejące wyniki.",
-     "Output files exists...\r\r[YES} - make new calculations,\r[NO] - read existing files.", K::Confirmation,
+     "Zbiory wynikowe istnieją...\r\r[TAK] - wykonaj nowe obliczenia,\r[NIE] - wczytaj istniejące wyniki.",
+     "Output files exists...\r\r[YES] - make new calculations,\r[NO] - read existing files.", K::Confirmation,
      YNC, YNC, None},
     {0, 0,
      "Nieznany błąd. Trochę nabroiłeś, ale się nie przejmuj.\rPrawdobodobnie za dużo wymagasz lub za szybko "
      "klikasz. Uprośc troszkę model,\ralbo zamknij program i uruchom jeszcze raz.\rJak nie pomogło to dzwoń "
      "do "
      "swojego dostawcy oprogramowania - Sorry",
-     "Unknown Error. You have done bad job, but do not worry.\rProbably you wont too many or you clic too "
+     "Unknown Error. You have done bad job, but do not worry.\rProbably you want too many or you click too "
      "speed. "
-     "Simplyfy your model a litle,\ror close program and restart.\rIf there is not any effect please contact "
+     "Simplify your model a little,\ror close program and restart.\rIf there is not any effect please contact "
      "with your dealer - Sorry",
      K::Information, mbYes, mbYes, None},
 };

@@ -88,8 +88,8 @@ QString MissingFileMessage(const QString& path, uint8_t language) {
 std::array<QString, 4> NewModelHints(uint8_t language) {
     if (language == 1)
         return {
-            QStringLiteral("If you are a beginer select MODEL2D. MODEL3D is for \"less beginer\" users."),
-            QStringLiteral("Note on raster value - see bottom of this window. It's value simplyfy model "
+            QStringLiteral("If you are a beginner select MODEL2D. MODEL3D is for \"less beginner\" users."),
+            QStringLiteral("Note on raster value - see bottom of this window. Its value simplifies the model "
                            "construction process."),
             QStringLiteral("If precision will be too big to model or mesh, it can any errors generates."),
             QStringLiteral("It is precision of object merging, it means that 2 points in such distance or "

@@ -90,7 +90,7 @@ std::array<QString, 4> CopyFromHints(int language) {
                 QStringLiteral("It means, that you can copy the object parameters from another object, defined yet."),
                 QStringLiteral("If you want check more objects, you must hold SHIFT key and next you must click on "
                                "center of objects, finally you release SHIFT key and click on copied object. "),
-                QStringLiteral("You need clic only on center of such another object.")};
+                QStringLiteral("You need click only on center of such another object.")};
     return {QStringLiteral("Jesteś w trybie KOPIUJ_Z..."),
             QStringLiteral("Oznacza to, że możesz skopiować parametry obiektu z innego obiektu, już zdefiniowanego."),
             QStringLiteral("Jeżeli chcesz to zrobić dla większej liczby obiektów to przytrzymaj klawisz SHIFT i "

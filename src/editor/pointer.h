@@ -152,6 +152,7 @@ class PointerHandlers {
     int FindLabel(QPoint at);
     int FindNode(QPoint at);
     int FindElement(QPoint at);
+    int FindElementBody(QPoint at);
     int FindObject(QPoint at);
     int FindLineBody(QPoint at);
     void ObjectHover(int found);

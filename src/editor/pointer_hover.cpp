@@ -197,9 +197,34 @@ int PointerHandlers::FindElement(QPoint at) {
         if (!InAny(el.ElementGroups, visible)) return;
         // Springs, boundary, friction and contact elements count only where
         // the picture shows something.
-        if (el.Type >= 18 && el.Type <= 21 && (!bitmap.valid(p) || (bitmap.pixel(p) & 0xFFFFFFu) == background))
+        if (el.Type >= 18 && el.Type <= 21 &&
+            (!bitmap.valid(p) || (bitmap.pixel(p) & 0xFFFFFFu) == background))
             return;
         best = e;
+    });
+    return best ? best : FindElementBody(at);
+}
+
+int PointerHandlers::FindElementBody(QPoint at) {
+    // An element is also found along its drawn bar, inside its outline or
+    // over its solid, not only at its small centre mark, once no centre lies
+    // under the pointer: the first element in number order.
+    const QSize area = host_.AreaSize();
+    if (at.x() < 0 || at.y() < 0 || at.x() >= area.width() || at.y() >= area.height()) return 0;
+    const QImage& bitmap = host_.Bitmap();
+    const QRgb background = host_.Background() & 0xFFFFFFu;
+    const bool drawnHere = bitmap.valid(at) && (bitmap.pixel(at) & 0xFFFFFFu) != background;
+    const SetofByte& visible = store_.Settings.VisibleGroups;
+    std::vector<QPoint> corners;
+    int best = 0;
+    index_.Bodies(at, [&](int32_t e) {
+        if ((best != 0 && e >= best) || !IsElement(e)) return;
+        const MeshRecord& el = store_.Mesh(e);
+        if (!InAny(el.ElementGroups, visible) || (el.Type >= 18 && el.Type <= 21 && !drawnHere)) return;
+        // Corners beyond the area still bound the part of the body on show.
+        if (ElementCornerPixels(store_, view_, el, corners) &&
+            ElementBodyHit(ElementType(el.Type).Family, corners, at, PointReach2))
+            best = e;
     });
     return best;
 }
@@ -210,7 +235,8 @@ int PointerHandlers::FindObject(QPoint at) {
     index_.Near(HoverIndex::Objects, at, 4, [&](int32_t n, QPoint) {
         if (!IsObject(n)) return;
         const ModelObject& o = std::as_const(store_).Obj(n);
-        if (o.Kind == KindDeleted || (o.Kind == KindLine && o.Len(2) > 1) || !InAny(o.Groups, visible)) return;
+        if (o.Kind == KindDeleted || (o.Kind == KindLine && o.Len(2) > 1) || !InAny(o.Groups, visible))
+            return;
         QPoint p;
         if (!PixelOf(o.Point, p) || SquaredDistance(p, at) > PointReach2) return;
         if (first == 0 || n < first) first = n;
@@ -315,8 +341,10 @@ void PointerHandlers::ObjectReadoutAt(int n) {
     DrawMark(hover_, ObjectHoverFigures(c, n));
     host_.ShowPreview(DrawObjectPreview(store_, view_, n, true, host_.PreviewSize()));
     const int anchor = m.AnchorItem;
-    if (store_.MouseMode == PokazOdl && store_.Header.PickFieldIndexLine == 1 && IsObject(anchor) && anchor != n) {
-        PrepareTip(DistanceTip(std::as_const(store_).Obj(n).Point - std::as_const(store_).Obj(anchor).Point, s));
+    if (store_.MouseMode == PokazOdl && store_.Header.PickFieldIndexLine == 1 && IsObject(anchor) &&
+        anchor != n) {
+        PrepareTip(
+            DistanceTip(std::as_const(store_).Obj(n).Point - std::as_const(store_).Obj(anchor).Point, s));
         QPoint p;
         if (PixelOf(std::as_const(store_).Obj(n).Point, p)) PokazDymek1(p);
     }
@@ -377,8 +405,9 @@ void PointerHandlers::NodeReadoutAt(int n) {
         if (IsNode(a))
             anchor = store_.Mesh(a).Coordinates + (nodeComponent ? NodeTranslation(store_, a) : TPoint3D());
         else
-            anchor = store_.Mesh(-a).Centre +
-                     (nodeComponent ? ElementMeanTranslation(store_, -a, s.ElementDisplacements) : TPoint3D());
+            anchor =
+                store_.Mesh(-a).Centre +
+                (nodeComponent ? ElementMeanTranslation(store_, -a, s.ElementDisplacements) : TPoint3D());
         const TPoint3D here = store_.Mesh(n).Coordinates + dh;
         PrepareTip(DistanceTip(anchor - here, s));
         QPoint p;
@@ -499,7 +528,8 @@ void PointerHandlers::ReadoutAgain() {
 void PointerHandlers::LeaveMesh() {
     EditorServices::MouseState& m = nb_.Editor->Mouse;
     const uint8_t mode = store_.MouseMode;
-    if ((mode == PokazOdl || mode == PokazVol || mode == Disp) && nb_.Entry->ValueLabelsTag() == 1) ZamknijDymek1();
+    if ((mode == PokazOdl || mode == PokazVol || mode == Disp) && nb_.Entry->ValueLabelsTag() == 1)
+        ZamknijDymek1();
     const int NN = store_.Counters.NN;
     const bool nodeMode = !Results || Results->NodeMode;
     if (m.PickedItem > NN && m.HoverMarkShown && store_.Counters.ElementComponent != 0 && !nodeMode)

@@ -61,7 +61,7 @@ MethodRow IntegrationMethod(int algorithm) {
         r.FirstCoefficient = QStringLiteral("0,0");
         r.SecondCoefficient = QStringLiteral("0,00001");
     } else {
-        r.DampingLabel = Bi("Tłumienie masa-sztywność", "Mass & stiffness dumping");
+        r.DampingLabel = Bi("Tłumienie masa-sztywność", "Mass & stiffness damping");
         r.FirstCoefficient = QStringLiteral("0,0");
         r.SecondCoefficient = QStringLiteral("0,0");
     }
@@ -74,7 +74,7 @@ std::span<const AnalysisOptionButton> AnalysisOptionButtons() {
 
 std::array<Bilingual, 4> QuickSupportHints() {
     return {Bi("Możesz dodać podpory/obciążenia/przeguby klikając ikonkę w otworzonym oknie.",
-               "Yoy can add supports/loads/hinges by clicking its icon in oppened window."),
+               "You can add supports/loads/hinges by clicking its icon in opened window."),
             Bi("Jeżeli chcesz obrócić podporę/obciążenie/przegub o 90 stopni to kliknij ikonkę powtórnie.",
                "If you can rotate the support/load/hinge about 90 degrees make click on the icon again."),
             Bi("Podporę/obciążenie/przegub możesz usunąć klikając ikonkę z krzyżykiem.",

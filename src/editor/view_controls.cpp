@@ -42,11 +42,11 @@ std::array<QString, 4> IdleHint(uint8_t language) {
             QStringLiteral("I see that you don't know what to do. You may do it this way?."),
             QStringLiteral("Insert points coordinates, such as support points, points where are hinges or "
                            "point forces. Or corners of lines."),
-            QStringLiteral("In this purpose click ADD POINTS. Appear window wher you write in point "
+            QStringLiteral("In this purpose click ADD POINTS. Appear window where you write in point "
                            "coordinates. Next click ADD button to accept."),
             QStringLiteral(
-                "Follow connect these points by lines ADD LINE, ewentually by surfaces ADD SURFACE "
-                "or bodys ADD BODY.")};
+                "Follow connect these points by lines ADD LINE, eventually by surfaces ADD SURFACE "
+                "or bodies ADD BODY.")};
     return {
         QString::fromUtf8("Widzę, że nie wiesz co dalej robić. A może zrób tak."),
         QString::fromUtf8("Wprowadź współrzędne punktów, np. punktów podporowych, punktów gdzie są przeguby "

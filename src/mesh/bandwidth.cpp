@@ -436,7 +436,7 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
 
         out.Initial = out.Final = HalfBandwidth(store).Width;
         log.MonitorAppend(
-            Tr(store, "Szerokość początkowa półpasma = %1 węzłów", "Initial bandwith = %1 nodes")
+            Tr(store, "Szerokość początkowa półpasma = %1 węzłów", "Initial bandwidth = %1 nodes")
                 .arg(out.Initial));
 
         NodeAdjacency adjacency;
@@ -464,12 +464,12 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
 
     if (!out.Ok) {
         log.MonitorAppend(
-            Tr(store, "Optymalizacja półpasma nie powiodła się!", "Optymalization of bandwith interrupted!"));
+            Tr(store, "Optymalizacja półpasma nie powiodła się!", "Optimization of bandwidth interrupted!"));
         log.MonitorAppend(QStringLiteral("=>"));
         return out;
     }
     log.MonitorAppend(
-        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwith = %1 nodes").arg(out.Final));
+        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwidth = %1 nodes").arg(out.Final));
     log.MonitorAppend(QStringLiteral("=>"));
     nb.Editor->SetStatusText(QStringLiteral("OK"));
     return out;

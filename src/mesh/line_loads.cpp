@@ -281,8 +281,8 @@ class LineWalk {
     void Skipped(int n) {
         lr_.Warn(
             SkippedOnLine, n, line_,
-            QStringLiteral("ERROR: Błąd w opisie obciązeń, pominięto obciążenie w linii nr = %1").arg(line_),
-            QStringLiteral("ERROR: Mistake in loads description, load in line no. = %1 skiped").arg(line_));
+            QStringLiteral("BŁĄD: Błąd w opisie obciążeń, pominięto obciążenie w linii nr = %1").arg(line_),
+            QStringLiteral("ERROR: Mistake in loads description, load in line no. = %1 skipped").arg(line_));
     }
 
     // The segment between nodes w and B, on bar `bar` (0: none found).

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -59,9 +60,54 @@ void StartedProgram::Stop() {
     process_.reset();
 }
 
-bool OpenInTextViewer(const QString& path) {
-    if (!QFileInfo::exists(path)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+namespace {
+
+// The first line a short query program prints, or nothing when it cannot
+// run or fails.
+QString QueryLine(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, arguments, QIODevice::ReadOnly);
+    if (!p.waitForStarted(3000) || !p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+} // namespace
+
+ViewerOutcome OpenInTextViewer(const QString& path) {
+    ViewerOutcome out;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        out.Result = ViewerOutcome::NoFile;
+        return out;
+    }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    out.Opener = QStringLiteral("xdg-open");
+    if (QStandardPaths::findExecutable(out.Opener).isEmpty()) {
+        out.Result = ViewerOutcome::NoOpener;
+        return out;
+    }
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!mime.isEmpty()) {
+        out.Type =
+            QueryLine(mime, {QStringLiteral("query"), QStringLiteral("filetype"), info.absoluteFilePath()});
+        if (out.Type.isEmpty()) out.Type = QStringLiteral("text/plain");
+        if (QueryLine(mime, {QStringLiteral("query"), QStringLiteral("default"), out.Type}).isEmpty()) {
+            out.Result = ViewerOutcome::NoProgram;
+            return out;
+        }
+    }
+#endif
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) {
+        out.Result = ViewerOutcome::NoProgram;
+        if (out.Type.isEmpty()) out.Type = QStringLiteral("text/plain");
+    }
+    return out;
 }
 
 qint64 MonotonicMs() {

@@ -39,9 +39,22 @@ class StartedProgram {
     std::unique_ptr<QProcess> process_;
 };
 
-// Opens a text file for reading in the desktop's viewer; false when no viewer
-// could be started.
-bool OpenInTextViewer(const QString& path);
+// What became of a text file sent to the desktop's viewer.
+struct ViewerOutcome {
+    enum Kind {
+        Opened,    // the viewer was started with the file
+        NoFile,    // there is no such file
+        NoOpener,  // the desktop's opener (`Opener`) is not installed
+        NoProgram, // no program is set to open files of the file's type (`Type`)
+    } Result = Opened;
+    QString Opener; // the opener program, e.g. "xdg-open"
+    QString Type;   // the file's type as the desktop names it, e.g. "text/plain"
+};
+
+// Opens a text file for reading in the desktop's viewer, and says why when
+// it cannot: the desktop's opener starts and returns at once whether or not
+// a program will show the file, so what it would start is asked first.
+ViewerOutcome OpenInTextViewer(const QString& path);
 
 // Milliseconds since an arbitrary start, for time limits.
 qint64 MonotonicMs();

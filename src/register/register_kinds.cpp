@@ -41,7 +41,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
     k.push_back({1,
                  1,
                  "Isotropia",
-                 "Isotrophy",
+                 "Isotropy",
                  "Iso",
                  {Zero(1, "E"),
                   Zero(2, "v"),
@@ -55,7 +55,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
     k.push_back({1,
                  2,
                  "Ortotropia",
-                 "Ortotrophy",
+                 "Orthotropy",
                  "Orto",
                  {Zero(1, "Kąt fiX", "Angle fiX"), Zero(2, "Kąt fiY", "Angle fiY"),
                   Zero(3, "Kąt fiZ", "Angle fiZ"), Continuation()}});
@@ -117,7 +117,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
     k.push_back({2,
                  4,
                  "Temperatura w elemencie",
-                 "Teperature in elements",
+                 "Temperature in elements",
                  "Te",
                  {Zero(1, "Temp"), Zero(2, "d Temp"), Continuation()}});
     k.push_back({2,
@@ -132,7 +132,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
                  "Numbers of Gauss points",
                  "Gauss",
                  {{1, "Liczba punktów Gaussa", "Number of Gauss points", "0"},
-                  {2, "Stopień aproksymacji", "Number of aproximation", "1"}}});
+                  {2, "Stopień aproksymacji", "Number of approximation", "1"}}});
     // Group 3: loads; cell 1 of every kind but 3.7 is the load scheme.
     k.push_back({3, 1, "Siła skupiona", "Force", "P", PointLoad("0,0", "x", P::LoadDirection)});
     k.push_back({3, 2, "Ciśnienie równomierne", "Rectangular pressure", "q",
@@ -165,7 +165,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
                   Comment(7)}});
     k.push_back(
         {3, 6, "Obc. kinematyczne", "Kinematical load", "a", PointLoad("1,0", "x", P::MassDirection)});
-    k.push_back({3, 7, "Obc. sejsmiczne", "Sejsmic load", "", {}});
+    k.push_back({3, 7, "Obc. sejsmiczne", "Seismic load", "", {}});
     k.push_back({3, 8, "Masy skupione", "Point masses", "m", PointLoad("0,0", "trans", P::MassDirection)});
     k.push_back({3,
                  9,
@@ -244,7 +244,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
     k.push_back({4,
                  3,
                  "Więzy sprężyste",
-                 "Stiffneses ",
+                 "Stiffnesses ",
                  "k",
                  {Zero(1, "dX"),
                   Zero(2, "dY"),
@@ -287,7 +287,7 @@ std::vector<RegisterKindInfo> BuildKinds() {
                  "Contact",
                  "Cont",
                  {{1, "Strefa kontaktu", "Zone of contact", ""},
-                  {2, "Sztywność kontaktu", "Stiffnes of contact", "10000,0"}}});
+                  {2, "Sztywność kontaktu", "Stiffness of contact", "10000,0"}}});
     k.push_back({5, 4, "P-Delta", "P-Delta", "PDel", {}});
     // The check on acceptance wants an integer in "Vgr", so a new entry gets
     // one and can be accepted as it stands.

@@ -297,16 +297,18 @@ void BarDrawing::Fill(const std::array<QPoint, 4>& P, float V1, float V2) {
 
 void BarDrawing::NodeMode() {
     const int mode = pc.State.NodeColourMode;
-    if (mode != 0 && s.Counters.NodeComponent > 0) {
-        FillElementValues(pc, e);
+    const bool chosen = s.Counters.NodeComponent > 0;
+    // "Value" writes the chosen component at the corners over the map and
+    // over the deformed shape alike.
+    if (chosen && (mode != 0 || pc.State.Palettes.Node.Value)) FillElementValues(pc, e);
+    if (chosen && pc.State.Palettes.Node.Value)
+        for (int k = 1; k <= e.Corners; ++k)
+            pc.Buffers.Labels.Add(e.Screen[size_t(k)] + QPoint(5, 0), FormatValue(pc, e.Values[size_t(k)]),
+                                  e.Nodes[size_t(k)], e.Values[size_t(k)]);
+    if (mode != 0 && chosen) {
         pc.Canvas.ValueLine(e.Screen[1], e.Screen[2], e.Values[1], e.Values[2], mode, s.Counters.NodeMaximum,
                             s.Counters.NodeMinimum);
         if (s.Options.MeshOnMaps) pc.Canvas.MeshOutline(e.F);
-        if (pc.State.Palettes.Node.Value)
-            for (int k = 1; k <= e.Corners; ++k)
-                pc.Buffers.Labels.Add(e.Screen[size_t(k)] + QPoint(5, 0),
-                                      FormatValue(pc, e.Values[size_t(k)]), e.Nodes[size_t(k)],
-                                      e.Values[size_t(k)]);
     } else if (pc.Switches.SolidView && pc.Switches.Widok3D) {
         SolidBar();
     } else if (e.Type != 19) {

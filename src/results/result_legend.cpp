@@ -1,7 +1,9 @@
 #include "results/result_legend.h"
 
+#include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/element_types.h"
 #include "core/model_store.h"
@@ -56,25 +58,49 @@ bool SurfaceLineNeeded(const ModelStore& s) {
 
 const char* const FaceNames[2][3] = {{"Środkowej", "Dolnej", "Górnej"}, {"Middle", "Bottom", "Top"}};
 
-// The MIN or MAX mark of an item: a node moved by the deformation, or an
-// element's drawn centre.
-void Mark(PictureContext& pc, int item, const QString& text, QRgb colour, QRgb background, TextFont font) {
-    if (item == 0) return;
+// The pixel of the MIN or MAX mark of an item: a node moved by the
+// deformation, or an element's drawn centre.
+std::optional<QPoint> MarkPixel(const PictureContext& pc, int item) {
+    if (item == 0) return std::nullopt;
     const ModelStore& s = pc.Store;
     TPoint3D p;
     if (item < 0) {
-        if (!s.HasMeshRecord(-item)) return;
+        if (!s.HasMeshRecord(-item)) return std::nullopt;
         p = s.Mesh(-item).DrawnCentre;
     } else {
-        if (!s.HasMeshRecord(item)) return;
+        if (!s.HasMeshRecord(item)) return std::nullopt;
         const MeshRecord& n = s.Mesh(item);
         p = n.Coordinates + TPoint3D(n.ShownResults[0], n.ShownResults[1], n.ShownResults[2]) *
                                 double(s.Counters.DeformationScale);
     }
     QPoint q;
-    if (!pc.View.XYZ(p, q)) return;
-    pc.Canvas.Text(q.x() + 10, q.y() - 10, text, font, colour, background);
+    if (!pc.View.XYZ(p, q)) return std::nullopt;
+    return q;
+}
+
+// The MIN or MAX mark: a dot at the pixel and its word up and to the right,
+// or, where that would lie over the word of the other mark (both at one
+// element, or at items a few pixels apart), at the first free corner of the
+// dot. Returns the box the word took.
+QRect Mark(PictureContext& pc, std::optional<QPoint> at, const QString& text, QRgb colour, QRgb background,
+           TextFont font, const QRect& avoid) {
+    if (!at) return {};
+    const QPoint q = *at;
+    const QSize size = pc.Canvas.TextSize(text, font);
+    const QPoint corners[4] = {{q.x() + 10, q.y() - 10},
+                               {q.x() + 10, q.y() + 6},
+                               {q.x() - 10 - size.width(), q.y() - 10},
+                               {q.x() - 10 - size.width(), q.y() + 6}};
+    QRect box(corners[0], size);
+    for (const QPoint& c : corners)
+        if (!QRect(c, size).intersects(avoid)) {
+            box = QRect(c, size);
+            break;
+        }
+    if (avoid.intersects(box)) box.moveTop(avoid.bottom() + 2); // every corner taken: below the other
+    pc.Canvas.Text(box.x(), box.y(), text, font, colour, background);
     pc.Canvas.Dot(q, 3, colour);
+    return box;
 }
 
 } // namespace
@@ -161,8 +187,9 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
             const QRgb minus = pc.Colour(int(ColourSlot::DiagramMinus));
             const QRgb plus = pc.Colour(int(ColourSlot::DiagramPlus));
             const QRgb bg = pc.Colour(int(ColourSlot::Background));
-            Mark(pc, s.Counters.MinimumItem, QStringLiteral("MIN"), minus, bg, markFont);
-            Mark(pc, s.Counters.MaximumItem, QStringLiteral("MAX"), plus, bg, markFont);
+            const QRect taken = Mark(pc, MarkPixel(pc, s.Counters.MinimumItem), QStringLiteral("MIN"), minus,
+                                     bg, markFont, QRect());
+            Mark(pc, MarkPixel(pc, s.Counters.MaximumItem), QStringLiteral("MAX"), plus, bg, markFont, taken);
         }
     }
 }

@@ -136,19 +136,10 @@ void SurfaceElementMode(PictureContext& pc, ElementFigure& e) {
     }
 }
 
-void SurfaceNodeMode(PictureContext& pc, ElementFigure& e) {
+// A surface element in the node mode without a map: its slab, its polygon
+// or its deformed outline with the centre dot.
+void SurfaceNodeShape(PictureContext& pc, ElementFigure& e) {
     ModelStore& s = pc.Store;
-    const int mode = pc.State.NodeColourMode;
-    if (mode != 0 && s.Counters.NodeComponent > 0) {
-        FillElementValues(pc, e);
-        ColourFace(pc, e, mode, s.Counters.NodeMaximum, s.Counters.NodeMinimum);
-        if (pc.State.Palettes.Node.Value)
-            for (int k = 1; k <= e.Corners; ++k) {
-                const QPoint p = e.Screen[size_t(k)] + QPoint(5, 0);
-                Write(pc, p.x(), p.y(), FormatValue(pc, e.Values[size_t(k)]));
-            }
-        return;
-    }
     if (pc.Switches.SolidView && pc.Switches.Widok3D) {
         // The slab is shaded from the brush (0, p, p), outlined in the mesh colour.
         pc.Solid.Widok3D(s, e.F, {}, 0, 0, 0, false, {qRgb(0, e.Shade, e.Shade), pc.Colour(int(ColourSlot::Mesh))});
@@ -175,6 +166,27 @@ void SurfaceNodeMode(PictureContext& pc, ElementFigure& e) {
         y += e.Screen[size_t(k)].y();
     }
     pc.Canvas.Dot(QPoint(x / n, y / n), 1, mesh);
+}
+
+void SurfaceNodeMode(PictureContext& pc, ElementFigure& e) {
+    ModelStore& s = pc.Store;
+    const int mode = pc.State.NodeColourMode;
+    const bool chosen = s.Counters.NodeComponent > 0;
+    const bool values = chosen && pc.State.Palettes.Node.Value;
+    if (mode != 0 && chosen) {
+        FillElementValues(pc, e);
+        ColourFace(pc, e, mode, s.Counters.NodeMaximum, s.Counters.NodeMinimum);
+    } else {
+        if (values) FillElementValues(pc, e);
+        SurfaceNodeShape(pc, e);
+    }
+    // "Value" writes the chosen component at the corners over the map and
+    // over the deformed shape alike.
+    if (values)
+        for (int k = 1; k <= e.Corners; ++k) {
+            const QPoint p = e.Screen[size_t(k)] + QPoint(5, 0);
+            Write(pc, p.x(), p.y(), FormatValue(pc, e.Values[size_t(k)]));
+        }
 }
 
 std::span<const float> PointValues(const ElementFigure& e) {

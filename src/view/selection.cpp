@@ -1,6 +1,7 @@
 #include "view/selection.h"
 
 #include <QPainter>
+#include <QPolygon>
 #include <algorithm>
 #include <utility>
 
@@ -284,7 +285,8 @@ OverlayFigure MarkCircle(QPoint centre, QRgb pen, int width) {
     return Circle(centre, 4, pen, width);
 }
 
-std::vector<OverlayFigure> ElementMarkFigures(int family, std::span<const QPoint> corners, const QPoint* centre) {
+std::vector<OverlayFigure> ElementMarkFigures(int family, std::span<const QPoint> corners,
+                                              const QPoint* centre) {
     std::vector<OverlayFigure> out;
     const int n = int(corners.size());
     const std::vector<QPoint> pts(corners.begin(), corners.end());
@@ -304,6 +306,67 @@ std::vector<OverlayFigure> ElementMarkFigures(int family, std::span<const QPoint
     }
     if (centre) out.push_back(Circle(*centre, 4, Red, 2));
     return out;
+}
+
+namespace {
+
+bool NearSegment(QPoint a, QPoint b, QPoint at, int reach2) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y(), l2 = dx * dx + dy * dy;
+    const double t =
+        l2 > 0 ? std::clamp(((at.x() - a.x()) * dx + (at.y() - a.y()) * dy) / l2, 0.0, 1.0) : 0.0;
+    const double ex = a.x() + t * dx - at.x(), ey = a.y() + t * dy - at.y();
+    return ex * ex + ey * ey <= reach2;
+}
+
+bool NearPath(const std::vector<QPoint>& path, QPoint at, int reach2) {
+    for (size_t k = 1; k < path.size(); ++k)
+        if (NearSegment(path[k - 1], path[k], at, reach2)) return true;
+    return path.size() == 1 && NearSegment(path[0], path[0], at, reach2);
+}
+
+// The convex hull of the points (Andrew's monotone chain), counter-clockwise.
+std::vector<QPoint> Hull(std::vector<QPoint> p) {
+    std::sort(p.begin(), p.end(),
+              [](QPoint a, QPoint b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+    if (p.size() < 3) return p;
+    const auto cross = [](QPoint o, QPoint a, QPoint b) {
+        return qint64(a.x() - o.x()) * (b.y() - o.y()) - qint64(a.y() - o.y()) * (b.x() - o.x());
+    };
+    std::vector<QPoint> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+} // namespace
+
+bool ElementBodyHit(int family, std::span<const QPoint> corners, QPoint at, int reach2) {
+    const std::vector<QPoint> pts(corners.begin(), corners.end());
+    if (pts.empty()) return false;
+    if (family == 2) return NearPath(pts, at, reach2);
+    if (family == 3) {
+        const std::vector<QPoint> outline = Along(pts, CornerPath(3, int(pts.size())));
+        return QPolygon(QList<QPoint>(outline.begin(), outline.end())).containsPoint(at, Qt::OddEvenFill) ||
+               NearPath(outline, at, reach2);
+    }
+    if (family == 4) {
+        std::vector<QPoint> hull = Hull(pts);
+        if (hull.size() < 3) return NearPath(hull, at, reach2);
+        hull.push_back(hull.front());
+        return QPolygon(QList<QPoint>(hull.begin(), hull.end())).containsPoint(at, Qt::OddEvenFill) ||
+               NearPath(hull, at, reach2);
+    }
+    return false;
 }
 
 QRect FiguresBounds(std::span<const OverlayFigure> figures) {
@@ -339,7 +402,8 @@ std::vector<OverlayFigure> HoverFigures(const OverlayContext& c, int a, std::spa
     const bool centre = c.View.XYZ(e.DrawnCentre, p);
     if (!row) return centre ? std::vector<OverlayFigure>{Circle(p, 4, Red, 2)} : std::vector<OverlayFigure>{};
     const int n = std::min<int>(row->Corners, int(remembered.size()));
-    std::vector<OverlayFigure> out = ElementMarkFigures(row->Family, remembered.first(size_t(n)), centre ? &p : nullptr);
+    std::vector<OverlayFigure> out =
+        ElementMarkFigures(row->Family, remembered.first(size_t(n)), centre ? &p : nullptr);
     if (out.empty() && centre) out.push_back(Circle(p, 4, Red, 2));
     return out;
 }

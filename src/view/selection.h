@@ -66,7 +66,13 @@ OverlayFigure MarkCircle(QPoint centre, QRgb pen = 0xFFFF0000u, int width = 2);
 // its corner pixels: the bar's polyline, the surface's closed outline, the
 // twelve edges of an eight-corner solid, then the circle around its drawn
 // centre (when centre is given); nothing for other families.
-std::vector<OverlayFigure> ElementMarkFigures(int family, std::span<const QPoint> corners, const QPoint* centre);
+std::vector<OverlayFigure> ElementMarkFigures(int family, std::span<const QPoint> corners,
+                                              const QPoint* centre);
+// Whether a pixel lies on the drawn body of an element of a family, given
+// its corner pixels: within the squared distance reach2 of a bar's polyline
+// or of a surface's outline, inside a surface's outline, or inside the
+// outline of a solid's projected corners. Other families have no body.
+bool ElementBodyHit(int family, std::span<const QPoint> corners, QPoint at, int reach2);
 // The rectangle holding every pixel the figures paint (their pen included).
 QRect FiguresBounds(std::span<const OverlayFigure> figures);
 // HighlightUnderCursor: the figures that remove the hover mark before the

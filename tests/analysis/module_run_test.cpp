@@ -129,14 +129,14 @@ TEST_F(ModuleRunTest, EveryOtherEndIsAFailureSayingWhy) {
         const char* Text;
     };
     const Case cases[] = {
-        {"code3", "ERROR: Za mało pamięci"},
-        {"nostatus", "ERROR: Niespodziewane przerwanie !!!"},
+        {"code3", "BŁĄD: Za mało pamięci"},
+        {"nostatus", "BŁĄD: Niespodziewane przerwanie !!!"},
         // Without a status file the module's own last word on standard
         // error, when it ended with a failure code of its own; not after a
         // crash.
-        {"nostatus9", "ERROR: modul-264: Cannot write the results file: Permission denied (the status file cannot "
+        {"nostatus9", "BŁĄD: modul-264: Cannot write the results file: Permission denied (the status file cannot "
                       "be written)"},
-        {"nostatuscrash", "ERROR: Niespodziewane przerwanie !!!"},
+        {"nostatuscrash", "BŁĄD: Niespodziewane przerwanie !!!"},
         {"crash", "Moduł obliczeniowy uległ awarii"},
         {"exit1", "Moduł obliczeniowy zakończył pracę ze stanem 1"},
         {"damaged", "Zbiór stanu obliczeń jest uszkodzony"},

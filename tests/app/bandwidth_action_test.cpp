@@ -72,7 +72,7 @@ TEST_F(BandwidthAction, RenumbersLogsAndDisablesItselfAndMerging) {
                                                   "Szerokość końcowa półpasma = 2 węzłów", "=>"}));
         else // the second run finds the chain numbered well already
             EXPECT_EQ(monitor.lines,
-                      (QStringList{"Initial bandwith = 2 nodes", "Calculated bandwith = 2 nodes", "=>"}));
+                      (QStringList{"Initial bandwidth = 2 nodes", "Calculated bandwidth = 2 nodes", "=>"}));
         EXPECT_EQ(w.StatusText->text(), "OK");
         EXPECT_FALSE(w.RedukujPolpasmo->isEnabled());
         EXPECT_FALSE(w.Scalaj->isEnabled());

@@ -65,7 +65,7 @@ const Row kModelCaptions[] = {
     {"SpeedButton18", "&Szukaj", "&Find"},
     {"SpeedButton33", "W&ymiary", "&Dimensions"},
     {"SpeedButton45", "Wyniki", "Results"},
-    {"SpeedButton110", "&Zgrubny", "&Aproximate"},
+    {"SpeedButton110", "&Zgrubny", "&Approximate"},
     {"SpeedButton120", "Po&wierzchniowy", "O&n surfaces  "},
     {"SpeedButton118", "&Przekrój", "&Section"},
     {"SpeedButton113", "P&owtórz", "&Repeat"},
@@ -115,9 +115,9 @@ const Row kModelHints[] = {
     {"SpeedButton23", "Ponów", "Next"},
     {"SpeedButton45", "Wczytaj zbiór z wynikami już istniejącymi", "Loads completed results"},
     {"Label19", "Układ współrzędnych dla sił wewnętrznych - Podwójny klik aby zmienić",
-     "Coordinate system for internal forces - Double clik to change"},
+     "Coordinate system for internal forces - Double click to change"},
     {"Label34", "Układ współrzędnych dla sił wewnętrznych - Podwójny klik aby zmienić",
-     "Coordinate system for internal forces - Double clik to change"},
+     "Coordinate system for internal forces - Double click to change"},
     {"PaintBox3", "Lokalny układ współrzędnych związany z elementem", "Local coordinate system"},
     {"PaintBox2", "Globalny układ współrzędnych", "Global coordinate system"},
     {"SpeedButton26",
@@ -184,16 +184,16 @@ const Row kModelHints[] = {
      "SELECT\rObiekty zaznaczone utworzą grupę która zostanie wyświetlona",
      "Make new group"},
     {"SpeedButton39", "Przeciwieństwo grupowania", "Grouping reverse"},
-    {"SpeedButton41", "Pokaż wszystkie grupy", "View all groupes"},
+    {"SpeedButton41", "Pokaż wszystkie grupy", "View all groups"},
     {"CheckBox4", "Szybkie opcje GRAFIKA\rPokazuje punkty i środki obiektów na widoku 3D",
-     "Quick options GRAPHIC\rThis option shows points and center of objects in 3D wieving"},
+     "Quick options GRAPHIC\rThis option shows points and center of objects in 3D viewing"},
     {"Edit1",
      "Zmień gęstość siatki dyskretyzacji\rUżyj DBLClick aby siatkę zaktualizować dla całego modelu\rDo "
      "zmiany dyskretyzacji wybranych obiektów użyj polecenia LINIA->Dyskretyzacja",
      "Change a density of mesh discretization\rUse DBLClick for model mesh redefinition\rUse "
-     "LINE->Dyscretization command for redefinition mesh of a single object"},
+     "LINE->Discretization command for redefinition mesh of a single object"},
     {"SpinEdit5", "Tu możesz zmienić liczbę cyfr pokazywanych po przecinku",
-     "Here, You can change a number of value digits after coma"},
+     "Here, You can change a number of value digits after comma"},
 };
 
 QString CaptionOf(QObject* o) {

@@ -334,7 +334,7 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
 // The modes of an eigenproblem whose model has two load schemes, stepped
 // with the scheme spin's arrow key: every mode shows its own name (its
 // frequency) in the label and the scheme list, the third one too, and no
-// mode carries a load scheme's loads.
+// mode carries a load scheme's loads or category.
 TEST_F(ResultsView, EveryModeIsShownWithItsNameAndWithoutLoads) {
     const test::WynBuilder b = test::SmallFrameModes(); // load schemes "Ciezar wlasny" and "Wiatr  z lewej"
     Load(b, QStringLiteral("modes"));
@@ -352,6 +352,9 @@ TEST_F(ResultsView, EveryModeIsShownWithItsNameAndWithoutLoads) {
         EXPECT_EQ(w.Label44->text(), name);
         EXPECT_EQ(w.ComboBox1->currentIndex(), mode);
         EXPECT_EQ(w.ComboBox1->currentText(), name);
+        // A mode has no category: "Typ" shows none, not the category of
+        // the load scheme of the same number.
+        EXPECT_EQ(w.ComboBox2->currentIndex(), -1) << w.ComboBox2->currentText().toStdString();
         for (int n = 1; n <= store.Counters.NN; ++n)
             if (store.HasMeshRecord(n)) {
                 EXPECT_EQ(store.Mesh(n).ShownLoads, (std::array<float, 6>{})) << n;

@@ -355,7 +355,7 @@ void LoadWithOtherScheme(const QTemporaryDir& dir, ApplicationWindows& windows, 
     ASSERT_EQ(store.ResultsLoaded, 1);
 }
 
-// "No scheme choosen !!!" says why, on a line below, in the current
+// "No scheme chosen !!!" says why, on a line below, in the current
 // language: nothing ticked on the superposition page; on the envelope page
 // schemes of the categories exist but none is ticked.
 TEST_F(CalculatorWindow, NoSchemeChosenSaysWhy) {
@@ -372,7 +372,7 @@ TEST_F(CalculatorWindow, NoSchemeChosenSaysWhy) {
         ASSERT_EQ(messages.texts.size(), 1);
         QStringList lines = messages.texts[0].split('\n');
         ASSERT_EQ(lines.size(), 2) << messages.texts[0].toStdString();
-        EXPECT_EQ(lines[0], en ? "No scheme choosen !!!" : QString::fromUtf8("Nie wybrano żadnego schematu !!!"));
+        EXPECT_EQ(lines[0], en ? "No scheme chosen !!!" : QString::fromUtf8("Nie wybrano żadnego schematu !!!"));
         EXPECT_TRUE(lines[1].startsWith(en ? "No row of the list is ticked" : QString::fromUtf8("Żaden wiersz")))
             << lines[1].toStdString();
         EXPECT_EQ(windows->OpenResults->Info().Sets, 2);

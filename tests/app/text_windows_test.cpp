@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
+#include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
 
 using namespace kelta;
@@ -116,4 +119,40 @@ TEST(TextWindows, CalcBannerTurnsCreamUnderTheMouse) {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(calc.Banner, &move);
     EXPECT_EQ(calc.Banner->palette().color(QPalette::Window), QColor(255, 251, 240));
+}
+
+// "Wyniki" > "Tekst" on a machine without a viewer for text files says which
+// is missing and names the file, in the current language; a file that is
+// gone is named as gone. Nothing is left silent.
+TEST(TextWindows, ResultsTextWithoutAViewerSaysWhy) {
+    test::App();
+    QTemporaryDir dir;
+    ModelStore store;
+    ApplicationWindows windows{store, {}};
+    windows.Form1->Timer2->stop();
+    test::FakeMessages messages;
+    windows.Links.Messages = &messages;
+    const QString path = dir.filePath("rama.WYN");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("    1\n");
+    }
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit()); // no xdg-open there
+    auto* item = windows.Form1->findChild<QAction*>("Zbior1");
+    ASSERT_TRUE(item);
+    item->setText(path);
+    item->setVisible(true);
+    item->trigger();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(path)) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains("xdg-open")) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("Nie można pokazać pliku")));
+    store.Language = 1;
+    QFile::remove(path);
+    item->trigger();
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts[1], QString("The file \"%1\" does not exist.").arg(path));
+    qputenv("PATH", savedPath);
 }

@@ -77,7 +77,7 @@ TEST(Language, AnalysisDialogLists) {
     EXPECT_EQ(IntegrationAlgorithmItems(LanguagePolish, 3),
               (QStringList{"Różnic centralnych", "Metoda Newmarka"}));
     EXPECT_EQ(IntegrationAlgorithmItems(LanguageEnglish, 2),
-              (QStringList{"C. Different method", "Newmark's method", "Reduced method"}));
+              (QStringList{"C. Difference method", "Newmark's method", "Reduced method"}));
     EXPECT_EQ(IntegrationAlgorithmItems(LanguagePolish, 2).last(), QStringLiteral("Metoda Redukcyjna"));
     EXPECT_EQ(MassMatrixItems(LanguagePolish), (QStringList{"Diag.", "Pełna"}));
     EXPECT_EQ(MassMatrixItems(LanguageEnglish), (QStringList{"Diag.", "Full"}));

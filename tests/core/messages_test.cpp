@@ -56,21 +56,24 @@ TEST(MessageCatalogue, TextsKindsAndButtons) {
         {22, 1, "This name already exists. Give other !!!", MessageKind::Error, mbOK},
         {30, 0, "OSTRZEŻENIE: Zerowe wartości sił wewnętrznych !!!", MessageKind::Confirmation, mbOK},
         {42, 0,
-         "Czy napewno chcesz usunąć schemat obciążenia i odpowiadające mu obciążenia ?\rUwaga: schematy "
+         "Czy na pewno chcesz usunąć schemat obciążenia i odpowiadające mu obciążenia ?\rUwaga: schematy "
          "zostaną "
          "przenumerowane ! ",
          MessageKind::Confirmation, mbNo | mbOK},
         // An information, with OK alone, in both languages.
         {43, 0, "Są nieużywane wpisy w rejestrze. Wyczyść rejestr poleceniem CLEAR", MessageKind::Information,
          mbOK},
-        {43, 1, "There are nonused entries in the register. Delete they by command CLEAR",
+        {43, 1, "There are unused entries in the register. Delete them by command CLEAR",
          MessageKind::Information, mbOK},
         {45, 1,
          "First you have to define type of finite elements...\rThis way you see this window. Select and "
          "confirm, "
          "you will be turn on to target window.",
          MessageKind::Confirmation, mbYes},
-        {90, 1, "Output files exists...\r\r[YES} - make new calculations,\r[NO] - read existing files.",
+        {90, 1, "Output files exists...\r\r[YES] - make new calculations,\r[NO] - read existing files.",
+         MessageKind::Confirmation, YNC},
+        // The answers named as the buttons are captioned.
+        {90, 0, "Zbiory wynikowe istnieją...\r\r[TAK] - wykonaj nowe obliczenia,\r[NIE] - wczytaj istniejące wyniki.",
          MessageKind::Confirmation, YNC},
     };
     for (const Case& c : cases) {

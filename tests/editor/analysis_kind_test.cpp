@@ -35,5 +35,5 @@ TEST(AnalysisKind, ChangesAsATable) {
     const AnalysisKindChange en = AnalysisKindPlan(0, 2, false, 1);
     EXPECT_EQ(en.ToModel, "Linear dynamics");
     EXPECT_EQ(en.ParametersPage, "Parameters");
-    EXPECT_EQ(*en.MethodItems, (QStringList{"C. Different method", "Newmark's method", "Reduced method"}));
+    EXPECT_EQ(*en.MethodItems, (QStringList{"C. Difference method", "Newmark's method", "Reduced method"}));
 }

@@ -6,11 +6,14 @@
 #include <cstring>
 #include <random>
 
+#include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/modes.h"
+#include "editor/hover_index.h"
 #include "pointer_fixture.h"
 #include "results/result_points.h"
 #include "results/scheme_switch.h"
+#include "view/selection.h"
 
 using namespace kelta;
 using namespace kelta::test;
@@ -165,15 +168,61 @@ TEST_F(Hover, MeshNodesAndElements) {
     EXPECT_FALSE(SameBytes(host.area.ScreenImage(), before));
     Move({390, 290});
     EXPECT_TRUE(SameBytes(host.area.ScreenImage(), before));
-    // A node whose pixel shows the background is not found.
+    // A node whose pixel shows the background is not found: the bar it
+    // ends is, there.
     host.area.Bitmap().Image().setPixel(Pixel({8, 5, 0}), host.Background());
-    EXPECT_EQ(Found({8, 5, 0}), 0);
+    EXPECT_EQ(Found({8, 5, 0}), -e);
+}
+
+// An element is picked anywhere on what is drawn of it, not only at its
+// centre dot: along a bar (within the reach of 5 pixels), inside a shell's
+// outline, over a solid's projection; the centre of another element still
+// wins, then the lower number; nothing just outside.
+TEST_F(Hover, ElementsAlongTheirBodies) {
+    MeshView();
+    // A bar from (1, 1) to (9, 1); a shell (1, 3)-(5, 3)-(5, 7)-(1, 7); an
+    // eight-corner solid over (6, 3)-(9, 6) seen from above; 20 px a unit.
+    const std::vector<TPoint3D> at = {{1, 1, 0}, {9, 1, 0}, {1, 3, 0}, {5, 3, 0}, {5, 7, 0},
+                                      {1, 7, 0}, {6, 3, 0}, {9, 3, 0}, {9, 6, 0}, {6, 6, 0},
+                                      {6, 3, 1}, {9, 3, 1}, {9, 6, 1}, {6, 6, 1}};
+    for (size_t k = 0; k < at.size(); ++k)
+        MeshNode(store, int(k + 1), at[k]);
+    const int bar = MeshElement(store, 1, 2, {1, 2});
+    const int shell = MeshElement(store, 2, 6, {3, 4, 5, 6});
+    const int solid = MeshElement(store, 3, 10, {7, 8, 9, 10, 11, 12, 13, 14});
+    host.Paint();
+    struct Case {
+        TPoint3D at;
+        int found;
+    } cases[] = {
+        {{2, 1, 0}, -bar},       // 20 px from the bar's centre dot
+        {{8.5f, 1.2f, 0}, -bar}, // 4 px beside the bar
+        {{8.5f, 1.3f, 0}, 0},    // 6 px beside it
+        {{1.5f, 6.5f, 0}, -shell}, {{4.8f, 3.3f, 0}, -shell},
+        {{5.4f, 5, 0}, 0}, // 8 px right of the shell's edge
+        {{6.5f, 5.5f, 0}, -solid}, {{9.5f, 4.5f, 0}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Found(c.at), c.found) << c.at.X << ", " << c.at.Y;
+    // Over the shell, the bar's centre dot is the bar's.
+    MeshElement(store, 4, 6, {3, 4, 5, 6});
+    store.Mesh(4).DrawnCentre = {2, 5, 0};
+    EXPECT_EQ(Found({2, 5, 0}), -4);
+    EXPECT_EQ(Found({4, 6, 0}), -shell);
+    // A hidden group's element is never picked along its body.
+    store.Mesh(shell).ElementGroups = SetofByte{5};
+    store.Mesh(4).ElementGroups = SetofByte{5};
+    EXPECT_EQ(Found({1.5f, 6.5f, 0}), 0);
+    // The hover marks and reads it out as at its centre.
+    Move(Pixel({2, 1, 0}));
+    EXPECT_EQ(mouse.PickedItem, -bar);
+    EXPECT_EQ(host.panel[8], "1");
 }
 
 TEST_F(Hover, ResultLabelsAndTextAnnotations) {
     ResultsWithLabels();
     MeshNode(store, 1, {1, 1, 0});
-    MeshNode(store, 2, {9, 9, 0});
+    MeshNode(store, 2, {1.5f, 1, 0}); // a short bar, clear of the labels
     MeshElement(store, 1, 1, {1, 2});
     Label({3, 3, 0}, -2.5f);
     Label({7, 3, 0}, 4);
@@ -286,8 +335,8 @@ struct Scan {
         QPoint p;
         if (mesh) {
             const int NN = s.Counters.NN;
-            if (mode != PokazOdl && mode != Po_schematach && mode != Wykres && s.Counters.ElementComponent != 0 &&
-                !nodeMode)
+            if (mode != PokazOdl && mode != Po_schematach && mode != Wykres &&
+                s.Counters.ElementComponent != 0 && !nodeMode)
                 for (int k = 1; k <= labels.Count(); ++k) {
                     const ResultPoint& r = labels.Record(k);
                     const QPoint q(r.X, r.Y);
@@ -302,6 +351,15 @@ struct Scan {
                 const MeshRecord& el = s.Mesh(e);
                 if (InAny(el.ElementGroups, vis) && Hit(el.DrawnCentre, c, p) &&
                     !(el.Type >= 18 && el.Type <= 21 && !Ink(p)))
+                    return -e;
+            }
+            // No centre there: the first element whose drawn body is.
+            std::vector<QPoint> corners;
+            for (int e = 1; e <= s.Counters.NE && Inside(c); ++e) {
+                const MeshRecord& el = s.Mesh(e);
+                if (!InAny(el.ElementGroups, vis) || (el.Type >= 18 && el.Type <= 21 && !Ink(c))) continue;
+                if (ElementCornerPixels(s, v, el, corners) &&
+                    ElementBodyHit(ElementType(el.Type).Family, corners, c, 20))
                     return -e;
             }
             return 0;

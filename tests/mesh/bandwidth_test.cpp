@@ -299,7 +299,7 @@ TEST(Bandwidth, PointElementsOnlyFailWithoutAnErrorBox) {
             language == 0
                 ? QStringList{"Szerokość początkowa półpasma = 1 węzłów",
                               "Optymalizacja półpasma nie powiodła się!", "=>"}
-                : QStringList{"Initial bandwith = 1 nodes", "Optymalization of bandwith interrupted!", "=>"};
+                : QStringList{"Initial bandwidth = 1 nodes", "Optimization of bandwidth interrupted!", "=>"};
         EXPECT_EQ(f.monitor.lines, expected);
         EXPECT_FALSE(f.editor.mergeEnabled);
         EXPECT_FALSE(f.editor.bandwidthEnabled);
@@ -314,7 +314,7 @@ TEST(Bandwidth, EnglishLogLines) {
     f.Element(Spring, {3, 2});
     Optymalizujpolpasmo2(f.s, f.nb);
     EXPECT_EQ(f.monitor.lines,
-              (QStringList{"Initial bandwith = 3 nodes", "Calculated bandwith = 2 nodes", "=>"}));
+              (QStringList{"Initial bandwidth = 3 nodes", "Calculated bandwidth = 2 nodes", "=>"}));
     EXPECT_EQ(f.editor.status, (QStringList{"Optymalizacja półpasma...", "OK"}));
 }
 

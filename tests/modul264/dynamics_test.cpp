@@ -338,3 +338,19 @@ TEST(Dynamics, Refusals) {
         << full.outcome.message;
     EXPECT_FALSE(full.resultsWritten);
 }
+
+// Sets of a run far from t = 0 with a fine step keep names of their own:
+// six significant digits read "10" for every one of them.
+TEST(Dynamics, SetNamesTellFineStepsApart) {
+    Params p = Params::Dynamics(Newmark, 5e-6, 4, 1);
+    p.r[2] = 10;
+    const ModuleRun run = RunModel(MassOnSpring(), p);
+    const auto& names = run.results.schemeNames;
+    ASSERT_EQ(names.size(), 4u);
+    for (size_t k = 0; k < names.size(); ++k) {
+        const std::string& name = names[k].second;
+        const size_t at = name.find("t = ");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_NEAR(std::stod(name.substr(at + 4)), 10 + 5e-6 * double(k + 1), 1e-12) << name;
+    }
+}

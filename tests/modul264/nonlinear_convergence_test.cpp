@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <regex>
+#include <set>
 
 using namespace testziv;
 
@@ -163,6 +164,28 @@ TEST(NonlinearConvergence, LastLoadLevelIsAlwaysWritten) {
         << res.schemeNames[1].second;
     EXPECT_NEAR(res.Disp(0, 2, 0), 0.6 * P / k, 1e-6 * P / k);
     EXPECT_NEAR(res.Disp(1, 2, 0), P / k, 1e-6 * P / k);
+}
+
+// Every set's name tells its λ, in the run's language: 40 steps give
+// λ = k / 40 and 40 names, none shared, none rounded to two decimals.
+TEST(NonlinearConvergence, SetNamesTellEveryLoadLevel) {
+    const double k = 2000, P = 10;
+    for (const int language : {0, 1}) {
+        Params p = Statics(40, 1, -20);
+        p.i[16] = language;
+        const ModuleRun r = RunModel(CurveSpring(Cells({k}), P), p);
+        ASSERT_EQ(r.results.schemeNames.size(), 40u);
+        std::set<std::string> seen;
+        for (int s = 1; s <= 40; ++s) {
+            const std::string& name = r.results.schemeNames[size_t(s - 1)].second;
+            const size_t at = name.find(language ? "Scheme 1  lambda = " : "Schemat 1  lambda = ");
+            ASSERT_NE(at, std::string::npos) << name;
+            std::string value = name.substr(name.find("= ") + 2);
+            std::replace(value.begin(), value.end(), ',', '.');
+            EXPECT_NEAR(std::stod(value), s / 40.0, 1e-12) << name;
+            EXPECT_TRUE(seen.insert(name).second) << name;
+        }
+    }
 }
 
 // i12 = 1 ("build the elastic matrix") with modified Newton-Raphson

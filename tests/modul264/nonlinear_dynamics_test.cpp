@@ -328,6 +328,10 @@ TEST_P(PDeltaFrame, CentralDifferencesAndNewmarkAgree) {
     const std::vector<EnergyLine> energyNm = EnergyLines(logNm), energyCd = EnergyLines(logCd);
     ASSERT_EQ(energyNm.size(), static_cast<size_t>(written));
     ASSERT_EQ(energyCd.size(), static_cast<size_t>(written));
+    // In the model's force and length units, which the module does not
+    // know (kN·m here): never called joules.
+    EXPECT_NE(logNm.find("[siła × długość modelu]"), std::string::npos);
+    EXPECT_EQ(logNm.find(" J,"), std::string::npos);
     const double dissipated = energyNm.back().dissipated;
     if (hinge) {
         EXPECT_GT(dissipated, 0.1 * energyNm.back().external);

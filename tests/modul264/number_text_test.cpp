@@ -78,3 +78,28 @@ TEST(NumberText, DigitsAreCorrectlyRounded) {
 }
 
 } // namespace
+
+// A value naming a result set: exact where a few decimals hold it, and
+// otherwise as many as it takes for values `spacing` apart to differ.
+TEST(NumberText, SetValueTable) {
+    struct Case {
+        double v, spacing;
+        int minDecimals;
+        char point;
+        const char* text;
+    } cases[] = {
+        {0.025, 0.025, 2, ',', "0,025"}, // 40 steps: not "0,03"
+        {0.05, 0.025, 2, ',', "0,05"},
+        {1.0, 0.025, 2, ',', "1,00"},
+        {0.005, 0.005, 2, ',', "0,005"}, // 200 steps: not "0,01" twice
+        {0.01, 0.005, 2, ',', "0,01"},
+        {1.0 / 3, 1.0 / 3, 2, ',', "0,33"}, // no finite form: two decimals tell thirds apart
+        {1.0 / 300, 1.0 / 300, 2, ',', "0,0033"},
+        {0.1 * 3, 0.1, 2, ',', "0,30"}, // round-off on the decimal grid
+        {0.02, 0.002, 0, '.', "0.02"},
+        {10.000005, 5e-6, 0, '.', "10.000005"}, // "%.6g" read "10" for every step here
+        {12, 0.5, 0, '.', "12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modul::SetValueText(c.v, c.spacing, c.minDecimals, c.point), c.text) << c.v;
+}

@@ -21,7 +21,7 @@ TEST(RegisterKinds, ThirtySixKindsInFiveGroups) {
     EXPECT_EQ(RegisterGroupCaption(4, 0), QString("Warunki brzegowe"));
     EXPECT_EQ(RegisterGroupCaption(5, 1), QString("Nonlinearity"));
     EXPECT_EQ(RegisterKindCaption(2, 2, 0), QString("Pole przekroju pręta/belki"));
-    EXPECT_EQ(RegisterKindCaption(4, 3, 1), QString("Stiffneses "));
+    EXPECT_EQ(RegisterKindCaption(4, 3, 1), QString("Stiffnesses "));
     // Every name prefix appears only where the table gives it.
     struct {
         int g, k;
@@ -133,14 +133,14 @@ struct KindRow {
 };
 
 const KindRow kKinds[] = {
-    {1, 1, "Isotropia", "Isotrophy", "Iso"},
-    {1, 2, "Ortotropia", "Ortotrophy", "Orto"},
+    {1, 1, "Isotropia", "Isotropy", "Iso"},
+    {1, 2, "Ortotropia", "Orthotropy", "Orto"},
     {1, 3, "Tarcie", "Friction", "M-tar"},
     {1, 4, "Wentyl", "Wents", "Went"},
     {2, 1, "Grubość elementu", "Thickness", "t"},
     {2, 2, "Pole przekroju pręta/belki", "Area of truss/beam section", "AJ"},
     {2, 3, "Przeguby", "Hinges", "Hinge"},
-    {2, 4, "Temperatura w elemencie", "Teperature in elements", "Te"},
+    {2, 4, "Temperatura w elemencie", "Temperature in elements", "Te"},
     {2, 5, "Translacja", "Translation", "Comp"},
     {2, 6, "Liczba punktów Gaussa", "Numbers of Gauss points", "Gauss"},
     {3, 1, "Siła skupiona", "Force", "P"},
@@ -149,7 +149,7 @@ const KindRow kKinds[] = {
     {3, 4, "Grawitacja", "Gravitation", "G"},
     {3, 5, "Temperatura w punktach", "Temperature in points", "T"},
     {3, 6, "Obc. kinematyczne", "Kinematical load", "a"},
-    {3, 7, "Obc. sejsmiczne", "Sejsmic load", ""},
+    {3, 7, "Obc. sejsmiczne", "Seismic load", ""},
     {3, 8, "Masy skupione", "Point masses", "m"},
     {3, 9, "Nazwa schematu obciążeń", "Name of scheme", ""},
     {3, 10, "Funkcja czasu", "Function of time", "Fun"},
@@ -158,7 +158,7 @@ const KindRow kKinds[] = {
     {3, 13, "Funkcja wentyla", "Function of vent area", "Av"},
     {4, 1, "Podpory sztywne", "Fixed", "S"},
     {4, 2, "Pokaż reakcje w podporze", "Reactions", "R"},
-    {4, 3, "Więzy sprężyste", "Stiffneses ", "k"},
+    {4, 3, "Więzy sprężyste", "Stiffnesses ", "k"},
     {4, 4, "Przemieszczenia", "Displacements", "d"},
     {4, 5, "Zagęszczanie siatki", "Mesh compaction", "Comp"},
     {5, 1, "Fizyczna", "Physical", "Plast"},
@@ -241,7 +241,7 @@ const CellRow kCells[] = {
     {2, 5, 1, "", nullptr, "0", ""},
     {2, 5, 2, "", nullptr, "0", ""},
     {2, 6, 1, "Liczba punktów Gaussa", "Number of Gauss points", "0", ""},
-    {2, 6, 2, "Stopień aproksymacji", "Number of aproximation", "1", ""},
+    {2, 6, 2, "Stopień aproksymacji", "Number of approximation", "1", ""},
 
     // Loads: cell 1 is the scheme number in every kind but 3.7.
     {3, 1, 1, "Schemat", "Scheme", Scheme, ""},
@@ -351,7 +351,7 @@ const CellRow kCells[] = {
     {5, 1, 9, "Par6", nullptr, "", ""},
     {5, 1, 10, "Par7", nullptr, "", ""},
     {5, 3, 1, "Strefa kontaktu", "Zone of contact", "", ""},
-    {5, 3, 2, "Sztywność kontaktu", "Stiffnes of contact", "10000,0", ""},
+    {5, 3, 2, "Sztywność kontaktu", "Stiffness of contact", "10000,0", ""},
     // Acceptance takes only a whole number here, so a new entry starts with one.
     {5, 5, 1, "Vgr", nullptr, "0", ""},
     {5, 6, 1, "sigma", nullptr, "0,0", ""},

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "core/model_store.h"
@@ -251,4 +255,33 @@ TEST_F(SectionWindowFixture, ProfilesNeedTheirUnitsAndCatalogue) {
     EXPECT_EQ(other.Shape(), 0);
     other.Button2Click();
     EXPECT_FALSE(other.isVisible());
+}
+
+// The profile families, their chooser and the chosen family's picture speak
+// the current language, chosen by a click on the family.
+TEST_F(SectionWindowFixture, ProfileFamiliesInTheCurrentLanguage) {
+    struct Case {
+        uint8_t language;
+        const char* first;
+        const char* tubes;
+        const char* picture; // of family 7 (IPE)
+    } cases[] = {{1, "Equal-leg angles", "Hot-rolled tubes", "I-section"},
+                 {0, "Kątowniki równoramienne", "Rury walcowane na gorąco", "Dwuteownik"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        store.Language = c.language;
+        Open();
+        win->RadioGroup1Click(5);
+        EXPECT_EQ(win->RadioGroup2->button(0)->text(), QString::fromUtf8(c.first));
+        EXPECT_EQ(win->RadioGroup2->button(11)->text(), QString::fromUtf8(c.tubes));
+        QAbstractButton* ipe = win->RadioGroup2->button(7);
+        ASSERT_TRUE(ipe->isVisible());
+        QTest::mouseClick(ipe, Qt::LeftButton, {}, QPoint(8, ipe->height() / 2));
+        EXPECT_EQ(win->Family(), 7);
+        // A profile of the family picked: its picture is shown, captioned.
+        win->ComboBox[8]->setCurrentIndex(0);
+        win->ComboBoxChange(7);
+        EXPECT_EQ(win->PictureBox->title(), QString::fromUtf8(c.picture));
+        win->Button1->click();
+    }
 }

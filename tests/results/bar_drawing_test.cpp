@@ -69,6 +69,35 @@ TEST(BarDiagram, ChangingSignSplitsAtTheZeroPoint) {
     EXPECT_EQ(polys[1]->Brush, f.Colour(ColourSlot::DiagramMinus));
 }
 
+// The node palette's "Value" writes the chosen displacement at the nodes
+// over the deformed shape alone too, not only over a map: the beam's far
+// end moved 0,25 along X, its near end not at all.
+TEST(NodeValues, WrittenOverTheDeformedShapeAsOverTheMap) {
+    for (const int map : {0, 16}) {
+        SCOPED_TRACE(map);
+        BeamFixture f;
+        f.store.Mesh(2).ShownResults = {0.25f, 0, 0, 0, 0, 0};
+        f.state.NodeMode = true;
+        f.state.NodeColourMode = map;
+        f.store.Counters.NodeComponent = 1;
+        f.store.Counters.NodeMinimum = 0;
+        f.store.Counters.NodeMaximum = 0.25f;
+        f.store.Counters.DeformationScale = 4;
+        f.state.Palettes.Node.Diag = true;
+        f.state.Palettes.Node.Value = true;
+        f.Draw();
+        const std::vector<QString> texts = f.canvas.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("0,25")), 1) << texts.size();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("0")), 1) << texts.size();
+        // "Value" up: no value is written.
+        f.canvas.Calls.clear();
+        f.state.Palettes.Node.Value = false;
+        f.Draw();
+        const std::vector<QString> none = f.canvas.Texts();
+        EXPECT_EQ(std::count(none.begin(), none.end(), QStringLiteral("0,25")), 0);
+    }
+}
+
 TEST(BarDiagram, CentreValuesAreWrittenAtBothEnds) {
     BeamFixture f;
     f.ShowElement(6, 0, 0, 10);

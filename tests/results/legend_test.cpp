@@ -207,4 +207,33 @@ TEST(Legend, ADiagramNamesTheExtremesOfWhatIsDrawn) {
     EXPECT_TRUE(legend().isEmpty()) << legend().join("|").toStdString();
 }
 
+// MIN and MAX at one element (the two ends of a bar) or at items a few
+// pixels apart: both words are written and neither lies over the other.
+TEST(Legend, MinAndMaxWordsNeverOverlap) {
+    struct Case {
+        const char* what;
+        int minItem, maxItem;
+    } cases[] = {{"one element", -3, -3}, {"nodes apart", 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LegendFixture f;
+        MeshNode(f.store, 1, {0, 0, 0});
+        MeshNode(f.store, 2, {0.05f, 0.05f, 0});
+        MeshElement(f.store, 3, 2, {1, 2});
+        f.store.Counters.MinimumItem = c.minItem;
+        f.store.Counters.MaximumItem = c.maxItem;
+        DrawResultsLegend(f.pc, 16, 5, -5);
+        QRect min, max;
+        for (const CanvasCall* t : f.canvas.Of(CanvasCall::Text)) {
+            const QRect box(t->Points[0], f.canvas.TextSize(t->Str, t->Font));
+            if (t->Str == QStringLiteral("MIN")) min = box;
+            if (t->Str == QStringLiteral("MAX")) max = box;
+        }
+        ASSERT_FALSE(min.isNull());
+        ASSERT_FALSE(max.isNull());
+        EXPECT_FALSE(min.intersects(max))
+            << min.x() << "," << min.y() << " and " << max.x() << "," << max.y();
+    }
+}
+
 } // namespace

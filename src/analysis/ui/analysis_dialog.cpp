@@ -508,14 +508,14 @@ void TForm19::MethodLabels() {
     if (modal) {
         if (dynamics) Label7->setText(Tr(lang, "Analiza modalna", "Modal analysis"));
         DampingLabel->setText(Tr(lang, "Dekrement tłumienia  Dokładność iteracji",
-                                 "Decrement of dumping  Iteration precision"));
+                                 "Decrement of damping  Iteration precision"));
     } else {
         if (dynamics)
             Label7->setText(RadioGroup2->ItemIndex() == 0
-                                ? Tr(lang, "Metoda Różnic Centralnych", "Central Different Method")
+                                ? Tr(lang, "Metoda Różnic Centralnych", "Central Difference Method")
                                 : Tr(lang, "Metoda Newmarka", "Newmark method"));
         DampingLabel->setText(
-            Tr(lang, "Wsp. tłum. masowego i sztywnościowego", "Coef. of mass and stiffness dumping"));
+            Tr(lang, "Wsp. tłum. masowego i sztywnościowego", "Coef. of mass and stiffness damping"));
     }
     for (QWidget* w :
          std::initializer_list<QWidget*>{SpinEdit10, SpinEdit12, SpinEdit10Label, SpinEdit12Label})

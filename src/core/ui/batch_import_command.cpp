@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
-#include "platform/program_launch.h"
+#include "core/ui/text_file_viewer.h"
 
 namespace kelta {
 
@@ -68,7 +68,7 @@ QString ImportujPlikTekstowy(ModelStore& store, Neighbours& neighbours,
         if (!r.Ok) {
             Show(neighbours, MessageKind::Error, r.Message, lang);
             if (context.SetStatus) context.SetStatus(r.Message);
-            if (r.ShowOutput) platform::OpenInTextViewer(r.TextModelPath);
+            if (r.ShowOutput) ShowTextFile(neighbours, r.TextModelPath, lang);
             return {};
         }
 

@@ -21,7 +21,7 @@ const OptionsText kTexts[] = {
     {"CheckBox4", "Dołącz obciążenia", "Append loads"},
     {"CheckBox5", "Dołącz warunki brzegowe", "Append boundary cond."},
     {"CheckBox1", "Zachowaj przynależność grupową", "Keep groups"},
-    {"CheckBox3", "Scal obiekty jeśli się pokrywają", "Merge objects if overlaped"},
+    {"CheckBox3", "Scal obiekty jeśli się pokrywają", "Merge objects if overlapped"},
     {"CheckBox7", "Modyfikuj siatkę dyskretyzacji", "Modify the mesh"},
     // Graphics page.
     {"CheckBox77", "Wykres wielokrotny", "Multigraph"},
@@ -60,7 +60,7 @@ const OptionsText kTexts[] = {
     {"RadioGroup4", "Buduj macierz", "Make matrix"},
     {"RadioGroup4:0", "Tak", "Yes"},
     {"RadioGroup4:1", "Nie", "No"},
-    {"RadioGroup9", "Optymalizacja", "Optymalization"},
+    {"RadioGroup9", "Optymalizacja", "Optimization"},
     {"RadioGroup9:0", "Wydajności", "Performance"},
     {"RadioGroup9:1", "Pamięci", "Memory"},
     {"LabelBlocks", "Bloki", "Blocks"},

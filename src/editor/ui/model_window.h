@@ -314,6 +314,8 @@ class TForm2 : public QMainWindow, public EditorServices {
     // The scheme spin box with its count, the first set's name as its hint
     // and in Label44, and the scheme list.
     void ShowResultsSchemes(const SchemeSpinSetup& spin, const QStringList& schemeList);
+    // "Typ" shows the category of the shown result set, none when it has none.
+    void ShowResultsCategory();
     // The analysis kind list selects item (nothing when it is -1).
     void ShowAnalysisKind(int item);
     // The scheme spin box changed, and the analysis kind list changed.

@@ -41,6 +41,7 @@ void TForm2::RefillCategoryList() {
     for (const QString& n : names)
         ComboBox2->addItem(n);
     ComboBox2->setCurrentIndex(category >= 0 && category < ComboBox2->count() ? category : 0);
+    if (store_.ResultsLoaded) ShowResultsCategory();
 }
 
 void TForm2::BuildProfileCommands() {

@@ -127,6 +127,14 @@ void TForm2::ShowResultsView(const QString& modelPath) {
     SpeedButton51Click();
 }
 
+void TForm2::ShowResultsCategory() {
+    // The shown set's category; none for a set that has none (a mode, a
+    // time step), never the model's scheme of the same number.
+    const int category = SchemeCategoryHook ? SchemeCategoryHook(SpinEdit1->value()) : -1;
+    const QSignalBlocker quiet(ComboBox2);
+    ComboBox2->setCurrentIndex(category >= 0 && category < ComboBox2->count() ? category : -1);
+}
+
 void TForm2::ShowResultsSchemes(const SchemeSpinSetup& spin, const QStringList& schemeList) {
     {
         const QSignalBlocker quiet(SpinEdit1);
@@ -141,6 +149,7 @@ void TForm2::ShowResultsSchemes(const SchemeSpinSetup& spin, const QStringList& 
     ComboBox1->clear();
     ComboBox1->addItems(schemeList);
     ComboBox1->setCurrentIndex(std::min(1, int(ComboBox1->count()) - 1));
+    if (store_.ResultsLoaded) ShowResultsCategory();
 }
 
 void TForm2::ShowAnalysisKind(int item) {
@@ -157,7 +166,9 @@ void TForm2::SpinEdit1Change() {
         const QSignalBlocker quiet(ComboBox1);
         if (c.ListIndex >= 0) ComboBox1->setCurrentIndex(c.ListIndex);
     }
-    if (category >= 0 && category < ComboBox2->count()) {
+    if (store_.ResultsLoaded) {
+        ShowResultsCategory();
+    } else if (category >= 0 && category < ComboBox2->count()) {
         const QSignalBlocker quiet(ComboBox2);
         ComboBox2->setCurrentIndex(category);
     }

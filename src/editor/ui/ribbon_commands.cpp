@@ -129,10 +129,10 @@ const RibbonCommand kCommands[] = {
     {"Edycja.Polecenia", "SpeedButton23", K::Button, "Ponów", "Next"},
     // --- Edycja / Modyfikuj: the line commands of the command window
     {"Edycja.Modyfikuj", "PodzialLinii1", K::Button, "Dyskretyzacja przez liczbę",
-     "Dyskretyzation by number"},
-    {"Edycja.Modyfikuj", "przezRozmiar2", K::Button, "Dyskretyzacja przez rozmiar", "Dyskretyzation by size"},
+     "Discretization by number"},
+    {"Edycja.Modyfikuj", "przezRozmiar2", K::Button, "Dyskretyzacja przez rozmiar", "Discretization by size"},
     {"Edycja.Modyfikuj", "Dziellinie1", K::Button, "Dziel linię współczynnikiem",
-     "Divide line by cooficient"},
+     "Divide line by coefficient"},
     {"Edycja.Modyfikuj", "NaCzesci1", K::Button, "Dziel linię na części", "Divide line on parts"},
     // --- Edycja / Widok
     {"Edycja.Widok", "SpeedButton53", K::Button, "+", "+"},
@@ -174,7 +174,7 @@ const RibbonCommand kCommands[] = {
     {"Parametry.DynamikaLiniowa", "Edit5", K::Edit, "Krok całkowania", "Step integration"},
     {"Parametry.DynamikaLiniowa", "Edit8", K::Edit, "Od chwili", "From time"},
     {"Parametry.DynamikaLiniowa", "Label55", K::Label, "Tłumienie masa-sztywność",
-     "Mass & stiffness dumping"},
+     "Mass & stiffness damping"},
     {"Parametry.DynamikaLiniowa", "Edit6", K::Edit, "Masa", "Mass"},
     {"Parametry.DynamikaLiniowa", "Edit7", K::Edit, "Sztywność", "Stiffness"},
     {"Parametry.DynamikaLiniowa", "SpinEdit15", K::Spin, "Licz. wektrów", "Nr. of eigenvectors"},
@@ -253,7 +253,7 @@ const RibbonCommand kCommands[] = {
     {"Widok.Zdjecie", "SpeedButton36", K::Button, "Zdjęcie", "Snapshot", Large},
     {"Widok.Zdjecie", "CheckBox18", K::Check, "Bez tła", "No background"},
     // --- Ustaw / Wykres
-    {"Ustaw.Wykres", "SpeedButton110", K::Button, "&Zgrubny", "&Aproximate"},
+    {"Ustaw.Wykres", "SpeedButton110", K::Button, "&Zgrubny", "&Approximate"},
     {"Ustaw.Wykres", "SpeedButton120", K::Button, "Po&wierzchniowy", "O&n surfaces  "},
     {"Ustaw.Wykres", "SpeedButton118", K::Button, "&Przekrój", "&Section"},
     {"Ustaw.Wykres", "SpeedButton113", K::Button, "P&owtórz", "&Repeat"},

@@ -455,7 +455,7 @@ void TForm6::FormActivate() {
         {"Dołącz obciążenia", "Append loads"},
         {"Dołącz warunki brzegowe", "Append boundary cond."},
         {"Zachowaj przynależność grupową", "Keep groups"},
-        {"Scal obiekty jeżeli się pokrywają", "Merge objects if overlaped"},
+        {"Scal obiekty jeżeli się pokrywają", "Merge objects if overlapped"},
         {"Dostosuj siatkę dyskretyzacji", "Modify the mesh discretization"},
     };
     for (size_t k = 0; k < 6; ++k)

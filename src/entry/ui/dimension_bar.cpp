@@ -150,7 +150,7 @@ void TUnitWymiary::FormActivate() {
     const QStringList distance =
         s.Language == 1
             ? QStringList{"Introduce dimension line",
-                          "Move mouse and click on begining point - appears black square",
+                          "Move mouse and click on beginning point - appears black square",
                           "Next move mouse over end point - appears window with dimensions",
                           "Grab mouse the choose dimension i move- appears dimension line",
                           "Label of dimension you can edit or move in any time letter - move mouse over "

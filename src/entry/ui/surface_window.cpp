@@ -345,7 +345,7 @@ void TForm9::FormActivate() {
     ComboBox3->setToolTip(Tr(store_, "Wybierz materiał dla wprowadzonej powierzchni, DBLclick - edytuj wartości w rejestrze",
                             "Choose material for this surface, DBLclick - edit value in the register"));
     Edit2->setToolTip(Tr(store_, "Wybierz grubość dla wprowadzonej powierzchni, DBLclick - edytuj wartości w rejestrze",
-                        "Thicness definition for this surface, DBLclick - edit value in the register"));
+                        "Thickness definition for this surface, DBLclick - edit value in the register"));
     CheckBox1->setText(Tr(store_, "Nie numeruj powierzchni", "Don't surface numbering"));
     SpeedButton2->setText(Tr(store_, "Wyczyść", "Clear"));
     SpeedButton2->setToolTip(Tr(store_, "Wyczyść wprowadzone dane", "Clear data"));

@@ -11,7 +11,7 @@ const UnitsText kTexts[] = {
     {"Model2D", "Model 2D", "Model 2D"},
     {"Model3D", "Model 3D", "Model 3D"},
     {"CheckBox1", "Jednostki ogólne - Metoda Przemieszczeń", "General units - Displacements Method"},
-    {"LabelEdit1", "Moduły sprężystości", "Moduluses of stiffnes"},
+    {"LabelEdit1", "Moduły sprężystości", "Moduli of stiffness"},
     {"LabelEdit2", "Naprężenia", "Stresses"},
     {"LabelEdit3", "Przekroje", "Cross sections"},
     {"LabelEdit4", "Momenty bezwładności", "Moments of inertia"},

@@ -170,7 +170,7 @@ void TForm15::Recaption() {
     const int lang = store_.Language;
     RecaptionShared(std::vector<QWidget*>(AxisLabels.begin(), AxisLabels.end()),
                     "Skalowanie wykresu sił wewnętrznych lub pokręć kółkiem",
-                    "Internal forces diagram scalling or wheel around");
+                    "Internal forces diagram scaling or wheel around");
     SpeedButton1->setToolTip(PaletteText(lang, "Nałóż siatkę elementów na mapę", "Mesh of elements on maps"));
     SpeedButton2->setToolTip(PaletteText(lang, "Wykres typu diagram", "Graph of diagram type"));
     SpeedButton3->setToolTip(

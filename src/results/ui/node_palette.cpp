@@ -129,7 +129,7 @@ void TForm14::Recaption() {
     std::vector<QWidget*> texts(Boxes.begin(), Boxes.end());
     texts.insert(texts.end(), Families.begin(), Families.end());
     RecaptionShared(texts, "Skalowanie wykresu przemieszczeń lub pokręć kółkiem",
-                    "Displacements diagram scalling or wheel around");
+                    "Displacements diagram scaling or wheel around");
     Boxes[0]->setText(PaletteText(lang, "Translacyjne", "Translation"));
     Boxes[1]->setText(PaletteText(lang, "Rotacyjne", "Rotation"));
     Families[0]->setText(PaletteText(lang, "Przemieszczenia", "Displacements"));

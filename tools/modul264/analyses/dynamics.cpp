@@ -153,8 +153,8 @@ ResultsHead DynamicsHead(const AssembledModel&, const DynamicsRun& run, const ch
         std::vector<std::pair<const LoadScheme*, double>> acting;
         for (const LoadScheme* s : run.schemes)
             if (const double f = TimeFunction(*s, t); f != 0) acting.push_back({s, f});
-        head.loads.push_back(
-            {static_cast<int>(k) + 1, 0, "t = " + Number(t) + " s", SchemeLoads(std::move(acting))});
+        head.loads.push_back({static_cast<int>(k) + 1, 0, "t = " + SetValueText(t, run.dt, 0, '.') + " s",
+                              SchemeLoads(std::move(acting))});
     }
     return head;
 }

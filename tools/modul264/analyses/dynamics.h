@@ -44,7 +44,8 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
 double TimeFunction(const LoadScheme& s, double t);
 
 // The head of a dynamics run's results: one load block per written step,
-// named by its time ("t = 0.125 s"), holding the loads at that time.
+// named by its time ("t = 0.125 s", with the decimals the step needs for no
+// two to read alike), holding the loads at that time.
 ResultsHead DynamicsHead(const AssembledModel& a, const DynamicsRun& run, const char* title);
 
 // The load case of every set of a dynamics run: prescribed displacements act.

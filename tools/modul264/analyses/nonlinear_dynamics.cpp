@@ -87,15 +87,18 @@ class Recorder {
         const double balance =
             kinetic - e.initialKinetic + internal - e.initialElastic + e.damping - e.external;
         const double t = run_.Time(step);
-        log_.Line("t = " + Number(t) + " s: energia kinetyczna " + Number(kinetic) + " J, praca wewnętrzna " +
-                      Number(internal) + " J (sprężysta " + Number(elastic) + " J, rozproszona " +
-                      Number(dissipated) + " J), praca tłumienia " + Number(e.damping) +
-                      " J, praca zewnętrzna " + Number(e.external) + " J, bilans " + Number(balance) + " J" +
+        // Energies and works are in the model's force unit times its length
+        // unit (kN·m for a model in kN and m): the module does not know the
+        // units, so it names them thus instead of calling them joules.
+        log_.Line("t = " + Number(t) + " s: energia kinetyczna " + Number(kinetic) + ", praca wewnętrzna " +
+                      Number(internal) + " (sprężysta " + Number(elastic) + ", rozproszona " +
+                      Number(dissipated) + "), praca tłumienia " + Number(e.damping) + ", praca zewnętrzna " +
+                      Number(e.external) + ", bilans " + Number(balance) + " [siła × długość modelu]" +
                       (iterations >= 0 ? ", iteracji " + Num(iterations) : ""),
-                  "t = " + Number(t) + " s: kinetic energy " + Number(kinetic) + " J, internal work " +
-                      Number(internal) + " J (elastic " + Number(elastic) + " J, dissipated " +
-                      Number(dissipated) + " J), damping work " + Number(e.damping) + " J, external work " +
-                      Number(e.external) + " J, balance " + Number(balance) + " J" +
+                  "t = " + Number(t) + " s: kinetic energy " + Number(kinetic) + ", internal work " +
+                      Number(internal) + " (elastic " + Number(elastic) + ", dissipated " +
+                      Number(dissipated) + "), damping work " + Number(e.damping) + ", external work " +
+                      Number(e.external) + ", balance " + Number(balance) + " [model force × length]" +
                       (iterations >= 0 ? ", iterations " + Num(iterations) : ""));
     }
 

@@ -118,15 +118,19 @@ StoredSet Store(const NonlinearEngine& engine, const LoadScheme* scheme, const L
     return s;
 }
 
-void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, ResultsWriter& out) {
+// Each set is named in the run's language by its scheme and λ, with as
+// many decimals as the steps need for no two sets to share a name.
+void WriteSets(const AssembledModel& a, const std::vector<StoredSet>& sets, int steps, const Log& log,
+               ResultsWriter& out) {
     ResultsHead head;
     head.title = "STATYKA NIELINIOWA / NONLINEAR STATICS";
     head.sets = static_cast<long long>(sets.size());
+    const std::string word = log.Language() == 1 ? "Scheme " : "Schemat ";
     for (size_t k = 0; k < sets.size(); ++k) {
         const LoadScheme* sc = sets[k].scheme;
         const double l = sets[k].lambda;
         head.loads.push_back({static_cast<int>(k) + 1, sc->category,
-                              "Schemat " + Num(sc->number) + "  lambda = " + CommaNumber(l, "%.2f") +
+                              word + Num(sc->number) + "  lambda = " + SetValueText(l, 1.0 / steps, 2, ',') +
                                   (sets[k].unconverged ? UnconvergedMark : ""),
                               SchemeLoads(*sc, l)});
     }
@@ -216,7 +220,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             bool accepted = false;
             if (!Advance(engine, control, log, sc.number, k, l0, l1, f, report, times, accepted,
                          base.size() ? &base : nullptr)) {
-                WriteSets(a, sets, out);
+                WriteSets(a, sets, o.steps, log, out);
                 out.Finish();
                 const int n = static_cast<int>(sets.size());
                 log.Line("Zapisano " + Num(n) + " zestawów wyników z " + Num(completed) + " kroków zbieżnych",
@@ -244,7 +248,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     }
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));
-    WriteSets(a, sets, out);
+    WriteSets(a, sets, o.steps, log, out);
 }
 
 } // namespace modul

@@ -215,6 +215,26 @@ void FormatSizes(double a, double b, std::string& aText, std::string& bText) {
     }
 }
 
+std::string SetValueText(double v, double spacing, int minDecimals, char point) {
+    int most = minDecimals;
+    if (std::isfinite(spacing) && spacing > 0)
+        most = std::max(most, static_cast<int>(std::floor(-std::log10(spacing))) + 2);
+    most = std::min(most, 15);
+    int d = minDecimals;
+    // A value on the decimal grid of d places within round-off is shown
+    // exactly there; 0.1 * 3 is 0.3, not 0.30000000000000004.
+    while (d < most && std::isfinite(v)) {
+        const double scaled = v * std::pow(10.0, d);
+        if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-6) break;
+        ++d;
+    }
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    std::string s(buf);
+    if (point != '.') std::replace(s.begin(), s.end(), '.', point);
+    return s;
+}
+
 bool ParseInt(std::string_view t, long long& v) {
     if (t.empty()) return false;
     const char* b = t.data();

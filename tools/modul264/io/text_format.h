@@ -54,6 +54,14 @@ std::string Fixed(double v, int decimals);
 // "100 kB" and "98 kB", never "1 MB" and "1 MB". Each ends with its unit.
 void FormatSizes(double a, double b, std::string& aText, std::string& bText);
 
+// A value that names a result set (a load factor, a time) in fixed form
+// with `point` as the decimal separator: at least `minDecimals` decimals,
+// as many more as it takes to show the value exactly, but no more than it
+// takes for values `spacing` apart to read differently with a tenth of the
+// spacing to spare. λ = 0.025 of 40 steps reads "0,025", never "0,03", and
+// two sets never share a name.
+std::string SetValueText(double v, double spacing, int minDecimals, char point);
+
 // A growing text buffer written through raw pointers: Room(n) makes sure n
 // more characters fit and returns where they go, Commit(end) keeps what was
 // written up to end. Growing copies but never clears, and Clear keeps the
