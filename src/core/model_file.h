@@ -138,10 +138,9 @@ struct ReadRepairs {
     // Objects removed, by kind: empty records (kind 0), points, lines,
     // multilines, surfaces, solids.
     std::array<int, 6> Removed{};
-    int Sections = 0; // objects given a section or thickness entry
     bool Any() const;
 };
-// The note after a read that removed or changed objects: how many of
+// The note after a read that removed objects: how many of
 // which kinds, and that the file stays as it is until the model is saved.
 QString ReadRepairsMessage(const ReadRepairs& repairs, const QString& path, int language);
 // The message shown before a file of the old layout is read.

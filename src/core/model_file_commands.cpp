@@ -38,26 +38,21 @@ uint8_t RepairKind(const ModelObject& o) {
     return o.Kind <= KindPoint ? o.Kind : uint8_t(std::min<int>(o.Kind, KindSolid) + 1);
 }
 
-// Runs the cleaning after a read and counts what it removed, by kind, and
-// the objects whose section entry it set.
+// Runs the cleaning after a read and counts what it removed, by kind. (A
+// section entry it sets is routine, as after any edit, and not told.)
 ReadRepairs CleanAfterRead(ModelStore& store, const OpenServices& services) {
     ReadRepairs repairs;
     if (!services.FullCleaning) return repairs;
     const ModelStore& cs = store;
     const int n = store.Header.N;
-    std::vector<uint8_t> kinds(size_t(n) + 1), sections(size_t(n) + 1);
-    for (int o = 1; o <= n; ++o) {
+    std::vector<uint8_t> kinds(size_t(n) + 1);
+    for (int o = 1; o <= n; ++o)
         kinds[size_t(o)] = RepairKind(cs.Obj(o));
-        sections[size_t(o)] = cs.Obj(o).Section;
-    }
     std::vector<int32_t> map;
     services.FullCleaning(store, &map);
     for (int o = 1; o <= n; ++o) {
         const int32_t k = o < int(map.size()) ? map[size_t(o)] : o;
-        if (k == 0)
-            ++repairs.Removed[kinds[size_t(o)]];
-        else if (k <= store.Header.N && cs.Obj(k).Section != sections[size_t(o)])
-            ++repairs.Sections;
+        if (k == 0) ++repairs.Removed[kinds[size_t(o)]];
     }
     return repairs;
 }
@@ -65,7 +60,7 @@ ReadRepairs CleanAfterRead(ModelStore& store, const OpenServices& services) {
 } // namespace
 
 bool ReadRepairs::Any() const {
-    return Sections > 0 || std::any_of(Removed.begin(), Removed.end(), [](int n) { return n > 0; });
+    return std::any_of(Removed.begin(), Removed.end(), [](int n) { return n > 0; });
 }
 
 QString ReadRepairsMessage(const ReadRepairs& r, const QString& path, int language) {
@@ -89,10 +84,6 @@ QString ReadRepairsMessage(const ReadRepairs& r, const QString& path, int langua
                     : QStringLiteral(" Usunięto obiekty: %1 (%2)."))
                     .arg(removed)
                     .arg(parts.join(QStringLiteral(", ")));
-    if (r.Sections > 0)
-        text += (en ? QStringLiteral(" Objects given a section or thickness: %1.")
-                    : QStringLiteral(" Obiekty, którym przypisano przekrój lub grubość: %1."))
-                    .arg(r.Sections);
     return text + (en ? QStringLiteral(" The file stays as it is until the model is saved.")
                       : QStringLiteral(" Plik pozostaje bez zmian, dopóki model nie zostanie zapisany."));
 }

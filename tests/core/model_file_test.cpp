@@ -434,8 +434,8 @@ TEST_F(FileTest, ARepairingReadSaysWhatItRemovedAndChangedAndLeavesTheFile) {
         EXPECT_EQ(Get(path), bytes);
     }
 
-    // A line without its section entry takes the one attached to it; an
-    // empty record is dropped. Both are said.
+    // A line without its section entry takes the one attached to it, as
+    // after any edit, and is not told; empty records are.
     RegisterEntry& section = model.Register.Entry(++model.Register.Count);
     section.Group = 2;
     section.Kind = 2;
@@ -445,8 +445,7 @@ TEST_F(FileTest, ARepairingReadSaysWhatItRemovedAndChangedAndLeavesTheFile) {
     model.Language = 1;
     const OpenResult r = OtworzZbiorKelta(store, Put("repaired.klt", SerializeModel(model)), nb, services);
     EXPECT_EQ(store.Obj(l2).Section, 1);
-    EXPECT_TRUE(r.Notice.contains("Objects removed: 2 (empty records: 2). Objects given a section or "
-                                  "thickness: 1."))
+    EXPECT_TRUE(r.Notice.contains("Objects removed: 2 (empty records: 2). The file stays"))
         << r.Notice.toStdString();
 }
 
