@@ -14,7 +14,11 @@ using bitfile::DecodeElementRecord;
 bool ResultsFile::Open(const ResultsFileInfo& info, QString& reason) {
     Close();
     file_.setFileName(info.Path);
-    if (!file_.open(QIODevice::ReadWrite)) {
+    // Read only: the file is never written in place (appended records wait in
+    // a scratch file and the rewrite replaces the file whole), and opened for
+    // writing a missing file would be made anew, where a link planted at its
+    // name points.
+    if (!file_.open(QIODevice::ReadOnly)) {
         reason = file_.errorString();
         return false;
     }

@@ -118,7 +118,8 @@ class ResultsFile {
     bool IsOpen() const { return file_.isOpen(); }
     const ResultsFileInfo& Info() const { return info_; }
     ResultsFileInfo& Info() { return info_; }
-    // Opens path for reading and writing and makes it the open file.
+    // Opens path for reading and makes it the open file (its changes are
+    // written beside it, and the file replaced whole).
     bool Open(const ResultsFileInfo& info, QString& reason);
     void Close();
 

@@ -561,8 +561,18 @@ void TextResultsReader::CheckCounts() {
             Fail(18 + idx, QStringLiteral("liczba %1 = %2 poza zakresem").arg(QString::fromUtf8(name)).arg(v),
                  QStringLiteral("count %1 = %2 out of range").arg(QString::fromUtf8(name)).arg(v));
     };
-    countCheck(0, h.NN(), m.LineCount, "NN");
-    countCheck(6, h.NE(), m.LineCount, "NE");
+    // A node's line holds ten numbers and an element's more, with blanks
+    // between them: at least 20 bytes each. A count its blocks cannot hold
+    // is refused before a table of that count is made.
+    constexpr size_t MinRecordLineBytes = 20;
+    auto recordsHeld = [](const std::vector<Markers::At>& blocks) {
+        size_t bytes = 0;
+        for (const Markers::At& b : blocks)
+            bytes += b.Limit - b.Pos;
+        return (long long)(bytes / MinRecordLineBytes);
+    };
+    countCheck(0, h.NN(), std::min(m.LineCount, recordsHeld(m.Nodes)), "NN");
+    countCheck(6, h.NE(), std::min(m.LineCount, recordsHeld(m.Definitions)), "NE");
     countCheck(8, h.NLS(), m.LineCount, "NLS");
     countCheck(3, h.UnusedNodes(), h.NN(), "unused nodes");
     countCheck(4, h.TypesPresent(), 21, "types");

@@ -105,7 +105,9 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
     // A model read from a file brings its units: labels and eye distance follow.
     f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
     // A model read from a file is cleaned: dead objects go, the table is packed.
-    f1.ReaderServices.FullCleaning = [this](ModelStore& s) { kelta::FullCleaning(s, Links); };
+    f1.ReaderServices.FullCleaning = [this](ModelStore& s, std::vector<int32_t>* oldToNew) {
+        kelta::FullCleaning(s, Links, oldToNew);
+    };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
         if (Opis->isVisible()) Opis->close();

@@ -133,6 +133,16 @@ void ApplyModelFile(ModelStore& store, ModelFileContents&& contents);
 QString ModelFileMessage(const ModelFileProblem& problem, const QString& path, int language);
 // The note after reading a file that ended inside its last annotation.
 QString CutAnnotationMessage(const QString& path, int language);
+// What the cleaning after a read took out of the model or changed in it.
+struct ReadRepairs {
+    // Objects removed, by kind: empty records (kind 0), points, lines,
+    // multilines, surfaces, solids.
+    std::array<int, 6> Removed{};
+    bool Any() const;
+};
+// The note after a read that removed objects: how many of
+// which kinds, and that the file stays as it is until the model is saved.
+QString ReadRepairsMessage(const ReadRepairs& repairs, const QString& path, int language);
 // The message shown before a file of the old layout is read.
 QString OldVersionMessage(int language);
 
@@ -185,7 +195,9 @@ QString EditionCaption(const QString& path, int language);
 // Services of other parts that the reader runs after reading. Empty functions
 // are skipped.
 struct OpenServices {
-    std::function<void(ModelStore&)> FullCleaning; // removes deleted objects, packs the table
+    // Removes deleted and group-less objects and those built on them, packs
+    // the table, repairs section entries; fills oldToNew as FullCleaning does.
+    std::function<void(ModelStore&, std::vector<int32_t>* oldToNew)> FullCleaning;
     std::function<void(ModelStore&)> UnitsChanged; // derived units and eye distance
 };
 
@@ -213,7 +225,7 @@ struct OpenResult {
     int32_t Version = 0;
     QString Path;
     QString Message; // the refusal (error) or, for ReadOldVersion, the old-version note
-    QString Notice;  // for a read file: what was dropped from it (information), or empty
+    QString Notice;  // for a read file: what was dropped from it or changed in it (information), or empty
     bool MeshRegenerated = false;
     bool ListsFilled = false; // Controls holds the refreshed lists
     SchemeControls Controls;

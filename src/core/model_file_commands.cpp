@@ -31,7 +31,62 @@ void Regenerate(ModelStore& s, Neighbours& nb) {
     s.DepthOrderRefresh = 0;
 }
 
+// The kind of an object as the repair note counts it: 0 an empty record,
+// 1 point, 2 line, 3 multiline, 4 surface, 5 solid.
+uint8_t RepairKind(const ModelObject& o) {
+    if (o.Kind == KindLine) return o.Len(2) == 1 ? 2 : 3;
+    return o.Kind <= KindPoint ? o.Kind : uint8_t(std::min<int>(o.Kind, KindSolid) + 1);
+}
+
+// Runs the cleaning after a read and counts what it removed, by kind. (A
+// section entry it sets is routine, as after any edit, and not told.)
+ReadRepairs CleanAfterRead(ModelStore& store, const OpenServices& services) {
+    ReadRepairs repairs;
+    if (!services.FullCleaning) return repairs;
+    const ModelStore& cs = store;
+    const int n = store.Header.N;
+    std::vector<uint8_t> kinds(size_t(n) + 1);
+    for (int o = 1; o <= n; ++o)
+        kinds[size_t(o)] = RepairKind(cs.Obj(o));
+    std::vector<int32_t> map;
+    services.FullCleaning(store, &map);
+    for (int o = 1; o <= n; ++o) {
+        const int32_t k = o < int(map.size()) ? map[size_t(o)] : o;
+        if (k == 0) ++repairs.Removed[kinds[size_t(o)]];
+    }
+    return repairs;
+}
+
 } // namespace
+
+bool ReadRepairs::Any() const {
+    return std::any_of(Removed.begin(), Removed.end(), [](int n) { return n > 0; });
+}
+
+QString ReadRepairsMessage(const ReadRepairs& r, const QString& path, int language) {
+    if (!r.Any()) return {};
+    const bool en = language == 1;
+    static const char* const polish[] = {"puste rekordy", "punkty",       "linie",
+                                         "multilinie",    "powierzchnie", "bryły"};
+    static const char* const english[] = {"empty records", "points",   "lines",
+                                          "multilines",    "surfaces", "solids"};
+    QStringList parts;
+    int removed = 0;
+    for (size_t k = 0; k < r.Removed.size(); ++k) {
+        if (r.Removed[k] == 0) continue;
+        removed += r.Removed[k];
+        parts << QStringLiteral("%1: %2").arg(Tr(language, polish[k], english[k])).arg(r.Removed[k]);
+    }
+    QString text = en ? QStringLiteral("The model read from \"%1\" was repaired.").arg(path)
+                      : QStringLiteral("Model odczytany z pliku \"%1\" został poprawiony.").arg(path);
+    if (removed > 0)
+        text += (en ? QStringLiteral(" Objects removed: %1 (%2).")
+                    : QStringLiteral(" Usunięto obiekty: %1 (%2)."))
+                    .arg(removed)
+                    .arg(parts.join(QStringLiteral(", ")));
+    return text + (en ? QStringLiteral(" The file stays as it is until the model is saved.")
+                      : QStringLiteral(" Plik pozostaje bez zmian, dopóki model nie zostanie zapisany."));
+}
 
 std::optional<int> SchemeNumber(const RegisterEntry& e) {
     constexpr uint8_t SeismicKind = 7;
@@ -225,7 +280,11 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     // started from the mesh.
     nb.Editor->SetMeshButtonDown(false);
 
-    if (services.FullCleaning) services.FullCleaning(store);
+    // The cleaning may take objects out of a damaged file; the user is told
+    // what went before the model is shown.
+    const QString repairs = ReadRepairsMessage(CleanAfterRead(store, services), path, store.Language);
+    if (!repairs.isEmpty())
+        result.Notice += (result.Notice.isEmpty() ? QString() : QStringLiteral("\n")) + repairs;
     nb.Entry->RefillGroupList(store);
     store.Header.ModelReadMark = 1;
     KopiaDanych(store, nb); // the first snapshot: "Cofnij" stays disabled

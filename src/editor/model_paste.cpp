@@ -1,6 +1,7 @@
 #include "editor/model_paste.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -234,9 +235,10 @@ int LeadingFields(QByteArrayView line, QByteArrayView* fields, int most) {
 } // namespace
 
 int64_t NodeImportBytes(int64_t points) {
-    // The parsed point, its record with the heap's own word or two, and its
-    // place in the list being built and in the store's list.
-    constexpr int64_t each = int64_t(sizeof(TPoint3D) + sizeof(ModelObject) + 16 + 2 * sizeof(void*));
+    // The parsed point, its record with the heap's own word or two, its
+    // copy in the undo snapshot taken after the import, and its place in
+    // the list being built and in the store's list.
+    constexpr int64_t each = int64_t(sizeof(TPoint3D) + 2 * sizeof(ModelObject) + 16 + 2 * sizeof(void*));
     return points * each;
 }
 
@@ -300,9 +302,16 @@ NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language
     }
     out.Points.reserve(size_t(held));
     for (int64_t p = 0; p < *n; ++p) {
-        if (!next())
-            return fail(line + 1, "Plik \"%1\" kończy się przed wierszem %2: brakuje punktów.",
-                        "File \"%1\" ends before line %2: points are missing.");
+        if (!next()) {
+            out.Points.clear();
+            out.Error = Tr(language,
+                           "Plik \"%1\" kończy się przed wierszem %2: brakuje punktów (liczba punktów w "
+                           "wierszu 1 to %3, a wierszy z punktami jest %4).",
+                           "File \"%1\" ends before line %2: points are missing (line 1 gives the number of "
+                           "points as %3, but the file holds %4 point lines).")
+                            .arg(path, num::IntPlain(line + 1), num::IntPlain(*n), num::IntPlain(p));
+            return out;
+        }
         if (current.size() > MaxNodeLineBytes) return tooLong();
         bool ok = LeadingFields(current, fields, 4) == 4 &&
                   num::ParseInt(QString::fromLatin1(fields[0])).has_value();
@@ -322,6 +331,19 @@ NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language
                 return fail(line, "Plik \"%1\", wiersz %2: współrzędna leży poza zakresem ±1e18.",
                             "File \"%1\", line %2: a coordinate is out of the range ±1e18.");
         out.Points.emplace_back(float(xyz[0]), float(xyz[1]), float(xyz[2]));
+    }
+    // Point lines beyond the count: the count or the file is wrong, and
+    // either way the points are not what the user meant to add.
+    int64_t lines = *n;
+    while (next())
+        if (std::any_of(current.begin(), current.end(), [](char c) { return !Blank(c); })) ++lines;
+    if (lines > *n) {
+        out.Points.clear();
+        out.Error =
+            Tr(language, "Plik \"%1\": liczba punktów w wierszu 1 to %2, a wierszy z punktami jest %3.",
+               "File \"%1\": line 1 gives the number of points as %2, but the file holds %3 point "
+               "lines.")
+                .arg(path, num::IntPlain(*n), num::IntPlain(lines));
     }
     return out;
 }
@@ -362,7 +384,9 @@ QString ImportNodeFile(ModelStore& s, const QString& path, int& counter, int64_t
     if (const platform::FileFault f = platform::ReadWholeFile(path, MaxNodeFileBytes, bytes);
         f != platform::FileFault::None)
         return platform::ReadFaultMessage(f, path, s.Language);
-    const NodeFile file = ParseNodeFile(bytes, path, s.Language, availableBytes);
+    // The memory was free before the text was read; the text holds some.
+    const int64_t left = availableBytes < 0 ? -1 : std::max<int64_t>(0, availableBytes - bytes.size());
+    const NodeFile file = ParseNodeFile(bytes, path, s.Language, left);
     if (!file.Error.isEmpty()) return file.Error;
     bytes = QByteArray(); // the text's memory for the points
     return AddNodePoints(s, file.Points, counter);

@@ -52,7 +52,9 @@ struct NodeFile {
 // Parses a node file: line 1 the count n (n >= 0, the rest of the line
 // ignored), then n lines each of an integer (ignored) and x, y, z with the
 // decimal point, within the coordinate range ±1e18 of every entry (the rest
-// of each line ignored and never split). A line of more than
+// of each line ignored and never split); lines after the n-th must be
+// blank, so a count that disagrees with the point lines is refused with a
+// message naming both. A line of more than
 // MaxNodeLineBytes is refused, with the message naming it, before it is read.
 // With availableBytes >= 0 the points the file holds (its count, at most
 // what its size can hold) are first forecast (NodeImportBytes) against it,
@@ -60,7 +62,8 @@ struct NodeFile {
 NodeFile ParseNodeFile(const QByteArray& text, const QString& path, int language,
                        int64_t availableBytes = -1);
 
-// The memory an import of `points` points takes beside the file's text.
+// The memory an import of `points` points takes beside the file's text,
+// with the undo snapshot taken after it.
 int64_t NodeImportBytes(int64_t points);
 
 // The longest line a node file may hold: many times what a number and three
@@ -76,7 +79,8 @@ constexpr qsizetype MaxNodeLineBytes = 4096;
 QString AddNodePoints(ModelStore& store, const std::vector<TPoint3D>& points, int& counter);
 
 // "Dodaj punkty" on the file at path: read whole (at most
-// MaxNodeFileBytes), forecast against availableBytes (< 0: not checked),
+// MaxNodeFileBytes), forecast against availableBytes (the memory free
+// before the text was read; < 0: not checked),
 // parsed, then added. The message that refuses it, empty when the points
 // were added; a refused import changes nothing.
 QString ImportNodeFile(ModelStore& store, const QString& path, int& counter, int64_t availableBytes);

@@ -11,8 +11,10 @@ namespace kelta::platform {
 // kernel's figure of available memory; 0 when it cannot be read.
 int MemoryLoadPercent();
 
-// Bytes of memory the system can still give without swapping, from the
-// kernel's figure of available memory; -1 when it cannot be read.
+// Bytes of memory the program can still get: the kernel's figure of memory
+// available without swapping, or less where the process's own limits
+// (address space, data) or its control group's limit leave less; -1 when
+// none of them can be read.
 int64_t AvailableMemoryBytes();
 
 // Bytes of physical memory in all, from the kernel's figure; -1 when it

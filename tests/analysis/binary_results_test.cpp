@@ -230,6 +230,16 @@ TEST_F(BinaryResults, ReadsBackWhatTheConversionWrote) {
     std::vector<ElementResultRecord> recs;
     ASSERT_TRUE(open.ReadElementRecords(2, 1, 3, recs));
     EXPECT_FLOAT_EQ(recs[0].Stress(1, 1), float(test::SmallFrame().PointValue(1, 1, 1, 0)));
+
+    // A link planted at the results name in place of the file, naming a file
+    // that is not there: opening it creates nothing where the link points.
+    ASSERT_TRUE(QFile::remove(bit()));
+    const QString elsewhere = dir.filePath("elsewhere/victim.txt");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    ASSERT_TRUE(QFile::link(elsewhere, bit()));
+    ResultsFile planted;
+    EXPECT_FALSE(planted.Open(read.Info, reason));
+    EXPECT_FALSE(QFile::exists(elsewhere));
 }
 
 TEST_F(BinaryResults, ARefusedConversionLeavesTheOldFileAsItWas) {

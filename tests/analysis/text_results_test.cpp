@@ -277,7 +277,15 @@ TEST(TextResults, RefusesDamagedFilesNamingTheLine) {
         lines[line - 1] = "COUNT      " + value + "\r";
         return lines.join('\n');
     };
+    // Blank lines at the end of the nodes: a count within the file's lines
+    // but beyond what its block can hold is refused before its table is made.
+    auto padded = [&](const QByteArray& text) {
+        QByteArray t = text;
+        return t.replace("\r\n$6", QByteArray("\r\n").repeated(4000) + "$6");
+    };
     const std::vector<Damage> cases = {
+        {"NN beyond its block", padded(header(18, "       500")), 18},
+        {"NE beyond its blocks", padded(header(24, "      3000")), 24},
         {"negative NN", header(18, "        -1"), 18},
         {"NN beyond the file", header(18, "   9999999"), 18},
         {"unused above NN", header(21, "         5"), 21},

@@ -10,20 +10,27 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <utility>
 
 #include "app_fixture.h"
 #include "core/batch_import.h"
+#include "core/model_builder.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/ribbon_bar.h"
 #include "register/ui/units_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
@@ -410,4 +417,135 @@ TEST(FileDialogs, FilterExtensionIsAddedOnlyToANameWithoutOne) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddFilterExtension(c.name, c.filter), c.result) << c.name << " " << c.filter;
+}
+
+namespace {
+
+// Opens the ribbon's application menu with a real click and clicks item
+// action of submenu "Model" in it.
+void ClickModelMenuItem(TForm2& f2, const char* action) {
+    QToolButton* button = f2.Ribbon->ApplicationButton();
+    QMenu* menu = f2.Ribbon->ApplicationMenu();
+    QMenu* model = menu->findChild<QMenu*>(QStringLiteral("MenuModel"));
+    QAction* item = f2.RibbonControl<QAction>(action);
+    ASSERT_TRUE(model && item);
+    bool clicked = false;
+    QTimer::singleShot(0, menu, [&] {
+        ASSERT_TRUE(test::WaitFor([menu] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(model->menuAction()).center());
+        ASSERT_TRUE(test::WaitFor([model] { return model->isVisible(); }));
+        QTest::mouseClick(model, Qt::LeftButton, {}, model->actionGeometry(item).center());
+        clicked = true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(test::WaitFor([&] { return clicked && !menu->isVisible(); }));
+}
+
+ModelFileContents ParsedFile(const QString& path) {
+    ModelFileContents c;
+    EXPECT_FALSE(ParseModelFile(ReadBytes(path), c)) << path.toStdString();
+    return c;
+}
+
+} // namespace
+
+// ☰ > Model > "Zapisz model" writes the model to its file and "Zapisz
+// jako..." to the name the user gives, as the ribbon's buttons do.
+TEST_F(ModelRoads, SaveItemsOfTheApplicationMenuWriteTheModel) {
+    const QString a = dir.filePath("a.klt");
+    ASSERT_TRUE(test::WriteModel(a));
+    ASSERT_TRUE(OpenThroughDialog(a));
+    f2.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
+
+    // Saved without "Zapisz model" down too: the menu item always saves.
+    store.Obj(1).Point = {7, 8, 9};
+    ASSERT_FALSE(f2.SpeedButton19->isChecked());
+    ClickModelMenuItem(f2, "Zapisz1");
+    ModelFileContents saved = ParsedFile(a);
+    ASSERT_EQ(saved.Objects.size(), 1u);
+    EXPECT_EQ(saved.Objects[0]->Point.X, 7.0f);
+
+    // The quick-access item and the ribbon's button, shown while unsaved.
+    QToolBar* quick = f2.Ribbon->QuickAccess();
+    const std::pair<const char*, std::function<QWidget*()>> others[] = {
+        {"quick-access \"Zapisz\"", [&] { return quick->widgetForAction(f2.QuickSave); }},
+        {"ribbon \"Zapisz model\"", [&] { return static_cast<QWidget*>(f2.SpeedButton19); }},
+    };
+    QTabBar* tabs = f2.Ribbon->Tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center()); // the page "Model"
+    ASSERT_EQ(f2.Ribbon->ActivePage(), "Model");
+    float x = 7;
+    for (const auto& [what, control] : others) {
+        SCOPED_TRACE(what);
+        store.Obj(1).Point.X = ++x;
+        f2.SetSaveButtonDown(true);
+        QWidget* w = control();
+        ASSERT_TRUE(w && test::WaitFor([w] { return w->isVisible(); }));
+        QTest::mouseClick(w, Qt::LeftButton);
+        EXPECT_EQ(ParsedFile(a).Objects[0]->Point.X, x);
+        EXPECT_FALSE(f2.SpeedButton19->isChecked());
+    }
+
+    store.Obj(1).Point = {4, 5, 6};
+    f2.SpeedButton19->setChecked(true); // unsaved changes
+    const QString b = dir.filePath("b.klt");
+    f2.AskSaveName = [b] { return b; };
+    ClickModelMenuItem(f2, "ZapiszJako1");
+    saved = ParsedFile(b);
+    ASSERT_EQ(saved.Objects.size(), 1u);
+    EXPECT_EQ(saved.Objects[0]->Point.X, 4.0f);
+    EXPECT_EQ(ParsedFile(a).Objects[0]->Point.X, x); // the first file stays
+    EXPECT_FALSE(f2.SpeedButton19->isChecked());
+    EXPECT_EQ(f2.SaveName(), b);
+    EXPECT_EQ(f1.ModelPath(), b);
+}
+
+// A damaged model whose cleaning removes objects: the user reads how many of
+// which kinds in a message box before the model window shows the model, and
+// the file stays as it was.
+TEST_F(ModelRoads, DamagedModelSaysWhatTheReadRemovedBeforeItIsShown) {
+    const QString a = dir.filePath("a.klt");
+    ASSERT_TRUE(test::WriteModel(a));
+    ASSERT_TRUE(OpenThroughDialog(a));
+
+    ModelStore model;
+    test::ModelBuilder b(model);
+    const int p1 = b.Point(0, 0), p2 = b.Point(4, 0), p3 = b.Point(4, 3), p4 = b.Point(0, 3);
+    const int l1 = b.Line({p1, p2}), l2 = b.Line({p2, p3}), l3 = b.Line({p3, p4}), l4 = b.Line({p4, p1});
+    b.Line({p1, b.Point(-2, -2)});
+    b.Surface({p1, p2, p3, p4}, {l1, l2, l3, l4});
+    QByteArray bytes = SerializeModel(model);
+    // The group byte of point 1 flipped: it belongs to no group.
+    bytes[ModelFileHeaderSize + RegisterSize * RegisterRecordSize + 412] = 0;
+    const QString damaged = dir.filePath("damaged.klt");
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+
+    struct Recording : MessagePresenter {
+        std::function<void(const QString&)> shown;
+        int32_t ShowMessage(MessageKind kind, const QString&, const QString& text, MessageButtons,
+                            int) override {
+            EXPECT_EQ(kind, MessageKind::Information);
+            shown(text);
+            return mrOk;
+        }
+    } boxes;
+    QString text, titleThen;
+    boxes.shown = [&](const QString& t) { text = t, titleThen = f2.windowTitle(); };
+    windows.Links.Messages = &boxes;
+    ASSERT_TRUE(OpenThroughDialog(damaged));
+    windows.Links.Messages = &messages;
+
+    EXPECT_EQ(text,
+              QString("Model odczytany z pliku \"%1\" został poprawiony. Usunięto obiekty: 5 (punkty: 1, "
+                      "linie: 3, powierzchnie: 1). Plik pozostaje bez zmian, dopóki model nie zostanie "
+                      "zapisany.")
+                  .arg(damaged));
+    EXPECT_EQ(titleThen, a); // the window still showed the model before
+    EXPECT_EQ(f2.windowTitle(), damaged);
+    EXPECT_EQ(store.Header.N, 6);
+    EXPECT_EQ(ReadBytes(damaged), bytes);
 }

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/model_cleaning.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "model_builder.h"
 #include "model_file_fixture.h"
 
 using namespace kelta;
@@ -375,7 +377,7 @@ TEST_F(FileTest, AFileCutInsideItsLastAnnotationDropsItAndSaysSo) {
 TEST_F(FileTest, AfterReadingCleaningRunsAndTheFirstSnapshotIsTaken) {
     QStringList calls;
     OpenServices services;
-    services.FullCleaning = [&](ModelStore& s) {
+    services.FullCleaning = [&](ModelStore& s, std::vector<int32_t>*) {
         calls << QString("clean %1 %2").arg(s.Header.N).arg(s.Undo.Position());
     };
     services.UnitsChanged = [&](ModelStore& s) { calls << QString("units %1").arg(s.Undo.Position()); };
@@ -386,6 +388,65 @@ TEST_F(FileTest, AfterReadingCleaningRunsAndTheFirstSnapshotIsTaken) {
     // Opening another model drops the history of this one.
     ASSERT_TRUE(OtworzZbiorKelta(store, Put("h.klt", GoldenModelFile()), nb, services).Ok());
     EXPECT_EQ(store.Undo.Position(), 1);
+}
+
+// One flipped byte takes a point out of every group: the cleaning after the
+// read removes it and everything built on it, and the read says so, by
+// kind, while the file on disk stays as it was.
+TEST_F(FileTest, ARepairingReadSaysWhatItRemovedAndChangedAndLeavesTheFile) {
+    ModelStore model;
+    test::ModelBuilder b(model);
+    // A slab on four lines, a fifth line from its corner 1 and two loose
+    // points: 13 objects, 5 of them point 1 and those built on it.
+    const int p1 = b.Point(0, 0), p2 = b.Point(4, 0), p3 = b.Point(4, 3), p4 = b.Point(0, 3);
+    const int p5 = b.Point(-2, -2);
+    const int l1 = b.Line({p1, p2}), l2 = b.Line({p2, p3}), l3 = b.Line({p3, p4}), l4 = b.Line({p4, p1});
+    b.Line({p1, p5});
+    b.Surface({p1, p2, p3, p4}, {l1, l2, l3, l4});
+    const int p6 = b.Point(9, 9), p7 = b.Point(9, 12);
+    ASSERT_EQ(model.Header.N, 13);
+    QByteArray bytes = SerializeModel(model);
+    OpenServices services;
+    services.FullCleaning = [this](ModelStore& s, std::vector<int32_t>* map) { FullCleaning(s, nb, map); };
+    const QString whole = Put("whole.klt", bytes);
+    EXPECT_TRUE(OtworzZbiorKelta(store, whole, nb, services).Notice.isEmpty());
+    EXPECT_EQ(store.Header.N, 13);
+
+    bytes[DescriptionOffset(p1 - 1) + 412] = 0; // point 1 in no group
+    const QString path = Put("flipped.klt", bytes);
+    for (int language : {0, 1}) {
+        ModelStore read;
+        read.Language = uint8_t(language);
+        bytes.replace(24, 4, QByteArray(language == 1 ? "\1\0\0\0" : "\0\0\0\0", 4));
+        Put("flipped.klt", bytes);
+        const OpenResult r = OtworzZbiorKelta(read, path, nb, services);
+        ASSERT_EQ(r.Status, OpenStatus::Read);
+        EXPECT_EQ(read.Header.N, 8);
+        EXPECT_EQ(r.Notice,
+                  language == 1
+                      ? QString("The model read from \"%1\" was repaired. Objects removed: 5 (points: 1, "
+                                "lines: 3, surfaces: 1). The file stays as it is until the model is saved.")
+                            .arg(path)
+                      : QString("Model odczytany z pliku \"%1\" został poprawiony. Usunięto obiekty: 5 "
+                                "(punkty: 1, linie: 3, powierzchnie: 1). Plik pozostaje bez zmian, dopóki "
+                                "model nie zostanie zapisany.")
+                            .arg(path));
+        EXPECT_EQ(Get(path), bytes);
+    }
+
+    // A line without its section entry takes the one attached to it, as
+    // after any edit, and is not told; empty records are.
+    RegisterEntry& section = model.Register.Entry(++model.Register.Count);
+    section.Group = 2;
+    section.Kind = 2;
+    model.Obj(l2).Registers.Include(0);
+    model.Obj(p6).Kind = KindDeleted;
+    model.Obj(p7).Kind = KindDeleted;
+    model.Language = 1;
+    const OpenResult r = OtworzZbiorKelta(store, Put("repaired.klt", SerializeModel(model)), nb, services);
+    EXPECT_EQ(store.Obj(l2).Section, 1);
+    EXPECT_TRUE(r.Notice.contains("Objects removed: 2 (empty records: 2). The file stays"))
+        << r.Notice.toStdString();
 }
 
 TEST(SchemeTables, CountNamesCategoriesAndGravity) {

@@ -7,10 +7,14 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "editor/model_paste.h"
+#include "platform/memory_status.h"
 #include "pointer_fixture.h"
 
 using namespace kelta;
@@ -63,10 +67,20 @@ TEST(NodeImport, ARefusedImportChangesNothing) {
     QByteArray damaged = good, early = good;
     damaged.replace("50000 0 1.5 -2", "50000 0 x -2");
     early.replace(0, 5, "50002");
+    // A count of 10 over all 50,000 lines: the lines past the count were
+    // once left out without a word.
+    QByteArray late = good;
+    late.replace(0, 5, "10");
     const Case cases[] = {
-        {"more points than the free memory holds", good, need - 1, "50000 points need about"},
+        {"more points than the free memory holds", good, need + good.size() - 1, "50000 points need about"},
         {"a damaged last line", damaged, -1, "line 50001"},
-        {"the file ends early", early, -1, "line 50002"},
+        {"the file ends early", early, -1,
+         "line 50002: points are missing (line 1 gives the number of points as 50002, but the file holds "
+         "50000 point lines)"},
+        {"point lines past the count", late, -1,
+         "line 1 gives the number of points as 10, but the file holds 50000 point lines"},
+        {"one point line past the count", Points(3) + "4 0 0 0\n", -1,
+         "line 1 gives the number of points as 3, but the file holds 4 point lines"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,12 +108,58 @@ TEST(NodeImport, ARefusedImportChangesNothing) {
             .match(refused);
     ASSERT_TRUE(m.hasMatch()) << refused.toStdString();
     EXPECT_NE(m.captured(1), m.captured(2));
-    // With the memory it needs, the same file is imported whole.
-    ASSERT_TRUE(ImportNodeFile(s, WriteNodeFile(dir, good), counter, need).isEmpty());
+    // With the memory it needs beside its text, the same file is imported
+    // whole; blank lines after the points are no points.
+    const QByteArray trailed = good + "\n \r\n\t\n";
+    ASSERT_TRUE(ImportNodeFile(s, WriteNodeFile(dir, trailed), counter, need + trailed.size()).isEmpty());
     EXPECT_EQ(counter, 1);
     EXPECT_EQ(s.Counters.GroupCount, 2);
     EXPECT_EQ(s.Register.GroupName(2), QStringLiteral("New Nodes1"));
     EXPECT_EQ(s.Header.N, 3 + n);
     EXPECT_EQ(s.Obj(3 + n).Point, TPoint3D(0, 1.5f, -2));
     EXPECT_EQ(s.Obj(3 + n).Groups, (SetofByte{0, 2}));
+}
+
+namespace {
+
+// The address space the process has mapped, from the kernel's own table.
+int64_t MappedBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).simplified().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+} // namespace
+
+// Under an address-space limit (ulimit -v) far below what the machine has
+// free, an import whose points cannot fit under the limit is refused from
+// its count at once, with the forecast's message, and changes nothing; it
+// once ran until an allocation failed.
+TEST(NodeImport, AnImportBeyondTheProcessLimitIsRefusedFromItsCount) {
+    QTemporaryDir dir;
+    const int n = 300000; // some 300 MB with its undo snapshot
+    const QString path = WriteNodeFile(dir, Points(n));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit l{};
+        getrlimit(RLIMIT_AS, &l);
+        l.rlim_cur = rlim_t(MappedBytes() + (int64_t(64) << 20));
+        if (setrlimit(RLIMIT_AS, &l) != 0) _exit(3);
+        ModelStore s;
+        OpenModel(s);
+        s.Language = 1;
+        int counter = 0;
+        const QString refused = ImportNodeFile(s, path, counter, platform::AvailableMemoryBytes());
+        _exit(refused.contains(QStringLiteral("300000 points need about")) && s.Header.N == 3 && counter == 0
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the import died under the limit (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

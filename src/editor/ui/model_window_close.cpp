@@ -139,6 +139,13 @@ void TForm2::BuildCloseCommands() {
     onTrigger("Nowy", &TForm2::NowyExecute);
     onTrigger("Otworz", &TForm2::OtworzExecute);
     onTrigger("Zamknijall", &TForm2::ZamknijallExecute);
+    // "Zapisz model" and "Zapisz jako..." of the menu save as the ribbon's
+    // buttons do: Save writes to the model's name (asking for one when it
+    // has none), whether or not "Zapisz model" is down.
+    if (auto* a = RibbonControl<QAction>("Zapisz1"))
+        connect(a, &QAction::triggered, this, [this] { SaveModel(); });
+    if (auto* a = RibbonControl<QAction>("ZapiszJako1"))
+        connect(a, &QAction::triggered, this, [this] { SaveModelAs(); });
     onTrigger("Info", &TForm2::Info1Click);
 }
 
