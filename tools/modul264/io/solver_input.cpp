@@ -7,12 +7,12 @@
 #include "io/messages.h"
 #include "io/text_format.h"
 #include "model.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -28,8 +28,7 @@ namespace {
 // when read in order. Returns the number of runs used.
 template <class Parse> int ParseSection(LineReader& r, long long count, Parse&& parse) {
     constexpr long long ParallelFrom = 4096;
-    const unsigned cores = std::thread::hardware_concurrency();
-    const int parts = static_cast<int>(std::min(8u, cores == 0 ? 1u : cores));
+    const int parts = WorkThreads();
     if (count >= ParallelFrom && parts > 1) {
         const std::vector<LineReader::Run> runs = r.Runs(count, parts);
         if (!runs.empty()) {
@@ -42,12 +41,7 @@ template <class Parse> int ParseSection(LineReader& r, long long count, Parse&& 
                     failed[i] = 1;
                 }
             };
-            std::vector<std::thread> pool;
-            for (size_t i = 1; i < runs.size(); ++i)
-                pool.emplace_back(work, i);
-            work(0);
-            for (std::thread& t : pool)
-                t.join();
+            RunOnThreads(static_cast<int>(runs.size()), [&](int i) { work(static_cast<size_t>(i)); });
             if (std::find(failed.begin(), failed.end(), 1) == failed.end()) {
                 r.Skip(runs);
                 return static_cast<int>(runs.size());
