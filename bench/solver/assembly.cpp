@@ -11,6 +11,7 @@
 #include "distributed/process_group.h"
 #include "io/messages.h"
 #include "solver_bench.h"
+#include "threads.h"
 
 #include <numeric>
 
@@ -71,7 +72,7 @@ void AssemblyCase(int n) {
         threads = k.Figures().threads;
     });
     std::printf("%s.assembly_one_thread: %.3f s\n", name.c_str(), one);
-    std::printf("%s.assembly_shared: %.3f s (%d threads)\n", name.c_str(), shared, modul::ElementThreads());
+    std::printf("%s.assembly_shared: %.3f s (%d threads)\n", name.c_str(), shared, modul::WorkThreads());
     std::printf("%s.assembly_rows: %.3f s (%d threads)\n", name.c_str(), rows, threads);
     std::printf("%s.assembly_shared_over_one_thread: %.3f\n", name.c_str(), shared / one);
     std::printf("%s.assembly_rows_over_one_thread: %.3f\n", name.c_str(), rows / one);

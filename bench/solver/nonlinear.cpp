@@ -3,6 +3,7 @@
 // push-over of the same frame with fibre sections and P-Delta against its
 // elastic large-displacement run.
 #include "solver_bench.h"
+#include "threads.h"
 
 namespace solverbench {
 
@@ -57,7 +58,7 @@ bool CalculixOnFrame(const std::string& name, const testziv::Model& m, int tip, 
     o.nlgeomIncrements = 10;
     o.solver = "SPOOLES";
     o.printNodes = {tip};
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = modul::UsableProcessors();
     std::printf("%s.calculix_threads: %d (SPOOLES)\n", name.c_str(), threads);
     std::printf("%s.calculix_beams_per_bar: %d B31\n", name.c_str(), CalculixBarParts);
     std::printf("%s.load_average_before_calculix: %s\n", name.c_str(), LoadAverage().c_str());
@@ -215,8 +216,9 @@ void PushoverCase(const std::string& dir) {
     std::vector<double> elasticTimes, fibreTimes;
     for (int round = 0; round < 3; ++round) {
         const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
-        const modul::RunTimes tf = round == 0 ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
-                                              : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
+        const modul::RunTimes tf = round == 0
+                                       ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
+                                       : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
         elasticTimes.push_back(perIteration(te));
         fibreTimes.push_back(perIteration(tf));
         std::printf("pushover.round_%d: elastic %.3f ms, fibre %.3f ms an iteration, ratio %.3f, load %s\n",

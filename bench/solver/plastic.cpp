@@ -1,6 +1,7 @@
 // Plasticity: a block of BOD-8w pressed past first yield, against
 // CalculiX's *PLASTIC.
 #include "solver_bench.h"
+#include "threads.h"
 
 namespace solverbench {
 
@@ -74,7 +75,7 @@ bool CalculixOnPlasticBlock(const std::string& name, const testziv::Model& m, in
     o.solver = "SPOOLES";
     o.printNodes = TopNodes(n);
     o.plastic = {{PlasticFy, 0}, {PlasticF2, PlasticE2 - PlasticF2 / PlasticE}};
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = modul::UsableProcessors();
     const std::string tag = name + ".calculix_" + brick;
     std::printf("%s_threads: %d (SPOOLES)\n", tag.c_str(), threads);
     std::printf("%s_load_average_before: %s\n", tag.c_str(), LoadAverage().c_str());

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -191,12 +192,15 @@ QString ModuleRun::TemporaryNamed(const QString& line, const QString& outputPath
     for (const char* prefix : {"Zbiór tymczasowy wyników: ", "Temporary results file: "}) {
         const QString p = QString::fromUtf8(prefix);
         if (!line.startsWith(p)) continue;
-        // Only the module's own name for it: the output + ".part" + digits.
+        // Only the module's own form of name, in the output's folder:
+        // ".modul264-", the name's and the host's tags, the process number,
+        // a random tag, ".part".
         const QString named = line.mid(p.size());
-        const QString part = outputPath + QStringLiteral(".part");
-        if (!named.startsWith(part) || named.size() == part.size()) return {};
-        for (qsizetype k = part.size(); k < named.size(); ++k)
-            if (!named[k].isDigit()) return {};
+        const qsizetype slash = outputPath.lastIndexOf('/');
+        const QString folder = slash < 0 ? QStringLiteral("./") : outputPath.left(slash + 1);
+        static const QRegularExpression form(
+            QStringLiteral("^\\.modul264-[0-9a-f]{8}-[0-9a-f]{8}-[0-9]+-[0-9a-f]{16}\\.part$"));
+        if (!named.startsWith(folder) || !form.match(named.mid(folder.size())).hasMatch()) return {};
         return named;
     }
     return {};

@@ -95,8 +95,9 @@ class ModuleRun {
     // "error.tmp" of a run writing to outputPath.
     static QString StatusFilePath(const QString& outputPath);
     // The temporary results file a log line of the module names (it does so
-    // before writing), when it is the module's name for one of outputPath:
-    // outputPath + ".part" + digits; empty otherwise. Removed when the run
+    // before writing), when it is the module's form of name for one of
+    // outputPath, in its folder: ".modul264-" + 8 hex digits + "-" + 8 hex
+    // digits + "-" + digits + "-" + 16 hex digits + ".part"; empty otherwise. Removed when the run
     // ends, so a killed module leaves no partial results behind.
     static QString TemporaryNamed(const QString& line, const QString& outputPath);
     // The texts of the runs in the given language.

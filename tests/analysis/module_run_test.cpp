@@ -44,8 +44,9 @@ case "$FAKE_MODE" in
   hangbefore) exec sleep 60 ;;
   late) (sleep 1; printf '0\nOK\n' > "$EXPECT_CWD/error.tmp") > /dev/null 2>&1 & exit 0 ;;
   partial) out=$(sed -n 2p "$1" | tr -d '\r'); printf 'kept' > "$EXPECT_CWD/keep.txt"
-    echo "Zbiór tymczasowy wyników: $out.part$$"; echo "Temporary results file: $EXPECT_CWD/keep.txt"
-    printf 'partial' > "$out.part$$"; exec sleep 60 ;;
+    part="$(dirname "$out")/.modul264-0123abcd-89abcdef-$$-0123456789abcdef.part"
+    echo "Zbiór tymczasowy wyników: $part"; echo "Temporary results file: $EXPECT_CWD/keep.txt"
+    printf 'partial' > "$part"; exec sleep 60 ;;
 esac
 )SH";
 
@@ -134,9 +135,10 @@ TEST_F(ModuleRunTest, EveryOtherEndIsAFailureSayingWhy) {
         // Without a status file the module's own last word on standard
         // error, when it ended with a failure code of its own; not after a
         // crash.
-        {"nostatus9", "BŁĄD: modul-264: Cannot write the results file: Permission denied (the status file cannot "
-                      "be written)"},
-        {"nostatuscrash", "BŁĄD: Niespodziewane przerwanie !!!"},
+        {"nostatus9",
+         "ERROR: modul-264: Cannot write the results file: Permission denied (the status file cannot "
+         "be written)"},
+        {"nostatuscrash", "ERROR: Niespodziewane przerwanie !!!"},
         {"crash", "Moduł obliczeniowy uległ awarii"},
         {"exit1", "Moduł obliczeniowy zakończył pracę ze stanem 1"},
         {"damaged", "Zbiór stanu obliczeń jest uszkodzony"},
@@ -192,7 +194,9 @@ TEST_F(ModuleRunTest, AStoppedRunLeavesNoPartialResults) {
     QString refusal;
     ASSERT_TRUE(run.Start(Request(), refusal)) << refusal.toStdString();
     const QDir folder(outDir.path());
-    auto partial = [&] { return folder.entryList({QStringLiteral("out.WYN.part*")}, QDir::Files); };
+    auto partial = [&] {
+        return folder.entryList({QStringLiteral(".modul264-*.part")}, QDir::Files | QDir::Hidden);
+    };
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -214,13 +218,16 @@ TEST_F(ModuleRunTest, AStoppedRunLeavesNoPartialResults) {
     };
     const QString out = QStringLiteral("/dane/rama.WYN");
     const Case cases[] = {
-        {"Temporary results file: /dane/rama.WYN.part4711", true},
-        {"Zbiór tymczasowy wyników: /dane/rama.WYN.part12", true},
-        {"Temporary results file: /dane/rama.WYN.part", false},
-        {"Temporary results file: /dane/rama.WYN.part12x", false},
+        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef-4711-0123456789abcdef.part", true},
+        {"Zbiór tymczasowy wyników: /dane/.modul264-0123abcd-89abcdef-12-fedcba9876543210.part", true},
+        {"Temporary results file: /inne/.modul264-0123abcd-89abcdef-4711-0123456789abcdef.part", false},
+        {"Temporary results file: /dane/x/../.modul264-0123abcd-89abcdef-4711-0123456789abcdef.part", false},
+        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef--0123456789abcdef.part", false},
+        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef-12-0123456789abcde.part", false},
+        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef-12-0123456789abcdef.part2", false},
+        {"Temporary results file: /dane/rama.WYN.part4711", false},
         {"Temporary results file: /dane/rama.WYN", false},
-        {"Temporary results file: /dane/rama.KLT", false},
-        {"temporary results file: /dane/rama.WYN.part12", false},
+        {"temporary results file: /dane/.modul264-0123abcd-89abcdef-12-0123456789abcdef.part", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModuleRun::TemporaryNamed(QString::fromUtf8(c.Line), out).isEmpty(), !c.Named) << c.Line;
@@ -255,12 +262,13 @@ TEST(ParameterFile, WholeTextWithBlanksAndPolishLetters) {
     p.I[15] = 1;
     p.R[0] = 0.01f;
     const QByteArray text = ParameterFileText("/dane/żółw rama.ZIV", "/wyniki/ćma 1.WYN", p);
-    const QByteArray expected = QString("/dane/żółw rama.ZIV\r\n/wyniki/ćma 1.WYN\r\n"
-                                        "1 0 0 0 0 0 0 0 0 -200 0 0 0 0 0 1 "
-                                        " 1.00000000000000E-0002  0.00000000000000E+0000  0.00000000000000E+0000"
-                                        "  0.00000000000000E+0000  0.00000000000000E+0000  0.00000000000000E+0000"
-                                        "  0.00000000000000E+0000\r\n")
-                                    .toUtf8();
+    const QByteArray expected =
+        QString("/dane/żółw rama.ZIV\r\n/wyniki/ćma 1.WYN\r\n"
+                "1 0 0 0 0 0 0 0 0 -200 0 0 0 0 0 1 "
+                " 1.00000000000000E-0002  0.00000000000000E+0000  0.00000000000000E+0000"
+                "  0.00000000000000E+0000  0.00000000000000E+0000  0.00000000000000E+0000"
+                "  0.00000000000000E+0000\r\n")
+            .toUtf8();
     EXPECT_EQ(text, expected);
     EXPECT_TRUE(ModuleProgramPath("/prog").endsWith("/prog/modul-264"));
 }

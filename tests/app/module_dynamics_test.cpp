@@ -185,7 +185,7 @@ TEST_F(ModuleDynamics, AStoppedRunLeavesNoPartialResults) {
     QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     ASSERT_TRUE(windows.Run->Running()) << messages.texts.join('\n').toStdString();
     auto partial = [this] {
-        return QDir(dir.path()).entryList({QStringLiteral("rama.WYN.part*")}, QDir::Files);
+        return QDir(dir.path()).entryList({QStringLiteral(".modul264-*.part")}, QDir::Files | QDir::Hidden);
     };
     ASSERT_TRUE(test::WaitFor(
         [&] { return !partial().isEmpty() && QFileInfo(dir.filePath(partial()[0])).size() > 0; }, 120000));
@@ -197,6 +197,6 @@ TEST_F(ModuleDynamics, AStoppedRunLeavesNoPartialResults) {
     EXPECT_FALSE(QFile::exists(output));
     EXPECT_FALSE(QFile::exists(dir.filePath("error.tmp")));
     windows.Info1->Flush();
-    EXPECT_TRUE(
-        windows.Info1->Text().contains(QString::fromUtf8("Zbiór tymczasowy wyników: ") + output + ".part"));
+    EXPECT_TRUE(windows.Info1->Text().contains(QString::fromUtf8("Zbiór tymczasowy wyników: ") +
+                                               QFileInfo(output).path() + "/.modul264-"));
 }

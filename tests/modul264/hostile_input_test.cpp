@@ -6,6 +6,7 @@
 // in a tilted plane.
 
 #include "element_axes.h"
+#include "io/text_format.h"
 #include "module_fixture.h"
 
 #include <Eigen/Geometry>
@@ -256,6 +257,43 @@ TEST(HostileInput, ValuesBeyondSinglePrecision) {
     }
 }
 
+// Initial values (section 9) were not range-checked: an initial
+// acceleration of -1e39 under central differences gave "Analysis OK" with
+// the tip thousands of light years away. They are refused as every other
+// value the program's single precision cannot hold (code 6), naming the
+// node, the value's kind and direction.
+TEST(HostileInput, InitialValuesBeyondSinglePrecision) {
+    struct Case {
+        int block, direction;
+        double value;
+        const char* named;
+    };
+    const Case cases[] = {
+        {2, 2, -1e39, "Węzeł nr 2: przyspieszenie początkowe Z"},
+        {1, 0, 1e308, "Węzeł nr 2: prędkość początkowa X"},
+        {0, 4, 1e-300, "Węzeł nr 2: przemieszczenie początkowe fiY"},
+    };
+    for (int method : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.named) + ", method " + std::to_string(method));
+            Model m = Cantilever(1);
+            m.materials[0].rho = 7850;
+            m.initial[c.block][2][static_cast<size_t>(c.direction)] = c.value;
+            const ModuleRun run = RunText(m.Text(), Params::Dynamics(method, 1e-4, 10, 1));
+            EXPECT_EQ(run.outcome.code, 6) << run.outcome.message;
+            EXPECT_NE(run.outcome.message.find(c.named), std::string::npos) << run.outcome.message;
+            EXPECT_NE(run.outcome.message.find(modul::FormatE(c.value, 12)), std::string::npos)
+                << run.outcome.message;
+            EXPECT_FALSE(run.resultsWritten);
+        }
+        // A value in range is computed.
+        Model m = Cantilever(1);
+        m.materials[0].rho = 7850;
+        m.initial[1][2] = {0, 0, 1, 0, 0, 0};
+        EXPECT_EQ(RunText(m.Text(), Params::Dynamics(method, 1e-4, 10, 1)).outcome.code, 0);
+    }
+}
+
 // A wall of plane elements computes in any plane: the same wall turned 45
 // degrees about Y and about an oblique axis gives the in-plane stresses,
 // displacements and frequencies it gives in the X-Y plane, and a load across
@@ -402,4 +440,42 @@ TEST(HostileInput, ALargeFileOfZerosIsRefusedAtItsFirstLine) {
         std::string::npos)
         << run.outcome.message;
     EXPECT_FALSE(std::filesystem::exists(dir / "model.WYN"));
+}
+
+// A 20 MB file whose counts call for ten million nodes, elements or load
+// schemes allocated up to a gigabyte before it was refused (code 10 under a
+// memory limit instead of 3). The counts are checked against the file's
+// size first: refused at their line, and the peak memory barely moves.
+TEST(HostileInput, CountsBeyondTheFileSizeAreRefusedBeforeAllocating) {
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV";
+    const std::string text = Cantilever(1).Text();
+    const size_t countsAt = text.find('\n') + 1, countsEnd = text.find('\n', countsAt);
+    std::vector<std::string> fields;
+    std::istringstream counts(text.substr(countsAt, countsEnd - countsAt));
+    for (std::string f; counts >> f;)
+        fields.push_back(f);
+    ASSERT_EQ(fields.size(), 10u);
+    struct Case {
+        size_t field;
+        const char* what;
+    };
+    for (const Case& c : {Case{0, "nodes"}, Case{2, "elements"}, Case{5, "load schemes"}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> changed = fields;
+        changed[c.field] = "9999999";
+        std::string line;
+        for (const std::string& f : changed)
+            line += f + " ";
+        WriteFile(in, text.substr(0, countsAt) + line + text.substr(countsEnd) + std::string(20 << 20, '\n'));
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const ModuleRun run = RunWithFiles(in, dir / "model.WYN", dir / "AST1.TMP", Params());
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024); // kB
+        EXPECT_EQ(run.outcome.code, 3) << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find("wiersz 2: liczniki wymagają co najmniej"), std::string::npos)
+            << run.outcome.message;
+        EXPECT_FALSE(std::filesystem::exists(dir / "model.WYN"));
+    }
 }

@@ -3,6 +3,7 @@
 // damaged or unsupported input without a results file.
 
 #include "analyses/analysis.h"
+#include "io/file_text.h"
 #include "io/messages.h"
 #include "io/run_environment.h"
 #include "module_fixture.h"
@@ -459,10 +460,16 @@ TEST(ModuleContract, ASignalRemovesThePartialResults) {
             execl(MODUL_PROGRAM, MODUL_PROGRAM, par.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        const std::string temp = out + ".part" + std::to_string(pid);
+        // The temporary name is unpredictable: the log names it.
+        std::string temp;
         std::error_code ec;
-        for (int k = 0; k < 6000 && !(std::filesystem::file_size(temp, ec) > 0 && !ec); ++k)
+        for (int k = 0; k < 6000 && !(!temp.empty() && std::filesystem::file_size(temp, ec) > 0 && !ec);
+             ++k) {
             usleep(20000);
+            const std::string line = LogLineWith(ReadFile(log), "Temporary results file: ");
+            if (!line.empty()) temp = line.substr(std::string("Temporary results file: ").size());
+        }
+        EXPECT_EQ(modul::FolderOf(temp), dir.Path());
         EXPECT_GT(std::filesystem::file_size(temp, ec), 0u) << "the run never wrote";
         kill(pid, sig);
         int status = 0;

@@ -313,8 +313,9 @@ TEST(NonlinearInputRefusal, TimeStepBelowSinglePrecision) {
 // Duplicates and impossible references: a second shape for one section
 // (the first was used, so the order of the lines decided the run), a
 // section ordinal 0, a curve continuation that is no entry's name (+5 or
-// -0.5, ignored before), refused as damaged input naming the line or the
-// entry and cell; a CONTACT whose node is a corner of its own zone, as a
+// -0.5, ignored before) or names none there is, of a spring characteristic
+// and of a "Charakterystyka" alike, refused as damaged input naming the
+// line or the entry and cell; a CONTACT whose node is a corner of its own zone, as a
 // model that cannot be computed, naming the element, the node and the group.
 TEST(NonlinearInputRefusal, DuplicatesAndImpossibleReferences) {
     std::vector<Case> cases;
@@ -351,6 +352,29 @@ TEST(NonlinearInputRefusal, DuplicatesAndImpossibleReferences) {
                          {"Nonlinear entry no. 1"},
                          "continuation (cell 10 =",
                          next});
+        // A "Charakterystyka" the yield cell names, of three points that
+        // do not end it.
+        Model bar = PlasticBeam();
+        bar.nonlinear[0].second[2] = -2;
+        bar.nonlinear.push_back({6, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, next})});
+        cases.push_back({"characteristic's continuation " + std::to_string(next),
+                         bar,
+                         Statics(),
+                         3,
+                         {"Nonlinear entry no. 2"},
+                         "continuation (cell 10 =",
+                         next});
+    }
+    for (double missing : {-9.0, -1e30}) {
+        Model bar = PlasticBeam();
+        bar.nonlinear[0].second[2] = -2;
+        bar.nonlinear.push_back({6, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, missing})});
+        cases.push_back({"characteristic's continuation names no entry " + std::to_string(missing),
+                         bar,
+                         Statics(),
+                         3,
+                         {"Nonlinear entry no. 2", "the continuation names an entry the input lacks"},
+                         ""});
     }
     Model own = Contact(1e9);
     own.elements.back().nodes = {3};

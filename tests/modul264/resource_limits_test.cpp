@@ -1,14 +1,22 @@
 // The module under the limits of the system it runs on: a file-size limit
-// (ulimit -f), a results folder it cannot write, and the disk and memory
+// (ulimit -f), a process limit (ulimit -u) and a processor set (taskset), a
+// processor-time limit (ulimit -t), memory limits (ulimit -v, -d, a control
+// group), a results folder it cannot write, and the disk and memory
 // forecasts' messages.
 
+#include "io/file_text.h"
 #include "io/results_writer.h"
 #include "io/text_format.h"
 #include "module_fixture.h"
+#include "program_child.h"
+#include "solvers/memory_room.h"
+#include "threads.h"
 
 #include <fcntl.h>
 #include <regex>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,22 +48,15 @@ struct ProgramRun {
 
 // Runs the module program on the parameter file in a child process, its
 // file size limited to `limit` bytes (0: none); its log is discarded.
-ProgramRun RunProgram(const std::string& parameters, const std::string& errorsPath, rlim_t limit) {
+ProgramRun RunSizeLimited(const std::string& parameters, const std::string& errorsPath, rlim_t limit) {
     ProgramRun r;
-    const pid_t pid = fork();
-    if (pid == 0) {
+    r.status = RunProgram(parameters, "", errorsPath, [limit] {
         if (limit > 0) {
             const rlimit l{limit, limit};
             setrlimit(RLIMIT_FSIZE, &l);
         }
-        const int null = open("/dev/null", O_WRONLY);
-        const int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(null, 1);
-        dup2(err, 2);
-        execl(MODUL_PROGRAM, MODUL_PROGRAM, parameters.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    waitpid(pid, &r.status, 0);
+        dup2(open("/dev/null", O_WRONLY), 1);
+    });
     r.errors = ReadFile(errorsPath);
     return r;
 }
@@ -82,7 +83,8 @@ TEST(ResourceLimits, FileSizeLimitIsAResultsFileThatCannotBeWritten) {
         Params p = Params::Dynamics(2, 1e-3, 3000, 1); // some 3 MB of results
         p.i[16] = 1;
         WriteFile(par, p.Text(in, out));
-        const ProgramRun r = RunProgram(par, "/tmp/modul264-xfsz-errors-" + std::to_string(getpid()), limit);
+        const ProgramRun r =
+            RunSizeLimited(par, "/tmp/modul264-xfsz-errors-" + std::to_string(getpid()), limit);
         ASSERT_TRUE(WIFEXITED(r.status))
             << "ended by signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
         EXPECT_EQ(WEXITSTATUS(r.status), 9);
@@ -104,7 +106,7 @@ TEST(ResourceLimits, WithoutAStatusFileTheOutcomeIsTheLastLineOnStandardError) {
     Params p = Params::Statics();
     p.i[16] = 1;
     WriteFile(par, p.Text(in, out));
-    const ProgramRun r = RunProgram(par, dir / "errors.txt", 0);
+    const ProgramRun r = RunSizeLimited(par, dir / "errors.txt", 0);
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_EQ(WEXITSTATUS(r.status), 9);
     std::string last = r.errors;
@@ -166,4 +168,202 @@ TEST(ResourceLimits, SizesCompared) {
         EXPECT_EQ(a, c.at);
         EXPECT_EQ(b, c.bt);
     }
+}
+
+namespace {
+
+// A chain of `count` beams along X, fixed at its start, loaded at its end:
+// enough lines and elements that reading and assembly go on threads.
+Model Chain(int count) {
+    Model m;
+    const int mat = m.AddMaterial(210e9, 0.3, 7850);
+    const int o = m.AddNode(0, 1, 0, Fixed);
+    int previous = m.AddNode(0, 0, 0, Fixed);
+    for (int i = 1; i <= count; ++i) {
+        const int next = m.AddNode(i, 0, 0);
+        m.Beam(previous, next, o, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+        previous = next;
+    }
+    m.AddScheme().loads[previous] = {0, 0, -1000, 0, 0, 0};
+    return m;
+}
+
+// This process's use of a /proc/self/status figure, in bytes.
+double StatusBytes(const char* name) {
+    std::istringstream s(ReadFile("/proc/self/status"));
+    for (std::string line; std::getline(s, line);)
+        if (line.rfind(std::string(name) + ":", 0) == 0)
+            return std::stod(line.substr(line.find(':') + 1)) * 1024;
+    return 0;
+}
+
+} // namespace
+
+// Under ulimit -u 3 to 6 the module died of SIGABRT without a status file:
+// a vector of running threads was destroyed when starting one more threw.
+// Every pool now starts all its threads before any works, joins those it
+// started and refuses the run with code 10. Its threads follow the
+// processor set given (taskset): on one or two processors the same limit
+// leaves room, and the run computes.
+TEST(ResourceLimits, AThreadTheSystemWillNotGiveIsCode10) {
+    if (modul::UsableProcessors() < 4) GTEST_SKIP() << "fewer than 4 processors to split work over";
+    TempFolder dir;
+    // Run as an ordinary user: the process limit does not hold for root.
+    chmod(dir.Path().c_str(), 0777);
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, Chain(5000).Text());
+    Params p;
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    struct Case {
+        rlim_t processes;
+        int processors; // 0: all given
+        int code;
+    };
+    for (const Case& c : {Case{3, 0, 10}, Case{6, 0, 10}, Case{3, 1, 0}, Case{3, 2, 0}}) {
+        SCOPED_TRACE("ulimit -u " + std::to_string(c.processes) + ", processors " +
+                     std::to_string(c.processors));
+        const int status = RunProgram(par, dir.Path(), dir / "log.txt", [&] {
+            if (c.processors > 0) {
+                cpu_set_t all, some;
+                sched_getaffinity(0, sizeof all, &all);
+                CPU_ZERO(&some);
+                for (int k = 0, taken = 0; taken < c.processors; ++k)
+                    if (CPU_ISSET(k, &all)) CPU_SET(k, &some), ++taken;
+                sched_setaffinity(0, sizeof some, &some);
+            }
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+            const rlimit l{c.processes, c.processes};
+            setrlimit(RLIMIT_NPROC, &l);
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << StatusText(status) << ": " << ReadFile(dir / "log.txt");
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << ReadFile(dir / "log.txt");
+        const std::string statusText = ReadFile(dir / "error.tmp");
+        EXPECT_EQ(statusText.rfind(std::to_string(c.code) + "\r\n", 0), 0u) << statusText;
+        if (c.code == 10) {
+            EXPECT_NE(statusText.find("The system gave no computing thread"), std::string::npos)
+                << statusText;
+        }
+        EXPECT_EQ(std::filesystem::exists(out), c.code == 0);
+        for (const std::string& name : FilesIn(dir.Path()))
+            EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+        std::filesystem::remove(out);
+    }
+}
+
+// A soft processor-time limit (ulimit -t) ended the module by SIGXCPU
+// without a status file. It is reported as a failure (code 11) with its
+// message, the temporary results removed.
+TEST(ResourceLimits, AProcessorTimeLimitIsCode11) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, Portal().Text());
+    Params p = Params::Dynamics(2, 1e-4, 1000000, 1); // a million steps, each written
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    const int status = RunProgram(par, dir.Path(), dir / "log.txt", [] {
+        const rlimit l{4, 60}; // seconds: the start-up takes one or two
+        setrlimit(RLIMIT_CPU, &l);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+    EXPECT_EQ(WEXITSTATUS(status), 11);
+    EXPECT_EQ(ReadFile(dir / "error.tmp"),
+              "11\r\nThe processor time limit (ulimit -t) was reached: the computation was stopped\r\n");
+    EXPECT_NE(ReadFile(dir / "log.txt").find("ERROR 11: The processor time limit"), std::string::npos);
+    EXPECT_EQ(FilesIn(dir.Path()),
+              (std::vector<std::string>{"AST1.TMP", "error.tmp", "log.txt", "rama.ZIV"}));
+}
+
+// The memory forecast read only the machine's available memory: under an
+// address-space limit the BLAS then waited without end for a work buffer
+// the limit did not leave. The forecast takes the room the process's limits
+// leave as well, the BLAS's buffer counted: a factor that does not fit is
+// code 10 at once; one that does computes. Tried in a child, its limit set
+// above what it uses already.
+TEST(ResourceLimits, AnAddressSpaceLimitIsInTheMemoryForecast) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, Chain(2000).Text());
+    Params p;
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    struct Case {
+        double extraMB;
+        int code;
+    };
+    for (const Case& c : {Case{100, 10}, Case{1024, 0}}) {
+        SCOPED_TRACE(c.extraMB);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // On one processor: no thread stacks take from the limit.
+            cpu_set_t one;
+            sched_getaffinity(0, sizeof one, &one);
+            for (int k = 0, first = -1; k < CPU_SETSIZE; ++k)
+                if (CPU_ISSET(k, &one) && (first < 0 ? (first = k, false) : true)) CPU_CLR(k, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            setenv("OPENBLAS_NUM_THREADS", "1", 1);
+            modul::NoteBlasUsed(false); // as in a run of its own
+            const rlim_t limit = static_cast<rlim_t>(StatusBytes("VmSize") + c.extraMB * 1048576);
+            const rlimit l{limit, RLIM_INFINITY};
+            setrlimit(RLIMIT_AS, &l);
+            alarm(600); // a wait without end fails the test
+            const modul::RunOutcome o = modul::RunModule(par, nullptr, true);
+            WriteFile(dir / "message.txt", o.message);
+            _exit(o.code);
+        }
+        const int status = WaitProgram(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << ReadFile(dir / "message.txt");
+        if (c.code == 10) {
+            EXPECT_EQ(ReadFile(dir / "message.txt").rfind("Not enough memory for the stiffness factor", 0),
+                      0u)
+                << ReadFile(dir / "message.txt");
+        }
+        std::filesystem::remove(out);
+    }
+}
+
+// The room the limits leave: RLIMIT_AS and RLIMIT_DATA less what is in use,
+// and a control group's limit less its use (over the groups above it too),
+// from files laid out as the system has them.
+TEST(ResourceLimits, MemoryRoomOfLimitsAndControlGroups) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit as{static_cast<rlim_t>(StatusBytes("VmSize") + 300 * 1048576.0), RLIM_INFINITY};
+        const rlimit data{static_cast<rlim_t>(StatusBytes("VmData") + 200 * 1048576.0), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &as);
+        setrlimit(RLIMIT_DATA, &data);
+        setenv("OPENBLAS_NUM_THREADS", "1", 1);
+        modul::NoteBlasUsed(false); // as in a run of its own
+        const modul::MemoryRoom r = modul::ReadMemoryRoom();
+        const bool near = std::fabs(r.address - 300 * 1048576.0) < 8 * 1048576.0 &&
+                          std::fabs(r.data - 200 * 1048576.0) < 8 * 1048576.0;
+        // The BLAS's first buffer (128 MB) is taken from the smaller.
+        const double left = modul::AvailableMemory();
+        _exit(near && std::fabs(left - 72 * 1048576.0) < 8 * 1048576.0 ? 0 : 1);
+    }
+    EXPECT_EQ(StatusText(WaitProgram(pid)), "exit 0");
+
+    TempFolder root;
+    auto put = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(modul::FolderOf(root / path));
+        WriteFile(root / path, text);
+    };
+    put("batch/memory.max", "1000000\n");
+    put("batch/memory.current", "400000\n");
+    put("batch/memory.stat", "anon 300000\ninactive_file 50000\n");
+    put("batch/job/memory.max", "max\n");
+    put("batch/job/memory.current", "100000\n");
+    put("memory/v1/memory.limit_in_bytes", "5000000\n");
+    put("memory/v1/memory.usage_in_bytes", "4000000\n");
+    put("memory/none/memory.limit_in_bytes", "9223372036854771712\n");
+    put("memory/none/memory.usage_in_bytes", "4000000\n");
+    struct Case {
+        const char* cgroup;
+        double room;
+    };
+    const Case cases[] = {{"0::/batch/job\n", 650000},           {"0::/batch\n", 650000}, {"0::/\n", 0},
+                          {"5:memory:/v1\n3:cpu:/x\n", 1000000}, {"5:memory:/none\n", 0}, {"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(modul::GroupRoom(c.cgroup, root.Path()), c.room) << c.cgroup;
 }

@@ -178,6 +178,23 @@ TEST(Spectrum, TableFromTheDialogsInput) {
     std::string zero = text;
     zero.replace(zero.find(F(multiplier, 14, 5)), 14, F(0, 14, 5));
     EXPECT_EQ(RunText(zero, p).outcome.code, 6);
+    // A row count that disagrees with the rows (10 declared, 2001 held,
+    // computed "OK" from 0.1 s of the record before): damaged input naming
+    // both counts and the count's line.
+    for (size_t declared : {size_t(10), t.size() - 1, t.size() + 1, size_t(3000)}) {
+        std::string miscounted = text;
+        const std::string head = "1 " + std::to_string(t.size()) + " 4 Accelerogram";
+        miscounted.replace(miscounted.find(head), head.size(),
+                           "1 " + std::to_string(declared) + " 4 Accelerogram");
+        const ModuleRun run = RunText(miscounted, p);
+        EXPECT_EQ(run.outcome.code, 3) << declared << ": " << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find(
+                      "wiersz 26: liczba wierszy akcelerogramu " + std::to_string(declared) +
+                      " różni się od liczby jego wierszy w zbiorze: " + std::to_string(t.size())),
+                  std::string::npos)
+            << run.outcome.message;
+        EXPECT_FALSE(run.resultsWritten);
+    }
 }
 
 namespace {

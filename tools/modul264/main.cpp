@@ -5,6 +5,7 @@
 #include "distributed/process_group.h"
 #include "io/file_text.h"
 #include "io/run_environment.h"
+#include "io/signal_guard.h"
 #include "module_run.h"
 
 #include <climits>
@@ -16,8 +17,9 @@ int main(int argc, char** argv) {
     // and large memory pages; the libraries read them only as they load,
     // hence the restart.
     modul::RestartWithRunEnvironment(argv);
-    // Stopped by a signal, the module removes its partial results first.
-    modul::RemoveTemporaryFilesOnSignal();
+    // Stopped by a signal or a limit, the module removes its partial
+    // results first; an input cut short while read is a damaged input.
+    modul::HandleSignals();
     // Started by an MPI launcher: rank 0 runs the module as always, the
     // others take their part when it gives them one.
     if (modul::LaunchedByMpi()) {

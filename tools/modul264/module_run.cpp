@@ -11,6 +11,7 @@
 #include "io/run_environment.h"
 #include "io/run_parameters.h"
 #include "io/text_format.h"
+#include "io/signal_guard.h"
 #include "io/value_range.h"
 #include "model.h"
 
@@ -103,9 +104,8 @@ void CheckOwnFiles(const RunParameters& params, const std::string& parameterPath
     }
 }
 
-void LogTemporaryResults(const RunParameters& params, const Log& log) {
-    log.Line(TemporaryResultsPl + TemporaryPathOf(params.outputPath),
-             TemporaryResultsEn + TemporaryPathOf(params.outputPath));
+void LogTemporaryResults(const std::string& temporary, const Log& log) {
+    log.Line(TemporaryResultsPl + temporary, TemporaryResultsEn + temporary);
 }
 
 // Several processes: no process reads the whole model to compute it.
@@ -114,7 +114,8 @@ double ComputeShared(RunParameters& params, const Log& log, StageTimes& st, RunT
     ReleaseWorkers(Order::SharedStatics, &params);
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuSeconds();
-    RunSharedStatics(params, log, st, t.read, [&] { LogTemporaryResults(params, log); });
+    RunSharedStatics(params, log, st, t.read,
+                     [&](const std::string& temporary) { LogTemporaryResults(temporary, log); });
     const double wall = Since(t0) - t.read;
     t.computeCpu = CpuSeconds() - c0;
     return wall;
@@ -142,7 +143,7 @@ double ComputeWhole(const RunParameters& params, AnalysisKind kind, const Log& l
     ResultsWriter results(params.outputPath, model, params);
     // Named before anything is written: whoever ends the module without
     // letting it clean up (SIGKILL) removes it by this name.
-    LogTemporaryResults(params, log);
+    LogTemporaryResults(results.TemporaryPath(), log);
     Diagnostics diag;
     t0 = std::chrono::steady_clock::now();
     c0 = CpuSeconds();
@@ -245,11 +246,14 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     RunTimes t;
+    // Where a processor-time limit's status goes: as any refusal's.
+    PrepareLimitStatus(JoinPath(".", "error.tmp"), -1);
     try {
         params = ReadRunParameters(parameterPath);
         haveParams = true;
         CheckOwnFiles(params, parameterPath, statusClash);
         log.SetLanguage(params.Language());
+        PrepareLimitStatus(JoinPath(FolderOf(params.outputPath), "error.tmp"), params.Language());
         log.Line("modul-264: dane " + params.inputPath, "modul-264: input " + params.inputPath);
         log.Line("modul-264: wyniki " + params.outputPath, "modul-264: output " + params.outputPath);
         log.Line("Wątki BLAS: " + BlasThreadSetting(), "BLAS threads: " + BlasThreadSetting());

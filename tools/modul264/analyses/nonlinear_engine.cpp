@@ -4,6 +4,7 @@
 #include "elements/rotation.h"
 #include "io/messages.h"
 #include "io/text_format.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <thread>
 
 namespace modul {
 
@@ -326,7 +326,7 @@ void NonlinearEngine::ComputeElements(bool tangent) {
             if (!elements_[e]->OtherNodes())
                 elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
     };
-    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), 8));
+    const size_t threads = static_cast<size_t>(WorkThreads());
     if (threads == 1 || n < 256) {
         work(0, n);
     } else {
@@ -339,11 +339,7 @@ void NonlinearEngine::ComputeElements(bool tangent) {
             for (size_t from = next.fetch_add(block); from < n; from = next.fetch_add(block))
                 work(from, std::min(n, from + block));
         };
-        std::vector<std::thread> pool;
-        for (size_t t = 0; t < threads; ++t)
-            pool.emplace_back(take);
-        for (std::thread& t : pool)
-            t.join();
+        RunOnThreads(static_cast<int>(threads), [&](int) { take(); });
     }
     for (size_t e = 0; e < n; ++e)
         if (elements_[e]->OtherNodes())

@@ -5,12 +5,12 @@
 #include "io/results_writer.h"
 #include "io/text_format.h"
 #include "io/value_range.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 namespace modul {
 
@@ -162,18 +162,13 @@ std::vector<SpectrumRow> ResponseSpectrum(const std::vector<double>& t, const st
     for (double a : ag)
         peakGround = std::max(peakGround, std::fabs(a));
     std::vector<SpectrumRow> rows(periods.size());
-    if (threads == 0) threads = std::min(8u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = static_cast<unsigned>(WorkThreads());
     threads = std::max(1u, std::min(threads, static_cast<unsigned>(periods.size())));
     auto work = [&](unsigned w) {
         for (size_t i = w; i < periods.size(); i += threads)
             rows[i] = OnePeriod(t, ag, periods[i], zeta, peakGround);
     };
-    std::vector<std::thread> pool;
-    for (unsigned w = 1; w < threads; ++w)
-        pool.emplace_back(work, w);
-    work(0);
-    for (std::thread& th : pool)
-        th.join();
+    RunOnThreads(static_cast<int>(threads), [&](int w) { work(static_cast<unsigned>(w)); });
     return rows;
 }
 

@@ -2,12 +2,12 @@
 
 #include "distributed/process_group.h"
 #include "io/messages.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <exception>
-#include <thread>
 
 namespace modul {
 
@@ -36,7 +36,7 @@ int AssemblyThreads() {
         MPI_Comm_size(machine, &here);
         MPI_Comm_free(&machine);
     }
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = UsableProcessors();
     return std::clamp(cores / std::max(1, here), 1, 8);
 }
 
@@ -260,7 +260,7 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
         elements, threads,
         [&](int e, Eigen::MatrixXd& ke) { FormulationOf(m.Elem(e).type)->Stiffness(c, e, ke); },
         [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
-            OnThreads(threads, [&](int t) {
+            RunOnThreads(threads, [&](int t) {
                 const int lo =
                               static_cast<int>(owned * static_cast<size_t>(t) / static_cast<size_t>(threads)),
                           hi = static_cast<int>(owned * static_cast<size_t>(t + 1) /

@@ -167,7 +167,7 @@ bool SharedModelStatics(const RunParameters&) {
 }
 
 void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times, double& read,
-                      const std::function<void()>& opening) {
+                      const std::function<void(const std::string&)>& opening) {
     const int rank = Rank();
     Log quiet;
     quiet.Silence(true);
@@ -251,7 +251,7 @@ void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times,
     // The matrix and the preconditioner given back to the system (not only
     // to the allocator) before the results are written.
     malloc_trim(0);
-    if (opening) opening();
+    if (opening) opening(out.TemporaryPath());
     out.Begin("STATYKA LINIOWA / LINEAR STATICS", m.schemeCount);
     for (int s = 0; s < m.schemeCount; ++s) {
         // A scheme of masses has no solution: its results are zero.

@@ -16,12 +16,12 @@ namespace modul {
 // Whether the linear statics of a run go through the processes' shares.
 bool SharedModelStatics(const RunParameters& p);
 
-// Called by every process; rank 0 passes `opening`, called before the
-// results file is opened (it logs the file's temporary name). A refusal of
+// Called by every process; rank 0 passes `opening`, called with the results
+// file's temporary name before the file is opened (it logs the name). A refusal of
 // the model's values, elements or freedoms (codes 5, 6, 7 before the solve)
 // is the one the whole model gives: rank 0 checks the whole model for it,
 // so that it names the node or element by its number in the file.
 void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times, double& read,
-                      const std::function<void()>& opening);
+                      const std::function<void(const std::string&)>& opening);
 
 } // namespace modul

@@ -178,6 +178,10 @@ SharedResultsWriter::SharedResultsWriter(const std::string& path, const ProcessM
 
 SharedResultsWriter::~SharedResultsWriter() = default;
 
+std::string SharedResultsWriter::TemporaryPath() const {
+    return impl_->file ? impl_->file->TemporaryPath() : std::string();
+}
+
 void SharedResultsWriter::CheckDiskSpace(long long sets) const {
     const Impl& w = *impl_;
     double elementBytes = 0;

@@ -34,6 +34,9 @@ class SharedResultsWriter {
     // is thrown on every one.
     // Refuses (code 9) results of `sets` sets the free disk space cannot hold.
     void CheckDiskSpace(long long sets) const;
+    // The name rank 0 writes the results under until Finish; empty on the
+    // other processes.
+    std::string TemporaryPath() const;
     // The head: counts, run parameters, nodes, groups, element definitions
     // and one load block a scheme of the share.
     void Begin(const char* title, long long sets);

@@ -2,6 +2,7 @@
 
 #include "distributed/distributed_model.h"
 #include "io/messages.h"
+#include "io/signal_guard.h"
 
 #include <petscsys.h>
 
@@ -29,6 +30,9 @@ void Start(int* argc, char*** argv) {
     else
         PetscInitializeNoArguments();
     PetscPushErrorHandler(PetscReturnErrorHandler, nullptr);
+    // PETSc's own signal handlers would end a process whose input shrinks
+    // or whose time is up without a status: the module's take their place.
+    HandleSignalsAgain();
     started = true;
     // Ended once, when the process exits.
     std::atexit([] {

@@ -4,6 +4,7 @@
 #include "elements/element_table.h"
 #include "elements/elements.h"
 #include "solvers/unstiffened.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +52,7 @@ Subdomain MakeSubdomain(const Model& m, const FreedomMap& map, const Layout& l, 
     });
     for (size_t k = 0; k < s.nodes.size(); ++k)
         s.local[static_cast<size_t>(s.nodes[k])] = static_cast<int>(k);
-    s.neighbours = NodeNeighbours(map, adj, s.nodes, &s.local, &own, ElementThreads());
+    s.neighbours = NodeNeighbours(map, adj, s.nodes, &s.local, &own, WorkThreads());
     std::vector<char> plane(s.nodes.size(), 0), other(s.nodes.size(), 0);
     for (int e : s.elements) {
         const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
@@ -174,7 +175,7 @@ Mat LocalMatrix(const ElementContext& c, const FreedomMap& map, const Layout& l,
     // elements' order.
     std::vector<PetscInt> at;
     ElementBatches(
-        s.elements, ElementThreads(),
+        s.elements, WorkThreads(),
         [&](int e, Eigen::MatrixXd& ke) { FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke); },
         [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
             for (size_t q = 0; q < count; ++q) {

@@ -85,6 +85,21 @@ const NonlinearEntry& Entry(const Model& m, int ordinal) {
             "): material nonlinearity is not computed yet");
 }
 
+} // namespace
+
+int ContinuationOf(const Model& m, int ordinal, double cell) {
+    if (cell != 0 && !(cell < 0 && cell == std::floor(cell)))
+        RefuseEntry(CodeInputDamaged, ordinal,
+                    "kontynuacja (komórka 10 =" + FormatE(cell, 12) + ") nie jest nazwą wpisu",
+                    "the continuation (cell 10 =" + FormatE(cell, 12) + ") is no entry's name");
+    if (-cell > static_cast<double>(m.nonlinear.size()))
+        RefuseEntry(CodeInputDamaged, ordinal, "kontynuacja wskazuje nieistniejący wpis",
+                    "the continuation names an entry the input lacks");
+    return static_cast<int>(-cell);
+}
+
+namespace {
+
 // The curve of a spring entry and its continuations: Ko up to eps1, then
 // k_i from eps_i to eps_(i+1); a strain of 0 ends the curve (its slope
 // goes on); cell 10 names the entry that continues it (its k and eps pairs
@@ -124,20 +139,8 @@ SpringCurve CurveOf(const Model& m, int ordinal) {
                 RefuseEntry(CodeModelData, o, "ujemna sztywność charakterystyki",
                             "a negative stiffness in the characteristic");
         first = false;
-        const double next = e.cell[9];
-        // Cell 10 holds nothing (0) or the name of the entry that goes on,
-        // written as its negative ordinal: any other number is damage.
-        if (next != 0 && !(next < 0 && next == std::floor(next)))
-            RefuseEntry(CodeInputDamaged, o,
-                        "kontynuacja (komórka 10 =" + FormatE(next, 12) + ") nie jest nazwą wpisu",
-                        "the continuation (cell 10 =" + FormatE(next, 12) + ") is no entry's name");
-        o = 0;
-        if (!ended && next < 0) {
-            o = static_cast<int>(-next);
-            if (o < 1 || o > static_cast<int>(m.nonlinear.size()))
-                RefuseEntry(CodeInputDamaged, ordinal, "kontynuacja wskazuje nieistniejący wpis",
-                            "the continuation names an entry the input lacks");
-        }
+        const int next = ContinuationOf(m, o, e.cell[9]);
+        o = ended ? 0 : next;
     }
     return c;
 }

@@ -39,6 +39,13 @@ int NonlinearEntryOfKind(const Model& m, const Element& e, int kind);
 std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a,
                                                                       const Log& log);
 
+// The entry that continues a curve (a "Charakterystyka" or a spring
+// characteristic): cell 10 of entry `ordinal` holds nothing (0) or the
+// name of the entry that goes on, written as its negative ordinal. Gives
+// that ordinal or 0; any other number, or a name the input lacks, is
+// damage (code 3).
+int ContinuationOf(const Model& m, int ordinal, double cell);
+
 // Linear analyses compute CONTACT as inert and FRICT as BEAM-3D: the log
 // names them.
 void LogLinearStandIns(const Model& m, const Log& log);

@@ -1,13 +1,20 @@
 #include "io/file_text.h"
 
+#include "io/signal_guard.h"
+#include "io/text_format.h"
+
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +22,11 @@ namespace modul {
 
 int OpenRegularFile(const std::string& path, bool& notRegular) {
     notRegular = false;
+    // A name cut short at a zero byte would name another file.
+    if (path.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return -1;
+    }
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0) return -1;
     if (!S_ISREG(before.st_mode)) {
@@ -73,6 +85,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, size_t limit, bool
 }
 
 MappedFile::~MappedFile() {
+    UnguardMapping(guard_);
     if (map_) munmap(map_, size_);
 }
 
@@ -89,6 +102,12 @@ bool MappedFile::Open(const std::string& path) {
         // so a damaged file (a large one of zeros, say) is refused at its
         // first bad line without being read whole.
         void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        // Guarded, so that a file cut short meanwhile reads as zeros past
+        // its new end (a damaged line) instead of ending the process.
+        if (p != MAP_FAILED && !GuardMapping(p, static_cast<size_t>(st.st_size), guard_)) {
+            munmap(p, static_cast<size_t>(st.st_size));
+            p = MAP_FAILED;
+        }
         if (p != MAP_FAILED) {
             ::close(fd);
             map_ = p;
@@ -136,64 +155,78 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-std::string TemporaryPathOf(const std::string& path) {
-    return path + ".part" + std::to_string(static_cast<long>(getpid()));
-}
-
 namespace {
 
-// The temporary files being written, for the signal handler: fixed slots,
-// each claimed by its state, so that the handler reads them without a lock
-// and without memory of its own.
-struct TemporarySlot {
-    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 names a file
-    char path[4096] = {};
-};
-TemporarySlot temporarySlots[8];
+constexpr std::string_view TemporaryPrefix = ".modul264-", TemporarySuffix = ".part";
 
-TemporarySlot* ClaimTemporary(const std::string& path) {
-    if (path.size() >= sizeof temporarySlots[0].path) return nullptr;
-    for (TemporarySlot& s : temporarySlots) {
-        int free = 0;
-        if (!s.state.compare_exchange_strong(free, 1)) continue;
-        std::memcpy(s.path, path.c_str(), path.size() + 1);
-        s.state.store(2);
-        return &s;
-    }
-    return nullptr;
+std::string Hex(uint64_t v, int digits) {
+    static const char d[] = "0123456789abcdef";
+    std::string s(static_cast<size_t>(digits), '0');
+    for (int k = digits - 1; k >= 0; --k, v >>= 4)
+        s[static_cast<size_t>(k)] = d[v & 15];
+    return s;
 }
 
-void ReleaseTemporary(void*& slot) {
-    if (slot) static_cast<TemporarySlot*>(slot)->state.store(0);
-    slot = nullptr;
+uint64_t Fnv1a(std::string_view text) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
 }
 
-extern "C" void RemoveTemporariesAndEnd(int sig) {
-    for (TemporarySlot& s : temporarySlots)
-        if (s.state.load() == 2) ::unlink(s.path);
-    // Ended by the signal itself, as its sender expects.
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+// The temporaries' shared start for writing `path`: the prefix, the final
+// name's tag and this host's.
+std::string TemporaryStem(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+    return std::string(TemporaryPrefix) +
+           Hex(Fnv1a(path.substr(slash == std::string::npos ? 0 : slash + 1)), 8) + "-" +
+           Hex(Fnv1a(host), 8) + "-";
+}
+
+uint64_t RandomBits() {
+    uint64_t v = 0;
+    if (getrandom(&v, sizeof v, 0) == static_cast<ssize_t>(sizeof v)) return v;
+    std::random_device seed;
+    return (static_cast<uint64_t>(seed()) << 32) ^ seed();
 }
 
 } // namespace
 
-void RemoveTemporaryFilesOnSignal() {
-    static_assert(std::atomic<int>::is_always_lock_free);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-        struct sigaction a {};
-        a.sa_handler = RemoveTemporariesAndEnd;
-        sigemptyset(&a.sa_mask);
-        sigaction(sig, &a, nullptr);
+std::string TemporaryPathOf(const std::string& path) {
+    return JoinPath(FolderOf(path), TemporaryStem(path) + std::to_string(static_cast<long>(getpid())) + "-" +
+                                        Hex(RandomBits(), 16) + std::string(TemporarySuffix));
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path), stem = TemporaryStem(path);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        // stem, the process number, "-", 16 hex digits, ".part"
+        const std::string_view name(e->d_name);
+        if (name.size() < stem.size() + 2 + 16 + TemporarySuffix.size() ||
+            name.substr(0, stem.size()) != stem ||
+            name.substr(name.size() - TemporarySuffix.size()) != TemporarySuffix)
+            continue;
+        const std::string_view middle =
+            name.substr(stem.size(), name.size() - stem.size() - TemporarySuffix.size());
+        const size_t dash = middle.find('-');
+        if (dash == 0 || dash == std::string_view::npos || middle.size() - dash - 1 != 16 ||
+            middle.find_first_not_of("0123456789") != dash ||
+            middle.substr(dash + 1).find_first_not_of("0123456789abcdef") != std::string_view::npos)
+            continue;
+        long long pid = 0;
+        if (!ParseInt(middle.substr(0, dash), pid) || pid == getpid()) continue;
+        // Gone only when no process has the number (one of another user
+        // still runs: EPERM).
+        if (pid <= 0 || pid > INT_MAX || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (unlinkat(dirfd(dir), e->d_name, 0) == 0) ++removed;
     }
-    // Beyond the file-size limit (ulimit -f) a write fails with EFBIG and
-    // is reported as a results file that cannot be written (code 9), its
-    // temporary file removed, instead of the signal ending the module
-    // with the file left behind.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
+    closedir(dir);
+    return removed;
 }
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), temp_(TemporaryPathOf(path_)) {}
@@ -207,14 +240,36 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Open(std::string& reason) {
-    // Named for the signal handler before it exists, so that no moment
-    // leaves it behind.
-    if (!slot_) slot_ = ClaimTemporary(temp_);
-    file_ = std::fopen(temp_.c_str(), "wb");
-    if (!file_) {
-        reason = std::strerror(errno);
-        ReleaseTemporary(slot_);
+    if (file_) return true;
+    // A name cut short at a zero byte would name another file.
+    if (path_.find('\0') != std::string::npos) {
+        reason = std::strerror(EINVAL);
         return false;
+    }
+    RemoveStaleTemporaries(path_);
+    for (int attempt = 0;; ++attempt) {
+        // Named for the signal handler before it exists, so that no moment
+        // leaves it behind.
+        if (!slot_) slot_ = ClaimTemporary(temp_);
+        // Created here and now: an existing file or a link planted under
+        // the name is never opened.
+        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file_ = fdopen(fd, "wb");
+            if (file_) break;
+            reason = std::strerror(errno);
+            ::close(fd);
+            ::unlink(temp_.c_str());
+            ReleaseTemporary(slot_);
+            return false;
+        }
+        const int error = errno;
+        ReleaseTemporary(slot_);
+        if (error != EEXIST || attempt == 15) {
+            reason = std::strerror(error);
+            return false;
+        }
+        temp_ = TemporaryPathOf(path_);
     }
     std::setvbuf(static_cast<std::FILE*>(file_), nullptr, _IOFBF, 1 << 20);
     return true;

@@ -23,7 +23,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, size_t limit, bool
 // A whole file mapped read-only into memory: the text is read straight from
 // the system's file cache, without a copy and without fresh memory for it.
 // Falls back to reading the file into memory where it cannot be mapped.
-// The file must not be shortened while it is mapped.
+// A file shortened while it is mapped reads as zero bytes past its new end
+// (with the module's signal handlers installed).
 class MappedFile {
   public:
     MappedFile() = default;
@@ -41,6 +42,7 @@ class MappedFile {
 
   private:
     void* map_ = nullptr;
+    void* guard_ = nullptr;
     size_t size_ = 0;
     std::string copy_;
     std::string_view text_;
@@ -54,24 +56,32 @@ bool SameFile(const std::string& a, const std::string& b);
 std::string FolderOf(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// The temporary name a file is written under: the name + ".part" + the
-// process number, in the same folder.
+// A fresh temporary name to write `path` under, in the same folder:
+// ".modul264-" + 8 hex digits of the final name, "-" + 8 of the host, "-" +
+// the process number, "-" + 16 random hex digits, ".part". Short, so that a
+// final name at the system's length limit still has one; unpredictable, so
+// that nobody can plant a link under it beforehand; and telling whose it
+// is, so that a later run can remove it when its process is gone.
 std::string TemporaryPathOf(const std::string& path);
 
-// Ends the module on SIGTERM, SIGINT, SIGHUP and SIGQUIT (the way a user, a
-// shell or a system stops it) after removing the temporary file it is
-// writing, so that a stopped run leaves no partial results behind; the exit
-// status still tells the signal. SIGXFSZ is ignored: past the file-size
-// limit a write fails (EFBIG) as on a full disk.
-void RemoveTemporaryFilesOnSignal();
+// Removes the temporary files that runs on this host, which no longer run,
+// left while writing `path` (a run killed outright cannot remove its own).
+// Gives how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
 
-// Writes a file through a temporary name and a rename. On failure returns
-// false with the reason (errno text) and leaves no temporary file behind.
+// Writes a file through a temporary name and a rename. The temporary file
+// is created afresh (never an existing file, never through a link), and the
+// rename replaces the final name itself, a link there included, never what a
+// link points to. On failure returns false with the reason (errno text) and
+// leaves no temporary file behind.
 class AtomicFile {
   public:
     explicit AtomicFile(std::string path);
     ~AtomicFile();
     bool Open(std::string& reason);
+    // The name the file is written under until Commit (chosen at
+    // construction, so that it can be told before the file exists).
+    const std::string& TemporaryPath() const { return temp_; }
     bool Write(const char* data, size_t n);
     bool Write(const std::string& s) { return Write(s.data(), s.size()); }
     // Writes at given places from several threads at once: BeginAt flushes

@@ -90,6 +90,8 @@ class LineReader {
         return l;
     }
     bool AtEnd() const { return pos_ >= text_.size(); }
+    // The bytes of the text after the lines read.
+    size_t Remaining() const { return text_.size() - std::min(pos_, text_.size()); }
     long LineNumber() const { return line_; }
     // The line the last refusal of this reader named (a section cut short
     // names the line after the last), 0 when it refused none: readers of

@@ -5,13 +5,13 @@
 #include "io/messages.h"
 #include "io/text_format.h"
 #include "io/value_range.h"
+#include "threads.h"
 
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <sys/statvfs.h>
-#include <thread>
 
 namespace modul {
 
@@ -135,12 +135,8 @@ class OrderedWriter {
                 }
             }
         };
-        std::vector<std::thread> pool;
-        for (size_t w = 1; w < std::min(blocks, buffers_.size()); ++w)
-            pool.emplace_back(work, w);
-        work(0);
-        for (auto& th : pool)
-            th.join();
+        RunOnThreads(static_cast<int>(std::min(blocks, buffers_.size())),
+                     [&](int w) { work(static_cast<size_t>(w)); });
         if (error) std::rethrow_exception(error);
         file_.EndAt(end, writeError);
     }
@@ -463,7 +459,7 @@ void CheckResultsSpace(const std::string& path, double need) {
 struct ResultsWriter::Impl {
     Impl(std::string p, const Model& m, const RunParameters& r)
         : path(std::move(p)), model(m), params(r), file(path), out(file),
-          ordered(file, std::max(1u, std::min(8u, std::thread::hardware_concurrency()))), ctx{m, nullptr} {}
+          ordered(file, static_cast<unsigned>(WorkThreads())), ctx{m, nullptr} {}
 
     [[noreturn]] void Fail(const std::string& why) const {
         throw ModuleError(CodeWriteFailed, "Nie można zapisać zbioru wyników " + path + ": " + why,
@@ -489,6 +485,10 @@ ResultsWriter::ResultsWriter(std::string path, const Model& m, const RunParamete
     : impl_(std::make_unique<Impl>(std::move(path), m, p)) {}
 
 ResultsWriter::~ResultsWriter() = default;
+
+const std::string& ResultsWriter::TemporaryPath() const {
+    return impl_->file.TemporaryPath();
+}
 
 void ResultsWriter::CheckDiskSpace(long long sets, long long loadBlocks, bool motion) const {
     const Impl& w = *impl_;

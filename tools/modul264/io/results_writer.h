@@ -63,6 +63,8 @@ class ResultsWriter {
     // Refuses (code 9) results of this many sets and load blocks that the
     // free disk space cannot hold; called before the computation starts.
     void CheckDiskSpace(long long sets, long long loadBlocks, bool motion) const;
+    // The name the results are written under until Finish.
+    const std::string& TemporaryPath() const;
     // Writes the head. `map` gives the node values of the sets (none for a
     // run without sets).
     void Begin(const ResultsHead& head, const FreedomMap* map);

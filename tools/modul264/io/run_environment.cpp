@@ -1,5 +1,7 @@
 #include "io/run_environment.h"
 
+#include "threads.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +37,14 @@ bool PrepareRunEnvironment() {
     }
     if (!std::getenv("OPENBLAS_NUM_THREADS") && !std::getenv("GOTO_NUM_THREADS") &&
         !std::getenv("OMP_NUM_THREADS")) {
-        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-        const int threads = BlasThreadsFor(static_cast<int>(cores > 0 ? cores : 1), LoadAverage());
+        const int threads = BlasThreadsFor(UsableProcessors(), LoadAverage());
         setenv("OPENBLAS_NUM_THREADS", std::to_string(threads).c_str(), 1);
+        changed = true;
+    }
+    // The sparse factor's OpenMP teams ask for a fixed number of threads:
+    // no more than the processors this process is given.
+    if (!std::getenv("OMP_THREAD_LIMIT")) {
+        setenv("OMP_THREAD_LIMIT", std::to_string(UsableProcessors()).c_str(), 1);
         changed = true;
     }
     const char* tunables = std::getenv("GLIBC_TUNABLES");

@@ -5,7 +5,8 @@
 //   OpenBLAS threads wait for work by spinning and yielding, so on a machine
 //   whose cores are already busy several BLAS threads make the factorisation
 //   several times slower than one.
-// - OpenMP's waiting policy, passive for the same reason.
+// - OpenMP's waiting policy, passive for the same reason, and its threads
+//   kept to the processors the process is given.
 // - Large memory pages for the C library's big blocks (the factor, the
 //   matrices, the results text): every first touch of a page is a fault,
 //   and with 4 kB pages the faults alone can take longer than the numbers.
@@ -19,7 +20,8 @@ namespace modul {
 int BlasThreadsFor(int cores, double load);
 
 // Sets, in this process's environment, what is missing: OMP_WAIT_POLICY
-// (PASSIVE), OPENBLAS_NUM_THREADS (from the idle cores) only when the user
+// (PASSIVE), OMP_THREAD_LIMIT (the usable processors), OPENBLAS_NUM_THREADS
+// (from the idle cores) only when the user
 // set none of OPENBLAS_NUM_THREADS, GOTO_NUM_THREADS and OMP_NUM_THREADS,
 // and glibc.malloc.hugetlb=1 added to GLIBC_TUNABLES unless it names a
 // hugetlb setting already. True when something was set, i.e. when the

@@ -65,6 +65,14 @@ RunParameters ParseRunParameters(const std::string& textIn) {
     p.outputPath = std::string(TakeLine(text, pos));
     if (p.inputPath.empty()) Refuse("pusta ścieżka zbioru danych", "the input path is empty");
     if (p.outputPath.empty()) Refuse("pusta ścieżka zbioru wyników", "the output path is empty");
+    // The system takes a path up to its first zero byte: the file reached
+    // would be another (the results file itself, as the status file's
+    // folder). Refused before any name is used, so the refusal's status
+    // file goes to the working folder.
+    if (p.inputPath.find('\0') != std::string::npos)
+        Refuse("ścieżka zbioru danych zawiera bajt zerowy", "the input path holds a zero byte");
+    if (p.outputPath.find('\0') != std::string::npos)
+        Refuse("ścieżka zbioru wyników zawiera bajt zerowy", "the output path holds a zero byte");
     Tokens t(text.substr(pos));
     for (int k = 1; k <= 16; ++k) {
         std::string_view tok = t.Next();

@@ -7,12 +7,12 @@
 #include "io/messages.h"
 #include "io/text_format.h"
 #include "model.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -28,8 +28,7 @@ namespace {
 // when read in order. Returns the number of runs used.
 template <class Parse> int ParseSection(LineReader& r, long long count, Parse&& parse) {
     constexpr long long ParallelFrom = 4096;
-    const unsigned cores = std::thread::hardware_concurrency();
-    const int parts = static_cast<int>(std::min(8u, cores == 0 ? 1u : cores));
+    const int parts = WorkThreads();
     if (count >= ParallelFrom && parts > 1) {
         const std::vector<LineReader::Run> runs = r.Runs(count, parts);
         if (!runs.empty()) {
@@ -42,12 +41,7 @@ template <class Parse> int ParseSection(LineReader& r, long long count, Parse&& 
                     failed[i] = 1;
                 }
             };
-            std::vector<std::thread> pool;
-            for (size_t i = 1; i < runs.size(); ++i)
-                pool.emplace_back(work, i);
-            work(0);
-            for (std::thread& t : pool)
-                t.join();
+            RunOnThreads(static_cast<int>(runs.size()), [&](int i) { work(static_cast<size_t>(i)); });
             if (std::find(failed.begin(), failed.end(), 1) == failed.end()) {
                 r.Skip(runs);
                 return static_cast<int>(runs.size());
@@ -139,6 +133,22 @@ void ReadCounts(LineReader& r, Model& m, long long lineLimit) {
     if (m.nodeCount < 1) r.Fail("model nie ma węzłów", "the model has no nodes");
     if (m.unusedNodes > m.nodeCount)
         r.Fail("więcej węzłów nieużywanych niż węzłów", "more unused nodes than nodes");
+    // The counts against the file's size before anything is made for
+    // them: each line they call for holds at least its fields, one
+    // character each, with a blank between, and its line end (a node line
+    // 11 fields, an element 13 and its 256-character group string, a
+    // scheme's head 3 and a load line 7 for each node). Each section on its
+    // own, so that a file cut short further on is refused where it ends.
+    const double n = m.nodeCount,
+                 least = std::max({22 * n, 283.0 * m.elementCount, m.schemeCount * (6 + 14 * n)});
+    if (least > static_cast<double>(r.Remaining())) {
+        std::string need, have;
+        FormatSizes(least, static_cast<double>(r.Remaining()), need, have);
+        r.Fail("liczniki wymagają co najmniej " + need + ", a po nich zbiór ma tylko " + have +
+                   " (zbiór urwany lub liczniki błędne)",
+               "the counts call for at least " + need + ", but the file holds only " + have +
+                   " after them (the file is cut short or the counts are wrong)");
+    }
 }
 
 void ReadNodeLine(LineReader& r, int n, uint8_t* dofCode, double* xyz) {
@@ -325,7 +335,9 @@ void ReadSchemeHead(LineReader& r, int s, long long lineLimit, LoadScheme& sc) {
         r.Fail("schematy nie są ponumerowane kolejno od 1",
                "the load schemes are not numbered in order from 1");
     sc.number = s;
-    sc.rows = r.Count(t, "liczba wierszy funkcji czasu", "the time function row count", lineLimit);
+    // No row is shorter than "0 0" and its line end.
+    sc.rows = r.Count(t, "liczba wierszy funkcji czasu", "the time function row count",
+                      std::min(lineLimit, static_cast<long long>(r.Remaining() / 4 + 1)));
     long long code = r.Int(t, "kod schematu", "the scheme code");
     if (code != SchemeStatic && code != SchemeMasses && code != SchemeKinematic && code != SchemeTemperature)
         r.Fail("nieznany kod schematu " + std::to_string(code),
@@ -612,6 +624,24 @@ Model ParseSpectralInput(std::string_view textIn) {
         sc.rows = r.Count(t, "liczba wierszy akcelerogramu", "the accelerogram's row count", limit);
         sc.code = static_cast<int>(r.Int(t, "kod schematu", "the scheme code"));
         sc.name = std::string(t.Rest());
+        // The samples are the lines of two fields after the multiplier's:
+        // a count that disagrees with them would compute from part of the
+        // record (or read the closing lines as samples).
+        LineReader ahead = r;
+        ahead.Line("8 (obciążenia węzłów)", "8 (node loads)");
+        long long held = 0;
+        for (; !ahead.AtEnd(); ++held) {
+            Tokens u(ahead.Line("8 (akcelerogram)", "8 (accelerogram)"));
+            int fields = 0;
+            while (!u.Next().empty())
+                ++fields;
+            if (fields != 2) break;
+        }
+        if (held != sc.rows)
+            r.Fail("liczba wierszy akcelerogramu " + std::to_string(sc.rows) +
+                       " różni się od liczby jego wierszy w zbiorze: " + std::to_string(held),
+                   "the accelerogram's row count " + std::to_string(sc.rows) +
+                       " differs from the number of its rows in the file: " + std::to_string(held));
     }
     sc.loads.resize(6);
     {

@@ -73,6 +73,22 @@ void CheckValueRanges(const Model& m) {
                                       "Scheme " + std::to_string(s.number) + ": the time function value" +
                                           ValueText(v) + " is out of the range of single precision");
     }
+    // Section 9: the initial displacements, velocities and accelerations,
+    // which the dynamics start from as they stand.
+    static const char* initialPl[3] = {"przemieszczenie początkowe", "prędkość początkowa",
+                                       "przyspieszenie początkowe"};
+    static const char* initialEn[3] = {"the initial displacement", "the initial velocity",
+                                       "the initial acceleration"};
+    for (const InitialValue& iv : m.initial)
+        for (int k = 0; k < 6; ++k)
+            if (!SingleRange(iv.v[static_cast<size_t>(k)]))
+                throw ModuleError(CodeModelData,
+                                  "Węzeł nr " + std::to_string(iv.node) + ": " + initialPl[iv.block] + " " +
+                                      DirectionName(k) + " =" + Number(iv.v[static_cast<size_t>(k)]) +
+                                      " poza zakresem liczb pojedynczej precyzji",
+                                  "Node no. " + std::to_string(iv.node) + ": " + initialEn[iv.block] + " " +
+                                      DirectionName(k) + " =" + Number(iv.v[static_cast<size_t>(k)]) +
+                                      " is out of the range of single precision");
     static const char* valuePl[6] = {"V1", "V2", "V3", "V4", "V5", "V6"};
     for (int e = 1; e <= m.elementCount; ++e) {
         const Element& el = m.Elem(e);

@@ -71,7 +71,8 @@ Characteristic CurveOf(const Model& m, int physical, int first) {
             c.code.push_back(static_cast<int>(code));
             ended = code != 0;
         }
-        o = ended ? 0 : NamedOrdinal(m, o, e.cell[9]);
+        const int next = ContinuationOf(m, o, e.cell[9]);
+        o = ended ? 0 : next;
     }
     if (c.eps.empty()) Refuse(physical, "charakterystyka nie ma punktów", "the characteristic has no points");
     return c;

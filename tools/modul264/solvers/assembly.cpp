@@ -2,13 +2,13 @@
 
 #include "elements/element_table.h"
 #include "io/messages.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <exception>
 #include <numeric>
-#include <thread>
 
 namespace modul {
 
@@ -110,7 +110,7 @@ NodePattern NodeNeighbours(const FreedomMap& map, const Adjacency& adj, const st
     NodePattern g;
     g.start.assign(count + 1, 0);
     std::vector<std::vector<int32_t>> part(static_cast<size_t>(threads));
-    OnThreads(threads, [&](int t) {
+    RunOnThreads(threads, [&](int t) {
         const size_t lo = count * static_cast<size_t>(t) / static_cast<size_t>(threads),
                      hi = count * static_cast<size_t>(t + 1) / static_cast<size_t>(threads);
         std::vector<int32_t>& out = part[static_cast<size_t>(t)];
@@ -156,7 +156,7 @@ SparseMatrix Pattern(const Model& m, const FreedomMap& map) {
     {
         std::vector<int> nodes(static_cast<size_t>(nn));
         std::iota(nodes.begin(), nodes.end(), 1);
-        g = NodeNeighbours(map, NodeElements(m, map), nodes, nullptr, nullptr, ElementThreads());
+        g = NodeNeighbours(map, NodeElements(m, map), nodes, nullptr, nullptr, WorkThreads());
     }
     auto row = [&](int n) { return static_cast<size_t>(n - 1); };
     const Index neq = map.equations;
@@ -242,32 +242,6 @@ void CaseLoads(const ElementContext& c, const FreedomMap& map, const LoadCase& l
     }
 }
 
-int ElementThreads() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-}
-
-void OnThreads(int threads, const std::function<void(int)>& work) {
-    std::vector<std::exception_ptr> failed(static_cast<size_t>(threads));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            try {
-                work(t);
-            } catch (...) {
-                failed[static_cast<size_t>(t)] = std::current_exception();
-            }
-        });
-    try {
-        work(0);
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
-    for (std::thread& th : pool)
-        th.join();
-    for (const std::exception_ptr& e : failed)
-        if (e) std::rethrow_exception(e);
-}
-
 void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
                     const AddBatch& add) {
     constexpr size_t Batch = 4096, Chunk = 64;
@@ -290,7 +264,7 @@ void ElementBatches(const std::vector<int>& elements, int threads, const Element
                 }
         };
         if (threads > 1 && count > Chunk)
-            OnThreads(threads, work);
+            RunOnThreads(threads, work);
         else
             work(0);
         const auto first = std::min_element(failed.begin(), failed.end(),
@@ -306,7 +280,7 @@ namespace {
 void AssembleElements(const Model& m, const FreedomMap& map, const ElementMatrix& compute, SparseMatrix& k) {
     std::vector<int> elements(static_cast<size_t>(m.elementCount));
     std::iota(elements.begin(), elements.end(), 1);
-    const int threads = ElementThreads();
+    const int threads = WorkThreads();
     const Index n = k.cols();
     ElementBatches(elements, threads, compute,
                    [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
@@ -320,7 +294,7 @@ void AssembleElements(const Model& m, const FreedomMap& map, const ElementMatrix
                            }
                        };
                        if (parts > 1)
-                           OnThreads(parts, add);
+                           RunOnThreads(parts, add);
                        else
                            add(0);
                    });

@@ -135,15 +135,6 @@ void CaseLoads(const ElementContext& c, const FreedomMap& map, const LoadCase& l
                const std::vector<int>* nodes, const std::vector<char>* take,
                const std::function<void(int64_t, double)>& add);
 
-// Threads for the element matrices on one process: the cores of this
-// machine, at most 8.
-int ElementThreads();
-
-// Runs work(t) for t = 0 .. threads - 1, each on a thread of its own (0 on
-// the caller's); the first failure (of the lowest thread) is thrown once all
-// have ended.
-void OnThreads(int threads, const std::function<void(int)>& work);
-
 // The element matrices of `elements` computed on `threads` threads, in
 // batches (chunks of 64 taken in turn: on a busy machine a thread that waits
 // for its core leaves its share to the others). Each batch goes to

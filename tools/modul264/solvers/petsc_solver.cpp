@@ -3,6 +3,7 @@
 #include "distributed/process_group.h"
 #include "io/messages.h"
 #include "io/text_format.h"
+#include "solvers/memory_room.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,17 +37,6 @@ const char* ModeName(int k, bool polish) {
     static const char* en[6] = {"translation in X", "translation in Y", "translation in Z",
                                 "rotation about X", "rotation about Y", "rotation about Z"};
     return polish ? pl[k] : en[k];
-}
-
-double AvailableMemory() {
-    double kb = 0;
-    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "MemAvailable: %lf kB", &kb) == 1) break;
-        std::fclose(f);
-    }
-    return kb * 1024.0;
 }
 
 } // namespace
@@ -284,8 +274,8 @@ bool AnalyseFactor(Mat a, MumpsFactor& m) {
     Check(MatMumpsGetInfo(m.f, m.outOfCore ? 17 : 15, &mb), "MatMumpsGetInfo");
     // INFOG(20): the factor's entries, or minus millions of them when large.
     Check(MatMumpsGetInfog(m.f, 20, &entries), "MatMumpsGetInfog");
-    m.factorMB = (entries < 0 ? -1e6 * static_cast<double>(entries) : static_cast<double>(entries)) * 8.0 /
-                 1048576.0;
+    m.factorMB =
+        (entries < 0 ? -1e6 * static_cast<double>(entries) : static_cast<double>(entries)) * 8.0 / 1048576.0;
     double mine = static_cast<double>(mb) * 1048576.0, here = mine;
     m.largestMB = m.allMB = static_cast<double>(mb);
     if (Size() > 1) {
@@ -306,6 +296,7 @@ void FactorNumeric(Mat a, MumpsFactor& m) {
     MatFactorInfo info;
     MatFactorInfoInitialize(&info);
     Check(MatCholeskyFactorNumeric(m.f, a, &info), "MatCholeskyFactorNumeric");
+    NoteBlasUsed();
     MatFactorError failed = MAT_FACTOR_NOERROR;
     MatFactorGetError(m.f, &failed);
     RefuseMumpsFailure(m.f, failed);

@@ -2,13 +2,14 @@
 
 #include "io/messages.h"
 #include "io/text_format.h"
+#include "solvers/memory_room.h"
+#include "threads.h"
 
 #include <Eigen/CholmodSupport>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace modul {
 
@@ -106,16 +107,8 @@ const char* OrderingName(int ordering) {
 namespace {
 double memoryLimit = 0;
 
-double AvailableMemory() {
-    if (memoryLimit > 0) return memoryLimit;
-    double kb = 0;
-    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "MemAvailable: %lf kB", &kb) == 1) break;
-        std::fclose(f);
-    }
-    return kb > 0 ? kb * 1024.0 : 0; // 0: unknown, not checked
+double FactorRoom() {
+    return memoryLimit > 0 ? memoryLimit : AvailableMemory();
 }
 
 } // namespace
@@ -137,7 +130,7 @@ void StiffnessFactor::Refactorize(
     cholmod_common& cm = llt.cholmod();
     // Refuse before the numeric factor rather than run the machine out of
     // memory: the factor and its workspace beside what is already held.
-    const double available = AvailableMemory();
+    const double available = FactorRoom();
     if (available > 0 && info_.predictedBytes > available) {
         std::string need, have;
         FormatSizes(info_.predictedBytes, available, need, have);
@@ -148,6 +141,7 @@ void StiffnessFactor::Refactorize(
     }
     auto t0 = std::chrono::steady_clock::now();
     if (llt.Factor()) llt.factorize(k);
+    NoteBlasUsed();
     info_.numericSeconds = Since(t0);
     cholmod_factor* f = llt.Factor();
     if (!f)
@@ -251,13 +245,7 @@ void StiffnessFactor::Analyse(const SparseMatrix& k, const std::vector<Index>& b
             t.cm.postorder = 1;
             t.f = cholmod_l_analyze(&a, &t.cm);
         };
-        if (trials.size() > 1) {
-            std::thread other(order, std::ref(trials[1]));
-            order(trials[0]);
-            other.join();
-        } else {
-            order(trials[0]);
-        }
+        RunOnThreads(static_cast<int>(trials.size()), [&](int t) { order(trials[static_cast<size_t>(t)]); });
         Trial* best = nullptr;
         for (Trial& t : trials)
             if (t.f && (!best || t.cm.fl < best->cm.fl)) best = &t;

@@ -23,8 +23,8 @@ struct FactorInfo {
     std::string ordering;      // the ordering chosen, for the log
 };
 
-// The memory the factor may take, in bytes; 0 (the start) takes what the
-// system reports available. A factor predicted larger is refused (code 10)
+// The memory the factor may take, in bytes; 0 (the start) takes the room
+// the system and the process's limits leave (AvailableMemory). A factor predicted larger is refused (code 10)
 // before it is computed.
 void SetFactorMemoryLimit(double bytes);
 

@@ -1,0 +1,243 @@
+// The module's files against whoever else can write into the results
+// folder: links planted where it writes, a zero byte in a path, names at the
+// system's length limit, the temporaries a killed run left behind, and an
+// input cut short while it is read.
+
+#include "io/file_text.h"
+#include "io/input_reader.h"
+#include "io/signal_guard.h"
+#include "module_fixture.h"
+#include "program_child.h"
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace testziv;
+
+namespace {
+
+constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
+
+// A cantilever of one beam, loaded at its tip.
+Model Cantilever() {
+    Model m;
+    const int mat = m.AddMaterial(210e9, 0.3, 7850);
+    const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(3, 0, 0), o = m.AddNode(0, 1, 0, Fixed);
+    m.Beam(a, b, o, mat, 0.01, 3e-5, 2e-5, 5e-5);
+    m.AddScheme().loads[b] = {0, 0, -1000, 0, 0, 0};
+    return m;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The module's temporaries in a folder.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(".modul264-", 0) == 0) names.push_back(n);
+    }
+    return names;
+}
+
+// The temporary name of `path` as a process numbered `pid` would choose it
+// (the random tag kept).
+std::string TemporaryOfProcess(const std::string& path, pid_t pid) {
+    std::string t = modul::TemporaryPathOf(path);
+    const size_t tail = t.rfind('-'), head = t.rfind('-', tail - 1);
+    return t.substr(0, head + 1) + std::to_string(pid) + t.substr(tail);
+}
+
+} // namespace
+
+// The results' and the status file's temporary names were the final names
+// + ".part" + the process number, opened following links: links planted
+// there (and at the final names) made a run overwrite files outside the
+// folder. Now the temporaries are created afresh under unpredictable names,
+// and the renames replace the links themselves.
+TEST(FileSafety, LinksPlantedWhereTheModuleWritesAreNotFollowed) {
+    TempFolder dir, outside;
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, Cantilever().Text());
+    Params p;
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    const std::vector<std::string> victims = {outside / "a", outside / "b", outside / "c", outside / "d"};
+    for (const std::string& v : victims)
+        WriteFile(v, "someone else's file");
+    const int status = RunProgram(par, dir.Path(), dir / "log.txt", [&] {
+        // The old names of this very process, and the final names.
+        const std::string me = std::to_string(getpid());
+        symlink(victims[0].c_str(), (out + ".part" + me).c_str());
+        symlink(victims[1].c_str(), (dir / "error.tmp.part" + me).c_str());
+        symlink(victims[2].c_str(), out.c_str());
+        symlink(victims[3].c_str(), (dir / "error.tmp").c_str());
+    });
+    EXPECT_EQ(StatusText(status), "exit 0") << ReadFile(dir / "log.txt");
+    for (const std::string& v : victims)
+        EXPECT_EQ(ReadFile(v), "someone else's file") << v;
+    EXPECT_FALSE(IsLink(out));
+    EXPECT_FALSE(IsLink(dir / "error.tmp"));
+    EXPECT_EQ(ReadFile(dir / "error.tmp"), "0\r\nAnalysis OK\r\n");
+    EXPECT_NE(ReadFile(out).find("LINEAR STATICS"), std::string::npos);
+    EXPECT_TRUE(Temporaries(dir.Path()).empty());
+
+    // A link planted under the very name chosen (as if it were guessed):
+    // the file is created under another, the link left alone.
+    modul::AtomicFile f(dir / "x.WYN");
+    const std::string guessed = f.TemporaryPath();
+    ASSERT_EQ(symlink(victims[0].c_str(), guessed.c_str()), 0);
+    std::string reason;
+    ASSERT_TRUE(f.Open(reason)) << reason;
+    EXPECT_NE(f.TemporaryPath(), guessed);
+    f.Write("results");
+    ASSERT_TRUE(f.Commit(reason)) << reason;
+    EXPECT_EQ(ReadFile(victims[0]), "someone else's file");
+    EXPECT_EQ(ReadFile(dir / "x.WYN"), "results");
+    EXPECT_TRUE(IsLink(guessed));
+}
+
+// A zero byte in the parameter file's results path: the system takes the
+// path up to it, so the status file of the refusal (code 1) was written
+// over the earlier results. The path is refused before any name is used,
+// and the status goes to the working folder.
+TEST(FileSafety, AZeroByteInAPathTouchesNoFileItNames) {
+    TempFolder dir, work;
+    const std::string in = dir / "rama.ZIV", par = work / "AST1.TMP";
+    WriteFile(in, Cantilever().Text());
+    WriteFile(dir / "rama.WYN", "earlier results");
+    struct Case {
+        std::string in, out, what;
+    };
+    const std::string zero(1, '\0');
+    const Case cases[] = {
+        {in, dir / "rama.WYN" + zero + "/x", "the output path holds a zero byte"},
+        {in, dir / "rama.WYN" + zero, "the output path holds a zero byte"},
+        {in, dir / "x" + zero + "/../error.tmp", "the output path holds a zero byte"},
+        {dir / "rama.WYN" + zero + "/x", dir / "y.WYN", "the input path holds a zero byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Params p;
+        p.i[16] = 1;
+        WriteFile(par, p.Text(c.in, c.out));
+        const int status = RunProgram(par, work.Path(), work / "log.txt");
+        EXPECT_EQ(StatusText(status), "exit 1");
+        EXPECT_EQ(ReadFile(dir / "rama.WYN"), "earlier results");
+        EXPECT_FALSE(std::filesystem::exists(dir / "error.tmp"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "y.WYN"));
+        const std::string statusText = ReadFile(work / "error.tmp");
+        EXPECT_EQ(statusText.rfind("1\r\n", 0), 0u) << statusText;
+        EXPECT_NE(statusText.find(c.what), std::string::npos) << statusText;
+        std::filesystem::remove(work / "error.tmp");
+    }
+}
+
+// A results name of 244 to 255 bytes is legal, but the name + ".part" +
+// the process number passed the system's limit (code 9). The temporary
+// name is short whatever the final one.
+TEST(FileSafety, AResultsNameAtTheLengthLimitIsWritten) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", par = dir / "AST1.TMP";
+    WriteFile(in, Cantilever().Text());
+    for (size_t length : {244, 250, 255}) {
+        const std::string out = dir / (std::string(length - 4, 'w') + ".WYN");
+        WriteFile(par, Params().Text(in, out));
+        const modul::RunOutcome o = modul::RunModule(par, nullptr, true);
+        EXPECT_EQ(o.code, 0) << length << ": " << o.message;
+        EXPECT_TRUE(std::filesystem::exists(out)) << length;
+        EXPECT_TRUE(Temporaries(dir.Path()).empty());
+    }
+}
+
+// After kill -9 a run's temporary results stayed, and a second run did not
+// remove them. A run removes the temporaries its results name left by
+// processes of this host that no longer run; those of a running process, of
+// another results name or of another host stay.
+TEST(FileSafety, ARunRemovesTheTemporariesOfAKilledRun) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP",
+                      log = dir / "log.txt";
+    WriteFile(in, Cantilever().Text());
+    Params p = Params::Dynamics(2, 1e-4, 1000000, 1); // a million steps, each written
+    p.i[16] = 1;
+    WriteFile(par, p.Text(in, out));
+    const pid_t killed = StartProgram(par, dir.Path(), log);
+    std::string temp;
+    std::error_code ec;
+    for (int k = 0; k < 6000 && !(!temp.empty() && std::filesystem::file_size(temp, ec) > 0 && !ec); ++k) {
+        usleep(20000);
+        const std::string line = LogLineWith(ReadFile(log), "Temporary results file: ");
+        if (!line.empty()) temp = line.substr(std::string("Temporary results file: ").size());
+    }
+    ASSERT_GT(std::filesystem::file_size(temp, ec), 0u) << "the run never wrote: " << ReadFile(log);
+    kill(killed, SIGKILL);
+    WaitProgram(killed);
+    ASSERT_TRUE(std::filesystem::exists(temp));
+
+    // Beside it: a running process's, another name's, another host's.
+    const std::string running = TemporaryOfProcess(out, getppid());
+    const std::string otherName = TemporaryOfProcess(dir / "inna.WYN", killed);
+    std::string otherHost = TemporaryOfProcess(out, killed);
+    const size_t hostTag = otherHost.find('-', otherHost.find(".modul264-") + 10) + 1;
+    otherHost[hostTag] = otherHost[hostTag] == '0' ? '1' : '0';
+    for (const std::string& t : {running, otherName, otherHost})
+        WriteFile(t, "partial");
+    WriteFile(par, Params().Text(in, out));
+    EXPECT_EQ(modul::RunModule(par, nullptr, true).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    for (const std::string& t : {running, otherName, otherHost})
+        EXPECT_TRUE(std::filesystem::exists(t)) << t;
+}
+
+// The input is read through a mapping: a file cut short while it was read
+// ended the module with SIGBUS (no status file; PETSc's handler on several
+// processes). The pages past the new end now read as zeros, and the reader
+// refuses the line they fall in as damaged (code 3), naming it. Tried in a
+// child with the module's handlers, the file cut between mapping and
+// reading.
+TEST(FileSafety, AnInputCutShortWhileReadIsADamagedLine) {
+    TempFolder dir;
+    const std::string in = dir / "rama.ZIV", report = dir / "report.txt";
+    Model m;
+    const int mat = m.AddMaterial(210e9, 0.3);
+    const int o = m.AddNode(0, 1, 0, Fixed);
+    int previous = m.AddNode(0, 0, 0, Fixed);
+    for (int i = 1; i <= 3000; ++i) {
+        const int next = m.AddNode(i, 0, 0);
+        m.Beam(previous, next, o, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+        previous = next;
+    }
+    m.AddScheme().loads[previous] = {0, 0, -1000, 0, 0, 0};
+    const std::string text = m.Text();
+    // Cut at the end of the second page: the third, past the new end, is
+    // the one a read of the mapping faults on.
+    const size_t cut = 8192,
+                 line = static_cast<size_t>(std::count(text.begin(), text.begin() + cut, '\n')) + 1;
+    WriteFile(in, text);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        modul::HandleSignals();
+        std::string outcome;
+        {
+            modul::MappedFile f;
+            if (!f.Open(in)) _exit(99);
+            if (truncate(in.c_str(), cut) != 0) _exit(98);
+            try {
+                modul::ParseSolverInput(f.Text());
+                outcome = "read whole";
+            } catch (const modul::ModuleError& e) {
+                outcome = std::to_string(e.Code()) + " " + e.Text(1);
+            }
+        }
+        WriteFile(report, outcome);
+        _exit(0);
+    }
+    const int status = WaitProgram(pid);
+    ASSERT_EQ(StatusText(status), "exit 0");
+    EXPECT_EQ(ReadFile(report), "3 Damaged input file, line " + std::to_string(line) +
+                                    ": the line holds zero bytes: the file is no text (damaged or cut off)");
+}

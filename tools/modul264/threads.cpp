@@ -1,0 +1,92 @@
+#include "threads.h"
+
+#include "io/messages.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <sched.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace modul {
+
+int UsableProcessors() {
+    // The set may be larger than a cpu_set_t on a very large machine.
+    for (size_t cpus = CPU_SETSIZE; cpus <= (size_t(1) << 20); cpus *= 2) {
+        cpu_set_t* set = CPU_ALLOC(cpus);
+        if (!set) break;
+        const size_t bytes = CPU_ALLOC_SIZE(cpus);
+        CPU_ZERO_S(bytes, set);
+        const bool read = sched_getaffinity(0, bytes, set) == 0;
+        const int n = read ? CPU_COUNT_S(bytes, set) : 0;
+        CPU_FREE(set);
+        if (read) return std::max(1, n);
+        if (errno != EINVAL) break;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int WorkThreads(int most) {
+    return std::clamp(UsableProcessors(), 1, std::max(1, most));
+}
+
+void RunOnThreads(int count, const std::function<void(int)>& work) {
+    if (count <= 1) {
+        work(0);
+        return;
+    }
+    std::mutex m;
+    std::condition_variable opened;
+    int gate = 0; // 0 closed, 1 work, -1 no work
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(count));
+    auto body = [&](int t) {
+        {
+            std::unique_lock lock(m);
+            opened.wait(lock, [&] { return gate != 0; });
+            if (gate < 0) return;
+        }
+        try {
+            work(t);
+        } catch (...) {
+            failed[static_cast<size_t>(t)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(count - 1));
+    int started = 1;
+    std::string reason;
+    try {
+        for (; started < count; ++started)
+            pool.emplace_back(body, started);
+    } catch (const std::system_error& e) {
+        reason = std::strerror(e.code().value());
+    } catch (const std::bad_alloc&) {
+        reason = std::strerror(ENOMEM);
+    }
+    {
+        std::lock_guard lock(m);
+        gate = reason.empty() ? 1 : -1;
+    }
+    opened.notify_all();
+    if (reason.empty()) body(0);
+    for (std::thread& th : pool)
+        th.join();
+    if (!reason.empty()) {
+        const std::string of = std::to_string(started + 1) + " z " + std::to_string(count),
+                          ofEn = std::to_string(started + 1) + " of " + std::to_string(count);
+        throw ModuleError(CodeOutOfMemory,
+                          "System nie dał wątku obliczeń (" + of + "; limit procesów lub pamięci): " + reason,
+                          "The system gave no computing thread (" + ofEn +
+                              "; a process or memory limit): " + reason);
+    }
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+}
+
+} // namespace modul
