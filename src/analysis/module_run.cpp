@@ -28,9 +28,9 @@ struct RunText {
 
 const RunText Texts[] = {
     {"cannotStart", "Nie można uruchomić bloku obliczeniowego !", "Module of calculation not initialized !"},
-    {"error", "BŁĄD: ", "ERROR: "},
+    {"error", "ERROR: ", "ERROR: "},
     {"running", "Moduł obliczeniowy już pracuje.", "The computation module is already running."},
-    {"terminated", "BŁĄD: Niespodziewane przerwanie !!!", "ERROR: Process terminated !!!"},
+    {"terminated", "ERROR: Niespodziewane przerwanie !!!", "ERROR: Process terminated !!!"},
     {"damaged", "Zbiór stanu obliczeń jest uszkodzony: %1", "The status file is damaged: %1"},
     {"exitStatus", "Moduł obliczeniowy zakończył pracę ze stanem %1",
      "The computation module ended with exit status %1"},

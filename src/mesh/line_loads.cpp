@@ -281,7 +281,7 @@ class LineWalk {
     void Skipped(int n) {
         lr_.Warn(
             SkippedOnLine, n, line_,
-            QStringLiteral("BŁĄD: Błąd w opisie obciążeń, pominięto obciążenie w linii nr = %1").arg(line_),
+            QStringLiteral("ERROR: Błąd w opisie obciążeń, pominięto obciążenie w linii nr = %1").arg(line_),
             QStringLiteral("ERROR: Mistake in loads description, load in line no. = %1 skipped").arg(line_));
     }
 

@@ -9,23 +9,18 @@ namespace {
 using What = CatalogueProblem::What;
 
 constexpr std::array<ProfileFamily, ProfileFamilyCount> kFamilies{{
-    {"L", "Kątowniki równoramienne", 0, 103, "Kątownik", "Equal-leg angles", "Angle"},
-    {"L", "Kątowniki nierównoramienne", 105, 39, "Kątownik", "Unequal-leg angles", "Angle"},
-    {"UPN", "Ceowniki europejskie zwykłe UPN oraz ekonomiczne UE", 146, 25, "Ceownik",
-     "European channels UPN and economical channels UE", "Channel"},
-    {"UP", "Ceowniki o stopkach równoległych UPE", 173, 14, "Ceownik", "Parallel-flange channels UPE",
-     "Channel"},
-    {"T", "Teowniki", 189, 7, "Teownik", "T-sections", "T-section"},
-    {"Z", "Zetowniki", 198, 2, "Zetownik", "Z-sections", "Z-section"},
-    {"IPN", "Dwuteowniki normalne IPN", 202, 17, "Dwuteownik", "Standard I-beams IPN", "I-section"},
-    {"IPE", "Dwuteowniki europejskie IPE, IPEA, IPEAA, IPEO", 221, 62, "Dwuteownik",
-     "European I-beams IPE, IPEA, IPEAA, IPEO", "I-section"},
-    {"HE", "Dwuteowniki szerokostopowe HEA, HEAA, HEB, HEC, HEM, HL", 285, 163, "Dwuteownik",
-     "Wide-flange I-beams HEA, HEAA, HEB, HEC, HEM, HL", "I-section"},
-    {"HD", "Kształtowniki słupowe szerokostopowe HD", 450, 38, "Dwuteownik", "Wide-flange column sections HD",
-     "I-section"},
-    {"HP", "Szerokostopowe pale nośne", 490, 31, "Dwuteownik", "Wide-flange bearing piles HP", "I-section"},
-    {"ø", "Rury walcowane na gorąco", 523, 398, "Rurowy", "Hot-rolled tubes", "Tube"},
+    {"L", "Kątowniki równoramienne", 0, 103, "Kątownik"},
+    {"L", "Kątowniki nierównoramienne", 105, 39, "Kątownik"},
+    {"UPN", "Ceowniki europejskie zwykłe UPN oraz ekonomiczne UE", 146, 25, "Ceownik"},
+    {"UP", "Ceowniki o stopkach równoległych UPE", 173, 14, "Ceownik"},
+    {"T", "Teowniki", 189, 7, "Teownik"},
+    {"Z", "Zetowniki", 198, 2, "Zetownik"},
+    {"IPN", "Dwuteowniki normalne IPN", 202, 17, "Dwuteownik"},
+    {"IPE", "Dwuteowniki europejskie IPE, IPEA, IPEAA, IPEO", 221, 62, "Dwuteownik"},
+    {"HE", "Dwuteowniki szerokostopowe HEA, HEAA, HEB, HEC, HEM, HL", 285, 163, "Dwuteownik"},
+    {"HD", "Kształtowniki słupowe szerokostopowe HD", 450, 38, "Dwuteownik"},
+    {"HP", "Szerokostopowe pale nośne", 490, 31, "Dwuteownik"},
+    {"ø", "Rury walcowane na gorąco", 523, 398, "Rurowy"},
 }};
 
 // The lines after the last family that must stay empty.

@@ -53,13 +53,11 @@ enum ProfileField : int {
 };
 
 struct ProfileFamily {
-    const char* Tag;         // first field of the header line
-    const char* Name;        // the family chooser's text
-    int HeaderLine;          // 0-based line of the header
-    int Rows;                // rows of the family
-    const char* Picture;     // caption of the family's picture
-    const char* EnglishName; // the same two in English
-    const char* EnglishPicture;
+    const char* Tag;     // first field of the header line
+    const char* Name;    // the family chooser's text (Polish in both languages)
+    int HeaderLine;      // 0-based line of the header
+    int Rows;            // rows of the family
+    const char* Picture; // caption of the family's picture
     int FirstRow() const { return HeaderLine + 2; }
 };
 

@@ -130,8 +130,8 @@ TEST_F(ModuleRunTest, EveryOtherEndIsAFailureSayingWhy) {
         const char* Text;
     };
     const Case cases[] = {
-        {"code3", "BŁĄD: Za mało pamięci"},
-        {"nostatus", "BŁĄD: Niespodziewane przerwanie !!!"},
+        {"code3", "ERROR: Za mało pamięci"},
+        {"nostatus", "ERROR: Niespodziewane przerwanie !!!"},
         // Without a status file the module's own last word on standard
         // error, when it ended with a failure code of its own; not after a
         // crash.

@@ -164,7 +164,7 @@ TEST_F(ModuleDynamics, TimesThatGoBackAreRefusedLeavingTheResults) {
     }
     ASSERT_TRUE(Compute(2, input, output));
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("BŁĄD: "))) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8("ERROR: "))) << messages.texts[0].toStdString();
     EXPECT_TRUE(messages.texts[0].contains(QString::fromUtf8("wierszu 3")))
         << messages.texts[0].toStdString();
     EXPECT_EQ(ReadBytes(output), results);

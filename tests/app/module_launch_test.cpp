@@ -151,7 +151,7 @@ TEST_F(LaunchTest, AFailureShowsTheModulesMessageAndReturnsToTheModel) {
     ASSERT_TRUE(RunFromDialog("code3"));
     ASSERT_TRUE(Ended());
     EXPECT_TRUE(loaded.isEmpty());
-    EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8("BŁĄD: Za mało pamięci")});
+    EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8("ERROR: Za mało pamięci")});
     EXPECT_EQ(windows.Form1->statusBar()->currentMessage(), QString::fromUtf8("Za mało pamięci"));
     EXPECT_EQ(windows.Form1->ModelPath(), model);
 }

@@ -129,13 +129,13 @@ TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad)
     p.ComputeNonlinear(10, 1, true);
     auto error = [&] {
         for (const QString& t : p.answers.texts)
-            if (t.startsWith(QString::fromUtf8("BŁĄD: "))) return t;
+            if (t.startsWith(QString::fromUtf8("ERROR: "))) return t;
         return QString();
     };
     ASSERT_TRUE(test::WaitFor([&] { return !error().isEmpty(); }, 60000))
         << p.answers.texts.join('\n').toStdString();
     const QString message = error();
-    EXPECT_TRUE(message.startsWith(QString::fromUtf8("BŁĄD: "))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8("ERROR: "))) << message.toStdString();
     for (const char* part : {"schemat 1, krok 6", "0,6", "5 kroków"})
         EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part << " in " << message.toStdString();
     EXPECT_EQ(store.ResultsLoaded, 0);

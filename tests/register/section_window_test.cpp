@@ -257,15 +257,16 @@ TEST_F(SectionWindowFixture, ProfilesNeedTheirUnitsAndCatalogue) {
     EXPECT_FALSE(other.isVisible());
 }
 
-// The profile families, their chooser and the chosen family's picture speak
-// the current language, chosen by a click on the family.
-TEST_F(SectionWindowFixture, ProfileFamiliesInTheCurrentLanguage) {
+// The profile families and the chosen family's picture keep their Polish
+// names in both languages, as the catalogue's own headings do; a click on a
+// family chooses it.
+TEST_F(SectionWindowFixture, ProfileFamiliesKeepTheirPolishNamesInBothLanguages) {
     struct Case {
         uint8_t language;
         const char* first;
         const char* tubes;
         const char* picture; // of family 7 (IPE)
-    } cases[] = {{1, "Equal-leg angles", "Hot-rolled tubes", "I-section"},
+    } cases[] = {{1, "Kątowniki równoramienne", "Rury walcowane na gorąco", "Dwuteownik"},
                  {0, "Kątowniki równoramienne", "Rury walcowane na gorąco", "Dwuteownik"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.language));

@@ -177,7 +177,6 @@ QWidget* TPrzekroj::BuildProfilePage() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* chooser = new QVBoxLayout(Panel1);
     auto* families = new QGroupBox(QStringLiteral("Kształtowniki"), Panel1);
-    familyGroup_ = families;
     families->setObjectName(QStringLiteral("RadioGroup2"));
     auto* famLayout = new QVBoxLayout(families);
     RadioGroup2 = new QButtonGroup(this);
@@ -281,15 +280,6 @@ void TPrzekroj::FormActivate() {
     }
     shapeButtons_[5]->setText(en ? QStringLiteral("Steel profiles")
                                  : QStringLiteral("Kształtowniki stalowe"));
-    familyGroup_->setTitle(en ? QStringLiteral("Profiles") : QStringLiteral("Kształtowniki"));
-    for (int k = 0; k < ProfileFamilyCount; ++k) {
-        const ProfileFamily& f = ProfileFamilies()[size_t(k)];
-        RadioGroup2->button(k)->setText(QString::fromUtf8(en ? f.EnglishName : f.Name));
-    }
-    if (const int family = Family(); family >= 0) {
-        const ProfileFamily& f = ProfileFamilies()[size_t(family)];
-        PictureBox->setTitle(QString::fromUtf8(en ? f.EnglishPicture : f.Picture));
-    }
     Button1->setText(en ? QStringLiteral("Cancel") : QStringLiteral("Anuluj"));
     // Every unit label shows the model's length unit, the spacing boxes' too.
     const QString unit = UnitName(LengthUnitNames, store_.Units.LengthUnit).trimmed();
@@ -364,8 +354,7 @@ void TPrzekroj::ComboBoxChange(int family) {
     Label29->setText(family == 11 ? Label[9]->text() : QString());
     Label28->setVisible(family == 11);
     Label29->setVisible(family == 11);
-    const ProfileFamily& f = ProfileFamilies()[size_t(family)];
-    PictureBox->setTitle(QString::fromUtf8(store_.Language == 1 ? f.EnglishPicture : f.Picture));
+    PictureBox->setTitle(QString::fromUtf8(ProfileFamilies()[size_t(family)].Picture));
     Picture->SetFamily(family);
     UpnPairs->setVisible(family == 2);
     UpePairs->setVisible(family == 3);

@@ -119,7 +119,6 @@ class TPrzekroj : public QDialog {
     std::array<QGroupBox*, 5> shapeBoxes_{};
     std::array<QRadioButton*, 6> shapeButtons_{};
     QGroupBox* shapeGroup_ = nullptr;
-    QGroupBox* familyGroup_ = nullptr; // "Kształtowniki"
     int shownShape_ = 0;
     // What the inputs held when the window was built, for Reset.
     struct FreshState {
