@@ -107,7 +107,8 @@ std::vector<double> LastEnergyLine(const std::string& log) {
 // = 31.6 ms) falls at 1 m/s from 0.1 m onto a contact of 2e5 N/m: the
 // contact node (1 kg) limits the step to 2 / sqrt(2e5) = 4.47 ms. At 6 ms
 // the run stops with code 8 in the step the contact closes (t = 0.1 s
-// within two steps), naming the time and the element; at 3 ms it goes on,
+// within two steps), naming the time and the element, and writes the sets
+// of the steps before it; at 3 ms it goes on,
 // and the rod leaves with about the energy it had.
 TEST(NonlinearImpact, CentralDifferencesStopWhenAStiffContactCloses) {
     const double mass = 2, v0 = 1, gap = 0.1, k = 2e5;
@@ -123,6 +124,14 @@ TEST(NonlinearImpact, CentralDifferencesStopWhenAStiffContactCloses) {
             EXPECT_GE(std::stod(t[1]), gap / v0 - dt) << r.outcome.message;
             EXPECT_LE(std::stod(t[1]), gap / v0 + 2 * dt) << r.outcome.message;
             EXPECT_NE(r.outcome.message.find("element 3"), std::string::npos) << r.outcome.message;
+            // The steps before the contact closed are written (they were
+            // dropped back to the last periodic check of the tangent, here
+            // the start: no set at all).
+            EXPECT_TRUE(r.resultsWritten);
+            std::smatch n;
+            ASSERT_TRUE(std::regex_search(r.outcome.message, n, std::regex(R"(; ([0-9]+) result sets)")))
+                << r.outcome.message;
+            EXPECT_GE(std::stoi(n[1]), static_cast<int>((gap / v0 - dt) / dt) - 1) << r.outcome.message;
             continue;
         }
         ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;

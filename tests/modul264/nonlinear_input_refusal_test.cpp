@@ -195,6 +195,34 @@ TEST(NonlinearInputRefusal, SpringDirectionAndCriterionOffTheirLists) {
     }
 }
 
+// A "Charakterystyka" entry is a physical entry's curve, named in its cell
+// 3: a beam that names one itself is refused with code 4 naming the entry
+// and saying how the curve is given, not that material nonlinearity is
+// "not computed yet" (it is, through the physical entry). A physical entry
+// on a type computed without it (FRICT) names the entry and the type's lack.
+TEST(NonlinearInputRefusal, CharacteristicNamedByAnElementItself) {
+    Model beam = PlasticBeam();
+    beam.nonlinear.push_back({6, Cells({235e6, 235e6 / E, 1})});
+    beam.elements[0].attribute = NonlinearWord({2});
+    Model frict = Friction(1e3);
+    frict.nonlinear.push_back({1, Cells({-3, -7, 235e6})});
+    frict.elements[0].attribute = NonlinearWord({2});
+    ExpectRefused({{"characteristic on a beam",
+                    beam,
+                    Statics(),
+                    4,
+                    {"Nonlinear entry no. 2", "named by an element itself", "cell 3"},
+                    "",
+                    0},
+                   {"physical entry on FRICT",
+                    frict,
+                    Statics(),
+                    4,
+                    {"Nonlinear entry no. 2", "not computed with material nonlinearity"},
+                    "",
+                    0}});
+}
+
 // Every value of sections 10 and 11 gets the range check of the other
 // sections' values: a value single precision cannot hold (beyond FLT_MAX,
 // or so small it becomes 0) is refused with code 6 naming the entry and

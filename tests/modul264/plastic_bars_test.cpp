@@ -354,7 +354,8 @@ TEST(PlasticBars, PortalFrameCarriesJustBelowItsCombinedMechanism) {
     ASSERT_GE(p.item, 0);
     // At most 20 iterations a step: an attempt that converges takes fewer
     // than 16, and one that overshoots the mechanism is cut sooner.
-    EXPECT_EQ(RunText(Portal(p, 0.97).Text(), Nonlinear(10, 0, -20)).outcome.code, 0);
+    const auto r = RunText(Portal(p, 0.97).Text(), Nonlinear(10, 0, -20));
+    EXPECT_EQ(r.outcome.code, 0) << r.outcome.message;
 }
 
 TEST(PlasticBars, PortalFrameCollapsesJustAboveItsCombinedMechanism) {

@@ -133,14 +133,17 @@ class Recorder {
     std::vector<StoredStep> steps_;
 };
 
-// Writes the steps kept so far and stops the run with code 8.
+// Writes the steps kept so far (up to step `upTo`) and stops the run with
+// code 8, the message counting the sets written.
 [[noreturn]] void Stop(Recorder& rec, ResultsWriter& out, const char* title, int upTo, const Log& log,
                        const std::string& pl, const std::string& en) {
     rec.Write(out, title, upTo);
     out.Finish();
-    log.Line("Zapisano " + Num(static_cast<long>(rec.Kept())) + " zestawów wyników",
-             "The " + Num(static_cast<long>(rec.Kept())) + " result sets were written");
-    throw ModuleError(CodeEigensolver, pl, en);
+    const std::string n = Num(static_cast<long>(rec.Kept()));
+    log.Line("Zapisano " + n + " zestawów wyników", "The " + n + " result sets were written");
+    throw ModuleError(CodeEigensolver,
+                      pl + "; zapisano " + n + " zestawów wyników z kroków wykonanych przed nim",
+                      en + "; " + n + " result sets of the steps completed before it were written");
 }
 
 double Kinetic(const SparseMatrix& mass, const Eigen::VectorXd& v) {
@@ -451,14 +454,15 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
             // Every step: the secant of each element over the step's
             // increment, with the masses of its nodes. A contact that
             // closes, or a spring that stiffens, within fewer steps than the
-            // check above shows here in the step it happens.
+            // check above shows here in the step it happens: the steps
+            // before it are kept.
             int element = 0;
             const double w2 = engine.IncrementFrequency(mass, element);
             if (w2 > 0) {
                 const double w = std::sqrt(w2), zeta = r4 * w / 2;
                 const double limit = 2 / w * (std::sqrt(1 + zeta * zeta) - zeta);
                 if (dt > limit)
-                    Stop(rec, out, title, checked, log,
+                    Stop(rec, out, title, step - 1, log,
                          "Dynamika nieliniowa: w chwili t = " + Number(t) + " s krok całkowania " +
                              Number(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +

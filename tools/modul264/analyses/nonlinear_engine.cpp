@@ -513,7 +513,7 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
     // make them are equilibrium; a residual that has not fallen below 0.9
     // of its smallest for `Stall` iterations has stopped falling.
     constexpr double RoundOffs = 1000;
-    constexpr int Stall = 25;
+    constexpr int Stall = 25, Backtracks = 4;
     Eigen::VectorXd& fint = forces_;
     Eigen::VectorXd extra, du;
     // The increment from the committed state (a dynamics step starts from
@@ -522,7 +522,8 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
     Eigen::VectorXd step =
         Displacements() -
         Eigen::Map<const Eigen::VectorXd>(committed.data(), static_cast<Eigen::Index>(committed.size()));
-    double correction = 0, best = INFINITY;
+    double correction = 0, best = INFINITY, previous = INFINITY;
+    int backtracks = 0;
     int bestAt = 0;
     used = 0;
     report_ = IterationReport();
@@ -547,6 +548,24 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
         reference = std::max(reference, 1e-300);
         const double rn = r.norm();
         residual = rn / reference;
+        // A correction that raised the out-of-balance forces above twice
+        // those it started from (or to forces that are no numbers) is
+        // halved, up to four times, before the iterations go on: near its
+        // start Newton's correction lowers them. A point or fibre that
+        // turns elastic and plastic in turn from one iteration to the next
+        // threw the iterations into a cycle (a fibre frame's push-over took
+        // five cuts of its steps past the peak).
+        if (it > 0 && backtracks < Backtracks && !(residual <= 2 * previous)) {
+            du *= 0.5;
+            Apply(-du);
+            step -= du;
+            correction = du.norm();
+            ++backtracks;
+            --it;
+            continue;
+        }
+        backtracks = 0;
+        previous = residual;
         if (!std::isfinite(residual)) {
             for (size_t e = 0; e < elements_.size() && report_.element == 0; ++e)
                 if (!fe_[e].allFinite()) report_.element = elements_[e]->Number();

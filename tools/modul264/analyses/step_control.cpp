@@ -25,7 +25,10 @@ StepOutcome StepController::Advance(double from, double to, double size, double 
                 size /= 2;
                 continue;
             }
-            if (o_.stop) {
+            // A state whose forces are no numbers is no state at all: it
+            // stops the run whether or not STOP is ticked (accepted, it
+            // spoiled every later step and no results could be written).
+            if (o_.stop || out.report.end == IterationReport::NotFinite) {
                 out.stopped = true;
                 out.end = at + h;
                 return out;

@@ -4,10 +4,11 @@
 // try whose equilibrium iterations do not converge is taken back and cut in
 // half, up to five times, and the rest of the step goes on in tries of the
 // cut size (the next step starts whole again). Past the fifth cut the run
-// stops (i6 < 0: the caller writes what it has and names the step) or the
-// try is accepted (i6 > 0): the log names it, the step joins the steps that
-// did not converge (the run's closing warning names the first and counts
-// them) and the next written set is marked.
+// stops (i6 < 0, or forces that are no numbers whatever i6: the caller
+// writes what it has and names the step) or the try is accepted (i6 > 0):
+// the log names it, the step joins the steps that did not converge (the
+// run's closing warning names the first and counts them) and the next
+// written set is marked.
 
 #include "analyses/analysis.h"
 #include "analyses/nonlinear_engine.h"
@@ -22,7 +23,7 @@ class Log;
 
 // How a step ended.
 struct StepOutcome {
-    bool stopped = false;   // a try failed past the last cut and the run stops (i6 < 0)
+    bool stopped = false;   // a try failed past the last cut and the run stops (i6 < 0, or no numbers)
     bool accepted = false;  // a try was accepted without converging (i6 > 0)
     int iterations = 0;     // the corrections of every try, failed ones too
     int cuts = 0;           // the halvings of the step

@@ -76,13 +76,21 @@ const NonlinearEntry& Entry(const Model& m, int ordinal) {
 }
 
 [[noreturn]] void RefuseMaterialNonlinearity(int entry, int kind) {
-    const bool physical = kind == KindPhysical;
-    throw ModuleError(
-        CodeAnalysisKind,
-        "Wpis nieliniowy nr " + Num(entry) + " (" + (physical ? "fizyczna" : "charakterystyka") +
-            "): nieliniowość materiałowa nie jest jeszcze liczona",
-        "Nonlinear entry no. " + Num(entry) + " (" + (physical ? "physical" : "characteristic") +
-            "): material nonlinearity is not computed yet");
+    // A characteristic is a physical entry's curve: the physical entry
+    // names it in its cell 3, an element never names it itself.
+    if (kind == KindCharacteristic)
+        throw ModuleError(CodeAnalysisKind,
+                          "Wpis nieliniowy nr " + Num(entry) +
+                              " (charakterystyka) wskazuje sam element: charakterystykę wskazuje wpis "
+                              "„Fizyczna” w komórce 3, a element wskazuje ten wpis",
+                          "Nonlinear entry no. " + Num(entry) +
+                              " (characteristic) is named by an element itself: a \"Physical\" entry names "
+                              "a characteristic in its cell 3, and the element names that entry");
+    throw ModuleError(CodeAnalysisKind,
+                      "Wpis nieliniowy nr " + Num(entry) +
+                          " (fizyczna): ten typ elementu nie jest liczony z nieliniowością materiałową",
+                      "Nonlinear entry no. " + Num(entry) +
+                          " (physical): this element type is not computed with material nonlinearity");
 }
 
 } // namespace

@@ -73,6 +73,22 @@ V3 Position(const Model& m, int node) {
 // ---------------------------------------------------------------- fibres
 
 constexpr int Points = 5;
+// The share of its elastic stiffness that a section keeps in its tangent
+// across its flow (its flexibility in the element's iteration and the
+// element's matrix, never its forces). Every fibre of a fully yielded
+// section is on its plateau, so the fibres' tangent is zero in every
+// direction, though the section's is zero along its plastic flow alone:
+// its thin elastic core at the neutral axis (2 f_y / (E κ) deep), which the
+// fibres' points miss, lets the neutral axis move along the interaction
+// curve (the axial force change with the moment). With no stiffness there
+// a hinge lost its axial stiffness: a column's vertical motion under its
+// constant load, or a weak beam's axial one, had none in the structure's
+// matrix, and a push-over stopped (a tangent not positive definite with
+// P-Delta, forces that were no numbers without). The share is the core's
+// order at a hinge's moderate curvature; along the flow the section keeps
+// nothing, so a mechanism under load still shows as one. The equilibrium
+// states are the fibres' alone.
+constexpr double KeptShare = 1e-3;
 // Gauss-Lobatto abscissae on [0, 1] and weights (summing to 1).
 const double LobattoAt[Points] = {0, 0.5 - 0.5 * 0.6546536707079771, 0.5, 0.5 + 0.5 * 0.6546536707079771, 1};
 const double LobattoWeight[Points] = {0.05, 49.0 / 180.0, 32.0 / 90.0, 49.0 / 180.0, 0.05};
@@ -119,8 +135,8 @@ class FibreBeam : public PlasticElement {
         if (b_.released)
             RefuseElement(number, "pręt z przegubami na końcach nie jest liczony z nieliniowością fizyczną",
                           "a bar with end releases is not computed with physical nonlinearity");
-        // The elastic section: its stiffness (a small share of it keeps the
-        // flexibility of a fully yielded section finite) and flexibility.
+        // The elastic section: its stiffness (a share of it stays in a
+        // yielded section's tangent) and flexibility.
         ks0_.setZero();
         for (const Fibre& f : fibres_) {
             const V3d r(1, -f.y, f.z);
@@ -145,6 +161,18 @@ class FibreBeam : public PlasticElement {
 
     static int ChainNodeBlock(size_t g, size_t parts) {
         return g == 0 ? 0 : (g == parts ? 1 : static_cast<int>(g) + 1);
+    }
+
+    // The stiffness a section keeps across its flow, the deformation
+    // increment de from its committed state: KeptShare of the elastic
+    // stiffness less its part along de (the elastic-plastic section
+    // tangent's form, k0 - k0 d dᵀ k0 / dᵀ k0 d).
+    Eigen::Matrix3d KeptCore(const V3d& de) const {
+        Eigen::Matrix3d kept = KeptShare * ks0_;
+        const V3d kd = ks0_ * de;
+        const double dkd = de.dot(kd);
+        if (dkd > 0) kept -= KeptShare * kd * kd.transpose() / dkd;
+        return kept;
     }
 
     // The section of part g, point i, at the deformations e: its forces and
@@ -173,7 +201,7 @@ class FibreBeam : public PlasticElement {
         // a kept sum would lose the fibres' stresses in their round-off.
         bool deferred = false;
         V3d s = V3d::Zero();
-        Eigen::Matrix3d ks = 1e-9 * ks0_ + lin.kRanged;
+        Eigen::Matrix3d ks = 1e-9 * ks0_ + lin.kRanged + KeptCore(de);
         for (size_t j = 0; j < fibres_.size(); ++j) {
             const Fibre& fb = fibres_[j];
             const double d = de[0] - fb.y * de[1] + fb.z * de[2];
