@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 using namespace testziv;
 
@@ -162,33 +163,42 @@ Pushed Push(const Frame& f, int steps) {
 // hinge's axial stiffness was gone), and a strong beam's late steps took
 // over 200 iterations and five cuts each (a fibre at a hinge's neutral
 // axis turning elastic and plastic in turn).
-TEST(PortalMechanism, WeakAndStrongBeamFollowTheirMechanismLinesToTenPercentDrift) {
+struct MechanismCase {
+    const char* name;
+    bool weakBeam;
+    int kind;
+};
+
+class PortalMechanism : public testing::TestWithParam<MechanismCase> {};
+
+// Each case a test of its own, so that the four runs go side by side.
+TEST_P(PortalMechanism, FollowsItsMechanismLineToTenPercentDrift) {
+    const MechanismCase& c = GetParam();
     const int steps = 40;
     const double push = 0.1 * Height;
     // The light beam is weaker than the columns under their loads.
     ASSERT_LT(LightBeam.PlasticMoment(0), 0.5 * Column.PlasticMoment(P));
-    struct Case {
-        const char* name;
-        bool weakBeam;
-        int kind;
-    };
-    for (const Case& c :
-         {Case{"weak beam, P-Delta", true, 4}, Case{"weak beam, large displacements", true, 2},
-          Case{"strong beam, P-Delta", false, 4}, Case{"strong beam, large displacements", false, 2}}) {
-        SCOPED_TRACE(c.name);
-        const WeldedI& beam = c.weakBeam ? LightBeam : Column;
-        const Frame f = Portal(beam, c.kind, steps, push);
-        const Pushed r = Push(f, steps);
-        ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
-        ASSERT_EQ(r.run.results.displacements.size(), static_cast<size_t>(steps));
-        ASSERT_EQ(r.times.stepIterations.size(), static_cast<size_t>(steps));
-        for (int k = 1; k < steps; ++k)
-            EXPECT_LE(r.times.stepIterations[static_cast<size_t>(k)], 20) << "step " << k + 1;
-        for (int k = steps / 4 - 1; k < steps; ++k) {
-            const double d = r.run.results.Disp(k, f.leftTop, 0);
-            const double H = std::fabs(r.run.results.Value(k, f.pusher, 1, 0));
-            EXPECT_NEAR(d, push * (k + 1) / steps, 1e-4 * push);
-            EXPECT_NEAR(H / MechanismLine(beam, c.weakBeam, d), 1, 0.03) << "drift " << d;
-        }
+    const WeldedI& beam = c.weakBeam ? LightBeam : Column;
+    const Frame f = Portal(beam, c.kind, steps, push);
+    const Pushed r = Push(f, steps);
+    ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
+    ASSERT_EQ(r.run.results.displacements.size(), static_cast<size_t>(steps));
+    ASSERT_EQ(r.times.stepIterations.size(), static_cast<size_t>(steps));
+    for (int k = 1; k < steps; ++k)
+        EXPECT_LE(r.times.stepIterations[static_cast<size_t>(k)], 20) << "step " << k + 1;
+    for (int k = steps / 4 - 1; k < steps; ++k) {
+        const double d = r.run.results.Disp(k, f.leftTop, 0);
+        const double H = std::fabs(r.run.results.Value(k, f.pusher, 1, 0));
+        EXPECT_NEAR(d, push * (k + 1) / steps, 1e-4 * push);
+        EXPECT_NEAR(H / MechanismLine(beam, c.weakBeam, d), 1, 0.03) << "drift " << d;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WeakAndStrongBeam, PortalMechanism,
+                         testing::Values(MechanismCase{"WeakBeamPDelta", true, 4},
+                                         MechanismCase{"WeakBeamLargeDisplacements", true, 2},
+                                         MechanismCase{"StrongBeamPDelta", false, 4},
+                                         MechanismCase{"StrongBeamLargeDisplacements", false, 2}),
+                         [](const testing::TestParamInfo<MechanismCase>& i) {
+                             return std::string(i.param.name);
+                         });
