@@ -20,23 +20,6 @@ using namespace kelta::test;
 
 namespace {
 
-// A cantilever 3 m along X, clamped, with a tip force in scheme 1.
-void Cantilever(Program& p) {
-    ModelStore& store = p.store;
-    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
-    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
-    Entry(store, 3, 1, {"H", "1", "10", "y"});
-    p.Show();
-    p.Points({{0, 0}, {3, 0}});
-    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
-    p.OpenAndCloseRegister();
-    p.PickScheme(1);
-    p.QuickSupport(1, 3);
-    p.OpenAttachCommand();
-    p.SelectPoint(2);
-    p.Attach(p.windows.Entry->Form7->BitBtn6, "H");
-}
-
 TForm19& OpenDialog(Program& p) {
     p.windows.Form1->Obliczenia->trigger(); // "Analiza" > "Obliczenia"
     return *p.windows.Form19;
@@ -50,7 +33,7 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     Program p("Wspornik");
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;
-    Cantilever(p);
+    TipLoadedCantilever(p);
     p.ComputeNonlinear(2, 1, false);
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
         << p.answers.texts.join('\n').toStdString();
@@ -113,7 +96,7 @@ TEST(AnalysisDialogNames, TheAccelerogramFieldHoldsAccelerogramsOnly) {
         << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik");
     ModelStore& store = p.store;
-    Cantilever(p);
+    TipLoadedCantilever(p);
     QTest::mouseClick(p.windows.Form2->SpeedButton6, Qt::LeftButton); // "Gen. MES"
     p.ComputeLinear();
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))

@@ -18,24 +18,6 @@ using namespace kelta::test;
 
 namespace {
 
-// A cantilever 3 m along X, clamped, with a tip force in scheme 1, built by
-// the entry windows.
-void Cantilever(Program& p) {
-    ModelStore& store = p.store;
-    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
-    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
-    Entry(store, 3, 1, {"H", "1", "10", "y"});
-    p.Show();
-    p.Points({{0, 0}, {3, 0}});
-    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
-    p.OpenAndCloseRegister();
-    p.PickScheme(1);
-    p.QuickSupport(1, 3);
-    p.OpenAttachCommand();
-    p.SelectPoint(2);
-    p.Attach(p.windows.Entry->Form7->BitBtn6, "H");
-}
-
 QToolButton* ResultsButton(Program& p) {
     return p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
 }
@@ -78,7 +60,7 @@ TEST(ResultsStanding, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
     Program p("Wspornik");
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;
-    Cantilever(p);
+    TipLoadedCantilever(p);
     QToolButton* compute = f2.SpeedButton11;
     QToolButton* results = ResultsButton(p);
     ASSERT_TRUE(results);
@@ -123,7 +105,7 @@ TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
     Program p("Wspornik");
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;
-    Cantilever(p);
+    TipLoadedCantilever(p);
     p.ComputeLinear();
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
         << p.answers.texts.join('\n').toStdString();
@@ -175,7 +157,7 @@ TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
     Program p("Wspornik");
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;
-    Cantilever(p);
+    TipLoadedCantilever(p);
     p.ComputeLinear();
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
         << p.answers.texts.join('\n').toStdString();

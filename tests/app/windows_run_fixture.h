@@ -328,5 +328,22 @@ struct Program : AppFirst, OwnHome {
     }
 };
 
+// A cantilever 3 m along X, clamped at its first point, with a tip force of
+// 10 along Y in scheme 1, built by the entry windows.
+inline void TipLoadedCantilever(Program& p) {
+    ModelStore& store = p.store;
+    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
+    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
+    Entry(store, 3, 1, {"H", "1", "10", "y"});
+    p.Show();
+    p.Points({{0, 0}, {3, 0}});
+    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
+    p.OpenAndCloseRegister();
+    p.PickScheme(1);
+    p.QuickSupport(1, 3);
+    p.OpenAttachCommand();
+    p.SelectPoint(2);
+    p.Attach(p.windows.Entry->Form7->BitBtn6, "H");
+}
 
 } // namespace kelta::test
