@@ -75,14 +75,12 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     EXPECT_EQ(d.Edit2->text(), p.dir.filePath("Wspornik2.WYN"));
     QTest::mouseClick(d.BitBtn5, Qt::LeftButton); // "Anuluj"
 
-    // "Nowy": linear statics again, no "Oblicz", the new model's input name.
+    // "Nowy": no "Oblicz", the new model's input name.
     p.windows.Form1->ShowUnitsForNewModel = [] {};
     p.windows.Form1->New1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.Header.N == 0; }));
-    EXPECT_EQ(f2.ComboBox4->currentIndex(), LinearStatics);
     EXPECT_FALSE(f2.ComputeButtonShown());
     OpenDialog(p);
-    EXPECT_EQ(d.Kind(), LinearStatics);
     EXPECT_EQ(QFileInfo(d.Edit1->text()).fileName(), "Noname1.ZIV");
     QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
 }

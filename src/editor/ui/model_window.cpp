@@ -512,10 +512,7 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     Label16->setText(QStringLiteral("1"));
     ComboBox1->setEditText(Tr(language, "Schemat 1", "Scheme 1"));
     Label44->clear(); // the closed model's scheme name goes with it
-    // A new model starts where the program starts: linear statics, and no
-    // "Oblicz" before "Gen. MES" has made its mesh; nothing of the closed
-    // model's analysis carries over.
-    ComboBox4->setCurrentIndex(0);
+    // A new model has no "Oblicz" before "Gen. MES" has made its mesh.
     ShowComputeButton(false);
 
     if (ClearDrawingHook)

@@ -84,10 +84,10 @@ void CheckValueRanges(const Model& m) {
             if (!SingleRange(iv.v[static_cast<size_t>(k)]))
                 throw ModuleError(CodeModelData,
                                   "Węzeł nr " + std::to_string(iv.node) + ": " + initialPl[iv.block] + " " +
-                                      DirectionName(k) + " =" + Number(iv.v[static_cast<size_t>(k)]) +
+                                      DirectionName(k) + " =" + ValueText(iv.v[static_cast<size_t>(k)]) +
                                       " poza zakresem liczb pojedynczej precyzji",
                                   "Node no. " + std::to_string(iv.node) + ": " + initialEn[iv.block] + " " +
-                                      DirectionName(k) + " =" + Number(iv.v[static_cast<size_t>(k)]) +
+                                      DirectionName(k) + " =" + ValueText(iv.v[static_cast<size_t>(k)]) +
                                       " is out of the range of single precision");
     static const char* valuePl[6] = {"V1", "V2", "V3", "V4", "V5", "V6"};
     for (int e = 1; e <= m.elementCount; ++e) {
