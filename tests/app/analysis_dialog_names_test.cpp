@@ -2,8 +2,8 @@
 // the results shown, never computes the model's input as a kind it was not
 // written for, names the current model's files after "Zapisz jako" and
 // "Nowy", keeps the accelerogram field for accelerograms, and leaves no
-// "in progress" in the status bar once a run is refused. A new model starts
-// at linear statics without "Oblicz".
+// "in progress" in the status bar once a run is refused. A new model has no
+// "Oblicz" before "Gen. MES".
 
 #include <gtest/gtest.h>
 
