@@ -46,7 +46,10 @@ export KELTA_REAL_DISPLAY="$x_display"
 sleep 1
 
 cd build-test
-ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -E '^RealScreen'
+# The module's heaviest runs (plastic solids against CalculiX, the stopped
+# plastic cylinder) take up to about 200 s at a load of eight under the
+# sanitizers: the limit leaves them room on a busier machine.
+ctest --output-on-failure -j "$(kelta_jobs)" --timeout 600 -E '^RealScreen'
 # The real-screen group: its tests wait for the window manager's framing,
 # placing and maximizing themselves. A failed test is still run again, up
 # to three times, until RealScreenEnvelope.AnotherSchemeAfterTheEnvelopeIs-

@@ -512,8 +512,6 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     Label16->setText(QStringLiteral("1"));
     ComboBox1->setEditText(Tr(language, "Schemat 1", "Scheme 1"));
     Label44->clear(); // the closed model's scheme name goes with it
-    // A new model has no "Oblicz" before "Gen. MES" has made its mesh.
-    ShowComputeButton(false);
 
     if (ClearDrawingHook)
         ClearDrawingHook();
