@@ -467,7 +467,7 @@ TEST_F(ModelRoads, SaveItemsOfTheApplicationMenuWriteTheModel) {
     EXPECT_EQ(saved.Objects[0]->Point.X, 7.0f);
 
     // The quick-access item and the ribbon's button, shown while unsaved.
-    QToolBar* quick = f2.Ribbon->QuickAccess();
+    QuickAccessBar* quick = f2.Ribbon->QuickAccess();
     const std::pair<const char*, std::function<QWidget*()>> others[] = {
         {"quick-access \"Zapisz\"", [&] { return quick->widgetForAction(f2.QuickSave); }},
         {"ribbon \"Zapisz model\"", [&] { return static_cast<QWidget*>(f2.SpeedButton19); }},

@@ -44,7 +44,6 @@ class QMenu;
 class QMouseEvent;
 class QSpinBox;
 class QSplitter;
-class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -55,6 +54,7 @@ class ModelStore;
 class OffscreenBitmap;
 class PointerHandlers;
 class PreviewBox;
+class QuickAccessBar;
 class RibbonBar;
 class ViewState;
 class TForm1;
@@ -669,7 +669,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // Controls that other parts of the program use directly.
     QWidget* Ribbon1 = nullptr;
     QLabel* RibbonCaption = nullptr;
-    QToolBar* RibbonQuickAccessToolbar1 = nullptr;
+    QuickAccessBar* RibbonQuickAccessToolbar1 = nullptr;
     QAction* QuickSave = nullptr; // quick-access item "Zapisz"
     QAction* QuickUndo = nullptr; // quick-access item "Cofnij"
     QMenu* RibbonApplicationMenuBar1 = nullptr;

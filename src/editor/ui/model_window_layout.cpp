@@ -19,7 +19,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSplitterHandle>
-#include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>

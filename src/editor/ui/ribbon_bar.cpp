@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -186,6 +186,55 @@ void RotationButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && Released) Released();
 }
 
+QuickAccessBar::QuickAccessBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("RibbonQuickAccessToolbar1"));
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(1);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+QToolButton* QuickAccessBar::widgetForAction(QAction* action) const {
+    for (const auto& [a, button] : buttons_)
+        if (a == action) return button;
+    return nullptr;
+}
+
+void QuickAccessBar::actionEvent(QActionEvent* event) {
+    QAction* action = event->action();
+    const auto it = std::find_if(buttons_.begin(), buttons_.end(),
+                                 [action](const auto& item) { return item.first == action; });
+    switch (event->type()) {
+    case QEvent::ActionAdded: {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        // In the order of the items: before the one it was inserted before.
+        int index = int(buttons_.size());
+        for (int i = 0; i < int(buttons_.size()); ++i)
+            if (buttons_[size_t(i)].first == event->before()) index = i;
+        row_->insertWidget(index, button);
+        buttons_.insert(buttons_.begin() + index, {action, button});
+        button->setVisible(action->isVisible());
+        break;
+    }
+    case QEvent::ActionChanged:
+        if (it != buttons_.end()) it->second->setVisible(action->isVisible());
+        break;
+    case QEvent::ActionRemoved:
+        if (it != buttons_.end()) {
+            delete it->second;
+            buttons_.erase(it);
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::actionEvent(event);
+}
+
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Ribbon1"));
     setAttribute(Qt::WA_StyledBackground); // the look's style sheet paints it
@@ -204,14 +253,7 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     appMenu_->setObjectName(QStringLiteral("RibbonApplicationMenuBar1"));
     appButton_->setMenu(appMenu_);
     top->addWidget(appButton_);
-    quick_ = new QToolBar(this);
-    quick_->setObjectName(QStringLiteral("RibbonQuickAccessToolbar1"));
-    quick_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // An item shown or hidden lays the toolbar out at its old width first
-    // (its overflow button then shows) and only then resizes it: once the
-    // new width is given, it is laid out again so that the overflow button
-    // shows only when the items do not fit.
-    quick_->installEventFilter(this);
+    quick_ = new QuickAccessBar(this);
     top->addWidget(quick_);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("RibbonTabs"));
@@ -484,20 +526,6 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
             if (m.group) MoveGroup(m.groupCaption, m.pageCaption);
         FitLater();
     }
-    if (watched == quick_ && (event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded ||
-                              event->type() == QEvent::ActionRemoved))
-        QTimer::singleShot(0, quick_, [this] {
-            // Its width asked anew from the row it stands in, then the items
-            // laid out at the width given.
-            if (QLayout* l = quick_->layout()) l->invalidate();
-            quick_->updateGeometry();
-            if (QLayout* row = quick_->parentWidget()->layout()) row->activate();
-            if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());
-        });
-    if (watched == quick_ && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, quick_, [this] {
-            if (QLayout* l = quick_->layout()) l->setGeometry(quick_->rect());
-        });
     // A group shown or hidden: the pages are fitted again once the events
     // settle.
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) FitLater();

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QToolButton>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -24,7 +25,7 @@ class QStackedWidget;
 class QTabBar;
 class QMouseEvent;
 class QResizeEvent;
-class QToolBar;
+class QActionEvent;
 
 namespace kelta {
 
@@ -99,6 +100,25 @@ class RotationButton : public QToolButton {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// The quick-access row beside the ribbon's tabs: a button for each of its
+// items, shown while its item is visible. The row is as wide as its shown
+// buttons and never folds one away behind an overflow button (the caption
+// beside it gives way instead), so it reads the same however often its items
+// were shown and hidden.
+class QuickAccessBar : public QWidget {
+  public:
+    explicit QuickAccessBar(QWidget* parent);
+    // The button that stands for action; null when it is not an item here.
+    QToolButton* widgetForAction(QAction* action) const;
+
+  protected:
+    void actionEvent(QActionEvent* event) override;
+
+  private:
+    QHBoxLayout* row_ = nullptr;
+    std::vector<std::pair<QAction*, QToolButton*>> buttons_;
+};
+
 class RibbonBar : public QWidget {
   public:
     static constexpr int RowsPerColumn = 3;
@@ -107,7 +127,7 @@ class RibbonBar : public QWidget {
 
     QToolButton* ApplicationButton() const { return appButton_; }
     QMenu* ApplicationMenu() const { return appMenu_; }
-    QToolBar* QuickAccess() const { return quick_; }
+    QuickAccessBar* QuickAccess() const { return quick_; }
     QLabel* CaptionLabel() const { return caption_; }
     QTabBar* Tabs() const { return tabs_; }
     QStackedWidget* Pages() const { return pages_; }
@@ -181,7 +201,7 @@ class RibbonBar : public QWidget {
 
     QToolButton* appButton_ = nullptr;
     QMenu* appMenu_ = nullptr;
-    QToolBar* quick_ = nullptr;
+    QuickAccessBar* quick_ = nullptr;
     QLabel* caption_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -10,7 +10,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QToolBar>
 #include <QToolButton>
 #include <array>
 #include <string_view>

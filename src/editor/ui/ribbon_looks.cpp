@@ -41,7 +41,7 @@ QString RibbonLookStyle(int look) {
                "#RibbonPages QCheckBox::indicator:checked { background: %5; background-clip: content; }"
                "#RibbonPages QToolButton:checked { background: %1; border: 1px solid %4; }"
                "#RibbonPages QToolButton:hover { border: 1px solid %4; }"
-               "#Ribbon1 QLabel, #Ribbon1 QToolBar QToolButton { color: %5; }")
+               "#Ribbon1 QLabel, #RibbonQuickAccessToolbar1 QToolButton { color: %5; }")
         .arg(Hex(c.Background), Hex(c.Page), Hex(c.Group), Hex(c.Border), Hex(c.Text));
 }
 
