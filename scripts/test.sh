@@ -48,7 +48,9 @@ sleep 1
 cd build-test
 # The module's heaviest runs (plastic solids against CalculiX, the stopped
 # plastic cylinder) take up to about 200 s at a load of eight under the
-# sanitizers: the limit leaves them room on a busier machine.
+# sanitizers: the limit leaves them room on a busier machine. It is not yet
+# a margin: the solid cantilever took 753 s at a load of 30
+# (docs/building.md gives its profile).
 ctest --output-on-failure -j "$(kelta_jobs)" --timeout 600 -E '^RealScreen'
 # The real-screen group: its tests wait for the window manager's framing,
 # placing and maximizing themselves. A failed test is still run again, up

@@ -171,32 +171,39 @@ TEST(PlasticLimits, NonAssociatedFlowStopsBeforeItsLimitIsPassed) {
 // without STOP such a state was accepted like any step that did not
 // converge, and the run ended with code 11 and no results file at all.
 // Now it stops as with STOP: code 8 naming the step and the element, the
-// sets of the steps before it written and counted in the message.
-TEST(PlasticLimits, StateWithoutNumbersStopsTheRunAndKeepsTheStepsBefore) {
+// sets of the steps before it written and counted in the message. The run
+// without STOP (iterations 30) and with it (-30) are tests of their own, so
+// that they run side by side.
+class StateWithoutNumbers : public ::testing::TestWithParam<int> {};
+
+TEST_P(StateWithoutNumbers, StopsTheRunAndKeepsTheStepsBefore) {
+    const int iterations = GetParam();
     const std::array<double, 10> law = {-3, -10, WallCohesion, 30, 0, 0, 0, 0, 0, 0};
     const double limit = CoulombMohrLimit(WallCohesion, WallSinPhi, 2);
-    for (const int iterations : {30, -30}) {
-        SCOPED_TRACE(iterations > 0 ? "without STOP" : "with STOP");
-        Params p = Defaults(20, 30);
-        p.i[4] = 1;
-        p.i[6] = iterations;
-        p.i[16] = 1;
-        TempFolder dir;
-        const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-        WriteFile(in, Cylinder(1, 16, 6, 1.2 * limit, law, {4}).Text());
-        WriteFile(par, p.Text(in, out));
-        const modul::RunOutcome o = modul::RunModule(par, nullptr, true);
-        EXPECT_EQ(o.code, 8) << o.message;
-        if (iterations > 0) {
-            EXPECT_NE(o.message.find("no longer numbers"), std::string::npos) << o.message;
-        }
-        ASSERT_TRUE(std::filesystem::exists(out));
-        const testwyn::Results r = testwyn::Read(ReadFile(out));
-        const size_t written = r.displacements.size();
-        EXPECT_GE(written, 15u) << o.message;
-        EXPECT_NE(o.message.find(std::to_string(written) + " result sets"), std::string::npos) << o.message;
+    Params p = Defaults(20, 30);
+    p.i[4] = 1;
+    p.i[6] = iterations;
+    p.i[16] = 1;
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, Cylinder(1, 16, 6, 1.2 * limit, law, {4}).Text());
+    WriteFile(par, p.Text(in, out));
+    const modul::RunOutcome o = modul::RunModule(par, nullptr, true);
+    EXPECT_EQ(o.code, 8) << o.message;
+    if (iterations > 0) {
+        EXPECT_NE(o.message.find("no longer numbers"), std::string::npos) << o.message;
     }
+    ASSERT_TRUE(std::filesystem::exists(out));
+    const testwyn::Results r = testwyn::Read(ReadFile(out));
+    const size_t written = r.displacements.size();
+    EXPECT_GE(written, 15u) << o.message;
+    EXPECT_NE(o.message.find(std::to_string(written) + " result sets"), std::string::npos) << o.message;
 }
+
+INSTANTIATE_TEST_SUITE_P(PlasticLimits, StateWithoutNumbers, ::testing::Values(30, -30),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param > 0 ? "WithoutStop" : "WithStop");
+                         });
 
 // Order 2 (8-node QU-PSO, B-bar) in VonMises: the whole wall is plastic at
 // Hill's p = (2 / sqrt 3) fy ln(b/a); the elements carry the limit and stop
