@@ -14,6 +14,7 @@
 
 #include "core/codepage.h"
 #include "core/numbers.h"
+#include "core/unit_names.h"
 #include "platform/watched_program.h"
 
 namespace kelta {
@@ -63,6 +64,20 @@ QString ModuleRun::Text(const char* key, int language) {
     for (const RunText& t : Texts)
         if (std::strcmp(t.Key, key) == 0) return QString::fromUtf8(language == 1 ? t.En : t.Pl);
     return {};
+}
+
+QString LogLineInModelUnits(const QString& line, const UnitSettings& units) {
+    // The module's words for the product of the model's force and length
+    // units, in its two languages.
+    static const QString modelWork[] = {QString::fromUtf8("[siła × długość modelu]"),
+                                        QString::fromUtf8("[model force × length]")};
+    const QString force = UnitName(ForceUnitNames, units.ForceUnit);
+    const QString length = UnitName(LengthUnitNames, units.LengthUnit).trimmed();
+    if (force.isEmpty() || length.isEmpty()) return line;
+    QString shown = line;
+    for (const QString& words : modelWork)
+        shown.replace(words, QLatin1Char('[') + force + QChar(0x00B7) + length + QLatin1Char(']'));
+    return shown;
 }
 
 QString ModuleProgramPath(const QString& programFolder) {

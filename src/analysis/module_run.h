@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "analysis/run_parameters.h"
+#include "core/model_records.h"
 
 class QTimer;
 
@@ -35,6 +36,12 @@ QString ParameterFilePath();
 QByteArray ParameterFileText(const QString& input, const QString& output, const RunParameters& p);
 // Writes it whole (through a temporary file); false with the reason.
 bool WriteParameterFile(const QString& path, const QByteArray& text, QString& reason);
+// A line of the module's log as the monitor shows it: the module does not
+// know the model's units and writes the unit of its energies and works as
+// "[siła × długość modelu]" / "[model force × length]"; the monitor names
+// the model's force unit times its length unit ("[kN·m]"). Other lines, and
+// units outside the lists, stay as they are.
+QString LogLineInModelUnits(const QString& line, const UnitSettings& units);
 
 class ModuleRun {
   public:

@@ -100,7 +100,9 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
     Analysis->MonitorAppend((lang == 1 ? QStringLiteral("Output: => ") : QStringLiteral("Wyniki: => ")) +
                             output);
     Analysis->MonitorAppend(QStringLiteral("=>"));
-    Run->OnLog = [this](const QString& line) { Analysis->MonitorAppend(line); };
+    Run->OnLog = [this, &store](const QString& line) {
+        Analysis->MonitorAppend(LogLineInModelUnits(line, store.Units));
+    };
     Run->OnFinished = [this, &store, output, message, label, stop](const ModuleRun::Outcome& o) {
         label->hide();
         stop->hide();

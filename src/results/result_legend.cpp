@@ -20,13 +20,26 @@ QString SymbolText(const QString& s) {
     QString out = s;
     for (QChar& ch : out) {
         switch (ch.unicode()) {
-        case 's': ch = QChar(0x03C3); break;
-        case 't': ch = QChar(0x03C4); break;
-        case 'e': ch = QChar(0x03B5); break;
-        case 'g': ch = QChar(0x03B3); break;
-        case 'a': ch = QChar(0x03B1); break;
-        case 'b': ch = QChar(0x03B2); break;
-        default: break;
+        case 's':
+            ch = QChar(0x03C3);
+            break;
+        case 't':
+            ch = QChar(0x03C4);
+            break;
+        case 'e':
+            ch = QChar(0x03B5);
+            break;
+        case 'g':
+            ch = QChar(0x03B3);
+            break;
+        case 'a':
+            ch = QChar(0x03B1);
+            break;
+        case 'b':
+            ch = QChar(0x03B2);
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -79,28 +92,37 @@ std::optional<QPoint> MarkPixel(const PictureContext& pc, int item) {
 }
 
 // The MIN or MAX mark: a dot at the pixel and its word up and to the right,
-// or, where that would lie over the word of the other mark (both at one
-// element, or at items a few pixels apart), at the first free corner of the
-// dot. Returns the box the word took.
-QRect Mark(PictureContext& pc, std::optional<QPoint> at, const QString& text, QRgb colour, QRgb background,
-           TextFont font, const QRect& avoid) {
-    if (!at) return {};
+// or, where that would lie over a box already taken (the word of the other
+// mark, a value written on the picture), at the first free corner of the
+// dot; with every corner taken, on the first free row below the first
+// corner. The box the word took joins those taken.
+void Mark(PictureContext& pc, std::optional<QPoint> at, const QString& text, QRgb colour, QRgb background,
+          TextFont font, std::vector<QRect>& taken) {
+    if (!at) return;
     const QPoint q = *at;
     const QSize size = pc.Canvas.TextSize(text, font);
+    auto free = [&taken](const QRect& box) {
+        return std::none_of(taken.begin(), taken.end(), [&box](const QRect& t) { return t.intersects(box); });
+    };
     const QPoint corners[4] = {{q.x() + 10, q.y() - 10},
                                {q.x() + 10, q.y() + 6},
                                {q.x() - 10 - size.width(), q.y() - 10},
                                {q.x() - 10 - size.width(), q.y() + 6}};
-    QRect box(corners[0], size);
+    std::optional<QRect> box;
     for (const QPoint& c : corners)
-        if (!QRect(c, size).intersects(avoid)) {
+        if (free(QRect(c, size))) {
             box = QRect(c, size);
             break;
         }
-    if (avoid.intersects(box)) box.moveTop(avoid.bottom() + 2); // every corner taken: below the other
-    pc.Canvas.Text(box.x(), box.y(), text, font, colour, background);
+    constexpr int MaxRows = 8;
+    for (int row = 1; !box && row <= MaxRows; ++row) {
+        const QRect below = QRect(corners[0], size).translated(0, row * (size.height() + 2));
+        if (free(below)) box = below;
+    }
+    if (!box) box = QRect(corners[0], size); // a crowd all round: the mark is written all the same
+    pc.Canvas.Text(box->x(), box->y(), text, font, colour, background);
     pc.Canvas.Dot(q, 3, colour);
-    return box;
+    taken.push_back(*box);
 }
 
 } // namespace
@@ -112,7 +134,8 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
     if (std::fabs(max) + std::fabs(min) < 1e-20 && !animation) return;
     const bool found = !(min > max);
     const int lang = s.Language == 1 ? 1 : 0;
-    const QRgb background = pc.Switches.Snapshot ? qRgb(255, 255, 255) : pc.Colour(int(ColourSlot::Background));
+    const QRgb background =
+        pc.Switches.Snapshot ? qRgb(255, 255, 255) : pc.Colour(int(ColourSlot::Background));
     const QRgb ink = pc.Switches.LabelFontColour;
     const TDataWykres& t = pc.State.ChartData;
     // The legend starts below a bar that covers the top of the drawing area.
@@ -138,7 +161,8 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
             ++o;
             const int y = 90 + 15 * o;
             cv.Line({20, y + dy}, {50, y + dy}, SchemeColour(o));
-            cv.Text(59, 80 + 15 * o + dy, QStringLiteral("Sch.") + QString::number(r.Scheme) + QStringLiteral(" ") + r.Name,
+            cv.Text(59, 80 + 15 * o + dy,
+                    QStringLiteral("Sch.") + QString::number(r.Scheme) + QStringLiteral(" ") + r.Name,
                     TextFont::Legend10, ink, background);
         }
         cv.Text(20, 55 + dy, line, TextFont::Legend10, ink, background);
@@ -156,16 +180,19 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
             cv.Text(20, 68 + dy, line, TextFont::Legend10, ink, background);
         }
         const bool global = pc.State.Palettes.Element.Coor;
-        const QString axes = global ? (lang ? QStringLiteral("Global system") : QStringLiteral("Układ globalny"))
-                                    : (lang ? QStringLiteral("Local system") : QStringLiteral("Układ lokalny"));
+        const QString axes = global
+                                 ? (lang ? QStringLiteral("Global system") : QStringLiteral("Układ globalny"))
+                                 : (lang ? QStringLiteral("Local system") : QStringLiteral("Układ lokalny"));
         cv.Text(20, 81 + dy, axes, TextFont::Legend10, ink, background);
     }
 
     TextFont markFont = TextFont::Legend11;
     if (found) {
         if (mode == 0) {
-            cv.Text(40, 105 + 15 * o + dy, QStringLiteral("Max = ") + Sci(max), TextFont::Legend11, ink, background);
-            cv.Text(40, 125 + 15 * o + dy, QStringLiteral("Min = ") + Sci(min), TextFont::Legend11, ink, background);
+            cv.Text(40, 105 + 15 * o + dy, QStringLiteral("Max = ") + Sci(max), TextFont::Legend11, ink,
+                    background);
+            cv.Text(40, 125 + 15 * o + dy, QStringLiteral("Min = ") + Sci(min), TextFont::Legend11, ink,
+                    background);
         }
         const bool maps = pc.State.NodeMode || pc.State.ElementColourMode != 0;
         if (maps && mode != 0) {
@@ -187,8 +214,10 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
             const QRgb minus = pc.Colour(int(ColourSlot::DiagramMinus));
             const QRgb plus = pc.Colour(int(ColourSlot::DiagramPlus));
             const QRgb bg = pc.Colour(int(ColourSlot::Background));
-            const QRect taken = Mark(pc, MarkPixel(pc, s.Counters.MinimumItem), QStringLiteral("MIN"), minus,
-                                     bg, markFont, QRect());
+            // Clear of the values written on the picture and of each other.
+            std::vector<QRect> taken = pc.Buffers.Labels.WrittenBoxes();
+            Mark(pc, MarkPixel(pc, s.Counters.MinimumItem), QStringLiteral("MIN"), minus, bg, markFont,
+                 taken);
             Mark(pc, MarkPixel(pc, s.Counters.MaximumItem), QStringLiteral("MAX"), plus, bg, markFont, taken);
         }
     }

@@ -31,6 +31,9 @@ class ValueLabels {
     // background colour, then forgets them.
     void Write(ResultCanvas& canvas, QRgb ink, QRgb background);
     bool Empty() const { return pending_.empty(); }
+    // The boxes of the labels written since the last Clear: the marks
+    // written after them keep clear of these.
+    const std::vector<QRect>& WrittenBoxes() const { return boxes_; }
 
   private:
     struct Label {

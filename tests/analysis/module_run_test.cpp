@@ -273,5 +273,37 @@ TEST(ParameterFile, WholeTextWithBlanksAndPolishLetters) {
     EXPECT_TRUE(ModuleProgramPath("/prog").endsWith("/prog/modul-264"));
 }
 
+// The energy lines of a nonlinear dynamics log, as the module writes them,
+// name the model's force and length units in the monitor: kN·m for the
+// default units, N·mm and MN·cm for others; a line without the module's
+// unit words, and units outside the lists, stay as written.
+TEST(ModuleLog, WorkIsNamedInTheModelsUnits) {
+    const QString pl =
+        QString::fromUtf8("t = 0,1 s: energia kinetyczna 1,5, bilans 0,001 [siła × długość modelu]");
+    const QString en = QStringLiteral("t = 0.1 s: kinetic energy 1.5, balance 0.001 [model force × length], "
+                                      "iterations 3");
+    struct Case {
+        int force, length;
+        const char* unit;
+    };
+    for (const Case& c : {Case{1, 2, "[kN·m]"}, Case{0, 0, "[N·mm]"}, Case{2, 1, "[MN·cm]"}}) {
+        SCOPED_TRACE(c.unit);
+        UnitSettings u;
+        u.ForceUnit = c.force;
+        u.LengthUnit = c.length;
+        const QString unit = QString::fromUtf8(c.unit);
+        EXPECT_EQ(LogLineInModelUnits(pl, u),
+                  QString::fromUtf8("t = 0,1 s: energia kinetyczna 1,5, bilans 0,001 ") + unit);
+        EXPECT_EQ(LogLineInModelUnits(en, u),
+                  QStringLiteral("t = 0.1 s: kinetic energy 1.5, balance 0.001 ") + unit +
+                      QStringLiteral(", iterations 3"));
+        EXPECT_EQ(LogLineInModelUnits(QStringLiteral("Factorisations: 4"), u),
+                  QStringLiteral("Factorisations: 4"));
+    }
+    UnitSettings damaged;
+    damaged.ForceUnit = 9;
+    EXPECT_EQ(LogLineInModelUnits(en, damaged), en);
+}
+
 } // namespace
 } // namespace kelta

@@ -21,6 +21,7 @@
 #include "analysis/text_results.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
+#include "analysis/ui/monitor_window.h"
 #include "app/wiring_animation.h"
 #include "app_fixture.h"
 #include "app_session.h"
@@ -81,9 +82,17 @@ TEST_F(ModuleNonlinearDynamics, NewmarkRunLoadsAnimatesAndCharts) {
     TForm19& d = *windows.Form19;
     d.Edit1->setText(input);
     d.Edit2->setText(output);
+    // A model in N and mm: the monitor names the energies' unit so.
+    store.Units.ForceUnit = 0;
+    store.Units.LengthUnit = 0;
     QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     ASSERT_TRUE(test::WaitFor([this] { return !windows.Run->Running(); }, 240000));
     ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    windows.Info1->Flush();
+    const QString log = windows.Info1->Text();
+    EXPECT_GE(log.count(QString::fromUtf8("[N·mm]")), 4) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("force × length")) ||
+                 log.contains(QStringLiteral("długość modelu")));
 
     // The module computed the nonlinear kind: Newmark (4) with iterations.
     const ResultsFileInfo& info = windows.OpenResults->Info();

@@ -57,7 +57,8 @@ TEST(Legend, BarValuesAndSchemeLine) {
     EXPECT_EQ(bars.front()->Points[0], QPoint(20, 120));
     EXPECT_EQ(bars.front()->Points[1], QPoint(50, 120));
     // The 17 values, min + i (max - min) / 16.
-    for (int i = 0; i <= 16; ++i) EXPECT_TRUE(HasText(f.canvas, num::FormatExpComma(i, 3, 2))) << i;
+    for (int i = 0; i <= 16; ++i)
+        EXPECT_TRUE(HasText(f.canvas, num::FormatExpComma(i, 3, 2))) << i;
     EXPECT_TRUE(HasText(f.canvas, QStringLiteral("0,00E+00")));
     EXPECT_TRUE(HasText(f.canvas, QStringLiteral("1,60E+01")));
     EXPECT_TRUE(HasText(f.canvas, QStringLiteral("Schemat 3: Wiatr")));
@@ -72,13 +73,15 @@ TEST(Legend, ZeroRangeOnlyWhileAnAnimationRuns) {
     DrawResultsLegend(f.pc, 16, 0, 0);
     const auto bars = Bars(f.canvas);
     ASSERT_EQ(bars.size(), 16u);
-    for (const CanvasCall* b : bars) EXPECT_EQ(b->Colour, ResultColours16[0]);
+    for (const CanvasCall* b : bars)
+        EXPECT_EQ(b->Colour, ResultColours16[0]);
 }
 
 TEST(Legend, MultiSchemeLinesMoveTheBarsDown) {
     LegendFixture f;
     f.store.Options.Multigraph = true;
-    for (int s = 1; s <= 6; ++s) f.state.Chooser.Rows.push_back({s, QStringLiteral("S%1").arg(s), s == 2 || s == 5});
+    for (int s = 1; s <= 6; ++s)
+        f.state.Chooser.Rows.push_back({s, QStringLiteral("S%1").arg(s), s == 2 || s == 5});
     DrawResultsLegend(f.pc, 16, 16, 0);
     EXPECT_TRUE(HasText(f.canvas, QStringLiteral("Schematy: 2, 5, ")));
     EXPECT_TRUE(HasText(f.canvas, QStringLiteral("Sch.2 S2")));
@@ -127,7 +130,8 @@ TEST(Legend, EmptySearchShowsNoValuesAndNoMarks) {
     EXPECT_TRUE(HasText(f.canvas, QStringLiteral("Naprężenie ")));
     EXPECT_TRUE(HasText(f.canvas, QString(QChar(0x03C3))));
     EXPECT_TRUE(HasText(f.canvas, QStringLiteral("Schemat 3: Wiatr")));
-    for (const QString& t : f.canvas.Texts()) EXPECT_FALSE(t.contains(QStringLiteral("E+20"))) << t.toStdString();
+    for (const QString& t : f.canvas.Texts())
+        EXPECT_FALSE(t.contains(QStringLiteral("E+20"))) << t.toStdString();
 }
 
 TEST(Legend, MarksAtTheExtremeItems) {
@@ -234,6 +238,38 @@ TEST(Legend, MinAndMaxWordsNeverOverlap) {
         EXPECT_FALSE(min.intersects(max))
             << min.x() << "," << min.y() << " and " << max.x() << "," << max.y();
     }
+}
+
+// The values written at a node before the legend (the node palette's
+// "Value" over the deformed shape): MIN and MAX at that node and its
+// neighbour find places clear of every value and of each other, where the
+// values take the corners the marks would first take.
+TEST(Legend, MarksKeepClearOfTheValuesWritten) {
+    LegendFixture f;
+    MeshNode(f.store, 1, {2, 2, 0});
+    MeshNode(f.store, 2, {2.1f, 2, 0});
+    MeshElement(f.store, 3, 2, {1, 2});
+    QPoint q;
+    ASSERT_TRUE(f.view.XYZ(TPoint3D{2, 2, 0}, q));
+    const QString value = QStringLiteral("0,00676");
+    for (const QPoint at : {q + QPoint(10, -10), q + QPoint(10, 6), q + QPoint(5, 0), q + QPoint(-40, -10)})
+        f.buffers.Labels.Add(at, value, 0, 1);
+    f.buffers.Labels.Write(f.canvas, 0, 0);
+    const std::vector<QRect> values = f.buffers.Labels.WrittenBoxes();
+    ASSERT_GE(values.size(), 2u);
+    f.store.Counters.MinimumItem = 1;
+    f.store.Counters.MaximumItem = 2;
+    DrawResultsLegend(f.pc, 0, 5, -5);
+    std::vector<QRect> marks;
+    for (const CanvasCall* t : f.canvas.Of(CanvasCall::Text))
+        if (t->Str == QStringLiteral("MIN") || t->Str == QStringLiteral("MAX"))
+            marks.push_back(QRect(t->Points[0], f.canvas.TextSize(t->Str, t->Font)));
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_FALSE(marks[0].intersects(marks[1]));
+    for (const QRect& m : marks)
+        for (const QRect& v : values)
+            EXPECT_FALSE(m.intersects(v))
+                << m.x() << "," << m.y() << " over the value at " << v.x() << "," << v.y();
 }
 
 } // namespace
