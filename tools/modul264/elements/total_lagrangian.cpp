@@ -214,7 +214,7 @@ class TotalLagrangian : public NonlinearElement {
     Mat NodeDisplacements(const ModelState& s) const;
     Mat ToLocal() const;
     void SetUpPoints(const PhysicalLaw& law);
-    void Integrate(const Mat& disp, Vec& fe, Mat* ke);
+    void Integrate(const Mat& disp, Vec& fe, Mat* ke, bool modesOnly = false);
     void FindModes(Mat& disp, Vec& fe, Mat& ke);
     void StressAt(const RefPoint& p, const Mat& disp, double temperature, M3& cauchy, M3& strain) const;
     void PointStressAt(size_t q, const Mat& disp, M3& cauchy, M3& strain) const;
@@ -430,8 +430,12 @@ Mat TotalLagrangian::ToLocal() const {
 
 // Internal forces over the translations of the nodes and the modes (dim
 // components each, column by column of `disp`) and their tangent.
-void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) {
+// The forces and, where ke is given, the tangent; with modesOnly only the
+// modes' block of the tangent (the rest left zero), which is all the modes'
+// own iterations use.
+void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke, bool modesOnly) {
     const int count = nodeCount_ + modeCount_, n = dim_ * count;
+    const int first = modesOnly ? nodeCount_ : 0, na = n - dim_ * first;
     fe.setZero(n);
     if (ke) ke->setZero(n, n);
     Mat b, db;
@@ -460,21 +464,23 @@ void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke) {
         // Small products, coefficient by coefficient: the general matrix
         // product's blocking costs more than it saves at these sizes.
         FillB(F, p.g, b);
-        db.noalias() = (p.dv * d).lazyProduct(b);
-        ke->noalias() += b.transpose().lazyProduct(db);
+        const auto bt = b.rightCols(na);
+        db.noalias() = (p.dv * d).lazyProduct(bt);
+        ke->bottomRightCorner(na, na).noalias() += bt.transpose().lazyProduct(db);
         const Mat geometric = (p.g.transpose() * p.dv).lazyProduct(S * p.g);
-        for (int a = 0; a < count; ++a)
-            for (int c = 0; c < count; ++c)
+        for (int a = first; a < count; ++a)
+            for (int c = first; c < count; ++c)
                 ke->block(dim_ * a, dim_ * c, dim_, dim_).diagonal().array() += geometric(a, c);
     }
 }
 
 // The modes' amplitudes that bring their forces to zero for the nodes'
 // translations in `disp` (Newton from the amplitudes there); the forces and
-// tangent of the final state.
+// tangent of the final state. The iterations need only the modes' block of
+// the tangent; the whole tangent is formed once, at the state they end in.
 void TotalLagrangian::FindModes(Mat& disp, Vec& fe, Mat& ke) {
     const int na = dim_ * modeCount_;
-    Integrate(disp, fe, &ke);
+    Integrate(disp, fe, &ke, true);
     for (int it = 0; it < 30; ++it) {
         const Vec delta = -ke.bottomRightCorner(na, na).partialPivLu().solve(fe.tail(na));
         if (!delta.allFinite()) {
@@ -483,10 +489,11 @@ void TotalLagrangian::FindModes(Mat& disp, Vec& fe, Mat& ke) {
         }
         // A correction this small is left to the condensation's linear
         // term.
-        if (delta.norm() <= 1e-13 * size_) return;
+        if (delta.norm() <= 1e-13 * size_) break;
         disp.rightCols(modeCount_) += Eigen::Map<const Mat>(delta.data(), dim_, modeCount_);
-        Integrate(disp, fe, &ke);
+        Integrate(disp, fe, &ke, true);
     }
+    Integrate(disp, fe, &ke);
 }
 
 // The Cauchy stress and the logarithmic strain (3 × 3, working axes) at a
