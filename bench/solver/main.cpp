@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
     if (frames && Wanted("portal")) PortalCase(dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);
     if (frames && Wanted("plastic")) PlasticCase(small, ccxLimit, dir);
+    if (Wanted("plastic_criteria")) PlasticCriteriaCase(small ? 20 : 40, small ? 4 : 8, dir);
     // 1,000 x 1,000 shells are about 6,000,000 freedoms; --small takes 100 x 100.
     // Each is made smaller, and its size printed, when its factor would not
     // fit the memory budget: the plate's factor grows about as n^2 log n,

@@ -122,6 +122,9 @@ void PortalCase(const std::string& dir);
 void AssemblyCase(int n);
 void NonlinearDynamicsCase(bool small, bool ccx, const std::string& dir);
 void PlasticCase(bool small, int ccxLimit, const std::string& dir);
+// The plane-stress cantilever of nx x ny QU-PSN by von Mises, Tresca and
+// Coulomb-Mohr: processor times and their ratios to von Mises.
+void PlasticCriteriaCase(int nx, int ny, const std::string& dir);
 void SpectrumCase(bool small);
 
 // What one run of the program did, from its log and its status file.

@@ -607,15 +607,7 @@ class PlanePoint : public MaterialPoint {
         double d[6] = {de[0], de[1], 0, de[2], 0, 0};
         double s[6], c[36];
         if (stress_) {
-            // Newton on the out-of-plane strain for sigma zz = 0.
-            d[2] = -nu_ / (1 - nu_) * (de[0] + de[1]);
-            for (int it = 0;; ++it) {
-                point_.Trial(d, s, c);
-                const double size = std::fabs(s[0]) + std::fabs(s[1]) + std::fabs(s[3]);
-                if (std::fabs(s[2]) <= 1e-13 * size || s[2] == 0 || it == 40) break;
-                if (!(c[14] > 1e-12 * e_)) break; // no stiffness across: sigma zz follows nothing
-                d[2] -= s[2] / c[14];
-            }
+            ZeroNormalStress(de, d, s, c);
         } else {
             point_.Trial(d, s, c);
         }
@@ -640,6 +632,55 @@ class PlanePoint : public MaterialPoint {
     }
 
   private:
+    // The out-of-plane strain d[2] for sigma zz = 0 (s, c: the point's
+    // stress and tangent there). sigma zz does not fall as the strain grows
+    // (the return is monotone), so the root is bracketed as soon as both
+    // signs are seen, and a Newton step that leaves the bracket or does not
+    // halve the stress gives way to regula falsi (Illinois). Newton alone
+    // cycled where a point on an edge of Tresca's or Coulomb-Mohr's prism
+    // holds sigma zz equal to an in-plane stress: its slope there belongs
+    // to the edge, and the root to a face beyond it.
+    void ZeroNormalStress(const double* de, double* d, double* s, double* c) {
+        const double elastic = e_ * (1 - nu_) / ((1 + nu_) * (1 - 2 * nu_)); // d sigma zz / d eps zz
+        d[2] = -nu_ / (1 - nu_) * (de[0] + de[1]);
+        double lo = -INFINITY, hi = INFINITY, flo = 0, fhi = 0, last = INFINITY;
+        int side = 0; // the bracket's end kept twice in a row (Illinois)
+        for (int it = 0;; ++it) {
+            point_.Trial(d, s, c);
+            const double size = std::fabs(s[0]) + std::fabs(s[1]) + std::fabs(s[3]);
+            const double f = s[2];
+            if (std::fabs(f) <= 1e-13 * size || f == 0 || it == 60) break;
+            if (f < 0) {
+                lo = d[2], flo = f;
+                if (side == -1) fhi *= 0.5;
+                side = -1;
+            } else {
+                hi = d[2], fhi = f;
+                if (side == 1) flo *= 0.5;
+                side = 1;
+            }
+            const bool bracketed = std::isfinite(lo) && std::isfinite(hi);
+            // A bracket of neighbouring numbers: the stress's round-off at
+            // this strain (a strain far past yield) is the root's precision.
+            if (bracketed && hi - lo <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(d[2])) break;
+            double next = c[14] > 1e-12 * e_ ? d[2] - f / c[14] : NAN;
+            const bool newton =
+                std::isfinite(next) && std::fabs(f) <= 0.5 * last && (!bracketed || (next > lo && next < hi));
+            last = std::fabs(f);
+            if (newton) {
+                side = 0;
+            } else if (bracketed) {
+                next = (lo * fhi - hi * flo) / (fhi - flo);
+            } else {
+                // No bracket yet and no Newton step to trust: a step by
+                // the smaller of the last slope and the elastic one.
+                const double k = std::isfinite(next) ? std::fabs(f / (next - d[2])) : elastic;
+                next = d[2] - f / std::min(k, elastic);
+            }
+            d[2] = next;
+        }
+    }
+
     ContinuumPoint point_;
     bool stress_;
     double nu_, e_;
