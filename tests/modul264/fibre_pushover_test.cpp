@@ -94,4 +94,44 @@ TEST(FibrePushover, FixedBeamStaysAtCollapseLoadOnItsPlateau) {
     }
 }
 
+// A cantilever column (h = 4 m, a 100 × 200 rectangle bending about its
+// strong axis, four fibre beams, plasticity alone) pushed sideways at its
+// top by a prescribed displacement to 10 % drift, 0.4 m, some 20 times its
+// first-yield drift: its displacement stays that of the elastic column
+// under the same prescribed displacement, so it is no runaway of a load
+// past its limit. Every step converges ("Analysis OK", no warning) and the
+// force stays on the plastic hinge's plateau M_p / h, M_p = f_y b h² / 4.
+TEST(FibrePushover, CantileverPushedToTenPercentDriftIsNoRunaway) {
+    const double b = 0.1, d = 0.2, h = 4, A = b * d, Iy = b * d * d * d / 12;
+    const double Mp = Fy * b * d * d / 4, drift = 0.1 * h;
+    const int n = 4, steps = 20;
+    Model m;
+    const int mat = m.AddMaterial(E, 0.3);
+    std::vector<int> nodes, bars;
+    for (int i = 0; i <= n; ++i)
+        nodes.push_back(m.AddNode(0, h * i / n, 0, i == 0 ? Fixed : Planar));
+    const int orient = m.AddNode(0, 0, 1, Fixed);
+    for (int i = 0; i < n; ++i) {
+        bars.push_back(
+            m.Beam(nodes[size_t(i)], nodes[size_t(i) + 1], orient, mat, A, 1e-6, Iy, d * b * b * b / 12));
+        m.elements.back().attribute = NonlinearWord({1});
+    }
+    const double k = 1e12;
+    const int spring = m.BoundarySpring(nodes.back(), {drift, 0, 0}, k, false, 3, {drift * k, 0, 0});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
+    m.AddScheme();
+    m.after = "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,2\r\n" + I(n, 5) + "\r\n";
+    for (int e : bars)
+        m.after += I(e, 5) + "    3\r\n";
+    Params p = Params::NonlinearStatics(steps);
+    p.i[16] = 0;
+    const ModuleRun r = RunModel(m, p);
+    ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+    EXPECT_EQ(r.outcome.message, "Analiza OK");
+    ASSERT_EQ(r.results.displacements.size(), size_t(steps));
+    const double top = r.results.Disp(steps - 1, nodes.back(), 0);
+    EXPECT_NEAR(top / drift, 1, 1e-3);
+    EXPECT_NEAR(std::fabs(r.results.Value(steps - 1, spring, 1, 0)) * h / Mp, 1, 0.02);
+}
+
 } // namespace

@@ -100,9 +100,10 @@ TEST(NonlinearConvergence, UnconvergedStepsAreAWarningNotASuccess) {
     EXPECT_EQ(status.find("Analiza OK"), std::string::npos) << status;
     EXPECT_NE(
         status.find("Uwaga: kroków bez zbieżności przyjętych mimo to: 2 (pierwszy: schemat 1, krok 4, λ = "
-                    "0,8; największe residuum "),
+                    "0,8: "),
         std::string::npos)
         << status;
+    EXPECT_NE(status.find("; największe residuum "), std::string::npos) << status;
     EXPECT_EQ(r.times.stepIterations.size(), 5u);
     const auto& res = r.run.results;
     ASSERT_EQ(res.displacements.size(), 5u);

@@ -101,6 +101,25 @@ std::vector<double> LastEnergyLine(const std::string& log) {
     return v;
 }
 
+// The energy of the drop's state in written set `set`, worked out from its
+// displacements and velocities: the kinetic energy of the two masses m/2,
+// the rod's ½ EA (l - L)² / L and the contact's ½ k g² of its penetration.
+double StateEnergy(const Drop& d, const testwyn::Results& res, int set, double rod, double k, double mass,
+                   double gap) {
+    double kinetic = 0, chord[3];
+    for (int node : {d.a, d.b})
+        for (int c = 0; c < 3; ++c)
+            kinetic += 0.25 * mass *
+                       std::pow(res.velocities[static_cast<size_t>(set)][static_cast<size_t>(node - 1)]
+                                              [static_cast<size_t>(c)],
+                                2);
+    for (int c = 0; c < 3; ++c)
+        chord[c] = (c == 2 ? 1.0 : 0.0) + res.Disp(set, d.b, c) - res.Disp(set, d.a, c);
+    const double l = std::sqrt(chord[0] * chord[0] + chord[1] * chord[1] + chord[2] * chord[2]);
+    const double depth = std::max(0.0, -(gap + res.Disp(set, d.a, 2)));
+    return kinetic + 0.5 * rod * (l - 1) * (l - 1) + 0.5 * k * depth * depth;
+}
+
 } // namespace
 
 // The rod (m = 2 kg, rod 2000 N/m, so its own limit step is 2 / sqrt(4000)
@@ -192,19 +211,8 @@ TEST(NonlinearImpact, NewmarkBalanceIsTheErrorOfTheStateReached) {
     ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
     const auto& res = r.run.results;
     const int last = steps - 1;
-    double kinetic = 0;
-    for (int node : {d.a, d.b})
-        for (int c = 0; c < 3; ++c)
-            kinetic += 0.25 * mass *
-                       std::pow(res.velocities[static_cast<size_t>(last)][static_cast<size_t>(node - 1)]
-                                              [static_cast<size_t>(c)],
-                                2);
-    double chord[3];
-    for (int c = 0; c < 3; ++c)
-        chord[c] = (c == 2 ? 1.0 : 0.0) + res.Disp(last, d.b, c) - res.Disp(last, d.a, c);
-    const double l = std::sqrt(chord[0] * chord[0] + chord[1] * chord[1] + chord[2] * chord[2]);
-    const double depth = std::max(0.0, -(gap + res.Disp(last, d.a, 2)));
-    const double stored = 0.5 * rod * (l - 1) * (l - 1) + 0.5 * k * depth * depth;
+    const double kinetic = StateEnergy(d, res, last, 0, 0, mass, gap);
+    const double stored = StateEnergy(d, res, last, rod, k, mass, gap) - kinetic;
     const double created = kinetic + stored - 0.5 * mass * v0 * v0;
     const std::vector<double> line = LastEnergyLine(r.log);
     ASSERT_GE(line.size(), 8u);
@@ -236,4 +244,50 @@ TEST(NonlinearImpact, CorotationalBeamStoresTheEnergyOfItsDeformation) {
     const std::vector<double> line = LastEnergyLine(r.log);
     ASSERT_GE(line.size(), 8u);
     EXPECT_NEAR(line[3], 0.5 * P * P / k, 2e-3 * 0.5 * P * P / k);
+}
+
+// The soft rod of the first test dropped from 0.01 m at 1 m/s onto the
+// contact of 2e5 N/m, to t = 0.2 s: an elastic impact keeps its energy, ½ m
+// v0² = 1 J. At a fine step either method ends with that energy within 5 %
+// (the state's energy worked out from the results) and "Analysis OK".
+// Central differences at 0.95 of the contact's stable step and Newmark at
+// 5 ms (the contact lasts 7 ms) end far from it: the run still writes its
+// results, but the status line warns that the energy balance is off,
+// naming it (the rebound was at 0.51 and 1.11 of the entry speed, and the
+// status said "Analysis OK").
+TEST(NonlinearImpact, CoarseStepThatSpoilsTheImpactIsAWarning) {
+    const double mass = 2, v0 = 1, gap = 0.01, k = 2e5, rod = 2000;
+    const double energy = 0.5 * mass * v0 * v0, contactLimit = 2 / std::sqrt(k / (mass / 2));
+    const Drop d = FallingRod(rod, k, mass, v0, gap);
+    struct Case {
+        int method;
+        double dt;
+        bool spoilt;
+    };
+    for (const Case c : {Case{CentralDifferences, 0.05 * contactLimit, false},
+                         Case{CentralDifferences, 0.95 * contactLimit, true}, Case{Newmark, 2e-4, false},
+                         Case{Newmark, 5e-3, true}}) {
+        SCOPED_TRACE(std::string(c.method == Newmark ? "Newmark" : "central differences") + " at " +
+                     std::to_string(c.dt) + " s");
+        const int steps = static_cast<int>(0.2 / c.dt);
+        Params p = Dynamics(c.method, c.dt, steps, steps);
+        const ModuleRun r = RunText(d.m.Text(), p);
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        ASSERT_EQ(r.results.displacements.size(), 1u);
+        EXPECT_GT(r.results.Disp(0, d.a, 2), -gap); // it has risen again
+        const double error = StateEnergy(d, r.results, 0, rod, k, mass, gap) / energy - 1;
+        if (!c.spoilt) {
+            EXPECT_LT(std::fabs(error), 0.05);
+            EXPECT_EQ(r.outcome.message, "Analysis OK");
+            continue;
+        }
+        EXPECT_GT(std::fabs(error), 0.05);
+        EXPECT_EQ(r.outcome.message.rfind("Warning: the energy balance is off by ", 0), 0u)
+            << r.outcome.message;
+        EXPECT_NE(r.outcome.message.find("the time step r1 = "), std::string::npos) << r.outcome.message;
+        // In Polish too.
+        p.i[16] = 0;
+        const ModuleRun pl = RunText(d.m.Text(), p);
+        EXPECT_EQ(pl.outcome.message.rfind("Uwaga: bilans energii odbiega o ", 0), 0u) << pl.outcome.message;
+    }
 }

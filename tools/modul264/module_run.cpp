@@ -10,8 +10,8 @@
 #include "io/results_writer.h"
 #include "io/run_environment.h"
 #include "io/run_parameters.h"
-#include "io/text_format.h"
 #include "io/signal_guard.h"
+#include "io/text_format.h"
 #include "io/value_range.h"
 #include "model.h"
 
@@ -191,21 +191,31 @@ void LogStageTimes(const StageTimes& st, bool spectrum, double computeWall, RunT
     log.Line("Zapis wyników " + Fixed(t.write, 2) + " s", "Results written in " + Fixed(t.write, 2) + " s");
 }
 
-// Results that hold steps out of equilibrium are no plain success: the
-// status line says so, and the program shows it as a warning.
-void WarnUnconverged(const UnconvergedSteps& u, const RunParameters& params, const Log& log,
-                     RunOutcome& out) {
-    if (u.count <= 0) return;
-    const std::string r = Number(u.largest, "%.3g");
-    const std::string n = std::to_string(u.count);
-    const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
-                           " (pierwszy: " + u.firstPl + "; największe residuum " + r +
-                           "); ich zestawy wyników oznaczono NIEZBIEZNY: nie są stanem równowagi";
-    const std::string en =
-        "Warning: " + n + " steps did not converge and were accepted (the first: " + u.firstEn +
-        "; largest residual " + r + "); their result sets are marked NOT CONVERGED: they are no equilibrium";
-    log.Line(pl, en);
-    out.message = params.Language() == 1 ? en : pl;
+// Results that hold steps out of equilibrium, or whatever else the
+// analysis warns of, are no plain success: the status line says so, and
+// the program shows it as a warning.
+void Warn(const StageTimes& st, const RunParameters& params, const Log& log, RunOutcome& out) {
+    std::string line;
+    const auto add = [&](const std::string& pl, const std::string& en) {
+        log.Line(pl, en);
+        line += (line.empty() ? "" : ". ") + (params.Language() == 1 ? en : pl);
+    };
+    const UnconvergedSteps& u = st.unconverged;
+    if (u.count > 0) {
+        const std::string r = Number(u.largest, "%.3g");
+        const std::string n = std::to_string(u.count);
+        const std::string pl = "Uwaga: kroków bez zbieżności przyjętych mimo to: " + n +
+                               " (pierwszy: " + u.firstPl + "; największe residuum " + r +
+                               "); ich zestawy wyników oznaczono NIEZBIEZNY: nie są stanem równowagi";
+        const std::string en = "Warning: " + n +
+                               " steps did not converge and were accepted (the first: " + u.firstEn +
+                               "; largest residual " + r +
+                               "); their result sets are marked NOT CONVERGED: they are no equilibrium";
+        add(pl, en);
+    }
+    for (const auto& w : st.warnings)
+        add(w[0], w[1]);
+    if (!line.empty()) out.message = line;
 }
 
 // The status file goes beside the results file; without a results path,
@@ -265,7 +275,7 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
         LogStageTimes(st, kind == AnalysisKind::Spectrum, computeWall, t, log);
         out.code = CodeOk;
         out.message = params.Language() == 1 ? "Analysis OK" : "Analiza OK";
-        WarnUnconverged(st.unconverged, params, log, out);
+        Warn(st, params, log, out);
     } catch (const ModuleError& e) {
         out.code = e.Code();
         out.message = e.Text(haveParams ? params.Language() : 0);

@@ -12,6 +12,7 @@
 #include "solvers/unstiffened.h"
 
 #include <Eigen/Dense>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,6 +59,10 @@ struct StageTimes {
     long steps = 0;                  // time steps of a dynamics run; solve is their time
     std::vector<int> stepIterations; // equilibrium iterations of each load step (nonlinear statics)
     UnconvergedSteps unconverged;
+    // Other reasons a run that wrote its results is no plain success (an
+    // energy balance far off), each its status line's text in Polish and
+    // English: the run ends with code 0 and these instead of "Analysis OK".
+    std::vector<std::array<std::string, 2>> warnings;
 };
 
 // The model with its freedoms numbered and its stiffness assembled (upper

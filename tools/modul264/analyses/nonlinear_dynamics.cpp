@@ -34,6 +34,7 @@
 #include "io/results_writer.h"
 #include "io/text_format.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,13 @@ class Recorder {
         const double balance =
             kinetic - e.initialKinetic + internal - e.initialElastic + e.damping - e.external;
         const double t = run_.Time(step);
+        const double energy = std::max(e.initialKinetic + e.initialElastic + std::fabs(e.external),
+                                       kinetic + internal + std::fabs(e.damping));
+        largestEnergy_ = std::max(largestEnergy_, energy);
+        if (std::fabs(balance) > std::fabs(worstBalance_) || !std::isfinite(balance)) {
+            worstBalance_ = balance;
+            worstTime_ = t;
+        }
         // Energies and works are in the model's force unit times its length
         // unit (kN·m for a model in kN and m): the module does not know the
         // units, so it names them thus instead of calling them joules.
@@ -125,12 +133,37 @@ class Recorder {
 
     size_t Kept() const { return steps_.size(); }
 
+    // A balance off by more than `EnergyShare` of the largest energy the
+    // run held (the initial energy with the external work, or the kinetic,
+    // internal and damping energy of a written step) means the time step
+    // spoiled the motion (an impact integrated too coarsely rebounds at
+    // half or at more than its speed): the run's status line warns of it,
+    // naming the step r1, the time and both energies.
+    void WarnOfBalance(StageTimes& times) const {
+        constexpr double EnergyShare = 0.05;
+        if (!(std::fabs(worstBalance_) > EnergyShare * largestEnergy_)) return;
+        const std::string share =
+            largestEnergy_ > 0 ? Number(100 * std::fabs(worstBalance_) / largestEnergy_, "%.3g") : "?";
+        const std::string at = Number(worstTime_), r1 = Number(run_.dt), balance = Number(worstBalance_),
+                          energy = Number(largestEnergy_), limit = Number(100 * EnergyShare, "%.3g");
+        times.warnings.push_back(
+            {"Uwaga: bilans energii odbiega o " + share + " % największej energii ruchu (ponad " + limit +
+                 " %; t = " + at + " s: bilans " + balance + " przy energii " + energy +
+                 " [siła × długość modelu]): krok całkowania r1 = " + r1 +
+                 " s jest za duży dla tego ruchu i wyniki są obarczone tym błędem",
+             "Warning: the energy balance is off by " + share + " % of the motion's largest energy (above " +
+                 limit + " %; t = " + at + " s: balance " + balance + " of the energy " + energy +
+                 " [model force × length]): the time step r1 = " + r1 +
+                 " s is too coarse for this motion and the results carry that error"});
+    }
+
   private:
     const AssembledModel& a_;
     const DynamicsRun& run_;
     const Log& log_;
     size_t next_ = 0;
     std::vector<StoredStep> steps_;
+    double largestEnergy_ = 0, worstBalance_ = 0, worstTime_ = 0;
 };
 
 // Writes the steps kept so far (up to step `upTo`) and stops the run with
@@ -375,6 +408,7 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
                  Number(static_cast<double>(totalIterations) / run.steps) + " a step), steps cut " +
                  Num(cutSteps) + ", factorisations " + Num(newmark.Engine().Factorisations()));
     rec.Write(out, title);
+    rec.WarnOfBalance(times);
 }
 
 // -------------------------------------------------- central differences
@@ -516,6 +550,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
     times.steps = run.steps;
     times.solve = Since(t0);
     rec.Write(out, title);
+    rec.WarnOfBalance(times);
 }
 
 } // namespace

@@ -35,9 +35,7 @@ IterationOptions IterationOptionsOf(const RunParameters& p) {
     return o;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void CheckTolerance(const RunParameters& p) {
     if (p.r[6] > 0 && p.r[6] < SmallestTolerance)
@@ -74,6 +72,15 @@ std::array<std::string, 2> DescribeFailure(const IterationReport& r, double tole
     case IterationReport::Stalled:
         return {"residuum sił przestało maleć przy " + res + " (r6 = " + tol + ")",
                 "the residual of the forces stopped falling at " + res + " (r6 = " + tol + ")"};
+    case IterationReport::Runaway:
+        return {"przemieszczenie uciekło: " + Number(r.multiple, "%.3g") +
+                    " razy większe od sprężystego pod tym samym obciążeniem (granica " +
+                    Number(RunawayMultiple, "%.3g") + "), ponad " + Number(100 * RunawayShareOfSize, "%.3g") +
+                    " % rozmiaru modelu: to nie jest stan równowagi (obciążenie ponad nośnością graniczną)",
+                "the displacement ran away: " + Number(r.multiple, "%.3g") +
+                    " times the elastic one under the same loads (limit " + Number(RunawayMultiple, "%.3g") +
+                    "), above " + Number(100 * RunawayShareOfSize, "%.3g") +
+                    " % of the model's size: no equilibrium (a load past the limit load)"};
     case IterationReport::Converged:
         break;
     }

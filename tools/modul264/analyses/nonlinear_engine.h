@@ -40,14 +40,26 @@ constexpr double SmallestTolerance = 1e-13;
 // Refuses (code 6, naming r6) a tolerance below it.
 void CheckTolerance(const RunParameters& p);
 
+// A state of the nonlinear statics whose largest translation is above
+// `RunawayMultiple` times the elastic one under the same loads, and above
+// `RunawayShareOfSize` of the model's size, has run away: in small
+// displacements and material nonlinearity no structure is that soft short
+// of its limit (a coarse mesh that carries a little past its limit flows
+// on by a third of its size), so the step has not converged.
+constexpr double RunawayMultiple = 100, RunawayShareOfSize = 0.01;
+
 // How the last iteration of an increment ended: converged, or which test
 // failed. `residual` is the out-of-balance forces over the loads,
 // `correction` the last correction over the displacement, `element` the
-// first element whose forces are no longer numbers (0: none).
+// first element whose forces are no longer numbers (0: none), `multiple`
+// the largest translation over the elastic one under the same loads of a
+// state whose displacement ran away (its forces balanced, but no
+// equilibrium of small displacements: a mesh that carries a little past its
+// limit load flows on without bound).
 struct IterationReport {
-    enum End { Converged, Force, Correction, Indefinite, NotFinite, Stalled };
+    enum End { Converged, Force, Correction, Indefinite, NotFinite, Stalled, Runaway };
     End end = Converged;
-    double residual = 0, correction = 0;
+    double residual = 0, correction = 0, multiple = 0;
     int element = 0;
 };
 // The failed test in words, for the log and the messages: [0] Polish,
@@ -87,6 +99,12 @@ class NonlinearEngine {
     // an increment whose residual has stopped falling ends as not converged.
     bool Iterate(const Eigen::VectorXd& ext, double& residual, int& used);
     const IterationReport& Report() const { return report_; }
+    // A converged state that the caller finds no equilibrium after all: its
+    // displacement ran away to `multiple` times the elastic one.
+    void RejectAsRunaway(double multiple) {
+        report_.end = IterationReport::Runaway;
+        report_.multiple = multiple;
+    }
     void Commit();
     void Revert();
 

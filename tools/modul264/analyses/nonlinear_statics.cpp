@@ -18,14 +18,20 @@
 #include "analyses/analysis.h"
 #include "analyses/nonlinear_engine.h"
 #include "analyses/step_control.h"
+#include "elements/nonlinear_model.h"
 #include "elements/plastic_bars.h"
 #include "io/messages.h"
 #include "io/results_writer.h"
 #include "io/text_format.h"
+#include "io/value_range.h"
 #include "materials/continuum_plasticity.h"
+#include "solvers/linear_solver.h"
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace modul {
 
@@ -74,17 +80,85 @@ struct StoredSet {
     std::vector<size_t> at; // per element, into values
 };
 
+// The load case of a scheme's loads in the nonlinear statics.
+LoadCase CaseOf(const LoadScheme& sc) {
+    LoadCase lc;
+    lc.scheme = &sc;
+    lc.thermal = sc.code == SchemeTemperature;
+    lc.penalty = true;
+    return lc;
+}
+
+// The elastic structure's largest translation under each scheme's whole
+// loads, which tells a state that ran away (RunawayMultiple). Only a model
+// in small displacements whose nonlinearity is its material's has it: a
+// large-displacement, P-Delta, contact, spring-curve or free-moving element
+// may take displacements no elastic solution foresees (a column past its
+// buckling load, a string, a body on its contact). The elastic matrix is
+// factorised once here and let go before the steps begin.
+class RunawayReference {
+  public:
+    explicit RunawayReference(const AssembledModel& a) : a_(a), size_(ModelSize(a.model)) {
+        for (int e = 1; e <= a.model.elementCount; ++e)
+            for (int kind : {KindGeometric, KindContact, KindPDelta, KindSpring, KindFreeMotion})
+                if (NonlinearEntryOfKind(a.model, a.model.Elem(e), kind)) return;
+        std::unique_ptr<LinearSolver> factor;
+        try {
+            StageTimes scratch;
+            factor = Factorize(a, a.k, scratch);
+        } catch (const ModuleError&) {
+            return; // the steps' own tangent names the mechanism
+        }
+        Eigen::VectorXd f(a.map.equations), u(a.map.equations);
+        for (const LoadScheme& sc : a.model.schemes) {
+            if (sc.code == SchemeMasses) continue;
+            f.setZero();
+            AddCaseLoads(a, CaseOf(sc), f.data());
+            factor->Solve(f.data(), u.data());
+            elastic_[&sc] = LargestTranslation(u);
+        }
+    }
+
+    // The multiple of the elastic translation under λ times the scheme's
+    // loads that the translations x reach, when they ran away; else 0.
+    double Multiple(const LoadScheme& sc, double lambda, const Eigen::VectorXd& x) const {
+        const auto it = elastic_.find(&sc);
+        if (it == elastic_.end()) return 0;
+        const double reached = LargestTranslation(x), elastic = lambda * it->second;
+        if (!(reached > RunawayShareOfSize * size_ && reached > RunawayMultiple * elastic)) return 0;
+        return elastic > 0 ? reached / elastic : INFINITY;
+    }
+
+  private:
+    double LargestTranslation(const Eigen::VectorXd& x) const {
+        double largest = 0;
+        for (Eigen::Index q = 0; q < x.size(); ++q)
+            if (a_.map.owner[static_cast<size_t>(q)] % 6 < 3) largest = std::max(largest, std::fabs(x[q]));
+        return largest;
+    }
+
+    const AssembledModel& a_;
+    const double size_;
+    std::map<const LoadScheme*, double> elastic_;
+};
+
 // Advances the committed state from λ0 to λ1 under λ f (added to `base`
 // when given); false when the step did not converge and the run stops
 // (`report` says why). A step accepted without converging (i6 > 0) is
-// counted by the controller and sets `accepted`.
+// counted by the controller and sets `accepted`. `runaway` (when given)
+// gives the multiple of the elastic displacement a converged state at λ
+// ran away to (0: none): such a state did not converge.
 bool Advance(NonlinearEngine& engine, StepController& control, const Log& log, int scheme, int step,
              double l0, double l1, const Eigen::VectorXd& f, IterationReport& report, StageTimes& times,
-             bool& accepted, const Eigen::VectorXd* base = nullptr) {
+             bool& accepted, const Eigen::VectorXd* base = nullptr,
+             const std::function<double(double)>& runaway = {}) {
     const auto attempt = [&](double at, double h, double& residual, int& used) {
         const Eigen::VectorXd ext =
             base ? Eigen::VectorXd(*base + (at + h) * f) : Eigen::VectorXd((at + h) * f);
-        return engine.Iterate(ext, residual, used);
+        if (!engine.Iterate(ext, residual, used)) return false;
+        const double multiple = runaway ? runaway(at + h) : 0;
+        if (multiple > 0) engine.RejectAsRunaway(multiple);
+        return multiple == 0;
     };
     const auto where = [&](double end) -> std::array<std::string, 2> {
         return {"Schemat " + Num(scheme) + ", krok " + Num(step) + " (λ = " + CommaNumber(end) + ")",
@@ -165,6 +239,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
                            ResultsWriter& out) {
     CheckTolerance(p);
     const Options o = OptionsOf(p, log);
+    const RunawayReference runaway(a);
     NonlinearEngine engine(a, o.it, log, times);
     StepController control(engine, o.it, log, times.unconverged);
     std::vector<StoredSet> sets;
@@ -175,10 +250,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
                      "Scheme " + Num(sc.number) + " holds masses: nonlinear statics leaves it out");
             continue;
         }
-        LoadCase lc;
-        lc.scheme = &sc;
-        lc.thermal = sc.code == SchemeTemperature;
-        lc.penalty = true;
+        const LoadCase lc = CaseOf(sc);
         Eigen::VectorXd f = Eigen::VectorXd::Zero(a.map.equations);
         AddCaseLoads(a, lc, f.data());
         engine.Reset();
@@ -218,8 +290,11 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
             IterationReport report;
             bool accepted = false;
+            const auto runawayAt = [&](double lambda) {
+                return runaway.Multiple(sc, lambda, engine.Displacements());
+            };
             if (!Advance(engine, control, log, sc.number, k, l0, l1, f, report, times, accepted,
-                         base.size() ? &base : nullptr)) {
+                         base.size() ? &base : nullptr, runawayAt)) {
                 WriteSets(a, sets, o.steps, log, out);
                 out.Finish();
                 const int n = static_cast<int>(sets.size());

@@ -11,6 +11,7 @@ StepOutcome StepController::Advance(double from, double to, double size, double 
                                     const Keep& keep) {
     StepOutcome out;
     double at = from, worst = 0;
+    std::array<std::string, 2> firstWhy; // the test the first try accepted failed
     while (at < to - slack) {
         const double h = std::min(size, to - at);
         double residual = 0;
@@ -38,6 +39,7 @@ StepOutcome StepController::Advance(double from, double to, double size, double 
             log_.Line(name[0] + ": brak zbieżności, krok przyjęto; " + why[0],
                       name[1] + ": not converged, the step is accepted; " + why[1]);
             if (!out.accepted || !(residual <= worst)) worst = residual;
+            if (!out.accepted) firstWhy = why;
             out.accepted = true;
         }
         if (keep)
@@ -47,7 +49,7 @@ StepOutcome StepController::Advance(double from, double to, double size, double 
         at += h;
     }
     if (out.accepted) {
-        unconverged_.Add(label[0], label[1], worst);
+        unconverged_.Add(label[0] + ": " + firstWhy[0], label[1] + ": " + firstWhy[1], worst);
         mark_ = true;
     }
     return out;

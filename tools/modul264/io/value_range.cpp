@@ -112,6 +112,19 @@ void CheckValueRanges(const Model& m) {
     CheckNonlinearValueRanges(m);
 }
 
+double ModelSize(const Model& m) {
+    double size = 0;
+    for (int k = 0; k < 3 && m.nodeCount > 0; ++k) {
+        double lo = m.Coord(1)[k], hi = lo;
+        for (int n = 2; n <= m.nodeCount; ++n) {
+            lo = std::min(lo, m.Coord(n)[k]);
+            hi = std::max(hi, m.Coord(n)[k]);
+        }
+        size = std::max(size, hi - lo);
+    }
+    return size;
+}
+
 void CheckNonlinearValueRanges(const Model& m) {
     // Section 10: every cell of every entry (a name is written as its
     // negative ordinal, which the range holds).
@@ -129,15 +142,7 @@ void CheckNonlinearValueRanges(const Model& m) {
     // A contact's stiffness times the model's size: the force of a
     // penetration as deep as the model is wide, a stiffness product as E A
     // is for a bar.
-    double size = 0;
-    for (int k = 0; k < 3 && m.nodeCount > 0; ++k) {
-        double lo = m.Coord(1)[k], hi = lo;
-        for (int n = 2; n <= m.nodeCount; ++n) {
-            lo = std::min(lo, m.Coord(n)[k]);
-            hi = std::max(hi, m.Coord(n)[k]);
-        }
-        size = std::max(size, hi - lo);
-    }
+    const double size = ModelSize(m);
     for (size_t i = 0; i < m.nonlinear.size(); ++i) {
         const double force = m.nonlinear[i].cell[1] * size;
         if (m.nonlinear[i].kind == KindContact && !SingleRange(force))

@@ -30,6 +30,9 @@ void CheckValueRanges(const Model& m);
 // with E, named by the element and the section).
 void CheckNonlinearValueRanges(const Model& m);
 
+// The model's size: the largest extent of its nodes along an axis.
+double ModelSize(const Model& m);
+
 // Group names become lines of their own in the results, where a line that
 // begins with "$" or "%%%%" would be read as a section mark: refused with
 // code 6 naming the group.
