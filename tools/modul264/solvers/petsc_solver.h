@@ -1,7 +1,8 @@
 #pragma once
 // PETSc's solvers of the linear statics: conjugate gradients or minimal
-// residuals with algebraic multigrid (GAMG; on several processes BDDC when
-// PETSC_OPTIONS ask for it), and MUMPS's Cholesky factor.
+// residuals with algebraic multigrid (GAMG, or BoomerAMG for a frame of
+// bars; on several processes BDDC when PETSC_OPTIONS ask for it), and
+// MUMPS's Cholesky factor.
 //
 // - `PetscEquations` solves over a matrix PETSc holds by rows on the
 //   processes of a run: the shares' statics (distributed_statics.h) use it
@@ -36,9 +37,17 @@ class Log;
 
 // How the equations are solved: a Cholesky factor by MUMPS, or a Krylov
 // solver (conjugate gradients, or minimal residuals) with algebraic
-// multigrid or, on several processes, balancing domain decomposition.
+// multigrid (GAMG; for a frame of bars hypre's BoomerAMG,
+// solvers/petsc_preconditioner.h) or, on several processes, balancing
+// domain decomposition.
 struct PetscSetting {
     bool iterative = false, cg = true, bddc = false;
+    bool frame = false; // a frame of bars: the nodal multigrid
+    // GAMG's coarse operators on several processes formed all at once
+    // (-matptap_via allatonce: the least memory) rather than by the
+    // scalable product (a third of the set-up's time); ForecastMemory
+    // chooses.
+    bool productsAtOnce = true;
     int bs = 6; // freedoms a node
     double rtol = 1e-8;
     int maxit = 10000;
@@ -63,8 +72,9 @@ double SecondsSince(std::chrono::steady_clock::time_point since);
 void RefuseRigidMotion(const std::vector<VecHolder>& modes, Mat a);
 
 // The matrix and the preconditioner of the processes of this machine
-// against the memory it has free (code 10).
-void ForecastMemory(Mat a, const Layout& l, bool iterative);
+// against the memory it has free (code 10); chooses how GAMG forms its
+// coarse operators on several processes (`s.productsAtOnce`).
+void ForecastMemory(Mat a, const Layout& l, PetscSetting& s);
 
 class PetscEquations {
   public:
@@ -83,7 +93,8 @@ class PetscEquations {
     void SetUp(Mat a, PetscSetting& s, const Log& say, const std::function<Mat(PetscSetting&)>& prepare = {});
     // Solves a x = b from zero; a solve that failed is refused.
     SolveFigures Solve(Vec b, Vec x);
-    // "MUMPS", "GAMG", "BDDC" or the preconditioner PETSC_OPTIONS chose.
+    // "MUMPS", or the preconditioner the module chose: "GAMG", "BoomerAMG"
+    // or "BDDC".
     const std::string& Method() const { return method_; }
 
   private:
