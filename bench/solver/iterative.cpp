@@ -45,8 +45,7 @@ void IterativeFull(const std::string& name, const std::string& text, const std::
 }
 
 // Preconditioner settings on the same model and processes, in the same run:
-// the module's choice (GAMG, or BoomerAMG for a frame of bars), GAMG with
-// other thresholds and smoothers,
+// GAMG as the module sets it, GAMG with other thresholds and smoothers,
 // hypre's BoomerAMG with nodal coarsening, and on several processes the
 // additive Schwarz of one subdomain a process with direct subdomain solves.
 void PreconditionerCompare(const std::string& name, const std::string& text, int processes,
@@ -56,7 +55,7 @@ void PreconditionerCompare(const std::string& name, const std::string& text, int
         std::string options;
     };
     std::vector<Choice> choices = {
-        {"module", ""},
+        {"gamg", ""},
         {"gamg_threshold_0.02", "-pc_gamg_threshold 0.02"},
         {"gamg_threshold_0.05", "-pc_gamg_threshold 0.05"},
         {"gamg_no_square_graph", "-pc_gamg_square_graph 0"},

@@ -558,12 +558,9 @@ TEST_P(SameResults, AsTheDirectSolveOnOneProcess) {
             ASSERT_EQ(r.run.outcome.code, 0) << what << ": " << r.run.outcome.message;
             ExpectSameResults(direct.results, r.run.results, what);
             if (processes == 1) continue;
-            // A frame of bars takes the nodal multigrid.
             const std::string solver = c.solver == 0 ? "rozkład Cholesky'ego (MUMPS)"
                                        : *c.petsc    ? "gradienty sprzężone, uwarunkowanie bddc"
-                                       : kind == "frame"
-                                           ? "gradienty sprzężone, uwarunkowanie hypre boomeramg"
-                                           : "gradienty sprzężone, uwarunkowanie gamg";
+                                                     : "gradienty sprzężone, uwarunkowanie gamg";
             EXPECT_NE(r.log.find("Rozwiązywacz: " + solver), std::string::npos) << what << ":\n" << r.log;
             if (c.solver == 0) {
                 EXPECT_EQ(r.log.find("Prognoza rozkładu (MUMPS, rozkład na dysku)") != std::string::npos,

@@ -213,7 +213,7 @@ inline void ExpectSolverAsked(const Params& p, int processes, const ModuleRun& r
             EXPECT_TRUE(asked == 3 ? cg : minres) << "asked for solver " << asked << ": " << line;
         }
     } else if (asked == 3 || asked == 4) {
-        EXPECT_TRUE(ordering == "GAMG" || ordering == "BoomerAMG" || ordering == "BDDC")
+        EXPECT_TRUE(ordering == "GAMG" || ordering == "BDDC")
             << "asked for solver " << asked << ", solved with the ordering " << ordering;
     }
 }

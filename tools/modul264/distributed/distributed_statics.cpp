@@ -8,7 +8,6 @@
 #include "io/messages.h"
 #include "io/results_writer.h"
 #include "io/text_format.h"
-#include "solvers/petsc_preconditioner.h"
 #include "solvers/petsc_solver.h"
 #include "solvers/unstiffened.h"
 
@@ -213,11 +212,6 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     setting.iterative = p.Solver() == 3 || p.Solver() == 4;
     setting.cg = p.Solver() != 4;
     setting.bs = l.bs;
-    // A frame of bars when every process's share is one: every process
-    // sets up the same preconditioner.
-    int frame = FrameOfBars(m, l.bs) ? 1 : 0;
-    if (size > 1) MPI_Allreduce(MPI_IN_PLACE, &frame, 1, MPI_INT, MPI_MIN, PETSC_COMM_WORLD);
-    setting.frame = frame != 0;
     if (p.SolverNorm() > 0) setting.rtol = p.SolverNorm();
     if (p.SolverIterations() > 0) setting.maxit = p.SolverIterations();
     auto t0 = std::chrono::steady_clock::now();

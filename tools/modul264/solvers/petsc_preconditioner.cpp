@@ -1,8 +1,6 @@
 #include "solvers/petsc_preconditioner.h"
 
 #include "distributed/process_group.h"
-#include "elements/element_table.h"
-#include "model.h"
 
 namespace modul {
 
@@ -64,40 +62,7 @@ void SetMultigrid(PC pc, const PetscSetting& s, bool cg) {
     if (Size() > 1) Default("-matptap_via", s.productsAtOnce ? "allatonce" : "scalable");
 }
 
-// The nodal multigrid of a frame of bars (hypre's BoomerAMG). Smoothed
-// aggregation over the rigid-body modes (GAMG) leaves a frame a dense band
-// of small eigenvalues: its low-energy modes are the bars bending between
-// the joints, the joints' rotations not following their translations as a
-// rigid body's do, and an aggregate's rigid motions interpolate them poorly
-// on every aggregate (on the 25^3 frame 68 to 98 iterations a scheme, the
-// condition number about 86, whatever GAMG's threshold, smoother or
-// coarsening). BoomerAMG builds its interpolation from the matrix itself;
-// coarsening a node's six freedoms together (nodal coarsening 6: the
-// strength of two nodes by the Frobenius norm of their block) with the
-// strength threshold 0.5 leaves three isolated small eigenvalues, which
-// conjugate gradients absorb in a few steps, above a bulk of condition about
-// 8: 26 to 35 iterations a scheme on the 25^3 frame. At most four entries
-// a row of the interpolation keep the coarse levels sparse: a third less
-// memory and the same iterations (34 a scheme at most). The threshold 0.7
-// (42) and HMIS coarsening with extended interpolation (48) missed 40 a
-// scheme (docs/measurements.md, with the iterations by the frame's size).
-void SetNodalMultigrid(PC pc) {
-    Check(PCHYPRESetType(pc, "boomeramg"), "PCHYPRESetType");
-    Default("-pc_hypre_boomeramg_nodal_coarsen", "6");
-    Default("-pc_hypre_boomeramg_strong_threshold", "0.5");
-    Default("-pc_hypre_boomeramg_P_max", "4");
-}
-
 } // namespace
-
-bool FrameOfBars(const Model& m, int bs) {
-    if (bs != 6) return false;
-    for (int e = 1; e <= m.elementCount; ++e) {
-        const ElementFamily f = FamilyOf(m.Elem(e).type);
-        if (f == FamilySurface || f == FamilySolid) return false;
-    }
-    return true;
-}
 
 void ChoosePreconditioner(PC pc, const PetscSetting& s) {
     if (s.bddc) {
@@ -111,10 +76,17 @@ void ChoosePreconditioner(PC pc, const PetscSetting& s) {
         // indefinite on the brick block split in two).
         Default("-pc_bddc_use_faces", "1");
         Default("-pc_bddc_use_change_of_basis", "1");
-    } else if (s.frame) {
-        Check(PCSetType(pc, PCHYPRE), "PCSetType");
-        SetNodalMultigrid(pc);
     } else {
+        // GAMG for every model, frames of bars too. A frame's low-energy
+        // modes are its bars bending between the joints, which no
+        // aggregate's rigid motion interpolates: GAMG takes about 100
+        // iterations a scheme on the grid frames, but as many at 40^3 as at
+        // 25^3. hypre's BoomerAMG with nodal coarsening (a node's six
+        // freedoms together, threshold 0.5, four interpolation entries a
+        // row) builds its interpolation from the matrix and halves the
+        // iterations, but at twice the processor time and three to four
+        // times the memory, and its iterations grow with the frame (35 a
+        // scheme at 25^3, 49 at 40^3; docs/measurements.md).
         Check(PCSetType(pc, PCGAMG), "PCSetType"); // set up by SetMultigrid
     }
 }
@@ -124,11 +96,6 @@ std::string FinishPreconditioner(PC pc, const PetscSetting& s) {
     PCGetType(pc, &type);
     const std::string name = type ? type : "?";
     if (name == PCGAMG) SetMultigrid(pc, s, s.cg);
-    if (name == PCHYPRE) {
-        const char* hypre = nullptr;
-        PCHYPREGetType(pc, &hypre);
-        return name + " " + (hypre ? hypre : "?");
-    }
     return name;
 }
 

@@ -70,16 +70,18 @@ void RefuseRigidMotion(const std::vector<VecHolder>& modes, Mat a) {
 // against the memory it has free: the multigrid's levels, its smoothers and
 // the solver's vectors take about one and a half times the matrix again.
 // GAMG's coarse operators formed by the scalable product in place of all at
-// once hold about the matrix once more (the 400 x 400 shell plate on four
-// processes: the largest process 571 MB against 421 MB, its share of the
-// matrix 155 MB) for a set-up a third as long: they are formed so wherever
-// that forecast takes at most half the free memory of every machine, the
-// half leaving room for the forecast's error and the machine's other work.
+// once hold about the matrix once more (the 400 x 400 shell plate: the
+// largest of four processes 567 MB against 411 MB, its share of the matrix
+// 155 MB; of two 1,076 MB against 770 MB) for a set-up a third as long:
+// they are formed so wherever that forecast takes at most half the free
+// memory of every machine, the half leaving room for the forecast's error
+// and the machine's other work.
 void ForecastMemory(Mat a, const Layout& l, PetscSetting& s) {
     MatInfo info;
     MatGetInfo(a, MAT_LOCAL, &info);
     const double matrix = info.nz_allocated * (sizeof(PetscScalar) + sizeof(PetscInt)) + l.localRows * 16.0;
     const double lean = s.iterative ? matrix * 1.5 + l.localRows * 8.0 * 12 : 0;
+    // With the products all at once, with the scalable product.
     double mine[2] = {lean, lean + matrix}, here[2] = {mine[0], mine[1]};
     if (Size() > 1) {
         MPI_Comm machine;
@@ -337,7 +339,7 @@ void PetscEquations::SetUp(Mat a, PetscSetting& s, const Log& say,
         Check(KSPSetUp(d.ksp.k), "KSPSetUp");
     });
     d.s = s;
-    method_ = !s.iterative ? "MUMPS" : s.bddc ? "BDDC" : s.frame ? "BoomerAMG" : "GAMG";
+    method_ = !s.iterative ? "MUMPS" : s.bddc ? "BDDC" : "GAMG";
     say.Line("Rozwiązywacz: " + choice.pl + ", procesów " + std::to_string(Size()),
              "Solver: " + choice.en + ", processes " + std::to_string(Size()));
 }
@@ -592,7 +594,6 @@ class PetscSolver final : public LinearSolver {
         setting_.iterative = r.method != SolverMethod::Mumps;
         setting_.cg = r.method != SolverMethod::MinimalResiduals;
         setting_.bs = layout_.bs;
-        setting_.frame = r.model && FrameOfBars(*r.model, layout_.bs);
         if (r.residual > 0) setting_.rtol = r.residual;
         if (r.iterations > 0) setting_.maxit = r.iterations;
         iterative_ = setting_.iterative;

@@ -1,8 +1,7 @@
 #pragma once
 // PETSc's solvers of the linear statics: conjugate gradients or minimal
-// residuals with algebraic multigrid (GAMG, or BoomerAMG for a frame of
-// bars; on several processes BDDC when PETSC_OPTIONS ask for it), and
-// MUMPS's Cholesky factor.
+// residuals with algebraic multigrid (GAMG; on several processes BDDC when
+// PETSC_OPTIONS ask for it), and MUMPS's Cholesky factor.
 //
 // - `PetscEquations` solves over a matrix PETSc holds by rows on the
 //   processes of a run: the shares' statics (distributed_statics.h) use it
@@ -37,12 +36,10 @@ class Log;
 
 // How the equations are solved: a Cholesky factor by MUMPS, or a Krylov
 // solver (conjugate gradients, or minimal residuals) with algebraic
-// multigrid (GAMG; for a frame of bars hypre's BoomerAMG,
-// solvers/petsc_preconditioner.h) or, on several processes, balancing
-// domain decomposition.
+// multigrid (GAMG, solvers/petsc_preconditioner.h) or, on several
+// processes, balancing domain decomposition.
 struct PetscSetting {
     bool iterative = false, cg = true, bddc = false;
-    bool frame = false; // a frame of bars: the nodal multigrid
     // GAMG's coarse operators on several processes formed all at once
     // (-matptap_via allatonce: the least memory) rather than by the
     // scalable product (a third of the set-up's time); ForecastMemory
@@ -93,8 +90,7 @@ class PetscEquations {
     void SetUp(Mat a, PetscSetting& s, const Log& say, const std::function<Mat(PetscSetting&)>& prepare = {});
     // Solves a x = b from zero; a solve that failed is refused.
     SolveFigures Solve(Vec b, Vec x);
-    // "MUMPS", or the preconditioner the module chose: "GAMG", "BoomerAMG"
-    // or "BDDC".
+    // "MUMPS", "GAMG", "BDDC" or the preconditioner PETSC_OPTIONS chose.
     const std::string& Method() const { return method_; }
 
   private:
