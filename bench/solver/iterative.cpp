@@ -85,12 +85,13 @@ void PreconditionerCompare(const std::string& name, const std::string& text, int
 }
 
 // The distributed statics on each number of processes: per-process memory,
-// the stages, and the ratios the scaling goals name.
+// the stages, and the ratios the scaling goals name; `petsc` in
+// PETSC_OPTIONS.
 void DistributedScaling(const std::string& name, const std::string& text, const std::vector<int>& processes,
-                        const std::string& dir) {
+                        const std::string& dir, const std::string& petsc) {
     ProgramRun one;
     for (int n : processes) {
-        const ProgramRun r = RunProgram(name + "_np" + std::to_string(n), text, 3, n, dir);
+        const ProgramRun r = RunProgram(name + "_np" + std::to_string(n), text, 3, n, dir, petsc);
         if (n == 1) one = r;
         if (n == 1 || one.code != 0 || r.code != 0) continue;
         const double largest = *std::max_element(r.processMB.begin(), r.processMB.end());
@@ -108,8 +109,11 @@ void DistributedScaling(const std::string& name, const std::string& text, const 
         std::printf("%s.memory_all_processes_np%d_over_np1: %.3f\n", m, n, all / oneMB);
         std::printf("%s.speedup_1_to_%d_compute: %.3f (load average %.2f)\n", m, n,
                     one.Compute() / std::max(r.Compute(), 1e-9), r.load);
-        std::printf("%s.speedup_1_to_%d_work_per_process: %.3f\n", m, n,
-                    oneCpu / std::max(slowest, 1e-9));
+        std::printf("%s.speedup_1_to_%d_work_per_process: %.3f\n", m, n, oneCpu / std::max(slowest, 1e-9));
+        // The strong-scaling goals: the slowest process's processor time at
+        // most 0.6 of one process's on two, 0.35 on four.
+        std::printf("%s.processor_time_slowest_np%d_over_np1: %.3f\n", m, n,
+                    slowest / std::max(oneCpu, 1e-9));
     }
 }
 

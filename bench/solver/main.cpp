@@ -49,7 +49,8 @@
 //   the speed-up and the speed-up of the work per process (the slowest
 //   process's processor time against the single process's); the shares
 //   come from PT-Scotch, or with MODUL_PARTITION=contiguous in the
-//   environment from the contiguous split, for comparing the two.
+//   environment from the contiguous split, for comparing the two; the
+//   first --petsc OPTIONS sets PETSC_OPTIONS for its runs.
 // - assembly: the plate of --plate N shells (500 unless given) assembled
 //   on one process by the one global assembly on its threads, by the same
 //   scatter on one thread, and by the shares' row assembly.
@@ -189,7 +190,9 @@ int main(int argc, char** argv) {
             if (Named("preconditioners"))
                 for (int n : processes)
                     PreconditionerCompare(name, text, n, dir);
-            if (Named("distributed")) DistributedScaling(name, text, processes, dir);
+            if (Named("distributed"))
+                DistributedScaling(name, text, processes, dir,
+                                   extraChoices.empty() ? "" : extraChoices.front());
         }
     }
     if (Named("assembly")) AssemblyCase(plateSize > 0 ? plateSize : small ? 160 : 500);

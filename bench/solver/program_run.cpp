@@ -182,6 +182,7 @@ ProgramRun RunProgram(const std::string& name, const std::string& modelText, int
     std::printf("%s.total_cpu_all_processes: %.3f s\n", n, run.cpu);
     if (solver == 3 || solver == 4) {
         std::printf("%s.iterations: %ld\n", n, run.iterations);
+        std::printf("%s.iterations_most_a_scheme: %ld\n", n, run.schemeIterations);
         std::printf("%s.relative_residual: %.3e\n", n, run.residual);
     }
     std::printf("%s.peak_resident_all_processes: %.1f MB\n", n, run.peakMB);

@@ -169,6 +169,6 @@ void PreconditionerCompare(const std::string& name, const std::string& text, int
 void FrameMillion(const std::string& name, const std::string& text, int solver, const std::string& petsc,
                   const std::vector<int>& processes, const std::string& dir);
 void DistributedScaling(const std::string& name, const std::string& text, const std::vector<int>& processes,
-                        const std::string& dir);
+                        const std::string& dir, const std::string& petsc);
 
 } // namespace solverbench

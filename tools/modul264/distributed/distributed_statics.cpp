@@ -230,7 +230,7 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
     Together([&] {
         modes = RigidBodyModes(m, map, l, a.m, allNodes);
         RefuseRigidMotion(modes, a.m);
-        ForecastMemory(a.m, l, setting.iterative);
+        ForecastMemory(a.m, l, setting);
     });
     times.assemble += SecondsSince(t0);
     cpu[1] = ProcessorSeconds();

@@ -4,6 +4,7 @@
 #include "io/messages.h"
 #include "io/text_format.h"
 #include "solvers/memory_room.h"
+#include "solvers/petsc_preconditioner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,27 +69,39 @@ void RefuseRigidMotion(const std::vector<VecHolder>& modes, Mat a) {
 // The matrix and the preconditioner of the processes of this machine
 // against the memory it has free: the multigrid's levels, its smoothers and
 // the solver's vectors take about one and a half times the matrix again.
-void ForecastMemory(Mat a, const Layout& l, bool iterative) {
+// GAMG's coarse operators formed by the scalable product in place of all at
+// once hold about the matrix once more (the 400 x 400 shell plate: the
+// largest of four processes 567 MB against 411 MB, its share of the matrix
+// 155 MB; of two 1,076 MB against 770 MB) for a set-up a third as long:
+// they are formed so wherever that forecast takes at most half the free
+// memory of every machine, the half leaving room for the forecast's error
+// and the machine's other work.
+void ForecastMemory(Mat a, const Layout& l, PetscSetting& s) {
     MatInfo info;
     MatGetInfo(a, MAT_LOCAL, &info);
     const double matrix = info.nz_allocated * (sizeof(PetscScalar) + sizeof(PetscInt)) + l.localRows * 16.0;
-    double mine = iterative ? matrix * 1.5 + l.localRows * 8.0 * 12 : 0, here = mine;
+    const double lean = s.iterative ? matrix * 1.5 + l.localRows * 8.0 * 12 : 0;
+    // With the products all at once, with the scalable product.
+    double mine[2] = {lean, lean + matrix}, here[2] = {mine[0], mine[1]};
     if (Size() > 1) {
         MPI_Comm machine;
         MPI_Comm_split_type(PETSC_COMM_WORLD, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL, &machine);
-        MPI_Allreduce(&mine, &here, 1, MPI_DOUBLE, MPI_SUM, machine);
+        MPI_Allreduce(mine, here, 2, MPI_DOUBLE, MPI_SUM, machine);
         MPI_Comm_free(&machine);
     }
     const double available = AvailableMemory();
-    if (available > 0 && here > available) {
+    if (available > 0 && here[0] > available) {
         std::string need, have;
-        FormatSizes(here, available, need, have);
+        FormatSizes(here[0], available, need, have);
         throw ModuleError(CodeOutOfMemory,
                           "Za mało pamięci na wielosiatkowe uwarunkowanie: potrzeba " + need + ", dostępne " +
                               have,
                           "Not enough memory for the multigrid preconditioner: it needs " + need + ", " +
                               have + " are available");
     }
+    int roomy = available > 0 && here[1] <= 0.5 * available ? 1 : 0;
+    if (Size() > 1) MPI_Allreduce(MPI_IN_PLACE, &roomy, 1, MPI_INT, MPI_MIN, PETSC_COMM_WORLD);
+    s.productsAtOnce = roomy == 0;
 }
 
 namespace {
@@ -97,104 +110,13 @@ struct SolverChoice {
     std::string pl, en;
 };
 
-// The multigrid threshold of the graph's edges as conjugate gradients use
-// it (SetMultigrid).
-constexpr PetscReal WeakEdge = 0.05;
-
-// The multigrid's settings for shells and solids (frames take the direct
-// solver). Smoothed aggregation: with the rigid-body modes, the multigrid of
-// elasticity. Dropping the graph's edges below 0.05 of their nodes'
-// diagonal made the aggregates follow the stiff directions: on the shell
-// plate a quarter fewer iterations of conjugate gradients than keeping every
-// edge, on the brick block the same (measured, README). Minimal residuals,
-// which watch the preconditioned residual only, then stagnate a little
-// higher above the round-off, so they keep every edge. Nodes of three
-// freedoms (solids alone) are coarsened aggressively on two levels, not one:
-// the bricks' second level, coarsened gently, made a Galerkin product that
-// took most of the set-up (the block 50^3: set-up 40 % shorter, 17
-// iterations in place of 15); on the shell plate it doubled the iterations.
-// Set once PETSC_OPTIONS are read (which would reset the coarsening), each
-// only where they do not name it (for measuring the choices).
-void SetMultigrid(PC pc, bool cg, int bs) {
-    const auto given = [](const char* name) {
-        PetscBool has = PETSC_FALSE;
-        PetscOptionsHasName(nullptr, nullptr, name, &has);
-        return has == PETSC_TRUE;
-    };
-    if (!given("-pc_gamg_agg_nsmooths")) Check(PCGAMGSetNSmooths(pc, 1), "PCGAMGSetNSmooths");
-    PetscReal threshold[] = {WeakEdge};
-    if (cg && !given("-pc_gamg_threshold")) Check(PCGAMGSetThreshold(pc, threshold, 1), "PCGAMGSetThreshold");
-    if (!given("-pc_gamg_aggressive_coarsening") && !given("-pc_gamg_square_graph"))
-        Check(PCGAMGSetAggressiveLevels(pc, bs == 3 ? 2 : 1), "PCGAMGSetAggressiveLevels");
-    // Nodes of six freedoms (shells): three Chebyshev steps on every level
-    // in place of two. The shell plate's iterations grew with its mesh (20
-    // at 300 x 300, 28 at 600 x 600, 50 at 1000 x 1000) because two steps
-    // smooth too little at the finest level, where an element is far
-    // smaller across than the plate is thick; a W-cycle, squaring no graph
-    // and a second prolongator smoothing did not help. The third step cut
-    // the 600 x 600 plate's iterations from 28 to 23 for the same processor
-    // time of the solution (docs/measurements.md).
-    if (bs == 6 && !given("-mg_levels_ksp_max_it"))
-        Check(PetscOptionsSetValue(nullptr, "-mg_levels_ksp_max_it", "3"), "PetscOptionsSetValue");
-    // On several processes the coarse operators (the Galerkin products of
-    // the interpolation and the matrix) are formed all at once, without the
-    // product of the matrix and the interpolation held whole beside them:
-    // PETSc's default kept a third of each process's peak in that product
-    // and its workspace (the plate of 400 x 400 shells on four processes:
-    // the largest process 571 MB, 415 MB all at once; one process, whose
-    // product is sequential, is not changed by it).
-    if (Size() > 1 && !given("-matptap_via"))
-        Check(PetscOptionsSetValue(nullptr, "-matptap_via", "allatonce"), "PetscOptionsSetValue");
-}
-
-// Whether the solver's multigrid keeps every edge of its graph: GAMG, its
-// threshold not named in PETSC_OPTIONS and not yet raised.
-bool WeakEdgesKept(KSP ksp) {
-    PC pc;
-    KSPGetPC(ksp, &pc);
-    PCType type = nullptr;
-    PCGetType(pc, &type);
-    PetscBool given = PETSC_FALSE;
-    PetscOptionsHasName(nullptr, nullptr, "-pc_gamg_threshold", &given);
-    return type && std::string(type) == PCGAMG && !given;
-}
-
-// Sets the multigrid up anew as conjugate gradients have it, without the
-// edges below WeakEdge.
-void DropWeakEdges(KSP ksp, int bs) {
-    PC pc;
-    KSPGetPC(ksp, &pc);
-    Check(PCSetType(pc, PCNONE), "PCSetType");
-    Check(PCSetType(pc, PCGAMG), "PCSetType");
-    Check(PCSetFromOptions(pc), "PCSetFromOptions");
-    SetMultigrid(pc, true, bs);
-    Check(KSPSetUp(ksp), "KSPSetUp");
-}
-
 SolverChoice Configure(KSP ksp, const PetscSetting& s) {
     PC pc;
     KSPGetPC(ksp, &pc);
     SolverChoice c;
     if (s.iterative) {
         Check(KSPSetType(ksp, s.cg ? KSPCG : KSPMINRES), "KSPSetType");
-        if (s.bddc) {
-            // Each subdomain's matrix is factored whole (its interior and,
-            // with the interface's primal constraints, its Neumann problem);
-            // the rigid-body modes join the constraints.
-            Check(PCSetType(pc, PCBDDC), "PCSetType");
-            // Constraints on the faces too, applied by a change of basis:
-            // a subdomain of solids that meets its neighbour in a face
-            // without corners floats without them (its preconditioner came
-            // out indefinite on the brick block split in two). The options
-            // may still set them otherwise.
-            for (const char* name : {"-pc_bddc_use_faces", "-pc_bddc_use_change_of_basis"}) {
-                PetscBool given = PETSC_FALSE;
-                PetscOptionsHasName(nullptr, nullptr, name, &given);
-                if (!given) Check(PetscOptionsSetValue(nullptr, name, "1"), "PetscOptionsSetValue");
-            }
-        } else {
-            Check(PCSetType(pc, PCGAMG), "PCSetType"); // set up by SetMultigrid
-        }
+        ChoosePreconditioner(pc, s);
         Check(KSPSetTolerances(ksp, s.rtol, 1e-300, PETSC_DEFAULT, s.maxit), "KSPSetTolerances");
         // The relative residual of the equations themselves, as r5 asks.
         if (s.cg) Check(KSPSetNormType(ksp, KSP_NORM_UNPRECONDITIONED), "KSPSetNormType");
@@ -207,13 +129,18 @@ SolverChoice Configure(KSP ksp, const PetscSetting& s) {
     }
     // PETSC_OPTIONS may still change the solver (for measuring the choices).
     Check(KSPSetFromOptions(ksp), "KSPSetFromOptions");
-    PCType type;
-    PCGetType(pc, &type);
-    if (s.iterative && type && std::string(type) == PCGAMG) SetMultigrid(pc, s.cg, s.bs);
-    const std::string name = type ? type : "?";
     if (s.iterative) {
+        const std::string name = FinishPreconditioner(pc, s);
         c.pl += ", uwarunkowanie " + name;
         c.en += ", preconditioner " + name;
+        // How GAMG forms its coarse operators over the processes.
+        char via[32] = "";
+        PetscBool set = PETSC_FALSE;
+        PetscOptionsGetString(nullptr, nullptr, "-matptap_via", via, sizeof via, &set);
+        if (name == PCGAMG && Size() > 1 && set) {
+            c.pl += std::string(", iloczyny Galerkina ") + via;
+            c.en += std::string(", Galerkin products ") + via;
+        }
     }
     return c;
 }
@@ -456,7 +383,7 @@ SolveFigures PetscEquations::Solve(Vec b, Vec x) {
     if (s.iterative && !s.cg && reason == KSP_DIVERGED_INDEFINITE_MAT && !d.dropped && WeakEdgesKept(ksp)) {
         d.dropped = true;
         Together([&] {
-            DropWeakEdges(ksp, s.bs);
+            DropWeakEdges(ksp, s);
             Check(VecSet(x, 0.0), "VecSet");
         });
         d.say->Line("Minimalne residua załamały się przy wielosiatkowym uwarunkowaniu z każdą krawędzią: "
@@ -712,7 +639,7 @@ class PetscSolver final : public LinearSolver {
             RefuseRigidMotion(modes_, a_->m);
         }
         PetscSetting s = setting_;
-        ForecastMemory(a_->m, layout_, s.iterative);
+        ForecastMemory(a_->m, layout_, s);
         equations_ = std::make_unique<PetscEquations>();
         equations_->SetUp(a_->m, s, *log_, [this](PetscSetting&) -> Mat {
             if (!modes_.empty()) SetNearNullSpace(modes_, a_->m);

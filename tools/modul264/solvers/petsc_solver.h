@@ -36,9 +36,15 @@ class Log;
 
 // How the equations are solved: a Cholesky factor by MUMPS, or a Krylov
 // solver (conjugate gradients, or minimal residuals) with algebraic
-// multigrid or, on several processes, balancing domain decomposition.
+// multigrid (GAMG, solvers/petsc_preconditioner.h) or, on several
+// processes, balancing domain decomposition.
 struct PetscSetting {
     bool iterative = false, cg = true, bddc = false;
+    // GAMG's coarse operators on several processes formed all at once
+    // (-matptap_via allatonce: the least memory) rather than by the
+    // scalable product (a third of the set-up's time); ForecastMemory
+    // chooses.
+    bool productsAtOnce = true;
     int bs = 6; // freedoms a node
     double rtol = 1e-8;
     int maxit = 10000;
@@ -63,8 +69,9 @@ double SecondsSince(std::chrono::steady_clock::time_point since);
 void RefuseRigidMotion(const std::vector<VecHolder>& modes, Mat a);
 
 // The matrix and the preconditioner of the processes of this machine
-// against the memory it has free (code 10).
-void ForecastMemory(Mat a, const Layout& l, bool iterative);
+// against the memory it has free (code 10); chooses how GAMG forms its
+// coarse operators on several processes (`s.productsAtOnce`).
+void ForecastMemory(Mat a, const Layout& l, PetscSetting& s);
 
 class PetscEquations {
   public:
