@@ -45,6 +45,7 @@ void ApplicationWindows::RestoreAnalysisSettings(ModelStore& store) {
     // The kind list first: its change handler sets the ribbon's groups and
     // the dialog's kind and algorithm list.
     Form2->ComboBox4->setCurrentIndex(v.Kind);
+    Form2->KindAtStart = v.Kind;
     // The ribbon's method and mass buttons set the dialog's lists (and the
     // damping texts of a method): pressed as kept, before the texts.
     for (const AnalysisOptionButton& b : AnalysisOptionButtons()) {

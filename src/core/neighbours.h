@@ -543,6 +543,9 @@ class EditorServices {
     virtual void PrepareNewModel(const std::array<QString, 4>& /*recentCaptions*/) {}
     // After a model file was read: captions, save name, scheme and group lists.
     virtual void ModelRead(const QString& /*path*/, const SchemeControls& /*controls*/) {}
+    // Another model opened or made anew: the analysis kind the program
+    // started with, not the one chosen for the model before it.
+    virtual void StartAnalysisKind() {}
     // Undo of the last operation (the application's error handler).
     virtual void Undelete2() {}
     // "Zapisz model": saves the model (Save As for a model without a name);

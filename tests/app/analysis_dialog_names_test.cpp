@@ -2,8 +2,9 @@
 // the results shown, never computes the model's input as a kind it was not
 // written for, names the current model's files after "Zapisz jako" and
 // "Nowy", keeps the accelerogram field for accelerograms, and leaves no
-// "in progress" in the status bar once a run is refused. A new model has no
-// "Oblicz" before "Gen. MES".
+// "in progress" in the status bar once a run is refused. A new model starts
+// with the kind the program started with, and has no "Oblicz" before
+// "Gen. MES".
 
 #include <gtest/gtest.h>
 
@@ -75,12 +76,15 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     EXPECT_EQ(d.Edit2->text(), p.dir.filePath("Wspornik2.WYN"));
     QTest::mouseClick(d.BitBtn5, Qt::LeftButton); // "Anuluj"
 
-    // "Nowy": no "Oblicz", the new model's input name.
+    // "Nowy": the kind the program started with (no kept settings: linear
+    // statics), no "Oblicz", the new model's input name.
     p.windows.Form1->ShowUnitsForNewModel = [] {};
     p.windows.Form1->New1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.Header.N == 0; }));
+    EXPECT_EQ(f2.ComboBox4->currentIndex(), LinearStatics);
     EXPECT_FALSE(f2.ComputeButtonShown());
     OpenDialog(p);
+    EXPECT_EQ(d.Kind(), LinearStatics);
     EXPECT_EQ(QFileInfo(d.Edit1->text()).fileName(), "Noname1.ZIV");
     QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
 }

@@ -1,7 +1,8 @@
 // The analysis settings as a user leaves them: the kind chosen on the
 // ribbon is the one the analysis dialog opens on, and the kind, the
 // dynamics steps and the nonlinear options chosen in the windows are there
-// again when the program starts anew.
+// again when the program starts anew, and with every model opened or made
+// anew in it.
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,16 @@ TEST(AnalysisSettingsWindows, TheDialogOpensOnTheRibbonsKindAndTheSettingsOutliv
     ASSERT_TRUE(r.Ready) << r.Message.toStdString();
     EXPECT_EQ(r.Parameters.I[2], 4000);
     EXPECT_EQ(r.Parameters.I[5], -350);
+
+    // Another kind chosen for this run's model: a new model starts with the
+    // kind kept, as the program started, not with the one chosen since.
+    QComboBox* kinds = windows.Form2->ComboBox4;
+    kinds->setFocus();
+    QTest::keyClick(kinds, Qt::Key_Home);
+    ASSERT_EQ(kinds->currentIndex(), LinearStatics);
+    windows.Form1->ShowUnitsForNewModel = [] {};
+    windows.Form1->New1->trigger();
+    EXPECT_EQ(kinds->currentIndex(), NonlinearDynamics);
+    EXPECT_EQ(d.Kind(), NonlinearDynamics);
+    windows.Form2->hide();
 }

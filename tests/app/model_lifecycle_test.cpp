@@ -207,8 +207,15 @@ TEST_F(ModelLifecycle, TheNextModelOpensInWindowsAsAFreshStartShowsThem) {
     entry.SetSupport2DTag(5);
     entry.Annot->ShowSupport2D();
     ASSERT_TRUE(entry.Annot->Support2D->isVisible());
-    // "Gen. MES" and what it shows.
+    // A nonlinear kind chosen on the ribbon's list by its keys: its group
+    // comes to the page "Model".
+    QComboBox* kinds = f2.ComboBox4;
+    kinds->setFocus();
+    QTest::keyClick(kinds, Qt::Key_Down);
+    ASSERT_EQ(kinds->currentIndex(), 1);
+    // "Gen. MES" and what it shows: "Oblicz" among it.
     QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    EXPECT_TRUE(f2.ComputeButtonShown());
 
     p.Close();
     // The pointer's read-out over model A went with it.
@@ -225,6 +232,9 @@ TEST_F(ModelLifecycle, TheNextModelOpensInWindowsAsAFreshStartShowsThem) {
     const QStringList differences = Differences(fresh, ShownTexts());
     EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(p.f1.SpeedButton2->isVisible());
+    // The kind the program started with, and no "Oblicz" before "Gen. MES".
+    EXPECT_EQ(kinds->currentIndex(), 0);
+    EXPECT_FALSE(f2.ComputeButtonShown());
 }
 
 TEST_F(ModelLifecycle, TheModelWindowOpensMaximized) {

@@ -210,3 +210,24 @@ TEST(ScreenFit, AWindowFramedLateIsFittedOntoTheScreenAgain) {
     }
     SetFrameReader(nullptr);
 }
+
+// Framed only once the watch's first seconds are over (a machine busy with
+// other work): the window is still fitted when its frame comes.
+TEST(ScreenFit, AWindowFramedAfterSecondsIsStillFittedOntoTheScreen) {
+    test::App();
+    KeepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    lateFrame = {};
+    SetFrameReader(&LateFrame);
+    QWidget w;
+    w.resize(300, 200);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Its bottom on the screen's bottom edge while it has no frame.
+    w.move(area.left() + 40, area.bottom() + 1 - FrameOf(&w).height());
+    QTest::qWait(LateFrameMs + 500);
+    lateFrame = QMargins(4, 24, 4, 4);
+    EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000))
+        << FrameOf(&w).bottom() << " below " << area.bottom();
+    SetFrameReader(nullptr);
+}

@@ -307,6 +307,34 @@ inline QStringList OtherLanguage(const QWidget* window, uint8_t language) {
     return wrong;
 }
 
+// What is wrong with a shown window, one line each: a window of its own
+// whose frame is missing (no title bar to move or close it by) or reaches
+// past the screen's work area, an overlay inside the model window off the
+// screen; texts over each other or cut; texts in the other language.
+inline QStringList WindowFaults(const QWidget* w, uint8_t language) {
+    QStringList faults;
+    const QRect screen = ScreenArea();
+    const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const bool managed =
+        w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+        !w->windowFlags().testAnyFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    if (managed && at == w->geometry()) faults << QStringLiteral("no frame: no title bar");
+    if (!screen.contains(at))
+        faults << QStringLiteral("off the screen: %1,%2 %3×%4 on %5,%6 %7×%8")
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(at.width())
+                      .arg(at.height())
+                      .arg(screen.x())
+                      .arg(screen.y())
+                      .arg(screen.width())
+                      .arg(screen.height());
+    faults << OverlapsAndCuts(w) << CutCells(w);
+    for (const QString& t : OtherLanguage(w, language))
+        faults << QStringLiteral("other language: ") + t;
+    return faults;
+}
+
 // The program's shown windows other than menus and the model window itself.
 inline QList<QWidget*> ShownWindows() {
     QList<QWidget*> out;

@@ -24,13 +24,6 @@ using namespace kelta;
 
 namespace {
 
-// Where a window stands on the screen: the frame of a window of its own,
-// the rectangle of an overlay inside the model window.
-QRect OnScreen(const QWidget* w) {
-    if (w->isWindow()) return w->frameGeometry();
-    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
-}
-
 QList<QWidget*> OwnWindows() {
     QList<QWidget*> out;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -44,25 +37,6 @@ QList<QWidget*> OwnWindows() {
 
 QString Title(const QWidget* w) {
     return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + w->objectName();
-}
-
-// What is wrong with a shown window, one line each.
-QStringList Faults(const QWidget* w, uint8_t language) {
-    QStringList faults;
-    const QRect screen = test::ScreenArea();
-    const QRect at = OnScreen(w);
-    if (!screen.contains(at))
-        faults << QStringLiteral("off the screen: %1,%2 %3×%4 on %5×%6")
-                      .arg(at.x())
-                      .arg(at.y())
-                      .arg(at.width())
-                      .arg(at.height())
-                      .arg(screen.width())
-                      .arg(screen.height());
-    faults << test::OverlapsAndCuts(w) << test::CutCells(w);
-    for (const QString& t : test::OtherLanguage(w, language))
-        faults << QStringLiteral("other language: ") + t;
-    return faults;
 }
 
 // A command of the ribbon (its control's name), of the application menu
@@ -90,7 +64,7 @@ struct Walk : test::RealProgram {
     std::set<const QWidget*> checkedModal;
 
     void Check(const QWidget* w, const char* command) {
-        for (const QString& f : Faults(w, language))
+        for (const QString& f : test::WindowFaults(w, language))
             faults << QStringLiteral("%1 (%2): %3").arg(Title(w), QString::fromLatin1(command), f);
     }
 

@@ -544,6 +544,7 @@ void TForm1::NowyModelOgolny() {
     s.ModelView = 1;
     n_.Editor->SetModelCaption(QString::fromLatin1(NewModelName));
     n_.Editor->PrepareNewModel(RecentCaptions());
+    n_.Editor->StartAnalysisKind();
     n_.Analysis->SetAnalysisInputName(QStringLiteral("Noname1.ZIV"));
 
     ModelHeader& h = store_.Header;
@@ -579,6 +580,7 @@ void TForm1::Open1Click() {
     if (!AskSaveChanges()) return;
     SwitchLanguage(store_.Language);
     if (!OtworzZbiorKelta(true)) return;
+    n_.Editor->StartAnalysisKind();
     AddRecent(ModelPath());
     n_.Editor->ClearInfoLabel();
     RefreshForms();
@@ -605,6 +607,7 @@ void TForm1::RecentClick(int k) {
         if (ModelPath() != previous) SetModelPath(previous);
         return;
     }
+    n_.Editor->StartAnalysisKind();
     if (k > 1) {
         MoveRecentEntryToTop(recent_, k);
         ShowRecentCaptions();

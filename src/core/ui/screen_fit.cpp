@@ -32,14 +32,17 @@ QMargins MarginsOf(const QWidget* w) {
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
 
-// Watches a shown window for LateFrameMs: each time its frame margins differ
-// from those it was last fitted with, it is fitted again (a frame that comes
-// late, or a second frame after the first).
+// Watches a shown window for FrameWatchMs: each time its frame margins
+// differ from those it was last fitted with, it is fitted again (a frame
+// that comes late, or a second frame after the first). It looks often for
+// LateFrameMs after the show and after each change, seldom after that: on a
+// busy machine the window manager frames a window seconds after it is shown,
+// and a frame that came after the watch had ended would leave the window as
+// placed for no frame (its title bar above the screen, its bottom below it).
 class LateFrameWatch : public QObject {
   public:
     explicit LateFrameWatch(QWidget* window) : QObject(window), window_(window) {
         setObjectName(QStringLiteral("LateFrameWatch"));
-        poll_.setInterval(40);
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { Check(); });
         window->installEventFilter(this);
     }
@@ -47,7 +50,8 @@ class LateFrameWatch : public QObject {
         fitted_ = MarginsOf(window_);
         refits_ = 0;
         clock_.start();
-        poll_.start();
+        changed_.start();
+        poll_.start(FastPollMs);
     }
     bool eventFilter(QObject*, QEvent* event) override {
         // The window manager's framing moves the window: looked at at once.
@@ -58,21 +62,32 @@ class LateFrameWatch : public QObject {
     }
 
   private:
+    static constexpr int FastPollMs = 40;
+    static constexpr int SlowPollMs = 250;
     void Check() {
         if (!poll_.isActive()) return;
-        if (!window_->isVisible() || clock_.elapsed() > LateFrameMs || refits_ >= MaxRefits) {
+        if (!window_->isVisible() || refits_ >= MaxRefits) {
             poll_.stop();
             return;
         }
         const QMargins now = MarginsOf(window_);
-        if (now == fitted_) return;
-        fitted_ = now;
-        ++refits_;
-        FitWindowOnScreen(window_);
+        if (now != fitted_) {
+            fitted_ = now;
+            ++refits_;
+            FitWindowOnScreen(window_);
+            changed_.restart();
+            if (poll_.interval() != FastPollMs) poll_.start(FastPollMs);
+            return;
+        }
+        if (clock_.elapsed() > FrameWatchMs)
+            poll_.stop();
+        else if (changed_.elapsed() > LateFrameMs && poll_.interval() != SlowPollMs)
+            poll_.start(SlowPollMs);
     }
     QWidget* window_;
     QTimer poll_;
-    QElapsedTimer clock_;
+    QElapsedTimer clock_;   // since the show
+    QElapsedTimer changed_; // since the show or the frame's last change
     QMargins fitted_;
     int refits_ = 0;
 };

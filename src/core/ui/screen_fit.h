@@ -27,11 +27,14 @@ QRect PlaceClearOf(const QRect& frame, const QRect& keepClear, const QRect& area
 QRect FitBeside(const QRect& frame, const QRect& keepClear, const QRect& area, const QSize& least);
 
 // Installs the keeping on the application, once; later calls do nothing.
-// A window manager may frame a window well after it is shown (later still
-// on a busy machine): for LateFrameMs after a show, each change of the
-// window's frame margins fits the window again, up to MaxRefits times.
+// A window manager may frame a window well after it is shown (seconds later
+// on a busy machine): for FrameWatchMs after a show, each change of the
+// window's frame margins fits the window again, up to MaxRefits times; the
+// margins are looked at often for LateFrameMs after the show and after each
+// change.
 void KeepWindowsOnScreen();
 inline constexpr int LateFrameMs = 2500;
+inline constexpr int FrameWatchMs = 20000;
 inline constexpr int MaxRefits = 4;
 
 // How a window's frame is read: its frame geometry. A test puts a window

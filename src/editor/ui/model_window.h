@@ -137,6 +137,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void SetBandwidthReductionEnabled(bool enabled) override;
     bool BandwidthReductionEnabled() const override;
     void PrepareNewModel(const std::array<QString, 4>& recentCaptions) override;
+    void StartAnalysisKind() override;
     void Undelete2() override;
     void CloseOtherWindows() override;
     // "Cofnij" with its quick-access item, and "Ponów".
@@ -331,6 +332,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     std::function<void(const QStringList&)> AnalysisMethodsHook; // its method list, first item chosen
     QComboBox* ComboBox4 = nullptr;                    // the analysis kind list ("Wybierz rodzaj analizy")
     int ComboBox4Tag = 0;                              // the kind chosen before
+    int KindAtStart = 0; // the kind the program started with (kept between runs), each model's first
     QLabel* Label44 = nullptr;                         // the current scheme's name
     // The side panel's axes labels: Label34 "Siły wewnętrzne" and Label19,
     // the axes the element results are shown in. A double click on either

@@ -156,6 +156,12 @@ void TForm2::ShowAnalysisKind(int item) {
     if (item >= 0 && item < ComboBox4->count()) ComboBox4->setCurrentIndex(item);
 }
 
+void TForm2::StartAnalysisKind() {
+    // Set as the list's own change sets it: the ribbon's groups and the
+    // analysis dialog follow, as they stand at the program's start.
+    ShowAnalysisKind(KindAtStart);
+}
+
 void TForm2::SpinEdit1Change() {
     const int value = SpinEdit1->value();
     const int category = SchemeCategoryHook ? SchemeCategoryHook(value) : -1;

@@ -428,8 +428,17 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
     const bool shown = group->isVisibleTo(group->parentWidget());
     if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
     group->setParent(page);
+    // In the order the groups were made: a group back on its own page
+    // stands where it stood at the start, before the closing stretch at the
+    // latest.
     auto* row = static_cast<QHBoxLayout*>(page->layout());
-    row->insertWidget(row->count() - 1, group);
+    int at = row->count() - 1;
+    for (auto it = std::find(groups_.begin(), groups_.end(), group); it != groups_.end(); ++it)
+        if (const int i = row->indexOf(*it); *it != group && i >= 0) {
+            at = i;
+            break;
+        }
+    row->insertWidget(at, group);
     group->setVisible(shown);
     FitLater();
     return true;
