@@ -283,37 +283,44 @@ TEST(PlasticLimits, OrderTwoLayeredPlateStopsAtTheVonMisesLimit) {
 // with STOP the run ends with code 8 naming the runaway and keeps the sets
 // up to the limit; without it the steps past the limit are marked and the
 // status line is a warning naming the first and its runaway.
-TEST(PlasticLimits, CoarseWallPastItsLimitRunsAwayAndIsNoEquilibrium) {
+// The run with STOP (iterations -30) and without it (30) are tests of their
+// own, so that they run side by side.
+class CoarseWallPastItsLimit : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoarseWallPastItsLimit, RunsAwayAndIsNoEquilibrium) {
     const double limit = CoulombMohrLimit(WallCohesion, WallSinPhi, 2);
     const std::array<double, 10> law = {-3, -10, WallCohesion, 30, 20, 0, 0, 0, 0, 0};
     const int steps = 21;
-    for (const int iterations : {-30, 30}) {
-        SCOPED_TRACE(iterations < 0 ? "with STOP" : "without STOP");
-        Params p = Defaults(steps, 30);
-        p.i[4] = 1;
-        p.i[6] = iterations;
-        TempFolder dir;
-        const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-        WriteFile(in, Cylinder(2, 8, 12, 1.05 * limit, law, {4}).Text());
-        WriteFile(par, p.Text(in, out));
-        const modul::RunOutcome o = modul::RunModule(par, nullptr, true);
-        EXPECT_NE(o.message.find("przemieszczenie uciekło"), std::string::npos) << o.message;
-        ASSERT_TRUE(std::filesystem::exists(out));
-        const testwyn::Results r = testwyn::Read(ReadFile(out));
-        // Sets 1 to 20 reach 1.0 of the limit; set 21 is past it.
-        if (iterations < 0) {
-            EXPECT_EQ(o.code, 8) << o.message;
-            EXPECT_GE(r.displacements.size(), 19u);
-            EXPECT_LE(r.displacements.size(), 20u);
-            continue;
-        }
-        EXPECT_EQ(o.code, 0) << o.message;
-        EXPECT_EQ(o.message.rfind("Uwaga: kroków bez zbieżności przyjętych mimo to: ", 0), 0u) << o.message;
-        ASSERT_EQ(r.displacements.size(), static_cast<size_t>(steps));
-        const auto marked = [&](size_t set) {
-            return r.schemeNames[set].second.find("NIEZBIEZNY / NOT CONVERGED") != std::string::npos;
-        };
-        EXPECT_TRUE(marked(static_cast<size_t>(steps) - 1));
-        EXPECT_FALSE(marked(static_cast<size_t>(steps) - 3));
+    const int iterations = GetParam();
+    Params p = Defaults(steps, 30);
+    p.i[4] = 1;
+    p.i[6] = iterations;
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, Cylinder(2, 8, 12, 1.05 * limit, law, {4}).Text());
+    WriteFile(par, p.Text(in, out));
+    const modul::RunOutcome o = modul::RunModule(par, nullptr, true);
+    EXPECT_NE(o.message.find("przemieszczenie uciekło"), std::string::npos) << o.message;
+    ASSERT_TRUE(std::filesystem::exists(out));
+    const testwyn::Results r = testwyn::Read(ReadFile(out));
+    // Sets 1 to 20 reach 1.0 of the limit; set 21 is past it.
+    if (iterations < 0) {
+        EXPECT_EQ(o.code, 8) << o.message;
+        EXPECT_GE(r.displacements.size(), 19u);
+        EXPECT_LE(r.displacements.size(), 20u);
+        return;
     }
+    EXPECT_EQ(o.code, 0) << o.message;
+    EXPECT_EQ(o.message.rfind("Uwaga: kroków bez zbieżności przyjętych mimo to: ", 0), 0u) << o.message;
+    ASSERT_EQ(r.displacements.size(), static_cast<size_t>(steps));
+    const auto marked = [&](size_t set) {
+        return r.schemeNames[set].second.find("NIEZBIEZNY / NOT CONVERGED") != std::string::npos;
+    };
+    EXPECT_TRUE(marked(static_cast<size_t>(steps) - 1));
+    EXPECT_FALSE(marked(static_cast<size_t>(steps) - 3));
 }
+
+INSTANTIATE_TEST_SUITE_P(PlasticLimits, CoarseWallPastItsLimit, ::testing::Values(-30, 30),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param > 0 ? "WithoutStop" : "WithStop");
+                         });
