@@ -24,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include "quad_mesh.h"
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
@@ -32,6 +31,8 @@
 #include "core/neighbours.h"
 #include "editor/hover_index.h"
 #include "editor/pointer.h"
+#include "platform/processor_set.h"
+#include "quad_mesh.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "view/raster.h"
@@ -157,7 +158,7 @@ bool Compare(const char* name, PointerHandlers& pointer, const Scan& scan, const
         }
     }
     // The agreement at every position, on several threads.
-    const int threads = int(std::max(2u, std::min(6u, std::thread::hardware_concurrency())));
+    const int threads = std::clamp(platform::UsableProcessors(), 2, 6);
     std::vector<int> bad(size_t(threads), -1);
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)

@@ -87,16 +87,10 @@ void WriteAppendedHead(const ModelStore& store, bool objects, int64_t records, R
     c.ResultSetCount = info.Sets;
     ModelHeader header = store.Header;
     if (!objects) header.N = 0;
-    HeadParts parts;
-    parts.Settings = &settings;
-    parts.Counters = &c;
+    HeadParts parts = ModelHeadParts(store, objects, info, settings, c, header, store.Register);
     parts.RecordAt = StoreRecord;
     parts.RecordSource = &store;
     parts.Records = records;
-    parts.Header = &header;
-    TakeModelParts(parts, store, objects);
-    parts.Register = &store.Register;
-    parts.Flags = info.ComponentFlags;
     info.RunIntegers[15] = store.Language;
     WriteHead(w, info, parts);
 }

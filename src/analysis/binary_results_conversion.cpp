@@ -276,16 +276,10 @@ void WriteResultsHead(const TextResultsHead& h, const ModelStore& model, bool ob
     PropertyRegister reg = model.Register;
     for (int g = 1; g <= int(h.GroupNames.size()); ++g)
         reg.GroupName(g) = h.GroupNames[size_t(g - 1)];
-    HeadParts parts;
-    parts.Settings = &settings;
-    parts.Counters = &c;
+    HeadParts parts = ModelHeadParts(model, objects, info, settings, c, header, reg);
     parts.RecordAt = VectorRecord;
     parts.RecordSource = &mesh;
     parts.Records = records;
-    parts.Header = &header;
-    TakeModelParts(parts, model, objects);
-    parts.Register = &reg;
-    parts.Flags = info.ComponentFlags;
     WriteHead(w, info, parts);
     w.Flush();
 }

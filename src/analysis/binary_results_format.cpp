@@ -109,12 +109,19 @@ bool WriteHead(PositionedOut& out, const ResultsFileInfo& info, const HeadParts&
     return out.Ok();
 }
 
-// The head's parts that come from the model: its objects (when the file
-// keeps them), its merge precision and its units.
-void TakeModelParts(HeadParts& parts, const ModelStore& model, bool objects) {
+HeadParts ModelHeadParts(const ModelStore& model, bool objects, const ResultsFileInfo& info,
+                         const SettingsImage& settings, const MeshCounters& counters,
+                         const ModelHeader& header, const PropertyRegister& reg) {
+    HeadParts parts;
+    parts.Settings = &settings;
+    parts.Counters = &counters;
+    parts.Header = &header;
     parts.Objects = objects ? &model : nullptr;
     parts.MergePrecision = model.Settings.MergePrecision;
     parts.Units = {model.Units.ForceUnit, model.Units.LengthUnit, model.Units.TimeUnit};
+    parts.Register = &reg;
+    parts.Flags = info.ComponentFlags;
+    return parts;
 }
 
 bool ReplaceFile(QTemporaryFile& tmp, const QString& target, QString& reason) {

@@ -100,9 +100,13 @@ struct HeadParts {
 // Writes the file's header and the head from h.
 bool WriteHead(PositionedOut& out, const ResultsFileInfo& info, const HeadParts& h);
 
-// The head's parts that come from the model: its objects (when the file
-// keeps them), its merge precision and its units.
-void TakeModelParts(HeadParts& parts, const ModelStore& model, bool objects);
+// A head's parts: the settings, counters, header and register given, the
+// run's component flags, and from the model its objects (when the file keeps
+// them), its merge precision and its units. The records are the caller's to
+// name.
+HeadParts ModelHeadParts(const ModelStore& model, bool objects, const ResultsFileInfo& info,
+                         const SettingsImage& settings, const MeshCounters& counters,
+                         const ModelHeader& header, const PropertyRegister& reg);
 
 // Replaces target by the complete temporary file; the old file stays until
 // the rename, which replaces it in one step.

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace kelta {
 
@@ -239,7 +241,7 @@ class ApplicationWindows {
     // The steel member check and its report page.
     void InstallSteelCheck(ModelStore& store);
     void InstallAnimation(ModelStore& store);
-    void EnableSectionTools(const QStringList& names, bool on);
+    void EnableSectionTools(std::initializer_list<QToolButton*> buttons, bool on);
     void InstallModelView(ModelStore& store); // wiring_model_view.cpp
     // The pointer handlers of the drawing area (wiring_editor.cpp).
     void InstallPointer(ModelStore& store);

@@ -113,14 +113,13 @@ QString LengthUnitText(const ModelStore& store) {
 
 } // namespace
 
-// The section-graph commands by name: "Zgrubny" (SpeedButton110), "Po
-// prostej" (Poprostej1), "Przekrój" (SpeedButton118), "Powierzchniowy"
-// (SpeedButton120) and "Powtórz" (SpeedButton113).
-void ApplicationWindows::EnableSectionTools(const QStringList& names, bool on) {
-    for (const QString& n : names) {
-        if (auto* b = Form2->findChild<QToolButton*>(n)) b->setEnabled(on);
-        if (auto* a = Form2->findChild<QAction*>(n)) a->setEnabled(on);
-    }
+// The section-graph commands: "Po prostej" (Poprostej1) with the buttons
+// given of "Zgrubny" (SpeedButton110), "Przekrój" (SpeedButton118),
+// "Powierzchniowy" (SpeedButton120) and "Powtórz" (SpeedButton113).
+void ApplicationWindows::EnableSectionTools(std::initializer_list<QToolButton*> buttons, bool on) {
+    for (QToolButton* b : buttons)
+        b->setEnabled(on);
+    Form2->Poprostej1->setEnabled(on);
 }
 
 // What the show commands need of the model window.
@@ -135,7 +134,7 @@ ShowCommandHooks ApplicationWindows::ResultShowHooks(ModelStore& store) {
     h.SrodkiElementow = [this, &store] { SrodkiElementow(store, Links, store.Options.ElementDisplacements); };
     h.Repaint = [this] { Form2->Repaint(); };
     h.EnableSectionTools = [this](bool on) {
-        EnableSectionTools({"SpeedButton110", "SpeedButton120", "Poprostej1"}, on);
+        EnableSectionTools({Form2->SpeedButton110, Form2->SpeedButton120}, on);
     };
     h.ForceMode = [this] { Form1->UstawTryb(Force); };
     h.MeshButtonDown = [this] { return Form2->MeshButtonDown(); };
@@ -220,9 +219,8 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
     h.ResultSchemeCount = [this] { return OpenResults->IsOpen() ? OpenResults->Info().Sets : 0; };
     h.OptionsChanged = [this, &store] {
         // The options' boxes follow; their own handlers mirror the palettes.
-        for (auto [name, on] : {std::pair{"CheckBox77", store.Options.Multigraph},
-                                std::pair{"CheckBox8", store.Options.MeshOnMaps}})
-            if (auto* box = PagesDlg->findChild<QCheckBox*>(QString::fromLatin1(name))) box->setChecked(on);
+        PagesDlg->CheckBox77->setChecked(store.Options.Multigraph);
+        PagesDlg->CheckBox8->setChecked(store.Options.MeshOnMaps);
         ResultView->MultiDiagram = store.Options.Multigraph;
     };
     h.SlidePalettesOut = [this] { Palettes->CollapsePalettes(); };
@@ -258,9 +256,9 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
     };
     h.FillChooser = [this] { FillSchemeChooser(ResultView->Chooser, OpenResults->Info().SetNames); };
     h.Tytuly_napisow = ResultCommandHooksFor(store).NodeTitles;
-    h.SectionGraph = [this](bool on) { EnableSectionTools({"SpeedButton110", "Poprostej1"}, on); };
+    h.SectionGraph = [this](bool on) { EnableSectionTools({Form2->SpeedButton110}, on); };
     h.DisableSectionCommands = [this] {
-        EnableSectionTools({"SpeedButton110", "Poprostej1", "SpeedButton113"}, false);
+        EnableSectionTools({Form2->SpeedButton110, Form2->SpeedButton113}, false);
     };
     h.MaxMinSilyWewPrzemRysuj = [this, &store](bool all, int scheme) {
         MaxMinSilyWewPrzemRysuj(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,
@@ -268,9 +266,7 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
     };
     h.Ukladlokalny1Click = [this, &store] {
         AxesSwitchHooks a;
-        a.AxesLabel = [this](const QString& text) {
-            if (auto* l = Form2->findChild<QLabel*>(QStringLiteral("Label19"))) l->setText(text);
-        };
+        a.AxesLabel = [this](const QString& text) { Form2->Label19->setText(text); };
         a.PaletteActivate = [this] { Palettes->ActivateForm15(); };
         a.Repaint = [this] { Form2->Repaint(); };
         kelta::Ukladlokalny1Click(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,

@@ -41,10 +41,10 @@ AnimationWiring::AnimationWiring(ApplicationWindows& w, ModelStore& store)
     Form17->OptionsChanged = [this] {
         TPagesDlg& d = *w_.PagesDlg;
         const OptionsSettings& o = store_.Options;
-        for (auto [name, value] : {std::pair{"SpinEdit1", o.AnimationRepeats}, std::pair{"SpinEdit2", o.AnimationDelayMs}})
-            if (auto* s = d.findChild<QSpinBox*>(QString::fromLatin1(name))) s->setValue(value);
-        if (auto* b = d.findChild<QCheckBox*>(QStringLiteral("CheckBox10"))) b->setChecked(o.AnimationBackAndForth);
-        if (auto* b = d.findChild<QCheckBox*>(QStringLiteral("CheckBox9"))) b->setChecked(o.CommonScale);
+        d.SpinEdit1->setValue(o.AnimationRepeats);
+        d.SpinEdit2->setValue(o.AnimationDelayMs);
+        d.CheckBox10->setChecked(o.AnimationBackAndForth);
+        d.CheckBox9->setChecked(o.CommonScale);
         w_.ResultView->CommonScale = o.CommonScale;
     };
     Form17->ToggleOptionsDialog = [this] {
@@ -85,9 +85,9 @@ void AnimationWiring::ShowOptions(const QRect& place) {
 void AnimationWiring::RaisePaletteButtons() {
     store_.Options.Multigraph = false;
     w_.ResultView->MultiDiagram = false;
-    if (auto* b = w_.PagesDlg->findChild<QCheckBox*>(QStringLiteral("CheckBox77"))) {
-        const QSignalBlocker quiet(b);
-        b->setChecked(false);
+    {
+        const QSignalBlocker quiet(w_.PagesDlg->CheckBox77);
+        w_.PagesDlg->CheckBox77->setChecked(false);
     }
     ResultViewState& s = *w_.ResultView;
     s.Palettes.Node.Multi = false;
@@ -190,9 +190,9 @@ AnimationSettings AnimationWiring::Settings() {
 void AnimationWiring::UntickCommonScale() {
     store_.Options.CommonScale = false;
     w_.ResultView->CommonScale = false;
-    if (auto* b = w_.PagesDlg->findChild<QCheckBox*>(QStringLiteral("CheckBox9"))) {
-        const QSignalBlocker quiet(b);
-        b->setChecked(false);
+    {
+        const QSignalBlocker quiet(w_.PagesDlg->CheckBox9);
+        w_.PagesDlg->CheckBox9->setChecked(false);
     }
     Form17->SetOptions(false, store_.Options.AnimationDelayMs);
 }

@@ -45,7 +45,7 @@ SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store) {
     h.UntickMultigraph = [this, &store] {
         store.Options.Multigraph = false;
         ResultView->MultiDiagram = false;
-        if (auto* box = PagesDlg->findChild<QCheckBox*>(QStringLiteral("CheckBox77"))) box->setChecked(false);
+        PagesDlg->CheckBox77->setChecked(false);
     };
     h.OpenChooser = [this] {
         SchemeChooser->SetOkTag(20);

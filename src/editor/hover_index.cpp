@@ -81,18 +81,24 @@ const HoverIndex::BodyGrid& HoverIndex::EnsureBodies() {
     return bodies_;
 }
 
-void HoverIndex::BuildBodies() {
-    BodyGrid& g = bodies_;
-    g = BodyGrid();
+template <class G> bool HoverIndex::Restart(G& g) {
+    g = G();
     g.Built = true;
     ++builds_;
-    if (!store_ || !view_) return;
+    if (!store_ || !view_) return false;
+    const int W = view_->Width(), H = view_->Height();
+    if (W <= 0 || H <= 0 || W > 32767 || H > 32767) return false;
+    g.Cols = (W + CellSize - 1) / CellSize;
+    g.Rows = (H + CellSize - 1) / CellSize;
+    return true;
+}
+
+void HoverIndex::BuildBodies() {
+    BodyGrid& g = bodies_;
+    if (!Restart(g)) return;
     const ModelStore& s = *store_;
     const ViewState& v = *view_;
     const int W = v.Width(), H = v.Height();
-    if (W <= 0 || H <= 0 || W > 32767 || H > 32767) return;
-    g.Cols = (W + CellSize - 1) / CellSize;
-    g.Rows = (H + CellSize - 1) / CellSize;
     // Each element's box of cells (from the corners as the hover marks
     // them), or none when a corner does not project.
     struct Box {
@@ -143,16 +149,10 @@ void HoverIndex::BuildBodies() {
 }
 
 void HoverIndex::Build(Layer layer, Grid& g) {
-    g = Grid();
-    g.Built = true;
-    ++builds_;
-    if (!store_ || !view_) return;
+    if (!Restart(g)) return;
     const ModelStore& s = *store_;
     const ViewState& v = *view_;
     const int W = v.Width(), H = v.Height();
-    if (W <= 0 || H <= 0 || W > 32767 || H > 32767) return;
-    g.Cols = (W + CellSize - 1) / CellSize;
-    g.Rows = (H + CellSize - 1) / CellSize;
 
     // The pixels of the layer's items in number order; those that do not
     // project into the area are left out.

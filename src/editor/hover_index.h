@@ -117,6 +117,10 @@ class HoverIndex {
     };
     const Grid& Ensure(Layer layer);
     const BodyGrid& EnsureBodies();
+    // Empties a grid and sizes it to the view's area in cells (counting the
+    // build); false when there is no model or view, or the area is empty or
+    // too large to index.
+    template <class G> bool Restart(G& g);
     void BuildBodies();
     void Build(Layer layer, Grid& g);
 

@@ -2,15 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QPointer>
 #include <QSysInfo>
 #include <QThread>
-#include <QTimer>
-#include <memory>
 #include <utility>
 
 #include "core/model_store.h"
+#include "platform/program_output.h"
 
 namespace kelta {
 
@@ -102,16 +99,9 @@ ProgramStart CheckProgram(const QString& programFolder, const QString& path) {
     return ProgramStart::Started;
 }
 
-void Prepare(QProcess& p, const QString& path) {
-    p.setProgram(QFileInfo(path).absoluteFilePath());
-    p.setArguments({});
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-}
-
-QStringList OutputLines(QProcess& p) {
+QStringList OutputLines(const QByteArray& output) {
     QStringList lines;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString out = QString::fromUtf8(output);
     for (QString line : out.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         lines << line;
@@ -121,30 +111,27 @@ QStringList OutputLines(QProcess& p) {
     return lines;
 }
 
+// The run as the report tells it: a file that is there and executable but
+// does not start is a format the system cannot run, or no room to start it.
+SystemProgramRun ReportedRun(const platform::ProgramOutput& out) {
+    switch (out.Start) {
+    case platform::ProgramOutput::CannotRun:
+        return {ProgramStart::NotAProgram, {}, false};
+    case platform::ProgramOutput::NoResources:
+        return {ProgramStart::NoResources, {}, false};
+    case platform::ProgramOutput::Started:
+        break;
+    }
+    return {ProgramStart::Started, OutputLines(out.Output), out.Stopped};
+}
+
 } // namespace
 
 SystemProgramRun RunSystemProgram(const QString& programFolder, int timeoutMs, const QString& programName) {
-    SystemProgramRun run;
     const QString path = QDir(programFolder).absoluteFilePath(programName);
-    run.Start = CheckProgram(programFolder, path);
-    if (run.Start != ProgramStart::Started) return run;
-    QProcess p;
-    Prepare(p, path);
-    p.start(QIODevice::ReadOnly);
-    if (!p.waitForStarted(timeoutMs)) {
-        // The file is there and executable: a format the system cannot run,
-        // or no room to start it.
-        run.Start =
-            p.error() == QProcess::FailedToStart ? ProgramStart::NotAProgram : ProgramStart::NoResources;
-        return run;
-    }
-    if (!p.waitForFinished(timeoutMs)) {
-        run.Stopped = true;
-        p.kill();
-        p.waitForFinished(timeoutMs);
-    }
-    run.Lines = OutputLines(p);
-    return run;
+    const ProgramStart start = CheckProgram(programFolder, path);
+    if (start != ProgramStart::Started) return {start, {}, false};
+    return ReportedRun(platform::RunForOutput(QFileInfo(path).absoluteFilePath(), timeoutMs));
 }
 
 void StartSystemProgram(QObject* owner, const QString& programFolder, SystemProgramDone done,
@@ -155,38 +142,11 @@ void StartSystemProgram(QObject* owner, const QString& programFolder, SystemProg
         if (done) done(SystemProgramRun{start, {}, false});
         return;
     }
-    // The process lives in a holder of its own: a process destroyed while
-    // running is stopped and says that it finished, so the holder forgets
-    // the call first (a QObject says it is destroyed before its children go).
-    auto* holder = new QObject(owner);
-    auto* p = new QProcess(holder);
-    Prepare(*p, path);
-    // Called once: from the end of the process or from a failed start.
-    auto finish = std::make_shared<SystemProgramDone>(std::move(done));
-    QObject::connect(holder, &QObject::destroyed, [finish] { *finish = {}; });
-    auto stopped = std::make_shared<bool>(false);
-    auto report = [holder, finish](const SystemProgramRun& run) {
-        const SystemProgramDone call = std::exchange(*finish, {});
-        holder->deleteLater();
-        if (call) call(run);
-    };
-    QObject::connect(p, &QProcess::finished, p, [p, stopped, report] {
-        report(SystemProgramRun{ProgramStart::Started, OutputLines(*p), *stopped});
-    });
-    QObject::connect(p, &QProcess::errorOccurred, p, [report](QProcess::ProcessError e) {
-        // The file is there and executable: a format the system cannot run.
-        if (e == QProcess::FailedToStart) report(SystemProgramRun{ProgramStart::NotAProgram, {}, false});
-    });
-    const QPointer<QProcess> alive(p);
-    QTimer::singleShot(pendingMs, p, [alive, finish, pending] {
-        if (alive && *finish && alive->state() != QProcess::NotRunning && pending) pending();
-    });
-    QTimer::singleShot(timeoutMs, p, [alive, stopped] {
-        if (!alive || alive->state() == QProcess::NotRunning) return;
-        *stopped = true;
-        alive->kill();
-    });
-    p->start(QIODevice::ReadOnly);
+    platform::ProgramOutputDone reported;
+    if (done)
+        reported = [done = std::move(done)](const platform::ProgramOutput& out) { done(ReportedRun(out)); };
+    platform::StartForOutput(owner, QFileInfo(path).absoluteFilePath(), std::move(reported),
+                             std::move(pending), pendingMs, timeoutMs);
 }
 
 namespace {

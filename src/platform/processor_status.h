@@ -1,11 +1,9 @@
 #pragma once
 // How many processors the machine has free for work of our own.
 
-namespace kelta::platform {
+#include "platform/processor_set.h"
 
-// The processors this process may run on: its affinity set (what taskset
-// or a batch system's processor set gives it), at least 1.
-int UsableProcessors();
+namespace kelta::platform {
 
 // The usable processors less the machine's one-minute load average rounded
 // up, at least 1 (the caller's own thread); all of them when the load

@@ -9,6 +9,7 @@
 #include "core/codepage.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
+#include "register/register_kinds.h"
 
 namespace kelta {
 
@@ -313,10 +314,9 @@ class Acceptance {
     }
 
     bool Nonlinear() {
-        static const QStringList directions{"Compression", "Extension", "Symmetry"};
-        static const QStringList criteria{"SigmaX",  "SigmaY",         "SigmaZ",       "TauXY",
-                                          "TauYZ",   "TauXZ",          "VonMises",     "Tresca",
-                                          "Drucker-Prager", "Coulomb-Mohr", "Rankine"};
+        // The words of the cells' pick lists, which the module reads by their place.
+        static const QStringList directions = PickListItems(PickListId::YieldDirection, 0);
+        static const QStringList criteria = PickListItems(PickListId::YieldCriterion, 0);
         if (!directions.contains(Cell(1))) return Failed(BadName, 1);
         Store(1);
         if (!criteria.contains(Cell(2))) return Failed(BadName, 2);

@@ -103,27 +103,8 @@ TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad)
     Program p("Kratka");
     ModelStore& store = p.store;
     const double a = 1, h = 0.1, EA = E * 0.001, load = 150;
-    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
-    Entry(store, 2, 2, {"Pret", "0,001", "0", "0", "0", "0", "0"});
-    Entry(store, 3, 1, {"F", "1", "-150", "y"});
-    store.Header.SchemeCount = 1;
-    p.Show();
-    p.Points({{0, 0}, {a, h}, {2 * a, 0}});
-    p.Lines({{1, 2}, {3, 2}}, true, 1, "Stal", "Pret");
+    SnapThroughTruss(p, a, h);
     ASSERT_EQ(store.Header.N, 5);
-    p.RegisterEntryOfKind(QString::fromUtf8("Nieliniowość"), "Geometryczna");
-    const QString geometry = store.Register.Entry(store.Register.Count).Cells[0];
-
-    p.OpenAttachCommand();
-    TForm7& commands = *p.windows.Entry->Form7;
-    p.SelectAll(2);
-    p.Attach(commands.BitBtn5, geometry);
-    p.PickScheme(1);
-    for (int point : {1, 3})
-        p.QuickSupport(point, 1);
-    p.OpenAttachCommand();
-    p.SelectPoint(2);
-    p.Attach(commands.BitBtn6, "F");
     ASSERT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('|').toStdString();
 
     p.ComputeNonlinear(10, 1, true);

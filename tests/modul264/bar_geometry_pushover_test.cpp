@@ -15,12 +15,6 @@ constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr std::array<int, 6> Planar = {0, 0, 1, 1, 1, 0};
 constexpr double E = 200e9, Fy = 235e6;
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 // A cantilever column along Y, L = 2 m, a 100 × 200 rectangle bending
 // about its strong axis in the X-Y plane, in four fibre beams. Its top
 // carries P = 0,3 N_p through a spring whose characteristic is flat past

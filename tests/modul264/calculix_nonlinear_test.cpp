@@ -80,7 +80,7 @@ TEST(CalculixNonlinear, SwayingSpaceFrameMatchesCalculix) {
         const int up = m.AddNode(0, 0, 1e6, Fixed), side = m.AddNode(1e6, 0, 0, Fixed);
         auto bar = [&](int p, int q, bool column) {
             const int e = m.Beam(p, q, column ? side : up, mat, A, Js, J, J);
-            m.elements.back().attribute = column ? columnWord : 1;
+            m.elements.back().attribute = column ? columnWord : NonlinearWord({1});
             o.sections[e] = {ccxref::Section::Rect, a, a};
             o.yAxis[e] = column ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 1};
         };
@@ -101,7 +101,7 @@ TEST(CalculixNonlinear, SwayingSpaceFrameMatchesCalculix) {
     };
     const int tip = id(nx - 1, nx - 1, nz - 1);
     ccxref::Options o;
-    const Model frame = build(2, o);
+    const Model frame = build(NonlinearWord({2}), o);
     o.subdivide = 32;
     o.nlgeomIncrements = 10;
     o.printNodes = {tip};
@@ -114,7 +114,7 @@ TEST(CalculixNonlinear, SwayingSpaceFrameMatchesCalculix) {
     ModuleRun linear = RunModel(frame);
     ASSERT_EQ(linear.outcome.code, 0) << linear.outcome.message;
     EXPECT_GT(v[0], 1.25 * linear.results.Disp(0, tip, 0));
-    for (int columnWord : {2, 1}) {
+    for (int columnWord : {NonlinearWord({2}), NonlinearWord({1})}) {
         ccxref::Options unused;
         const ModuleRun run = RunModel(build(columnWord, unused), [] {
             Params p;

@@ -14,12 +14,6 @@ constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr std::array<int, 6> Planar = {0, 0, 1, 1, 1, 0};
 constexpr double E = 200e9, Fy = 235e6;
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 // A beam of span L fixed at both ends (n fibre beams bending about their
 // strong axis in the X-Y plane), its midspan node pushed down by 10 times
 // its first-yield deflection through a stiff prescribed-displacement

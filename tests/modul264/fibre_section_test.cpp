@@ -103,12 +103,6 @@ TEST(FibreSection, ElasticStiffnessAndFirstYieldOfEveryShape) {
     }
 }
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 Params Nonlinear(int steps) {
     Params p;
     p.i[1] = 0;

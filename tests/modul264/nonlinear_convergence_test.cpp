@@ -18,12 +18,6 @@ namespace {
 
 constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 // Nonlinear statics: `steps` steps, every `every`-th written, at most
 // `limit` iterations (negative: STOP), iteration scheme `scheme`.
 Params Statics(int steps, int every, int limit, int scheme = 1, double tolerance = 1e-9) {

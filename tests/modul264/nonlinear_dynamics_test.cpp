@@ -19,12 +19,6 @@ constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr double Pi = 3.14159265358979323846, G = 9.81;
 constexpr int CentralDifferences = 1, Newmark = 4;
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 // A spring of stiffness k along X (element 18 naming nonlinear entry 1)
 // from a fixed node to a node free only along X, added to p; the free
 // node's number.

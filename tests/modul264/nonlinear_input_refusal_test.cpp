@@ -15,12 +15,6 @@ namespace {
 constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr double E = 210e9, Nu = 0.3;
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 // Nonlinear statics in two Newton-Raphson steps, messages in English.
 Params Statics() {
     Params p;
@@ -202,10 +196,10 @@ TEST(NonlinearInputRefusal, SpringDirectionAndCriterionOffTheirLists) {
 // on a type computed without it (FRICT) names the entry and the type's lack.
 TEST(NonlinearInputRefusal, CharacteristicNamedByAnElementItself) {
     Model beam = PlasticBeam();
-    beam.nonlinear.push_back({6, Cells({235e6, 235e6 / E, 1})});
+    beam.nonlinear.push_back({EntryKind::Characteristic, Cells({235e6, 235e6 / E, 1})});
     beam.elements[0].attribute = NonlinearWord({2});
     Model frict = Friction(1e3);
-    frict.nonlinear.push_back({1, Cells({-3, -7, 235e6})});
+    frict.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, 235e6})});
     frict.elements[0].attribute = NonlinearWord({2});
     ExpectRefused({{"characteristic on a beam",
                     beam,
@@ -384,7 +378,8 @@ TEST(NonlinearInputRefusal, DuplicatesAndImpossibleReferences) {
         // do not end it.
         Model bar = PlasticBeam();
         bar.nonlinear[0].second[2] = -2;
-        bar.nonlinear.push_back({6, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, next})});
+        bar.nonlinear.push_back(
+            {EntryKind::Characteristic, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, next})});
         cases.push_back({"characteristic's continuation " + std::to_string(next),
                          bar,
                          Statics(),
@@ -396,7 +391,8 @@ TEST(NonlinearInputRefusal, DuplicatesAndImpossibleReferences) {
     for (double missing : {-9.0, -1e30}) {
         Model bar = PlasticBeam();
         bar.nonlinear[0].second[2] = -2;
-        bar.nonlinear.push_back({6, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, missing})});
+        bar.nonlinear.push_back(
+            {EntryKind::Characteristic, Cells({200e6, 0.001, 0, 210e6, 0.002, 0, 220e6, 0.003, 0, missing})});
         cases.push_back({"characteristic's continuation names no entry " + std::to_string(missing),
                          bar,
                          Statics(),

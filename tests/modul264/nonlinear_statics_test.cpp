@@ -72,12 +72,6 @@ Cantilever MakeCantilever(double L, int n, double A, double J, int word, bool pl
     return c;
 }
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 // ---------------------------------------------------------------- P-Delta
 
 // A column under P = 0.5 Pcr and a lateral tip load H: second-order theory

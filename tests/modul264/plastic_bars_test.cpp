@@ -23,12 +23,6 @@ constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr std::array<int, 6> Planar = {0, 0, 1, 1, 1, 0};
 constexpr double E = 200e9, Nu = 0.3;
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 Params Nonlinear(int steps, int every = 0, int limit = -50) {
     Params p;
     p.i[1] = 0;

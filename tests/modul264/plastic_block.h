@@ -46,7 +46,7 @@ inline Block MakeBlock(int type, const std::array<double, 10>& law, std::array<d
     const auto& id = b.id;
     Element e;
     e.attribute = NonlinearWord({1});
-    e.materialWord = mat | (1 << 16) | (1 << 24);
+    e.materialWord = MaterialWord(mat);
     e.value[0] = 1;
     e.type = type;
     if (solid) {

@@ -114,7 +114,7 @@ int CantileverCode(int criterion, double factor) {
             Element e;
             e.type = QUPSN;
             e.attribute = NonlinearWord({1});
-            e.materialWord = mat | (1 << 16) | (1 << 24);
+            e.materialWord = MaterialWord(mat);
             e.value[0] = 1;
             e.nodes = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
             m.Add(e);

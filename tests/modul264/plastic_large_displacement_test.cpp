@@ -63,7 +63,7 @@ Element Make(int type, int mat, int order, double t, std::vector<int> nodes) {
     Element e;
     e.type = type;
     e.attribute = BothEntries;
-    e.materialWord = mat | (1 << 16) | (order << 24);
+    e.materialWord = MaterialWord(mat, order);
     e.nodes = std::move(nodes);
     e.value[0] = t;
     return e;

@@ -102,7 +102,7 @@ TEST(PlasticLaws, PlaneStripPulledPastRuptureLosesItsStress) {
     Element e;
     e.type = 4;
     e.attribute = NonlinearWord({1});
-    e.materialWord = mat | (1 << 16) | (1 << 24);
+    e.materialWord = MaterialWord(mat);
     e.value[0] = 1;
     e.nodes = {n1, n2, n3, n4};
     m.Add(e);

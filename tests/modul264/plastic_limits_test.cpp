@@ -55,7 +55,7 @@ Model Cylinder(int order, int nr, int nt, double p, std::array<double, 10> law, 
             Element e;
             e.type = 8;
             e.attribute = NonlinearWord({1});
-            e.materialWord = mat | (1 << 16) | (order << 24);
+            e.materialWord = MaterialWord(mat, order);
             e.value[0] = 1;
             const int I = order * i, J = order * j, s = order;
             e.nodes = {at(I, J), at(I + s, J), at(I + s, J + s), at(I, J + s)};
@@ -248,7 +248,7 @@ ModuleRun PlateRun(double factor, int n, int steps) {
             Element e;
             e.type = 6;
             e.attribute = NonlinearWord({1});
-            e.materialWord = mat | (1 << 16) | (2 << 24);
+            e.materialWord = MaterialWord(mat, 2);
             e.value[0] = t;
             // Mid-side node h on the edge from corner h - 1 (4 for h = 1).
             e.nodes = {at(I, J),     at(I + 2, J), at(I + 2, J + 2), at(I, J + 2),

@@ -61,12 +61,12 @@ struct Frame {
 // Columns and beam in four fibre beams each, bending in the frame's plane;
 // each column under P held constant by a flat spring (the scheme's factor
 // does not reach it), the left joint pushed by `push` in `steps` steps.
-// geometricKind: 4 P-Delta, 2 large displacements.
+// geometricKind: EntryKind::PDelta or EntryKind::Geometrical.
 Frame Portal(const WeldedI& beam, int geometricKind, int steps, double push) {
     Frame f;
     Model& m = f.m;
     const int mat = m.AddMaterial(E, 0.3);
-    m.nonlinear.push_back({1, {-3, -7, Fy, 0, 0, 0, 0, 0, 0, 0}});
+    m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
     m.nonlinear.push_back({geometricKind, {}});
     const int word = NonlinearWord({1, 2});
     std::string shapes;
@@ -194,11 +194,10 @@ TEST_P(PortalMechanism, FollowsItsMechanismLineToTenPercentDrift) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WeakAndStrongBeam, PortalMechanism,
-                         testing::Values(MechanismCase{"WeakBeamPDelta", true, 4},
-                                         MechanismCase{"WeakBeamLargeDisplacements", true, 2},
-                                         MechanismCase{"StrongBeamPDelta", false, 4},
-                                         MechanismCase{"StrongBeamLargeDisplacements", false, 2}),
-                         [](const testing::TestParamInfo<MechanismCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WeakAndStrongBeam, PortalMechanism,
+    testing::Values(MechanismCase{"WeakBeamPDelta", true, EntryKind::PDelta},
+                    MechanismCase{"WeakBeamLargeDisplacements", true, EntryKind::Geometrical},
+                    MechanismCase{"StrongBeamPDelta", false, EntryKind::PDelta},
+                    MechanismCase{"StrongBeamLargeDisplacements", false, EntryKind::Geometrical}),
+    [](const testing::TestParamInfo<MechanismCase>& i) { return std::string(i.param.name); });

@@ -31,7 +31,7 @@ String MakeString(double stretch, double P, bool large) {
     s.end = s.m.AddNode(L, 0, 0, {0, 1, 1, 1, 1, 1});
     for (auto [n1, n2] : {std::pair{a, s.middle}, std::pair{s.middle, s.end}}) {
         s.m.Truss(n1, n2, mat, A);
-        s.m.elements.back().attribute = large ? 1 : 0;
+        s.m.elements.back().attribute = large ? NonlinearWord({1}) : 0;
     }
     if (large) s.m.nonlinear.push_back({EntryKind::Geometrical, {}});
     s.m.BoundarySpring(s.end, {stretch, 0, 0}, Penalty, false, 3, {stretch * Penalty, 0, 0});

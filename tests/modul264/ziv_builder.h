@@ -5,6 +5,7 @@
 
 #include "elements/element_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,13 @@ inline int NonlinearWord(std::initializer_list<int> entries) {
         shift += 8;
     }
     return word;
+}
+
+// A nonlinear entry's ten cells (section 10), the ones not given empty (0).
+inline std::array<double, 10> Cells(std::initializer_list<double> v) {
+    std::array<double, 10> c{};
+    std::copy(v.begin(), v.end(), c.begin());
+    return c;
 }
 
 struct Node {
@@ -187,7 +195,7 @@ struct Model {
         Element s;
         s.type = modul::SPRING;
         s.attribute = curve;
-        s.materialWord = mat | (1 << 16) | (1 << 24);
+        s.materialWord = MaterialWord(mat);
         s.nodes = {node, driven};
         s.value = {1e-4, 0, 0, 0, 0, 0};
         Add(s);

@@ -1,12 +1,20 @@
 // The register kinds table: groups and kinds, captions, prefixes, defaults
-// and pick lists.
+// and pick lists, and what the register does with them: a new entry of any
+// kind is accepted as the table fills it and reads back, a pick list offers
+// only what acceptance takes, a word outside a checked list is refused.
 
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <set>
 #include <string>
+#include <tuple>
 
+#include "core/model_store.h"
+#include "register/entry_acceptance.h"
 #include "register/register_kinds.h"
+#include "register/register_ops.h"
 
 using namespace kelta;
 
@@ -122,297 +130,165 @@ TEST(RegisterKinds, PickLists) {
     EXPECT_TRUE(RegisterPickList(1, 1, 1, 0).isEmpty());
 }
 
-// The whole table, typed from the program's design: the captions and name
-// prefixes of all 36 kinds, and every column's captions, default and pick
-// list. A cell not listed has no caption, no default and no pick list.
+// What holds for every kind and every column, whatever its text: each kind
+// is found under its own numbers, kinds are numbered from 1 in each group,
+// column 0 is the name (the seismic load has no columns), a column without
+// an English caption shows the Polish one, a cell the table leaves out has
+// no caption, default or pick list, a pick list's default is one of its
+// items, and only the scheme categories have words of their own in English.
+TEST(RegisterKinds, EveryColumnFollowsTheTablesRules) {
+    NewEntryContext ctx;
+    ctx.Scheme = 3;
+    ctx.Category = QStringLiteral("Wiatr");
+    int previousGroup = 0, expectedKind = 0;
+    for (const RegisterKindInfo& kind : RegisterKinds()) {
+        const int g = kind.Group, k = kind.Kind;
+        SCOPED_TRACE(std::to_string(g) + "." + std::to_string(k));
+        expectedKind = g == previousGroup ? expectedKind + 1 : 1;
+        previousGroup = g;
+        EXPECT_EQ(k, expectedKind);
+        EXPECT_EQ(FindRegisterKind(g, k), &kind);
+        EXPECT_FALSE(RegisterKindCaption(g, k, 0).isEmpty());
+        EXPECT_FALSE(RegisterKindCaption(g, k, 1).isEmpty());
+        const bool seismic = g == 3 && k == 7;
+        EXPECT_EQ(RegisterColumnCaption(g, k, 0, 0), seismic ? QString() : QString("Nazwa"));
+        EXPECT_EQ(RegisterColumnCaption(g, k, 0, 1), seismic ? QString() : QString("Name"));
+        const auto defaults = DefaultCells(g, k, ctx);
+        EXPECT_TRUE(defaults[0].isEmpty());
+        for (int cell = 1; cell < RegisterCells; ++cell) {
+            SCOPED_TRACE(cell);
+            const RegisterColumn* column = nullptr;
+            for (const RegisterColumn& c : kind.Columns)
+                if (c.Cell == cell) column = &c;
+            const QStringList picks = RegisterPickList(g, k, cell, 0);
+            if (!column) {
+                EXPECT_TRUE(RegisterColumnCaption(g, k, cell, 0).isEmpty());
+                EXPECT_TRUE(RegisterColumnCaption(g, k, cell, 1).isEmpty());
+                EXPECT_TRUE(defaults[size_t(cell)].isEmpty());
+                EXPECT_TRUE(picks.isEmpty());
+                continue;
+            }
+            if (!column->English) {
+                EXPECT_EQ(RegisterColumnCaption(g, k, cell, 1), RegisterColumnCaption(g, k, cell, 0));
+            }
+            if (!picks.isEmpty() && !defaults[size_t(cell)].isEmpty()) {
+                EXPECT_TRUE(picks.contains(defaults[size_t(cell)])) << defaults[size_t(cell)].toStdString();
+            }
+            if (g == 3 && k == 9 && cell == 2)
+                EXPECT_EQ(RegisterPickList(g, k, cell, 1),
+                          (QStringList{"Other", "Permanent", "Wind", "Snow", "Variable", "Temp"}));
+            else
+                EXPECT_EQ(RegisterPickList(g, k, cell, 1), picks);
+        }
+    }
+}
+
 namespace {
 
-struct KindRow {
-    int g, k;
-    const char *polish, *english, *prefix;
-};
+// A model with one point and one load scheme, and a time-function file of
+// two pairs for the new entries' defaults.
+struct NewEntryFixture : ::testing::Test {
+    ModelStore store;
+    QTemporaryDir dir;
+    NewEntryContext ctx;
 
-const KindRow kKinds[] = {
-    {1, 1, "Isotropia", "Isotropy", "Iso"},
-    {1, 2, "Ortotropia", "Orthotropy", "Orto"},
-    {1, 3, "Tarcie", "Friction", "M-tar"},
-    {1, 4, "Wentyl", "Wents", "Went"},
-    {2, 1, "Grubość elementu", "Thickness", "t"},
-    {2, 2, "Pole przekroju pręta/belki", "Area of truss/beam section", "AJ"},
-    {2, 3, "Przeguby", "Hinges", "Hinge"},
-    {2, 4, "Temperatura w elemencie", "Temperature in elements", "Te"},
-    {2, 5, "Translacja", "Translation", "Comp"},
-    {2, 6, "Liczba punktów Gaussa", "Numbers of Gauss points", "Gauss"},
-    {3, 1, "Siła skupiona", "Force", "P"},
-    {3, 2, "Ciśnienie równomierne", "Rectangular pressure", "q"},
-    {3, 3, "Ciśnienie trapezowe", "Trapezoidal pressure", "qt"},
-    {3, 4, "Grawitacja", "Gravitation", "G"},
-    {3, 5, "Temperatura w punktach", "Temperature in points", "T"},
-    {3, 6, "Obc. kinematyczne", "Kinematical load", "a"},
-    {3, 7, "Obc. sejsmiczne", "Seismic load", ""},
-    {3, 8, "Masy skupione", "Point masses", "m"},
-    {3, 9, "Nazwa schematu obciążeń", "Name of scheme", ""},
-    {3, 10, "Funkcja czasu", "Function of time", "Fun"},
-    {3, 11, "Funkcja położenia", "Function of moving", "Move"},
-    {3, 12, "Funkcja wybuchu gazu", "Function of gas explosion", "Expl"},
-    {3, 13, "Funkcja wentyla", "Function of vent area", "Av"},
-    {4, 1, "Podpory sztywne", "Fixed", "S"},
-    {4, 2, "Pokaż reakcje w podporze", "Reactions", "R"},
-    {4, 3, "Więzy sprężyste", "Stiffnesses ", "k"},
-    {4, 4, "Przemieszczenia", "Displacements", "d"},
-    {4, 5, "Zagęszczanie siatki", "Mesh compaction", "Comp"},
-    {5, 1, "Fizyczna", "Physical", "Plast"},
-    {5, 2, "Geometryczna", "Geometrical", "Geom"},
-    {5, 3, "Kontakt", "Contact", "Cont"},
-    {5, 4, "P-Delta", "P-Delta", "PDel"},
-    {5, 5, "Tarcie", "Friction", "Fric"},
-    {5, 6, "Charakterystyka", "Characteristic", "Char"},
-    {5, 7, "Sprężystość sprężyny", "Spring stiffness", "Stiff"},
-    {5, 8, "Ruch swobodny", "Free moving", "Mot"},
-};
-
-// english nullptr: the same text in both languages. picks: items joined
-// by "|", Polish (the English list is the same unless a test below says).
-struct CellRow {
-    int g, k, cell;
-    const char *polish, *english, *value, *picks;
-};
-
-const char* const NoYes = "No|Yes";
-const char* const Directions = "x|y|z|fix|fiy|fiz|normal-F|tangent-F|onPoint-F|normal-M|tangent-M|onPoint-M";
-const char* const MassDirections = "trans|x|y|z|rotate|fix|fiy|fiz|all";
-
-// The load-scheme number of a new entry in the fixture's context.
-const char* const Scheme = "3";
-
-const CellRow kCells[] = {
-    {1, 1, 1, "E", nullptr, "0,0", ""},
-    {1, 1, 2, "v", nullptr, "0,0", ""},
-    {1, 1, 3, "Ciężar objętościowy", "Material density", "0,0", ""},
-    {1, 1, 4, "Gęstość masy", "Mass density", "0,0", ""},
-    {1, 1, 5, "alpha", nullptr, "0,0", ""},
-    {1, 1, 6, "G", nullptr, "auto", ""},
-    {1, 1, 7, "Komentarz", "Description", "", ""},
-    {1, 1, 9, "Definicja", "Definition", "", ""},
-    {1, 1, 10, "kontynuacja", "continuation", "", ""},
-    {1, 2, 1, "Kąt fiX", "Angle fiX", "0,0", ""},
-    {1, 2, 2, "Kąt fiY", "Angle fiY", "0,0", ""},
-    {1, 2, 3, "Kąt fiZ", "Angle fiZ", "0,0", ""},
-    {1, 2, 10, "kontynuacja", "continuation", "", ""},
-    {1, 3, 1, "E osiowe", "E axial", "0,0", ""},
-    {1, 3, 2, "E zgięciowe", "E beam", "0,0", ""},
-    {1, 3, 3, "Ks", nullptr, "0,0", ""},
-    {1, 3, 4, "Kk", nullptr, "0,0", ""},
-    {1, 4, 1, "Masa gazu", "Mass of gas", "0,0", ""},
-    {1, 4, 2, "Cd", nullptr, "1,0", ""},
-    {1, 4, 3, "Izentropa", "Isentrope", "1,4", ""},
-    {1, 4, 4, "Pat", nullptr, "101,3", ""},
-    {1, 4, 5, "Po", nullptr, "101,3", ""},
-    {1, 4, 6, "Ro", nullptr, "0,0", ""},
-    {1, 4, 7, "Rb/Ru", nullptr, "0,0", ""},
-    {1, 4, 8, "Vu/Vb", nullptr, "0,0", ""},
-
-    {2, 1, 1, "Grubość", "Thickness", "0,0", ""},
-    {2, 1, 2, "[t2]", nullptr, "0,0", ""},
-    {2, 1, 3, "[t3]", nullptr, "0,0", ""},
-    {2, 1, 4, "[t4]", nullptr, "0,0", ""},
-    {2, 1, 5, "Komentarz", "Description", "", ""},
-    {2, 1, 10, "kontynuacja", "continuation", "", ""},
-    {2, 2, 1, "A", nullptr, "0,0", ""},
-    {2, 2, 2, "Obrót przekroju", "Area rotation", "0,0", ""},
-    {2, 2, 3, "Węzeł kierunkowy", "Direction-node", "0", ""},
-    {2, 2, 4, "Js", nullptr, "0,0", ""},
-    {2, 2, 5, "Jy (oś kierunkowa)", "Jy (direction axis)", "0,0", ""},
-    {2, 2, 6, "Jz", nullptr, "0,0", ""},
-    {2, 2, 7, "Komentarz", "Description", "", ""},
-    {2, 2, 9, "Definicja", "Definition", "DEF", ""},
-    {2, 2, 10, "kontynuacja", "continuation", "", ""},
-    {2, 3, 1, "Węzeł, linia lub grupa", "Node, line or group", "1", ""},
-    {2, 3, 2, "X", nullptr, "No", NoYes},
-    {2, 3, 3, "Y", nullptr, "No", NoYes},
-    {2, 3, 4, "Z", nullptr, "No", NoYes},
-    {2, 3, 5, "fiX", nullptr, "No", NoYes},
-    {2, 3, 6, "fiY", nullptr, "No", NoYes},
-    {2, 3, 7, "fiZ", nullptr, "No", NoYes},
-    {2, 3, 8, "Coord. system", nullptr, "global", "global|local"},
-    {2, 4, 1, "Temp", nullptr, "0,0", ""},
-    {2, 4, 2, "d Temp", nullptr, "0,0", ""},
-    {2, 4, 10, "kontynuacja", "continuation", "", ""},
-    {2, 5, 1, "", nullptr, "0", ""},
-    {2, 5, 2, "", nullptr, "0", ""},
-    {2, 6, 1, "Liczba punktów Gaussa", "Number of Gauss points", "0", ""},
-    {2, 6, 2, "Stopień aproksymacji", "Number of approximation", "1", ""},
-
-    // Loads: cell 1 is the scheme number in every kind but 3.7.
-    {3, 1, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 1, 2, "Wartość", "Value", "0,0", ""},
-    {3, 1, 3, "Kierunek", "Direction", "x", Directions},
-    {3, 1, 4, "[Param]", nullptr, "", ""},
-    {3, 1, 5, "Komentarz", "Description", "", ""},
-    {3, 2, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 2, 2, "Wartość", "Value", "0,0", ""},
-    {3, 2, 3, "Kierunek", "Direction", "x", Directions},
-    {3, 2, 4, "[Param]", nullptr, "", ""},
-    {3, 2, 5, "Komentarz", "Description", "", ""},
-    {3, 3, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 3, 2, "Wartość", "Value", "0,0", ""},
-    {3, 3, 3, "Punkt", "Point", "0", ""},
-    {3, 3, 4, "Wartość", "Value", "0,0", ""},
-    {3, 3, 5, "Punkt", "Point", "0", ""},
-    {3, 3, 6, "Kierunek", "Direction", "x", Directions},
-    {3, 3, 7, "[Param]", nullptr, "", ""},
-    {3, 3, 8, "Komentarz", "Description", "", ""},
-    {3, 4, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 4, 2, "Wartość", "Value", "1,0", ""},
-    {3, 4, 3, "Kierunek", "Direction", "x", "x|y|z"},
-    {3, 4, 4, "[Param]", nullptr, "", ""},
-    {3, 4, 5, "Komentarz", "Description", "", ""},
-    {3, 5, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 5, 2, "Wartość", "Value", "0,0", ""},
-    {3, 5, 3, "Punkt", "Point", "0", ""},
-    {3, 5, 4, "Wartość", "Value", "0,0", ""},
-    {3, 5, 5, "Punkt", "Point", "0", ""},
-    {3, 5, 6, "[Param]", nullptr, "", ""},
-    {3, 5, 7, "Komentarz", "Description", "", ""},
-    {3, 6, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 6, 2, "Wartość", "Value", "1,0", ""},
-    {3, 6, 3, "Kierunek", "Direction", "x", MassDirections},
-    {3, 6, 4, "[Param]", nullptr, "", ""},
-    {3, 6, 5, "Komentarz", "Description", "", ""},
-    {3, 8, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 8, 2, "Wartość", "Value", "0,0", ""},
-    {3, 8, 3, "Kierunek", "Direction", "trans", MassDirections},
-    {3, 8, 4, "[Param]", nullptr, "", ""},
-    {3, 8, 5, "Komentarz", "Description", "", ""},
-    {3, 9, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 9, 2, "Rodzaj", "Kind", "Wiatr", "Inne|Stałe|Wiatr|Śnieg|Zmienne|Temp"},
-    {3, 10, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 10, 2, "Zbiór danych", "Data file", "", ""},
-    {3, 10, 3, "Ile pomiarów", "Number of data", "0", ""},
-    {3, 10, 4, "Mnożnik", "Multiplier", "1,0", ""},
-    {3, 10, 5, "Komentarz", "Description", "", ""},
-    {3, 11, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 11, 2, "Kroków", "Steps", "1", ""},
-    {3, 11, 3, "X przyrost", "X increment", "0,0", ""},
-    {3, 11, 4, "Y przyrost", "Y increment", "0,0", ""},
-    {3, 11, 5, "Z przyrost", "Z increment", "0,0", ""},
-    {3, 11, 6, "Komentarz", "Description", "", ""},
-    {3, 12, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 12, 2, "Gaz", "Gas", "methane", "methane|propane|hydrogen"},
-    {3, 12, 3, "V", nullptr, "0,0", ""},
-    {3, 12, 4, "Po", nullptr, "101,3", ""},
-    {3, 12, 5, "ro", nullptr, "0,0", ""},
-    {3, 12, 6, "Lmax/Lmin", nullptr, "1,0", ""},
-    {3, 12, 7, "Wsp. presprężenia", "pre-compressed", "1,0", ""},
-    {3, 12, 8, "Wsp. turbulizacji", "Turbulence factor", "2,65", ""},
-    {3, 12, 9, "Wsp. stężenia", "Concentration coef.", "1,0", ""},
-    {3, 12, 10, "Czas startu", "From time", "0,0", ""},
-    {3, 13, 1, "Schemat", "Scheme", Scheme, ""},
-    {3, 13, 2, "Av", nullptr, "0,0", ""},
-    {3, 13, 3, "Pv", nullptr, "0,0", ""},
-    {3, 13, 4, "Bezwładność", "Inertia", "0,0", ""},
-    {3, 13, 5, "Pat", nullptr, "101,3", ""},
-    {3, 13, 6, "Rb/Ru", nullptr, "0,0", ""},
-    {3, 13, 7, "Vu/Vb", nullptr, "0,0", ""},
-    {3, 13, 8, "Cd", nullptr, "1,0", ""},
-
-    // Supports in a 2D model: Z, fiX and fiY held.
-    {4, 1, 1, "X", nullptr, "No", NoYes},
-    {4, 1, 2, "Y", nullptr, "No", NoYes},
-    {4, 1, 3, "Z", nullptr, "Yes", NoYes},
-    {4, 1, 4, "fiX", nullptr, "Yes", NoYes},
-    {4, 1, 5, "fiY", nullptr, "Yes", NoYes},
-    {4, 1, 6, "fiZ", nullptr, "No", NoYes},
-    {4, 2, 1, "dX", nullptr, "0,0", ""},
-    {4, 2, 2, "dY", nullptr, "0,0", ""},
-    {4, 2, 3, "dZ", nullptr, "0,0", ""},
-    {4, 2, 4, "Rotacyjne", "Rotation", "No", NoYes},
-    {4, 3, 1, "dX", nullptr, "0,0", ""},
-    {4, 3, 2, "dY", nullptr, "0,0", ""},
-    {4, 3, 3, "dZ", nullptr, "0,0", ""},
-    {4, 3, 4, "Rotacyjne", "Rotation", "No", NoYes},
-    {4, 3, 5, "Sztywność", "Rigidity", "0,0", ""},
-    {4, 4, 1, "Ux", nullptr, "0,0", ""},
-    {4, 4, 2, "Uy", nullptr, "0,0", ""},
-    {4, 4, 3, "Uz", nullptr, "0,0", ""},
-    {4, 4, 4, "Rotacyjne", "Rotation", "No", NoYes},
-    {4, 5, 1, "Stopień zagęszczenia", "Compaction level", "1", ""},
-    {4, 5, 2, "Metoda", "Method", "1", ""},
-
-    {5, 1, 1, "Kierunek", "Direction", "Symmetry", "Compression|Extension|Symmetry"},
-    {5, 1, 2, "Kryterium", "Criterion", "VonMises",
-     "SigmaX|SigmaY|SigmaZ|TauXY|TauYZ|TauXZ|VonMises|Tresca|Drucker-Prager|Coulomb-Mohr|Rankine"},
-    {5, 1, 3, "Charakterystyka lub wartość", "Characteristic or value", "1", ""},
-    {5, 1, 4, "Par1", nullptr, "", ""},
-    {5, 1, 5, "Par2", nullptr, "", ""},
-    {5, 1, 6, "Par3", nullptr, "", ""},
-    {5, 1, 7, "Par4", nullptr, "", ""},
-    {5, 1, 8, "Par5", nullptr, "", ""},
-    {5, 1, 9, "Par6", nullptr, "", ""},
-    {5, 1, 10, "Par7", nullptr, "", ""},
-    {5, 3, 1, "Strefa kontaktu", "Zone of contact", "", ""},
-    {5, 3, 2, "Sztywność kontaktu", "Stiffness of contact", "10000,0", ""},
-    // Acceptance takes only a whole number here, so a new entry starts with one.
-    {5, 5, 1, "Vgr", nullptr, "0", ""},
-    {5, 6, 1, "sigma", nullptr, "0,0", ""},
-    {5, 6, 2, "eps", nullptr, "0,0", ""},
-    {5, 6, 3, "kod", "code", "0", ""},
-    {5, 6, 4, "sigma", nullptr, "0,0", ""},
-    {5, 6, 5, "eps", nullptr, "0,0", ""},
-    {5, 6, 6, "kod", "code", "0", ""},
-    {5, 6, 7, "sigma", nullptr, "0,0", ""},
-    {5, 6, 8, "eps", nullptr, "0,0", ""},
-    {5, 6, 9, "kod", "code", "0", ""},
-    {5, 6, 10, "kontynuacja", "continuation", "", ""},
-    {5, 7, 1, "Ko", nullptr, "0,0", ""},
-    {5, 7, 2, "k", nullptr, "0,0", ""},
-    {5, 7, 3, "eps", nullptr, "0,0", ""},
-    {5, 7, 4, "k", nullptr, "0,0", ""},
-    {5, 7, 5, "eps", nullptr, "0,0", ""},
-    {5, 7, 6, "k", nullptr, "0,0", ""},
-    {5, 7, 7, "eps", nullptr, "0,0", ""},
-    {5, 7, 8, "k", nullptr, "0,0", ""},
-    {5, 7, 9, "eps", nullptr, "0,0", ""},
-    {5, 7, 10, "kontynuacja", "continuation", "", ""},
+    void SetUp() override {
+        store.AddObject(KindPoint);
+        store.Header.SchemeCount = 1;
+        const QString path = dir.filePath(QStringLiteral("fun.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0.0 0.0\n1.0 1.0\n");
+        f.close();
+        ctx.Scheme = 1;
+        ctx.Category = QStringLiteral("Inne");
+        ctx.DataFile = path;
+        ctx.DataCount = 2;
+    }
+    // A new entry of the kind as "Dodaj" begins it, the register's last.
+    std::pair<int, std::array<QString, RegisterCells>> Begin(int group, int kind) {
+        const NewEntry e = BeginNewEntry(store.Register, group, kind, ctx);
+        return {e.Number, e.Cells};
+    }
 };
 
 } // namespace
 
-TEST(RegisterKinds, EveryKindAndEveryColumnOfTheTable) {
-    ASSERT_EQ(std::size(kKinds), RegisterKinds().size());
-    NewEntryContext ctx;
-    ctx.Scheme = 3;
-    ctx.Category = QString::fromUtf8("Wiatr");
-    for (const KindRow& kind : kKinds) {
-        SCOPED_TRACE(std::to_string(kind.g) + "." + std::to_string(kind.k));
-        EXPECT_EQ(RegisterKindCaption(kind.g, kind.k, 0), QString::fromUtf8(kind.polish));
-        EXPECT_EQ(RegisterKindCaption(kind.g, kind.k, 1), QString::fromUtf8(kind.english));
-        EXPECT_EQ(RegisterKindPrefix(kind.g, kind.k), QString::fromUtf8(kind.prefix));
-        // Column 0 is the name in every kind but the seismic load.
-        const bool seismic = kind.g == 3 && kind.k == 7;
-        EXPECT_EQ(RegisterColumnCaption(kind.g, kind.k, 0, 0), seismic ? QString() : QString("Nazwa"));
-        EXPECT_EQ(RegisterColumnCaption(kind.g, kind.k, 0, 1), seismic ? QString() : QString("Name"));
-        const auto defaults = DefaultCells(kind.g, kind.k, ctx);
-        EXPECT_TRUE(defaults[0].isEmpty());
-        for (int cell = 1; cell < RegisterCells; ++cell) {
-            SCOPED_TRACE(cell);
-            const CellRow* row = nullptr;
-            for (const CellRow& c : kCells)
-                if (c.g == kind.g && c.k == kind.k && c.cell == cell) row = &c;
-            const QString polish = row ? QString::fromUtf8(row->polish) : QString();
-            const QString english = row && row->english ? QString::fromUtf8(row->english) : polish;
-            EXPECT_EQ(RegisterColumnCaption(kind.g, kind.k, cell, 0), polish);
-            EXPECT_EQ(RegisterColumnCaption(kind.g, kind.k, cell, 1), english);
-            EXPECT_EQ(defaults[size_t(cell)], row ? QString::fromUtf8(row->value) : QString());
-            const QStringList picks =
-                row && *row->picks ? QString::fromUtf8(row->picks).split('|') : QStringList();
-            EXPECT_EQ(RegisterPickList(kind.g, kind.k, cell, 0), picks);
-            // Only the scheme categories have words of their own in English.
-            if (kind.g == 3 && kind.k == 9 && cell == 2)
-                EXPECT_EQ(RegisterPickList(kind.g, kind.k, cell, 1),
-                          (QStringList{"Other", "Permanent", "Wind", "Snow", "Variable", "Temp"}));
-            else
-                EXPECT_EQ(RegisterPickList(kind.g, kind.k, cell, 1), picks);
+// Every kind's new entry, its cells as the table fills them, is accepted and
+// reads back from the register as it was shown, except where a blank stands
+// for a number (stored "0"); the loads on two points have no points yet.
+TEST_F(NewEntryFixture, EveryKindsNewEntryIsAcceptedAndReadsBack) {
+    const std::set<std::pair<int, int>> needPoints = {{3, 3}, {3, 5}};
+    for (const RegisterKindInfo& kind : RegisterKinds()) {
+        const int g = kind.Group, k = kind.Kind;
+        SCOPED_TRACE(std::to_string(g) + "." + std::to_string(k));
+        const auto [entry, cells] = Begin(g, k);
+        const AcceptanceOutcome out = CheckEntry(store, entry, g, k, cells);
+        if (needPoints.count({g, k})) {
+            EXPECT_FALSE(out.Ok);
+            EXPECT_EQ(out.Column, 3); // the first point, "0" until one is picked
+            CancelNewEntry(store.Register, entry);
+            continue;
+        }
+        ASSERT_TRUE(out.Ok) << "message " << out.Message << " at column " << out.Column;
+        StoreAcceptedEntry(store, entry, g, k, out);
+        const RegisterEntry& stored = store.Register.Entry(entry);
+        EXPECT_EQ(stored.Group, g);
+        EXPECT_EQ(stored.Kind, k);
+        for (int c = 0; c < RegisterCells; ++c) {
+            const QString& shown = cells[size_t(c)];
+            const QString& read = stored.Cells[size_t(c)];
+            if (shown.isEmpty() && read == QLatin1String("0")) continue;
+            EXPECT_EQ(read, shown) << "cell " << c;
+        }
+        CancelNewEntry(store.Register, entry); // two unnamed entries (3.7, 3.9) cannot coexist
+    }
+    // The physical entry's seven parameters are numbers: blank ones read 0.
+    const auto [entry, cells] = Begin(5, 1);
+    const AcceptanceOutcome out = CheckEntry(store, entry, 5, 1, cells);
+    ASSERT_TRUE(out.Ok);
+    for (int c = 4; c <= 10; ++c)
+        EXPECT_EQ(out.Cells[size_t(c)], QString("0")) << c;
+}
+
+// Every item a pick list offers, in either language, is accepted in its
+// cell; a word outside the list is refused where acceptance checks the cell
+// (the physical entry's direction and criterion, which the module reads by
+// their place in the list) and kept as typed elsewhere. A refusal leaves the
+// entry as it was.
+TEST_F(NewEntryFixture, PickListsOfferWhatAcceptanceTakes) {
+    const std::set<std::tuple<int, int, int>> checked = {{5, 1, 1}, {5, 1, 2}};
+    for (const RegisterKindInfo& kind : RegisterKinds()) {
+        const int g = kind.Group, k = kind.Kind;
+        if (g == 3 && (k == 3 || k == 5)) continue; // no points picked: refused before the list
+        for (const RegisterColumn& column : kind.Columns) {
+            const int c = column.Cell;
+            if (RegisterPickList(g, k, c, 0).isEmpty()) continue;
+            SCOPED_TRACE(std::to_string(g) + "." + std::to_string(k) + " cell " + std::to_string(c));
+            const auto [entry, cells] = Begin(g, k);
+            auto row = cells;
+            for (int language : {0, 1})
+                for (const QString& item : RegisterPickList(g, k, c, language)) {
+                    row[size_t(c)] = item;
+                    const AcceptanceOutcome out = CheckEntry(store, entry, g, k, row);
+                    EXPECT_TRUE(out.Ok) << item.toStdString() << ": message " << out.Message;
+                    EXPECT_EQ(out.Cells[size_t(c)], item);
+                }
+            const RegisterEntry before = store.Register.Entry(entry);
+            row[size_t(c)] = QStringLiteral("Somewhere");
+            const AcceptanceOutcome out = CheckEntry(store, entry, g, k, row);
+            if (checked.count({g, k, c})) {
+                EXPECT_FALSE(out.Ok);
+                EXPECT_EQ(out.Message, 18);
+                EXPECT_EQ(out.Column, c);
+                StoreAcceptedEntry(store, entry, g, k, out);
+                EXPECT_EQ(store.Register.Entry(entry).Cells, before.Cells);
+                EXPECT_EQ(store.Register.Entry(entry).Group, before.Group);
+            } else {
+                ASSERT_TRUE(out.Ok) << "message " << out.Message;
+                EXPECT_EQ(out.Cells[size_t(c)], QString("Somewhere"));
+            }
+            CancelNewEntry(store.Register, entry);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "threads.h"
 
 #include "io/messages.h"
+#include "platform/processor_set.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,19 +17,7 @@
 namespace modul {
 
 int UsableProcessors() {
-    // The set may be larger than a cpu_set_t on a very large machine.
-    for (size_t cpus = CPU_SETSIZE; cpus <= (size_t(1) << 20); cpus *= 2) {
-        cpu_set_t* set = CPU_ALLOC(cpus);
-        if (!set) break;
-        const size_t bytes = CPU_ALLOC_SIZE(cpus);
-        CPU_ZERO_S(bytes, set);
-        const bool read = sched_getaffinity(0, bytes, set) == 0;
-        const int n = read ? CPU_COUNT_S(bytes, set) : 0;
-        CPU_FREE(set);
-        if (read) return std::max(1, n);
-        if (errno != EINVAL) break;
-    }
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return kelta::platform::UsableProcessors();
 }
 
 int WorkThreads(int most) {

@@ -185,16 +185,21 @@ void TPagesDlg::BuildGraphicsPage() {
     auto* v = new QVBoxLayout(page);
     auto palettes = [this] { MirrorPalettes(); };
     auto editor = [this] { nb_.Editor->OptionsChanged(); };
-    v->addWidget(Box("CheckBox77", opt_.Multigraph, page, palettes));
-    v->addWidget(Box("WartosciObciazen1", opt_.LoadValues, page, editor));
-    v->addWidget(Box("WartosciWB", opt_.SupportValues, page, editor));
+    CheckBox77 = Box("CheckBox77", opt_.Multigraph, page, palettes);
+    WartosciObciazen1 = Box("WartosciObciazen1", opt_.LoadValues, page, editor);
+    WartosciWB = Box("WartosciWB", opt_.SupportValues, page, editor);
+    v->addWidget(CheckBox77);
+    v->addWidget(WartosciObciazen1);
+    v->addWidget(WartosciWB);
     v->addWidget(Box("PrzemEl1", opt_.ElementDisplacements, page));
     v->addWidget(Box("slad", opt_.Trace, page));
-    v->addWidget(Box("CheckBox8", opt_.MeshOnMaps, page, palettes));
-    v->addWidget(Box("CheckBox9", opt_.CommonScale, page, [this] {
+    CheckBox8 = Box("CheckBox8", opt_.MeshOnMaps, page, palettes);
+    CheckBox9 = Box("CheckBox9", opt_.CommonScale, page, [this] {
         MirrorAnimation();
         if (store_.ResultsLoaded) nb_.Results->ZmianaSchematu();
-    }));
+    });
+    v->addWidget(CheckBox8);
+    v->addWidget(CheckBox9);
     v->addWidget(Box("CheckBox11", opt_.GravityWholeStructure, page));
     v->addWidget(Box("CheckBox12", opt_.LimitLoadScale, page));
     auto* g = new QGridLayout;
@@ -235,11 +240,13 @@ void TPagesDlg::BuildViewPage() {
         v->addLayout(row);
         gapCaptions_.push_back(caption);
     };
-    auto* delay = Spin("SpinEdit2", 0, 100000, opt_.AnimationDelayMs, page, 100);
-    connect(delay, &QSpinBox::valueChanged, this, [this] { MirrorAnimation(); });
-    gapRow("Label7", {Spin("SpinEdit1", 1, 1000, opt_.AnimationRepeats, page), delay});
+    SpinEdit2 = Spin("SpinEdit2", 0, 100000, opt_.AnimationDelayMs, page, 100);
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, [this] { MirrorAnimation(); });
+    SpinEdit1 = Spin("SpinEdit1", 1, 1000, opt_.AnimationRepeats, page);
+    gapRow("Label7", {SpinEdit1, SpinEdit2});
     gapRow("Label8", {Spin("SpinEdit4", 1, 180, opt_.RotationStep, page)});
-    v->addWidget(Box("CheckBox10", opt_.AnimationBackAndForth, page));
+    CheckBox10 = Box("CheckBox10", opt_.AnimationBackAndForth, page);
+    v->addWidget(CheckBox10);
     v->addWidget(Choice("RadioGroup8", 3, opt_.ShellStressFace, opt_.ShellStressFace, page));
     v->addStretch();
     PageControl1->addTab(page, QString());

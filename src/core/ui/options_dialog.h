@@ -62,6 +62,16 @@ class TPagesDlg : public QDialog {
     // "Precyzja liczb" (SpinEdit5): the digits of the numbers shown, which
     // the model window's ribbon mirrors.
     QSpinBox* SpinEdit5 = nullptr;
+    // The boxes that other windows set to follow an option changed there
+    // (their handlers write the option and mirror it, as a click does).
+    QCheckBox* CheckBox77 = nullptr;        // "Multigraph"
+    QCheckBox* WartosciObciazen1 = nullptr; // the loads' values
+    QCheckBox* WartosciWB = nullptr;        // the supports' values
+    QCheckBox* CheckBox8 = nullptr;         // the mesh on the maps
+    QCheckBox* CheckBox9 = nullptr;         // one scale for every animation frame
+    QCheckBox* CheckBox10 = nullptr;        // the animation back and forth
+    QSpinBox* SpinEdit1 = nullptr;          // the animation's repeats
+    QSpinBox* SpinEdit2 = nullptr;          // the animation's delay in milliseconds
 
   protected:
     void showEvent(QShowEvent* e) override;

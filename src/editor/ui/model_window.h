@@ -773,7 +773,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // not run and how to get back to the model.
     bool ModelShownOrTell();
     void ShowModalRows(bool shown); // the rows of the modal analysis on "Parametry"
-    void SetOptionsBox(const char* name, bool on, bool& setting);
+    void SetOptionsBox(QCheckBox* TPagesDlg::*box, bool on, bool& setting);
     void BuildContextMenu();
     void BuildPasteCommands();
     QString AskPasteFile();

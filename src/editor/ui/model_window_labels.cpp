@@ -145,8 +145,8 @@ void TForm2::AddToggleTwins() {
 // A setting of the options dialog and its box there; the box's own handler
 // does not run, so it does not copy the setting back into these boxes while
 // their twins are being set.
-void TForm2::SetOptionsBox(const char* name, bool on, bool& setting) {
-    if (auto* box = PagesDlg ? PagesDlg->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr) {
+void TForm2::SetOptionsBox(QCheckBox* TPagesDlg::*member, bool on, bool& setting) {
+    if (QCheckBox* box = PagesDlg ? PagesDlg->*member : nullptr) {
         const QSignalBlocker quiet(box);
         box->setChecked(on);
     }
@@ -155,7 +155,7 @@ void TForm2::SetOptionsBox(const char* name, bool on, bool& setting) {
 
 void TForm2::CheckBox8Click() {
     const bool on = CheckBox8->isChecked();
-    SetOptionsBox("WartosciObciazen1", on, store_.Options.LoadValues);
+    SetOptionsBox(&TPagesDlg::WartosciObciazen1, on, store_.Options.LoadValues);
     CheckBox19->setChecked(on);
     if (!SpeedButton50->isChecked()) return;
     if (!on)
@@ -171,7 +171,7 @@ void TForm2::CheckBox19Click() {
 
 void TForm2::CheckBox5Click() {
     const bool on = CheckBox5->isChecked();
-    SetOptionsBox("WartosciWB", on, store_.Options.SupportValues);
+    SetOptionsBox(&TPagesDlg::WartosciWB, on, store_.Options.SupportValues);
     CheckBox22->setChecked(on);
     if (!SpeedButton51->isChecked()) return;
     if (on && store_.Settings.ModelView && SupportValuesHook)
@@ -182,7 +182,7 @@ void TForm2::CheckBox5Click() {
 
 void TForm2::CheckBox22Click() {
     const bool on = CheckBox22->isChecked();
-    SetOptionsBox("WartosciWB", on, store_.Options.SupportValues);
+    SetOptionsBox(&TPagesDlg::WartosciWB, on, store_.Options.SupportValues);
     CheckBox5->setChecked(on);
 }
 

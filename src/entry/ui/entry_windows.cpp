@@ -387,7 +387,7 @@ void EntryWindows::BringToolWindowToFront(int form) {
 void EntryWindows::SetNoNumbering(int form, bool on) {
     // The window's own "Nie numeruj" box, set without running its handler.
     if (ToolWindow* w = Window(ToolWindowId(form)))
-        if (auto* box = w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))) box->setChecked(on);
+        if (w->CheckBox1) w->CheckBox1->setChecked(on);
 }
 
 int EntryWindows::GroupWindowCommand() const {
