@@ -257,9 +257,9 @@ TEST(NonlinearConvergence, NewmarkConvergesAtRestUnderLoad) {
     }
 }
 
-// Large displacements on a SPRING: refused with code 5 naming the element
-// when the spring has no curve; with a curve entry it is that curve in
-// small displacements (u = P / Ko on its first segment).
+// Large displacements on a SPRING: the spring along its current line, of
+// its stiffness E A / L without a curve (u = P L / (E A)), of its curve with
+// one (u = P / Ko on its first segment).
 TEST(NonlinearConvergence, LargeDisplacementsOnASpring) {
     for (bool curve : {false, true}) {
         Model m = CurveSpring(Cells({1000}), 5);
@@ -269,8 +269,9 @@ TEST(NonlinearConvergence, LargeDisplacementsOnASpring) {
         p.i[16] = 1;
         const ModuleRun r = RunText(m.Text(), p);
         if (!curve) {
-            EXPECT_EQ(r.outcome.code, 5) << r.outcome.message;
-            EXPECT_NE(r.outcome.message.find("Element no. 1"), std::string::npos) << r.outcome.message;
+            ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+            const double u = 5.0 / (210e9 * 1e-4);
+            EXPECT_NEAR(r.results.Disp(1, 2, 0), u, 1e-6 * u);
             continue;
         }
         ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;

@@ -460,13 +460,13 @@ TEST(NonlinearStatics, RefusesWhatItCannotCompute) {
          },
          4},
         {"entry beyond section 10", [](Model& m) { m.elements[0].attribute = NonlinearWord({5}); }, 3},
-        {"large displacements of a spring",
+        {"large displacements of a support spring without a curve",
          [](Model& m) {
              Element s;
-             s.type = modul::SPRING;
-             s.materialWord = MaterialWord(1);
+             s.type = modul::BRZEG3D;
+             s.materialWord = SupportWord(false, 2);
              s.nodes = {1, 2};
-             s.value = {0.01, 0, 0, 0, 0, 0};
+             s.value = {1e3, 0, 0, 0, 0, 0};
              s.attribute = NonlinearWord({1});
              m.Add(s);
          },

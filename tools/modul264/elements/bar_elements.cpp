@@ -7,6 +7,8 @@
 #include "elements/nonlinear_elements.h"
 #include "io/messages.h"
 
+#include <cmath>
+
 namespace modul {
 
 using V3 = Eigen::Vector3d;
@@ -15,6 +17,84 @@ using M3 = Eigen::Matrix3d;
 BarKinematics KinematicsOf(bool large, bool pdelta) {
     if (large) return BarKinematics::Corotational;
     return pdelta ? BarKinematics::PDelta : BarKinematics::Linear;
+}
+
+BasicMatrix ElasticBasicStiffness(const BarSection& b, double L) {
+    const EndMatrix k = BeamPartStiffness(b, L);
+    BasicMatrix kb = BasicMatrix::Zero();
+    kb(0, 0) = k(0, 0);
+    kb(1, 1) = k(5, 5), kb(1, 2) = k(5, 11), kb(2, 1) = k(11, 5), kb(2, 2) = k(11, 11);
+    kb(3, 3) = k(4, 4), kb(3, 4) = k(4, 10), kb(4, 3) = k(10, 4), kb(4, 4) = k(10, 10);
+    kb(5, 5) = k(3, 3);
+    return kb;
+}
+
+bool BasicReleases(const BarSection& b, size_t g, size_t parts, BasicMask& released) {
+    released.fill(false);
+    bool basic = true;
+    for (int end = 0; end < 2; ++end) {
+        // Only the bar's first part has its end 1, its last its end 2.
+        if ((end == 0 && g != 0) || (end == 1 && g + 1 != parts)) continue;
+        for (int bit = 0; bit < 6; ++bit) {
+            if (!((b.release[end] >> bit) & 1u)) continue;
+            // The released direction in local axes.
+            const V3 d = b.releaseLocal ? V3(V3::Unit(bit % 3)) : V3(b.axes * V3::Unit(bit % 3));
+            int axis = 0;
+            d.cwiseAbs().maxCoeff(&axis);
+            if (std::fabs(std::fabs(d[axis]) - 1) > 1e-9) {
+                basic = false;
+                continue;
+            }
+            if (bit < 3) {
+                // Along the bar: the axial force; across it: no basic force.
+                if (axis == 0)
+                    released[0] = true;
+                else
+                    basic = false;
+                continue;
+            }
+            const int force[3][2] = {{5, 5}, {3, 4}, {1, 2}}; // about x, y, z at ends 1 and 2
+            released[static_cast<size_t>(force[axis][end])] = true;
+        }
+    }
+    return basic;
+}
+
+BasicMask BasicReleasesOrRefuse(const BarSection& b, int number, size_t g, size_t parts) {
+    BasicMask m;
+    if (!BasicReleases(b, g, parts, m))
+        throw ModuleError(
+            CodeModelData,
+            "Element nr " + std::to_string(number) +
+                ": zwolnienie przesunięcia w poprzek pręta albo obrotu wokół osi innej niż osie "
+                "lokalne pręta nie jest liczone w analizie nieliniowej",
+            "Element no. " + std::to_string(number) +
+                ": a release of a translation across the bar, or of a turn about an axis that is "
+                "none of the bar's local axes, is not computed in a nonlinear analysis");
+    return m;
+}
+
+BasicMatrix CondenseBasic(const BasicMatrix& k, const BasicMask& released) {
+    std::vector<int> r, kept;
+    for (int i = 0; i < 6; ++i)
+        (released[static_cast<size_t>(i)] ? r : kept).push_back(i);
+    if (r.empty()) return k;
+    const Eigen::Index nr = static_cast<Eigen::Index>(r.size());
+    Eigen::MatrixXd krr(nr, nr), kr(nr, 6);
+    for (Eigen::Index i = 0; i < nr; ++i) {
+        kr.row(i) = k.row(r[static_cast<size_t>(i)]);
+        for (Eigen::Index j = 0; j < nr; ++j)
+            krr(i, j) = k(r[static_cast<size_t>(i)], r[static_cast<size_t>(j)]);
+    }
+    // A released force without stiffness (a part whose torsion is released
+    // at both ends) takes nothing from the others.
+    const Eigen::MatrixXd inv = krr.completeOrthogonalDecomposition().pseudoInverse();
+    BasicMatrix c = k - kr.transpose() * inv * kr;
+    for (int i : r) {
+        c.row(i).setZero();
+        c.col(i).setZero();
+    }
+    return c;
 }
 
 namespace {
@@ -35,12 +115,6 @@ class ElasticBeam : public NonlinearElement {
     ElasticBeam(const ElementContext& c, int number, BarKinematics kind)
         : NonlinearElement(number), kind_(kind) {
         const BarSection b = BeamSectionOf(c, number);
-        if (b.released && kind == BarKinematics::Corotational)
-            throw ModuleError(CodeModelData,
-                              "Element nr " + std::to_string(number) +
-                                  ": przeguby na końcach pręta nie są liczone w dużych przemieszczeniach",
-                              "Element no. " + std::to_string(number) +
-                                  ": end releases are not computed in large displacements");
         linear_ = MakeLinearElement(c, number);
         freedoms_ = linear_->Freedoms();
         chain_ = b.chain;
@@ -49,16 +123,16 @@ class ElasticBeam : public NonlinearElement {
             const V3 x1 = Position(c.model, chain_[static_cast<size_t>(g)]),
                      x2 = Position(c.model, chain_[static_cast<size_t>(g + 1)]);
             part_.push_back(MakeBarGeometry(kind, b.axes, x1, x2, (b.Jy + b.Jz) / b.A, b.released));
-            // The part's elastic basic stiffness: its axial, bending (about z
-            // and y, end moments of the end rotations) and torsional terms.
-            const double L = part_.back()->Length();
-            const EndMatrix k = BeamPartStiffness(b, L);
-            BasicMatrix kb = BasicMatrix::Zero();
-            kb(0, 0) = k(0, 0);
-            kb(1, 1) = k(5, 5), kb(1, 2) = k(5, 11), kb(2, 1) = k(11, 5), kb(2, 2) = k(11, 11);
-            kb(3, 3) = k(4, 4), kb(3, 4) = k(4, 10), kb(4, 3) = k(10, 4), kb(4, 4) = k(10, 10);
-            kb(5, 5) = k(3, 3);
-            kb_.push_back(kb);
+            // The part's elastic basic stiffness, its end releases condensed
+            // in the basic system (in small displacements the linear bar
+            // condenses them; its axial force is the one condensed here).
+            const size_t gi = static_cast<size_t>(g), n = static_cast<size_t>(parts_);
+            BasicMask released;
+            if (kind == BarKinematics::Corotational)
+                released = BasicReleasesOrRefuse(b, number, gi, n);
+            else
+                BasicReleases(b, gi, n, released);
+            kb_.push_back(CondenseBasic(ElasticBasicStiffness(b, part_.back()->Length()), released));
         }
     }
 
@@ -149,19 +223,8 @@ class ElasticBeam : public NonlinearElement {
     std::vector<BasicMatrix> kb_;
 };
 
-// Local axes whose x runs from x1 to x2 (a truss or spring uses x alone).
-M3 AxisAlong(const V3& x1, const V3& x2) {
-    const V3 e = (x2 - x1).normalized();
-    const V3 other = std::abs(e.x()) < 0.9 ? V3::UnitX() : V3::UnitY();
-    const V3 z = e.cross(other).normalized();
-    M3 r;
-    r.row(0) = e;
-    r.row(1) = z.cross(e);
-    r.row(2) = z;
-    return r;
-}
-
-// A truss or spring: elastic (E A / L) or of a uniaxial point.
+// A truss or spring: elastic (E A / L, a spring's stiffness) or of a
+// uniaxial point.
 class AxialBar : public PlasticElement {
   public:
     AxialBar(const ElementContext& c, int number, BarKinematics kind, std::unique_ptr<MaterialPoint> point,
@@ -170,12 +233,14 @@ class AxialBar : public PlasticElement {
         const Formulation* f = FormulationOf(c.model.Elem(number).type);
         f->Freedoms(c, number, freedoms_);
         const V3 x1 = Position(c.model, freedoms_.node[0]), x2 = Position(c.model, freedoms_.node[1]);
-        geometry_ = MakeBarGeometry(kind, AxisAlong(x1, x2), x1, x2);
+        geometry_ = MakeBarGeometry(kind, AxesAlong(x1, x2), x1, x2);
         if (!point_) {
+            // The linear bar's axial stiffness: E A / L of a truss, a
+            // spring's stiffness.
             linear_ = MakeLinearElement(c, number);
-            const Element& e = c.model.Elem(number);
-            ea_ = c.model.materials[static_cast<size_t>(e.MaterialOrdinal() - 1)].E() * e.value[0] /
-                  geometry_->Length();
+            Eigen::MatrixXd k;
+            f->Stiffness(c, number, k);
+            ea_ = k.block<3, 3>(0, 0).trace();
         }
     }
 
@@ -260,8 +325,8 @@ class AxialBar : public PlasticElement {
 
 std::unique_ptr<NonlinearElement> MakeElasticBar(const ElementContext& c, int number, BarKinematics kind) {
     if (kind == BarKinematics::Linear) return MakeLinearElement(c, number);
-    if (c.model.Elem(number).type == TRUS3D)
-        return std::make_unique<AxialBar>(c, number, kind, nullptr, 1, 1);
+    const int type = c.model.Elem(number).type;
+    if (type == TRUS3D || type == SPRING) return std::make_unique<AxialBar>(c, number, kind, nullptr, 1, 1);
     return std::make_unique<ElasticBeam>(c, number, kind);
 }
 

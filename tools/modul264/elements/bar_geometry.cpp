@@ -28,6 +28,8 @@
 
 #include "elements/rotation.h"
 
+#include <cmath>
+
 namespace modul {
 
 using V3 = Eigen::Vector3d;
@@ -52,6 +54,17 @@ Eigen::Matrix<double, 6, 12> BasicOfLocal(double L) {
     g(5, 3) = -1;
     g(5, 9) = 1;
     return g;
+}
+
+M3 AxesAlong(const V3& x1, const V3& x2) {
+    const V3 e = (x2 - x1).normalized();
+    const V3 other = std::abs(e.x()) < 0.9 ? V3::UnitX() : V3::UnitY();
+    const V3 z = e.cross(other).normalized();
+    M3 r;
+    r.row(0) = e;
+    r.row(1) = z.cross(e);
+    r.row(2) = z;
+    return r;
 }
 
 namespace {

@@ -81,6 +81,10 @@ std::unique_ptr<BarGeometry> MakeBarGeometry(BarKinematics kind, const Eigen::Ma
                                              const Eigen::Vector3d& x1, const Eigen::Vector3d& x2,
                                              double polarOverArea = 0, bool chordOnly = false);
 
+// Local axes (rows) whose x runs from x1 to x2, for a truss or spring,
+// whose geometry takes its x axis alone.
+Eigen::Matrix3d AxesAlong(const Eigen::Vector3d& x1, const Eigen::Vector3d& x2);
+
 // The basic deformations of a part of length L from its local end
 // displacements (the linear transformation).
 Eigen::Matrix<double, 6, 12> BasicOfLocal(double L);

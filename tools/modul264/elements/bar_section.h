@@ -15,6 +15,10 @@ struct BarSection {
     Eigen::Matrix3d axes;   // rows: the local x, y, z axes in global coordinates
     double E = 0, G = 0, A = 0, Js = 0, Jy = 0, Jz = 0;
     bool released = false; // any end release
+    // The releases of each end: six bits X Y Z fiX fiY fiZ, in the bar's
+    // local axes when `releaseLocal`, else in global axes.
+    unsigned release[2] = {0, 0};
+    bool releaseLocal = false;
 };
 
 // The checked data of a BEAM-3D (or FRICT) element; refuses bad data as the

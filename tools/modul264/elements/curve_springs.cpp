@@ -1,9 +1,13 @@
 // Springs of a force-deformation curve (SPRING, and BRZEG-3D supports whose
 // stiffness names a curve): the curve is a uniaxial material point of the
-// deformation along the spring's line (small displacements), nonlinear
-// elastic: unloading follows the curve back. Its secant stiffness serves
-// the secant iterations.
+// spring's elongation, nonlinear elastic: unloading follows the curve back.
+// Its secant stiffness serves the secant iterations. A SPRING takes the
+// geometry of its entries as the other bars do (linear, P-Delta with the
+// string stiffness of its force, corotational: its elongation and its force
+// along its current line); a support spring works along (or about) its
+// fixed line in small displacements.
 
+#include "elements/bar_geometry.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 #include "io/messages.h"
@@ -76,14 +80,15 @@ class CurvePoint : public MaterialPoint {
 
 class CurveSpring : public NonlinearElement {
   public:
-    CurveSpring(const ElementContext& c, int number, const SpringCurve& curve)
+    CurveSpring(const ElementContext& c, int number, const SpringCurve& curve, BarKinematics kind)
         : NonlinearElement(number), point_(curve) {
         const Element& e = c.model.Elem(number);
         FormulationOf(e.type)->Freedoms(c, number, freedoms_);
-        const double* p1 = c.model.Coord(freedoms_.node[0]);
-        const double* p2 = c.model.Coord(freedoms_.node[1]);
-        axis_ = Eigen::Vector3d(p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]).normalized();
+        const Eigen::Vector3d x1 = Position(c.model, freedoms_.node[0]),
+                              x2 = Position(c.model, freedoms_.node[1]);
+        axis_ = (x2 - x1).normalized();
         boundary_ = e.type == BRZEG3D;
+        geometry_ = MakeBarGeometry(boundary_ ? BarKinematics::Linear : kind, AxesAlong(x1, x2), x1, x2);
         if (boundary_) {
             offset_ = (e.materialWord & 0xFF) == 1 ? 3 : 0;
             if (((e.materialWord >> 8) & 0xFF) == 3)
@@ -94,7 +99,7 @@ class CurveSpring : public NonlinearElement {
     double Deformation(const ModelState& s) const {
         const NodeState& a = s.Node(freedoms_.node[0]);
         const NodeState& b = s.Node(freedoms_.node[1]);
-        return offset_ == 0 ? axis_.dot(b.u - a.u) : axis_.dot(b.theta - a.theta);
+        return offset_ == 0 ? geometry_->Elongation(a, b) : axis_.dot(b.theta - a.theta);
     }
 
     void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool secant) override {
@@ -105,15 +110,24 @@ class CurveSpring : public NonlinearElement {
         if (secant) point_.Secant(&tangent);
         const int n = freedoms_.dofs;
         f.setZero(2 * n);
-        f.segment<3>(offset_) = -force * axis_;
-        f.segment<3>(n + offset_) = force * axis_;
+        if (k) k->setZero(2 * n, 2 * n);
+        Eigen::Matrix<double, 6, 1> fa;
+        Eigen::Matrix<double, 6, 6> ka;
+        if (offset_ == 0) {
+            geometry_->AxialForces(s.Node(freedoms_.node[0]), s.Node(freedoms_.node[1]), force, tangent, fa,
+                                   k ? &ka : nullptr);
+        } else {
+            fa << -force * axis_, force * axis_;
+            const Eigen::Matrix3d kk = tangent * axis_ * axis_.transpose();
+            ka << kk, -kk, -kk, kk;
+        }
+        f.segment<3>(offset_) = fa.head<3>();
+        f.segment<3>(n + offset_) = fa.tail<3>();
         if (!k) return;
-        const Eigen::Matrix3d kk = tangent * axis_ * axis_.transpose();
-        k->setZero(2 * n, 2 * n);
-        k->block<3, 3>(offset_, offset_) = kk;
-        k->block<3, 3>(n + offset_, n + offset_) = kk;
-        k->block<3, 3>(offset_, n + offset_) = -kk;
-        k->block<3, 3>(n + offset_, offset_) = -kk;
+        k->block<3, 3>(offset_, offset_) = ka.block<3, 3>(0, 0);
+        k->block<3, 3>(n + offset_, n + offset_) = ka.block<3, 3>(3, 3);
+        k->block<3, 3>(offset_, n + offset_) = ka.block<3, 3>(0, 3);
+        k->block<3, 3>(n + offset_, offset_) = ka.block<3, 3>(3, 0);
     }
     void Commit() override {
         point_.Commit();
@@ -152,6 +166,7 @@ class CurveSpring : public NonlinearElement {
 
   private:
     CurvePoint point_;
+    std::unique_ptr<BarGeometry> geometry_;
     Eigen::Vector3d axis_;
     Eigen::Vector3d penalty_ = Eigen::Vector3d::Zero();
     bool boundary_ = false;
@@ -162,8 +177,8 @@ class CurveSpring : public NonlinearElement {
 } // namespace
 
 std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int number,
-                                                  const SpringCurve& curve) {
-    return std::make_unique<CurveSpring>(c, number, curve);
+                                                  const SpringCurve& curve, BarKinematics kind) {
+    return std::make_unique<CurveSpring>(c, number, curve, kind);
 }
 
 } // namespace modul

@@ -716,6 +716,8 @@ BarSection BeamSectionOf(const ElementContext& c, int number) {
     s.axes = b.r;
     s.E = b.E, s.G = b.G, s.A = b.A, s.Js = b.Js, s.Jy = b.Jy, s.Jz = b.Jz;
     s.released = b.release1 != 0 || b.release2 != 0;
+    s.release[0] = b.release1, s.release[1] = b.release2;
+    s.releaseLocal = b.releaseLocal;
     return s;
 }
 

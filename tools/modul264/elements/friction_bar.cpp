@@ -1,12 +1,17 @@
-// FRICT with a friction entry: a BEAM-3D (small displacements) whose
-// transverse shear resultant V = sqrt(Ny² + Nz²) is limited to Vgr. A slip
-// s across the bar at its end 2 (local y and z) takes what the limit does
-// not carry: the bar is strained by its displacements less the slip. The
-// slip grows by return mapping on the shear resultant (backward Euler,
-// associated: the slip's increment points along the shear), and is kept as
-// history within a load path. The tangent is the central difference of the
-// forces with the history of the last committed state.
+// FRICT with a friction entry: a BEAM-3D whose transverse shear resultant
+// V = sqrt(Ny² + Nz²) is limited to Vgr. A slip s across the bar at its end
+// 2 (local y and z) takes what the limit does not carry: in the bar's basic
+// system the slip turns its chord, and the bar is strained by its basic
+// deformations less that turn. The slip grows by return mapping on the
+// shear resultant (backward Euler, associated: the slip's increment points
+// along the shear), and is kept as history within a load path. The bar
+// takes the geometry of its entries (linear, P-Delta, corotational) as the
+// other bars do, and its end releases are condensed in the basic system.
+// The basic tangent is the central difference of the response from the
+// committed slip; the geometry carries it to the nodes with its own
+// stiffness.
 
+#include "elements/bar_elements.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 #include "io/messages.h"
@@ -18,7 +23,6 @@ namespace modul {
 namespace {
 
 using V12 = Eigen::Matrix<double, 12, 1>;
-using M12 = Eigen::Matrix<double, 12, 12>;
 
 // The slip across the bar: a two-component material point of the shear
 // forces, the elastic shear stiffness of each direction given.
@@ -71,117 +75,117 @@ class ShearSlip : public MaterialPoint {
     double work_ = 0, workTrial_ = 0; // the work of the shear on the slip
 };
 
-M12 Transform(const Eigen::Matrix3d& r) {
-    M12 t = M12::Zero();
-    for (int k = 0; k < 4; ++k)
-        t.block<3, 3>(3 * k, 3 * k) = r;
-    return t;
-}
-
 class FrictionBar : public NonlinearElement {
   public:
-    FrictionBar(const ElementContext& c, int number, double vgr)
+    FrictionBar(const ElementContext& c, int number, double vgr, BarKinematics kind)
         : NonlinearElement(number), slip_(1, 1, vgr) {
-        b_ = BeamSectionOf(c, number);
-        if (b_.chain.size() != 2 || b_.released)
+        const BarSection b = BeamSectionOf(c, number);
+        if (b.chain.size() != 2)
             throw ModuleError(CodeModelData,
                               "Element nr " + std::to_string(number) +
-                                  ": element FRICT z tarciem musi być jednym prętem bez przegubów",
+                                  ": element FRICT z tarciem musi być jednym prętem (rzędu 1)",
                               "Element no. " + std::to_string(number) +
-                                  ": a FRICT element with friction must be one bar without end releases");
+                                  ": a FRICT element with friction must be one bar (of order 1)");
         FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
-        const double* p1 = c.model.Coord(b_.chain[0]);
-        const double* p2 = c.model.Coord(b_.chain[1]);
-        const double L = std::hypot(std::hypot(p2[0] - p1[0], p2[1] - p1[1]), p2[2] - p1[2]);
-        kl_ = BeamPartStiffness(b_, L);
-        t_ = Transform(b_.axes);
-        slip_ = ShearSlip(kl_(7, 7), kl_(8, 8), vgr);
+        nodes_[0] = b.chain[0], nodes_[1] = b.chain[1];
+        geometry_ = MakeBarGeometry(kind, b.axes, Position(c.model, nodes_[0]), Position(c.model, nodes_[1]),
+                                    (b.Jy + b.Jz) / b.A, b.released);
+        const double L = geometry_->Length();
+        kb_ = CondenseBasic(ElasticBasicStiffness(b, L), BasicReleasesOrRefuse(b, number, 0, 1));
+        // A slip of end 2 across the bar along local y and z turns the chord.
+        const Eigen::Matrix<double, 6, 12> g = BasicOfLocal(L);
+        gs_.col(0) = g.col(7);
+        gs_.col(1) = g.col(8);
+        // Each direction's shear stiffness against the slip (12 E J / L³ of
+        // a bar held at both ends, 3 E J / L³ with a hinge, none with two).
+        double k[2];
+        for (int d = 0; d < 2; ++d) {
+            k[d] = gs_.col(d).dot(kb_ * gs_.col(d));
+            if (!(k[d] > 0)) k[d] = 1; // the bar carries no shear that way
+        }
+        slip_ = ShearSlip(k[0], k[1], vgr);
     }
 
-    // Local end forces for local displacements, the slip returned from the
-    // committed one.
-    V12 Local(const V12& ul, ShearSlip& point) const {
-        V12 u = ul;
-        u[7] -= point.Slip()[0];
-        u[8] -= point.Slip()[1];
-        V12 fl = kl_ * u;
-        const double trial[2] = {fl[7], fl[8]};
-        double shear[2];
-        point.Trial(trial, shear, nullptr);
-        u = ul;
-        u[7] -= point.TrialSlip()[0];
-        u[8] -= point.TrialSlip()[1];
-        return kl_ * u;
-    }
-
-    V12 Global(const NodeState& a, const NodeState& b, ShearSlip& point) const {
-        V12 ug;
-        ug << a.u, a.theta, b.u, b.theta;
-        return t_.transpose() * Local(t_ * ug, point);
+    // The basic forces of the basic deformations v, the slip returned from
+    // the committed one.
+    BasicVector Response(const BasicVector& v, ShearSlip& point) const {
+        const Eigen::Vector2d s0(point.Slip()[0], point.Slip()[1]);
+        const Eigen::Vector2d shear = gs_.transpose() * (kb_ * (v - gs_ * s0));
+        double returned[2];
+        point.Trial(shear.data(), returned, nullptr);
+        return kb_ * (v - gs_ * Eigen::Vector2d(point.TrialSlip()[0], point.TrialSlip()[1]));
     }
 
     void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
-        f = Global(s.Node(b_.chain[0]), s.Node(b_.chain[1]), slip_);
-        if (!k) return;
-        ShearSlip probe = slip_;
-        FreedomNodes fn = freedoms_;
-        fn.count = 2;
-        DifferenceTangent(
-            s, fn, 1e-7, 1.0,
-            [&](const NodeState* n, Eigen::VectorXd& out) {
-                ShearSlip p = probe;
+        const NodeState& a = s.Node(nodes_[0]);
+        const NodeState& b = s.Node(nodes_[1]);
+        const BasicVector v = geometry_->Deformations(a, b);
+        const BasicVector q = Response(v, slip_);
+        // The basic tangent by central differences of the response, each
+        // from the committed slip.
+        BasicMatrix kt = kb_;
+        if (k) {
+            for (int i = 0; i < 6; ++i) {
+                const double h = 1e-7 * (i == 0 ? geometry_->Length() : 1.0);
+                ShearSlip p = slip_;
+                BasicVector vp = v, vm = v;
+                vp[i] += h, vm[i] -= h;
+                const BasicVector qp = Response(vp, p);
                 p.Revert();
-                out = Global(n[0], n[1], p);
-            },
-            *k);
+                kt.col(i) = (qp - Response(vm, p)) / (2 * h);
+            }
+            kt = 0.5 * (kt + kt.transpose()).eval();
+        }
+        EndVector fe;
+        EndMatrix ke;
+        geometry_->Forces(a, b, q, kt, fe, k ? &ke : nullptr);
+        f = fe;
+        if (k) *k = ke;
     }
     void Commit() override { slip_.Commit(); }
     void Revert() override { slip_.Revert(); }
     void Reset() override { slip_.Reset(); }
 
-    // The bar's local displacements less the slip.
-    V12 Elastic(const ModelState& s) const {
-        const NodeState& a = s.Node(b_.chain[0]);
-        const NodeState& b = s.Node(b_.chain[1]);
-        V12 ug;
-        ug << a.u, a.theta, b.u, b.theta;
-        V12 ul = t_ * ug;
-        ul[7] -= slip_.Slip()[0];
-        ul[8] -= slip_.Slip()[1];
-        return ul;
+    // The basic deformations of the bar less the committed slip.
+    BasicVector Elastic(const ModelState& s) const {
+        const Eigen::Vector2d s0(slip_.Slip()[0], slip_.Slip()[1]);
+        return geometry_->Deformations(s.Node(nodes_[0]), s.Node(nodes_[1])) - gs_ * s0;
     }
     bool Energy(const ModelState& s, double& elastic, double& dissipated) const override {
-        const V12 ul = Elastic(s);
-        elastic = 0.5 * ul.dot(kl_ * ul);
+        const BasicVector v = Elastic(s);
+        elastic = 0.5 * v.dot(kb_ * v);
         dissipated = slip_.DissipatedWork();
         return true;
     }
 
     void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
-        const NodeState& a = s.Node(b_.chain[0]);
-        const NodeState& b = s.Node(b_.chain[1]);
-        V12 ug;
-        ug << a.u, a.theta, b.u, b.theta;
-        const V12 fl = kl_ * Elastic(s);
+        const NodeState& a = s.Node(nodes_[0]);
+        const NodeState& b = s.Node(nodes_[1]);
+        const V12 fl = geometry_->LocalEndForces(a, b, kb_ * Elastic(s));
         out.points = 2;
         out.values = 6;
-        for (int end = 0; end < 2; ++end)
+        for (int end = 0; end < 2; ++end) {
+            const NodeState& n = end == 0 ? a : b;
             for (int k = 0; k < 6; ++k) {
                 out.value[end][k] = -fl[6 * end + k];
-                out.disp[end][k] = ug[6 * end + k];
+                out.disp[end][k] = k < 3 ? n.u[k] : n.theta[k - 3];
             }
+        }
     }
 
   private:
-    BarSection b_;
-    M12 kl_, t_;
+    int nodes_[2] = {0, 0};
+    std::unique_ptr<BarGeometry> geometry_;
+    BasicMatrix kb_;
+    Eigen::Matrix<double, 6, 2> gs_;
     ShearSlip slip_;
 };
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeFrictionBar(const ElementContext& c, int number, double vgr) {
-    return std::make_unique<FrictionBar>(c, number, vgr);
+std::unique_ptr<NonlinearElement> MakeFrictionBar(const ElementContext& c, int number, double vgr,
+                                                  BarKinematics kind) {
+    return std::make_unique<FrictionBar>(c, number, vgr, kind);
 }
 
 } // namespace modul

@@ -4,6 +4,7 @@
 // springs of a force-deformation curve, the contact node and the friction
 // bar (the bars of each geometry are in bar_elements.h).
 
+#include "elements/bar_geometry.h"
 #include "elements/bar_section.h"
 #include "elements/nonlinear_element.h"
 
@@ -64,10 +65,11 @@ struct SpringCurve {
     double Force(double d, double* tangent) const;
 };
 
-// SPRING (along its line) or BRZEG-3D (along or about its line) following a
-// curve: nonlinear elastic, unloading along the curve.
+// SPRING (along its line, in the geometry `kind`) or BRZEG-3D (along or
+// about its fixed line, small displacements) following a curve: nonlinear
+// elastic, unloading along the curve.
 std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int number,
-                                                  const SpringCurve& curve);
+                                                  const SpringCurve& curve, BarKinematics kind);
 
 // The faces of a contact zone with the spatial index that finds those near
 // a point, shared by the CONTACT elements of the zone.
@@ -80,7 +82,8 @@ bool ZoneHasNode(const ContactZone& z, int node);
 std::unique_ptr<NonlinearElement> MakeContact(const ElementContext& c, int number,
                                               std::shared_ptr<ContactZone> zone, double stiffness);
 // FRICT with a friction entry: a BEAM-3D whose transverse shear resultant
-// slides at the limit vgr.
-std::unique_ptr<NonlinearElement> MakeFrictionBar(const ElementContext& c, int number, double vgr);
+// slides at the limit vgr, in the geometry `kind`.
+std::unique_ptr<NonlinearElement> MakeFrictionBar(const ElementContext& c, int number, double vgr,
+                                                  BarKinematics kind);
 
 } // namespace modul

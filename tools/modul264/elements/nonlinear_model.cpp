@@ -176,7 +176,8 @@ SpringCurve::Sense SenseOf(const NonlinearEntry& e, int ordinal) {
     return SpringCurve::Both;
 }
 
-std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, const Named& n) {
+std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, const Named& n,
+                                         BarKinematics kind) {
     const Model& m = c.model;
     const Element& el = m.Elem(number);
     if (el.type == BRZEG3D) {
@@ -199,7 +200,7 @@ std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, co
         } else {
             curve.scale = el.value[0] / cell2;
         }
-        return MakeCurveSpring(c, number, curve);
+        return MakeCurveSpring(c, number, curve, BarKinematics::Linear);
     }
     // The spring's own curve, or the one its physical entry names.
     const int named =
@@ -207,7 +208,7 @@ std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, co
     SpringCurve curve = CurveOf(m, named);
     if (n.Has(KindPhysical))
         curve.sense = SenseOf(Entry(m, n.ordinal[KindPhysical]), n.ordinal[KindPhysical]);
-    return MakeCurveSpring(c, number, curve);
+    return MakeCurveSpring(c, number, curve, kind);
 }
 
 struct Zones {
@@ -281,14 +282,19 @@ std::unique_ptr<NonlinearElement> ContactNode(const Build& b) {
     return Contact(b.c, b.number, b.n, b.zones);
 }
 
+// A spring of a curve in its geometry; a support spring (BRZEG-3D) works
+// along its fixed line in small displacements (the log counts those whose
+// entries ask for more).
 std::unique_ptr<NonlinearElement> CurveSpring(const Build& b) {
-    return Spring(b.c, b.number, b.n);
+    if (b.type == BRZEG3D && b.geometry != Geometry::Small)
+        ++b.notes[b.geometry == Geometry::PDelta ? "pdelta-ignored" : "support-small"];
+    return Spring(b.c, b.number, b.n, b.Kinematics());
 }
 
-// FRICT with friction: its slip is computed in small displacements.
+// FRICT with friction, in its geometry.
 std::unique_ptr<NonlinearElement> Friction(const Build& b) {
-    if (b.geometry == Geometry::Large) ++b.notes["friction-small"];
-    return MakeFrictionBar(b.c, b.number, Entry(b.c.model, b.n.ordinal[KindFriction]).cell[0]);
+    return MakeFrictionBar(b.c, b.number, Entry(b.c.model, b.n.ordinal[KindFriction]).cell[0],
+                           b.Kinematics());
 }
 
 // A truss, spring or beam of a physical entry, in the geometry its entries
@@ -298,11 +304,11 @@ std::unique_ptr<NonlinearElement> PhysicalBar(const Build& b) {
     RefuseMaterialNonlinearity(b.n.ordinal[KindPhysical], KindPhysical);
 }
 
-// An elastic bar in P-Delta or large displacements: the oriented bars
-// (TRUS-3D, BEAM-3D, FRICT as BEAM-3D) take the geometry; a spring has no
-// P-Delta (the log counts it) and no large displacements.
+// An elastic bar in P-Delta or large displacements: TRUS-3D, SPRING,
+// BEAM-3D and FRICT (as BEAM-3D) take the geometry; a support spring has
+// no P-Delta (the log counts it) and no large displacements.
 std::unique_ptr<NonlinearElement> ElasticBar(const Build& b) {
-    if (OrientedBar(b.type)) return MakeElasticBar(b.c, b.number, b.Kinematics());
+    if (b.type != BRZEG3D) return MakeElasticBar(b.c, b.number, b.Kinematics());
     if (b.geometry == Geometry::PDelta) {
         ++b.notes["pdelta-ignored"];
         return Linear(b);
@@ -417,6 +423,12 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
         RefuseMaterialNonlinearity(n.ordinal[KindCharacteristic], KindCharacteristic);
     if (!physicalBar && n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
         RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
+    // Entries that act on other types only are left out (the log counts
+    // them): friction acts on FRICT, a spring's curve on SPRING and
+    // BRZEG-3D, contact on CONTACT.
+    if (n.Has(KindFriction) && response != Response::Friction) ++notes["friction-left-out"];
+    if (n.Has(KindSpring) && response != Response::Curve) ++notes["curve-left-out"];
+    if (n.Has(KindContact) && type != CONTACT) ++notes["contact-left-out"];
     const Build build{c, number, type, n, geometry, zones, notes};
     for (const Choice& choice : Choices)
         if (choice.family == family && choice.geometry == geometry && choice.response == response)
@@ -444,11 +456,26 @@ std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const Asse
         log.Line(
             "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",
             "P-Delta acts on bars only: it was left out on " + Num(notes["pdelta-ignored"]) + " elements");
-    if (notes.count("friction-small"))
-        log.Line("Elementy FRICT z tarciem są liczone w małych przemieszczeniach (" +
-                     Num(notes["friction-small"]) + ")",
-                 "FRICT elements with friction are computed in small displacements (" +
-                     Num(notes["friction-small"]) + ")");
+    if (notes.count("support-small"))
+        log.Line("Sprężyny podporowe BRZEG-3D z charakterystyką są liczone w małych przemieszczeniach (" +
+                     Num(notes["support-small"]) + ")",
+                 "BRZEG-3D support springs of a characteristic are computed in small displacements (" +
+                     Num(notes["support-small"]) + ")");
+    if (notes.count("friction-left-out"))
+        log.Line("Tarcie działa tylko na elementy FRICT: pominięto je na " + Num(notes["friction-left-out"]) +
+                     " elementach",
+                 "Friction acts on FRICT elements only: it was left out on " +
+                     Num(notes["friction-left-out"]) + " elements");
+    if (notes.count("curve-left-out"))
+        log.Line("Sprężystość sprężyny działa tylko na elementy SPRING i BRZEG-3D: pominięto ją na " +
+                     Num(notes["curve-left-out"]) + " elementach",
+                 "A spring stiffness acts on SPRING and BRZEG-3D elements only: it was left out on " +
+                     Num(notes["curve-left-out"]) + " elements");
+    if (notes.count("contact-left-out"))
+        log.Line("Kontakt działa tylko na elementy CONTACT: pominięto go na " +
+                     Num(notes["contact-left-out"]) + " elementach",
+                 "Contact acts on CONTACT elements only: it was left out on " +
+                     Num(notes["contact-left-out"]) + " elements");
     return list;
 }
 

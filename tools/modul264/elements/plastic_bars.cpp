@@ -32,7 +32,10 @@
 // transformation. The geometry is the chord's alone: the end sections
 // carry the end moments, so a hinge at an end holds its plastic moment
 // under the axial force exactly; the bar's own bending's P-delta comes
-// from its division into parts (its order, or several elements).
+// from its division into parts (its order, or several elements). End
+// releases are condensed in the basic system: a released end moment (axial
+// force, torque) is held at zero in the state determination, and the
+// hinge's turn is whatever the sections' compatibility leaves.
 
 #include "elements/plastic_bars.h"
 
@@ -132,9 +135,6 @@ class FibreBeam : public PlasticElement {
         : PlasticElement(number), fibres_(section.fibre) {
         FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
         b_ = BeamSectionOf(c, number);
-        if (b_.released)
-            RefuseElement(number, "pręt z przegubami na końcach nie jest liczony z nieliniowością fizyczną",
-                          "a bar with end releases is not computed with physical nonlinearity");
         // The elastic section: its stiffness (a share of it stays in a
         // yielded section's tangent) and flexibility.
         ks0_.setZero();
@@ -150,6 +150,7 @@ class FibreBeam : public PlasticElement {
                                                 Position(c.model, b_.chain[g + 1]), (b_.Jy + b_.Jz) / b_.A,
                                                 true));
             length_.push_back(geometry_.back()->Length());
+            released_.push_back(BasicReleasesOrRefuse(b_, number, g, parts));
         }
         committed_.resize(parts);
         trial_.resize(parts);
@@ -223,6 +224,36 @@ class FibreBeam : public PlasticElement {
         st.f = ks.inverse();
     }
 
+    // The basic deformations of part g that its sections answer for: a
+    // released end's turn (or the elongation or twist of a released axial
+    // force or torque) is the hinge's own, and its force stays zero.
+    V5 Kept(size_t g, V5 v) const {
+        for (int i = 0; i < 5; ++i)
+            if (released_[g][static_cast<size_t>(i)]) v[i] = 0;
+        return v;
+    }
+    // The part's basic stiffness from its flexibility, the released forces
+    // condensed out: the inverse of the flexibility of the forces it keeps.
+    M5 KeptStiffness(size_t g, const M5& flex) const {
+        std::vector<int> kept;
+        for (int i = 0; i < 5; ++i)
+            if (!released_[g][static_cast<size_t>(i)]) kept.push_back(i);
+        if (kept.size() == 5) return flex.inverse();
+        const Eigen::Index n = static_cast<Eigen::Index>(kept.size());
+        Eigen::MatrixXd fk(n, n);
+        for (Eigen::Index i = 0; i < n; ++i)
+            for (Eigen::Index j = 0; j < n; ++j)
+                fk(i, j) = flex(kept[static_cast<size_t>(i)], kept[static_cast<size_t>(j)]);
+        const Eigen::MatrixXd kk = fk.inverse();
+        M5 k = M5::Zero();
+        for (Eigen::Index i = 0; i < n; ++i)
+            for (Eigen::Index j = 0; j < n; ++j)
+                k(kept[static_cast<size_t>(i)], kept[static_cast<size_t>(j)]) = kk(i, j);
+        return k;
+    }
+    // The part's torsional stiffness: none where the torque is released.
+    double Torsion(size_t g) const { return released_[g][5] ? 0.0 : b_.G * b_.Js / length_[g]; }
+
     // One solution of part g at the basic deformations v from the state
     // `from` (the committed state, or a converged state on the way to v):
     // the basic forces are iterated until the sections' forces follow them
@@ -259,8 +290,8 @@ class FibreBeam : public PlasticElement {
                 flex += w * b.transpose() * st.f * b;
                 reached += w * b.transpose() * (st.e + st.f * r);
             }
-            p.k = flex.inverse();
-            const V5 dv = v - reached, dq = p.k * dv;
+            p.k = KeptStiffness(g, flex);
+            const V5 dv = Kept(g, v - reached), dq = p.k * dv;
             p.q += dq;
             if (!p.q.allFinite() || !p.k.allFinite()) return false;
             // Converged when the sections carry the basic forces and the last
@@ -338,7 +369,7 @@ class FibreBeam : public PlasticElement {
             twist_[g] = vb[5];
             BasicMatrix kb = BasicMatrix::Zero();
             kb.topLeftCorner<5, 5>() = trial_[g].k;
-            kb(5, 5) = b_.G * b_.Js / length_[g];
+            kb(5, 5) = Torsion(g);
             geometry_[g]->Forces(a, b, Basic(g, vb[5], trial_[g]), kb, fg, k ? &kg : nullptr);
             const int bi[2] = {6 * ChainNodeBlock(g, parts), 6 * ChainNodeBlock(g + 1, parts)};
             for (int i = 0; i < 2; ++i)
@@ -352,7 +383,7 @@ class FibreBeam : public PlasticElement {
     // The six basic forces: the part's five and its elastic torque.
     Eigen::Matrix<double, 6, 1> Basic(size_t g, double twist, const PartState& p) const {
         Eigen::Matrix<double, 6, 1> q;
-        q << p.q, b_.G * b_.Js / length_[g] * twist;
+        q << p.q, Torsion(g) * twist;
         return q;
     }
     void Commit() override {
@@ -430,7 +461,7 @@ class FibreBeam : public PlasticElement {
                 const B35 b = SectionOfBasic(LobattoAt[i]);
                 flex += LobattoWeight[i] * length_[g] * b.transpose() * f0 * b;
             }
-            p.k = flex.inverse();
+            p.k = KeptStiffness(g, flex);
         }
         trial_ = committed_;
         committedTwist_.assign(length_.size(), 0.0);
@@ -462,7 +493,7 @@ class FibreBeam : public PlasticElement {
     bool Energy(const ModelState&, double& elastic, double& dissipated) const override {
         elastic = dissipated = 0;
         for (size_t g = 0; g < length_.size(); ++g) {
-            elastic += 0.5 * b_.G * b_.Js / length_[g] * committedTwist_[g] * committedTwist_[g];
+            elastic += 0.5 * Torsion(g) * committedTwist_[g] * committedTwist_[g];
             for (int i = 0; i < Points; ++i)
                 for (size_t j = 0; j < fibres_.size(); ++j) {
                     const MaterialPoint& p =
@@ -487,6 +518,7 @@ class FibreBeam : public PlasticElement {
     std::vector<Fibre> fibres_;
     Eigen::Matrix3d ks0_;
     std::vector<double> length_;
+    std::vector<BasicMask> released_; // per part: the basic forces its end releases hold at zero
     std::vector<PartState> committed_, trial_;
     std::vector<double> twist_, committedTwist_;
     std::vector<std::unique_ptr<MaterialPoint>> points_; // part, point, fibre
