@@ -18,12 +18,6 @@ namespace {
 constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr double E = 210e9, Nu = 0.3, Pi = 3.14159265358979323846;
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 struct Logged {
     ModuleRun run;
     std::string log;

@@ -15,12 +15,6 @@ constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr std::array<int, 6> Planar = {0, 0, 1, 1, 1, 0};
 constexpr double E = 200e9, Fy = 235e6;
 
-std::array<double, 10> Cells(std::initializer_list<double> v) {
-    std::array<double, 10> c{};
-    std::copy(v.begin(), v.end(), c.begin());
-    return c;
-}
-
 // A release word of a bar: end 1 and end 2's turns about global Z (the
 // frame's plane is X-Y), six bits an end.
 long long PinnedAboutZ(bool end1, bool end2) {
