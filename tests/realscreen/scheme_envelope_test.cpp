@@ -26,7 +26,16 @@ TOblicz* Calculator() {
 
 // A scheme chosen from the scheme toolbar's list: dropped down by a click,
 // the item clicked (the list takes no release for a double click's time).
+// A user's press on the list reaches the window manager, which activates
+// the list's window first; the clicks sent here pass it by, so the window
+// is activated here and its activation awaited before the list drops down:
+// an activation that arrived after it (the calculator or the chooser had
+// the focus) would close the list again.
 void ChooseOnToolbar(QComboBox* list, int item) {
+    QWidget* window = list->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    test::Settled();
     QStyleOptionComboBox o;
     o.initFrom(list);
     o.editable = list->isEditable();
