@@ -4,7 +4,8 @@
 // BOD-8w, held on the faces x = 0, y = 0 (and z = 0) only across them. Each
 // far face (x, y, z) is moved across by its entry of `moved` (stiff support
 // springs of code 3) or, where that is 0, loaded by the pressure `confine`
-// (compression positive).
+// (compression positive), the same on every such face or one for each
+// direction.
 
 #include "ziv_builder.h"
 
@@ -30,7 +31,7 @@ struct Block {
 };
 
 inline Block MakeBlock(int type, const std::array<double, 10>& law, std::array<double, 3> moved,
-                       double confine, double E, double nu) {
+                       std::array<double, 3> confine, double E, double nu) {
     Block b;
     Model& m = b.m;
     const int mat = m.AddMaterial(E, nu);
@@ -72,11 +73,16 @@ inline Block MakeBlock(int type, const std::array<double, 10>& law, std::array<d
                 off[static_cast<size_t>(d)] = 1;
                 f[static_cast<size_t>(d)] = k * v;
                 m.BoundarySpring(n, off, k, false, 3, f);
-            } else if (confine != 0) {
-                s.loads[n][d] -= confine * (solid ? 0.25 : 0.5);
+            } else if (confine[static_cast<size_t>(d)] != 0) {
+                s.loads[n][d] -= confine[static_cast<size_t>(d)] * (solid ? 0.25 : 0.5);
             }
         }
     return b;
+}
+
+inline Block MakeBlock(int type, const std::array<double, 10>& law, std::array<double, 3> moved,
+                       double confine, double E, double nu) {
+    return MakeBlock(type, law, moved, {confine, confine, confine}, E, nu);
 }
 
 } // namespace testziv

@@ -129,4 +129,50 @@ TEST(PlasticEdges, PlaneStressTrescaCantileverReachesItsCollapseLoad) {
     EXPECT_EQ(CantileverCode(Tresca, 0.97), 0);
 }
 
+// Triaxial compression of a brick under unequal lateral pressures p_x =
+// 200 and p_y = 150, then nearly equal ones (p_y = 200 (1 - 1e-9)): the
+// axial stress follows the face of the major and minor principal stresses,
+// sigma_1 = -p_y, and a return that hesitates between that face and the
+// edge where sigma_1 = sigma_2 must not stall the iterations. With perfect
+// plasticity and with linear hardening (k from k0 at k0 / E to 1.8 k0 at
+// 5 %, slope H against the plastic strain), the criterion in the form
+// (1 + s) sigma_1 - (1 - s) sigma_3 = m k(kappa), kappa = w gamma, with
+// the associated flow's axial plastic strain -(1 - s) gamma and Hooke's
+// law for the rest, gives the axial stress at the measured axial strain:
+// Tresca s = 0, m = w = 1, k0 = fy; Coulomb-Mohr s = sin phi, m = w = 2
+// cos phi, k0 the cohesion.
+TEST(PlasticEdges, TriaxialCompressionUnderUnequalLateralPressures) {
+    const double phi = 30 * Pi / 180, s30 = std::sin(phi), c = 50, px = 200;
+    struct Criterion {
+        const char* name;
+        int code;
+        double k0, phiDeg, s, m;
+    } criteria[] = {{"Tresca", Tresca, Fy, 0, 0, 1},
+                    {"Coulomb-Mohr", CoulombMohr, c, 30, s30, 2 * std::cos(phi)}};
+    for (const Criterion& cr : criteria)
+        for (const double py : {150.0, 200 * (1 - 1e-9)})
+            for (const bool hardening : {false, true}) {
+                SCOPED_TRACE(std::string(cr.name) + ", p_y " + std::to_string(py) +
+                             (hardening ? ", hardening" : ", perfect"));
+                const double s = cr.s, m = cr.m, w = cr.m;
+                const double a = (-(1 + s) * py - m * cr.k0) / (1 - s); // sigma_3 at first yield
+                std::array<double, 10> law = Physical(cr.code, cr.k0, cr.phiDeg);
+                if (hardening) law[2] = -2;
+                Block b = MakeBlock(BOD8W, law, {0, 0, 3 * a / E}, {px, py, 0}, E, Nu);
+                b.m.nonlinear.push_back(
+                    {EntryKind::Characteristic, {cr.k0, cr.k0 / E, 0, 1.8 * cr.k0, 0.05, 1, 0, 0, 0, 0}});
+                ModuleRun r = RunModel(b.m, Nonlinear(10, -30));
+                ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+                const int set = static_cast<int>(r.results.displacements.size()) - 1;
+                const double strain = r.results.Disp(set, b.id[1][1][1], 2);
+                const double h = hardening ? 0.8 * cr.k0 / (0.05 - 1.8 * cr.k0 / E) : 0;
+                const double slope = m * h * w / (1 - s); // d sigma_3 / d gamma, negated
+                const double gamma = ((a + Nu * (px + py)) / E - strain) / (slope / E + (1 - s));
+                ASSERT_GT(gamma, 0) << "the brick must yield";
+                EXPECT_NEAR(r.results.Value(set, 1, 1, 0), -px, 1e-6 * Fy);
+                EXPECT_NEAR(r.results.Value(set, 1, 1, 1), -py, 1e-6 * Fy);
+                EXPECT_NEAR(r.results.Value(set, 1, 1, 2), a - slope * gamma, 1e-5 * std::fabs(a));
+            }
+}
+
 } // namespace
