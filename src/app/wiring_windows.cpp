@@ -101,7 +101,7 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
     f1.ShowOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::ModelPage); };
     f1.ShowUnitsForNewModel = [this] { Jednostki->ShowForNewModel(); };
     // Hints about the units window sit beside it, over no control.
-    Jednostki->Shown = [this] { Fiszka->MoveBeside(Jednostki->frameGeometry()); };
+    Jednostki->Shown = [this] { Fiszka->MoveBeside(Jednostki.get()); };
     // A model read from a file brings its units: labels and eye distance follow.
     f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
     // A model read from a file is cleaned: dead objects go, the table is packed.

@@ -28,7 +28,7 @@ bool ElementCornerPixels(const ModelStore& store, const ViewState& view, const M
 
 bool HoverIndex::Key::operator==(const Key& o) const {
     return Serial == o.Serial && N == o.N && NN == o.NN && NE == o.NE && Unused == o.Unused &&
-           Labels == o.Labels && W == o.W && H == o.H && Scale == o.Scale &&
+           Labels == o.Labels && W == o.W && H == o.H && Reserve == o.Reserve && Scale == o.Scale &&
            DeformationScale == o.DeformationScale && PanX == o.PanX && PanY == o.PanY && R.M == o.R.M &&
            Min == o.Min && Max == o.Max && LabelCache == o.LabelCache &&
            ElementDisplacements == o.ElementDisplacements;
@@ -45,6 +45,7 @@ void HoverIndex::SetPicture(const ModelStore& store, const ViewState& view, cons
     k.Labels = labels ? labels->Count() : 0;
     k.W = view.Width();
     k.H = view.Height();
+    k.Reserve = view.LeftReserve();
     k.Scale = store.Header.Scale;
     k.DeformationScale = store.Counters.DeformationScale;
     k.PanX = store.Header.PanX;

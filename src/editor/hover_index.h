@@ -106,7 +106,7 @@ class HoverIndex {
     // What the pixels depend on besides the picture serial.
     struct Key {
         quint64 Serial = ~0ull;
-        int N = -1, NN = -1, NE = -1, Unused = -1, Labels = -1, W = -1, H = -1;
+        int N = -1, NN = -1, NE = -1, Unused = -1, Labels = -1, W = -1, H = -1, Reserve = -1;
         float Scale = 0, DeformationScale = 0;
         int PanX = 0, PanY = 0;
         Matrix3 R;

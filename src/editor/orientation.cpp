@@ -52,7 +52,7 @@ int FamilyOf(int type) {
 ScreenPixel PixelOf(const ViewState& view, const TPoint3D& p) {
     const TPoint3D q = view.MRotRec(p - view.Centre());
     const ModelHeader& h = view.Store().Header;
-    const double x = double(view.Width() / 2) + h.PanX + std::nearbyint(double(q.X) * h.Scale);
+    const double x = double(view.MiddleX()) + h.PanX + std::nearbyint(double(q.X) * h.Scale);
     const double y = double(view.Height() / 2) + h.PanY - std::nearbyint(double(q.Y) * h.Scale);
     return {Round64(x), Round64(y)};
 }

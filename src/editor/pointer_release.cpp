@@ -74,7 +74,7 @@ void PointerHandlers::ZoomBox(const PointerEvent& e, bool repaint) {
         if (h.Scale / s > MaxScale) s = h.Scale / MaxScale;
         h.Scale = h.Scale / s;
         if (store_.Settings.MeshView) store_.Counters.DiagramZoom = s;
-        h.PanX = int32_t(num::Round(double(h.PanX + W / 2 - (P.x() + L.x()) / 2) / s));
+        h.PanX = int32_t(num::Round(double(h.PanX + view_.MiddleX() - (P.x() + L.x()) / 2) / s));
         h.PanY = int32_t(num::Round(double(h.PanY + H / 2 - (P.y() + L.y()) / 2) / s));
     }
     if (repaint) host_.Repaint();

@@ -93,45 +93,61 @@ std::optional<QPoint> MarkPixel(const PictureContext& pc, int item) {
 
 // The MIN or MAX mark: a dot at the pixel and its word up and to the right,
 // or, where that would lie over a box already taken (the word of the other
-// mark, a value written on the picture), at the first free corner of the
-// dot; with every corner taken, on the first free row below the first
-// corner. The box the word took joins those taken.
+// mark, a value or a load written on the picture, the legend), at the first
+// free corner of the dot; with every corner taken, on the first free row
+// below the first corner. The box the word took joins those taken. An
+// extreme under the legend is hidden with the structure there: no mark.
 void Mark(PictureContext& pc, std::optional<QPoint> at, const QString& text, QRgb colour, QRgb background,
-          TextFont font, std::vector<QRect>& taken) {
-    if (!at) return;
+          TextFont font, const QRect& legend) {
+    if (!at || legend.contains(*at)) return;
     const QPoint q = *at;
-    const QSize size = pc.Canvas.TextSize(text, font);
-    auto free = [&taken](const QRect& box) {
-        return std::none_of(taken.begin(), taken.end(), [&box](const QRect& t) { return t.intersects(box); });
-    };
+    ResultCanvas& cv = pc.Canvas;
+    const QSize size = cv.TextSize(text, font);
     const QPoint corners[4] = {{q.x() + 10, q.y() - 10},
                                {q.x() + 10, q.y() + 6},
                                {q.x() - 10 - size.width(), q.y() - 10},
                                {q.x() - 10 - size.width(), q.y() + 6}};
     std::optional<QRect> box;
     for (const QPoint& c : corners)
-        if (free(QRect(c, size))) {
+        if (cv.BoxFree(QRect(c, size))) {
             box = QRect(c, size);
             break;
         }
     constexpr int MaxRows = 8;
     for (int row = 1; !box && row <= MaxRows; ++row) {
         const QRect below = QRect(corners[0], size).translated(0, row * (size.height() + 2));
-        if (free(below)) box = below;
+        if (cv.BoxFree(below)) box = below;
     }
     if (!box) box = QRect(corners[0], size); // a crowd all round: the mark is written all the same
-    pc.Canvas.Text(box->x(), box->y(), text, font, colour, background);
-    pc.Canvas.Dot(q, 3, colour);
-    taken.push_back(*box);
+    cv.Text(box->x(), box->y(), text, font, colour, background);
+    cv.Dot(q, 3, colour);
+    cv.Take(*box, text);
 }
 
-} // namespace
+// Writes the legend's figures, or only measures the box they take.
+struct LegendPen {
+    ResultCanvas& Canvas;
+    bool Draw = false;
+    QRect Box;
+    void Text(int x, int y, const QString& s, TextFont font, QRgb ink, QRgb background) {
+        if (s.isEmpty()) return;
+        Box |= QRect(QPoint(x, y), Canvas.TextSize(s, font));
+        if (Draw) Canvas.Text(x, y, s, font, ink, background);
+    }
+    void Line(QPoint a, QPoint b, QRgb colour, int width = 1) {
+        const int h = width / 2;
+        Box |= QRect(a, b).normalized().adjusted(-h, -h, h, h);
+        if (Draw) Canvas.Line(a, b, colour, width);
+    }
+};
 
-void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
+// The legend's titles, lines, values and colour bar (without the marks);
+// returns the box they take, empty when the legend is not drawn.
+QRect LegendFigures(PictureContext& pc, int mode, float max, float min, bool draw) {
     ModelStore& s = pc.Store;
-    ResultCanvas& cv = pc.Canvas;
+    LegendPen cv{pc.Canvas, draw, {}};
     const bool animation = pc.Switches.AnimationRunning;
-    if (std::fabs(max) + std::fabs(min) < 1e-20 && !animation) return;
+    if (std::fabs(max) + std::fabs(min) < 1e-20 && !animation) return {};
     const bool found = !(min > max);
     const int lang = s.Language == 1 ? 1 : 0;
     const QRgb background =
@@ -144,10 +160,10 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
     // Titles at y = 30, each right after the previous.
     int x = 20;
     cv.Text(x, 30 + dy, t.TytulY1, TextFont::Legend15, ink, background);
-    x += cv.TextSize(t.TytulY1, TextFont::Legend15).width();
+    x += pc.Canvas.TextSize(t.TytulY1, TextFont::Legend15).width();
     const QString greek = SymbolText(t.TytulY2);
     cv.Text(x, 30 + dy, greek, TextFont::Legend15, ink, background);
-    x += cv.TextSize(greek, TextFont::Legend15).width();
+    x += pc.Canvas.TextSize(greek, TextFont::Legend15).width();
     cv.Text(x, 34 + dy, t.TytulY3, TextFont::Legend15, ink, background);
 
     // The scheme line.
@@ -186,7 +202,6 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
         cv.Text(20, 81 + dy, axes, TextFont::Legend10, ink, background);
     }
 
-    TextFont markFont = TextFont::Legend11;
     if (found) {
         if (mode == 0) {
             cv.Text(40, 105 + 15 * o + dy, QStringLiteral("Max = ") + Sci(max), TextFont::Legend11, ink,
@@ -208,18 +223,41 @@ void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
                         TextFont::Legend11, ink, background);
             cv.Text(38, 100 + 15 * o + dy, QStringLiteral("Min"), TextFont::Legend8, ink, background);
             cv.Text(38, 350 + 15 * o + dy, QStringLiteral("Max"), TextFont::Legend8, ink, background);
-            markFont = TextFont::Legend8;
         }
-        if (!s.Options.Multigraph) {
-            const QRgb minus = pc.Colour(int(ColourSlot::DiagramMinus));
-            const QRgb plus = pc.Colour(int(ColourSlot::DiagramPlus));
-            const QRgb bg = pc.Colour(int(ColourSlot::Background));
-            // Clear of the values written on the picture and of each other.
-            std::vector<QRect> taken = pc.Buffers.Labels.WrittenBoxes();
-            Mark(pc, MarkPixel(pc, s.Counters.MinimumItem), QStringLiteral("MIN"), minus, bg, markFont,
-                 taken);
-            Mark(pc, MarkPixel(pc, s.Counters.MaximumItem), QStringLiteral("MAX"), plus, bg, markFont, taken);
-        }
+    }
+    return cv.Box;
+}
+
+// Room left around the legend's figures.
+constexpr int LegendMargin = 4;
+
+} // namespace
+
+QRect ResultsLegendBox(PictureContext& pc, int mode, float max, float min) {
+    const QRect box = LegendFigures(pc, mode, max, min, false);
+    return box.isEmpty() ? box : box.adjusted(-LegendMargin, -LegendMargin, LegendMargin, LegendMargin);
+}
+
+void DrawResultsLegend(PictureContext& pc, int mode, float max, float min) {
+    const QRect box = ResultsLegendBox(pc, mode, max, min);
+    if (box.isEmpty()) return;
+    // The legend stands on a box of the background: whatever of the picture
+    // lay there (a structure zoomed or panned under it) is hidden, never
+    // mixed with its words.
+    const QRgb bg = pc.Colour(int(ColourSlot::Background));
+    pc.Canvas.ClearBox(box, bg);
+    LegendFigures(pc, mode, max, min, true);
+    const ModelStore& s = pc.Store;
+    if (!(min > max) && !s.Options.Multigraph) {
+        const bool maps = pc.State.NodeMode || pc.State.ElementColourMode != 0;
+        const TextFont markFont = maps && mode != 0 ? TextFont::Legend8 : TextFont::Legend11;
+        const QRgb minus = pc.Colour(int(ColourSlot::DiagramMinus));
+        const QRgb plus = pc.Colour(int(ColourSlot::DiagramPlus));
+        // Clear of the labels written on the picture, of the legend and of
+        // each other.
+        pc.Canvas.Take(box);
+        Mark(pc, MarkPixel(pc, s.Counters.MinimumItem), QStringLiteral("MIN"), minus, bg, markFont, box);
+        Mark(pc, MarkPixel(pc, s.Counters.MaximumItem), QStringLiteral("MAX"), plus, bg, markFont, box);
     }
 }
 

@@ -2,6 +2,7 @@
 // The colour rule of the colour maps and the legend at the top left of the
 // result picture with its MIN and MAX marks.
 
+#include <QRect>
 #include <QRgb>
 #include <optional>
 
@@ -14,10 +15,15 @@ struct PictureContext;
 // the lowest colour. A positive mode outside the table gives no colour.
 std::optional<QRgb> ValueColour(double v, double min, double max, int mode);
 
+// The box the legend takes at the top left of the picture, with a margin;
+// empty when no legend is drawn.
+QRect ResultsLegendBox(PictureContext& pc, int mode, float max, float min);
+
 // DrawResultsLegend(mode, max, min): titles, the scheme line, the axes line,
-// the colour bar with its 17 values, and the MIN and MAX marks. With no
-// visible item found (min above max) the values, the bar and the marks are
-// left out; the titles and the scheme line stay.
+// the colour bar with its 17 values, and the MIN and MAX marks, on its box
+// cleared to the background. With no visible item found (min above max) the
+// values, the bar and the marks are left out; the titles and the scheme line
+// stay.
 void DrawResultsLegend(PictureContext& pc, int mode, float max, float min);
 
 } // namespace kelta

@@ -189,6 +189,42 @@ void DrawElements(PictureContext& pc, NodePlaces& places) {
     }
 }
 
+// Which legend the picture shows: its colour mode and the extremes it
+// names; none without the legend switch or a component chosen. drawn: the
+// extremes of the diagram's elements and schemes drawn, when known.
+struct LegendChoice {
+    int Mode = 0;
+    float Max = 0, Min = 0;
+};
+
+std::optional<LegendChoice> ShownLegend(const PictureContext& pc, bool elementDiagram,
+                                        const ExtremesFound* drawn) {
+    const ModelStore& s = pc.Store;
+    if (!pc.State.Palettes.Element.Legend) return std::nullopt;
+    if (pc.State.NodeMode) {
+        if (s.Counters.NodeComponent <= 0) return std::nullopt;
+        return LegendChoice{pc.State.NodeColourMode, s.Counters.NodeMaximum, s.Counters.NodeMinimum};
+    }
+    if (s.Counters.ElementComponent <= 0) return std::nullopt;
+    // A diagram's legend names the largest and the smallest value shown (all
+    // bars compressed: a negative maximum), not the diagram's range widened
+    // to zero; a map's levels span the map's range. With a common scale over
+    // all schemes it names that scale's extremes, as the search over them
+    // found them.
+    LegendChoice l{pc.State.ElementColourMode, s.Counters.ElementMaximum, s.Counters.ElementMinimum};
+    const bool common = s.Options.CommonScale && !pc.MultiScheme;
+    const float found[2] = {pc.State.ElementFoundMaximum, pc.State.ElementFoundMinimum};
+    if (elementDiagram && common && !std::isnan(found[0]) && !std::isnan(found[1])) {
+        l.Max = found[0];
+        l.Min = found[1];
+    } else if (elementDiagram && !common && drawn) {
+        // Nothing visible holds the component: no values (min above max).
+        l.Max = drawn->Maximum;
+        l.Min = drawn->Minimum;
+    }
+    return l;
+}
+
 } // namespace
 
 void GrafikaWynikow(PictureContext& pc) {
@@ -197,6 +233,7 @@ void GrafikaWynikow(PictureContext& pc) {
     if (pc.Hooks.Cursor) pc.Hooks.Cursor(true);
     pc.Buffers.Cache.Clear(s);
     pc.Buffers.Labels.Clear();
+    pc.Buffers.LegendBox = {};
     if (pc.Hooks.GlobalAxes) pc.Hooks.GlobalAxes();
 
     const SchemeChooserList& chooser = pc.State.Chooser;
@@ -218,6 +255,13 @@ void GrafikaWynikow(PictureContext& pc) {
     // hidden or a scheme loaded since the last search changes them.
     const bool elementDiagram = ep.Legend && !pc.State.NodeMode && c > 0 && pc.State.ElementColourMode == 0;
     ExtremesFound drawn;
+    // The structure is drawn beside the legend: its columns at the left are
+    // reserved before the first element is placed.
+    if (pc.Hooks.ReserveLeft) {
+        const std::optional<LegendChoice> planned = ShownLegend(pc, elementDiagram, nullptr);
+        const QRect box = planned ? ResultsLegendBox(pc, planned->Mode, planned->Max, planned->Min) : QRect();
+        pc.Hooks.ReserveLeft(box.isEmpty() ? 0 : box.right() + 1);
+    }
     for (int k = 1; k <= passes; ++k) {
         const int scheme = pc.MultiScheme ? k : pc.State.Scheme;
         if (multigraph) {
@@ -243,31 +287,14 @@ void GrafikaWynikow(PictureContext& pc) {
     // the read-outs, values and charts that follow name the spin edit's.
     if (pc.MultiScheme && loadedOther && pc.Hooks.LoadScheme) pc.Hooks.LoadScheme(pc.State.Scheme);
     pc.Scheme = pc.State.Scheme;
+    // Every label keeps clear of the legend, which is written last, over all
+    // else: nothing drawn after it (loads, supports, numbers) lies in its box.
+    const std::optional<LegendChoice> legend = ShownLegend(pc, elementDiagram, &drawn);
+    QRect& legendBox = pc.Buffers.LegendBox;
+    legendBox = legend ? ResultsLegendBox(pc, legend->Mode, legend->Max, legend->Min) : QRect();
+    if (!legendBox.isEmpty()) pc.Canvas.Take(legendBox);
     pc.Buffers.Labels.Write(pc.Canvas, pc.Switches.LabelFontColour, pc.Colour(int(ColourSlot::Background)));
 
-    if (ep.Legend) {
-        if (pc.State.NodeMode && s.Counters.NodeComponent > 0)
-            DrawResultsLegend(pc, pc.State.NodeColourMode, s.Counters.NodeMaximum, s.Counters.NodeMinimum);
-        else if (!pc.State.NodeMode && c > 0) {
-            // A diagram's legend names the largest and the smallest value
-            // shown (all bars compressed: a negative maximum), not the
-            // diagram's range widened to zero; a map's levels span the
-            // map's range. With a common scale over all schemes it names
-            // that scale's extremes, as the search over them found them.
-            float max = s.Counters.ElementMaximum, min = s.Counters.ElementMinimum;
-            const bool common = s.Options.CommonScale && !pc.MultiScheme;
-            const float found[2] = {pc.State.ElementFoundMaximum, pc.State.ElementFoundMinimum};
-            if (elementDiagram && common && !std::isnan(found[0]) && !std::isnan(found[1])) {
-                max = found[0];
-                min = found[1];
-            } else if (elementDiagram && !common) {
-                // Nothing visible holds the component: no values (min above max).
-                max = drawn.Maximum;
-                min = drawn.Minimum;
-            }
-            DrawResultsLegend(pc, pc.State.ElementColourMode, max, min);
-        }
-    }
     if (pc.Switches.ShowLoads) {
         const bool results = s.ResultsLoaded != 0;
         if (results || !s.Settings.ModelView) {
@@ -289,6 +316,7 @@ void GrafikaWynikow(PictureContext& pc) {
         pc.Hooks.MeshNumbers(1);
         pc.Hooks.MeshNumbers(2);
     }
+    if (legend) DrawResultsLegend(pc, legend->Mode, legend->Max, legend->Min);
     if (pc.Hooks.Cursor) pc.Hooks.Cursor(false);
 }
 

@@ -9,6 +9,7 @@
 // at the end) and the element counters of the objects.
 
 #include <QPoint>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 #include <array>
@@ -60,6 +61,9 @@ struct PictureHooks {
     std::function<void(int kind)> MeshNumbers; // DrawMeshNumbers(1 nodes / 2 elements) when checked
     // ZmianaSchematuSilent(k): loads scheme k into the mesh records.
     std::function<bool(int scheme)> LoadScheme;
+    // The columns at the left of the drawing kept for the legend (0: none):
+    // the view places the structure in the area beside them.
+    std::function<void(int columns)> ReserveLeft;
 };
 
 // Each node placed once per scheme: its deformed position, screen point and
@@ -86,6 +90,7 @@ struct ResultPictureBuffers {
     NodeAverageBuffers Averages;
     NodePlaces Places;
     ValueLabels Labels;
+    QRect LegendBox; // the legend's box on the last picture, empty without one
 };
 
 struct PictureContext {

@@ -56,6 +56,11 @@ void ValueLabels::Keep(const QRect& box) {
 void ValueLabels::Write(ResultCanvas& canvas, QRgb ink, QRgb background) {
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Label& a, const Label& b) { return a.Magnitude > b.Magnitude; });
+    // The boxes taken before the values, in the grid as boxes of no text.
+    for (const LabelBox& t : canvas.TakenBoxes()) {
+        Keep(t.Box);
+        written_.emplace_back();
+    }
     for (const Label& l : pending_) {
         const QSize size = canvas.TextSize(l.Text, TextFont::Label);
         QRect box(l.Corner, size);
@@ -86,6 +91,7 @@ void ValueLabels::Write(ResultCanvas& canvas, QRgb ink, QRgb background) {
         if (l.Node != 0) atNode_.emplace(l.Node, int(boxes_.size()));
         written_.push_back(l.Text);
         Keep(box);
+        canvas.Take(box, l.Text);
     }
     pending_.clear();
 }

@@ -28,12 +28,11 @@ class ValueLabels {
     // (0: none) whose magnitude decides its place in the order.
     void Add(QPoint corner, const QString& text, int node, double magnitude);
     // Writes the gathered labels in the label font on boxes of the
-    // background colour, then forgets them.
+    // background colour, then forgets them. They keep clear of the boxes the
+    // canvas holds taken (the legend, places kept free) and join them, so
+    // that the loads, supports and marks written later keep clear of them.
     void Write(ResultCanvas& canvas, QRgb ink, QRgb background);
     bool Empty() const { return pending_.empty(); }
-    // The boxes of the labels written since the last Clear: the marks
-    // written after them keep clear of these.
-    const std::vector<QRect>& WrittenBoxes() const { return boxes_; }
 
   private:
     struct Label {

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 #include <optional>
@@ -14,7 +15,20 @@
 namespace kelta {
 
 struct CanvasCall {
-    enum Kind { ClearDepth, Line, Polygon, Polyline, Dot, Text, ValueLine, ValueFace, ShadedQuad, ArrowGlyph, MeshOutline };
+    enum Kind {
+        ClearDepth,
+        Line,
+        Polygon,
+        Polyline,
+        Dot,
+        Text,
+        ValueLine,
+        ValueFace,
+        ShadedQuad,
+        ArrowGlyph,
+        MeshOutline,
+        ClearBox
+    };
     Kind What = Line;
     std::vector<QPoint> Points;      // line ends, polygon corners, dot centre, text corner
     std::vector<QPointF> RealPoints; // value line ends, value face corners
@@ -58,6 +72,11 @@ class RecordingCanvas : public ResultCanvas {
     void Polyline(std::span<const QPoint> pts, QRgb colour) override {
         CanvasCall& c = Add(CanvasCall::Polyline);
         c.Points.assign(pts.begin(), pts.end());
+        c.Colour = colour;
+    }
+    void ClearBox(const QRect& box, QRgb colour) override {
+        CanvasCall& c = Add(CanvasCall::ClearBox);
+        c.Points = {box.topLeft(), box.bottomRight()};
         c.Colour = colour;
     }
     void Dot(QPoint centre, int radius, QRgb colour) override {

@@ -67,6 +67,12 @@ void FillConvexPolygon(OffscreenBitmap& bitmap, std::span<const QPoint> pts, QRg
     }
 }
 
+bool ResultCanvas::BoxFree(const QRect& box) const {
+    const std::vector<LabelBox>& taken = TakenBoxes();
+    return std::none_of(taken.begin(), taken.end(),
+                        [&box](const LabelBox& t) { return t.Box.intersects(box); });
+}
+
 BitmapResultCanvas::BitmapResultCanvas(RasterTarget& raster, QPainter& painter, const QFont& labelFont,
                                        GlyphContext* glyphs)
     : raster_(raster), painter_(painter), glyphs_(glyphs) {
@@ -115,6 +121,10 @@ void BitmapResultCanvas::Polygon(std::span<const QPoint> pts, QRgb pen, FillStyl
 void BitmapResultCanvas::Polyline(std::span<const QPoint> pts, QRgb colour) {
     for (size_t i = 1; i < pts.size(); ++i)
         raster_.Bitmap.Line(pts[i - 1], pts[i], colour);
+}
+
+void BitmapResultCanvas::ClearBox(const QRect& box, QRgb colour) {
+    painter_.fillRect(box, QColor::fromRgb(colour));
 }
 
 void BitmapResultCanvas::Dot(QPoint centre, int radius, QRgb colour) {

@@ -13,8 +13,10 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/point3d.h"
+#include "view/label_box.h"
 
 class QPainter;
 
@@ -51,6 +53,9 @@ class ResultCanvas {
     virtual void Polygon(std::span<const QPoint> pts, QRgb pen, FillStyle fill, QRgb brush) = 0;
     // An open polyline through the points.
     virtual void Polyline(std::span<const QPoint> pts, QRgb colour) = 0;
+    // The box, both edges included, filled in one colour: whatever lay there
+    // is gone.
+    virtual void ClearBox(const QRect& box, QRgb colour) = 0;
     // A filled dot in the box from (x - r, y - r) to (x + r, y + r), right
     // and bottom edges excluded.
     virtual void Dot(QPoint centre, int radius, QRgb colour) = 0;
@@ -72,6 +77,20 @@ class ResultCanvas {
     virtual void ArrowGlyph(TPoint3R& pts, int kind, float size) = 0;
     // The mesh outline of one element, as the mesh drawing draws it.
     virtual void MeshOutline(int element) = 0;
+
+    // The boxes every label of the picture keeps clear of, and joins once
+    // written: values, loads, supports, marks, the legend and the places kept
+    // free. One list for the whole picture, so that no label covers
+    // another's; a host that writes labels with other canvases too hands
+    // them all its own list, else the canvas keeps one of its own.
+    std::vector<LabelBox>* LabelBoxes = nullptr;
+    std::vector<LabelBox>& TakenBoxes() { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
+    const std::vector<LabelBox>& TakenBoxes() const { return LabelBoxes ? *LabelBoxes : ownBoxes_; }
+    bool BoxFree(const QRect& box) const;
+    void Take(const QRect& box, const QString& text = {}) { TakenBoxes().push_back({box, text}); }
+
+  private:
+    std::vector<LabelBox> ownBoxes_;
 };
 
 // The canvas on the off-screen bitmap and its depth buffer.
@@ -91,6 +110,7 @@ class BitmapResultCanvas : public ResultCanvas {
     void Line(QPoint a, QPoint b, QRgb colour, int width = 1) override;
     void Polygon(std::span<const QPoint> pts, QRgb pen, FillStyle fill, QRgb brush) override;
     void Polyline(std::span<const QPoint> pts, QRgb colour) override;
+    void ClearBox(const QRect& box, QRgb colour) override;
     void Dot(QPoint centre, int radius, QRgb colour) override;
     void Text(int x, int y, const QString& s, TextFont font, QRgb colour, std::optional<QRgb> background) override;
     QSize TextSize(const QString& s, TextFont font) const override;

@@ -18,6 +18,7 @@
 
 #include "core/drawing_colours.h"
 #include "core/point3d.h"
+#include "view/label_box.h"
 
 namespace kelta {
 
@@ -35,12 +36,6 @@ constexpr int BitmapDotsPerMeter = 3780;
 // The label font (FontDialog1's font) as the bitmap draws it: no
 // antialiasing, and full hinting so that digits have whole-pixel advances.
 QFont LabelFontOf(const FontSetting& setting);
-
-// The box of a label written, or of a place kept free (no text).
-struct LabelBox {
-    QRect Box;
-    QString Text;
-};
 
 // A text written on the canvas, as a test or a caller may collect them.
 struct WrittenText {

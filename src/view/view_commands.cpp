@@ -89,7 +89,8 @@ void ViewCommands::CentrujRysujBudynek() {
         h.PanX = h.PanY = 0;
         h.ExtentMin = box.H.ExtentMin;
         h.ExtentMax = box.H.ExtentMax;
-        const double w = view_.Width(), hp = view_.Height();
+        // The area beside the results legend: the structure is fitted there.
+        const double w = view_.FreeWidth(), hp = view_.Height();
         const float scale = float(0.4 * std::sqrt(w * w + hp * hp) / box.Diagonal());
         h.Scale = scale;
         if (results)

@@ -1,5 +1,6 @@
 #include "view/view_state.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -27,6 +28,12 @@ ViewState::ViewState(ModelStore& store) : store_(store) {
 void ViewState::SetSize(int w, int h) {
     width_ = w > 0 ? w : 0;
     height_ = h > 0 ? h : 0;
+    reserve_ = std::clamp(reserve_, 0, width_ / 2);
+}
+
+void ViewState::SetLeftReserve(int columns) {
+    // Half the area at most stays for the structure, however wide the legend.
+    reserve_ = std::clamp(columns, 0, width_ / 2);
 }
 
 void ViewState::MatrixRotate() {
@@ -95,7 +102,7 @@ bool ViewState::XYZ(const TPoint3D& p, QPoint& pixel) const {
     const TPoint3D q = MRotRec(p - Centre());
     if (!(std::fabs(q.X) <= ProjectionGuard) || !(std::fabs(q.Y) <= ProjectionGuard)) return false;
     const ModelHeader& h = store_.Header;
-    const double x = double(width_ / 2) + h.PanX + std::nearbyint(double(q.X) * h.Scale);
+    const double x = double(MiddleX()) + h.PanX + std::nearbyint(double(q.X) * h.Scale);
     const double y = double(height_ / 2) + h.PanY - std::nearbyint(double(q.Y) * h.Scale);
     if (!(std::fabs(x) <= INT_MAX) || !(std::fabs(y) <= INT_MAX)) return false;
     pixel = QPoint(int(x), int(y));
@@ -105,14 +112,14 @@ bool ViewState::XYZ(const TPoint3D& p, QPoint& pixel) const {
 TPoint3D ViewState::XYZ_Real(const TPoint3D& p) const {
     const TPoint3D q = MRotRec(p - Centre());
     const ModelHeader& h = store_.Header;
-    return {float(double(width_ / 2) + h.PanX + double(q.X) * h.Scale),
+    return {float(double(MiddleX()) + h.PanX + double(q.X) * h.Scale),
             float(double(height_ / 2) + h.PanY - double(q.Y) * h.Scale), 0.0f};
 }
 
 void ViewState::WSPzEkranunaRzeczywiste(int x, int y, TPoint3D& xx) const {
     const ModelHeader& h = store_.Header;
     const double scale = h.Scale;
-    const double u = (double(x) - width_ / 2 - h.PanX) / scale;
+    const double u = (double(x) - MiddleX() - h.PanX) / scale;
     const double v = (double(height_ / 2) + h.PanY - y) / scale;
     // Inverse of R as its adjugate over its determinant.
     auto r = [this](int i, int j) { return double(r_(i, j)); };

@@ -37,6 +37,15 @@ class ViewState {
     int Width() const { return width_; }
     int Height() const { return height_; }
     void SetSize(int w, int h);
+    // The columns at the left of the area that the structure keeps clear of
+    // (the results legend's): the middle of the picture, the fit and so the
+    // zoom are those of the area beside them. 0 unless a legend is drawn.
+    int LeftReserve() const { return reserve_; }
+    void SetLeftReserve(int columns);
+    // The pixel column shown at the middle of the picture (before the pan).
+    int MiddleX() const { return reserve_ + (width_ - reserve_) / 2; }
+    // The width of the area beside the reserved columns.
+    int FreeWidth() const { return width_ - reserve_; }
 
     const Matrix3& R() const { return r_; }
 
@@ -87,6 +96,7 @@ class ViewState {
     Matrix3 r_;
     int width_ = 0;
     int height_ = 0;
+    int reserve_ = 0;
 };
 
 } // namespace kelta

@@ -15,12 +15,14 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
 #include "core/batch_import.h"
+#include "core/drawing_colours.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -497,3 +499,96 @@ TEST_F(PaletteWindowsTest, DoubleClickOnTheAxesLabelsAppliesTheAxesShown) {
 }
 
 } // namespace
+
+// The legend at the top left of a results picture and the labels written on
+// it, as the wheel, the middle-button drag and the rotation buttons leave
+// the picture: the structure is fitted beside the legend and zoomed about
+// the middle of that area; however far it is zoomed, no pixel of it lies in
+// the legend's box, and no label lies over another or over the legend.
+TEST_F(PaletteWindowsTest, LegendBoxHoldsNoStructureAndLabelsKeepClearOfEachOther) {
+    LoadResults();
+    TForm2& f2 = *windows.Form2;
+    f2.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
+    QCoreApplication::processEvents();
+    f2.Gate.Tag = 0; // drawn as after the results road's first picture
+    QWidget* area = windows.View->Area;
+    f15.Form15Rozwin();
+    f15.Components[5]->click(); // Mz as a diagram
+    ASSERT_TRUE(f15.CheckBox2->isChecked());
+    f15.SpeedButton3->click(); // "Value": the values at the bars' ends
+    f15.Form15Zwin();          // back to zooming
+    ASSERT_EQ(store.MouseMode, Zoom);
+    windows.Form1->WheelTarget = 1;
+    // The frame stands in the X-Z plane: turned to face the screen.
+    auto* minusX = f2.RibbonControl<QToolButton>("SpeedButton82");
+    ASSERT_TRUE(minusX);
+    for (int k = 0; k < 6; ++k)
+        minusX->click();
+    f2.RibbonControl<QToolButton>("SpeedButton89")->click(); // "Centruj"
+
+    const QRgb background = store.Appearance.Colours[ColourSlot::Background];
+    const QRgb ink = PlatformToRgb(store.Appearance.LabelFont().Colour);
+    auto nodes = [&] {
+        std::vector<QPoint> out;
+        for (int n = 1; n <= store.Counters.NN; ++n) {
+            QPoint q;
+            if (windows.View->View.XYZ(store.Mesh(n).Coordinates, q)) out.push_back(q);
+        }
+        return out;
+    };
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QCoreApplication::processEvents();
+        const QRect box = windows.Display->Buffers.LegendBox;
+        ASSERT_FALSE(box.isEmpty());
+        // Only the legend's words on its background in its box.
+        const QImage image = windows.View->ScreenPicture();
+        int foreign = 0;
+        for (int y = std::max(0, box.top()); y <= std::min(box.bottom(), image.height() - 1); ++y)
+            for (int x = std::max(0, box.left()); x <= std::min(box.right(), image.width() - 1); ++x) {
+                const QRgb p = image.pixel(x, y) | 0xFF000000u;
+                if (p != (background | 0xFF000000u) && p != (ink | 0xFF000000u)) ++foreign;
+            }
+        EXPECT_EQ(foreign, 0) << "pixels of the structure in the legend's box";
+        std::vector<LabelBox> labels;
+        for (const LabelBox& b : windows.View->DrawnLabels())
+            if (!b.Text.isEmpty()) labels.push_back(b);
+        EXPECT_FALSE(labels.empty());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_FALSE(labels[i].Box.intersects(box)) << labels[i].Text.toStdString() << " over the legend";
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].Box.intersects(labels[j].Box))
+                    << labels[i].Text.toStdString() << " over " << labels[j].Text.toStdString();
+        }
+    };
+    auto wheel = [&](int dy) {
+        const QPointF at(area->width() / 2.0, area->height() / 2.0);
+        QWheelEvent e(at, area->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area, &e);
+    };
+    auto beside = [&](const char* step) {
+        const QRect box = windows.Display->Buffers.LegendBox;
+        for (const QPoint& q : nodes())
+            EXPECT_GT(q.x(), box.right())
+                << step << ": a node at " << q.x() << "," << q.y() << " under the legend";
+    };
+    check("fit");
+    beside("fit");
+    for (int k = 0; k < 3; ++k)
+        wheel(120);
+    check("zoomed in");
+    beside("zoomed in");
+    for (int k = 0; k < 6; ++k)
+        wheel(-120);
+    check("zoomed out");
+    beside("zoomed out");
+    // Zoomed in further, the frame reaches under the legend: hidden there,
+    // the legend's words stay whole.
+    for (int k = 0; k < 6; ++k)
+        wheel(120);
+    check("zoomed in past the area beside the legend");
+    minusX->click();
+    check("turned");
+}

@@ -14,6 +14,7 @@
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/progress_tray.h"
 #include "core/ui/screen_fit.h"
@@ -229,5 +230,34 @@ TEST(ScreenFit, AWindowFramedAfterSecondsIsStillFittedOntoTheScreen) {
     lateFrame = QMargins(4, 24, 4, 4);
     EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000))
         << FrameOf(&w).bottom() << " below " << area.bottom();
+    SetFrameReader(nullptr);
+}
+
+// The hint window beside the window it describes (the units window): framed
+// after the show, as the windows round it are, it is placed beside that
+// window again with both frames, on the screen and over none of it.
+TEST(ScreenFit, AHintWindowFramedLateStaysBesideTheWindowItDescribes) {
+    test::App();
+    KeepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    lateFrame = {};
+    SetFrameReader(&LateFrame);
+    QWidget described;
+    described.setGeometry(area.left() + 60, area.top() + 60, 300, 200);
+    described.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&described));
+    ModelStore store;
+    TFiszka hints(store);
+    hints.Fill({QStringLiteral("Wpisz jednostki modelu"), {}, {}, {}});
+    hints.MoveBeside(&described);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hints));
+    ASSERT_FALSE(FrameOf(&hints).intersects(FrameOf(&described)));
+    QTest::qWait(200);
+    lateFrame = QMargins(6, 30, 6, 6);
+    EXPECT_TRUE(test::WaitFor(
+        [&] { return !FrameOf(&hints).intersects(FrameOf(&described)) && area.contains(FrameOf(&hints)); },
+        2000))
+        << FrameOf(&hints).left() << " beside " << FrameOf(&described).right();
+    EXPECT_EQ(FrameOf(&hints).top(), FrameOf(&described).top());
     SetFrameReader(nullptr);
 }

@@ -255,7 +255,9 @@ TEST(Legend, MarksKeepClearOfTheValuesWritten) {
     for (const QPoint at : {q + QPoint(10, -10), q + QPoint(10, 6), q + QPoint(5, 0), q + QPoint(-40, -10)})
         f.buffers.Labels.Add(at, value, 0, 1);
     f.buffers.Labels.Write(f.canvas, 0, 0);
-    const std::vector<QRect> values = f.buffers.Labels.WrittenBoxes();
+    std::vector<QRect> values;
+    for (const LabelBox& b : f.canvas.TakenBoxes())
+        values.push_back(b.Box);
     ASSERT_GE(values.size(), 2u);
     f.store.Counters.MinimumItem = 1;
     f.store.Counters.MaximumItem = 2;

@@ -32,6 +32,10 @@ struct TeeCanvas : RecordingCanvas {
         Real.Polygon(p, pen, f, brush);
     }
     void Polyline(std::span<const QPoint> p, QRgb c) override { Real.Polyline(p, c); }
+    void ClearBox(const QRect& b, QRgb c) override {
+        RecordingCanvas::ClearBox(b, c);
+        Real.ClearBox(b, c);
+    }
     void Dot(QPoint p, int r, QRgb c) override {
         RecordingCanvas::Dot(p, r, c);
         Real.Dot(p, r, c);
@@ -65,6 +69,9 @@ struct GoldenPicture : PictureFixture {
         tee = std::make_unique<TeeCanvas>(real);
         PictureContext ctx(store, view, state, *tee, buffers, solid);
         ctx.Switches = pc.Switches;
+        ctx.Hooks = pc.Hooks;
+        // As the model window does: the structure beside the legend.
+        ctx.Hooks.ReserveLeft = [this](int columns) { view.SetLeftReserve(columns); };
         store.Settings.ShownElementCount = store.Counters.NE;
         GrafikaWynikow(ctx);
         return tee.get();
@@ -123,10 +130,53 @@ TEST(ResultPictures, GoldenMomentDiagramWithValues) {
     EXPECT_EQ(QPoint(f.buffers.Cache.Record(2).X, f.buffers.Cache.Record(2).Y), leftTop);
     const QRgb tipColour = f.bitmap.Pixel(leftTop.x(), leftTop.y());
     EXPECT_TRUE(tipColour == plus || tipColour == minus);
+    // The frame stands in the middle of the area beside the legend.
+    const QRect legend = f.buffers.LegendBox;
+    ASSERT_FALSE(legend.isEmpty());
+    EXPECT_EQ(f.view.LeftReserve(), legend.right() + 1);
+    EXPECT_EQ(f.Pixel({3, 2, 0}).x(), legend.right() + 1 + (400 - legend.right() - 1) / 2);
+    EXPECT_GT(f.Pixel({0, 0, 0}).x(), legend.right());
     const std::vector<QString> texts = c->Texts();
     for (const char* t : {"  20", "  -20", "  0"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), QString::fromLatin1(t)), texts.end()) << t;
     ExpectGolden(f.bitmap.Image(), QStringLiteral("portal_moments.png"), QStringLiteral("results"));
+}
+
+// Every label of the picture takes its box from one list: the loads, written
+// after the values, find the values' boxes and the legend's taken; the
+// legend comes last, on its cleared box, so that nothing drawn after it lies
+// there.
+TEST(ResultPictures, LabelsShareOneListOfTakenBoxesAndTheLegendComesLast) {
+    GoldenPortal f;
+    f.ShowElement(6, 0, -20, 20);
+    f.state.Palettes.Element.Value = true;
+    f.pc.Switches.ShowLoads = true;
+    std::vector<LabelBox> atLoads;
+    bool clearedBeforeLoads = true;
+    f.pc.Hooks.MeshLoads = [&] {
+        atLoads = f.tee->TakenBoxes();
+        clearedBeforeLoads = !f.tee->Of(CanvasCall::ClearBox).empty();
+    };
+    TeeCanvas* c = f.Paint();
+    const QRect legend = f.buffers.LegendBox;
+    ASSERT_FALSE(legend.isEmpty());
+    EXPECT_FALSE(clearedBeforeLoads);
+    const auto clears = c->Of(CanvasCall::ClearBox);
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(QRect(clears[0]->Points[0], clears[0]->Points[1]), legend);
+    QStringList values;
+    bool legendTaken = false;
+    for (const LabelBox& b : atLoads) {
+        if (b.Text.isEmpty())
+            legendTaken = legendTaken || b.Box == legend;
+        else {
+            values << b.Text.trimmed();
+            EXPECT_FALSE(b.Box.intersects(legend)) << b.Text.toStdString();
+        }
+    }
+    EXPECT_TRUE(legendTaken);
+    for (const char* v : {"20", "-20", "0"})
+        EXPECT_TRUE(values.contains(QString::fromLatin1(v))) << v << " " << values.join('|').toStdString();
 }
 
 // A cantilever plate strip, 8 long and 2 deep, clamped at x = 0 and loaded

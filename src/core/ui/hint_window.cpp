@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/model_store.h"
+#include "core/ui/screen_fit.h"
 
 namespace kelta {
 
@@ -33,6 +34,8 @@ TFiszka::TFiszka(ModelStore& store, QWidget* parent)
         layout->addWidget(Lines[size_t(i)]);
     }
     setWindowTitle(Caption(store_.Language));
+    // A frame that comes after the show places the window anew with it.
+    SetOwnPlacement(this, [this] { PlaceBesideAnchor(); });
 }
 
 QString TFiszka::Caption(int language) {
@@ -49,6 +52,7 @@ void TFiszka::Fill(const std::array<QString, 4>& lines) {
         Lines[i]->setText(lines[i]);
         Lines[i]->show();
     }
+    anchor_ = nullptr;
     move(10, 40);
     adjustSize();
     show();
@@ -67,11 +71,18 @@ QPoint TFiszka::PlaceBeside(const QRect& anchor, const QSize& size, const QRect&
     return {clampX(anchor.left()), std::max(screen.top(), anchor.top() - Gap - h)};
 }
 
-void TFiszka::MoveBeside(const QRect& anchor) {
-    if (!isVisible()) return;
+void TFiszka::MoveBeside(const QWidget* anchor) {
+    anchor_ = anchor;
+    PlaceBesideAnchor();
+}
+
+void TFiszka::PlaceBesideAnchor() {
+    if (!isVisible() || !anchor_ || !anchor_->isVisible()) return;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1600, 1200);
-    move(PlaceBeside(anchor, frameGeometry().size(), area));
+    // The place is the frame's; the window moves by its frame's corner.
+    const QRect frame = FrameOf(this);
+    move(PlaceBeside(FrameOf(anchor_), frame.size(), area) + (pos() - frame.topLeft()));
 }
 
 void TFiszka::HideHints() {

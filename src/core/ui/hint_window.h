@@ -5,6 +5,7 @@
 // "Podpowiedzi" switch is on.
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -34,13 +35,17 @@ class TFiszka : public QWidget {
     // (anchor), covering none of it: to its right, else to its left, else
     // below it, else above it, kept on the screen.
     static QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen);
-    // Moves the shown window beside anchor.
-    void MoveBeside(const QRect& anchor);
+    // Moves the shown window beside the window it describes, and again when
+    // its own frame comes later (it keeps to that window until the next
+    // Fill).
+    void MoveBeside(const QWidget* anchor);
 
     std::array<QLabel*, 4> Lines{}; // Label1 .. Label4
 
   private:
+    void PlaceBesideAnchor();
     ModelStore& store_;
+    QPointer<const QWidget> anchor_;
 };
 
 } // namespace kelta

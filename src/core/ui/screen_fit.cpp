@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace kelta {
 
@@ -26,6 +27,22 @@ bool Kept(const QWidget* w) {
 }
 
 FrameReader frameReader = &SystemFrame;
+
+// The own placing of a window, kept as a child of it.
+class OwnPlacement : public QObject {
+  public:
+    OwnPlacement(QWidget* window, std::function<void()> place) : QObject(window), Place(std::move(place)) {
+        setObjectName(QStringLiteral("OwnPlacement"));
+    }
+    std::function<void()> Place;
+};
+
+// The window's own placing, then the fitting on its screen.
+void PlaceAndFit(QWidget* w) {
+    if (auto* own = w->findChild<OwnPlacement*>(QStringLiteral("OwnPlacement"), Qt::FindDirectChildrenOnly))
+        if (own->Place) own->Place();
+    FitWindowOnScreen(w);
+}
 
 QMargins MarginsOf(const QWidget* w) {
     const QRect f = FrameOf(w), g = w->geometry();
@@ -74,7 +91,7 @@ class LateFrameWatch : public QObject {
         if (now != fitted_) {
             fitted_ = now;
             ++refits_;
-            FitWindowOnScreen(window_);
+            PlaceAndFit(window_);
             changed_.restart();
             if (poll_.interval() != FastPollMs) poll_.start(FastPollMs);
             return;
@@ -99,7 +116,7 @@ class ScreenKeeper : public QObject {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (Kept(w)) {
-                FitWindowOnScreen(w);
+                PlaceAndFit(w);
                 auto* watch = w->findChild<LateFrameWatch*>(QStringLiteral("LateFrameWatch"),
                                                             Qt::FindDirectChildrenOnly);
                 if (!watch) watch = new LateFrameWatch(w);
@@ -208,6 +225,14 @@ void FitWindowOnScreen(QWidget* w) {
     if (fitted.size() != frame.size())
         w->resize(std::max(1, fitted.width() - dw), std::max(1, fitted.height() - dh));
     w->move(fitted.topLeft());
+}
+
+void SetOwnPlacement(QWidget* window, std::function<void()> place) {
+    auto* own = window->findChild<OwnPlacement*>(QStringLiteral("OwnPlacement"), Qt::FindDirectChildrenOnly);
+    if (own)
+        own->Place = std::move(place);
+    else if (place)
+        new OwnPlacement(window, std::move(place));
 }
 
 void KeepWindowsOnScreen() {

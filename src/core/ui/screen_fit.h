@@ -5,6 +5,7 @@
 // made smaller when it is larger than the area, as it is shown.
 
 #include <QRect>
+#include <functional>
 
 class QWidget;
 
@@ -50,5 +51,13 @@ QRect ExpectedFrame(const QWidget* window);
 
 // Moves one window into its screen's available area now.
 void FitWindowOnScreen(QWidget* window);
+
+// A window that places itself (a chart beside the drawn structure, the hint
+// window beside the window it describes) gives its placing here. The keeping
+// calls it before it fits the window on the screen: when the window shows
+// and each time its frame comes or changes later, so that the place is
+// worked out with the frame the window manager has put around it, not with
+// one guessed before. An empty function takes the placing away.
+void SetOwnPlacement(QWidget* window, std::function<void()> place);
 
 } // namespace kelta

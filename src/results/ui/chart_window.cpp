@@ -182,6 +182,8 @@ TForm3::TForm3(ModelStore& store, ResultViewState& state, QWidget* parent)
         };
         m->FieldDoubleClicked = [this, right] { TypedValue(right); };
     }
+    // A frame that comes after the show places the chart anew with it.
+    SetOwnPlacement(this, [this] { PlaceBesideStructure(); });
     Legend = new LegendPanel(PaintBox1);
     Legend->hide();
     Strip = new StripPanel(PaintBox1);
@@ -293,18 +295,9 @@ void TForm3::UstawWykres(bool Przytnij) {
         break;
     }
     if (!isVisible()) {
-        // Beside the drawn structure, never over it where the screen has
-        // room: placed before it shows, so that the window manager takes
-        // the place as the program's.
-        const QRect structure = Hooks.DrawnStructure ? Hooks.DrawnStructure() : QRect();
-        if (structure.isValid() && screen()) {
-            const QRect frame = ExpectedFrame(this);
-            const QRect placed = FitBeside(frame, structure, screen()->availableGeometry(), QSize(420, 320));
-            if (placed.size() != frame.size())
-                resize(placed.width() - (frame.width() - width()),
-                       placed.height() - (frame.height() - height()));
-            move(placed.topLeft());
-        }
+        // Placed before it shows, so that the window manager takes the place
+        // as the program's, and again when its frame comes.
+        PlaceBesideStructure();
         preparing_ = true;
         show();
         preparing_ = false;
@@ -312,6 +305,16 @@ void TForm3::UstawWykres(bool Przytnij) {
     raise();
     QApplication::processEvents();
     RysujWykres(true);
+}
+
+void TForm3::PlaceBesideStructure() {
+    const QRect structure = Hooks.DrawnStructure ? Hooks.DrawnStructure() : QRect();
+    if (!structure.isValid() || !screen()) return;
+    const QRect frame = ExpectedFrame(this);
+    const QRect placed = FitBeside(frame, structure, screen()->availableGeometry(), QSize(420, 320));
+    if (placed.size() != frame.size())
+        resize(placed.width() - (frame.width() - width()), placed.height() - (frame.height() - height()));
+    move(placed.topLeft());
 }
 
 void TForm3::RysujWykres(bool First) {

@@ -126,6 +126,9 @@ class TForm3 : public QMainWindow {
 
   private:
     void FormClose();
+    // Beside the drawn structure, never over it where the screen has room,
+    // made smaller where the room asks for it; with the frame the window has.
+    void PlaceBesideStructure();
     ChartStyle Style() const;
     // What the chart shows, for its unit.
     ChartQuantity ShownQuantity() const;

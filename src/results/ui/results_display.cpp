@@ -54,6 +54,9 @@ void ResultsDisplay::GrafikaWynikow() {
         BitmapResultCanvas canvas(raster, sc.Painter, sc.LabelFont(), &glyphs);
         MeshDrawing mesh(sc, s.Options.ElementDisplacements);
         canvas.MeshOutlineHook = [&mesh](int element) { mesh.RysujSiatke(element, element, 0); };
+        // One list of taken boxes for the values, marks and legend written
+        // here and the loads, supports and numbers the pane writes.
+        canvas.LabelBoxes = sc.LabelBoxes;
         PictureContext pc(s, pane_.View, state_, canvas, Buffers, *pane_.Neighbour.SolidView);
         if (Switches) pc.Switches = Switches();
         pc.Switches.LabelFontColour = PlatformToRgb(s.Appearance.LabelFont().Colour);
@@ -62,6 +65,7 @@ void ResultsDisplay::GrafikaWynikow() {
         PictureHooks& h = pc.Hooks;
         h.GlobalAxes = [this] { pane_.RysujOsieGlobalne(); };
         h.Cursor = Cursor;
+        h.ReserveLeft = [this](int columns) { pane_.View.SetLeftReserve(columns); };
         h.MeshLoads = [this] { pane_.ObciazeniaPokaz(0); };
         h.ObjectLoads = [this] { pane_.PaintLoadLabels(); };
         h.ObjectSupports = [this, &s] { pane_.PaintSupportLabels(0, 1, s.Header.N); };

@@ -132,7 +132,9 @@ void ModelViewPane::ClearBitmap() {
     SyncColours();
     ViewPane::ClearBitmap();
     // A new picture: its labels keep clear of each other and of the places
-    // covered by the window's bars.
+    // covered by the window's bars; the columns of a results legend are the
+    // results picture's to reserve again.
+    View.SetLeftReserve(0);
     labelBoxes_.clear();
     if (KeptFree)
         for (const QRect& r : KeptFree())
