@@ -53,11 +53,6 @@ cd build-test
 # (docs/building.md gives its profile).
 ctest --output-on-failure -j "$(kelta_jobs)" --timeout 600 -E '^RealScreen'
 # The real-screen group: its tests wait for the window manager's framing,
-# placing and maximizing themselves. A failed test is still run again, up
-# to three times: RealScreenEnvelope.AnotherSchemeAfterTheEnvelopeIs-
-# HeadedByItsOwnComponent lost its choice on the scheme toolbar's list under
-# load (an activation of the model window that arrived after the list had
-# dropped down closed it again); the test now awaits the activation first,
-# and the repeat goes once the group has passed on its first run on loaded
-# machines over several runs.
-ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -R '^RealScreen' --repeat until-pass:3
+# placing, maximizing and activation themselves, so a test runs once: a
+# failure is a fault, not a slow machine.
+ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -R '^RealScreen'

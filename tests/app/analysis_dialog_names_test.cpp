@@ -36,8 +36,7 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     TForm2& f2 = *p.windows.Form2;
     TipLoadedCantilever(p);
     p.ComputeNonlinear(2, 1, false);
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     EXPECT_EQ(AnalysisKindItem(p.windows.OpenResults->Info().RunIntegers), NonlinearStatics);
 
     TForm19& d = OpenDialog(p);
@@ -61,10 +60,7 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     EXPECT_EQ(store.ResultsLoaded, 1); // the results stay
 
     // Back to the model, "Zapisz jako": the dialog names the new model's files.
-    auto* model = f2.RibbonControl<QToolButton>("SpeedButton100");
-    ASSERT_TRUE(model);
-    model->click();
-    ASSERT_TRUE(test::WaitFor([&] { return !store.ResultsLoaded && store.Header.N > 0 && f2.isVisible(); }));
+    ASSERT_TRUE(p.BackToModel());
     const QString renamed = p.dir.filePath("Wspornik2.klt");
     f2.AskSaveName = [&] { return renamed; };
     auto* saveAs = f2.RibbonControl<QToolButton>("SpeedButton46");
@@ -101,8 +97,7 @@ TEST(AnalysisDialogNames, TheAccelerogramFieldHoldsAccelerogramsOnly) {
     TipLoadedCantilever(p);
     QTest::mouseClick(p.windows.Form2->SpeedButton6, Qt::LeftButton); // "Gen. MES"
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
 
     TForm19& d = OpenDialog(p);
     const QString input = ReplaceExtension(p.model, ".ZIV");

@@ -23,21 +23,10 @@ namespace {
 
 constexpr double L = 3, I = 1e-5;
 
-// A cantilever 3 m along X drawn in the entry windows, beams of 4 parts;
-// loads of the register: "H" 10 kN along Y in scheme 1, "V" -20 kN along Y
-// in scheme 2, "H2" 5 kN along Y in scheme 1, made in the register before
-// its window is closed.
+// The cantilever with the register's loads "H" 10 kN along Y in scheme 1,
+// "V" -20 kN along Y in scheme 2 and "H2" 5 kN along Y in scheme 1.
 void Cantilever(Program& p) {
-    ModelStore& store = p.store;
-    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
-    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
-    Entry(store, 3, 1, {"H", "1", "10", "y"});
-    Entry(store, 3, 1, {"V", "2", "-20", "y"});
-    Entry(store, 3, 1, {"H2", "1", "5", "y"});
-    p.Show();
-    p.Points({{0, 0}, {L, 0}});
-    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
-    ASSERT_EQ(store.Header.N, 3);
+    DrawCantilever(p, {{"H", "1", "10", "y"}, {"V", "2", "-20", "y"}, {"H2", "1", "5", "y"}});
 }
 
 void AttachLoad(Program& p, const char* name) {
@@ -70,8 +59,7 @@ TEST(AttachedEntriesRun, ASupportAttachedAtSchemeZeroHoldsInEveryScheme) {
     ASSERT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('|').toStdString();
 
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     const int root = p.MeshNodeAt(0, 0), tip = p.MeshNodeAt(L, 0);
     ASSERT_GT(root, 0);
     ASSERT_GT(tip, 0);
@@ -106,8 +94,7 @@ TEST(AttachedEntriesRun, ALoadAttachedAfterTheMeshReachesTheComputation) {
     EXPECT_EQ(store.Settings.MeshStale, 1);
 
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     const int tip = p.MeshNodeAt(L, 0);
     ASSERT_GT(tip, 0);
     EXPECT_NEAR(store.Mesh(tip).ShownResults[1], TipDeflection(15), 1e-3 * TipDeflection(15));
@@ -135,8 +122,7 @@ TEST(AttachedEntriesRun, ANewModelsSchemeListSwitchesTheResultSets) {
     p.PickScheme(2);
     AttachLoad(p, "V");
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     const int tip = p.MeshNodeAt(L, 0);
     ASSERT_GT(tip, 0);
 

@@ -142,8 +142,7 @@ TEST_P(CategoryLanguage, NamedInOneLanguageShownAndComputedInTheOther) {
     EXPECT_EQ(RegisterBytes(p.model), saved);
 
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     EXPECT_EQ(InputCategory(p.windows.Analysis->InputName(), 1), 1);
     EXPECT_EQ(InputCategory(p.windows.Analysis->InputName(), 2), 2);
     const ResultsFileInfo& info = p.windows.OpenResults->Info();

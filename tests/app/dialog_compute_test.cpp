@@ -21,27 +21,6 @@ namespace {
 
 constexpr double L = 3, I = 1e-5;
 
-// A cantilever 3 m along X, clamped at its root, beams of 4 parts, with the
-// load "H" (10 kN along Y, scheme 1) attached at the tip; "H2" (5 kN along
-// Y, scheme 1) waits in the register.
-void Cantilever(Program& p) {
-    ModelStore& store = p.store;
-    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
-    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
-    Entry(store, 3, 1, {"H", "1", "10", "y"});
-    Entry(store, 3, 1, {"H2", "1", "5", "y"});
-    p.Show();
-    p.Points({{0, 0}, {L, 0}});
-    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
-    ASSERT_EQ(store.Header.N, 3);
-    p.OpenAndCloseRegister();
-    p.PickScheme(1);
-    p.QuickSupport(1, 3);
-    p.OpenAttachCommand();
-    p.SelectPoint(2);
-    p.Attach(p.windows.Entry->Form7->BitBtn6, "H");
-}
-
 QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -54,7 +33,7 @@ TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
         << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik");
     ModelStore& store = p.store;
-    Cantilever(p);
+    TipLoadedCantilever(p, {{"H2", "1", "5", "y"}}); // "H2" (5 kN along Y, scheme 1) waits
     // The input written for the tip load of 10 kN: "Gen. MES", "Export do
     // KELTa" of the application menu, back to the model.
     TForm2& f2 = *p.windows.Form2;
@@ -84,8 +63,7 @@ TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
     QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     ASSERT_TRUE(test::WaitFor([&] { return !p.windows.Run->Running(); }, 240000));
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
 
     // The changed model was saved before its input was written, and the run
     // is of 15 kN at the tip: F L³ / (3 EI).
@@ -100,7 +78,7 @@ TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
 TEST(DialogCompute, AnInputTheUserPickedIsRunAsItStands) {
     Program p("Wspornik");
     ModelStore& store = p.store;
-    Cantilever(p);
+    TipLoadedCantilever(p, {{"H2", "1", "5", "y"}}); // "H2" (5 kN along Y, scheme 1) waits
     const int objects = store.Header.N;
     const QString other = p.dir.filePath("inny.ZIV");
     {

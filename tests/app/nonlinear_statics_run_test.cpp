@@ -63,8 +63,7 @@ TEST(NonlinearStaticsRun, APDeltaCantileverComputedFromTheWindowsShowsEveryStep)
     ASSERT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('|').toStdString();
 
     p.ComputeNonlinear(4, 1, false);
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     // Only the question whether to save the model before computing.
     EXPECT_LE(p.answers.texts.size(), 1) << p.answers.texts.join('\n').toStdString();
 
@@ -132,8 +131,7 @@ TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad)
     ASSERT_TRUE(test::WaitFor([&] { return p.windows.Form2->isVisible() && store.Header.N == 5; }))
         << "back to the model";
     offered->trigger();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     const ResultsFileInfo& info = p.windows.OpenResults->Info();
     ASSERT_EQ(info.Sets, 5);
     ASSERT_EQ(info.SetNames.size(), 5u);

@@ -23,14 +23,7 @@ constexpr double L = 3, I = 1e-5;
 // each of two schemes (10 kN, then -20 kN), attached with the attach window;
 // computed by "Oblicz".
 void ComputedCantilever(Program& p) {
-    ModelStore& store = p.store;
-    Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
-    Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
-    Entry(store, 3, 1, {"H", "1", "10", "y"});
-    Entry(store, 3, 1, {"V", "2", "-20", "y"});
-    p.Show();
-    p.Points({{0, 0}, {L, 0}});
-    p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
+    DrawCantilever(p, {{"H", "1", "10", "y"}, {"V", "2", "-20", "y"}});
     p.OpenAndCloseRegister();
     p.PickScheme(1);
     p.QuickSupport(1, 3);
@@ -41,8 +34,7 @@ void ComputedCantilever(Program& p) {
         p.Attach(p.windows.Entry->Form7->BitBtn6, load);
     }
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
 }
 
 double TipDeflection(double F) {
@@ -178,8 +170,7 @@ TEST(ResultsReturn, EnglishStaysThroughTheResultsAndBack) {
     ASSERT_TRUE(test::WaitFor([&] { return !store.ResultsLoaded && store.Header.N > 0 && f2.isVisible(); }));
     english("model");
     f2.RibbonControl<QToolButton>("SpeedButton45")->click(); // "Results"
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     english("results again");
     f2.RibbonControl<QToolButton>("SpeedButton100")->click();
     ASSERT_TRUE(test::WaitFor([&] { return !store.ResultsLoaded && f2.isVisible(); }));

@@ -22,15 +22,6 @@ QToolButton* ResultsButton(Program& p) {
     return p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
 }
 
-// From the results back to the model by the ribbon's "Model".
-void BackToModel(Program& p) {
-    auto* model = p.windows.Form2->RibbonControl<QToolButton>("SpeedButton100");
-    ASSERT_TRUE(model);
-    model->click();
-    ASSERT_TRUE(test::WaitFor(
-        [&] { return !p.store.ResultsLoaded && p.store.Header.N > 0 && p.windows.Form2->isVisible(); }));
-}
-
 void SetTime(const QString& path, const QDateTime& when) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -67,14 +58,12 @@ TEST(ResultsStanding, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
 
     // A run that completes: its results are offered again after a return.
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
-    BackToModel(p);
+    ASSERT_TRUE(p.AwaitResults());
+    ASSERT_TRUE(p.BackToModel());
     p.answers.texts.clear();
     results->click();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
-    BackToModel(p);
+    ASSERT_TRUE(p.AwaitResults());
+    ASSERT_TRUE(p.BackToModel());
 
     // A second run stopped at once: the model comes back, and "Wyniki"
     // says why it shows nothing.
@@ -107,12 +96,11 @@ TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
     TForm2& f2 = *p.windows.Form2;
     TipLoadedCantilever(p);
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     const int sets = store.Counters.ResultSetCount;
     const QString bit = ResultsFileFor(p.model);
     const qint64 bitSize = QFileInfo(bit).size();
-    BackToModel(p);
+    ASSERT_TRUE(p.BackToModel());
 
     // "Zapisz model", then the model closed and opened from the main window.
     QTest::mouseClick(f2.SpeedButton19, Qt::LeftButton);
@@ -122,12 +110,11 @@ TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
     ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
     p.answers.texts.clear();
     ResultsButton(p)->click();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(p.AwaitResults());
     EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
     EXPECT_EQ(store.Counters.ResultSetCount, sets);
     EXPECT_EQ(QFileInfo(bit).size(), bitSize);
-    BackToModel(p);
+    ASSERT_TRUE(p.BackToModel());
 
     // A point added and saved; the model file made older than the results:
     // the content decides.
@@ -159,9 +146,8 @@ TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
     TForm2& f2 = *p.windows.Form2;
     TipLoadedCantilever(p);
     p.ComputeLinear();
-    ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
-        << p.answers.texts.join('\n').toStdString();
-    BackToModel(p);
+    ASSERT_TRUE(p.AwaitResults());
+    ASSERT_TRUE(p.BackToModel());
 
     p.Points({{1.5, 1}});
     const int objects = store.Header.N;

@@ -26,6 +26,8 @@
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
 
+#include <memory>
+
 using namespace kelta;
 
 namespace {
@@ -185,52 +187,50 @@ QRect LateFrame(const QWidget* w) {
     return w->frameGeometry().marginsAdded(lateFrame);
 }
 
+// A window shown unframed with its bottom on the screen's bottom edge, so
+// on the screen until a frame comes, and the windows kept on the screen.
+class LateFramedWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        test::App();
+        KeepWindowsOnScreen();
+        area = QGuiApplication::primaryScreen()->availableGeometry();
+        lateFrame = {};
+        SetFrameReader(&LateFrame);
+        w = std::make_unique<QWidget>();
+        w->resize(300, 200);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->move(area.left() + 40, area.bottom() + 1 - FrameOf(w.get()).height());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(area.contains(FrameOf(w.get())));
+    }
+    void TearDown() override { SetFrameReader(nullptr); }
+
+    QRect area;
+    std::unique_ptr<QWidget> w; // made once the application is
+};
+
 } // namespace
 
-TEST(ScreenFit, AWindowFramedLateIsFittedOntoTheScreenAgain) {
-    test::App();
-    KeepWindowsOnScreen();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    lateFrame = {};
-    SetFrameReader(&LateFrame);
-    QWidget w;
-    w.resize(300, 200);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    // Its bottom on the screen's bottom edge: on the screen while it has no
-    // frame.
-    w.move(area.left() + 40, area.bottom() + 1 - FrameOf(&w).height());
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(area.contains(FrameOf(&w)));
-    // Framed later than the first fits looked, then framed anew thicker.
+// Framed later than the first fits looked, then framed anew thicker: fitted
+// onto the screen again each time.
+TEST_F(LateFramedWindow, IsFittedOntoTheScreenAgain) {
     for (const QMargins& frame : {QMargins(4, 24, 4, 4), QMargins(6, 30, 6, 12)}) {
         QTest::qWait(400);
         lateFrame = frame;
-        EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 1000))
-            << FrameOf(&w).bottom() << " below " << area.bottom();
+        EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(w.get())); }, 1000))
+            << FrameOf(w.get()).bottom() << " below " << area.bottom();
     }
-    SetFrameReader(nullptr);
 }
 
 // Framed only once the watch's first seconds are over (a machine busy with
 // other work): the window is still fitted when its frame comes.
-TEST(ScreenFit, AWindowFramedAfterSecondsIsStillFittedOntoTheScreen) {
-    test::App();
-    KeepWindowsOnScreen();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    lateFrame = {};
-    SetFrameReader(&LateFrame);
-    QWidget w;
-    w.resize(300, 200);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    // Its bottom on the screen's bottom edge while it has no frame.
-    w.move(area.left() + 40, area.bottom() + 1 - FrameOf(&w).height());
+TEST_F(LateFramedWindow, FramedAfterSecondsIsStillFittedOntoTheScreen) {
     QTest::qWait(LateFrameMs + 500);
     lateFrame = QMargins(4, 24, 4, 4);
-    EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000))
-        << FrameOf(&w).bottom() << " below " << area.bottom();
-    SetFrameReader(nullptr);
+    EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(w.get())); }, 2000))
+        << FrameOf(w.get()).bottom() << " below " << area.bottom();
 }
 
 // The hint window beside the window it describes (the units window): framed

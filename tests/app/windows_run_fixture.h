@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -305,6 +306,25 @@ struct Program : AppFirst, OwnHome {
         windows.Form2->SpeedButton11->click(); // "Oblicz"
         ASSERT_TRUE(test::WaitFor([this] { return !windows.Run->Running(); }, 240000));
     }
+    // The results of the run or command just given loaded within a minute;
+    // otherwise the failure names what the user was told.
+    testing::AssertionResult AwaitResults() {
+        if (test::WaitFor([this] { return store.ResultsLoaded != 0; }, 60000))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no results loaded: " << answers.texts.join('\n').toStdString();
+    }
+    // From the results back to the model by the ribbon's "Model": the model
+    // window shows the model again.
+    testing::AssertionResult BackToModel() {
+        auto* back = windows.Form2->RibbonControl<QToolButton>("SpeedButton100");
+        if (!back) return testing::AssertionFailure() << "the ribbon has no \"Model\"";
+        back->click();
+        if (test::WaitFor(
+                [this] { return !store.ResultsLoaded && store.Header.N > 0 && windows.Form2->isVisible(); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the model did not come back: " << answers.texts.join('\n').toStdString();
+    }
     // The six freedom codes of a node in the solver input written last (the
     // node lines follow the run line and the counts line).
     std::vector<int> InputCodes(int node) const {
@@ -328,16 +348,30 @@ struct Program : AppFirst, OwnHome {
     }
 };
 
-// A cantilever 3 m along X, clamped at its first point, with a tip force of
-// 10 along Y in scheme 1, built by the entry windows.
-inline void TipLoadedCantilever(Program& p) {
+// A cantilever 3 m along X drawn by the entry windows, beams of 4 parts of
+// the register's steel "Stal" and tube "Rura"; the register's loads `loads`
+// (name, scheme, value, direction) are made before it is drawn.
+// A register load: its name, scheme, value and direction.
+using LoadCells = std::array<const char*, 4>;
+
+inline void DrawCantilever(Program& p, const std::vector<LoadCells>& loads) {
     ModelStore& store = p.store;
     Entry(store, 1, 1, {"Stal", "210000000", "0,3", "78,5", "7,85", "0,000012", "auto"});
     Entry(store, 2, 2, {"Rura", "0,01", "0", "0", "0,00002", "0,00001", "0,00001"});
-    Entry(store, 3, 1, {"H", "1", "10", "y"});
+    for (const LoadCells& load : loads)
+        Entry(store, 3, 1, {load[0], load[1], load[2], load[3]});
     p.Show();
     p.Points({{0, 0}, {3, 0}});
     p.Lines({{1, 2}}, false, 4, "Stal", "Rura");
+    ASSERT_EQ(store.Header.N, 3);
+}
+
+// The cantilever clamped at its first point, with the tip force "H" of 10
+// along Y in scheme 1 attached; the loads `waiting` stay in the register.
+inline void TipLoadedCantilever(Program& p, const std::vector<LoadCells>& waiting = {}) {
+    std::vector<LoadCells> loads = {{"H", "1", "10", "y"}};
+    loads.insert(loads.end(), waiting.begin(), waiting.end());
+    DrawCantilever(p, loads);
     p.OpenAndCloseRegister();
     p.PickScheme(1);
     p.QuickSupport(1, 3);

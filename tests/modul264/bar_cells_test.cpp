@@ -18,25 +18,6 @@ namespace {
 constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1};
 constexpr double E = 210e9, Nu = 0.3, Pi = 3.14159265358979323846;
 
-struct Logged {
-    ModuleRun run;
-    std::string log;
-};
-
-Logged RunLogged(const Model& m, const Params& p) {
-    TempFolder dir;
-    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-    WriteFile(in, m.Text());
-    WriteFile(par, p.Text(in, out));
-    Logged r;
-    testing::internal::CaptureStdout();
-    r.run.outcome = modul::RunModule(par, nullptr, false);
-    r.log = testing::internal::GetCapturedStdout();
-    r.run.resultsWritten = std::filesystem::exists(out);
-    if (r.run.resultsWritten && r.run.outcome.code == 0) r.run.results = testwyn::Read(ReadFile(out));
-    return r;
-}
-
 // The root of a function that changes sign between lo and hi.
 double Bisect(const std::function<double(double)>& f, double lo, double hi) {
     const double flo = f(lo);
@@ -283,7 +264,7 @@ TEST_P(BarCells, ComputeTheirClosedFormOrAreRefusedOrLogged) {
     }
     Params params = Params::NonlinearStatics(4);
     params.i[16] = 1; // the log and the messages in English
-    const Logged r = RunLogged(m, params);
+    const LoggedRun r = RunLogged(m, params);
     ASSERT_EQ(r.run.outcome.code, c.code) << r.run.outcome.message;
     if (c.code != 0) {
         EXPECT_NE(r.run.outcome.message.find("no. 1"), std::string::npos) << r.run.outcome.message;

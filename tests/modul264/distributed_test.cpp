@@ -475,12 +475,6 @@ std::vector<std::pair<long, long>> Shares(const std::string& log, const std::str
     return out;
 }
 
-// A run's outcome, results and log.
-struct LoggedRun {
-    ModuleRun run;
-    std::string log;
-};
-
 // Runs the module on `processes` processes (through mpirun when more than
 // one) with `petsc` in PETSC_OPTIONS, keeping the log of mpirun's runs.
 LoggedRun RunLogged(const std::string& text, const Params& p, int processes, const std::string& petsc = "") {
@@ -497,13 +491,6 @@ LoggedRun RunLogged(const std::string& text, const Params& p, int processes, con
     if (r.run.resultsWritten && r.run.outcome.code == 0) r.run.results = testwyn::Read(ReadFile(out));
     if (processes > 1) r.log = ReadFile(par + ".log");
     return r;
-}
-
-// The log's line that holds `label` (empty when none does).
-std::string LineOf(const std::string& log, const std::string& label) {
-    const size_t at = log.find(label);
-    if (at == std::string::npos) return {};
-    return log.substr(at, log.find_first_of("\r\n", at) - at);
 }
 
 // The numbers after `label` on the log, to the end of its line or a ";".
@@ -779,10 +766,10 @@ TEST(DistributedModel, EachProcessHoldsItsShareAndOneLayerOfGhosts) {
         // results: each parsed its block of node lines (checked once) and the
         // node lines of its share, and the element lines of its share besides
         // one even block of them.
-        std::string parsed = LineOf(run.log, "Wiersze przeczytane przez procesy:");
+        std::string parsed = LogLineWith(run.log, "Wiersze przeczytane przez procesy:");
         std::vector<long> parsedNodes = Numbers(parsed, "węzłów"), parsedElements = Numbers(parsed, "elementów");
         if (parsed.empty()) {
-            parsed = LineOf(run.log, "Lines parsed by the processes:");
+            parsed = LogLineWith(run.log, "Lines parsed by the processes:");
             parsedNodes = Numbers(parsed, "nodes"), parsedElements = Numbers(parsed, "elements");
         }
         ASSERT_EQ(parsedNodes.size(), size_t(processes)) << c.what << ": " << run.log;

@@ -251,6 +251,29 @@ inline ModuleRun RunModel(const Model& m, const Params& p = Params::Statics()) {
     return r;
 }
 
+// A run on one process with its log (the module's standard output) and its
+// stage figures kept; its results are read whenever the module wrote them
+// (a run stopped with code 8 writes the sets of the steps it completed).
+struct LoggedRun {
+    ModuleRun run;
+    std::string log;
+    modul::RunTimes times;
+};
+
+inline LoggedRun RunLogged(const Model& m, const Params& p) {
+    TempFolder dir;
+    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
+    WriteFile(in, m.Text());
+    WriteFile(par, p.Text(in, out));
+    LoggedRun r;
+    testing::internal::CaptureStdout();
+    r.run.outcome = modul::RunModule(par, &r.times, false);
+    r.log = testing::internal::GetCapturedStdout();
+    r.run.resultsWritten = std::filesystem::exists(out);
+    if (r.run.resultsWritten) r.run.results = testwyn::Read(ReadFile(out));
+    return r;
+}
+
 // The load factor at which a curve (load factor top i / n at the i-th of
 // its n deflections, 0 at 0) reaches the deflection w: the parabola through
 // the three points about w; -1 beyond the curve's end.

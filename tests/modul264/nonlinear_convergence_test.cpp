@@ -50,28 +50,6 @@ Model CurveSpring(std::array<double, 10> cells, double P) {
     return m;
 }
 
-struct Logged {
-    ModuleRun run;
-    std::string log;
-    modul::RunTimes times;
-};
-
-// The run with its log and stage figures, its results read whenever written
-// (seven significant digits, as the results file holds them).
-Logged RunLogged(const Model& m, const Params& p) {
-    TempFolder dir;
-    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-    WriteFile(in, m.Text());
-    WriteFile(par, p.Text(in, out));
-    Logged r;
-    testing::internal::CaptureStdout();
-    r.run.outcome = modul::RunModule(par, &r.times, false);
-    r.log = testing::internal::GetCapturedStdout();
-    r.run.resultsWritten = std::filesystem::exists(out);
-    if (r.run.resultsWritten) r.run.results = testwyn::Read(ReadFile(out));
-    return r;
-}
-
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -88,7 +66,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 TEST(NonlinearConvergence, UnconvergedStepsAreAWarningNotASuccess) {
     const double Ko = 1000, e1 = 0.01, P = 16;
     const Model m = CurveSpring(Cells({Ko, 0, e1}), P);
-    const Logged r = RunLogged(m, Statics(5, 1, 20));
+    const LoggedRun r = RunLogged(m, Statics(5, 1, 20));
     ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
     const std::string& status = r.run.outcome.message;
     EXPECT_EQ(status.find("Analiza OK"), std::string::npos) << status;
@@ -120,7 +98,7 @@ TEST(NonlinearConvergence, UnconvergedStepsAreAWarningNotASuccess) {
     // steps completed before step 4.
     Params stop = Statics(5, 2, -20);
     stop.i[16] = 1;
-    const Logged s = RunLogged(m, stop);
+    const LoggedRun s = RunLogged(m, stop);
     EXPECT_EQ(s.run.outcome.code, 8);
     EXPECT_NE(
         s.run.outcome.message.find("step 4 (λ = 0,8) did not converge: the tangent matrix is not positive "
@@ -140,7 +118,7 @@ TEST(NonlinearConvergence, UnconvergedStepsAreAWarningNotASuccess) {
 TEST(NonlinearConvergence, StopNamesTheForceTestWhenItFailed) {
     Params p = Statics(1, 1, -1, 3);
     p.i[16] = 1;
-    const Logged r = RunLogged(CurveSpring(Cells({1000, 5000, 0.01}), 30), p);
+    const LoggedRun r = RunLogged(CurveSpring(Cells({1000, 5000, 0.01}), 30), p);
     EXPECT_EQ(r.run.outcome.code, 8);
     EXPECT_NE(r.run.outcome.message.find("did not converge: residual of the forces "), std::string::npos)
         << r.run.outcome.message;
@@ -191,7 +169,7 @@ TEST(NonlinearConvergence, ElasticMatrixBuiltOnceIsFactorisedOnce) {
     Params p = Statics(4, 1, -200, 2, 1e-10);
     p.i[12] = 1;
     p.i[16] = 1;
-    const Logged r = RunLogged(CurveSpring(Cells({5000, 1000, 0.01}), 70), p);
+    const LoggedRun r = RunLogged(CurveSpring(Cells({5000, 1000, 0.01}), 70), p);
     ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
     EXPECT_NE(r.log.find("The elastic matrix is built once"), std::string::npos);
     EXPECT_NE(r.log.find("Factorisations: 1\n"), std::string::npos) << r.log;
@@ -220,7 +198,7 @@ TEST(NonlinearConvergence, ToleranceBelowRoundOffIsRefused) {
 // iterations that stop lowering the residual end the attempt, the step is
 // cut and reaches u = 0.01 + 50 / 10000 in a few hundred iterations.
 TEST(NonlinearConvergence, CyclingIterationsEndAndTheStepIsCut) {
-    const Logged r =
+    const LoggedRun r =
         RunLogged(CurveSpring(Cells({1000, 10000, 0.01, 1000, 0.02}), 60), Statics(1, 1, -999999));
     ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
     ASSERT_EQ(r.times.stepIterations.size(), 1u);

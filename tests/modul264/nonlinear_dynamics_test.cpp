@@ -194,20 +194,6 @@ TEST(NonlinearDynamics, CentralDifferencesStopWhenStructureStiffens) {
     }
 }
 
-// The module run with its log kept.
-ModuleRun RunLogged(const Model& m, const Params& p, std::string& log) {
-    TempFolder dir;
-    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-    WriteFile(in, m.Text());
-    WriteFile(par, p.Text(in, out));
-    ModuleRun r;
-    testing::internal::CaptureStdout();
-    r.outcome = modul::RunModule(par, nullptr, false);
-    log = testing::internal::GetCapturedStdout();
-    if (r.outcome.code == 0) r.results = testwyn::Read(ReadFile(out));
-    return r;
-}
-
 // The energies of a written step as the log gives them.
 struct EnergyLine {
     double t, kinetic, internal, elastic, dissipated, damping, external, balance;
@@ -290,9 +276,10 @@ TEST_P(PDeltaFrame, CentralDifferencesAndNewmarkAgree) {
     const Model& p = portal.m;
     const int t1 = portal.t1;
     const int steps = 5000, written = steps / 10;
-    std::string logNm, logCd;
-    const ModuleRun nm = RunLogged(p, Params::NonlinearDynamics(Newmark, dt, steps, 10), logNm);
-    const ModuleRun cd = RunLogged(p, Params::NonlinearDynamics(CentralDifferences, dt, steps, 10), logCd);
+    const LoggedRun loggedNm = RunLogged(p, Params::NonlinearDynamics(Newmark, dt, steps, 10));
+    const LoggedRun loggedCd = RunLogged(p, Params::NonlinearDynamics(CentralDifferences, dt, steps, 10));
+    const ModuleRun &nm = loggedNm.run, &cd = loggedCd.run;
+    const std::string &logNm = loggedNm.log, &logCd = loggedCd.log;
     ASSERT_EQ(nm.outcome.code, 0) << nm.outcome.message;
     ASSERT_EQ(cd.outcome.code, 0) << cd.outcome.message;
     ASSERT_EQ(nm.results.displacements.size(), static_cast<size_t>(written));
@@ -349,8 +336,9 @@ INSTANTIATE_TEST_SUITE_P(NonlinearDynamics, PDeltaFrame, ::testing::Bool(),
 // fibre state blown up by a section iteration that did not converge breaks.
 TEST(NonlinearDynamics, FibreHingesFarPastYieldKeepEnergyBalance) {
     const Model p = MakePulsedPortal(15e6).m;
-    std::string log;
-    const ModuleRun run = RunLogged(p, Params::NonlinearDynamics(Newmark, 2e-4, 3100, 50), log);
+    const LoggedRun logged = RunLogged(p, Params::NonlinearDynamics(Newmark, 2e-4, 3100, 50));
+    const ModuleRun& run = logged.run;
+    const std::string& log = logged.log;
     ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
     const std::vector<EnergyLine> energy = EnergyLines(log);
     ASSERT_FALSE(energy.empty());
@@ -389,8 +377,9 @@ TEST(NonlinearDynamics, ElasticPlasticOscillatorUnderSineLoad) {
         for (int i = 0; i <= 400; ++i)
             load.rows.push_back({end * i / 400, std::sin(w * end * i / 400)});
         load.rows.push_back({end + 0.001, 0});
-        std::string log;
-        const ModuleRun run = RunLogged(p, Params::NonlinearDynamics(Newmark, dt, steps, 10), log);
+        const LoggedRun logged = RunLogged(p, Params::NonlinearDynamics(Newmark, dt, steps, 10));
+        const ModuleRun& run = logged.run;
+        const std::string& log = logged.log;
         ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
 
         auto force = [&](double t) {

@@ -68,24 +68,6 @@ Drop FallingRod(double rod, double k, double mass, double v0, double gap) {
     return d;
 }
 
-struct Logged {
-    ModuleRun run;
-    std::string log;
-};
-
-Logged RunLogged(const Model& m, const Params& p) {
-    TempFolder dir;
-    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-    WriteFile(in, m.Text());
-    WriteFile(par, p.Text(in, out));
-    Logged r;
-    testing::internal::CaptureStdout();
-    r.run.outcome = modul::RunModule(par, nullptr, false);
-    r.log = testing::internal::GetCapturedStdout();
-    if (r.run.outcome.code == 0) r.run.results = testwyn::Read(ReadFile(out));
-    return r;
-}
-
 // The numbers of the last energy line of the log ("t = ... balance ... J").
 std::vector<double> LastEnergyLine(const std::string& log) {
     std::vector<double> v;
@@ -207,7 +189,7 @@ TEST(NonlinearImpact, NewmarkBalanceIsTheErrorOfTheStateReached) {
     const Drop d = FallingRod(rod, k, mass, v0, gap);
     const double dt = 0.005;
     const int steps = 12;
-    const Logged r = RunLogged(d.m, Dynamics(Newmark, dt, steps, 1));
+    const LoggedRun r = RunLogged(d.m, Dynamics(Newmark, dt, steps, 1));
     ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
     const auto& res = r.run.results;
     const int last = steps - 1;
@@ -238,7 +220,7 @@ TEST(NonlinearImpact, CorotationalBeamStoresTheEnergyOfItsDeformation) {
     const double dt = 2 * 3.14159265358979 / omega / 40;
     Params p = Dynamics(Newmark, dt, 400, 400);
     p.r[3] = 2 * omega;
-    const Logged r = RunLogged(m, p);
+    const LoggedRun r = RunLogged(m, p);
     ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
     EXPECT_NEAR(r.run.results.Disp(0, n2, 2), -P / k, 2e-3 * P / k);
     const std::vector<double> line = LastEnergyLine(r.log);

@@ -34,20 +34,6 @@ Params Nonlinear(int steps, int every, int limit, int scheme = 1, double toleran
     return p;
 }
 
-// A run whose results are read whenever the module wrote them (a run
-// stopped with code 8 writes the sets of the steps it completed).
-ModuleRun RunKeepingResults(const Model& m, const Params& p) {
-    TempFolder dir;
-    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-    WriteFile(in, m.Text());
-    WriteFile(par, p.Text(in, out));
-    ModuleRun r;
-    r.outcome = modul::RunModule(par, nullptr, true);
-    r.resultsWritten = std::filesystem::exists(out);
-    if (r.resultsWritten) r.results = testwyn::Read(ReadFile(out));
-    return r;
-}
-
 // A cantilever along X from the fixed node 0 in n elements, local y = +Y.
 struct Cantilever {
     Model m;
@@ -267,7 +253,7 @@ TEST(NonlinearStatics, TwoBarTrussFollowsClosedFormBelowItsLimit) {
 TEST(NonlinearStatics, TwoBarTrussBeyondItsLimitStopsWithCompletedSets) {
     TwoBar t = MakeTwoBar();
     t.m.AddScheme().loads[t.apex] = {0, -1.5 * t.Limit(), 0, 0, 0, 0};
-    ModuleRun r = RunKeepingResults(t.m, Nonlinear(10, 1, -30));
+    ModuleRun r = RunLogged(t.m, Nonlinear(10, 1, -30)).run;
     EXPECT_EQ(r.outcome.code, 8) << r.outcome.message;
     EXPECT_NE(r.outcome.message.find("krok 7"), std::string::npos) << r.outcome.message;
     EXPECT_NE(r.outcome.message.find("0,7"), std::string::npos) << r.outcome.message;

@@ -5,6 +5,7 @@
 
 #include "module_fixture.h"
 #include "plastic_block.h"
+#include "plastic_cantilever.h"
 
 #include <cmath>
 #include <string>
@@ -98,30 +99,8 @@ TEST(PlasticEdges, UniaxialAndEqualBiaxialStatesReachTheYieldStress) {
 // collapse load. (Whether it stops before 1.05 is not checked here: past
 // collapse the run halves its steps for many minutes in a debug build.)
 int CantileverCode(int criterion, double factor) {
-    const int nx = 20, ny = 4;
-    const double L = 10, h = 1, collapse = Fy * h * h / (4 * L);
-    Model m;
-    const int mat = m.AddMaterial(E, Nu);
-    m.nonlinear.push_back({EntryKind::Physical, Physical(criterion, Fy)});
-    std::vector<std::vector<int>> id(nx + 1, std::vector<int>(ny + 1));
-    for (int i = 0; i <= nx; ++i)
-        for (int j = 0; j <= ny; ++j)
-            id[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-                m.AddNode(L * i / nx, h * j / ny, 0, {i == 0, i == 0, 1, 1, 1, 1});
-    auto at = [&](int i, int j) { return id[static_cast<size_t>(i)][static_cast<size_t>(j)]; };
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < ny; ++j) {
-            Element e;
-            e.type = QUPSN;
-            e.attribute = NonlinearWord({1});
-            e.materialWord = MaterialWord(mat);
-            e.value[0] = 1;
-            e.nodes = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-            m.Add(e);
-        }
-    Scheme& s = m.AddScheme();
-    for (int j = 0; j <= ny; ++j)
-        s.loads[at(nx, j)][1] -= factor * collapse * (j == 0 || j == ny ? 0.5 : 1.0) / ny;
+    const Model m =
+        PlasticCantilever(20, 4, Physical(criterion, Fy), factor * PlasticCantileverCollapse(Fy), E, Nu);
     return RunText(m.Text(), Nonlinear(10, -30)).outcome.code;
 }
 

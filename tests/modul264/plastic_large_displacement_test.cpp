@@ -44,21 +44,6 @@ void AddEntries(Model& m, int criterion, double fy) {
     m.nonlinear.push_back({EntryKind::Geometrical, {}});
 }
 
-// The run with its log, its results read when written.
-ModuleRun RunLogged(const Model& m, const Params& p, std::string& log) {
-    TempFolder dir;
-    const std::string in = dir / "model.ZIV", out = dir / "model.WYN", par = dir / "AST1.TMP";
-    WriteFile(in, m.Text());
-    WriteFile(par, p.Text(in, out));
-    ModuleRun r;
-    testing::internal::CaptureStdout();
-    r.outcome = modul::RunModule(par, nullptr, false);
-    log = testing::internal::GetCapturedStdout();
-    r.resultsWritten = std::filesystem::exists(out);
-    if (r.resultsWritten && r.outcome.code == 0) r.results = testwyn::Read(ReadFile(out));
-    return r;
-}
-
 Element Make(int type, int mat, int order, double t, std::vector<int> nodes) {
     Element e;
     e.type = type;
@@ -132,8 +117,9 @@ TEST(PlasticLargeDisplacement, ShellStripBendsOnTheArcOfItsSection) {
     for (int type : {6, 5}) {
         SCOPED_TRACE(type == 6 ? "QU-SHELL" : "TR-SHELL");
         const Strip s = BentStrip(type, E, t, fy, top);
-        std::string log;
-        const ModuleRun r = RunLogged(s.m, Nonlinear(steps, -40), log);
+        const LoggedRun logged = RunLogged(s.m, Nonlinear(steps, -40));
+        const ModuleRun& r = logged.run;
+        const std::string& log = logged.log;
         ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
         ASSERT_EQ(r.results.displacements.size(), static_cast<size_t>(steps));
         EXPECT_EQ(log.find("małych przemieszczeniach"), std::string::npos) << log;

@@ -45,6 +45,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace modul {
 
@@ -428,6 +429,37 @@ Mat TotalLagrangian::ToLocal() const {
     return t;
 }
 
+// A point's share of the tangent, bᵀ (dv d) b + the geometric part, added
+// to the rows and columns of the nodes and modes from `first` on. The
+// products are coefficient by coefficient (the general product's blocking
+// costs more than it saves at these sizes) over inner sizes fixed at compile
+// time (the strain components, the dimensions), so that each coefficient
+// is an unrolled sum: with a dynamic inner size, each was a loop of its own
+// and the tangent most of a solid's run. The stack buffers' 72 columns hold
+// the 20-node solid's 60 freedoms and the 8-node one's 24 and 9 of its modes.
+template <int Dim>
+void AddPointTangent(const Mat& b, const Mat& d, const Mat& S, const RefPoint& p, int first, Mat& ke) {
+    constexpr int C = Dim == 2 ? 3 : 6, MaxFreedoms = 72, MaxColumns = MaxFreedoms / Dim;
+    using Strains = Eigen::Matrix<double, C, Eigen::Dynamic, Eigen::ColMajor, C, MaxFreedoms>;
+    using Gradients = Eigen::Matrix<double, Dim, Eigen::Dynamic, Eigen::ColMajor, Dim, MaxColumns>;
+    const int count = static_cast<int>(p.g.cols()), n = Dim * count, na = n - Dim * first;
+    if (n > MaxFreedoms) throw std::logic_error("AddPointTangent: more freedoms than its buffers hold");
+    const Eigen::Map<const Eigen::Matrix<double, C, Eigen::Dynamic>> full(b.data(), C, n);
+    const auto bt = full.rightCols(na);
+    const Eigen::Matrix<double, C, C> dd = p.dv * d;
+    const Strains db = dd.lazyProduct(bt);
+    ke.bottomRightCorner(na, na).noalias() += bt.transpose().lazyProduct(db);
+    const Eigen::Map<const Eigen::Matrix<double, Dim, Eigen::Dynamic>> g(p.g.data(), Dim, count);
+    const Eigen::Matrix<double, Dim, Dim> s = p.dv * S;
+    const Gradients sg = s.lazyProduct(g);
+    for (int c = first; c < count; ++c)
+        for (int a = first; a < count; ++a) {
+            const double v = g.col(a).dot(sg.col(c));
+            for (int k = 0; k < Dim; ++k)
+                ke(Dim * a + k, Dim * c + k) += v;
+        }
+}
+
 // Internal forces over the translations of the nodes and the modes (dim
 // components each, column by column of `disp`) and their tangent.
 // The forces and, where ke is given, the tangent; with modesOnly only the
@@ -435,10 +467,10 @@ Mat TotalLagrangian::ToLocal() const {
 // own iterations use.
 void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke, bool modesOnly) {
     const int count = nodeCount_ + modeCount_, n = dim_ * count;
-    const int first = modesOnly ? nodeCount_ : 0, na = n - dim_ * first;
+    const int first = modesOnly ? nodeCount_ : 0;
     fe.setZero(n);
     if (ke) ke->setZero(n, n);
-    Mat b, db;
+    Mat b;
     const Mat identity = Mat::Identity(dim_, dim_);
     const int components = dim_ == 2 ? 3 : 6;
     Vec sv(components);
@@ -461,16 +493,11 @@ void TotalLagrangian::Integrate(const Mat& disp, Vec& fe, Mat* ke, bool modesOnl
         const Mat forces = F * S * p.g * p.dv;
         fe += Eigen::Map<const Vec>(forces.data(), n);
         if (!ke) continue;
-        // Small products, coefficient by coefficient: the general matrix
-        // product's blocking costs more than it saves at these sizes.
         FillB(F, p.g, b);
-        const auto bt = b.rightCols(na);
-        db.noalias() = (p.dv * d).lazyProduct(bt);
-        ke->bottomRightCorner(na, na).noalias() += bt.transpose().lazyProduct(db);
-        const Mat geometric = (p.g.transpose() * p.dv).lazyProduct(S * p.g);
-        for (int a = first; a < count; ++a)
-            for (int c = first; c < count; ++c)
-                ke->block(dim_ * a, dim_ * c, dim_, dim_).diagonal().array() += geometric(a, c);
+        if (dim_ == 2)
+            AddPointTangent<2>(b, d, S, p, first, *ke);
+        else
+            AddPointTangent<3>(b, d, S, p, first, *ke);
     }
 }
 
