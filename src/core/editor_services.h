@@ -43,8 +43,6 @@ class ModelFileControls {
     // Another model opened or made anew: the analysis kind the program
     // started with, not the one chosen for the model before it.
     virtual void StartAnalysisKind() {}
-    // Model paste: reads a second model file into the current one.
-    virtual void Wklejmodel1Click() {}
     // Resets the editing controls for a new model.
     virtual void Button1Click() {}
     // Closing the model window: offers to save, closes the tool windows,
@@ -71,10 +69,6 @@ class ModelViewControls {
     // Tag of the repaint button: -1 until the first paint is allowed.
     virtual void SetRepaintTag(int /*tag*/) {}
     virtual int RepaintTag() const { return 0; }
-    // Allows a repaint waiting for its first paint, then fits the view.
-    virtual void SpeedButton65Click() {}
-    // Lays the model window and its left panel out again.
-    virtual void FormResize() {}
     // Draws the orientation marks over the off-screen bitmap.
     virtual void Orientacja1Click() {}
     // Whether the first three corners of object num turn the other way on the
@@ -104,9 +98,6 @@ class SchemeListControls {
     virtual void ClampSchemeSpin() {}
     // Shows the shown scheme's category in the category list.
     virtual void ShowSchemeCategory() {}
-    // The load-scheme toolbar: current scheme, its list and category.
-    virtual void SetCurrentScheme(int /*scheme*/) {}
-    virtual void SetSchemeRange(int /*highest*/) {}
     virtual bool AddingScheme() const { return false; } // "DODAJ" down
     // Refills the load-scheme category lists (the model window's and the
     // register window's) from the store's category names, keeping the
@@ -151,7 +142,6 @@ class MeshDisplayControls {
     virtual bool BandwidthReductionEnabled() const { return false; }
     // The four entry buttons "DODAJ", "USUN", "EDIT", "+GRAV".
     virtual void ShowEntryButtons() {}
-    virtual void SetMaxElementSizeEdit(const QString& /*text*/) {} // Edit1
 };
 
 // The numbering switches and the loads-and-supports group, with the redraws
@@ -159,26 +149,13 @@ class MeshDisplayControls {
 class LabelSwitches {
   public:
     virtual ~LabelSwitches() = default;
-    // "Wartości" of the loads-and-supports group.
-    virtual void CheckBox5Click() {}
     // "Pokaż obciążenia", "Pokaż podpory" and the vector switch of the loads.
     virtual void SpeedButton50Click() {}
     virtual void SpeedButton51Click() {}
     virtual bool ShowLoadsDown() const { return false; }
     virtual bool ShowSupportsDown() const { return false; }
-    virtual void Wektor1Click() {}
     // Unticks every check box of the "Numerowanie" group.
     virtual void SpeedButton13Click() {}
-    // The redraws that other windows run after changing a numbering switch
-    // (the snap tray's numbering buttons, the group window's close, the way
-    // back from the results): points, lines, line divisions, multilines,
-    // surfaces, solids.
-    virtual void Punktow1Click() {}
-    virtual void Linii2Click() {}
-    virtual void Podzialulinii1Click() {}
-    virtual void Multilinie1Click() {}
-    virtual void Powierzchni1Click() {}
-    virtual void Bryl1Click() {}
     // The distance mode with the dimensions bar shown (the bar's own
     // distance button runs it too).
     virtual void Odleglosc1Click() {}
@@ -207,7 +184,6 @@ class StatusControls {
     virtual void RebuildQuickAccess() {}
     // The number precision that other windows follow.
     virtual int NumberPrecision() const { return 3; } // SpinEdit5
-    virtual void SetNumberPrecision(int /*digits*/) {}
 };
 
 // Undo and redo as the model window shows them.
@@ -241,13 +217,12 @@ class CaptionsAndLooks {
     virtual void OptionsChanged() {}
 };
 
-// The register and units windows that the model window opens.
+// The register window that the model window opens.
 class RegisterWindowLink {
   public:
     virtual ~RegisterWindowLink() = default;
-    // The register command ("Rejestr") and the units command ("Jednostki").
+    // The register command ("Rejestr").
     virtual void DodajMaterial() {}
-    virtual void Jednostkimiar1Click() {}
     // Refreshes the register window's grid when it has a kind selected.
     virtual void RefreshRegisterWindow() {}
     // What the model cleaning asks of the register: delete the entries no

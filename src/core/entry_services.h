@@ -55,14 +55,6 @@ class ToolWindowControls {
     virtual int OpenToolWindow() const { return 0; }
     virtual void ReopenToolWindow(int /*which*/) {}
     virtual void ActivateWindows() {} // re-caption the entry windows
-    // Slides one tool window out (points, lines, surfaces, solids, copy and
-    // move, groups) and clears its pick fields.
-    virtual void Form4Zwin() {}
-    virtual void Form8Zwin() {}
-    virtual void Form9Zwin() {}
-    virtual void Form11Zwin() {}
-    virtual void Form6Zwin() {}
-    virtual void Form7Zwin() {}
     // Toggles the add-lines and add-surfaces windows.
     virtual void Form8Panel3Click() {}
     virtual void Form9Panel3Click() {}
@@ -126,8 +118,6 @@ class GroupWindowControls {
     virtual bool CloseGroupListWindow() { return false; }
     // The group list window.
     virtual void Form5Activate() {}
-    virtual void AnulujZamknijWyborGrup() {}
-    virtual void ListBox1KasujGrupy(ModelStore&) {}
     // The object-type choice ("TYP OBIEKTU") of the group window and of the
     // copy window: each takes item (0 all .. 4 solids) when it shows another.
     virtual void SetObjectTypeChoice(int /*item*/) {}
