@@ -49,7 +49,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
         if (answer == mrNo) {
             // As "Wyniki": results that are not those of the model as it is
             // are not loaded, and the model stays open with its changes.
-            const QString refusal = ResultsRefusal(s, nb);
+            const QString refusal = ResultsRefusal(s, *nb.Editor, *nb.Editor);
             if (!refusal.isEmpty()) {
                 nb.Messages->ShowMessage(MessageKind::Information,
                                          MessageTitle(MessageKind::Information, s.Language), refusal, mbOK,
@@ -98,7 +98,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
 
     // The input, the saved model and the results must belong together: a
     // changed model is saved before its input is written.
-    if (UnsavedChanges(s, nb)) {
+    if (UnsavedChanges(s, *nb.Editor)) {
         if (Ask(s, nb, 10) != mrYes) return ComputeOutcome::Cancelled;
         if (!nb.Editor->SaveModel()) return ComputeOutcome::Cancelled;
         s.Settings.ModelModifiedMark = 0;

@@ -9,9 +9,9 @@
 #include <cctype>
 
 #include "core/binary_io.h"
+#include "core/editor_services.h"
 #include "core/file_names.h"
 #include "core/model_store.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -219,15 +219,17 @@ QString ResultsStandingText(ResultsStanding standing, const QString& resultsPath
     return {};
 }
 
-bool UnsavedChanges(const ModelStore& s, Neighbours& nb) {
-    return (s.Settings.ModelView && nb.Editor->SaveButtonDown()) ||
+bool UnsavedChanges(const ModelStore& s, const ModelFileControls& file) {
+    return (s.Settings.ModelView && file.SaveButtonDown()) ||
            (s.Settings.MeshView && s.Settings.ModelModifiedMark);
 }
 
-QString ResultsRefusal(const ModelStore& s, Neighbours& nb) {
+QString ResultsRefusal(const ModelStore& s, const ModelFileControls& file,
+                       const MeshDisplayControls& meshDisplay) {
     const QString model = s.ModelFileName;
-    const ResultsStanding standing = ResultsStandingFor(model, UnsavedChanges(s, nb), ModelContentDigest(s));
-    return ResultsStandingText(standing, ResultsFileFor(model), nb.Editor->ComputeButtonShown(), s.Language);
+    const ResultsStanding standing =
+        ResultsStandingFor(model, UnsavedChanges(s, file), ModelContentDigest(s));
+    return ResultsStandingText(standing, ResultsFileFor(model), meshDisplay.ComputeButtonShown(), s.Language);
 }
 
 } // namespace kelta

@@ -14,8 +14,9 @@
 
 namespace kelta {
 
+class ModelFileControls;
+class MeshDisplayControls;
 class ModelStore;
-struct Neighbours;
 
 // A digest of what the computation of a model depends on: the units, the
 // model dimension, the merge precision and element size, the register
@@ -73,10 +74,11 @@ QString ResultsStandingText(ResultsStanding standing, const QString& resultsPath
 
 // The model open has changes not saved: "Zapisz model" down while the model
 // is shown, the unsaved mark while the mesh is.
-bool UnsavedChanges(const ModelStore& store, Neighbours& nb);
+bool UnsavedChanges(const ModelStore& store, const ModelFileControls& file);
 
 // The check both roads to a model's existing results make: the text to show
 // when the results do not belong to the model open in the store, else empty.
-QString ResultsRefusal(const ModelStore& store, Neighbours& nb);
+QString ResultsRefusal(const ModelStore& store, const ModelFileControls& file,
+                       const MeshDisplayControls& meshDisplay);
 
 } // namespace kelta

@@ -7,15 +7,15 @@
 
 namespace kelta {
 
-TPoint3D EntryServices::SrodekMultiPowierzchni(const ModelStore& store, int num) {
+TPoint3D ObjectCentres::SrodekMultiPowierzchni(const ModelStore& store, int num) {
     return SurfaceCentre(store, num);
 }
 
-TPoint3D EntryServices::SrodekMultiBryly(const ModelStore& store, int num) {
+TPoint3D ObjectCentres::SrodekMultiBryly(const ModelStore& store, int num) {
     return SolidCentre(store, num);
 }
 
-void EntryServices::Kasuj2Typ(ModelStore& store, const SetofByte& kinds) {
+void DimensionControls::Kasuj2Typ(ModelStore& store, const SetofByte& kinds) {
     std::erase_if(store.Annotations,
                   [&](const ViewAnnotation& a) { return kinds.Contains(a.Kind) || a.ModelView == 0; });
 }

@@ -184,7 +184,7 @@ bool SpeedButton45Click(ModelStore& s, Neighbours& nb, const ResultsCommandHooks
     // The name is taken first: the close resets the model.
     const QString model = s.ModelFileName;
     if (!s.ResultsLoaded && s.Settings.ModelLoaded) {
-        const QString text = ResultsRefusal(s, nb);
+        const QString text = ResultsRefusal(s, *nb.Editor, *nb.Editor);
         if (!text.isEmpty()) {
             nb.Messages->ShowMessage(MessageKind::Information,
                                      MessageTitle(MessageKind::Information, s.Language), text, mbOK,

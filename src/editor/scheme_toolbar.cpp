@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/neighbours.h"
 #include "register/register_kinds.h"
 #include "register/register_ops.h"
 
@@ -34,7 +35,7 @@ QString CategoryName(const QStringList& names, int category) {
 template <class F> void DeleteLoadEntries(ModelStore& s, Neighbours& nb, F doomed) {
     for (int e = 1; e <= s.Register.Count;) {
         const RegisterEntry& r = s.Register.Entry(e);
-        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, nb, e - 1)) continue; // the next moved here
+        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, *nb.Editor, e - 1)) continue; // the next moved here
         ++e;
     }
 }

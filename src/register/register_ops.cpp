@@ -87,7 +87,7 @@ int RepeatedMaterial(const PropertyRegister& reg, const SetofByte& groups, int m
 
 bool NotUsedMaterials(ModelStore& store, Neighbours& nb, const SetofByte& groups, bool erase) {
     const PurgeFinding f = FindUnusedEntries(store, groups, erase);
-    if (!f.Deleted.Empty()) DeleteEntries(store, nb, f.Deleted);
+    if (!f.Deleted.Empty()) DeleteEntries(store, *nb.Editor, f.Deleted);
     if (f.Found && erase) KopiaDanych(store, nb);
     return f.Found;
 }
@@ -149,7 +149,7 @@ PurgeFinding FindUnusedEntries(const ModelStore& store, const SetofByte& groups,
     return f;
 }
 
-void DeleteEntries(ModelStore& store, Neighbours& nb, const SetofByte& positions) {
+void DeleteEntries(ModelStore& store, RegisterWindowLink& registerWindow, const SetofByte& positions) {
     PropertyRegister& reg = store.Register;
     std::vector<int> gone; // positions, increasing
     for (int p = 0; p < reg.Count; ++p)
@@ -249,7 +249,7 @@ void DeleteEntries(ModelStore& store, Neighbours& nb, const SetofByte& positions
             c.clear();
     }
     reg.Count = to;
-    nb.Editor->RefreshRegisterWindow();
+    registerWindow.RefreshRegisterWindow();
 }
 
 void RemoveAndShiftDown(SetofByte& set, int n) {
@@ -265,7 +265,7 @@ void RemoveAndShiftDown(SetofByte& set, int n) {
         b[j] = uint8_t((b[j] >> 1) | carry(j));
 }
 
-bool UsunMaterial(ModelStore& store, Neighbours& nb, int nn) {
+bool UsunMaterial(ModelStore& store, RegisterWindowLink& registerWindow, int nn) {
     PropertyRegister& reg = store.Register;
     if (nn < 0 || nn >= reg.Count) return false;
     const RegisterEntry deleted = reg.Entry(nn + 1);
@@ -315,7 +315,7 @@ bool UsunMaterial(ModelStore& store, Neighbours& nb, int nn) {
         c.clear();
     --reg.Count;
 
-    nb.Editor->RefreshRegisterWindow();
+    registerWindow.RefreshRegisterWindow();
     return true;
 }
 

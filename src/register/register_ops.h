@@ -20,6 +20,7 @@ namespace kelta {
 
 class ModelStore;
 struct Neighbours;
+class RegisterWindowLink;
 
 // Stores text in a cell: cells keep at most their first 80 characters.
 void StoreCell(RegisterEntry& entry, int cell, const QString& text);
@@ -63,7 +64,7 @@ PurgeFinding FindUnusedEntries(const ModelStore& store, const SetofByte& groups,
 // Deletes the entries at the given positions at once, with the same result
 // as deleting them one by one from the lowest: one renumbering of every
 // object and mesh record.
-void DeleteEntries(ModelStore& store, Neighbours& nb, const SetofByte& positions);
+void DeleteEntries(ModelStore& store, RegisterWindowLink& registerWindow, const SetofByte& positions);
 
 // Deletes the entry at position nn: later entries move down one place, the
 // register sets of every object, mesh element and mesh node lose bit nn and
@@ -72,7 +73,7 @@ void DeleteEntries(ModelStore& store, Neighbours& nb, const SetofByte& positions
 // deleted loses its element type, section and material). The group-name
 // slots and reserved bytes stay with the record positions. False (nothing
 // changed) when nn is not a position in use.
-bool UsunMaterial(ModelStore& store, Neighbours& nb, int nn);
+bool UsunMaterial(ModelStore& store, RegisterWindowLink& registerWindow, int nn);
 
 // Removes member n of a set and moves every higher member down by one.
 void RemoveAndShiftDown(SetofByte& set, int n);

@@ -13,7 +13,7 @@ class QPainter;
 
 namespace kelta {
 
-class EntryServices;
+class DimensionControls;
 class ModelStore;
 class ResultsServices;
 class ViewState;
@@ -31,7 +31,7 @@ struct AnnotationCanvas {
     bool Show[3] = {true, true, true};        // the dimension window's show switches
     QPoint PressPoint, LastPoint;             // the editor's mouse state
     const ResultsServices* Results = nullptr; // result points of kind 0
-    EntryServices* Entry = nullptr;           // the dimension window
+    DimensionControls* Entry = nullptr;       // the dimension window
 };
 
 // RysujWymiarOdswiez: all annotations (all 1, in copy mode) or only the

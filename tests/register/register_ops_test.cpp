@@ -125,7 +125,7 @@ TEST_F(RegisterFixture, DeleteMiddleMaterialRenumbersObjectsAndMesh) {
     store.Mesh(2).ElementRegisters = SetofByte{0, 4};
     store.Mesh(2).Material = 5; // follows only when the mesh is regenerated
 
-    ASSERT_TRUE(UsunMaterial(store, nb, 2));
+    ASSERT_TRUE(UsunMaterial(store, editor, 2));
     EXPECT_EQ(Names(), (QStringList{"Iso1", "Iso2", "Iso4", "Iso5"}));
     EXPECT_EQ(store.Register.Entry(5).Group, 0);
     EXPECT_TRUE(store.Register.Entry(5).Cells[0].isEmpty());
@@ -145,10 +145,10 @@ TEST_F(RegisterFixture, DeleteMiddleMaterialRenumbersObjectsAndMesh) {
     EXPECT_EQ(store.Register.GroupName(1), QString("G1"));
     EXPECT_EQ(editor.Refreshes, 1);
 
-    ASSERT_TRUE(UsunMaterial(store, nb, 0));
+    ASSERT_TRUE(UsunMaterial(store, editor, 0));
     EXPECT_EQ(store.Register.GroupName(0), QString("ALL"));
     EXPECT_EQ(store.Obj(c).Registers, SetofByte{0});
-    EXPECT_FALSE(UsunMaterial(store, nb, 3)); // beyond the count: nothing changes
+    EXPECT_FALSE(UsunMaterial(store, editor, 3)); // beyond the count: nothing changes
     EXPECT_EQ(store.Register.Count, 3);
 }
 
@@ -159,7 +159,7 @@ TEST_F(RegisterFixture, DeleteKeepsAnObjectsMaterialWhenAnotherGroupOneEntryMove
     Add(1, 1, "Iso1");
     Add(1, 2, "Orto1");
     const int s = Object({1, 2, 3}, 1, 2);
-    ASSERT_TRUE(UsunMaterial(store, nb, 0)); // the thickness goes
+    ASSERT_TRUE(UsunMaterial(store, editor, 0)); // the thickness goes
     EXPECT_EQ(store.Obj(s).Section, 0);
     EXPECT_EQ(store.Obj(s).Material, 0);
     EXPECT_EQ(store.Obj(s).Registers, (SetofByte{0, 1}));
@@ -167,7 +167,7 @@ TEST_F(RegisterFixture, DeleteKeepsAnObjectsMaterialWhenAnotherGroupOneEntryMove
     const int t = Object({1, 2}, 0, 1);
     Add(2, 2, "AJ1");
     const int u = Object({3}, 3, 1);
-    ASSERT_TRUE(UsunMaterial(store, nb, 1)); // orthotropy goes
+    ASSERT_TRUE(UsunMaterial(store, editor, 1)); // orthotropy goes
     EXPECT_EQ(store.Obj(t).Material, 1);
     EXPECT_EQ(store.Obj(t).Registers, SetofByte{0});
     EXPECT_EQ(store.Obj(u).Section, 2);
@@ -333,7 +333,7 @@ bool PurgeStepByStep(ModelStore& store, Neighbours& nb, const SetofByte& groups,
         const RegisterEntry& e = reg.Entry(i + 1);
         if (!groups.Contains(e.Group)) {
             if (e.Group < 1 || e.Group > 5) {
-                UsunMaterial(store, nb, i);
+                UsunMaterial(store, *nb.Editor, i);
                 continue;
             }
             ++i;
@@ -349,7 +349,7 @@ bool PurgeStepByStep(ModelStore& store, Neighbours& nb, const SetofByte& groups,
             for (int j = 1; j <= reg.Count; ++j)
                 continued = continued || reg.Entry(j).Cells[10] == e.Cells[0];
         if (erase && !continued) {
-            UsunMaterial(store, nb, i);
+            UsunMaterial(store, *nb.Editor, i);
             continue;
         }
         ++i;

@@ -157,7 +157,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     bool SaveModel() override;
     void ModelRead(const QString& path, const SchemeControls& controls) override;
     // "Jednostki": shows the units window, or hides it when it is shown.
-    void Jednostkimiar1Click() override;
+    void Jednostkimiar1Click();
     // "Opis projektu": shows the description editor, or hides it when shown.
     void OpisProjektu1Click();
     // "Rejestr": opens the register window; and what register changes made
@@ -198,7 +198,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     bool ShowSupportsDown() const override;
     void SpeedButton50Click() override; // "Pokaż obciążenia"
     void SpeedButton51Click() override; // "Pokaż podpory"
-    void CheckBox5Click() override;     // "Wartości" of the supports
+    void CheckBox5Click();     // "Wartości" of the supports
     void SpeedButton13Click() override; // "Unselect" of "Numerowanie"
     void OptionsChanged() override;
     // The orientation marks and tests of the view on screen.
@@ -247,12 +247,12 @@ class TForm2 : public QMainWindow, public EditorServices {
     void CheckBox12Click();
     // The redraws that other windows ask for after they change a numbering
     // switch.
-    void Punktow1Click() override { Repaint(); }
-    void Linii2Click() override { Repaint(); }
-    void Podzialulinii1Click() override { Repaint(); }
-    void Multilinie1Click() override { Repaint(); }
-    void Powierzchni1Click() override { Repaint(); }
-    void Bryl1Click() override { Repaint(); }
+    void Punktow1Click() { Repaint(); }
+    void Linii2Click() { Repaint(); }
+    void Podzialulinii1Click() { Repaint(); }
+    void Multilinie1Click() { Repaint(); }
+    void Powierzchni1Click() { Repaint(); }
+    void Bryl1Click() { Repaint(); }
     // The loads' values drawn over the picture on the screen.
     std::function<void()> LoadValuesHook;
 
@@ -429,7 +429,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void Edit1DblClick(); // "Rebuild ALL" of the options dialog
     // "Edit Font" over a text label of the view (target: the context item).
     void EditFont1Click(int target);
-    void SetMaxElementSizeEdit(const QString& text) override;
+    void SetMaxElementSizeEdit(const QString& text);
     QLineEdit* RibbonEdit(int number) const; // Edit1 .. Edit14
     // The windows whose fields the edits mirror; set by the application.
     TPagesDlg* PagesDlg = nullptr;
@@ -455,7 +455,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     void SpeedButton41Click();
     void Button2Click();       // "Parametry NL"
     void SpeedButton61Click(); // "Zamknij": the model window closes
-    void SpeedButton65Click() override;
+    void SpeedButton65Click();
     void Action3Execute(); // an application submenu opens: fit and redraw
     // The analysis option buttons of "Parametry" by object name.
     void AnalysisOptionClick(const QString& button);
@@ -577,7 +577,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // Wklejmodel) numbers their prefixes and group names. The file dialogs
     // can be replaced (tests).
     int PasteCounter = 0;
-    void Wklejmodel1Click() override;
+    void Wklejmodel1Click();
     void Czytajwezly1Click();
     std::function<QString()> AskPasteFileName;
     std::function<QString()> AskNodeFileName;
@@ -609,7 +609,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // fitted and drawn (the drawing area remakes its own buffers when its
     // size changes); always the recent items of the application menu are
     // refreshed from the main window's recent-file menu.
-    void FormResize() override;
+    void FormResize();
     // The window moved: a resize, unless the chart window is shown.
     void FormMoved();
     // Lays out the six read-out lines of Panel2 for its height.

@@ -83,19 +83,19 @@ class EntryWindows : public EntryServices {
     void ActivateLabelWindows() override;
     void RefillGroupList(const ModelStore& store) override;
     void SetMaxElementSizeEdits(const QString& text) override;
-    void Form4Zwin() override;
-    void Form8Zwin() override;
-    void Form9Zwin() override;
-    void Form11Zwin() override;
-    void Form7Zwin() override;
+    void Form4Zwin();
+    void Form8Zwin();
+    void Form9Zwin();
+    void Form11Zwin();
+    void Form7Zwin();
     void Form8Panel3Click() override;
     void Form9Panel3Click() override;
     void SetSurfaceWindowMaterial(int material) override;
     int SurfaceWindowMaterial() const override;
     void ZamknijForm10() override;
     void Form5Activate() override;
-    void AnulujZamknijWyborGrup() override;
-    void ListBox1KasujGrupy(ModelStore& store) override;
+    void AnulujZamknijWyborGrup();
+    void ListBox1KasujGrupy(ModelStore& store);
     bool CloseGroupListWindow() override;
     void SetObjectTypeChoice(int item) override;
     bool GroupWindowSearching() const override;
@@ -137,7 +137,7 @@ class EntryWindows : public EntryServices {
     // The copy and move window's services (copy_window_services.cpp).
     void SetUpCopyWindow(const CopyWindowSetup& setup) override;
     void FocusMoveButton() override;
-    void Form6Zwin() override;
+    void Form6Zwin();
     void SetCopyOptions(const bool (&boxes)[6]) override;
 
     // The annotation and quick 2D windows' services (annotation_windows.cpp).
