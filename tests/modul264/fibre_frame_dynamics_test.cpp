@@ -178,13 +178,13 @@ double MeanIterations(const modul::RunTimes& t) {
 
 } // namespace
 
-// With fibre columns the pulse drives the frame to a peak sway near 5
-// times its first yield; the peak and the permanent sway within 1 % and 2 %
-// of the peak of the oscillator's (the elastic frame's peak within 1 % of
-// the elastic oscillator's), at no more than 3 times the elastic frame's
+// With fibre columns the pulse drives the frame past 4 times the
+// oscillator's yield sway; the peak and the permanent sway within 1 % and
+// 2 % of the peak of the oscillator's (the elastic frame's peak within 1 %
+// of the elastic oscillator's), at no more than 3 times the elastic frame's
 // iterations a step. Each step started from a guess that moved the storey
-// alone took 4.4 times the elastic frame's iterations (11.6 a step) and a
-// hundred times its time.
+// alone took 4.4 times the elastic frame's iterations (11.6 a step under a
+// pulse a tenth stronger) and twenty times its time.
 TEST(FibreFrameDynamics, PulseYieldsColumnsInFewIterationsAStep) {
     const double dt = 0.01, swing = 0.5; // the last 0.5 s: a free swing
     const int steps = 160, last = static_cast<int>(swing / dt);
