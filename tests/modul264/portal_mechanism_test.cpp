@@ -8,6 +8,7 @@
 // step converges in a few iterations.
 
 #include "module_fixture.h"
+#include "welded_i.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,34 +21,6 @@ namespace {
 constexpr std::array<int, 6> Fixed = {1, 1, 1, 1, 1, 1}, Planar = {0, 0, 1, 1, 1, 0};
 constexpr double E = 200e9, Fy = 235e6;
 constexpr double Height = 4, Span = 6;
-
-// A doubly symmetric welded I: height h, flanges b × t, web tw.
-struct WeldedI {
-    double h, b, t, tw;
-    double Web() const { return h - 2 * t; }
-    double Area() const { return 2 * b * t + Web() * tw; }
-    double Inertia() const { return (b * h * h * h - (b - tw) * Web() * Web() * Web()) / 12; }
-    double Weak() const { return (2 * t * b * b * b + Web() * tw * tw * tw) / 12; }
-    // The plastic moment under the axial force n: the web's middle, then
-    // the flanges' inner bands carry n, the rest of the section bends.
-    double PlasticMoment(double n) const {
-        n = std::fabs(n);
-        const double webForce = Fy * tw * Web();
-        if (n <= webForce) return Fy * (b * t * (h - t) + tw * Web() * Web() / 4) - n * n / (4 * tw * Fy);
-        const double c = std::min(t, (n - webForce) / (2 * Fy * b)); // each flange's band
-        return Fy * b * (t - c) * (h - t + c);
-    }
-    // As the section window's two-flanged T-shape writes it: b1 x h x t1 x
-    // t2 x tw x b2, in metres with a decimal comma.
-    std::string Text() const {
-        char s[160];
-        std::snprintf(s, sizeof s, "T-shape %gx%gx%gx%gx%gx%g", b, h, t, t, tw, b);
-        std::string out(s);
-        for (char& c : out)
-            if (c == '.') c = ',';
-        return out;
-    }
-};
 
 const WeldedI Column = {0.4, 0.3, 0.02, 0.014};
 const WeldedI LightBeam = {0.3, 0.15, 0.012, 0.008};

@@ -23,7 +23,7 @@ struct RunTimes {
     double readCpu = 0, computeCpu = 0, writeCpu = 0, totalCpu = 0;
     double flops = 0;
     long steps = 0;                  // time steps of a dynamics run (solve is their time)
-    std::vector<int> stepIterations; // equilibrium iterations of each load step (nonlinear statics)
+    std::vector<int> stepIterations; // equilibrium iterations of each load or Newmark step
     std::string ordering;
     double factorBytes = 0;
     long equations = 0;

@@ -57,7 +57,7 @@ struct StageTimes {
     double factorBytes = 0;
     long equations = 0;
     long steps = 0;                  // time steps of a dynamics run; solve is their time
-    std::vector<int> stepIterations; // equilibrium iterations of each load step (nonlinear statics)
+    std::vector<int> stepIterations; // equilibrium iterations of each load or Newmark step
     UnconvergedSteps unconverged;
     // Other reasons a run that wrote its results is no plain success (an
     // energy balance far off), each its status line's text in Polish and

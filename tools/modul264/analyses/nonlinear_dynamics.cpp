@@ -243,8 +243,17 @@ class NewmarkSteps {
     }
 
     // A piece of a step: the inertia and damping of its length, the loads
-    // at its end, the first guess (the starting acceleration kept) and the
-    // equilibrium iterations.
+    // at its end and the equilibrium iterations. They start from the
+    // committed state, where the elements' forces and tangent are exact:
+    // the first correction then moves every equation, with mass or
+    // without, by the effective tangent. A guess that moved the equations
+    // with mass alone (a storey's sway by its velocity, the columns' end
+    // rotations and inner nodes, which carry none, left where they were)
+    // bent the columns' yielded ends far past their state: their sections
+    // were solved at strains they never reach, the element's iteration
+    // divided its increment into hundreds of pieces, and a fibre frame's
+    // pulse took four times the elastic frame's iterations a step and a
+    // hundred times its time.
     bool Attempt(double at, double length, double& residual, int& used) {
         SetStep(length);
         {
@@ -253,7 +262,6 @@ class NewmarkSteps {
             extra_.reference = mw_.norm();
         }
         run_.LoadAt(at + h_, load_.data());
-        engine_.Apply((h_ * now_.v + 0.5 * h_ * h_ * now_.a).cwiseProduct(inertial_));
         return engine_.Iterate(load_, residual, used);
     }
 
@@ -328,16 +336,11 @@ class NewmarkSteps {
         engine_.FactorAgain();
     }
 
-    // The equations that carry mass. Only they start a step where their
-    // velocity and acceleration take them: an equation without mass (a
-    // rotation of a node with translational masses only) follows its
-    // neighbours through the stiffness alone, so its Newmark velocity and
-    // acceleration are not those of its motion. Started from them, its
-    // start drifts further from its answer every step (the acceleration's
-    // error grows with each step's velocity error), until the equilibrium
-    // iterations from it diverge (a fibre pendulum stopped after 1,3
-    // periods with an indefinite tangent); started where it is, it is
-    // found by the iterations.
+    // The equations that carry mass. An equation without mass (a rotation
+    // of a node with translational masses only) follows its neighbours
+    // through the stiffness alone, so its Newmark velocity and
+    // acceleration are not those of its motion: its written acceleration is
+    // its velocity's change (Keep).
     Eigen::VectorXd InertialEquations() const {
         Eigen::VectorXd inertial = Eigen::VectorXd::Zero(n_);
         for (Eigen::Index j = 0; j < n_; ++j)
@@ -396,6 +399,7 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
                      " s) did not converge: " + why[1]);
         }
         totalIterations += s.iterations;
+        times.stepIterations.push_back(s.iterations);
         cutSteps += s.cuts > 0;
         if (rec.Due(step)) newmark.Record(rec, step, s.iterations, control.TakeMark());
     }

@@ -523,8 +523,8 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
     constexpr int Stall = 25, Backtracks = 4;
     Eigen::VectorXd& fint = forces_;
     Eigen::VectorXd extra, du;
-    // The increment from the committed state (a dynamics step starts from
-    // a predicted state).
+    // The increment from the committed state (the iterations may start
+    // away from it).
     const std::vector<double> committed = CommittedDisplacements();
     Eigen::VectorXd step =
         Displacements() -

@@ -50,9 +50,8 @@ class PlasticContinuum : public NonlinearElement {
             // The modes' elastic block, for the Newton matrix below.
             const int nu = static_cast<int>(pts_.points.front().b.cols());
             Vec fu(nu), fa(modes_);
-            Mat kuu(nu, nu), kua(nu, modes_), kau(modes_, nu);
             elasticModes_.resize(modes_, modes_);
-            Evaluate(Vec::Zero(nu), fu, fa, kuu, kua, kau, elasticModes_);
+            Evaluate(Vec::Zero(nu), fu, fa, elasticModes_);
             Reset();
         }
     }
@@ -72,7 +71,7 @@ class PlasticContinuum : public NonlinearElement {
         Vec step;
         double last = std::numeric_limits<double>::infinity();
         for (int it = 0, halved = 0;; ++it) {
-            Evaluate(u, fu, fa, kuu, kua, kau, kaa);
+            Evaluate(u, fu, fa, kaa);
             const double now = fa.norm();
             if (na == 0 || now <= 1e-10 * fu.norm() || now == 0 || it == 60) break;
             if (now >= last && halved < 8) {
@@ -86,6 +85,12 @@ class PlasticContinuum : public NonlinearElement {
             step = kaa.completeOrthogonalDecomposition().solve(fa);
             trialModes_ -= step;
         }
+        f = pts_.toLocal.size() ? Vec(pts_.toLocal.transpose() * fu) : fu;
+        if (!k) return;
+        // The iterations need the modes' block alone; the rest of the
+        // tangent is formed once, from the points' tangents at the state
+        // they end in.
+        Blocks(kuu, kua, kau);
         Mat kl = kuu;
         // The modes' own tangent is not symmetric under a non-associated
         // flow: their condensation is kuu - kua kaa^-1 kau, kau the rows of
@@ -110,13 +115,7 @@ class PlasticContinuum : public NonlinearElement {
             kl -= kua * kaaNewton.completeOrthogonalDecomposition().solve(kau);
         }
         if (!unsymmetric_) kl = 0.5 * (kl + kl.transpose()).eval();
-        if (pts_.toLocal.size()) {
-            f = pts_.toLocal.transpose() * fu;
-            if (k) *k = pts_.toLocal.transpose() * kl * pts_.toLocal;
-        } else {
-            f = fu;
-            if (k) *k = kl;
-        }
+        *k = pts_.toLocal.size() ? Mat(pts_.toLocal.transpose() * kl * pts_.toLocal) : kl;
     }
 
     void Commit() override {
@@ -224,16 +223,17 @@ class PlasticContinuum : public NonlinearElement {
         components_ = rows;
     }
 
-    // Forces and tangent blocks at the displacements u and the trial modes.
-    void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kuu, Mat& kua, Mat& kau, Mat& kaa) {
-        fu.setZero(), fa.setZero(), kuu.setZero(), kua.setZero(), kau.setZero(), kaa.setZero();
+    // The forces at the displacements u and the trial modes, and the
+    // modes' block of the tangent; each point's tangent is kept for Blocks.
+    void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kaa) {
+        fu.setZero(), fa.setZero(), kaa.setZero();
         const int n = components_;
         Vec sigma(n), de(n);
-        Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> d(n, n);
         const bool planeBar = !solid_ && !bbar_.empty();
-        flowWithoutStiffness_ = false;
         Eigen::Matrix<double, 6, 1> d6, s6;
         Eigen::Matrix<double, 6, 6, Eigen::RowMajor> t6;
+        Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> d(n, n);
+        pointTangent_.resize(points_.size());
         for (size_t q = 0; q < points_.size(); ++q) {
             const continuum::IntegrationPoint& p = pts_.points[q];
             const Mat& b = bbar_.empty() ? p.b : bbar_[q];
@@ -249,19 +249,35 @@ class PlasticContinuum : public NonlinearElement {
             } else {
                 points_[q]->Trial(de.data(), sigma.data(), d.data());
             }
-            if (modes_ && !flowWithoutStiffness_) {
-                const Eigen::JacobiSVD<Mat> svd(d);
-                const auto& v = svd.singularValues();
-                flowWithoutStiffness_ = v[n - 1] <= 1e-8 * pts_.E;
-            }
-            const Mat db = d * b * p.volume;
+            pointTangent_[q] = d;
             fu.noalias() += b.transpose() * sigma * p.volume;
-            kuu.noalias() += b.transpose() * db;
             if (modes_) {
                 fa.noalias() += p.bubble.transpose() * sigma * p.volume;
+                kaa.noalias() += p.bubble.transpose() * d * p.bubble * p.volume;
+            }
+        }
+    }
+
+    // The other blocks of the tangent from the points' tangents of the
+    // last Evaluate, and whether a point there has no stiffness along its
+    // flow.
+    void Blocks(Mat& kuu, Mat& kua, Mat& kau) {
+        kuu.setZero(), kua.setZero(), kau.setZero();
+        flowWithoutStiffness_ = false;
+        const int n = components_;
+        for (size_t q = 0; q < points_.size(); ++q) {
+            const continuum::IntegrationPoint& p = pts_.points[q];
+            const Mat& b = bbar_.empty() ? p.b : bbar_[q];
+            const Mat& d = pointTangent_[q];
+            if (modes_ && !flowWithoutStiffness_) {
+                const Eigen::JacobiSVD<Mat> svd(d);
+                flowWithoutStiffness_ = svd.singularValues()[n - 1] <= 1e-8 * pts_.E;
+            }
+            const Mat db = d * b * p.volume;
+            kuu.noalias() += b.transpose() * db;
+            if (modes_) {
                 kau.noalias() += p.bubble.transpose() * db;
                 kua.noalias() += p.b.transpose() * d * p.bubble * p.volume;
-                kaa.noalias() += p.bubble.transpose() * d * p.bubble * p.volume;
             }
         }
     }
@@ -270,7 +286,8 @@ class PlasticContinuum : public NonlinearElement {
     // matrix where a point has no stiffness along its flow.
     static constexpr double ModeShare = 0.01;
     bool solid_, unsymmetric_ = false;
-    bool flowWithoutStiffness_ = false; // set by Evaluate
+    bool flowWithoutStiffness_ = false; // set by Blocks
+    std::vector<Mat> pointTangent_;     // each point's tangent at the last Evaluate
     Mat elasticModes_;                  // the modes' block at rest
     int components_ = 3, modes_ = 0;
     ElementPoints pts_;
