@@ -50,7 +50,7 @@ void AssemblyCase(int n) {
         Eigen::MatrixXd ke;
         std::vector<int64_t> eq;
         for (int e = 1; e <= model.elementCount; ++e) {
-            modul::FormulationOf(model.Elem(e).type)->Stiffness(c, e, ke);
+            map.ElementObject(e).InitialStiffness(ke);
             modul::ElementEquations(map, e, eq);
             modul::ScatterElement(eq, ke, k, nullptr, false);
         }
@@ -58,7 +58,7 @@ void AssemblyCase(int n) {
     });
     const double shared = MedianSeconds([&] {
         modul::SparseMatrix k = modul::Pattern(model, map);
-        modul::AssembleStiffness(c, map, k);
+        modul::AssembleStiffness(*map.elements, map, k);
         check[1] = Eigen::Map<const Eigen::VectorXd>(k.valuePtr(), k.nonZeros()).sum();
     });
     modul::StartProcessGroup(nullptr, nullptr);

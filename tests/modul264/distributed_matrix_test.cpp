@@ -118,9 +118,8 @@ TEST(DistributedMatrix, SameMatrixAsTheDirectAssembly) {
          {std::pair{"shells and beams", ShellsAndBeams()}, std::pair{"bricks", Bricks()},
           std::pair{"hinged frame with springs", HingedFrame()}}) {
         Assembled a(model);
-        const modul::ElementContext ctx{a.model, &a.diagnostics};
         modul::SparseMatrix k = modul::Pattern(a.model, a.map);
-        modul::AssembleStiffness(ctx, a.map, k);
+        modul::AssembleStiffness(*a.map.elements, a.map, k);
         const Eigen::MatrixXd upper = k.toDense();
         const Eigen::MatrixXd full = upper.selfadjointView<Eigen::Upper>();
         double top = full.cwiseAbs().maxCoeff();

@@ -105,7 +105,7 @@ AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, Stage
         throw ModuleError(CodeMechanism, "Model nie ma swobodnych stopni swobody",
                           "The model has no free freedoms");
     a.k = Pattern(m, a.map);
-    AssembleStiffness(a.ctx, a.map, a.k);
+    AssembleStiffness(*a.map.elements, a.map, a.k);
     a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes, pathNodes);
     times.assemble = Seconds(t0);
     times.equations = a.map.equations;
@@ -145,10 +145,10 @@ void FactorizeTaking(LinearSolver& factor, SparseMatrix&& matrix, StageTimes& ti
     KeepFactorTimes(factor, times);
 }
 
-SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped) {
+SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped, const ElementList* elements) {
     SparseMatrix mass = a.k;
     std::fill(mass.valuePtr(), mass.valuePtr() + mass.nonZeros(), 0.0);
-    AssembleMass(a.ctx, a.map, lumped, mass);
+    AssembleMass(elements ? *elements : *a.map.elements, a.map, lumped, mass);
     AddPointMasses(a.model, a.map, mass);
     RemoveMassAlong(a.unstiffened, mass);
     double total = 0;

@@ -100,8 +100,9 @@ void FactorizeTaking(LinearSolver& factor, SparseMatrix&& matrix, StageTimes& ti
 // The mass matrix of K's pattern: the elements' lumped (diagonal) or
 // consistent mass plus the point masses of the mass schemes, none along the
 // held directions. Refuses a negative point mass and a model without mass
-// (code 6).
-SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped);
+// (code 6). The element objects are those the numbering built unless
+// others are given (a nonlinear run's).
+SparseMatrix AssembleMassMatrix(const AssembledModel& a, bool lumped, const ElementList* elements = nullptr);
 
 // Adds to f (over the equations) the loads of a scheme as a load case takes
 // them: the scheme's nodal loads unless the case is thermal, and the

@@ -111,7 +111,7 @@ Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, do
             mass[j] = Diagonal(lumped, j);
         Eigen::VectorXd inertia;
         for (int e = 1; e <= m.elementCount; ++e) {
-            if (!FormulationOf(m.Elem(e).type)->RotaryInertia(a.ctx, e, inertia)) continue;
+            if (!map.ElementObject(e).RotaryInertia(inertia)) continue;
             const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)];
             const uint32_t en = map.elementStart[static_cast<size_t>(e)];
             const int dofs = map.dofs[static_cast<size_t>(e - 1)];

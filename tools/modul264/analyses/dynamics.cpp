@@ -114,9 +114,12 @@ DynamicsRun PrepareDynamics(const AssembledModel& a, const RunParameters& p, con
                            Number(s.timeRows[r][0]) + ") nie rośnie",
                        "Scheme " + name + ": the time in row " + std::to_string(r + 1) +
                            " of the time function (" + Number(s.timeRows[r][0]) + ") does not increase");
+        // The scheme's loads as statics take them (the prescribed
+        // displacements of support springs are added once, below).
+        LoadCase lc;
+        lc.scheme = &s;
         Eigen::SparseVector<double> f(neq);
-        for (size_t i = 0; i < a.map.equation.size(); ++i)
-            if (a.map.equation[i] >= 0 && s.loads[i] != 0) f.coeffRef(a.map.equation[i]) += s.loads[i];
+        CaseLoads(a.ctx, a.map, lc, nullptr, nullptr, [&f](int64_t q, double v) { f.coeffRef(q) += v; });
         run.schemes.push_back(&s);
         run.schemeLoads.push_back(std::move(f));
     }

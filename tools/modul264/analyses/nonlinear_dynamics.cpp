@@ -213,9 +213,10 @@ class NewmarkSteps {
   public:
     NewmarkSteps(const AssembledModel& a, const DynamicsRun& run, const IterationOptions& o, bool lumped,
                  const Log& log, StageTimes& times)
-        : a_(a), run_(run), lumped_(lumped), mass_(AssembleMassMatrix(a, lumped)), r3_(run.massDamping),
-          r4_(run.stiffnessDamping), n_(a.map.equations), engine_(a, o, log, times), work_(n_), load_(n_),
-          dv_(n_), mw_(n_), cw_(n_) {}
+        : a_(a), run_(run), lumped_(lumped), r3_(run.massDamping), r4_(run.stiffnessDamping),
+          n_(a.map.equations), engine_(a, o, log, times),
+          mass_(AssembleMassMatrix(a, lumped, &engine_.Elements())), work_(n_), load_(n_), dv_(n_), mw_(n_),
+          cw_(n_) {}
     NewmarkSteps(const NewmarkSteps&) = delete;
     NewmarkSteps& operator=(const NewmarkSteps&) = delete;
 
@@ -352,10 +353,10 @@ class NewmarkSteps {
     const AssembledModel& a_;
     const DynamicsRun& run_;
     const bool lumped_;
-    const SparseMatrix mass_;
     const double r3_, r4_;
     const Eigen::Index n_;
     NonlinearEngine engine_;
+    const SparseMatrix mass_; // of the engine's element objects
     Eigen::VectorXd work_, load_, dv_, mw_, cw_, inertial_;
     Motion now_;
     Energy energy_;

@@ -131,7 +131,7 @@ NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions
     // the assembled matrix has beyond its elements'.
     SparseMatrix plain = a.k;
     std::fill(plain.valuePtr(), plain.valuePtr() + plain.nonZeros(), 0.0);
-    AssembleStiffness(a.ctx, a.map, plain);
+    AssembleStiffness(*a.map.elements, a.map, plain);
     for (Index j = 0; j < a.k.outerSize(); ++j)
         for (Index q = a.k.outerIndexPtr()[j]; q < a.k.outerIndexPtr()[j + 1]; ++q) {
             const double v = a.k.valuePtr()[q] - plain.valuePtr()[q];

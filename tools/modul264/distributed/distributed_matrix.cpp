@@ -257,8 +257,7 @@ void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& m
     // threads, each the rows of a range of the owned nodes, so no two
     // threads write one value.
     ElementBatches(
-        elements, threads,
-        [&](int e, Eigen::MatrixXd& ke) { FormulationOf(m.Elem(e).type)->Stiffness(c, e, ke); },
+        elements, threads, [&](int e, Eigen::MatrixXd& ke) { map.ElementObject(e).InitialStiffness(ke); },
         [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
             RunOnThreads(threads, [&](int t) {
                 const int lo =

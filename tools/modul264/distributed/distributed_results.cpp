@@ -49,7 +49,7 @@ struct SharedResultsWriter::Impl {
 
     Impl(const std::string& p, const ProcessModel& s, const FreedomMap& f, const RunParameters& r,
          long long eq)
-        : path(p), share(s), m(s.model), map(f), params(r), equations(eq), ctx{s.model, nullptr} {
+        : path(p), share(s), m(s.model), map(f), params(r), equations(eq) {
         if (Rank() == 0) file = std::make_unique<AtomicFile>(path);
         nodes = ByFileNumber(OwnedNodes(share), share.nodeGlobal);
         const Items elements = ByFileNumber(OwnedElements(share), share.elementGlobal);
@@ -86,7 +86,6 @@ struct SharedResultsWriter::Impl {
     const FreedomMap& map;
     const RunParameters& params;
     long long equations = 0;
-    ElementContext ctx;
     std::unique_ptr<AtomicFile> file; // rank 0's
     Items nodes;
     std::vector<Items> byType;
@@ -271,7 +270,7 @@ void SharedResultsWriter::Set(const double* x, const LoadCase& lc) {
         const int section = w.section++;
         w.Gather(w.share.elements, ElementBlock, items, [&](size_t i, TextBuffer& b) {
             const int e = items.local[i], number = items.number[i];
-            LinearElementResults(w.ctx, w.map, e, x, lc, u, r);
+            LinearElementResults(w.map, e, x, lc, u, r);
             // The elements of a type in the order of their numbers: the
             // place of a value the program cannot hold as one process has it.
             b.Commit(WriteElementResults(b.Room(ElementResultsRoom(r)), number, r, k, w.bad, section,

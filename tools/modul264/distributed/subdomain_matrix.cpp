@@ -153,7 +153,7 @@ long long HoldInSubdomain(Mat k, const Subdomain& s, const FreedomMap& map, cons
 }
 
 // The subdomain's own matrix: its elements, 1 at fixed freedoms.
-Mat LocalMatrix(const ElementContext& c, const FreedomMap& map, const Layout& l, const Subdomain& s) {
+Mat LocalMatrix(const FreedomMap& map, const Layout& l, const Subdomain& s) {
     const PetscInt bs = l.bs, rows = bs * static_cast<PetscInt>(s.nodes.size());
     MatOwner k;
     CheckPetsc(MatCreate(PETSC_COMM_SELF, &k.m), "MatCreate");
@@ -176,7 +176,7 @@ Mat LocalMatrix(const ElementContext& c, const FreedomMap& map, const Layout& l,
     std::vector<PetscInt> at;
     ElementBatches(
         s.elements, WorkThreads(),
-        [&](int e, Eigen::MatrixXd& ke) { FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke); },
+        [&](int e, Eigen::MatrixXd& ke) { map.ElementObject(e).InitialStiffness(ke); },
         [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
             for (size_t q = 0; q < count; ++q) {
                 const int e = s.elements[from + q];
@@ -213,7 +213,7 @@ Mat SubdomainStiffness(const ElementContext& c, const FreedomMap& map, const Lay
     // collective calls below: a process that failed alone would leave the
     // others waiting in them.
     Together([&] {
-        local.m = LocalMatrix(c, map, l, s);
+        local.m = LocalMatrix(map, l, s);
         figures.held = HoldInSubdomain(local.m, s, map, l, diagonal);
     });
     figures.elements = static_cast<long long>(s.elements.size());

@@ -113,7 +113,7 @@ int ChainNodeBlock(int g, int parts) {
 class ElasticBeam : public NonlinearElement {
   public:
     ElasticBeam(const ElementContext& c, int number, BarKinematics kind)
-        : NonlinearElement(number), kind_(kind) {
+        : NonlinearElement(c, number), kind_(kind) {
         const BarSection b = BeamSectionOf(c, number);
         linear_ = MakeLinearElement(c, number);
         freedoms_ = linear_->Freedoms();
@@ -229,7 +229,7 @@ class AxialBar : public PlasticElement {
   public:
     AxialBar(const ElementContext& c, int number, BarKinematics kind, std::unique_ptr<MaterialPoint> point,
              double gauge, double area)
-        : PlasticElement(number), point_(std::move(point)), gauge_(gauge), area_(area) {
+        : PlasticElement(c, number), point_(std::move(point)), gauge_(gauge), area_(area) {
         const Formulation* f = FormulationOf(c.model.Elem(number).type);
         f->Freedoms(c, number, freedoms_);
         const V3 x1 = Position(c.model, freedoms_.node[0]), x2 = Position(c.model, freedoms_.node[1]);

@@ -47,7 +47,7 @@ using M3 = Eigen::Matrix3d;
 class CorotationalShell : public NonlinearElement {
   public:
     CorotationalShell(const ElementContext& c, int number, std::unique_ptr<ShellCore> core)
-        : NonlinearElement(number), ctx_(c), core_(std::move(core)) {
+        : NonlinearElement(c, number), core_(std::move(core)) {
         const int type = c.model.Elem(number).type;
         const Formulation* f = FormulationOf(type);
         f->Freedoms(c, number, freedoms_);
@@ -97,7 +97,7 @@ class CorotationalShell : public NonlinearElement {
             Eigen::VectorXd u(d.size());
             for (int b = 0; b < 2 * freedoms_.count; ++b)
                 u.segment<3>(3 * b) = axes_ * d.segment<3>(3 * b);
-            FormulationOf(ctx_.model.Elem(number_).type)->Results(ctx_, number_, lc, u, out);
+            LinearResults(lc, u, out);
         }
         for (int p = 0; p < out.points; ++p) {
             const NodeState& ns = nodes[static_cast<size_t>(p)];
@@ -252,7 +252,6 @@ class CorotationalShell : public NonlinearElement {
         Project(x, local_ * x.d, f);
     }
 
-    ElementContext ctx_;
     M3 axes_;                          // the initial local axes (columns)
     Eigen::MatrixXd local_;            // the core's stiffness in its local axes
     std::vector<V3> offset_, initial_; // initial positions about the centroid: global, local

@@ -81,7 +81,7 @@ class CurvePoint : public MaterialPoint {
 class CurveSpring : public NonlinearElement {
   public:
     CurveSpring(const ElementContext& c, int number, const SpringCurve& curve, BarKinematics kind)
-        : NonlinearElement(number), point_(curve) {
+        : NonlinearElement(c, number), point_(curve) {
         const Element& e = c.model.Elem(number);
         FormulationOf(e.type)->Freedoms(c, number, freedoms_);
         const Eigen::Vector3d x1 = Position(c.model, freedoms_.node[0]),

@@ -78,7 +78,7 @@ class ShearSlip : public MaterialPoint {
 class FrictionBar : public NonlinearElement {
   public:
     FrictionBar(const ElementContext& c, int number, double vgr, BarKinematics kind)
-        : NonlinearElement(number), slip_(1, 1, vgr) {
+        : NonlinearElement(c, number), slip_(1, 1, vgr) {
         const BarSection b = BeamSectionOf(c, number);
         if (b.chain.size() != 2)
             throw ModuleError(CodeModelData,

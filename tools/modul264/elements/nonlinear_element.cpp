@@ -4,6 +4,32 @@
 
 namespace modul {
 
+namespace {
+const Formulation& LinearOf(const ElementContext& c, int number) {
+    return *FormulationOf(c.model.Elem(number).type);
+}
+} // namespace
+
+void NonlinearElement::InitialStiffness(Eigen::MatrixXd& k) const {
+    LinearOf(ctx_, number_).Stiffness(ctx_, number_, k);
+}
+
+void NonlinearElement::Mass(bool lumped, Eigen::MatrixXd& m) const {
+    LinearOf(ctx_, number_).Mass(ctx_, number_, lumped, m);
+}
+
+bool NonlinearElement::RotaryInertia(Eigen::VectorXd& m) const {
+    return LinearOf(ctx_, number_).RotaryInertia(ctx_, number_, m);
+}
+
+bool NonlinearElement::Loads(const LoadCase& lc, Eigen::VectorXd& f) const {
+    return LinearOf(ctx_, number_).Loads(ctx_, number_, lc, f);
+}
+
+void NonlinearElement::LinearResults(const LoadCase& lc, const Eigen::VectorXd& u, PointResults& out) const {
+    LinearOf(ctx_, number_).Results(ctx_, number_, lc, u, out);
+}
+
 Eigen::VectorXd GatherState(const ModelState& s, const FreedomNodes& fn) {
     Eigen::VectorXd u(fn.count * fn.dofs);
     for (int i = 0; i < fn.count; ++i) {

@@ -85,13 +85,33 @@ class MaterialPoint {
     virtual void Reset() = 0;
 };
 
+// The one object of a mesh element that every analysis works with: its
+// freedoms; its initial stiffness, mass, rotary inertia, equivalent loads
+// and linear results (what the linear analyses and every dynamics take);
+// its trial forces and tangent, commit, revert and reset (what the
+// nonlinear analyses step). The initial answers default to the linear
+// element of the type (a FRICT as BEAM-3D, a CONTACT inert).
 class NonlinearElement {
   public:
-    explicit NonlinearElement(int number) : number_(number) {}
+    NonlinearElement(const ElementContext& c, int number) : ctx_(c), number_(number) {}
     virtual ~NonlinearElement() = default;
     int Number() const { return number_; }
     // The element's freedoms, as the model's numbering took them.
     const FreedomNodes& Freedoms() const { return freedoms_; }
+    // The stiffness of the undeformed, virgin element over its freedoms
+    // (global axes).
+    virtual void InitialStiffness(Eigen::MatrixXd& k) const;
+    // Lumped (diagonal) or consistent mass over the same freedoms.
+    virtual void Mass(bool lumped, Eigen::MatrixXd& m) const;
+    // The rotational inertia that the lumped mass leaves out (the turns of
+    // a bar's ends), as a diagonal over the freedoms; false when none.
+    virtual bool RotaryInertia(Eigen::VectorXd& m) const;
+    // Equivalent nodal loads of the load case on the element; false when
+    // none.
+    virtual bool Loads(const LoadCase& lc, Eigen::VectorXd& f) const;
+    // Results of a linear analysis from the element's displacements u
+    // (global axes, ordered as the freedoms).
+    virtual void LinearResults(const LoadCase& lc, const Eigen::VectorXd& u, PointResults& out) const;
     // Internal forces over the freedoms (global axes) for the trial state of
     // the nodes, and the tangent (or, where the element has one and
     // `secant` asks for it, the secant stiffness) when `k` is given.
@@ -140,9 +160,17 @@ class NonlinearElement {
     virtual bool UnsymmetricTangent() const { return false; }
 
   protected:
+    ElementContext ctx_;
     int number_;
     FreedomNodes freedoms_;
 };
+
+// The element objects of a mesh, element e at index e - 1.
+using ElementList = std::vector<std::unique_ptr<NonlinearElement>>;
+// The linear element of every element of the model, in order: refuses a
+// type the module does not compute and, through the elements, bad element
+// data (the first element at fault is named).
+ElementList BuildLinearElements(const ElementContext& c);
 
 // The element's displacements over its freedoms from the node states
 // (translations and the summed rotations).

@@ -132,7 +132,7 @@ class FibreBeam : public PlasticElement {
   public:
     FibreBeam(const ElementContext& c, int number, BarKinematics kind, const PhysicalLaw& law,
               const SectionFibres& section)
-        : PlasticElement(number), fibres_(section.fibre) {
+        : PlasticElement(c, number), fibres_(section.fibre) {
         FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
         b_ = BeamSectionOf(c, number);
         // The elastic section: its stiffness (a share of it stays in a

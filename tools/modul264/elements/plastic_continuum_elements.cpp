@@ -30,7 +30,7 @@ using continuum::Vec;
 class PlasticContinuum : public NonlinearElement {
   public:
     PlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law)
-        : NonlinearElement(number), solid_(c.model.Elem(number).type == BOD8W) {
+        : NonlinearElement(c, number), solid_(c.model.Elem(number).type == BOD8W) {
         const Formulation* f = FormulationOf(c.model.Elem(number).type);
         f->Freedoms(c, number, freedoms_);
         pts_ = solid_ ? continuum::SolidElementPoints(c, number) : continuum::PlaneElementPoints(c, number);

@@ -199,7 +199,7 @@ class LayeredCore : public ShellCore {
 // freedoms the linear element's axes give.
 class LayeredShell : public NonlinearElement {
   public:
-    LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(number) {
+    LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(c, number) {
         // The linear element checks the data first.
         FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
         core_ = std::make_unique<LayeredCore>(c, number, law);

@@ -118,7 +118,7 @@ M3 HalfLog(const M3& b) {
 class TotalLagrangian : public NonlinearElement {
   public:
     TotalLagrangian(const ElementContext& c, int number, const PhysicalLaw* law)
-        : NonlinearElement(number), ctx_(c) {
+        : NonlinearElement(c, number) {
         const Element& e = c.model.Elem(number);
         // The linear element checks the data (material, thickness, order,
         // the shape of the element) and lists the freedoms.
@@ -220,7 +220,6 @@ class TotalLagrangian : public NonlinearElement {
     void StressAt(const RefPoint& p, const Mat& disp, double temperature, M3& cauchy, M3& strain) const;
     void PointStressAt(size_t q, const Mat& disp, M3& cauchy, M3& strain) const;
 
-    ElementContext ctx_;
     bool plane_ = false, planeStrain_ = false;
     int dim_ = 3, nodeCount_ = 8, modeCount_ = 0, corners_ = 8;
     Shape shape_ = Shape::Q4;

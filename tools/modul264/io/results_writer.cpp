@@ -169,20 +169,19 @@ void NodeValues(Out& o, OrderedWriter& w, int nodeCount, const std::function<voi
 
 } // namespace
 
-void LinearElementResults(const ElementContext& ctx, const FreedomMap& map, int e, const double* x,
-                          const LoadCase& lc, Eigen::VectorXd& u, PointResults& r) {
+void LinearElementResults(const FreedomMap& map, int e, const double* x, const LoadCase& lc,
+                          Eigen::VectorXd& u, PointResults& r) {
     r = PointResults();
     GatherElement(map, e, x, u);
-    FormulationOf(ctx.model.Elem(e).type)->Results(ctx, e, lc, u, r);
+    map.ElementObject(e).LinearResults(lc, u, r);
 }
 
 namespace {
 
 // The element result text of elements [first, last) of one type in one set.
 void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t first, size_t last,
-                    const FreedomMap& map, const double* x, const LoadCase& lc, long long set,
-                    const ElementContext& ctx, BadValue& bad, int section,
-                    const ElementResultsSource* source) {
+                    const FreedomMap& map, const double* x, const LoadCase& lc, long long set, BadValue& bad,
+                    int section, const ElementResultsSource* source) {
     Eigen::VectorXd u;
     PointResults r;
     for (size_t i = first; i < last; ++i) {
@@ -191,7 +190,7 @@ void ElementResults(TextBuffer& b, const std::vector<int>& elements, size_t firs
         if (source)
             (*source)(e, r);
         else
-            LinearElementResults(ctx, map, e, x, lc, u, r);
+            LinearElementResults(map, e, x, lc, u, r);
         b.Commit(WriteElementResults(b.Room(ElementResultsRoom(r)), e, r, set, bad, section, i));
     }
 }
@@ -459,7 +458,7 @@ void CheckResultsSpace(const std::string& path, double need) {
 struct ResultsWriter::Impl {
     Impl(std::string p, const Model& m, const RunParameters& r)
         : path(std::move(p)), model(m), params(r), file(path), out(file),
-          ordered(file, static_cast<unsigned>(WorkThreads())), ctx{m, nullptr} {}
+          ordered(file, static_cast<unsigned>(WorkThreads())) {}
 
     [[noreturn]] void Fail(const std::string& why) const {
         throw ModuleError(CodeWriteFailed, "Nie można zapisać zbioru wyników " + path + ": " + why,
@@ -472,7 +471,6 @@ struct ResultsWriter::Impl {
     AtomicFile file;
     Out out;
     OrderedWriter ordered;
-    ElementContext ctx;
     const FreedomMap* map = nullptr;
     ResultsHead head;
     std::vector<std::vector<int>> byType; // elements of each type, in number order
@@ -603,7 +601,7 @@ void ResultsWriter::Set(const double* x, const double* v, const double* a, const
         o.Flush();
         const int here = w.section++;
         w.ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& b) {
-            ElementResults(b, list, first, last, map, x, lc, k, w.ctx, w.bad, here, source);
+            ElementResults(b, list, first, last, map, x, lc, k, w.bad, here, source);
         });
     }
 }

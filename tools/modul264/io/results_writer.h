@@ -26,11 +26,11 @@ namespace modul {
 // committed states of a nonlinear analysis).
 using ElementResultsSource = std::function<void(int element, PointResults& r)>;
 
-// The results of element `e` (a number of ctx's model) from the solution `x`
-// over map's equations: what one process and each process of a shared run
-// write for it. `u` is working room.
-void LinearElementResults(const ElementContext& ctx, const FreedomMap& map, int e, const double* x,
-                          const LoadCase& lc, Eigen::VectorXd& u, PointResults& r);
+// The results of element `e` (through the element object the map holds)
+// from the solution `x` over map's equations: what one process and each
+// process of a shared run write for it. `u` is working room.
+void LinearElementResults(const FreedomMap& map, int e, const double* x, const LoadCase& lc,
+                          Eigen::VectorXd& u, PointResults& r);
 
 // What stands before the result sets.
 struct ResultsHead {

@@ -18,20 +18,9 @@ FreedomMap NumberFreedoms(const ElementContext& c, const Log& log) {
     map.elementStart.resize(static_cast<size_t>(m.elementCount) + 1);
     map.dofs.resize(static_cast<size_t>(m.elementCount));
     std::vector<uint8_t> worked(6 * static_cast<size_t>(m.nodeCount), 0);
-    FreedomNodes fn;
+    map.elements = std::make_shared<const ElementList>(BuildLinearElements(c));
     for (int e = 1; e <= m.elementCount; ++e) {
-        const Element& el = m.Elem(e);
-        const Formulation* f = FormulationOf(el.type);
-        if (!f) {
-            throw ModuleError(CodeElementType,
-                              std::string("Typ elementu ") + TypeRowOf(el.type)->name +
-                                  " nie jest obliczany przez ten moduł (element nr " + std::to_string(e) +
-                                  ")",
-                              std::string("The element type ") + TypeRowOf(el.type)->name +
-                                  " is not computed by this module (element no. " + std::to_string(e) + ")");
-        }
-        fn = FreedomNodes();
-        f->Freedoms(c, e, fn);
+        const FreedomNodes& fn = map.ElementObject(e).Freedoms();
         map.elementStart[static_cast<size_t>(e - 1)] = static_cast<uint32_t>(map.nodes.size());
         map.dofs[static_cast<size_t>(e - 1)] = static_cast<uint8_t>(fn.dofs);
         for (int i = 0; i < fn.count; ++i) {
@@ -234,7 +223,7 @@ void CaseLoads(const ElementContext& c, const FreedomMap& map, const LoadCase& l
         // Only temperatures and the prescribed displacements of support
         // springs load the elements themselves.
         if ((take && !(*take)[static_cast<size_t>(e - 1)]) || (!lc.thermal && el.type != BRZEG3D)) continue;
-        if (!FormulationOf(el.type)->Loads(c, e, lc, fe)) continue;
+        if (!map.ElementObject(e).Loads(lc, fe)) continue;
         ElementEquations(map, e, eq);
         for (size_t r = 0; r < eq.size(); ++r)
             if (eq[r] >= 0 && fe[static_cast<Eigen::Index>(r)] != 0)
@@ -277,8 +266,8 @@ void ElementBatches(const std::vector<int>& elements, int threads, const Element
 namespace {
 // Adds the matrices of every element into the upper triangle k: each
 // thread the columns of its range.
-void AssembleElements(const Model& m, const FreedomMap& map, const ElementMatrix& compute, SparseMatrix& k) {
-    std::vector<int> elements(static_cast<size_t>(m.elementCount));
+void AssembleElements(size_t count, const FreedomMap& map, const ElementMatrix& compute, SparseMatrix& k) {
+    std::vector<int> elements(count);
     std::iota(elements.begin(), elements.end(), 1);
     const int threads = WorkThreads();
     const Index n = k.cols();
@@ -301,16 +290,16 @@ void AssembleElements(const Model& m, const FreedomMap& map, const ElementMatrix
 }
 } // namespace
 
-void AssembleStiffness(const ElementContext& c, const FreedomMap& map, SparseMatrix& k) {
+void AssembleStiffness(const ElementList& elements, const FreedomMap& map, SparseMatrix& k) {
     AssembleElements(
-        c.model, map,
-        [&](int e, Eigen::MatrixXd& ke) { FormulationOf(c.model.Elem(e).type)->Stiffness(c, e, ke); }, k);
+        elements.size(), map,
+        [&](int e, Eigen::MatrixXd& ke) { elements[static_cast<size_t>(e - 1)]->InitialStiffness(ke); }, k);
 }
 
-void AssembleMass(const ElementContext& c, const FreedomMap& map, bool lumped, SparseMatrix& m) {
+void AssembleMass(const ElementList& elements, const FreedomMap& map, bool lumped, SparseMatrix& m) {
     AssembleElements(
-        c.model, map,
-        [&](int e, Eigen::MatrixXd& me) { FormulationOf(c.model.Elem(e).type)->Mass(c, e, lumped, me); }, m);
+        elements.size(), map,
+        [&](int e, Eigen::MatrixXd& me) { elements[static_cast<size_t>(e - 1)]->Mass(lumped, me); }, m);
 }
 
 void GatherElement(const FreedomMap& map, int e, const double* x, Eigen::VectorXd& u) {

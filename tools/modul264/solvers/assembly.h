@@ -1,9 +1,8 @@
 #pragma once
 // Numbering of the free freedoms, and assembly of the stiffness and mass
-// matrices (upper triangle, compressed columns) from the element
-// formulations.
+// matrices (upper triangle, compressed columns) from the element objects.
 
-#include "elements/elements.h"
+#include "elements/nonlinear_element.h"
 #include "model.h"
 
 #include <Eigen/SparseCore>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +22,8 @@ using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, Index>;
 
 class Log;
 
-// The freedoms of the model and where each element's freedoms go.
+// The freedoms of the model and where each element's freedoms go, with
+// the element objects whose freedoms were numbered (shared by the copies).
 struct FreedomMap {
     int equations = 0;
     std::vector<int64_t> equation; // 6 per node: equation number, -1 when fixed
@@ -31,12 +32,14 @@ struct FreedomMap {
     std::vector<uint32_t> elementStart; // elementCount + 1
     std::vector<int32_t> nodes;
     std::vector<uint8_t> dofs;
+    std::shared_ptr<const ElementList> elements;
 
+    const NonlinearElement& ElementObject(int e) const { return *(*elements)[static_cast<size_t>(e - 1)]; }
     int64_t Equation(int node, int dof) const { return equation[6 * static_cast<size_t>(node - 1) + dof]; }
 };
 
-// Checks every element (throws ModuleError for an unsupported type or bad
-// data), numbers the free freedoms that an element works and reports the
+// Builds the linear object of every element (throws ModuleError for an
+// unsupported type or bad data), numbers the free freedoms that an element works and reports the
 // free ones that none works (fixed, and named in the log; refused when a
 // load acts there).
 FreedomMap NumberFreedoms(const ElementContext& c, const Log& log);
@@ -149,11 +152,12 @@ void ElementBatches(const std::vector<int>& elements, int threads, const Element
 // triangle: the pattern a non-symmetric tangent is assembled into.
 SparseMatrix FullOfUpper(const SparseMatrix& upper);
 
-// Adds the elements' stiffness (or mass) into a matrix of that pattern: the
-// element matrices on threads, added by ranges of columns, each entry
-// summed in the order of the elements (the same sums as one thread's).
-void AssembleStiffness(const ElementContext& c, const FreedomMap& map, SparseMatrix& k);
-void AssembleMass(const ElementContext& c, const FreedomMap& map, bool lumped, SparseMatrix& m);
+// Adds the initial stiffness (or the mass) of the element objects into a
+// matrix of that pattern: the element matrices on threads, added by ranges
+// of columns, each entry summed in the order of the elements (the same
+// sums as one thread's).
+void AssembleStiffness(const ElementList& elements, const FreedomMap& map, SparseMatrix& k);
+void AssembleMass(const ElementList& elements, const FreedomMap& map, bool lumped, SparseMatrix& m);
 
 // "node n in direction d" for an equation, in Polish and English.
 std::pair<std::string, std::string> Describe(const FreedomMap& map, int64_t eq);
