@@ -32,8 +32,9 @@ void TForm2::BuildContextMenu() {
         if (!item.Polish) {
             action = parent->addSeparator();
         } else {
-            const bool hasItems = std::any_of(ContextMenuItems().begin(), ContextMenuItems().end(),
-                                              [&](const ContextMenuItem& i) { return i.Parent && name == QLatin1StringView(i.Parent); });
+            const bool hasItems = std::any_of(
+                ContextMenuItems().begin(), ContextMenuItems().end(),
+                [&](const ContextMenuItem& i) { return i.Parent && name == QLatin1StringView(i.Parent); });
             if (hasItems) {
                 QMenu* sub = parent->addMenu(QString::fromUtf8(item.Polish));
                 sub->setObjectName(name + QStringLiteral("Menu"));
@@ -92,23 +93,34 @@ void TForm2::BuildContextMenu() {
     on("Edytuj1", [this] { Edytuj1Click(); });
     on("Copy1", [this] { Copy1Click(); });
     on("Edytujwpis1", [this] { Edytujwpis1Click(); });
-    on("Wlasciwoci1", [this] { if (Pointer) Pointer->Wlasciwoci1Click(); });
-    on("Przemieszczenia2", [this] { if (Pointer) Pointer->Przemieszczenia2Click(); });
-    on("Silywewnetrzne1", [this] { if (Pointer) Pointer->Silywewnetrzne1Click(); });
+    on("Wlasciwoci1", [this] {
+        if (Pointer) Pointer->Wlasciwoci1Click();
+    });
+    on("Przemieszczenia2", [this] {
+        if (Pointer) Pointer->Przemieszczenia2Click();
+    });
+    on("Silywewnetrzne1", [this] {
+        if (Pointer) Pointer->Silywewnetrzne1Click();
+    });
     on("Kasuj2", [this, &nb] { nb.Results->Kasuj2Click(Mouse.ContextItem); });
     // The quick 2D window's delete buttons on the object under the menu.
-    auto support2D = [this, &nb](void (EntryServices::*button)()) {
-        nb.Entry->SetSupport2DTag(Mouse.ContextItem);
-        (nb.Entry->*button)();
+    // The button is called on the quick-support group itself: a member
+    // pointer of a base group called through the whole services object is
+    // a call on the wrong object's type.
+    auto support2D = [this, &nb](void (QuickSupportControls::*button)()) {
+        QuickSupportControls& quick = *nb.Entry;
+        quick.SetSupport2DTag(Mouse.ContextItem);
+        (quick.*button)();
     };
-    on("Podpory2", [support2D] { support2D(&EntryServices::Support2DBitBtn10Click); });
-    on("Obciazenia3", [support2D] { support2D(&EntryServices::Support2DBitBtn12Click); });
-    on("Przegub2", [support2D] { support2D(&EntryServices::Support2DBitBtn11Click); });
+    on("Podpory2", [support2D] { support2D(&QuickSupportControls::Support2DBitBtn10Click); });
+    on("Obciazenia3", [support2D] { support2D(&QuickSupportControls::Support2DBitBtn12Click); });
+    on("Przegub2", [support2D] { support2D(&QuickSupportControls::Support2DBitBtn11Click); });
     on("Materia3", [this] { Materia3Click(); });
     on("Kopiujz1", [this] { Kopiujz1Click(0); });
     on("Obcienia1", [this] { Kopiujz1Click(1); });
     on("Podpory3", [this] { Kopiujz1Click(2); });
-    on("Prtkratownicyklasycznejciskanyrozciganyosiowo1", [this, &nb] { nb.Results->Pret_stalowy(Mouse.ContextItem); });
+    on("Prtkratownicyklasycznejciskanyrozciganyosiowo1",
+       [this, &nb] { nb.Results->Pret_stalowy(Mouse.ContextItem); });
     on("Superpozycja1", [&nb] { nb.Results->Zestawienieschematow1Click(); });
     on("Ekstremalne2", [&nb] { nb.Results->Ekstremalne1Click(); });
     on("Kombinacje1", [&nb] { nb.Results->Kombinacjaobcie1Click(); });
