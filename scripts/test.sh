@@ -5,9 +5,9 @@
 # The benchmarks are compiled so that a change that breaks one fails here;
 # they are not run.
 # Most tests draw on Qt's offscreen screen; the real-screen group
-# (tests/realscreen) runs on an X server of its own, started here: Xvfb with
-# a screen of 1280 × 800 and one of 1600 × 1000, each with the openbox
-# window manager, on a free display that is taken down on exit.
+# (tests/realscreen) runs on X servers of its own, started here: Xvfb with
+# a screen of 1280 × 800 and one with a screen of 1600 × 1000, each with the
+# openbox window manager, on free displays that are taken down on exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -26,23 +26,28 @@ stop_x() {
   rm -rf "$x_dir"
 }
 trap stop_x EXIT
-# Xvfb picks a free display number itself and writes it to the file.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 -screen 1 1600x1000x24 \
-  3>"$x_dir/display" >"$x_dir/xvfb.log" 2>&1 &
-x_pids+=($!)
-for _ in $(seq 100); do [ -s "$x_dir/display" ] && break; sleep 0.1; done
-if [ ! -s "$x_dir/display" ]; then
-  echo "Xvfb did not start:" >&2
-  cat "$x_dir/xvfb.log" >&2
-  exit 1
-fi
-x_display=":$(tr -d '[:space:]' <"$x_dir/display")"
-for screen in 0 1; do
-  DISPLAY="$x_display.$screen" openbox --sm-disable >"$x_dir/openbox$screen.log" 2>&1 &
+# One X server a screen, so that the two screens' tests run side by side
+# without sharing a pointer or a keyboard focus. Xvfb picks a free display
+# number itself and writes it to the file.
+x_displays=()
+for size in 1280x800 1600x1000; do
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" \
+    3>"$x_dir/display$size" >"$x_dir/xvfb$size.log" 2>&1 &
   x_pids+=($!)
+  for _ in $(seq 100); do [ -s "$x_dir/display$size" ] && break; sleep 0.1; done
+  if [ ! -s "$x_dir/display$size" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$x_dir/xvfb$size.log" >&2
+    exit 1
+  fi
+  x_display=":$(tr -d '[:space:]' <"$x_dir/display$size")"
+  DISPLAY="$x_display" openbox --sm-disable >"$x_dir/openbox$size.log" 2>&1 &
+  x_pids+=($!)
+  x_displays+=("$x_display")
 done
-# The real-screen tests read the display from here (and skip without it).
-export KELTA_REAL_DISPLAY="$x_display"
+# The real-screen tests read the displays from here, the 1280 × 800 one
+# first (and skip without them).
+export KELTA_REAL_DISPLAY="${x_displays[0]},${x_displays[1]}"
 sleep 1
 
 cd build-test

@@ -54,10 +54,16 @@ namespace kelta::test {
 // (the test skips) when no real display was given.
 inline bool OnRealScreen() {
     static const bool ready = [] {
-        const QByteArray display = qgetenv("KELTA_REAL_DISPLAY");
-        if (display.isEmpty()) return false;
+        // Either one display a screen (":5,:6", the 1280 × 800 one first,
+        // as scripts/test.sh starts them) or one display with both screens.
+        const QList<QByteArray> displays = qgetenv("KELTA_REAL_DISPLAY").split(',');
+        if (displays.front().isEmpty()) return false;
         const QByteArray screen = qgetenv("KELTA_REAL_SCREEN");
-        qputenv("DISPLAY", display + "." + (screen.isEmpty() ? QByteArray("0") : screen));
+        const int index = screen.toInt();
+        if (displays.size() > 1)
+            qputenv("DISPLAY", displays.value(index, displays.front()));
+        else
+            qputenv("DISPLAY", displays.front() + "." + (screen.isEmpty() ? QByteArray("0") : screen));
         qputenv("QT_QPA_PLATFORM", "xcb");
         App();
         return true;
@@ -580,16 +586,26 @@ struct RealProgram : RealHome {
         QTest::mouseClick(b, Qt::LeftButton);
         Settled();
     }
-    // The ribbon page of a control brought up by a click on its tab.
+    // The ribbon page of a control brought up by a click on its tab. The
+    // page is found by the control itself or, where its group has no room
+    // and is dropped, by the group's button: a dropped group's controls stay
+    // hidden until the button drops them down, on whichever page is shown.
     void ShowPageOf(QWidget* control) {
         QTabBar* tabs = f2.findChild<QTabBar*>();
         if (!tabs) return;
+        RibbonGroup* group = nullptr;
+        for (QWidget* w = control->parentWidget(); w && !group; w = w->parentWidget())
+            group = qobject_cast<RibbonGroup*>(w);
+        const auto shown = [&] {
+            return control->isVisible() ||
+                   (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible());
+        };
+        if (shown()) return;
         for (int i = 0; i < tabs->count(); ++i) {
-            QTabBar* bar = tabs;
-            if (!bar->isTabVisible(i)) continue;
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            if (!tabs->isTabVisible(i)) continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
             QCoreApplication::processEvents();
-            if (control->isVisible()) return;
+            if (shown()) return;
         }
     }
 };
