@@ -90,7 +90,7 @@ struct AfterRun : test::RealProgram {
         QTest::mouseMove(area, at);
         QTest::mouseClick(area, Qt::RightButton, {}, at);
         QMenu* menu = f2.PopupMenu1;
-        return test::WaitFor([&] { return menu->isVisible(); }) ? menu : nullptr;
+        return test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline) ? menu : nullptr;
     }
     // The pointer on a bar's drawn centre, the right button, and the
     // context menu's items clicked in turn down to the steel check. The
@@ -111,11 +111,11 @@ struct AfterRun : test::RealProgram {
         for (const char* item : {"Project1", "EC31", "Prtkratownicyklasycznejciskanyrozciganyosiowo1"}) {
             QAction* a = f2.ContextAction(QString::fromLatin1(item));
             ASSERT_TRUE(a && a->isVisible()) << item;
-            ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); })) << item;
+            ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline)) << item;
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
             if (a->menu()) {
                 menu = a->menu();
-                ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); })) << item;
+                ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline)) << item;
             }
         }
         test::Settled();

@@ -390,6 +390,45 @@ inline void Settled(int ms = 4000) {
         ms);
 }
 
+// The time a real-screen test gives an event that must come (a list shown
+// or closed, a window shown): long, since on a busy machine a click's
+// handling under the sanitizers (a scheme switched and the view redrawn)
+// takes seconds; a test that passes does not wait it out.
+constexpr int EventDeadline = 30000;
+
+// Item `row` of a drop-down list chosen as a user chooses it: dropped down
+// by a click on its arrow, the item clicked.
+// - A user's press reaches the window manager, which activates the list's
+//   window first; the clicks sent here pass it by, so the window is
+//   activated here and its activation awaited: an activation that arrived
+//   after the list dropped down (another window had the focus) would close
+//   the list again.
+// - The drop-down is clicked once it is shown and placed where it stays (a
+//   click while it is still being placed misses the item), and after a
+//   double click's time: the list ignores a release as quick as that after
+//   it opened.
+inline void ChooseFromList(QComboBox* list, int row) {
+    QWidget* window = list->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, EventDeadline));
+    Settled();
+    QStyleOptionComboBox o;
+    o.initFrom(list);
+    o.editable = list->isEditable();
+    const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, list);
+    QTest::mouseClick(list, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }, EventDeadline));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window(), EventDeadline));
+    Settled();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QModelIndex item = view->model()->index(row, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    ASSERT_TRUE(WaitFor([&] { return !view->isVisible(); }, EventDeadline));
+    Settled();
+}
+
 // The pointer moved onto a point of a control, as the window system reports
 // a move to the window under it. QTest's move of a control warps the X
 // pointer on the screen it is on, which leaves a window on the second
@@ -524,7 +563,7 @@ struct RealProgram : RealHome {
         windows.Links.Messages = &answers;
         windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
         f1.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f1));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f1, EventDeadline));
     }
     ~RealProgram() {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -534,9 +573,9 @@ struct RealProgram : RealHome {
     void Open(const QString& path) {
         f1.AskModelFile = [path] { return path; };
         f1.Open1->trigger();
-        ASSERT_TRUE(WaitFor([&] { return f2.isVisible() && store.ModelFileName == path; }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2));
-        ASSERT_TRUE(WaitFor([&] { return !windows.View->Area->ScreenImage().isNull(); }));
+        ASSERT_TRUE(WaitFor([&] { return f2.isVisible() && store.ModelFileName == path; }, EventDeadline));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f2, EventDeadline));
+        ASSERT_TRUE(WaitFor([&] { return !windows.View->Area->ScreenImage().isNull(); }, EventDeadline));
         // The window manager maximizes the model window some time later (on
         // a busy machine, seconds later): its frame filling the screen's
         // work area is waited for, then the layouts' settling.

@@ -67,7 +67,7 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
     p.Click("SpeedButton6");
     p.f1.Obliczenia->trigger();
     TForm19& d = *p.windows.Form19;
-    ASSERT_TRUE(test::WaitFor([&] { return d.isVisible(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return d.isVisible(); }, test::EventDeadline));
     QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
     QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
     test::Settled();
@@ -91,7 +91,7 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
         test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
         test::PointerTo(f14.Panel3, QPoint(15, 40));
         test::PointerTo(f14.Panel3, QPoint(14, 60));
-        ASSERT_TRUE(test::WaitFor([&] { return f14.Tag == 1; }, 2000)) << "the palette did not slide in";
+        ASSERT_TRUE(test::WaitFor([&] { return f14.Tag == 1; }, test::EventDeadline)) << "the palette did not slide in";
         click(f14.Boxes[0]); // "Translacyjne"
         ASSERT_EQ(s.Counters.NodeComponent, 7);
         ASSERT_TRUE(f14.SpeedButton2->isChecked()); // "Diag"

@@ -24,32 +24,6 @@ TOblicz* Calculator() {
     return nullptr;
 }
 
-// A scheme chosen from the scheme toolbar's list: dropped down by a click,
-// the item clicked (the list takes no release for a double click's time).
-// A user's press on the list reaches the window manager, which activates
-// the list's window first; the clicks sent here pass it by, so the window
-// is activated here and its activation awaited before the list drops down:
-// an activation that arrived after it (the calculator or the chooser had
-// the focus) would close the list again.
-void ChooseOnToolbar(QComboBox* list, int item) {
-    QWidget* window = list->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    test::Settled();
-    QStyleOptionComboBox o;
-    o.initFrom(list);
-    o.editable = list->isEditable();
-    const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, list);
-    QTest::mouseClick(list, Qt::LeftButton, {}, arrow.center());
-    QAbstractItemView* view = list->view();
-    ASSERT_TRUE(test::WaitFor([&] { return view->isVisible(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(item, 0)).center());
-    ASSERT_TRUE(test::WaitFor([&] { return !view->isVisible(); }));
-    test::Settled();
-}
-
 void Press(QAbstractButton* b) {
     ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
     QTest::mouseClick(b, Qt::LeftButton);
@@ -75,7 +49,7 @@ TEST(RealScreenEnvelope, AnotherSchemeAfterTheEnvelopeIsHeadedByItsOwnComponent)
         p.Click("SpeedButton122"); // "Obwiednia"
         TOblicz* calc = Calculator();
         ASSERT_TRUE(calc && calc->isVisible());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(calc));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(calc, test::EventDeadline));
         // "My" on the page's list of components, then "Oblicz".
         QRadioButton* my = nullptr;
         for (QRadioButton* r : calc->RadioGroup6->findChildren<QRadioButton*>())
@@ -94,7 +68,7 @@ TEST(RealScreenEnvelope, AnotherSchemeAfterTheEnvelopeIsHeadedByItsOwnComponent)
         // The scheme toolbar's list on scheme 2, then the spin's keys down to
         // scheme 1: each is headed by the component alone.
         if (auto* chooser = p.windows.Obwiednia.get(); chooser && chooser->isVisible()) chooser->hide();
-        ChooseOnToolbar(f2.ComboBox1, 2);
+        test::ChooseFromList(f2.ComboBox1, 2);
         EXPECT_EQ(f2.SpinEdit1->value(), 2);
         EXPECT_FALSE(EnvelopeHeading(view.ChartData.TytulY1)) << "scheme 2: " << view.ChartData.TytulY1.toStdString();
         test::Shot(QStringLiteral("envelope-then-scheme-2-") + (language ? "en" : "pl"));

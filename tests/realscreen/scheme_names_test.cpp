@@ -49,25 +49,6 @@ QString Disagreement(test::RealProgram& p, const char* step) {
         .arg(name, f2.Label44->text(), f2.ComboBox1->currentText());
 }
 
-// A scheme chosen from the toolbar's list as a user chooses it: the list
-// dropped down by a click, the item clicked.
-void ChooseOnToolbar(QComboBox* list, int item) {
-    QStyleOptionComboBox o;
-    o.initFrom(list);
-    o.editable = list->isEditable();
-    const QRect arrow =
-        list->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, list);
-    QTest::mouseClick(list, Qt::LeftButton, {}, arrow.center());
-    QAbstractItemView* view = list->view();
-    ASSERT_TRUE(test::WaitFor([&] { return view->isVisible(); }));
-    // The list takes no release for a double click's time after it drops.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    const QRect r = view->visualRect(list->model()->index(item, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    ASSERT_TRUE(test::WaitFor([&] { return !view->isVisible(); }));
-    test::Settled();
-}
-
 // The spin moved by its arrow keys.
 void SpinKey(QSpinBox* spin, Qt::Key key) {
     QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(5, spin->height() / 2));
@@ -97,7 +78,7 @@ TEST(RealScreenSchemeNames, TheSpinItsNameAndTheToolbarNameOneSchemeAfterEverySt
         SpinKey(f2.SpinEdit1, Qt::Key_Up);
         EXPECT_EQ(f2.SpinEdit1->value(), 2);
         check("spin up");
-        ChooseOnToolbar(f2.ComboBox1, 3);
+        test::ChooseFromList(f2.ComboBox1, 3);
         EXPECT_EQ(f2.SpinEdit1->value(), 3);
         check("scheme 3 chosen on the toolbar");
         p.Click("SpeedButton6"); // "Gen. MES"
@@ -108,7 +89,7 @@ TEST(RealScreenSchemeNames, TheSpinItsNameAndTheToolbarNameOneSchemeAfterEverySt
         SpinKey(f2.SpinEdit1, Qt::Key_Up);
         p.Click("SpeedButton100"); // "Model"
         check("back from the results");
-        ChooseOnToolbar(f2.ComboBox1, 2);
+        test::ChooseFromList(f2.ComboBox1, 2);
         check("scheme 2 chosen on the toolbar");
         // "Zamknij", the save question answered No; model b opened.
         p.Click("SpeedButton61");
@@ -126,7 +107,7 @@ TEST(RealScreenSchemeNames, TheSpinItsNameAndTheToolbarNameOneSchemeAfterEverySt
         // "Nowy": a new model's first scheme named on the toolbar.
         p.windows.Form1->ShowUnitsForNewModel = [] {};
         p.Click("SpeedButton17");
-        ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && p.store.Header.N == 0; }));
+        ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && p.store.Header.N == 0; }, test::EventDeadline));
         test::Settled();
         EXPECT_EQ(f2.Label44->text(), QString()) << "a new model";
         if (!f2.SpeedButton30->isChecked()) QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);

@@ -45,7 +45,7 @@ TEST(RealScreenSectionLine, ADragFromANodeDrawsItsChart) {
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(to));
     TForm3& chart = *p.windows.Form3;
-    EXPECT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, 3000))
+    EXPECT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline))
         << "no chart after a drag from " << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();
     test::Settled();
     test::Shot(QStringLiteral("section-line"));

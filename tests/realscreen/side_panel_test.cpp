@@ -48,25 +48,6 @@ QStringList ReadoutFaults(const QList<QLabel*>& labels) {
     return faults;
 }
 
-// Item `row` of a drop-down list chosen as a user chooses it: the list
-// opened by a click, the item clicked in it.
-void Choose(QComboBox* list, int row) {
-    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 8, list->height() / 2));
-    QAbstractItemView* view = list->view();
-    ASSERT_TRUE(test::WaitFor([&] { return view->isVisible(); }));
-    // The drop-down shown and placed where it stays (a click while it is
-    // still being placed misses the item); the list ignores a release as
-    // quick as a double click after it opened.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    test::Settled();
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    const QModelIndex item = view->model()->index(row, 0);
-    view->scrollTo(item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-    ASSERT_TRUE(test::WaitFor([&] { return !view->isVisible(); }));
-    test::Settled();
-}
-
 // What of a wrapped label's text is not shown: the text wrapped to the
 // label's width must lie within the part of the label its parents let show.
 QString CutText(const QLabel* l) {
@@ -105,7 +86,7 @@ TEST(RealScreenSidePanel, TheChosenModesNameIsShownWhole) {
         p.LoadResults(modes);
         for (const int mode : {3, 2}) {
             SCOPED_TRACE(mode);
-            Choose(p.f2.ComboBox1, mode);
+            test::ChooseFromList(p.f2.ComboBox1, mode);
             EXPECT_EQ(name->text().simplified().toStdString(),
                       p.f2.ComboBox1->itemText(mode).simplified().toStdString());
             ASSERT_GT(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width());
@@ -149,7 +130,7 @@ TEST(RealScreenSidePanel, TheReadOutOfAHoveredLineIsWholeAndClearOfTheViewAngles
         // Off the beam first, then onto it: the pointer's move finds it.
         test::PointerTo(area, QPoint(area->width() - 5, area->height() - 5));
         test::PointerTo(area, at);
-        ASSERT_TRUE(test::WaitFor([&] { return !f2.Label8->text().isEmpty(); }))
+        ASSERT_TRUE(test::WaitFor([&] { return !f2.Label8->text().isEmpty(); }, test::EventDeadline))
             << "nothing read out at " << at.x() << "," << at.y();
         EXPECT_EQ(f2.Label8->text().trimmed(), QString::number(beam));
         test::Shot(QStringLiteral("hover-") + (language == 0 ? "pl" : "en"));
@@ -202,7 +183,7 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
         ASSERT_TRUE(p.windows.View->View.XYZ(p.store.Mesh(node).Coordinates, at));
         test::PointerTo(area, QPoint(area->width() - 5, area->height() - 5));
         test::PointerTo(area, at);
-        ASSERT_TRUE(test::WaitFor([&] { return f2.Label8->text().trimmed() == QString::number(node); }))
+        ASSERT_TRUE(test::WaitFor([&] { return f2.Label8->text().trimmed() == QString::number(node); }, test::EventDeadline))
             << "nothing read out at " << at.x() << "," << at.y();
         QSpinBox* spin = f2.SpinEdit1;
         spin->setFocus();
