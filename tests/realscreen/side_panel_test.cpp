@@ -183,7 +183,8 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
         ASSERT_TRUE(p.windows.View->View.XYZ(p.store.Mesh(node).Coordinates, at));
         test::PointerTo(area, QPoint(area->width() - 5, area->height() - 5));
         test::PointerTo(area, at);
-        ASSERT_TRUE(test::WaitFor([&] { return f2.Label8->text().trimmed() == QString::number(node); }, test::EventDeadline))
+        ASSERT_TRUE(test::WaitFor([&] { return f2.Label8->text().trimmed() == QString::number(node); },
+                                  test::EventDeadline))
             << "nothing read out at " << at.x() << "," << at.y();
         QSpinBox* spin = f2.SpinEdit1;
         spin->setFocus();
