@@ -2,7 +2,7 @@
 # installing the missing ones. Xvfb and openbox give the real-screen tests
 # an X server with a window manager.
 KELTA_PACKAGES=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev libgtest-dev googletest
   fonts-dejavu-core fonts-liberation
   qt6-translations-l10n
@@ -32,4 +32,16 @@ kelta_install_missing() {
 
 kelta_jobs() {
   if [ -n "${KELTA_JOBS:-}" ]; then echo "$KELTA_JOBS"; else nproc 2>/dev/null || echo 2; fi
+}
+
+# Configures a build folder: a new one with Ninja, which compiles a
+# target's files while the libraries it links are still being built (the
+# Makefiles wait for each library before starting its dependents' files);
+# a folder configured before keeps the generator it was made with.
+kelta_configure() {
+  local dir=$1
+  shift
+  local generator=()
+  [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S . -B "$dir" "${generator[@]}" "$@" >/dev/null
 }

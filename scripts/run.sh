@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "No display: set DISPLAY (or run under Xvfb) to start Kelta Free." >&2
   exit 1
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTA_TESTS=OFF >/dev/null
+kelta_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTA_TESTS=OFF
 # Only the programs a user runs; the tests and the benchmarks are built by
 # scripts/test.sh.
 cmake --build build -j "$(kelta_jobs)" --target kelta_programs

@@ -4,9 +4,10 @@
 # pictures before committing them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELTA_SANITIZE=ON -DKELTA_TESTS=ON >/dev/null
+kelta_configure build-test -DCMAKE_BUILD_TYPE=Debug -DKELTA_SANITIZE=ON -DKELTA_TESTS=ON
 cmake --build build-test -j4 --target test_view test_results test_solidview
 KELTA_UPDATE_GOLDEN=1 build-test/test_view --gtest_filter='DrawingFixture.Golden*:ScenePictures.Golden*:RasterFixture.ColourMapFaces*'
 mkdir -p tests/results/golden

@@ -14,6 +14,7 @@ cp "$script" "$work/repo/scripts/run.sh"
 cat >"$work/repo/scripts/deps.sh" <<'DEPS'
 kelta_install_missing() { :; }
 kelta_jobs() { echo 1; }
+kelta_configure() { :; }
 DEPS
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
 printf '#!/bin/sh\nprintf "%%s\\n" "$#" "$@" >"%s/handed"\n' "$work" >"$work/repo/build/kelta"
