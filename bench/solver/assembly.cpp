@@ -7,11 +7,11 @@
 // with the load average.
 
 #include "solvers/assembly.h"
+#include "base/messages.h"
+#include "base/threads.h"
 #include "distributed/distributed_matrix.h"
 #include "distributed/process_group.h"
-#include "io/messages.h"
 #include "solver_bench.h"
-#include "threads.h"
 
 #include <numeric>
 

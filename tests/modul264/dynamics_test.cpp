@@ -7,7 +7,7 @@
 
 #include "../../bench/calculix_input.h"
 #include "analyses/analysis.h"
-#include "io/messages.h"
+#include "base/messages.h"
 #include "io/results_writer.h"
 #include "module_fixture.h"
 

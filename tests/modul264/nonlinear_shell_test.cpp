@@ -3,11 +3,11 @@
 // elastica, and the element's forces under rigid-body motion.
 
 #include "analyses/analysis.h"
+#include "base/messages.h"
 #include "element_axes.h"
 #include "elements/nonlinear_elements.h"
 #include "elements/nonlinear_model.h"
 #include "elements/rotation.h"
-#include "io/messages.h"
 #include "module_fixture.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 // argument, the parameter file; without one it reads "AST1.TMP" beside
 // itself. Exits with the status code it wrote to "error.tmp".
 
+#include "base/signal_guard.h"
 #include "distributed/process_group.h"
 #include "io/file_text.h"
 #include "io/run_environment.h"
-#include "io/signal_guard.h"
 #include "module_run.h"
 
 #include <climits>

@@ -1,10 +1,10 @@
 #include "analyses/analysis.h"
 
+#include "base/messages.h"
 #include "distributed/distributed_statics.h"
 #include "distributed/process_group.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
-#include "io/messages.h"
 #include "io/results_writer.h"
 #include "solvers/linear_solver.h"
 

@@ -6,8 +6,8 @@
 // the response spectra of an accelerogram (response_spectrum.cpp, which needs no model). Here: the kind of a
 // run, the assembly they share and the driver.
 
-#include "io/run_parameters.h"
-#include "model.h"
+#include "base/model.h"
+#include "base/run_parameters.h"
 #include "solvers/assembly.h"
 #include "solvers/unstiffened.h"
 

@@ -13,9 +13,9 @@
 // is refused (code 6) naming the largest stable step.
 
 #include "analyses/dynamics.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/element_table.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 
 #include <Spectra/SymEigsSolver.h>
 #include <chrono>

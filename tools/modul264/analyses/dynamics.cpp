@@ -1,7 +1,7 @@
 #include "analyses/dynamics.h"
 
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -4,7 +4,7 @@
 // same modes serve the modal superposition of the dynamics.
 
 #include "analyses/analysis.h"
-#include "io/messages.h"
+#include "base/messages.h"
 #include "io/results_writer.h"
 #include "solvers/linear_solver.h"
 

@@ -8,8 +8,8 @@
 
 #include "analyses/dynamics.h"
 #include "analyses/oscillator.h"
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "solvers/linear_solver.h"
 
 #include <chrono>

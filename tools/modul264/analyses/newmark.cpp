@@ -5,7 +5,7 @@
 // products with the sparse matrices and one solve with the factor.
 
 #include "analyses/dynamics.h"
-#include "io/messages.h"
+#include "base/messages.h"
 #include "solvers/linear_solver.h"
 
 #include <Eigen/IterativeLinearSolvers>

@@ -1,10 +1,10 @@
 #include "analyses/nonlinear_engine.h"
 
+#include "base/messages.h"
+#include "base/text_format.h"
+#include "base/threads.h"
 #include "elements/nonlinear_model.h"
 #include "elements/rotation.h"
-#include "io/messages.h"
-#include "io/text_format.h"
-#include "threads.h"
 
 #include <algorithm>
 #include <atomic>

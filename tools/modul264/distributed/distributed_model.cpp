@@ -1,13 +1,13 @@
 #include "distributed/distributed_model.h"
 
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "distributed/distributed_input.h"
 #include "distributed/distributed_matrix.h"
 #include "distributed/distributed_results.h"
 #include "distributed/distributed_statics.h"
 #include "distributed/process_group.h"
 #include "io/input_reader.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 #include "io/value_range.h"
 #include "solvers/assembly.h"
 

@@ -1,13 +1,13 @@
 #include "distributed/distributed_statics.h"
 
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "distributed/distributed_matrix.h"
 #include "distributed/process_group.h"
 #include "distributed/subdomain_matrix.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
-#include "io/messages.h"
 #include "io/results_writer.h"
-#include "io/text_format.h"
 #include "solvers/petsc_solver.h"
 #include "solvers/unstiffened.h"
 

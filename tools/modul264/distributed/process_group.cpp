@@ -1,8 +1,8 @@
 #include "distributed/process_group.h"
 
+#include "base/messages.h"
+#include "base/signal_guard.h"
 #include "distributed/distributed_model.h"
-#include "io/messages.h"
-#include "io/signal_guard.h"
 
 #include <petscsys.h>
 

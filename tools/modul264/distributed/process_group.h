@@ -8,7 +8,7 @@
 // own share of the model and takes its part of the solve
 // (distributed_model.h); every other analysis runs on rank 0 alone.
 
-#include "io/run_parameters.h"
+#include "base/run_parameters.h"
 
 #include <functional>
 #include <string>

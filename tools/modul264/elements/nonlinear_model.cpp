@@ -1,12 +1,12 @@
 #include "elements/nonlinear_model.h"
 
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/bar_elements.h"
 #include "elements/continuum.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 #include "elements/plastic_bars.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 #include "materials/continuum_plasticity.h"
 
 #include <cmath>

@@ -39,12 +39,12 @@
 
 #include "elements/plastic_bars.h"
 
+#include "base/text_format.h"
 #include "elements/bar_elements.h"
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
 #include "elements/section_fibres.h"
-#include "io/text_format.h"
 
 #include <algorithm>
 #include <cmath>

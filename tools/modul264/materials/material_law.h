@@ -6,8 +6,8 @@
 // fibres, three-dimensional for solids, plane strain and plane stress for
 // plane elements and the layers of shells.
 
+#include "base/model.h"
 #include "elements/nonlinear_element.h"
-#include "model.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "solvers/petsc_solver.h"
 
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "distributed/process_group.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 #include "solvers/memory_room.h"
 #include "solvers/petsc_preconditioner.h"
 
