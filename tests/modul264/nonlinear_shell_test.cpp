@@ -199,7 +199,7 @@ TEST(NonlinearShells, FreeElementForcesAreObjectiveAndConservative) {
     quiet.Silence(true);
     modul::StageTimes times;
     const modul::AssembledModel am = modul::Assemble(parsed, diag, quiet, times);
-    const auto elements = modul::BuildNonlinearElements(am, quiet);
+    const auto elements = modul::BuildNonlinearElements(am.ctx, quiet);
 
     const Eigen::Matrix3d q = modul::RotationOf(V3(0.9, -0.6, 0.5));
     const V3 shift(0.3, -0.2, 0.7), o(1.5, 2.4, 3.35);

@@ -3,6 +3,7 @@
 // condensed incompatible modes keep it consistent.
 
 #include "base/model.h"
+#include "elements/nonlinear_elements.h"
 #include "materials/continuum_plasticity.h"
 #include "ziv_builder.h"
 

@@ -116,7 +116,7 @@ void UnpackResults(const double* v, PointResults& r) {
 
 NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions& o, const Log& log,
                                  StageTimes& times)
-    : a_(a), o_(o), times_(times), elements_(BuildNonlinearElements(a, log)) {
+    : a_(a), o_(o), times_(times), elements_(BuildNonlinearElements(a.ctx, log)) {
     const Model& m = a.model;
     state_.node.resize(static_cast<size_t>(m.nodeCount));
     committed_ = state_;

@@ -22,6 +22,7 @@
 #include "base/text_format.h"
 #include "elements/nonlinear_model.h"
 #include "elements/plastic_bars.h"
+#include "elements/nonlinear_elements.h"
 #include "io/results_writer.h"
 #include "io/value_range.h"
 #include "materials/continuum_plasticity.h"

@@ -7,7 +7,7 @@
 #include "materials/material_law.h"
 
 #include "base/messages.h"
-#include "elements/nonlinear_model.h"
+#include "base/nonlinear_entries.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // plane elements and the layers of shells.
 
 #include "base/model.h"
-#include "elements/nonlinear_element.h"
+#include "materials/material_point.h"
 
 #include <algorithm>
 #include <memory>
