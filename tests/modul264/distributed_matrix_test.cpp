@@ -5,9 +5,9 @@
 // turns into no force.
 
 #include "base/messages.h"
-#include "distributed/distributed_matrix.h"
-#include "distributed/process_group.h"
 #include "element_axes.h"
+#include "solvers/distributed_matrix.h"
+#include "solvers/process_group.h"
 
 #include <Eigen/Dense>
 #include <cmath>

@@ -3,8 +3,8 @@
 // system's length limit, the temporaries a killed run left behind, and an
 // input cut short while it is read.
 
+#include "base/file_text.h"
 #include "base/signal_guard.h"
-#include "io/file_text.h"
 #include "io/input_reader.h"
 #include "module_fixture.h"
 #include "program_child.h"

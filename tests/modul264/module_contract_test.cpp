@@ -3,8 +3,8 @@
 // damaged or unsupported input without a results file.
 
 #include "analyses/analysis.h"
+#include "base/file_text.h"
 #include "base/messages.h"
-#include "io/file_text.h"
 #include "io/run_environment.h"
 #include "module_fixture.h"
 #include "solvers/sparse_solver.h"

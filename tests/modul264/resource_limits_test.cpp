@@ -4,9 +4,9 @@
 // group), a results folder it cannot write, and the disk and memory
 // forecasts' messages.
 
+#include "base/file_text.h"
 #include "base/text_format.h"
 #include "base/threads.h"
-#include "io/file_text.h"
 #include "io/results_writer.h"
 #include "module_fixture.h"
 #include "program_child.h"

@@ -1,12 +1,11 @@
 #include "analyses/analysis.h"
 
 #include "base/messages.h"
-#include "distributed/distributed_statics.h"
-#include "distributed/process_group.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
 #include "io/results_writer.h"
 #include "solvers/linear_solver.h"
+#include "solvers/process_group.h"
 
 #include <algorithm>
 #include <chrono>

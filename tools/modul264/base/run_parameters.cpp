@@ -1,8 +1,8 @@
 #include "base/run_parameters.h"
 
+#include "base/file_text.h"
 #include "base/messages.h"
 #include "base/text_format.h"
-#include "io/file_text.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "base/signal_guard.h"
 
+#include "base/file_text.h"
 #include "base/messages.h"
-#include "io/file_text.h"
 
 #include <atomic>
 #include <cerrno>

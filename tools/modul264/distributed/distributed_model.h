@@ -24,4 +24,8 @@ bool SharedModelStatics(const RunParameters& p);
 void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times, double& read,
                       const std::function<void(const std::string&)>& opening);
 
+// Ranks above 0: waits for rank 0's order, takes part in the statics, and
+// returns the final code.
+int RunWorker();
+
 } // namespace modul

@@ -19,7 +19,7 @@
 //   and the ghosts beside them; no process holds the whole matrix.
 
 #include "analyses/analysis.h"
-#include "distributed/distributed_matrix.h"
+#include "solvers/distributed_matrix.h"
 
 #include <Eigen/Dense>
 #include <functional>

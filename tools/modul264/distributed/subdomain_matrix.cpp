@@ -1,9 +1,9 @@
 #include "distributed/subdomain_matrix.h"
 
 #include "base/threads.h"
-#include "distributed/process_group.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
+#include "solvers/process_group.h"
 #include "solvers/unstiffened.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "io/results_writer.h"
 
+#include "base/file_text.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "base/threads.h"
 #include "elements/element_table.h"
-#include "io/file_text.h"
 #include "io/value_range.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "base/messages.h"
 #include "base/text_format.h"
-#include "distributed/process_group.h"
 #include "solvers/memory_room.h"
 #include "solvers/petsc_preconditioner.h"
+#include "solvers/process_group.h"
 
 #include <algorithm>
 #include <chrono>

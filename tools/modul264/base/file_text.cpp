@@ -1,4 +1,4 @@
-#include "io/file_text.h"
+#include "base/file_text.h"
 
 #include "base/signal_guard.h"
 #include "base/text_format.h"
