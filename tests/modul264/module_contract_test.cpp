@@ -2,7 +2,7 @@
 // status, the results layout as the program reads it, and the refusal of
 // damaged or unsupported input without a results file.
 
-#include "analyses/analysis.h"
+#include "analyses/factorize.h"
 #include "base/file_text.h"
 #include "base/messages.h"
 #include "io/run_environment.h"

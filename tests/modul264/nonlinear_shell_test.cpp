@@ -2,7 +2,8 @@
 // circle by an end moment, the same strip bent by a tip load against the
 // elastica, and the element's forces under rigid-body motion.
 
-#include "analyses/analysis.h"
+#include "analyses/assembled_model.h"
+#include "analyses/stage_times.h"
 #include "base/messages.h"
 #include "element_axes.h"
 #include "elements/nonlinear_elements.h"

@@ -1,5 +1,8 @@
 #include "analyses/dynamics.h"
 
+#include "analyses/assembled_model.h"
+#include "analyses/case_loads.h"
+#include "analyses/stage_times.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 

@@ -4,6 +4,8 @@
 // same modes serve the modal superposition of the dynamics.
 
 #include "analyses/analysis.h"
+#include "analyses/factorize.h"
+#include "analyses/mass.h"
 #include "base/messages.h"
 #include "io/results_writer.h"
 #include "solvers/linear_solver.h"

@@ -26,6 +26,7 @@
 
 #include "analyses/analysis.h"
 #include "analyses/dynamics.h"
+#include "analyses/mass.h"
 #include "analyses/nonlinear_engine.h"
 #include "analyses/step_control.h"
 #include "base/messages.h"

@@ -1,5 +1,8 @@
 #include "analyses/nonlinear_engine.h"
 
+#include "analyses/assembled_model.h"
+#include "analyses/factorize.h"
+#include "analyses/stage_times.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "base/threads.h"

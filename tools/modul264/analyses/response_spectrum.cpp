@@ -1,6 +1,7 @@
 #include "analyses/response_spectrum.h"
 
 #include "analyses/oscillator.h"
+#include "analyses/stage_times.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "base/threads.h"

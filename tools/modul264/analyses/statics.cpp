@@ -6,6 +6,8 @@
 // computes its share instead (distributed/distributed_model.h).
 
 #include "analyses/analysis.h"
+#include "analyses/case_loads.h"
+#include "analyses/factorize.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "elements/nonlinear_model.h"

@@ -1,5 +1,7 @@
 #include "distributed/distributed_model.h"
 
+#include "analyses/case_loads.h"
+#include "analyses/stage_times.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "distributed/distributed_input.h"

@@ -1,5 +1,7 @@
 #include "distributed/distributed_statics.h"
 
+#include "analyses/assembled_model.h"
+#include "analyses/stage_times.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "distributed/subdomain_matrix.h"
