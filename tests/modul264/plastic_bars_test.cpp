@@ -8,8 +8,8 @@
 
 #include "base/model.h"
 #include "elements/plastic_bars.h"
-#include "elements/section_fibres.h"
 #include "materials/material_law.h"
+#include "sections/section_fibres.h"
 
 #include <cmath>
 #include <functional>

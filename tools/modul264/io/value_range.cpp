@@ -4,7 +4,7 @@
 #include "base/text_format.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
-#include "elements/section_fibres.h"
+#include "sections/section_fibres.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "elements/section_fibres.h"
+#include "sections/section_fibres.h"
 
 #include "base/text_format.h"
 
