@@ -6,10 +6,10 @@
 // node). Each the median of three, as ratios to the one-thread assembly,
 // with the load average.
 
+#include "solvers/assembly.h"
 #include "base/messages.h"
 #include "base/threads.h"
 #include "solver_bench.h"
-#include "solvers/assembly.h"
 #include "solvers/distributed_matrix.h"
 #include "solvers/process_group.h"
 

@@ -408,7 +408,8 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
 
 } // namespace
 
-std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const ElementContext& c, const Log& log) {
+std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const ElementContext& c,
+                                                                      const Log& log) {
     const Model& m = c.model;
     std::vector<std::unique_ptr<NonlinearElement>> list;
     list.reserve(static_cast<size_t>(m.elementCount));
