@@ -12,7 +12,7 @@
 // solids: QU-SHELL/SH-4wP S4, TR-SHELL S3, QU-PSN CPS4, QU-PSO CPE4, TR-PSN
 // CPS3, TR-PSO CPE3, BOD-8w C3D8I. Every static load scheme is one step.
 
-#include "model.h"
+#include "base/model.h"
 
 #include <array>
 #include <chrono>

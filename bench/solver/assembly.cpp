@@ -7,11 +7,11 @@
 // with the load average.
 
 #include "solvers/assembly.h"
-#include "distributed/distributed_matrix.h"
-#include "distributed/process_group.h"
-#include "io/messages.h"
+#include "base/messages.h"
+#include "base/threads.h"
 #include "solver_bench.h"
-#include "threads.h"
+#include "solvers/distributed_matrix.h"
+#include "solvers/process_group.h"
 
 #include <numeric>
 

@@ -2,8 +2,8 @@
 // against its linear statics and against CalculiX with NLGEOM; the
 // push-over of the same frame with fibre sections and P-Delta against its
 // elastic large-displacement run.
+#include "base/threads.h"
 #include "solver_bench.h"
-#include "threads.h"
 
 namespace solverbench {
 

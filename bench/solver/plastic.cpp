@@ -1,7 +1,7 @@
 // Plasticity: a block of BOD-8w pressed past first yield, against
 // CalculiX's *PLASTIC.
+#include "base/threads.h"
 #include "solver_bench.h"
-#include "threads.h"
 
 namespace solverbench {
 

@@ -9,6 +9,7 @@
 #include "../../tests/modul264/ziv_builder.h"
 #include "../calculix_input.h"
 #include "analyses/analysis.h"
+#include "analyses/factorize.h"
 #include "analyses/response_spectrum.h"
 #include "io/run_environment.h"
 #include "module_run.h"

@@ -4,10 +4,10 @@
 // as its near null space: six orthonormal vectors that a free model's matrix
 // turns into no force.
 
-#include "distributed/distributed_matrix.h"
-#include "distributed/process_group.h"
+#include "base/messages.h"
 #include "element_axes.h"
-#include "io/messages.h"
+#include "solvers/distributed_matrix.h"
+#include "solvers/process_group.h"
 
 #include <Eigen/Dense>
 #include <cmath>

@@ -6,8 +6,10 @@
 // step of central differences; and what a dynamics run refuses.
 
 #include "../../bench/calculix_input.h"
-#include "analyses/analysis.h"
-#include "io/messages.h"
+#include "analyses/assembled_model.h"
+#include "analyses/mass.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
 #include "io/results_writer.h"
 #include "module_fixture.h"
 

@@ -3,9 +3,9 @@
 // yield and back, in small and in large increments, against the closed form
 // of the section's moment-curvature law.
 
+#include "base/model.h"
 #include "elements/bar_section.h"
 #include "elements/plastic_bars.h"
-#include "model.h"
 #include "ziv_builder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "module_fixture.h"
 
-#include "elements/section_fibres.h"
+#include "sections/section_fibres.h"
 
 #include <cmath>
 #include <numbers>

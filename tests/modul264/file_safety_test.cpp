@@ -3,9 +3,9 @@
 // system's length limit, the temporaries a killed run left behind, and an
 // input cut short while it is read.
 
-#include "io/file_text.h"
+#include "base/file_text.h"
+#include "base/signal_guard.h"
 #include "io/input_reader.h"
-#include "io/signal_guard.h"
 #include "module_fixture.h"
 #include "program_child.h"
 

@@ -5,8 +5,8 @@
 // precision cannot hold. And what it must compute rather than refuse: a wall
 // in a tilted plane.
 
+#include "base/text_format.h"
 #include "element_axes.h"
-#include "io/text_format.h"
 #include "module_fixture.h"
 
 #include <Eigen/Geometry>

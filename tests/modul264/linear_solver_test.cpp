@@ -6,7 +6,7 @@
 // refuses a singular matrix with code 7 (naming the node and direction where
 // it can tell).
 
-#include "io/messages.h"
+#include "base/messages.h"
 #include "solvers/assembly.h"
 #include "solvers/linear_solver.h"
 

@@ -2,9 +2,9 @@
 // status, the results layout as the program reads it, and the refusal of
 // damaged or unsupported input without a results file.
 
-#include "analyses/analysis.h"
-#include "io/file_text.h"
-#include "io/messages.h"
+#include "analyses/factorize.h"
+#include "base/file_text.h"
+#include "base/messages.h"
 #include "io/run_environment.h"
 #include "module_fixture.h"
 #include "solvers/sparse_solver.h"

@@ -2,12 +2,13 @@
 // circle by an end moment, the same strip bent by a tip load against the
 // elastica, and the element's forces under rigid-body motion.
 
-#include "analyses/analysis.h"
+#include "analyses/assembled_model.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
 #include "element_axes.h"
 #include "elements/nonlinear_elements.h"
 #include "elements/nonlinear_model.h"
 #include "elements/rotation.h"
-#include "io/messages.h"
 #include "module_fixture.h"
 
 #include <cmath>
@@ -199,7 +200,7 @@ TEST(NonlinearShells, FreeElementForcesAreObjectiveAndConservative) {
     quiet.Silence(true);
     modul::StageTimes times;
     const modul::AssembledModel am = modul::Assemble(parsed, diag, quiet, times);
-    const auto elements = modul::BuildNonlinearElements(am, quiet);
+    const auto elements = modul::BuildNonlinearElements(am.ctx, quiet);
 
     const Eigen::Matrix3d q = modul::RotationOf(V3(0.9, -0.6, 0.5));
     const V3 shift(0.3, -0.2, 0.7), o(1.5, 2.4, 3.35);

@@ -1,7 +1,7 @@
 // The scientific number form of the results file: the digits are the
 // correctly rounded ones, whichever way the writer finds them.
 
-#include "io/text_format.h"
+#include "base/text_format.h"
 
 #include <gtest/gtest.h>
 

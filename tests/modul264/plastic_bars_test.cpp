@@ -6,10 +6,10 @@
 
 #include "module_fixture.h"
 
+#include "base/model.h"
 #include "elements/plastic_bars.h"
-#include "elements/section_fibres.h"
 #include "materials/material_law.h"
-#include "model.h"
+#include "sections/section_fibres.h"
 
 #include <cmath>
 #include <functional>

@@ -2,8 +2,9 @@
 // differences of their internal forces, in a state past first yield: the
 // condensed incompatible modes keep it consistent.
 
+#include "base/model.h"
+#include "elements/nonlinear_elements.h"
 #include "materials/continuum_plasticity.h"
-#include "model.h"
 #include "ziv_builder.h"
 
 #include <gtest/gtest.h>

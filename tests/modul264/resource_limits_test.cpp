@@ -4,13 +4,13 @@
 // group), a results folder it cannot write, and the disk and memory
 // forecasts' messages.
 
-#include "io/file_text.h"
+#include "base/file_text.h"
+#include "base/text_format.h"
+#include "base/threads.h"
 #include "io/results_writer.h"
-#include "io/text_format.h"
 #include "module_fixture.h"
 #include "program_child.h"
 #include "solvers/memory_room.h"
-#include "threads.h"
 
 #include <fcntl.h>
 #include <regex>

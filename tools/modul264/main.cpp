@@ -2,11 +2,12 @@
 // argument, the parameter file; without one it reads "AST1.TMP" beside
 // itself. Exits with the status code it wrote to "error.tmp".
 
-#include "distributed/process_group.h"
-#include "io/file_text.h"
+#include "base/file_text.h"
+#include "base/signal_guard.h"
+#include "distributed/distributed_model.h"
 #include "io/run_environment.h"
-#include "io/signal_guard.h"
 #include "module_run.h"
+#include "solvers/process_group.h"
 
 #include <climits>
 #include <string>

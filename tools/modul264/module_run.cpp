@@ -2,18 +2,18 @@
 
 #include "analyses/analysis.h"
 #include "analyses/response_spectrum.h"
+#include "base/file_text.h"
+#include "base/messages.h"
+#include "base/model.h"
+#include "base/run_parameters.h"
+#include "base/signal_guard.h"
+#include "base/text_format.h"
 #include "distributed/distributed_model.h"
-#include "distributed/process_group.h"
 #include "elements/element_table.h"
-#include "io/file_text.h"
-#include "io/messages.h"
 #include "io/results_writer.h"
 #include "io/run_environment.h"
-#include "io/run_parameters.h"
-#include "io/signal_guard.h"
-#include "io/text_format.h"
 #include "io/value_range.h"
-#include "model.h"
+#include "solvers/process_group.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,10 +12,13 @@
 //     dt <= 2 / omega (sqrt(1 + zeta^2) - zeta),  zeta = r4 omega / 2,
 // is refused (code 6) naming the largest stable step.
 
+#include "analyses/assembled_model.h"
 #include "analyses/dynamics.h"
+#include "analyses/mass.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/element_table.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 
 #include <Spectra/SymEigsSolver.h>
 #include <chrono>

@@ -1,7 +1,10 @@
 #include "analyses/dynamics.h"
 
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "analyses/assembled_model.h"
+#include "analyses/case_loads.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 #include <cfloat>

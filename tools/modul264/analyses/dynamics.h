@@ -10,13 +10,17 @@
 // act from the start on, once. Mass schemes give the point masses;
 // kinematic and temperature schemes are refused (code 6).
 
-#include "analyses/analysis.h"
+#include "analyses/assembled_model.h"
+#include "analyses/stage_times.h"
+#include "base/run_parameters.h"
 #include "io/results_writer.h"
 
 #include <Eigen/SparseCore>
 #include <vector>
 
 namespace modul {
+
+class Log;
 
 struct DynamicsRun {
     double dt = 0, start = 0;

@@ -4,7 +4,9 @@
 // same modes serve the modal superposition of the dynamics.
 
 #include "analyses/analysis.h"
-#include "io/messages.h"
+#include "analyses/factorize.h"
+#include "analyses/mass.h"
+#include "base/messages.h"
 #include "io/results_writer.h"
 #include "solvers/linear_solver.h"
 

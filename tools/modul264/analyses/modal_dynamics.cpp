@@ -6,10 +6,15 @@
 // d^2). The log names the share of the total mass the modes carry in X, Y
 // and Z.
 
+#include "analyses/analysis.h"
+#include "analyses/assembled_model.h"
 #include "analyses/dynamics.h"
+#include "analyses/factorize.h"
+#include "analyses/mass.h"
 #include "analyses/oscillator.h"
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "solvers/linear_solver.h"
 
 #include <chrono>

@@ -4,8 +4,12 @@
 // for the whole run (C = r3 M + r4 K, Rayleigh), so that a step costs two
 // products with the sparse matrices and one solve with the factor.
 
+#include "analyses/assembled_model.h"
 #include "analyses/dynamics.h"
-#include "io/messages.h"
+#include "analyses/factorize.h"
+#include "analyses/mass.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
 #include "solvers/linear_solver.h"
 
 #include <Eigen/IterativeLinearSolvers>

@@ -26,13 +26,14 @@
 
 #include "analyses/analysis.h"
 #include "analyses/dynamics.h"
+#include "analyses/mass.h"
 #include "analyses/nonlinear_engine.h"
 #include "analyses/step_control.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
-#include "io/messages.h"
 #include "io/results_writer.h"
-#include "io/text_format.h"
 
 #include <algorithm>
 #include <chrono>

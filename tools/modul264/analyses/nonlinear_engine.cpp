@@ -1,10 +1,13 @@
 #include "analyses/nonlinear_engine.h"
 
+#include "analyses/assembled_model.h"
+#include "analyses/factorize.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
+#include "base/text_format.h"
+#include "base/threads.h"
 #include "elements/nonlinear_model.h"
 #include "elements/rotation.h"
-#include "io/messages.h"
-#include "io/text_format.h"
-#include "threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -116,7 +119,7 @@ void UnpackResults(const double* v, PointResults& r) {
 
 NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions& o, const Log& log,
                                  StageTimes& times)
-    : a_(a), o_(o), times_(times), elements_(BuildNonlinearElements(a, log)) {
+    : a_(a), o_(o), times_(times), elements_(BuildNonlinearElements(a.ctx, log)) {
     const Model& m = a.model;
     state_.node.resize(static_cast<size_t>(m.nodeCount));
     committed_ = state_;

@@ -9,7 +9,9 @@
 // adds its inertia and damping: their forces at the trial displacements
 // and their matrix, added to the tangent.
 
-#include "analyses/analysis.h"
+#include "analyses/assembled_model.h"
+#include "analyses/stage_times.h"
+#include "base/run_parameters.h"
 #include "elements/nonlinear_element.h"
 #include "solvers/linear_solver.h"
 

@@ -16,13 +16,16 @@
 // last (λ = 1) are written as result sets named with their scheme and λ.
 
 #include "analyses/analysis.h"
+#include "analyses/case_loads.h"
+#include "analyses/factorize.h"
 #include "analyses/nonlinear_engine.h"
 #include "analyses/step_control.h"
+#include "base/messages.h"
+#include "base/text_format.h"
+#include "elements/nonlinear_elements.h"
 #include "elements/nonlinear_model.h"
 #include "elements/plastic_bars.h"
-#include "io/messages.h"
 #include "io/results_writer.h"
-#include "io/text_format.h"
 #include "io/value_range.h"
 #include "materials/continuum_plasticity.h"
 #include "solvers/linear_solver.h"

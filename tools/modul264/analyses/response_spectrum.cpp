@@ -1,11 +1,12 @@
 #include "analyses/response_spectrum.h"
 
 #include "analyses/oscillator.h"
-#include "io/messages.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
+#include "base/text_format.h"
+#include "base/threads.h"
 #include "io/results_writer.h"
-#include "io/text_format.h"
 #include "io/value_range.h"
-#include "threads.h"
 
 #include <algorithm>
 #include <chrono>

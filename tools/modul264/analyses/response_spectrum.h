@@ -18,13 +18,16 @@
 // The accelerogram is scheme 1's time-function rows times node 1's load
 // (the multiplier), in m/s^2; g = 9.81 m/s^2.
 
-#include "analyses/analysis.h"
+#include "analyses/stage_times.h"
+#include "base/model.h"
+#include "base/run_parameters.h"
 
 #include <array>
 #include <vector>
 
 namespace modul {
 
+class Log;
 class ResultsWriter;
 
 constexpr double Gravity = 9.81;

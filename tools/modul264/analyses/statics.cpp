@@ -6,10 +6,12 @@
 // computes its share instead (distributed/distributed_model.h).
 
 #include "analyses/analysis.h"
+#include "analyses/case_loads.h"
+#include "analyses/factorize.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/nonlinear_model.h"
-#include "io/messages.h"
 #include "io/results_writer.h"
-#include "io/text_format.h"
 #include "solvers/linear_solver.h"
 
 #include <chrono>

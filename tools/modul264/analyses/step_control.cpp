@@ -1,6 +1,6 @@
 #include "analyses/step_control.h"
 
-#include "io/messages.h"
+#include "base/messages.h"
 
 #include <algorithm>
 

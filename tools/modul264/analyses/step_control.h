@@ -10,8 +10,8 @@
 // run's closing warning names the first and counts them) and the next
 // written set is marked.
 
-#include "analyses/analysis.h"
 #include "analyses/nonlinear_engine.h"
+#include "analyses/stage_times.h"
 
 #include <array>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "distributed/distributed_input.h"
 
-#include "distributed/process_group.h"
+#include "base/file_text.h"
+#include "base/messages.h"
 #include "distributed/share_partition.h"
 #include "elements/element_table.h"
-#include "io/file_text.h"
 #include "io/input_reader.h"
-#include "io/messages.h"
+#include "solvers/process_group.h"
 
 #include <mpi.h>
 #include <petscsys.h>

@@ -30,7 +30,7 @@
 // The share is a model of its own, numbered 1.. in the order of the global
 // numbers; nodeGlobal and elementGlobal give those back.
 
-#include "model.h"
+#include "base/model.h"
 
 #include <string>
 #include <vector>

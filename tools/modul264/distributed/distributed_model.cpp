@@ -1,15 +1,17 @@
 #include "distributed/distributed_model.h"
 
+#include "analyses/case_loads.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "distributed/distributed_input.h"
-#include "distributed/distributed_matrix.h"
 #include "distributed/distributed_results.h"
 #include "distributed/distributed_statics.h"
-#include "distributed/process_group.h"
 #include "io/input_reader.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 #include "io/value_range.h"
 #include "solvers/assembly.h"
+#include "solvers/distributed_matrix.h"
+#include "solvers/process_group.h"
 
 #include <petscvec.h>
 
@@ -263,6 +265,22 @@ void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times,
     out.Finish();
     ReportParsed(say);
     if (rank == 0) ReportPeak(log);
+}
+
+int RunWorker() {
+    RunParameters p;
+    if (ReceiveOrder(p) == Order::SharedStatics) {
+        Log quiet;
+        quiet.Silence(true);
+        StageTimes times;
+        double read = 0;
+        try {
+            RunSharedStatics(p, quiet, times, read, nullptr);
+        } catch (const ModuleError&) {
+            // Rank 0 holds the same refusal and reports it.
+        }
+    }
+    return ReceiveFinalCode();
 }
 
 } // namespace modul

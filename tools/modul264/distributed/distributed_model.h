@@ -7,11 +7,15 @@
 // 0 gathers in bounded blocks and writes as one process writes them (distributed_results.h). Other analyses
 // and runs on one process keep the model whole on rank 0 (process_group.h).
 
-#include "analyses/analysis.h"
+#include "analyses/stage_times.h"
+#include "base/model.h"
+#include "base/run_parameters.h"
 
 #include <functional>
 
 namespace modul {
+
+class Log;
 
 // Whether the linear statics of a run go through the processes' shares.
 bool SharedModelStatics(const RunParameters& p);
@@ -23,5 +27,9 @@ bool SharedModelStatics(const RunParameters& p);
 // so that it names the node or element by its number in the file.
 void RunSharedStatics(const RunParameters& p, const Log& log, StageTimes& times, double& read,
                       const std::function<void(const std::string&)>& opening);
+
+// Ranks above 0: waits for rank 0's order, takes part in the statics, and
+// returns the final code.
+int RunWorker();
 
 } // namespace modul

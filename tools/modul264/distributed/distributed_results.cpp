@@ -1,10 +1,10 @@
 #include "distributed/distributed_results.h"
 
-#include "distributed/process_group.h"
+#include "base/file_text.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/element_table.h"
-#include "io/file_text.h"
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "solvers/process_group.h"
 
 #include <mpi.h>
 #include <petscsys.h>

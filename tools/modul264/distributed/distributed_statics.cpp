@@ -1,14 +1,16 @@
 #include "distributed/distributed_statics.h"
 
-#include "distributed/distributed_matrix.h"
-#include "distributed/process_group.h"
+#include "analyses/assembled_model.h"
+#include "analyses/stage_times.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "distributed/subdomain_matrix.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
-#include "io/messages.h"
 #include "io/results_writer.h"
-#include "io/text_format.h"
+#include "solvers/distributed_matrix.h"
 #include "solvers/petsc_solver.h"
+#include "solvers/process_group.h"
 #include "solvers/unstiffened.h"
 
 #include <petscksp.h>

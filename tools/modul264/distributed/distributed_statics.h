@@ -18,8 +18,10 @@
 // - Each process assembles the rows of its own nodes from its own elements
 //   and the ghosts beside them; no process holds the whole matrix.
 
-#include "analyses/analysis.h"
-#include "distributed/distributed_matrix.h"
+#include "analyses/stage_times.h"
+#include "base/model.h"
+#include "base/run_parameters.h"
+#include "solvers/distributed_matrix.h"
 
 #include <Eigen/Dense>
 #include <functional>
@@ -27,6 +29,7 @@
 
 namespace modul {
 
+class Log;
 class ResultsWriter;
 
 // The solve on a layout of the rows: the matrix of this process's rows from

@@ -1,7 +1,7 @@
 #include "distributed/share_partition.h"
 
 #include "distributed/distributed_input.h"
-#include "distributed/process_group.h"
+#include "solvers/process_group.h"
 
 #include <petscmat.h>
 

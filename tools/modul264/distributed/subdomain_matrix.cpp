@@ -1,10 +1,10 @@
 #include "distributed/subdomain_matrix.h"
 
-#include "distributed/process_group.h"
+#include "base/threads.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
+#include "solvers/process_group.h"
 #include "solvers/unstiffened.h"
-#include "threads.h"
 
 #include <algorithm>
 #include <chrono>

@@ -18,7 +18,7 @@
 //   assembled matrix. The matrix is then the preconditioner's only, never
 //   the operator: the Krylov solver multiplies by the assembled matrix.
 
-#include "distributed/distributed_matrix.h"
+#include "solvers/distributed_matrix.h"
 
 namespace modul {
 

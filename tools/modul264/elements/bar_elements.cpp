@@ -2,10 +2,10 @@
 
 #include "elements/bar_elements.h"
 
+#include "base/messages.h"
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
-#include "io/messages.h"
 
 #include <cmath>
 

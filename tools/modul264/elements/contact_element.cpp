@@ -6,9 +6,9 @@
 // those a uniform grid over the faces' boxes holds near the node. The
 // outside of a face is the side the node starts on.
 
+#include "base/messages.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
-#include "io/messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // shape functions of the plane families, Gauss rules, the elasticity
 // matrices, and the checks of thickness and material.
 
+#include "base/messages.h"
 #include "elements/elements.h"
-#include "io/messages.h"
 
 #include <Eigen/Dense>
 #include <array>

@@ -7,10 +7,10 @@
 // along its current line); a support spring works along (or about) its
 // fixed line in small displacements.
 
+#include "base/messages.h"
 #include "elements/bar_geometry.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
-#include "io/messages.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // equivalent loads of a load case acting on the element itself, and its
 // results at the points that the text results list for its type.
 
-#include "model.h"
+#include "base/model.h"
 
 #include <Eigen/Dense>
 #include <mutex>

@@ -3,11 +3,11 @@
 // SPRING (axial spring) and BRZEG-3D (support spring along its line, or about
 // it, with the penalty forces of a prescribed displacement).
 
+#include "base/messages.h"
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
 #include "elements/nonlinear_model.h"
-#include "io/messages.h"
 
 #include <Eigen/Eigenvalues>
 #include <cmath>

@@ -11,10 +11,10 @@
 // committed slip; the geometry carries it to the nodes with its own
 // stiffness.
 
+#include "base/messages.h"
 #include "elements/bar_elements.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
-#include "io/messages.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The linear element: forces K u, with K its initial stiffness; the element
 // objects of a linear analysis.
 
+#include "base/messages.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
-#include "io/messages.h"
 
 namespace modul {
 

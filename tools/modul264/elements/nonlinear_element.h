@@ -2,13 +2,13 @@
 // The interfaces every nonlinear analysis drives (the load stepping of the
 // nonlinear statics and the time integrators of nonlinear dynamics):
 // an element returns its internal forces and tangent for a trial state of
-// its nodes and commits or reverts its history; a material point returns its
-// stress and consistent tangent for a strain increment from its committed
-// state and keeps its history. A geometric formulation (corotational,
-// P-Delta) wraps an element's small-strain core; each one lives in a file of
-// its own behind these classes.
+// its nodes and commits or reverts its history, integrating material points
+// (materials/material_point.h) where it has a material law. A geometric
+// formulation (corotational, P-Delta) wraps an element's small-strain core;
+// each one lives in a file of its own behind these classes.
 
 #include "elements/elements.h"
+#include "materials/material_point.h"
 
 #include <Eigen/Dense>
 #include <functional>
@@ -33,56 +33,6 @@ struct ModelState {
     long generation = 0; // counts the changes of the state
     const NodeState& Node(int n) const { return node[static_cast<size_t>(n - 1)]; }
     NodeState& Node(int n) { return node[static_cast<size_t>(n - 1)]; }
-};
-
-// A uniaxial or multiaxial material point: `Components()` strains in,
-// as many stresses out, and their tangent (row-major, Components()²).
-class MaterialPoint {
-  public:
-    virtual ~MaterialPoint() = default;
-    virtual int Components() const = 0;
-    // Stress and consistent tangent for the strain increment from the
-    // committed state (the trial state is kept until Commit or Revert).
-    virtual void Trial(const double* strainIncrement, double* stress, double* tangent) = 0;
-    // The secant stiffness (stress over strain) where the law has one;
-    // false where it has none, and the tangent is taken.
-    virtual bool Secant(double* secant) const {
-        (void)secant;
-        return false;
-    }
-    // The equivalent plastic strain of the committed state (0 where the
-    // point has none), for the results.
-    virtual double PlasticStrain() const { return 0; }
-    // The committed stress and total strain in six components (xx yy zz
-    // xy yz xz, engineering shears): a plane point's out-of-plane stress
-    // and strain included, a uniaxial point's in the first component and 0
-    // in the others. False (nothing written) where the point keeps no
-    // stress of its own.
-    virtual bool Committed(double* stress6, double* strain6) const {
-        (void)stress6;
-        (void)strain6;
-        return false;
-    }
-    // The committed state's stored elastic energy and the work dissipated
-    // up to it, per unit of the point's measure (volume, or 1 for a spring
-    // whose "strain" is its elongation); 0 where the point keeps none.
-    virtual double StoredEnergy() const { return 0; }
-    virtual double DissipatedWork() const { return 0; }
-    // A one-component point: the strain increments from the committed
-    // state, lo to hi, over which it answers linearly with the modulus
-    // (the stress its committed stress plus modulus times the increment,
-    // the tangent the modulus). False where the point cannot say (its
-    // trial must be computed).
-    virtual bool LinearRange(double& lo, double& hi, double& modulus) const {
-        (void)lo;
-        (void)hi;
-        (void)modulus;
-        return false;
-    }
-    virtual void Commit() = 0;
-    virtual void Revert() = 0;
-    // Back to the virgin state (a new load path).
-    virtual void Reset() = 0;
 };
 
 // The one object of a mesh element that every analysis works with: its

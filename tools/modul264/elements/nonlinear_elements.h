@@ -9,6 +9,7 @@
 #include "elements/nonlinear_element.h"
 
 #include <memory>
+#include <vector>
 
 namespace modul {
 
@@ -46,6 +47,31 @@ class ShellCore {
 // shell as the core, or the one given (the layered plastic section).
 std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number,
                                                         std::unique_ptr<ShellCore> core = nullptr);
+
+// Whether the element type is a plane or solid element that integrates a
+// material point at each integration point when its law is plastic.
+bool PlasticContinuumType(int type);
+// That element, with the law at every integration point (small strain).
+std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
+                                                       const PhysicalLaw& law);
+
+// The shells and plates (`ShellType`): the layered shell of the law
+// (small strain); TauYZ and TauXZ, which limit the elastic transverse shear,
+// are refused with code 4.
+std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
+                                                   const PhysicalLaw& law);
+// Its layered section as the core of the corotational shell (large
+// displacements, small strains), with the same refusal.
+std::unique_ptr<ShellCore> MakeLayeredCore(const ElementContext& c, int number, const PhysicalLaw& law);
+
+class Log;
+// The log's line of the largest equivalent plastic strains of the plastic
+// plane, solid and layered shell elements after a scheme (their results
+// have no room for it): up to ten elements, largest first; nothing when
+// none yielded. It lists the elements whose `PlasticStrain` is positive
+// (the plastic bars keep a line of their own and give theirs elsewhere).
+void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+                                const Log& log);
 
 } // namespace modul
 

@@ -1,12 +1,12 @@
 #include "elements/nonlinear_model.h"
 
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/bar_elements.h"
 #include "elements/continuum.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 #include "elements/plastic_bars.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 #include "materials/continuum_plasticity.h"
 
 #include <cmath>
@@ -19,30 +19,6 @@ namespace {
 std::string Num(int v) {
     return std::to_string(v);
 }
-
-[[noreturn]] void RefuseEntry(int code, int entry, const std::string& pl, const std::string& en) {
-    throw ModuleError(code, "Wpis nieliniowy nr " + Num(entry) + ": " + pl,
-                      "Nonlinear entry no. " + Num(entry) + ": " + en);
-}
-
-} // namespace
-
-std::array<int, 4> NonlinearOrdinals(const Element& e) {
-    std::array<int, 4> o{};
-    for (size_t b = 0; b < o.size(); ++b)
-        o[b] = static_cast<int>((static_cast<uint32_t>(e.attribute) >> (8 * b)) & 0xFFu);
-    return o;
-}
-
-int NonlinearEntryOfKind(const Model& m, const Element& e, int kind) {
-    for (const int o : NonlinearOrdinals(e))
-        if (o >= 1 && o <= static_cast<int>(m.nonlinear.size()) &&
-            m.nonlinear[static_cast<size_t>(o - 1)].kind == kind)
-            return o;
-    return 0;
-}
-
-namespace {
 
 // The entries an element's word names, by kind (the first of each kind).
 struct Named {
@@ -94,17 +70,6 @@ const NonlinearEntry& Entry(const Model& m, int ordinal) {
 }
 
 } // namespace
-
-int ContinuationOf(const Model& m, int ordinal, double cell) {
-    if (cell != 0 && !(cell < 0 && cell == std::floor(cell)))
-        RefuseEntry(CodeInputDamaged, ordinal,
-                    "kontynuacja (komórka 10 =" + FormatE(cell, 12) + ") nie jest nazwą wpisu",
-                    "the continuation (cell 10 =" + FormatE(cell, 12) + ") is no entry's name");
-    if (-cell > static_cast<double>(m.nonlinear.size()))
-        RefuseEntry(CodeInputDamaged, ordinal, "kontynuacja wskazuje nieistniejący wpis",
-                    "the continuation names an entry the input lacks");
-    return static_cast<int>(-cell);
-}
 
 namespace {
 
@@ -443,15 +408,15 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
 
 } // namespace
 
-std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const AssembledModel& a,
+std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const ElementContext& c,
                                                                       const Log& log) {
-    const Model& m = a.model;
+    const Model& m = c.model;
     std::vector<std::unique_ptr<NonlinearElement>> list;
     list.reserve(static_cast<size_t>(m.elementCount));
     Zones zones;
     std::map<std::string, int> notes;
     for (int e = 1; e <= m.elementCount; ++e)
-        list.push_back(Make(a.ctx, e, zones, notes));
+        list.push_back(Make(c, e, zones, notes));
     if (notes.count("pdelta-ignored"))
         log.Line(
             "P-Delta działa tylko na pręty: pominięto go na " + Num(notes["pdelta-ignored"]) + " elementach",

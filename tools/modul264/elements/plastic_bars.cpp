@@ -16,7 +16,10 @@
 // equilibrium for the nodal loads of the solver input, and integrates the
 // sections' flexibility at five Gauss-Lobatto points, the two ends among
 // them, where a frame's moments peak. Each section is the fibres of its
-// shape, each a uniaxial point of the strain eps0 - y kz + z ky. Force-based
+// shape, each a uniaxial point of the strain eps0 - y kz + z ky. The
+// sections (sections/fibre_section.h, with their linear-range cache) and
+// the points with their weights (sections/beam_integration.h) are handed to
+// the beam, which keeps only its parts' state determination. Force-based
 // rather than displacement-based: a displacement-based part's end forces
 // are a weighted sum of its sections' moments, which exceeds the plastic
 // moment where a hinge forms at its end, so its collapse loads come out high
@@ -39,12 +42,14 @@
 
 #include "elements/plastic_bars.h"
 
+#include "base/text_format.h"
 #include "elements/bar_elements.h"
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
-#include "elements/section_fibres.h"
-#include "io/text_format.h"
+#include "sections/beam_integration.h"
+#include "sections/fibre_section.h"
+#include "sections/section_fibres.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,26 +80,8 @@ V3 Position(const Model& m, int node) {
 
 // ---------------------------------------------------------------- fibres
 
-constexpr int Points = 5;
-// The share of its elastic stiffness that a section keeps in its tangent
-// across its flow (its flexibility in the element's iteration and the
-// element's matrix, never its forces). Every fibre of a fully yielded
-// section is on its plateau, so the fibres' tangent is zero in every
-// direction, though the section's is zero along its plastic flow alone:
-// its thin elastic core at the neutral axis (2 f_y / (E κ) deep), which the
-// fibres' points miss, lets the neutral axis move along the interaction
-// curve (the axial force change with the moment). With no stiffness there
-// a hinge lost its axial stiffness: a column's vertical motion under its
-// constant load, or a weak beam's axial one, had none in the structure's
-// matrix, and a push-over stopped (a tangent not positive definite with
-// P-Delta, forces that were no numbers without). The share is the core's
-// order at a hinge's moderate curvature; along the flow the section keeps
-// nothing, so a mechanism under load still shows as one. The equilibrium
-// states are the fibres' alone.
-constexpr double KeptShare = 1e-3;
-// Gauss-Lobatto abscissae on [0, 1] and weights (summing to 1).
-const double LobattoAt[Points] = {0, 0.5 - 0.5 * 0.6546536707079771, 0.5, 0.5 + 0.5 * 0.6546536707079771, 1};
-const double LobattoWeight[Points] = {0.05, 49.0 / 180.0, 32.0 / 90.0, 49.0 / 180.0, 0.05};
+// The most integration points a part takes.
+constexpr int MaxPoints = 10;
 
 using V3d = Eigen::Vector3d;            // a section's deformations (eps0, kz, ky) or forces (N, Mz, My)
 using V5 = Eigen::Matrix<double, 5, 1>; // basic forces N, Mz1, Mz2, My1, My2 (or deformations)
@@ -125,25 +112,20 @@ struct SectionState {
 struct PartState {
     V5 q = V5::Zero(), v = V5::Zero();
     M5 k = M5::Zero();
-    SectionState section[Points];
+    SectionState section[MaxPoints];
 };
 
 class FibreBeam : public PlasticElement {
   public:
     FibreBeam(const ElementContext& c, int number, BarKinematics kind, const PhysicalLaw& law,
-              const SectionFibres& section)
-        : PlasticElement(c, number), fibres_(section.fibre) {
+              const SectionFibres& section, BeamIntegration integration)
+        : PlasticElement(c, number), integration_(std::move(integration)) {
         FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
         b_ = BeamSectionOf(c, number);
-        // The elastic section: its stiffness (a share of it stays in a
-        // yielded section's tangent) and flexibility.
-        ks0_.setZero();
-        for (const Fibre& f : fibres_) {
-            const V3d r(1, -f.y, f.z);
-            ks0_ += b_.E * f.area * r * r.transpose();
-            reach_[0] = std::max(reach_[0], std::fabs(f.y));
-            reach_[1] = std::max(reach_[1], std::fabs(f.z));
-        }
+        // The parts' states hold at most MaxPoints sections.
+        if (integration_.Points() > MaxPoints)
+            throw ModuleError(CodeInternal, "Belka ma za dużo punktów całkowania",
+                              "The beam has too many integration points");
         const size_t parts = b_.chain.size() - 1;
         for (size_t g = 0; g < parts; ++g) {
             geometry_.push_back(MakeBarGeometry(kind, b_.axes, Position(c.model, b_.chain[g]),
@@ -154,9 +136,11 @@ class FibreBeam : public PlasticElement {
         }
         committed_.resize(parts);
         trial_.resize(parts);
-        points_.reserve(parts * Points * fibres_.size());
-        for (size_t i = 0; i < parts * Points * fibres_.size(); ++i)
-            points_.push_back(MakeUniaxialPoint(law, b_.E));
+        // One fibre section at each point of each part, the fibres shared.
+        const auto fibres = std::make_shared<const std::vector<Fibre>>(section.fibre);
+        sections_.reserve(parts * static_cast<size_t>(integration_.Points()));
+        for (size_t i = 0; i < parts * static_cast<size_t>(integration_.Points()); ++i)
+            sections_.emplace_back(fibres, law, b_.E);
         Virgin();
     }
 
@@ -164,64 +148,14 @@ class FibreBeam : public PlasticElement {
         return g == 0 ? 0 : (g == parts ? 1 : static_cast<int>(g) + 1);
     }
 
-    // The stiffness a section keeps across its flow, the deformation
-    // increment de from its committed state: KeptShare of the elastic
-    // stiffness less its part along de (the elastic-plastic section
-    // tangent's form, k0 - k0 d dᵀ k0 / dᵀ k0 d).
-    Eigen::Matrix3d KeptCore(const V3d& de) const {
-        Eigen::Matrix3d kept = KeptShare * ks0_;
-        const V3d kd = ks0_ * de;
-        const double dkd = de.dot(kd);
-        if (dkd > 0) kept -= KeptShare * kd * kd.transpose() / dkd;
-        return kept;
-    }
-
     // The section of part g, point i, at the deformations e: its forces and
-    // flexibility from the fibres.
+    // flexibility.
     void Section(size_t g, int i, SectionState& st) {
-        const size_t si = g * Points + static_cast<size_t>(i), at = si * fibres_.size();
-        const V3d de = st.e - committed_[g].section[i].e;
-        // Every fibre within its linear range: the section answers with
-        // its committed forces and linear stiffness, its fibres' trials
-        // left to the commit.
-        LinearSection& lin = linear_[si];
-        if (std::fabs(de[0]) + reach_[0] * std::fabs(de[1]) + reach_[1] * std::fabs(de[2]) < lin.margin) {
-            st.s = committed_[g].section[i].s + lin.k * de;
-            st.f = lin.f;
-            lin.deferred = true;
-            return;
-        }
-        // A fibre whose strain increment stays within its own linear range
-        // answers from its committed stress (its trial, too, waits for the
-        // commit); only the fibres that leave it compute their trial: in a
-        // hinge most of a section's fibres are elastic or unloading.
-        // The stiffness of the fibres that have a linear range is kept from
-        // the commit; a fibre that leaves its range has its share taken out
-        // and its tangent put in. Its forces are summed fibre by fibre: a
-        // yielded section's trial deformations may be huge on the way, and
-        // a kept sum would lose the fibres' stresses in their round-off.
-        bool deferred = false;
-        V3d s = V3d::Zero();
-        Eigen::Matrix3d ks = 1e-9 * ks0_ + lin.kRanged + KeptCore(de);
-        for (size_t j = 0; j < fibres_.size(); ++j) {
-            const Fibre& fb = fibres_[j];
-            const double d = de[0] - fb.y * de[1] + fb.z * de[2];
-            const FibreRange& fr = ranges_[at + j];
-            const V3d r(1, -fb.y, fb.z);
-            if (d >= fr.lo && d <= fr.hi) {
-                s += (fr.sigma + fr.modulus * d) * fb.area * r;
-                deferred = true;
-                continue;
-            }
-            double sigma = 0, et = 0;
-            points_[at + j]->Trial(&d, &sigma, &et);
-            if (fr.lo <= fr.hi) et -= fr.modulus;
-            s += sigma * fb.area * r;
-            ks += et * fb.area * r * r.transpose();
-        }
-        lin.deferred = deferred;
-        st.s = s;
-        st.f = ks.inverse();
+        const SectionState& from = committed_[g].section[i];
+        sections_[SectionIndex(g, i)].Trial(st.e - from.e, from.s, st.s, st.f);
+    }
+    size_t SectionIndex(size_t g, int i) const {
+        return g * static_cast<size_t>(integration_.Points()) + static_cast<size_t>(i);
     }
 
     // The basic deformations of part g that its sections answer for: a
@@ -278,15 +212,15 @@ class FibreBeam : public PlasticElement {
             M5 flex = M5::Zero();
             V5 reached = V5::Zero();
             double unbalanced = 0, carried = 0;
-            for (int i = 0; i < Points; ++i) {
+            for (int i = 0; i < integration_.Points(); ++i) {
                 SectionState& st = p.section[i];
-                const B35 b = SectionOfBasic(LobattoAt[i]);
+                const B35 b = SectionOfBasic(integration_.at[static_cast<size_t>(i)]);
                 st.e += st.f * (b * p.q - st.s);
                 Section(g, i, st);
                 const V3d r = b * p.q - st.s;
                 unbalanced = std::max(unbalanced, r.norm());
                 carried = std::max(carried, st.s.norm());
-                const double w = LobattoWeight[i] * L;
+                const double w = integration_.weight[static_cast<size_t>(i)] * L;
                 flex += w * b.transpose() * st.f * b;
                 reached += w * b.transpose() * (st.e + st.f * r);
             }
@@ -318,7 +252,7 @@ class FibreBeam : public PlasticElement {
         if (!near) return false;
         // The fibres' trial states back to that state.
         p = best;
-        for (int i = 0; i < Points; ++i)
+        for (int i = 0; i < integration_.Points(); ++i)
             Section(g, i, p.section[i]);
         return true;
     }
@@ -388,86 +322,37 @@ class FibreBeam : public PlasticElement {
     }
     void Commit() override {
         for (size_t g = 0; g < trial_.size(); ++g)
-            for (int i = 0; i < Points; ++i) {
-                const size_t si = g * Points + static_cast<size_t>(i);
-                if (!linear_[si].deferred) continue;
-                const V3d de = trial_[g].section[i].e - committed_[g].section[i].e;
-                for (size_t j = 0; j < fibres_.size(); ++j) {
-                    const Fibre& fb = fibres_[j];
-                    const double d = V3d(1, -fb.y, fb.z).dot(de);
-                    double sigma = 0;
-                    points_[si * fibres_.size() + j]->Trial(&d, &sigma, nullptr);
-                }
-            }
-        for (auto& p : points_)
-            p->Commit();
+            for (int i = 0; i < integration_.Points(); ++i)
+                sections_[SectionIndex(g, i)].Commit(trial_[g].section[i].e - committed_[g].section[i].e);
         committed_ = trial_;
         committedTwist_ = twist_;
-        RefreshLinear();
     }
     void Revert() override {
-        for (auto& p : points_)
-            p->Revert();
+        for (FibreSection& s : sections_)
+            s.Revert();
         trial_ = committed_;
-        for (LinearSection& l : linear_)
-            l.deferred = false;
     }
     void Reset() override {
-        for (auto& p : points_)
-            p->Reset();
+        for (FibreSection& s : sections_)
+            s.Reset();
         Virgin();
     }
-    // Each section's linear range from its fibres' committed states: the
-    // margin that bounds |de0| + y_max |dkz| + z_max |dky| (a fibre's strain
-    // increment is at most that) while every fibre stays linear, and the
-    // section's stiffness there (0 margin: a fibre cannot say, or is at
-    // its limit).
-    void RefreshLinear() {
-        ranges_.resize(points_.size());
-        for (size_t si = 0; si < linear_.size(); ++si) {
-            LinearSection& l = linear_[si];
-            l = LinearSection();
-            double margin = INFINITY;
-            for (size_t j = 0; j < fibres_.size(); ++j) {
-                const size_t at = si * fibres_.size() + j;
-                FibreRange& fr = ranges_[at];
-                fr = FibreRange();
-                double lo = 0, hi = 0, e = 0, stress[6], strain[6];
-                if (!points_[at]->LinearRange(lo, hi, e) || !points_[at]->Committed(stress, strain)) {
-                    margin = 0;
-                    continue;
-                }
-                fr = {lo, hi, stress[0], e};
-                const Fibre& fb = fibres_[j];
-                const V3d r(1, -fb.y, fb.z);
-                l.kRanged += e * fb.area * r * r.transpose();
-                margin = std::min({margin, -lo, hi});
-            }
-            // A margin of round-off is none.
-            if (!(margin > 1e-12) || !std::isfinite(margin)) continue;
-            l.margin = margin;
-            l.k = 1e-9 * ks0_ + l.kRanged;
-            l.f = l.k.inverse();
-        }
-    }
     void Virgin() {
-        const Eigen::Matrix3d f0 = ks0_.inverse();
         for (size_t g = 0; g < length_.size(); ++g) {
             PartState& p = committed_[g];
             p = PartState();
             M5 flex = M5::Zero();
-            for (int i = 0; i < Points; ++i) {
+            for (int i = 0; i < integration_.Points(); ++i) {
+                const Eigen::Matrix3d f0 = sections_[SectionIndex(g, i)].ElasticStiffness().inverse();
                 p.section[i].f = f0;
-                const B35 b = SectionOfBasic(LobattoAt[i]);
-                flex += LobattoWeight[i] * length_[g] * b.transpose() * f0 * b;
+                const B35 b = SectionOfBasic(integration_.at[static_cast<size_t>(i)]);
+                flex += integration_.weight[static_cast<size_t>(i)] * length_[g] * b.transpose() * f0 * b;
             }
             p.k = KeptStiffness(g, flex);
         }
         trial_ = committed_;
         committedTwist_.assign(length_.size(), 0.0);
         twist_ = committedTwist_;
-        linear_.assign(length_.size() * Points, LinearSection());
-        RefreshLinear();
     }
     // As the linear bar: point 1 the internal forces at end 1 (minus its end
     // forces), point 2 minus the end forces at end 2; N and the moments
@@ -494,53 +379,28 @@ class FibreBeam : public PlasticElement {
         elastic = dissipated = 0;
         for (size_t g = 0; g < length_.size(); ++g) {
             elastic += 0.5 * Torsion(g) * committedTwist_[g] * committedTwist_[g];
-            for (int i = 0; i < Points; ++i)
-                for (size_t j = 0; j < fibres_.size(); ++j) {
-                    const MaterialPoint& p =
-                        *points_[(g * Points + static_cast<size_t>(i)) * fibres_.size() + j];
-                    const double w = fibres_[j].area * LobattoWeight[i] * length_[g];
-                    elastic += w * p.StoredEnergy();
-                    dissipated += w * p.DissipatedWork();
-                }
+            for (int i = 0; i < integration_.Points(); ++i)
+                sections_[SectionIndex(g, i)].AddEnergy(integration_.weight[static_cast<size_t>(i)],
+                                                        length_[g], elastic, dissipated);
         }
         return true;
     }
     double LargestPlasticStrain() const override {
         double top = 0;
-        for (const auto& p : points_)
-            top = std::max(top, p->PlasticStrain());
+        for (const FibreSection& s : sections_)
+            top = std::max(top, s.PlasticStrain());
         return top;
     }
 
   private:
     BarSection b_;
+    BeamIntegration integration_;
     std::vector<std::unique_ptr<BarGeometry>> geometry_;
-    std::vector<Fibre> fibres_;
-    Eigen::Matrix3d ks0_;
     std::vector<double> length_;
     std::vector<BasicMask> released_; // per part: the basic forces its end releases hold at zero
     std::vector<PartState> committed_, trial_;
     std::vector<double> twist_, committedTwist_;
-    std::vector<std::unique_ptr<MaterialPoint>> points_; // part, point, fibre
-    // Per section (part, point): its linear range from the committed state,
-    // and whether its last trial took any fibre from its linear range (those
-    // fibres' trials then wait for the commit).
-    struct LinearSection {
-        double margin = 0;
-        Eigen::Matrix3d k = Eigen::Matrix3d::Zero(), f = Eigen::Matrix3d::Zero();
-        bool deferred = false;
-        // The stiffness of the fibres with a linear range.
-        Eigen::Matrix3d kRanged = Eigen::Matrix3d::Zero();
-    };
-    std::vector<LinearSection> linear_;
-    // Per fibre point: its linear range from the committed state (strain
-    // increments lo to hi; empty, lo > hi, where the point cannot say), its
-    // committed stress and its modulus there.
-    struct FibreRange {
-        double lo = 1, hi = -1, sigma = 0, modulus = 0;
-    };
-    std::vector<FibreRange> ranges_;
-    double reach_[2] = {0, 0}; // the fibres' largest |y| and |z|
+    std::vector<FibreSection> sections_; // part, point
 };
 
 const Material& MaterialOf(const ElementContext& c, int number) {
@@ -599,7 +459,7 @@ std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int n
         if (law.springCurve)
             RefuseElement(number, "charakterystyka sprężyny działa tylko na sprężyny",
                           "a spring characteristic acts on springs only");
-        return std::make_unique<FibreBeam>(c, number, kind, law, BeamFibres(c, number));
+        return std::make_unique<FibreBeam>(c, number, kind, law, BeamFibres(c, number), LobattoIntegration());
     }
     FreedomNodes fn;
     const Formulation* f = FormulationOf(type);

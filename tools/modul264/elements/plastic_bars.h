@@ -3,10 +3,9 @@
 // uniaxial law, and BEAM-3D as a force-based fibre beam, each in the
 // geometry its entries ask for (linear, P-Delta or corotational).
 
-#include "analyses/analysis.h"
+#include "base/messages.h"
 #include "elements/bar_geometry.h"
 #include "elements/nonlinear_element.h"
-#include "io/messages.h"
 #include "materials/material_law.h"
 
 #include <map>

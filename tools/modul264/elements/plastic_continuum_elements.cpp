@@ -7,11 +7,11 @@
 // Newton iteration until their own forces vanish, so the forces belong to
 // the equilibrium of the modes and the tangent is the condensed one.
 
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 #include "materials/continuum_plasticity.h"
 
 #include <Eigen/SVD>

@@ -3,9 +3,9 @@
 // shared by the reader of the whole file and the reader of a process's share
 // of it (each process of a run reads the lines it needs, wherever they lie).
 
-#include "io/messages.h"
-#include "io/text_format.h"
-#include "model.h"
+#include "base/messages.h"
+#include "base/model.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 #include <array>

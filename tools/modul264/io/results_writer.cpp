@@ -1,11 +1,11 @@
 #include "io/results_writer.h"
 
+#include "base/file_text.h"
+#include "base/messages.h"
+#include "base/text_format.h"
+#include "base/threads.h"
 #include "elements/element_table.h"
-#include "io/file_text.h"
-#include "io/messages.h"
-#include "io/text_format.h"
 #include "io/value_range.h"
-#include "threads.h"
 
 #include <cmath>
 #include <condition_variable>

@@ -8,10 +8,10 @@
 // file is written under a temporary name and renamed into place only when
 // complete and every value in it is one the program can hold.
 
+#include "base/model.h"
+#include "base/run_parameters.h"
 #include "elements/elements.h"
-#include "io/run_parameters.h"
 #include "io/value_range.h"
-#include "model.h"
 #include "solvers/assembly.h"
 
 #include <functional>

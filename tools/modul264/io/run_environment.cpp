@@ -1,6 +1,6 @@
 #include "io/run_environment.h"
 
-#include "threads.h"
+#include "base/threads.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // Reader of the solver input (".ZIV"): ten sections in a fixed order, every
 // count, number and reference checked before it is used.
 
+#include "base/file_text.h"
+#include "base/messages.h"
+#include "base/model.h"
+#include "base/text_format.h"
+#include "base/threads.h"
 #include "elements/element_table.h"
-#include "io/file_text.h"
 #include "io/input_reader.h"
-#include "io/messages.h"
-#include "io/text_format.h"
-#include "model.h"
-#include "threads.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,10 +1,10 @@
 #include "io/value_range.h"
 
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
-#include "elements/section_fibres.h"
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "sections/section_fibres.h"
 
 #include <algorithm>
 #include <map>

@@ -5,7 +5,7 @@
 // E A, E J, E t) a single-precision number cannot hold (code 6, naming the
 // node or element), and checks every value it writes as it writes it.
 
-#include "model.h"
+#include "base/model.h"
 
 #include <cfloat>
 #include <cmath>

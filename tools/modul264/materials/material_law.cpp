@@ -6,8 +6,8 @@
 
 #include "materials/material_law.h"
 
-#include "elements/nonlinear_model.h"
-#include "io/messages.h"
+#include "base/messages.h"
+#include "base/nonlinear_entries.h"
 
 #include <cmath>
 

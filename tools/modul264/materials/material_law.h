@@ -6,8 +6,8 @@
 // fibres, three-dimensional for solids, plane strain and plane stress for
 // plane elements and the layers of shells.
 
-#include "elements/nonlinear_element.h"
-#include "model.h"
+#include "base/model.h"
+#include "materials/material_point.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "solvers/assembly.h"
 
+#include "base/messages.h"
+#include "base/threads.h"
 #include "elements/element_table.h"
-#include "io/messages.h"
-#include "threads.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,8 +2,8 @@
 // Numbering of the free freedoms, and assembly of the stiffness and mass
 // matrices (upper triangle, compressed columns) from the element objects.
 
+#include "base/model.h"
 #include "elements/nonlinear_element.h"
-#include "model.h"
 
 #include <Eigen/SparseCore>
 #include <SuiteSparse_config.h>

@@ -1,6 +1,6 @@
 #include "solvers/linear_solver.h"
 
-#include "io/messages.h"
+#include "base/messages.h"
 #include "solvers/petsc_solver.h"
 #include "solvers/unsymmetric_solver.h"
 

@@ -1,6 +1,6 @@
 #include "solvers/petsc_preconditioner.h"
 
-#include "distributed/process_group.h"
+#include "solvers/process_group.h"
 
 namespace modul {
 

@@ -1,10 +1,10 @@
 #include "solvers/petsc_solver.h"
 
-#include "distributed/process_group.h"
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 #include "solvers/memory_room.h"
 #include "solvers/petsc_preconditioner.h"
+#include "solvers/process_group.h"
 
 #include <algorithm>
 #include <chrono>

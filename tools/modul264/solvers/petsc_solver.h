@@ -19,7 +19,7 @@
 // breakdown on a singular matrix with code 7, a model that moves as a rigid
 // body without straining with code 7 before solving.
 
-#include "distributed/distributed_matrix.h"
+#include "solvers/distributed_matrix.h"
 #include "solvers/linear_solver.h"
 
 #include <petscksp.h>

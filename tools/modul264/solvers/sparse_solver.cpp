@@ -1,9 +1,9 @@
 #include "solvers/sparse_solver.h"
 
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "base/messages.h"
+#include "base/text_format.h"
+#include "base/threads.h"
 #include "solvers/memory_room.h"
-#include "threads.h"
 
 #include <Eigen/CholmodSupport>
 #include <algorithm>

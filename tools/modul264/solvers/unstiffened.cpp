@@ -1,8 +1,8 @@
 #include "solvers/unstiffened.h"
 
+#include "base/messages.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_model.h"
-#include "io/messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "io/run_parameters.h"
+#include "base/run_parameters.h"
 
-#include "io/file_text.h"
-#include "io/messages.h"
-#include "io/text_format.h"
+#include "base/file_text.h"
+#include "base/messages.h"
+#include "base/text_format.h"
 
 #include <cfloat>
 #include <cmath>

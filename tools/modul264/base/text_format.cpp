@@ -1,4 +1,4 @@
-#include "io/text_format.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 #include <charconv>

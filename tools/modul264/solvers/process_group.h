@@ -6,9 +6,10 @@
 // the N processes share the run: rank 0 reads the parameters and writes the
 // results and the status file. In the linear statics each process reads its
 // own share of the model and takes its part of the solve
-// (distributed_model.h); every other analysis runs on rank 0 alone.
+// (distributed/distributed_model.h, where the other ranks wait for their
+// orders); every other analysis runs on rank 0 alone.
 
-#include "io/run_parameters.h"
+#include "base/run_parameters.h"
 
 #include <functional>
 #include <string>
@@ -38,9 +39,10 @@ void SendFinalCode(int code);
 void ReleaseWorkers(Order order, const RunParameters* p = nullptr);
 void FinishWorkers(int code);
 
-// Ranks above 0: waits for rank 0's order, takes part in the statics, and
-// returns the final code.
-int RunWorker();
+// Ranks above 0: waits for rank 0's order (the parameters that come with
+// it in `p`), and at the end for the final code.
+Order ReceiveOrder(RunParameters& p);
+int ReceiveFinalCode();
 
 // Runs `step` on every rank; when it throws on any rank, every rank throws
 // the refusal of the lowest such rank (so all stop together and rank 0 can

@@ -1,6 +1,6 @@
-#include "elements/section_fibres.h"
+#include "sections/section_fibres.h"
 
-#include "io/text_format.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 #include <cmath>

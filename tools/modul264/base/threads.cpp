@@ -1,6 +1,6 @@
-#include "threads.h"
+#include "base/threads.h"
 
-#include "io/messages.h"
+#include "base/messages.h"
 #include "platform/processor_set.h"
 
 #include <algorithm>

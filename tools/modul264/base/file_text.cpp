@@ -1,7 +1,7 @@
-#include "io/file_text.h"
+#include "base/file_text.h"
 
-#include "io/signal_guard.h"
-#include "io/text_format.h"
+#include "base/signal_guard.h"
+#include "base/text_format.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "distributed/distributed_matrix.h"
+#include "solvers/distributed_matrix.h"
 
-#include "distributed/process_group.h"
-#include "io/messages.h"
-#include "threads.h"
+#include "base/messages.h"
+#include "base/threads.h"
+#include "solvers/process_group.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,7 @@
-#include "distributed/process_group.h"
+#include "solvers/process_group.h"
 
-#include "distributed/distributed_model.h"
-#include "io/messages.h"
-#include "io/signal_guard.h"
+#include "base/messages.h"
+#include "base/signal_guard.h"
 
 #include <petscsys.h>
 
@@ -167,24 +166,17 @@ void FinishWorkers(int code) {
     SendFinalCode(code);
 }
 
-int RunWorker() {
+Order ReceiveOrder(RunParameters& p) {
     const Order order = static_cast<Order>(PatientBroadcast(0));
-    if (order == Order::SharedStatics) {
-        std::string bytes;
-        BroadcastBytes(bytes);
-        RunParameters p;
-        Reader r(bytes);
-        r.Get(p.inputPath), r.Get(p.outputPath), r.Get(p.i), r.Get(p.r);
-        Log quiet;
-        quiet.Silence(true);
-        StageTimes times;
-        double read = 0;
-        try {
-            RunSharedStatics(p, quiet, times, read, nullptr);
-        } catch (const ModuleError&) {
-            // Rank 0 holds the same refusal and reports it.
-        }
-    }
+    if (order == Order::Stop) return order;
+    std::string bytes;
+    BroadcastBytes(bytes);
+    Reader r(bytes);
+    r.Get(p.inputPath), r.Get(p.outputPath), r.Get(p.i), r.Get(p.r);
+    return order;
+}
+
+int ReceiveFinalCode() {
     return PatientBroadcast(0);
 }
 

@@ -1,4 +1,4 @@
-#include "io/messages.h"
+#include "base/messages.h"
 
 #include <cstdio>
 

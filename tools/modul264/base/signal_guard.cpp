@@ -1,7 +1,7 @@
-#include "io/signal_guard.h"
+#include "base/signal_guard.h"
 
-#include "io/file_text.h"
-#include "io/messages.h"
+#include "base/file_text.h"
+#include "base/messages.h"
 
 #include <atomic>
 #include <cerrno>
