@@ -137,6 +137,14 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // The main window stays clear of the model window's drawing area each
     // time the model window opens.
     Form2->installEventFilter(new ShownWatch(Form2.get(), [this] { KeepMainWindowClear(); }));
+    // The other windows open below the model window's ribbon where the
+    // screen has room for them there: a window over the ribbon puts its
+    // commands out of reach while it is open.
+    SetKeptClear([this](const QWidget* w) {
+        const QWidget* ribbon = Form2->Ribbon;
+        if (w == Form1.get() || w == Form2.get() || !ribbon || !ribbon->isVisible()) return QRect();
+        return QRect(ribbon->mapToGlobal(QPoint(0, 0)), ribbon->size());
+    });
     if (QWidget* area = Form2->DrawingArea())
         area->installEventFilter(new ShownWatch(area, [this] { KeepMainWindowClear(); }));
 }
