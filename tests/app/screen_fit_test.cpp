@@ -338,3 +338,34 @@ TEST(ScreenFit, AChartFramedSecondsLateStaysBesideTheStructureOnTheScreen) {
     chart.hide();
     SetFrameReader(nullptr);
 }
+
+// A band kept clear (the model window's ribbon): a framed window shown over
+// it moves below it when the area below is tall enough for its frame, and
+// keeps the whole area when it is not.
+TEST(ScreenFit, FramedWindowsKeepOffTheBandKeptClearWhereTheyFitBelowIt) {
+    test::App();
+    KeepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect band(area.left(), area.top() + 20, area.width(), 120);
+    SetKeptClear([&](const QWidget*) { return band; });
+    lateFrame = QMargins(5, 28, 5, 5);
+    SetFrameReader(&LateFrame);
+    struct Case {
+        int height; // the client's
+        bool below; // its frame below the band
+    } cases[] = {{area.height() - band.bottom() - 60, true}, {area.height() - 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        QWidget w;
+        FrameCornerMoves manager(&w);
+        w.resize(300, c.height);
+        w.move(area.topLeft() + QPoint(40, 10));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000));
+        EXPECT_EQ(FrameOf(&w).top() > band.bottom(), c.below) << FrameOf(&w).top();
+    }
+    lateFrame = {};
+    SetFrameReader(nullptr);
+    SetKeptClear(nullptr);
+}
