@@ -139,10 +139,14 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     Form2->installEventFilter(new ShownWatch(Form2.get(), [this] { KeepMainWindowClear(); }));
     // The other windows open below the model window's ribbon where the
     // screen has room for them there: a window over the ribbon puts its
-    // commands out of reach while it is open.
+    // commands out of reach while it is open. The main window and its own
+    // dialogs stand where the main window is (clear of the drawing, over
+    // the ribbon's side).
     SetKeptClear([this](const QWidget* w) {
         const QWidget* ribbon = Form2->Ribbon;
-        if (w == Form1.get() || w == Form2.get() || !ribbon || !ribbon->isVisible()) return QRect();
+        const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        if (w == Form1.get() || owner == Form1.get() || w == Form2.get() || !ribbon || !ribbon->isVisible())
+            return QRect();
         return QRect(ribbon->mapToGlobal(QPoint(0, 0)), ribbon->size());
     });
     if (QWidget* area = Form2->DrawingArea())
