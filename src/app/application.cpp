@@ -204,6 +204,8 @@ void ApplicationWindows::HideModelWindows() {
 }
 
 ApplicationWindows::~ApplicationWindows() {
+    // The windows kept off the ribbon ask this model window for it.
+    SetKeptClear(nullptr);
     // The main window refers to the links that the model window fills.
     Links = Neighbours::Defaults();
 }

@@ -97,9 +97,10 @@ void AnimationWiring::RaisePaletteButtons() {
     f14.Controls.Anim = f14.Controls.AnimS = false;
     f14.Sync();
     f15.Sync();
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(f14.SpeedButton8), static_cast<QAbstractButton*>(f14.SpeedButton4),
-                               static_cast<QAbstractButton*>(f14.SpeedButton11), static_cast<QAbstractButton*>(f15.SpeedButton8),
-                               static_cast<QAbstractButton*>(f15.SpeedButton4), static_cast<QAbstractButton*>(f15.SpeedButton11)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(f14.SpeedButton8), static_cast<QAbstractButton*>(f14.SpeedButton4),
+          static_cast<QAbstractButton*>(f14.SpeedButton11), static_cast<QAbstractButton*>(f15.SpeedButton8),
+          static_cast<QAbstractButton*>(f15.SpeedButton4), static_cast<QAbstractButton*>(f15.SpeedButton11)})
         if (b) SetDown(b, false);
 }
 
@@ -132,12 +133,14 @@ void AnimationWiring::EnableWindows(bool on) {
 }
 
 bool AnimationWiring::Extremes(bool allSchemes, int scheme) {
-    return MaxMinSilyWewPrzemRysuj(store_, *w_.ResultView, w_.OpenResults->IsOpen() ? w_.OpenResults.get() : nullptr,
+    return MaxMinSilyWewPrzemRysuj(store_, *w_.ResultView,
+                                   w_.OpenResults->IsOpen() ? w_.OpenResults.get() : nullptr,
                                    w_.Display->Buffers.Averages, allSchemes, scheme);
 }
 
 bool AnimationWiring::ExtremesBySchemes(int scheme, SchemeExtremesTable& perScheme) {
-    return MaxMinSilyWewPrzemRysuj(store_, *w_.ResultView, w_.OpenResults->IsOpen() ? w_.OpenResults.get() : nullptr,
+    return MaxMinSilyWewPrzemRysuj(store_, *w_.ResultView,
+                                   w_.OpenResults->IsOpen() ? w_.OpenResults.get() : nullptr,
                                    w_.Display->Buffers.Averages, true, scheme, &perScheme);
 }
 
@@ -176,7 +179,11 @@ void AnimationWiring::ShowTray(bool on) {
         return;
     }
     UnitStop->adjustSize();
-    UnitStop->move(w_.Form2->width() - UnitStop->width() - 40, 100);
+    // At the right, 10 pixels into the drawing below the scheme toolbar: it
+    // leaves the ribbon's commands and the toolbar's list in reach.
+    const QRect drawing = w_.Form2->DrawingAreaBelowSchemeBar();
+    const int top = drawing.isValid() ? w_.Form2->mapFromGlobal(drawing.topLeft()).y() + 10 : 100;
+    UnitStop->move(w_.Form2->width() - UnitStop->width() - 40, top);
     UnitStop->show();
     UnitStop->raise();
     UnitStop->SpeedButton47->setFocus();

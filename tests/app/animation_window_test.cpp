@@ -27,11 +27,11 @@
 #include "editor/ui/ribbon_bar.h"
 #include "results/result_extremes.h"
 #include "results/scheme_switch.h"
-#include "results/ui/element_palette.h"
-#include "results/ui/results_display.h"
 #include "results/ui/animation_windows.h"
+#include "results/ui/element_palette.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
+#include "results/ui/results_display.h"
 
 using namespace kelta;
 
@@ -153,7 +153,10 @@ TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
     ASSERT_TRUE(anim.Run.Running());
     EXPECT_EQ(anim.Run.RunFlag(), 1);
     EXPECT_TRUE(tray.isVisible());
-    EXPECT_EQ(tray.pos(), QPoint(windows.Form2->width() - tray.width() - 40, 100));
+    // At the right of the drawing, clear of the ribbon and the scheme toolbar.
+    EXPECT_EQ(tray.geometry().right(), windows.Form2->width() - 41);
+    EXPECT_TRUE(windows.Form2->DrawingAreaBelowSchemeBar().contains(
+        QRect(tray.mapToGlobal(QPoint(0, 0)), tray.size())));
     EXPECT_FALSE(windows.Form2->centralWidget()->isEnabled());
     EXPECT_FALSE(f14.isEnabled());
     EXPECT_TRUE(tray.SpeedButton47->isEnabled());
@@ -179,13 +182,15 @@ TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
     ASSERT_EQ(windows.Form2->SpinEdit1->value(), 2);
     ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 2, windows.Links);
     std::vector<std::array<float, 6>> before;
-    for (int n = 1; n <= store.Counters.NN; ++n) before.push_back(store.Mesh(n).ShownResults);
+    for (int n = 1; n <= store.Counters.NN; ++n)
+        before.push_back(store.Mesh(n).ShownResults);
     f14.Form14Rozwin();
     QTest::mouseClick(f14.SpeedButton11, Qt::LeftButton);
     EXPECT_TRUE(anim.Run.Running());
     QTRY_VERIFY(!anim.Run.Running());
     EXPECT_EQ(anim.Run.CapturedFrames(), 3);
-    for (int n = 1; n <= store.Counters.NN; ++n) EXPECT_EQ(store.Mesh(n).ShownResults, before[size_t(n - 1)]) << n;
+    for (int n = 1; n <= store.Counters.NN; ++n)
+        EXPECT_EQ(store.Mesh(n).ShownResults, before[size_t(n - 1)]) << n;
     EXPECT_TRUE(windows.Form2->centralWidget()->isEnabled());
     EXPECT_FALSE(tray.isVisible());
 }
@@ -284,7 +289,8 @@ TEST_F(AnimationWindowTest, EachSchemeFrameTakesItsOwnElementExtremes) {
     QTest::mouseClick(f15.SpeedButton11, Qt::LeftButton); // "AnimS"
     QTRY_VERIFY(!anim.Run.Running());
     ASSERT_EQ(frames.size(), 3u);
-    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(frames[size_t(k - 1)] == plain[size_t(k - 1)]) << k;
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(frames[size_t(k - 1)] == plain[size_t(k - 1)]) << k;
 }
 
 // A component chosen on the ribbon right after the results are loaded leaves

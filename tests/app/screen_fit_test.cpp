@@ -21,7 +21,10 @@
 #include "editor/ui/model_window.h"
 #include "entry/ui/tool_window.h"
 #include "mesh/ui/mesh_tray.h"
+#include "results/chart_data.h"
 #include "results/result_windows.h"
+#include "results/scheme_switch.h"
+#include "results/ui/chart_window.h"
 #include "results/ui/element_palette.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
@@ -132,12 +135,13 @@ TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));
     ReopenShort(f2, screen, f1.frameGeometry().height());
     EXPECT_FALSE(f1.frameGeometry().intersects(DrawingArea(f2)))
-        << f1.frameGeometry().y() << "+" << f1.frameGeometry().height() << " over " << DrawingArea(f2).bottom();
+        << f1.frameGeometry().y() << "+" << f1.frameGeometry().height() << " over "
+        << DrawingArea(f2).bottom();
     EXPECT_TRUE(screen.contains(f1.frameGeometry()));
 
     // The run tray with a long description: within the drawing area.
-    windows.Tray->Open(QStringLiteral("Czekaj..."), QStringLiteral("OBLICZ"), QString(200, QLatin1Char('x')).repeated(30),
-                       QStringLiteral("Zamknij"));
+    windows.Tray->Open(QStringLiteral("Czekaj..."), QStringLiteral("OBLICZ"),
+                       QString(200, QLatin1Char('x')).repeated(30), QStringLiteral("Zamknij"));
     QWidget& tray = windows.Tray->Tray();
     ASSERT_TRUE(tray.isVisible());
     EXPECT_TRUE(DrawingArea(f2).contains(tray.frameGeometry())) << tray.frameGeometry().height();
@@ -260,4 +264,108 @@ TEST(ScreenFit, AHintWindowFramedLateStaysBesideTheWindowItDescribes) {
         << FrameOf(&hints).left() << " beside " << FrameOf(&described).right();
     EXPECT_EQ(FrameOf(&hints).top(), FrameOf(&described).top());
     SetFrameReader(nullptr);
+}
+
+// The stand-in window manager's keeping of a framed window, as an X window
+// manager keeps it: the frame comes around the window where it stands, and a
+// later move of the window by the program places the frame's corner (the
+// client part lands inside the borders).
+class FrameCornerMoves : public QObject {
+  public:
+    explicit FrameCornerMoves(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    // The frame put around the window.
+    void Frame(const QMargins& m) {
+        lateFrame = m;
+        Shift();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Move && !lateFrame.isNull() && !shifting_ && w_->pos() != shifted_) Shift();
+        return false;
+    }
+
+  private:
+    void Shift() {
+        shifting_ = true;
+        shifted_ = w_->pos() + QPoint(lateFrame.left(), lateFrame.top());
+        w_->move(shifted_);
+        shifting_ = false;
+    }
+    QWidget* w_;
+    bool shifting_ = false;
+    QPoint shifted_;
+};
+
+// The chart window framed only seconds after it shows, as a window manager
+// frames it on a busy machine: placed beside the drawn structure as it
+// shows, it is placed beside it again once the frame comes, made smaller by
+// the frame's borders, its frame wholly on the screen.
+TEST(ScreenFit, AChartFramedSecondsLateStaysBesideTheStructureOnTheScreen) {
+    test::App();
+    KeepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    lateFrame = {};
+    SetFrameReader(&LateFrame);
+    ModelStore store;
+    ResultViewState state;
+    TForm3 chart(store, state);
+    // The structure drawn over the left two fifths of the screen, top to
+    // foot; the chart as large as the screen, so made smaller beside it.
+    const QRect structure(area.left(), area.top(), area.width() * 2 / 5, area.height());
+    chart.Hooks.DrawnStructure = [&] { return structure; };
+    chart.resize(area.size());
+    TDataWykres& t = state.ChartData;
+    t.IleData = 11;
+    t.IlWykres = 1;
+    for (int i = 0; i < t.IleData; ++i) {
+        t.Data[0].push_back(float(i));
+        t.Data[1].push_back(float(i % 4) + 1);
+    }
+    KopiujWykres(state.ChartData, state.ChartCopy, false);
+    chart.UstawWykres(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    FrameCornerMoves manager(&chart);
+    auto placed = [&] {
+        const QRect frame = FrameOf(&chart);
+        return area.contains(frame) && frame.left() == structure.right() + 1;
+    };
+    ASSERT_TRUE(placed());
+    QTest::qWait(LateFrameMs + 500);
+    manager.Frame(QMargins(5, 28, 5, 5));
+    EXPECT_TRUE(test::WaitFor(placed, 2000))
+        << FrameOf(&chart).left() << "," << FrameOf(&chart).top() << " " << FrameOf(&chart).width() << "×"
+        << FrameOf(&chart).height() << " beside " << structure.right() << " on " << area.width() << "×"
+        << area.height();
+    chart.hide();
+    SetFrameReader(nullptr);
+}
+
+// A band kept clear (the model window's ribbon): a framed window shown over
+// it moves below it when the area below is tall enough for its frame, and
+// keeps the whole area when it is not.
+TEST(ScreenFit, FramedWindowsKeepOffTheBandKeptClearWhereTheyFitBelowIt) {
+    test::App();
+    KeepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect band(area.left(), area.top() + 20, area.width(), 120);
+    SetKeptClear([&](const QWidget*) { return band; });
+    lateFrame = QMargins(5, 28, 5, 5);
+    SetFrameReader(&LateFrame);
+    struct Case {
+        int height; // the client's
+        bool below; // its frame below the band
+    } cases[] = {{area.height() - band.bottom() - 60, true}, {area.height() - 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        QWidget w;
+        FrameCornerMoves manager(&w);
+        w.resize(300, c.height);
+        w.move(area.topLeft() + QPoint(40, 10));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000));
+        EXPECT_EQ(FrameOf(&w).top() > band.bottom(), c.below) << FrameOf(&w).top();
+    }
+    lateFrame = {};
+    SetFrameReader(nullptr);
+    SetKeptClear(nullptr);
 }

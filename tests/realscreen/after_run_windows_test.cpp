@@ -1,15 +1,26 @@
-// The windows a user reaches once results are shown, opened by clicks on a
-// real screen with its window manager, in both languages: the scheme
-// calculator's pages and what their "Oblicz" opens (the envelope's scheme
-// chooser), and the design report page from the context menu of a bar. Each
-// keeps its whole frame, title bar included, within the screen's work area,
-// and its texts whole and in the language.
+// The windows a user reaches only once results are shown, opened by clicks
+// on a real screen with its window manager, in both languages (and, as the
+// group runs, on both screens): the scheme calculator's pages and what their
+// "Oblicz" opens (the envelope's scheme chooser), the chart of a section
+// line, the animation's options and its stop tray, and the design report
+// page from the context menu of a bar picked at a quarter of its length.
+// Each is framed by the window manager, keeps its whole frame within the
+// screen's work area, keeps off the model window's ribbon where the area
+// below the ribbon has room for it, and shows its texts whole and in the
+// language.
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/wiring_animation.h"
+#include "core/modes.h"
 #include "realscreen/real_screen.h"
+#include "results/ui/animation_windows.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/element_palette.h"
+#include "results/ui/node_palette.h"
+#include "results/ui/palette_windows.h"
 #include "results/ui/report_window.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "results/ui/scheme_chooser_window.h"
@@ -31,7 +42,19 @@ struct AfterRun : test::RealProgram {
     void Check(const QWidget* w, const QString& when) {
         ASSERT_TRUE(w);
         test::Shot(QStringLiteral("%1-%2").arg(when, language ? "en" : "pl"));
-        for (const QString& f : test::WindowFaults(w, language))
+        QStringList found = test::WindowFaults(w, language);
+        // Over the ribbon, its commands out of reach, while the work area
+        // below the ribbon is tall enough for the whole window.
+        const QRect ribbon(f2.Ribbon->mapToGlobal(QPoint(0, 0)), f2.Ribbon->size());
+        const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (at.intersects(ribbon) && at.height() <= test::ScreenArea().bottom() - ribbon.bottom())
+            found << QStringLiteral("over the ribbon: %1,%2 %3×%4, the ribbon's foot at %5")
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(at.width())
+                         .arg(at.height())
+                         .arg(ribbon.bottom());
+        for (const QString& f : found)
             faults << QStringLiteral("%1 %2 (%3): %4")
                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), when, f);
     }
@@ -58,6 +81,18 @@ struct AfterRun : test::RealProgram {
         if (auto* chooser = Shown<TObwiednia>()) chooser->BitBtn2Click(); // "&Anuluj"
         if (TOblicz* open = Shown<TOblicz>()) open->OKBtnClick();
         test::Settled();
+    }
+    void Superposition() { ComputePage("SpeedButton121", &TOblicz::BitBtn1, &TOblicz::BitBtn4); }
+    void Combinations() { ComputePage("SpeedButton123", &TOblicz::BitBtn7, &TOblicz::BitBtn12); }
+    // "Obwiednia" on My: its "Oblicz" shows the chooser with MAX and MIN.
+    void Envelope() {
+        Click("SpeedButton122");
+        TOblicz* calc = Shown<TOblicz>();
+        ASSERT_TRUE(calc);
+        for (QRadioButton* r : calc->RadioGroup6->findChildren<QRadioButton*>())
+            if (test::Shown(r->text()) == QLatin1String("My"))
+                QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+        ComputePage("SpeedButton122", &TOblicz::BitBtn11, &TOblicz::BitBtn9);
     }
     QPoint Pixel(const TPoint3D& p) const {
         QPoint at;
@@ -92,14 +127,20 @@ struct AfterRun : test::RealProgram {
         QMenu* menu = f2.PopupMenu1;
         return test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline) ? menu : nullptr;
     }
-    // The pointer on a bar's drawn centre, the right button, and the
-    // context menu's items clicked in turn down to the steel check. The
-    // label an earlier check pinned there is deleted from its own menu
-    // first.
+    // The drawn point of a bar a quarter of its length from its first node:
+    // well clear of the centre dot, which picks it by itself.
+    QPoint QuarterOf(int e) const {
+        const MeshRecord& m = store.Mesh(e);
+        return Pixel(store.Mesh(m.Nodes[0]).Coordinates * 0.75f + store.Mesh(m.Nodes[1]).Coordinates * 0.25f);
+    }
+    // The pointer on a bar at a quarter of its length, the right button: the
+    // bar's context menu (its internal forces and its design), and its items
+    // clicked in turn down to the steel check. The label an earlier check
+    // pinned on the bar is deleted from its own menu first.
     void SteelCheckOfABar() {
         const int e = TrussClearOfNodes();
         ASSERT_GT(e, 0);
-        const QPoint at = Pixel(store.Mesh(e).DrawnCentre);
+        const QPoint at = QuarterOf(e);
         QMenu* menu = ContextMenuAt(at);
         ASSERT_TRUE(menu) << "no context menu on bar " << e;
         if (QAction* label = f2.ContextAction(QStringLiteral("Kasuj2")); label->isVisible()) {
@@ -108,6 +149,9 @@ struct AfterRun : test::RealProgram {
             menu = ContextMenuAt(at);
             ASSERT_TRUE(menu) << "no context menu on bar " << e;
         }
+        EXPECT_EQ(f2.Mouse.ContextItem, -e) << "the bar was not picked a quarter along it";
+        ASSERT_TRUE(f2.ContextAction(QStringLiteral("Silywewnetrzne1"))->isVisible())
+            << "no bar's menu a quarter along bar " << e;
         for (const char* item : {"Project1", "EC31", "Prtkratownicyklasycznejciskanyrozciganyosiowo1"}) {
             QAction* a = f2.ContextAction(QString::fromLatin1(item));
             ASSERT_TRUE(a && a->isVisible()) << item;
@@ -118,6 +162,70 @@ struct AfterRun : test::RealProgram {
                 ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline)) << item;
             }
         }
+        test::Settled();
+    }
+    // The report page of the bar's steel check, checked and closed by its
+    // menu's "Zakoncz".
+    void Report() {
+        SteelCheckOfABar();
+        ASSERT_TRUE(test::WaitFor([&] { return windows.Pdf->isVisible(); }, test::EventDeadline))
+            << answers.texts.join('|').toStdString();
+        test::Settled();
+        Check(windows.Pdf.get(), QStringLiteral("report"));
+        windows.Pdf->Plik1->trigger();
+        test::Settled();
+    }
+    // The chart of a section line: a colour map of the bars' Nx from the
+    // element palette, "Zgrubny", and a drag from node 2 along the truss bar
+    // to beyond node 3.
+    void SectionChart() {
+        TForm15& palette = *windows.Palettes->Form15;
+        ASSERT_TRUE(test::SlidePaletteIn(palette, f2.DrawingArea()));
+        if (!palette.SpeedButton10->isChecked()) Press(palette.SpeedButton10);  // "Map"
+        if (store.Counters.ElementComponent != 1) Press(palette.Components[0]); // Nx
+        ASSERT_EQ(store.Counters.ElementComponent, 1);
+        ASSERT_TRUE(f2.SpeedButton110->isEnabled());
+        // The pointer on its way to the ribbon crosses the drawing: the
+        // palette slides out.
+        QWidget* area = f2.DrawingArea();
+        test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
+        ASSERT_TRUE(test::WaitFor([&] { return palette.Tag == 0; }, test::EventDeadline));
+        Click("SpeedButton110"); // "Zgrubny"
+        ASSERT_EQ(store.MouseMode, Wykres);
+        const QPoint from = Pixel(store.Mesh(2).Coordinates);
+        test::DragOnDrawing(f2.DrawingArea(), from, Pixel(store.Mesh(3).Coordinates) + QPoint(20, 0));
+        TForm3& chart = *windows.Form3;
+        ASSERT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline));
+        test::Settled();
+        Check(&chart, QStringLiteral("chart"));
+        chart.close();
+        test::Settled();
+        windows.Palettes->ClearElementResults();
+        Click("SpeedButton25Widok"); // "Zaznacz": out of the section mode
+    }
+    // The animation of the translations from the node palette: its options
+    // beside the palette ("▸"), then "Anim" and the stop tray, and "STOP".
+    void Animation() {
+        TForm14& palette = *windows.Palettes->Form14;
+        ASSERT_TRUE(test::SlidePaletteIn(palette, f2.DrawingArea()));
+        QTest::mouseClick(palette.Boxes[0], Qt::LeftButton, {}, QPoint(6, palette.Boxes[0]->height() / 2));
+        test::Settled();
+        ASSERT_EQ(store.Counters.NodeComponent, 7); // "Translacyjne"
+        TForm17& options = *windows.Animations->Form17;
+        Press(palette.SpeedButton7); // "▸"
+        ASSERT_TRUE(test::WaitFor([&] { return options.isVisible(); }, test::EventDeadline));
+        test::Settled();
+        Check(&options, QStringLiteral("animation-options"));
+        ASSERT_TRUE(test::SlidePaletteIn(palette, f2.DrawingArea()));
+        TUnitStop& tray = *windows.Animations->UnitStop;
+        Press(palette.SpeedButton4); // "Anim"
+        ASSERT_TRUE(test::WaitFor([&] { return tray.isVisible(); }, test::EventDeadline))
+            << answers.texts.join('|').toStdString();
+        test::Settled();
+        Check(&tray, QStringLiteral("animation-tray"));
+        QTest::mouseClick(tray.SpeedButton47, Qt::LeftButton); // "STOP"
+        ASSERT_TRUE(test::WaitFor([&] { return !windows.Animations->Run.Running(); }, test::EventDeadline));
+        windows.Palettes->ClearNodeResults();
         test::Settled();
     }
 };
@@ -144,9 +252,20 @@ bool WriteSteelFrame(const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
 }
 
+// The windows reached after a run, each by the road a user takes to it.
+struct Road {
+    const char* name;
+    void (AfterRun::*open)();
+};
+constexpr Road AfterRunRoads[] = {
+    {"section chart", &AfterRun::SectionChart}, {"superposition", &AfterRun::Superposition},
+    {"combinations", &AfterRun::Combinations},  {"envelope", &AfterRun::Envelope},
+    {"animation", &AfterRun::Animation},        {"report", &AfterRun::Report},
+};
+
 } // namespace
 
-TEST(RealScreenAfterRun, TheCalculatorPagesTheEnvelopeChooserAndTheReportKeepTheirFramesOnTheScreen) {
+TEST(RealScreenAfterRun, EveryWindowAfterARunIsFramedOnTheScreenAndOffTheRibbonInBothLanguages) {
     KELTA_REAL_SCREEN_OR_SKIP();
     AfterRun p;
     ASSERT_TRUE(WriteSteelFrame(p.model));
@@ -157,24 +276,9 @@ TEST(RealScreenAfterRun, TheCalculatorPagesTheEnvelopeChooserAndTheReportKeepThe
         p.Language(language);
         p.LoadResults(FrameWithATruss());
         p.store.Mesh(2).SourceObject = 8; // the beam's line from point 2 to point 3
-        p.ComputePage("SpeedButton121", &TOblicz::BitBtn1, &TOblicz::BitBtn4);  // "Superpozycja"
-        p.ComputePage("SpeedButton123", &TOblicz::BitBtn7, &TOblicz::BitBtn12); // "Kombinacje"
-        // "Obwiednia" on My: its "Oblicz" shows the chooser with MAX and MIN.
-        p.Click("SpeedButton122");
-        TOblicz* calc = Shown<TOblicz>();
-        ASSERT_TRUE(calc);
-        for (QRadioButton* r : calc->RadioGroup6->findChildren<QRadioButton*>())
-            if (test::Shown(r->text()) == QLatin1String("My"))
-                QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
-        p.ComputePage("SpeedButton122", &TOblicz::BitBtn11, &TOblicz::BitBtn9);
-        // The report page of the steel check of a bar, in the first language
-        // (its texts in both are checked without a screen): the check's
-        // labels pinned on the bar stand in the way of the second pick.
-        if (language == 0) {
-            p.SteelCheckOfABar();
-            EXPECT_TRUE(p.windows.Pdf->isVisible()) << p.answers.texts.join('|').toStdString();
-            if (p.windows.Pdf->isVisible()) p.Check(p.windows.Pdf.get(), QStringLiteral("report"));
-            p.windows.Pdf->Plik1->trigger(); // "Zakoncz"
+        for (const Road& r : AfterRunRoads) {
+            SCOPED_TRACE(r.name);
+            (p.*r.open)();
         }
         p.Click("SpeedButton100"); // "Model"
     }

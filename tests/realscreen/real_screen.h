@@ -45,6 +45,7 @@
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
 #include "entry/ui/tool_window.h"
+#include "results/ui/palette_frame.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -415,7 +416,8 @@ inline void ChooseFromList(QComboBox* list, int row) {
     QStyleOptionComboBox o;
     o.initFrom(list);
     o.editable = list->isEditable();
-    const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, list);
+    const QRect arrow =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, list);
     QTest::mouseClick(list, Qt::LeftButton, {}, arrow.center());
     QAbstractItemView* view = list->view();
     ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }, EventDeadline));
@@ -437,6 +439,31 @@ inline void PointerTo(QWidget* control, QPoint at) {
     QWidget* window = control->window();
     QTest::mouseMove(window->windowHandle(), control->mapTo(window, at));
     QCoreApplication::processEvents();
+}
+
+// A drag over the drawing with the left button, as a hand drags: the
+// pointer brought onto the start from beside it, pressed, moved in eight
+// steps and released at the end (points of the drawing area).
+inline void DragOnDrawing(QWidget* area, QPoint from, QPoint to) {
+    QWindow* window = area->window()->windowHandle();
+    auto inWindow = [&](QPoint at) { return area->mapTo(area->window(), at); };
+    PointerTo(area, from + QPoint(-30, -30));
+    PointerTo(area, from);
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
+    for (int k = 1; k <= 8; ++k) {
+        QTest::mouseMove(window, inWindow(from + (to - from) * k / 8));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(to));
+}
+
+// A result palette slid in as a user slides it: the pointer off it over the
+// drawing's foot, then over its tab. False when it did not slide in.
+inline bool SlidePaletteIn(ResultPaletteFrame& palette, QWidget* drawing) {
+    PointerTo(drawing, QPoint(drawing->width() / 2, drawing->height() - 5));
+    PointerTo(palette.Panel3, QPoint(15, 40));
+    PointerTo(palette.Panel3, QPoint(14, 60));
+    return WaitFor([&] { return palette.Tag == 1; }, EventDeadline);
 }
 
 inline QRect DrawingRect(TForm2& f2) {
@@ -512,8 +539,7 @@ inline void BuildFrame(ModelStore& s) {
         s.Obj(n).Point = p;
         s.Obj(n).Groups = SetofByte{0};
     }
-    for (auto [a, b] :
-         {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{3, 5}, std::pair{5, 6}})
+    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{3, 5}, std::pair{5, 6}})
         AddBeamLine(s, a, b, material, section, 4);
 }
 

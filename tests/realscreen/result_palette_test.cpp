@@ -1,14 +1,16 @@
 // The displacement palette on a real screen, driven by the mouse after each
 // road by which a user redraws the results: the zoom and fit buttons, a
 // turn, "Przerysuj", "Widok 3D", another scheme from the spin's keys and
-// the other language. After each, the palette slides in under the pointer
-// and its controls act on the picture: "Value" writes the values and takes
-// them away again (the picture back pixel for pixel), the up-down arrow
-// scales the deformed shape by 1.2, and "Diag" up and down takes the
-// component away and back.
+// from the scheme toolbar's list, the wheel over the drawing, the model
+// window made smaller, and the other language. After
+// each, the palette slides in under the pointer and its controls act on the
+// picture: "Value" writes the values and takes them away again (the picture
+// back pixel for pixel), the up-down arrow scales the deformed shape by 1.2,
+// and "Diag" up and down takes the component away and back.
 
 #include <QPushButton>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 #include "analysis/ui/analysis_dialog.h"
 #include "core/ui/main_window.h"
@@ -87,11 +89,7 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
     };
     auto palette = [&](const QString& road) {
         SCOPED_TRACE(road.toStdString());
-        // The pointer off the palette over the drawing, then over its tab.
-        test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
-        test::PointerTo(f14.Panel3, QPoint(15, 40));
-        test::PointerTo(f14.Panel3, QPoint(14, 60));
-        ASSERT_TRUE(test::WaitFor([&] { return f14.Tag == 1; }, test::EventDeadline)) << "the palette did not slide in";
+        ASSERT_TRUE(test::SlidePaletteIn(f14, area)) << "the palette did not slide in";
         click(f14.Boxes[0]); // "Translacyjne"
         ASSERT_EQ(s.Counters.NodeComponent, 7);
         ASSERT_TRUE(f14.SpeedButton2->isChecked()); // "Diag"
@@ -125,6 +123,27 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
     test::Settled();
     ASSERT_EQ(p.windows.ResultView->Scheme, 2);
     palette(QStringLiteral("scheme-2"));
+    // Back on scheme 1 from the scheme toolbar's list.
+    test::ChooseFromList(p.f2.ComboBox1, 1);
+    ASSERT_EQ(p.windows.ResultView->Scheme, 1);
+    palette(QStringLiteral("list-scheme-1"));
+    // Two notches of the wheel over the drawing: zoomed in.
+    for (int notch = 0; notch < 2; ++notch) {
+        const QPointF at(area->width() / 2.0, area->height() / 2.0);
+        QWheelEvent wheel(at, area->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &wheel);
+    }
+    test::Settled();
+    palette(QStringLiteral("wheel"));
+    // The model window made smaller through the window manager: the
+    // drawing laid out and drawn anew, the palettes parked at its new edge.
+    const QSize full = p.f2.size();
+    p.f2.showNormal();
+    p.f2.resize(full * 3 / 4);
+    ASSERT_TRUE(test::WaitFor([&] { return p.f2.width() < full.width(); }, test::EventDeadline));
+    test::Settled();
+    palette(QStringLiteral("smaller"));
     p.Language(1);
     palette(QStringLiteral("english"));
     EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('|').toStdString();

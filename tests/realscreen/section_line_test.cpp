@@ -34,16 +34,7 @@ TEST(RealScreenSectionLine, ADragFromANodeDrawsItsChart) {
     ASSERT_TRUE(p.windows.View->View.XYZ({0, 0, 3}, from));
     ASSERT_TRUE(p.windows.View->View.XYZ({4, 0, 3}, to));
     to += QPoint(20, 0);
-    QWindow* window = area->window()->windowHandle();
-    auto inWindow = [&](QPoint at) { return area->mapTo(area->window(), at); };
-    test::PointerTo(area, from + QPoint(-30, -30));
-    test::PointerTo(area, from);
-    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
-    for (int k = 1; k <= 8; ++k) {
-        QTest::mouseMove(window, inWindow(from + (to - from) * k / 8));
-        QCoreApplication::processEvents();
-    }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(to));
+    test::DragOnDrawing(area, from, to);
     TForm3& chart = *p.windows.Form3;
     EXPECT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline))
         << "no chart after a drag from " << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();

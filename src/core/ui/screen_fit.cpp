@@ -28,6 +28,11 @@ bool Kept(const QWidget* w) {
 
 FrameReader frameReader = &SystemFrame;
 
+std::function<QRect(const QWidget*)>& KeptClear() {
+    static std::function<QRect(const QWidget*)> part;
+    return part;
+}
+
 // The own placing of a window, kept as a child of it.
 class OwnPlacement : public QObject {
   public:
@@ -211,12 +216,29 @@ QRect ExpectedFrame(const QWidget* w) {
     return frame;
 }
 
-void FitWindowOnScreen(QWidget* w) {
+void SetKeptClear(std::function<QRect(const QWidget* window)> part) {
+    KeptClear() = std::move(part);
+}
+
+QRect PlacingArea(const QWidget* w, const QSize& frame) {
     QScreen* screen = w->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
+    if (!screen) return {};
+    QRect area = screen->availableGeometry();
+    // Kept clear once the window manager has framed the window: a window
+    // moved before that, by a frame guessed from other windows, may land by
+    // its borders off the place asked for; the frame's coming fits it again.
+    const bool framed = FrameOf(w) != w->geometry();
+    const QRect part = framed && KeptClear() ? KeptClear()(w) : QRect();
+    if (part.isValid() && part.intersects(area) && frame.height() <= area.bottom() - part.bottom())
+        area.setTop(part.bottom() + 1);
+    return area;
+}
+
+void FitWindowOnScreen(QWidget* w) {
     const QRect frame = ExpectedFrame(w);
+    const QRect area = PlacingArea(w, frame.size());
+    if (!area.isValid()) return;
     const QRect fitted = FitFrameInto(frame, area);
     if (fitted == frame) return;
     // The frame's margins (none before the window is first shown) stay

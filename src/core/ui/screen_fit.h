@@ -49,7 +49,21 @@ QRect FrameOf(const QWidget* window);
 // another shown window of the program has put around it.
 QRect ExpectedFrame(const QWidget* window);
 
-// Moves one window into its screen's available area now.
+// The part of the screen windows keep off where they can: the model
+// window's ribbon, whose commands stay within reach while a window is open.
+// The function gives the part, in global coordinates, for the window about
+// to be placed; an empty rectangle keeps nothing clear (the window that
+// holds the ribbon, the main window). An empty function takes the keeping
+// away.
+void SetKeptClear(std::function<QRect(const QWidget* window)> part);
+
+// The area a window with a frame of the given size is placed within: its
+// screen's available area, less the part kept clear and all above it where
+// the area below that part is tall enough for the frame (once the window
+// manager has framed the window).
+QRect PlacingArea(const QWidget* window, const QSize& frame);
+
+// Moves one window into its placing area now.
 void FitWindowOnScreen(QWidget* window);
 
 // A window that places itself (a chart beside the drawn structure, the hint

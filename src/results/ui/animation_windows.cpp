@@ -69,10 +69,12 @@ TForm17::TForm17(ModelStore& store, QWidget* parent) : QFrame(parent), store_(st
     CheckBox9->setGeometry(10, 102, 230, 18);
     Label57 = label("Label57", {10, 130, 40, 16});
     Label57->setText(QStringLiteral("more..."));
+    // As wide as its text in the font it has; its button beside it.
+    Label57->resize(Label57->sizeHint().width(), 16);
     SpeedButton48 = new QToolButton(Panel1);
     SpeedButton48->setObjectName(QStringLiteral("SpeedButton48"));
     SpeedButton48->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    SpeedButton48->setGeometry(52, 126, 24, 22);
+    SpeedButton48->setGeometry(Label57->geometry().right() + 4, 126, 24, 22);
     Button2 = new QPushButton(QStringLiteral("OK"), Panel1);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setFont(bold);
@@ -125,15 +127,18 @@ void TForm17::FormActivate() {
                         : QStringLiteral("Powtórz                             razy"));
     Label55->setText(en ? QStringLiteral("Delay                                 ms")
                         : QStringLiteral("Opóźnienie                        ms"));
-    CheckBox10->setText(en ? QStringLiteral("Animation \"go and back\"") : QStringLiteral("Animacja \"idź i wróć\""));
+    CheckBox10->setText(en ? QStringLiteral("Animation \"go and back\"")
+                           : QStringLiteral("Animacja \"idź i wróć\""));
     CheckBox9->setText(en ? QStringLiteral("Common scale") : QStringLiteral("Wspólna skala"));
     const QRgb panel = store_.Appearance.Colours[ColourSlot::Panel];
     const QRgb text = PlatformToRgb(store_.Appearance.Fonts[1].Colour);
     Paint(this, panel, text);
     Paint(Panel1, panel, text);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label56, Label54, Label55, Label57, CheckBox10, CheckBox9})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label56, Label54, Label55, Label57, CheckBox10, CheckBox9})
         Paint(w, panel, text);
-    for (QLabel* l : letters_) Paint(l, panel, qRgb(128, 0, 128));
+    for (QLabel* l : letters_)
+        Paint(l, panel, qRgb(128, 0, 128));
     SetOptions(store_.Options.CommonScale, store_.Options.AnimationDelayMs);
     loading_ = true;
     SpinEdit2->setValue(store_.Options.AnimationRepeats);

@@ -311,7 +311,7 @@ void TForm3::PlaceBesideStructure() {
     const QRect structure = Hooks.DrawnStructure ? Hooks.DrawnStructure() : QRect();
     if (!structure.isValid() || !screen()) return;
     const QRect frame = ExpectedFrame(this);
-    const QRect placed = FitBeside(frame, structure, screen()->availableGeometry(), QSize(420, 320));
+    const QRect placed = FitBeside(frame, structure, PlacingArea(this, frame.size()), QSize(420, 320));
     if (placed.size() != frame.size())
         resize(placed.width() - (frame.width() - width()), placed.height() - (frame.height() - height()));
     move(placed.topLeft());
