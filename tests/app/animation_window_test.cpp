@@ -132,6 +132,41 @@ TEST_F(AnimationWindowTest, CaptionsInBothLanguages) {
         EXPECT_EQ(f17.CheckBox10->text(), en ? "Animation \"go and back\"" : "Animacja \"idź i wróć\"");
         EXPECT_EQ(f17.CheckBox9->text(), en ? "Common scale" : "Wspólna skala");
         EXPECT_EQ(f17.palette().color(QPalette::Window), QColor(store.Appearance.Colours[ColourSlot::Panel]));
+        // Each number box between the words of its caption, covering none,
+        // and the two boxes one under the other.
+        windows.Form2->show();
+        anim.ShowOptions(QRect(10, 10, 273, 180));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(f17.isVisible());
+        struct Row {
+            const char* holder;
+            QSpinBox* box;
+            QString whole, before, after;
+        } rows[] = {
+            {"Label54", f17.SpinEdit2, en ? "Repeat                              times" : "Powtórz                             razy",
+             en ? "Repeat" : "Powtórz", en ? "times" : "razy"},
+            {"Label55", f17.SpinEdit3, en ? "Delay                                 ms" : "Opóźnienie                        ms",
+             en ? "Delay" : "Opóźnienie", "ms"},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.holder);
+            auto piece = [&](int k) {
+                return f17.findChild<QLabel*>(QStringLiteral("%1Piece%2").arg(QLatin1String(row.holder)).arg(k));
+            };
+            ASSERT_TRUE(piece(0) && piece(1));
+            EXPECT_EQ(f17.findChild<QLabel*>(QLatin1String(row.holder))->text(), row.whole);
+            EXPECT_EQ(piece(0)->text(), row.before);
+            EXPECT_EQ(piece(1)->text(), row.after);
+            const QRect box(row.box->mapTo(&f17, QPoint(0, 0)), row.box->size());
+            const QRect words[] = {QRect(piece(0)->mapTo(&f17, QPoint(0, 0)), piece(0)->sizeHint()),
+                                   QRect(piece(1)->mapTo(&f17, QPoint(0, 0)), piece(1)->sizeHint())};
+            EXPECT_LE(words[0].right(), box.left());
+            EXPECT_GE(words[1].left(), box.right());
+            EXPECT_TRUE(f17.Panel1->rect().contains(QRect(piece(1)->mapTo(f17.Panel1, QPoint(0, 0)),
+                                                          piece(1)->sizeHint())));
+        }
+        EXPECT_EQ(f17.SpinEdit2->mapTo(&f17, QPoint(0, 0)).x(), f17.SpinEdit3->mapTo(&f17, QPoint(0, 0)).x());
+        QTest::mouseClick(f17.Button2, Qt::LeftButton); // "OK"
     }
     EXPECT_EQ(tray.SpeedButton47->text(), "    STOP");
     EXPECT_EQ(tray.SpeedButton47->size(), QSize(113, 33));

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -107,6 +109,10 @@ struct ShownText {
     bool cut;  // the text does not fit the control
 };
 
+inline QString NameOf(const QWidget* w) {
+    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+}
+
 inline QList<ShownText> TextsOf(const QWidget* window) {
     QList<ShownText> out;
     QList<QWidget*> all = window->findChildren<QWidget*>();
@@ -122,6 +128,15 @@ inline QList<ShownText> TextsOf(const QWidget* window) {
         if (!w->isVisible() || w->width() <= 1 || w->height() <= 1 || !own(w)) continue;
         const QFontMetrics fm(w->font());
         const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        // A box the user types into covers whatever text lies under it (a
+        // number box put in a caption's gap that the font made narrower).
+        // The edit line inside a spin or combo box is that box's own.
+        const QWidget* parent = w->parentWidget();
+        if ((qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) &&
+            !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent)) {
+            out.push_back({w, QStringLiteral("[%1]").arg(NameOf(w)), QRect(at, w->size()), false});
+            continue;
+        }
         QString text;
         int room = w->width();
         if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -178,10 +193,6 @@ inline QList<ShownText> TextsOf(const QWidget* window) {
         }
     }
     return out;
-}
-
-inline QString NameOf(const QWidget* w) {
-    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
 }
 
 // Texts of a window that overlap one another, or are cut; one line each.

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -224,21 +223,9 @@ void TPagesDlg::BuildViewPage() {
     auto* v = new QVBoxLayout(page);
     // A caption with gaps and the boxes that go into them, in one row.
     auto gapRow = [&](const char* holderName, std::vector<QWidget*> boxes) {
-        GapCaption caption;
-        caption.Holder = new QLabel(page);
-        caption.Holder->setObjectName(QString::fromLatin1(holderName));
-        caption.Holder->hide();
         auto* row = new QHBoxLayout;
-        for (std::size_t k = 0; k <= boxes.size(); ++k) {
-            auto* piece = new QLabel(page);
-            piece->setObjectName(QStringLiteral("%1Piece%2").arg(QString::fromLatin1(holderName)).arg(k));
-            caption.Pieces.push_back(piece);
-            row->addWidget(piece);
-            if (k < boxes.size()) row->addWidget(boxes[k]);
-        }
-        row->addStretch();
+        gapCaptions_.emplace_back(page, holderName, boxes, row);
         v->addLayout(row);
-        gapCaptions_.push_back(caption);
     };
     SpinEdit2 = Spin("SpinEdit2", 0, 100000, opt_.AnimationDelayMs, page, 100);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, [this] { MirrorAnimation(); });
@@ -386,13 +373,8 @@ void TPagesDlg::FormActivate() {
                 g->setTitle(text);
         }
     }
-    // The pieces between the gaps (runs of blanks) of each gap caption.
-    static const QRegularExpression gap(QStringLiteral("\\s{3,}"));
-    for (const GapCaption& c : gapCaptions_) {
-        const QStringList pieces = c.Holder->text().trimmed().split(gap);
-        for (std::size_t k = 0; k < c.Pieces.size(); ++k)
-            c.Pieces[k]->setText(pieces.value(qsizetype(k)));
-    }
+    for (const GapCaption& c : gapCaptions_)
+        c.Update();
     const QString unit = UnitName(LengthUnitNames, store_.Units.LengthUnit);
     unitLabel4_->setText(unit);
     unitLabel1_->setText(unit);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/ui/gap_caption.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -111,12 +112,7 @@ class TPagesDlg : public QDialog {
     QWidget* blockPanel_ = nullptr;
     QListWidget* ListBox1 = nullptr;
     QListWidget* ListBox2 = nullptr;
-    // The captions that hold gaps for number boxes ("Powtórz __ razy ..."),
-    // each shown as the pieces between its gaps with the boxes in between.
-    struct GapCaption {
-        QLabel* Holder = nullptr; // keeps the whole caption, not shown
-        std::vector<QLabel*> Pieces;
-    };
+    // The captions that hold gaps for number boxes ("Powtórz __ razy ...").
     std::vector<GapCaption> gapCaptions_;
 };
 

@@ -1,5 +1,7 @@
 #include "results/ui/animation_windows.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +9,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/model_store.h"
@@ -50,17 +53,30 @@ TForm17::TForm17(ModelStore& store, QWidget* parent) : QFrame(parent), store_(st
     QFont bold = Label56->font();
     bold.setBold(true);
     Label56->setFont(bold);
-    Label54 = label("Label54", {10, 32, 230, 16});
-    Label55 = label("Label55", {10, 58, 230, 16});
     SpinEdit2 = new QSpinBox(Panel1);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setRange(1, 1000);
-    SpinEdit2->setGeometry(100, 29, 80, 22);
     SpinEdit3 = new QSpinBox(Panel1);
     SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
     SpinEdit3->setRange(0, 100000);
     SpinEdit3->setSingleStep(100);
-    SpinEdit3->setGeometry(100, 55, 80, 22);
+    // "Powtórz [repeats] razy" and "Opóźnienie [delay] ms": each box in its
+    // caption's gap, the words beside it.
+    auto gapRow = [this](const char* name, QSpinBox* box, int y) {
+        auto* row = new QWidget(Panel1);
+        row->setObjectName(QStringLiteral("%1Row").arg(QString::fromLatin1(name)));
+        row->setGeometry(10, y, 235, 24);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        box->setParent(row);
+        box->setFixedWidth(80);
+        gapCaptions_.emplace_back(row, name, std::vector<QWidget*>{box}, h);
+        return gapCaptions_.back().Holder();
+    };
+    gapCaptions_.reserve(2);
+    Label54 = gapRow("Label54", SpinEdit2, 28);
+    Label55 = gapRow("Label55", SpinEdit3, 54);
     CheckBox10 = new QCheckBox(Panel1);
     CheckBox10->setObjectName(QStringLiteral("CheckBox10"));
     CheckBox10->setGeometry(10, 82, 230, 18);
@@ -127,6 +143,15 @@ void TForm17::FormActivate() {
                         : QStringLiteral("Powtórz                             razy"));
     Label55->setText(en ? QStringLiteral("Delay                                 ms")
                         : QStringLiteral("Opóźnienie                        ms"));
+    // The boxes one under the other: the first words as wide as the wider.
+    int first = 0;
+    for (const GapCaption& c : gapCaptions_) {
+        c.Update();
+        c.Pieces()[0]->setMinimumWidth(0);
+        first = std::max(first, c.Pieces()[0]->sizeHint().width());
+    }
+    for (const GapCaption& c : gapCaptions_)
+        c.Pieces()[0]->setMinimumWidth(first);
     CheckBox10->setText(en ? QStringLiteral("Animation \"go and back\"")
                            : QStringLiteral("Animacja \"idź i wróć\""));
     CheckBox9->setText(en ? QStringLiteral("Common scale") : QStringLiteral("Wspólna skala"));
@@ -137,6 +162,9 @@ void TForm17::FormActivate() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{Label56, Label54, Label55, Label57, CheckBox10, CheckBox9})
         Paint(w, panel, text);
+    for (const GapCaption& c : gapCaptions_)
+        for (QLabel* piece : c.Pieces())
+            Paint(piece, panel, text);
     for (QLabel* l : letters_)
         Paint(l, panel, qRgb(128, 0, 128));
     SetOptions(store_.Options.CommonScale, store_.Options.AnimationDelayMs);

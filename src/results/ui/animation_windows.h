@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/ui/gap_caption.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -36,8 +38,10 @@ class TForm17 : public QFrame {
     void SetOptions(bool commonScale, int delay);
 
     QLabel* Label56; // "Parametry animacji"
-    QLabel* Label54; // "Powtórz … razy"
-    QLabel* Label55; // "Opóźnienie … ms"
+    // "Powtórz … razy" and "Opóźnienie … ms": the whole captions, shown as
+    // their pieces around SpinEdit2 and SpinEdit3.
+    QLabel* Label54;
+    QLabel* Label55;
     QLabel* Label57; // "more..."
     QSpinBox* SpinEdit2;
     QSpinBox* SpinEdit3;
@@ -50,6 +54,7 @@ class TForm17 : public QFrame {
   private:
     ModelStore& store_;
     std::vector<QLabel*> letters_;
+    std::vector<GapCaption> gapCaptions_;
     bool loading_ = false;
 };
 
