@@ -109,10 +109,11 @@ TEST(PlasticEdges, PlaneStressTrescaCantileverReachesItsCollapseLoad) {
 }
 
 // Triaxial compression of a brick under unequal lateral pressures p_x =
-// 200 and p_y = 150, then nearly equal ones (p_y = 200 (1 - 1e-9)): the
-// axial stress follows the face of the major and minor principal stresses,
-// sigma_1 = -p_y, and a return that hesitates between that face and the
-// edge where sigma_1 = sigma_2 must not stall the iterations. With perfect
+// 200 and p_y = 150, then nearly equal ones (p_y = 200 (1 - 1e-9)) and
+// equal ones: the axial stress follows the face of the major and minor
+// principal stresses, sigma_1 = -p_y, and a return that hesitates between
+// that face and the edge where sigma_1 = sigma_2 must not stall the
+// iterations. With perfect
 // plasticity and with linear hardening (k from k0 at k0 / E to 1.8 k0 at
 // 5 %, slope H against the plastic strain), the criterion in the form
 // (1 + s) sigma_1 - (1 - s) sigma_3 = m k(kappa), kappa = w gamma, with
@@ -129,7 +130,7 @@ TEST(PlasticEdges, TriaxialCompressionUnderUnequalLateralPressures) {
     } criteria[] = {{"Tresca", Tresca, Fy, 0, 0, 1},
                     {"Coulomb-Mohr", CoulombMohr, c, 30, s30, 2 * std::cos(phi)}};
     for (const Criterion& cr : criteria)
-        for (const double py : {150.0, 200 * (1 - 1e-9)})
+        for (const double py : {150.0, 200 * (1 - 1e-9), 200.0})
             for (const bool hardening : {false, true}) {
                 SCOPED_TRACE(std::string(cr.name) + ", p_y " + std::to_string(py) +
                              (hardening ? ", hardening" : ", perfect"));

@@ -524,8 +524,20 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
     // of its smallest for `Stall` iterations has stopped falling.
     constexpr double RoundOffs = 1000;
     constexpr int Stall = 25, Backtracks = 4;
+    // A correction along which the out-of-balance forces turn to work
+    // against it (du·r at its end below -Overshoot times du·r at its start)
+    // went past the equilibrium on its line: the point where that work
+    // vanishes is searched for, at most `Searches` times an increment with
+    // at most `Trials` force evaluations each. A slender cantilever's first
+    // corrections from the linear predictor wander far past the
+    // equilibrium; a step past a limit load that cannot converge must not
+    // cost many times more for it, and a plastic state whose full
+    // correction finds the right points yielding must not be held back from
+    // it at every iteration (a thick cylinder then stalls).
+    constexpr double Overshoot = 0.5;
+    constexpr int Searches = 4, Trials = 5;
     Eigen::VectorXd& fint = forces_;
-    Eigen::VectorXd extra, du;
+    Eigen::VectorXd extra, du, r;
     // The increment from the committed state (the iterations may start
     // away from it).
     const std::vector<double> committed = CommittedDisplacements();
@@ -533,7 +545,9 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
         Displacements() -
         Eigen::Map<const Eigen::VectorXd>(committed.data(), static_cast<Eigen::Index>(committed.size()));
     double correction = 0, best = INFINITY, previous = INFINITY;
-    int backtracks = 0;
+    // du·r before the last correction (0: no Newton correction to search).
+    double work = 0;
+    int backtracks = 0, searches = 0;
     int bestAt = 0;
     used = 0;
     report_ = IterationReport();
@@ -542,11 +556,13 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
         report_.residual = residual;
         return e == IterationReport::Converged;
     };
-    for (int it = 0;; ++it) {
-        const bool fresh = o_.scheme == 1 || (o_.scheme == 2 && it == 0);
-        Assemble(fint, fresh);
-        Eigen::VectorXd r = ext - fint;
-        double reference = ext.norm(), scale = std::max(scale_.norm(), ext.norm());
+    double reference = 0, scale = 0;
+    // The out-of-balance forces of the trial state (and the tangent).
+    auto balance = [&](bool tangent) {
+        Assemble(fint, tangent);
+        r = ext - fint;
+        reference = ext.norm();
+        scale = std::max(scale_.norm(), ext.norm());
         if (extra_) {
             extra.setZero(r.size());
             extra_->forces(Displacements(), extra);
@@ -556,6 +572,50 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
             scale = std::max({scale, extra.norm(), extra_->reference});
         }
         reference = std::max(reference, 1e-300);
+    };
+    for (int it = 0;; ++it) {
+        const bool fresh = o_.scheme == 1 || (o_.scheme == 2 && it == 0);
+        balance(fresh);
+        bool searched = false;
+        if (it > 0 && work > 0 && searches < Searches && du.dot(r) < -Overshoot * work &&
+            std::isfinite(r.norm())) {
+            // Illinois' regula falsi on g(eta) = du·r(eta) between the start
+            // (g = work > 0) and the full correction.
+            double a = 0, ga = work, b = 1, gb = du.dot(r), at = 1;
+            int side = 0;
+            for (int t = 0; t < Trials; ++t) {
+                const double eta = (a * gb - b * ga) / (gb - ga);
+                Apply((eta - at) * du);
+                at = eta;
+                balance(false);
+                const double g = du.dot(r);
+                if (!std::isfinite(g)) {
+                    // Forces that are no numbers on the way: the full
+                    // correction is left to the halving below.
+                    Apply((1 - at) * du);
+                    at = 1;
+                    break;
+                }
+                if (std::fabs(g) <= Overshoot * work) break;
+                if (g > 0) {
+                    a = eta;
+                    ga = g;
+                    if (side > 0) gb *= 0.5;
+                    side = 1;
+                } else {
+                    b = eta;
+                    gb = g;
+                    if (side < 0) ga *= 0.5;
+                    side = -1;
+                }
+            }
+            step += (at - 1) * du;
+            du *= at;
+            correction = du.norm();
+            ++searches;
+            searched = at != 1;
+            balance(fresh);
+        }
         const double rn = r.norm();
         residual = rn / reference;
         // A correction that raised the out-of-balance forces above twice
@@ -564,12 +624,14 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
         // start Newton's correction lowers them. A point or fibre that
         // turns elastic and plastic in turn from one iteration to the next
         // threw the iterations into a cycle (a fibre frame's push-over took
-        // five cuts of its steps past the peak).
-        if (it > 0 && backtracks < Backtracks && !(residual <= 2 * previous)) {
+        // five cuts of its steps past the peak). A searched correction is
+        // already the best along its line.
+        if (it > 0 && !searched && backtracks < Backtracks && !(residual <= 2 * previous)) {
             du *= 0.5;
             Apply(-du);
             step -= du;
             correction = du.norm();
+            work = 0;
             ++backtracks;
             --it;
             continue;
@@ -614,6 +676,7 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
         Solve(r, du);
         times_.solve += Since(t0);
         ++used;
+        work = du.dot(r);
         Apply(du);
         step += du;
         correction = du.norm();
