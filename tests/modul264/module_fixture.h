@@ -138,6 +138,15 @@ inline bool MpiAvailable() {
     return std::system("command -v mpirun >/dev/null 2>&1") == 0;
 }
 
+// The program that runs on several processes through mpirun: the module the
+// sanitizers check, or the one MODUL_TEST_PROGRAM names (the linear statics
+// groups on several processes compare numbers, not input handling, and run
+// the unchecked module, whose start is a third of the checked one's).
+inline std::string LaunchedProgram() {
+    const char* p = std::getenv("MODUL_TEST_PROGRAM");
+    return p && *p ? std::string(p) : std::string(MODUL_PROGRAM);
+}
+
 // Runs the module program through mpirun on the parameter file; the outcome
 // from its status file.
 inline modul::RunOutcome RunUnderMpi(const std::string& parameters, int processes,
@@ -157,7 +166,7 @@ inline modul::RunOutcome RunUnderMpi(const std::string& parameters, int processe
         " OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 OMPI_MCA_btl=self,vader "
         "OMPI_MCA_rmaps_base_oversubscribe=1 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 "
         "mpirun -np " +
-        std::to_string(processes) + " '" + MODUL_PROGRAM + "' '" + parameters + "' > '" + log + "' 2>&1";
+        std::to_string(processes) + " '" + LaunchedProgram() + "' '" + parameters + "' > '" + log + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     modul::RunOutcome o;
     o.statusPath = status;
