@@ -138,14 +138,11 @@ inline bool MpiAvailable() {
     return std::system("command -v mpirun >/dev/null 2>&1") == 0;
 }
 
-// The program that runs on several processes through mpirun: the module the
-// sanitizers check, or the one MODUL_TEST_PROGRAM names (the linear statics
-// groups on several processes compare numbers, not input handling, and run
-// the unchecked module, whose start is a third of the checked one's).
-inline std::string LaunchedProgram() {
-    const char* p = std::getenv("MODUL_TEST_PROGRAM");
-    return p && *p ? std::string(p) : std::string(MODUL_PROGRAM);
-}
+// The program that runs on several processes through mpirun: the module
+// the sanitizers check, or in the test program of the heaviest runs the
+// unchecked one (tests/support/launched_module.cpp).
+extern const char* const LaunchedModuleProgram;
+inline std::string LaunchedProgram() { return LaunchedModuleProgram; }
 
 // Runs the module program through mpirun on the parameter file; the outcome
 // from its status file.
