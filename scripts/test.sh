@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (the program, its helper
 # programs, the tests and the benchmarks) with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-test/, and runs every test with CTest.
+# UndefinedBehaviorSanitizer into build-test/ (the computation module once
+# more without them, for its heaviest tests: tools/modul264/CMakeLists.txt),
+# and runs every test with CTest.
 # The benchmarks are compiled so that a change that breaks one fails here;
 # they are not run.
 # Most tests draw on Qt's offscreen screen; the real-screen group
