@@ -53,11 +53,10 @@ export KELTA_REAL_DISPLAY="${x_displays[0]},${x_displays[1]}"
 sleep 1
 
 cd build-test
-# The module's heaviest runs (plastic solids against CalculiX, the stopped
-# plastic cylinder) take up to about 200 s at a load of eight under the
-# sanitizers: the limit leaves them room on a busier machine. It is not yet
-# a margin: the solid cantilever took 753 s at a load of 30
-# (docs/building.md gives its profile).
+# The slowest tests (the module's heaviest runs, in its unchecked copy, and
+# the launches through mpirun) take up to about 50 s at a load of ten: the
+# limit leaves them room on a much busier machine (docs/building.md gives
+# the ten slowest).
 ctest --output-on-failure -j "$(kelta_jobs)" --timeout 600 -E '^RealScreen'
 # The real-screen group: its tests wait for the window manager's framing,
 # placing, maximizing and activation themselves, so a test runs once: a
