@@ -53,12 +53,27 @@ export KELTA_REAL_DISPLAY="${x_displays[0]},${x_displays[1]}"
 sleep 1
 
 cd build-test
+# The real-screen tests run beside the offscreen ones, in a CTest run of
+# their own: a screen's tests run one at a time (they share its server's
+# pointer and focus) and spend most of their time waiting for the window
+# manager, so they would hold two of the offscreen run's slots for minutes
+# while using little of the processors. They wait for the window manager's
+# framing, placing, maximizing and activation themselves, so a test runs
+# once: a failure is a fault, not a slow machine.
+# Listing the tests first has each test program list its tests (GoogleTest's
+# discovery, which writes a file a program) once, before the two runs start
+# side by side and would both write those files.
+ctest -N >/dev/null
+ctest --output-on-failure -j 2 --timeout 600 -R '^RealScreen' >"$x_dir/realscreen.log" 2>&1 &
+real_screen=$!
 # The slowest tests (the module's heaviest runs, in its unchecked copy, and
-# the launches through mpirun) take up to about 50 s at a load of ten: the
+# the launches through mpirun) take up to about 60 s at a load of ten: the
 # limit leaves them room on a much busier machine (docs/building.md gives
 # the ten slowest).
-ctest --output-on-failure -j "$(kelta_jobs)" --timeout 600 -E '^RealScreen'
-# The real-screen group: its tests wait for the window manager's framing,
-# placing, maximizing and activation themselves, so a test runs once: a
-# failure is a fault, not a slow machine.
-ctest --output-on-failure -j "$(kelta_jobs)" --timeout 300 -R '^RealScreen'
+offscreen_status=0
+ctest --output-on-failure -j "$(kelta_jobs)" --timeout 600 -E '^RealScreen' || offscreen_status=$?
+real_screen_status=0
+wait "$real_screen" || real_screen_status=$?
+echo "Real-screen tests:"
+cat "$x_dir/realscreen.log"
+[ "$offscreen_status" -eq 0 ] && [ "$real_screen_status" -eq 0 ]
