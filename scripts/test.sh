@@ -67,7 +67,7 @@ ctest -N >/dev/null
 ctest --output-on-failure -j 2 --timeout 600 -R '^RealScreen' >"$x_dir/realscreen.log" 2>&1 &
 real_screen=$!
 # The slowest tests (the module's heaviest runs, in its unchecked copy, and
-# the launches through mpirun) take up to about 60 s at a load of ten: the
+# the launches through mpirun) take up to about 80 s at a load of ten: the
 # limit leaves them room on a much busier machine (docs/building.md gives
 # the ten slowest).
 offscreen_status=0
