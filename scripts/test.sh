@@ -56,8 +56,10 @@ cd build-test
 # The real-screen tests run beside the offscreen ones, in a CTest run of
 # their own: a screen's tests run one at a time (they share its server's
 # pointer and focus) and spend most of their time waiting for the window
-# manager, so they would hold two of the offscreen run's slots for minutes
-# while using little of the processors. They wait for the window manager's
+# manager, so they would hold two of the offscreen run's slots for minutes.
+# Their programs and X servers still take processor time: on a machine the
+# offscreen tests fill, this comes to about the time of one run after the
+# other (docs/building.md). They wait for the window manager's
 # framing, placing, maximizing and activation themselves, so a test runs
 # once: a failure is a fault, not a slow machine.
 # Listing the tests first has each test program list its tests (GoogleTest's
