@@ -206,15 +206,41 @@ struct PrincipalReturn {
     bool edge = false;
 };
 
+// The surfaces of a return, at most one of each: a list on the stack (the
+// return runs for every trial of every point).
+class ActiveSet {
+  public:
+    size_t size() const { return static_cast<size_t>(n_); }
+    bool empty() const { return n_ == 0; }
+    int operator[](size_t q) const { return at_[q]; }
+    const int* begin() const { return at_; }
+    const int* end() const { return at_ + n_; }
+    bool Has(int i) const { return std::find(begin(), end(), i) != end(); }
+    void push_back(int i) { at_[n_++] = i; }
+    void Erase(int q) {
+        std::copy(at_ + q + 1, at_ + n_, at_ + q);
+        --n_;
+    }
+    void clear() { n_ = 0; }
+
+  private:
+    int at_[12] = {};
+    int n_ = 0;
+};
+
 // The closest-point return onto the surfaces in `active`; false when its
 // Newton iteration fails or the multipliers' system is singular.
-bool ReturnOnto(const Surfaces& sf, const std::vector<int>& active, const Elastic& el, const Hardening& h,
+bool ReturnOnto(const Surfaces& sf, const ActiveSet& active, const Elastic& el, const Hardening& h,
                 const V3& trial, double kappa, double tol, PrincipalReturn& out, SmallVec& gamma) {
     const int n = static_cast<int>(active.size());
     V3 s = trial;
     gamma.setZero(n);
-    SmallMat j(3 + n, 3 + n);
+    SmallMat j(3 + n, 3 + n), factored;
     SmallVec r(3 + n);
+    // Planes without hardening give every iteration the same Newton
+    // matrix: its factors are kept while it does not change.
+    Eigen::FullPivLU<SmallMat> lu(3 + n, 3 + n);
+    bool have = false;
     for (int it = 0; it < 60; ++it) {
         double dk = 0;
         for (int q = 0; q < n; ++q)
@@ -238,12 +264,17 @@ bool ReturnOnto(const Surfaces& sf, const std::vector<int>& active, const Elasti
         }
         r.head<3>() = s - trial + el.principal * flow;
         j.topLeftCorner<3, 3>() = M3::Identity() + el.principal * hess;
-        const Eigen::FullPivLU<SmallMat> lu(j);
+        if (!have || j != factored) {
+            lu.compute(j);
+            factored = j;
+            have = true;
+        }
         if (!lu.isInvertible()) return false;
         const bool done = r.norm() <= tol;
         if (done) {
-            // The tangent: the stress block of J^-1 on the elastic matrix.
-            const SmallMat inv = lu.inverse();
+            // The tangent: the stress block of J^-1 on the elastic matrix
+            // (J^-1's first three columns only).
+            const SmallMat inv = lu.solve(SmallMat::Identity(3 + n, 3));
             out.tangent = inv.topLeftCorner<3, 3>() * el.principal;
             out.stress = s;
             out.dkappa = dk;
@@ -254,11 +285,6 @@ bool ReturnOnto(const Surfaces& sf, const std::vector<int>& active, const Elasti
         gamma -= dx.tail(n);
     }
     return false;
-}
-
-double Violation(const Surfaces& sf, int i, const V3& s, const Hardening& h, double kappa) {
-    const Surface& f = sf.list[static_cast<size_t>(i)];
-    return f.Phi(s) - f.m * h.At(kappa, nullptr);
 }
 
 // The return to the apex of a frictional cone: p = apexPressure k(kappa),
@@ -292,7 +318,7 @@ PrincipalReturn ReturnPrincipal(const Surfaces& sf, const Elastic& el, const Har
                                 double kappa, double scale) {
     const double tol = 1e-12 * scale;
     const int count = static_cast<int>(sf.list.size());
-    std::vector<int> active;
+    ActiveSet active;
     PrincipalReturn out;
     out.stress = trial;
     out.tangent = el.principal;
@@ -302,9 +328,11 @@ PrincipalReturn ReturnPrincipal(const Surfaces& sf, const Elastic& el, const Har
     for (int pass = 0; pass < 12; ++pass) {
         int worst = -1;
         double most = 1e-10 * scale;
+        const double k = h.At(kappa + dk, nullptr);
         for (int i = 0; i < count; ++i) {
-            if (std::find(active.begin(), active.end(), i) != active.end()) continue;
-            const double v = Violation(sf, i, s, h, kappa + dk);
+            if (active.Has(i)) continue;
+            const Surface& f = sf.list[static_cast<size_t>(i)];
+            const double v = f.Phi(s) - f.m * k;
             if (v > most) most = v, worst = i;
         }
         if (worst < 0) {
@@ -333,7 +361,7 @@ PrincipalReturn ReturnPrincipal(const Surfaces& sf, const Elastic& el, const Har
             for (int q = 0; q < gamma.size(); ++q)
                 if (gamma[q] < -1e-14 && (negative < 0 || gamma[q] < gamma[negative])) negative = q;
             if (negative < 0 || active.size() == 1) break;
-            active.erase(active.begin() + negative);
+            active.Erase(negative);
         }
         if (active.empty()) break;
         s = out.stress;
