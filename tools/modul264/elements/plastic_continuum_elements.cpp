@@ -67,13 +67,20 @@ class PlasticContinuum : public NonlinearElement {
         trialModes_ = modes_ ? committedModes_ : Vec();
         // A step that does not lower the modes' forces is halved: a point
         // that crosses from a face to an edge of its criterion changes its
-        // tangent, and a full step may overshoot.
+        // tangent, and a full step may overshoot. Modes' forces within 1e-9
+        // of the element's that no longer fall by a hundredth a step are
+        // as near equilibrium as the state lets them come: far past
+        // collapse, points on Tresca's edges leave the modes' matrix nearly
+        // singular, and the iteration crept on to its limit of 60 by 0.07 %
+        // a step (half of a plane-stress Tresca cantilever's evaluations
+        // past collapse).
         Vec step;
         double last = std::numeric_limits<double>::infinity();
         for (int it = 0, halved = 0;; ++it) {
             Evaluate(u, fu, fa, kaa);
             const double now = fa.norm();
             if (na == 0 || now <= 1e-10 * fu.norm() || now == 0 || it == 60) break;
+            if (now <= 1e-9 * fu.norm() && now >= 0.99 * last) break;
             if (now >= last && halved < 8) {
                 step *= 0.5;
                 trialModes_ += step;
