@@ -450,6 +450,18 @@ class BeamElement final : public LinearElement {
 
 // ---------------------------------------------------------------- TRUS-3D
 
+// The freedoms of an element between its two nodes: the first `dofs` of
+// each.
+FreedomNodes EndNodes(const ElementContext& c, int number, int dofs) {
+    const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
+    FreedomNodes out;
+    out.dofs = dofs;
+    out.count = 2;
+    out.node[0] = nodes[0];
+    out.node[1] = nodes[1];
+    return out;
+}
+
 struct AxialData {
     V3 x;
     double L = 0;
@@ -466,11 +478,7 @@ class AxialElement final : public LinearElement {
   public:
     AxialElement(const ElementContext& c, int number) : LinearElement(c, number) {
         Data();
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        freedoms_.dofs = 3;
-        freedoms_.count = 2;
-        freedoms_.node[0] = nodes[0];
-        freedoms_.node[1] = nodes[1];
+        freedoms_ = EndNodes(c, number, 3);
     }
 
     AxialData Data() const {
@@ -600,11 +608,7 @@ class BoundarySpringElement final : public LinearElement {
 
     BoundarySpringElement(const ElementContext& c, int number) : LinearElement(c, number) {
         Get();
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        freedoms_.dofs = 6;
-        freedoms_.count = 2;
-        freedoms_.node[0] = nodes[0];
-        freedoms_.node[1] = nodes[1];
+        freedoms_ = EndNodes(c, number, 6);
     }
 
     void InitialStiffness(Mat& k) const override {
