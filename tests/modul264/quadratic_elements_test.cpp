@@ -7,7 +7,7 @@
 #include "module_fixture.h"
 
 #include "elements/continuum.h"
-#include "elements/elements.h"
+#include "elements/linear_element.h"
 
 #include <Eigen/Dense>
 #include <cmath>
@@ -285,7 +285,7 @@ TEST(QuadraticElements, SingleElementHasOnlyRigidModes) {
         const modul::Model parsed = modul::ParseSolverInput(m.Text());
         const modul::ElementContext context{parsed, nullptr};
         Eigen::MatrixXd k;
-        modul::FormulationOf(cs.type)->Stiffness(context, 1, k);
+        modul::MakeLinearElement(context, 1)->InitialStiffness(k);
         ASSERT_EQ(k.rows(), static_cast<long>(cs.at.size() * (cs.type == modul::BOD8W ? 3 : 6)));
         EXPECT_LT((k - k.transpose()).norm(), 1e-9 * k.norm());
         const Eigen::VectorXd ev = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(k).eigenvalues();

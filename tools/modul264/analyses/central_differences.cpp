@@ -91,13 +91,14 @@ double HighestEigenvalue(const SparseMatrix& k, const Eigen::VectorXd& m) {
     return top;
 }
 
-Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, double dt, const Log& log) {
+Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, double dt, const Log& log,
+                             const ElementList* elements) {
     const Model& m = a.model;
     const FreedomMap& map = a.map;
     const Eigen::Index n = map.equations;
     Eigen::VectorXd mass = Eigen::VectorXd::Zero(n);
     if (p.ConsistentMass()) {
-        const SparseMatrix full = AssembleMassMatrix(a, false);
+        const SparseMatrix full = AssembleMassMatrix(a, false, elements);
         auto rotation = [&](Index q) { return map.owner[static_cast<size_t>(q)] % 6 >= 3; };
         for (Index j = 0; j < n; ++j)
             for (Index q = full.outerIndexPtr()[j]; q < full.outerIndexPtr()[j + 1]; ++q) {
@@ -109,12 +110,14 @@ Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, do
         log.Line("Metoda różnic centralnych: pełna macierz mas skupiona przez sumy wierszy",
                  "Central differences: the consistent mass lumped by row sums");
     } else {
-        const SparseMatrix lumped = AssembleMassMatrix(a, true);
+        const SparseMatrix lumped = AssembleMassMatrix(a, true, elements);
         for (Index j = 0; j < n; ++j)
             mass[j] = Diagonal(lumped, j);
         Eigen::VectorXd inertia;
         for (int e = 1; e <= m.elementCount; ++e) {
-            if (!map.ElementObject(e).RotaryInertia(inertia)) continue;
+            const NonlinearElement& element =
+                elements ? *(*elements)[static_cast<size_t>(e - 1)] : map.ElementObject(e);
+            if (!element.RotaryInertia(inertia)) continue;
             const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)];
             const uint32_t en = map.elementStart[static_cast<size_t>(e)];
             const int dofs = map.dofs[static_cast<size_t>(e - 1)];

@@ -58,8 +58,10 @@ LoadCase DynamicsCase();
 // The diagonal mass of central differences (i11 = 1: the consistent mass
 // lumped by row sums; otherwise the lumped mass with the bars' rotary
 // inertia), a freedom without mass given the mass that puts it at half the
-// step's limiting frequency; the log says so.
-Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, double dt, const Log& log);
+// step's limiting frequency; the log says so. The element objects are
+// those the numbering built unless others are given (a nonlinear run's).
+Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, double dt, const Log& log,
+                             const ElementList* elements = nullptr);
 
 // The highest omega^2 of K x = omega^2 diag(m) x (K its upper triangle):
 // Lanczos, or where it does not converge a bound never below it.

@@ -16,6 +16,8 @@
 //   when the structure has stiffened beyond it); in every step, each
 //   element's secant over the step's increment with its nodes' masses
 //   (a contact closing within two steps, code 8 naming the time).
+// Both take their mass (and central differences the bars' rotary inertia)
+// from the element objects they step.
 // The log gives, at every written step, the kinetic energy, the internal
 // work split into the elastic energy the elements store in their current
 // state and the work their material dissipated (plastic work of the
@@ -432,8 +434,8 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
     constexpr int CheckEvery = 100;
     const Eigen::Index n = a.map.equations;
     const double dt = run.dt, r3 = run.massDamping, r4 = run.stiffnessDamping;
-    const Eigen::VectorXd mass = DiagonalMass(a, p, dt, log);
     NonlinearEngine engine(a, IterationOptionsOf(p), log, times);
+    const Eigen::VectorXd mass = DiagonalMass(a, p, dt, log, &engine.Elements());
     const auto t0 = std::chrono::steady_clock::now();
 
     // The start: the stable step of the initial tangent.

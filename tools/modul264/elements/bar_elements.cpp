@@ -230,17 +230,17 @@ class AxialBar : public PlasticElement {
     AxialBar(const ElementContext& c, int number, BarKinematics kind, std::unique_ptr<MaterialPoint> point,
              double gauge, double area)
         : PlasticElement(c, number), point_(std::move(point)), gauge_(gauge), area_(area) {
-        const Formulation* f = FormulationOf(c.model.Elem(number).type);
-        f->Freedoms(c, number, freedoms_);
+        auto linear = MakeLinearElement(c, number);
+        freedoms_ = linear->Freedoms();
         const V3 x1 = Position(c.model, freedoms_.node[0]), x2 = Position(c.model, freedoms_.node[1]);
         geometry_ = MakeBarGeometry(kind, AxesAlong(x1, x2), x1, x2);
         if (!point_) {
             // The linear bar's axial stiffness: E A / L of a truss, a
             // spring's stiffness.
-            linear_ = MakeLinearElement(c, number);
             Eigen::MatrixXd k;
-            f->Stiffness(c, number, k);
+            linear->InitialStiffness(k);
             ea_ = k.block<3, 3>(0, 0).trace();
+            linear_ = std::move(linear);
         }
     }
 

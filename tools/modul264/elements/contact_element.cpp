@@ -200,7 +200,7 @@ class ContactElement : public NonlinearElement {
   public:
     ContactElement(const ElementContext& c, int number, std::shared_ptr<ContactZone> zone, double k)
         : NonlinearElement(c, number), zone_(std::move(zone)), k_(k) {
-        FormulationOf(CONTACT)->Freedoms(c, number, freedoms_);
+        freedoms_ = MakeLinearElement(c, number)->Freedoms();
         const double* p = c.model.Coord(freedoms_.node[0]);
         start_ = V3(p[0], p[1], p[2]);
     }

@@ -49,10 +49,10 @@ class CorotationalShell : public NonlinearElement {
     CorotationalShell(const ElementContext& c, int number, std::unique_ptr<ShellCore> core)
         : NonlinearElement(c, number), core_(std::move(core)) {
         const int type = c.model.Elem(number).type;
-        const Formulation* f = FormulationOf(type);
-        f->Freedoms(c, number, freedoms_);
+        const auto linear = MakeLinearElement(c, number);
+        freedoms_ = linear->Freedoms();
         Eigen::MatrixXd k;
-        f->Stiffness(c, number, k);
+        linear->InitialStiffness(k);
         // The core's stiffness in its own axes: K = T^T K_local T.
         const M3 r = continuum::LocalAxes(c, number, type == TRSHELL ? 3 : 4);
         axes_ = r.transpose();

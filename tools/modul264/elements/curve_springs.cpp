@@ -83,7 +83,7 @@ class CurveSpring : public NonlinearElement {
     CurveSpring(const ElementContext& c, int number, const SpringCurve& curve, BarKinematics kind)
         : NonlinearElement(c, number), point_(curve) {
         const Element& e = c.model.Elem(number);
-        FormulationOf(e.type)->Freedoms(c, number, freedoms_);
+        freedoms_ = MakeLinearElement(c, number)->Freedoms();
         const Eigen::Vector3d x1 = Position(c.model, freedoms_.node[0]),
                               x2 = Position(c.model, freedoms_.node[1]);
         axis_ = (x2 - x1).normalized();

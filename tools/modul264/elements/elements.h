@@ -1,8 +1,8 @@
 #pragma once
-// The interface every element formulation implements: the nodes whose
-// freedoms it works, its stiffness and mass over them in global axes, the
-// equivalent loads of a load case acting on the element itself, and its
-// results at the points that the text results list for its type.
+// What every element object takes and gives (elements/nonlinear_element.h):
+// the model and the log's notes it reads, the nodes whose freedoms it
+// works, the load case acting on it, and its results at the points that
+// the text results list for its type.
 
 #include "base/model.h"
 
@@ -66,37 +66,6 @@ struct ElementContext {
     const Model& model;
     Diagnostics* diagnostics = nullptr;
 };
-
-class Formulation {
-  public:
-    virtual ~Formulation() = default;
-    // Checks the element's data (throws ModuleError naming the element) and
-    // lists the nodes whose freedoms it works.
-    virtual void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const = 0;
-    virtual void Stiffness(const ElementContext& c, int number, Eigen::MatrixXd& k) const = 0;
-    // Lumped (diagonal) or consistent mass over the same freedoms.
-    virtual void Mass(const ElementContext& c, int number, bool lumped, Eigen::MatrixXd& m) const = 0;
-    // The rotational inertia that the lumped mass leaves out (the turns of a
-    // bar's ends), as a diagonal over the element's freedoms; false when
-    // the element has none to add.
-    virtual bool RotaryInertia(const ElementContext& c, int number, Eigen::VectorXd& m) const {
-        (void)c, (void)number, (void)m;
-        return false;
-    }
-    // Equivalent nodal loads of the load case on the element; false when none.
-    virtual bool Loads(const ElementContext& c, int number, const LoadCase& lc, Eigen::VectorXd& f) const {
-        (void)c, (void)number, (void)lc, (void)f;
-        return false;
-    }
-    // Results from the element's displacements u (global axes, ordered as the
-    // freedoms).
-    virtual void Results(const ElementContext& c, int number, const LoadCase& lc, const Eigen::VectorXd& u,
-                         PointResults& out) const = 0;
-};
-
-// The formulation of an element type, or nullptr when the module does not
-// compute the type.
-const Formulation* FormulationOf(int type);
 
 // The temperature a node carries in a temperature scheme: the first of its
 // six values that is not zero.

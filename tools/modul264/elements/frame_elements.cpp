@@ -7,6 +7,7 @@
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
+#include "elements/linear_element.h"
 #include "elements/nonlinear_model.h"
 
 #include <Eigen/Eigenvalues>
@@ -330,30 +331,30 @@ V12 ThermalLocal(const BeamData& b, double dt, double dtz) {
     return f;
 }
 
-class BeamElement : public Formulation {
+class BeamElement final : public LinearElement {
   public:
-    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
+    BeamElement(const ElementContext& c, int number) : LinearElement(c, number) {
         const BeamData b = Beam(c, number);
-        out.dofs = 6;
-        out.count = b.parts + 1;
+        freedoms_.dofs = 6;
+        freedoms_.count = b.parts + 1;
         // Corners first, then the internal nodes.
-        out.node[0] = b.chain[0];
-        out.node[1] = b.chain[b.parts];
+        freedoms_.node[0] = b.chain[0];
+        freedoms_.node[1] = b.chain[b.parts];
         for (int g = 1; g < b.parts; ++g)
-            out.node[1 + g] = b.chain[g];
+            freedoms_.node[1 + g] = b.chain[g];
     }
 
     // Row block of chain node g in the element's matrices.
     static int ChainNodeBlock(int g, int parts) { return g == 0 ? 0 : (g == parts ? 1 : g + 1); }
 
-    void Assemble(const ElementContext& c, int number, const LoadCase* lc, Mat* k, Vec* f) const {
-        const BeamData b = Beam(c, number);
+    void Assemble(const LoadCase* lc, Mat* k, Vec* f) const {
+        const BeamData b = Beam(ctx_, number_);
         const int n = 6 * (b.parts + 1);
         if (k) k->setZero(n, n);
         if (f) f->setZero(n);
-        const V12 f0 = lc ? Thermal(c, number, b, *lc) : V12::Zero();
+        const V12 f0 = lc ? Thermal(b, *lc) : V12::Zero();
         for (int g = 0; g < b.parts; ++g) {
-            const double L = (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
+            const double L = (Point(ctx_.model, b.chain[g + 1]) - Point(ctx_.model, b.chain[g])).norm();
             const Part p = BeamPart(b, L, g == 0 ? b.release1 : 0u, g == b.parts - 1 ? b.release2 : 0u, f0);
             const int bi[2] = {6 * ChainNodeBlock(g, b.parts), 6 * ChainNodeBlock(g + 1, b.parts)};
             for (int i = 0; i < 2; ++i) {
@@ -365,26 +366,24 @@ class BeamElement : public Formulation {
         }
     }
 
-    V12 Thermal(const ElementContext& c, int number, const BeamData& b, const LoadCase& lc) const {
+    V12 Thermal(const BeamData& b, const LoadCase& lc) const {
         if (!lc.thermal || !lc.scheme) return V12::Zero();
-        const Element& e = c.model.Elem(number);
-        const int32_t* nodes = c.model.Nodes(e);
+        const Element& e = ctx_.model.Elem(number_);
+        const int32_t* nodes = ctx_.model.Nodes(e);
         const double dt = e.value[4] + 0.5 * (NodeTemperature(*lc.scheme, nodes[0]) +
                                               NodeTemperature(*lc.scheme, nodes[1]));
         return ThermalLocal(b, dt, e.value[5]);
     }
 
-    void Stiffness(const ElementContext& c, int number, Mat& k) const override {
-        Assemble(c, number, nullptr, &k, nullptr);
-    }
+    void InitialStiffness(Mat& k) const override { Assemble(nullptr, &k, nullptr); }
 
-    void Mass(const ElementContext& c, int number, bool lumped, Mat& m) const override {
-        const BeamData b = Beam(c, number);
+    void Mass(bool lumped, Mat& m) const override {
+        const BeamData b = Beam(ctx_, number_);
         const int n = 6 * (b.parts + 1);
         m.setZero(n, n);
         const M12 t = Transform(b.r);
         for (int g = 0; g < b.parts; ++g) {
-            const double L = (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
+            const double L = (Point(ctx_.model, b.chain[g + 1]) - Point(ctx_.model, b.chain[g])).norm();
             const M12 mg = t.transpose() * BeamLocalMass(b, L, lumped) * t;
             const int bi[2] = {6 * ChainNodeBlock(g, b.parts), 6 * ChainNodeBlock(g + 1, b.parts)};
             for (int i = 0; i < 2; ++i)
@@ -396,11 +395,11 @@ class BeamElement : public Formulation {
     // Each end turns with the inertia of its half of the bar about it: rho A
     // h^3 / 3 + rho J h across the bar, rho (Jy + Jz) h about its axis (h the
     // half length), turned to global axes and kept on the diagonal.
-    bool RotaryInertia(const ElementContext& c, int number, Vec& m) const override {
-        const BeamData b = Beam(c, number);
+    bool RotaryInertia(Vec& m) const override {
+        const BeamData b = Beam(ctx_, number_);
         m.setZero(6 * (b.parts + 1));
         for (int g = 0; g < b.parts; ++g) {
-            const double h = 0.5 * (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
+            const double h = 0.5 * (Point(ctx_.model, b.chain[g + 1]) - Point(ctx_.model, b.chain[g])).norm();
             const double across = b.rho * b.A * h * h * h / 3;
             const V3 local(b.rho * (b.Jy + b.Jz) * h, across + b.rho * b.Jy * h, across + b.rho * b.Jz * h);
             for (int end = 0; end < 2; ++end)
@@ -414,16 +413,15 @@ class BeamElement : public Formulation {
         return b.rho > 0;
     }
 
-    bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
+    bool Loads(const LoadCase& lc, Vec& f) const override {
         if (!lc.thermal || !lc.scheme) return false;
-        Assemble(c, number, &lc, nullptr, &f);
+        Assemble(&lc, nullptr, &f);
         return f.size() > 0 && f.cwiseAbs().maxCoeff() > 0;
     }
 
-    void Results(const ElementContext& c, int number, const LoadCase& lc, const Vec& u,
-                 PointResults& out) const override {
-        const BeamData b = Beam(c, number);
-        const V12 f0 = Thermal(c, number, b, lc);
+    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
+        const BeamData b = Beam(ctx_, number_);
+        const V12 f0 = Thermal(b, lc);
         out.points = 2;
         out.values = 6;
         V12 fl, uGlobal;
@@ -431,7 +429,7 @@ class BeamElement : public Formulation {
             const int g = end == 0 ? 0 : b.parts - 1;
             // A bar of one part gives both ends from the same part.
             if (end == 0 || b.parts > 1) {
-                const double L = (Point(c.model, b.chain[g + 1]) - Point(c.model, b.chain[g])).norm();
+                const double L = (Point(ctx_.model, b.chain[g + 1]) - Point(ctx_.model, b.chain[g])).norm();
                 const Part p =
                     BeamPart(b, L, g == 0 ? b.release1 : 0u, g == b.parts - 1 ? b.release2 : 0u, f0);
                 V12 ug;
@@ -452,6 +450,18 @@ class BeamElement : public Formulation {
 
 // ---------------------------------------------------------------- TRUS-3D
 
+// The freedoms of an element between its two nodes: the first `dofs` of
+// each.
+FreedomNodes EndNodes(const ElementContext& c, int number, int dofs) {
+    const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
+    FreedomNodes out;
+    out.dofs = dofs;
+    out.count = 2;
+    out.node[0] = nodes[0];
+    out.node[1] = nodes[1];
+    return out;
+}
+
 struct AxialData {
     V3 x;
     double L = 0;
@@ -460,43 +470,54 @@ struct AxialData {
     double EAalpha = 0;
 };
 
-class TrussElement : public Formulation {
+// TRUS-3D and SPRING. The stiffness of a SPRING element is the initial
+// stiffness Ko of the first "spring stiffness" entry (nonlinear kind 7)
+// that its second type word names, otherwise E A / L of its material and
+// section; a spring carries no mass and no thermal load.
+class AxialElement final : public LinearElement {
   public:
-    AxialData Data(const ElementContext& c, int number) const {
-        const Model& m = c.model;
-        const Element& e = m.Elem(number);
+    AxialElement(const ElementContext& c, int number) : LinearElement(c, number) {
+        Data();
+        freedoms_ = EndNodes(c, number, 3);
+    }
+
+    AxialData Data() const {
+        const Model& m = ctx_.model;
+        const Element& e = m.Elem(number_);
         const int32_t* nodes = m.Nodes(e);
         const V3 p1 = Point(m, nodes[0]), p2 = Point(m, nodes[1]);
         AxialData d;
-        d.L = Length(c, number, p1, p2, ModelScale(p1, p2));
+        d.L = Length(ctx_, number_, p1, p2, ModelScale(p1, p2));
         d.x = (p2 - p1) / d.L;
-        const Material& mat = MaterialOf(c, e, number);
+        const bool spring = e.type == SPRING;
+        if (spring) {
+            if (const int ordinal = NonlinearEntryOfKind(m, e, KindSpring)) {
+                d.k = m.nonlinear[static_cast<size_t>(ordinal - 1)].cell[0];
+                if (!(d.k >= 0))
+                    RefuseElement(CodeModelData, number_, "sztywność sprężyny Ko jest ujemna",
+                                  "the spring stiffness Ko is negative");
+                return d;
+            }
+        }
+        const Material& mat = MaterialOf(ctx_, e, number_);
         const double A = e.value[0];
         if (!(mat.E() > 0))
-            RefuseElement(CodeModelData, number, "moduł E materiału nie jest dodatni",
+            RefuseElement(CodeModelData, number_, "moduł E materiału nie jest dodatni",
                           "the material's E is not positive");
         if (!(A > 0))
-            RefuseElement(CodeModelData, number, "pole przekroju A nie jest dodatnie",
+            RefuseElement(CodeModelData, number_, "pole przekroju A nie jest dodatnie",
                           "the section area A is not positive");
-        if (mat.MassDensity() < 0)
-            RefuseElement(CodeModelData, number, "gęstość masy jest ujemna", "the mass density is negative");
         d.k = mat.E() * A / d.L;
+        if (spring) return d;
+        if (mat.MassDensity() < 0)
+            RefuseElement(CodeModelData, number_, "gęstość masy jest ujemna", "the mass density is negative");
         d.mass = mat.MassDensity() * A * d.L;
         d.EAalpha = mat.E() * A * mat.Alpha();
         return d;
     }
 
-    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
-        Data(c, number);
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        out.dofs = 3;
-        out.count = 2;
-        out.node[0] = nodes[0];
-        out.node[1] = nodes[1];
-    }
-
-    void Stiffness(const ElementContext& c, int number, Mat& k) const override {
-        const AxialData d = Data(c, number);
+    void InitialStiffness(Mat& k) const override {
+        const AxialData d = Data();
         const M3 xx = d.k * d.x * d.x.transpose();
         k.setZero(6, 6);
         k.block<3, 3>(0, 0) = xx;
@@ -505,8 +526,8 @@ class TrussElement : public Formulation {
         k.block<3, 3>(3, 0) = -xx;
     }
 
-    void Mass(const ElementContext& c, int number, bool lumped, Mat& m) const override {
-        const AxialData d = Data(c, number);
+    void Mass(bool lumped, Mat& m) const override {
+        const AxialData d = Data();
         m.setZero(6, 6);
         if (lumped) {
             m.diagonal().setConstant(d.mass / 2);
@@ -518,18 +539,18 @@ class TrussElement : public Formulation {
         }
     }
 
-    double ThermalForce(const ElementContext& c, int number, const AxialData& d, const LoadCase& lc) const {
-        if (!lc.thermal || !lc.scheme) return 0;
-        const Element& e = c.model.Elem(number);
-        const int32_t* nodes = c.model.Nodes(e);
+    double ThermalForce(const AxialData& d, const LoadCase& lc) const {
+        if (!lc.thermal || !lc.scheme || d.EAalpha == 0) return 0;
+        const Element& e = ctx_.model.Elem(number_);
+        const int32_t* nodes = ctx_.model.Nodes(e);
         const double dt = e.value[4] + 0.5 * (NodeTemperature(*lc.scheme, nodes[0]) +
                                               NodeTemperature(*lc.scheme, nodes[1]));
         return d.EAalpha * dt;
     }
 
-    bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
-        const AxialData d = Data(c, number);
-        const double nt = ThermalForce(c, number, d, lc);
+    bool Loads(const LoadCase& lc, Vec& f) const override {
+        const AxialData d = Data();
+        const double nt = ThermalForce(d, lc);
         if (nt == 0) return false;
         f.setZero(6);
         f.segment<3>(0) = -nt * d.x;
@@ -537,83 +558,9 @@ class TrussElement : public Formulation {
         return true;
     }
 
-    void Results(const ElementContext& c, int number, const LoadCase& lc, const Vec& u,
-                 PointResults& out) const override {
-        const AxialData d = Data(c, number);
-        const double n = d.k * d.x.dot(u.segment<3>(3) - u.segment<3>(0)) - ThermalForce(c, number, d, lc);
-        out.points = 2;
-        out.values = 1;
-        out.value[0][0] = n;
-        out.value[1][0] = -n;
-        for (int end = 0; end < 2; ++end) {
-            for (int k = 0; k < 3; ++k)
-                out.disp[end][k] = u[3 * end + k];
-            for (int k = 3; k < 6; ++k)
-                out.disp[end][k] = 0;
-        }
-    }
-};
-
-// ---------------------------------------------------------------- SPRING
-
-// The stiffness of a SPRING element: the initial stiffness Ko of the first
-// "spring stiffness" entry (nonlinear kind 7) that its second type word
-// names, otherwise E A / L of its material and section.
-class SpringElement : public TrussElement {
-  public:
-    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
-        SpringData(c, number);
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        out.dofs = 3;
-        out.count = 2;
-        out.node[0] = nodes[0];
-        out.node[1] = nodes[1];
-    }
-
-    AxialData SpringData(const ElementContext& c, int number) const {
-        const Model& m = c.model;
-        const Element& e = m.Elem(number);
-        const int32_t* nodes = m.Nodes(e);
-        const V3 p1 = Point(m, nodes[0]), p2 = Point(m, nodes[1]);
-        AxialData d;
-        d.L = Length(c, number, p1, p2, ModelScale(p1, p2));
-        d.x = (p2 - p1) / d.L;
-        if (const int ordinal = NonlinearEntryOfKind(m, e, KindSpring)) {
-            d.k = m.nonlinear[static_cast<size_t>(ordinal - 1)].cell[0];
-            if (!(d.k >= 0))
-                RefuseElement(CodeModelData, number, "sztywność sprężyny Ko jest ujemna",
-                              "the spring stiffness Ko is negative");
-            return d;
-        }
-        const Material& mat = MaterialOf(c, e, number);
-        const double A = e.value[0];
-        if (!(mat.E() > 0))
-            RefuseElement(CodeModelData, number, "moduł E materiału nie jest dodatni",
-                          "the material's E is not positive");
-        if (!(A > 0))
-            RefuseElement(CodeModelData, number, "pole przekroju A nie jest dodatnie",
-                          "the section area A is not positive");
-        d.k = mat.E() * A / d.L;
-        return d;
-    }
-
-    void Stiffness(const ElementContext& c, int number, Mat& k) const override {
-        const AxialData d = SpringData(c, number);
-        const M3 xx = d.k * d.x * d.x.transpose();
-        k.setZero(6, 6);
-        k.block<3, 3>(0, 0) = xx;
-        k.block<3, 3>(3, 3) = xx;
-        k.block<3, 3>(0, 3) = -xx;
-        k.block<3, 3>(3, 0) = -xx;
-    }
-    // A spring carries no mass and no thermal load.
-    void Mass(const ElementContext&, int, bool, Mat& m) const override { m.setZero(6, 6); }
-    bool Loads(const ElementContext&, int, const LoadCase&, Vec&) const override { return false; }
-
-    void Results(const ElementContext& c, int number, const LoadCase&, const Vec& u,
-                 PointResults& out) const override {
-        const AxialData d = SpringData(c, number);
-        const double n = d.k * d.x.dot(u.segment<3>(3) - u.segment<3>(0));
+    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
+        const AxialData d = Data();
+        const double n = d.k * d.x.dot(u.segment<3>(3) - u.segment<3>(0)) - ThermalForce(d, lc);
         out.points = 2;
         out.values = 1;
         out.value[0][0] = n;
@@ -629,7 +576,7 @@ class SpringElement : public TrussElement {
 
 // ---------------------------------------------------------------- BRZEG-3D
 
-class BoundarySpringElement : public Formulation {
+class BoundarySpringElement final : public LinearElement {
   public:
     struct Data {
         V3 d;
@@ -638,38 +585,34 @@ class BoundarySpringElement : public Formulation {
         V3 force = V3::Zero();
     };
 
-    Data Get(const ElementContext& c, int number) const {
-        const Model& m = c.model;
-        const Element& e = m.Elem(number);
+    Data Get() const {
+        const Model& m = ctx_.model;
+        const Element& e = m.Elem(number_);
         const int32_t* nodes = m.Nodes(e);
         const V3 p1 = Point(m, nodes[0]), p2 = Point(m, nodes[1]);
         const double l = (p2 - p1).norm();
         if (!(l > 1e-9 * ModelScale(p1, p2)))
-            RefuseElement(CodeModelData, number,
+            RefuseElement(CodeModelData, number_,
                           "węzły sprężyny BRZEG-3D się pokrywają: sprężyna nie ma kierunku",
                           "the nodes of the BRZEG-3D spring coincide: the spring has no direction");
         Data d;
         d.d = (p2 - p1) / l;
         d.k = e.value[0];
         if (!(d.k >= 0))
-            RefuseElement(CodeModelData, number, "sztywność sprężyny jest ujemna",
+            RefuseElement(CodeModelData, number_, "sztywność sprężyny jest ujemna",
                           "the spring stiffness is negative");
         d.offset = (e.materialWord & 0xFF) == 1 ? 3 : 0;
         if (((e.materialWord >> 8) & 0xFF) == 3) d.force = V3(e.value[1], e.value[2], e.value[3]);
         return d;
     }
 
-    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
-        Get(c, number);
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        out.dofs = 6;
-        out.count = 2;
-        out.node[0] = nodes[0];
-        out.node[1] = nodes[1];
+    BoundarySpringElement(const ElementContext& c, int number) : LinearElement(c, number) {
+        Get();
+        freedoms_ = EndNodes(c, number, 6);
     }
 
-    void Stiffness(const ElementContext& c, int number, Mat& k) const override {
-        const Data d = Get(c, number);
+    void InitialStiffness(Mat& k) const override {
+        const Data d = Get();
         const M3 dd = d.k * d.d * d.d.transpose();
         k.setZero(12, 12);
         k.block<3, 3>(d.offset, d.offset) = dd;
@@ -678,12 +621,12 @@ class BoundarySpringElement : public Formulation {
         k.block<3, 3>(6 + d.offset, d.offset) = -dd;
     }
 
-    void Mass(const ElementContext&, int, bool, Mat& m) const override { m.setZero(12, 12); }
+    void Mass(bool, Mat& m) const override { m.setZero(12, 12); }
 
     // The penalty forces of a prescribed displacement act at the supported node.
-    bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
+    bool Loads(const LoadCase& lc, Vec& f) const override {
         if (!lc.penalty) return false;
-        const Data d = Get(c, number);
+        const Data d = Get();
         if (d.force.isZero()) return false;
         f.setZero(12);
         f.segment<3>(d.offset) = d.force;
@@ -692,9 +635,8 @@ class BoundarySpringElement : public Formulation {
 
     // N: the force the spring and its penalty load exert on the supported node
     // along the spring's line (towards node 2 positive): the reaction.
-    void Results(const ElementContext& c, int number, const LoadCase& lc, const Vec& u,
-                 PointResults& out) const override {
-        const Data d = Get(c, number);
+    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
+        const Data d = Get();
         double n = d.k * d.d.dot(u.segment<3>(6 + d.offset) - u.segment<3>(d.offset));
         if (lc.penalty) n += lc.factor * d.force.dot(d.d);
         out.points = 2;
@@ -727,21 +669,16 @@ Eigen::Matrix<double, 12, 12> BeamPartStiffness(const BarSection& s, double L) {
     return BeamLocalStiffness(b, L);
 }
 
-const Formulation* TrussFormulation() {
-    static const TrussElement e;
-    return &e;
-}
-const Formulation* BeamFormulation() {
-    static const BeamElement e;
-    return &e;
-}
-const Formulation* SpringFormulation() {
-    static const SpringElement e;
-    return &e;
-}
-const Formulation* BoundarySpringFormulation() {
-    static const BoundarySpringElement e;
-    return &e;
+std::unique_ptr<LinearElement> MakeLinearBar(const ElementContext& c, int number) {
+    switch (c.model.Elem(number).type) {
+    case TRUS3D:
+    case SPRING:
+        return std::make_unique<AxialElement>(c, number);
+    case BRZEG3D:
+        return std::make_unique<BoundarySpringElement>(c, number);
+    default: // BEAM-3D, and FRICT as BEAM-3D
+        return std::make_unique<BeamElement>(c, number);
+    }
 }
 
 } // namespace modul

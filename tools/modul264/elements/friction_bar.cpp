@@ -86,7 +86,7 @@ class FrictionBar : public NonlinearElement {
                                   ": element FRICT z tarciem musi być jednym prętem (rzędu 1)",
                               "Element no. " + std::to_string(number) +
                                   ": a FRICT element with friction must be one bar (of order 1)");
-        FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
+        freedoms_ = MakeLinearElement(c, number)->Freedoms();
         nodes_[0] = b.chain[0], nodes_[1] = b.chain[1];
         geometry_ = MakeBarGeometry(kind, b.axes, Position(c.model, nodes_[0]), Position(c.model, nodes_[1]),
                                     (b.Jy + b.Jz) / b.A, b.released);

@@ -1,5 +1,7 @@
 // The linear element: forces K u, with K its initial stiffness; the element
-// objects of a linear analysis.
+// objects of a linear analysis, and the inert types.
+
+#include "elements/linear_element.h"
 
 #include "base/messages.h"
 #include "elements/element_table.h"
@@ -12,33 +14,77 @@ Eigen::Vector3d Position(const Model& m, int node) {
     return Eigen::Vector3d(p[0], p[1], p[2]);
 }
 
+void LinearElement::Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) {
+    // Computed at the first trial and kept: a linear analysis, which takes
+    // the initial stiffness only, keeps no matrix per element.
+    if (k_.size() == 0 && freedoms_.count > 0) InitialStiffness(k_);
+    f = k_ * GatherState(s, freedoms_);
+    if (k) *k = k_;
+}
+
+void LinearElement::Results(const ModelState& s, const LoadCase& lc, PointResults& out) const {
+    LinearResults(lc, GatherState(s, freedoms_), out);
+}
+
 namespace {
 
-class LinearElement : public NonlinearElement {
+// The empty type "----": the program writes it without nodes or material; it
+// works no freedom and has no result points.
+class Inert final : public LinearElement {
   public:
-    LinearElement(const ElementContext& c, int number) : NonlinearElement(c, number) {
-        FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
+    using LinearElement::LinearElement;
+    void InitialStiffness(Eigen::MatrixXd& k) const override { k.resize(0, 0); }
+    void Mass(bool, Eigen::MatrixXd& m) const override { m.resize(0, 0); }
+    void LinearResults(const LoadCase&, const Eigen::VectorXd&, PointResults& out) const override {
+        out.points = 0;
     }
-    void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
-        // Computed at the first trial and kept: a linear analysis, which
-        // takes the initial stiffness only, keeps no matrix per element.
-        if (k_.size() == 0 && freedoms_.count > 0) InitialStiffness(k_);
-        f = k_ * GatherState(s, freedoms_);
-        if (k) *k = k_;
-    }
-    void Results(const ModelState& s, const LoadCase& lc, PointResults& out) const override {
-        LinearResults(lc, GatherState(s, freedoms_), out);
-    }
-    bool Linear() const override { return true; }
+};
 
-  private:
-    Eigen::MatrixXd k_;
+// CONTACT outside the nonlinear statics: its node's translations, no
+// stiffness, no mass, a contact force of 0.
+class InertContact final : public LinearElement {
+  public:
+    InertContact(const ElementContext& c, int number) : LinearElement(c, number) {
+        freedoms_.count = 1;
+        freedoms_.dofs = 3;
+        freedoms_.node[0] = c.model.Nodes(c.model.Elem(number))[0];
+    }
+    void InitialStiffness(Eigen::MatrixXd& k) const override { k.setZero(3, 3); }
+    void Mass(bool, Eigen::MatrixXd& m) const override { m.setZero(3, 3); }
+    void LinearResults(const LoadCase&, const Eigen::VectorXd& u, PointResults& out) const override {
+        out.points = 1;
+        out.values = 1;
+        out.value[0][0] = 0;
+        for (int k = 0; k < 6; ++k)
+            out.disp[0][k] = k < 3 ? u[k] : 0.0;
+    }
 };
 
 } // namespace
 
 std::unique_ptr<NonlinearElement> MakeLinearElement(const ElementContext& c, int number) {
-    return std::make_unique<LinearElement>(c, number);
+    switch (KindOfType(c.model.Elem(number).type)) {
+    case AsTruss:
+    case AsBeam:
+    case AsFrictionBar: // a BEAM-3D of its section and material, friction aside
+    case AsSpring:
+    case AsSupportSpring:
+        return MakeLinearBar(c, number);
+    case AsPlaneStress:
+    case AsPlaneStrain:
+        return MakeLinearPlane(c, number);
+    case AsShell:
+        return MakeLinearShell(c, number);
+    case AsBrick:
+        return MakeLinearSolid(c, number);
+    case AsContactNode:
+        return std::make_unique<InertContact>(c, number);
+    case AsEmpty:
+        return std::make_unique<Inert>(c, number);
+    case AsNotComputed:
+        break;
+    }
+    return nullptr;
 }
 
 ElementList BuildLinearElements(const ElementContext& c) {
@@ -46,8 +92,9 @@ ElementList BuildLinearElements(const ElementContext& c) {
     ElementList list;
     list.reserve(static_cast<size_t>(m.elementCount));
     for (int e = 1; e <= m.elementCount; ++e) {
-        const int type = m.Elem(e).type;
-        if (!FormulationOf(type)) {
+        auto element = MakeLinearElement(c, e);
+        if (!element) {
+            const int type = m.Elem(e).type;
             throw ModuleError(CodeElementType,
                               std::string("Typ elementu ") + TypeRowOf(type)->name +
                                   " nie jest obliczany przez ten moduł (element nr " + std::to_string(e) +
@@ -55,7 +102,7 @@ ElementList BuildLinearElements(const ElementContext& c) {
                               std::string("The element type ") + TypeRowOf(type)->name +
                                   " is not computed by this module (element no. " + std::to_string(e) + ")");
         }
-        list.push_back(MakeLinearElement(c, e));
+        list.push_back(std::move(element));
     }
     return list;
 }

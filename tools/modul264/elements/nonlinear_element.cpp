@@ -1,33 +1,32 @@
 #include "elements/nonlinear_element.h"
 
+#include "elements/linear_element.h"
 #include "elements/rotation.h"
 
 namespace modul {
 
-namespace {
-const Formulation& LinearOf(const ElementContext& c, int number) {
-    return *FormulationOf(c.model.Elem(number).type);
-}
-} // namespace
-
+// A nonlinear element without initial answers of its own gives those of
+// the linear element of its type, built for the question: the answers are
+// asked once a run (the mass, the loads) or once a result set, and the
+// element keeps nothing for them between.
 void NonlinearElement::InitialStiffness(Eigen::MatrixXd& k) const {
-    LinearOf(ctx_, number_).Stiffness(ctx_, number_, k);
+    MakeLinearElement(ctx_, number_)->InitialStiffness(k);
 }
 
 void NonlinearElement::Mass(bool lumped, Eigen::MatrixXd& m) const {
-    LinearOf(ctx_, number_).Mass(ctx_, number_, lumped, m);
+    MakeLinearElement(ctx_, number_)->Mass(lumped, m);
 }
 
 bool NonlinearElement::RotaryInertia(Eigen::VectorXd& m) const {
-    return LinearOf(ctx_, number_).RotaryInertia(ctx_, number_, m);
+    return MakeLinearElement(ctx_, number_)->RotaryInertia(m);
 }
 
 bool NonlinearElement::Loads(const LoadCase& lc, Eigen::VectorXd& f) const {
-    return LinearOf(ctx_, number_).Loads(ctx_, number_, lc, f);
+    return MakeLinearElement(ctx_, number_)->Loads(lc, f);
 }
 
 void NonlinearElement::LinearResults(const LoadCase& lc, const Eigen::VectorXd& u, PointResults& out) const {
-    LinearOf(ctx_, number_).Results(ctx_, number_, lc, u, out);
+    MakeLinearElement(ctx_, number_)->LinearResults(lc, u, out);
 }
 
 Eigen::VectorXd GatherState(const ModelState& s, const FreedomNodes& fn) {

@@ -39,8 +39,10 @@ struct ModelState {
 // freedoms; its initial stiffness, mass, rotary inertia, equivalent loads
 // and linear results (what the linear analyses and every dynamics take);
 // its trial forces and tangent, commit, revert and reset (what the
-// nonlinear analyses step). The initial answers default to the linear
-// element of the type (a FRICT as BEAM-3D, a CONTACT inert).
+// nonlinear analyses step). The linear element of each type
+// (elements/linear_element.h) answers the initial questions itself; a
+// nonlinear element that does not, answers with the linear element of its
+// type (a FRICT as BEAM-3D, a CONTACT inert).
 class NonlinearElement {
   public:
     NonlinearElement(const ElementContext& c, int number) : ctx_(c), number_(number) {}

@@ -1,11 +1,13 @@
 #pragma once
-// The nonlinear elements of the engine, one file each: the linear element
-// as a nonlinear one, the large-displacement continua and shells, the
-// springs of a force-deformation curve, the contact node and the friction
-// bar (the bars of each geometry are in bar_elements.h).
+// The nonlinear elements of the engine, one file each: the large-
+// displacement continua and shells, the springs of a force-deformation
+// curve, the contact node and the friction bar (the linear element of each
+// type is in linear_element.h, the bars of each geometry in
+// bar_elements.h).
 
 #include "elements/bar_geometry.h"
 #include "elements/bar_section.h"
+#include "elements/linear_element.h"
 #include "elements/nonlinear_element.h"
 
 #include <memory>
@@ -16,8 +18,6 @@ namespace modul {
 // The coordinates of a node as written in the solver input.
 Eigen::Vector3d Position(const Model& m, int node);
 
-// Any linear element through its formulation: forces K u.
-std::unique_ptr<NonlinearElement> MakeLinearElement(const ElementContext& c, int number);
 // Plane elements and solids in large displacements (total Lagrangian, St
 // Venant-Kirchhoff, or with a plastic law its material points on the
 // Green-Lagrange strain): the types it computes, and the element.

@@ -8,6 +8,7 @@
 
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
+#include "elements/linear_element.h"
 
 #include <cmath>
 
@@ -155,30 +156,30 @@ void LocalStiffness(const PlaneData& p, int number, Mat& k, Mat& recover) {
     }
 }
 
-class PlaneElement : public Formulation {
+class PlaneElement final : public LinearElement {
   public:
-    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
+    PlaneElement(const ElementContext& c, int number) : LinearElement(c, number) {
         const PlaneData p = Plane(c, number);
         const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        out.dofs = 3;
-        out.count = p.n;
+        freedoms_.dofs = 3;
+        freedoms_.count = p.n;
         for (int i = 0; i < p.n; ++i)
-            out.node[i] = nodes[i];
+            freedoms_.node[i] = nodes[i];
     }
 
-    void Stiffness(const ElementContext& c, int number, Mat& k) const override {
-        const PlaneData p = Plane(c, number);
+    void InitialStiffness(Mat& k) const override {
+        const PlaneData p = Plane(ctx_, number_);
         Mat kl, recover;
-        LocalStiffness(p, number, kl, recover);
+        LocalStiffness(p, number_, kl, recover);
         const Mat t = ToLocal(p);
         k = t.transpose() * kl * t;
     }
 
-    void Mass(const ElementContext& c, int number, bool lumped, Mat& m) const override {
-        const PlaneData p = Plane(c, number);
+    void Mass(bool lumped, Mat& m) const override {
+        const PlaneData p = Plane(ctx_, number_);
         Mat mn = Mat::Zero(p.n, p.n);
         for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
-            const PointB b = StrainAt(p, number, g.r, g.s);
+            const PointB b = StrainAt(p, number_, g.r, g.s);
             const Eigen::Map<const Eigen::VectorXd> n(b.n, p.n);
             mn.noalias() += p.rho * p.t * b.detJ * g.w * n * n.transpose();
         }
@@ -190,34 +191,33 @@ class PlaneElement : public Formulation {
                     m(3 * i + d, 3 * j + d) = mn(i, j);
     }
 
-    bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
+    bool Loads(const LoadCase& lc, Vec& f) const override {
         if (!lc.thermal) return false;
-        const PlaneData p = Plane(c, number);
-        const double temperature = MeanTemperature(c, number, p.corners, lc);
+        const PlaneData p = Plane(ctx_, number_);
+        const double temperature = MeanTemperature(ctx_, number_, p.corners, lc);
         if (temperature == 0 || p.alpha == 0) return false;
         const Eigen::Vector3d s0 = p.d * InitialStrain(p, temperature);
         Vec fl = Vec::Zero(2 * p.n);
         // The bubbles take no share of a constant initial strain: their
         // corrected derivatives integrate to zero.
         for (const GaussPoint& g : SurfaceRule(p.shape, p.shape == Shape::Q8 || p.shape == Shape::T6)) {
-            const PointB b = StrainAt(p, number, g.r, g.s);
+            const PointB b = StrainAt(p, number_, g.r, g.s);
             fl.noalias() += b.b.transpose() * s0 * (p.t * b.detJ * g.w);
         }
         f = ToLocal(p).transpose() * fl;
         return true;
     }
 
-    void Results(const ElementContext& c, int number, const LoadCase& lc, const Vec& u,
-                 PointResults& out) const override {
-        const PlaneData p = Plane(c, number);
+    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
+        const PlaneData p = Plane(ctx_, number_);
         Mat kl, recover;
-        LocalStiffness(p, number, kl, recover);
+        LocalStiffness(p, number_, kl, recover);
         const Vec ul = ToLocal(p) * u;
         const Vec a = p.bubbles ? Vec(recover * ul) : Vec::Zero(4);
-        const double temperature = MeanTemperature(c, number, p.corners, lc);
+        const double temperature = MeanTemperature(ctx_, number_, p.corners, lc);
         const Eigen::Vector3d e0 = InitialStrain(p, temperature);
         auto strainAt = [&](double r, double s) {
-            const PointB b = StrainAt(p, number, r, s);
+            const PointB b = StrainAt(p, number_, r, s);
             Eigen::Vector3d e = b.b * ul;
             if (p.bubbles) e += b.bubble * a;
             return e;
@@ -270,9 +270,8 @@ class PlaneElement : public Formulation {
 
 } // namespace
 
-const Formulation* PlaneFormulation() {
-    static const PlaneElement e;
-    return &e;
+std::unique_ptr<LinearElement> MakeLinearPlane(const ElementContext& c, int number) {
+    return std::make_unique<PlaneElement>(c, number);
 }
 
 } // namespace modul

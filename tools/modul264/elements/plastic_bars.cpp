@@ -46,6 +46,7 @@
 #include "elements/bar_elements.h"
 #include "elements/bar_section.h"
 #include "elements/element_table.h"
+#include "elements/linear_element.h"
 #include "elements/nonlinear_model.h"
 #include "sections/beam_integration.h"
 #include "sections/fibre_section.h"
@@ -120,7 +121,7 @@ class FibreBeam : public PlasticElement {
     FibreBeam(const ElementContext& c, int number, BarKinematics kind, const PhysicalLaw& law,
               const SectionFibres& section, BeamIntegration integration)
         : PlasticElement(c, number), integration_(std::move(integration)) {
-        FormulationOf(BEAM3D)->Freedoms(c, number, freedoms_);
+        freedoms_ = MakeLinearElement(c, number)->Freedoms();
         b_ = BeamSectionOf(c, number);
         // The parts' states hold at most MaxPoints sections.
         if (integration_.Points() > MaxPoints)
@@ -461,11 +462,10 @@ std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int n
                           "a spring characteristic acts on springs only");
         return std::make_unique<FibreBeam>(c, number, kind, law, BeamFibres(c, number), LobattoIntegration());
     }
-    FreedomNodes fn;
-    const Formulation* f = FormulationOf(type);
-    f->Freedoms(c, number, fn); // checks the element's data
+    const auto linear = MakeLinearElement(c, number); // checks the element's data
+    const FreedomNodes& fn = linear->Freedoms();
     Eigen::MatrixXd k;
-    f->Stiffness(c, number, k);
+    linear->InitialStiffness(k);
     const double axial = k.block<3, 3>(0, 0).trace(); // E A / L, or a spring's stiffness
     if (type == SPRING) {
         const PhysicalLaw law = PhysicalLawOf(m, physical, axial);

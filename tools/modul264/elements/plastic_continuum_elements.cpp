@@ -31,8 +31,7 @@ class PlasticContinuum : public NonlinearElement {
   public:
     PlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law)
         : NonlinearElement(c, number), solid_(c.model.Elem(number).type == BOD8W) {
-        const Formulation* f = FormulationOf(c.model.Elem(number).type);
-        f->Freedoms(c, number, freedoms_);
+        freedoms_ = MakeLinearElement(c, number)->Freedoms();
         pts_ = solid_ ? continuum::SolidElementPoints(c, number) : continuum::PlaneElementPoints(c, number);
         components_ = solid_ ? 6 : 3;
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());

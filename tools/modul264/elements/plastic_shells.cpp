@@ -201,7 +201,7 @@ class LayeredShell : public NonlinearElement {
   public:
     LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(c, number) {
         // The linear element checks the data first.
-        FormulationOf(c.model.Elem(number).type)->Freedoms(c, number, freedoms_);
+        freedoms_ = MakeLinearElement(c, number)->Freedoms();
         core_ = std::make_unique<LayeredCore>(c, number, law);
     }
 

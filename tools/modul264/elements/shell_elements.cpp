@@ -19,6 +19,7 @@
 
 #include "elements/continuum.h"
 #include "elements/element_table.h"
+#include "elements/linear_element.h"
 #include "elements/shell_points.h"
 
 #include <cmath>
@@ -386,27 +387,27 @@ Mat ToGlobal(const ShellData& p, const Mat& kl) {
     return k;
 }
 
-class ShellElement : public Formulation {
+class ShellElement final : public LinearElement {
   public:
-    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
+    ShellElement(const ElementContext& c, int number) : LinearElement(c, number) {
         const ShellData p = Shell(c, number);
         const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        out.dofs = 6;
-        out.count = p.n;
+        freedoms_.dofs = 6;
+        freedoms_.count = p.n;
         for (int i = 0; i < p.n; ++i)
-            out.node[i] = nodes[i];
+            freedoms_.node[i] = nodes[i];
     }
 
-    void Stiffness(const ElementContext& c, int number, Mat& k) const override {
-        const ShellData p = Shell(c, number);
-        k = ToGlobal(p, LocalStiffness(p, number).k);
+    void InitialStiffness(Mat& k) const override {
+        const ShellData p = Shell(ctx_, number_);
+        k = ToGlobal(p, LocalStiffness(p, number_).k);
     }
 
-    void Mass(const ElementContext& c, int number, bool lumped, Mat& m) const override {
-        const ShellData p = Shell(c, number);
+    void Mass(bool lumped, Mat& m) const override {
+        const ShellData p = Shell(ctx_, number_);
         Mat mn = Mat::Zero(p.n, p.n);
         for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
-            const Geometry q = At(p, number, g.r, g.s);
+            const Geometry q = At(p, number_, g.r, g.s);
             const Eigen::Map<const Eigen::VectorXd> n(q.n, p.n);
             mn.noalias() += p.rho * p.t * q.detJ * g.w * n * n.transpose();
         }
@@ -423,37 +424,36 @@ class ShellElement : public Formulation {
         m = t.transpose() * ml * t;
     }
 
-    bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
+    bool Loads(const LoadCase& lc, Vec& f) const override {
         if (!lc.thermal) return false;
-        const ShellData p = Shell(c, number);
-        const ThermalStrain th = Thermal(c, number, p, lc);
+        const ShellData p = Shell(ctx_, number_);
+        const ThermalStrain th = Thermal(ctx_, number_, p, lc);
         if (th.membrane == 0 && th.curvature == 0) return false;
         const Eigen::Matrix3d d = PlaneStress(p.E, p.v);
         const Eigen::Vector3d n0 = p.t * d * Eigen::Vector3d(th.membrane, th.membrane, 0);
         const Eigen::Vector3d m0 = p.t * p.t * p.t / 12 * d * Eigen::Vector3d(th.curvature, th.curvature, 0);
         Vec fl = Vec::Zero(6 * p.n);
         for (const GaussPoint& g : SurfaceRule(p.shape, Quadratic(p))) {
-            const Rows k = RowsAt(p, number, g.r, g.s);
+            const Rows k = RowsAt(p, number_, g.r, g.s);
             fl.noalias() += (k.membrane.transpose() * n0 + k.bending.transpose() * m0) * (k.detJ * g.w);
         }
         f = ToLocal(p).transpose() * fl;
         return true;
     }
 
-    void Results(const ElementContext& c, int number, const LoadCase& lc, const Vec& u,
-                 PointResults& out) const override {
-        const ShellData p = Shell(c, number);
-        const Local l = LocalStiffness(p, number);
+    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
+        const ShellData p = Shell(ctx_, number_);
+        const Local l = LocalStiffness(p, number_);
         const Vec ul = ToLocal(p) * u;
         const Vec a = p.shape == Shape::Q4 ? Vec(l.recover * ul) : Vec::Zero(4);
-        const ThermalStrain th = Thermal(c, number, p, lc);
+        const ThermalStrain th = Thermal(ctx_, number_, p, lc);
         const Eigen::Matrix3d dm = PlaneStress(p.E, p.v);
         const Eigen::Matrix3d db = p.t * p.t * p.t / 12 * dm;
         const Eigen::Vector3d e0(th.membrane, th.membrane, 0);
         const Eigen::Vector3d k0(th.curvature, th.curvature, 0);
         // Per point: sx sy txy mxx myy mxy.
         auto valuesAt = [&](double r, double s) {
-            const Rows k = RowsAt(p, number, r, s);
+            const Rows k = RowsAt(p, number_, r, s);
             Eigen::Matrix<double, 6, 1> v;
             Eigen::Vector3d e = k.membrane * ul;
             if (p.shape == Shape::Q4) e += k.bubble * a;
@@ -507,9 +507,8 @@ class ShellElement : public Formulation {
 
 } // namespace
 
-const Formulation* ShellFormulation() {
-    static const ShellElement e;
-    return &e;
+std::unique_ptr<LinearElement> MakeLinearShell(const ElementContext& c, int number) {
+    return std::make_unique<ShellElement>(c, number);
 }
 
 namespace continuum {

@@ -6,6 +6,7 @@
 
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
+#include "elements/linear_element.h"
 
 #include <cmath>
 
@@ -257,9 +258,9 @@ int OrderOf(const ElementContext& c, int number) {
     return order;
 }
 
-class SolidElement : public Formulation {
+class SolidElement final : public LinearElement {
   public:
-    void Freedoms(const ElementContext& c, int number, FreedomNodes& out) const override {
+    SolidElement(const ElementContext& c, int number) : LinearElement(c, number) {
         const int n = OrderOf(c, number) == 2 ? 20 : 8;
         if (n == 20) {
             // The Jacobian keeps one sign over the element, or it is folded.
@@ -278,31 +279,31 @@ class SolidElement : public Formulation {
             Solid(c, number);
         }
         const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        out.dofs = 3;
-        out.count = n;
+        freedoms_.dofs = 3;
+        freedoms_.count = n;
         for (int i = 0; i < n; ++i)
-            out.node[i] = nodes[i];
+            freedoms_.node[i] = nodes[i];
     }
 
-    void Stiffness(const ElementContext& c, int number, Mat& k) const override {
-        if (OrderOf(c, number) == 2) {
-            const Solid20 d = Quadratic(c, number);
+    void InitialStiffness(Mat& k) const override {
+        if (OrderOf(ctx_, number_) == 2) {
+            const Solid20 d = Quadratic(ctx_, number_);
             k.setZero(60, 60);
             Gauss27([&](double r, double s, double t, double w) {
-                const Point20 p = At20(d, number, r, s, t);
+                const Point20 p = At20(d, number_, r, s, t);
                 k.noalias() += p.b.transpose() * d.d * p.b * (p.detJ * w);
             });
             return;
         }
-        k = Stiffness24(Solid(c, number)).k;
+        k = Stiffness24(Solid(ctx_, number_)).k;
     }
 
-    void Mass(const ElementContext& c, int number, bool lumped, Mat& m) const override {
-        if (OrderOf(c, number) == 2) {
-            const Solid20 d = Quadratic(c, number);
+    void Mass(bool lumped, Mat& m) const override {
+        if (OrderOf(ctx_, number_) == 2) {
+            const Solid20 d = Quadratic(ctx_, number_);
             Mat mn = Mat::Zero(20, 20);
             Gauss27([&](double r, double s, double t, double w) {
-                const Point20 p = At20(d, number, r, s, t);
+                const Point20 p = At20(d, number_, r, s, t);
                 const Eigen::Map<const Eigen::VectorXd> n(p.n, 20);
                 mn.noalias() += d.rho * p.detJ * w * n * n.transpose();
             });
@@ -314,7 +315,7 @@ class SolidElement : public Formulation {
                         m(3 * i + q, 3 * j + q) = mn(i, j);
             return;
         }
-        const SolidData d = Solid(c, number);
+        const SolidData d = Solid(ctx_, number_);
         Mat mn = Mat::Zero(8, 8);
         Gauss([&](int, double r, double s, double t) {
             const Point8 p = At(d, r, s, t);
@@ -329,24 +330,24 @@ class SolidElement : public Formulation {
                     m(3 * i + q, 3 * j + q) = mn(i, j);
     }
 
-    bool Loads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) const override {
+    bool Loads(const LoadCase& lc, Vec& f) const override {
         if (!lc.thermal) return false;
-        if (OrderOf(c, number) == 2) {
-            const Solid20 d = Quadratic(c, number);
-            const double temperature = MeanTemperature(c, number, 8, lc);
+        if (OrderOf(ctx_, number_) == 2) {
+            const Solid20 d = Quadratic(ctx_, number_);
+            const double temperature = MeanTemperature(ctx_, number_, 8, lc);
             if (temperature == 0 || d.alpha == 0) return false;
             V6 e0;
             e0 << 1, 1, 1, 0, 0, 0;
             const V6 s0 = d.d * (d.alpha * temperature * e0);
             f.setZero(60);
             Gauss27([&](double r, double s, double t, double w) {
-                const Point20 p = At20(d, number, r, s, t);
+                const Point20 p = At20(d, number_, r, s, t);
                 f.noalias() += p.b.transpose() * s0 * (p.detJ * w);
             });
             return true;
         }
-        const SolidData d = Solid(c, number);
-        const double temperature = MeanTemperature(c, number, 8, lc);
+        const SolidData d = Solid(ctx_, number_);
+        const double temperature = MeanTemperature(ctx_, number_, 8, lc);
         if (temperature == 0 || d.alpha == 0) return false;
         V6 e0;
         e0 << 1, 1, 1, 0, 0, 0;
@@ -359,21 +360,20 @@ class SolidElement : public Formulation {
         return true;
     }
 
-    void Results(const ElementContext& c, int number, const LoadCase& lc, const Vec& u,
-                 PointResults& out) const override {
-        const double temperature = MeanTemperature(c, number, 8, lc);
+    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
+        const double temperature = MeanTemperature(ctx_, number_, 8, lc);
         V6 e0;
         e0 << 1, 1, 1, 0, 0, 0;
         V6 at[8];
-        if (OrderOf(c, number) == 2) {
-            const Solid20 d = Quadratic(c, number);
+        if (OrderOf(ctx_, number_) == 2) {
+            const Solid20 d = Quadratic(ctx_, number_);
             e0 *= d.alpha * temperature;
             Gauss([&](int g, double r, double s, double t) {
-                const Point20 p = At20(d, number, r, s, t);
+                const Point20 p = At20(d, number_, r, s, t);
                 at[g] = d.d * (p.b * u - e0);
             });
         } else {
-            const SolidData d = Solid(c, number);
+            const SolidData d = Solid(ctx_, number_);
             const Condensed k = Stiffness24(d);
             const Eigen::Matrix<double, 9, 1> a = k.recover * u;
             e0 *= d.alpha * temperature;
@@ -382,7 +382,7 @@ class SolidElement : public Formulation {
                 at[g] = d.d * (p.b * u + p.bubble * a - e0);
             });
         }
-        const M3 axes = LocalAxes(c, number, 4);
+        const M3 axes = LocalAxes(ctx_, number_, 4);
         out.points = 8;
         out.values = 6;
         for (int corner = 0; corner < 8; ++corner) {
@@ -420,9 +420,8 @@ void continuum::SolidShape(int nodes, const double* p, double* n,
     dn = d;
 }
 
-const Formulation* SolidFormulation() {
-    static const SolidElement e;
-    return &e;
+std::unique_ptr<LinearElement> MakeLinearSolid(const ElementContext& c, int number) {
+    return std::make_unique<SolidElement>(c, number);
 }
 
 } // namespace modul

@@ -122,7 +122,7 @@ class TotalLagrangian : public NonlinearElement {
         const Element& e = c.model.Elem(number);
         // The linear element checks the data (material, thickness, order,
         // the shape of the element) and lists the freedoms.
-        FormulationOf(e.type)->Freedoms(c, number, freedoms_);
+        freedoms_ = MakeLinearElement(c, number)->Freedoms();
         const Material& mat = IsotropicMaterial(c, number);
         E_ = mat.E(), v_ = mat.Poisson(), alpha_ = mat.Alpha();
         plane_ = e.type != BOD8W;
