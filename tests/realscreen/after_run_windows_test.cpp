@@ -275,10 +275,13 @@ struct Road {
     void (AfterRun::*open)();
 };
 constexpr Road AfterRunRoads[] = {
-    {"section chart", &AfterRun::SectionChart}, {"superposition", &AfterRun::Superposition},
-    {"combinations", &AfterRun::Combinations},  {"envelope", &AfterRun::Envelope},
+    {"section chart", &AfterRun::SectionChart},
+    {"superposition", &AfterRun::Superposition},
+    {"combinations", &AfterRun::Combinations},
+    {"envelope", &AfterRun::Envelope},
     {"section chart after the envelope", &AfterRun::SectionChart},
-    {"animation", &AfterRun::Animation},        {"report", &AfterRun::Report},
+    {"animation", &AfterRun::Animation},
+    {"report", &AfterRun::Report},
 };
 
 } // namespace
@@ -302,4 +305,3 @@ TEST(RealScreenAfterRun, EveryWindowAfterARunIsFramedOnTheScreenAndOffTheRibbonI
     }
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
 }
-
