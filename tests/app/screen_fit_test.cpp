@@ -30,6 +30,7 @@
 #include "results/ui/palette_windows.h"
 
 #include <memory>
+#include <set>
 
 using namespace kelta;
 
@@ -365,6 +366,53 @@ TEST(ScreenFit, FramedWindowsKeepOffTheBandKeptClearWhereTheyFitBelowIt) {
         EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000));
         EXPECT_EQ(FrameOf(&w).top() > band.bottom(), c.below) << FrameOf(&w).top();
     }
+    lateFrame = {};
+    SetFrameReader(nullptr);
+    SetKeptClear(nullptr);
+}
+
+namespace {
+
+// A window manager that frames only the windows it has taken, with one
+// frame for all.
+std::set<const QWidget*> taken;
+QRect FramedWhenTaken(const QWidget* w) {
+    return taken.count(w) ? w->geometry().marginsAdded(lateFrame) : w->geometry();
+}
+
+} // namespace
+
+// A window shown over the band kept clear while another window of the
+// program has its frame already: placed below the band with that frame's
+// margins before it is shown, so that the frame that comes round it later
+// stands below the band with no move after the framing.
+TEST(ScreenFit, AWindowIsPlacedOffTheBandWithTheKnownFrameBeforeItIsFramed) {
+    test::App();
+    KeepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect band(area.left(), area.top() + 20, area.width(), 120);
+    SetKeptClear([&](const QWidget*) { return band; });
+    lateFrame = QMargins(5, 28, 5, 5);
+    SetFrameReader(&FramedWhenTaken);
+    QWidget framed;
+    framed.setGeometry(area.left() + 400, area.bottom() - 200, 200, 100);
+    framed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&framed));
+    taken = {&framed};
+    QWidget w;
+    w.setGeometry(QRect(area.topLeft() + QPoint(40, 10), QSize(300, 200)));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // The client part stands inside the frame expected, that frame below
+    // the band.
+    EXPECT_EQ(w.geometry().top() - lateFrame.top(), band.bottom() + 1);
+    EXPECT_EQ(w.geometry().left(), area.left() + 40);
+    const QPoint before = w.pos();
+    taken.insert(&w);
+    QTest::qWait(300);
+    EXPECT_EQ(w.pos(), before) << "moved after its framing";
+    EXPECT_EQ(FrameOf(&w).top(), band.bottom() + 1);
+    taken.clear();
     lateFrame = {};
     SetFrameReader(nullptr);
     SetKeptClear(nullptr);

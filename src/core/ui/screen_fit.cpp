@@ -291,14 +291,19 @@ void FitWindowOnScreen(QWidget* w) {
     // The frame's margins stay around the client part.
     const int dw = frame.width() - w->width(), dh = frame.height() - w->height();
     const QSize client(std::max(1, fitted.width() - dw), std::max(1, fitted.height() - dh));
-    if (Framed(w)) {
+    // A framed window, and one the window manager sizes itself (maximized,
+    // full screen), is moved by its frame's corner.
+    if (Framed(w) || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         if (fitted.size() != frame.size()) w->resize(client);
         w->move(fitted.topLeft());
         return;
     }
     // Not framed yet: the client part is put where it stands inside the
     // frame expected, so that the window manager's frame comes round it at
-    // the place worked out, and no move follows the framing.
+    // the place worked out, and no move follows the framing. (A window moved
+    // before it was first created has the window manager put its frame's
+    // corner at the point given: its frame stands lower by its title bar,
+    // still clear of the part kept clear.)
     const QRect g = w->geometry();
     w->setGeometry(QRect(fitted.topLeft() + QPoint(g.left() - frame.left(), g.top() - frame.top()), client));
 }
