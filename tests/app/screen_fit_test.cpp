@@ -340,17 +340,37 @@ TEST(ScreenFit, AChartFramedSecondsLateStaysBesideTheStructureOnTheScreen) {
     SetFrameReader(nullptr);
 }
 
+namespace {
+
+// The keeping with a band kept clear across the top of the screen's area
+// (the model window's ribbon) and a window manager's frame of 5, 28, 5, 5
+// read by the reader given; all taken away at the end.
+struct BandKeptClear {
+    explicit BandKeptClear(FrameReader reader) {
+        test::App();
+        KeepWindowsOnScreen();
+        area = QGuiApplication::primaryScreen()->availableGeometry();
+        band = QRect(area.left(), area.top() + 20, area.width(), 120);
+        SetKeptClear([this](const QWidget*) { return band; });
+        lateFrame = QMargins(5, 28, 5, 5);
+        SetFrameReader(reader);
+    }
+    ~BandKeptClear() {
+        lateFrame = {};
+        SetFrameReader(nullptr);
+        SetKeptClear(nullptr);
+    }
+    QRect area, band;
+};
+
+} // namespace
+
 // A band kept clear (the model window's ribbon): a framed window shown over
 // it moves below it when the area below is tall enough for its frame, and
 // keeps the whole area when it is not.
 TEST(ScreenFit, FramedWindowsKeepOffTheBandKeptClearWhereTheyFitBelowIt) {
-    test::App();
-    KeepWindowsOnScreen();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect band(area.left(), area.top() + 20, area.width(), 120);
-    SetKeptClear([&](const QWidget*) { return band; });
-    lateFrame = QMargins(5, 28, 5, 5);
-    SetFrameReader(&LateFrame);
+    const BandKeptClear kept(&LateFrame);
+    const QRect area = kept.area, band = kept.band;
     struct Case {
         int height; // the client's
         bool below; // its frame below the band
@@ -366,9 +386,6 @@ TEST(ScreenFit, FramedWindowsKeepOffTheBandKeptClearWhereTheyFitBelowIt) {
         EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000));
         EXPECT_EQ(FrameOf(&w).top() > band.bottom(), c.below) << FrameOf(&w).top();
     }
-    lateFrame = {};
-    SetFrameReader(nullptr);
-    SetKeptClear(nullptr);
 }
 
 namespace {
@@ -387,13 +404,8 @@ QRect FramedWhenTaken(const QWidget* w) {
 // margins before it is shown, so that the frame that comes round it later
 // stands below the band with no move after the framing.
 TEST(ScreenFit, AWindowIsPlacedOffTheBandWithTheKnownFrameBeforeItIsFramed) {
-    test::App();
-    KeepWindowsOnScreen();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect band(area.left(), area.top() + 20, area.width(), 120);
-    SetKeptClear([&](const QWidget*) { return band; });
-    lateFrame = QMargins(5, 28, 5, 5);
-    SetFrameReader(&FramedWhenTaken);
+    const BandKeptClear kept(&FramedWhenTaken);
+    const QRect area = kept.area, band = kept.band;
     QWidget framed;
     framed.setGeometry(area.left() + 400, area.bottom() - 200, 200, 100);
     framed.show();
@@ -413,7 +425,4 @@ TEST(ScreenFit, AWindowIsPlacedOffTheBandWithTheKnownFrameBeforeItIsFramed) {
     EXPECT_EQ(w.pos(), before) << "moved after its framing";
     EXPECT_EQ(FrameOf(&w).top(), band.bottom() + 1);
     taken.clear();
-    lateFrame = {};
-    SetFrameReader(nullptr);
-    SetKeptClear(nullptr);
 }
