@@ -48,8 +48,19 @@ bool Framed(const QWidget* w) {
     return FrameOf(w) != w->geometry();
 }
 
+// Neither maximized nor full screen: the window manager sizes those itself.
+bool NormalState(const QWidget* w) {
+    return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// The margins known for a window about to be framed; none for a window the
+// window manager sizes itself.
+QMargins KnownMarginsFor(const QWidget* w) {
+    return NormalState(w) ? KnownMargins() : QMargins();
+}
+
 void LearnMargins(const QWidget* w) {
-    if (!Framed(w) || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    if (!Framed(w) || !NormalState(w)) return;
     const QRect f = FrameOf(w), g = w->geometry();
     KnownMargins() = {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
@@ -248,7 +259,7 @@ QRect FrameOf(const QWidget* w) {
 QRect ExpectedFrame(const QWidget* w) {
     QRect frame = FrameOf(w);
     if (frame != w->geometry() || (w->windowFlags() & Qt::FramelessWindowHint)) return frame;
-    if (!KnownMargins().isNull()) return frame.marginsAdded(KnownMargins());
+    if (!KnownMarginsFor(w).isNull()) return frame.marginsAdded(KnownMarginsFor(w));
     // Not yet framed: the window manager's frame is taken to be the one
     // another shown window has, so that the title bar fits too.
     for (QWidget* other : QApplication::topLevelWidgets()) {
@@ -275,7 +286,7 @@ QRect PlacingArea(const QWidget* w, const QSize& frame) {
     // the window is placed with before it is shown (a window moved below the
     // part only after its framing reads back unframed at times on an X
     // server while the window manager takes the move).
-    const bool known = Framed(w) || !KnownMargins().isNull();
+    const bool known = Framed(w) || !KnownMarginsFor(w).isNull();
     const QRect part = known && KeptClear() ? KeptClear()(w) : QRect();
     if (part.isValid() && part.intersects(area) && frame.height() <= area.bottom() - part.bottom())
         area.setTop(part.bottom() + 1);
@@ -293,7 +304,7 @@ void FitWindowOnScreen(QWidget* w) {
     const QSize client(std::max(1, fitted.width() - dw), std::max(1, fitted.height() - dh));
     // A framed window, and one the window manager sizes itself (maximized,
     // full screen), is moved by its frame's corner.
-    if (Framed(w) || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (Framed(w) || !NormalState(w)) {
         if (fitted.size() != frame.size()) w->resize(client);
         w->move(fitted.topLeft());
         return;
