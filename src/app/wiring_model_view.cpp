@@ -18,6 +18,10 @@
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
 #include "register/ui/units_window.h"
+#include "results/ui/chart_window.h"
+#include "results/ui/report_window.h"
+#include "results/ui/scheme_calculator_window.h"
+#include "results/ui/scheme_chooser_window.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/drawing_commands.h"
 #include "view/ui/model_view.h"
@@ -137,16 +141,16 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // The main window stays clear of the model window's drawing area each
     // time the model window opens.
     Form2->installEventFilter(new ShownWatch(Form2.get(), [this] { KeepMainWindowClear(); }));
-    // The other windows open below the model window's ribbon where the
-    // screen has room for them there: a window over the ribbon puts its
-    // commands out of reach while it is open. The main window and its own
-    // dialogs stand where the main window is (clear of the drawing, over
-    // the ribbon's side).
+    // The windows a user works beside the results with (the scheme
+    // calculator, its envelope chooser, the design report, the chart) open
+    // below the model window's ribbon where the screen has room for them
+    // there: over the ribbon they would put the commands the user goes on
+    // with (another page, another component, another scheme) out of reach.
     SetKeptClear([this](const QWidget* w) {
         const QWidget* ribbon = Form2->Ribbon;
-        const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        if (w == Form1.get() || owner == Form1.get() || w == Form2.get() || !ribbon || !ribbon->isVisible())
-            return QRect();
+        const bool besideResults =
+            w == Oblicz.get() || w == Obwiednia.get() || w == Pdf.get() || w == Form3.get();
+        if (!besideResults || !ribbon || !ribbon->isVisible()) return QRect();
         return QRect(ribbon->mapToGlobal(QPoint(0, 0)), ribbon->size());
     });
     if (QWidget* area = Form2->DrawingArea())

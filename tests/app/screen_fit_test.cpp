@@ -30,7 +30,6 @@
 #include "results/ui/palette_windows.h"
 
 #include <memory>
-#include <set>
 
 using namespace kelta;
 
@@ -340,37 +339,17 @@ TEST(ScreenFit, AChartFramedSecondsLateStaysBesideTheStructureOnTheScreen) {
     SetFrameReader(nullptr);
 }
 
-namespace {
-
-// The keeping with a band kept clear across the top of the screen's area
-// (the model window's ribbon) and a window manager's frame of 5, 28, 5, 5
-// read by the reader given; all taken away at the end.
-struct BandKeptClear {
-    explicit BandKeptClear(FrameReader reader) {
-        test::App();
-        KeepWindowsOnScreen();
-        area = QGuiApplication::primaryScreen()->availableGeometry();
-        band = QRect(area.left(), area.top() + 20, area.width(), 120);
-        SetKeptClear([this](const QWidget*) { return band; });
-        lateFrame = QMargins(5, 28, 5, 5);
-        SetFrameReader(reader);
-    }
-    ~BandKeptClear() {
-        lateFrame = {};
-        SetFrameReader(nullptr);
-        SetKeptClear(nullptr);
-    }
-    QRect area, band;
-};
-
-} // namespace
-
 // A band kept clear (the model window's ribbon): a framed window shown over
 // it moves below it when the area below is tall enough for its frame, and
 // keeps the whole area when it is not.
 TEST(ScreenFit, FramedWindowsKeepOffTheBandKeptClearWhereTheyFitBelowIt) {
-    const BandKeptClear kept(&LateFrame);
-    const QRect area = kept.area, band = kept.band;
+    test::App();
+    KeepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect band(area.left(), area.top() + 20, area.width(), 120);
+    SetKeptClear([&](const QWidget*) { return band; });
+    lateFrame = QMargins(5, 28, 5, 5);
+    SetFrameReader(&LateFrame);
     struct Case {
         int height; // the client's
         bool below; // its frame below the band
@@ -386,43 +365,7 @@ TEST(ScreenFit, FramedWindowsKeepOffTheBandKeptClearWhereTheyFitBelowIt) {
         EXPECT_TRUE(test::WaitFor([&] { return area.contains(FrameOf(&w)); }, 2000));
         EXPECT_EQ(FrameOf(&w).top() > band.bottom(), c.below) << FrameOf(&w).top();
     }
-}
-
-namespace {
-
-// A window manager that frames only the windows it has taken, with one
-// frame for all.
-std::set<const QWidget*> taken;
-QRect FramedWhenTaken(const QWidget* w) {
-    return taken.count(w) ? w->geometry().marginsAdded(lateFrame) : w->geometry();
-}
-
-} // namespace
-
-// A window shown over the band kept clear while another window of the
-// program has its frame already: placed below the band with that frame's
-// margins before it is shown, so that the frame that comes round it later
-// stands below the band with no move after the framing.
-TEST(ScreenFit, AWindowIsPlacedOffTheBandWithTheKnownFrameBeforeItIsFramed) {
-    const BandKeptClear kept(&FramedWhenTaken);
-    const QRect area = kept.area, band = kept.band;
-    QWidget framed;
-    framed.setGeometry(area.left() + 400, area.bottom() - 200, 200, 100);
-    framed.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&framed));
-    taken = {&framed};
-    QWidget w;
-    w.setGeometry(QRect(area.topLeft() + QPoint(40, 10), QSize(300, 200)));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    // The client part stands inside the frame expected, that frame below
-    // the band.
-    EXPECT_EQ(w.geometry().top() - lateFrame.top(), band.bottom() + 1);
-    EXPECT_EQ(w.geometry().left(), area.left() + 40);
-    const QPoint before = w.pos();
-    taken.insert(&w);
-    QTest::qWait(300);
-    EXPECT_EQ(w.pos(), before) << "moved after its framing";
-    EXPECT_EQ(FrameOf(&w).top(), band.bottom() + 1);
-    taken.clear();
+    lateFrame = {};
+    SetFrameReader(nullptr);
+    SetKeptClear(nullptr);
 }

@@ -46,7 +46,17 @@ struct AfterRun : test::RealProgram {
         ASSERT_TRUE(w);
         test::Shot(QStringLiteral("%1-%2").arg(when, language ? "en" : "pl"));
         QStringList found = test::WindowFaults(w, language);
-        if (const QString over = test::OverTheRibbon(w, f2); !over.isEmpty()) found << over;
+        // Over the ribbon, its commands out of reach, while the work area
+        // below the ribbon is tall enough for the whole window.
+        const QRect ribbon(f2.Ribbon->mapToGlobal(QPoint(0, 0)), f2.Ribbon->size());
+        const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (at.intersects(ribbon) && at.height() <= test::ScreenArea().bottom() - ribbon.bottom())
+            found << QStringLiteral("over the ribbon: %1,%2 %3×%4, the ribbon's foot at %5")
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(at.width())
+                         .arg(at.height())
+                         .arg(ribbon.bottom());
         for (const QString& f : found)
             faults << QStringLiteral("%1 %2 (%3): %4")
                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), when, f);

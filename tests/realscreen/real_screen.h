@@ -353,22 +353,6 @@ inline QStringList WindowFaults(const QWidget* w, uint8_t language) {
     return faults;
 }
 
-// A window over the model window's ribbon (its commands out of reach) while
-// the screen's work area below the ribbon is tall enough for its whole
-// frame; empty when it keeps off the ribbon or has no room below it.
-inline QString OverTheRibbon(const QWidget* w, const TForm2& f2) {
-    if (!f2.Ribbon || !f2.Ribbon->isVisible()) return {};
-    const QRect ribbon(f2.Ribbon->mapToGlobal(QPoint(0, 0)), f2.Ribbon->size());
-    const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    if (!at.intersects(ribbon) || at.height() > ScreenArea().bottom() - ribbon.bottom()) return {};
-    return QStringLiteral("over the ribbon: %1,%2 %3×%4, the ribbon's foot at %5")
-        .arg(at.x())
-        .arg(at.y())
-        .arg(at.width())
-        .arg(at.height())
-        .arg(ribbon.bottom());
-}
-
 // The program's shown windows other than menus and the model window itself.
 inline QList<QWidget*> ShownWindows() {
     QList<QWidget*> out;

@@ -1,8 +1,7 @@
 // Every window the ribbon and the menus open, opened on a real screen with
 // its window manager, in both languages, in the model and in the results:
-// each lies wholly on the screen and off the model window's ribbon where
-// the screen has room for it below the ribbon, no two of its texts lie over
-// each other, none is cut, and every text is in the chosen language.
+// each lies wholly on the screen, no two of its texts lie over each other,
+// none is cut, and every text is in the chosen language.
 
 #include <QComboBox>
 #include <QDialog>
@@ -64,16 +63,8 @@ struct Walk : test::RealProgram {
     QStringList faults;
     std::set<const QWidget*> checkedModal;
 
-    // A window's faults; a window of the program's own other than the main
-    // window and its dialogs also keeps off the model window's ribbon where
-    // the screen has room for it below the ribbon (a group's drop-down hangs
-    // from the ribbon by design).
     void Check(const QWidget* w, const char* command) {
-        QStringList found = test::WindowFaults(w, language);
-        const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        if (w->isWindow() && w->windowType() != Qt::Popup && w != &f1 && w != &f2 && owner != &f1)
-            if (const QString over = test::OverTheRibbon(w, f2); !over.isEmpty()) found << over;
-        for (const QString& f : found)
+        for (const QString& f : test::WindowFaults(w, language))
             faults << QStringLiteral("%1 (%2): %3").arg(Title(w), QString::fromLatin1(command), f);
     }
 

@@ -5,12 +5,10 @@
 #include <QEvent>
 #include <QMargins>
 #include <QMenu>
-#include <QMoveEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -33,48 +31,6 @@ FrameReader frameReader = &SystemFrame;
 std::function<QRect(const QWidget*)>& KeptClear() {
     static std::function<QRect(const QWidget*)> part;
     return part;
-}
-
-// The margins the window manager last put round a window of the program in
-// its normal state (a maximized or full-screen window may lose its borders):
-// the frame a window about to be shown will get, so that it can be placed
-// with it before the window manager frames it.
-QMargins& KnownMargins() {
-    static QMargins margins;
-    return margins;
-}
-
-bool Framed(const QWidget* w) {
-    return FrameOf(w) != w->geometry();
-}
-
-// Neither maximized nor full screen: the window manager sizes those itself.
-bool NormalState(const QWidget* w) {
-    return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-// The margins known for a window about to be framed; none for a window the
-// window manager sizes itself.
-QMargins KnownMarginsFor(const QWidget* w) {
-    return NormalState(w) ? KnownMargins() : QMargins();
-}
-
-void LearnMargins(const QWidget* w) {
-    if (!Framed(w) || !NormalState(w)) return;
-    const QRect f = FrameOf(w), g = w->geometry();
-    KnownMargins() = {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-}
-
-// The widget's own record of its frame brought up to the window system's:
-// its window's move handling reads the margins again (the window stays
-// where it is), so that the program's moves of the window and every reader
-// of its frame geometry go by the frame the window manager has put round
-// it.
-void RefreshWidgetFrame(QWidget* w) {
-    QWindow* handle = w->windowHandle();
-    if (frameReader != &SystemFrame || !handle || w->frameGeometry() == FrameOf(w)) return;
-    QMoveEvent stay(handle->position(), handle->position());
-    QCoreApplication::sendEvent(handle, &stay);
 }
 
 // The own placing of a window, kept as a child of it.
@@ -139,8 +95,6 @@ class LateFrameWatch : public QObject {
         const QMargins now = MarginsOf(window_);
         if (now != fitted_) {
             fitted_ = now;
-            LearnMargins(window_);
-            RefreshWidgetFrame(window_);
             ++refits_;
             PlaceAndFit(window_);
             changed_.restart();
@@ -167,8 +121,6 @@ class ScreenKeeper : public QObject {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (Kept(w)) {
-                for (QWidget* other : QApplication::topLevelWidgets())
-                    if (other != w && other->isVisible() && Kept(other)) LearnMargins(other);
                 PlaceAndFit(w);
                 auto* watch = w->findChild<LateFrameWatch*>(QStringLiteral("LateFrameWatch"),
                                                             Qt::FindDirectChildrenOnly);
@@ -238,14 +190,7 @@ QRect FitBeside(const QRect& frame, const QRect& keepClear, const QRect& area, c
 }
 
 QRect SystemFrame(const QWidget* w) {
-    // The margins as the window system has them now: a widget keeps the
-    // margins it read at its window's last move or resize, which on an X
-    // server may have come before the window manager's frame extents (a
-    // window placed before it is shown is not moved after its framing, and
-    // would read back unframed).
-    const QWindow* handle = w->windowHandle();
-    if (!handle || !handle->handle() || !w->isVisible()) return w->frameGeometry();
-    return w->geometry().marginsAdded(handle->frameMargins());
+    return w->frameGeometry();
 }
 
 void SetFrameReader(FrameReader reader) {
@@ -259,7 +204,6 @@ QRect FrameOf(const QWidget* w) {
 QRect ExpectedFrame(const QWidget* w) {
     QRect frame = FrameOf(w);
     if (frame != w->geometry() || (w->windowFlags() & Qt::FramelessWindowHint)) return frame;
-    if (!KnownMarginsFor(w).isNull()) return frame.marginsAdded(KnownMarginsFor(w));
     // Not yet framed: the window manager's frame is taken to be the one
     // another shown window has, so that the title bar fits too.
     for (QWidget* other : QApplication::topLevelWidgets()) {
@@ -281,13 +225,11 @@ QRect PlacingArea(const QWidget* w, const QSize& frame) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
     QRect area = screen->availableGeometry();
-    // Kept clear once the frame is known: the window manager has framed the
-    // window, or it has framed another window of the program, whose margins
-    // the window is placed with before it is shown (a window moved below the
-    // part only after its framing reads back unframed at times on an X
-    // server while the window manager takes the move).
-    const bool known = Framed(w) || !KnownMarginsFor(w).isNull();
-    const QRect part = known && KeptClear() ? KeptClear()(w) : QRect();
+    // Kept clear once the window manager has framed the window: a window
+    // moved before that, by a frame guessed from other windows, may land by
+    // its borders off the place asked for; the frame's coming fits it again.
+    const bool framed = FrameOf(w) != w->geometry();
+    const QRect part = framed && KeptClear() ? KeptClear()(w) : QRect();
     if (part.isValid() && part.intersects(area) && frame.height() <= area.bottom() - part.bottom())
         area.setTop(part.bottom() + 1);
     return area;
@@ -299,24 +241,12 @@ void FitWindowOnScreen(QWidget* w) {
     if (!area.isValid()) return;
     const QRect fitted = FitFrameInto(frame, area);
     if (fitted == frame) return;
-    // The frame's margins stay around the client part.
+    // The frame's margins (none before the window is first shown) stay
+    // around the client part.
     const int dw = frame.width() - w->width(), dh = frame.height() - w->height();
-    const QSize client(std::max(1, fitted.width() - dw), std::max(1, fitted.height() - dh));
-    // A framed window, and one the window manager sizes itself (maximized,
-    // full screen), is moved by its frame's corner.
-    if (Framed(w) || !NormalState(w)) {
-        if (fitted.size() != frame.size()) w->resize(client);
-        w->move(fitted.topLeft());
-        return;
-    }
-    // Not framed yet: the client part is put where it stands inside the
-    // frame expected, so that the window manager's frame comes round it at
-    // the place worked out, and no move follows the framing. (A window moved
-    // before it was first created has the window manager put its frame's
-    // corner at the point given: its frame stands lower by its title bar,
-    // still clear of the part kept clear.)
-    const QRect g = w->geometry();
-    w->setGeometry(QRect(fitted.topLeft() + QPoint(g.left() - frame.left(), g.top() - frame.top()), client));
+    if (fitted.size() != frame.size())
+        w->resize(std::max(1, fitted.width() - dw), std::max(1, fitted.height() - dh));
+    w->move(fitted.topLeft());
 }
 
 void SetOwnPlacement(QWidget* window, std::function<void()> place) {
