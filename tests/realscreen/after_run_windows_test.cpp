@@ -2,8 +2,10 @@
 // on a real screen with its window manager, in both languages (and, as the
 // group runs, on both screens): the scheme calculator's pages and what their
 // "Oblicz" opens (the envelope's scheme chooser), the chart of a section
-// line, the animation's options and its stop tray, and the design report
-// page from the context menu of a bar picked at a quarter of its length.
+// line (also after the envelope, in the multi-graph mode it leaves on:
+// through the scheme chooser), the animation's options and its stop tray,
+// and the design report page from the context menu of a bar picked at a
+// quarter of its length.
 // Each is framed by the window manager, keeps its whole frame within the
 // screen's work area, keeps off the model window's ribbon where the area
 // below the ribbon has room for it, and shows its texts whole and in the
@@ -16,6 +18,7 @@
 #include "app/wiring_animation.h"
 #include "core/modes.h"
 #include "realscreen/real_screen.h"
+#include "results/scheme_switch.h"
 #include "results/ui/animation_windows.h"
 #include "results/ui/chart_window.h"
 #include "results/ui/element_palette.h"
@@ -177,8 +180,13 @@ struct AfterRun : test::RealProgram {
     }
     // The chart of a section line: a colour map of the bars' Nx from the
     // element palette, "Zgrubny", and a drag from node 2 along the truss bar
-    // to beyond node 3.
+    // to beyond node 3. In multi-graph mode (the envelope leaves it on until
+    // the chooser's "Turn off" or a palette's "Multi") the line opens the
+    // scheme chooser instead: the last two schemes (the envelope's MAX and
+    // MIN) are ticked in it by a click and the space key each, and its "OK"
+    // draws one series a scheme.
     void SectionChart() {
+        const bool multigraph = store.Options.Multigraph;
         TForm15& palette = *windows.Palettes->Form15;
         ASSERT_TRUE(test::SlidePaletteIn(palette, f2.DrawingArea()));
         if (!palette.SpeedButton10->isChecked()) Press(palette.SpeedButton10);  // "Map"
@@ -194,10 +202,29 @@ struct AfterRun : test::RealProgram {
         ASSERT_EQ(store.MouseMode, Wykres);
         const QPoint from = Pixel(store.Mesh(2).Coordinates);
         test::DragOnDrawing(f2.DrawingArea(), from, Pixel(store.Mesh(3).Coordinates) + QPoint(20, 0));
+        if (multigraph) {
+            TObwiednia& chooser = *windows.Obwiednia;
+            ASSERT_TRUE(test::WaitFor([&] { return chooser.isVisible(); }, test::EventDeadline))
+                << "no scheme chooser after a section line in multi-graph mode";
+            test::Settled();
+            Check(&chooser, QStringLiteral("section-chooser"));
+            QListWidget* list = chooser.CheckListBox1;
+            ASSERT_GE(list->count(), 2);
+            for (int row : {list->count() - 2, list->count() - 1}) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(row)).center());
+                QTest::keyClick(list, Qt::Key_Space);
+                ASSERT_EQ(list->item(row)->checkState(), Qt::Checked) << "row " << row;
+            }
+            Press(chooser.BitBtn1); // "&OK"
+            EXPECT_FALSE(store.Options.Multigraph) << "the chooser's section chart left multi-graph mode on";
+        }
         TForm3& chart = *windows.Form3;
-        ASSERT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline));
+        ASSERT_TRUE(test::WaitFor([&] { return chart.isVisible(); }, test::EventDeadline))
+            << "no chart after a section line" << (multigraph ? " in multi-graph mode" : "");
         test::Settled();
-        Check(&chart, QStringLiteral("chart"));
+        EXPECT_EQ(windows.ResultView->ChartData.IlWykres, multigraph ? 2 : 1);
+        Check(&chart, QString::fromLatin1(multigraph ? "chart-of-schemes" : "chart"));
         chart.close();
         test::Settled();
         windows.Palettes->ClearElementResults();
@@ -258,9 +285,13 @@ struct Road {
     void (AfterRun::*open)();
 };
 constexpr Road AfterRunRoads[] = {
-    {"section chart", &AfterRun::SectionChart}, {"superposition", &AfterRun::Superposition},
-    {"combinations", &AfterRun::Combinations},  {"envelope", &AfterRun::Envelope},
-    {"animation", &AfterRun::Animation},        {"report", &AfterRun::Report},
+    {"section chart", &AfterRun::SectionChart},
+    {"superposition", &AfterRun::Superposition},
+    {"combinations", &AfterRun::Combinations},
+    {"envelope", &AfterRun::Envelope},
+    {"section chart after the envelope", &AfterRun::SectionChart},
+    {"animation", &AfterRun::Animation},
+    {"report", &AfterRun::Report},
 };
 
 } // namespace
