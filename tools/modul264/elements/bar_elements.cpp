@@ -99,11 +99,6 @@ BasicMatrix CondenseBasic(const BasicMatrix& k, const BasicMask& released) {
 
 namespace {
 
-// Row block of chain node g in the element's vectors (the corners first).
-int ChainNodeBlock(int g, int parts) {
-    return g == 0 ? 0 : (g == parts ? 1 : g + 1);
-}
-
 // BEAM-3D (and FRICT without friction) in P-Delta or large displacements.
 // In P-Delta its forces are the linear bar's (with its end releases) plus
 // the second-order forces of each part's axial force (that of its current

@@ -25,6 +25,12 @@ struct BarSection {
 // linear element does.
 BarSection BeamSectionOf(const ElementContext& c, int number);
 
+// The row block of node g (0 to parts) of a bar's chain in the bar's
+// freedoms: its ends first (blocks 0 and 1), then the internal nodes.
+inline int ChainNodeBlock(int g, int parts) {
+    return g == 0 ? 0 : (g == parts ? 1 : g + 1);
+}
+
 // The 12 × 12 stiffness of a part of length L in its local axes.
 Eigen::Matrix<double, 12, 12> BeamPartStiffness(const BarSection& b, double L);
 

@@ -344,9 +344,6 @@ class BeamElement final : public LinearElement {
             freedoms_.node[1 + g] = b.chain[g];
     }
 
-    // Row block of chain node g in the element's matrices.
-    static int ChainNodeBlock(int g, int parts) { return g == 0 ? 0 : (g == parts ? 1 : g + 1); }
-
     void Assemble(const LoadCase* lc, Mat* k, Vec* f) const {
         const BeamData b = Beam(ctx_, number_);
         const int n = 6 * (b.parts + 1);

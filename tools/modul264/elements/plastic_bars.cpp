@@ -145,10 +145,6 @@ class FibreBeam : public PlasticElement {
         Virgin();
     }
 
-    static int ChainNodeBlock(size_t g, size_t parts) {
-        return g == 0 ? 0 : (g == parts ? 1 : static_cast<int>(g) + 1);
-    }
-
     // The section of part g, point i, at the deformations e: its forces and
     // flexibility.
     void Section(size_t g, int i, SectionState& st) {
@@ -306,7 +302,8 @@ class FibreBeam : public PlasticElement {
             kb.topLeftCorner<5, 5>() = trial_[g].k;
             kb(5, 5) = Torsion(g);
             geometry_[g]->Forces(a, b, Basic(g, vb[5], trial_[g]), kb, fg, k ? &kg : nullptr);
-            const int bi[2] = {6 * ChainNodeBlock(g, parts), 6 * ChainNodeBlock(g + 1, parts)};
+            const int gi = static_cast<int>(g), n = static_cast<int>(parts);
+            const int bi[2] = {6 * ChainNodeBlock(gi, n), 6 * ChainNodeBlock(gi + 1, n)};
             for (int i = 0; i < 2; ++i)
                 f.segment<6>(bi[i]) += fg.segment<6>(6 * i);
             if (!k) continue;
