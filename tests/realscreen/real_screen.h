@@ -438,6 +438,10 @@ inline void ChooseFromList(QComboBox* list, int row) {
     const QModelIndex item = view->model()->index(row, 0);
     view->scrollTo(item);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    // On a loaded machine the list can drop a click that arrives while the
+    // window manager is still mapping it: a user clicks again.
+    if (!WaitFor([&] { return !view->isVisible(); }, EventDeadline / 6) && view->isVisible())
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
     ASSERT_TRUE(WaitFor([&] { return !view->isVisible(); }, EventDeadline));
     Settled();
 }
