@@ -324,68 +324,58 @@ void NonlinearEngine::Revert() {
     ++state_.generation;
 }
 
-// The elements' forces and tangents of the current state, on threads: each
-// element works its own state only, except the contact nodes, which share
-// their zone's index and are computed on this thread.
-void NonlinearEngine::ComputeElements(bool tangent) {
-    const size_t n = elements_.size();
-    fe_.resize(n);
-    ke_.resize(n);
-    auto work = [&](size_t from, size_t to) {
-        for (size_t e = from; e < to; ++e)
-            if (!elements_[e]->OtherNodes())
-                elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
-    };
-    const size_t threads = static_cast<size_t>(WorkThreads());
-    if (threads == 1 || n < 256) {
-        work(0, n);
-    } else {
-        // Blocks of elements taken in turn: the costly ones (yielded fibre
-        // sections, plastic points) gather where the model yields, so equal
-        // shares in element order would leave most threads waiting for one.
-        constexpr size_t block = 32;
-        std::atomic<size_t> next{0};
-        auto take = [&] {
-            for (size_t from = next.fetch_add(block); from < n; from = next.fetch_add(block))
-                work(from, std::min(n, from + block));
-        };
-        RunOnThreads(static_cast<int>(threads), [&](int) { take(); });
-    }
-    for (size_t e = 0; e < n; ++e)
-        if (elements_[e]->OtherNodes())
-            elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
-}
-
+// The internal forces and the tangent of the trial state by the module's
+// one assembly loop: the elements' forces and tangents on threads (each
+// element works its own state only; blocks of 32 taken in turn, since the
+// costly ones, yielded fibre sections and plastic points, gather where the
+// model yields), then added in the elements' order into the forces and the
+// tangent's upper triangle. The contact nodes share their zone's index:
+// they are computed on this thread as they are added.
 void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     const auto t0 = std::chrono::steady_clock::now();
     fint.setZero(a_.map.equations);
     scale_.setZero(a_.map.equations);
     if (tangent) std::fill(tangent_.valuePtr(), tangent_.valuePtr() + tangent_.nonZeros(), 0.0);
     if (tangent && unsymmetric_) std::fill(full_.valuePtr(), full_.valuePtr() + full_.nonZeros(), 0.0);
-    ComputeElements(tangent);
-    for (size_t e = 0; e < elements_.size(); ++e) {
-        const NonlinearElement& el = *elements_[e];
-        const Eigen::VectorXd& fe = fe_[e];
-        const std::vector<int64_t>& eq = eq_[e];
-        for (size_t r = 0; r < eq.size(); ++r)
-            if (eq[r] >= 0) {
-                fint[eq[r]] += fe[static_cast<Eigen::Index>(r)];
-                scale_[eq[r]] += std::fabs(fe[static_cast<Eigen::Index>(r)]);
-            }
-        if (tangent) ScatterElement(eq, ke_[e], tangent_, unsymmetric_ ? &full_ : nullptr, true);
-        if (const auto* others = el.OtherNodes())
-            for (const auto& on : *others) {
-                std::vector<int64_t> q3(3);
-                for (int d = 0; d < 3; ++d) {
-                    q3[static_cast<size_t>(d)] = a_.map.Equation(on.node, d);
-                    if (q3[static_cast<size_t>(d)] >= 0) {
-                        fint[q3[static_cast<size_t>(d)]] += on.f[d];
-                        scale_[q3[static_cast<size_t>(d)]] += std::fabs(on.f[d]);
-                    }
+    const size_t n = elements_.size();
+    fe_.resize(n);
+    ke_.resize(n);
+    auto trial = [&](size_t e) {
+        elements_[e]->Trial(state_, fe_[e], tangent ? &ke_[e] : nullptr, o_.secant);
+    };
+    auto add = [&](size_t from, size_t count) {
+        for (size_t e = from; e < from + count; ++e) {
+            const NonlinearElement& el = *elements_[e];
+            const auto* others = el.OtherNodes();
+            if (others) trial(e);
+            const Eigen::VectorXd& fe = fe_[e];
+            const std::vector<int64_t>& eq = eq_[e];
+            for (size_t r = 0; r < eq.size(); ++r)
+                if (eq[r] >= 0) {
+                    fint[eq[r]] += fe[static_cast<Eigen::Index>(r)];
+                    scale_[eq[r]] += std::fabs(fe[static_cast<Eigen::Index>(r)]);
                 }
-                if (tangent) ScatterElement(q3, on.k, tangent_, unsymmetric_ ? &full_ : nullptr, true);
-            }
-    }
+            if (tangent) ScatterElement(eq, ke_[e], tangent_, unsymmetric_ ? &full_ : nullptr, true);
+            if (others)
+                for (const auto& on : *others) {
+                    std::vector<int64_t> q3(3);
+                    for (int d = 0; d < 3; ++d) {
+                        q3[static_cast<size_t>(d)] = a_.map.Equation(on.node, d);
+                        if (q3[static_cast<size_t>(d)] >= 0) {
+                            fint[q3[static_cast<size_t>(d)]] += on.f[d];
+                            scale_[q3[static_cast<size_t>(d)]] += std::fabs(on.f[d]);
+                        }
+                    }
+                    if (tangent) ScatterElement(q3, on.k, tangent_, unsymmetric_ ? &full_ : nullptr, true);
+                }
+        }
+    };
+    ElementLoop(
+        n, n < 256 ? 1 : WorkThreads(),
+        [&](size_t e) {
+            if (!elements_[e]->OtherNodes()) trial(e);
+        },
+        add, std::max<size_t>(n, 1), 32);
     // The held directions.
     const Eigen::VectorXd x = Displacements();
     for (const Held& h : hold_) {

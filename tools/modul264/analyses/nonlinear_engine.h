@@ -167,7 +167,6 @@ class NonlinearEngine {
         bool path = false;
     };
 
-    void ComputeElements(bool tangent);
     void Factor(const SparseMatrix& k);
     // Factorises the tangent (with the extra terms): by LU when an element's
     // tangent is not symmetric, else by Cholesky.

@@ -231,36 +231,42 @@ void CaseLoads(const ElementContext& c, const FreedomMap& map, const LoadCase& l
     }
 }
 
-void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
-                    const AddBatch& add) {
-    constexpr size_t Batch = 4096, Chunk = 64;
-    std::vector<Eigen::MatrixXd> ke(std::min(Batch, elements.size()));
-    for (size_t from = 0; from < elements.size(); from += Batch) {
-        const size_t count = std::min(Batch, elements.size() - from);
+void ElementLoop(size_t count, int threads, const std::function<void(size_t k)>& compute,
+                 const std::function<void(size_t from, size_t n)>& add, size_t batch, size_t chunk) {
+    for (size_t from = 0; from < count; from += batch) {
+        const size_t n = std::min(batch, count - from);
         std::atomic<size_t> next{0};
-        std::vector<std::pair<int, std::exception_ptr>> failed(static_cast<size_t>(threads),
-                                                               {INT_MAX, nullptr});
+        std::vector<std::pair<size_t, std::exception_ptr>> failed(static_cast<size_t>(std::max(1, threads)),
+                                                                  {SIZE_MAX, nullptr});
         const auto work = [&](int t) {
-            for (size_t lo; (lo = next.fetch_add(Chunk)) < count;)
-                for (size_t k = lo; k < std::min(count, lo + Chunk); ++k) {
-                    const int e = elements[from + k];
+            for (size_t lo; (lo = next.fetch_add(chunk)) < n;)
+                for (size_t k = from + lo; k < from + std::min(n, lo + chunk); ++k) {
                     try {
-                        compute(e, ke[k]);
+                        compute(k);
                     } catch (...) {
                         auto& f = failed[static_cast<size_t>(t)];
-                        if (e < f.first) f = {e, std::current_exception()};
+                        if (k < f.first) f = {k, std::current_exception()};
                     }
                 }
         };
-        if (threads > 1 && count > Chunk)
+        if (threads > 1 && n > chunk)
             RunOnThreads(threads, work);
         else
             work(0);
         const auto first = std::min_element(failed.begin(), failed.end(),
                                             [](const auto& x, const auto& y) { return x.first < y.first; });
         if (first->second) std::rethrow_exception(first->second);
-        add(from, count, ke);
+        add(from, n);
     }
+}
+
+void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
+                    const AddBatch& add) {
+    constexpr size_t Batch = 4096;
+    std::vector<Eigen::MatrixXd> ke(std::min(Batch, elements.size()));
+    ElementLoop(
+        elements.size(), threads, [&](size_t k) { compute(elements[k], ke[k % Batch]); },
+        [&](size_t from, size_t count) { add(from, count, ke); }, Batch);
 }
 
 namespace {

@@ -138,11 +138,21 @@ void CaseLoads(const ElementContext& c, const FreedomMap& map, const LoadCase& l
                const std::vector<int>* nodes, const std::vector<char>* take,
                const std::function<void(int64_t, double)>& add);
 
-// The element matrices of `elements` computed on `threads` threads, in
-// batches (chunks of 64 taken in turn: on a busy machine a thread that waits
-// for its core leaves its share to the others). Each batch goes to
-// add(from, count, matrices), matrices[k] being that of elements[from + k].
-// An element refused is thrown as in order: the lowest number's failure.
+// The one assembly loop of the module, over the elements a process owns:
+// compute(k) for each k < count (the caller's k-th element, its answers
+// kept where the caller keeps them) on `threads` threads, in batches of
+// `batch` (chunks of `chunk` taken in turn: on a busy machine a thread that
+// waits for its core leaves its share to the others); after each batch
+// add(from, n) puts the answers of [from, from + n) into the caller's
+// target (one process's upper matrix and forces, PETSc's rows of a
+// process, a subdomain's matrix), on this thread or on threads of its own.
+// A failure is thrown as in order: that of the lowest k.
+void ElementLoop(size_t count, int threads, const std::function<void(size_t k)>& compute,
+                 const std::function<void(size_t from, size_t n)>& add, size_t batch = 4096, size_t chunk = 64);
+
+// The element matrices of `elements` by the one loop, each batch going to
+// add(from, count, matrices), matrices[k] being that of elements[from + k]
+// (the elements in ascending order, so the lowest k is the lowest number).
 using ElementMatrix = std::function<void(int element, Eigen::MatrixXd& ke)>;
 using AddBatch = std::function<void(size_t from, size_t count, const std::vector<Eigen::MatrixXd>& matrices)>;
 void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
