@@ -184,9 +184,8 @@ TEST(NonlinearShells, FreeElementForcesAreObjectiveAndConservative) {
     AddElement(m, TrShell, {a, b, c}, mat, 0.05);
     AddElement(m, Pl4wP, {a, b, c, d}, mat, 0.05);
     const int ab = node(0.6, 0.05), bc = node(1.1, 0.5), cd = node(0.45, 0.85), da = node(-0.05, 0.4);
-    const int ca = node(0.5, 0.45);
+    // (The 6-node triangle is refused in large displacements.)
     AddElement(m, QuShell, {a, b, c, d, da, ab, bc, cd}, mat, 0.05, 2);
-    AddElement(m, TrShell, {a, b, c, ca, ab, bc}, mat, 0.05, 2);
     for (Element& e : m.elements)
         e.attribute = NonlinearWord({1});
     // Free motion (kind 8) is computed as large displacements.

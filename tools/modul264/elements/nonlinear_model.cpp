@@ -51,22 +51,31 @@ const NonlinearEntry& Entry(const Model& m, int ordinal) {
     return m.nonlinear[static_cast<size_t>(ordinal - 1)];
 }
 
-[[noreturn]] void RefuseMaterialNonlinearity(int entry, int kind) {
+// The element and its type, as the refusals name them.
+std::string ElementNamed(const Model& m, int number, bool polish) {
+    return (polish ? "element nr " : "element no. ") + Num(number) + " (" + TypeRowOf(m.Elem(number).type)->name +
+           ")";
+}
+
+[[noreturn]] void RefuseMaterialNonlinearity(const Model& m, int number, int entry, int kind) {
     // A characteristic is a physical entry's curve: the physical entry
     // names it in its cell 3, an element never names it itself.
     if (kind == KindCharacteristic)
         throw ModuleError(CodeAnalysisKind,
                           "Wpis nieliniowy nr " + Num(entry) +
-                              " (charakterystyka) wskazuje sam element: charakterystykę wskazuje wpis "
-                              "„Fizyczna” w komórce 3, a element wskazuje ten wpis",
+                              " (charakterystyka) wskazuje sam element (" + ElementNamed(m, number, true) +
+                              "): charakterystykę wskazuje wpis „Fizyczna” w komórce 3, a element wskazuje "
+                              "ten wpis",
                           "Nonlinear entry no. " + Num(entry) +
-                              " (characteristic) is named by an element itself: a \"Physical\" entry names "
-                              "a characteristic in its cell 3, and the element names that entry");
+                              " (characteristic) is named by an element itself (" +
+                              ElementNamed(m, number, false) +
+                              "): a \"Physical\" entry names a characteristic in its cell 3, and the element "
+                              "names that entry");
     throw ModuleError(CodeAnalysisKind,
-                      "Wpis nieliniowy nr " + Num(entry) +
-                          " (fizyczna): ten typ elementu nie jest liczony z nieliniowością materiałową",
-                      "Nonlinear entry no. " + Num(entry) +
-                          " (physical): this element type is not computed with material nonlinearity");
+                      "Wpis nieliniowy nr " + Num(entry) + " (fizyczna), " + ElementNamed(m, number, true) +
+                          ": ten typ elementu nie jest liczony z nieliniowością materiałową",
+                      "Nonlinear entry no. " + Num(entry) + " (physical), " + ElementNamed(m, number, false) +
+                          ": this element type is not computed with material nonlinearity");
 }
 
 } // namespace
@@ -243,7 +252,11 @@ std::unique_ptr<NonlinearElement> Linear(const Build& b) {
     return MakeLinearElement(b.c, b.number);
 }
 
+// A contact works in the nodes' current places whatever the geometry its
+// entries ask for; P-Delta, which acts on bars only, is left out (the log
+// counts it).
 std::unique_ptr<NonlinearElement> ContactNode(const Build& b) {
+    if (b.geometry == Geometry::PDelta) ++b.notes["pdelta-ignored"];
     return Contact(b.c, b.number, b.n, b.zones);
 }
 
@@ -266,7 +279,7 @@ std::unique_ptr<NonlinearElement> Friction(const Build& b) {
 // ask for.
 std::unique_ptr<NonlinearElement> PhysicalBar(const Build& b) {
     if (auto e = MakePhysicalBar(b.c, b.number, b.n.ordinal[KindPhysical], b.Kinematics())) return e;
-    RefuseMaterialNonlinearity(b.n.ordinal[KindPhysical], KindPhysical);
+    RefuseMaterialNonlinearity(b.c.model, b.number, b.n.ordinal[KindPhysical], KindPhysical);
 }
 
 // An elastic bar in P-Delta or large displacements: TRUS-3D, SPRING,
@@ -288,6 +301,22 @@ std::unique_ptr<NonlinearElement> PDeltaIgnored(const Build& b) {
     return Linear(b);
 }
 
+// The 6-node shell triangle has no sound large-displacement form: its
+// corotated core fell short of the turn an end moment gives a strip (9 %
+// at 0.25 rad on two cells, 40 % at 1 rad, where the 8-node quadrilateral
+// is exact) and its iterations stalled under small loads. It is refused,
+// naming the element and the combination.
+void RefuseLargeQuadraticTriangleShell(const Build& b) {
+    if (b.type != TRSHELL || b.c.model.Elem(b.number).Order() != 2) return;
+    throw ModuleError(CodeElementType,
+                      "Element nr " + Num(b.number) +
+                          " (TR-SHELL rzędu 2): duże przemieszczenia sześciowęzłowego trójkąta powłokowego nie są "
+                          "liczone; użyj TR-SHELL rzędu 1 albo QU-SHELL",
+                      "Element no. " + Num(b.number) +
+                          " (TR-SHELL of order 2): large displacements of the 6-node shell triangle are not "
+                          "computed; use TR-SHELL of order 1 or QU-SHELL");
+}
+
 // A plastic shell, plane element or solid: its layers inside the
 // corotational shell, its points inside the total Lagrangian element in
 // large displacements; P-Delta acts on bars only (the log counts it).
@@ -295,8 +324,9 @@ std::unique_ptr<NonlinearElement> PlasticSurfaceOrSolid(const Build& b) {
     const int physical = b.n.ordinal[KindPhysical];
     const bool large = b.geometry == Geometry::Large;
     if (!ShellType(b.type) && !PlasticContinuumType(b.type))
-        RefuseMaterialNonlinearity(physical, KindPhysical);
+        RefuseMaterialNonlinearity(b.c.model, b.number, physical, KindPhysical);
     if (b.geometry == Geometry::PDelta) ++b.notes["pdelta-ignored"];
+    if (large) RefuseLargeQuadraticTriangleShell(b);
     const PhysicalLaw law =
         PhysicalLawOf(b.c.model, physical, continuum::IsotropicMaterial(b.c, b.number).E());
     if (ShellType(b.type))
@@ -308,8 +338,9 @@ std::unique_ptr<NonlinearElement> PlasticSurfaceOrSolid(const Build& b) {
 // Plane elements, solids and shells in large displacements.
 std::unique_ptr<NonlinearElement> LargeSurfaceOrSolid(const Build& b) {
     if (TotalLagrangianType(b.type)) return MakeTotalLagrangian(b.c, b.number);
-    if (ShellType(b.type)) return MakeCorotationalShell(b.c, b.number);
-    return nullptr;
+    if (!ShellType(b.type)) return nullptr;
+    RefuseLargeQuadraticTriangleShell(b);
+    return MakeCorotationalShell(b.c, b.number);
 }
 
 // The choice of an element's formulation: by the family of its type (the
@@ -385,7 +416,7 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
     // never to an element directly; a bar's physical entry is its law.
     const bool physicalBar = response == Response::Physical && family == FamilyBar;
     if (n.Has(KindCharacteristic) && !physicalBar)
-        RefuseMaterialNonlinearity(n.ordinal[KindCharacteristic], KindCharacteristic);
+        RefuseMaterialNonlinearity(m, number, n.ordinal[KindCharacteristic], KindCharacteristic);
     if (!physicalBar && n.Has(KindFriction) && Entry(m, n.ordinal[KindFriction]).cell[0] < 0)
         RefuseEntry(CodeModelData, n.ordinal[KindFriction], "Vgr jest ujemne", "Vgr is negative");
     // Entries that act on other types only are left out (the log counts
@@ -398,7 +429,7 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
     for (const Choice& choice : Choices)
         if (choice.family == family && choice.geometry == geometry && choice.response == response)
             if (auto e = choice.make(build)) return e;
-    if (response == Response::Physical) RefuseMaterialNonlinearity(n.ordinal[KindPhysical], KindPhysical);
+    if (response == Response::Physical) RefuseMaterialNonlinearity(m, number, n.ordinal[KindPhysical], KindPhysical);
     throw ModuleError(CodeElementType,
                       "Element nr " + Num(number) + " (" + TypeRowOf(type)->name +
                           "): duże przemieszczenia tego typu nie są liczone",
