@@ -5,7 +5,6 @@
 #include "module_fixture.h"
 
 #include <cmath>
-#include <functional>
 #include <tuple>
 
 using namespace testziv;
@@ -35,21 +34,12 @@ constexpr int Small = 0, PDelta = EntryKind::PDelta, Large = EntryKind::Geometri
 constexpr double Pa = 4, Ph = 3, PL = 5, Ad = 1e-3, As = 100, Ac = 100;
 constexpr double K = E * Ad / PL, Cos = Pa / PL, Sin = Ph / PL;
 
-double Root(const std::function<double(double)>& f, double lo, double hi) {
-    const double flo = f(lo);
-    for (int i = 0; i < 200; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        ((f(mid) > 0) == (flo > 0) ? lo : hi) = mid;
-    }
-    return 0.5 * (lo + hi);
-}
-
 // The working head's sway |u| under |H| with its diagonal stretched (s = 1)
 // or shortened (s = -1), n struts from the column's head.
 double Sway(int geometry, double H, double P, int s, int n) {
     if (geometry == Small) return H / (K * Cos * Cos);
-    P /= 1 - n * P / (Ph * E * As / Pa);
     const double h = geometry == Large ? Ph * (1 - P / (E * Ac)) : Ph;
+    P /= 1 - n * P / (Ph * E * As / Pa);
     const double beta = K * Cos * Cos - P / h;
     if (geometry == PDelta) {
         const double alpha = s * K * Cos * Sin * Sin / PL;
@@ -61,7 +51,13 @@ double Sway(int geometry, double H, double P, int s, int n) {
         const double dx = Pa + s * u, l = std::hypot(dx, Ph);
         return s * K * (l - PL) * dx / l - P * u / h - H;
     };
-    return Root(balance, 0, 4 * H / beta);
+    // Newton from the first-order sway, the slope by central differences.
+    double u = H / beta;
+    for (int it = 0; it < 20; ++it) {
+        const double d = 1e-6 * u;
+        u -= 2 * d * balance(u) / (balance(u + d) - balance(u - d));
+    }
+    return u;
 }
 
 TEST(TensionOnlyBars, XBracedPanelSwaysOnItsWorkingDiagonalInEveryGeometry) {
