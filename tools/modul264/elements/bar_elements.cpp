@@ -98,9 +98,9 @@ namespace {
 // elastic section's, integrated exactly over the prismatic part.
 class ElasticBeam : public NonlinearElement {
   public:
-    ElasticBeam(const ElementContext& c, int number, BarKinematics kind, const ElasticSection& section)
+    ElasticBeam(const ElementContext& c, int number, BarKinematics kind, const BarSection& b,
+                const ElasticSection& section)
         : NonlinearElement(c, number), kind_(kind) {
-        const BarSection b = BeamSectionOf(c, number);
         linear_ = MakeLinearElement(c, number);
         freedoms_ = linear_->Freedoms();
         chain_ = b.chain;
@@ -313,7 +313,8 @@ std::unique_ptr<NonlinearElement> MakeElasticBar(const ElementContext& c, int nu
     if (kind == BarKinematics::Linear) return MakeLinearElement(c, number);
     const int type = c.model.Elem(number).type;
     if (type == TRUS3D || type == SPRING) return std::make_unique<AxialBar>(c, number, kind, nullptr, 1, 1);
-    return std::make_unique<ElasticBeam>(c, number, kind, ElasticSectionOf(BeamSectionOf(c, number)));
+    const BarSection b = BeamSectionOf(c, number);
+    return std::make_unique<ElasticBeam>(c, number, kind, b, ElasticSectionOf(b));
 }
 
 std::unique_ptr<NonlinearElement> MakeAxialBar(const ElementContext& c, int number, BarKinematics kind,

@@ -8,7 +8,6 @@
 #include "elements/bar_geometry.h"
 #include "elements/bar_section.h"
 #include "elements/plastic_bars.h"
-#include "sections/elastic_section.h"
 
 #include <array>
 #include <memory>
