@@ -68,10 +68,9 @@ cd build-test
 ctest -N >/dev/null
 ctest --output-on-failure -j 2 --timeout 600 -R '^RealScreen' >"$x_dir/realscreen.log" 2>&1 &
 real_screen=$!
-# The slowest tests (the module's heaviest runs, in its unchecked copy, and
-# the launches through mpirun) take up to about 80 s at a load of ten: the
-# limit leaves them room on a much busier machine (docs/building.md gives
-# the ten slowest).
+# The slowest tests take up to about 60 s on an idle machine and under
+# 200 s, a third of the limit, at a load of three times the cores
+# (docs/building.md gives them with the load they were measured at).
 offscreen_status=0
 ctest --output-on-failure -j "$(kelta_jobs)" --timeout 600 -E '^RealScreen' || offscreen_status=$?
 real_screen_status=0

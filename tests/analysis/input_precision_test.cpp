@@ -233,43 +233,51 @@ TEST(InputPrecision, EveryRealReadsBackInEveryUnitSystem) {
 
 // The real module computes the cantilever in GN, MN, kN and N with m, cm
 // and mm: the reaction spring at the support carries the whole weight
-// rho g A L, worked out here in the model's force unit.
-TEST(InputPrecision, CantileverReactionIsItsWeightInEveryUnitSystem) {
+// rho g A L, worked out here in the model's force unit. One test a unit
+// system (force unit, length unit), each a launch of the module, so that
+// they run side by side.
+class CantileverReaction : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(CantileverReaction, IsItsWeightInTheUnitSystem) {
     const QString module = QStringLiteral(KELTA_BINARY_DIR "/modul-264");
     ASSERT_TRUE(QFile::exists(module)) << "the computation module is not built";
-    for (int f = 0; f < 4; ++f)
-        for (int l = 0; l < 3; ++l) {
-            SCOPED_TRACE(testing::Message() << "force " << f << ", length " << l);
-            Cantilever c(f, l, 1);
-            c.Build(false);
-            if (testing::Test::HasFatalFailure()) return;
-            QFile params(c.dir.filePath("AST1.TMP"));
-            ASSERT_TRUE(params.open(QIODevice::WriteOnly));
-            params.write(
-                (c.dir.filePath("Wspornik.ZIV") + "\r\n" + c.dir.filePath("Wspornik.WYN") + "\r\n").toUtf8());
-            params.write("0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n");
-            params.close();
-            QProcess run;
-            run.start(module, {params.fileName()});
-            ASSERT_TRUE(run.waitForFinished(120000));
-            QFile results(c.dir.filePath("Wspornik.WYN"));
-            ASSERT_TRUE(results.open(QIODevice::ReadOnly)) << run.readAllStandardOutput().toStdString();
-            const QByteArray text = results.readAll();
-            TextResultsReader reader(text.constData(), size_t(text.size()));
-            reader.ReadHead();
-            // The reaction spring is the one element after the mesh's.
-            double reaction = 0;
-            int springs = 0;
-            reader.ReadElementSet(
-                0,
-                [&](int e, const ElementResultRecord& r) {
-                    if (e <= c.store.Counters.NE) return;
-                    reaction += ElementResultRecord(r).Stress(1, 1);
-                    ++springs;
-                },
-                nullptr);
-            EXPECT_EQ(springs, 1);
-            const double weight = Rho * Gravity * Area * Span / c.fs;
-            EXPECT_NEAR(std::fabs(reaction), weight, 1e-5 * weight);
-        }
+    const auto [f, l] = GetParam();
+    Cantilever c(f, l, 1);
+    c.Build(false);
+    if (testing::Test::HasFatalFailure()) return;
+    QFile params(c.dir.filePath("AST1.TMP"));
+    ASSERT_TRUE(params.open(QIODevice::WriteOnly));
+    params.write(
+        (c.dir.filePath("Wspornik.ZIV") + "\r\n" + c.dir.filePath("Wspornik.WYN") + "\r\n").toUtf8());
+    params.write("0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n");
+    params.close();
+    QProcess run;
+    run.start(module, {params.fileName()});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    QFile results(c.dir.filePath("Wspornik.WYN"));
+    ASSERT_TRUE(results.open(QIODevice::ReadOnly)) << run.readAllStandardOutput().toStdString();
+    const QByteArray text = results.readAll();
+    TextResultsReader reader(text.constData(), size_t(text.size()));
+    reader.ReadHead();
+    // The reaction spring is the one element after the mesh's.
+    double reaction = 0;
+    int springs = 0;
+    reader.ReadElementSet(
+        0,
+        [&](int e, const ElementResultRecord& r) {
+            if (e <= c.store.Counters.NE) return;
+            reaction += ElementResultRecord(r).Stress(1, 1);
+            ++springs;
+        },
+        nullptr);
+    EXPECT_EQ(springs, 1);
+    const double weight = Rho * Gravity * Area * Span / c.fs;
+    EXPECT_NEAR(std::fabs(reaction), weight, 1e-5 * weight);
 }
+
+INSTANTIATE_TEST_SUITE_P(InputPrecision, CantileverReaction,
+                         testing::Combine(testing::Range(0, 4), testing::Range(0, 3)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& i) {
+                             return "Force" + std::to_string(std::get<0>(i.param)) + "Length" +
+                                    std::to_string(std::get<1>(i.param));
+                         });

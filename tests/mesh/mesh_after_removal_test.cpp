@@ -31,10 +31,9 @@ QString Bits(const TPoint3D& p) {
     return Bits(p.X) + ',' + Bits(p.Y) + ',' + Bits(p.Z);
 }
 QString Bytes(const SetofByte& s) {
-    QString t;
-    for (uint8_t b : s.Bytes())
-        t += QString::number(b, 16) + '.';
-    return t;
+    const auto& b = s.Bytes();
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())).toHex('.'));
 }
 
 // Every node and element as text, what a whole run decides of them.
@@ -225,15 +224,16 @@ TEST(ImmediateDeletionMesh, TheMeshLeftEqualsAWholeRunAndUndoBringsBackModelAndM
 TEST(ImmediateDeletionMesh, WhatTheRunKeepsFollowsDeletionsUndoAndEdits) {
     Deletion d, twin;
     for (Deletion* f : {&d, &twin}) {
-        // Over 4096 objects: the table has pieces that a deletion at its end
-        // leaves unwritten, so the cleaning must find their references
-        // through its lists.
-        f->Frame(50, false);
+        // Over 4096 objects (4721): the table has pieces that a deletion at
+        // its end leaves unwritten, so the cleaning must find their
+        // references through its lists.
+        f->Frame(40, false);
         // A line early in the table naming a point made after every line:
         // deleting anything between them renumbers the point under it.
         const int late = f->build.Point(7, 7, 0);
         f->store.Obj(f->lines[1]).Ref(1, 2) = late;
         f->points.push_back(late);
+        ASSERT_GT(f->store.Header.N, 4096);
         f->FitExtent();
         f->store.UndoEnabled = true;
         KopiaDanych(f->store, f->nb);

@@ -1,7 +1,8 @@
 // End releases (hinges) in every bar geometry and response: a portal frame
 // whose beam is pinned to both columns, elastic in each geometry against
 // the pinned-beam frame's closed form, and of fibre beams with P-Delta
-// pushed past its collapse along the mechanism line of its column hinges.
+// pushed past its collapse along the mechanism line of its column hinges;
+// a release the basic system cannot hold is refused.
 
 #include "module_fixture.h"
 
@@ -146,6 +147,52 @@ TEST(BarHinges, FibrePortalWithPinnedBeamFollowsItsColumnHingeMechanism) {
     }
     // The frame never carried more than its columns' plastic moments allow.
     EXPECT_LT(peak, capacity);
+}
+
+// A release the bar's basic system cannot hold (a translation across the
+// bar, a turn about a global axis that is none of the bar's) is refused
+// with code 6 naming the element wherever the bar is computed in its basic
+// system: large displacements, "Fizyczna" (the fibre beam), "Tarcie"
+// (FRICT). A cantilever along X, its local y along Y; its end 2 released
+// along global Y (across it), or, its local y turned towards (0, 1, 1),
+// about global Y.
+TEST(BarHinges, ReleaseTheBasicSystemCannotHoldIsRefused) {
+    struct Case {
+        const char* name;
+        int type, kind; // the element's type, its entry's kind
+        long long release;
+    };
+    const long long acrossY = 1LL << 7;
+    const long long aboutY = 1LL << 10;
+    for (const Case& c : {Case{"large displacements", modul::BEAM3D, EntryKind::Geometrical, acrossY},
+                          Case{"Fizyczna", modul::BEAM3D, EntryKind::Physical, acrossY},
+                          Case{"Tarcie", modul::FRICT, EntryKind::Friction, acrossY},
+                          Case{"Tarcie, turned axes", modul::FRICT, EntryKind::Friction, aboutY}}) {
+        SCOPED_TRACE(c.name);
+        Model m;
+        const int mat = m.AddMaterial(E, 0.3);
+        const int foot = m.AddNode(0, 0, 0, Fixed), head = m.AddNode(2, 0, 0);
+        // Turned axes: the orientation node towards (0, 1, 1), so that the
+        // global Y about which end 2 turns is none of the bar's axes.
+        const bool turned = c.release == aboutY;
+        const int orient = m.AddNode(0, 1, turned ? 1 : 0, Fixed);
+        const int bar = m.Beam(foot, head, orient, mat, A, 1e-6, Iz, Iz);
+        Element& e = m.elements.back();
+        e.type = c.type;
+        e.release[0] = c.release;
+        e.attribute = NonlinearWord({1});
+        m.nonlinear.push_back({c.kind, c.kind == EntryKind::Physical   ? Cells({-3, -7, Fy})
+                                       : c.kind == EntryKind::Friction ? Cells({1e3})
+                                                                       : Cells({})});
+        m.after = "    1\r\n    3  1.000000E-03  Rectangular 0,1x0,2\r\n    1\r\n" + I(bar, 5) + "    3\r\n";
+        m.AddScheme().loads[head] = {0, 0, 100, 0, 0, 0};
+        Params params = Params::NonlinearStatics(1);
+        params.i[16] = 1; // the messages in English
+        const ModuleRun r = RunLogged(m, params).run;
+        EXPECT_EQ(r.outcome.code, 6) << r.outcome.message;
+        EXPECT_NE(r.outcome.message.find("Element no. 1: a release"), std::string::npos) << r.outcome.message;
+        EXPECT_FALSE(r.resultsWritten);
+    }
 }
 
 } // namespace

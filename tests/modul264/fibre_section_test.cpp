@@ -166,47 +166,68 @@ TEST(FibreSection, FlatBarYieldsAtItsFirstYieldLoad) {
 // Definitions no section has, the smallest of each, are refused with code 6
 // naming the element and the section's text (before, their rectangles were
 // dropped, overlapped or had a negative size, and became fibres); the
-// limits themselves are sections and are computed.
-TEST(FibreSection, RefusesImpossibleDefinitions) {
-    struct Case {
-        const char* text;
-        int code;
-        const char* why; // in the English message
-    };
-    const std::vector<Case> cases = {
-        {"Box        0,2x0,5x0,05x0,05x0,15", 6, "webs (2 tw = 0,3) are wider than the box"},
-        {"Box        0,2x0,5x0,3x0,3x0,02", 6, "flanges (t1 + t2 = 0,6) are thicker than the height"},
-        {"T-shape 0,2x0,1x0,08x0,07x0,05x0,2", 6, "thicker than the height h = 0,1"},
-        {"Rectangular -0,1x0,2", 6, "b = -0,1 is below zero"},
-        {"Rectangular 0,1x0", 6, "h = 0"},
-        {"Circle 0", 6, "D = 0"},
-        {"Pipe   0,5x0,6", 6, "inner diameter d = 0,6 is not below the outer D = 0,5"},
-        {"Profile 7-0xh = 200 mmxs = 100 mmxt = 150 mmxg = 5,6 mm", 6, "(2 t = 300 mm) are thicker"},
-        {"Profile 7-0xh = 200 mmxs = 100 mmxt = 8,5 mmxg = 500 mm", 6, "web g = 500 mm is wider"},
-        {"Profile 7-0xh = 200 mmxs = 0 mmxt = 8,5 mmxg = 5,6 mm", 6, "s = 0 mm is not above zero"},
-        {"Profile 5-0xh = 80 mmxs = 40 mmxt = 7 mmxg = 60 mm", 6, "web g = 60 mm is wider"},
-        {"Profile 4-0xh = 50 mmxs = 50 mmxt = 60 mmxg = 6 mm", 6, "flange (t = 60 mm) is thicker"},
-        {"Profile 2-3xh = 100 mmxs = 50 mmxt = 8,5 mmxg = 60 mmxd0 = ", 6, "web g = 60 mm is wider"},
-        {"Profile 0-0xa = 20 mmxa = 20 mmxg = 30 mm", 6, "thinner than the thickness g = 30 mm"},
-        {"Profile 11-0xD = 20 mmxg = 12 mm", 6, "wall g = 12 mm is thicker than the radius D / 2 = 10 mm"},
-        // At the limits: webs that meet, a pipe without a bore, a solid tube.
-        {"Box        0,2x0,5x0,05x0,05x0,1", 0, ""},
-        {"Pipe   0,5x0", 0, ""},
-        {"Profile 11-0xD = 20 mmxg = 10 mm", 0, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const Model m = Cantilever(c.text, 10);
-        ModuleRun r = RunText(m.Text(), Nonlinear(1));
-        EXPECT_EQ(r.outcome.code, c.code) << r.outcome.message;
-        if (c.code == 0) continue;
-        EXPECT_NE(r.outcome.message.find("Element nr 1"), std::string::npos) << r.outcome.message;
-        EXPECT_NE(r.outcome.message.find(c.text), std::string::npos) << r.outcome.message;
-        EXPECT_FALSE(r.resultsWritten);
-        std::string log;
-        EXPECT_EQ(RunForLog(m, Nonlinear(1), log), 6);
-        EXPECT_NE(log.find(c.why), std::string::npos) << log;
-    }
+// limits themselves are sections and are computed. One test a definition:
+// each runs the module twice, once launched as its program, and side by
+// side they take a fraction of the time one after the other.
+struct Definition {
+    const char* name;
+    const char* text;
+    int code;
+    const char* why; // in the English message
+};
+const Definition Definitions[] = {
+    {"BoxWebsWiderThanTheBox", "Box        0,2x0,5x0,05x0,05x0,15", 6,
+     "webs (2 tw = 0,3) are wider than the box"},
+    {"BoxFlangesThickerThanTheHeight", "Box        0,2x0,5x0,3x0,3x0,02", 6,
+     "flanges (t1 + t2 = 0,6) are thicker than the height"},
+    {"TShapeThickerThanItsHeight", "T-shape 0,2x0,1x0,08x0,07x0,05x0,2", 6,
+     "thicker than the height h = 0,1"},
+    {"RectangleOfNegativeWidth", "Rectangular -0,1x0,2", 6, "b = -0,1 is below zero"},
+    {"RectangleOfNoHeight", "Rectangular 0,1x0", 6, "h = 0"},
+    {"CircleOfNoDiameter", "Circle 0", 6, "D = 0"},
+    {"PipeWithABoreWiderThanItself", "Pipe   0,5x0,6", 6,
+     "inner diameter d = 0,6 is not below the outer D = 0,5"},
+    {"IFlangesThickerThanTheHeight", "Profile 7-0xh = 200 mmxs = 100 mmxt = 150 mmxg = 5,6 mm", 6,
+     "(2 t = 300 mm) are thicker"},
+    {"IWebWiderThanTheFlanges", "Profile 7-0xh = 200 mmxs = 100 mmxt = 8,5 mmxg = 500 mm", 6,
+     "web g = 500 mm is wider"},
+    {"IFlangesOfNoWidth", "Profile 7-0xh = 200 mmxs = 0 mmxt = 8,5 mmxg = 5,6 mm", 6,
+     "s = 0 mm is not above zero"},
+    {"ChannelWebWiderThanTheFlanges", "Profile 5-0xh = 80 mmxs = 40 mmxt = 7 mmxg = 60 mm", 6,
+     "web g = 60 mm is wider"},
+    {"TeeFlangeThickerThanTheHeight", "Profile 4-0xh = 50 mmxs = 50 mmxt = 60 mmxg = 6 mm", 6,
+     "flange (t = 60 mm) is thicker"},
+    {"ProfileWebWiderThanTheFlanges", "Profile 2-3xh = 100 mmxs = 50 mmxt = 8,5 mmxg = 60 mmxd0 = ", 6,
+     "web g = 60 mm is wider"},
+    {"AngleLegsThinnerThanTheirThickness", "Profile 0-0xa = 20 mmxa = 20 mmxg = 30 mm", 6,
+     "thinner than the thickness g = 30 mm"},
+    {"TubeWallThickerThanTheRadius", "Profile 11-0xD = 20 mmxg = 12 mm", 6,
+     "wall g = 12 mm is thicker than the radius D / 2 = 10 mm"},
+    // At the limits: webs that meet, a pipe without a bore, a solid tube.
+    {"BoxWhoseWebsMeet", "Box        0,2x0,5x0,05x0,05x0,1", 0, ""},
+    {"PipeWithoutABore", "Pipe   0,5x0", 0, ""},
+    {"SolidTube", "Profile 11-0xD = 20 mmxg = 10 mm", 0, ""},
+};
+
+class FibreSectionDefinition : public ::testing::TestWithParam<Definition> {};
+
+TEST_P(FibreSectionDefinition, ImpossibleOnesAreRefusedTheLimitsComputed) {
+    const Definition& c = GetParam();
+    const Model m = Cantilever(c.text, 10);
+    ModuleRun r = RunText(m.Text(), Nonlinear(1));
+    EXPECT_EQ(r.outcome.code, c.code) << r.outcome.message;
+    if (c.code == 0) return;
+    EXPECT_NE(r.outcome.message.find("Element nr 1"), std::string::npos) << r.outcome.message;
+    EXPECT_NE(r.outcome.message.find(c.text), std::string::npos) << r.outcome.message;
+    EXPECT_FALSE(r.resultsWritten);
+    std::string log;
+    EXPECT_EQ(RunForLog(m, Nonlinear(1), log), 6);
+    EXPECT_NE(log.find(c.why), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(FibreSection, FibreSectionDefinition, ::testing::ValuesIn(Definitions),
+                         [](const ::testing::TestParamInfo<Definition>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace

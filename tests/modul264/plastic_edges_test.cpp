@@ -7,6 +7,7 @@
 #include "plastic_block.h"
 #include "plastic_cantilever.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -109,11 +110,12 @@ TEST(PlasticEdges, PlaneStressTrescaCantileverReachesItsCollapseLoad) {
 }
 
 // Triaxial compression of a brick under unequal lateral pressures p_x =
-// 200 and p_y = 150, then nearly equal ones (p_y = 200 (1 - 1e-9)) and
-// equal ones: the axial stress follows the face of the major and minor
-// principal stresses, sigma_1 = -p_y, and a return that hesitates between
-// that face and the edge where sigma_1 = sigma_2 must not stall the
-// iterations. With perfect
+// 200 and p_y = 150, then nearly equal ones (p_y = 199.9, 199.999, 200 (1 -
+// 1e-9)) and equal ones: the axial stress follows the face of the major and
+// minor principal stresses, sigma_1 = -p_y, and a return that hesitates
+// between that face and the edge where sigma_1 = sigma_2 must not stall the
+// iterations (199.9 stopped, 150 took 30 to 63 corrections and cuts in most
+// of its steps: at most 20 a step). With perfect
 // plasticity and with linear hardening (k from k0 at k0 / E to 1.8 k0 at
 // 5 %, slope H against the plastic strain), the criterion in the form
 // (1 + s) sigma_1 - (1 - s) sigma_3 = m k(kappa), kappa = w gamma, with
@@ -130,7 +132,7 @@ TEST(PlasticEdges, TriaxialCompressionUnderUnequalLateralPressures) {
     } criteria[] = {{"Tresca", Tresca, Fy, 0, 0, 1},
                     {"Coulomb-Mohr", CoulombMohr, c, 30, s30, 2 * std::cos(phi)}};
     for (const Criterion& cr : criteria)
-        for (const double py : {150.0, 200 * (1 - 1e-9), 200.0})
+        for (const double py : {150.0, 199.9, 199.999, 200 * (1 - 1e-9), 200.0})
             for (const bool hardening : {false, true}) {
                 SCOPED_TRACE(std::string(cr.name) + ", p_y " + std::to_string(py) +
                              (hardening ? ", hardening" : ", perfect"));
@@ -141,8 +143,16 @@ TEST(PlasticEdges, TriaxialCompressionUnderUnequalLateralPressures) {
                 Block b = MakeBlock(BOD8W, law, {0, 0, 3 * a / E}, {px, py, 0}, E, Nu);
                 b.m.nonlinear.push_back(
                     {EntryKind::Characteristic, {cr.k0, cr.k0 / E, 0, 1.8 * cr.k0, 0.05, 1, 0, 0, 0, 0}});
-                ModuleRun r = RunModel(b.m, Nonlinear(10, -30));
+                const LoggedRun logged = RunLogged(b.m, Nonlinear(10, -30));
+                const ModuleRun& r = logged.run;
                 ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+                std::string steps;
+                int most = 0;
+                for (const int n : logged.times.stepIterations) {
+                    steps += " " + std::to_string(n);
+                    most = std::max(most, n);
+                }
+                EXPECT_LE(most, 20) << "corrections a step:" << steps;
                 const int set = static_cast<int>(r.results.displacements.size()) - 1;
                 const double strain = r.results.Disp(set, b.id[1][1][1], 2);
                 const double h = hardening ? 0.8 * cr.k0 / (0.05 - 1.8 * cr.k0 / E) : 0;

@@ -283,8 +283,11 @@ TEST(PlasticLimits, OrderTwoLayeredPlateStopsAtTheVonMisesLimit) {
 // with STOP the run ends with code 8 naming the runaway and keeps the sets
 // up to the limit; without it the steps past the limit are marked and the
 // status line is a warning naming the first and its runaway.
-// The run with STOP (iterations -30) and without it (30) are tests of their
-// own, so that they run side by side.
+// The run with STOP (iterations -30) and without it are tests of their
+// own, so that they run side by side. Without STOP the steps up to the
+// limit converge in fewer than ten iterations, so ten a try are allowed:
+// the step past the limit then spends a third of the thirty-a-try work on
+// its cuts before it is accepted and marked, to the same sets and status.
 class CoarseWallPastItsLimit : public ::testing::TestWithParam<int> {};
 
 TEST_P(CoarseWallPastItsLimit, RunsAwayAndIsNoEquilibrium) {
@@ -320,7 +323,7 @@ TEST_P(CoarseWallPastItsLimit, RunsAwayAndIsNoEquilibrium) {
     EXPECT_FALSE(marked(static_cast<size_t>(steps) - 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(PlasticLimits, CoarseWallPastItsLimit, ::testing::Values(-30, 30),
+INSTANTIATE_TEST_SUITE_P(PlasticLimits, CoarseWallPastItsLimit, ::testing::Values(-30, 10),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return std::string(i.param > 0 ? "WithoutStop" : "WithStop");
                          });

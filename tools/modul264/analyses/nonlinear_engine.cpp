@@ -508,6 +508,19 @@ const SparseMatrix& NonlinearEngine::WithExtra(const SparseMatrix& k) {
     return sum_;
 }
 
+double NonlinearEngine::Reach(const Eigen::VectorXd& du) const {
+    double share = INFINITY;
+    Eigen::VectorXd local;
+    for (size_t e = 0; e < elements_.size(); ++e) {
+        const std::vector<int64_t>& eq = eq_[e];
+        local.setZero(static_cast<Eigen::Index>(eq.size()));
+        for (size_t r = 0; r < eq.size(); ++r)
+            if (eq[r] >= 0) local[static_cast<Eigen::Index>(r)] = du[eq[r]];
+        share = std::min(share, elements_[e]->Reach(local));
+    }
+    return share;
+}
+
 bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int& used) {
     // Out-of-balance forces within this many round-offs of the forces that
     // make them are equilibrium; a residual that has not fallen below 0.9
@@ -526,6 +539,11 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
     // it at every iteration (a thick cylinder then stalls).
     constexpr double Overshoot = 0.5;
     constexpr int Searches = 4, Trials = 5;
+    // A correction that carries a point across the edge of its yield
+    // surface where the point's Newton matrix had only borrowed stiffness
+    // ends just past where the point leaves the edge: the face beyond
+    // gives the next correction its stiffness.
+    constexpr double PastTheEdge = 1e-3;
     Eigen::VectorXd& fint = forces_;
     Eigen::VectorXd extra, du, r;
     // The increment from the committed state (the iterations may start
@@ -538,6 +556,7 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
     // du·r before the last correction (0: no Newton correction to search).
     double work = 0;
     int backtracks = 0, searches = 0;
+    bool bounded = false; // the last correction ends where a point leaves its edge
     int bestAt = 0;
     used = 0;
     report_ = IterationReport();
@@ -616,7 +635,7 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
         // threw the iterations into a cycle (a fibre frame's push-over took
         // five cuts of its steps past the peak). A searched correction is
         // already the best along its line.
-        if (it > 0 && !searched && backtracks < Backtracks && !(residual <= 2 * previous)) {
+        if (it > 0 && !searched && !bounded && backtracks < Backtracks && !(residual <= 2 * previous)) {
             du *= 0.5;
             Apply(-du);
             step -= du;
@@ -666,10 +685,18 @@ bool NonlinearEngine::Iterate(const Eigen::VectorXd& ext, double& residual, int&
         Solve(r, du);
         times_.solve += Since(t0);
         ++used;
+        // A shortened correction does not tell convergence: the whole one
+        // is its measure.
+        correction = du.norm();
+        bounded = false;
+        if (fresh)
+            if (const double share = Reach(du); share < 1) {
+                du *= std::min(1.0, share * (1 + PastTheEdge));
+                bounded = true;
+            }
         work = du.dot(r);
         Apply(du);
         step += du;
-        correction = du.norm();
     }
 }
 

@@ -173,6 +173,9 @@ class NonlinearEngine {
     void FactorTangent();
     void Solve(const Eigen::VectorXd& r, Eigen::VectorXd& du) const;
     void CountWork();
+    // The least share of the correction du the elements' points follow on
+    // their edges (NonlinearElement::Reach).
+    double Reach(const Eigen::VectorXd& du) const;
     const SparseMatrix& WithExtra(const SparseMatrix& k);
 
     const AssembledModel& a_;

@@ -19,16 +19,6 @@ BarKinematics KinematicsOf(bool large, bool pdelta) {
     return pdelta ? BarKinematics::PDelta : BarKinematics::Linear;
 }
 
-BasicMatrix ElasticBasicStiffness(const BarSection& b, double L) {
-    const EndMatrix k = BeamPartStiffness(b, L);
-    BasicMatrix kb = BasicMatrix::Zero();
-    kb(0, 0) = k(0, 0);
-    kb(1, 1) = k(5, 5), kb(1, 2) = k(5, 11), kb(2, 1) = k(11, 5), kb(2, 2) = k(11, 11);
-    kb(3, 3) = k(4, 4), kb(3, 4) = k(4, 10), kb(4, 3) = k(10, 4), kb(4, 4) = k(10, 10);
-    kb(5, 5) = k(3, 3);
-    return kb;
-}
-
 bool BasicReleases(const BarSection& b, size_t g, size_t parts, BasicMask& released) {
     released.fill(false);
     bool basic = true;
@@ -104,12 +94,13 @@ namespace {
 // the second-order forces of each part's axial force (that of its current
 // elongation), and its results the linear bar's plus the end forces of
 // those; in large displacements each part's elastic basic forces go
-// through the corotational geometry.
+// through the corotational geometry. Each part's basic stiffness is its
+// elastic section's, integrated exactly over the prismatic part.
 class ElasticBeam : public NonlinearElement {
   public:
-    ElasticBeam(const ElementContext& c, int number, BarKinematics kind)
+    ElasticBeam(const ElementContext& c, int number, BarKinematics kind, const BarSection& b,
+                const ElasticSection& section)
         : NonlinearElement(c, number), kind_(kind) {
-        const BarSection b = BeamSectionOf(c, number);
         linear_ = MakeLinearElement(c, number);
         freedoms_ = linear_->Freedoms();
         chain_ = b.chain;
@@ -127,7 +118,7 @@ class ElasticBeam : public NonlinearElement {
                 released = BasicReleasesOrRefuse(b, number, gi, n);
             else
                 BasicReleases(b, gi, n, released);
-            kb_.push_back(CondenseBasic(ElasticBasicStiffness(b, part_.back()->Length()), released));
+            kb_.push_back(CondenseBasic(PrismaticBasicStiffness(section, part_.back()->Length()), released));
         }
     }
 
@@ -322,7 +313,8 @@ std::unique_ptr<NonlinearElement> MakeElasticBar(const ElementContext& c, int nu
     if (kind == BarKinematics::Linear) return MakeLinearElement(c, number);
     const int type = c.model.Elem(number).type;
     if (type == TRUS3D || type == SPRING) return std::make_unique<AxialBar>(c, number, kind, nullptr, 1, 1);
-    return std::make_unique<ElasticBeam>(c, number, kind);
+    const BarSection b = BeamSectionOf(c, number);
+    return std::make_unique<ElasticBeam>(c, number, kind, b, ElasticSectionOf(b));
 }
 
 std::unique_ptr<NonlinearElement> MakeAxialBar(const ElementContext& c, int number, BarKinematics kind,

@@ -18,10 +18,6 @@ namespace modul {
 // (geometric, free motion), else P-Delta, else linear.
 BarKinematics KinematicsOf(bool large, bool pdelta);
 
-// The elastic basic stiffness of a beam part of length L: axial, bending
-// about z and y (end moments of the end rotations), torsion.
-BasicMatrix ElasticBasicStiffness(const BarSection& b, double L);
-
 // The basic forces that the end releases of part g (of `parts`) hold at
 // zero. A release of the translation along the bar or of a turn about one
 // of its local axes (in local axes, or in global axes that coincide with
@@ -40,7 +36,8 @@ BasicMask BasicReleasesOrRefuse(const BarSection& b, int number, size_t g, size_
 BasicMatrix CondenseBasic(const BasicMatrix& k, const BasicMask& released);
 
 // TRUS-3D, SPRING, BEAM-3D or FRICT (as BEAM-3D), elastic, in the given
-// geometry (the linear one gives the linear element).
+// geometry (the linear one gives the linear element); a beam is handed the
+// elastic section of its material and section values.
 std::unique_ptr<NonlinearElement> MakeElasticBar(const ElementContext& c, int number, BarKinematics kind);
 
 // A bar working along its line: a truss of a uniaxial point (strain the

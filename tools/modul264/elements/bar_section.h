@@ -1,9 +1,10 @@
 #pragma once
 // What the nonlinear bar formulations take from the linear BEAM-3D: its
-// chain of nodes, axes, section and material values, end releases, and the
-// local stiffness of one of its parts.
+// chain of nodes, axes, section and material values, end releases, and its
+// elastic section.
 
 #include "elements/elements.h"
+#include "sections/elastic_section.h"
 
 #include <Eigen/Dense>
 #include <vector>
@@ -31,7 +32,9 @@ inline int ChainNodeBlock(int g, int parts) {
     return g == 0 ? 0 : (g == parts ? 1 : g + 1);
 }
 
-// The 12 × 12 stiffness of a part of length L in its local axes.
-Eigen::Matrix<double, 12, 12> BeamPartStiffness(const BarSection& b, double L);
+// The elastic section of a bar's material and section values.
+inline ElasticSection ElasticSectionOf(const BarSection& b) {
+    return ElasticSection(b.E, b.G, b.A, b.Jz, b.Jy, b.Js);
+}
 
 } // namespace modul

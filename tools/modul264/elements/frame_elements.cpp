@@ -660,12 +660,6 @@ BarSection BeamSectionOf(const ElementContext& c, int number) {
     return s;
 }
 
-Eigen::Matrix<double, 12, 12> BeamPartStiffness(const BarSection& s, double L) {
-    BeamData b;
-    b.E = s.E, b.G = s.G, b.A = s.A, b.Js = s.Js, b.Jy = s.Jy, b.Jz = s.Jz;
-    return BeamLocalStiffness(b, L);
-}
-
 std::unique_ptr<LinearElement> MakeLinearBar(const ElementContext& c, int number) {
     switch (c.model.Elem(number).type) {
     case TRUS3D:

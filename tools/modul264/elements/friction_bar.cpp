@@ -7,9 +7,10 @@
 // along the shear), and is kept as history within a load path. The bar
 // takes the geometry of its entries (linear, P-Delta, corotational) as the
 // other bars do, and its end releases are condensed in the basic system.
-// The basic tangent is the central difference of the response from the
-// committed slip; the geometry carries it to the nodes with its own
-// stiffness.
+// Its elastic section (sections/elastic_section.h) gives the basic
+// stiffness. The basic tangent is the central difference of the response
+// from the committed slip; the geometry carries it to the nodes with its
+// own stiffness.
 
 #include "base/messages.h"
 #include "elements/bar_elements.h"
@@ -77,9 +78,9 @@ class ShearSlip : public MaterialPoint {
 
 class FrictionBar : public NonlinearElement {
   public:
-    FrictionBar(const ElementContext& c, int number, double vgr, BarKinematics kind)
+    FrictionBar(const ElementContext& c, int number, double vgr, BarKinematics kind, const BarSection& b,
+                const ElasticSection& section)
         : NonlinearElement(c, number), slip_(1, 1, vgr) {
-        const BarSection b = BeamSectionOf(c, number);
         if (b.chain.size() != 2)
             throw ModuleError(CodeModelData,
                               "Element nr " + std::to_string(number) +
@@ -91,7 +92,7 @@ class FrictionBar : public NonlinearElement {
         geometry_ = MakeBarGeometry(kind, b.axes, Position(c.model, nodes_[0]), Position(c.model, nodes_[1]),
                                     (b.Jy + b.Jz) / b.A, b.released);
         const double L = geometry_->Length();
-        kb_ = CondenseBasic(ElasticBasicStiffness(b, L), BasicReleasesOrRefuse(b, number, 0, 1));
+        kb_ = CondenseBasic(PrismaticBasicStiffness(section, L), BasicReleasesOrRefuse(b, number, 0, 1));
         // A slip of end 2 across the bar along local y and z turns the chord.
         const Eigen::Matrix<double, 6, 12> g = BasicOfLocal(L);
         gs_.col(0) = g.col(7);
@@ -185,7 +186,8 @@ class FrictionBar : public NonlinearElement {
 
 std::unique_ptr<NonlinearElement> MakeFrictionBar(const ElementContext& c, int number, double vgr,
                                                   BarKinematics kind) {
-    return std::make_unique<FrictionBar>(c, number, vgr, kind);
+    const BarSection b = BeamSectionOf(c, number);
+    return std::make_unique<FrictionBar>(c, number, vgr, kind, b, ElasticSectionOf(b));
 }
 
 } // namespace modul

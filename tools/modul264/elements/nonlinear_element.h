@@ -11,6 +11,7 @@
 #include "materials/material_point.h"
 
 #include <Eigen/Dense>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -81,6 +82,15 @@ class NonlinearElement {
     // element's first node (a contact in touch), 0 where there is none: an
     // explicit integration checks its step against it the moment it closes.
     virtual double ClosedStiffness() const { return 0; }
+    // The share of a correction du of the freedoms (global axes, ordered as
+    // the forces) that the element's points follow on the edges of their
+    // yield surfaces where the last Trial (with its tangent) held them: past
+    // it a point leaves its edge, whose Newton matrix only borrowed
+    // stiffness across it. Infinity where no point bounds it.
+    virtual double Reach(const Eigen::VectorXd& du) const {
+        (void)du;
+        return INFINITY;
+    }
     virtual void Commit() {}
     virtual void Revert() {}
     virtual void Reset() {}

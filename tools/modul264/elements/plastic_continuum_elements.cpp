@@ -118,10 +118,36 @@ class PlasticContinuum : public NonlinearElement {
         // the iterations converge in a few more steps.
         if (na) {
             const Mat kaaNewton = flowWithoutStiffness_ ? Mat(kaa + ModeShare * (elasticModes_ - kaa)) : kaa;
-            kl -= kua * kaaNewton.completeOrthogonalDecomposition().solve(kau);
+            modesOfU_ = kaaNewton.completeOrthogonalDecomposition().solve(kau);
+            kl -= kua * modesOfU_;
         }
         if (!unsymmetric_) kl = 0.5 * (kl + kl.transpose()).eval();
         *k = pts_.toLocal.size() ? Mat(pts_.toLocal.transpose() * kl * pts_.toLocal) : kl;
+    }
+
+    // The points' strain changes under du, the modes following it as the
+    // Newton matrix's condensation does (-kaa^-1 kau du).
+    double Reach(const Vec& du) const override {
+        if (std::none_of(points_.begin(), points_.end(), [](const auto& p) { return p->OnEdge(); }))
+            return INFINITY;
+        const Vec u = pts_.toLocal.size() ? Vec(pts_.toLocal * du) : du;
+        if (modes_ && modesOfU_.cols() != u.size()) return INFINITY;
+        const Vec modes = modes_ ? Vec(-(modesOfU_ * u)) : Vec();
+        double share = INFINITY;
+        Eigen::Matrix<double, 6, 1> d6;
+        for (size_t q = 0; q < points_.size(); ++q) {
+            if (!points_[q]->OnEdge()) continue;
+            const continuum::IntegrationPoint& p = pts_.points[q];
+            Vec e = (bbar_.empty() ? p.b : bbar_[q]) * u;
+            if (modes_) e.noalias() += p.bubble * modes;
+            if (!solid_ && !bbar_.empty()) {
+                d6 << e[0], e[1], e[2], e[3], 0, 0;
+                share = std::min(share, points_[q]->Reach(d6.data()));
+            } else {
+                share = std::min(share, points_[q]->Reach(e.data()));
+            }
+        }
+        return share;
     }
 
     void Commit() override {
@@ -295,6 +321,7 @@ class PlasticContinuum : public NonlinearElement {
     bool flowWithoutStiffness_ = false; // set by Blocks
     std::vector<Mat> pointTangent_;     // each point's tangent at the last Evaluate
     Mat elasticModes_;                  // the modes' block at rest
+    Mat modesOfU_;                      // kaa^-1 kau of the last tangent (the Newton matrix's)
     int components_ = 3, modes_ = 0;
     ElementPoints pts_;
     std::vector<Mat> bbar_; // B-bar's strain rows by point (none: the points' own)

@@ -1,16 +1,11 @@
 // Shells (TR-SHELL, QU-SHELL, SH-4wP) and the plate PL-4wP of a plastic
 // material in small displacements: at each integration point of the
 // membrane and bending (3 points on the triangles, 2 x 2 on the 4-node
-// quadrilateral, 3 x 3 on the 8-node one), nine layers through the
-// thickness at the points of the composite Simpson rule (z = -t/2 ... t/2
-// in eight equal intervals, weights h/3 (1 4 2 4 2 4 2 4 1), h = t/8), each
-// a plane-stress material point of the law. A layer's strain is the middle surface's
-// membrane strain plus z times the curvature; the resultants are
-// N = sum w sigma, M = sum w z sigma, and their consistent tangent
-// sum w [D, z D; z D, z² D] of the layers' tangents. The rule integrates
-// the elastic section exactly (a cubic in z) and the fully plastic one too
-// (|z| is linear on each of its panels), and it has points on both faces,
-// where a bent section yields first. The transverse shear and the drilling
+// quadrilateral, 3 x 3 on the 8-node one) a layered section of the law
+// (sections/shell_section.h: its layers through the thickness, their
+// points and weights and a plane-stress point at each), handed to the
+// element, gives the resultants and their tangent for the middle surface's
+// membrane strain and curvature. The transverse shear and the drilling
 // spring stay elastic, those of the linear element, but for the 8-node
 // quadrilateral's shear: once the bending has yielded, the elastic shear
 // alone decides which motions are free, and its shear tied along the edges
@@ -23,6 +18,7 @@
 #include "elements/nonlinear_elements.h"
 #include "elements/shell_points.h"
 #include "materials/continuum_plasticity.h"
+#include "sections/shell_section.h"
 
 #include <algorithm>
 
@@ -35,31 +31,25 @@ using continuum::Vec;
 using Mat6 = Eigen::Matrix<double, 6, 6>;
 using Vec6 = Eigen::Matrix<double, 6, 1>;
 
-constexpr int Layers = 9;
+using Section = LayeredShellSection;
 
-struct LayerRule {
-    double z[Layers], w[Layers];
-};
-
-LayerRule Simpson(double t) {
-    LayerRule r;
-    const double h = t / (Layers - 1);
-    for (int i = 0; i < Layers; ++i) {
-        r.z[i] = -0.5 * t + i * h;
-        r.w[i] = h / 3 * (i == 0 || i == Layers - 1 ? 1 : (i % 2 ? 4 : 2));
-    }
-    return r;
+// The layered sections of an element's integration points, each of the
+// law.
+std::vector<Section> SectionsOf(const continuum::ShellPoints& pts, const PhysicalLaw& law) {
+    std::vector<Section> sections;
+    sections.reserve(pts.points.size());
+    for (size_t i = 0; i < pts.points.size(); ++i)
+        sections.emplace_back(pts.t, law, pts.E, pts.nu);
+    return sections;
 }
 
 class LayeredCore : public ShellCore {
   public:
-    LayeredCore(const ElementContext& c, int number, const PhysicalLaw& law) {
-        pts_ = continuum::ShellElementPoints(c, number);
-        rule_ = Simpson(pts_.t);
-        for (size_t i = 0; i < pts_.points.size() * Layers; ++i)
-            layers_.push_back(MakePlaneStressPoint(law, pts_.E, pts_.nu));
+    // The element's points with a section at each, and whether the law's
+    // flow is non-associated.
+    LayeredCore(continuum::ShellPoints pts, std::vector<Section> sections, bool unsymmetric)
+        : pts_(std::move(pts)), sections_(std::move(sections)), unsymmetric_(unsymmetric) {
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());
-        unsymmetric_ = NonAssociated(law);
         Reset();
     }
 
@@ -90,22 +80,22 @@ class LayeredCore : public ShellCore {
     }
 
     void Commit() override {
-        for (auto& p : layers_)
-            p->Commit();
+        for (Section& p : sections_)
+            p.Commit();
         committedStrain_ = trialStrain_;
         committedResultant_ = trialResultant_;
         committedModes_ = trialModes_;
     }
     void Revert() override {
-        for (auto& p : layers_)
-            p->Revert();
+        for (Section& p : sections_)
+            p.Revert();
         trialStrain_ = committedStrain_;
         trialResultant_ = committedResultant_;
         trialModes_ = committedModes_;
     }
     void Reset() override {
-        for (auto& p : layers_)
-            p->Reset();
+        for (Section& p : sections_)
+            p.Reset();
         committedStrain_.assign(pts_.points.size(), Vec6::Zero());
         committedResultant_ = trialStrain_ = trialResultant_ = committedStrain_;
         committedModes_ = trialModes_ = Vec::Zero(modes_);
@@ -132,34 +122,12 @@ class LayeredCore : public ShellCore {
 
     double PlasticStrain() const override {
         double m = 0;
-        for (const auto& p : layers_)
-            m = std::max(m, p->PlasticStrain());
+        for (const Section& p : sections_)
+            m = std::max(m, p.PlasticStrain());
         return m;
     }
 
   private:
-    // The resultants (N, M) of point q's layers for its generalised strain
-    // (membrane strain, curvature) and their tangent.
-    Vec6 Section(size_t q, const Vec6& strain, Mat6& c) {
-        const Vec6 step = strain - committedStrain_[q];
-        Vec6 r = Vec6::Zero();
-        c.setZero();
-        Eigen::Vector3d de, sigma;
-        Eigen::Matrix<double, 3, 3, Eigen::RowMajor> d;
-        for (int l = 0; l < Layers; ++l) {
-            const double z = rule_.z[l], w = rule_.w[l];
-            de = step.head<3>() + z * step.tail<3>();
-            layers_[q * Layers + static_cast<size_t>(l)]->Trial(de.data(), sigma.data(), d.data());
-            r.head<3>() += w * sigma;
-            r.tail<3>() += w * z * sigma;
-            c.topLeftCorner<3, 3>() += w * d;
-            c.topRightCorner<3, 3>() += w * z * d;
-            c.bottomLeftCorner<3, 3>() += w * z * d;
-            c.bottomRightCorner<3, 3>() += w * z * z * d;
-        }
-        return r;
-    }
-
     // Forces and tangent blocks of membrane and bending at the local
     // displacements u and the trial modes.
     void Evaluate(const Vec& u, Vec& fu, Vec& fa, Mat& kuu, Mat& kua, Mat& kau, Mat& kaa) {
@@ -173,7 +141,7 @@ class LayeredCore : public ShellCore {
             Vec6 strain = b * u;
             if (modes_) strain.head<3>() += p.bubble * trialModes_;
             trialStrain_[q] = strain;
-            trialResultant_[q] = Section(q, strain, c);
+            trialResultant_[q] = sections_[q].Trial(strain - committedStrain_[q], c);
             fu.noalias() += b.transpose() * trialResultant_[q] * p.area;
             const Mat cb = c * b * p.area;
             kuu.noalias() += b.transpose() * cb;
@@ -187,13 +155,20 @@ class LayeredCore : public ShellCore {
     }
 
     continuum::ShellPoints pts_;
-    LayerRule rule_;
-    int modes_ = 0;
+    std::vector<Section> sections_; // one at each point
     bool unsymmetric_ = false;
-    std::vector<std::unique_ptr<MaterialPoint>> layers_; // point by point, layer by layer
+    int modes_ = 0;
     std::vector<Vec6> committedStrain_, trialStrain_, committedResultant_, trialResultant_;
     Vec committedModes_, trialModes_;
 };
+
+// The core of a shell of the law: a layered section at each of its points,
+// handed to it.
+std::unique_ptr<LayeredCore> Layered(const ElementContext& c, int number, const PhysicalLaw& law) {
+    continuum::ShellPoints pts = continuum::ShellElementPoints(c, number);
+    std::vector<Section> sections = SectionsOf(pts, law);
+    return std::make_unique<LayeredCore>(std::move(pts), std::move(sections), NonAssociated(law));
+}
 
 // The layered section in small displacements: the core on the local
 // freedoms the linear element's axes give.
@@ -202,7 +177,7 @@ class LayeredShell : public NonlinearElement {
     LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(c, number) {
         // The linear element checks the data first.
         freedoms_ = MakeLinearElement(c, number)->Freedoms();
-        core_ = std::make_unique<LayeredCore>(c, number, law);
+        core_ = Layered(c, number, law);
     }
 
     void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
@@ -256,7 +231,7 @@ std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int 
 
 std::unique_ptr<ShellCore> MakeLayeredCore(const ElementContext& c, int number, const PhysicalLaw& law) {
     CheckShellLaw(law, number);
-    return std::make_unique<LayeredCore>(c, number, law);
+    return Layered(c, number, law);
 }
 
 } // namespace modul

@@ -204,6 +204,11 @@ struct PrincipalReturn {
     // flow undetermined and the structure's matrix singular: those
     // directions borrow a small share of the elastic stiffness (EdgeShare).
     bool edge = false;
+    // The active surfaces' multipliers and their rates over the principal
+    // elastic trial strain (a row each): how far the trial may move before
+    // a multiplier falls to zero and the return leaves its edge.
+    SmallVec gamma;
+    Eigen::Matrix<double, Eigen::Dynamic, 3, 0, 12, 3> gammaRate;
 };
 
 // The surfaces of a return, at most one of each: a list on the stack (the
@@ -278,6 +283,8 @@ bool ReturnOnto(const Surfaces& sf, const ActiveSet& active, const Elastic& el, 
             out.tangent = inv.topLeftCorner<3, 3>() * el.principal;
             out.stress = s;
             out.dkappa = dk;
+            out.gamma = gamma;
+            out.gammaRate = inv.bottomRows(n) * el.principal;
             return true;
         }
         const SmallVec dx = lu.solve(r);
@@ -433,6 +440,7 @@ class ContinuumPoint : public MaterialPoint {
         V6 s;
         M6 c;
         double dk = 0;
+        edge_.on = false;
         if (component_ >= 0)
             ComponentReturn(elastic, s, c, dk);
         else if (radial_)
@@ -464,6 +472,24 @@ class ContinuumPoint : public MaterialPoint {
         k = c;
     }
     double PlasticStrain() const override { return committed_.kappa; }
+    // The edge's bound on a change of the strain from the last trial: the
+    // share of it at which the first of the edge's multipliers, linear in
+    // the trial strain, falls to zero (where the return leaves the edge for
+    // a face). Principal strains that are equal leave the frame's change
+    // undetermined to first order: no bound there.
+    bool OnEdge() const override { return edge_.on; }
+    double Reach(const double* change) const override {
+        if (!edge_.on) return INFINITY;
+        const M3 d = Tensor(Eigen::Map<const V6>(change), true);
+        V3 de;
+        for (int i = 0; i < 3; ++i)
+            de[i] = edge_.q.row(i) * d * edge_.q.row(i).transpose();
+        const SmallVec rate = edge_.gammaRate * de;
+        double share = INFINITY;
+        for (int k = 0; k < rate.size(); ++k)
+            if (rate[k] < 0 && edge_.gamma[k] > 0) share = std::min(share, edge_.gamma[k] / -rate[k]);
+        return share;
+    }
     // sigma : C^-1 : sigma / 2 (engineering shears in both vectors).
     double StoredEnergy() const override { return 0.5 * committed_.stress.dot(committed_.elastic); }
     double DissipatedWork() const override { return committed_.work; }
@@ -484,6 +510,15 @@ class ContinuumPoint : public MaterialPoint {
         bool broken = false;        // ruptured
     };
     V6 Solve(const V6& s) const { return compliance_ * s; }
+
+    // The last trial's return onto an edge (two principal stresses held
+    // equal, the principal strains apart): its frame and multipliers.
+    struct EdgeTrial {
+        bool on = false;
+        M3 q;
+        SmallVec gamma;
+        Eigen::Matrix<double, Eigen::Dynamic, 3, 0, 12, 3> gammaRate;
+    };
 
     // One component limited: at most its upper limit, at least minus its
     // lower one (the direction drops one side to 0).
@@ -573,7 +608,7 @@ class ContinuumPoint : public MaterialPoint {
         return local;
     }
 
-    void PrincipalSpace(const V6& elastic, V6& s, M6& c, double& dk) const {
+    void PrincipalSpace(const V6& elastic, V6& s, M6& c, double& dk) {
         const Eigen::SelfAdjointEigenSolver<M3> eig(Tensor(elastic, true));
         // Sorted descending: major first.
         V3 e;
@@ -594,6 +629,13 @@ class ContinuumPoint : public MaterialPoint {
         // strains, the spin terms (s_i - s_j) / (e_i - e_j) / 2 on the shears.
         M6 local = PrincipalFrameTangent(r, r.tangent, e, scale);
         if (r.edge) {
+            const double range = std::max(e.cwiseAbs().maxCoeff(), 1e-300);
+            edge_.on = std::fabs(e[0] - e[1]) > 1e-9 * range && std::fabs(e[1] - e[2]) > 1e-9 * range;
+            if (edge_.on) {
+                edge_.q = q;
+                edge_.gamma = r.gamma;
+                edge_.gammaRate = r.gammaRate;
+            }
             // The directions in which the edge has no stiffness borrow a
             // small share of the elastic stiffness: the Newton matrix stays
             // the derivative of the return (to that share) and regular.
@@ -621,6 +663,7 @@ class ContinuumPoint : public MaterialPoint {
     int component_ = -1;
     bool radial_ = false;
     State committed_, trial_;
+    EdgeTrial edge_;
 };
 
 // A plane point: three strains in (xx, yy, xy) on the six-component point

@@ -5,6 +5,8 @@
 // stress and consistent tangent for a strain increment from its committed
 // state and keeps its history until it is committed or reverted.
 
+#include <cmath>
+
 namespace modul {
 
 // A uniaxial or multiaxial material point: `Components()` strains in,
@@ -50,6 +52,15 @@ class MaterialPoint {
         (void)hi;
         (void)modulus;
         return false;
+    }
+    // Whether the last trial's return held the point on an edge of its
+    // yield surface, whose Newton matrix borrows stiffness across the edge,
+    // and the share of a further strain change (Components() values) over
+    // which it stays there (infinity: no bound).
+    virtual bool OnEdge() const { return false; }
+    virtual double Reach(const double* strainChange) const {
+        (void)strainChange;
+        return INFINITY;
     }
     virtual void Commit() = 0;
     virtual void Revert() = 0;
