@@ -153,6 +153,12 @@ void TextBuffer::Grow(size_t need) {
     capacity_ = capacity;
 }
 
+void TextBuffer::DropFront(size_t n) {
+    n = std::min(n, size_);
+    if (n > 0 && size_ > n) std::memmove(data_.get(), data_.get() + n, size_ - n);
+    size_ -= n;
+}
+
 void TextBuffer::Append(std::string_view s) {
     char* p = Room(s.size());
     if (!s.empty()) std::memcpy(p, s.data(), s.size());

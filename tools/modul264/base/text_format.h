@@ -75,6 +75,8 @@ class TextBuffer {
     void Commit(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
     void Append(std::string_view s);
     void Clear() { size_ = 0; }
+    // Drops the first n characters, moving the rest to the front.
+    void DropFront(size_t n);
     const char* Data() const { return data_.get(); }
     size_t Size() const { return size_; }
 

@@ -3,6 +3,7 @@
 #include "base/file_text.h"
 #include "base/messages.h"
 #include "base/text_format.h"
+#include "base/threads.h"
 #include "elements/element_table.h"
 #include "solvers/process_group.h"
 
@@ -45,7 +46,13 @@ Items ByFileNumber(const std::vector<int>& local, const std::vector<int>& global
 } // namespace
 
 struct SharedResultsWriter::Impl {
-    using Format = std::function<void(size_t item, TextBuffer& out)>;
+    // What a formatting thread keeps of its own between items.
+    struct Scratch {
+        std::vector<int32_t> nodes;
+        Eigen::VectorXd u;
+        PointResults r;
+    };
+    using Format = std::function<void(size_t item, TextBuffer& out, Scratch& scratch)>;
 
     Impl(const std::string& p, const ProcessModel& s, const FreedomMap& f, const RunParameters& r,
          long long eq)
@@ -78,6 +85,7 @@ struct SharedResultsWriter::Impl {
     }
 
     void Gather(long long count, long long block, const Items& items, const Format& format);
+    void FormatAhead(size_t need, const Items& items, const Format& format);
     void Place(long long first, long long last);
 
     std::string path;
@@ -94,35 +102,51 @@ struct SharedResultsWriter::Impl {
     int section = 0;
     long long set = 0;
     std::string lines;
-    // A block: this process's lines and (number, length) of each; on rank 0
-    // those of every process.
+    // This process's lines formatted ahead of the blocks that take them:
+    // the items [sent, formatted) of the section, their text and (number,
+    // length) of each from `aheadFirst` on.
     TextBuffer text;
-    std::vector<int> meta, allMeta, counts, metaCount, metaAt, textCount, textAt;
+    std::vector<int> meta;
+    size_t sent = 0, formatted = 0, aheadFirst = 0, sentBytes = 0;
+    std::vector<TextBuffer> threadText;
+    std::vector<std::vector<int>> threadMeta;
+    std::vector<Scratch> scratch;
+    // On rank 0 the block's lines and (number, length) of every process.
+    std::vector<int> allMeta, counts, metaCount, metaAt, textCount, textAt;
     std::vector<char> allText;
     std::vector<std::pair<const char*, size_t>> slot;
 };
 
+// Lines formatted ahead of the blocks: at most this much text a process,
+// but always what the next block needs.
+constexpr size_t AheadBytes = size_t(256) << 20;
+
 // Items numbered 1..count, each owned by one process, written in the order
-// of their numbers: `block` numbers at a time, every process formats its
-// items among them, and rank 0 gathers and writes them.
+// of their numbers: `block` numbers at a time rank 0 gathers the lines of
+// every process's items among them and writes them. A process formats its
+// items well ahead of the blocks, on its threads, up to AheadBytes of text
+// at a time: a share's items crowd in some ranges of numbers (a share of a
+// plate is a piece of it), so formatting block by block left the processes
+// whose items a block did not hold waiting on the others.
 void SharedResultsWriter::Impl::Gather(long long count, long long block, const Items& items,
                                        const Format& format) {
     Flush();
     const int size = Size();
-    size_t next = 0;
+    text.Clear();
+    meta.clear();
+    sent = formatted = aheadFirst = sentBytes = 0;
     for (long long first = 1; first <= count; first += block) {
         const long long last = std::min(count, first + block - 1);
-        text.Clear();
-        meta.clear();
+        size_t upto = sent;
+        while (upto < items.number.size() && items.number[upto] <= last)
+            ++upto;
         Together([&] {
-            for (; next < items.number.size() && items.number[next] <= last; ++next) {
-                const size_t before = text.Size();
-                format(next, text);
-                meta.push_back(items.number[next]);
-                meta.push_back(static_cast<int>(text.Size() - before));
-            }
+            if (upto > formatted) FormatAhead(upto, items, format);
         });
-        const int mine[2] = {static_cast<int>(meta.size()), static_cast<int>(text.Size())};
+        size_t bytes = 0;
+        for (size_t i = sent; i < upto; ++i)
+            bytes += static_cast<size_t>(meta[2 * (i - aheadFirst) + 1]);
+        const int mine[2] = {static_cast<int>(2 * (upto - sent)), static_cast<int>(bytes)};
         counts.resize(2 * static_cast<size_t>(size));
         MPI_Gather(mine, 2, MPI_INT, counts.data(), 2, MPI_INT, 0, PETSC_COMM_WORLD);
         if (file) {
@@ -137,11 +161,54 @@ void SharedResultsWriter::Impl::Gather(long long count, long long block, const I
             allMeta.resize(static_cast<size_t>(metaAll));
             allText.resize(static_cast<size_t>(textAll));
         }
-        MPI_Gatherv(meta.data(), mine[0], MPI_INT, allMeta.data(), metaCount.data(), metaAt.data(), MPI_INT,
-                    0, PETSC_COMM_WORLD);
-        MPI_Gatherv(text.Data(), mine[1], MPI_CHAR, allText.data(), textCount.data(), textAt.data(), MPI_CHAR,
-                    0, PETSC_COMM_WORLD);
+        MPI_Gatherv(meta.data() + 2 * (sent - aheadFirst), mine[0], MPI_INT, allMeta.data(), metaCount.data(),
+                    metaAt.data(), MPI_INT, 0, PETSC_COMM_WORLD);
+        MPI_Gatherv(text.Data() + sentBytes, mine[1], MPI_CHAR, allText.data(), textCount.data(), textAt.data(),
+                    MPI_CHAR, 0, PETSC_COMM_WORLD);
+        sent = upto;
+        sentBytes += bytes;
         if (file) Place(first, last);
+    }
+}
+
+// Formats this process's items from `formatted` on, at least up to `need`
+// and on while the text ahead stays under AheadBytes, each round a run of
+// items split over the threads. What was sent is dropped first.
+void SharedResultsWriter::Impl::FormatAhead(size_t need, const Items& items, const Format& format) {
+    if (sentBytes > 0) {
+        text.DropFront(sentBytes);
+        meta.erase(meta.begin(), meta.begin() + static_cast<std::ptrdiff_t>(2 * (sent - aheadFirst)));
+        aheadFirst = sent;
+        sentBytes = 0;
+    }
+    const int threads = WorkThreads();
+    threadText.resize(static_cast<size_t>(threads));
+    threadMeta.resize(static_cast<size_t>(threads));
+    scratch.resize(static_cast<size_t>(threads));
+    const size_t round = 2048 * static_cast<size_t>(threads), total = items.number.size();
+    while (formatted < total && (formatted < need || text.Size() < AheadBytes)) {
+        const size_t from = formatted, to = std::min(total, std::max(need, from + round));
+        const size_t share = (to - from + static_cast<size_t>(threads) - 1) / static_cast<size_t>(threads);
+        RunOnThreads(threads, [&](int t) {
+            TextBuffer& out = threadText[static_cast<size_t>(t)];
+            std::vector<int>& lengths = threadMeta[static_cast<size_t>(t)];
+            out.Clear();
+            lengths.clear();
+            const size_t a = std::min(to, from + share * static_cast<size_t>(t)), b = std::min(to, a + share);
+            for (size_t i = a; i < b; ++i) {
+                const size_t before = out.Size();
+                format(i, out, scratch[static_cast<size_t>(t)]);
+                lengths.push_back(items.number[i]);
+                lengths.push_back(static_cast<int>(out.Size() - before));
+            }
+        });
+        for (int t = 0; t < threads; ++t) {
+            const TextBuffer& out = threadText[static_cast<size_t>(t)];
+            text.Append(std::string_view(out.Data(), out.Size()));
+            meta.insert(meta.end(), threadMeta[static_cast<size_t>(t)].begin(),
+                        threadMeta[static_cast<size_t>(t)].end());
+        }
+        formatted = to;
     }
 }
 
@@ -207,21 +274,21 @@ void SharedResultsWriter::Begin(const char* title, long long sets) {
     for (int t = 1; t <= TypeCount; ++t)
         c.typesPresent += w.typeCount[static_cast<size_t>(t)] > 0;
     AppendResultsTop(w.lines, title, c, w.params);
-    w.Gather(w.share.nodes, NodeBlock, w.nodes, [&](size_t i, TextBuffer& b) {
+    w.Gather(w.share.nodes, NodeBlock, w.nodes, [&](size_t i, TextBuffer& b, Impl::Scratch&) {
         const int n = w.nodes.local[i];
         b.Commit(WriteNodeLine(b.Room(NodeLineRoom), w.nodes.number[i],
                                &m.dofCode[6 * static_cast<size_t>(n - 1)], m.Coord(n)));
     });
     if (m.groupCount > 0) AppendGroups(w.lines, m.groupNames);
-    std::vector<int32_t> nodes;
     for (int t = 1; t <= TypeCount; ++t) {
         if (w.typeCount[static_cast<size_t>(t)] == 0) continue;
         const Items& items = w.byType[static_cast<size_t>(t)];
         const int listLength = TypeRowOf(t)->listLength;
         AppendElementsHead(w.lines, t, w.typeCount[static_cast<size_t>(t)]);
-        w.Gather(w.share.elements, ElementBlock, items, [&](size_t i, TextBuffer& b) {
+        w.Gather(w.share.elements, ElementBlock, items, [&](size_t i, TextBuffer& b, Impl::Scratch& s) {
             const Element& el = m.Elem(items.local[i]);
             // The nodes by their numbers in the file.
+            std::vector<int32_t>& nodes = s.nodes;
             nodes.assign(m.Nodes(el), m.Nodes(el) + listLength);
             for (int32_t& n : nodes)
                 if (n > 0) n = w.share.nodeGlobal[static_cast<size_t>(n - 1)];
@@ -236,7 +303,7 @@ void SharedResultsWriter::Begin(const char* title, long long sets) {
         const int section = w.section++;
         const std::string pl = "obciążenie schematu " + std::to_string(sc.number),
                           en = "load of scheme " + std::to_string(sc.number);
-        w.Gather(w.share.nodes, NodeBlock, w.nodes, [&](size_t i, TextBuffer& b) {
+        w.Gather(w.share.nodes, NodeBlock, w.nodes, [&](size_t i, TextBuffer& b, Impl::Scratch&) {
             const double* v = &sc.loads[6 * static_cast<size_t>(w.nodes.local[i] - 1)];
             b.Commit(WriteNodeValues(b.Room(NodeValuesRoom), w.nodes.number[i], v, w.bad, section, pl, en));
         });
@@ -251,7 +318,7 @@ void SharedResultsWriter::Set(const double* x, const LoadCase& lc) {
         const int section = w.section++;
         const std::string pl = "przemieszczenie, zestaw " + std::to_string(k + 1),
                           en = "displacement, set " + std::to_string(k + 1);
-        w.Gather(w.share.nodes, NodeBlock, w.nodes, [&](size_t i, TextBuffer& b) {
+        w.Gather(w.share.nodes, NodeBlock, w.nodes, [&](size_t i, TextBuffer& b, Impl::Scratch&) {
             const int n = w.nodes.local[i];
             double v[6];
             for (int d = 0; d < 6; ++d) {
@@ -261,16 +328,15 @@ void SharedResultsWriter::Set(const double* x, const LoadCase& lc) {
             b.Commit(WriteNodeValues(b.Room(NodeValuesRoom), w.nodes.number[i], v, w.bad, section, pl, en));
         });
     }
-    Eigen::VectorXd u;
-    PointResults r;
     for (int t = 1; t <= TypeCount; ++t) {
         if (w.typeCount[static_cast<size_t>(t)] == 0) continue;
         const Items& items = w.byType[static_cast<size_t>(t)];
         AppendResultsHead(w.lines, t, w.typeCount[static_cast<size_t>(t)]);
         const int section = w.section++;
-        w.Gather(w.share.elements, ElementBlock, items, [&](size_t i, TextBuffer& b) {
+        w.Gather(w.share.elements, ElementBlock, items, [&](size_t i, TextBuffer& b, Impl::Scratch& s) {
             const int e = items.local[i], number = items.number[i];
-            LinearElementResults(w.map, e, x, lc, u, r);
+            PointResults& r = s.r;
+            LinearElementResults(w.map, e, x, lc, s.u, r);
             // The elements of a type in the order of their numbers: the
             // place of a value the program cannot hold as one process has it.
             b.Commit(WriteElementResults(b.Room(ElementResultsRoom(r)), number, r, k, w.bad, section,

@@ -3,9 +3,10 @@
 // without the whole model anywhere. Each process formats the lines of the
 // nodes and elements it owns (whatever their numbers in the file: a share
 // need not be a range of them), with the line formatters of the single
-// process's writer; rank 0 gathers them in blocks of at most 65,536 node
-// numbers or 8,192 element numbers, puts each block in file order and
-// writes it. The file is the one a single process writes (results_writer.h)
+// process's writer, on its threads and ahead of the blocks that take them
+// (up to 256 MB of text a process); rank 0 gathers them in blocks of at
+// most 65,536 node numbers or 8,192 element numbers, puts each block in
+// file order and writes it. The file is the one a single process writes (results_writer.h)
 // line for line. The head's counts come from what every process read (the
 // counts, the type table, the groups, the schemes) and from sums over the
 // processes (the equations, the elements of each type).
