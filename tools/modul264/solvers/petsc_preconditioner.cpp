@@ -24,6 +24,9 @@ void Default(const char* name, const char* value) {
 // it (SetMultigrid).
 constexpr PetscReal WeakEdge = 0.05;
 
+// The multigrid's coarsest level on several processes (SetMultigrid).
+constexpr PetscInt CoarseEquations = 2000;
+
 // The multigrid's settings for shells and solids. Smoothed aggregation: with the rigid-body modes, the
 // multigrid of elasticity. Dropping the graph's edges below 0.05 of their nodes' diagonal made the aggregates
 // follow the stiff directions: on the shell plate a quarter fewer iterations of conjugate gradients than
@@ -60,6 +63,18 @@ void SetMultigrid(PC pc, const PetscSetting& s, bool cg) {
     // chooses). One process, whose product is sequential, is not changed
     // by either.
     if (Size() > 1) Default("-matptap_via", s.productsAtOnce ? "allatonce" : "scalable");
+    // On several processes the coarsening stops at 2,000 equations, solved
+    // by one process's factor, in place of PETSc's 50: the levels of a few
+    // dozen to a few hundred equations spread over the processes, each
+    // smoothed by Chebyshev steps, made the iterations depend on the shares
+    // (the 400 x 400 shell plate on four processes: 19 to 31 iterations by
+    // PT-Scotch's parts, 30 on contiguous ones, 19 on one process; the
+    // 1,000 x 1,000 plate 40 to 67 against 39). With the limit, 18 to 19 on
+    // either parts at 400 x 400 and 40 at 1,000 x 1,000, the largest
+    // process's memory the same (docs/measurements.md). One process keeps
+    // PETSc's limit: its iterations did not change.
+    if (Size() > 1 && !Given("-pc_gamg_coarse_eq_limit"))
+        Check(PCGAMGSetCoarseEqLim(pc, CoarseEquations), "PCGAMGSetCoarseEqLim");
 }
 
 } // namespace
