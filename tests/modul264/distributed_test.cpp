@@ -815,21 +815,26 @@ TEST(DistributedModel, PartitionFollowsTheMeshNotItsNumbering) {
 // A plate of more elements than one block of the results file gathers
 // (8,192), numbered in a shuffled order so that every block takes lines
 // from every process: each process formats its lines ahead of the blocks
-// on its threads, and rank 0 still puts every line in its place.
-TEST(DistributedStatics, ResultsOfManyBlocksInTheirPlaces) {
+// on its threads, and rank 0 still puts every line in its place. MUMPS's
+// factor on three processes against CHOLMOD's on one: on this plate of 25
+// m by 0.02 m the two direct solutions agree to about 1e-7 of the largest
+// value, a line out of place by far more.
+TEST(DistributedModel, ResultsOfManyBlocksInTheirPlaces) {
     if (!MpiAvailable()) GTEST_SKIP() << "mpirun is not installed";
     const Model m = ShuffledPlate(100, 90);
-    const ModuleRun direct = RunText(m.Text(), Solver(0), 1);
-    ASSERT_EQ(direct.outcome.code, 0) << direct.outcome.message;
-    const ModuleRun run = RunText(m.Text(), Solver(Cg, 1e-14), 3);
-    ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
-    ExpectSameResults(direct.results, run.results, "shuffled plate of 10,000 shells, 3 processes");
+    const ModuleRun one = RunText(m.Text(), Solver(0), 1);
+    ASSERT_EQ(one.outcome.code, 0) << one.outcome.message;
+    const ModuleRun three = RunText(m.Text(), Solver(0), 3);
+    ASSERT_EQ(three.outcome.code, 0) << three.outcome.message;
+    ExpectSameResults(one.results, three.results, "shuffled plate of 10,000 shells, 3 processes", 1e-6);
     // Every line in its place: the node or element number that leads it.
     const auto whole = [](const std::string& w) {
         return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    for (size_t i = 0; i < direct.results.lines.size(); ++i) {
-        const std::vector<std::string> x = Words(direct.results.lines[i]), y = Words(run.results.lines[i]);
-        if (!x.empty() && whole(x[0])) ASSERT_EQ(x[0], y[0]) << "line " << i + 1;
+    for (size_t i = 0; i < one.results.lines.size(); ++i) {
+        const std::vector<std::string> x = Words(one.results.lines[i]), y = Words(three.results.lines[i]);
+        if (!x.empty() && whole(x[0])) {
+            ASSERT_EQ(x[0], y[0]) << "line " << i + 1;
+        }
     }
 }
