@@ -838,3 +838,31 @@ TEST(DistributedModel, ResultsOfManyBlocksInTheirPlaces) {
         }
     }
 }
+
+// A result the program's single precision cannot hold is refused (code 11)
+// on several processes as on one, naming the first such value in the file
+// whichever process formatted it, and no results file is left: a chain of
+// six soft bars (E A / L = 1e-6 N/m) pulled by 1e35 N at its end moves
+// every free node along it by more than 3.4e38 (node k + 1 by k 1e41;
+// node 1 orients the bars).
+TEST(DistributedStatics, ResultBeyondSinglePrecisionIsRefusedAsByOneProcess) {
+    Model chain;
+    const int mat = chain.AddMaterial(1e-3, 0.3);
+    const int up = chain.AddNode(0, 1, 0, Fixed);
+    int previous = chain.AddNode(0, 0, 0, Fixed);
+    for (int k = 1; k <= 6; ++k) {
+        const int next = chain.AddNode(k, 0, 0);
+        chain.Beam(previous, next, up, mat, 1e-3, 1e-4, 1e-4, 1e-4);
+        previous = next;
+    }
+    chain.AddScheme().loads[previous] = {1e35, 0, 0, 0, 0, 0};
+    std::vector<int> processes = {1};
+    if (MpiAvailable()) processes.push_back(3);
+    for (int n : processes) {
+        const ModuleRun run = RunText(chain.Text(), Solver(0), n);
+        EXPECT_EQ(run.outcome.code, 11) << n << " processes: " << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find("węzeł nr 3, kierunek X"), std::string::npos)
+            << n << " processes: " << run.outcome.message;
+        EXPECT_FALSE(run.resultsWritten) << n << " processes";
+    }
+}
