@@ -40,6 +40,7 @@ struct Sap4Boundary {
 struct Sap4Problems {
     int Message = 0;        // number of the catalogue's message, 0 none
     QStringList Monitor;    // lines for the monitor
+    QString Box;            // a message box of its own: a value that would lose digits
     bool Refused() const { return Message != 0 || !Monitor.isEmpty(); }
 };
 
