@@ -356,3 +356,23 @@ TEST(Dynamics, SetNamesTellFineStepsApart) {
         EXPECT_NEAR(std::stod(name.substr(at + 4)), 10 + 5e-6 * double(k + 1), 1e-12) << name;
     }
 }
+
+// A set's name and the run's reals carry a time to its digits: a step of
+// 0.0015625 s (a 640th of a second) names set k "t = " k x 0.0015625 whole,
+// where four decimals read "0.0016", 2.4 % of a step off, and the head's
+// r1 reads back 0.0015625, not the three digits 0.00156.
+TEST(Dynamics, SetNamesAndRunRealsCarryTheTimeToItsDigits) {
+    const double dt = 0.0015625;
+    const ModuleRun run = RunModel(MassOnSpring(), Params::Dynamics(Newmark, dt, 7, 1));
+    ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
+    const auto& names = run.results.schemeNames;
+    ASSERT_EQ(names.size(), 7u);
+    for (size_t k = 0; k < names.size(); ++k) {
+        const std::string& name = names[k].second;
+        const size_t at = name.find("t = ");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_DOUBLE_EQ(std::stod(name.substr(at + 4)), dt * double(k + 1)) << name;
+    }
+    EXPECT_NE(names[0].second.find("t = 0.0015625 s"), std::string::npos) << names[0].second;
+    EXPECT_EQ(run.results.realParams[0], dt);
+}
