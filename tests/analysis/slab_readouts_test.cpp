@@ -8,7 +8,6 @@
 // series at the slab's centre and corner.
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
@@ -18,8 +17,8 @@
 #include <vector>
 
 #include "analysis/binary_results.h"
-#include "analysis/module_run.h"
 #include "analysis/solver_input.h"
+#include "converted_results.h"
 #include "core/numbers.h"
 #include "editor/hover_readouts.h"
 #include "mesh/run_fixture.h"
@@ -137,17 +136,9 @@ struct Slab : RunFixture {
     }
 
     void Compute() {
-        const QString module = ModuleProgramPath(QStringLiteral(KELTA_BINARY_DIR));
-        ASSERT_TRUE(QFile::exists(module)) << "the computation module is not built";
         const QString input = dir.filePath("Plyta.ZIV"), output = dir.filePath("Plyta.WYN");
-        const QString ast1 = dir.filePath("AST1.TMP");
+        ASSERT_TRUE(RunBuiltModule(dir.path(), input, output));
         QString reason;
-        ASSERT_TRUE(WriteParameterFile(ast1, ParameterFileText(input, output, RunParameters()), reason));
-        QProcess run;
-        run.setWorkingDirectory(dir.path());
-        run.start(module, {ast1});
-        ASSERT_TRUE(run.waitForFinished(120000));
-        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
         QFile f(output);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         text = f.readAll();
@@ -158,6 +149,15 @@ struct Slab : RunFixture {
         const ResultsFileInfo info = loaded.Info;
         ApplyLoadedResults(results, std::move(loaded));
         ASSERT_TRUE(file.Open(info, reason)) << reason.toStdString();
+    }
+
+    // Built, computed and loaded; the element results of the text.
+    std::map<int, std::vector<PointValues>> Run(int type) {
+        Build(type);
+        if (testing::Test::HasFatalFailure()) return {};
+        Compute();
+        if (testing::Test::HasFatalFailure()) return {};
+        return ElementsOfText(text, type == 13);
     }
 
     // The first set's element blocks, in global axes when asked, as the
@@ -244,11 +244,7 @@ void ExpectNavier(const ModelStore& s, const std::map<int, std::vector<PointValu
 // membrane forces (none: a plate bent by a load across it).
 TEST(SlabReadouts, EveryShellReadoutIsTheResultsFilesValue) {
     Slab slab;
-    slab.Build(6);
-    if (testing::Test::HasFatalFailure()) return;
-    slab.Compute();
-    if (testing::Test::HasFatalFailure()) return;
-    const auto fromText = ElementsOfText(slab.text, false);
+    const auto fromText = slab.Run(6);
     ASSERT_EQ(int(fromText.size()), DivX * DivY);
     const double bending = 6 / (Thickness * Thickness);
     for (bool global : {false, true}) {
@@ -293,11 +289,7 @@ TEST(SlabReadouts, EveryShellReadoutIsTheResultsFilesValue) {
 // components, its twisting moment mxy among them and myz, mxz, mzz none.
 TEST(SlabReadouts, EveryPlateReadoutIsTheResultsFilesValue) {
     Slab slab;
-    slab.Build(13);
-    if (testing::Test::HasFatalFailure()) return;
-    slab.Compute();
-    if (testing::Test::HasFatalFailure()) return;
-    const auto fromText = ElementsOfText(slab.text, true);
+    const auto fromText = slab.Run(13);
     ASSERT_EQ(int(fromText.size()), DivX * DivY);
     for (bool global : {false, true}) {
         slab.Load(global);
