@@ -232,8 +232,8 @@ bool PathDirections(const AssembledModel& a) {
     return false;
 }
 
-// The steps done, named apart: "18 kroków zbieżnych i 1 krok przyjęty bez
-// zbieżności" ("18 converged steps and 1 step accepted without
+// The steps done, named apart: "17 kroków zbieżnych i 1 kroków przyjętych
+// bez zbieżności" ("17 converged steps and 1 steps accepted without
 // converging"); the second part only when there is one.
 std::array<std::string, 2> StepsDone(int converged, int accepted) {
     std::array<std::string, 2> t = {Num(converged) + " kroków zbieżnych",
