@@ -44,6 +44,15 @@ struct Script : MessagePresenter {
     }
 };
 
+// The tip-loaded cantilever computed in linear statics, its results shown
+// and the model window back.
+testing::AssertionResult ComputedCantilever(Program& p) {
+    TipLoadedCantilever(p);
+    p.ComputeLinear();
+    if (testing::AssertionResult r = p.AwaitResults(); !r) return r;
+    return p.BackToModel();
+}
+
 } // namespace
 
 TEST(ResultsStanding, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
@@ -145,10 +154,7 @@ TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
     Program p("Wspornik");
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;
-    TipLoadedCantilever(p);
-    p.ComputeLinear();
-    ASSERT_TRUE(p.AwaitResults());
-    ASSERT_TRUE(p.BackToModel());
+    ASSERT_TRUE(ComputedCantilever(p));
 
     p.Points({{1.5, 1}});
     const int objects = store.Header.N;
@@ -177,10 +183,7 @@ TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAsked
     Script script; // outlives the program that is pointed at it
     Program p("Wspornik");
     ModelStore& store = p.store;
-    TipLoadedCantilever(p);
-    p.ComputeLinear();
-    ASSERT_TRUE(p.AwaitResults());
-    ASSERT_TRUE(p.BackToModel());
+    ASSERT_TRUE(ComputedCantilever(p));
     const QString asked = QString::fromUtf8("Istniejące wyniki są wynikami analizy „Statyka liniowa”, a nie "
                                             "wybranej „Zagadnienie własne”.");
     for (int32_t answer : {mrNo, mrYes}) {
