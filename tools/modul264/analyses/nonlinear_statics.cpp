@@ -30,6 +30,7 @@
 #include "materials/continuum_plasticity.h"
 #include "solvers/linear_solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -246,7 +247,8 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     NonlinearEngine engine(a, o.it, log, times);
     StepController control(engine, o.it, log, times.unconverged);
     std::vector<StoredSet> sets;
-    int completed = 0; // the steps of all schemes completed so far
+    int completed = 0;        // the steps of all schemes completed so far
+    int lockingTriangles = 0; // the most of any scheme (see LockingTriangles)
     for (const LoadScheme& sc : a.model.schemes) {
         if (sc.code == SchemeMasses) {
             log.Line("Schemat " + Num(sc.number) + " to masy: w statyce nieliniowej jest pominięty",
@@ -323,7 +325,9 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
         engine.HoldPath(true);
         LogPlasticStrains(engine.Elements(), sc.number, log);
         LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
+        lockingTriangles = std::max(lockingTriangles, LockingTriangles(a.model, engine.Elements()));
     }
+    if (lockingTriangles > 0) times.warnings.push_back(LockingTrianglesWarning(lockingTriangles));
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));
     WriteSets(a, sets, o.steps, log, out);
