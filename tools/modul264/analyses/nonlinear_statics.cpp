@@ -243,7 +243,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     CheckTolerance(p);
     const Options o = OptionsOf(p, log);
     const RunawayReference runaway(a);
-    NonlinearEngine engine(a, o.it, log, times);
+    NonlinearEngine engine(a, o.it, DirectTangentSolvers(a.map), log, times);
     StepController control(engine, o.it, log, times.unconverged);
     std::vector<StoredSet> sets;
     int completed = 0; // the steps of all schemes completed so far
