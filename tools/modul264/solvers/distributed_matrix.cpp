@@ -10,6 +10,7 @@
 #include <climits>
 #include <exception>
 #include <string>
+#include <type_traits>
 
 namespace modul {
 
@@ -159,6 +160,48 @@ PetscScalar* NodeRows::At(size_t i, int32_t col, int d, int c, std::ptrdiff_t& s
     stride = static_cast<std::ptrdiff_t>(no) * bs_;
     return ov.data() + static_cast<size_t>(offBefore_[i]) * s * s + static_cast<size_t>(d * no) * s +
            static_cast<size_t>(k) * s + static_cast<size_t>(c);
+}
+
+void NodeRows::Free() {
+    const auto free = [](auto& v) { std::remove_reference_t<decltype(v)>().swap(v); };
+    free(di), free(dj), free(oi), free(oj), free(dv), free(ov);
+    free(local_), free(block_), free(blockStart_), free(blocks_), free(diagBegin_), free(diagCount_);
+    free(diagBefore_), free(offBefore_);
+}
+
+int64_t NodeRows::BlockAt(size_t i, int32_t col) const {
+    const int32_t* b = blocks_.data() + blockStart_[i];
+    const int32_t* e = blocks_.data() + blockStart_[i + 1];
+    const int32_t* at = std::lower_bound(b, e, col);
+    return at != e && *at == col ? at - blocks_.data() : -1;
+}
+
+void NodeRows::Compress(const std::function<bool(size_t i, int32_t col, int64_t block, int d, int c)>& keep,
+                        std::vector<PetscInt>& ri, std::vector<PetscInt>& rj,
+                        std::vector<PetscScalar>& rv) const {
+    const size_t count = RowNodes(), s = static_cast<size_t>(bs_);
+    ri.assign(count * s + 1, 0);
+    rj.clear();
+    rv.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t first = blockStart_[i] + diagBegin_[i];
+        for (size_t d = 0; d < s; ++d) {
+            const size_t row = i * s + d;
+            for (PetscInt at = di[row]; at < di[row + 1]; ++at) {
+                const size_t k = static_cast<size_t>(at - di[row]) / s;
+                const int c = static_cast<int>(static_cast<size_t>(at - di[row]) % s);
+                const int64_t block = first + static_cast<int64_t>(k);
+                const int32_t col = blocks_[static_cast<size_t>(block)];
+                const PetscScalar v = dv[static_cast<size_t>(at)];
+                const bool diagonal =
+                    col == firstBlock_ + static_cast<PetscInt>(i) && c == static_cast<int>(d);
+                if (!diagonal && v == 0 && !keep(i, col, block, static_cast<int>(d), c)) continue;
+                rj.push_back(dj[static_cast<size_t>(at)]);
+                rv.push_back(v);
+            }
+            ri[row + 1] = static_cast<PetscInt>(rj.size());
+        }
+    }
 }
 
 bool NodeRows::Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) {

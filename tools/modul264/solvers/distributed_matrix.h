@@ -25,6 +25,7 @@
 
 #include <petscmat.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,7 +107,20 @@ class NodeRows final : public MatrixValues {
                PetscInt lastBlock);
     bool Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) override;
     size_t RowNodes() const { return blockStart_.empty() ? 0 : blockStart_.size() - 1; }
+    // The column blocks of all row nodes, and where that of column block
+    // `col` of row node i stands among them (-1: none).
+    size_t Blocks() const { return blocks_.size(); }
+    int64_t BlockAt(size_t i, int32_t col) const;
+    // The own blocks' rows holding only the diagonal, the entries not zero
+    // and those `keep` marks (row node i, its column block `col` standing
+    // at `block` among all, the row's and the column's freedoms d and c):
+    // compressed rows of their own.
+    void Compress(const std::function<bool(size_t i, int32_t col, int64_t block, int d, int c)>& keep,
+                  std::vector<PetscInt>& ri, std::vector<PetscInt>& rj, std::vector<PetscScalar>& rv) const;
     long long Entries() const { return static_cast<long long>(di.back() + oi.back()); }
+
+    // Gives the rows' memory back.
+    void Free();
 
     // PETSc's arrays: the own blocks' rows (di, dj local columns, dv) and
     // the others' (oi, oj global columns, ov).

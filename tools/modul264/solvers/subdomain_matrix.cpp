@@ -126,9 +126,33 @@ SubdomainMatrix::SubdomainMatrix(const DistributedStiffness& assembled) {
         };
         held_ = FindUnstiffened(values_, map, s.nodes, rules);
         HoldAlong(held_, map, true, true, nullptr);
+        // The freedoms a node pair's elements couple: the most of their
+        // elements' freedoms a node.
+        std::vector<uint8_t> coupled(values_.Blocks(), 0);
+        for (int e : s.elements) {
+            const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
+                           en = map.elementStart[static_cast<size_t>(e)];
+            const uint8_t dofs = map.dofs[static_cast<size_t>(e - 1)];
+            for (uint32_t p = b; p < en; ++p)
+                for (uint32_t q = b; q < en; ++q) {
+                    const int64_t at =
+                        values_.BlockAt(static_cast<size_t>(s.local[static_cast<size_t>(map.nodes[p])]),
+                                        s.local[static_cast<size_t>(map.nodes[q])]);
+                    if (at >= 0)
+                        coupled[static_cast<size_t>(at)] = std::max(coupled[static_cast<size_t>(at)], dofs);
+                }
+        }
+        values_.Compress(
+            [&](size_t i, int32_t col, int64_t block, int d, int c) {
+                return d < coupled[static_cast<size_t>(block)] && c < coupled[static_cast<size_t>(block)] &&
+                       map.Equation(s.nodes[i], d) >= 0 &&
+                       map.Equation(s.nodes[static_cast<size_t>(col)], c) >= 0;
+            },
+            ri_, rj_, rv_);
+        values_.Free();
         const PetscInt rows = l.bs * count;
-        CheckPetsc(MatCreateSeqAIJWithArrays(PETSC_COMM_SELF, rows, rows, values_.di.data(),
-                                             values_.dj.data(), values_.dv.data(), &local_.m),
+        CheckPetsc(MatCreateSeqAIJWithArrays(PETSC_COMM_SELF, rows, rows, ri_.data(), rj_.data(), rv_.data(),
+                                             &local_.m),
                    "MatCreateSeqAIJWithArrays");
         CheckPetsc(MatSetOption(local_.m, MAT_SYMMETRIC, PETSC_TRUE), "MatSetOption");
     });

@@ -7,10 +7,14 @@
 //   owners) in a matrix over the nodes they touch: its subdomain's matrix,
 //   with `bs` rows a node as the assembled matrix has, in node-block rows
 //   (`NodeRows`, distributed_matrix.h) of the pattern of the one pattern
-//   builder (`NodeNeighbours`, solvers/assembly.h). PETSc adds the
-//   subdomains' matrices through the map of those nodes to the assembled
-//   matrix's rows (MATIS); the interface nodes are those of several
-//   subdomains.
+//   builder (`NodeNeighbours`, solvers/assembly.h). PETSc's local matrix
+//   holds of them the entries the elements couple (each element's free
+//   freedoms of its node pairs, zeros included), the diagonal and the held
+//   directions: BDDC reads the subdomain's graph from it, and a fixed
+//   freedom joined to its neighbours by stored zeros left it no solution
+//   (a plate's preconditioner gave no numbers). PETSc adds the subdomains'
+//   matrices through the map of those nodes to the assembled matrix's rows
+//   (MATIS); the interface nodes are those of several subdomains.
 // - Rows of fixed freedoms hold 1 on the diagonal and nothing else.
 // - A direction that none of the subdomain's elements stiffens at one of
 //   its nodes (a hinge, a node of springs or trusses only, the normal of a
@@ -49,6 +53,9 @@ class SubdomainMatrix final : public AssemblyTarget {
 
   private:
     NodeRows values_;
+    // The local matrix's own rows: the entries the elements couple.
+    std::vector<PetscInt> ri_, rj_;
+    std::vector<PetscScalar> rv_;
     // Destroyed before the rows they use in place.
     MatHolder local_, a_;
     SubdomainFigures figures_;
