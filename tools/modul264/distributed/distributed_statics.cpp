@@ -96,19 +96,6 @@ void LoadVector(const ElementContext& ctx, const FreedomMap& map, const Layout& 
     Check(VecAssemblyEnd(b), "VecAssemblyEnd");
 }
 
-// What the run asks of the solver on the processes: i7 (3 conjugate
-// gradients, 4 minimal residuals, else MUMPS's factor), r5 and i5.
-SolverRequest RequestOf(const RunParameters& p, const Log& say) {
-    SolverRequest r;
-    r.method = p.Solver() == 3   ? SolverMethod::ConjugateGradients
-               : p.Solver() == 4 ? SolverMethod::MinimalResiduals
-                                 : SolverMethod::Mumps;
-    r.residual = p.SolverNorm();
-    r.iterations = p.SolverIterations();
-    r.log = &say;
-    return r;
-}
-
 } // namespace
 
 void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout& l, const Adjacency& adj,
@@ -142,7 +129,8 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
                  " a node)");
 
     t0 = std::chrono::steady_clock::now();
-    const std::unique_ptr<LinearSolver> solver = MakeSolver(MatrixKind::Symmetric, map, RequestOf(p, say));
+    const std::unique_ptr<LinearSolver> solver =
+        MakeSolver(MatrixKind::Symmetric, map, StaticsRequest(p, SolverMethod::Mumps, nullptr, say));
     solver->FactorizeRows(stiffness);
     times.factorize = SecondsSince(t0);
     cpu[2] = ProcessorSeconds();

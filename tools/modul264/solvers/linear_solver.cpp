@@ -73,6 +73,19 @@ class LuSolver final : public LinearSolver {
 
 } // namespace
 
+SolverRequest StaticsRequest(const RunParameters& p, SolverMethod direct, const Model* model,
+                             const Log& log) {
+    SolverRequest r;
+    r.method = p.Solver() == 3   ? SolverMethod::ConjugateGradients
+               : p.Solver() == 4 ? SolverMethod::MinimalResiduals
+                                 : direct;
+    r.residual = p.SolverNorm();
+    r.iterations = p.SolverIterations();
+    r.model = model;
+    r.log = &log;
+    return r;
+}
+
 std::unique_ptr<LinearSolver> MakeSolver(MatrixKind kind, const FreedomMap& map,
                                          const SolverRequest& request) {
     if (kind == MatrixKind::General) return std::make_unique<LuSolver>();

@@ -17,6 +17,7 @@
 // distributed/distributed_statics.h); the nonlinear engine is handed its
 // solvers (analyses/nonlinear_engine.h).
 
+#include "base/run_parameters.h"
 #include "solvers/assembly.h"
 #include "solvers/sparse_solver.h"
 
@@ -92,6 +93,12 @@ class LinearSolver {
   protected:
     int factorisations_ = 0;
 };
+
+// What a run asks of the solver of its linear statics: i7 (3 conjugate
+// gradients, 4 minimal residuals, else `direct`: CHOLMOD's factor on one
+// process, MUMPS's over several), r5 and i5, with the model (the
+// multigrid's rigid-body modes on one process) and the log.
+SolverRequest StaticsRequest(const RunParameters& p, SolverMethod direct, const Model* model, const Log& log);
 
 // The solver of a matrix of the kind over the equations of `map`: each
 // node's equations are ordered together, and a refusal names the node and
