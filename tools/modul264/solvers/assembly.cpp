@@ -260,15 +260,6 @@ void ElementLoop(size_t count, int threads, const std::function<void(size_t k)>&
     }
 }
 
-void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
-                    const AddBatch& add) {
-    constexpr size_t Batch = 4096;
-    std::vector<Eigen::MatrixXd> ke(std::min(Batch, elements.size()));
-    ElementLoop(
-        elements.size(), threads, [&](size_t k) { compute(elements[k], ke[k % Batch]); },
-        [&](size_t from, size_t count) { add(from, count, ke); }, Batch);
-}
-
 void GatherElement(const FreedomMap& map, int e, const double* x, Eigen::VectorXd& u) {
     const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
                    en = map.elementStart[static_cast<size_t>(e)];

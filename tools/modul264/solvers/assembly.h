@@ -120,13 +120,9 @@ void ElementLoop(size_t count, int threads, const std::function<void(size_t k)>&
                  const std::function<void(size_t from, size_t n)>& add, size_t batch = 4096,
                  size_t chunk = 64);
 
-// The element matrices of `elements` by the one loop, each batch going to
-// add(from, count, matrices), matrices[k] being that of elements[from + k]
-// (the elements in ascending order, so the lowest k is the lowest number).
+// An element's matrix, computed into ke (the one loop's answers for the
+// assembly into a target, assembly_target.h).
 using ElementMatrix = std::function<void(int element, Eigen::MatrixXd& ke)>;
-using AddBatch = std::function<void(size_t from, size_t count, const std::vector<Eigen::MatrixXd>& matrices)>;
-void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
-                    const AddBatch& add);
 
 // The full matrix (both triangles) of a symmetric matrix stored by its upper
 // triangle: the pattern a non-symmetric tangent is assembled into.

@@ -10,11 +10,15 @@
 
 namespace modul {
 
-ElementFreedoms FreedomsOf(const FreedomMap& map, int e, std::vector<int64_t>& eq) {
-    ElementEquations(map, e, eq);
+ElementFreedoms FreedomsOf(const FreedomMap& map, int e, const int64_t* equations) {
     const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
                    en = map.elementStart[static_cast<size_t>(e)];
-    return {map.nodes.data() + b, static_cast<int>(en - b), map.dofs[static_cast<size_t>(e - 1)], eq.data()};
+    return {map.nodes.data() + b, static_cast<int>(en - b), map.dofs[static_cast<size_t>(e - 1)], equations};
+}
+
+ElementFreedoms FreedomsOf(const FreedomMap& map, int e, std::vector<int64_t>& eq) {
+    ElementEquations(map, e, eq);
+    return FreedomsOf(map, e, eq.data());
 }
 
 void Scatter(const ElementFreedoms& f, const Eigen::Ref<const Eigen::MatrixXd>& ke, MatrixValues& into,
@@ -204,19 +208,31 @@ void EquationMatrix::HoldAgain(const std::vector<UnstiffenedDirection>& dirs, bo
 
 void AssembleInto(AssemblyTarget& target, const FreedomMap& map, const std::vector<int>& elements,
                   int threads, const ElementMatrix& compute) {
-    ElementBatches(
-        elements, threads, compute, [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
+    // Each element's matrix and equations computed on the threads, the
+    // batch then added in the target's parts.
+    constexpr size_t Batch = 4096;
+    const size_t slots = std::min(Batch, elements.size());
+    std::vector<Eigen::MatrixXd> ke(slots);
+    std::vector<std::vector<int64_t>> eq(slots);
+    ElementLoop(
+        elements.size(), threads,
+        [&](size_t k) {
+            compute(elements[k], ke[k % Batch]);
+            ElementEquations(map, elements[k], eq[k % Batch]);
+        },
+        [&](size_t from, size_t count) {
             const int parts = std::max(1, target.Parts(count, threads));
             const auto add = [&](int t) {
-                std::vector<int64_t> eq;
-                for (size_t k = 0; k < count; ++k)
-                    target.AddPart(FreedomsOf(map, elements[from + k], eq), ke[k], nullptr, t, parts);
+                for (size_t k = from; k < from + count; ++k)
+                    target.AddPart(FreedomsOf(map, elements[k], eq[k % Batch].data()), ke[k % Batch], nullptr,
+                                   t, parts);
             };
             if (parts > 1)
                 RunOnThreads(parts, add);
             else
                 add(0);
-        });
+        },
+        Batch);
 }
 
 namespace {

@@ -40,8 +40,10 @@ struct ElementFreedoms {
     const int64_t* equations = nullptr; // count * dofs
 };
 
-// Element e's freedoms in the map, its equations written into `eq`.
+// Element e's freedoms in the map, its equations written into `eq`; or
+// with its equations found before (`ElementEquations`).
 ElementFreedoms FreedomsOf(const FreedomMap& map, int e, std::vector<int64_t>& eq);
+ElementFreedoms FreedomsOf(const FreedomMap& map, int e, const int64_t* equations);
 
 // Where a block of an element matrix lies in a store's values: the value
 // of the row node's freedom d and the column node's freedom c is at
