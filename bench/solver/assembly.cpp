@@ -1,15 +1,16 @@
 // The assembly of the linear stiffness on one process, on the plate of
 // --plate N shells (500 x 500 unless given, --small 160): the one global
 // assembly (the pattern, then the element matrices on threads added by
-// ranges of columns) against the same scatter on one thread, and against
-// the row assembly the shares' statics make (on one process over every
-// node). Each the median of three, as ratios to the one-thread assembly,
+// ranges of columns) against the same target and scatter on one thread,
+// and against the row assembly the shares' statics make (on one process
+// over every node). Each the median of three, as ratios to the one-thread assembly,
 // with the load average.
 
 #include "solvers/assembly.h"
 #include "base/messages.h"
 #include "base/threads.h"
 #include "solver_bench.h"
+#include "solvers/assembly_target.h"
 #include "solvers/distributed_matrix.h"
 #include "solvers/process_group.h"
 
@@ -47,12 +48,12 @@ void AssemblyCase(int n) {
     // The scatter on one thread: each element's matrix, then its entries.
     const double one = MedianSeconds([&] {
         modul::SparseMatrix k = modul::Pattern(model, map);
+        modul::EquationMatrix target(map, k);
         Eigen::MatrixXd ke;
         std::vector<int64_t> eq;
         for (int e = 1; e <= model.elementCount; ++e) {
             map.ElementObject(e).InitialStiffness(ke);
-            modul::ElementEquations(map, e, eq);
-            modul::ScatterElement(eq, ke, k, nullptr, false);
+            target.Add(modul::FreedomsOf(map, e, eq), ke);
         }
         check[0] = Eigen::Map<const Eigen::VectorXd>(k.valuePtr(), k.nonZeros()).sum();
     });

@@ -2,16 +2,23 @@
 // their own compressed rows: the same matrix the direct solver's assembly
 // makes entry by entry, and the rigid-body motions given to the multigrid
 // as its near null space: six orthonormal vectors that a free model's matrix
-// turns into no force.
+// turns into no force. Each store of the one assembly target (one process's
+// upper triangle, PETSc's rows, a subdomain's matrix) holds the elements'
+// matrices summed densely here and the directions no element stiffens,
+// each held by the largest stiffness of its node's group.
 
 #include "base/messages.h"
 #include "element_axes.h"
+#include "solvers/assembly_target.h"
 #include "solvers/distributed_matrix.h"
 #include "solvers/process_group.h"
+#include "solvers/subdomain_matrix.h"
 
 #include <Eigen/Dense>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 using namespace testziv;
 
@@ -83,21 +90,36 @@ Model HingedFrame() {
     return m;
 }
 
+// Two trusses in one tilted line meeting at a free node loaded along them:
+// the node's two translations across the line are stiffened by no element
+// (held, not refused), in directions that mix X, Y and Z.
+Model CollinearTrusses() {
+    Model m;
+    const int steel = m.AddMaterial(210e9, 0.3);
+    const std::array<int, 6> fixed = {1, 1, 1, 1, 1, 1};
+    const int a = m.AddNode(0, 0, 0, fixed), b = m.AddNode(2, 1, 0.5), c = m.AddNode(4, 2, 1, fixed);
+    m.Truss(a, b, steel, 1e-3);
+    m.Truss(b, c, steel, 2e-3);
+    m.AddScheme(0, 1, "P").loads[b] = {2000, 1000, 500, 0, 0, 0};
+    return m;
+}
+
 // The module's model, its freedoms and its matrix on this one process.
 struct Assembled {
     modul::Model model;
     modul::Diagnostics diagnostics;
+    modul::ElementContext ctx;
     modul::FreedomMap map;
+    modul::Adjacency adj;
     modul::Layout layout;
     modul::DistributedStiffness stiffness;
 
-    explicit Assembled(const Model& m) : model(modul::ParseSolverInput(m.Text())) {
+    explicit Assembled(const Model& m) : model(modul::ParseSolverInput(m.Text())), ctx{model, &diagnostics} {
         modul::StartProcessGroup(nullptr, nullptr);
-        const modul::ElementContext ctx{model, &diagnostics};
         modul::Log quiet;
         quiet.Silence(true);
         map = modul::NumberFreedoms(ctx, quiet);
-        const modul::Adjacency adj = modul::NodeElements(model, map);
+        adj = modul::NodeElements(model, map);
         layout =
             modul::MakeLayout(model, map, adj, std::vector<int>(static_cast<size_t>(model.elementCount), 0));
         stiffness.Assemble(ctx, map, layout, adj);
@@ -180,5 +202,114 @@ TEST(DistributedMatrix, RigidBodyModesAreOrthonormalAndStrainFree) {
         }
         VecDestroy(&diagonal);
         VecDestroy(&force);
+    }
+}
+
+namespace {
+
+// The element matrices summed over the free equations entry by entry into
+// a dense matrix.
+Eigen::MatrixXd DenseSum(const modul::FreedomMap& map, int elements) {
+    Eigen::MatrixXd k = Eigen::MatrixXd::Zero(map.equations, map.equations);
+    Eigen::MatrixXd ke;
+    std::vector<int64_t> eq;
+    for (int e = 1; e <= elements; ++e) {
+        map.ElementObject(e).InitialStiffness(ke);
+        modul::ElementEquations(map, e, eq);
+        for (size_t r = 0; r < eq.size(); ++r)
+            for (size_t c = 0; c < eq.size(); ++c)
+                if (eq[r] >= 0 && eq[c] >= 0)
+                    k(eq[r], eq[c]) += ke(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c));
+    }
+    return k;
+}
+
+double Entry(Mat a, PetscInt row, PetscInt col) {
+    PetscScalar v = 0;
+    MatGetValues(a, 1, &row, 1, &col, &v);
+    return v;
+}
+
+} // namespace
+
+// Each store of the one assembly target holds the elements' matrices
+// summed densely here, and the same held directions: each a unit vector
+// along which its node's group (translations or rotations) of that sum is
+// not stiff, held by the group's largest stiffness (1 where it has none),
+// each store then holding the sum plus the stiffness along each direction.
+// One process's upper triangle is added in parts on threads, PETSc's rows
+// in ranges of nodes, a subdomain's matrix (all elements one process's) in
+// ranges of its nodes.
+TEST(DistributedMatrix, EachStoreHoldsTheElementsAndTheHeldDirections) {
+    for (const auto& [what, model] :
+         {std::pair{"shells and beams", ShellsAndBeams()}, std::pair{"bricks", Bricks()},
+          std::pair{"hinged frame with springs", HingedFrame()},
+          std::pair{"collinear trusses", CollinearTrusses()}}) {
+        SCOPED_TRACE(what);
+        Assembled a(model);
+        modul::Log quiet;
+        quiet.Silence(true);
+        const Eigen::MatrixXd sum = DenseSum(a.map, a.model.elementCount);
+        const double top = sum.cwiseAbs().maxCoeff();
+        modul::SparseMatrix upper = modul::Pattern(a.model, a.map);
+        modul::AssembleStiffness(*a.map.elements, a.map, upper);
+        const Eigen::MatrixXd before = upper.toDense();
+        for (Eigen::Index j = 0; j < sum.cols(); ++j)
+            for (Eigen::Index i = 0; i <= j; ++i)
+                ASSERT_NEAR(before(i, j), sum(i, j), 1e-14 * top) << "equations " << i << ", " << j;
+
+        const std::vector<modul::UnstiffenedDirection> held =
+            modul::EquationMatrix(a.map, upper).Hold(a.model, quiet);
+        Eigen::MatrixXd expected = sum;
+        for (const modul::UnstiffenedDirection& u : held) {
+            Eigen::MatrixXd group(u.count, u.count);
+            Eigen::VectorXd v(u.count);
+            for (int i = 0; i < u.count; ++i) {
+                v[i] = u.v[i];
+                for (int j = 0; j < u.count; ++j)
+                    group(i, j) = sum(u.equation[i], u.equation[j]);
+            }
+            const double largest =
+                Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(group).eigenvalues().cwiseAbs().maxCoeff();
+            EXPECT_NEAR(v.norm(), 1.0, 1e-12) << "node " << u.node;
+            EXPECT_LE(v.dot(group * v), 1e-6 * std::max(largest, 1.0)) << "node " << u.node;
+            EXPECT_NEAR(u.stiffness, largest > 0 ? largest : 1.0, 1e-12 * std::max(largest, 1.0))
+                << "node " << u.node;
+            for (int i = 0; i < u.count; ++i)
+                for (int j = 0; j < u.count; ++j)
+                    expected(u.equation[i], u.equation[j]) += u.stiffness * v[i] * v[j];
+        }
+        if (std::string(what) == "collinear trusses") {
+            ASSERT_EQ(held.size(), 2U);
+        }
+        const Eigen::MatrixXd after = upper.toDense();
+        for (Eigen::Index j = 0; j < sum.cols(); ++j)
+            for (Eigen::Index i = 0; i <= j; ++i)
+                ASSERT_NEAR(after(i, j), expected(i, j), 1e-14 * top) << "equations " << i << ", " << j;
+
+        // PETSc's rows, then the subdomain of every element.
+        a.stiffness.Hold(quiet);
+        const modul::SubdomainMatrix subdomain(a.stiffness);
+        Mat gathered = nullptr;
+        ASSERT_EQ(MatConvert(subdomain.Matrix(), MATAIJ, MAT_INITIAL_MATRIX, &gathered), 0);
+        for (const auto& [store, m, found] : {std::tuple{"rows", a.stiffness.Matrix(), &a.stiffness.Held()},
+                                              std::tuple{"subdomain", gathered, &subdomain.Held()}}) {
+            ASSERT_EQ(found->size(), held.size()) << store;
+            for (size_t k = 0; k < held.size(); ++k) {
+                const modul::UnstiffenedDirection &u = held[k], &w = (*found)[k];
+                EXPECT_EQ(w.node, u.node) << store;
+                EXPECT_NEAR(w.stiffness, u.stiffness, 1e-12 * u.stiffness) << store;
+                double along = 0;
+                for (int i = 0; i < u.count; ++i)
+                    along += u.v[i] * w.v[i];
+                EXPECT_NEAR(std::fabs(along), 1.0, 1e-12) << store << ", node " << u.node;
+            }
+            for (Eigen::Index i = 0; i < sum.rows(); ++i)
+                for (Eigen::Index j = 0; j < sum.cols(); ++j)
+                    ASSERT_NEAR(Entry(m, modul::RowOf(a.map, a.layout, i), modul::RowOf(a.map, a.layout, j)),
+                                expected(i, j), 1e-14 * top)
+                        << store << ", equations " << i << ", " << j;
+        }
+        MatDestroy(&gathered);
     }
 }

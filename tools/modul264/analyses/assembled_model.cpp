@@ -2,6 +2,7 @@
 
 #include "base/messages.h"
 #include "elements/element_table.h"
+#include "solvers/assembly_target.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +28,7 @@ AssembledModel Assemble(const Model& m, Diagnostics& diag, const Log& log, Stage
                           "The model has no free freedoms");
     a.k = Pattern(m, a.map);
     AssembleStiffness(*a.map.elements, a.map, a.k);
-    a.unstiffened = HoldUnstiffened(m, a.map, a.k, log, freeNodes, pathNodes);
+    a.unstiffened = EquationMatrix(a.map, a.k).Hold(m, log, freeNodes, pathNodes);
     times.assemble = Seconds(t0);
     times.equations = a.map.equations;
     log.Line("Liczba równań: " + std::to_string(a.map.equations) +

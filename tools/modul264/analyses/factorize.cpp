@@ -2,7 +2,6 @@
 
 #include "base/messages.h"
 #include "solvers/linear_solver.h"
-#include "solvers/sparse_solver.h"
 
 #include <utility>
 
@@ -18,10 +17,9 @@ FactorForecast ForecastFactor(const Model& m) {
     f.equations = map.equations;
     if (map.equations == 0) return f;
     const SparseMatrix k = Pattern(m, map);
-    StiffnessFactor factor;
-    factor.Analyse(k, NodeBlocks(map));
-    f.bytes = factor.Info().predictedBytes;
-    f.flops = factor.Info().flops;
+    const FactorInfo forecast = MakeSolver(MatrixKind::Symmetric, map)->Forecast(k);
+    f.bytes = forecast.predictedBytes;
+    f.flops = forecast.flops;
     return f;
 }
 

@@ -217,7 +217,7 @@ class NewmarkSteps {
     NewmarkSteps(const AssembledModel& a, const DynamicsRun& run, const IterationOptions& o, bool lumped,
                  const Log& log, StageTimes& times)
         : a_(a), run_(run), lumped_(lumped), r3_(run.massDamping), r4_(run.stiffnessDamping),
-          n_(a.map.equations), engine_(a, o, log, times),
+          n_(a.map.equations), engine_(a, o, DirectTangentSolvers(a.map), log, times),
           mass_(AssembleMassMatrix(a, lumped, &engine_.Elements())), work_(n_), load_(n_), dv_(n_), mw_(n_),
           cw_(n_) {}
     NewmarkSteps(const NewmarkSteps&) = delete;
@@ -451,7 +451,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
     constexpr int CheckEvery = 100;
     const Eigen::Index n = a.map.equations;
     const double dt = run.dt, r3 = run.massDamping, r4 = run.stiffnessDamping;
-    NonlinearEngine engine(a, IterationOptionsOf(p), log, times);
+    NonlinearEngine engine(a, IterationOptionsOf(p), DirectTangentSolvers(a.map), log, times);
     const Eigen::VectorXd mass = DiagonalMass(a, p, dt, log, &engine.Elements());
     const auto t0 = std::chrono::steady_clock::now();
 

@@ -8,6 +8,7 @@
 #include "base/threads.h"
 #include "elements/nonlinear_model.h"
 #include "elements/rotation.h"
+#include "solvers/assembly_target.h"
 
 #include <algorithm>
 #include <atomic>
@@ -117,9 +118,14 @@ void UnpackResults(const double* v, PointResults& r) {
     }
 }
 
-NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions& o, const Log& log,
-                                 StageTimes& times)
-    : a_(a), o_(o), times_(times), elements_(BuildNonlinearElements(a.ctx, log)) {
+TangentSolvers DirectTangentSolvers(const FreedomMap& map) {
+    return {MakeSolver(MatrixKind::Symmetric, map), MakeSolver(MatrixKind::General, map)};
+}
+
+NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions& o, TangentSolvers solvers,
+                                 const Log& log, StageTimes& times)
+    : a_(a), o_(o), times_(times), elements_(BuildNonlinearElements(a.ctx, log)),
+      symmetric_(std::move(solvers.symmetric)), general_(std::move(solvers.general)) {
     const Model& m = a.model;
     state_.node.resize(static_cast<size_t>(m.nodeCount));
     committed_ = state_;
@@ -130,25 +136,13 @@ NonlinearEngine::NonlinearEngine(const AssembledModel& a, const IterationOptions
             for (int d = 0; d < fn.dofs; ++d)
                 eq_[e].push_back(a.map.Equation(fn.node[i], d));
     }
-    // The stiffness that holds the directions no element stiffens: what
-    // the assembled matrix has beyond its elements'.
-    SparseMatrix plain = a.k;
-    std::fill(plain.valuePtr(), plain.valuePtr() + plain.nonZeros(), 0.0);
-    AssembleStiffness(*a.map.elements, a.map, plain);
-    for (Index j = 0; j < a.k.outerSize(); ++j)
-        for (Index q = a.k.outerIndexPtr()[j]; q < a.k.outerIndexPtr()[j + 1]; ++q) {
-            const double v = a.k.valuePtr()[q] - plain.valuePtr()[q];
-            if (v != 0) hold_.push_back({a.k.innerIndexPtr()[q], j, v});
-        }
-    std::vector<char> path(static_cast<size_t>(a.map.equations), 0);
-    for (const UnstiffenedDirection& u : a.unstiffened)
-        for (int i = 0; i < u.count && u.path; ++i)
-            path[static_cast<size_t>(u.equation[i])] = 1;
-    for (Held& h : hold_)
-        h.path = path[static_cast<size_t>(h.i)] || path[static_cast<size_t>(h.j)];
     tangent_ = a.k;
     for (const auto& e : elements_)
         unsymmetric_ = unsymmetric_ || e->UnsymmetricTangent();
+    if (!symmetric_ || symmetric_->Kind() != MatrixKind::Symmetric ||
+        (unsymmetric_ && (!general_ || general_->Kind() != MatrixKind::General)))
+        throw ModuleError(CodeInternal, "Silnik nieliniowy nie dostał rozwiązywacza swojej macierzy",
+                          "The nonlinear engine was not handed a solver of its matrix");
     if (unsymmetric_) {
         full_ = FullOfUpper(a.k);
         log.Line("Macierz styczna jest niesymetryczna (niestowarzyszone płynięcie plastyczne): "
@@ -313,8 +307,12 @@ void NonlinearEngine::Energies(double& elastic, double& dissipated) const {
     }
     // The held directions: springs of the assembled matrix.
     const std::vector<double> x = CommittedDisplacements();
-    for (const Held& h : hold_)
-        elastic += (h.i == h.j ? 0.5 : 1.0) * h.v * x[static_cast<size_t>(h.i)] * x[static_cast<size_t>(h.j)];
+    for (const UnstiffenedDirection& u : a_.unstiffened) {
+        double along = 0;
+        for (int i = 0; i < u.count; ++i)
+            along += u.v[i] * x[static_cast<size_t>(u.equation[i])];
+        elastic += 0.5 * u.stiffness * along * along;
+    }
 }
 
 void NonlinearEngine::Revert() {
@@ -325,18 +323,24 @@ void NonlinearEngine::Revert() {
 }
 
 // The internal forces and the tangent of the trial state by the module's
-// one assembly loop: the elements' forces and tangents on threads (each
-// element works its own state only; blocks of 32 taken in turn, since the
-// costly ones, yielded fibre sections and plastic points, gather where the
-// model yields), then added in the elements' order into the forces and the
-// tangent's upper triangle. The contact nodes share their zone's index:
-// they are computed on this thread as they are added.
+// one assembly loop into the one target (one process's matrix with its
+// forces): the elements' forces and tangents on threads (each element
+// works its own state only; blocks of 32 taken in turn, since the costly
+// ones, yielded fibre sections and plastic points, gather where the model
+// yields), then added in the elements' order into the forces and the
+// tangent's upper triangle (its symmetric part; both triangles beside it
+// when the tangent is not symmetric), and the held directions last. The
+// contact nodes share their zone's index: they are computed on this
+// thread as they are added.
 void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     const auto t0 = std::chrono::steady_clock::now();
     fint.setZero(a_.map.equations);
     scale_.setZero(a_.map.equations);
     if (tangent) std::fill(tangent_.valuePtr(), tangent_.valuePtr() + tangent_.nonZeros(), 0.0);
     if (tangent && unsymmetric_) std::fill(full_.valuePtr(), full_.valuePtr() + full_.nonZeros(), 0.0);
+    EquationMatrix target(a_.map, tangent_, true, unsymmetric_ ? &full_ : nullptr);
+    target.Forces(&fint, &scale_);
+    const Eigen::MatrixXd none;
     const size_t n = elements_.size();
     fe_.resize(n);
     ke_.resize(n);
@@ -348,25 +352,18 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
             const NonlinearElement& el = *elements_[e];
             const auto* others = el.OtherNodes();
             if (others) trial(e);
-            const Eigen::VectorXd& fe = fe_[e];
-            const std::vector<int64_t>& eq = eq_[e];
-            for (size_t r = 0; r < eq.size(); ++r)
-                if (eq[r] >= 0) {
-                    fint[eq[r]] += fe[static_cast<Eigen::Index>(r)];
-                    scale_[eq[r]] += std::fabs(fe[static_cast<Eigen::Index>(r)]);
-                }
-            if (tangent) ScatterElement(eq, ke_[e], tangent_, unsymmetric_ ? &full_ : nullptr, true);
+            const FreedomNodes& fn = el.Freedoms();
+            target.Add({fn.node, fn.count, fn.dofs, eq_[e].data()}, tangent ? ke_[e] : none, fe_[e].data());
             if (others)
                 for (const auto& on : *others) {
-                    std::vector<int64_t> q3(3);
-                    for (int d = 0; d < 3; ++d) {
-                        q3[static_cast<size_t>(d)] = a_.map.Equation(on.node, d);
-                        if (q3[static_cast<size_t>(d)] >= 0) {
-                            fint[q3[static_cast<size_t>(d)]] += on.f[d];
-                            scale_[q3[static_cast<size_t>(d)]] += std::fabs(on.f[d]);
-                        }
-                    }
-                    if (tangent) ScatterElement(q3, on.k, tangent_, unsymmetric_ ? &full_ : nullptr, true);
+                    int64_t q3[3];
+                    for (int d = 0; d < 3; ++d)
+                        q3[d] = a_.map.Equation(on.node, d);
+                    const ElementFreedoms f{&on.node, 1, 3, q3};
+                    if (tangent)
+                        target.Add(f, on.k, on.f.data());
+                    else
+                        target.Add(f, none, on.f.data());
                 }
         }
     };
@@ -376,26 +373,7 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
             if (!elements_[e]->OtherNodes()) trial(e);
         },
         add, std::max<size_t>(n, 1), 32);
-    // The held directions.
-    const Eigen::VectorXd x = Displacements();
-    for (const Held& h : hold_) {
-        if (h.path && !holdPath_) continue;
-        fint[h.i] += h.v * x[h.j];
-        scale_[h.i] += std::fabs(h.v * x[h.j]);
-        if (h.i != h.j) {
-            fint[h.j] += h.v * x[h.i];
-            scale_[h.j] += std::fabs(h.v * x[h.i]);
-        }
-    }
-    if (tangent)
-        for (const Held& h : hold_) {
-            if (h.path && !holdPath_) continue;
-            AddEntry(tangent_, h.i, h.j, h.v);
-            if (unsymmetric_) {
-                AddEntry(full_, h.i, h.j, h.v);
-                if (h.i != h.j) AddEntry(full_, h.j, h.i, h.v);
-            }
-        }
+    target.HoldAgain(a_.unstiffened, holdPath_, tangent, Displacements());
     times_.assemble += Since(t0);
 }
 
@@ -459,7 +437,6 @@ void NonlinearEngine::Apply(const Eigen::VectorXd& du) {
 
 void NonlinearEngine::Factor(const SparseMatrix& k) {
     const auto t0 = std::chrono::steady_clock::now();
-    if (!symmetric_) symmetric_ = MakeSolver(MatrixKind::Symmetric, a_.map);
     // The first factor (its ordering and analysis) gives the stage times.
     if (symmetric_->Factorisations() == 0)
         Factorize(*symmetric_, k, times_);
@@ -487,7 +464,6 @@ void NonlinearEngine::FactorTangent() {
             }
         k = &sum_;
     }
-    if (!general_) general_ = MakeSolver(MatrixKind::General, a_.map);
     general_->Factorize(*k);
     ++factorisations_;
     times_.factorize += Since(t0);

@@ -80,14 +80,28 @@ struct ExtraTerms {
     std::function<void(const Eigen::VectorXd& x, Eigen::VectorXd& f)> forces;
 };
 
+// The linear solvers an engine factorises with, handed to it (`MakeSolver`
+// gives them): `symmetric` the tangent's upper triangle and the initial
+// matrix, `general` a tangent that is not symmetric (both triangles: a
+// non-associated flow), needed only then.
+struct TangentSolvers {
+    std::unique_ptr<LinearSolver> symmetric, general;
+};
+// The module's direct solvers of the engine's matrices: CHOLMOD's Cholesky
+// factor and UMFPACK's LU.
+TangentSolvers DirectTangentSolvers(const FreedomMap& map);
+
 // The results of one element in one set, packed into doubles.
 void PackResults(const PointResults& r, std::vector<double>& v);
 void UnpackResults(const double* v, PointResults& r);
 
 class NonlinearEngine {
   public:
-    // Builds each element's formulation (their notes go to the log).
-    NonlinearEngine(const AssembledModel& a, const IterationOptions& o, const Log& log, StageTimes& times);
+    // Builds each element's formulation (their notes go to the log); the
+    // engine solves with the solvers it is handed (a refusal, code 11, when
+    // one it needs is missing or of the wrong kind).
+    NonlinearEngine(const AssembledModel& a, const IterationOptions& o, TangentSolvers solvers,
+                    const Log& log, StageTimes& times);
 
     // Back to the unloaded, unmoved state.
     void Reset();
@@ -161,15 +175,9 @@ class NonlinearEngine {
     const std::vector<std::unique_ptr<NonlinearElement>>& Elements() const { return elements_; }
 
   private:
-    struct Held {
-        Index i, j;
-        double v;
-        bool path = false;
-    };
-
     void Factor(const SparseMatrix& k);
-    // Factorises the tangent (with the extra terms): by LU when an element's
-    // tangent is not symmetric, else by Cholesky.
+    // Factorises the tangent (with the extra terms): by the general solver
+    // when an element's tangent is not symmetric, else by the symmetric one.
     void FactorTangent();
     void Solve(const Eigen::VectorXd& r, Eigen::VectorXd& du) const;
     void CountWork();
@@ -185,19 +193,16 @@ class NonlinearEngine {
     std::vector<std::vector<int64_t>> eq_;
     std::vector<Eigen::VectorXd> fe_;
     std::vector<Eigen::MatrixXd> ke_;
-    std::vector<Held> hold_;
     ModelState state_, committed_;
     Eigen::VectorXd forces_;
     SparseMatrix tangent_, sum_;
-    // The solver of the symmetric matrices (the tangent's upper triangle,
-    // the initial matrix).
-    std::unique_ptr<LinearSolver> symmetric_;
-    // A non-symmetric tangent: both triangles assembled into full_ (the
-    // pattern of K), factorised by the general solver; lu_: the last factor
-    // solved with is that one.
+    // The solvers handed over: of the symmetric matrices (the tangent's
+    // upper triangle, the initial matrix), and of a tangent that is not
+    // symmetric (both triangles assembled into full_, the pattern of K);
+    // lu_: the last factor solved with is the general one.
+    std::unique_ptr<LinearSolver> symmetric_, general_;
     bool unsymmetric_ = false, lu_ = false;
     SparseMatrix full_;
-    std::unique_ptr<LinearSolver> general_;
     const ExtraTerms* extra_ = nullptr;
     bool initial_ = false, tracking_ = false, holdPath_ = true;
     // The work of the elements without their own split: the committed

@@ -263,7 +263,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     CheckTolerance(p);
     const Options o = OptionsOf(p, log);
     const RunawayReference runaway(a);
-    NonlinearEngine engine(a, o.it, log, times);
+    NonlinearEngine engine(a, o.it, DirectTangentSolvers(a.map), log, times);
     StepController control(engine, o.it, log, times.unconverged);
     std::vector<StoredSet> sets;
     // The steps of all schemes completed so far: those that converged, and

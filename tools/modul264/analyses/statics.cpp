@@ -23,20 +23,6 @@ namespace modul {
 
 namespace {
 
-// What the run asks of the solver: i7 (3 conjugate gradients, 4 minimal
-// residuals, else the direct factor), r5 and i5.
-SolverRequest RequestOf(const RunParameters& p, const Model& m, const Log& log) {
-    SolverRequest r;
-    r.method = p.Solver() == 3   ? SolverMethod::ConjugateGradients
-               : p.Solver() == 4 ? SolverMethod::MinimalResiduals
-                                 : SolverMethod::Cholesky;
-    r.residual = p.SolverNorm();
-    r.iterations = p.SolverIterations();
-    r.model = &m;
-    r.log = &log;
-    return r;
-}
-
 // The schemes' solutions: the direct factor solves them all at once, an
 // iterative solver one by one (the log giving each one's iterations and
 // the relative residual reached).
@@ -103,7 +89,8 @@ void SolveStatics(const Model& m, const RunParameters& p, Diagnostics& diag, con
     OnOneProcess(log);
     LogLinearStandIns(m, log);
     AssembledModel a = Assemble(m, diag, log, times);
-    std::unique_ptr<LinearSolver> solver = MakeSolver(MatrixKind::Symmetric, a.map, RequestOf(p, m, log));
+    std::unique_ptr<LinearSolver> solver =
+        MakeSolver(MatrixKind::Symmetric, a.map, StaticsRequest(p, SolverMethod::Cholesky, &m, log));
     // An iterative solver holds the matrix in its own rows: the assembled
     // one is handed over, and freed once laid out there, before the
     // preconditioner's set-up (which takes the run's peak memory).

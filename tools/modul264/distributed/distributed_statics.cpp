@@ -4,23 +4,19 @@
 #include "analyses/stage_times.h"
 #include "base/messages.h"
 #include "base/text_format.h"
-#include "distributed/subdomain_matrix.h"
 #include "elements/element_table.h"
 #include "elements/elements.h"
 #include "io/results_writer.h"
 #include "solvers/distributed_matrix.h"
+#include "solvers/linear_solver.h"
 #include "solvers/petsc_solver.h"
 #include "solvers/process_group.h"
-#include "solvers/unstiffened.h"
 
 #include <petscksp.h>
 
-#include <algorithm>
 #include <chrono>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <numeric>
+#include <memory>
 #include <sys/resource.h>
 
 namespace modul {
@@ -28,82 +24,6 @@ namespace modul {
 namespace {
 
 constexpr auto Check = CheckPetsc;
-
-// A load along a direction no element stiffens, refused on every process
-// (or on none) as one process refuses it: at the direction whose node comes
-// first in the file over all processes (`dirs` name nodes by their numbers
-// in the file).
-void RefuseLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs) {
-    int first = INT_MAX, code = 0;
-    std::string text;
-    for (const UnstiffenedDirection& u : dirs) {
-        if (u.node >= first) continue;
-        try {
-            CheckLoadsAlong(m, map, {u});
-        } catch (const ModuleError& e) {
-            first = u.node, code = e.Code(), text = e.Text(0) + '\0' + e.Text(1);
-        }
-    }
-    if (Size() > 1) {
-        int mine[2] = {first, Rank()}, lowest[2] = {0, 0};
-        MPI_Allreduce(mine, lowest, 1, MPI_2INT, MPI_MINLOC, PETSC_COMM_WORLD);
-        if (lowest[0] == INT_MAX) return;
-        unsigned long long n = text.size();
-        MPI_Bcast(&code, 1, MPI_INT, lowest[1], PETSC_COMM_WORLD);
-        MPI_Bcast(&n, 1, MPI_UNSIGNED_LONG_LONG, lowest[1], PETSC_COMM_WORLD);
-        text.resize(n);
-        MPI_Bcast(text.data(), static_cast<int>(n), MPI_CHAR, lowest[1], PETSC_COMM_WORLD);
-    }
-    if (code == 0) return;
-    const size_t cut = text.find('\0');
-    throw ModuleError(code, text.substr(0, cut), text.substr(cut + 1));
-}
-
-// The directions no element stiffens at this rank's nodes, found from their
-// blocks of the assembled matrix, held by a stiffness along each.
-void HoldDirections(const Model& m, const FreedomMap& map, const Layout& l, Mat a, const Log& log) {
-    const std::vector<char> planeOnly = PlaneOnlyNodes(m, map);
-    std::vector<UnstiffenedDirection> dirs;
-    std::vector<double> scale;
-    for (int n : l.ownedNodes)
-        for (int group = 0; group < 2; ++group) {
-            int64_t eq[3];
-            PetscInt rows[3];
-            int c = 0;
-            for (int d = 3 * group; d < 3 * group + 3; ++d)
-                if (const int64_t q = map.Equation(n, d); q >= 0) eq[c] = q, rows[c++] = RowOf(map, l, q);
-            if (c == 0) continue;
-            PetscScalar v[9];
-            Check(MatGetValues(a, c, rows, c, rows, v), "MatGetValues");
-            Eigen::Matrix3d block = Eigen::Matrix3d::Zero();
-            for (int i = 0; i < c; ++i)
-                for (int j = 0; j < c; ++j)
-                    block(i, j) = v[i * c + j];
-            FindAtNode(n, c, eq, block, group == 0 && planeOnly[static_cast<size_t>(n)], dirs, scale);
-        }
-    if (!l.nodeNumber.empty())
-        for (UnstiffenedDirection& u : dirs)
-            u.node = l.nodeNumber[static_cast<size_t>(u.node - 1)];
-    RefuseLoadsAlong(m, map, dirs);
-    for (size_t i = 0; i < dirs.size(); ++i) {
-        const UnstiffenedDirection& u = dirs[i];
-        PetscInt rows[3];
-        PetscScalar v[9];
-        for (int j = 0; j < u.count; ++j)
-            rows[j] = RowOf(map, l, u.equation[j]);
-        for (int x = 0; x < u.count; ++x)
-            for (int y = 0; y < u.count; ++y)
-                v[x * u.count + y] = scale[i] * u.v[x] * u.v[y];
-        Check(MatSetValues(a, u.count, rows, u.count, rows, v, ADD_VALUES), "MatSetValues");
-    }
-    long held = static_cast<long>(dirs.size()), all = held;
-    if (Size() > 1) MPI_Allreduce(&held, &all, 1, MPI_LONG, MPI_SUM, PETSC_COMM_WORLD);
-    Check(MatAssemblyBegin(a, MAT_FINAL_ASSEMBLY), "MatAssemblyBegin");
-    Check(MatAssemblyEnd(a, MAT_FINAL_ASSEMBLY), "MatAssemblyEnd");
-    if (all > 0)
-        log.Line("Zablokowano " + std::to_string(all) + " kierunków bez sztywności",
-                 "Held " + std::to_string(all) + " directions without stiffness");
-}
 
 // The assembly's times against writing the matrix's values once (its
 // speed limit), the largest over the processes.
@@ -152,33 +72,6 @@ void ReportProcesses(const Log& log) {
              "Processes: peak resident memory [MB]" + memory + "; processor time [s]" + cpu);
 }
 
-// The preconditioner of an iterative solve: GAMG, unless PETSC_OPTIONS ask
-// for BDDC (-pc_type bddc) on several processes. BDDC was measured on frames
-// of bars, shells and bricks and is slower than GAMG on each (README): on a
-// frame every interface node becomes a primal vertex, so it takes three
-// iterations but its set-up solves each subdomain once per interface
-// freedom.
-bool ChooseBddc() {
-    if (Size() < 2) return false;
-    char type[64] = "";
-    PetscBool given = PETSC_FALSE;
-    PetscOptionsGetString(nullptr, nullptr, "-pc_type", type, sizeof type, &given);
-    return given && std::string(type) == PCBDDC;
-}
-
-// The subdomains of BDDC: the largest over the processes.
-void ReportSubdomains(const SubdomainFigures& f, const Log& log) {
-    double t[4] = {static_cast<double>(f.elements), static_cast<double>(f.nodes), static_cast<double>(f.held),
-                   f.seconds};
-    MPI_Allreduce(MPI_IN_PLACE, t, 4, MPI_DOUBLE, MPI_MAX, PETSC_COMM_WORLD);
-    log.Line("Podobszary BDDC: do " + LogNumber(t[0], "%.0f") + " elementów i " + LogNumber(t[1], "%.0f") +
-                 " węzłów na proces, zablokowanych kierunków do " + LogNumber(t[2], "%.0f") + ", macierze " +
-                 LogNumber(t[3]) + " s",
-             "BDDC subdomains: up to " + LogNumber(t[0], "%.0f") + " elements and " +
-                 LogNumber(t[1], "%.0f") + " nodes a process, held directions up to " +
-                 LogNumber(t[2], "%.0f") + ", matrices " + LogNumber(t[3]) + " s");
-}
-
 // The load vector of a load case over this process's rows, on one process
 // and on the shares alike: the nodal loads of the nodes it owns and the
 // element loads (of every element in a thermal case, of BRZEG3D elements
@@ -210,29 +103,20 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
                   int allNodes, std::vector<LoadCase>& cases, const std::function<void(int, Vec)>& take) {
     const Model& m = ctx.model;
     const int size = Size();
-    PetscSetting setting;
-    setting.iterative = p.Solver() == 3 || p.Solver() == 4;
-    setting.cg = p.Solver() != 4;
-    setting.bs = l.bs;
-    if (p.SolverNorm() > 0) setting.rtol = p.SolverNorm();
-    if (p.SolverIterations() > 0) setting.maxit = p.SolverIterations();
     auto t0 = std::chrono::steady_clock::now();
     double cpu[4] = {ProcessorSeconds(), 0, 0, 0};
     DistributedStiffness stiffness;
-    struct {
-        Mat m = nullptr; // owned by `stiffness`
-    } a;
-    Together([&] {
-        stiffness.Assemble(ctx, map, l, adj);
-        a.m = stiffness.Matrix();
-    });
+    Together([&] { stiffness.Assemble(ctx, map, l, adj); });
     ReportAssembly(stiffness.Figures(), say);
-    Together([&] { HoldDirections(m, map, l, a.m, say); });
+    Together([&] { stiffness.Hold(say); });
+    const Mat a = stiffness.Matrix();
+    // The nodes' rigid-body motions: a model that moves as one is refused,
+    // and the multigrid takes them as its near null space.
     std::vector<VecHolder> modes;
     Together([&] {
-        modes = RigidBodyModes(m, map, l, a.m, allNodes);
-        RefuseRigidMotion(modes, a.m);
-        ForecastMemory(a.m, l, setting);
+        modes = RigidBodyModes(m, map, l, a, allNodes);
+        RefuseRigidMotion(modes, a);
+        SetNearNullSpace(modes, a);
     });
     times.assemble += SecondsSince(t0);
     cpu[1] = ProcessorSeconds();
@@ -245,33 +129,18 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
                  " a node)");
 
     t0 = std::chrono::steady_clock::now();
-    PetscEquations solver;
-    solver.SetUp(a.m, setting, say, [&](PetscSetting& s) -> Mat {
-        MatHolder subdomains; // the preconditioner's matrix of BDDC
-        SubdomainFigures f;
-        Together([&] {
-            s.bddc = ChooseBddc();
-            SetNearNullSpace(modes, a.m);
-            if (!s.bddc) return;
-            subdomains.m = SubdomainStiffness(ctx, map, l, adj, a.m, f);
-            MatNullSpace space = nullptr;
-            Check(MatGetNearNullSpace(a.m, &space), "MatGetNearNullSpace");
-            Check(MatSetNearNullSpace(subdomains.m, space), "MatSetNearNullSpace");
-        });
-        if (s.bddc) ReportSubdomains(f, say);
-        Mat out = subdomains.m;
-        subdomains.m = nullptr;
-        return out;
-    });
+    const std::unique_ptr<LinearSolver> solver =
+        MakeSolver(MatrixKind::Symmetric, map, StaticsRequest(p, SolverMethod::Mumps, nullptr, say));
+    solver->FactorizeRows(stiffness);
     times.factorize = SecondsSince(t0);
     cpu[2] = ProcessorSeconds();
-    times.ordering = solver.Method();
+    times.ordering = solver->Info().ordering;
 
-    // One solution a scheme, handed to `take`.
+    // One solution a scheme, over this process's rows, handed to `take`.
     t0 = std::chrono::steady_clock::now();
     const int sets = m.schemeCount;
     VecHolder b, solution;
-    Together([&] { Check(MatCreateVecs(a.m, &solution.v, &b.v), "MatCreateVecs"); });
+    Together([&] { CheckPetsc(MatCreateVecs(a, &solution.v, &b.v), "MatCreateVecs"); });
     for (int s = 0; s < sets; ++s) {
         const LoadScheme& sc = m.schemes[static_cast<size_t>(s)];
         LoadCase lc;
@@ -286,7 +155,22 @@ void SolveSchemes(const ElementContext& ctx, const FreedomMap& map, const Layout
             continue;
         }
         Together([&] { LoadVector(ctx, map, l, lc, b.v); });
-        const SolveFigures f = solver.Solve(b.v, solution.v);
+        const PetscScalar* load = nullptr;
+        PetscScalar* x = nullptr;
+        Together([&] {
+            CheckPetsc(VecGetArrayRead(b.v, &load), "VecGetArrayRead");
+            CheckPetsc(VecGetArray(solution.v, &x), "VecGetArray");
+        });
+        try {
+            solver->Solve(load, x);
+        } catch (...) {
+            VecRestoreArrayRead(b.v, &load);
+            VecRestoreArray(solution.v, &x);
+            throw;
+        }
+        VecRestoreArrayRead(b.v, &load);
+        VecRestoreArray(solution.v, &x);
+        const SolveFigures f = solver->LastSolve();
         say.Line("Schemat " + std::to_string(sc.number) + ": iteracji " + std::to_string(f.iterations) +
                      ", residuum względne " + LogNumber(f.residual),
                  "Scheme " + std::to_string(sc.number) + ": " + std::to_string(f.iterations) +

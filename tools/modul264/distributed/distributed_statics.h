@@ -1,8 +1,9 @@
 #pragma once
 // Linear statics on the processes of an MPI launch, each holding its share
-// of the model (distributed_model.h), solved by PETSc's solvers
-// (solvers/petsc_solver.h; on one process the same solvers take the one
-// global assembly through `MakeSolver`, analyses/statics.cpp).
+// of the model (distributed_model.h), solved by PETSc's solvers behind the
+// one solver interface (`MakeSolver`, solvers/linear_solver.h, handed each
+// process's rows; on one process the same solvers take the one global
+// assembly, analyses/statics.cpp).
 //
 // - Iterative (i7 = 3 conjugate gradients, i7 = 4 minimal residuals): PETSc's
 //   Krylov solver with algebraic multigrid (GAMG, the nodes' rigid-body
@@ -14,9 +15,12 @@
 //   machines' free memory; else conjugate gradients (logged).
 // - On several processes PETSC_OPTIONS' -pc_type bddc preconditions by
 //   balancing domain decomposition on the unassembled matrix of each
-//   process's own elements (subdomain_matrix.h); GAMG stays the choice.
+//   process's own elements (solvers/subdomain_matrix.h); GAMG stays the
+//   choice.
 // - Each process assembles the rows of its own nodes from its own elements
-//   and the ghosts beside them; no process holds the whole matrix.
+//   and the ghosts beside them into the one assembly target's store of
+//   PETSc's rows, which holds the directions no element stiffens; no
+//   process holds the whole matrix.
 
 #include "analyses/stage_times.h"
 #include "base/model.h"

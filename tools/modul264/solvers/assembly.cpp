@@ -260,54 +260,6 @@ void ElementLoop(size_t count, int threads, const std::function<void(size_t k)>&
     }
 }
 
-void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
-                    const AddBatch& add) {
-    constexpr size_t Batch = 4096;
-    std::vector<Eigen::MatrixXd> ke(std::min(Batch, elements.size()));
-    ElementLoop(
-        elements.size(), threads, [&](size_t k) { compute(elements[k], ke[k % Batch]); },
-        [&](size_t from, size_t count) { add(from, count, ke); }, Batch);
-}
-
-namespace {
-// Adds the matrices of every element into the upper triangle k: each
-// thread the columns of its range.
-void AssembleElements(size_t count, const FreedomMap& map, const ElementMatrix& compute, SparseMatrix& k) {
-    std::vector<int> elements(count);
-    std::iota(elements.begin(), elements.end(), 1);
-    const int threads = WorkThreads();
-    const Index n = k.cols();
-    ElementBatches(elements, threads, compute,
-                   [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
-                       const int parts = count > 64 ? threads : 1;
-                       const auto add = [&](int t) {
-                           const Index first = n * t / parts, last = n * (t + 1) / parts;
-                           std::vector<int64_t> eq;
-                           for (size_t q = 0; q < count; ++q) {
-                               ElementEquations(map, elements[from + q], eq);
-                               ScatterElement(eq, ke[q], k, nullptr, false, first, last);
-                           }
-                       };
-                       if (parts > 1)
-                           RunOnThreads(parts, add);
-                       else
-                           add(0);
-                   });
-}
-} // namespace
-
-void AssembleStiffness(const ElementList& elements, const FreedomMap& map, SparseMatrix& k) {
-    AssembleElements(
-        elements.size(), map,
-        [&](int e, Eigen::MatrixXd& ke) { elements[static_cast<size_t>(e - 1)]->InitialStiffness(ke); }, k);
-}
-
-void AssembleMass(const ElementList& elements, const FreedomMap& map, bool lumped, SparseMatrix& m) {
-    AssembleElements(
-        elements.size(), map,
-        [&](int e, Eigen::MatrixXd& me) { elements[static_cast<size_t>(e - 1)]->Mass(lumped, me); }, m);
-}
-
 void GatherElement(const FreedomMap& map, int e, const double* x, Eigen::VectorXd& u) {
     const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
                    en = map.elementStart[static_cast<size_t>(e)];

@@ -82,46 +82,14 @@ void ForFixedFreedoms(const FreedomMap& map, const std::vector<int>& nodes, int 
 // The upper-triangle pattern of the coupled freedoms.
 SparseMatrix Pattern(const Model& m, const FreedomMap& map);
 
-// The one scatter of the module's matrices on one process, for the linear
-// stiffness and mass and for the tangents of the nonlinear iterations: the
-// pattern is built once (`Pattern`; both triangles of it by `FullOfUpper`)
-// and each assembly fills its values.
-//
 // Adds v at row i, column j of a matrix of its pattern (a pair outside the
-// pattern is left out: the pattern holds every pair an element couples).
+// pattern is left out): a matrix added to another of the same pattern.
 inline void AddEntry(SparseMatrix& k, Index i, Index j, double v) {
     const Index* inner = k.innerIndexPtr();
     const Index* b = inner + k.outerIndexPtr()[j];
     const Index* en = inner + k.outerIndexPtr()[j + 1];
     const Index* p = std::lower_bound(b, en, i);
     if (p != en && *p == i) k.valuePtr()[p - inner] += v;
-}
-
-// Adds an element matrix over its equations `eq` (-1: fixed; rows and
-// columns in the element's order): to the upper triangle `upper` its
-// entries i <= j (with `symmetricPart` the mean of the entry and its
-// mirror off the diagonal: the symmetric part of a non-symmetric tangent),
-// and to `full` (when given, both triangles) every entry as it is. Zero
-// entries are passed over. Only the columns [first, last) are written: the
-// threads of one assembly each take a range of them, so no two write one
-// value, and each adds the elements in their order.
-template <class M>
-void ScatterElement(const std::vector<int64_t>& eq, const M& ke, SparseMatrix& upper, SparseMatrix* full,
-                    bool symmetricPart, Index first = 0, Index last = INT64_MAX) {
-    const int n = static_cast<int>(eq.size());
-    for (int c = 0; c < n; ++c) {
-        const int64_t j = eq[static_cast<size_t>(c)];
-        if (j < first || j >= last) continue;
-        for (int r = 0; r < n; ++r) {
-            const int64_t i = eq[static_cast<size_t>(r)];
-            if (i < 0) continue;
-            const double v = ke(r, c);
-            if (v == 0.0) continue;
-            if (full) AddEntry(*full, i, j, v);
-            if (i > j) continue;
-            AddEntry(upper, i, j, symmetricPart && i != j ? 0.5 * (v + ke(c, r)) : v);
-        }
-    }
 }
 
 // The equations of element e's freedoms in the element's order (-1: fixed).
@@ -144,28 +112,27 @@ void CaseLoads(const ElementContext& c, const FreedomMap& map, const LoadCase& l
 // `batch` (chunks of `chunk` taken in turn: on a busy machine a thread that
 // waits for its core leaves its share to the others); after each batch
 // add(from, n) puts the answers of [from, from + n) into the caller's
-// target (one process's upper matrix and forces, PETSc's rows of a
-// process, a subdomain's matrix), on this thread or on threads of its own.
+// target (assembly_target.h: one process's upper matrix and forces,
+// PETSc's rows of a process, a subdomain's matrix), on this thread or on
+// threads of its own.
 // A failure is thrown as in order: that of the lowest k.
 void ElementLoop(size_t count, int threads, const std::function<void(size_t k)>& compute,
-                 const std::function<void(size_t from, size_t n)>& add, size_t batch = 4096, size_t chunk = 64);
+                 const std::function<void(size_t from, size_t n)>& add, size_t batch = 4096,
+                 size_t chunk = 64);
 
-// The element matrices of `elements` by the one loop, each batch going to
-// add(from, count, matrices), matrices[k] being that of elements[from + k]
-// (the elements in ascending order, so the lowest k is the lowest number).
+// An element's matrix, computed into ke (the one loop's answers for the
+// assembly into a target, assembly_target.h).
 using ElementMatrix = std::function<void(int element, Eigen::MatrixXd& ke)>;
-using AddBatch = std::function<void(size_t from, size_t count, const std::vector<Eigen::MatrixXd>& matrices)>;
-void ElementBatches(const std::vector<int>& elements, int threads, const ElementMatrix& compute,
-                    const AddBatch& add);
 
 // The full matrix (both triangles) of a symmetric matrix stored by its upper
 // triangle: the pattern a non-symmetric tangent is assembled into.
 SparseMatrix FullOfUpper(const SparseMatrix& upper);
 
 // Adds the initial stiffness (or the mass) of the element objects into a
-// matrix of that pattern: the element matrices on threads, added by ranges
-// of columns, each entry summed in the order of the elements (the same
-// sums as one thread's).
+// matrix of that pattern (the upper triangle, `Pattern`) through the one
+// target (`EquationMatrix`, assembly_target.h): the element matrices on
+// threads, added by ranges of columns, each entry summed in the order of
+// the elements (the same sums as one thread's).
 void AssembleStiffness(const ElementList& elements, const FreedomMap& map, SparseMatrix& k);
 void AssembleMass(const ElementList& elements, const FreedomMap& map, bool lumped, SparseMatrix& m);
 

@@ -3,11 +3,14 @@
 #include "base/messages.h"
 #include "base/threads.h"
 #include "solvers/process_group.h"
+#include "solvers/unstiffened.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <exception>
+#include <string>
+#include <type_traits>
 
 namespace modul {
 
@@ -82,51 +85,141 @@ PetscInt RowOf(const FreedomMap& map, const Layout& l, int64_t q) {
     return l.nodeRow[static_cast<size_t>(o / 6 + 1)] + static_cast<PetscInt>(o % 6);
 }
 
-void ElementRows(const FreedomMap& map, const Layout& l, int e, std::vector<PetscInt>& rows) {
-    rows.clear();
-    const int dofs = map.dofs[static_cast<size_t>(e - 1)];
-    for (uint32_t i = map.elementStart[static_cast<size_t>(e - 1)];
-         i < map.elementStart[static_cast<size_t>(e)]; ++i)
-        for (int d = 0; d < dofs; ++d) {
-            const int64_t q = map.Equation(map.nodes[i], d);
-            rows.push_back(q >= 0 ? RowOf(map, l, q) : -1);
+void NodeRows::Build(const FreedomMap& map, const std::vector<int>& rows, std::vector<int32_t> local,
+                     std::vector<int32_t> block, NodePattern pattern, int bs, PetscInt firstBlock,
+                     PetscInt lastBlock) {
+    bs_ = bs;
+    firstBlock_ = firstBlock;
+    lastBlock_ = lastBlock;
+    local_ = std::move(local);
+    block_ = std::move(block);
+    blockStart_ = std::move(pattern.start);
+    blocks_ = std::move(pattern.columns);
+    // Each row node's column blocks split into the own ones and the others',
+    // and the scalar rows PETSc takes: every row of a node has its node's
+    // blocks.
+    const size_t count = rows.size();
+    diagBegin_.resize(count), diagCount_.resize(count);
+    diagBefore_.assign(count + 1, 0), offBefore_.assign(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t* b = blocks_.data() + blockStart_[i];
+        const int32_t* e = blocks_.data() + blockStart_[i + 1];
+        const int32_t* d0 = std::lower_bound(b, e, firstBlock_);
+        const int32_t* d1 = std::lower_bound(d0, e, lastBlock_);
+        diagBegin_[i] = d0 - b;
+        diagCount_[i] = static_cast<int32_t>(d1 - d0);
+        diagBefore_[i + 1] = diagBefore_[i] + (d1 - d0);
+        offBefore_[i + 1] = offBefore_[i] + (e - b) - (d1 - d0);
+    }
+    const size_t s = static_cast<size_t>(bs), scalar = count * s;
+    const PetscInt firstRow = firstBlock_ * bs;
+    di.assign(scalar + 1, 0), oi.assign(scalar + 1, 0);
+    dj.resize(static_cast<size_t>(diagBefore_[count]) * s * s + 1);
+    oj.resize(static_cast<size_t>(offBefore_[count]) * s * s + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t* b = blocks_.data() + blockStart_[i];
+        const int64_t all = blockStart_[i + 1] - blockStart_[i];
+        for (size_t d = 0; d < s; ++d) {
+            const size_t row = i * s + d;
+            PetscInt pd = di[row], po = oi[row];
+            for (int64_t j = 0; j < all; ++j)
+                for (size_t k = 0; k < s; ++k) {
+                    const PetscInt col = b[j] * bs + static_cast<PetscInt>(k);
+                    if (j >= diagBegin_[i] && j < diagBegin_[i] + diagCount_[i])
+                        dj[static_cast<size_t>(pd++)] = col - firstRow;
+                    else
+                        oj[static_cast<size_t>(po++)] = col;
+                }
+            di[row + 1] = pd, oi[row + 1] = po;
         }
+    }
+    dv.assign(static_cast<size_t>(di[scalar]) + 1, 0.0);
+    ov.assign(static_cast<size_t>(oi[scalar]) + 1, 0.0);
+    // Rows of fixed freedoms: the identity, apart from the rest.
+    std::ptrdiff_t stride = 0;
+    ForFixedFreedoms(map, rows, bs, [&](size_t i, int d) {
+        *At(i, block_[static_cast<size_t>(rows[i])], d, d, stride) = 1.0;
+    });
 }
 
-// The compressed rows of this process's nodes, split as PETSc keeps them:
-// the columns of its own nodes (local numbers) and those of the others'
-// (global numbers). A node's rows form a block row: its column blocks are
-// the nodes it shares an element with, in ascending order of their rows, so
-// the value of (node a's row d, node b's column c) lies at a position known
-// from b's place among a's column blocks.
-struct DistributedStiffness::Rows {
-    int bs = 6;
-    PetscInt firstBlock = 0;
-    std::vector<int64_t> blockStart; // per owned node, into blocks
-    std::vector<int32_t> blocks;     // global block columns, ascending per node
-    std::vector<int64_t> diagBegin;  // per owned node: its first own-process block
-    std::vector<int32_t> diagCount;
-    std::vector<int64_t> diagBefore, offBefore; // blocks of the earlier nodes
-    std::vector<PetscInt> di, dj, oi, oj;
-    std::vector<PetscScalar> dv, ov;
-
-    // Where (row d of owned node i, column c of the node of block column
-    // `col`) is stored.
-    PetscScalar& At(size_t i, PetscInt col, int d, int c) {
-        const int32_t* b = blocks.data() + blockStart[i];
-        const int32_t* e = blocks.data() + blockStart[i + 1];
-        const int64_t j = std::lower_bound(b, e, col) - b;
-        const int64_t all = blockStart[i + 1] - blockStart[i];
-        const int64_t nd = diagCount[i], no = all - nd, begin = diagBegin[i];
-        const size_t s = static_cast<size_t>(bs);
-        if (j >= begin && j < begin + nd)
-            return dv[static_cast<size_t>(diagBefore[i]) * s * s + static_cast<size_t>(d * nd) * s +
-                      static_cast<size_t>(j - begin) * s + static_cast<size_t>(c)];
-        const int64_t k = j < begin ? j : j - nd;
-        return ov[static_cast<size_t>(offBefore[i]) * s * s + static_cast<size_t>(d * no) * s +
-                  static_cast<size_t>(k) * s + static_cast<size_t>(c)];
+PetscScalar* NodeRows::At(size_t i, int32_t col, int d, int c, std::ptrdiff_t& stride) {
+    const int32_t* b = blocks_.data() + blockStart_[i];
+    const int32_t* e = blocks_.data() + blockStart_[i + 1];
+    const int32_t* at = std::lower_bound(b, e, col);
+    if (at == e || *at != col) return nullptr;
+    const int64_t j = at - b;
+    const int64_t all = blockStart_[i + 1] - blockStart_[i];
+    const int64_t nd = diagCount_[i], no = all - nd, begin = diagBegin_[i];
+    const size_t s = static_cast<size_t>(bs_);
+    if (j >= begin && j < begin + nd) {
+        stride = static_cast<std::ptrdiff_t>(nd) * bs_;
+        return dv.data() + static_cast<size_t>(diagBefore_[i]) * s * s + static_cast<size_t>(d * nd) * s +
+               static_cast<size_t>(j - begin) * s + static_cast<size_t>(c);
     }
-};
+    const int64_t k = j < begin ? j : j - nd;
+    stride = static_cast<std::ptrdiff_t>(no) * bs_;
+    return ov.data() + static_cast<size_t>(offBefore_[i]) * s * s + static_cast<size_t>(d * no) * s +
+           static_cast<size_t>(k) * s + static_cast<size_t>(c);
+}
+
+void NodeRows::Free() {
+    const auto free = [](auto& v) { std::remove_reference_t<decltype(v)>().swap(v); };
+    free(di), free(dj), free(oi), free(oj), free(dv), free(ov);
+    free(local_), free(block_), free(blockStart_), free(blocks_), free(diagBegin_), free(diagCount_);
+    free(diagBefore_), free(offBefore_);
+}
+
+int64_t NodeRows::BlockAt(size_t i, int32_t col) const {
+    const int32_t* b = blocks_.data() + blockStart_[i];
+    const int32_t* e = blocks_.data() + blockStart_[i + 1];
+    const int32_t* at = std::lower_bound(b, e, col);
+    return at != e && *at == col ? at - blocks_.data() : -1;
+}
+
+void NodeRows::Compress(const std::function<bool(size_t i, int32_t col, int64_t block, int d, int c)>& keep,
+                        std::vector<PetscInt>& ri, std::vector<PetscInt>& rj,
+                        std::vector<PetscScalar>& rv) const {
+    const size_t count = RowNodes(), s = static_cast<size_t>(bs_);
+    ri.assign(count * s + 1, 0);
+    rj.clear();
+    rv.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t first = blockStart_[i] + diagBegin_[i];
+        for (size_t d = 0; d < s; ++d) {
+            const size_t row = i * s + d;
+            for (PetscInt at = di[row]; at < di[row + 1]; ++at) {
+                const size_t k = static_cast<size_t>(at - di[row]) / s;
+                const int c = static_cast<int>(static_cast<size_t>(at - di[row]) % s);
+                const int64_t block = first + static_cast<int64_t>(k);
+                const int32_t col = blocks_[static_cast<size_t>(block)];
+                const PetscScalar v = dv[static_cast<size_t>(at)];
+                const bool diagonal =
+                    col == firstBlock_ + static_cast<PetscInt>(i) && c == static_cast<int>(d);
+                if (!diagonal && v == 0 && !keep(i, col, block, static_cast<int>(d), c)) continue;
+                rj.push_back(dj[static_cast<size_t>(at)]);
+                rv.push_back(v);
+            }
+            ri[row + 1] = static_cast<PetscInt>(rj.size());
+        }
+    }
+}
+
+bool NodeRows::Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) {
+    const int32_t i = local_[static_cast<size_t>(f.nodes[p])];
+    if (i < 0) return false;
+    const size_t count = RowNodes();
+    if (static_cast<size_t>(i) < count * static_cast<size_t>(part) / static_cast<size_t>(parts) ||
+        static_cast<size_t>(i) >= count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts))
+        return false;
+    std::ptrdiff_t stride = 0;
+    PetscScalar* base = At(static_cast<size_t>(i), block_[static_cast<size_t>(f.nodes[q])], 0, 0, stride);
+    if (!base) return false;
+    for (int c = 0; c < f.dofs; ++c)
+        b.column[c] = base + c;
+    for (int d = 0; d < f.dofs; ++d)
+        b.row[d] = d * stride;
+    return true;
+}
 
 DistributedStiffness::DistributedStiffness() = default;
 
@@ -148,136 +241,108 @@ std::vector<int> ElementsOfOwnedNodes(const Model& m, const Layout& l, const Adj
     return elements;
 }
 
+// A load along a direction no element stiffens, refused on every process
+// (or on none) as one process refuses it: at the direction whose node comes
+// first in the file over all processes (`dirs` name nodes by their numbers
+// in the file).
+void RefuseLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs) {
+    int first = INT_MAX, code = 0;
+    std::string text;
+    for (const UnstiffenedDirection& u : dirs) {
+        if (u.node >= first) continue;
+        try {
+            CheckLoadsAlong(m, map, {u});
+        } catch (const ModuleError& e) {
+            first = u.node, code = e.Code(), text = e.Text(0) + '\0' + e.Text(1);
+        }
+    }
+    if (Size() > 1) {
+        int mine[2] = {first, Rank()}, lowest[2] = {0, 0};
+        MPI_Allreduce(mine, lowest, 1, MPI_2INT, MPI_MINLOC, PETSC_COMM_WORLD);
+        if (lowest[0] == INT_MAX) return;
+        unsigned long long n = text.size();
+        MPI_Bcast(&code, 1, MPI_INT, lowest[1], PETSC_COMM_WORLD);
+        MPI_Bcast(&n, 1, MPI_UNSIGNED_LONG_LONG, lowest[1], PETSC_COMM_WORLD);
+        text.resize(n);
+        MPI_Bcast(text.data(), static_cast<int>(n), MPI_CHAR, lowest[1], PETSC_COMM_WORLD);
+    }
+    if (code == 0) return;
+    const size_t cut = text.find('\0');
+    throw ModuleError(code, text.substr(0, cut), text.substr(cut + 1));
+}
+
 } // namespace
-
-// The block columns of each owned node split into this process's and the
-// others', and the scalar rows PETSc takes: every row of a node has its
-// node's blocks.
-void DistributedStiffness::ScalarRows(const Layout& l, Rows& r) {
-    const size_t owned = l.ownedNodes.size();
-    const PetscInt lastBlock = r.firstBlock + static_cast<PetscInt>(owned);
-    r.diagBegin.resize(owned), r.diagCount.resize(owned);
-    r.diagBefore.assign(owned + 1, 0), r.offBefore.assign(owned + 1, 0);
-    for (size_t i = 0; i < owned; ++i) {
-        const int32_t* b = r.blocks.data() + r.blockStart[i];
-        const int32_t* e = r.blocks.data() + r.blockStart[i + 1];
-        const int32_t* d0 = std::lower_bound(b, e, r.firstBlock);
-        const int32_t* d1 = std::lower_bound(d0, e, lastBlock);
-        r.diagBegin[i] = d0 - b;
-        r.diagCount[i] = static_cast<int32_t>(d1 - d0);
-        r.diagBefore[i + 1] = r.diagBefore[i] + (d1 - d0);
-        r.offBefore[i + 1] = r.offBefore[i] + (e - b) - (d1 - d0);
-    }
-    const size_t bs = static_cast<size_t>(l.bs), rows = owned * bs;
-    r.di.assign(rows + 1, 0), r.oi.assign(rows + 1, 0);
-    r.dj.resize(static_cast<size_t>(r.diagBefore[owned]) * bs * bs + 1);
-    r.oj.resize(static_cast<size_t>(r.offBefore[owned]) * bs * bs + 1);
-    for (size_t i = 0; i < owned; ++i) {
-        const int32_t* b = r.blocks.data() + r.blockStart[i];
-        const int64_t all = r.blockStart[i + 1] - r.blockStart[i];
-        for (size_t d = 0; d < bs; ++d) {
-            const size_t row = i * bs + d;
-            PetscInt pd = r.di[row], po = r.oi[row];
-            for (int64_t j = 0; j < all; ++j)
-                for (size_t k = 0; k < bs; ++k) {
-                    const PetscInt col = b[j] * l.bs + static_cast<PetscInt>(k);
-                    if (j >= r.diagBegin[i] && j < r.diagBegin[i] + r.diagCount[i])
-                        r.dj[static_cast<size_t>(pd++)] = col - l.firstRow;
-                    else
-                        r.oj[static_cast<size_t>(po++)] = col;
-                }
-            r.di[row + 1] = pd, r.oi[row + 1] = po;
-        }
-    }
-}
-
-// Adds element e's matrix ke to the rows of the owned nodes local[..] in
-// [lo, hi), by block position.
-void DistributedStiffness::AddElement(const FreedomMap& map, const Layout& l, const std::vector<int>& local,
-                                      int e, const Eigen::MatrixXd& ke, int lo, int hi) {
-    Rows& r = *rows_;
-    const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)],
-                   en = map.elementStart[static_cast<size_t>(e)];
-    const int dofs = map.dofs[static_cast<size_t>(e - 1)];
-    for (uint32_t p = b; p < en; ++p) {
-        const int na = map.nodes[p], i = local[static_cast<size_t>(na)];
-        if (i < lo || i >= hi) continue;
-        for (uint32_t q = b; q < en; ++q) {
-            const int nb = map.nodes[q];
-            const PetscInt col = l.nodeRow[static_cast<size_t>(nb)] / l.bs;
-            for (int d = 0; d < dofs; ++d) {
-                if (map.Equation(na, d) < 0) continue;
-                PetscScalar* v = &r.At(static_cast<size_t>(i), col, d, 0);
-                const Eigen::Index row = static_cast<Eigen::Index>(p - b) * dofs + d;
-                for (int cc = 0; cc < dofs; ++cc)
-                    if (map.Equation(nb, cc) >= 0)
-                        v[cc] += ke(row, static_cast<Eigen::Index>(q - b) * dofs + cc);
-            }
-        }
-    }
-}
 
 void DistributedStiffness::Assemble(const ElementContext& c, const FreedomMap& map, const Layout& l,
                                     const Adjacency& adj) {
+    ctx_ = &c, map_ = &map, layout_ = &l, adj_ = &adj;
     const Model& m = c.model;
     const int threads = AssemblyThreads();
     figures_.threads = threads;
     auto t0 = std::chrono::steady_clock::now();
-    rows_ = std::make_unique<Rows>();
-    Rows& r = *rows_;
-    r.bs = l.bs;
-    r.firstBlock = l.firstRow / l.bs;
-    {
-        // The column blocks of every owned node: the nodes of its elements.
-        std::vector<int32_t> blockOf(static_cast<size_t>(m.nodeCount) + 1);
-        for (size_t n = 0; n < blockOf.size(); ++n)
-            blockOf[n] = static_cast<int32_t>(l.nodeRow[n] / l.bs);
-        NodePattern g = NodeNeighbours(map, adj, l.ownedNodes, &blockOf, nullptr, threads);
-        r.blockStart = std::move(g.start);
-        r.blocks = std::move(g.columns);
-    }
-    ScalarRows(l, r);
-    const size_t owned = l.ownedNodes.size(), rows = owned * static_cast<size_t>(l.bs);
-    figures_.graph = Since(t0);
-    figures_.entries = static_cast<long long>(r.di[rows] + r.oi[rows]);
-
-    // Writing every value once: the measure of the assembly's speed.
-    t0 = std::chrono::steady_clock::now();
-    r.dv.assign(static_cast<size_t>(r.di[rows]) + 1, 0.0);
-    r.ov.assign(static_cast<size_t>(r.oi[rows]) + 1, 0.0);
-    figures_.writeOnce = Since(t0);
-
-    t0 = std::chrono::steady_clock::now();
-    std::vector<int> local(static_cast<size_t>(m.nodeCount) + 1, -1);
+    const size_t owned = l.ownedNodes.size();
+    std::vector<int32_t> local(static_cast<size_t>(m.nodeCount) + 1, -1);
     for (size_t i = 0; i < owned; ++i)
-        local[static_cast<size_t>(l.ownedNodes[i])] = static_cast<int>(i);
+        local[static_cast<size_t>(l.ownedNodes[i])] = static_cast<int32_t>(i);
+    // The column blocks of every owned node: the nodes of its elements.
+    std::vector<int32_t> blockOf(static_cast<size_t>(m.nodeCount) + 1);
+    for (size_t n = 0; n < blockOf.size(); ++n)
+        blockOf[n] = static_cast<int32_t>(l.nodeRow[n] / l.bs);
+    NodePattern g = NodeNeighbours(map, adj, l.ownedNodes, &blockOf, nullptr, threads);
+    figures_.graph = Since(t0);
+    // Writing every value once (the rows' arrays, zero): the measure of the
+    // assembly's speed.
+    t0 = std::chrono::steady_clock::now();
+    const PetscInt firstBlock = l.firstRow / l.bs;
+    values_.Build(map, l.ownedNodes, std::move(local), std::move(blockOf), std::move(g), l.bs, firstBlock,
+                  firstBlock + static_cast<PetscInt>(owned));
+    figures_.writeOnce = Since(t0);
+    figures_.entries = values_.Entries();
+
+    t0 = std::chrono::steady_clock::now();
     const std::vector<int> elements = ElementsOfOwnedNodes(m, l, adj);
     figures_.elements = static_cast<long long>(elements.size());
     // The element matrices computed on the threads, then added on the
     // threads, each the rows of a range of the owned nodes, so no two
     // threads write one value.
-    ElementBatches(
-        elements, threads, [&](int e, Eigen::MatrixXd& ke) { map.ElementObject(e).InitialStiffness(ke); },
-        [&](size_t from, size_t count, const std::vector<Eigen::MatrixXd>& ke) {
-            RunOnThreads(threads, [&](int t) {
-                const int lo =
-                              static_cast<int>(owned * static_cast<size_t>(t) / static_cast<size_t>(threads)),
-                          hi = static_cast<int>(owned * static_cast<size_t>(t + 1) /
-                                                static_cast<size_t>(threads));
-                for (size_t k = 0; k < count; ++k)
-                    AddElement(map, l, local, elements[from + k], ke[k], lo, hi);
-            });
-        });
-    // Rows of fixed freedoms: the identity, apart from the rest.
-    ForFixedFreedoms(map, l.ownedNodes, l.bs, [&](size_t i, int d) {
-        r.At(i, l.nodeRow[static_cast<size_t>(l.ownedNodes[i])] / l.bs, d, d) = 1.0;
-    });
+    AssembleInto(*this, map, elements, threads,
+                 [&](int e, Eigen::MatrixXd& ke) { map.ElementObject(e).InitialStiffness(ke); });
     figures_.assemble = Since(t0);
     CreateMatrix(l);
 }
 
+void DistributedStiffness::AddPart(const ElementFreedoms& f, const Eigen::Ref<const Eigen::MatrixXd>& ke,
+                                   const double*, int part, int parts) {
+    Scatter(f, ke, values_, part, parts);
+}
+
+void DistributedStiffness::Hold(const Log& log) {
+    const Model& m = ctx_->model;
+    const FreedomMap& map = *map_;
+    const Layout& l = *layout_;
+    const std::vector<char> planeOnly = PlaneOnlyNodes(m, map);
+    HoldRules rules;
+    rules.planeOnly = &planeOnly;
+    held_ = FindUnstiffened(values_, map, l.ownedNodes, rules);
+    // Named by their nodes' numbers in the file.
+    std::vector<UnstiffenedDirection> named = held_;
+    if (!l.nodeNumber.empty())
+        for (UnstiffenedDirection& u : named)
+            u.node = l.nodeNumber[static_cast<size_t>(u.node - 1)];
+    RefuseLoadsAlong(m, map, named);
+    // Into the rows PETSc's matrix holds in place.
+    HoldAlong(held_, map, true, true, nullptr);
+    long held = static_cast<long>(held_.size()), all = held;
+    if (Size() > 1) MPI_Allreduce(&held, &all, 1, MPI_LONG, MPI_SUM, PETSC_COMM_WORLD);
+    CheckPetsc(MatAssemblyBegin(a_, MAT_FINAL_ASSEMBLY), "MatAssemblyBegin");
+    CheckPetsc(MatAssemblyEnd(a_, MAT_FINAL_ASSEMBLY), "MatAssemblyEnd");
+    if (all > 0)
+        log.Line("Zablokowano " + std::to_string(all) + " kierunków bez sztywności",
+                 "Held " + std::to_string(all) + " directions without stiffness");
+}
+
 void DistributedStiffness::CreateMatrix(const Layout& l) {
-    Rows& r = *rows_;
+    NodeRows& r = values_;
     const PetscInt lr = static_cast<PetscInt>(l.ownedNodes.size()) * l.bs;
     if (Size() == 1)
         // One process: the sequential matrix, whose products (the

@@ -9,18 +9,23 @@
 //   pattern from its nodes' elements (its own and those of the others that
 //   touch its nodes: one layer of ghosts) by the one pattern builder
 //   (`NodeNeighbours`, solvers/assembly.h), the element matrices computed on
-//   threads by the one assembly's batches (solvers/assembly.h) and added by
-//   block position into PETSc's split rows (its own columns and the
-//   others'), never by a search per entry. PETSc takes the arrays in place,
-//   without a copy and without communication.
+//   threads by the one assembly into the one target (assembly_target.h:
+//   this is its store of PETSc's rows) and added by block position into
+//   PETSc's split rows (its own columns and the others'), never by a
+//   search per entry. PETSc takes the arrays in place, without a copy and
+//   without communication.
+// - The store holds the directions no element stiffens at its nodes
+//   (`DistributedStiffness::Hold`).
 // - The nodes' rigid-body motions (three translations and three rotations
 //   about the centre of the model) are the multigrid's near null space.
 
 #include "elements/elements.h"
 #include "solvers/assembly.h"
+#include "solvers/assembly_target.h"
 
 #include <petscmat.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +45,15 @@ struct VecHolder {
     }
     ~VecHolder() {
         if (v) VecDestroy(&v);
+    }
+};
+struct MatHolder {
+    Mat m = nullptr;
+    MatHolder() = default;
+    MatHolder(const MatHolder&) = delete;
+    MatHolder& operator=(const MatHolder&) = delete;
+    ~MatHolder() {
+        if (m) MatDestroy(&m);
     }
 };
 
@@ -62,8 +76,6 @@ Layout MakeLayout(const Model& m, const FreedomMap& map, const Adjacency& adj, s
 
 // The PETSc row of an equation.
 PetscInt RowOf(const FreedomMap& map, const Layout& l, int64_t q);
-// Rows of an element's freedoms (-1, which PETSc skips, for fixed ones).
-void ElementRows(const FreedomMap& map, const Layout& l, int e, std::vector<PetscInt>& rows);
 
 struct AssemblyFigures {
     int threads = 1;
@@ -74,29 +86,103 @@ struct AssemblyFigures {
     double assemble = 0;    // seconds: element matrices and their addition
 };
 
+// Compressed rows of node blocks, `bs` rows a node, split as PETSc keeps
+// them: the columns of the blocks [firstBlock, lastBlock) (local numbers)
+// and the others' (global numbers). A node's rows form a block row: its
+// column blocks are those of the nodes it shares an element with,
+// ascending, so the value of (row d of node a, column c of node b) lies at
+// a position known from b's place among a's column blocks. The values of
+// PETSc's rows of a process (`DistributedStiffness`) and of a subdomain's
+// own matrix (`SubdomainMatrix`, subdomain_matrix.h).
+class NodeRows final : public MatrixValues {
+  public:
+    // The rows of the nodes `rows` (in their order; `local` gives each
+    // node's index among them, -1 for the others), the column block of
+    // every node `block`, each row node's blocks `pattern` (its i-th row
+    // node's at [start[i], start[i + 1]): NodeNeighbours with `block` as its
+    // columns), all values 0 and the rows of fixed freedoms 1 on the
+    // diagonal.
+    void Build(const FreedomMap& map, const std::vector<int>& rows, std::vector<int32_t> local,
+               std::vector<int32_t> block, NodePattern pattern, int bs, PetscInt firstBlock,
+               PetscInt lastBlock);
+    bool Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) override;
+    size_t RowNodes() const { return blockStart_.empty() ? 0 : blockStart_.size() - 1; }
+    // The column blocks of all row nodes, and where that of column block
+    // `col` of row node i stands among them (-1: none).
+    size_t Blocks() const { return blocks_.size(); }
+    int64_t BlockAt(size_t i, int32_t col) const;
+    // The own blocks' rows holding only the diagonal, the entries not zero
+    // and those `keep` marks (row node i, its column block `col` standing
+    // at `block` among all, the row's and the column's freedoms d and c):
+    // compressed rows of their own.
+    void Compress(const std::function<bool(size_t i, int32_t col, int64_t block, int d, int c)>& keep,
+                  std::vector<PetscInt>& ri, std::vector<PetscInt>& rj, std::vector<PetscScalar>& rv) const;
+    long long Entries() const { return static_cast<long long>(di.back() + oi.back()); }
+
+    // Gives the rows' memory back.
+    void Free();
+
+    // PETSc's arrays: the own blocks' rows (di, dj local columns, dv) and
+    // the others' (oi, oj global columns, ov).
+    std::vector<PetscInt> di, dj, oi, oj;
+    std::vector<PetscScalar> dv, ov;
+
+  private:
+    // Where (row d of row node i, column c of column block `col`) is stored.
+    PetscScalar* At(size_t i, int32_t col, int d, int c, std::ptrdiff_t& stride);
+    int bs_ = 6;
+    PetscInt firstBlock_ = 0, lastBlock_ = 0;
+    std::vector<int32_t> local_, block_;
+    std::vector<int64_t> blockStart_; // per row node, into blocks_
+    std::vector<int32_t> blocks_;     // column blocks, ascending per row node
+    std::vector<int64_t> diagBegin_;  // per row node: its first own block
+    std::vector<int32_t> diagCount_;
+    std::vector<int64_t> diagBefore_, offBefore_; // blocks of the earlier row nodes
+};
+
 // This process's rows of the stiffness matrix: arrays it owns, which the
 // PETSc matrix uses in place (so the matrix is destroyed first). Rows of
-// fixed freedoms hold 1 on the diagonal and nothing else.
-class DistributedStiffness {
+// fixed freedoms hold 1 on the diagonal and nothing else. The store of
+// PETSc's rows of the one assembly target, added by ranges of the owned
+// nodes on threads.
+class DistributedStiffness final : public AssemblyTarget {
   public:
     DistributedStiffness();
     DistributedStiffness(const DistributedStiffness&) = delete;
     DistributedStiffness& operator=(const DistributedStiffness&) = delete;
-    ~DistributedStiffness();
+    ~DistributedStiffness() override;
 
+    // Assembles the rows from the elements of `c` (kept by the caller while
+    // this lives: BDDC's subdomains are assembled from the same).
     void Assemble(const ElementContext& c, const FreedomMap& map, const Layout& l, const Adjacency& adj);
+    // Finds the directions no element stiffens in this process's rows (at
+    // its own nodes, from their blocks), refuses a load along one on every
+    // process as one process refuses it (the direction whose node comes
+    // first in the file over all processes, code 7), holds each by a
+    // stiffness along it and logs how many the processes held. Called by
+    // every process.
+    void Hold(const Log& log);
     Mat Matrix() const { return a_; }
     const AssemblyFigures& Figures() const { return figures_; }
+    void AddPart(const ElementFreedoms& f, const Eigen::Ref<const Eigen::MatrixXd>& ke, const double* fe,
+                 int part, int parts) override;
+    int Parts(size_t, int threads) const override { return threads; }
+
+    // What the rows were assembled from.
+    const ElementContext& Context() const { return *ctx_; }
+    const FreedomMap& Map() const { return *map_; }
+    const Layout& RowLayout() const { return *layout_; }
+    const Adjacency& NodeAdjacency() const { return *adj_; }
 
   private:
-    struct Rows;
-    static void ScalarRows(const Layout& l, Rows& r);
-    void AddElement(const FreedomMap& map, const Layout& l, const std::vector<int>& local, int e,
-                    const Eigen::MatrixXd& ke, int lo, int hi);
     void CreateMatrix(const Layout& l);
     Mat a_ = nullptr;
-    std::unique_ptr<Rows> rows_;
+    NodeRows values_;
     AssemblyFigures figures_;
+    const ElementContext* ctx_ = nullptr;
+    const FreedomMap* map_ = nullptr;
+    const Layout* layout_ = nullptr;
+    const Adjacency* adj_ = nullptr;
 };
 
 // The six rigid-body motions over this process's rows: translations along

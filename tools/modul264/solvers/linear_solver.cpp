@@ -8,6 +8,11 @@
 
 namespace modul {
 
+void LinearSolver::FactorizeRows(const DistributedStiffness&) {
+    throw ModuleError(CodeInternal, "Ten rozwiązywacz nie przyjmuje wierszy macierzy procesów",
+                      "This solver does not take the processes' rows of a matrix");
+}
+
 void LinearSolver::Solve(Eigen::MatrixXd& b) const {
     Eigen::VectorXd x(b.rows());
     for (Eigen::Index c = 0; c < b.cols(); ++c) {
@@ -34,6 +39,12 @@ class CholeskySolver final : public LinearSolver {
     void Solve(const double* b, double* x) const override { factor_.Solve(b, x); }
     void Solve(Eigen::MatrixXd& b) const override { factor_.Solve(b); }
     FactorInfo Info() const override { return factor_.Info(); }
+    // The ordering and the analysis alone: the factorisation that may
+    // follow orders the matrix it is given again.
+    FactorInfo Forecast(const SparseMatrix& k) override {
+        factor_.Analyse(k, NodeBlocks(map_));
+        return factor_.Info();
+    }
 
   private:
     const FreedomMap& map_;
@@ -62,10 +73,23 @@ class LuSolver final : public LinearSolver {
 
 } // namespace
 
+SolverRequest StaticsRequest(const RunParameters& p, SolverMethod direct, const Model* model,
+                             const Log& log) {
+    SolverRequest r;
+    r.method = p.Solver() == 3   ? SolverMethod::ConjugateGradients
+               : p.Solver() == 4 ? SolverMethod::MinimalResiduals
+                                 : direct;
+    r.residual = p.SolverNorm();
+    r.iterations = p.SolverIterations();
+    r.model = model;
+    r.log = &log;
+    return r;
+}
+
 std::unique_ptr<LinearSolver> MakeSolver(MatrixKind kind, const FreedomMap& map,
                                          const SolverRequest& request) {
     if (kind == MatrixKind::General) return std::make_unique<LuSolver>();
-    if (request.method != SolverMethod::Cholesky) return MakePetscSolver(map, request);
+    if (request.method != SolverMethod::Cholesky) return std::make_unique<PetscEquations>(map, request);
     return std::make_unique<CholeskySolver>(map);
 }
 

@@ -5,6 +5,7 @@
 #include "solvers/memory_room.h"
 #include "solvers/petsc_preconditioner.h"
 #include "solvers/process_group.h"
+#include "solvers/subdomain_matrix.h"
 
 #include <algorithm>
 #include <chrono>
@@ -298,137 +299,6 @@ void ChooseDirect(Mat a, MumpsFactor& factor, PetscSetting& s, const Log& say) {
 
 } // namespace
 
-struct PetscEquations::Impl {
-    MumpsFactor factor;
-    MatHolder pre; // the preconditioner's own matrix (BDDC's)
-    KspHolder ksp;
-    Mat a = nullptr;
-    PetscSetting s;
-    const Log* say = nullptr;
-    bool dropped = false; // the multigrid set up again without its weak edges
-};
-
-PetscEquations::PetscEquations() : impl_(std::make_unique<Impl>()) {}
-PetscEquations::~PetscEquations() = default;
-
-void PetscEquations::SetUp(Mat a, PetscSetting& s, const Log& say,
-                           const std::function<Mat(PetscSetting&)>& prepare) {
-    Impl& d = *impl_;
-    d.a = a;
-    d.say = &say;
-    if (!s.iterative) ChooseDirect(a, d.factor, s, say);
-    if (s.iterative && prepare) d.pre.m = prepare(s);
-    SolverChoice choice;
-    Together([&] {
-        Check(KSPCreate(PETSC_COMM_WORLD, &d.ksp.k), "KSPCreate");
-        Check(KSPSetOperators(d.ksp.k, a, d.pre.m ? d.pre.m : a), "KSPSetOperators");
-        if (!s.iterative) {
-            PC pc;
-            KSPGetPC(d.ksp.k, &pc);
-            Check(PCSetType(pc, PCSHELL), "PCSetType");
-            Check(PCShellSetContext(pc, d.factor.f), "PCShellSetContext");
-            Check(PCShellSetApply(pc, ApplyFactor), "PCShellSetApply");
-        }
-        choice = Configure(d.ksp.k, s);
-        Check(KSPSetUp(d.ksp.k), "KSPSetUp");
-    });
-    d.s = s;
-    method_ = !s.iterative ? "MUMPS" : s.bddc ? "BDDC" : "GAMG";
-    say.Line("Rozwiązywacz: " + choice.pl + ", procesów " + std::to_string(Size()),
-             "Solver: " + choice.en + ", processes " + std::to_string(Size()));
-}
-
-SolveFigures PetscEquations::Solve(Vec b, Vec x) {
-    Impl& d = *impl_;
-    const PetscSetting& s = d.s;
-    KSP ksp = d.ksp.k;
-    KSPConvergedReason reason = KSP_CONVERGED_ITERATING;
-    PetscInt its = 0;
-    double residual = 0;
-    // One solve from the solution vector as it stands (zero at first); its
-    // iterations added to its, the equations' relative residual computed
-    // whatever norm the solver watched.
-    const auto solve = [&] {
-        Together([&] {
-            Check(KSPSolve(ksp, b, x), "KSPSolve");
-            KSPGetConvergedReason(ksp, &reason);
-            PetscInt more = 0;
-            KSPGetIterationNumber(ksp, &more);
-            its += more;
-            VecHolder r;
-            Check(VecDuplicate(b, &r.v), "VecDuplicate");
-            Check(MatMult(d.a, x, r.v), "MatMult");
-            VecAYPX(r.v, -1.0, b);
-            PetscReal rn = 0, bn = 0;
-            VecNorm(r.v, NORM_2, &rn);
-            VecNorm(b, NORM_2, &bn);
-            residual = bn > 0 ? rn / bn : 0;
-        });
-    };
-    solve();
-    // Minimal residuals keep every edge of the multigrid's graph
-    // (SetMultigrid). Where stiffnesses many orders apart meet (a truss on
-    // supports ten million times stiffer than its bars) the aggregates then
-    // span both, the multigrid all but ignores the softer part, and the
-    // Lanczos process breaks down (PETSc calls the matrix indefinite) with
-    // the equations' residual where it started. The multigrid is then set up
-    // again dropping the weak edges, as for conjugate gradients, and the
-    // scheme solved again from zero (the next schemes keep that multigrid).
-    if (s.iterative && !s.cg && reason == KSP_DIVERGED_INDEFINITE_MAT && !d.dropped && WeakEdgesKept(ksp)) {
-        d.dropped = true;
-        Together([&] {
-            DropWeakEdges(ksp, s);
-            Check(VecSet(x, 0.0), "VecSet");
-        });
-        d.say->Line("Minimalne residua załamały się przy wielosiatkowym uwarunkowaniu z każdą krawędzią: "
-                    "uwarunkowanie zbudowane ponownie bez krawędzi słabszych niż 0.05",
-                    "Minimal residuals broke down on the multigrid keeping every edge: the multigrid is set "
-                    "up again without the edges weaker than 0.05");
-        solve();
-    }
-    // Minimal residuals can only watch the preconditioned residual, which
-    // may fall below r5 while the equations' own stays above it: the solver
-    // goes on from where it stopped, asked to lower its residual by what was
-    // missed and a half more (measured from where it starts; with a zero
-    // start, as for the next scheme, that is the load as before), for as
-    // many iterations as the limit leaves, and while each round at least
-    // halves the residual (below that the solver has met the round-off of
-    // the equations, and the log gives what it reached).
-    if (s.iterative && reason > 0) {
-        PetscReal rtol = 0, atol = 0, dtol = 0;
-        PetscInt maxit = 0;
-        KSPGetTolerances(ksp, &rtol, &atol, &dtol, &maxit);
-        double before = HUGE_VAL;
-        VecHolder kept; // the solution before a round, kept when the round does no better
-        Together([&] { Check(VecDuplicate(x, &kept.v), "VecDuplicate"); });
-        for (int round = 0; round < 8 && reason > 0 && residual > rtol && residual < 0.5 * before; ++round) {
-            if (its >= maxit) {
-                reason = KSP_DIVERGED_ITS;
-                break;
-            }
-            const double goal = 0.5 * rtol / residual;
-            before = residual;
-            Together([&] {
-                Check(VecCopy(x, kept.v), "VecCopy");
-                Check(KSPSetInitialGuessNonzero(ksp, PETSC_TRUE), "KSPSetInitialGuessNonzero");
-                Check(KSPConvergedDefaultSetUIRNorm(ksp), "KSPConvergedDefaultSetUIRNorm");
-                Check(KSPSetTolerances(ksp, goal, atol, dtol, maxit - its), "KSPSetTolerances");
-            });
-            solve();
-            if (reason > 0 && residual > before) {
-                Together([&] { Check(VecCopy(kept.v, x), "VecCopy"); });
-                residual = before;
-            }
-        }
-        Together([&] {
-            Check(KSPSetInitialGuessNonzero(ksp, PETSC_FALSE), "KSPSetInitialGuessNonzero");
-            Check(KSPSetTolerances(ksp, rtol, atol, dtol, maxit), "KSPSetTolerances");
-        });
-    }
-    if (reason < 0) RefuseSolve(ksp, reason, static_cast<int>(its), residual, s.iterative);
-    return {static_cast<int>(its), residual};
-}
-
 namespace {
 
 // The rows of a model held whole by one process: every node's `bs` rows in
@@ -579,121 +449,304 @@ Mat OverRows(Rows& r, const Layout& l) {
     return out;
 }
 
-// PETSc's solvers on one process behind the module's solver interface.
-class PetscSolver final : public LinearSolver {
-  public:
-    PetscSolver(const FreedomMap& map, const SolverRequest& r) : map_(map), model_(r.model), log_(r.log) {
-        StartProcessGroup(nullptr, nullptr);
-        layout_ = OneProcessLayout(map);
-        setting_.iterative = r.method != SolverMethod::Mumps;
-        setting_.cg = r.method != SolverMethod::MinimalResiduals;
-        setting_.bs = layout_.bs;
-        if (r.residual > 0) setting_.rtol = r.residual;
-        if (r.iterations > 0) setting_.maxit = r.iterations;
-        iterative_ = setting_.iterative;
-        if (!log_) {
-            static Log silent = [] {
-                Log s;
-                s.Silence(true);
-                return s;
-            }();
-            log_ = &silent;
-        }
-    }
-    MatrixKind Kind() const override { return MatrixKind::Symmetric; }
-    void Factorize(const SparseMatrix& k) override {
-        const auto t0 = std::chrono::steady_clock::now();
-        Release();
-        rows_ = LaidOut(k, map_, layout_);
-        SetUp(t0);
-    }
-    // The assembled matrix is freed while it is laid out in the rows PETSc
-    // uses: neither the laying out nor the set-up of the multigrid holds it
-    // beside the rows whole.
-    void FactorizeTaking(SparseMatrix&& k) override {
-        const auto t0 = std::chrono::steady_clock::now();
-        Release();
-        rows_ = LaidOut(k, map_, layout_, &k);
-        SetUp(t0);
-    }
+// The preconditioner of an iterative solve on several processes: GAMG,
+// unless PETSC_OPTIONS ask for BDDC (-pc_type bddc). BDDC was measured on
+// frames of bars, shells and bricks and is slower than GAMG on each
+// (README): on a frame every interface node becomes a primal vertex, so it
+// takes three iterations but its set-up solves each subdomain once per
+// interface freedom.
+bool ChooseBddc() {
+    if (Size() < 2) return false;
+    char type[64] = "";
+    PetscBool given = PETSC_FALSE;
+    PetscOptionsGetString(nullptr, nullptr, "-pc_type", type, sizeof type, &given);
+    return given && std::string(type) == PCBDDC;
+}
 
-  private:
-    // The solver, the matrix and then its rows, in that order.
-    void Release() {
-        equations_.reset();
-        modes_.clear();
-        a_.reset();
-        rows_ = Rows();
-    }
-    void SetUp(std::chrono::steady_clock::time_point t0) {
-        a_ = std::make_unique<MatHolder>();
-        a_->m = OverRows(rows_, layout_);
-        if (model_) {
-            modes_ = RigidBodyModes(*model_, map_, layout_, a_->m);
-            RefuseRigidMotion(modes_, a_->m);
-        }
-        PetscSetting s = setting_;
-        ForecastMemory(a_->m, layout_, s);
-        equations_ = std::make_unique<PetscEquations>();
-        equations_->SetUp(a_->m, s, *log_, [this](PetscSetting&) -> Mat {
-            if (!modes_.empty()) SetNearNullSpace(modes_, a_->m);
-            return nullptr;
-        });
-        // Conjugate gradients never set the multigrid up again (minimal
-        // residuals may, without the weak edges): its near null space, six
-        // vectors over the rows, is given back before the solutions, whose
-        // work vectors would otherwise stand beside it (the 400 x 400 shell
-        // plate's peak, in the solution, 1,243 MB before, 1,216 MB after).
-        if (s.iterative && s.cg) {
-            Check(MatSetNearNullSpace(a_->m, nullptr), "MatSetNearNullSpace");
-            modes_.clear();
-        }
-        iterative_ = s.iterative;
-        info_.ordering = equations_->Method();
-        info_.numericSeconds = SecondsSince(t0);
-        ++factorisations_;
-    }
+// The subdomains of BDDC: the largest over the processes.
+void ReportSubdomains(const SubdomainFigures& f, const Log& log) {
+    double t[4] = {static_cast<double>(f.elements), static_cast<double>(f.nodes), static_cast<double>(f.held),
+                   f.seconds};
+    MPI_Allreduce(MPI_IN_PLACE, t, 4, MPI_DOUBLE, MPI_MAX, PETSC_COMM_WORLD);
+    log.Line("Podobszary BDDC: do " + LogNumber(t[0], "%.0f") + " elementów i " + LogNumber(t[1], "%.0f") +
+                 " węzłów na proces, zablokowanych kierunków do " + LogNumber(t[2], "%.0f") + ", macierze " +
+                 LogNumber(t[3]) + " s",
+             "BDDC subdomains: up to " + LogNumber(t[0], "%.0f") + " elements and " +
+                 LogNumber(t[1], "%.0f") + " nodes a process, held directions up to " +
+                 LogNumber(t[2], "%.0f") + ", matrices " + LogNumber(t[3]) + " s");
+}
 
-  public:
-    void Solve(const double* b, double* x) const override {
-        VecHolder vb, vx;
-        Check(MatCreateVecs(a_->m, &vx.v, &vb.v), "MatCreateVecs");
-        PetscScalar* p = nullptr;
-        Check(VecSet(vb.v, 0.0), "VecSet");
-        VecGetArray(vb.v, &p);
-        for (int q = 0; q < map_.equations; ++q)
-            p[RowOf(map_, layout_, q)] = b[q];
-        VecRestoreArray(vb.v, &p);
-        last_ = equations_->Solve(vb.v, vx.v);
-        const PetscScalar* s = nullptr;
-        VecGetArrayRead(vx.v, &s);
-        for (int q = 0; q < map_.equations; ++q)
-            x[q] = s[RowOf(map_, layout_, q)];
-        VecRestoreArrayRead(vx.v, &s);
-    }
-    FactorInfo Info() const override { return info_; }
-    bool Iterative() const override { return iterative_; }
-    SolveFigures LastSolve() const override { return last_; }
-
-  private:
-    const FreedomMap& map_;
-    const Model* model_;
-    const Log* log_;
-    Layout layout_;
-    PetscSetting setting_;
-    bool iterative_ = true;
-    Rows rows_; // the matrix's own storage: outlives a_
-    std::unique_ptr<MatHolder> a_;
-    std::vector<VecHolder> modes_;
-    std::unique_ptr<PetscEquations> equations_;
-    FactorInfo info_;
-    mutable SolveFigures last_;
-};
+// A silent log, for a request that names none.
+const Log& Silent() {
+    static const Log silent = [] {
+        Log s;
+        s.Silence(true);
+        return s;
+    }();
+    return silent;
+}
 
 } // namespace
 
-std::unique_ptr<LinearSolver> MakePetscSolver(const FreedomMap& map, const SolverRequest& request) {
-    return std::make_unique<PetscSolver>(map, request);
+struct PetscEquations::Impl {
+    // One process: the equations' rows (the matrix's own storage, which
+    // outlives the matrix over it) and the rigid-body modes.
+    Rows rows;
+    MatHolder own;
+    std::vector<VecHolder> modes;
+    // The matrix solved (`own`, or the processes' rows), and on several
+    // processes the vectors over this process's rows that the solutions'
+    // arrays are placed in.
+    Mat a = nullptr;
+    bool shared = false;
+    VecHolder b, x;
+    // The solver: MUMPS's factor, BDDC's own matrix, the Krylov solver
+    // (destroyed first: it holds the matrices).
+    MumpsFactor factor;
+    std::unique_ptr<SubdomainMatrix> subdomains;
+    KspHolder ksp;
+    PetscSetting s;
+    bool dropped = false; // the multigrid set up again without its weak edges
+};
+
+PetscEquations::PetscEquations(const FreedomMap& map, const SolverRequest& r)
+    : map_(map), model_(r.model), log_(r.log ? r.log : &Silent()), impl_(std::make_unique<Impl>()) {
+    StartProcessGroup(nullptr, nullptr);
+    setting_.iterative = r.method != SolverMethod::Mumps && r.method != SolverMethod::Cholesky;
+    setting_.cg = r.method != SolverMethod::MinimalResiduals;
+    if (r.residual > 0) setting_.rtol = r.residual;
+    if (r.iterations > 0) setting_.maxit = r.iterations;
+    iterative_ = setting_.iterative;
+}
+
+PetscEquations::~PetscEquations() = default;
+
+void PetscEquations::Release() {
+    impl_.reset();
+    impl_ = std::make_unique<Impl>();
+}
+
+void PetscEquations::Factorize(const SparseMatrix& k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Release();
+    if (layout_.rows == 0) layout_ = OneProcessLayout(map_);
+    impl_->rows = LaidOut(k, map_, layout_);
+    SetUpOneProcess(t0);
+}
+
+void PetscEquations::FactorizeTaking(SparseMatrix&& k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Release();
+    if (layout_.rows == 0) layout_ = OneProcessLayout(map_);
+    impl_->rows = LaidOut(k, map_, layout_, &k);
+    SetUpOneProcess(t0);
+}
+
+void PetscEquations::SetUpOneProcess(std::chrono::steady_clock::time_point t0) {
+    Impl& d = *impl_;
+    d.own.m = OverRows(d.rows, layout_);
+    d.a = d.own.m;
+    if (model_) {
+        d.modes = RigidBodyModes(*model_, map_, layout_, d.a);
+        RefuseRigidMotion(d.modes, d.a);
+    }
+    PetscSetting s = setting_;
+    s.bs = layout_.bs;
+    ForecastMemory(d.a, layout_, s);
+    SetUp(d.a, s, [&d](PetscSetting&) -> Mat {
+        if (!d.modes.empty()) SetNearNullSpace(d.modes, d.a);
+        return nullptr;
+    });
+    // Conjugate gradients never set the multigrid up again (minimal
+    // residuals may, without the weak edges): its near null space, six
+    // vectors over the rows, is given back before the solutions, whose
+    // work vectors would otherwise stand beside it (the 400 x 400 shell
+    // plate's peak, in the solution, 1,243 MB before, 1,216 MB after).
+    if (s.iterative && s.cg) {
+        Check(MatSetNearNullSpace(d.a, nullptr), "MatSetNearNullSpace");
+        d.modes.clear();
+    }
+    Finish(s, t0);
+}
+
+void PetscEquations::FactorizeRows(const DistributedStiffness& rows) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Release();
+    Impl& d = *impl_;
+    d.a = rows.Matrix();
+    d.shared = true;
+    const Layout& l = rows.RowLayout();
+    PetscSetting s = setting_;
+    s.bs = l.bs;
+    Together([&] { ForecastMemory(d.a, l, s); });
+    SetUp(d.a, s, [&](PetscSetting& chosen) -> Mat {
+        Together([&] {
+            chosen.bddc = ChooseBddc();
+            if (!chosen.bddc) return;
+            d.subdomains = std::make_unique<SubdomainMatrix>(rows);
+            MatNullSpace space = nullptr;
+            Check(MatGetNearNullSpace(d.a, &space), "MatGetNearNullSpace");
+            Check(MatSetNearNullSpace(d.subdomains->Matrix(), space), "MatSetNearNullSpace");
+        });
+        if (!chosen.bddc) return nullptr;
+        ReportSubdomains(d.subdomains->Figures(), *log_);
+        return d.subdomains->Matrix();
+    });
+    Together([&] { Check(MatCreateVecs(d.a, &d.x.v, &d.b.v), "MatCreateVecs"); });
+    Finish(s, t0);
+}
+
+void PetscEquations::Finish(const PetscSetting& s, std::chrono::steady_clock::time_point t0) {
+    iterative_ = s.iterative;
+    info_.ordering = !s.iterative ? "MUMPS" : s.bddc ? "BDDC" : "GAMG";
+    info_.numericSeconds = SecondsSince(t0);
+    ++factorisations_;
+}
+
+void PetscEquations::SetUp(Mat a, PetscSetting& s, const std::function<Mat(PetscSetting&)>& prepare) {
+    Impl& d = *impl_;
+    if (!s.iterative) ChooseDirect(a, d.factor, s, *log_);
+    const Mat pre = s.iterative && prepare ? prepare(s) : nullptr;
+    SolverChoice choice;
+    Together([&] {
+        Check(KSPCreate(PETSC_COMM_WORLD, &d.ksp.k), "KSPCreate");
+        Check(KSPSetOperators(d.ksp.k, a, pre ? pre : a), "KSPSetOperators");
+        if (!s.iterative) {
+            PC pc;
+            KSPGetPC(d.ksp.k, &pc);
+            Check(PCSetType(pc, PCSHELL), "PCSetType");
+            Check(PCShellSetContext(pc, d.factor.f), "PCShellSetContext");
+            Check(PCShellSetApply(pc, ApplyFactor), "PCShellSetApply");
+        }
+        choice = Configure(d.ksp.k, s);
+        Check(KSPSetUp(d.ksp.k), "KSPSetUp");
+    });
+    d.s = s;
+    log_->Line("Rozwiązywacz: " + choice.pl + ", procesów " + std::to_string(Size()),
+               "Solver: " + choice.en + ", processes " + std::to_string(Size()));
+}
+
+void PetscEquations::Solve(const double* b, double* x) const {
+    Impl& d = *impl_;
+    if (d.shared) {
+        // This process's rows: the arrays placed in the solver's vectors
+        // while it solves.
+        struct Placed {
+            Vec v;
+            Placed(Vec to, const PetscScalar* values) : v(to) {
+                Check(VecPlaceArray(v, values), "VecPlaceArray");
+            }
+            ~Placed() { VecResetArray(v); }
+        };
+        const Placed load(d.b.v, b), solution(d.x.v, x);
+        last_ = SolveVectors(d.b.v, d.x.v);
+        return;
+    }
+    VecHolder vb, vx;
+    Check(MatCreateVecs(d.a, &vx.v, &vb.v), "MatCreateVecs");
+    PetscScalar* p = nullptr;
+    Check(VecSet(vb.v, 0.0), "VecSet");
+    VecGetArray(vb.v, &p);
+    for (int q = 0; q < map_.equations; ++q)
+        p[RowOf(map_, layout_, q)] = b[q];
+    VecRestoreArray(vb.v, &p);
+    last_ = SolveVectors(vb.v, vx.v);
+    const PetscScalar* s = nullptr;
+    VecGetArrayRead(vx.v, &s);
+    for (int q = 0; q < map_.equations; ++q)
+        x[q] = s[RowOf(map_, layout_, q)];
+    VecRestoreArrayRead(vx.v, &s);
+}
+
+SolveFigures PetscEquations::SolveVectors(Vec b, Vec x) const {
+    Impl& d = *impl_;
+    const PetscSetting& s = d.s;
+    KSP ksp = d.ksp.k;
+    KSPConvergedReason reason = KSP_CONVERGED_ITERATING;
+    PetscInt its = 0;
+    double residual = 0;
+    // One solve from the solution vector as it stands (zero at first); its
+    // iterations added to its, the equations' relative residual computed
+    // whatever norm the solver watched.
+    const auto solve = [&] {
+        Together([&] {
+            Check(KSPSolve(ksp, b, x), "KSPSolve");
+            KSPGetConvergedReason(ksp, &reason);
+            PetscInt more = 0;
+            KSPGetIterationNumber(ksp, &more);
+            its += more;
+            VecHolder r;
+            Check(VecDuplicate(b, &r.v), "VecDuplicate");
+            Check(MatMult(d.a, x, r.v), "MatMult");
+            VecAYPX(r.v, -1.0, b);
+            PetscReal rn = 0, bn = 0;
+            VecNorm(r.v, NORM_2, &rn);
+            VecNorm(b, NORM_2, &bn);
+            residual = bn > 0 ? rn / bn : 0;
+        });
+    };
+    solve();
+    // Minimal residuals keep every edge of the multigrid's graph
+    // (SetMultigrid). Where stiffnesses many orders apart meet (a truss on
+    // supports ten million times stiffer than its bars) the aggregates then
+    // span both, the multigrid all but ignores the softer part, and the
+    // Lanczos process breaks down (PETSc calls the matrix indefinite) with
+    // the equations' residual where it started. The multigrid is then set up
+    // again dropping the weak edges, as for conjugate gradients, and the
+    // scheme solved again from zero (the next schemes keep that multigrid).
+    if (s.iterative && !s.cg && reason == KSP_DIVERGED_INDEFINITE_MAT && !d.dropped && WeakEdgesKept(ksp)) {
+        d.dropped = true;
+        Together([&] {
+            DropWeakEdges(ksp, s);
+            Check(VecSet(x, 0.0), "VecSet");
+        });
+        log_->Line("Minimalne residua załamały się przy wielosiatkowym uwarunkowaniu z każdą krawędzią: "
+                   "uwarunkowanie zbudowane ponownie bez krawędzi słabszych niż 0.05",
+                   "Minimal residuals broke down on the multigrid keeping every edge: the multigrid is set "
+                   "up again without the edges weaker than 0.05");
+        solve();
+    }
+    // Minimal residuals can only watch the preconditioned residual, which
+    // may fall below r5 while the equations' own stays above it: the solver
+    // goes on from where it stopped, asked to lower its residual by what was
+    // missed and a half more (measured from where it starts; with a zero
+    // start, as for the next scheme, that is the load as before), for as
+    // many iterations as the limit leaves, and while each round at least
+    // halves the residual (below that the solver has met the round-off of
+    // the equations, and the log gives what it reached).
+    if (s.iterative && reason > 0) {
+        PetscReal rtol = 0, atol = 0, dtol = 0;
+        PetscInt maxit = 0;
+        KSPGetTolerances(ksp, &rtol, &atol, &dtol, &maxit);
+        double before = HUGE_VAL;
+        VecHolder kept; // the solution before a round, kept when the round does no better
+        Together([&] { Check(VecDuplicate(x, &kept.v), "VecDuplicate"); });
+        for (int round = 0; round < 8 && reason > 0 && residual > rtol && residual < 0.5 * before; ++round) {
+            if (its >= maxit) {
+                reason = KSP_DIVERGED_ITS;
+                break;
+            }
+            const double goal = 0.5 * rtol / residual;
+            before = residual;
+            Together([&] {
+                Check(VecCopy(x, kept.v), "VecCopy");
+                Check(KSPSetInitialGuessNonzero(ksp, PETSC_TRUE), "KSPSetInitialGuessNonzero");
+                Check(KSPConvergedDefaultSetUIRNorm(ksp), "KSPConvergedDefaultSetUIRNorm");
+                Check(KSPSetTolerances(ksp, goal, atol, dtol, maxit - its), "KSPSetTolerances");
+            });
+            solve();
+            if (reason > 0 && residual > before) {
+                Together([&] { Check(VecCopy(kept.v, x), "VecCopy"); });
+                residual = before;
+            }
+        }
+        Together([&] {
+            Check(KSPSetInitialGuessNonzero(ksp, PETSC_FALSE), "KSPSetInitialGuessNonzero");
+            Check(KSPSetTolerances(ksp, rtol, atol, dtol, maxit), "KSPSetTolerances");
+        });
+    }
+    if (reason < 0) RefuseSolve(ksp, reason, static_cast<int>(its), residual, s.iterative);
+    return {static_cast<int>(its), residual};
 }
 
 } // namespace modul

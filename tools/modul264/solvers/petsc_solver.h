@@ -3,15 +3,19 @@
 // residuals with algebraic multigrid (GAMG; on several processes BDDC when
 // PETSC_OPTIONS ask for it), and MUMPS's Cholesky factor.
 //
-// - `PetscEquations` solves over a matrix PETSc holds by rows on the
-//   processes of a run: the shares' statics (distributed_statics.h) use it
-//   over the rows each process assembled itself.
-// - On one process the same solvers stand behind the module's one solver
-//   interface (`MakeSolver`, linear_solver.h) and take the matrix of the one
-//   global assembly: its upper triangle is laid out in PETSc's rows, a node's
-//   freedoms side by side (6 a node, or 3 when no node turns; a fixed
-//   freedom's row holds 1 on the diagonal), which the multigrid aggregates
-//   by node.
+// `PetscEquations` stands behind the module's one solver interface
+// (`LinearSolver`; `MakeSolver`, linear_solver.h, builds it) and takes its
+// matrix two ways:
+// - on one process, the matrix of the one global assembly: its upper
+//   triangle is laid out in PETSc's rows, a node's freedoms side by side (6
+//   a node, or 3 when no node turns; a fixed freedom's row holds 1 on the
+//   diagonal), which the multigrid aggregates by node; it then solves over
+//   the equations;
+// - on the processes of a run, the rows each process assembled itself
+//   (`DistributedStiffness`, `FactorizeRows`: the shares' statics,
+//   distributed_statics.h); it then solves over each process's rows, every
+//   process calling. BDDC's own matrix is assembled from the same
+//   (subdomain_matrix.h) when PETSC_OPTIONS ask for it.
 //
 // The iterative solvers stop at the relative residual r5 of the equations
 // themselves, in at most i5 iterations; a solve that does not reach it is
@@ -50,17 +54,6 @@ struct PetscSetting {
     int maxit = 10000;
 };
 
-// Owners of PETSc objects, destroyed with the scope.
-struct MatHolder {
-    Mat m = nullptr;
-    MatHolder() = default;
-    MatHolder(const MatHolder&) = delete;
-    MatHolder& operator=(const MatHolder&) = delete;
-    ~MatHolder() {
-        if (m) MatDestroy(&m);
-    }
-};
-
 // A model that moves as a rigid body (one of `modes` strains nothing in
 // `a`): refused as a mechanism (code 7).
 // Seconds since a moment.
@@ -73,34 +66,58 @@ void RefuseRigidMotion(const std::vector<VecHolder>& modes, Mat a);
 // coarse operators on several processes (`s.productsAtOnce`).
 void ForecastMemory(Mat a, const Layout& l, PetscSetting& s);
 
-class PetscEquations {
+class PetscEquations final : public LinearSolver {
   public:
-    PetscEquations();
+    // Solves as the request asks: MUMPS's factor (`SolverMethod::Mumps`, or
+    // conjugate gradients to 1e-10 when its forecast does not fit the
+    // machines' free memory, the log saying so), else the Krylov solver with
+    // its residual and iteration limit. The request's model gives the
+    // multigrid the rigid-body modes on one process (a model that moves as a
+    // rigid body is refused); the log names the solver and the processes.
+    PetscEquations(const FreedomMap& map, const SolverRequest& request);
     PetscEquations(const PetscEquations&) = delete;
     PetscEquations& operator=(const PetscEquations&) = delete;
-    ~PetscEquations();
+    ~PetscEquations() override;
 
-    // Sets up the solver of `a` (kept by the caller while this solves): a
-    // direct one (MUMPS's factor, when its forecast fits the machines' free
-    // memory; else conjugate gradients to 1e-10, `s` and the log saying so)
-    // or an iterative one, for which `prepare` runs first on every process
-    // (the near null space; it may choose BDDC) and gives the
-    // preconditioner's own matrix (BDDC's, taken over) or null. The log
-    // names the solver and the processes.
-    void SetUp(Mat a, PetscSetting& s, const Log& say, const std::function<Mat(PetscSetting&)>& prepare = {});
-    // Solves a x = b from zero; a solve that failed is refused.
-    SolveFigures Solve(Vec b, Vec x);
-    // "MUMPS", "GAMG", "BDDC" or the preconditioner PETSC_OPTIONS chose.
-    const std::string& Method() const { return method_; }
+    MatrixKind Kind() const override { return MatrixKind::Symmetric; }
+    void Factorize(const SparseMatrix& k) override;
+    // The assembled matrix is freed while it is laid out in the rows PETSc
+    // uses: neither the laying out nor the set-up of the multigrid holds it
+    // beside the rows whole.
+    void FactorizeTaking(SparseMatrix&& k) override;
+    // The rows of the processes, kept by the caller while this solves (their
+    // near null space set on the matrix before, where the multigrid is to
+    // have one).
+    void FactorizeRows(const DistributedStiffness& rows) override;
+    // Solves from zero; a solve that failed is refused.
+    void Solve(const double* b, double* x) const override;
+    FactorInfo Info() const override { return info_; }
+    bool Iterative() const override { return iterative_; }
+    SolveFigures LastSolve() const override { return last_; }
 
   private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
-    std::string method_;
-};
+    // The solver, the matrix and then its rows, in that order.
+    void Release();
+    // Sets up the solver of `a`: a direct one (MUMPS's factor, when its
+    // forecast fits; else conjugate gradients) or an iterative one, for
+    // which `prepare` runs first on every process (the near null space; it
+    // may choose BDDC) and gives the preconditioner's own matrix or null.
+    void SetUp(Mat a, PetscSetting& s, const std::function<Mat(PetscSetting&)>& prepare);
+    // One process's matrix, laid out in its rows: the solver's set-up.
+    void SetUpOneProcess(std::chrono::steady_clock::time_point t0);
+    void Finish(const PetscSetting& s, std::chrono::steady_clock::time_point t0);
+    SolveFigures SolveVectors(Vec b, Vec x) const;
 
-// The same solvers on one process behind the one solver interface
-// (`MakeSolver` gives them).
-std::unique_ptr<LinearSolver> MakePetscSolver(const FreedomMap& map, const SolverRequest& request);
+    const FreedomMap& map_;
+    const Model* model_;
+    const Log* log_;
+    PetscSetting setting_;
+    Layout layout_; // one process's rows of the equations
+    bool iterative_ = true;
+    std::unique_ptr<Impl> impl_;
+    FactorInfo info_;
+    mutable SolveFigures last_;
+};
 
 } // namespace modul

@@ -70,7 +70,7 @@ double At(SparseMatrix& k, int64_t row, int64_t col) {
 } // namespace
 
 void FindAtNode(int node, int c, const int64_t* eq, const Eigen::Matrix3d& block, bool planeOnly,
-                std::vector<UnstiffenedDirection>& dirs, std::vector<double>& scale) {
+                std::vector<UnstiffenedDirection>& dirs) {
     const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(block.topLeftCorner(c, c));
     const double top = es.eigenvalues().cwiseAbs().maxCoeff();
     const double ratio = planeOnly ? PlaneFreeRatio : FreeRatio;
@@ -86,15 +86,14 @@ void FindAtNode(int node, int c, const int64_t* eq, const Eigen::Matrix3d& block
         // direction stays one.
         for (int j = 0; j < c; ++j)
             if (std::fabs(u.v[j]) < 1e-12) u.v[j] = 0;
+        u.stiffness = top > 0 ? top : 1.0;
         dirs.push_back(u);
-        scale.push_back(top > 0 ? top : 1.0);
     }
 }
 
-namespace {
 // The direction named in messages: the node's freedom along which it runs
 // the most.
-std::string Describe(const FreedomMap& map, const UnstiffenedDirection& u, bool polish) {
+std::string DescribeDirection(const FreedomMap& map, const UnstiffenedDirection& u, bool polish) {
     int best = 0;
     for (int j = 1; j < u.count; ++j)
         if (std::fabs(u.v[j]) > std::fabs(u.v[best])) best = j;
@@ -103,7 +102,6 @@ std::string Describe(const FreedomMap& map, const UnstiffenedDirection& u, bool 
     return polish ? "węzeł " + std::to_string(u.node) + " w kierunku " + dir
                   : "node " + std::to_string(u.node) + " in direction " + dir;
 }
-} // namespace
 
 namespace {
 bool LoadAlong(const FreedomMap& map, const UnstiffenedDirection& u, const LoadScheme& s) {
@@ -118,9 +116,9 @@ bool LoadAlong(const FreedomMap& map, const UnstiffenedDirection& u, const LoadS
 
 [[noreturn]] void RefuseMechanism(const FreedomMap& map, const UnstiffenedDirection& u) {
     throw ModuleError(CodeMechanism,
-                      "Mechanizm: " + Describe(map, u, true) +
+                      "Mechanizm: " + DescribeDirection(map, u, true) +
                           " może się swobodnie przemieszczać pod obciążeniem",
-                      "Mechanism: " + Describe(map, u, false) + " is free to move under a load");
+                      "Mechanism: " + DescribeDirection(map, u, false) + " is free to move under a load");
 }
 } // namespace
 
@@ -174,50 +172,6 @@ void CheckStiffenedAlongPath(const Model& m, const FreedomMap& map, const LoadSc
         if (!(top > 0) || !(v.dot(block * v) > FreeRatio * top)) RefuseMechanism(map, u);
     }
     (void)m;
-}
-
-std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
-                                                  const Log& log, const std::vector<char>* freeNodes,
-                                                  const std::vector<char>* pathNodes) {
-    std::vector<UnstiffenedDirection> dirs;
-    std::vector<double> scale;
-    const std::vector<char> planeOnly = PlaneOnlyNodes(m, map);
-    for (int n = 1; n <= m.nodeCount; ++n) {
-        const bool free =
-            freeNodes && static_cast<size_t>(n) < freeNodes->size() && (*freeNodes)[static_cast<size_t>(n)];
-        for (int group = free ? 1 : 0; group < 2; ++group) {
-            int64_t eq[3];
-            int c = 0;
-            for (int d = 3 * group; d < 3 * group + 3; ++d) {
-                const int64_t q = map.Equation(n, d);
-                if (q >= 0) eq[c++] = q;
-            }
-            if (c == 0) continue;
-            Eigen::Matrix3d block = Eigen::Matrix3d::Zero();
-            for (int i = 0; i < c; ++i)
-                for (int j = i; j < c; ++j)
-                    block(i, j) = block(j, i) = At(k, eq[i], eq[j]);
-            const size_t found = dirs.size();
-            FindAtNode(n, c, eq, block, group == 0 && planeOnly[static_cast<size_t>(n)], dirs, scale);
-            if (group == 0 && pathNodes && static_cast<size_t>(n) < pathNodes->size() &&
-                (*pathNodes)[static_cast<size_t>(n)])
-                for (size_t i = found; i < dirs.size(); ++i)
-                    dirs[i].path = true;
-        }
-    }
-    CheckLoadsAlong(m, map, dirs);
-    for (size_t i = 0; i < dirs.size(); ++i) {
-        const UnstiffenedDirection& u = dirs[i];
-        for (int a = 0; a < u.count; ++a)
-            for (int b = a; b < u.count; ++b)
-                if (double* e = Entry(k, u.equation[a], u.equation[b])) *e += scale[i] * u.v[a] * u.v[b];
-    }
-    if (!dirs.empty())
-        log.Line("Zablokowano " + std::to_string(dirs.size()) +
-                     " kierunków bez sztywności (pierwszy: " + Describe(map, dirs.front(), true) + ")",
-                 "Held " + std::to_string(dirs.size()) +
-                     " directions without stiffness (the first: " + Describe(map, dirs.front(), false) + ")");
-    return dirs;
 }
 
 void RemoveMassAlong(const std::vector<UnstiffenedDirection>& dirs, SparseMatrix& mass) {

@@ -6,11 +6,14 @@
 // wall in a tilted plane has one along its normal, mixing X, Y and Z). It is
 // held by a stiffness along it and carries no mass, so that it neither
 // makes the matrix singular nor shows up as a spurious mode; a load acting
-// along it is a mechanism.
+// along it is a mechanism. The directions are found and held by the
+// assembly's store (`AssemblyTarget`, assembly_target.h), which owns them;
+// here is what they are made of.
 
 #include "solvers/assembly.h"
 
 #include <Eigen/Dense>
+#include <string>
 #include <vector>
 
 namespace modul {
@@ -22,23 +25,12 @@ struct UnstiffenedDirection {
     int count = 0;         // free equations of the group (translations or rotations)
     int64_t equation[3]{}; // consecutive equations of the node
     double v[3]{};         // unit direction over those equations
+    double stiffness = 0;  // the stiffness along it that holds it
     // A translation of a large-displacement element's node in a model with
     // prescribed displacements: the prestress they give may stiffen it, so
     // a load along it is judged on the path (`CheckStiffenedAlongPath`).
     bool path = false;
 };
-
-// Finds the directions in K (upper triangle, assembled), refuses the run
-// (code 7) when a load of a static or kinematic scheme acts along one, adds
-// to K a stiffness along each (the largest of its node's group, or 1 where
-// the group has none at all) and logs how many were held. The translations
-// of the nodes `freeNodes` marks are left as they are (they move freely);
-// those of the nodes `pathNodes` marks are held but marked `path`, and a
-// load along them is not refused here.
-std::vector<UnstiffenedDirection> HoldUnstiffened(const Model& m, const FreedomMap& map, SparseMatrix& k,
-                                                  const Log& log,
-                                                  const std::vector<char>* freeNodes = nullptr,
-                                                  const std::vector<char>* pathNodes = nullptr);
 
 // The nodes of the elements computed in large displacements (a
 // "Geometryczna" entry) when some support spring prescribes a displacement,
@@ -53,15 +45,18 @@ std::vector<char> PathStiffenedNodes(const Model& m);
 void CheckStiffenedAlongPath(const Model& m, const FreedomMap& map, const LoadScheme& scheme,
                              const SparseMatrix& tangent, const std::vector<UnstiffenedDirection>& dirs);
 
-// The pieces of the above for a matrix no process holds whole: the nodes
-// that only plane elements and springs work; the directions of one node's
-// group (translations or rotations) from its diagonal block over the
-// group's free equations, with the stiffness that holds each; the refusal
-// of a load along one (code 7).
+// The nodes that only plane elements and springs work; the directions of
+// one node's group (translations or rotations) from its diagonal block
+// over the group's free equations, each with the stiffness that holds it
+// (the largest of the group, or 1 where the group has none at all); the
+// refusal of a load of a static or kinematic scheme along one (code 7);
+// a direction named in messages ("node n in direction d", Polish or
+// English).
 std::vector<char> PlaneOnlyNodes(const Model& m, const FreedomMap& map);
 void FindAtNode(int node, int count, const int64_t* equations, const Eigen::Matrix3d& block, bool planeOnly,
-                std::vector<UnstiffenedDirection>& dirs, std::vector<double>& scale);
+                std::vector<UnstiffenedDirection>& dirs);
 void CheckLoadsAlong(const Model& m, const FreedomMap& map, const std::vector<UnstiffenedDirection>& dirs);
+std::string DescribeDirection(const FreedomMap& map, const UnstiffenedDirection& u, bool polish);
 
 // Removes the mass along the directions: M := P M P with P the projection
 // off them (a matrix of K's pattern, upper triangle).
