@@ -16,7 +16,7 @@ namespace {
 
 int32_t Ask(ModelStore& s, Neighbours& nb, uint8_t code) {
     const MessageEntry& m = FindMessage(code);
-    return nb.Messages->ShowMessage(m.Kind, MessageTitle(m.Kind, s.Language), MessageText(code, s.Language),
+    return nb.Get<MessagePresenter>().ShowMessage(m.Kind, MessageTitle(m.Kind, s.Language), MessageText(code, s.Language),
                                     MessageButtonsFor(code, s.Language), s.Language);
 }
 
@@ -51,13 +51,13 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
             // are not loaded, and the model stays open with its changes.
             const QString refusal = ResultsRefusal(s, *nb.Editor, *nb.Editor);
             if (!refusal.isEmpty()) {
-                nb.Messages->ShowMessage(MessageKind::Information,
+                nb.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
                                          MessageTitle(MessageKind::Information, s.Language), refusal, mbOK,
                                          s.Language);
                 return ComputeOutcome::Cancelled;
             }
             // A cancelled save question keeps the model: nothing is loaded.
-            if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
+            if (!nb.Get<ModelFileControls>().CloseModel()) return ComputeOutcome::Cancelled;
             try {
                 // Only a ".WYN" left: it is converted, the ".BIT" road could only fail.
                 if (hooks.LoadResults) hooks.LoadResults(bit.isEmpty() ? wyn : bit);
@@ -73,10 +73,10 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
         // and supports, as "Gen. MES" makes it: the mesh kept for drawing the
         // model has neither, and the loads or supports may have changed since.
         if (s.Settings.ModelView) {
-            nb.Editor->SetMeshButtonDown(true);
-            nb.Mesh->GenerujSiatke(s);
+            nb.Get<MeshDisplayControls>().SetMeshButtonDown(true);
+            nb.Get<MeshServices>().GenerujSiatke(s);
             // The save question was cancelled: nothing is computed.
-            if (!nb.Editor->MeshButtonDown()) return ComputeOutcome::Cancelled;
+            if (!nb.Get<MeshDisplayControls>().MeshButtonDown()) return ComputeOutcome::Cancelled;
         }
     } catch (const std::exception&) {
         return failed();
@@ -85,9 +85,9 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
     if (s.MeshErrorFlag == 1 || QFileInfo(caption).fileName() == QLatin1String("Noname1.klt") || caption.isEmpty())
         return failed();
 
-    if (nb.Analysis->MonitorVisible()) Call(hooks.CloseMonitor);
+    if (nb.Get<MonitorLog>().MonitorVisible()) Call(hooks.CloseMonitor);
 
-    if (nb.Editor->BandwidthReductionEnabled()) {
+    if (nb.Get<MeshDisplayControls>().BandwidthReductionEnabled()) {
         try {
             Optymalizujpolpasmo2(s, nb);
         } catch (const std::exception&) {
@@ -100,7 +100,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
     // changed model is saved before its input is written.
     if (UnsavedChanges(s, *nb.Editor)) {
         if (Ask(s, nb, 10) != mrYes) return ComputeOutcome::Cancelled;
-        if (!nb.Editor->SaveModel()) return ComputeOutcome::Cancelled;
+        if (!nb.Get<ModelFileControls>().SaveModel()) return ComputeOutcome::Cancelled;
         s.Settings.ModelModifiedMark = 0;
     }
 
@@ -111,7 +111,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
     }
 
     try {
-        if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
+        if (!nb.Get<ModelFileControls>().CloseModel()) return ComputeOutcome::Cancelled;
         Call(hooks.ShowMainWindow);
     } catch (const std::exception&) {
         return ComputeOutcome::Launched;

@@ -180,7 +180,7 @@ void ApplicationWindows::HideModelWindows() {
     if (ToolWindowStarts) ToolWindowStarts->Restore();
     Analysis->CloseWindows();
     Form12->hide();
-    Links.Results->ClosePalettes();
+    Links.Get<ResultPaletteWindows>().ClosePalettes();
     Tray->Hide();
     // The child overlays of the model window are hidden for good: left
     // merely unseen with their window, they would come back with the next

@@ -123,10 +123,10 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         if (Palettes->Hooks.OptionsChanged) Palettes->Hooks.OptionsChanged();
         Palettes->Form14->Sync();
         Palettes->Form15->Sync();
-        Links.Results->ZmianaSchematu();
+        Links.Get<ResultScene>().ZmianaSchematu();
     };
     c.Information = [this, &store](const QString& text) {
-        Links.Messages->ShowMessage(MessageKind::Information,
+        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
                                     MessageTitle(MessageKind::Information, store.Language), text, mbOK,
                                     store.Language);
     };

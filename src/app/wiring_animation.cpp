@@ -153,7 +153,7 @@ bool AnimationWiring::LoadScheme(int n) {
 }
 
 void AnimationWiring::ReloadShownScheme() {
-    w_.Links.Results->ZmianaSchematu();
+    w_.Links.Get<ResultScene>().ZmianaSchematu();
 }
 
 void AnimationWiring::Repaint() {
@@ -209,7 +209,7 @@ int64_t AnimationWiring::AvailableMemory() {
 }
 
 void AnimationWiring::Message(const QString& text) {
-    w_.Links.Messages->ShowMessage(MessageKind::Information, QString(), text, mbOK, store_.Language);
+    w_.Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK, store_.Language);
 }
 
 void AnimationWiring::Schedule(int ms) {

@@ -40,8 +40,8 @@ void ApplicationWindows::InstallPointer(ModelStore& store) {
     // and no read-out of the pointer or of an object hovered in the model
     // before (its coordinates, its kind and number).
     store.ResetHooks.push_back([this](ModelStore&) {
-        Links.Editor->Mouse.PickedItem = 0;
-        Links.Editor->Mouse.HoverMarkShown = 0;
+        Links.Get<PointerState>().Mouse.PickedItem = 0;
+        Links.Get<PointerState>().Mouse.HoverMarkShown = 0;
         for (int label : {1, 2, 3, 7, 8})
             Form2->SetPanelText(label, QString());
     });

@@ -110,11 +110,11 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         change.Change = [&store](int e, std::span<float> values) { FlipElementResults(values, ElementCorners(store, e)); };
         return RewriteResults(store, *OpenResults, false, *Links.Messages, change);
     };
-    commands.Hooks.ReloadScheme = [this] { Links.Results->ZmianaSchematu(); };
+    commands.Hooks.ReloadScheme = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
     commands.Hooks.ShowOrientation = [this] { Form2->Orientacja1Click(); };
     // A type written into the objects: the solid view off, the names shown.
     Entry->Form10->Assigned = [this, &store] {
-        if (Form2->SolidViewOn()) Links.SolidView->ReleaseSolidView(store);
+        if (Form2->SolidViewOn()) Links.Get<SolidViewServices>().ReleaseSolidView(store);
         Form2->Repaint();
         View->DrawLabelLayer(LabelLayer::ObjectTypes);
         View->FormPaint();

@@ -20,7 +20,7 @@ void ApplicationWindows::InstallMesh(ModelStore& store) {
     Tray = std::make_unique<MeshTray>(Form1.get());
     Links.Tray = Tray.get();
     auto compute = [this, &store] {
-        if (store.Header.N >= 1) Links.Analysis->Obliczenia19(store);
+        if (store.Header.N >= 1) Links.Get<ComputeCommands>().Obliczenia19(store);
     };
     Tray->Compute = compute;
     // The run tray stays within the model window's drawing area, below the

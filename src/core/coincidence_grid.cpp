@@ -627,7 +627,7 @@ MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
     const bool pl = store.Language == 0;
     const float t = store.Settings.MergePrecision;
     const QString tText = PrecisionText(t);
-    nb.Analysis->MonitorAppend(pl ? QStringLiteral("Scalanie siatki... ")
+    nb.Get<MonitorLog>().MonitorAppend(pl ? QStringLiteral("Scalanie siatki... ")
                                   : QStringLiteral("Merging mesh... "));
 
     const int NN = store.Counters.NN;
@@ -666,7 +666,7 @@ MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
             m.NodeGroups.Clear();
             ++res.Merged;
             if (res.Survivors.empty() || res.Survivors.back() != bez) res.Survivors.push_back(bez);
-            nb.Analysis->MonitorAppend(pl ? QStringLiteral("Scalono węzły z dokładnością %1. Węzły %2 i %3")
+            nb.Get<MonitorLog>().MonitorAppend(pl ? QStringLiteral("Scalono węzły z dokładnością %1. Węzły %2 i %3")
                                                 .arg(tText)
                                                 .arg(bez)
                                                 .arg(c)
@@ -700,27 +700,26 @@ MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
         }
         RenumberElementNodes(store, 1, store.Counters.NE, res.NewNumber, 1);
         store.Counters.NN = NN - res.Merged;
-        ShowSchemeLoads(store, nb.Editor->CurrentScheme());
+        ShowSchemeLoads(store, nb.Get<SchemeListControls>().CurrentScheme());
     } else {
         for (int i = 1; i <= NN; ++i)
             res.NewNumber[size_t(i)] = i;
     }
 
-    auto& log = *nb.Analysis;
     if (pl) {
-        log.MonitorAppend(QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
-        log.MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));
-        log.MonitorAppend(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
                               .arg(store.Counters.NN)
                               .arg(store.Counters.NE));
     } else {
-        log.MonitorAppend(QStringLiteral("Merged %1 nodes with precision %2").arg(res.Merged).arg(tText));
-        log.MonitorAppend(QStringLiteral("Merged nodes are showing on the model."));
-        log.MonitorAppend(QStringLiteral("Number of nodes = %1. Number of elements = %2.")
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Merged %1 nodes with precision %2").arg(res.Merged).arg(tText));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Merged nodes are showing on the model."));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Number of nodes = %1. Number of elements = %2.")
                               .arg(store.Counters.NN)
                               .arg(store.Counters.NE));
     }
-    log.MonitorAppend(QStringLiteral("=>"));
+    nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
     return res;
 }
 

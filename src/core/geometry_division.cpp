@@ -438,16 +438,16 @@ void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
             break;
         }
         case KindSurface:
-            o.Point = nb.Entry->SrodekMultiPowierzchni(store, i);
+            o.Point = SurfaceCentre(store, i);
             break;
         case KindSolid:
-            o.Point = nb.Entry->SrodekMultiBryly(store, i);
+            o.Point = SolidCentre(store, i);
             break;
         default:
             break;
         }
     }
-    if (store.DepthOrderRefresh) nb.SolidView->UstawKolejnoscElementow(store);
+    if (store.DepthOrderRefresh) nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
 }
 
 void SrodkiElementow(ModelStore& store, Neighbours& nb, bool elementDisplacements) {
@@ -477,7 +477,7 @@ void SrodkiElementow(ModelStore& store, Neighbours& nb, bool elementDisplacement
         r.DrawnCentre = TPoint3D(float(r.Centre.X + scale * dx), float(r.Centre.Y + scale * dy),
                                  float(r.Centre.Z + scale * dz));
     }
-    if (store.DepthOrderRefresh) nb.SolidView->UstawKolejnoscElementow(store);
+    if (store.DepthOrderRefresh) nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
 }
 
 } // namespace kelta

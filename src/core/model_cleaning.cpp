@@ -102,8 +102,8 @@ class Merger {
         for (int i = 1; i <= s_.Header.N && s_.HasObjectRecord(i); ++i)
             if (std::as_const(s_).Obj(i).Kind > 0) items.push_back({i, std::as_const(s_).Obj(i).Point});
         grid_.EnterMany(items);
-        nb_.Editor->SetStatusText(Tr(s_, MergingStatus));
-        nb_.Analysis->MonitorAppend(Tr(s_, MergingLog));
+        nb_.Get<StatusControls>().SetStatusText(Tr(s_, MergingStatus));
+        nb_.Get<MonitorLog>().MonitorAppend(Tr(s_, MergingLog));
 
         PassPoints();
         PassLines(false);
@@ -115,11 +115,11 @@ class Merger {
         if (merged_) {
             RewriteObjectCells(s_, [&](int v) { return v < int(into_.size()) ? Resolve(into_, v) : -1; });
         }
-        if (!s_.Settings.MeshView && !s_.ResultsLoaded) nb_.Editor->ClearUnusedRegisterEntries(s_);
-        nb_.Editor->ResetRegisterWindow();
-        nb_.Analysis->MonitorAppend(Tr(s_, MergingEnd));
-        nb_.Analysis->MonitorAppend(QStringLiteral("=>"));
-        if (!nb_.Analysis->MonitorVisible()) nb_.Analysis->Monitor();
+        if (!s_.Settings.MeshView && !s_.ResultsLoaded) nb_.Get<RegisterWindowLink>().ClearUnusedRegisterEntries(s_);
+        nb_.Get<RegisterWindowLink>().ResetRegisterWindow();
+        nb_.Get<MonitorLog>().MonitorAppend(Tr(s_, MergingEnd));
+        nb_.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
+        if (!nb_.Get<MonitorLog>().MonitorVisible()) nb_.Get<MonitorLog>().Monitor();
         return merged_;
     }
 
@@ -156,7 +156,7 @@ class Merger {
         if (s != b) into_[size_t(b)] = s;
         ++merged_;
         passMerged_ = true;
-        nb_.Analysis->MonitorAppend(
+        nb_.Get<MonitorLog>().MonitorAppend(
             QStringLiteral("%1%2%3%4.").arg(Tr(s_, MergedKind[text])).arg(b).arg(Tr(s_, MergedWith)).arg(s));
     }
 
@@ -349,7 +349,7 @@ void MoveAndRenumber(ModelStore& store, const std::vector<int32_t>& map, int N, 
 // storage shrink to the k objects kept.
 void Packed(ModelStore& store, Neighbours& nb, const std::vector<int32_t>& map, int k) {
     RenumberRegisterObjects(store, map);
-    nb.Editor->ResetRegisterWindow();
+    nb.Get<RegisterWindowLink>().ResetRegisterWindow();
     store.Header.N = k;
     const int capacity = RoundUpCapacity(k);
     if (capacity < store.Header.ObjectCapacity) {
@@ -362,10 +362,10 @@ int CleaningEnded(ModelStore& store, Neighbours& nb, std::vector<int32_t>&& map,
                   std::vector<int32_t>* oldToNew) {
     if (oldToNew) *oldToNew = std::move(map);
     const int removed = N - k;
-    nb.Analysis->MonitorAppend(Tr(store, CleaningEnd));
-    nb.Analysis->MonitorAppend(Tr(store, Rejected).arg(removed));
-    nb.Analysis->MonitorAppend(QStringLiteral("=>"));
-    nb.Editor->SetStatusText(QStringLiteral(" OK."));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningEnd));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, Rejected).arg(removed));
+    nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
+    nb.Get<StatusControls>().SetStatusText(QStringLiteral(" OK."));
     return removed;
 }
 
@@ -592,8 +592,8 @@ int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& opti
 }
 
 int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
-    nb.Editor->SetStatusText(Tr(store, CleaningStart));
-    nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
+    nb.Get<StatusControls>().SetStatusText(Tr(store, CleaningStart));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningStart));
     if (const int removed = CleaningByChanges(store, nb, oldToNew, firstRepaired); removed >= 0)
         return removed;
     store.Cleaned.reset();
@@ -654,8 +654,8 @@ int CleaningAfterAdd(ModelStore& store, Neighbours& nb, int firstNew, std::span<
         if (o >= 1 && o < start && losesReference(std::as_const(store).Obj(o)))
             return FullCleaning(store, nb, oldToNew);
 
-    nb.Editor->SetStatusText(Tr(store, CleaningStart));
-    nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
+    nb.Get<StatusControls>().SetStatusText(Tr(store, CleaningStart));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningStart));
     RepairSections(store);
     std::vector<int32_t> map(size_t(N) + 1, 0);
     for (int o = 1; o < start; ++o)

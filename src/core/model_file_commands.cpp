@@ -26,8 +26,8 @@ constexpr uint8_t LoadGroup = 3, GravityKind = 4, SchemeNameKind = 9;
 void Regenerate(ModelStore& s, Neighbours& nb) {
     s.DepthOrderRefresh = 1;
     s.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatkeSilent(s);
-    nb.SolidView->UstawKolejnoscElementow(s);
+    nb.Get<MeshServices>().GenerujSiatkeSilent(s);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
     s.DepthOrderRefresh = 0;
 }
 
@@ -205,7 +205,7 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& 
         });
     if (fault == platform::FileFault::None) fault = file.Commit();
     if (fault != platform::FileFault::None) return fail(platform::FileFaultText(fault, store.Language));
-    nb.Editor->SetSaveButtonDown(false);
+    nb.Get<ModelFileControls>().SetSaveButtonDown(false);
     result.Ok = true;
     return result;
 }
@@ -278,19 +278,19 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     store.Settings.ModelView = 1;
     // The model is shown: "Gen. MES" is up, also when the read follows a run
     // started from the mesh.
-    nb.Editor->SetMeshButtonDown(false);
+    nb.Get<MeshDisplayControls>().SetMeshButtonDown(false);
 
     // The cleaning may take objects out of a damaged file; the user is told
     // what went before the model is shown.
     const QString repairs = ReadRepairsMessage(CleanAfterRead(store, services), path, store.Language);
     if (!repairs.isEmpty())
         result.Notice += (result.Notice.isEmpty() ? QString() : QStringLiteral("\n")) + repairs;
-    nb.Entry->RefillGroupList(store);
+    nb.Get<GroupWindowControls>().RefillGroupList(store);
     store.Header.ModelReadMark = 1;
     KopiaDanych(store, nb); // the first snapshot: "Cofnij" stays disabled
     store.Settings.ModelLoaded = 1;
     if (services.UnitsChanged) services.UnitsChanged(store);
-    nb.Editor->SetSaveButtonDown(false);
+    nb.Get<ModelFileControls>().SetSaveButtonDown(false);
 
     SchemeControls& c = result.Controls;
     c.SpinMax = LargestSchemeNumber(store);

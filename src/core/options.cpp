@@ -51,7 +51,7 @@ int ApplyMaxElementSize(ModelStore& store, Neighbours& nb, const QString& text) 
     const ValueCheck c = CheckMaxElementSize(text, store.Settings.MergePrecision);
     if (c.Value) {
         store.Settings.MaxElementSize = float(*c.Value);
-        nb.Entry->SetMaxElementSizeEdits(text);
+        nb.Get<ObjectWindowFields>().SetMaxElementSizeEdits(text);
     }
     return c.Message;
 }
@@ -63,8 +63,8 @@ bool RebuildAll(ModelStore& store, Neighbours& nb, const LineDivisionFn& lineDiv
             if (std::as_const(store).Obj(i).Kind == KindLine) lineDivision(store, i);
     }
     KopiaDanych(store, nb);
-    nb.Editor->ShowDivisionMarks();
-    nb.Editor->Repaint();
+    nb.Get<LabelSwitches>().ShowDivisionMarks();
+    nb.Get<ModelViewControls>().Repaint();
     return true;
 }
 

@@ -20,7 +20,7 @@ int ObjectTarget(const ModelStore& store, int target) {
 
 bool Usu2Click(ModelStore& store, Neighbours& nb, int target, const DeleteHooks& hooks) {
     const int filter = hooks.ObjectFilter ? hooks.ObjectFilter() : 0;
-    if (nb.Entry->Support2DVisible()) nb.Entry->CloseSupport2D();
+    if (nb.Get<QuickSupportControls>().Support2DVisible()) nb.Get<QuickSupportControls>().CloseSupport2D();
     target = ObjectTarget(store, target);
     if (!target) {
         if (hooks.DeleteSetup) hooks.DeleteSetup();
@@ -34,20 +34,20 @@ bool Usu2Click(ModelStore& store, Neighbours& nb, int target, const DeleteHooks&
     if (hooks.SetObjectFilter) hooks.SetObjectFilter(0);
     // The object under the menu goes whatever group the group window's box
     // names: that box may still hold the group of an earlier command.
-    nb.Entry->UsunGrupe(store, 0, QStringLiteral("ALL"));
+    nb.Get<GroupWindowControls>().UsunGrupe(store, 0, QStringLiteral("ALL"));
     std::vector<int32_t> oldToNew;
     int firstRepaired = 0;
     FullCleaning(store, nb, &oldToNew, &firstRepaired);
-    nb.Editor->Mouse.HoverMarkShown = 0;
+    nb.Get<PointerState>().Mouse.HoverMarkShown = 0;
     if (hooks.SetObjectFilter) hooks.SetObjectFilter(filter);
     KopiaDanych(store, nb);
     store.Settings.MeshStale = 1;
     if (meshCurrent)
         generator->RemeshAfterRemoval(store, oldToNew, firstRepaired);
     else
-        nb.Mesh->GenerujSiatke(store);
-    nb.SolidView->UstawKolejnoscElementow(store);
-    nb.Editor->Repaint();
+        nb.Get<MeshServices>().GenerujSiatke(store);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
+    nb.Get<ModelViewControls>().Repaint();
     return true;
 }
 
@@ -62,7 +62,7 @@ int Scalaj1Click(ModelStore& store, Neighbours& nb, const MergeHooks& hooks) {
         // its change: undoing the next command keeps the merge.
         KopiaDanych(store, nb);
         store.Settings.MeshStale = 1;
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
         return merged;
     }
     const MeshMergeResult r = ScalMesh(store, nb);
@@ -70,16 +70,16 @@ int Scalaj1Click(ModelStore& store, Neighbours& nb, const MergeHooks& hooks) {
     for (int s : r.Survivors)
         if (s >= 1 && s < int(r.NewNumber.size())) marked.push_back(r.NewNumber[size_t(s)]);
     if (hooks.MarkNodes) hooks.MarkNodes(marked);
-    nb.Editor->SetStatusText(QStringLiteral(" OK."));
-    nb.Editor->SetMergeEnabled(false);
-    if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
+    nb.Get<StatusControls>().SetStatusText(QStringLiteral(" OK."));
+    nb.Get<MeshDisplayControls>().SetMergeEnabled(false);
+    if (!nb.Get<MonitorLog>().MonitorVisible()) nb.Get<MonitorLog>().Monitor();
     return r.Merged;
 }
 
 void Flipline1Click(ModelStore& store, Neighbours& nb, int target, const std::function<void()>& formPaint) {
     target = ObjectTarget(store, target);
     if (target) store.Obj(target).Selected = 1;
-    nb.Entry->Flip(store);
+    nb.Get<GroupWindowControls>().Flip(store);
     if (formPaint) formPaint();
     KopiaDanych(store, nb);
 }

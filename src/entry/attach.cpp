@@ -62,9 +62,9 @@ void UpdateElements(ModelStore& s, Neighbours& nb, const std::vector<char>& chan
         any = any || c;
     if (!any) return;
     s.Settings.MeshStale = 1;
-    if (nb.Editor->SolidViewOn()) {
-        nb.SolidView->ReleaseSolidView(s);
-        nb.Editor->Repaint();
+    if (nb.Get<ModelViewControls>().SolidViewOn()) {
+        nb.Get<SolidViewServices>().ReleaseSolidView(s);
+        nb.Get<ModelViewControls>().Repaint();
     }
 }
 

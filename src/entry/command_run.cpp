@@ -30,12 +30,12 @@ SearchOutcome Search(ModelStore& s, Neighbours& nb, const CommandInput& in, cons
 void Flip(ModelStore& s, Neighbours& nb, const CommandHooks& hooks) {
     if (s.Settings.ModelView || !s.Settings.MeshView) {
         FlipSelectedObjects(s);
-        if (nb.Editor->SolidViewOn()) {
+        if (nb.Get<ModelViewControls>().SolidViewOn()) {
             s.Settings.MeshStale = 1;
-            nb.Mesh->GenerujSiatke(s);
-            nb.SolidView->UstawKolejnoscElementow(s);
+            nb.Get<MeshServices>().GenerujSiatke(s);
+            nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
         }
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
         return;
     }
     const std::vector<int> flipped = FlipSelectedElements(s);
@@ -51,7 +51,7 @@ void Flip(ModelStore& s, Neighbours& nb, const CommandHooks& hooks) {
         }
         if (hooks.ReloadScheme) hooks.ReloadScheme();
     }
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     if (hooks.ShowOrientation) hooks.ShowOrientation();
 }
 
@@ -72,8 +72,8 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
         UsunGrupe(s, nb, in.Filter, in.GroupText);
         FullCleaning(s, nb);
         s.Settings.MeshStale = 1;
-        nb.Mesh->GenerujSiatke(s);
-        nb.SolidView->UstawPrzeslanianie();
+        nb.Get<MeshServices>().GenerujSiatke(s);
+        nb.Get<SolidViewServices>().UstawPrzeslanianie();
         break;
     case DivideByCount:
         PodzialLinii(s, nb, scope, in.Spin);
@@ -115,7 +115,7 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     }
     if (in.Command == DeleteObjects) ExtentAfterDelete(s, nb);
     if (in.Command == DeleteObjects || in.Command == DivideByCoefficient || in.Command == DivideIntoParts)
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
     return outcome;
 }
 

@@ -691,8 +691,8 @@ bool RefuseEmptySelection(const ModelStore& s, Neighbours& nb) {
 
 void MeshAndDepthAgain(ModelStore& s, Neighbours& nb) {
     s.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(s);
-    nb.SolidView->UstawKolejnoscElementow(s);
+    nb.Get<MeshServices>().GenerujSiatke(s);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
 }
 
 } // namespace
@@ -701,15 +701,15 @@ CopyOutcome CopyCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, false);
     if (out.Done) MeshAndDepthAgain(s, nb);
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     return out;
 }
 
 CopyOutcome MirrorZCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, true);
-    if (out.Done && nb.Editor->SolidViewOn()) MeshAndDepthAgain(s, nb);
-    nb.Editor->Repaint();
+    if (out.Done && nb.Get<ModelViewControls>().SolidViewOn()) MeshAndDepthAgain(s, nb);
+    nb.Get<ModelViewControls>().Repaint();
     return out;
 }
 
@@ -735,7 +735,7 @@ CopyOutcome MoveCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq, co
     if (s.Options.ModifyMesh && lineDivision) RebuildAll(s, nb, lineDivision);
     command.Finish();
     MeshAndDepthAgain(s, nb);
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     return out;
 }
 

@@ -41,9 +41,9 @@ void EntryCommand::RollBack() {
         if (std::as_const(store_).Obj(i).Selected != selection_[size_t(i - 1)])
             store_.Obj(i).Selected = selection_[size_t(i - 1)];
     store_.Settings.MeshStale = 1;
-    nb_.Mesh->GenerujSiatke(store_);
-    nb_.SolidView->UstawKolejnoscElementow(store_);
-    nb_.Editor->UstawComboBox3();
+    nb_.Get<MeshServices>().GenerujSiatke(store_);
+    nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
+    nb_.Get<SchemeListControls>().UstawComboBox3();
 }
 
 OfferAnswer AskOffer(const ModelStore& store, Neighbours& nb, const QString& text, OfferMemory& memory) {

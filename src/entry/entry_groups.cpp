@@ -31,7 +31,7 @@ std::optional<int> GroupForAdd(ModelStore& store, Neighbours& nb, const QString&
     const int g = count + 1;
     store.Counters.GroupCount = g;
     store.Register.GroupName(g) = name;
-    nb.Editor->UstawComboBox3();
+    nb.Get<SchemeListControls>().UstawComboBox3();
     return g;
 }
 

@@ -15,7 +15,7 @@ QString Tr(const ModelStore& store, const EntryText& text) {
 
 int32_t ShowEntryMessage(const ModelStore& store, Neighbours& nb, MessageKind kind, const QString& text,
                          MessageButtons buttons) {
-    return nb.Messages->ShowMessage(kind, MessageTitle(kind, store.Language), text, buttons, store.Language);
+    return nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store.Language), text, buttons, store.Language);
 }
 
 } // namespace kelta

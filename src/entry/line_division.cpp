@@ -29,15 +29,15 @@ double FirstChord(const ModelStore& s, int line) {
 }
 
 void ShowDivisions(ModelStore& store, Neighbours& nb) {
-    nb.Editor->ShowDivisionMarks();
+    nb.Get<LabelSwitches>().ShowDivisionMarks();
     SrodkiObjektow(store, nb);
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
 }
 
 void Remesh(ModelStore& store, Neighbours& nb) {
     store.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(store);
-    nb.SolidView->UstawKolejnoscElementow(store);
+    nb.Get<MeshServices>().GenerujSiatke(store);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ int NewStraightLine(ModelStore& s, Neighbours& nb, int a, int b, int type, int g
     o.Groups.Include(group);
     o.ElementType = uint8_t(type);
     o.Section = o.Material = 0;
-    if (nb.Editor->OrientacjaPretaModel(s, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
+    if (nb.Get<ModelViewControls>().OrientacjaPretaModel(s, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
     o.Point = (At(s, a) + At(s, b)) * 0.5;
     o.Divisions = int16_t(LineDivisionCount(s, L, shape));
     return L;
@@ -346,7 +346,7 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
         o.Ref(2, 1) = L;
         o.Len(2) = 1;
         o.ElementType = uint8_t(rq.ElementType);
-        if (!arc && nb.Editor->OrientacjaPretaModel(store, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
+        if (!arc && nb.Get<ModelViewControls>().OrientacjaPretaModel(store, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
         o.Divisions = int16_t(LineDivisionCount(store, L, rq.Shape));
         if (arc) {
             TPoint3R we, wy;
@@ -401,8 +401,8 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
         r.Line = k;
         r.CloseWindow = true;
         command.Finish();
-        nb.Editor->Mouse.PickedItem = 0;
-        if (nb.Editor->SolidViewOn()) nb.Editor->Repaint();
+        nb.Get<PointerState>().Mouse.PickedItem = 0;
+        if (nb.Get<ModelViewControls>().SolidViewOn()) nb.Get<ModelViewControls>().Repaint();
         return r;
     }
     for (int i = 1; i <= store.Header.N; ++i)
@@ -432,7 +432,7 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
         r.Line = built.Line;
         if (built.Outcome == LineOutcome::Cancelled) {
             command.RollBack();
-            nb.Editor->Repaint();
+            nb.Get<ModelViewControls>().Repaint();
             r.Line = 0;
             return r;
         }
@@ -467,9 +467,9 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
     }
     command.Finish();
     store.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(store);
-    nb.SolidView->UstawKolejnoscElementow(store);
-    nb.Editor->Repaint();
+    nb.Get<MeshServices>().GenerujSiatke(store);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
+    nb.Get<ModelViewControls>().Repaint();
     return r;
 }
 

@@ -227,8 +227,8 @@ LineSplit DzielLinie(ModelStore& store, Neighbours& nb, int Num, double rr, bool
     }
     store.Settings.MeshStale = 1;
     if (options.Remesh) {
-        nb.Mesh->GenerujSiatke(store);
-        nb.SolidView->UstawKolejnoscElementow(store);
+        nb.Get<MeshServices>().GenerujSiatke(store);
+        nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
     }
     return made;
 }

@@ -254,7 +254,7 @@ void WykonajUsunElementy(ModelStore& s, Neighbours& nb) {
             for (int32_t& n : s.Mesh(e).Nodes)
                 if (n >= 1 && n <= NN) n = to[size_t(n)];
     }
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
 }
 
 void ExtentAfterDelete(ModelStore& s, Neighbours&) {

@@ -131,7 +131,7 @@ int TworzMultiPowierzchnie(ModelStore& s, Neighbours& nb, const std::vector<int>
     o.Len(3) = 1;
     o.Groups = SetofByte{0};
     o.Section = o.Material = 0;
-    s.Obj(f).Point = nb.Entry->SrodekMultiPowierzchni(s, f);
+    s.Obj(f).Point = SurfaceCentre(s, f);
     return f;
 }
 
@@ -218,7 +218,7 @@ int PutSolid(ModelStore& s, Neighbours& nb, const std::vector<int>& points, cons
                 for (int m = 1; m <= o.Len(2); ++m)
                     s.Obj(o.Ref(2, m)).Groups.Include(g);
         }
-    s.Obj(S).Point = nb.Entry->SrodekMultiBryly(s, S);
+    s.Obj(S).Point = SolidCentre(s, S);
     return S;
 }
 
@@ -258,7 +258,7 @@ void OrientSolid(ModelStore& s, Neighbours& nb, int S, const std::vector<int>& p
             Reorder(o, 3, {1, 4, 3, 2});
         }
     }
-    if (nb.Editor->OrientacjaPowBrylModel(s, S)) {
+    if (nb.Get<ModelViewControls>().OrientacjaPowBrylModel(s, S)) {
         for (int i = 1; i <= s.Header.N; ++i)
             if (std::as_const(s).Obj(i).Selected) s.Obj(i).Selected = 0;
         s.Obj(S).Selected = 1;
@@ -292,9 +292,9 @@ SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
     EntryCommand command(s, nb);
     auto finish = [&] {
         s.Settings.MeshStale = 1;
-        nb.Mesh->GenerujSiatke(s);
-        nb.SolidView->UstawKolejnoscElementow(s);
-        nb.Editor->Repaint();
+        nb.Get<MeshServices>().GenerujSiatke(s);
+        nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
+        nb.Get<ModelViewControls>().Repaint();
         return r;
     };
     const auto group = GroupForAdd(s, nb, rq.Group);

@@ -187,11 +187,11 @@ Built Construct(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq, int typ
         o.ElementType = uint8_t(type);
         o.Section = o.Material = 0;
     }
-    s.Obj(S).Point = nb.Entry->SrodekMultiPowierzchni(s, S);
+    s.Obj(S).Point = SurfaceCentre(s, S);
     for (int i = 1; i <= s.Header.N; ++i)
         if (std::as_const(s).Obj(i).Selected) s.Obj(i).Selected = 0;
     s.Obj(S).Selected = 1;
-    if (nb.Editor->OrientacjaPowBrylModel(s, S)) FlipSelectedObjects(s);
+    if (nb.Get<ModelViewControls>().OrientacjaPowBrylModel(s, S)) FlipSelectedObjects(s);
     b.Outcome = SurfaceOutcome::Made;
     b.Surface = S;
     return b;
@@ -311,8 +311,8 @@ SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq
         r.Surface = k;
         r.CloseWindow = true;
         command.Finish();
-        nb.Editor->Mouse.PickedItem = 0;
-        if (nb.Editor->SolidViewOn()) nb.Editor->Repaint();
+        nb.Get<PointerState>().Mouse.PickedItem = 0;
+        if (nb.Get<ModelViewControls>().SolidViewOn()) nb.Get<ModelViewControls>().Repaint();
         return r;
     }
     // The thickness entry needs a place in the register: none, nothing made.
@@ -334,7 +334,7 @@ SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq
             // Whatever the offers and the sides made goes: back to the
             // snapshot before the command.
             command.RollBack();
-            nb.Editor->Repaint();
+            nb.Get<ModelViewControls>().Repaint();
             r.Outcome = b.Failed ? SurfaceOutcome::Refused : SurfaceOutcome::Cancelled;
             return r;
         }
@@ -361,11 +361,11 @@ SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq
     }
     command.Finish();
     s.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(s);
-    nb.SolidView->UstawKolejnoscElementow(s);
+    nb.Get<MeshServices>().GenerujSiatke(s);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
     for (int i = 1; i <= s.Header.N; ++i)
         if (std::as_const(s).Obj(i).Selected) s.Obj(i).Selected = 0;
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     return r;
 }
 

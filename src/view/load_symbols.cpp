@@ -411,10 +411,10 @@ void BitmapLoadPainter::Describe(int i, int j, QPoint at) {
 void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Neighbours& nb, RepaintGate& gate,
                             const LoadLabelSettings& s) {
     BitmapLoadPainter painter(c, s);
-    const int result = nb.Mesh->DrawSchemeLoads(store, painter);
+    const int result = nb.Get<MeshServices>().DrawSchemeLoads(store, painter);
     store.MeshErrorFlag |= result;
     if (gate.Tag == -1 && store.MeshErrorFlag > 0) {
-        if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
+        if (!nb.Get<MonitorLog>().MonitorVisible()) nb.Get<MonitorLog>().Monitor();
         gate.Tag = 0;
     }
 }

@@ -31,7 +31,7 @@ RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Neighbours& n
     host.ClearBitmap();
     if (scene == RepaintScene::MeshOrResults) {
         if (store.Counters.ResultPointCount > 0) host.ClearHoverMark();
-        neighbours.Results->GrafikaWynikow();
+        neighbours.Get<ResultScene>().GrafikaWynikow();
         if (in.ResultsLoaded) host.ShowResultWindows();
     } else {
         host.PaintModel();

@@ -178,7 +178,7 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
         ASSERT_TRUE(ZapiszDane(store, model, windows.Links).Ok);
         QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
         ASSERT_EQ(store.MeshErrorFlag, 0);
-        ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+        ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
         TForm19& d = *windows.Form19;
         QTest::mouseClick(kind, Qt::LeftButton);
         d.Edit1->setText(dir.filePath("Belka.ZIV"));

@@ -110,7 +110,7 @@ TEST_F(CaptionsFit, ResultPalettes) {
                          << screen.width() << "x" << screen.height() << " language " << int(language));
             windows.Form1->SwitchLanguage(language);
             f2.resize(screen);
-            windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+            windows.Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
             for (ResultPaletteFrame* palette :
                  {static_cast<ResultPaletteFrame*>(windows.Palettes->Form15.get()),
                   static_cast<ResultPaletteFrame*>(windows.Palettes->Form14.get())}) {

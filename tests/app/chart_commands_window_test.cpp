@@ -93,7 +93,7 @@ TEST_F(ChartCommandsTest, RepeatWithZoomAndRotation) {
 
 // The end of a section line dragged in the Wykres mode shows its chart.
 TEST_F(ChartCommandsTest, SectionLineFromTheReleaseHandler) {
-    EditorServices::MouseState& m = windows.Form2->Mouse;
+    PointerState::MouseState& m = windows.Form2->Mouse;
     m.PressPoint = QPoint(50, 150);
     m.LastPoint = QPoint(350, 150);
     windows.View->View.WSPzEkranunaRzeczywiste(50, 150, m.PressPoint3D);
@@ -103,7 +103,7 @@ TEST_F(ChartCommandsTest, SectionLineFromTheReleaseHandler) {
     windows.Form2->SectionLineFinished();
     EXPECT_EQ(m.PickedItem, 0);
     ASSERT_TRUE(windows.Form3->isVisible());
-    EXPECT_TRUE(windows.Links.Results->RepeatDiagramEnabled());
+    EXPECT_TRUE(windows.Links.Get<ResultCharts>().RepeatDiagramEnabled());
     // 300 pixels walked, the map between 100 and 300: the pixels outside it
     // are dropped from both ends.
     EXPECT_EQ(state.ChartData.IleData, 201);
@@ -129,7 +129,7 @@ TEST_F(ChartCommandsTest, SectionChartDistanceIsTheLengthAlongTheLine) {
         for (int y = pa.y() - 3; y <= pa.y() + 3; ++y)
             buffer.Level(x, y) = int(std::lround(32000 * v));
     }
-    EditorServices::MouseState& m = windows.Form2->Mouse;
+    PointerState::MouseState& m = windows.Form2->Mouse;
     m.PressPoint = pa;
     m.LastPoint = pb;
     m.PressPoint3D = a;

@@ -309,7 +309,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
         EXPECT_EQ(store.Mesh(e).Section, section) << e;
         EXPECT_EQ(store.Mesh(e).Material, steel) << e;
     }
-    ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+    ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Hala.ZIV"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList text = QString::fromLatin1(file.readAll()).split("\r\n");

@@ -156,7 +156,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
 
     QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0) << answers.texts.join('\n').toStdString();
-    ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+    ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Plyta.ZIV"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList text = QString::fromLatin1(file.readAll()).split("\r\n");

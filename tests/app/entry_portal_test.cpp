@@ -161,7 +161,7 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
     // "Gen. MES", then the solver input.
     QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0);
-    ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+    ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Rama.ZIV"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList text = QString::fromLatin1(file.readAll()).split("\r\n");

@@ -81,7 +81,7 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     ASSERT_TRUE(log.lines.contains(QStringLiteral("Generacja siatki OK.")))
         << log.lines.join('\n').toStdString();
     ASSERT_GT(store.Counters.NE, 3);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
     const QRgb mesh = store.Appearance.Colours[ColourSlot::Mesh];
     const QImage picture = windows.View->ScreenPicture();
     EXPECT_GT(CountColour(picture, mesh), 100);
@@ -93,7 +93,7 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     f2.CheckBox21->setChecked(true);
     const QImage numbered = windows.View->ScreenPicture();
     EXPECT_NE(numbered, picture);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
     EXPECT_EQ(windows.View->ScreenPicture(), numbered);
     f2.CheckBox21->setChecked(false);
     EXPECT_EQ(windows.View->ScreenPicture(), picture);
@@ -127,7 +127,7 @@ TEST(ModelView, OrientationMarksOnTheModel) {
     }
     // The view turned half round: every mark changes colour.
     windows.View->View.MatrixRotateWokolOsi(false, false, true, 180);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
     const QImage turned = windows.View->ScreenPicture();
     QPoint c;
     ASSERT_TRUE(windows.View->View.XYZ({4, 1.5f, 0}, c));
@@ -160,7 +160,7 @@ TEST(ModelView, ImportedBatchModelIsDrawnWithItsLines) {
     ASSERT_TRUE(r.Ok) << r.Message.toStdString();
     // Turned about X so that the columns stand beside the slab.
     windows.View->View.MatrixRotateWokolOsi(true, false, false, 60);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
 
     const QRgb lines = store.Appearance.Colours[ColourSlot::Lines];
     const QRgb sides = store.Appearance.Colours[ColourSlot::Surfaces];

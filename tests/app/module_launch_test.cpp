@@ -180,7 +180,7 @@ TEST_F(LaunchTest, ClosingWhileTheModuleRunsAsksFirst) {
               QStringList{QString::fromUtf8("Obliczenia trwają. Przerwać je i zamknąć program?")});
     // Yes ends the module at once, and no failure is reported on the way out.
     messages.answer = mrYes;
-    EXPECT_TRUE(windows.Links.Analysis->MayClose());
+    EXPECT_TRUE(windows.Links.Get<AnalysisWindows>().MayClose());
     EXPECT_FALSE(windows.Run->Running());
     EXPECT_EQ(messages.texts.size(), 2);
     EXPECT_FALSE(QFile::exists(ParameterFilePath()));

@@ -128,7 +128,7 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
 
     // The rewriter as the commands reach it keeps the file's size.
     const qint64 size = QFileInfo(info.Path).size();
-    EXPECT_TRUE(windows->Links.Analysis->DopiszSchematDoBin(store, 0));
+    EXPECT_TRUE(windows->Links.Get<ResultsFileCommands>().DopiszSchematDoBin(store, 0));
     EXPECT_EQ(QFileInfo(windows->OpenResults->Info().Path).size(), size);
     EXPECT_TRUE(windows->OpenResults->IsOpen());
 

@@ -313,11 +313,11 @@ TEST_F(CalculatorWindow, PopupDeleteRemovesTheAnnotationAndClosingTheOtherWindow
     ViewAnnotation a;
     a.Text = "n = 50 %";
     store.Annotations = {a, a};
-    windows->Links.Results->Kasuj2Click(-(store.Counters.NE + 2));
+    windows->Links.Get<ResultPopupCommands>().Kasuj2Click(-(store.Counters.NE + 2));
     EXPECT_EQ(store.Annotations.size(), 1u);
     Command("Kombinacjaobcie1");
     ASSERT_TRUE(calc().isVisible());
-    windows->Links.Results->TOblicz_OKBtnClick();
+    windows->Links.Get<SchemeCalculatorCommands>().TOblicz_OKBtnClick();
     EXPECT_FALSE(calc().isVisible());
 }
 

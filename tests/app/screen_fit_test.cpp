@@ -170,7 +170,7 @@ TEST(ScreenFit, ParkedPalettesStandWithinAShortModelWindow) {
     TForm2& f2 = *windows.Form2;
     f2.show();
     f2.resize(900, 420);
-    windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+    windows.Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
     windows.Palettes->ParkPalettes();
     for (QWidget* palette : {static_cast<QWidget*>(windows.Palettes->Form14.get()),
                              static_cast<QWidget*>(windows.Palettes->Form15.get())}) {

@@ -294,7 +294,7 @@ struct PointerFixture {
     ViewState view{store};
     TestHost host{store, view};
     PointerHandlers pointer{store, nb, view, host};
-    EditorServices::MouseState& mouse = editor.Mouse;
+    PointerState::MouseState& mouse = editor.Mouse;
 
     PointerFixture(int w, int h, TPoint3D min, TPoint3D max, float scale) {
         EnsureApp();

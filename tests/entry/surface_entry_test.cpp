@@ -178,12 +178,12 @@ TEST(SurfaceCentre, RanksOfTheOppositeSides) {
     const int side2 = f.b.Line({p2, p3}), side3 = f.b.Line({p3, p4}), side4 = f.b.Line({p4, p1});
     SrodkiObjektow(f.store, f.nb);
     const int s = f.b.Surface({p1, p2, p3, p4}, {side1, side2, side3, side4});
-    const TPoint3D centre = f.nb.Entry->SrodekMultiPowierzchni(f.store, s);
+    const TPoint3D centre = SurfaceCentre(f.store, s);
     EXPECT_EQ(centre, (f.At(side1) + f.At(side3)) * 0.5);
     EXPECT_NE(centre, (f.At(side2) + f.At(side4)) * 0.5);
     // Straight sides all round: the pair 2-4 is taken on a tie.
     const int q = f.b.Surface({p1, p2, p3, p4}, {a, side2, side3, side4});
-    EXPECT_EQ(f.nb.Entry->SrodekMultiPowierzchni(f.store, q), (f.At(side2) + f.At(side4)) * 0.5);
+    EXPECT_EQ(SurfaceCentre(f.store, q), (f.At(side2) + f.At(side4)) * 0.5);
     const int t = f.b.Surface({p1, p2, p3}, {side1, side2, side4});
-    EXPECT_EQ(f.nb.Entry->SrodekMultiPowierzchni(f.store, t), (f.At(side1) + f.At(side2) + f.At(side4)) / 3.0);
+    EXPECT_EQ(SurfaceCentre(f.store, t), (f.At(side1) + f.At(side2) + f.At(side4)) / 3.0);
 }

@@ -69,7 +69,7 @@ struct AnnotationWindowsTest : ::testing::Test, EntryFixture {
         host.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
-    EditorServices::MouseState& Mouse() { return editor.Mouse; }
+    PointerState::MouseState& Mouse() { return editor.Mouse; }
     int AddPoint(TPoint3D p) {
         const int i = b.Point(p.X, p.Y, p.Z);
         return i;

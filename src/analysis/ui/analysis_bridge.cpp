@@ -61,7 +61,7 @@ bool AnalysisBridge::MayClose() {
     bool stop = false;
     if (AskStopAndClose) stop = AskStopAndClose(question);
     else
-        stop = nb_.Messages->ShowMessage(MessageKind::Confirmation, QString(), question, mbYes | mbNo,
+        stop = nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Confirmation, QString(), question, mbYes | mbNo,
                                          store_.Language) == mrYes;
     if (!stop) return false;
     if (AbandonRun) AbandonRun();
@@ -90,7 +90,7 @@ SolverInputSettings AnalysisBridge::ExportSettings() {
 
 void AnalysisBridge::Obliczenia19(ModelStore& store) {
     if (ModuleBusy && ModuleBusy()) {
-        nb_.Messages->ShowMessage(MessageKind::Information, QString(), ModuleRun::Text("running", store.Language), mbOK,
+        nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), ModuleRun::Text("running", store.Language), mbOK,
                                   store.Language);
         return;
     }

@@ -327,7 +327,7 @@ void TForm2::ApplyCaptions() {
         Label55->setText(
             IntegrationMethod(modal && modal->isChecked() ? 2 : 0).DampingLabel.In(store_.Language));
     }
-    if (form1_.Links().Results->GlobalAxesResults())
+    if (form1_.Links().Get<ResultPaletteSwitches>().GlobalAxesResults())
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
             l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
     if (!store_.ModelFileName.isEmpty())
@@ -696,7 +696,7 @@ bool TForm2::WriteModel(const QString& path) {
     const SaveResult r = ZapiszDane(store_, path, form1_.Links());
     if (!r.Ok) {
         const auto kind = MessageKind::Error;
-        form1_.Links().Messages->ShowMessage(kind, MessageTitle(kind, store_.Language), r.Message, mbOK,
+        form1_.Links().Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store_.Language), r.Message, mbOK,
                                              store_.Language);
         return false;
     }

@@ -59,7 +59,7 @@ bool TForm2::CloseModel() {
         Call(next);
         Label16->setText(QStringLiteral("1"));
         ObjectTypeChoice->setCurrentIndex(0); // "All"
-        nb.SolidView->SetSolidViewOn(store_, false);
+        nb.Get<SolidViewServices>().SetSolidViewOn(store_, false);
         if (auto* b = RibbonControl<QToolButton>("SpeedButton29")) b->setChecked(false);
         SpinEdit1->setEnabled(true);
     };
@@ -103,14 +103,14 @@ void TForm2::ZamknijallExecute() {
 void TForm2::Info1Click() {
     Neighbours& nb = form1_.Links();
     SystemInfoHooks h;
-    h.MonitorVisible = [&nb] { return nb.Analysis->MonitorVisible(); };
+    h.MonitorVisible = [&nb] { return nb.Get<MonitorLog>().MonitorVisible(); };
     h.ShowMonitor = [this] { form1_.Monitor(); };
-    h.Append = [&nb](const QString& line) { nb.Analysis->MonitorAppend(line); };
+    h.Append = [&nb](const QString& line) { nb.Get<MonitorLog>().MonitorAppend(line); };
     h.StartFailed = [this, &nb](const QString& text) {
         if (InfoStartFailedHook)
             InfoStartFailedHook(text);
         else
-            nb.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, store_.Language);
+            nb.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, store_.Language);
     };
     h.TotalMemory = [] { return platform::TotalMemoryBytes(); };
     h.AvailableMemory = [] { return platform::AvailableMemoryBytes(); };

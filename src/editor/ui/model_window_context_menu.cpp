@@ -53,7 +53,7 @@ void TForm2::BuildContextMenu() {
     // Opening "Linia" selects the line; opening "Kasuj podporę/obc/przegub"
     // marks the object for its items.
     connect(menus.at(QStringLiteral("Kasuj1")), &QMenu::aboutToShow, this,
-            [this] { form1_.Links().Results->Kasuj1Click(Mouse.ContextItem); });
+            [this] { form1_.Links().Get<ResultPopupCommands>().Kasuj1Click(Mouse.ContextItem); });
     connect(menus.at(QStringLiteral("Linia1")), &QMenu::aboutToShow, this, [this] { Linia1Click(); });
     // The section-line chart prepares as the menu does.
     ContextMenuPrepareHook = [this] { PopupMenu1Popup(); };
@@ -102,7 +102,7 @@ void TForm2::BuildContextMenu() {
     on("Silywewnetrzne1", [this] {
         if (Pointer) Pointer->Silywewnetrzne1Click();
     });
-    on("Kasuj2", [this, &nb] { nb.Results->Kasuj2Click(Mouse.ContextItem); });
+    on("Kasuj2", [this, &nb] { nb.Get<ResultPopupCommands>().Kasuj2Click(Mouse.ContextItem); });
     // The quick 2D window's delete buttons on the object under the menu.
     // The button is called on the quick-support group itself: a member
     // pointer of a base group called through the whole services object is
@@ -120,10 +120,10 @@ void TForm2::BuildContextMenu() {
     on("Obcienia1", [this] { Kopiujz1Click(1); });
     on("Podpory3", [this] { Kopiujz1Click(2); });
     on("Prtkratownicyklasycznejciskanyrozciganyosiowo1",
-       [this, &nb] { nb.Results->Pret_stalowy(Mouse.ContextItem); });
-    on("Superpozycja1", [&nb] { nb.Results->Zestawienieschematow1Click(); });
-    on("Ekstremalne2", [&nb] { nb.Results->Ekstremalne1Click(); });
-    on("Kombinacje1", [&nb] { nb.Results->Kombinacjaobcie1Click(); });
+       [this, &nb] { nb.Get<ResultPopupCommands>().Pret_stalowy(Mouse.ContextItem); });
+    on("Superpozycja1", [&nb] { nb.Get<SchemeCalculatorCommands>().Zestawienieschematow1Click(); });
+    on("Ekstremalne2", [&nb] { nb.Get<SchemeCalculatorCommands>().Ekstremalne1Click(); });
+    on("Kombinacje1", [&nb] { nb.Get<SchemeCalculatorCommands>().Kombinacjaobcie1Click(); });
 }
 
 QAction* TForm2::ContextAction(const QString& name) const {
@@ -176,13 +176,13 @@ void TForm2::PopupMenu1Close() {
 
 void TForm2::Tekst1Click() {
     // One "Dodaj tekst": the dimensions bar's.
-    form1_.Links().Entry->AddFreeText();
+    form1_.Links().Get<DimensionControls>().AddFreeText();
 }
 
 void TForm2::Materia3Click() {
     Neighbours& nb = form1_.Links();
     const int n = Mouse.ContextItem;
-    nb.Entry->SetSupport2DTag(n);
+    nb.Get<QuickSupportControls>().SetSupport2DTag(n);
     if (!RemoveMaterial(store_, n)) return;
     KopiaDanych(store_, nb);
     Repaint();

@@ -61,8 +61,8 @@ void TForm2::KopiujZRelease(bool shift) {
         form1_.UstawTryb(Zoom);
         unsetCursor();
         store_.Settings.MeshStale = 1;
-        nb.Mesh->GenerujSiatke(store_);
-        nb.SolidView->UstawKolejnoscElementow(store_);
+        nb.Get<MeshServices>().GenerujSiatke(store_);
+        nb.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
         // The new element types, materials and parameters are written on
         // the view.
         if (what == CopyWhat::MaterialAndParameters)

@@ -74,8 +74,8 @@ void TForm2::BuildEditCommands() {
 void TForm2::RunGroupSetup(int trigger, int target) {
     Neighbours& nb = form1_.Links();
     GroupSetupInputs in;
-    in.Code = nb.Entry->GroupWindowCommand();
-    in.SpinValue = nb.Entry->GroupWindowSpinValue();
+    in.Code = nb.Get<GroupWindowControls>().GroupWindowCommand();
+    in.SpinValue = nb.Get<GroupWindowControls>().GroupWindowSpinValue();
     in.ModelShown = store_.Settings.ModelView != 0;
     in.MeshButtonDown = SpeedButton6->isChecked();
     in.ResultsLoaded = store_.ResultsLoaded != 0;
@@ -91,11 +91,11 @@ void TForm2::RunGroupSetup(int trigger, int target) {
     // The window copies the filter as it opens.
     if (s->ObjectFilter) ObjectTypeChoice->setCurrentIndex(*s->ObjectFilter);
     if (s->TickOrientation) LabelCheckBoxes[size_t(LabelLayer::Orientation)]->setChecked(true);
-    nb.Entry->SetUpGroupWindow(*s);
+    nb.Get<GroupWindowControls>().SetUpGroupWindow(*s);
     if (s->DrawDivisions && DivisionCountsHook) DivisionCountsHook();
-    if (s->ShownBeforeOpen) nb.Entry->ShowGroupWindow();
-    if (nb.Entry->ToolWindowTag(7) == 0) nb.Entry->ToolWindowPanel3Click(7);
-    if (s->SpinAfterOpen) nb.Entry->SetGroupWindowSpinValue(*s->SpinAfterOpen);
+    if (s->ShownBeforeOpen) nb.Get<GroupWindowControls>().ShowGroupWindow();
+    if (nb.Get<ToolWindowControls>().ToolWindowTag(7) == 0) nb.Get<ToolWindowControls>().ToolWindowPanel3Click(7);
+    if (s->SpinAfterOpen) nb.Get<GroupWindowControls>().SetGroupWindowSpinValue(*s->SpinAfterOpen);
     if (s->ClearPickedItem) Mouse.PickedItem = 0;
     if (s->DrawDivisions && FormPaintHook) FormPaintHook();
 }
@@ -180,7 +180,7 @@ void TForm2::Wyszukaj1Click() {
 
 void TForm2::RunCopySetup(bool move) {
     Neighbours& nb = form1_.Links();
-    const CopyWindowSetup s = CopySetup(store_, move, nb.Entry->ToolWindowTag(6) != 0);
+    const CopyWindowSetup s = CopySetup(store_, move, nb.Get<ToolWindowControls>().ToolWindowTag(6) != 0);
     if (s.StopIdleHint) Timer2->stop();
     if (s.CollapseToolWindows) form1_.WsunInneOkna();
     if (s.Hints) {
@@ -188,15 +188,15 @@ void TForm2::RunCopySetup(bool move) {
         const int l = store_.Language;
         form1_.UstawFiszka(h[0].In(l), h[1].In(l), h[2].In(l), h[3].In(l));
     }
-    nb.Entry->SetUpCopyWindow(s);
+    nb.Get<ObjectWindowFields>().SetUpCopyWindow(s);
     if (!s.FillAndOpen) return;
     if (s.Repaint) Repaint();
-    if (nb.Entry->ToolWindowTag(6) == 0) nb.Entry->ToolWindowPanel3Click(6);
+    if (nb.Get<ToolWindowControls>().ToolWindowTag(6) == 0) nb.Get<ToolWindowControls>().ToolWindowPanel3Click(6);
     Mouse.PickedItem = 0;
     if (move)
-        nb.Entry->FocusMoveButton();
+        nb.Get<ObjectWindowFields>().FocusMoveButton();
     else
-        nb.Entry->BringToolWindowToFront(6);
+        nb.Get<ToolWindowControls>().BringToolWindowToFront(6);
 }
 
 void TForm2::SpeedButton2Click() {
@@ -230,7 +230,7 @@ void TForm2::PokazgrupeModelu() {
         names << item.Name;
         checked.push_back(item.Checked);
     }
-    form1_.Links().Entry->ShowGroupList(names, checked, QPoint(150, 100));
+    form1_.Links().Get<GroupWindowControls>().ShowGroupList(names, checked, QPoint(150, 100));
 }
 
 // --- at once ------------------------------------------------------------------------
@@ -247,7 +247,7 @@ void TForm2::Odleglosc1Click() {
     form1_.ZamknijInneOkna();
     form1_.UstawTryb(PokazOdl);
     store_.Header.PickFieldIndexLine = 0; // no point picked yet
-    form1_.Links().Entry->ShowDimensionBar(DistanceCaption().In(store_.Language));
+    form1_.Links().Get<DimensionControls>().ShowDimensionBar(DistanceCaption().In(store_.Language));
 }
 
 void TForm2::RecentExecute(int k) {

@@ -20,7 +20,7 @@ namespace kelta {
 namespace {
 
 void Show(Neighbours& nb, MessageKind kind, const QString& text, int language) {
-    nb.Messages->ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
+    nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
 }
 
 } // namespace

@@ -79,8 +79,8 @@ void TForm2::RadioGroup1Click() {
     Neighbours& nb = form1_.Links();
     // Each window takes the item only when it shows another, so the three
     // end equal and each handler runs once.
-    nb.Entry->SetObjectTypeChoice(ObjectTypeChoice->currentIndex());
-    if (!nb.Entry->GroupWindowSearching()) form1_.UstawTryb(Select);
+    nb.Get<GroupWindowControls>().SetObjectTypeChoice(ObjectTypeChoice->currentIndex());
+    if (!nb.Get<GroupWindowControls>().GroupWindowSearching()) form1_.UstawTryb(Select);
 }
 
 void TForm2::FormMouseWheelUp() {

@@ -116,7 +116,7 @@ bool TForm2::SchemeExists() {
     if (store_.Header.SchemeCount >= 1 && SpinEdit1->value() >= 1) return true;
     if (store_.Header.SchemeCount < 1) {
         const Bilingual text = NoSchemeYetMessage();
-        form1_.Links().Messages->ShowMessage(MessageKind::Information,
+        form1_.Links().Get<MessagePresenter>().ShowMessage(MessageKind::Information,
                                              MessageTitle(MessageKind::Information, store_.Language),
                                              text.In(store_.Language), mbOK, store_.Language);
     }
@@ -135,7 +135,7 @@ void TForm2::SpeedButton32Click() {
 }
 
 void TForm2::RegisterFullMessage() {
-    form1_.Links().Messages->ShowMessage(
+    form1_.Links().Get<MessagePresenter>().ShowMessage(
         MessageKind::Error, QString(),
         Tr(store_.Language, "Rejestr jest pełny albo osiągnięto schemat 255: nowy wpis nie zmieści się.",
            "The register is full or scheme 255 is reached: no new entry fits."),
@@ -185,7 +185,7 @@ bool TForm2::MakeFirstScheme() {
     if (store_.Header.SchemeCount >= 1) return true;
     Neighbours& nb = form1_.Links();
     const auto kind = MessageKind::Confirmation;
-    if (nb.Messages->ShowMessage(kind, MessageTitle(kind, store_.Language),
+    if (nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store_.Language),
                                  FirstSchemeQuestion().In(store_.Language), mbYes | mbNo,
                                  store_.Language) != mrYes)
         return false;
@@ -248,7 +248,7 @@ void TForm2::SpeedButton35Click() {
     const GravityChange g = UstawGrawitacje(store_, nb, scheme, SpeedButton35->isChecked(), permanent);
     if (g == GravityChange::RegisterFull) RegisterFullMessage();
     if (g == GravityChange::Released || g == GravityChange::RegisterFull) SpeedButton35->setChecked(false);
-    nb.Entry->SetSupport2DGravity(SpeedButton35->isChecked());
+    nb.Get<QuickSupportControls>().SetSupport2DGravity(SpeedButton35->isChecked());
     KopiaDanych(store_, nb);
     Repaint();
 }

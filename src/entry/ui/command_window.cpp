@@ -277,7 +277,7 @@ void TForm7::PrzydzielTypyGrupy() {
 }
 
 void TForm7::ustawComboBoxForm13() {
-    nb_.Entry->ZamknijForm10();
+    nb_.Get<ObjectWindowFields>().ZamknijForm10();
     const AttachList list = UstawComboBoxForm13(store_, AttachGroup);
     attachPositions_ = list.Positions;
     const QSignalBlocker block(EntryList);
@@ -293,7 +293,7 @@ AttachRequest TForm7::Request() const {
     r.Positions = attachPositions_;
     r.GroupText = ComboBox1->currentText();
     r.Filter = RadioGroup1->checkedId();
-    r.Scheme = nb_.Editor->CurrentScheme();
+    r.Scheme = nb_.Get<SchemeListControls>().CurrentScheme();
     return r;
 }
 

@@ -304,7 +304,7 @@ void TForm6::Wybierzwspolrzedne() {
 void TForm6::RadioGroup2Click() {
     const int item = RadioGroup2->checkedId();
     if (SetModelFilter && ModelFilter && ModelFilter() != item) SetModelFilter(item);
-    if (!nb_.Entry->GroupWindowSearching()) SetMode(Select);
+    if (!nb_.Get<GroupWindowControls>().GroupWindowSearching()) SetMode(Select);
 }
 
 void TForm6::SetTypeChoice(int item) {

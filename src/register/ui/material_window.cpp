@@ -62,7 +62,7 @@ TBeton::TBeton(ModelStore& store, Neighbours& nb, const MaterialCatalogue& catal
 
 void TBeton::ShowMessage(const QString& text) {
     const int language = store_.Language;
-    nb_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, language),
+    nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, language),
                               text, mbOK, language);
 }
 

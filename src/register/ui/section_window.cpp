@@ -289,7 +289,7 @@ void TPrzekroj::FormActivate() {
 
 void TPrzekroj::ShowMessage(const QString& text) {
     const int language = store_.Language;
-    nb_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, language),
+    nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, language),
                               text, mbOK, language);
 }
 

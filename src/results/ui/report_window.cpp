@@ -151,7 +151,7 @@ void TPdf::ApplyCaptions() {
 
 void TPdf::ShowError(const QString& text) {
     const int l = store_.Language;
-    links_.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
 }
 
 void TPdf::Pret_stalowy(int element) {
@@ -167,7 +167,7 @@ void TPdf::Pret_stalowy(int element) {
         if (!scope.isEmpty()) {
             Withdraw();
             const int l = store_.Language;
-            links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), scope,
+            links_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), scope,
                                          mbOK, l);
             return;
         }
@@ -269,7 +269,7 @@ void TPdf::Print2Click() {
         ShowError(path + QStringLiteral("\n") + problem);
         return;
     }
-    links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l),
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l),
                                  ReportWrittenText(path, l), mbOK, l);
 }
 

@@ -27,7 +27,7 @@ ResultsDisplay::ResultsDisplay(ModelViewPane& pane, ResultViewState& state, Resu
 
 void ResultsDisplay::ZmianaSchematuSilent() {
     ModelStore& s = pane_.Store;
-    if (!s.ResultsLoaded && s.Counters.NLS > 0) ShowSchemeLoads(s, pane_.Neighbour.Editor->CurrentScheme());
+    if (!s.ResultsLoaded && s.Counters.NLS > 0) ShowSchemeLoads(s, pane_.Neighbour.Get<SchemeListControls>().CurrentScheme());
 }
 
 void ResultsDisplay::ZmianaSchematu() {

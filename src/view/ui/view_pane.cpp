@@ -69,7 +69,7 @@ bool ViewPane::Model2D() const {
 }
 
 bool ViewPane::GenMesDown() const {
-    return Neighbour.Editor->MeshButtonDown();
+    return Neighbour.Get<MeshDisplayControls>().MeshButtonDown();
 }
 
 void ViewPane::FormPaint() {
