@@ -49,7 +49,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
         if (answer == mrNo) {
             // As "Wyniki": results that are not those of the model as it is
             // are not loaded, and the model stays open with its changes.
-            const QString refusal = ResultsRefusal(s, *nb.Editor, *nb.Editor);
+            const QString refusal = ResultsRefusal(s, nb.Get<ModelFileControls>(), nb.Get<MeshDisplayControls>());
             if (!refusal.isEmpty()) {
                 nb.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
                                          MessageTitle(MessageKind::Information, s.Language), refusal, mbOK,
@@ -98,7 +98,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
 
     // The input, the saved model and the results must belong together: a
     // changed model is saved before its input is written.
-    if (UnsavedChanges(s, *nb.Editor)) {
+    if (UnsavedChanges(s, nb.Get<ModelFileControls>())) {
         if (Ask(s, nb, 10) != mrYes) return ComputeOutcome::Cancelled;
         if (!nb.Get<ModelFileControls>().SaveModel()) return ComputeOutcome::Cancelled;
         s.Settings.ModelModifiedMark = 0;

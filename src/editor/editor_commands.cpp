@@ -28,7 +28,7 @@ bool Usu2Click(ModelStore& store, Neighbours& nb, int target, const DeleteHooks&
     }
     // Asked before anything changes: a silent mesh that was current need
     // only be made again from the first object the deletion renumbers.
-    auto* generator = dynamic_cast<MeshGenerator*>(nb.Mesh);
+    auto* generator = dynamic_cast<MeshGenerator*>(&nb.Get<MeshServices>());
     const bool meshCurrent = generator && generator->SilentMeshCurrent(store);
     store.Obj(target).Selected = 1;
     if (hooks.SetObjectFilter) hooks.SetObjectFilter(0);

@@ -156,13 +156,13 @@ void SpeedButton6Click(ModelStore& s, Neighbours& nb, RepaintGate& gate, const M
     nb.Get<ModelFileControls>().SetModelWindowEnabled(false);
     struct EndSteps {
         ModelStore& s;
-        EditorServices& ed;
+        Uses<ModelViewControls, ModelFileControls> nb;
         ~EndSteps() {
             nb.Get<ModelViewControls>().ResetCursor();
             nb.Get<ModelFileControls>().SetModelWindowEnabled(true);
             s.MeshErrorFlag = 0;
         }
-    } end{s, ed};
+    } end{s, nb};
     if (s.Settings.ModelView)
         ShowMesh(s, nb, gate, h);
     else
@@ -179,7 +179,7 @@ bool SpeedButton45Click(ModelStore& s, Neighbours& nb, const ResultsCommandHooks
     // The name is taken first: the close resets the model.
     const QString model = s.ModelFileName;
     if (!s.ResultsLoaded && s.Settings.ModelLoaded) {
-        const QString text = ResultsRefusal(s, *nb.Editor, *nb.Editor);
+        const QString text = ResultsRefusal(s, nb.Get<ModelFileControls>(), nb.Get<MeshDisplayControls>());
         if (!text.isEmpty()) {
             nb.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
                                      MessageTitle(MessageKind::Information, s.Language), text, mbOK,

@@ -32,10 +32,10 @@ QString CategoryName(const QStringList& names, int category) {
 
 // Deletes every load entry for which the test holds, from the first on
 // (UsunMaterial counts positions from 0).
-template <class F> void DeleteLoadEntries(ModelStore& s, Neighbours& nb, F doomed) {
+template <class F> void DeleteLoadEntries(ModelStore& s, Uses<RegisterWindowLink> nb, F doomed) {
     for (int e = 1; e <= s.Register.Count;) {
         const RegisterEntry& r = s.Register.Entry(e);
-        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, *nb.Editor, e - 1)) continue; // the next moved here
+        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, nb.Get<RegisterWindowLink>(), e - 1)) continue; // the next moved here
         ++e;
     }
 }

@@ -186,7 +186,7 @@ int AppendTurnedCopy(ModelStore& s, Neighbours& nb, int chosen, int rotation, co
     for (int i = 1; i <= s.Header.N && !used; ++i)
         used = std::as_const(s).Obj(i).Kind != KindDeleted && std::as_const(s).Obj(i).Registers.Contains(chosen - 1);
     if (!used) {
-        UsunMaterial(s, *nb.Editor, chosen - 1);
+        UsunMaterial(s, nb.Get<RegisterWindowLink>(), chosen - 1);
         return EntryNamed(s, kept, {{2, 2}});
     }
     return made.Number;

@@ -336,7 +336,7 @@ DeadLoadResult DeadLoadClick(ModelStore& store, Neighbours& nb, bool down, const
             r.Down = true;
         }
     } else if (last != 0) {
-        UsunMaterial(store, *nb.Editor, last - 1);
+        UsunMaterial(store, nb.Get<RegisterWindowLink>(), last - 1);
     }
     return r;
 }
@@ -383,7 +383,7 @@ void KasujPS(ModelStore& store, Neighbours& nb, int object, int group, int kind,
             for (int i = 1; i <= store.Header.N; ++i)
                 if (store.Obj(i).Selected == 1) store.Obj(i).Registers.Exclude(n - 1);
         } else {
-            UsunMaterial(store, *nb.Editor, n - 1);
+            UsunMaterial(store, nb.Get<RegisterWindowLink>(), n - 1);
         }
     }
 }
@@ -404,7 +404,7 @@ bool DeleteHinges(ModelStore& store, Neighbours& nb, int object) {
     for (int n = reg.Count; n >= 1; --n) {
         const RegisterEntry& e = reg.Entry(n);
         if (e.Group == 2 && e.Kind == 3 && e.Cells[1] == QString::number(object))
-            UsunMaterial(store, *nb.Editor, n - 1);
+            UsunMaterial(store, nb.Get<RegisterWindowLink>(), n - 1);
     }
     return true;
 }

@@ -87,7 +87,7 @@ int RepeatedMaterial(const PropertyRegister& reg, const SetofByte& groups, int m
 
 bool NotUsedMaterials(ModelStore& store, Neighbours& nb, const SetofByte& groups, bool erase) {
     const PurgeFinding f = FindUnusedEntries(store, groups, erase);
-    if (!f.Deleted.Empty()) DeleteEntries(store, *nb.Editor, f.Deleted);
+    if (!f.Deleted.Empty()) DeleteEntries(store, nb.Get<RegisterWindowLink>(), f.Deleted);
     if (f.Found && erase) KopiaDanych(store, nb);
     return f.Found;
 }

@@ -476,15 +476,15 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     // Repaints wait while the model is read; whatever the read ends in, the
     // gate is lowered again so the picture follows the model that is there.
     struct GateDuringRead {
-        EditorServices& editor;
+        ModelViewControls& editor;
         const bool raised = editor.RepaintTag() == 0;
-        explicit GateDuringRead(EditorServices& e) : editor(e) {
+        explicit GateDuringRead(ModelViewControls& e) : editor(e) {
             if (raised) editor.SetRepaintTag(1);
         }
         ~GateDuringRead() {
             if (raised && editor.RepaintTag() == 1) editor.SetRepaintTag(0);
         }
-    } gate(*n_.Editor);
+    } gate(n_.Get<ModelViewControls>());
     const QString path = KeptPath(Pytaj ? AskModelFile() : ModelPath());
     const uint8_t language = store_.Language;
     const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
@@ -528,7 +528,10 @@ void TForm1::NowyModelOgolny() {
     Inicjacja();
     if (CloseModelWindows) CloseModelWindows();
     if (UncheckGeneralUnits) UncheckGeneralUnits();
-    n_.Results->ActivateWindows();
+    n_.Get<ResultPaletteWindows>().ActivateForm14();
+    n_.Get<ResultPaletteWindows>().ActivateForm15();
+    n_.Get<ResultCharts>().ActivateForm3();
+    n_.Get<ResultCharts>().ActivateUnitWykres();
     n_.Get<ToolWindowControls>().ActivateWindows();
     n_.Get<CaptionsAndLooks>().ActivateWindows();
     n_.Get<AnalysisWindows>().AnalysisDialogActivate();

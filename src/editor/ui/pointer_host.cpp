@@ -87,7 +87,7 @@ void ModelWindowPointer::Podswietl(int item) {
 }
 
 void ModelWindowPointer::PodporyPrzegubySily2D() {
-    kelta::PodporyPrzegubySily2D(store_, pane_.View, *nb_.Entry, pane_.Area->mapTo(&form2_, QPoint(0, 0)),
+    kelta::PodporyPrzegubySily2D(store_, pane_.View, nb_.Get<QuickSupportControls>(), pane_.Area->mapTo(&form2_, QPoint(0, 0)),
                                  form2_.size());
 }
 

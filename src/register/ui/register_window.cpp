@@ -572,7 +572,7 @@ void TForm12::BitBtn3Click() {
             mbYes | mbNo, lang);
         if (answer != mrYes) return;
     }
-    UsunMaterial(store_, *nb_.Editor, entry - 1);
+    UsunMaterial(store_, nb_.Get<RegisterWindowLink>(), entry - 1);
     KopiaDanych(store_, nb_);
     TreeViewClick();
 }

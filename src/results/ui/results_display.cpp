@@ -57,7 +57,7 @@ void ResultsDisplay::GrafikaWynikow() {
         // One list of taken boxes for the values, marks and legend written
         // here and the loads, supports and numbers the pane writes.
         canvas.LabelBoxes = sc.LabelBoxes;
-        PictureContext pc(s, pane_.View, state_, canvas, Buffers, *pane_.Neighbour.SolidView);
+        PictureContext pc(s, pane_.View, state_, canvas, Buffers, pane_.Neighbour.Get<SolidViewServices>());
         if (Switches) pc.Switches = Switches();
         pc.Switches.LabelFontColour = PlatformToRgb(s.Appearance.LabelFont().Colour);
         if (pane_.KeptFree)

@@ -81,8 +81,8 @@ ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingA
         const PointerState::MouseState& m = Neighbour.Get<PointerState>().Mouse;
         c.PressPoint = m.PressPoint;
         c.LastPoint = m.LastPoint;
-        c.Results = Neighbour.Results;
-        c.Entry = Neighbour.Entry;
+        c.Results = &Neighbour.Get<ResultScene>();
+        c.Entry = &Neighbour.Get<DimensionControls>();
         RysujWymiarOdswiez(c, 1);
     };
 
@@ -225,7 +225,7 @@ void ModelViewPane::DrawLabelLayer(LabelLayer l) {
             NumerowanieMaterialow(c);
             break;
         case LabelLayer::MaterialColours:
-            NumerowanieMaterialowKolor2(c, Store, *Neighbour.SolidView);
+            NumerowanieMaterialowKolor2(c, Store, Neighbour.Get<SolidViewServices>());
             break;
         case LabelLayer::Parameters:
             NumerowanieParametrow(c);
@@ -350,7 +350,7 @@ void ModelViewPane::DrawNewestAnnotation() {
         const PointerState::MouseState& m = Neighbour.Get<PointerState>().Mouse;
         c.PressPoint = m.PressPoint;
         c.LastPoint = m.LastPoint;
-        c.Results = Neighbour.Results;
+        c.Results = &Neighbour.Get<ResultScene>();
         RysujWymiarOdswiez(c, 0);
     });
 }
