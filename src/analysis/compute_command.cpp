@@ -14,7 +14,7 @@ namespace kelta {
 
 namespace {
 
-int32_t Ask(ModelStore& s, Neighbours& nb, uint8_t code) {
+int32_t Ask(ModelStore& s, Uses<MessagePresenter> nb, uint8_t code) {
     const MessageEntry& m = FindMessage(code);
     return nb.Get<MessagePresenter>().ShowMessage(m.Kind, MessageTitle(m.Kind, s.Language), MessageText(code, s.Language),
                                     MessageButtonsFor(code, s.Language), s.Language);
@@ -26,7 +26,7 @@ void Call(const std::function<void()>& f) {
 
 } // namespace
 
-ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandHooks& hooks) {
+ComputeOutcome Obliczenia19(ModelStore& s, Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb, const ComputeCommandHooks& hooks) {
     auto failed = [&] {
         Call(hooks.GenMes);
         return ComputeOutcome::Failed;

@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "analysis/solver_input.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // What the command asks of the windows around it.
 struct ComputeCommandHooks {
@@ -47,7 +47,7 @@ enum class ComputeOutcome {
 };
 
 // TForm2.Obliczenia19.
-ComputeOutcome Obliczenia19(ModelStore& store, Neighbours& nb, const ComputeCommandHooks& hooks);
+ComputeOutcome Obliczenia19(ModelStore& store, Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb, const ComputeCommandHooks& hooks);
 
 // The run tray's buttons: whether "OBLICZ" / "RUN" starts the command, and
 // whether the close button's caption asks to stop ("Przerwij" / "Break")

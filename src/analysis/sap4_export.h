@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "core/point3d.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // An added node and the boundary spring that ties it to a mesh node.
 struct Sap4Boundary {
@@ -62,6 +62,6 @@ struct Sap4Result {
 // TForm2.EksportToSAP4: writes the file beside the model (path empty) or to
 // path, reports in the status bar, the monitor and the messages; the mesh
 // stays as it was. Never throws.
-Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path = {});
+Sap4Result EksportToSAP4(ModelStore& store, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const QString& path = {});
 
 } // namespace kelta

@@ -114,7 +114,7 @@ struct SchemeInfo {
 
 class Writer {
   public:
-    Writer(ModelStore& s, Neighbours& nb, const SolverInputSettings& settings)
+    Writer(ModelStore& s, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const SolverInputSettings& settings)
         : s_(s), nb_(nb), settings_(settings), lang_(s.Language) {}
 
     SolverInputResult Run();
@@ -191,7 +191,7 @@ class Writer {
     }
 
     ModelStore& s_;
-    Neighbours& nb_;
+    Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb_;
     const SolverInputSettings& settings_;
     const int lang_;
     QSaveFile file_;
@@ -1100,7 +1100,7 @@ SolverInputResult Writer::Run() {
 
 } // namespace
 
-SolverInputResult EksportToKelta(ModelStore& store, Neighbours& nb, const SolverInputSettings& settings) {
+SolverInputResult EksportToKelta(ModelStore& store, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const SolverInputSettings& settings) {
     Writer writer(store, nb, settings);
     return writer.Run();
 }

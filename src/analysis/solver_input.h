@@ -19,12 +19,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/neighbours.h"
+
 #include "core/messages.h" // mrYesToAll, the answer "Yes to all"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct SolverInputSettings {
     // The model window's analysis kind list: 0 linear statics .. 4 the
@@ -55,6 +56,6 @@ constexpr int EigenproblemKind = 4;
 
 // TForm2.EksportToKelta: writes the file, reports in the monitor, the status
 // bar and the messages, and returns the outcome. Never throws.
-SolverInputResult EksportToKelta(ModelStore& store, Neighbours& nb, const SolverInputSettings& settings = {});
+SolverInputResult EksportToKelta(ModelStore& store, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const SolverInputSettings& settings = {});
 
 } // namespace kelta

@@ -622,7 +622,7 @@ int ScalXYMacGen(ModelStore& store, XYZGridIndex& grid, int w1, int w2, int el1,
     return MergeNewNodes(store, grid, w1, w2, el1, el2, moreElements);
 }
 
-MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
+MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog> nb) {
     MeshMergeResult res;
     const bool pl = store.Language == 0;
     const float t = store.Settings.MergePrecision;

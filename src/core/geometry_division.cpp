@@ -420,7 +420,7 @@ void PrefetchLinePoints(const ModelStore& store, int j) {
         if (IsObject(store, o.Ref(1, k))) __builtin_prefetch(&std::as_const(store).Obj(o.Ref(1, k)).Point);
 }
 
-void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
+void SrodkiObjektow(ModelStore& store, Uses<SolidViewServices> nb) {
     if (!store.Settings.ModelView) return;
     // One pass: the lines' points stay as they are, so each multiline's list
     // is computed once however often other multilines name it.
@@ -450,7 +450,7 @@ void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
     if (store.DepthOrderRefresh) nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
 }
 
-void SrodkiElementow(ModelStore& store, Neighbours& nb, bool elementDisplacements) {
+void SrodkiElementow(ModelStore& store, Uses<SolidViewServices> nb, bool elementDisplacements) {
     if (!store.Settings.MeshView) return;
     const double scale = store.Counters.DeformationScale;
     for (int e = 1; e <= store.Counters.NE; ++e) {

@@ -9,10 +9,11 @@
 #include <array>
 #include <cstdint>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 constexpr uint8_t LanguagePolish = 0;
 constexpr uint8_t LanguageEnglish = 1;
@@ -58,6 +59,6 @@ QStringList MassMatrixItems(uint8_t language);
 // re-caption themselves (chart, group list, the six tool windows, floating
 // label, both result palettes, value labels, animation, analysis dialog,
 // section diagram, dimensions, snap tray).
-void SwitchLanguage(ModelStore& store, uint8_t language, Neighbours& nb);
+void SwitchLanguage(ModelStore& store, uint8_t language, Uses<ToolWindowControls, GroupWindowControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow, AnalysisWindows> nb);
 
 } // namespace kelta

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 
+
 namespace kelta {
 
 // The pressed button, with the values of the platform's modal results; callers

@@ -87,7 +87,7 @@ int Resolve(const std::vector<int32_t>& into, int v) {
 
 class Merger {
   public:
-    Merger(ModelStore& s, Neighbours& nb, const OptionsSettings& o, int od, int dof)
+    Merger(ModelStore& s, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, const OptionsSettings& o, int od, int dof)
         : s_(s), nb_(nb), opt_(o), od_(std::max(1, od)), do_(std::min(dof, LastRecord(s))),
           into_(size_t(std::max(0, LastRecord(s))) + 1, 0) {
         if (opt_.AppendParameters) transfer_.Include(1), transfer_.Include(2);
@@ -230,7 +230,7 @@ class Merger {
     }
 
     ModelStore& s_;
-    Neighbours& nb_;
+    Uses<StatusControls, RegisterWindowLink, MonitorLog> nb_;
     const OptionsSettings& opt_;
     int od_, do_;
     std::vector<int32_t> into_; // into_[b]: the survivor b was merged into (0 none)
@@ -347,7 +347,7 @@ void MoveAndRenumber(ModelStore& store, const std::vector<int32_t>& map, int N, 
 
 // After the objects were moved: the register follows, the count and the
 // storage shrink to the k objects kept.
-void Packed(ModelStore& store, Neighbours& nb, const std::vector<int32_t>& map, int k) {
+void Packed(ModelStore& store, Uses<RegisterWindowLink> nb, const std::vector<int32_t>& map, int k) {
     RenumberRegisterObjects(store, map);
     nb.Get<RegisterWindowLink>().ResetRegisterWindow();
     store.Header.N = k;
@@ -358,7 +358,7 @@ void Packed(ModelStore& store, Neighbours& nb, const std::vector<int32_t>& map, 
     }
 }
 
-int CleaningEnded(ModelStore& store, Neighbours& nb, std::vector<int32_t>&& map, int N, int k,
+int CleaningEnded(ModelStore& store, Uses<StatusControls, MonitorLog> nb, std::vector<int32_t>&& map, int N, int k,
                   std::vector<int32_t>* oldToNew) {
     if (oldToNew) *oldToNew = std::move(map);
     const int removed = N - k;
@@ -449,7 +449,7 @@ void RecordCleanTable(ModelStore& store) {
 // the objects written since, those they remove and those numbered after the
 // first removed. Returns -1 (nothing changed) where the table cannot tell or
 // the work would be most of the table's: the whole cleaning then runs.
-int CleaningByChanges(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
+int CleaningByChanges(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
     CleanTable* t = store.Cleaned.get();
     const int N = LastRecord(store);
     if (!t || t->Serial != store.Serial() || N != store.Header.N || N < t->N ||
@@ -586,12 +586,12 @@ void SprawdzTabMaterialow(ModelStore& store, int co, int naco) {
     RewriteObjectCells(store, [&](int v) { return v == co ? naco : -1; });
 }
 
-int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& options, int odnod, int donod) {
+int PorzadkujData(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, const OptionsSettings& options, int odnod, int donod) {
     Merger m(store, nb, options, odnod, donod);
     return m.Run();
 }
 
-int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
+int FullCleaning(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
     nb.Get<StatusControls>().SetStatusText(Tr(store, CleaningStart));
     nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningStart));
     if (const int removed = CleaningByChanges(store, nb, oldToNew, firstRepaired); removed >= 0)
@@ -618,7 +618,7 @@ int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToN
     return CleaningEnded(store, nb, std::move(map), N, k, oldToNew);
 }
 
-int CleaningAfterAdd(ModelStore& store, Neighbours& nb, int firstNew, std::span<const int> touched,
+int CleaningAfterAdd(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, int firstNew, std::span<const int> touched,
                      std::vector<int32_t>* oldToNew) {
     const int N = LastRecord(store);
     const int start = std::clamp(firstNew, 1, N + 1);

@@ -23,7 +23,7 @@ namespace {
 constexpr uint8_t LoadGroup = 3, GravityKind = 4, SchemeNameKind = 9;
 
 // The silent mesh for drawing and the depth order of the solid view.
-void Regenerate(ModelStore& s, Neighbours& nb) {
+void Regenerate(ModelStore& s, Uses<SolidViewServices, MeshServices> nb) {
     s.DepthOrderRefresh = 1;
     s.Settings.MeshStale = 1;
     nb.Get<MeshServices>().GenerujSiatkeSilent(s);
@@ -182,7 +182,7 @@ QString EditionCaption(const QString& path, int language) {
     return (language == 1 ? QStringLiteral("EDITION WINDOW    ") : QStringLiteral("OKNO EDYCJI    ")) + path;
 }
 
-SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& nb) {
+SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFileControls> nb) {
     SaveResult result;
     const bool en = store.Language == 1;
     auto fail = [&](const QString& why) {
@@ -210,7 +210,7 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& 
     return result;
 }
 
-OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& nb,
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Uses<ModelFileControls, MeshDisplayControls, UndoControls, GroupWindowControls, SolidViewServices, MeshServices> nb,
                             const OpenServices& services) {
     OpenResult result;
     result.Path = path;

@@ -46,7 +46,7 @@ int ApplyMergePrecision(ModelStore& store, const QString& text) {
     return c.Message;
 }
 
-int ApplyMaxElementSize(ModelStore& store, Neighbours& nb, const QString& text) {
+int ApplyMaxElementSize(ModelStore& store, Uses<ObjectWindowFields> nb, const QString& text) {
     if (!store.Settings.ModelLoaded) return OptionsOk;
     const ValueCheck c = CheckMaxElementSize(text, store.Settings.MergePrecision);
     if (c.Value) {
@@ -56,7 +56,7 @@ int ApplyMaxElementSize(ModelStore& store, Neighbours& nb, const QString& text) 
     return c.Message;
 }
 
-bool RebuildAll(ModelStore& store, Neighbours& nb, const LineDivisionFn& lineDivision) {
+bool RebuildAll(ModelStore& store, Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls> nb, const LineDivisionFn& lineDivision) {
     if (!store.Settings.ModelView) return false;
     if (store.Settings.ModelLoaded && store.Settings.MaxElementSize > 0 && lineDivision) {
         for (int i = 1; i <= store.Header.N; ++i)

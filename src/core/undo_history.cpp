@@ -317,7 +317,7 @@ void UndoHistory::LowerRedoTop() {
 
 namespace {
 
-void ShowAngles(const ModelStore& store, Neighbours& nb) {
+void ShowAngles(const ModelStore& store, Uses<ModelViewControls> nb) {
     const auto& a = store.Header.ViewAngles;
     nb.Get<ModelViewControls>().ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1),
                               QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1),
@@ -326,14 +326,14 @@ void ShowAngles(const ModelStore& store, Neighbours& nb) {
 
 // The scheme and group lists after a step: the scheme list rebuilt and its
 // spin edit clamped, the group list rebuilt with "ALL", every group shown.
-void RebuildLists(ModelStore& store, Neighbours& nb) {
+void RebuildLists(ModelStore& store, Uses<SchemeListControls> nb) {
     nb.Get<SchemeListControls>().OdtworzComboBox12();
     nb.Get<SchemeListControls>().ClampSchemeSpin();
     nb.Get<SchemeListControls>().UstawComboBox3();
     store.Settings.VisibleGroups = SetofByte{0};
 }
 
-void RegenerateMesh(ModelStore& store, Neighbours& nb) {
+void RegenerateMesh(ModelStore& store, Uses<SolidViewServices, MeshServices> nb) {
     store.Settings.MeshStale = 1;
     nb.Get<MeshServices>().GenerujSiatkeSilent(store);
     nb.Get<SolidViewServices>().UstawPrzeslanianie();
@@ -341,14 +341,14 @@ void RegenerateMesh(ModelStore& store, Neighbours& nb) {
 
 } // namespace
 
-void KopiaDanych(ModelStore& store, Neighbours& nb) {
+void KopiaDanych(ModelStore& store, Uses<ModelFileControls, UndoControls> nb) {
     if (!store.UndoEnabled) return;
     store.Undo.Take(store, platform::MemoryLoadPercent());
     nb.Get<UndoControls>().SetUndoButtons(store.Undo.CanUndo(), false);
     nb.Get<ModelFileControls>().SetSaveButtonDown(true);
 }
 
-bool Undelete(ModelStore& store, Neighbours& nb) {
+bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, GroupWindowControls> nb) {
     if (!store.Undo.Undo(store)) return false;
     nb.Get<RegisterWindowLink>().RefreshRegisterWindow();
     ShowAngles(store, nb);
@@ -358,7 +358,7 @@ bool Undelete(ModelStore& store, Neighbours& nb) {
     return true;
 }
 
-void Undelete2(ModelStore& store, Neighbours& nb) {
+void Undelete2(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices> nb) {
     const int toolWindow = nb.Get<ToolWindowControls>().OpenToolWindow();
     nb.Get<ToolWindowControls>().CollapseToolWindows();
     nb.Get<UndoControls>().CloseOtherWindows();
@@ -384,7 +384,7 @@ void Undelete2(ModelStore& store, Neighbours& nb) {
     if (toolWindow != 0) nb.Get<ToolWindowControls>().ReopenToolWindow(toolWindow);
 }
 
-void PonowUndelete(ModelStore& store, Neighbours& nb) {
+void PonowUndelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices> nb) {
     nb.Get<ToolWindowControls>().CollapseToolWindows();
     nb.Get<UndoControls>().CloseOtherWindows();
     nb.Get<QuickSupportControls>().ResetSupport2DCounters(0);

@@ -25,7 +25,7 @@ void ShowGeneratedElements(ModelStore& s) {
 
 // The state of the mesh display after a full run: undo and redo wait, loads
 // start hidden, supports follow "Pokaż podpory".
-void EnterMeshDisplay(ModelStore& s, Neighbours& nb, const MeshCommandHooks& h) {
+void EnterMeshDisplay(ModelStore& s, Uses<ModelFileControls, LabelSwitches, UndoControls> nb, const MeshCommandHooks& h) {
     Call(h.CollapseToolWindows);
     s.Settings.SavedButtonStates[0] = (h.UndoButtonEnabled && h.UndoButtonEnabled()) ? 1 : 0;
     nb.Get<ModelFileControls>().SetSaveButtonDown(false);
@@ -35,7 +35,7 @@ void EnterMeshDisplay(ModelStore& s, Neighbours& nb, const MeshCommandHooks& h) 
     s.Counters.SupportFilter = nb.Get<LabelSwitches>().ShowSupportsDown() ? SetofByte{0} : SetofByte{};
 }
 
-void ReportGenerated(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ReportGenerated(ModelStore& s, Uses<MeshDisplayControls, StatusControls, ResultScene, MonitorLog, MessagePresenter> nb, RepaintGate& gate, const MeshCommandHooks& h) {
     gate.Tag = 0;
     ShowGeneratedElements(s);
     nb.Get<ResultScene>().ZmianaSchematu();
@@ -56,7 +56,7 @@ void ReportGenerated(ModelStore& s, Neighbours& nb, RepaintGate& gate, const Mes
     nb.Get<StatusControls>().SetStatusText(QStringLiteral(" OK."));
 }
 
-void ReportFailed(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ReportFailed(ModelStore& s, Uses<ModelViewControls, StatusControls, MonitorLog, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
     if (h.EnableExport) h.EnableExport(false);
     nb.Get<StatusControls>().SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
     nb.Get<MonitorLog>().MonitorAppend(Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
@@ -72,7 +72,7 @@ void ReportFailed(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCo
 // A generation that threw: the mesh display is kept when the generation got
 // as far as switching to it (the next click goes back to the model), else
 // the model stays shown with the button released.
-void ReportThrown(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ReportThrown(ModelStore& s, Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, MonitorLog, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
     s.MeshErrorFlag = 1;
     const bool meshShown = !s.Settings.ModelView && nb.Get<MeshDisplayControls>().MeshButtonDown();
     if (meshShown)
@@ -82,7 +82,7 @@ void ReportThrown(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCo
     ReportFailed(s, nb, gate, h);
 }
 
-void ShowMesh(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ShowMesh(ModelStore& s, Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, ResultScene, MonitorLog, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
     try {
         Call(h.Generate);
     } catch (...) {
@@ -97,7 +97,7 @@ void ShowMesh(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshComman
         ReportFailed(s, nb, gate, h);
 }
 
-void BackToModel(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void BackToModel(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, StatusControls, UndoControls, MonitorLog, SolidViewServices, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
     gate.Tag = 0;
     s.Settings.MeshStale = 1;
     Call(h.ShowModel);
@@ -122,7 +122,7 @@ void BackToModel(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCom
 }
 
 // With results loaded the button only switches the display.
-void SwitchResultsDisplay(ModelStore& s, Neighbours& nb, RepaintGate& gate) {
+void SwitchResultsDisplay(ModelStore& s, Uses<MeshDisplayControls, DimensionControls, ResultScene, ResultPaletteSwitches> nb, RepaintGate& gate) {
     if (nb.Get<MeshDisplayControls>().MeshButtonDown()) {
         s.Settings.MeshView = 1;
         s.Settings.ModelView = 0;
@@ -140,7 +140,7 @@ void SwitchResultsDisplay(ModelStore& s, Neighbours& nb, RepaintGate& gate) {
 
 } // namespace
 
-void SpeedButton6Click(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void SpeedButton6Click(ModelStore& s, Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, DimensionControls, ResultScene, ResultPaletteSwitches, MonitorLog, SolidViewServices, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
     // Repaints wait while the command runs; the gate is lowered again on
     // every way out.
     RepaintSuspension suspended(gate);
@@ -169,13 +169,13 @@ void SpeedButton6Click(ModelStore& s, Neighbours& nb, RepaintGate& gate, const M
         BackToModel(s, nb, gate, h);
 }
 
-void SpeedButton11MouseUp(ModelStore& s, Neighbours& nb) {
+void SpeedButton11MouseUp(ModelStore& s, Uses<LabelSwitches, ComputeCommands> nb) {
     if (s.Header.N < 1) return;
     nb.Get<LabelSwitches>().SpeedButton13Click();
     nb.Get<ComputeCommands>().Obliczenia19(s);
 }
 
-bool SpeedButton45Click(ModelStore& s, Neighbours& nb, const ResultsCommandHooks& h) {
+bool SpeedButton45Click(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, MessagePresenter> nb, const ResultsCommandHooks& h) {
     // The name is taken first: the close resets the model.
     const QString model = s.ModelFileName;
     if (!s.ResultsLoaded && s.Settings.ModelLoaded) {

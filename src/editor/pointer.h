@@ -20,13 +20,13 @@
 #include "editor/item_preview.h"
 #include "register/units.h"
 #include "view/selection.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
 class ResultPointCache;
 class ViewState;
-struct Neighbours;
 struct ResultViewState;
 struct Inspection;
 
@@ -93,7 +93,7 @@ struct PointerHooks {
 
 class PointerHandlers {
   public:
-    PointerHandlers(ModelStore& store, Neighbours& nb, ViewState& view, PointerHost& host);
+    PointerHandlers(ModelStore& store, Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices> nb, ViewState& view, PointerHost& host);
 
     // The results view's switches (the palettes' "Coor" and "s", the node
     // mode) and the result points of the last picture; none until results
@@ -203,7 +203,7 @@ class PointerHandlers {
     int ObjectKind(int n) const;
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices> nb_;
     ViewState& view_;
     PointerHost& host_;
     HoverIndex index_;

@@ -98,7 +98,7 @@ SchemeChange EdytujSchemat(ModelStore& s, int scheme, const QString& name, int c
     return SchemeChange::Done;
 }
 
-SchemeChange UsunSchemat(ModelStore& s, Neighbours& nb, int scheme) {
+SchemeChange UsunSchemat(ModelStore& s, Uses<RegisterWindowLink> nb, int scheme) {
     if (scheme < 1 || SchemeEntry(s, scheme) == 0) return SchemeChange::Refused;
     DeleteLoadEntries(s, nb, [scheme](const RegisterEntry& r) { return SchemeNumber(r) == scheme; });
     for (int e = 1; e <= s.Register.Count; ++e) {
@@ -117,7 +117,7 @@ bool SchemeHasGravity(const ModelStore& s, int scheme) {
     return false;
 }
 
-GravityChange UstawGrawitacje(ModelStore& s, Neighbours& nb, int scheme, bool down, bool permanent) {
+GravityChange UstawGrawitacje(ModelStore& s, Uses<RegisterWindowLink> nb, int scheme, bool down, bool permanent) {
     DeleteLoadEntries(s, nb, [scheme](const RegisterEntry& r) {
         return r.Kind == GravityKind && SchemeNumber(r) == scheme;
     });

@@ -15,7 +15,7 @@ namespace kelta {
 
 namespace {
 
-SearchOutcome Search(ModelStore& s, Neighbours& nb, const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome Search(ModelStore& s, Uses<MessagePresenter> nb, const CommandInput& in, const CommandHooks& hooks) {
     const SearchMark m = in.Command == SearchObject ? WyszukajObiekt(s, in.Spin, in.GroupText, in.Filter)
                                                          : WyszukajElementy(s, in.Spin, in.GroupText, in.Elements);
     if (m.Outcome == SearchOutcome::OutOfRange)
@@ -27,7 +27,7 @@ SearchOutcome Search(ModelStore& s, Neighbours& nb, const CommandInput& in, cons
 
 } // namespace
 
-void Flip(ModelStore& s, Neighbours& nb, const CommandHooks& hooks) {
+void Flip(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MeshServices> nb, const CommandHooks& hooks) {
     if (s.Settings.ModelView || !s.Settings.MeshView) {
         FlipSelectedObjects(s);
         if (nb.Get<ModelViewControls>().SolidViewOn()) {
@@ -55,7 +55,7 @@ void Flip(ModelStore& s, Neighbours& nb, const CommandHooks& hooks) {
     if (hooks.ShowOrientation) hooks.ShowOrientation();
 }
 
-SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome RunCommand(ModelStore& s, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& in, const CommandHooks& hooks) {
     const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
     SearchOutcome outcome = SearchOutcome::Found;
     switch (in.Command) {
@@ -113,7 +113,7 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     default:
         break;
     }
-    if (in.Command == DeleteObjects) ExtentAfterDelete(s, nb);
+    if (in.Command == DeleteObjects) ExtentAfterDelete(s);
     if (in.Command == DeleteObjects || in.Command == DivideByCoefficient || in.Command == DivideIntoParts)
         nb.Get<ModelViewControls>().Repaint();
     return outcome;

@@ -9,11 +9,11 @@
 
 #include "core/point3d.h"
 #include "entry/object_search.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct CommandInput {
     int Command = 0;
@@ -39,11 +39,11 @@ struct CommandHooks {
 
 // Runs the command and what follows it. Returns the search's outcome for the
 // searches (what was found or why nothing), Found for the others.
-SearchOutcome RunCommand(ModelStore& store, Neighbours& nb, const CommandInput& input, const CommandHooks& hooks = {});
+SearchOutcome RunCommand(ModelStore& store, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& input, const CommandHooks& hooks = {});
 
 // TForm7.Flip: in the model the selected objects (and the mesh when the
 // solid view is on), in the mesh the selected elements with their stored
 // results.
-void Flip(ModelStore& store, Neighbours& nb, const CommandHooks& hooks);
+void Flip(ModelStore& store, Uses<ModelViewControls, SolidViewServices, MeshServices> nb, const CommandHooks& hooks);
 
 } // namespace kelta

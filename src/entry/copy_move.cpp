@@ -133,7 +133,7 @@ QString IncrementName(int transformation, int k) {
 // The first increment beyond the coordinate range the model file keeps
 // (the batch import's bound; an angle that large means nothing either),
 // marked bad, after its message; false when every increment is in range.
-bool RefuseIncrementOutOfRange(const ModelStore& s, Neighbours& nb, const CopyRequest& rq, int transformation,
+bool RefuseIncrementOutOfRange(const ModelStore& s, Uses<MessagePresenter> nb, const CopyRequest& rq, int transformation,
                                const Increments& inc, CopyOutcome& out) {
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(inc.Values[size_t(k)]) <= MaxModelCoordinate) continue;
@@ -260,7 +260,7 @@ int FieldOfFault(int transformation, const RangeFault& f, const std::array<doubl
 
 // Refuses, with its message, an operation that would take a point beyond
 // the coordinate range; false when every result stays within it.
-bool RefuseResultOutOfRange(const ModelStore& s, Neighbours& nb, const std::vector<int>& objects,
+bool RefuseResultOutOfRange(const ModelStore& s, Uses<MessagePresenter> nb, const std::vector<int>& objects,
                             int transformation, const Increments& inc, int n, const TPoint3D& centre,
                             bool move, CopyOutcome& out) {
     const auto fault = LeavesRange(s, objects, transformation, inc.Values, n, centre, move);
@@ -538,7 +538,7 @@ class CopyRun {
 
 // The rotation or mirror point: the origin for 0 where allowed, else the
 // point of an existing object; nothing (after the message) otherwise.
-std::optional<TPoint3D> CentreOf(const ModelStore& s, Neighbours& nb, int number, bool originAllowed) {
+std::optional<TPoint3D> CentreOf(const ModelStore& s, Uses<MessagePresenter> nb, int number, bool originAllowed) {
     if (number == 0 && originAllowed) return TPoint3D{};
     if (!ExistingObject(s, number)) {
         ShowEntryError(s, nb, entry_text::NoSuchPoint);
@@ -564,7 +564,7 @@ int SelectedObjectCount(const ModelStore& store) {
     return n;
 }
 
-CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, bool mirrorZ) {
+CopyOutcome KopiujGrupyEl(ModelStore& s, Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq, bool mirrorZ) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -624,7 +624,7 @@ CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, 
     return out;
 }
 
-CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+CopyOutcome Przesun(ModelStore& s, Uses<SchemeListControls, SolidViewServices, MessagePresenter> nb, const CopyRequest& rq) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -683,13 +683,13 @@ CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
 
 namespace {
 
-bool RefuseEmptySelection(const ModelStore& s, Neighbours& nb) {
+bool RefuseEmptySelection(const ModelStore& s, Uses<MessagePresenter> nb) {
     if (SelectedObjectCount(s) > 0) return false;
     ShowEntryMessage(s, nb, MessageKind::Confirmation, Tr(s, texts::NothingSelected));
     return true;
 }
 
-void MeshAndDepthAgain(ModelStore& s, Neighbours& nb) {
+void MeshAndDepthAgain(ModelStore& s, Uses<SolidViewServices, MeshServices> nb) {
     s.Settings.MeshStale = 1;
     nb.Get<MeshServices>().GenerujSiatke(s);
     nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
@@ -697,7 +697,7 @@ void MeshAndDepthAgain(ModelStore& s, Neighbours& nb) {
 
 } // namespace
 
-CopyOutcome CopyCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+CopyOutcome CopyCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, false);
     if (out.Done) MeshAndDepthAgain(s, nb);
@@ -705,7 +705,7 @@ CopyOutcome CopyCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
     return out;
 }
 
-CopyOutcome MirrorZCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+CopyOutcome MirrorZCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, true);
     if (out.Done && nb.Get<ModelViewControls>().SolidViewOn()) MeshAndDepthAgain(s, nb);
@@ -723,7 +723,7 @@ CopyRequest MirrorRequest(const CopyRequest& rq, int axis) {
     return m;
 }
 
-CopyOutcome MoveCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq, const LineDivisionRule& lineDivision) {
+CopyOutcome MoveCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq, const LineDivisionRule& lineDivision) {
     EntryCommand command(s, nb);
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = Przesun(s, nb, rq);

@@ -12,11 +12,11 @@
 #include "core/point3d.h"
 
 #include "entry/entry_command.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 class NearbyObjects;
 
 // The lines an add made and the halves they were cut into: the objects the
@@ -46,7 +46,7 @@ class AddedLines {
 // The points and lines searched are those near the new lines: `near` when
 // given (gathered around every new line, and told of the splits), else
 // gathered here.
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int ww, int group,
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int ww, int group,
                                         bool surfaceSide, OfferMemory& memory, AddedLines* added = nullptr,
                                         NearbyObjects* near = nullptr);
 

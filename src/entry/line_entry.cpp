@@ -57,7 +57,7 @@ double LineRuleLength(ModelStore& s, int Num) {
 
 namespace {
 
-LineBuilt Refused(const ModelStore& s, Neighbours& nb, const EntryText& text) {
+LineBuilt Refused(const ModelStore& s, Uses<MessagePresenter> nb, const EntryText& text) {
     ShowEntryError(s, nb, text);
     return {};
 }
@@ -88,7 +88,7 @@ std::pair<TPoint3D, TPoint3D> BoxOf(const ModelStore& s, const std::vector<int32
 
 } // namespace
 
-int NewStraightLine(ModelStore& s, Neighbours& nb, int a, int b, int type, int group, const LineShape& shape) {
+int NewStraightLine(ModelStore& s, Uses<ModelViewControls> nb, int a, int b, int type, int group, const LineShape& shape) {
     const int L = s.AddObject(KindLine);
     ModelObject& o = s.Obj(L);
     o.Ref(1, 1) = a;
@@ -169,7 +169,7 @@ TurnedSection SectionFor(const ModelStore& s, int chosen, int rotation) {
 
 // Appends the "@" copy of entry `chosen`; deletes the chosen entry when no
 // object uses it any more. Returns the copy's register number.
-int AppendTurnedCopy(ModelStore& s, Neighbours& nb, int chosen, int rotation, const QString& name) {
+int AppendTurnedCopy(ModelStore& s, Uses<RegisterWindowLink> nb, int chosen, int rotation, const QString& name) {
     const NewEntry made = BeginNewEntry(s.Register, 2, 2, NewEntryContext{});
     if (made.Status != NewEntryStatus::Ok) return 0; // room was checked before the add
     RegisterEntry& copy = s.Register.Entry(made.Number);
@@ -250,7 +250,7 @@ int SectionEntry(const ModelStore& store, const QString& name) {
     return EntryNamed(store, name, {{2, 2}});
 }
 
-LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction& rq, OfferMemory& memory) {
+LineBuilt OKDodajLinie(ModelStore& store, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineConstruction& rq, OfferMemory& memory) {
     // Only selected records are written: a record reached for writing
     // counts as changed, and the snapshot compares every piece so reached.
     for (int i = 1; i <= store.Header.N; ++i)
@@ -377,7 +377,7 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
     return built;
 }
 
-LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
+LineResult AddLine(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineRequest& rq) {
     LineResult r;
     EntryCommand command(store, nb);
     const int type = ElementTypeByName(rq.ElementType);

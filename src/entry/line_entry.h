@@ -13,11 +13,11 @@
 
 #include "entry/entry_command.h"
 #include "entry/line_crossings.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The window's choices that shape a line.
 struct LineShape {
@@ -66,7 +66,7 @@ struct LineBuilt {
 // crossings and cleans the model when anything was divided. Every refusal is
 // shown and changes nothing. memory carries the offers' answers across the
 // calls of one command; once it holds Cancel nothing more is made.
-LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction& request, OfferMemory& memory);
+LineBuilt OKDodajLinie(ModelStore& store, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineConstruction& request, OfferMemory& memory);
 
 // What the line window holds when "Dodaj" runs (after its material and
 // section questions).
@@ -96,11 +96,11 @@ struct LineResult {
 
 // BitBtn1Click from its step 4 on: the edit of a line, or the add with its
 // attributes; one undo step (none when cancelled), the mesh regenerated.
-LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& request);
+LineResult AddLine(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineRequest& request);
 
 // A new straight line between two points of group {0, group}: its ends
 // swapped when it runs right to left on the screen, its count by the rule.
-int NewStraightLine(ModelStore& store, Neighbours& nb, int a, int b, int type, int group, const LineShape& shape);
+int NewStraightLine(ModelStore& store, Uses<ModelViewControls> nb, int a, int b, int type, int group, const LineShape& shape);
 
 // An object edited with "NONE" as its type: it loses its type, material and
 // section and its register entries of materials, thicknesses, sections and

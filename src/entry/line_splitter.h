@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/point3d.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The searches a split makes. The plain form scans the object table; a
 // command that splits many lines installs an index that answers the same.
@@ -71,7 +71,7 @@ struct SplitOptions {
 // length, measured from its start. Lines selected beside it are not touched.
 // A refusal is reported (unless told not to) and changes nothing; refusal,
 // when given, tells which it was. Takes no snapshot and does not repaint.
-LineSplit DzielLinie(ModelStore& store, Neighbours& nb, int Num, double rr, bool mulin,
+LineSplit DzielLinie(ModelStore& store, Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int Num, double rr, bool mulin,
                      const SplitOptions& options = {}, SplitRefusal* refusal = nullptr);
 
 // The point at fraction rr along line Num (a straight line or an arc, the

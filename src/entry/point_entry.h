@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "core/point3d.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 constexpr double DegreesPerRadian = 57.29577951;
 
@@ -47,7 +47,7 @@ struct PointResult {
 // divided; the view is fitted or repainted after an add or a refusal. A
 // field beyond the coordinate range the model file keeps (±1e18) is refused
 // with a message naming it before anything, a new group included, is made.
-PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& request);
+PointResult DodajWezly(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const PointRequest& request);
 
 // The Cartesian point of cylindrical R, angle a (degrees), z.
 TPoint3D CylindricalToXYZ(double R, double a, double z);

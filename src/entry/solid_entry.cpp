@@ -115,7 +115,7 @@ QString SolidTypeQuestion(int language) {
                          : QStringLiteral("Nie podano typu bryły.\rCzy chcesz wybrać typ bryły?");
 }
 
-int TworzMultiPowierzchnie(ModelStore& s, Neighbours& nb, const std::vector<int>& points,
+int TworzMultiPowierzchnie(ModelStore& s, const std::vector<int>& points,
                            const std::vector<int>& lines) {
     const std::vector<int32_t> p(points.begin(), points.end()), l(lines.begin(), lines.end());
     if (const int found = SprawdzPowierzchnie(s, 1, 0, p, l)) return found;
@@ -147,7 +147,7 @@ int TypeRowNamed(const QString& name) {
 // The solid's corners and edges: edges made through the given corners (and
 // the inner points of each edge), or corners found at the ends of the given
 // lines; false when an edge or the corners cannot be made.
-bool MakeEdges(ModelStore& s, Neighbours& nb, const SolidRequest& rq, const SolidTables& t,
+bool MakeEdges(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb, const SolidRequest& rq, const SolidTables& t,
                std::vector<int>& points, std::vector<int>& lines) {
     if (!rq.OnLines) {
         points.assign(rq.Fields.begin(), rq.Fields.begin() + t.Points);
@@ -166,7 +166,7 @@ bool MakeEdges(ModelStore& s, Neighbours& nb, const SolidRequest& rq, const Soli
     for (int e = 0; e < t.Edges; ++e) {
         std::vector<int> chain{rq.Fields[size_t(e)]};
         chain.insert(chain.end(), rq.Inner[size_t(e)].begin(), rq.Inner[size_t(e)].end());
-        const int edge = TworzMultilinieLinie(s, nb, chain, rq.EdgeShape.ManualCount);
+        const int edge = TworzMultilinieLinie(s, chain, rq.EdgeShape.ManualCount);
         if (edge == 0) return false;
         lines.push_back(edge);
     }
@@ -174,7 +174,7 @@ bool MakeEdges(ModelStore& s, Neighbours& nb, const SolidRequest& rq, const Soli
 }
 
 // The solid's faces, each through its corners and edges.
-std::vector<int> MakeFaces(ModelStore& s, Neighbours& nb, const SolidTables& t,
+std::vector<int> MakeFaces(ModelStore& s, const SolidTables& t,
                            const std::vector<int>& points, const std::vector<int>& lines) {
     std::vector<int> faces;
     for (int f = 0; f < t.Faces; ++f) {
@@ -183,14 +183,14 @@ std::vector<int> MakeFaces(ModelStore& s, Neighbours& nb, const SolidTables& t,
             fp.push_back(points[size_t(p - 1)]);
         for (int l : t.FaceLines[size_t(f)])
             fl.push_back(lines[size_t(l - 1)]);
-        faces.push_back(TworzMultiPowierzchnie(s, nb, fp, fl));
+        faces.push_back(TworzMultiPowierzchnie(s, fp, fl));
     }
     return faces;
 }
 
 // The solid object of those corners, edges and faces in group g, its parts
 // (and the lines of a multiline edge) joining the group, its centre placed.
-int PutSolid(ModelStore& s, Neighbours& nb, const std::vector<int>& points, const std::vector<int>& lines,
+int PutSolid(ModelStore& s, const std::vector<int>& points, const std::vector<int>& lines,
              const std::vector<int>& faces, int g, int type) {
     const int S = s.AddObject(KindSolid);
     {
@@ -239,7 +239,7 @@ int EqualSolid(ModelStore& s, int S, const std::vector<int>& points, const std::
 // The far corners go on the non-negative side of the plane through the
 // first three (a degenerate base counts as the negative side), and the
 // faces are turned as the model's orientation of solids asks.
-void OrientSolid(ModelStore& s, Neighbours& nb, int S, const std::vector<int>& points, bool hexahedron) {
+void OrientSolid(ModelStore& s, Uses<ModelViewControls> nb, int S, const std::vector<int>& points, bool hexahedron) {
     TPoint3D n;
     float D = 0;
     Plaszczyzna(std::as_const(s).Obj(points[0]).Point, std::as_const(s).Obj(points[1]).Point, std::as_const(s).Obj(points[2]).Point, n, D);
@@ -268,7 +268,7 @@ void OrientSolid(ModelStore& s, Neighbours& nb, int S, const std::vector<int>& p
 
 } // namespace
 
-SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
+SolidResult AddSolid(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb, const SolidRequest& rq) {
     SolidResult r;
     const int type = TypeRowNamed(rq.ElementType);
     const int k = rq.EditedSolid;
@@ -321,8 +321,8 @@ SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
         command.RollBack();
         return finish();
     }
-    const std::vector<int> faces = MakeFaces(s, nb, t, points, lines);
-    const int S = PutSolid(s, nb, points, lines, faces, g, type);
+    const std::vector<int> faces = MakeFaces(s, t, points, lines);
+    const int S = PutSolid(s, points, lines, faces, g, type);
     if (const int other = EqualSolid(s, S, points, lines)) {
         s.TruncateObjects(S - 1);
         s.Header.N = S - 1;

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "entry/line_entry.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct SolidTables {
     int Points, Edges, Faces;
@@ -58,11 +58,11 @@ struct SolidResult {
 // chosen (Yes leaves everything as it is), the checks and their messages,
 // edges, faces and the solid; one undo step; a failed edge or ring leaves no
 // trace. In the edit state only the solid's element type changes.
-SolidResult AddSolid(ModelStore& store, Neighbours& nb, const SolidRequest& request);
+SolidResult AddSolid(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb, const SolidRequest& request);
 
 // TworzMultiPowierzchnie: the surface with exactly these points and lines,
 // or a new one (group {0}, no type), its centre by the surface rule.
-int TworzMultiPowierzchnie(ModelStore& store, Neighbours& nb, const std::vector<int>& points,
+int TworzMultiPowierzchnie(ModelStore& store, const std::vector<int>& points,
                            const std::vector<int>& lines);
 
 // The solid's question when no type is chosen, in the language.

@@ -92,7 +92,7 @@ struct Built {
     bool Failed = false; // a side or corner failed after something changed
 };
 
-Built Refuse(ModelStore& s, Neighbours& nb, bool failed) {
+Built Refuse(ModelStore& s, Uses<MessagePresenter> nb, bool failed) {
     MessageOut(s, nb, InputWrongMessage);
     Built b;
     b.Failed = failed;
@@ -100,7 +100,7 @@ Built Refuse(ModelStore& s, Neighbours& nb, bool failed) {
 }
 
 // OKDodajPowierzchnie: the sides, the corners and the surface.
-Built Construct(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq, int type, int g, OfferMemory& memory) {
+Built Construct(ModelStore& s, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const SurfaceRequest& rq, int type, int g, OfferMemory& memory) {
     const int n = rq.Corners == 3 ? 3 : 4;
     std::array<int, 4> c = rq.Fields;
     const uint8_t kind = rq.OnLines ? KindLine : KindPoint;
@@ -143,7 +143,7 @@ Built Construct(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq, int typ
         for (int k = 0; k < n; ++k) {
             std::vector<int> lines{c[size_t(k)]};
             lines.insert(lines.end(), inner[size_t(k)].begin(), inner[size_t(k)].end());
-            sides[size_t(k)] = TworzMultilinieLinie(s, nb, lines, rq.SideShape.ManualCount);
+            sides[size_t(k)] = TworzMultilinieLinie(s, lines, rq.SideShape.ManualCount);
             if (sides[size_t(k)] == 0) return Refuse(s, nb, true);
         }
         // Corner k: the end of side k that the next side does not share.
@@ -212,7 +212,7 @@ std::vector<int> LineEnds(const ModelStore& s, int line) {
     return pts;
 }
 
-int TworzMultilinieLinie(ModelStore& s, Neighbours&, const std::vector<int>& lines, int divisions) {
+int TworzMultilinieLinie(ModelStore& s, const std::vector<int>& lines, int divisions) {
     if (lines.empty() || int(lines.size()) > ObjectListSize) return 0;
     for (int l : lines)
         if (!IsKind(s, l, KindLine)) return 0;
@@ -238,7 +238,7 @@ int TworzMultilinieLinie(ModelStore& s, Neighbours&, const std::vector<int>& lin
     return m;
 }
 
-int TworzMultiliniePunkty(ModelStore& s, Neighbours& nb, const std::vector<int>& points, const LineShape& shape) {
+int TworzMultiliniePunkty(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb, const std::vector<int>& points, const LineShape& shape) {
     if (points.size() < 2) return 0;
     for (int p : points)
         if (!IsKind(s, p, KindPoint)) return 0;
@@ -285,7 +285,7 @@ QStringList SurfaceMaterialChoices(const ModelStore& s) {
     return names;
 }
 
-int ThicknessEntry(ModelStore& s, Neighbours& nb, const QString& thickness) {
+int ThicknessEntry(ModelStore& s, Uses<MessagePresenter> nb, const QString& thickness) {
     const int n = AppendPendingEntry(s, nb, 2, 1);
     if (n == 0) return 0;
     RegisterEntry& e = s.Register.Entry(n);
@@ -296,7 +296,7 @@ int ThicknessEntry(ModelStore& s, Neighbours& nb, const QString& thickness) {
     return SettleNewSection(s, nb, n);
 }
 
-SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq) {
+SurfaceResult AddSurface(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const SurfaceRequest& rq) {
     SurfaceResult r;
     EntryCommand command(s, nb);
     const int type = ElementTypeByName(rq.ElementType);

@@ -106,7 +106,7 @@ NodeAdjacency BuildNodeAdjacency(int32_t nodeCount, const ElementNodeLists& elem
     return g;
 }
 
-int64_t BudujSasiedztwoWezlow(ModelStore& store, Neighbours& nb, NodeAdjacency& adjacency) {
+int64_t BudujSasiedztwoWezlow(ModelStore& store, Uses<MessagePresenter> nb, NodeAdjacency& adjacency) {
     try {
         ElementNodeLists elements;
         std::array<int32_t, MeshNodesPerElement> nodes;
@@ -419,7 +419,7 @@ void Renumber(ModelStore& s, const std::vector<int32_t>& map) {
 
 } // namespace
 
-BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
+BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter> nb) {
     BandwidthOutcome out;
     nb.Get<MeshDisplayControls>().SetBandwidthReductionEnabled(false);
     nb.Get<MeshDisplayControls>().SetMergeEnabled(false);

@@ -40,7 +40,7 @@ QString FreeSchemeName(const PropertyRegister& reg, int i) {
     return name;
 }
 
-void ReopenToolWindow(Neighbours& nb, int opening) {
+void ReopenToolWindow(Uses<ToolWindowControls, ObjectWindowFields> nb, int opening) {
     if (opening == OpenedFromLineMaterials || opening == OpenedFromLineSections) {
         const int material = nb.Get<ObjectWindowFields>().LineWindowMaterial(), section = nb.Get<ObjectWindowFields>().LineWindowSection();
         nb.Get<ToolWindowControls>().Form8Panel3Click();
@@ -54,7 +54,7 @@ void ReopenToolWindow(Neighbours& nb, int opening) {
 
 } // namespace
 
-int CreateNamedSchemes(ModelStore& store, Neighbours& nb) {
+int CreateNamedSchemes(ModelStore& store, Uses<SchemeListControls, MessagePresenter> nb) {
     PropertyRegister& reg = store.Register;
     const int existing = reg.Count;
     const QString category = SchemeCategoryNames(store.Language).value(0);
@@ -106,7 +106,7 @@ int CreateNamedSchemes(ModelStore& store, Neighbours& nb) {
     return created;
 }
 
-void ZamknijMaterial(ModelStore& store, Neighbours& nb, int opening, const std::function<void()>& closeWindow) {
+void ZamknijMaterial(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb, int opening, const std::function<void()>& closeWindow) {
     if (store.ResultsLoaded) {
         if (closeWindow) closeWindow();
         return;

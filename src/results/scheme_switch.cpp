@@ -93,7 +93,7 @@ float DeformationBase(const ModelStore& store, float limit) {
     return float(0.2 * diagonal / spread);
 }
 
-bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState& state, int32_t Num, Neighbours& nb,
+bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState& state, int32_t Num, Uses<SolidViewServices> nb,
                           bool withDisplacements) {
     if (store.Settings.ModelView && !store.ResultsLoaded) return true;
     const int NN = store.Counters.NN;
@@ -175,7 +175,7 @@ bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState&
     return ok;
 }
 
-bool ZmianaSchematu(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& nb,
+bool ZmianaSchematu(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<SolidViewServices> nb,
                     const SchemeDrawing& drawing) {
     // A value outside the spin box's range moves to the nearer end; setting
     // it loads the scheme once.

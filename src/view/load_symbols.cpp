@@ -408,7 +408,7 @@ void BitmapLoadPainter::Describe(int i, int j, QPoint at) {
     NumerowanieObciazenALL_opis(c_, i, j, at, s_);
 }
 
-void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Neighbours& nb, RepaintGate& gate,
+void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Uses<MonitorLog, MeshServices> nb, RepaintGate& gate,
                             const LoadLabelSettings& s) {
     BitmapLoadPainter painter(c, s);
     const int result = nb.Get<MeshServices>().DrawSchemeLoads(store, painter);

@@ -14,7 +14,7 @@ RepaintScene ChooseScene(const RepaintInputs& in) {
     return meshScene ? RepaintScene::MeshOrResults : RepaintScene::Model;
 }
 
-RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Neighbours& neighbours,
+RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Uses<ResultScene> neighbours,
                              RepaintHost& host) {
     if (!host.WindowEnabled()) host.EnableWindow();
     RepaintInputs in;

@@ -442,7 +442,7 @@ void PaintOverlay(QPainter& p, std::span<const OverlayFigure> figures) {
     }
 }
 
-bool PokazSamaSiatkeStore(ModelStore& store, Neighbours& nb) {
+bool PokazSamaSiatkeStore(ModelStore& store, Uses<PointerState, DimensionControls> nb) {
     nb.Get<PointerState>().Mouse.HoverMarkShown = 0;
     store.DepthOrderRefresh = 0;
     nb.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});

@@ -34,7 +34,7 @@ struct Box {
 
 } // namespace
 
-ViewCommands::ViewCommands(ViewState& view, Neighbours& neighbours, ViewCommandHost& host)
+ViewCommands::ViewCommands(ViewState& view, Uses<ResultCharts> neighbours, ViewCommandHost& host)
     : view_(view), store_(view.Store()), neighbours_(neighbours), host_(host) {}
 
 void ViewCommands::PowiekszRysujBudynek() {

@@ -79,7 +79,7 @@ TEST(SurfaceAdd, TriangleOnLinesAndACollinearPairAsOneSide) {
     EXPECT_EQ((std::array{s.Ref(1, 1), s.Ref(1, 2), s.Ref(1, 3)}), (std::array{a, b, c}));
     // The two lines again give the same multiline side.
     const int count = f.store.Header.N;
-    EXPECT_EQ(TworzMultilinieLinie(f.store, f.nb, {l2, l1}, 4), side);
+    EXPECT_EQ(TworzMultilinieLinie(f.store, {l2, l1}, 4), side);
     EXPECT_EQ(f.store.Header.N, count);
     // Lines that do not close give message 9 and nothing.
     const int d = f.b.Point(9, 9), e = f.b.Point(9, 8);
@@ -174,7 +174,7 @@ TEST(SurfaceCentre, RanksOfTheOppositeSides) {
     const int p1 = f.b.Point(0, 0), p2 = f.b.Point(4, 0), p3 = f.b.Point(3, 2), p4 = f.b.Point(1, 2);
     const int m1 = f.b.Point(1, -1);
     const int a = f.b.Line({p1, m1}), b = f.b.Line({m1, p2});
-    const int side1 = TworzMultilinieLinie(f.store, f.nb, {a, b}, 1);
+    const int side1 = TworzMultilinieLinie(f.store, {a, b}, 1);
     const int side2 = f.b.Line({p2, p3}), side3 = f.b.Line({p3, p4}), side4 = f.b.Line({p4, p1});
     SrodkiObjektow(f.store, f.nb);
     const int s = f.b.Surface({p1, p2, p3, p4}, {side1, side2, side3, side4});

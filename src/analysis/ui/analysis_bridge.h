@@ -18,7 +18,7 @@ class TForm19;
 
 class AnalysisBridge : public AnalysisServices {
   public:
-    AnalysisBridge(ModelStore& store, Neighbours& nb, QWidget* dialogParent);
+    AnalysisBridge(ModelStore& store, Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb, QWidget* dialogParent);
 
     void MonitorAppend(const QString& line) override;
     bool MonitorVisible() const override;
@@ -69,7 +69,7 @@ class AnalysisBridge : public AnalysisServices {
     SolverInputSettings ExportSettings();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb_;
     QWidget* parent_;
     QStringList log_;
     QString inputName_;

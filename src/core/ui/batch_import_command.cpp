@@ -34,7 +34,7 @@ class WaitCursor {
 };
 
 // Messages through the program's presenter, over the main window.
-void Show(Neighbours& nb, MessageKind kind, const QString& text, int language) {
+void Show(Uses<MessagePresenter> nb, MessageKind kind, const QString& text, int language) {
     nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
 }
 
@@ -44,7 +44,7 @@ QString BatchFileDialogTitle(int language) {
     return Tr(language, TxtDialogTitle);
 }
 
-QString ImportujPlikTekstowy(ModelStore& store, Neighbours& neighbours,
+QString ImportujPlikTekstowy(ModelStore& store, Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter> neighbours,
                              const BatchImportCommandContext& context) {
     const int lang = store.Language;
     try {

@@ -11,6 +11,7 @@
 
 #include "core/model_file.h"
 #include "core/startup.h"
+#include "core/neighbours.h"
 
 class QAction;
 class QLabel;
@@ -21,7 +22,6 @@ class QTimer;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 struct ModeChange;
 class TFiszka;
 
@@ -29,7 +29,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
     // arguments: the command-line arguments after the program's own name.
-    TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
+    TForm1(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- start-up and shutdown -----------------------------------------------
@@ -233,7 +233,7 @@ class TForm1 : public QMainWindow {
     bool AskNoOk(const QString& text);
 
     ModelStore& store_;
-    Neighbours& n_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> n_;
     RecentEntries recent_;
     std::array<std::function<void()>, size_t(OtherWindow::Count)> closers_;
     bool handlingError_ = false;

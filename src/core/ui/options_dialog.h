@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "core/ui/gap_caption.h"
+#include "core/neighbours.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -22,14 +23,13 @@ class QTimer;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 class TPagesDlg : public QDialog {
     Q_OBJECT
   public:
     enum Page { ModelPage = 0, GraphicsPage, ViewPage, SolverPage, NonlinearPage };
 
-    TPagesDlg(ModelStore& store, Neighbours& nb, QWidget* parent = nullptr);
+    TPagesDlg(ModelStore& store, Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks, ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter> nb, QWidget* parent = nullptr);
 
     // Shows the dialog at the given page.
     void ShowAtPage(int page);
@@ -97,7 +97,7 @@ class TPagesDlg : public QDialog {
     void MirrorAnimation();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks, ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter> nb_;
     OptionsSettings& opt_;
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* Edit4 = nullptr;

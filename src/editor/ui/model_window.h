@@ -64,7 +64,7 @@ class TPagesDlg;
 class TForm2 : public QMainWindow, public EditorServices {
     Q_OBJECT
   public:
-    TForm2(ModelStore& store, TForm1& form1, Neighbours& nb, QWidget* parent = nullptr);
+    TForm2(ModelStore& store, TForm1& form1, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands, ResultPopupCommands, MonitorLog, ComputeCommands, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> nb, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Re-captions the window in the current language.
@@ -820,7 +820,7 @@ class TForm2 : public QMainWindow, public EditorServices {
 
     ModelStore& store_;
     TForm1& form1_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands, ResultPopupCommands, MonitorLog, ComputeCommands, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> nb_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
     QWidget* work_ = nullptr; // the drawing area with the scheme toolbar over it

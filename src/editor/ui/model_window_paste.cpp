@@ -19,7 +19,7 @@ namespace kelta {
 
 namespace {
 
-void Show(Neighbours& nb, MessageKind kind, const QString& text, int language) {
+void Show(Uses<MessagePresenter> nb, MessageKind kind, const QString& text, int language) {
     nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
 }
 

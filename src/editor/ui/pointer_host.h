@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "editor/pointer.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -13,13 +14,12 @@ class ModelStore;
 class ModelViewPane;
 class TForm1;
 class TForm2;
-struct Neighbours;
 
 class ModelWindowPointer : public PointerHost {
   public:
     // Connects the drawing area's mouse signals to the model window's
     // handlers, which pass them on to Handlers.
-    ModelWindowPointer(ModelStore& store, Neighbours& nb, TForm1& form1, TForm2& form2, ModelViewPane& pane);
+    ModelWindowPointer(ModelStore& store, Uses<QuickSupportControls> nb, TForm1& form1, TForm2& form2, ModelViewPane& pane);
     ~ModelWindowPointer() override;
 
     PointerHandlers Handlers;
@@ -49,7 +49,7 @@ class ModelWindowPointer : public PointerHost {
 
   private:
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<QuickSupportControls> nb_;
     TForm1& form1_;
     TForm2& form2_;
     ModelViewPane& pane_;

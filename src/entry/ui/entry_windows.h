@@ -34,7 +34,7 @@ class ViewState;
 class EntryWindows : public EntryServices {
   public:
     // The windows are child overlays of host (the model window).
-    EntryWindows(ModelStore& store, Neighbours& nb, QWidget* host);
+    EntryWindows(ModelStore& store, Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, QWidget* host);
     ~EntryWindows() override;
 
     ToolWindowLinks Links;
@@ -179,7 +179,7 @@ class EntryWindows : public EntryServices {
 
   private:
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb_;
     QWidget* host_;
     std::array<QPointer<ToolWindow>, 12> windows_{}; // by ToolWindowId
 };

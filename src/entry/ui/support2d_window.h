@@ -9,6 +9,7 @@
 #include <map>
 
 #include "entry/quick_supports.h"
+#include "core/neighbours.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,6 @@ class QToolButton;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // What the window needs of the model window.
 struct Support2DLinks {
@@ -39,7 +39,7 @@ struct Support2DLinks {
 
 class TSupport2D : public QFrame {
   public:
-    TSupport2D(ModelStore& store, Neighbours& nb, QWidget* host);
+    TSupport2D(ModelStore& store, Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb, QWidget* host);
 
     Support2DLinks Links;
     QuickSupportState State; // its tag (the object), the counters
@@ -79,7 +79,7 @@ class TSupport2D : public QFrame {
     // order, the repaint.
     void AfterDelete();
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb_;
     bool ownsWheel_ = false;
 };
 

@@ -17,7 +17,7 @@
 
 namespace kelta {
 
-TBeton::TBeton(ModelStore& store, Neighbours& nb, const MaterialCatalogue& catalogue, QWidget* parent)
+TBeton::TBeton(ModelStore& store, Uses<MessagePresenter> nb, const MaterialCatalogue& catalogue, QWidget* parent)
     : QDialog(parent), home_(parent), store_(store), nb_(nb), catalogue_(catalogue) {
     setObjectName(QStringLiteral("Beton"));
     auto* main = new QVBoxLayout(this);

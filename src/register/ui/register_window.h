@@ -17,6 +17,7 @@
 
 #include "core/model_records.h"
 #include "register/ui/edited_row.h"
+#include "core/neighbours.h"
 
 class QLabel;
 class QPushButton;
@@ -27,14 +28,13 @@ class QTreeWidgetItem;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 class TPrzekroj;
 class TBeton;
 
 class TForm12 : public QDialog {
     Q_OBJECT
   public:
-    TForm12(ModelStore& store, Neighbours& nb, TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
+    TForm12(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb, TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
 
     // What the model window's "Rejestr" does (and the line and surface tool
     // windows with their opening context 21, 22 or 31): captions in the
@@ -118,7 +118,7 @@ class TForm12 : public QDialog {
     void FormClose();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb_;
     TPrzekroj& section_;
     TBeton& material_;
     QWidget* home_ = nullptr;

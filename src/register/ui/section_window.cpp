@@ -61,7 +61,7 @@ std::optional<double> Number(const QLineEdit* e) {
 
 } // namespace
 
-TPrzekroj::TPrzekroj(ModelStore& store, Neighbours& nb, const SteelProfileCatalogue& profiles,
+TPrzekroj::TPrzekroj(ModelStore& store, Uses<MessagePresenter> nb, const SteelProfileCatalogue& profiles,
                      QWidget* parent)
     : QDialog(parent), home_(parent), store_(store), nb_(nb), profiles_(profiles) {
     setObjectName(QStringLiteral("Przekroj"));

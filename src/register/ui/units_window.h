@@ -7,6 +7,7 @@
 
 #include "core/model_records.h"
 #include "register/units.h"
+#include "core/neighbours.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,12 +18,11 @@ class QRadioButton;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 class TJednostki : public QDialog {
     Q_OBJECT
   public:
-    TJednostki(ModelStore& store, Neighbours& nb, QWidget* parent = nullptr);
+    TJednostki(ModelStore& store, Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls, ObjectWindowFields, SolidViewServices, MessagePresenter> nb, QWidget* parent = nullptr);
 
     // The model window's "Jednostki": clears the changed mark and shows the
     // window, or hides it when it is shown.
@@ -58,7 +58,7 @@ class TJednostki : public QDialog {
     void RefillControls();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls, ObjectWindowFields, SolidViewServices, MessagePresenter> nb_;
     DerivedUnitLabels labels_;
     bool changed_ = false;
     bool closingByButton_ = false;

@@ -108,7 +108,7 @@ void TForm13::ApplyCaptions(uint8_t language) {
 
 // --- the page ------------------------------------------------------------------------
 
-TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Neighbours& links,
+TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Uses<MessagePresenter> links,
            QWidget* parent)
     : QWidget(parent, Qt::Window), store_(store), file_(file), catalogue_(catalogue), links_(links) {
     setObjectName(QStringLiteral("Pdf"));

@@ -11,6 +11,7 @@
 #include "core/view_annotation.h"
 #include "results/report_page.h"
 #include "results/steel_check.h"
+#include "core/neighbours.h"
 
 class QAction;
 class QMenuBar;
@@ -24,7 +25,6 @@ class ModelStore;
 class ResultsFile;
 class MaterialCatalogue;
 class SteelProfileCatalogue;
-struct Neighbours;
 
 // What the check needs of the model window.
 struct SteelCheckHooks {
@@ -61,7 +61,7 @@ class TForm13 : public QWidget {
 class TPdf : public QWidget {
     Q_OBJECT
   public:
-    TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Neighbours& links,
+    TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Uses<MessagePresenter> links,
          QWidget* parent = nullptr);
     ~TPdf() override;
 
@@ -108,7 +108,7 @@ class TPdf : public QWidget {
     ModelStore& store_;
     ResultsFile& file_;
     const MaterialCatalogue& catalogue_;
-    Neighbours& links_;
+    Uses<MessagePresenter> links_;
     int element_ = 0;
     // The label the last check pinned, taken out again by "Akceptuj".
     ViewAnnotation label_;

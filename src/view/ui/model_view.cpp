@@ -48,7 +48,7 @@ void AxisBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, image_);
 }
 
-ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate,
+ModelViewPane::ModelViewPane(ModelStore& store, Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState, DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices> neighbours, DrawingArea* area, RepaintGate& gate,
                              AxisBox* axisBox)
     : ViewPane(store, neighbours, area, gate), Axes(axisBox) {
     Panel4 = new QWidget(axisBox->parentWidget());
