@@ -37,11 +37,6 @@
 
 namespace kelta {
 
-void PaletteResultsServices::ActivateWindows() {
-    palettes_.ActivateForm14();
-    palettes_.ActivateForm15();
-    scene_.ActivateWindows();
-}
 void PaletteResultsServices::CollapsePalettes() {
     palettes_.CollapsePalettes();
 }
@@ -291,9 +286,9 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
 // The palettes' place in the results services, and the switch of the
 // shown scheme.
 void ApplicationWindows::InstallSchemeSwitch(ModelStore& store) {
-    PaletteServices = std::make_unique<PaletteResultsServices>(*Links.Results, *Palettes);
-    Links.Results = PaletteServices.get();
-    PaletteServices->ResultsSchemeSwitch = [this, &store](bool silent) {
+    PaletteServices = std::make_unique<PaletteResultsServices>(*Palettes);
+    Links.Install(*PaletteServices);
+    Display->SchemeSwitch = [this, &store](bool silent) {
         if (!store.ResultsLoaded || !OpenResults->IsOpen()) return false;
         ResultViewState& state = *ResultView;
         const int spin = Form2->CurrentScheme();

@@ -203,7 +203,7 @@ void ApplicationWindows::LinkMirroredSpins() {
 
 void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     Analysis = std::make_unique<AnalysisBridge>(store, Links, Form2.get());
-    Links.Analysis = Analysis.get();
+    Links.Install(*Analysis);
     Analysis->MonitorWindow = Info1.get();
     Info1->ShowAbout = [this] { Form1->Oprogramie1Click(); };
     Info1->RefreshGate = &Form2->Gate;

@@ -177,7 +177,7 @@ void ApplicationWindows::InstallSectionWindow(ModelStore& store) {
 
 // The results' services for the charts: "Powtórz", zoom, the windows shown.
 void ApplicationWindows::InstallChartServices(ModelStore& store) {
-    ChartServices = std::make_unique<ChartResultsServices>(*Links.Results);
+    ChartServices = std::make_unique<ChartResultsServices>();
     ChartServices->DisableRepeat = [this] { Form2->SpeedButton113->setEnabled(false); };
     // The button's own state: the model window is disabled while a chart shows.
     ChartServices->RepeatEnabled = [this] { return Form2->SpeedButton113->isEnabledTo(Form2.get()); };
@@ -196,7 +196,7 @@ void ApplicationWindows::InstallChartServices(ModelStore& store) {
         UnitWykres->show();
         UnitWykres->raise();
     };
-    Links.Results = ChartServices.get();
+    Links.Set<ResultCharts>(*ChartServices);
     MultiSchemeSectionChart = [this, &store](const std::vector<int>& schemes) {
         kelta::MultiSchemeSectionChart(*ResultView, schemes, SectionHooks(store));
     };

@@ -16,9 +16,9 @@ namespace kelta {
 
 void ApplicationWindows::InstallMesh(ModelStore& store) {
     Mesh = std::make_unique<MeshGenerator>(Links);
-    Links.Mesh = Mesh.get();
+    Links.Install(*Mesh);
     Tray = std::make_unique<MeshTray>(Form1.get());
-    Links.Tray = Tray.get();
+    Links.Install(*Tray);
     auto compute = [this, &store] {
         if (store.Header.N >= 1) Links.Get<ComputeCommands>().Obliczenia19(store);
     };

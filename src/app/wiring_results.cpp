@@ -67,7 +67,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     ResultsNames = std::make_unique<ResultsRoadNames>();
     ResultView = std::make_unique<ResultViewState>();
     Analysis->Rewriter = [this](ModelStore& s, bool append) {
-        return RewriteResults(s, *OpenResults, append, *Links.Messages);
+        return RewriteResults(s, *OpenResults, append, Links.Get<MessagePresenter>());
     };
     // The analysis kind list presets the analysis dialog's kind.
     Form2->AnalysisKindHook = [this](int kind) {
@@ -90,7 +90,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         // A mode or a time step has no category to change.
         if (SchemeCategoryOf(store, &OpenResults->Info(), k) < 0) return Form2->ShowResultsCategory();
         ChangeSetCategory(store, *OpenResults, k, category, Form2->ComboBox2->itemText(category),
-                          *Links.Messages);
+                          Links.Get<MessagePresenter>());
     };
     Form2->Support2DVisibleHook = [this] { return Links.Get<QuickSupportControls>().Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
@@ -110,7 +110,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         w.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
         return w;
     };
-    if (Links.Results == Neighbours::Defaults().Results) Links.Results = Display.get();
+    Links.Set<ResultScene>(*Display);
     // "Główne 2-D" and "Von Mises" of the group "Oblicz naprężenia" on the
     // page "Ustaw": the model window's own buttons run the commands.
     auto stressHooks = [this, &store] {

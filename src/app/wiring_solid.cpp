@@ -24,7 +24,7 @@ bool ApplicationWindows::Widok3DDown() const {
 
 void ApplicationWindows::InstallSolidView(ModelStore& store) {
     Solid = std::make_unique<SolidView>(store);
-    Links.SolidView = Solid.get();
+    Links.Install(*Solid);
     // With the mesh or results shown and "Widok 3D" down, the faces' grid
     // borders take the mesh colour.
     Solid->Raster = [this, &store] {

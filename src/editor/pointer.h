@@ -3,7 +3,7 @@
 // (TForm2.PaintBox1MouseDown), the move with its cursor tracking, grid snap,
 // drags and hover search (PaintBox1MouseMove), and the release with its
 // clicks by mode and the zoom box (PaintBox1MouseUp). The state they share is
-// EditorServices::Mouse; what each does depends on the store's MouseMode.
+// PointerState::Mouse; what each does depends on the store's MouseMode.
 // These are the handlers' decisions; the model window passes its events in
 // and supplies the few things on screen they touch through PointerHost.
 

@@ -137,7 +137,7 @@ int PointerHandlers::FindAnnotation(QPoint at, bool symbols) {
             hidden = true;
             continue;
         }
-        EntryServices::FloatingLabel label;
+        OverlayLabels::FloatingLabel label;
         label.Text = symbols ? WithSymbol(a.Text) : a.Text;
         label.FontHeight = a.FontHeight;
         label.TopLeft = host_.AreaToWindow({a.LabelX + 5, a.LabelY});
@@ -429,7 +429,7 @@ void PointerHandlers::LabelReadoutAt(int found) {
     const int k = found - store_.Counters.NN;
     if (!Points || k < 1 || k > Points->Count()) return;
     const ResultPoint& r = Points->Record(k);
-    EntryServices::FloatingLabel label;
+    OverlayLabels::FloatingLabel label;
     label.Text = ResultLabelText(r.Value, store_.Counters.ElementComponent, Settings());
     label.SetColours = true;
     label.WindowColour = store_.Appearance.Colours[ColourSlot::Panel];

@@ -22,7 +22,7 @@ namespace kelta {
 
 namespace {
 
-using PickWindow = EntryServices::PickWindow;
+using PickWindow = DrawingAreaPicks::PickWindow;
 
 // The pen of the pick markers: the system's background colour, width 3.
 constexpr QRgb PickPen = 0xFF000000u;

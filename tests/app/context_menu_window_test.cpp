@@ -49,7 +49,7 @@ struct MenuEntry : EntryServices {
     QString barCaption, title;
     std::array<QString, 7> lines;
     int shownLines = -1, support2DTag = 0, supportDeletes = 0;
-    EntryServices::FloatingLabel floating;
+    OverlayLabels::FloatingLabel floating;
     void ShowDimensionBar(const QString& caption) override { barCaption = caption; }
     void SetValueLabelsTitle(const QString& t) override { title = t; }
     void SetValueLabelsLine(int line, const QString& t) override { lines[size_t(line)] = t; }
@@ -357,7 +357,7 @@ TEST_F(ContextMenuWindow, DeleteOfALabelHidesItsFloatingLabel) {
     store.Annotations[0].Text = QStringLiteral("Rygiel HEB 200");
     store.Annotations[1].Text = QStringLiteral("older");
     TForm2& f2 = *windows->Form2;
-    EntryServices::FloatingLabel shown;
+    OverlayLabels::FloatingLabel shown;
     shown.Text = store.Annotations[0].Text;
     shown.TopLeft = QPoint(60, 60);
     realEntry->ShowFloatingLabel(shown);

@@ -96,7 +96,7 @@ inline int MeshElement(ModelStore& s, int i, int type, std::vector<int> nodes, i
     return i;
 }
 
-using PickWindow = EntryServices::PickWindow;
+using PickWindow = DrawingAreaPicks::PickWindow;
 
 struct RecordingEntry : EntryServices {
     // The value-labels window.

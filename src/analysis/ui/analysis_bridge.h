@@ -16,7 +16,7 @@ namespace kelta {
 class Tinfo1;
 class TForm19;
 
-class AnalysisBridge : public AnalysisServices {
+class AnalysisBridge : public MonitorLog, public AnalysisWindows, public ComputeCommands, public ResultsFileCommands {
   public:
     AnalysisBridge(ModelStore& store, Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb, QWidget* dialogParent);
 
@@ -26,6 +26,9 @@ class AnalysisBridge : public AnalysisServices {
     void AnalysisDialogActivate() override;
     void CloseWindows() override;
     bool MayClose() override;
+    // The run's status file is read within one tick of the run watch's
+    // timer, so a close request never meets a read under way.
+    bool WatchBusy() const override { return false; }
     // The windows of the bridge, once they exist (the application makes them).
     Tinfo1* MonitorWindow = nullptr;
     TForm19* Dialog = nullptr;

@@ -88,8 +88,6 @@ class TForm1 : public QMainWindow {
     // language the user chose stays whatever the file holds.
     bool ReadModelAgain();
 
-    Neighbours& Links() { return n_; }
-
     // Current model path (the caption) and the recent-file entries.
     QString ModelPath() const;
     void SetModelPath(const QString& path);

@@ -61,7 +61,17 @@ class TForm1;
 class TForm19;
 class TPagesDlg;
 
-class TForm2 : public QMainWindow, public EditorServices {
+class TForm2 : public QMainWindow,
+               public ModelFileControls,
+               public ModelViewControls,
+               public SchemeListControls,
+               public MeshDisplayControls,
+               public LabelSwitches,
+               public StatusControls,
+               public UndoControls,
+               public CaptionsAndLooks,
+               public RegisterWindowLink,
+               public PointerState {
     Q_OBJECT
   public:
     TForm2(ModelStore& store, TForm1& form1, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands, ResultPopupCommands, MonitorLog, ComputeCommands, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> nb, QWidget* parent = nullptr);
@@ -109,7 +119,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // hidden. The run tray stands in it.
     QRect DrawingAreaBelowSchemeBar() const;
 
-    // --- EditorServices ------------------------------------------------------
+    // --- the services it gives the earlier subsystems ----------------------
     void SetSaveButtonDown(bool down) override;
     bool SaveButtonDown() const override;
     void Repaint() override;

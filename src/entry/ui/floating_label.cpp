@@ -60,7 +60,7 @@ void TLabelUnit::SetText(const QString& text, int fontHeight) {
     adjustSize();
 }
 
-QRect TLabelUnit::Show(const EntryServices::FloatingLabel& label) {
+QRect TLabelUnit::Show(const OverlayLabels::FloatingLabel& label) {
     SetText(label.Text, label.FontHeight);
     if (label.SetColours) {
         QPalette p = palette();

@@ -143,7 +143,7 @@ void TForm16::LineMouseDown(int line, QPoint global) {
         m.PressPoint = m.LastPoint = c_.ToArea(p);
         if (c_.Links.DrawNewest) c_.Links.DrawNewest();
     }
-    EntryServices::FloatingLabel f;
+    OverlayLabels::FloatingLabel f;
     f.Text = caption;
     f.TopLeft = p;
     c_.Label->Show(f);

@@ -26,11 +26,13 @@ ResultsDisplay::ResultsDisplay(ModelViewPane& pane, ResultViewState& state, Resu
 }
 
 void ResultsDisplay::ZmianaSchematuSilent() {
+    if (SchemeSwitch && SchemeSwitch(true)) return;
     ModelStore& s = pane_.Store;
     if (!s.ResultsLoaded && s.Counters.NLS > 0) ShowSchemeLoads(s, pane_.Neighbour.Get<SchemeListControls>().CurrentScheme());
 }
 
 void ResultsDisplay::ZmianaSchematu() {
+    if (SchemeSwitch && SchemeSwitch(false)) return;
     if (pane_.Store.ResultsLoaded && ResultsScheme) {
         ResultsScheme();
         return;
