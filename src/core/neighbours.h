@@ -209,7 +209,7 @@ struct Neighbours {
 };
 
 template <class T, class... I>
-concept OneOf = (std::same_as<T, I> || ...);
+concept NamedIn = (std::same_as<T, I> || ...);
 
 // What a piece of logic, a window or a wiring file uses of its neighbours:
 // the service interfaces it names, and nothing else. Made from the installed
@@ -222,11 +222,11 @@ class Uses {
     Uses(const Neighbours& installed) : installed_(&installed) {}
     Uses(const Neighbours&&) = delete; // the installed set outlives its users
     template <class... J>
-        requires(OneOf<I, J...> && ...)
+        requires(NamedIn<I, J...> && ...)
     Uses(const Uses<J...>& wider) : installed_(wider.installed_) {}
 
     template <class T>
-        requires OneOf<T, I...>
+        requires NamedIn<T, I...>
     T& Get() const {
         return installed_->Get<T>();
     }

@@ -106,12 +106,12 @@ struct RefinementTarget {
 
 class MeshRun {
   public:
-    MeshRun(ModelStore& store, Uses<DimensionControls, MonitorLog> nb, bool interactive);
+    MeshRun(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb, bool interactive);
     MeshRun(const MeshRun&) = delete;
     MeshRun& operator=(const MeshRun&) = delete;
 
     ModelStore& Store;
-    Uses<DimensionControls, MonitorLog> Nb;
+    Uses<DimensionControls, MonitorLog, MessagePresenter> Nb;
     const bool Interactive;    // "Gen. MES" down: the full run
     const uint64_t Id;         // tells one run from the next
     bool Refinement = false;   // the refinement switch
