@@ -55,7 +55,7 @@ void Flip(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MeshServices
     if (hooks.ShowOrientation) hooks.ShowOrientation();
 }
 
-SearchOutcome RunCommand(ModelStore& s, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome RunCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& in, const CommandHooks& hooks) {
     const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
     SearchOutcome outcome = SearchOutcome::Found;
     switch (in.Command) {

@@ -39,7 +39,7 @@ struct CommandHooks {
 
 // Runs the command and what follows it. Returns the search's outcome for the
 // searches (what was found or why nothing), Found for the others.
-SearchOutcome RunCommand(ModelStore& store, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& input, const CommandHooks& hooks = {});
+SearchOutcome RunCommand(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& input, const CommandHooks& hooks = {});
 
 // TForm7.Flip: in the model the selected objects (and the mesh when the
 // solid view is on), in the mesh the selected elements with their stored

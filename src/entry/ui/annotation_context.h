@@ -51,9 +51,9 @@ struct AnnotationLinks {
 };
 
 struct AnnotationContext {
-    AnnotationContext(ModelStore& store, Uses<PointerState> nb) : Store(store), Nb(nb) {}
+    AnnotationContext(ModelStore& store, Uses<PointerState, MessagePresenter> nb) : Store(store), Nb(nb) {}
     ModelStore& Store;
-    Uses<PointerState> Nb;
+    Uses<PointerState, MessagePresenter> Nb;
     AnnotationLinks Links;
     QWidget* Host = nullptr;
     TForm16* Values = nullptr;

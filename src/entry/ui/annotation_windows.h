@@ -15,7 +15,7 @@ class TSupport2D;
 
 class AnnotationWindows {
   public:
-    AnnotationWindows(ModelStore& store, Uses<PointerState> nb, QWidget* host);
+    AnnotationWindows(ModelStore& store, Uses<PointerState, MessagePresenter> nb, QWidget* host);
     ~AnnotationWindows();
 
     AnnotationContext Context;

@@ -157,7 +157,7 @@ void PickFields::Watch(QObject* filter) {
 }
 
 ToolWindow::ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-                       const SlideGeometry& geometry, ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb,
+                       const SlideGeometry& geometry, ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb,
                        ToolWindowLinks& links, QWidget* host)
     : QFrame(host), store_(store), nb_(nb), links_(links), mode_(mode), id_(id),
       numberingLayer_(numberingLayer), g_(geometry) {
@@ -538,7 +538,7 @@ void ToolWindow::AddNumberingBox() {
 
 PickingToolWindow::PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode,
                                      int numberingLayer, const SlideGeometry& geometry, ModelStore& store,
-                                     Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host,
+                                     Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host,
                                      uint8_t& pickIndex)
     : ToolWindow(id, letters, mode, numberingLayer, geometry, store, nb, links, host), picks_(pickIndex) {}
 

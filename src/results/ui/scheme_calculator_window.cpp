@@ -329,7 +329,7 @@ void RadioGroupBox::SetItemIndex(int index) {
 
 // --- the window ----------------------------------------------------------------------
 
-TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<ModelViewControls, MessagePresenter> links,
+TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<ModelViewControls, SolidViewServices, MessagePresenter> links,
                  QWidget* parent)
     : QDialog(parent), store_(store), file_(file), state_(state), links_(links) {
     setObjectName(QStringLiteral("Oblicz"));

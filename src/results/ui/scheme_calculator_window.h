@@ -64,7 +64,7 @@ struct CalculatorWindowHooks {
 class TOblicz : public QDialog {
     Q_OBJECT
   public:
-    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<ModelViewControls, MessagePresenter> links,
+    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<ModelViewControls, SolidViewServices, MessagePresenter> links,
             QWidget* parent = nullptr);
 
     CalculatorWindowHooks Hooks;
@@ -198,7 +198,7 @@ class TOblicz : public QDialog {
     ModelStore& store_;
     ResultsFile& file_;
     ResultViewState& state_;
-    Uses<ModelViewControls, MessagePresenter> links_;
+    Uses<ModelViewControls, SolidViewServices, MessagePresenter> links_;
     bool superpositionOpenedLast_ = false;
 };
 
