@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/quiet_services.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "core/messages.h"
 #include "core/model_store.h"
@@ -7,7 +8,7 @@
 namespace kelta {
 namespace {
 
-class RecordingMessages : public MessagePresenter {
+class RecordingMessages : public SilentMessagePresenter {
   public:
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         shown << text;
@@ -23,7 +24,7 @@ TEST(AnalysisBridgeRun, ObliczIsRefusedWhileTheModuleRuns) {
     store.AddObject(KindPoint);
     Neighbours nb = Neighbours::Defaults();
     RecordingMessages messages;
-    nb.Messages = &messages;
+    nb.Install(messages);
     AnalysisBridge bridge(store, nb, nullptr);
     int calls = 0;
     bridge.Hooks.Launch = [&] { ++calls; };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/compute_command.h"
 #include "analysis/text_results.h"
@@ -30,7 +31,7 @@ struct ComputeRoad : RunFixture {
     RenumberingEditor window;
     QTemporaryDir dir;
     ComputeRoad() {
-        nb.Editor = &window;
+        nb.Install(window);
         store.ModelFileName = dir.filePath("Rama.klt");
         store.WorkingFolder = dir.path() + '/';
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/results_view_controls.h"
 #include "analysis/run_parameters.h"
@@ -126,7 +127,7 @@ TEST(ResultsViewControls, SchemeSpinChangeSetsGravityAndTheMode) {
     EXPECT_TRUE(mesh.SelectMode);
 }
 
-struct RecordingMessages : MessagePresenter {
+struct RecordingMessages : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;

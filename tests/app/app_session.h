@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/quiet_services.h"
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "app_fixture.h"
@@ -59,7 +60,7 @@ inline bool ModuleBuilt() {
 
 // Records every message; "Nie podano …" is acknowledged, every question
 // answered "No".
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -88,7 +89,7 @@ struct NoSlide {
 struct BeamSession : OwnHome, AppFirst, NoSlide {
     BeamSession() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &answers;
+        windows.Links.Install(answers);
         windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
         model = dir.filePath("Belka.klt");
         store.ModelFileName = model;
@@ -203,7 +204,7 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
 struct FrameRunSession : OwnHome, AppFirst {
     FrameRunSession() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
         input = dir.filePath("rama.ZIV");
         output = dir.filePath("rama.WYN");

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/quiet_services.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "app_fixture.h"
 #include "core/appearance_profile.h"
@@ -47,7 +48,7 @@ struct AppearanceTest : ::testing::Test {
 
     AppearanceTest() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         keeper.SetFolders({program.path(), config.filePath(QStringLiteral("kelta"))});
         keeper.Damaged = [this](const QString& path, int line) {
             messages.texts << ProfileDamagedMessage(store.Language, path, line);

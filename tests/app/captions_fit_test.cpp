@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/quiet_services.h"
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
@@ -178,7 +179,7 @@ QStringList OverlappingLabels(QWidget* panel) {
 TEST_F(CaptionsFit, LineWindowAndSidePanel) {
     ToolWindow::SlideMs = 0;
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
     windows.Form1->SetModelPath(dir.filePath("rama.klt"));
     ASSERT_TRUE(windows.Form1->SpeedButton2Click());

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/quiet_services.h"
 #include "app/wiring_charts.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
@@ -39,7 +40,7 @@ struct ChartCommandsTest : ::testing::Test {
 
     ChartCommandsTest() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         store.Header.ExtentMin = {0, 0, 0};
         store.Header.ExtentMax = {10, 10, 0};
         store.Header.Scale = 20;
@@ -155,7 +156,8 @@ TEST_F(ChartCommandsTest, SectionWindowOverTheModelWindow) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.parentWidget(), windows.Form2.get());
     store.Language = 1;
-    windows.Links.Results->ActivateWindows();
+    windows.Links.Get<ResultCharts>().ActivateForm3();
+    windows.Links.Get<ResultCharts>().ActivateUnitWykres();
     EXPECT_EQ(w.BitBtn1->text(), QStringLiteral("&Draw a graph"));
     EXPECT_EQ(windows.Form3->SpeedButton7->text(), QStringLiteral("F"));
     windows.Form2->hide();

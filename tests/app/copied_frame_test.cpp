@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 
+#include "core/quiet_services.h"
 #include "analysis/solver_input.h"
 #include "app_fixture.h"
 #include "core/modes.h"
@@ -42,7 +43,7 @@ namespace {
 
 // Every question is answered No (the named column stays; the model is not
 // saved before the mesh), a plain message OK.
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
         texts << text;
@@ -158,7 +159,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     ModelStore& store = p.store;
     ApplicationWindows& windows = p.windows;
     windows.Form1->Timer2->stop();
-    windows.Links.Messages = &p.answers;
+    windows.Links.Install(p.answers);
     QTemporaryDir dir;
     const QString model = dir.filePath("Hala.klt");
     store.ModelFileName = model;

@@ -6,11 +6,12 @@
 #include <QStringList>
 #include <map>
 
+#include "core/quiet_services.h"
 #include "core/neighbours.h"
 
 namespace kelta::test {
 
-struct FakeEntry : EntryServices {
+struct FakeEntry : QuietEntryWindows {
     QStringList log;
     std::map<int, int> tags; // form -> tag
     int code = 0, spin = 1;

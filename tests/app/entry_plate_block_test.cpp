@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -35,7 +36,7 @@ using namespace kelta;
 
 namespace {
 
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -68,7 +69,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     Answers answers;
-    windows.Links.Messages = &answers;
+    windows.Links.Install(answers);
     QTemporaryDir dir;
     store.ModelFileName = dir.filePath("Plyta.klt");
     windows.Form2->SetModelCaption(store.ModelFileName);

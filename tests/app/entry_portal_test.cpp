@@ -20,6 +20,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -35,7 +36,7 @@ namespace {
 
 // Answers by what is asked: the crossing offer Yes, the material and section
 // questions OK, anything else No.
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -76,7 +77,7 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     Answers answers;
-    windows.Links.Messages = &answers;
+    windows.Links.Install(answers);
     QTemporaryDir dir;
     const QString model = dir.filePath("Rama.klt");
     store.ModelFileName = model;

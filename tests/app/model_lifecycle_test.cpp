@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <map>
 
+#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
@@ -121,7 +122,7 @@ struct Program {
 
     Program() {
         f1.Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         f1.show();
     }
     ~Program() {

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/batch_import.h"
 #include "core/model_file.h"
@@ -67,12 +68,12 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     ModelStore store;
     ApplicationWindows windows(store, {path});
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
-    struct Log : AnalysisServices {
+    windows.Links.Install(messages);
+    struct Log : QuietAnalysis {
         QStringList lines;
         void MonitorAppend(const QString& l) override { lines << l; }
     } log;
-    windows.Links.Analysis = &log;
+    windows.Links.Install(log);
     windows.Start();
     ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible() && store.Header.N == 7; }));
     TForm2& f2 = *windows.Form2;

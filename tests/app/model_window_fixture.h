@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
@@ -25,7 +26,7 @@ struct ModelWindowTest : ::testing::Test {
 
     ModelWindowTest() {
         f1.Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
     }
     ~ModelWindowTest() override {
         f2.hide();

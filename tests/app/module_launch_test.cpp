@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include "core/quiet_services.h"
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
@@ -57,7 +58,7 @@ struct AppFirst {
 struct LaunchTest : ::testing::Test, AppFirst {
     LaunchTest() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         windows.ModuleFolder = programDir.path();
         QFile f(QDir(programDir.path()).absoluteFilePath("modul-264"));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "core/quiet_services.h"
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
 #include "core/batch_import.h"
@@ -270,7 +271,7 @@ TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
     ASSERT_TRUE(QFile::exists(ConverterPath(KELTA_BINARY_DIR)))
         << "converter not built: the tests that run it depend on it";
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     store.ProgramFolder = QStringLiteral(KELTA_BINARY_DIR);
     LoadResults();
     ASSERT_TRUE(windows.OpenResults->IsOpen());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/quiet_services.h"
 #include "analysis/results_record.h"
 #include "windows_run_fixture.h"
 
@@ -30,7 +31,7 @@ void SetTime(const QString& path, const QDateTime& when) {
 
 // Answers each question from a script (Yes when it is spent) and keeps the
 // texts.
-struct Script : MessagePresenter {
+struct Script : SilentMessagePresenter {
     QStringList texts;
     std::vector<int32_t> answers;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
@@ -153,12 +154,12 @@ TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
     const int objects = store.Header.N;
     ASSERT_TRUE(f2.SaveButtonDown());
     script.answers = {mrNo, mrNo}; // No to "compute anew", No to any save question
-    p.windows.Links.Messages = &script;
+    p.windows.Links.Install(script);
     p.windows.Form1->Obliczenia->trigger();
     ASSERT_TRUE(p.windows.Form19->isVisible());
     QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
     QTest::qWait(100);
-    p.windows.Links.Messages = &p.answers;
+    p.windows.Links.Install(p.answers);
     EXPECT_EQ(store.ResultsLoaded, 0);
     EXPECT_EQ(store.Header.N, objects);
     EXPECT_TRUE(f2.SaveButtonDown());

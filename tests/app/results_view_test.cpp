@@ -19,6 +19,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/wyn_builder.h"
@@ -54,7 +55,7 @@ struct ResultsView : ::testing::Test {
         test::App();
         windows = std::make_unique<ApplicationWindows>(store, QStringList{});
         windows->Form1->Timer2->stop();
-        windows->Links.Messages = &messages;
+        windows->Links.Install(messages);
         messages.answer = mrYes;
     }
     TForm2& f2() { return *windows->Form2; }

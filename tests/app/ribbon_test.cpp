@@ -19,6 +19,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
@@ -203,7 +204,7 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
         GTEST_SKIP() << "needs a screen at least 1280 pixels wide";
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     QTemporaryDir dir;
     const QString model = dir.filePath("rama.klt");
     ASSERT_TRUE(test::WritePortalFrame(model));

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <string_view>
 
+#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/wyn_builder.h"
 #include "app/result_commands_wiring.h"
@@ -47,7 +48,7 @@ struct CalculatorWindow : ::testing::Test {
         test::App();
         windows = std::make_unique<ApplicationWindows>(store, QStringList{});
         windows->Form1->Timer2->stop();
-        windows->Links.Messages = &messages;
+        windows->Links.Install(messages);
         messages.answer = mrYes;
     }
     ~CalculatorWindow() override {

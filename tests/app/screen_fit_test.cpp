@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "core/quiet_services.h"
 #include "analysis/converted_results.h"
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
@@ -123,7 +124,7 @@ TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QTemporaryDir dir;
     ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));

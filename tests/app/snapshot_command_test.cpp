@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "core/quiet_services.h"
 #include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
@@ -96,7 +97,7 @@ TEST(SnapshotCommand, LegendTextsStandOnWhiteWhileThePictureIsTaken) {
     windows.Form1->Timer2->stop();
     test::FakeMessages messages;
     messages.answer = mrYes;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     {
         QFile f(dir.filePath("rama.WYN"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/about_box.h"
@@ -131,7 +132,7 @@ TEST(TextWindows, ResultsTextWithoutAViewerSaysWhy) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     const QString path = dir.filePath("rama.WYN");
     {
         QFile f(path);

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <map>
 
+#include "core/quiet_services.h"
 #include "core/modes.h"
 #include "editor/command_setups.h"
 #include "entry/ui/command_window.h"
@@ -62,7 +63,7 @@ struct Windows : AppFirst, EntryFixture {
         host.resize(1200, 800);
         host.show();
         entry = std::make_unique<EntryWindows>(store, nb, &host);
-        nb.Entry = entry.get();
+        nb.Install(*entry);
         ToolWindowLinks& l = entry->Links;
         l.SetMode = [this](uint8_t m) {
             modes.push_back(m);
@@ -465,7 +466,7 @@ struct GroupsShown : Windows {
     }
 };
 
-struct RewriteAnswer : AnalysisServices {
+struct RewriteAnswer : QuietAnalysis {
     bool ok = true;
     int calls = 0;
     bool DopiszSchematDoBin(ModelStore&, int) override {
@@ -515,7 +516,7 @@ TEST(GroupListWindow, WithResultsTheFileIsRewrittenOnceOrTheStoreStays) {
         GroupsShown w;
         RewriteAnswer analysis;
         analysis.ok = rewritten;
-        w.nb.Analysis = &analysis;
+        w.nb.Install(analysis);
         w.store.ResultsLoaded = 1;
         w.store.Counters.NE = 2;
         for (int e = 1; e <= 2; ++e) {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "register/ui/profile_sketches.h"
@@ -33,7 +34,7 @@ struct SectionWindowFixture : ::testing::Test {
     FakeRow row;
 
     void SetUp() override {
-        nb.Messages = &presenter;
+        nb.Install(presenter);
         win = std::make_unique<TPrzekroj>(store, nb, ProgramCatalogues().Profiles);
         owner.show();
     }

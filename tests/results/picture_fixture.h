@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/quiet_services.h"
 #include "core/neighbours.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
@@ -14,7 +15,7 @@
 namespace kelta::test {
 
 // A solid view that records its calls and answers as told.
-struct RecordingSolidView : SolidViewServices {
+struct RecordingSolidView : QuietSolidView {
     struct Call {
         int Element = 0;
         std::vector<float> Values;
