@@ -45,9 +45,6 @@ class ModelFileControls {
     virtual void StartAnalysisKind() = 0;
     // Resets the editing controls for a new model.
     virtual void Button1Click() = 0;
-    // Closing the model window: offers to save, closes the tool windows,
-    // resets the editor and hides the window.
-    virtual void FormClose() = 0;
     // The window shown, enabled or disabled, and its frame on the screen.
     virtual void ShowModelWindow() = 0;
     virtual bool ModelWindowVisible() const = 0;
@@ -183,7 +180,7 @@ class StatusControls {
     virtual void ShowQuickAccessItem() = 0;
     virtual void RebuildQuickAccess() = 0;
     // The number precision that other windows follow.
-    virtual int NumberPrecision() const = 0; // SpinEdit5
+    virtual int NumberPrecision() const = 0;
 };
 
 // Undo and redo as the model window shows them.
@@ -204,7 +201,6 @@ class UndoControls {
 class CaptionsAndLooks {
   public:
     virtual ~CaptionsAndLooks() = default;
-    virtual void ActivateWindows() = 0; // re-caption the windows it opened
     // Re-captions the model window in the current language (the language
     // switch).
     virtual void ApplyCaptions() = 0;

@@ -24,7 +24,6 @@ class QuietModelFileControls : public ModelFileControls {
     void ModelRead(const QString&, const SchemeControls&) override {}
     void StartAnalysisKind() override {}
     void Button1Click() override {}
-    void FormClose() override {}
     void ShowModelWindow() override {}
     bool ModelWindowVisible() const override { return false; }
     void SetModelWindowEnabled(bool) override {}
@@ -112,7 +111,6 @@ class QuietUndoControls : public UndoControls {
 
 class QuietCaptionsAndLooks : public CaptionsAndLooks {
   public:
-    void ActivateWindows() override {}
     void ApplyCaptions() override {}
     void Wyglad1Execute() override {}
     void Wyglad2Execute() override {}

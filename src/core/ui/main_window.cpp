@@ -533,7 +533,6 @@ void TForm1::NowyModelOgolny() {
     n_.Get<ResultCharts>().ActivateForm3();
     n_.Get<ResultCharts>().ActivateUnitWykres();
     n_.Get<ToolWindowControls>().ActivateWindows();
-    n_.Get<CaptionsAndLooks>().ActivateWindows();
     n_.Get<AnalysisWindows>().AnalysisDialogActivate();
     Timer2->stop();
     SwitchLanguage(store_.Language);

@@ -458,6 +458,23 @@ void TForm2::RebuildQuickAccess() {
     RibbonQuickAccessToolbar1->update();
 }
 
+void TForm2::ShowQuickAccessItem() {
+    QuickSave->setVisible(true);
+    RebuildQuickAccess();
+}
+
+int TForm2::NumberPrecision() const {
+    return store_.Options.DigitsPrecision;
+}
+
+bool TForm2::AddingScheme() const {
+    return SpeedButton30->isChecked();
+}
+
+void TForm2::ShowDivisionMarks() {
+    LabelCheckBoxes[size_t(LabelLayer::LineDivisions)]->setChecked(true);
+}
+
 void TForm2::ShowEntryButtons() {
     for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35})
         b->setVisible(true);

@@ -141,6 +141,15 @@ class TForm2 : public QMainWindow,
     void SetRepaintTag(int tag) override;
     int RepaintTag() const override;
     void RebuildQuickAccess() override;
+    // The quick-access item "Zapisz" shown.
+    void ShowQuickAccessItem() override;
+    // The digits after the decimal comma that the options set (the ribbon's
+    // "Precyzja liczb" mirrors them).
+    int NumberPrecision() const override;
+    // "DODAJ" of the scheme toolbar down.
+    bool AddingScheme() const override;
+    // "Podziału linii" ticked (it redraws).
+    void ShowDivisionMarks() override;
     void ShowEntryButtons() override;
     void SetSchemeSpinValue(int value) override;
     void SetMergeEnabled(bool enabled) override;
