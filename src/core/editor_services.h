@@ -95,7 +95,6 @@ class SchemeListControls {
     virtual void ClampSchemeSpin() = 0;
     // Shows the shown scheme's category in the category list.
     virtual void ShowSchemeCategory() = 0;
-    virtual bool AddingScheme() const = 0; // "DODAJ" down
     // Refills the load-scheme category lists (the model window's and the
     // register window's) from the store's category names, keeping the
     // category of the chosen scheme selected.

@@ -54,7 +54,6 @@ class QuietSchemeListControls : public SchemeListControls {
     int CurrentScheme() const override { return 1; }
     void ClampSchemeSpin() override {}
     void ShowSchemeCategory() override {}
-    bool AddingScheme() const override { return false; }
     void RefillCategoryList() override {}
     void SetSchemeSpinValue(int) override {}
     int SchemeSpinMaximum() const override { return 0; }

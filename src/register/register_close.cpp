@@ -115,10 +115,7 @@ void ZamknijMaterial(ModelStore& store, Uses<ModelFileControls, ModelViewControl
     CreateNamedSchemes(store, nb);
 
     nb.Get<SchemeListControls>().OdtworzComboBox12();
-    if (nb.Get<SchemeListControls>().AddingScheme())
-        nb.Get<SchemeListControls>().SetSchemeSpinValue(store.Header.SchemeCount);
-    else
-        nb.Get<SchemeListControls>().ClampSchemeSpin();
+    nb.Get<SchemeListControls>().ClampSchemeSpin();
 
     // Entries made to be attached next are no leftovers: the report of
     // unused entries waits until the model has been through a mesh run.

@@ -467,10 +467,6 @@ int TForm2::NumberPrecision() const {
     return store_.Options.DigitsPrecision;
 }
 
-bool TForm2::AddingScheme() const {
-    return SpeedButton30->isChecked();
-}
-
 void TForm2::ShowDivisionMarks() {
     LabelCheckBoxes[size_t(LabelLayer::LineDivisions)]->setChecked(true);
 }

@@ -146,8 +146,6 @@ class TForm2 : public QMainWindow,
     // The digits after the decimal comma that the options set (the ribbon's
     // "Precyzja liczb" mirrors them).
     int NumberPrecision() const override;
-    // "DODAJ" of the scheme toolbar down.
-    bool AddingScheme() const override;
     // "Podziału linii" ticked (it redraws).
     void ShowDivisionMarks() override;
     void ShowEntryButtons() override;
