@@ -16,8 +16,9 @@ namespace {
 
 int32_t Ask(ModelStore& s, Uses<MessagePresenter> nb, uint8_t code) {
     const MessageEntry& m = FindMessage(code);
-    return nb.Get<MessagePresenter>().ShowMessage(m.Kind, MessageTitle(m.Kind, s.Language), MessageText(code, s.Language),
-                                    MessageButtonsFor(code, s.Language), s.Language);
+    return nb.Get<MessagePresenter>().ShowMessage(m.Kind, MessageTitle(m.Kind, s.Language),
+                                                  MessageText(code, s.Language),
+                                                  MessageButtonsFor(code, s.Language), s.Language);
 }
 
 void Call(const std::function<void()>& f) {
@@ -26,7 +27,11 @@ void Call(const std::function<void()>& f) {
 
 } // namespace
 
-ComputeOutcome Obliczenia19(ModelStore& s, Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb, const ComputeCommandHooks& hooks) {
+ComputeOutcome Obliczenia19(ModelStore& s,
+                            Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,
+                                 MonitorLog, AnalysisWindows, MeshServices, MessagePresenter>
+                                nb,
+                            const ComputeCommandHooks& hooks) {
     auto failed = [&] {
         Call(hooks.GenMes);
         return ComputeOutcome::Failed;
@@ -49,11 +54,12 @@ ComputeOutcome Obliczenia19(ModelStore& s, Uses<ModelFileControls, SchemeListCon
         if (answer == mrNo) {
             // As "Wyniki": results that are not those of the model as it is
             // are not loaded, and the model stays open with its changes.
-            const QString refusal = ResultsRefusal(s, nb.Get<ModelFileControls>(), nb.Get<MeshDisplayControls>());
+            const QString refusal =
+                ResultsRefusal(s, nb.Get<ModelFileControls>(), nb.Get<MeshDisplayControls>());
             if (!refusal.isEmpty()) {
                 nb.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
-                                         MessageTitle(MessageKind::Information, s.Language), refusal, mbOK,
-                                         s.Language);
+                                                       MessageTitle(MessageKind::Information, s.Language),
+                                                       refusal, mbOK, s.Language);
                 return ComputeOutcome::Cancelled;
             }
             // A cancelled save question keeps the model: nothing is loaded.

@@ -747,7 +747,9 @@ bool WriteSap4(const ModelStore& store, const Sap4Sink& sink, Sap4Problems& prob
     return ok;
 }
 
-Sap4Result EksportToSAP4(ModelStore& store, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const QString& path) {
+Sap4Result EksportToSAP4(ModelStore& store,
+                         Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
+                         const QString& path) {
     Sap4Result result;
     const int lang = store.Language;
     try {
@@ -781,7 +783,8 @@ Sap4Result EksportToSAP4(ModelStore& store, Uses<StatusControls, MonitorLog, Ana
             problems, lang, &result.Boundary, &result.Nodes, &result.Elements);
         if (!ok) {
             file.cancelWriting();
-            for (const QString& line : problems.Monitor) nb.Get<MonitorLog>().MonitorAppend(line);
+            for (const QString& line : problems.Monitor)
+                nb.Get<MonitorLog>().MonitorAppend(line);
             nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
             if (problems.Message) MessageOut(store, nb, uint8_t(problems.Message));
             if (problems.Refused()) {
@@ -803,10 +806,14 @@ Sap4Result EksportToSAP4(ModelStore& store, Uses<StatusControls, MonitorLog, Ana
         result.Schemes = store.Counters.NLS;
         result.Ok = true;
         nb.Get<StatusControls>().SetStatusText(QStringLiteral("OK"));
-        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Zapisano w formacie SAP4 w zbiorze ") + result.Path);
-        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba węzłów             ") + QString::number(result.Nodes));
-        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba elementów          ") + QString::number(result.Elements));
-        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba schematów obciążeń ") + QString::number(result.Schemes));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Zapisano w formacie SAP4 w zbiorze ") +
+                                           result.Path);
+        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba węzłów             ") +
+                                           QString::number(result.Nodes));
+        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba elementów          ") +
+                                           QString::number(result.Elements));
+        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba schematów obciążeń ") +
+                                           QString::number(result.Schemes));
         nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
     } catch (const std::exception& e) {
         result = Sap4Result();

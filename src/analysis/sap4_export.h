@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "core/point3d.h"
 #include "core/neighbours.h"
+#include "core/point3d.h"
 
 namespace kelta {
 
@@ -62,6 +62,8 @@ struct Sap4Result {
 // TForm2.EksportToSAP4: writes the file beside the model (path empty) or to
 // path, reports in the status bar, the monitor and the messages; the mesh
 // stays as it was. Never throws.
-Sap4Result EksportToSAP4(ModelStore& store, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const QString& path = {});
+Sap4Result EksportToSAP4(ModelStore& store,
+                         Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
+                         const QString& path = {});
 
 } // namespace kelta

@@ -114,7 +114,8 @@ struct SchemeInfo {
 
 class Writer {
   public:
-    Writer(ModelStore& s, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const SolverInputSettings& settings)
+    Writer(ModelStore& s, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
+           const SolverInputSettings& settings)
         : s_(s), nb_(nb), settings_(settings), lang_(s.Language) {}
 
     SolverInputResult Run();
@@ -1100,7 +1101,9 @@ SolverInputResult Writer::Run() {
 
 } // namespace
 
-SolverInputResult EksportToKelta(ModelStore& store, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const SolverInputSettings& settings) {
+SolverInputResult EksportToKelta(ModelStore& store,
+                                 Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
+                                 const SolverInputSettings& settings) {
     Writer writer(store, nb, settings);
     return writer.Run();
 }

@@ -56,6 +56,8 @@ constexpr int EigenproblemKind = 4;
 
 // TForm2.EksportToKelta: writes the file, reports in the monitor, the status
 // bar and the messages, and returns the outcome. Never throws.
-SolverInputResult EksportToKelta(ModelStore& store, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb, const SolverInputSettings& settings = {});
+SolverInputResult EksportToKelta(ModelStore& store,
+                                 Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
+                                 const SolverInputSettings& settings = {});
 
 } // namespace kelta

@@ -245,7 +245,9 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
     h.SetSolidView = [this, &store](bool on) { Links.Get<SolidViewServices>().SetSolidViewOn(store, on); };
     h.WheelUp = [this] { Form2->FormMouseWheelUp(); };
     h.WheelDown = [this] { Form2->FormMouseWheelDown(); };
-    h.DeleteResultAnnotations = [this, &store] { Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7}); };
+    h.DeleteResultAnnotations = [this, &store] {
+        Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+    };
     h.ComponentCommand = [this, &store](int c) {
         RunComponentCommand(store, *ResultView, ResultCommandHooksFor(store), c);
     };
@@ -309,7 +311,9 @@ void ApplicationWindows::InstallSchemeSwitch(ModelStore& store) {
             XPrzem(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, ResultShowHooks(store));
         };
         d.Repaint = [this] { Form2->Repaint(); };
-        d.DeleteAnnotations = [this, &store] { Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7}); };
+        d.DeleteAnnotations = [this, &store] {
+            Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+        };
         d.RepaintUnderWay = [this] { return Form2->Gate.Tag > 0; };
         ShowScheme(store, d);
         return true;

@@ -127,8 +127,8 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
     };
     c.Information = [this, &store](const QString& text) {
         Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
-                                    MessageTitle(MessageKind::Information, store.Language), text, mbOK,
-                                    store.Language);
+                                                  MessageTitle(MessageKind::Information, store.Language),
+                                                  text, mbOK, store.Language);
     };
 
     // The entries the model window's pop-up and commands reach.

@@ -128,8 +128,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             // stays in the status bar and is shown once the results are up.
             if (o.Warning) {
                 Form1->statusBar()->showMessage(o.StatusMessage);
-                Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), o.StatusMessage, mbOK,
-                                            store.Language);
+                Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(),
+                                                          o.StatusMessage, mbOK, store.Language);
             }
         } else {
             // "Computation is in progress" goes with the run.
@@ -227,7 +227,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     d.ModuleBusy = [this] { return Run && Run->Running(); };
     d.StatusText = [this](const QString& text) { Form1->statusBar()->showMessage(text); };
     d.Information = [this, &store](const QString& text) {
-        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK, store.Language);
+        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
+                                                  store.Language);
     };
     d.FolderChosen = [&store](const QString& folder) { store.SetWorkingFolder(folder); };
     // "Parametry NL" turns the options dialog to its "Nieliniowość" page.

@@ -209,7 +209,8 @@ int64_t AnimationWiring::AvailableMemory() {
 }
 
 void AnimationWiring::Message(const QString& text) {
-    w_.Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK, store_.Language);
+    w_.Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
+                                                 store_.Language);
 }
 
 void AnimationWiring::SetAnimationOptions(bool commonScale, int delay) {

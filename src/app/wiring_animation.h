@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "results/animation.h"
 #include "core/neighbours.h"
+#include "results/animation.h"
 #include "results/result_windows.h"
 
 namespace kelta {

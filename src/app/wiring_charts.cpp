@@ -169,7 +169,8 @@ void ApplicationWindows::InstallSectionWindow(ModelStore& store) {
     };
     UnitWykres->Inform = [this, &store](const QString& text) {
         const auto kind = MessageKind::Information;
-        Links.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store.Language), text, mbOK, store.Language);
+        Links.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store.Language), text, mbOK,
+                                                  store.Language);
     };
     UnitWykres->Closed = [this] { Form3->ElementPairs = false; };
     UnitWykres->Message = [this, &store](int code) { MessageOut(store, Links, uint8_t(code)); };

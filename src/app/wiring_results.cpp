@@ -147,7 +147,9 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         drawing.Repaint = [this] { Form2->Repaint(); };
         drawing.ElementComponent = [this](int) { Form2->Repaint(); };
         drawing.NodeComponent = [this] { Form2->Repaint(); };
-        drawing.DeleteAnnotations = [this, &store] { Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7}); };
+        drawing.DeleteAnnotations = [this, &store] {
+            Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+        };
         drawing.RepaintUnderWay = [this] { return Form2->Gate.Tag > 0; };
         ShowScheme(store, drawing);
     };
@@ -294,9 +296,9 @@ void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& draw
     Form2->Label44->setText(v.SchemeLabel);
     if (!ok)
         Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(),
-                                    ResultsRoadText("binaryUnreadable", store.Language) +
-                                        QStringLiteral("\n") + OpenResults->Info().Path,
-                                    mbOK, store.Language);
+                                                  ResultsRoadText("binaryUnreadable", store.Language) +
+                                                      QStringLiteral("\n") + OpenResults->Info().Path,
+                                                  mbOK, store.Language);
 }
 
 } // namespace kelta

@@ -628,7 +628,7 @@ MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog>
     const float t = store.Settings.MergePrecision;
     const QString tText = PrecisionText(t);
     nb.Get<MonitorLog>().MonitorAppend(pl ? QStringLiteral("Scalanie siatki... ")
-                                  : QStringLiteral("Merging mesh... "));
+                                          : QStringLiteral("Merging mesh... "));
 
     const int NN = store.Counters.NN;
     XYGridIndex grid;
@@ -666,14 +666,15 @@ MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog>
             m.NodeGroups.Clear();
             ++res.Merged;
             if (res.Survivors.empty() || res.Survivors.back() != bez) res.Survivors.push_back(bez);
-            nb.Get<MonitorLog>().MonitorAppend(pl ? QStringLiteral("Scalono węzły z dokładnością %1. Węzły %2 i %3")
-                                                .arg(tText)
-                                                .arg(bez)
-                                                .arg(c)
-                                          : QStringLiteral("Merged nodes with precision %1. Nodes %2 and %3")
-                                                .arg(tText)
-                                                .arg(bez)
-                                                .arg(c));
+            nb.Get<MonitorLog>().MonitorAppend(
+                pl ? QStringLiteral("Scalono węzły z dokładnością %1. Węzły %2 i %3")
+                         .arg(tText)
+                         .arg(bez)
+                         .arg(c)
+                   : QStringLiteral("Merged nodes with precision %1. Nodes %2 and %3")
+                         .arg(tText)
+                         .arg(bez)
+                         .arg(c));
         }
     }
     grid.FreeXYMac();
@@ -707,17 +708,19 @@ MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog>
     }
 
     if (pl) {
-        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
+        nb.Get<MonitorLog>().MonitorAppend(
+            QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
         nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));
         nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
-                              .arg(store.Counters.NN)
-                              .arg(store.Counters.NE));
+                                               .arg(store.Counters.NN)
+                                               .arg(store.Counters.NE));
     } else {
-        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Merged %1 nodes with precision %2").arg(res.Merged).arg(tText));
+        nb.Get<MonitorLog>().MonitorAppend(
+            QStringLiteral("Merged %1 nodes with precision %2").arg(res.Merged).arg(tText));
         nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Merged nodes are showing on the model."));
         nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Number of nodes = %1. Number of elements = %2.")
-                              .arg(store.Counters.NN)
-                              .arg(store.Counters.NE));
+                                               .arg(store.Counters.NN)
+                                               .arg(store.Counters.NE));
     }
     nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
     return res;

@@ -18,8 +18,8 @@
 #include <span>
 #include <vector>
 
-#include "core/point3d.h"
 #include "core/neighbours.h"
+#include "core/point3d.h"
 
 namespace kelta {
 

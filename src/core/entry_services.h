@@ -131,7 +131,7 @@ class GroupWindowControls {
     // The group list window at a place with its items (group i + 1 at item i)
     // checked as given, shown; and "ALL": every group visible, the list closed.
     virtual void ShowGroupList(const QStringList& names, const std::vector<bool>& checked,
-                const QPoint& at) = 0;
+                               const QPoint& at) = 0;
     virtual void Wybierzwszystkiegrupy(ModelStore& store) = 0;
     // The group window's command code (the Tag of its main button; 2 group).
     virtual int GroupWindowCommand() const = 0;

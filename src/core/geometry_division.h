@@ -8,8 +8,8 @@
 // (dlug) of valid points. Computing points for drawing never changes an
 // object: a line that yields no points is left for the cleaning or the user.
 
-#include "core/point3d.h"
 #include "core/neighbours.h"
+#include "core/point3d.h"
 
 namespace kelta {
 

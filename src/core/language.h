@@ -59,6 +59,9 @@ QStringList MassMatrixItems(uint8_t language);
 // re-caption themselves (chart, group list, the six tool windows, floating
 // label, both result palettes, value labels, animation, analysis dialog,
 // section diagram, dimensions, snap tray).
-void SwitchLanguage(ModelStore& store, uint8_t language, Uses<ToolWindowControls, GroupWindowControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow, AnalysisWindows> nb);
+void SwitchLanguage(ModelStore& store, uint8_t language,
+                    Uses<ToolWindowControls, GroupWindowControls, DimensionControls, ResultPaletteWindows,
+                         ResultCharts, AnimationOptionsWindow, AnalysisWindows>
+                        nb);
 
 } // namespace kelta

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <cstdint>
 
-
 namespace kelta {
 
 // The pressed button, with the values of the platform's modal results; callers
@@ -100,8 +99,7 @@ class MessagePresenter {
 int32_t MessageOut(MessagePresenter& presenter, int language, uint8_t number);
 
 class ModelStore;
-template <class...>
-class Uses;
+template <class...> class Uses;
 // The same through the installed presenter, in the store's current language.
 int32_t MessageOut(const ModelStore& store, Uses<MessagePresenter> neighbours, uint8_t number);
 

@@ -87,7 +87,8 @@ int Resolve(const std::vector<int32_t>& into, int v) {
 
 class Merger {
   public:
-    Merger(ModelStore& s, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, const OptionsSettings& o, int od, int dof)
+    Merger(ModelStore& s, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, const OptionsSettings& o,
+           int od, int dof)
         : s_(s), nb_(nb), opt_(o), od_(std::max(1, od)), do_(std::min(dof, LastRecord(s))),
           into_(size_t(std::max(0, LastRecord(s))) + 1, 0) {
         if (opt_.AppendParameters) transfer_.Include(1), transfer_.Include(2);
@@ -115,7 +116,8 @@ class Merger {
         if (merged_) {
             RewriteObjectCells(s_, [&](int v) { return v < int(into_.size()) ? Resolve(into_, v) : -1; });
         }
-        if (!s_.Settings.MeshView && !s_.ResultsLoaded) nb_.Get<RegisterWindowLink>().ClearUnusedRegisterEntries(s_);
+        if (!s_.Settings.MeshView && !s_.ResultsLoaded)
+            nb_.Get<RegisterWindowLink>().ClearUnusedRegisterEntries(s_);
         nb_.Get<RegisterWindowLink>().ResetRegisterWindow();
         nb_.Get<MonitorLog>().MonitorAppend(Tr(s_, MergingEnd));
         nb_.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
@@ -358,8 +360,8 @@ void Packed(ModelStore& store, Uses<RegisterWindowLink> nb, const std::vector<in
     }
 }
 
-int CleaningEnded(ModelStore& store, Uses<StatusControls, MonitorLog> nb, std::vector<int32_t>&& map, int N, int k,
-                  std::vector<int32_t>* oldToNew) {
+int CleaningEnded(ModelStore& store, Uses<StatusControls, MonitorLog> nb, std::vector<int32_t>&& map, int N,
+                  int k, std::vector<int32_t>* oldToNew) {
     if (oldToNew) *oldToNew = std::move(map);
     const int removed = N - k;
     nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningEnd));
@@ -449,7 +451,8 @@ void RecordCleanTable(ModelStore& store) {
 // the objects written since, those they remove and those numbered after the
 // first removed. Returns -1 (nothing changed) where the table cannot tell or
 // the work would be most of the table's: the whole cleaning then runs.
-int CleaningByChanges(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
+int CleaningByChanges(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb,
+                      std::vector<int32_t>* oldToNew, int* firstRepaired) {
     CleanTable* t = store.Cleaned.get();
     const int N = LastRecord(store);
     if (!t || t->Serial != store.Serial() || N != store.Header.N || N < t->N ||
@@ -586,12 +589,14 @@ void SprawdzTabMaterialow(ModelStore& store, int co, int naco) {
     RewriteObjectCells(store, [&](int v) { return v == co ? naco : -1; });
 }
 
-int PorzadkujData(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, const OptionsSettings& options, int odnod, int donod) {
+int PorzadkujData(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb,
+                  const OptionsSettings& options, int odnod, int donod) {
     Merger m(store, nb, options, odnod, donod);
     return m.Run();
 }
 
-int FullCleaning(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
+int FullCleaning(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb,
+                 std::vector<int32_t>* oldToNew, int* firstRepaired) {
     nb.Get<StatusControls>().SetStatusText(Tr(store, CleaningStart));
     nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningStart));
     if (const int removed = CleaningByChanges(store, nb, oldToNew, firstRepaired); removed >= 0)
@@ -618,8 +623,8 @@ int FullCleaning(ModelStore& store, Uses<StatusControls, RegisterWindowLink, Mon
     return CleaningEnded(store, nb, std::move(map), N, k, oldToNew);
 }
 
-int CleaningAfterAdd(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, int firstNew, std::span<const int> touched,
-                     std::vector<int32_t>* oldToNew) {
+int CleaningAfterAdd(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, int firstNew,
+                     std::span<const int> touched, std::vector<int32_t>* oldToNew) {
     const int N = LastRecord(store);
     const int start = std::clamp(firstNew, 1, N + 1);
     // Every older object must stay (live, in a group): then nothing older

@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "core/view_annotation.h"
 #include "platform/file_access.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -238,7 +238,10 @@ struct OpenResult {
 // group tables and, for current layouts, the silent mesh and the depth order.
 // A refused file leaves the store exactly as it was; the caller then keeps its
 // captions and save name, so a later save cannot overwrite the refused file.
-OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Uses<ModelFileControls, MeshDisplayControls, UndoControls, GroupWindowControls, SolidViewServices, MeshServices> nb,
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path,
+                            Uses<ModelFileControls, MeshDisplayControls, UndoControls, GroupWindowControls,
+                                 SolidViewServices, MeshServices>
+                                nb,
                             const OpenServices& services = {});
 
 // Scheme tables from the register: the scheme count, the names and categories

@@ -105,8 +105,8 @@ class SolidViewServices {
     // rule with mode, minimum and maximum. pair: the second member of a
     // double profile, drawn turned by 180 degrees about the bar's axis (the
     // mesh records are never moved for it).
-    virtual bool Widok3D(ModelStore& store, int num, std::span<const float> values, int colourMode, float minimum,
-                         float maximum, bool pair = false, SolidPlainColours plain = {}) = 0;
+    virtual bool Widok3D(ModelStore& store, int num, std::span<const float> values, int colourMode,
+                         float minimum, float maximum, bool pair = false, SolidPlainColours plain = {}) = 0;
     // Releases "Widok 3D" (an interactive mesh run and the return to the model).
     virtual void ReleaseSolidView(ModelStore& store);
     // Sets or clears the solid-view flag alone (the element palette's "Diag"
@@ -164,8 +164,8 @@ struct Neighbours {
         ModelFileControls*, ModelViewControls*, SchemeListControls*, MeshDisplayControls*, LabelSwitches*,
         StatusControls*, UndoControls*, CaptionsAndLooks*, RegisterWindowLink*, PointerState*,
         // the entry tool windows
-        ToolWindowControls*, ObjectWindowFields*, GroupWindowControls*, QuickSupportControls*, DimensionControls*,
-        OverlayLabels*, DrawingAreaPicks*,
+        ToolWindowControls*, ObjectWindowFields*, GroupWindowControls*, QuickSupportControls*,
+        DimensionControls*, OverlayLabels*, DrawingAreaPicks*,
         // the results windows
         ResultScene*, ResultPaletteWindows*, ResultPaletteSwitches*, ResultCharts*, AnimationOptionsWindow*,
         SchemeCalculatorCommands*, ResultPopupCommands*,
@@ -179,30 +179,23 @@ struct Neighbours {
     // nothing and answer with the most cautious button.
     static Neighbours& Defaults();
 
-    template <class I>
-    I& Get() const {
-        return *std::get<I*>(slots_);
-    }
-    template <class I>
-    void Set(I& implementation) {
-        std::get<I*>(slots_) = &implementation;
-    }
+    template <class I> I& Get() const { return *std::get<I*>(slots_); }
+    template <class I> void Set(I& implementation) { std::get<I*>(slots_) = &implementation; }
     // Puts the implementation in the slot of every service interface it
     // implements.
-    template <class W>
-    void Install(W& implementation) {
+    template <class W> void Install(W& implementation) {
         std::apply([&](auto*&... slot) { (Fill(slot, implementation), ...); }, slots_);
     }
     // The number of slots that hold the same implementation as other's.
     int SlotsSharedWith(const Neighbours& other) const {
         return [&]<size_t... k>(std::index_sequence<k...>) {
             return ((std::get<k>(slots_) == std::get<k>(other.slots_) ? 1 : 0) + ...);
-        }(std::make_index_sequence<std::tuple_size_v<Slots>>{});
+        }
+        (std::make_index_sequence<std::tuple_size_v<Slots>>{});
     }
 
   private:
-    template <class I, class W>
-    static void Fill(I*& slot, W& implementation) {
+    template <class I, class W> static void Fill(I*& slot, W& implementation) {
         if constexpr (std::is_convertible_v<W*, I*>) slot = &implementation;
     }
     Slots slots_{};
@@ -216,24 +209,18 @@ concept NamedIn = (std::same_as<T, I> || ...);
 // set, whose slots it reads at each call (so that a window installed after it
 // was made is reached), or from a Uses that names at least the same
 // interfaces. Cheap to copy: pass it by value.
-template <class... I>
-class Uses {
+template <class... I> class Uses {
   public:
     Uses(const Neighbours& installed) : installed_(&installed) {}
     Uses(const Neighbours&&) = delete; // the installed set outlives its users
     template <class... J>
-        requires(NamedIn<I, J...> && ...)
-    Uses(const Uses<J...>& wider) : installed_(wider.installed_) {}
+    requires(NamedIn<I, J...>&&...) Uses(const Uses<J...>& wider) : installed_(wider.installed_) {}
 
     template <class T>
-        requires NamedIn<T, I...>
-    T& Get() const {
-        return installed_->Get<T>();
-    }
+    requires NamedIn<T, I...> T& Get() const { return installed_->Get<T>(); }
 
   private:
-    template <class...>
-    friend class Uses;
+    template <class...> friend class Uses;
     const Neighbours* installed_;
 };
 

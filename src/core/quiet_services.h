@@ -125,7 +125,6 @@ class QuietRegisterWindowLink : public RegisterWindowLink {
     void ResetRegisterWindow() override {}
 };
 
-
 // The model window's groups together, for tests that fake a few of its members.
 class QuietModelWindow : public QuietModelFileControls,
                          public QuietModelViewControls,
@@ -186,8 +185,7 @@ class QuietGroupWindowControls : public GroupWindowControls {
     void SetGroupWindowSpinValue(int) override {}
     void UsunGrupe(ModelStore&, int, const QString&) override {}
     void Flip(ModelStore&) override {}
-    void ShowGroupList(const QStringList&, const std::vector<bool>&,
-                               const QPoint&) override {}
+    void ShowGroupList(const QStringList&, const std::vector<bool>&, const QPoint&) override {}
     void Wybierzwszystkiegrupy(ModelStore&) override {}
     int GroupWindowCommand() const override { return 0; }
 };
@@ -252,7 +250,6 @@ class QuietDrawingAreaPicks : public DrawingAreaPicks {
     QString GridStepX() const override { return QStringLiteral("1,0"); }
     QString GridStepY() const override { return QStringLiteral("1,0"); }
 };
-
 
 // The entry windows' groups together, for tests that fake a few of their members.
 class QuietEntryWindows : public QuietToolWindowControls,

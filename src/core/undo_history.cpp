@@ -320,8 +320,8 @@ namespace {
 void ShowAngles(const ModelStore& store, Uses<ModelViewControls> nb) {
     const auto& a = store.Header.ViewAngles;
     nb.Get<ModelViewControls>().ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1),
-                              QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1),
-                              QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1));
+                                               QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1),
+                                               QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1));
 }
 
 // The scheme and group lists after a step: the scheme list rebuilt and its
@@ -348,7 +348,9 @@ void KopiaDanych(ModelStore& store, Uses<ModelFileControls, UndoControls> nb) {
     nb.Get<ModelFileControls>().SetSaveButtonDown(true);
 }
 
-bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, GroupWindowControls> nb) {
+bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                                      RegisterWindowLink, GroupWindowControls>
+                                     nb) {
     if (!store.Undo.Undo(store)) return false;
     nb.Get<RegisterWindowLink>().RefreshRegisterWindow();
     ShowAngles(store, nb);
@@ -358,7 +360,11 @@ bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, Sche
     return true;
 }
 
-void Undelete2(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices> nb) {
+void Undelete2(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices>
+        nb) {
     const int toolWindow = nb.Get<ToolWindowControls>().OpenToolWindow();
     nb.Get<ToolWindowControls>().CollapseToolWindows();
     nb.Get<UndoControls>().CloseOtherWindows();
@@ -384,7 +390,11 @@ void Undelete2(ModelStore& store, Uses<ModelFileControls, ModelViewControls, Sch
     if (toolWindow != 0) nb.Get<ToolWindowControls>().ReopenToolWindow(toolWindow);
 }
 
-void PonowUndelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices> nb) {
+void PonowUndelete(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices>
+        nb) {
     nb.Get<ToolWindowControls>().CollapseToolWindows();
     nb.Get<UndoControls>().CloseOtherWindows();
     nb.Get<QuickSupportControls>().ResetSupport2DCounters(0);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/model_records.h"
-#include "platform/memory_status.h"
 #include "core/neighbours.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
 
@@ -184,14 +184,24 @@ void KopiaDanych(ModelStore& store, Uses<ModelFileControls, UndoControls> nb);
 // Steps back one snapshot without regenerating the mesh; refreshes the
 // register window, shows the kept view angles and reopens the group display
 // when the group list window was open. False when nothing was undone.
-bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, GroupWindowControls> nb);
+bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                                      RegisterWindowLink, GroupWindowControls>
+                                     nb);
 
 // The undo command ("Cofnij"): closes the tool windows, steps back,
 // regenerates the mesh, rebuilds the scheme and group lists, repaints and
 // reopens the tool window that was open.
-void Undelete2(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices> nb);
+void Undelete2(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices>
+        nb);
 
 // The redo command ("Ponów").
-void PonowUndelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices> nb);
+void PonowUndelete(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices>
+        nb);
 
 } // namespace kelta

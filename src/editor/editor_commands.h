@@ -31,7 +31,12 @@ struct DeleteHooks {
 // the depth order and repaints; the object filter shows afterwards what it
 // showed before. Without a target the delete set-up runs. The quick 2D
 // window closes first in both cases. Returns true when it deleted.
-bool Usu2Click(ModelStore& store, Uses<ModelFileControls, ModelViewControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, QuickSupportControls, MonitorLog, SolidViewServices, MeshServices> nb, int target, const DeleteHooks& hooks);
+bool Usu2Click(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, StatusControls, UndoControls, RegisterWindowLink, PointerState,
+         GroupWindowControls, QuickSupportControls, MonitorLog, SolidViewServices, MeshServices>
+        nb,
+    int target, const DeleteHooks& hooks);
 
 // What the merge needs of the model window: the merged mesh nodes marked on
 // the screen (their numbers after the merge).
@@ -44,10 +49,15 @@ struct MergeHooks {
 // of coincident mesh nodes alone (marked, the merge command disabled, the
 // monitor shown). Nothing while results are loaded: the results file
 // describes the mesh as it is. Returns the number of items merged.
-int Scalaj1Click(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, RegisterWindowLink, MonitorLog> nb, const MergeHooks& hooks);
+int Scalaj1Click(ModelStore& store,
+                 Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
+                      StatusControls, UndoControls, RegisterWindowLink, MonitorLog>
+                     nb,
+                 const MergeHooks& hooks);
 
 // Flipline1Click: the target line selected, the selected lines and surfaces
 // reversed by the group window's flip, the view shown, a snapshot taken.
-void Flipline1Click(ModelStore& store, Uses<ModelFileControls, UndoControls, GroupWindowControls> nb, int target, const std::function<void()>& formPaint);
+void Flipline1Click(ModelStore& store, Uses<ModelFileControls, UndoControls, GroupWindowControls> nb,
+                    int target, const std::function<void()>& formPaint);
 
 } // namespace kelta

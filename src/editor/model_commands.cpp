@@ -25,7 +25,8 @@ void ShowGeneratedElements(ModelStore& s) {
 
 // The state of the mesh display after a full run: undo and redo wait, loads
 // start hidden, supports follow "Pokaż podpory".
-void EnterMeshDisplay(ModelStore& s, Uses<ModelFileControls, LabelSwitches, UndoControls> nb, const MeshCommandHooks& h) {
+void EnterMeshDisplay(ModelStore& s, Uses<ModelFileControls, LabelSwitches, UndoControls> nb,
+                      const MeshCommandHooks& h) {
     Call(h.CollapseToolWindows);
     s.Settings.SavedButtonStates[0] = (h.UndoButtonEnabled && h.UndoButtonEnabled()) ? 1 : 0;
     nb.Get<ModelFileControls>().SetSaveButtonDown(false);
@@ -35,7 +36,9 @@ void EnterMeshDisplay(ModelStore& s, Uses<ModelFileControls, LabelSwitches, Undo
     s.Counters.SupportFilter = nb.Get<LabelSwitches>().ShowSupportsDown() ? SetofByte{0} : SetofByte{};
 }
 
-void ReportGenerated(ModelStore& s, Uses<MeshDisplayControls, StatusControls, ResultScene, MonitorLog, MessagePresenter> nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ReportGenerated(ModelStore& s,
+                     Uses<MeshDisplayControls, StatusControls, ResultScene, MonitorLog, MessagePresenter> nb,
+                     RepaintGate& gate, const MeshCommandHooks& h) {
     gate.Tag = 0;
     ShowGeneratedElements(s);
     nb.Get<ResultScene>().ZmianaSchematu();
@@ -46,20 +49,26 @@ void ReportGenerated(ModelStore& s, Uses<MeshDisplayControls, StatusControls, Re
     nb.Get<MonitorLog>().MonitorAppend(ok);
     if (s.MeshErrorFlag == 2) {
         // The warning stays in the status bar: " OK." would hide it.
-        nb.Get<StatusControls>().SetStatusText(Tr(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE.",
-                            "Mesh, loads and boundary generation - WARNING."));
-        nb.Get<MonitorLog>().MonitorAppend(Tr(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE !!!.",
-                                      "Mesh, loads and boundary generation - WARNING !!!."));
+        nb.Get<StatusControls>().SetStatusText(Tr(s,
+                                                  "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE.",
+                                                  "Mesh, loads and boundary generation - WARNING."));
+        nb.Get<MonitorLog>().MonitorAppend(Tr(s,
+                                              "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE !!!.",
+                                              "Mesh, loads and boundary generation - WARNING !!!."));
         MessageOut(s, nb, 41);
         return;
     }
     nb.Get<StatusControls>().SetStatusText(QStringLiteral(" OK."));
 }
 
-void ReportFailed(ModelStore& s, Uses<ModelViewControls, StatusControls, MonitorLog, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ReportFailed(
+    ModelStore& s,
+    Uses<ModelViewControls, StatusControls, MonitorLog, MessagePresenter, ProgressTrayServices> nb,
+    RepaintGate& gate, const MeshCommandHooks& h) {
     if (h.EnableExport) h.EnableExport(false);
     nb.Get<StatusControls>().SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
-    nb.Get<MonitorLog>().MonitorAppend(Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
+    nb.Get<MonitorLog>().MonitorAppend(
+        Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
     MessageOut(s, nb, 40);
     if (h.EnableExport) h.EnableExport(false);
     nb.Get<ProgressTrayServices>().Hide();
@@ -72,7 +81,11 @@ void ReportFailed(ModelStore& s, Uses<ModelViewControls, StatusControls, Monitor
 // A generation that threw: the mesh display is kept when the generation got
 // as far as switching to it (the next click goes back to the model), else
 // the model stays shown with the button released.
-void ReportThrown(ModelStore& s, Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, MonitorLog, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ReportThrown(ModelStore& s,
+                  Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches,
+                       StatusControls, UndoControls, MonitorLog, MessagePresenter, ProgressTrayServices>
+                      nb,
+                  RepaintGate& gate, const MeshCommandHooks& h) {
     s.MeshErrorFlag = 1;
     const bool meshShown = !s.Settings.ModelView && nb.Get<MeshDisplayControls>().MeshButtonDown();
     if (meshShown)
@@ -82,7 +95,11 @@ void ReportThrown(ModelStore& s, Uses<ModelFileControls, ModelViewControls, Mesh
     ReportFailed(s, nb, gate, h);
 }
 
-void ShowMesh(ModelStore& s, Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, ResultScene, MonitorLog, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ShowMesh(ModelStore& s,
+              Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls,
+                   UndoControls, ResultScene, MonitorLog, MessagePresenter, ProgressTrayServices>
+                  nb,
+              RepaintGate& gate, const MeshCommandHooks& h) {
     try {
         Call(h.Generate);
     } catch (...) {
@@ -97,7 +114,11 @@ void ShowMesh(ModelStore& s, Uses<ModelFileControls, ModelViewControls, MeshDisp
         ReportFailed(s, nb, gate, h);
 }
 
-void BackToModel(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, StatusControls, UndoControls, MonitorLog, SolidViewServices, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void BackToModel(ModelStore& s,
+                 Uses<ModelFileControls, MeshDisplayControls, StatusControls, UndoControls, MonitorLog,
+                      SolidViewServices, MessagePresenter, ProgressTrayServices>
+                     nb,
+                 RepaintGate& gate, const MeshCommandHooks& h) {
     gate.Tag = 0;
     s.Settings.MeshStale = 1;
     Call(h.ShowModel);
@@ -109,7 +130,8 @@ void BackToModel(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, Sta
     } catch (...) {
         s.MeshErrorFlag = 1;
         nb.Get<StatusControls>().SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
-        nb.Get<MonitorLog>().MonitorAppend(Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
+        nb.Get<MonitorLog>().MonitorAppend(
+            Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
         MessageOut(s, nb, 40);
     }
     if (h.ShowCaption) h.ShowCaption(false);
@@ -122,7 +144,9 @@ void BackToModel(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, Sta
 }
 
 // With results loaded the button only switches the display.
-void SwitchResultsDisplay(ModelStore& s, Uses<MeshDisplayControls, DimensionControls, ResultScene, ResultPaletteSwitches> nb, RepaintGate& gate) {
+void SwitchResultsDisplay(ModelStore& s,
+                          Uses<MeshDisplayControls, DimensionControls, ResultScene, ResultPaletteSwitches> nb,
+                          RepaintGate& gate) {
     if (nb.Get<MeshDisplayControls>().MeshButtonDown()) {
         s.Settings.MeshView = 1;
         s.Settings.ModelView = 0;
@@ -140,7 +164,13 @@ void SwitchResultsDisplay(ModelStore& s, Uses<MeshDisplayControls, DimensionCont
 
 } // namespace
 
-void SpeedButton6Click(ModelStore& s, Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, DimensionControls, ResultScene, ResultPaletteSwitches, MonitorLog, SolidViewServices, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void SpeedButton6Click(
+    ModelStore& s,
+    Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls,
+         UndoControls, DimensionControls, ResultScene, ResultPaletteSwitches, MonitorLog, SolidViewServices,
+         MessagePresenter, ProgressTrayServices>
+        nb,
+    RepaintGate& gate, const MeshCommandHooks& h) {
     // Repaints wait while the command runs; the gate is lowered again on
     // every way out.
     RepaintSuspension suspended(gate);
@@ -175,15 +205,16 @@ void SpeedButton11MouseUp(ModelStore& s, Uses<LabelSwitches, ComputeCommands> nb
     nb.Get<ComputeCommands>().Obliczenia19(s);
 }
 
-bool SpeedButton45Click(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, MessagePresenter> nb, const ResultsCommandHooks& h) {
+bool SpeedButton45Click(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, MessagePresenter> nb,
+                        const ResultsCommandHooks& h) {
     // The name is taken first: the close resets the model.
     const QString model = s.ModelFileName;
     if (!s.ResultsLoaded && s.Settings.ModelLoaded) {
         const QString text = ResultsRefusal(s, nb.Get<ModelFileControls>(), nb.Get<MeshDisplayControls>());
         if (!text.isEmpty()) {
             nb.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
-                                     MessageTitle(MessageKind::Information, s.Language), text, mbOK,
-                                     s.Language);
+                                                   MessageTitle(MessageKind::Information, s.Language), text,
+                                                   mbOK, s.Language);
             return false;
         }
     }

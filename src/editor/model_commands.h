@@ -37,7 +37,13 @@ struct MeshCommandHooks {
 // Every way out of a generation leaves the normal cursor, the repaint gate
 // lowered, the window enabled and the error flag cleared, also when the
 // generation throws (which is reported as a failed generation).
-void SpeedButton6Click(ModelStore& store, Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, DimensionControls, ResultScene, ResultPaletteSwitches, MonitorLog, SolidViewServices, MessagePresenter, ProgressTrayServices> nb, RepaintGate& gate, const MeshCommandHooks& hooks);
+void SpeedButton6Click(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls,
+         UndoControls, DimensionControls, ResultScene, ResultPaletteSwitches, MonitorLog, SolidViewServices,
+         MessagePresenter, ProgressTrayServices>
+        nb,
+    RepaintGate& gate, const MeshCommandHooks& hooks);
 
 // "Oblicz" (SpeedButton11MouseUp): with at least one object, the selection
 // and the numbering switches are cleared, then the compute command runs.
@@ -53,6 +59,7 @@ struct ResultsCommandHooks {
 // told why (false). Otherwise closes the model (false, and nothing loaded,
 // when the user cancels the close), waits 300 ms and loads the model's
 // results file without a dialog.
-bool SpeedButton45Click(ModelStore& store, Uses<ModelFileControls, MeshDisplayControls, MessagePresenter> nb, const ResultsCommandHooks& hooks);
+bool SpeedButton45Click(ModelStore& store, Uses<ModelFileControls, MeshDisplayControls, MessagePresenter> nb,
+                        const ResultsCommandHooks& hooks);
 
 } // namespace kelta

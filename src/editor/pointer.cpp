@@ -13,7 +13,12 @@
 
 namespace kelta {
 
-PointerHandlers::PointerHandlers(ModelStore& store, Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices> nb, ViewState& view, PointerHost& host)
+PointerHandlers::PointerHandlers(ModelStore& store,
+                                 Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
+                                      QuickSupportControls, DimensionControls, OverlayLabels,
+                                      DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices>
+                                     nb,
+                                 ViewState& view, PointerHost& host)
     : store_(store), nb_(nb), view_(view), host_(host) {}
 
 ReadoutSettings PointerHandlers::Settings() const {
@@ -98,7 +103,8 @@ void PointerHandlers::PrepareTip(const ValueTipTexts& t) {
 void PointerHandlers::PaintBox1MouseDown(const PointerEvent& e) {
     if (host_.AreaLocked()) return;
     PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
-    if (nb_.Get<StatusControls>().IdleHintRunning() && store_.Header.N >= 1) nb_.Get<StatusControls>().StopIdleHint();
+    if (nb_.Get<StatusControls>().IdleHintRunning() && store_.Header.N >= 1)
+        nb_.Get<StatusControls>().StopIdleHint();
     const int NE = store_.Counters.NE;
     if (e.Pressed == PointerEvent::Right) {
         // The context menu opens on what is under the cursor, never on a
@@ -113,7 +119,8 @@ void PointerHandlers::PaintBox1MouseDown(const PointerEvent& e) {
     const uint8_t mode = store_.MouseMode;
     if (mode == Move || mode == Rotate) nb_.Get<ResultCharts>().Czysc_PowtorzWykres();
 
-    if (nb_.Get<QuickSupportControls>().Support2DVisible() && m.PickedItem > 0 && !MeshDomain() && IsObject(m.PickedItem)) {
+    if (nb_.Get<QuickSupportControls>().Support2DVisible() && m.PickedItem > 0 && !MeshDomain() &&
+        IsObject(m.PickedItem)) {
         const int kind = ObjectKind(m.PickedItem);
         if (e.Shift && IsObject(m.ContextItem) && kind == ObjectKind(m.ContextItem)) {
             store_.Obj(m.PickedItem).Selected = 1;
@@ -123,7 +130,8 @@ void PointerHandlers::PaintBox1MouseDown(const PointerEvent& e) {
         }
     }
     const bool viewModes = mode == Zoom || mode == Select || mode == Force || mode == Disp;
-    if (viewModes && (e.MiddleHeld || e.Pressed == PointerEvent::Middle || e.Alt)) nb_.Get<ResultCharts>().Czysc_PowtorzWykres();
+    if (viewModes && (e.MiddleHeld || e.Pressed == PointerEvent::Middle || e.Alt))
+        nb_.Get<ResultCharts>().Czysc_PowtorzWykres();
     if (mode == Obrot && m.PickedItem == 0) host_.UstawTryb(Select);
 
     if (mode == Wykres) {

@@ -15,12 +15,12 @@
 #include <span>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "editor/hover_index.h"
 #include "editor/hover_readouts.h"
 #include "editor/item_preview.h"
 #include "register/units.h"
 #include "view/selection.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -93,7 +93,12 @@ struct PointerHooks {
 
 class PointerHandlers {
   public:
-    PointerHandlers(ModelStore& store, Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices> nb, ViewState& view, PointerHost& host);
+    PointerHandlers(ModelStore& store,
+                    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
+                         QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
+                         ResultPaletteWindows, ResultCharts, SolidViewServices>
+                        nb,
+                    ViewState& view, PointerHost& host);
 
     // The results view's switches (the palettes' "Coor" and "s", the node
     // mode) and the result points of the last picture; none until results
@@ -203,7 +208,10 @@ class PointerHandlers {
     int ObjectKind(int n) const;
 
     ModelStore& store_;
-    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices> nb_;
+    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls,
+         DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts,
+         SolidViewServices>
+        nb_;
     ViewState& view_;
     PointerHost& host_;
     HoverIndex index_;

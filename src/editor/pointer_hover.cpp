@@ -99,8 +99,8 @@ int PointerHandlers::HoverSearch(QPoint at, bool ctrl) {
         // While a section line is drawn the labels are not picked: a label
         // over a node would float its window under the pointer, and the
         // press meant to start the line on the node would drag the label.
-        if (!nb_.Get<OverlayLabels>().FloatingLabelVisible() && mode != PokazOdl && mode != Po_schematach && mode != Wykres &&
-            store_.Counters.ElementComponent != 0 && !nodeMode) {
+        if (!nb_.Get<OverlayLabels>().FloatingLabelVisible() && mode != PokazOdl && mode != Po_schematach &&
+            mode != Wykres && store_.Counters.ElementComponent != 0 && !nodeMode) {
             if (const int k = FindLabel(at)) found = NN + k;
         }
         if (!found) found = FindAnnotation(at, true);
@@ -526,7 +526,8 @@ void PointerHandlers::ReadoutAgain() {
 void PointerHandlers::LeaveMesh() {
     PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const uint8_t mode = store_.MouseMode;
-    if ((mode == PokazOdl || mode == PokazVol || mode == Disp) && nb_.Get<OverlayLabels>().ValueLabelsTag() == 1)
+    if ((mode == PokazOdl || mode == PokazVol || mode == Disp) &&
+        nb_.Get<OverlayLabels>().ValueLabelsTag() == 1)
         ZamknijDymek1();
     const int NN = store_.Counters.NN;
     const bool nodeMode = !Results || Results->NodeMode;

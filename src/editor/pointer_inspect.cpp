@@ -34,12 +34,13 @@ void PointerHandlers::ShowInspection(const Inspection& r) {
 }
 
 void PointerHandlers::Wlasciwoci1Click() {
-    ShowInspection(InfoOf(store_, view_, nb_.Get<PointerState>().Mouse.ContextItem, Settings(), InputsOf(host_, UnitLabels)));
+    ShowInspection(InfoOf(store_, view_, nb_.Get<PointerState>().Mouse.ContextItem, Settings(),
+                          InputsOf(host_, UnitLabels)));
 }
 
 void PointerHandlers::Przemieszczenia2Click() {
-    ShowInspection(
-        DisplacementsOf(store_, view_, nb_.Get<PointerState>().Mouse.ContextItem, Settings(), InputsOf(host_, UnitLabels)));
+    ShowInspection(DisplacementsOf(store_, view_, nb_.Get<PointerState>().Mouse.ContextItem, Settings(),
+                                   InputsOf(host_, UnitLabels)));
 }
 
 void PointerHandlers::Silywewnetrzne1Click() {

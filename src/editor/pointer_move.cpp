@@ -56,9 +56,11 @@ void PointerHandlers::PaintBox1MouseMove(const PointerEvent& e) {
 }
 
 void PointerHandlers::SnapToGrid() {
-    if (store_.Units.Model3D != 0 || !nb_.Get<DrawingAreaPicks>().SnapToGrid() || !store_.Settings.ModelView) return;
+    if (store_.Units.Model3D != 0 || !nb_.Get<DrawingAreaPicks>().SnapToGrid() || !store_.Settings.ModelView)
+        return;
     // A step that is not a number above 0 leaves the point as it is.
-    const std::optional<double> sx = SnapStep(nb_.Get<DrawingAreaPicks>().GridStepX()), sy = SnapStep(nb_.Get<DrawingAreaPicks>().GridStepY());
+    const std::optional<double> sx = SnapStep(nb_.Get<DrawingAreaPicks>().GridStepX()),
+                                sy = SnapStep(nb_.Get<DrawingAreaPicks>().GridStepY());
     if (!sx || !sy) return;
     TPoint3D& c = nb_.Get<PointerState>().Mouse.CursorPoint3D;
     const TPoint3D snapped = kelta::SnapToGrid(c, *sx, *sy);
@@ -178,7 +180,8 @@ void PointerHandlers::RotationStep(const PointerEvent& e) {
     m.DragPoint3D = m.CursorPoint3D;
     view_.MatrixRotateWokolOsi(false, true, false, 0.5f * float(m.LastPoint.x() - m.PressPoint.x()));
     view_.MatrixRotateWokolOsi(true, false, false, 0.5f * float(m.LastPoint.y() - m.PressPoint.y()));
-    nb_.Get<ModelViewControls>().ShowViewAngles(view_.AngleLabel(1), view_.AngleLabel(2), view_.AngleLabel(3));
+    nb_.Get<ModelViewControls>().ShowViewAngles(view_.AngleLabel(1), view_.AngleLabel(2),
+                                                view_.AngleLabel(3));
     // While only the model scene is drawn the element centres are not seen;
     // the release recomputes them once.
     if (store_.Settings.MeshView && store_.Counters.NE > FluidDragElements)

@@ -209,7 +209,8 @@ void PointerHandlers::SelectClick(const PointerEvent& e) {
             const int picked = m.PickedItem;
             const int kind = ObjectKind(picked);
             const int filter = host_.ObjectTypeIndex();
-            if (kind > 0 && (kind == filter || filter == 0 || nb_.Get<QuickSupportControls>().Support2DVisible())) {
+            if (kind > 0 &&
+                (kind == filter || filter == 0 || nb_.Get<QuickSupportControls>().Support2DVisible())) {
                 bool take = true;
                 if (!e.Shift) {
                     for (int i = 1; i <= store_.Header.N && store_.HasObjectRecord(i); ++i)
@@ -298,13 +299,15 @@ void PointerHandlers::ClickPoints(const PointerEvent& e) {
     const QString zero = num::FormatFixedComma(0, 4, 14);
     if (m.PickedItem < 1 || MeshDomain() || !IsObject(m.PickedItem)) {
         const TPoint3D& p = m.DragPoint3D;
-        nb_.Get<DrawingAreaPicks>().SetPointTexts(num::FormatFixedComma(p.X, 4, 14), num::FormatFixedComma(p.Y, 4, 14),
-                            flat ? zero : num::FormatFixedComma(p.Z, 4, 14));
+        nb_.Get<DrawingAreaPicks>().SetPointTexts(num::FormatFixedComma(p.X, 4, 14),
+                                                  num::FormatFixedComma(p.Y, 4, 14),
+                                                  flat ? zero : num::FormatFixedComma(p.Z, 4, 14));
     } else {
         const TPoint3D& p = std::as_const(store_).Obj(m.PickedItem).Point;
         const int d = std::clamp(store_.Options.DigitsPrecision, 1, 8);
-        nb_.Get<DrawingAreaPicks>().SetPointTexts(num::FormatFixedComma(p.X, d, 14), num::FormatFixedComma(p.Y, d, 14),
-                            flat ? zero : num::FormatFixedComma(p.Z, d, 14));
+        nb_.Get<DrawingAreaPicks>().SetPointTexts(num::FormatFixedComma(p.X, d, 14),
+                                                  num::FormatFixedComma(p.Y, d, 14),
+                                                  flat ? zero : num::FormatFixedComma(p.Z, d, 14));
     }
     if (Snapped2D()) nb_.Get<DrawingAreaPicks>().DodajWezly(store_);
 }

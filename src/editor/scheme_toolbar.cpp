@@ -35,7 +35,8 @@ QString CategoryName(const QStringList& names, int category) {
 template <class F> void DeleteLoadEntries(ModelStore& s, Uses<RegisterWindowLink> nb, F doomed) {
     for (int e = 1; e <= s.Register.Count;) {
         const RegisterEntry& r = s.Register.Entry(e);
-        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, nb.Get<RegisterWindowLink>(), e - 1)) continue; // the next moved here
+        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, nb.Get<RegisterWindowLink>(), e - 1))
+            continue; // the next moved here
         ++e;
     }
 }
@@ -117,7 +118,8 @@ bool SchemeHasGravity(const ModelStore& s, int scheme) {
     return false;
 }
 
-GravityChange UstawGrawitacje(ModelStore& s, Uses<RegisterWindowLink> nb, int scheme, bool down, bool permanent) {
+GravityChange UstawGrawitacje(ModelStore& s, Uses<RegisterWindowLink> nb, int scheme, bool down,
+                              bool permanent) {
     DeleteLoadEntries(s, nb, [scheme](const RegisterEntry& r) {
         return r.Kind == GravityKind && SchemeNumber(r) == scheme;
     });

@@ -50,7 +50,8 @@ SchemeChange UsunSchemat(ModelStore& store, Uses<RegisterWindowLink> nb, int sch
 // attached to every object. Released: the button pops up (not permanent,
 // or general units). RegisterFull: no room for the entry.
 enum class GravityChange { Added, Removed, Released, RegisterFull };
-GravityChange UstawGrawitacje(ModelStore& store, Uses<RegisterWindowLink> nb, int scheme, bool down, bool permanent);
+GravityChange UstawGrawitacje(ModelStore& store, Uses<RegisterWindowLink> nb, int scheme, bool down,
+                              bool permanent);
 
 // True when a gravity entry belongs to the scheme.
 bool SchemeHasGravity(const ModelStore& store, int scheme);

@@ -49,7 +49,8 @@ std::vector<int> Chosen(const ModelStore& s, const AttachRequest& r) {
 }
 
 // One pass over the mesh for every object whose indexes changed.
-void UpdateElements(ModelStore& s, Uses<ModelViewControls, SolidViewServices> nb, const std::vector<char>& changed) {
+void UpdateElements(ModelStore& s, Uses<ModelViewControls, SolidViewServices> nb,
+                    const std::vector<char>& changed) {
     bool any = false;
     for (int e = 1; e <= s.Counters.NE; ++e) {
         MeshRecord& m = s.Mesh(e);
@@ -163,7 +164,10 @@ static bool SomeObjectTakesPart(const ModelStore& s, Uses<MessagePresenter> nb, 
     return false;
 }
 
-AttachOutcome PrzydzielMaterObcPar(ModelStore& s, Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb, const AttachRequest& r) {
+AttachOutcome PrzydzielMaterObcPar(
+    ModelStore& s,
+    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb,
+    const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
     if (!SomeObjectTakesPart(s, nb, scope)) return AttachOutcome::NoObjects;
     const std::vector<int> chosen = Chosen(s, r);
@@ -260,7 +264,10 @@ AttachOutcome PrzydzielMaterObcPar(ModelStore& s, Uses<ModelFileControls, ModelV
     return outcome;
 }
 
-bool KasujMaterial(ModelStore& s, Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb, const AttachRequest& r) {
+bool KasujMaterial(
+    ModelStore& s,
+    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb,
+    const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
     if (!SomeObjectTakesPart(s, nb, scope)) return false;
     int only = -1; // "ALL": every entry of the group

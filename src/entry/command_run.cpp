@@ -15,7 +15,8 @@ namespace kelta {
 
 namespace {
 
-SearchOutcome Search(ModelStore& s, Uses<MessagePresenter> nb, const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome Search(ModelStore& s, Uses<MessagePresenter> nb, const CommandInput& in,
+                     const CommandHooks& hooks) {
     const SearchMark m = in.Command == SearchObject ? WyszukajObiekt(s, in.Spin, in.GroupText, in.Filter)
                                                          : WyszukajElementy(s, in.Spin, in.GroupText, in.Elements);
     if (m.Outcome == SearchOutcome::OutOfRange)
@@ -27,7 +28,8 @@ SearchOutcome Search(ModelStore& s, Uses<MessagePresenter> nb, const CommandInpu
 
 } // namespace
 
-void Flip(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MeshServices> nb, const CommandHooks& hooks) {
+void Flip(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MeshServices> nb,
+          const CommandHooks& hooks) {
     if (s.Settings.ModelView || !s.Settings.MeshView) {
         FlipSelectedObjects(s);
         if (nb.Get<ModelViewControls>().SolidViewOn()) {
@@ -55,7 +57,12 @@ void Flip(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MeshServices
     if (hooks.ShowOrientation) hooks.ShowOrientation();
 }
 
-SearchOutcome RunCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome RunCommand(ModelStore& s,
+                         Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches,
+                              StatusControls, UndoControls, RegisterWindowLink, MonitorLog,
+                              ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+                             nb,
+                         const CommandInput& in, const CommandHooks& hooks) {
     const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
     SearchOutcome outcome = SearchOutcome::Found;
     switch (in.Command) {

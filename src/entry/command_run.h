@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 #include "entry/object_search.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -39,11 +39,17 @@ struct CommandHooks {
 
 // Runs the command and what follows it. Returns the search's outcome for the
 // searches (what was found or why nothing), Found for the others.
-SearchOutcome RunCommand(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, const CommandInput& input, const CommandHooks& hooks = {});
+SearchOutcome RunCommand(ModelStore& store,
+                         Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches,
+                              StatusControls, UndoControls, RegisterWindowLink, MonitorLog,
+                              ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+                             nb,
+                         const CommandInput& input, const CommandHooks& hooks = {});
 
 // TForm7.Flip: in the model the selected objects (and the mesh when the
 // solid view is on), in the mesh the selected elements with their stored
 // results.
-void Flip(ModelStore& store, Uses<ModelViewControls, SolidViewServices, MeshServices> nb, const CommandHooks& hooks);
+void Flip(ModelStore& store, Uses<ModelViewControls, SolidViewServices, MeshServices> nb,
+          const CommandHooks& hooks);
 
 } // namespace kelta

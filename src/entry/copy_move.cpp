@@ -133,8 +133,8 @@ QString IncrementName(int transformation, int k) {
 // The first increment beyond the coordinate range the model file keeps
 // (the batch import's bound; an angle that large means nothing either),
 // marked bad, after its message; false when every increment is in range.
-bool RefuseIncrementOutOfRange(const ModelStore& s, Uses<MessagePresenter> nb, const CopyRequest& rq, int transformation,
-                               const Increments& inc, CopyOutcome& out) {
+bool RefuseIncrementOutOfRange(const ModelStore& s, Uses<MessagePresenter> nb, const CopyRequest& rq,
+                               int transformation, const Increments& inc, CopyOutcome& out) {
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(inc.Values[size_t(k)]) <= MaxModelCoordinate) continue;
         out.BadIncrement[size_t(k)] = true;
@@ -538,7 +538,8 @@ class CopyRun {
 
 // The rotation or mirror point: the origin for 0 where allowed, else the
 // point of an existing object; nothing (after the message) otherwise.
-std::optional<TPoint3D> CentreOf(const ModelStore& s, Uses<MessagePresenter> nb, int number, bool originAllowed) {
+std::optional<TPoint3D> CentreOf(const ModelStore& s, Uses<MessagePresenter> nb, int number,
+                                 bool originAllowed) {
     if (number == 0 && originAllowed) return TPoint3D{};
     if (!ExistingObject(s, number)) {
         ShowEntryError(s, nb, entry_text::NoSuchPoint);
@@ -564,7 +565,11 @@ int SelectedObjectCount(const ModelStore& store) {
     return n;
 }
 
-CopyOutcome KopiujGrupyEl(ModelStore& s, Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq, bool mirrorZ) {
+CopyOutcome KopiujGrupyEl(ModelStore& s,
+                          Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices,
+                               MeshServices, MessagePresenter>
+                              nb,
+                          const CopyRequest& rq, bool mirrorZ) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -624,7 +629,8 @@ CopyOutcome KopiujGrupyEl(ModelStore& s, Uses<ModelFileControls, SchemeListContr
     return out;
 }
 
-CopyOutcome Przesun(ModelStore& s, Uses<SchemeListControls, SolidViewServices, MessagePresenter> nb, const CopyRequest& rq) {
+CopyOutcome Przesun(ModelStore& s, Uses<SchemeListControls, SolidViewServices, MessagePresenter> nb,
+                    const CopyRequest& rq) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -697,7 +703,11 @@ void MeshAndDepthAgain(ModelStore& s, Uses<SolidViewServices, MeshServices> nb) 
 
 } // namespace
 
-CopyOutcome CopyCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq) {
+CopyOutcome CopyCommand(ModelStore& s,
+                        Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                             SolidViewServices, MeshServices, MessagePresenter>
+                            nb,
+                        const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, false);
     if (out.Done) MeshAndDepthAgain(s, nb);
@@ -705,7 +715,11 @@ CopyOutcome CopyCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls
     return out;
 }
 
-CopyOutcome MirrorZCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq) {
+CopyOutcome MirrorZCommand(ModelStore& s,
+                           Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                                SolidViewServices, MeshServices, MessagePresenter>
+                               nb,
+                           const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, true);
     if (out.Done && nb.Get<ModelViewControls>().SolidViewOn()) MeshAndDepthAgain(s, nb);
@@ -723,7 +737,12 @@ CopyRequest MirrorRequest(const CopyRequest& rq, int axis) {
     return m;
 }
 
-CopyOutcome MoveCommand(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& rq, const LineDivisionRule& lineDivision) {
+CopyOutcome MoveCommand(
+    ModelStore& s,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+         UndoControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
+        nb,
+    const CopyRequest& rq, const LineDivisionRule& lineDivision) {
     EntryCommand command(s, nb);
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = Przesun(s, nb, rq);

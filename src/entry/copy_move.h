@@ -16,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/point3d.h"
 #include "core/neighbours.h"
+#include "core/point3d.h"
 
 namespace kelta {
 
@@ -62,21 +62,34 @@ int SelectedObjectCount(const ModelStore& store);
 // named by the request stays made when only an increment did not convert). A part that does not map puts
 // the model back as it was before the copy and shows message 9. A finished
 // copy takes its undo snapshot.
-CopyOutcome KopiujGrupyEl(ModelStore& store, Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& request, bool mirrorZ);
+CopyOutcome KopiujGrupyEl(ModelStore& store,
+                          Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices,
+                               MeshServices, MessagePresenter>
+                              nb,
+                          const CopyRequest& request, bool mirrorZ);
 
 // The move proper (Przesun): the points of the objects that take part move
 // n times by the increments themselves; those objects and their points join
 // the target group unless it is "ALL". An increment or a moved point beyond
 // the coordinate range ±1e18 is refused, with its message, before anything
 // changes. No snapshot.
-CopyOutcome Przesun(ModelStore& store, Uses<SchemeListControls, SolidViewServices, MessagePresenter> nb, const CopyRequest& request);
+CopyOutcome Przesun(ModelStore& store, Uses<SchemeListControls, SolidViewServices, MessagePresenter> nb,
+                    const CopyRequest& request);
 
 // The whole copy command ("Kopiuj"): nothing selected gives its message;
 // then the copy, the mesh regenerated, the depth order rebuilt, a repaint.
-CopyOutcome CopyCommand(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& request);
+CopyOutcome CopyCommand(ModelStore& store,
+                        Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                             SolidViewServices, MeshServices, MessagePresenter>
+                            nb,
+                        const CopyRequest& request);
 // The Z mirror picture: one reflected copy; the mesh and the depth order
 // follow only while the solid view is on.
-CopyOutcome MirrorZCommand(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& request);
+CopyOutcome MirrorZCommand(ModelStore& store,
+                           Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                                SolidViewServices, MeshServices, MessagePresenter>
+                               nb,
+                           const CopyRequest& request);
 // The X (axis 0) and Y (axis 1) mirror pictures: one copy turned by 180
 // degrees about the axis through the mirror point.
 CopyRequest MirrorRequest(const CopyRequest& request, int axis);
@@ -86,7 +99,11 @@ CopyRequest MirrorRequest(const CopyRequest& request, int axis);
 // straight lines' divisions recomputed (divisions option), one snapshot, the
 // mesh regenerated and the depth order rebuilt.
 using LineDivisionRule = std::function<int(ModelStore&, int)>;
-CopyOutcome MoveCommand(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const CopyRequest& request,
-                        const LineDivisionRule& lineDivision);
+CopyOutcome MoveCommand(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+         UndoControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
+        nb,
+    const CopyRequest& request, const LineDivisionRule& lineDivision);
 
 } // namespace kelta

@@ -12,7 +12,10 @@
 
 namespace kelta {
 
-EntryCommand::EntryCommand(ModelStore& store, Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices> nb) : store_(store), nb_(nb) {
+EntryCommand::EntryCommand(
+    ModelStore& store,
+    Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices> nb)
+    : store_(store), nb_(nb) {
     startCount_ = store.Header.N;
     selection_.reserve(size_t(startCount_));
     for (int i = 1; i <= startCount_; ++i)
@@ -46,7 +49,8 @@ void EntryCommand::RollBack() {
     nb_.Get<SchemeListControls>().UstawComboBox3();
 }
 
-OfferAnswer AskOffer(const ModelStore& store, Uses<MessagePresenter> nb, const QString& text, OfferMemory& memory) {
+OfferAnswer AskOffer(const ModelStore& store, Uses<MessagePresenter> nb, const QString& text,
+                     OfferMemory& memory) {
     if (memory != mrYesToAll && memory != mrNoToAll)
         memory = ShowEntryMessage(store, nb, MessageKind::Confirmation, text,
                                   mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll);

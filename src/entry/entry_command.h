@@ -30,7 +30,9 @@ class EntryCommand {
     // Switches snapshots off and remembers the selection marks. When the
     // history holds no snapshot yet (a new model), the model as it stands is
     // taken as the one to go back to.
-    EntryCommand(ModelStore& store, Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices> nb);
+    EntryCommand(
+        ModelStore& store,
+        Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices> nb);
     // Switches snapshots on again, unless Finish or RollBack did.
     ~EntryCommand();
     EntryCommand(const EntryCommand&) = delete;
@@ -62,6 +64,7 @@ enum class OfferAnswer { Accept, Refuse, Cancel };
 
 // Asks one merge or divide offer, unless the memory holds a "to all" answer,
 // which then stands without a question. The pressed button is remembered.
-OfferAnswer AskOffer(const ModelStore& store, Uses<MessagePresenter> nb, const QString& text, OfferMemory& memory);
+OfferAnswer AskOffer(const ModelStore& store, Uses<MessagePresenter> nb, const QString& text,
+                     OfferMemory& memory);
 
 } // namespace kelta

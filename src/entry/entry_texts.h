@@ -67,8 +67,8 @@ QString Tr(const ModelStore& store, const EntryText& text);
 
 // Shows a message box of the kind with the buttons in the store's language
 // and returns the pressed button (a ModalResult).
-int32_t ShowEntryMessage(const ModelStore& store, Uses<MessagePresenter> nb, MessageKind kind, const QString& text,
-                         MessageButtons buttons = mbOK);
+int32_t ShowEntryMessage(const ModelStore& store, Uses<MessagePresenter> nb, MessageKind kind,
+                         const QString& text, MessageButtons buttons = mbOK);
 inline int32_t ShowEntryError(const ModelStore& store, Uses<MessagePresenter> nb, const EntryText& text) {
     return ShowEntryMessage(store, nb, MessageKind::Error, Tr(store, text));
 }

@@ -19,11 +19,17 @@ class ModelStore;
 // (0 all) lets its kind through. The group alone is then drawn; only the
 // model view regenerates the mesh, so grouping in the mesh or results view
 // keeps the mesh the groups were given to. False when refused.
-bool WykonajGrupujElementy(ModelStore& store, Uses<ModelViewControls, SchemeListControls, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, const QString& text, int filter);
+bool WykonajGrupujElementy(ModelStore& store,
+                           Uses<ModelViewControls, SchemeListControls, ResultsFileCommands, SolidViewServices,
+                                MeshServices, MessagePresenter>
+                               nb,
+                           const QString& text, int filter);
 
 // Ungroup (WykonajRozGrupujElementy): the selected objects and every object
 // of their lists leave the named group ("ALL": they are left in "ALL"
 // alone), and their selection is cleared. False when the text names no group.
-bool WykonajRozGrupujElementy(ModelStore& store, Uses<ModelViewControls, SolidViewServices, MessagePresenter> nb, const QString& text);
+bool WykonajRozGrupujElementy(ModelStore& store,
+                              Uses<ModelViewControls, SolidViewServices, MessagePresenter> nb,
+                              const QString& text);
 
 } // namespace kelta

@@ -11,8 +11,8 @@
 
 #include "core/point3d.h"
 
-#include "entry/entry_command.h"
 #include "core/neighbours.h"
+#include "entry/entry_command.h"
 
 namespace kelta {
 
@@ -46,9 +46,10 @@ class AddedLines {
 // The points and lines searched are those near the new lines: `near` when
 // given (gathered around every new line, and told of the splits), else
 // gathered here.
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int ww, int group,
-                                        bool surfaceSide, OfferMemory& memory, AddedLines* added = nullptr,
-                                        NearbyObjects* near = nullptr);
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store,
+                                        Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int ww,
+                                        int group, bool surfaceSide, OfferMemory& memory,
+                                        AddedLines* added = nullptr, NearbyObjects* near = nullptr);
 
 // Where two segments cross so that both must be divided: the lines A B and
 // C D meet within the merge precision at a point X on both segments, farther

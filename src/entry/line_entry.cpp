@@ -88,7 +88,8 @@ std::pair<TPoint3D, TPoint3D> BoxOf(const ModelStore& s, const std::vector<int32
 
 } // namespace
 
-int NewStraightLine(ModelStore& s, Uses<ModelViewControls> nb, int a, int b, int type, int group, const LineShape& shape) {
+int NewStraightLine(ModelStore& s, Uses<ModelViewControls> nb, int a, int b, int type, int group,
+                    const LineShape& shape) {
     const int L = s.AddObject(KindLine);
     ModelObject& o = s.Obj(L);
     o.Ref(1, 1) = a;
@@ -169,7 +170,8 @@ TurnedSection SectionFor(const ModelStore& s, int chosen, int rotation) {
 
 // Appends the "@" copy of entry `chosen`; deletes the chosen entry when no
 // object uses it any more. Returns the copy's register number.
-int AppendTurnedCopy(ModelStore& s, Uses<RegisterWindowLink> nb, int chosen, int rotation, const QString& name) {
+int AppendTurnedCopy(ModelStore& s, Uses<RegisterWindowLink> nb, int chosen, int rotation,
+                     const QString& name) {
     const NewEntry made = BeginNewEntry(s.Register, 2, 2, NewEntryContext{});
     if (made.Status != NewEntryStatus::Ok) return 0; // room was checked before the add
     RegisterEntry& copy = s.Register.Entry(made.Number);
@@ -250,7 +252,11 @@ int SectionEntry(const ModelStore& store, const QString& name) {
     return EntryNamed(store, name, {{2, 2}});
 }
 
-LineBuilt OKDodajLinie(ModelStore& store, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineConstruction& rq, OfferMemory& memory) {
+LineBuilt OKDodajLinie(ModelStore& store,
+                       Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog,
+                            SolidViewServices, MeshServices, MessagePresenter>
+                           nb,
+                       const LineConstruction& rq, OfferMemory& memory) {
     // Only selected records are written: a record reached for writing
     // counts as changed, and the snapshot compares every piece so reached.
     for (int i = 1; i <= store.Header.N; ++i)
@@ -346,7 +352,8 @@ LineBuilt OKDodajLinie(ModelStore& store, Uses<ModelViewControls, StatusControls
         o.Ref(2, 1) = L;
         o.Len(2) = 1;
         o.ElementType = uint8_t(rq.ElementType);
-        if (!arc && nb.Get<ModelViewControls>().OrientacjaPretaModel(store, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
+        if (!arc && nb.Get<ModelViewControls>().OrientacjaPretaModel(store, L))
+            std::swap(o.Ref(1, 1), o.Ref(1, 2));
         o.Divisions = int16_t(LineDivisionCount(store, L, rq.Shape));
         if (arc) {
             TPoint3R we, wy;
@@ -377,7 +384,12 @@ LineBuilt OKDodajLinie(ModelStore& store, Uses<ModelViewControls, StatusControls
     return built;
 }
 
-LineResult AddLine(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineRequest& rq) {
+LineResult
+AddLine(ModelStore& store,
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
+             RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
+            nb,
+        const LineRequest& rq) {
     LineResult r;
     EntryCommand command(store, nb);
     const int type = ElementTypeByName(rq.ElementType);

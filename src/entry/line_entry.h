@@ -11,9 +11,9 @@
 
 #include "core/model_records.h"
 
+#include "core/neighbours.h"
 #include "entry/entry_command.h"
 #include "entry/line_crossings.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -66,7 +66,11 @@ struct LineBuilt {
 // crossings and cleans the model when anything was divided. Every refusal is
 // shown and changes nothing. memory carries the offers' answers across the
 // calls of one command; once it holds Cancel nothing more is made.
-LineBuilt OKDodajLinie(ModelStore& store, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineConstruction& request, OfferMemory& memory);
+LineBuilt OKDodajLinie(ModelStore& store,
+                       Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog,
+                            SolidViewServices, MeshServices, MessagePresenter>
+                           nb,
+                       const LineConstruction& request, OfferMemory& memory);
 
 // What the line window holds when "Dodaj" runs (after its material and
 // section questions).
@@ -96,11 +100,17 @@ struct LineResult {
 
 // BitBtn1Click from its step 4 on: the edit of a line, or the add with its
 // attributes; one undo step (none when cancelled), the mesh regenerated.
-LineResult AddLine(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const LineRequest& request);
+LineResult
+AddLine(ModelStore& store,
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
+             RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
+            nb,
+        const LineRequest& request);
 
 // A new straight line between two points of group {0, group}: its ends
 // swapped when it runs right to left on the screen, its count by the rule.
-int NewStraightLine(ModelStore& store, Uses<ModelViewControls> nb, int a, int b, int type, int group, const LineShape& shape);
+int NewStraightLine(ModelStore& store, Uses<ModelViewControls> nb, int a, int b, int type, int group,
+                    const LineShape& shape);
 
 // An object edited with "NONE" as its type: it loses its type, material and
 // section and its register entries of materials, thicknesses, sections and

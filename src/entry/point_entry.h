@@ -8,8 +8,8 @@
 #include <array>
 #include <optional>
 
-#include "core/point3d.h"
 #include "core/neighbours.h"
+#include "core/point3d.h"
 
 namespace kelta {
 
@@ -47,7 +47,11 @@ struct PointResult {
 // divided; the view is fitted or repainted after an add or a refusal. A
 // field beyond the coordinate range the model file keeps (±1e18) is refused
 // with a message naming it before anything, a new group included, is made.
-PointResult DodajWezly(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices, MessagePresenter> nb, const PointRequest& request);
+PointResult DodajWezly(ModelStore& store,
+                       Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                            SolidViewServices, MeshServices, MessagePresenter>
+                           nb,
+                       const PointRequest& request);
 
 // The Cartesian point of cylindrical R, angle a (degrees), z.
 TPoint3D CylindricalToXYZ(double R, double a, double z);

@@ -232,7 +232,8 @@ void ZerujLiczniki(QuickSupportState& state, int button, bool model2D) {
         if (b != button) state.Counters[size_t(b)] = CounterStart(b, model2D);
 }
 
-QuickOutcome SupportClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, QuickSupportState& state, int button) {
+QuickOutcome SupportClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb,
+                          QuickSupportState& state, int button) {
     if (state.Object < 1 || state.Object > store.Header.N) return QuickOutcome::Nothing;
     const bool model2D = Model2D(store);
     FollowObject(state, model2D);
@@ -309,7 +310,8 @@ QuickOutcome LoadClick(ModelStore& store, Uses<MessagePresenter> nb, QuickSuppor
     return QuickOutcome::LoadsMade;
 }
 
-DeadLoadResult DeadLoadClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, bool down, const LoadChoice& choice) {
+DeadLoadResult DeadLoadClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, bool down,
+                             const LoadChoice& choice) {
     if (choice.Scheme <= 0) {
         MessageOut(store, nb, BadSchemeMessage);
         return {};
@@ -341,7 +343,8 @@ DeadLoadResult DeadLoadClick(ModelStore& store, Uses<RegisterWindowLink, Message
     return r;
 }
 
-QuickOutcome UstawPrzegub(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state, int targetKind) {
+QuickOutcome UstawPrzegub(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state,
+                          int targetKind) {
     const int routine = state.HingeButton;
     if (routine < 1 || routine > 3) return QuickOutcome::Nothing;
     if (!RoomFor(store, nb, 1)) return QuickOutcome::Refused;

@@ -69,7 +69,8 @@ enum class QuickOutcome {
 
 // A support button (1..5): the picked object's rigid supports go, a new one
 // of the button's cycle is attached to the selected objects.
-QuickOutcome SupportClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, QuickSupportState& state, int button);
+QuickOutcome SupportClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb,
+                          QuickSupportState& state, int button);
 // A load button (13, 14, 15) for the current scheme.
 QuickOutcome LoadClick(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state, int button,
                        const LoadChoice& choice);
@@ -80,10 +81,12 @@ struct DeadLoadResult {
     bool Down = false;
     bool Changed = false; // the "+GRAV" twin follows, a snapshot and a repaint
 };
-DeadLoadResult DeadLoadClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, bool down, const LoadChoice& choice);
+DeadLoadResult DeadLoadClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, bool down,
+                             const LoadChoice& choice);
 // UstawPrzegub: hinges of the hinge button waiting in the state for every
 // selected object, at its own points (targetKind 1) or its own line (2).
-QuickOutcome UstawPrzegub(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state, int targetKind);
+QuickOutcome UstawPrzegub(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state,
+                          int targetKind);
 
 // KasujPS: removes the entries of register group (and kind, unless 0) of
 // the picked object from the selected objects; an entry no unselected

@@ -115,8 +115,7 @@ QString SolidTypeQuestion(int language) {
                          : QStringLiteral("Nie podano typu bryły.\rCzy chcesz wybrać typ bryły?");
 }
 
-int TworzMultiPowierzchnie(ModelStore& s, const std::vector<int>& points,
-                           const std::vector<int>& lines) {
+int TworzMultiPowierzchnie(ModelStore& s, const std::vector<int>& points, const std::vector<int>& lines) {
     const std::vector<int32_t> p(points.begin(), points.end()), l(lines.begin(), lines.end());
     if (const int found = SprawdzPowierzchnie(s, 1, 0, p, l)) return found;
     const int f = s.AddObject(KindSurface);
@@ -147,8 +146,8 @@ int TypeRowNamed(const QString& name) {
 // The solid's corners and edges: edges made through the given corners (and
 // the inner points of each edge), or corners found at the ends of the given
 // lines; false when an edge or the corners cannot be made.
-bool MakeEdges(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb, const SolidRequest& rq, const SolidTables& t,
-               std::vector<int>& points, std::vector<int>& lines) {
+bool MakeEdges(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb, const SolidRequest& rq,
+               const SolidTables& t, std::vector<int>& points, std::vector<int>& lines) {
     if (!rq.OnLines) {
         points.assign(rq.Fields.begin(), rq.Fields.begin() + t.Points);
         for (int e = 0; e < t.Edges; ++e) {
@@ -174,8 +173,8 @@ bool MakeEdges(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb, cons
 }
 
 // The solid's faces, each through its corners and edges.
-std::vector<int> MakeFaces(ModelStore& s, const SolidTables& t,
-                           const std::vector<int>& points, const std::vector<int>& lines) {
+std::vector<int> MakeFaces(ModelStore& s, const SolidTables& t, const std::vector<int>& points,
+                           const std::vector<int>& lines) {
     std::vector<int> faces;
     for (int f = 0; f < t.Faces; ++f) {
         std::vector<int> fp, fl;
@@ -239,7 +238,8 @@ int EqualSolid(ModelStore& s, int S, const std::vector<int>& points, const std::
 // The far corners go on the non-negative side of the plane through the
 // first three (a degenerate base counts as the negative side), and the
 // faces are turned as the model's orientation of solids asks.
-void OrientSolid(ModelStore& s, Uses<ModelViewControls> nb, int S, const std::vector<int>& points, bool hexahedron) {
+void OrientSolid(ModelStore& s, Uses<ModelViewControls> nb, int S, const std::vector<int>& points,
+                 bool hexahedron) {
     TPoint3D n;
     float D = 0;
     Plaszczyzna(std::as_const(s).Obj(points[0]).Point, std::as_const(s).Obj(points[1]).Point, std::as_const(s).Obj(points[2]).Point, n, D);
@@ -268,7 +268,11 @@ void OrientSolid(ModelStore& s, Uses<ModelViewControls> nb, int S, const std::ve
 
 } // namespace
 
-SolidResult AddSolid(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb, const SolidRequest& rq) {
+SolidResult AddSolid(ModelStore& s,
+                     Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                          RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter>
+                         nb,
+                     const SolidRequest& rq) {
     SolidResult r;
     const int type = TypeRowNamed(rq.ElementType);
     const int k = rq.EditedSolid;

@@ -18,8 +18,8 @@
 #include <array>
 #include <vector>
 
-#include "entry/line_entry.h"
 #include "core/neighbours.h"
+#include "entry/line_entry.h"
 
 namespace kelta {
 
@@ -58,12 +58,15 @@ struct SolidResult {
 // chosen (Yes leaves everything as it is), the checks and their messages,
 // edges, faces and the solid; one undo step; a failed edge or ring leaves no
 // trace. In the edit state only the solid's element type changes.
-SolidResult AddSolid(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb, const SolidRequest& request);
+SolidResult AddSolid(ModelStore& store,
+                     Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                          RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter>
+                         nb,
+                     const SolidRequest& request);
 
 // TworzMultiPowierzchnie: the surface with exactly these points and lines,
 // or a new one (group {0}, no type), its centre by the surface rule.
-int TworzMultiPowierzchnie(ModelStore& store, const std::vector<int>& points,
-                           const std::vector<int>& lines);
+int TworzMultiPowierzchnie(ModelStore& store, const std::vector<int>& points, const std::vector<int>& lines);
 
 // The solid's question when no type is chosen, in the language.
 QString SolidTypeQuestion(int language);

@@ -100,7 +100,11 @@ Built Refuse(ModelStore& s, Uses<MessagePresenter> nb, bool failed) {
 }
 
 // OKDodajPowierzchnie: the sides, the corners and the surface.
-Built Construct(ModelStore& s, Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const SurfaceRequest& rq, int type, int g, OfferMemory& memory) {
+Built Construct(ModelStore& s,
+                Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices,
+                     MeshServices, MessagePresenter>
+                    nb,
+                const SurfaceRequest& rq, int type, int g, OfferMemory& memory) {
     const int n = rq.Corners == 3 ? 3 : 4;
     std::array<int, 4> c = rq.Fields;
     const uint8_t kind = rq.OnLines ? KindLine : KindPoint;
@@ -238,7 +242,8 @@ int TworzMultilinieLinie(ModelStore& s, const std::vector<int>& lines, int divis
     return m;
 }
 
-int TworzMultiliniePunkty(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb, const std::vector<int>& points, const LineShape& shape) {
+int TworzMultiliniePunkty(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb,
+                          const std::vector<int>& points, const LineShape& shape) {
     if (points.size() < 2) return 0;
     for (int p : points)
         if (!IsKind(s, p, KindPoint)) return 0;
@@ -296,7 +301,12 @@ int ThicknessEntry(ModelStore& s, Uses<MessagePresenter> nb, const QString& thic
     return SettleNewSection(s, nb, n);
 }
 
-SurfaceResult AddSurface(ModelStore& s, Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const SurfaceRequest& rq) {
+SurfaceResult AddSurface(
+    ModelStore& s,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
+         RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
+        nb,
+    const SurfaceRequest& rq) {
     SurfaceResult r;
     EntryCommand command(s, nb);
     const int type = ElementTypeByName(rq.ElementType);

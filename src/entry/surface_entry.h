@@ -9,9 +9,9 @@
 #include <array>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "entry/entry_command.h"
 #include "entry/line_entry.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -29,7 +29,8 @@ int TworzMultilinieLinie(ModelStore& store, const std::vector<int>& lines, int d
 // rule; each segment an existing line or a new straight one). 0 after the
 // message when two consecutive points are closer than the merge precision
 // or a number is no point.
-int TworzMultiliniePunkty(ModelStore& store, Uses<ModelViewControls, MessagePresenter> nb, const std::vector<int>& points, const LineShape& shape);
+int TworzMultiliniePunkty(ModelStore& store, Uses<ModelViewControls, MessagePresenter> nb,
+                          const std::vector<int>& points, const LineShape& shape);
 
 // The points of a line from end to end: a straight line's two, an arc's
 // start and end, a multiline's chain. Empty for no line.
@@ -61,7 +62,12 @@ struct SurfaceResult {
 // OKDodajPowierzchnie with the add or apply around it (BitBtn1Click after
 // its material question): one undo step, none when refused before anything
 // changed or when cancelled; a failed side leaves no trace.
-SurfaceResult AddSurface(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter> nb, const SurfaceRequest& request);
+SurfaceResult AddSurface(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
+         RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
+        nb,
+    const SurfaceRequest& request);
 
 // SpeedButton4Click2: a thickness entry (group 2, kind 1) named "t" and the
 // first free number, cell 1 the thickness, cells 2..4 "0,0"; when an equal

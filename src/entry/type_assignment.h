@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "entry/command_scope.h"
 #include "core/neighbours.h"
+#include "entry/command_scope.h"
 
 namespace kelta {
 
@@ -37,6 +37,7 @@ int PanelType(const PanelChoice& choice);
 // boundary, friction or contact element, else Trunc(d / element size) + 1
 // within 1..32000, d the distance of its first two points. One undo step;
 // the mesh is marked out of date. Returns the objects changed.
-int AssignElementType(ModelStore& store, Uses<ModelFileControls, UndoControls> nb, const CommandScope& scope, int t);
+int AssignElementType(ModelStore& store, Uses<ModelFileControls, UndoControls> nb, const CommandScope& scope,
+                      int t);
 
 } // namespace kelta

@@ -117,8 +117,9 @@ int64_t BudujSasiedztwoWezlow(ModelStore& store, Uses<MessagePresenter> nb, Node
         adjacency = BuildNodeAdjacency(store.Counters.NN, elements);
     } catch (const std::bad_alloc&) {
         adjacency = NodeAdjacency{};
-        nb.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, store.Language),
-                                 QStringLiteral("Błąd w procedurze optymalizacji!!!"), mbOK, store.Language);
+        nb.Get<MessagePresenter>().ShowMessage(
+            MessageKind::Error, MessageTitle(MessageKind::Error, store.Language),
+            QStringLiteral("Błąd w procedurze optymalizacji!!!"), mbOK, store.Language);
         store.MeshErrorFlag = 1;
         return 0;
     }
@@ -419,7 +420,9 @@ void Renumber(ModelStore& s, const std::vector<int32_t>& map) {
 
 } // namespace
 
-BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter> nb) {
+BandwidthOutcome Optymalizujpolpasmo2(
+    ModelStore& store,
+    Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter> nb) {
     BandwidthOutcome out;
     nb.Get<MeshDisplayControls>().SetBandwidthReductionEnabled(false);
     nb.Get<MeshDisplayControls>().SetMergeEnabled(false);
@@ -468,7 +471,8 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Uses<SchemeListControls
         return out;
     }
     nb.Get<MonitorLog>().MonitorAppend(
-        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwidth = %1 nodes").arg(out.Final));
+        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwidth = %1 nodes")
+            .arg(out.Final));
     nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
     nb.Get<StatusControls>().SetStatusText(QStringLiteral("OK"));
     return out;

@@ -93,6 +93,8 @@ struct BandwidthOutcome {
 // nodes, and the shown loads follow the scheme shown in the model window.
 // Logs the initial and final widths. Reports failure by its result (and
 // MeshErrorFlag for the error box), never by an exception.
-BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter> nb);
+BandwidthOutcome Optymalizujpolpasmo2(
+    ModelStore& store,
+    Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter> nb);
 
 } // namespace kelta

@@ -385,7 +385,8 @@ int LoadDrawing::Points(int first, int last) {
 
 } // namespace
 
-int DrawShownSchemeLoads(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb, LoadPainter& painter) {
+int DrawShownSchemeLoads(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb,
+                         LoadPainter& painter) {
     if (store.Register.Count <= 0) return 0;
     MeshRun run(store, nb, false);
     LoadRun lr(run);

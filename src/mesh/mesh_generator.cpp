@@ -213,7 +213,12 @@ void ComputeElementCentres(ModelStore& s, int firstElement) {
     ComputeCentres(s, firstElement);
 }
 
-MeshGenerator::MeshGenerator(Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls, MonitorLog, ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices> nb) : Meshers(&defaultMeshers_), Loads(&defaultLoads_), nb_(nb) {
+MeshGenerator::MeshGenerator(
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+         UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls, MonitorLog,
+         ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices>
+        nb)
+    : Meshers(&defaultMeshers_), Loads(&defaultLoads_), nb_(nb) {
     clock_.start();
 }
 
@@ -320,7 +325,7 @@ void MeshGenerator::PrepareFullRun(ModelStore& s, MeshRun& run, bool again) {
     s.Counters.NLS = count;
     if (count > 0) nb_.Get<SchemeListControls>().SetSchemeSpinRange(1, count);
     nb_.Get<StatusControls>().SetStatusText(run.Polish() ? QStringLiteral("Generowanie siatki...")
-                                           : QStringLiteral("Mesh generation..."));
+                                                         : QStringLiteral("Mesh generation..."));
     s.Counters.ResultSetCount = count;
     nb_.Get<SchemeListControls>().SetSchemeCountLabel(
         (run.Polish() ? QStringLiteral("z %1") : QStringLiteral("of %1")).arg(count));
@@ -370,7 +375,8 @@ bool MeshGenerator::MeshObjects(ModelStore& s, MeshRun& run, int first) {
                 s.Settings.ShownElementCount = obj.L;
             }
         }
-        if (run.Interactive) nb_.Get<ProgressTrayServices>().SetProgress(int(num::Round(double(i) * 100 / N)));
+        if (run.Interactive)
+            nb_.Get<ProgressTrayServices>().SetProgress(int(num::Round(double(i) * 100 / N)));
         if (StopAsked(run)) return false;
     }
     return true;
@@ -665,8 +671,9 @@ bool MeshGenerator::GenerateLoads(ModelStore& s, MeshRun& run) {
     nb_.Get<ProgressTrayServices>().SetProgress(0);
     const MeshTrayText loads = LoadsTrayText(s.Language);
     nb_.Get<ProgressTrayServices>().Open(loads.Title, loads.RunCaption, loads.Text, loads.CloseCaption);
-    nb_.Get<StatusControls>().SetStatusText(run.Polish() ? QStringLiteral("Generowanie obciążeń i warunków brzegowych...")
-                                           : QStringLiteral("Loads and boundary generation..."));
+    nb_.Get<StatusControls>().SetStatusText(
+        run.Polish() ? QStringLiteral("Generowanie obciążeń i warunków brzegowych...")
+                     : QStringLiteral("Loads and boundary generation..."));
     // Gravity for the whole structure: every gravity entry, of every scheme,
     // acts on every object that carries elements (the scheme shown must not
     // change the loads). Points, and the lines and surfaces without an
@@ -747,7 +754,8 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
             }
             // The name beside the spin is that of the scheme the spin holds
             // (not always the first), the one the toolbar's list shows.
-            nb_.Get<SchemeListControls>().SetSchemeNameLabel(SpinSchemeName(s, nb_.Get<SchemeListControls>().CurrentScheme()));
+            nb_.Get<SchemeListControls>().SetSchemeNameLabel(
+                SpinSchemeName(s, nb_.Get<SchemeListControls>().CurrentScheme()));
         }
     }
     run.Nodes.Free();
@@ -766,7 +774,7 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
                     .arg(s.Counters.NE));
         run.Log(QStringLiteral("=>"));
         nb_.Get<StatusControls>().SetStatusText(run.Polish() ? QStringLiteral("Rysowanie siatki...")
-                                               : QStringLiteral("Mesh drawing..."));
+                                                             : QStringLiteral("Mesh drawing..."));
     }
     s.Settings.ShownElementCount = s.Counters.NE;
     if (!run.Interactive && tail && tidy && s.MeshErrorFlag == 0) {
@@ -834,8 +842,8 @@ void MeshGenerator::PokazModel(ModelStore& s, bool view) {
     s.Header.PanY = panY;
     std::copy(std::begin(angles), std::end(angles), std::begin(s.Header.ViewAngles));
     nb_.Get<ModelViewControls>().ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(angles[0], 1),
-                               QStringLiteral(" Fy=") + num::FormatFixedComma(angles[1], 1),
-                               QStringLiteral(" Fz=") + num::FormatFixedComma(angles[2], 1));
+                                                QStringLiteral(" Fy=") + num::FormatFixedComma(angles[1], 1),
+                                                QStringLiteral(" Fz=") + num::FormatFixedComma(angles[2], 1));
 
     nb_.Get<ModelViewControls>().ResetCursor();
     if (nb_.Get<MeshDisplayControls>().MeshButtonDown()) nb_.Get<UndoControls>().CloseOtherWindows();
@@ -855,7 +863,8 @@ void MeshGenerator::PokazModel(ModelStore& s, bool view) {
     nb_.Get<SchemeListControls>().SetSchemeCountLabel(QString::number(highest));
     // Back in the model the spin keeps the scheme chosen while the mesh was
     // shown, and is named by it.
-    nb_.Get<SchemeListControls>().SetSchemeNameLabel(SpinSchemeName(s, nb_.Get<SchemeListControls>().CurrentScheme()));
+    nb_.Get<SchemeListControls>().SetSchemeNameLabel(
+        SpinSchemeName(s, nb_.Get<SchemeListControls>().CurrentScheme()));
     nb_.Get<SolidViewServices>().ReleaseSolidView(s);
     if (s.Header.SchemeCount < s.Counters.NLS && s.Header.SchemeCount >= 1) {
         nb_.Get<SchemeListControls>().SetSchemeSpinRange(1, s.Header.SchemeCount);

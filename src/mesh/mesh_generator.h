@@ -32,7 +32,11 @@ struct ObjectRun;
 
 class MeshGenerator : public MeshServices {
   public:
-    explicit MeshGenerator(Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls, MonitorLog, ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices> nb);
+    explicit MeshGenerator(
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+             UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls,
+             MonitorLog, ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices>
+            nb);
 
     // The surface and solid meshers and the load generators; the default
     // meshers stand in until the real ones are installed. Never null.
@@ -96,7 +100,10 @@ class MeshGenerator : public MeshServices {
     // when a stop was asked for.
     bool StopAsked(MeshRun& run);
 
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls, MonitorLog, ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices> nb_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+         UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls, MonitorLog,
+         ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices>
+        nb_;
     ObjectMeshers defaultMeshers_;
     NodalLoadGenerators defaultLoads_;
     // The undo position of the snapshot the shown full run took (0: the

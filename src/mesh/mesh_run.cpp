@@ -95,7 +95,8 @@ uint64_t NextRunId() {
 }
 } // namespace
 
-MeshRun::MeshRun(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb, bool interactive)
+MeshRun::MeshRun(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb,
+                 bool interactive)
     : Store(store), Nb(nb), Interactive(interactive), Id(NextRunId()), Nodes(store) {
     Entries.Read(store.Register);
 }

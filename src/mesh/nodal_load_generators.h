@@ -9,9 +9,9 @@
 
 #include <memory>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 #include "mesh/object_meshers.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -47,7 +47,8 @@ class NodalLoadGenerators : public LoadGenerators {
 // (nothing is drawn when that is below 1e-6). The store is left as it was.
 // Returns the generators' results or-ed: 0, or 2 when a load could not be
 // drawn as the generation would apply it (logged once per entry and object).
-int DrawShownSchemeLoads(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb, LoadPainter& painter);
+int DrawShownSchemeLoads(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb,
+                         LoadPainter& painter);
 
 // The third point of the plane a load normal to a bar acts in (the bar from
 // a to b of line `line`): from the line's section entry (its direction point

@@ -42,7 +42,8 @@ QString FreeSchemeName(const PropertyRegister& reg, int i) {
 
 void ReopenToolWindow(Uses<ToolWindowControls, ObjectWindowFields> nb, int opening) {
     if (opening == OpenedFromLineMaterials || opening == OpenedFromLineSections) {
-        const int material = nb.Get<ObjectWindowFields>().LineWindowMaterial(), section = nb.Get<ObjectWindowFields>().LineWindowSection();
+        const int material = nb.Get<ObjectWindowFields>().LineWindowMaterial(),
+                  section = nb.Get<ObjectWindowFields>().LineWindowSection();
         nb.Get<ToolWindowControls>().Form8Panel3Click();
         nb.Get<ObjectWindowFields>().SetLineWindowLists(material, section);
     } else if (opening == OpenedFromSurfaceMaterials) {
@@ -100,13 +101,18 @@ int CreateNamedSchemes(ModelStore& store, Uses<SchemeListControls, MessagePresen
     }
     if (full) {
         const auto k = MessageKind::Error;
-        nb.Get<MessagePresenter>().ShowMessage(k, MessageTitle(k, store.Language), RegisterFullMessage(store.Language), mbOK,
-                                 store.Language);
+        nb.Get<MessagePresenter>().ShowMessage(k, MessageTitle(k, store.Language),
+                                               RegisterFullMessage(store.Language), mbOK, store.Language);
     }
     return created;
 }
 
-void ZamknijMaterial(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb, int opening, const std::function<void()>& closeWindow) {
+void ZamknijMaterial(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter>
+        nb,
+    int opening, const std::function<void()>& closeWindow) {
     if (store.ResultsLoaded) {
         if (closeWindow) closeWindow();
         return;

@@ -31,6 +31,11 @@ int CreateNamedSchemes(ModelStore& store, Uses<SchemeListControls, MessagePresen
 
 // ZamknijMaterial. closeWindow hides the register window; it runs before the
 // repaint, and alone while results are loaded.
-void ZamknijMaterial(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb, int opening, const std::function<void()>& closeWindow);
+void ZamknijMaterial(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter>
+        nb,
+    int opening, const std::function<void()>& closeWindow);
 
 } // namespace kelta

@@ -12,10 +12,10 @@
 #include <optional>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "core/set_of_byte.h"
 #include "platform/file_access.h"
 #include "register/register_kinds.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -47,7 +47,8 @@ int RepeatedMaterial(const PropertyRegister& reg, const SetofByte& groups, int m
 // object uses and no other entry names; entries with a group outside 1..5 are
 // deleted in any case. True when an unused entry was found. With erase and a
 // find, an undo snapshot is taken.
-bool NotUsedMaterials(ModelStore& store, Uses<ModelFileControls, UndoControls, RegisterWindowLink> nb, const SetofByte& groups, bool erase);
+bool NotUsedMaterials(ModelStore& store, Uses<ModelFileControls, UndoControls, RegisterWindowLink> nb,
+                      const SetofByte& groups, bool erase);
 
 // What a purge finds: the positions of the unused entries, and those it
 // deletes (with erase the unused ones that may go, and in any case the

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "analysis/binary_results.h"
-#include "core/set_of_byte.h"
 #include "core/neighbours.h"
+#include "core/set_of_byte.h"
 
 namespace kelta {
 

@@ -93,8 +93,8 @@ float DeformationBase(const ModelStore& store, float limit) {
     return float(0.2 * diagonal / spread);
 }
 
-bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState& state, int32_t Num, Uses<SolidViewServices> nb,
-                          bool withDisplacements) {
+bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState& state, int32_t Num,
+                          Uses<SolidViewServices> nb, bool withDisplacements) {
     if (store.Settings.ModelView && !store.ResultsLoaded) return true;
     const int NN = store.Counters.NN;
     bool ok = true;

@@ -8,9 +8,9 @@
 #include <functional>
 #include <limits>
 
+#include "core/neighbours.h"
 #include "results/chart_data.h"
 #include "results/palette_state.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 

@@ -408,8 +408,8 @@ void BitmapLoadPainter::Describe(int i, int j, QPoint at) {
     NumerowanieObciazenALL_opis(c_, i, j, at, s_);
 }
 
-void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Uses<MonitorLog, MeshServices> nb, RepaintGate& gate,
-                            const LoadLabelSettings& s) {
+void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Uses<MonitorLog, MeshServices> nb,
+                            RepaintGate& gate, const LoadLabelSettings& s) {
     BitmapLoadPainter painter(c, s);
     const int result = nb.Get<MeshServices>().DrawSchemeLoads(store, painter);
     store.MeshErrorFlag |= result;

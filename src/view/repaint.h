@@ -74,6 +74,7 @@ class RepaintHost {
 
 // SpeedButton24OK: the one repaint of the model window. Returns the scene it
 // painted (None when the gate stopped it).
-RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Uses<ResultScene> neighbours, RepaintHost& host);
+RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Uses<ResultScene> neighbours,
+                             RepaintHost& host);
 
 } // namespace kelta

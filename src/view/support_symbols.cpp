@@ -412,8 +412,8 @@ std::vector<std::pair<QString, bool>> Support2DButtonStates(int kind) {
     }
 }
 
-void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, QuickSupportControls& entry, QPoint area,
-                           QSize clientSize) {
+void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, QuickSupportControls& entry,
+                           QPoint area, QSize clientSize) {
     entry.ResetSupport2DCounters(0);
     const int object = entry.Support2DTag();
     if (object < 1 || object > store.Header.N) return;

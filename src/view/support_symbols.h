@@ -62,8 +62,8 @@ QPoint Support2DPosition(QPoint objectPixel, QPoint area, QSize windowSize, QSiz
 std::vector<std::pair<QString, bool>> Support2DButtonStates(int objectKind);
 // PodporyPrzegubySily2D: places the window beside the object of its tag and
 // sets its buttons.
-void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, QuickSupportControls& entry, QPoint area,
-                           QSize clientSize);
+void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, QuickSupportControls& entry,
+                           QPoint area, QSize clientSize);
 // Podpory2Click, Obciazenia3Click, Przegub2Click: the popup menu's tag (the
 // object picked) becomes the window's tag and its "Kasuj podporę", "Kasuj
 // obciążenie" or "Kasuj przegub" button runs.

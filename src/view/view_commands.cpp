@@ -40,7 +40,8 @@ ViewCommands::ViewCommands(ViewState& view, Uses<ResultCharts> neighbours, ViewC
 void ViewCommands::PowiekszRysujBudynek() {
     ModelHeader& h = store_.Header;
     if (h.Scale / h.FittedScale < ZoomLimit) h.Scale *= ZoomStep;
-    if (neighbours_.Get<ResultCharts>().RepeatDiagramEnabled()) neighbours_.Get<ResultCharts>().PowiekszWykresPoProstej(ZoomStep);
+    if (neighbours_.Get<ResultCharts>().RepeatDiagramEnabled())
+        neighbours_.Get<ResultCharts>().PowiekszWykresPoProstej(ZoomStep);
     host_.Repaint();
 }
 

@@ -11,10 +11,10 @@
 #include <deque>
 #include <initializer_list>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/quiet_services.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "core/messages.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 
 namespace kelta {
 namespace {

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/compute_command.h"
 #include "analysis/text_results.h"
+#include "core/quiet_services.h"
 #include "mesh/bandwidth.h"
 #include "mesh/run_fixture.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/results_view_controls.h"
 #include "analysis/run_parameters.h"
-#include "core/options.h"
 #include "core/messages.h"
 #include "core/model_store.h"
+#include "core/options.h"
+#include "core/quiet_services.h"
 
 namespace kelta {
 namespace {

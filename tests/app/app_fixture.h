@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "core/quiet_services.h"
 #include "app/application.h"
 #include "core/messages.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 

@@ -21,11 +21,11 @@
 #include <cmath>
 #include <map>
 
-#include "core/quiet_services.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "app_fixture.h"
 #include "core/appearance_profile.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/appearance_keeper.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"

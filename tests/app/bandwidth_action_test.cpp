@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "mesh/bandwidth.h"

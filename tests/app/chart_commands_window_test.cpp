@@ -12,11 +12,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/quiet_services.h"
 #include "app/wiring_charts.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "results/scheme_switch.h"

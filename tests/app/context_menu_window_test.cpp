@@ -20,12 +20,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/quiet_services.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
 #include "core/view_annotation.h"

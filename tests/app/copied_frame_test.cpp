@@ -22,10 +22,10 @@
 #include <map>
 #include <set>
 
-#include "core/quiet_services.h"
 #include "analysis/solver_input.h"
 #include "app_fixture.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/command_window.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <memory>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <map>
 
-#include "core/quiet_services.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 

@@ -20,11 +20,11 @@
 #include <cmath>
 #include <map>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
+#include "core/quiet_services.h"
+#include "core/tool_window_setups.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
-#include "core/tool_window_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/point_window.h"

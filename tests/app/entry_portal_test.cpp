@@ -20,8 +20,8 @@
 #include <set>
 #include <tuple>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/entry_windows.h"

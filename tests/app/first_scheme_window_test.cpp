@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window.h"

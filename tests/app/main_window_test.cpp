@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"

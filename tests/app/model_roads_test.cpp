@@ -21,12 +21,12 @@
 #include <functional>
 #include <utility>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/batch_import.h"
 #include "core/model_builder.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"

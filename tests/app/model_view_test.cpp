@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/batch_import.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "view/ui/drawing_area.h"

@@ -16,13 +16,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
-#include "core/quiet_services.h"
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 
 using namespace kelta;

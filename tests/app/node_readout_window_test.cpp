@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/quiet_services.h"
 #include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/inspection.h"
 #include "editor/ui/model_window.h"

@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "core/quiet_services.h"
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
 #include "core/batch_import.h"
@@ -27,6 +26,7 @@
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "core/ui/progress_tray.h"

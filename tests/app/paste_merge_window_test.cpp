@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/binary_io.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"

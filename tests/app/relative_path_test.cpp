@@ -19,11 +19,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/quiet_services.h"
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "app_fixture.h"
 #include "core/model_file.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/annotation_windows.h"

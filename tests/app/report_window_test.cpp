@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
+#include "core/quiet_services.h"
 #include "register/section_entry.h"
 #include "register/steel_profiles.h"
 #include "results/calculator_fixture.h"

@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QWheelEvent>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "results/result_commands.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/quiet_services.h"
 #include "analysis/results_record.h"
+#include "core/quiet_services.h"
 #include "windows_run_fixture.h"
 
 using namespace kelta;

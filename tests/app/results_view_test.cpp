@@ -19,13 +19,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/support_springs.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"

@@ -19,20 +19,20 @@
 #include <QToolButton>
 #include <string_view>
 
-#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/wyn_builder.h"
 #include "app/result_commands_wiring.h"
 #include "app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
 #include "results/scheme_switch.h"
+#include "results/ui/chart_window.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "results/ui/scheme_chooser_window.h"
-#include "results/ui/chart_window.h"
 #include "view/ui/model_view.h"
 
 using namespace kelta;

@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"

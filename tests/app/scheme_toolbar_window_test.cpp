@@ -13,15 +13,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/quiet_services.h"
 #include "analysis/ui/analysis_dialog.h"
-#include "model_window_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
+#include "model_window_fixture.h"
 
 using namespace kelta;
 

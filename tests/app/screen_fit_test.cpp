@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "core/quiet_services.h"
 #include "analysis/converted_results.h"
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/progress_tray.h"

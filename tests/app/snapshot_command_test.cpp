@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "core/quiet_services.h"
 #include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "results/scheme_switch.h"

@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "core/quiet_services.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/about_box.h"
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"

@@ -28,7 +28,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_bridge.h"
@@ -36,6 +35,7 @@
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/ui/model_window.h"

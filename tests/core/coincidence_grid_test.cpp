@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "core/coincidence_grid.h"
 #include "core/geometry_vectors.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "model_builder.h"
 
 using namespace kelta;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "core/language.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 using namespace kelta;
 

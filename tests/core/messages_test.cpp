@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 using namespace kelta;
 

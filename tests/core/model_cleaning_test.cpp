@@ -2,11 +2,11 @@
 
 #include <QStringList>
 
-#include "core/quiet_services.h"
 #include "core/geometry_vectors.h"
 #include "core/model_cleaning.h"
 #include "core/neighbours.h"
 #include "core/options.h"
+#include "core/quiet_services.h"
 #include "model_builder.h"
 
 using namespace kelta;

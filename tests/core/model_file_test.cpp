@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/quiet_services.h"
 #include "core/model_cleaning.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "model_builder.h"
 #include "model_file_fixture.h"
 

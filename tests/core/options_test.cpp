@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/options.h"
+#include "core/quiet_services.h"
 
 using namespace kelta;
 

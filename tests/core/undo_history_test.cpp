@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "core/undo_history.h"
 
 using namespace kelta;

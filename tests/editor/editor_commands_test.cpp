@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/quiet_services.h"
 #include "core/model_builder.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "editor/editor_commands.h"
 
 using namespace kelta;

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "editor/model_commands.h"
 #include "view/repaint.h"
 

@@ -8,11 +8,11 @@
 #include <map>
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "core/coincidence_grid.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
+#include "core/quiet_services.h"
 #include "editor/pointer.h"
 #include "view/scene_canvas.h"
 #include "view/ui/drawing_area.h"

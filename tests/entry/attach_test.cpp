@@ -7,8 +7,8 @@
 
 #include "core/quiet_services.h"
 #include "entry/attach.h"
-#include "register/register_ops.h"
 #include "entry_fixture.h"
+#include "register/register_ops.h"
 
 using namespace kelta;
 using namespace kelta::test;

@@ -6,11 +6,11 @@
 #include <deque>
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
+#include "core/model_builder.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
-#include "core/model_builder.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/quiet_services.h"
-#include "entry/command_run.h"
 #include "core/tool_window_setups.h"
+#include "entry/command_run.h"
 #include "entry/group_list.h"
 #include "entry_fixture.h"
 

@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <map>
 
-#include "core/quiet_services.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "editor/command_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"

@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <initializer_list>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 

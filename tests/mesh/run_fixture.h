@@ -8,13 +8,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/messages.h"
 #include "core/model_builder.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/mesh_run.h"
 

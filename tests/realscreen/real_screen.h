@@ -38,11 +38,11 @@
 #include <QWindow>
 #include <functional>
 
-#include "core/quiet_services.h"
 #include "analysis/wyn_builder.h"
 #include "app/app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/captions.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/material_window.h"
 #include "register_gui.h"
 

@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
 #include "register/ui/section_window.h"

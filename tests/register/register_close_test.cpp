@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/register_close.h"
 #include "register/register_ops.h"
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <map>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
+#include "core/quiet_services.h"
 #include "register/catalogues.h"
 #include "register/ui/edited_row.h"
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/register_ops.h"
 
 using namespace kelta;

@@ -20,10 +20,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/register_ops.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"

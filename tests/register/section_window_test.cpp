@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/profile_sketches.h"
 #include "register/ui/section_window.h"
 #include "register_gui.h"

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "core/quiet_services.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/units_window.h"
 
 using namespace kelta;

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "core/quiet_services.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "view/mesh_fixture.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/quiet_services.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "mesh_fixture.h"
 #include "model_fixture.h"
 #include "view/load_symbols.h"

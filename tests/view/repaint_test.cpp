@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "view/repaint.h"
 
 using namespace kelta;

@@ -9,16 +9,16 @@
 #include <QCryptographicHash>
 #include <QWidget>
 
-#include "core/quiet_services.h"
 #include "analysis/binary_results.h"
 #include "core/geometry_vectors.h"
 #include "core/load_maxima.h"
 #include "core/model_file.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "golden.h"
+#include "mesh/nodal_load_generators.h"
 #include "mesh_fixture.h"
 #include "model_fixture.h"
-#include "mesh/nodal_load_generators.h"
 #include "results/scheme_switch.h"
 #include "results/ui/results_display.h"
 #include "view/load_painter.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/quiet_services.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "view/view_commands.h"
 #include "view/view_state.h"
 

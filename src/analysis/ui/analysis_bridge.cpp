@@ -15,7 +15,12 @@
 
 namespace kelta {
 
-AnalysisBridge::AnalysisBridge(ModelStore& store, Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb, QWidget* dialogParent)
+AnalysisBridge::AnalysisBridge(
+    ModelStore& store,
+    Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog,
+         AnalysisWindows, MeshServices, MessagePresenter>
+        nb,
+    QWidget* dialogParent)
     : store_(store), nb_(nb), parent_(dialogParent) {}
 
 void AnalysisBridge::MonitorAppend(const QString& line) {
@@ -61,8 +66,8 @@ bool AnalysisBridge::MayClose() {
     bool stop = false;
     if (AskStopAndClose) stop = AskStopAndClose(question);
     else
-        stop = nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Confirmation, QString(), question, mbYes | mbNo,
-                                         store_.Language) == mrYes;
+        stop = nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Confirmation, QString(), question,
+                                                       mbYes | mbNo, store_.Language) == mrYes;
     if (!stop) return false;
     if (AbandonRun) AbandonRun();
     return true;
@@ -90,8 +95,9 @@ SolverInputSettings AnalysisBridge::ExportSettings() {
 
 void AnalysisBridge::Obliczenia19(ModelStore& store) {
     if (ModuleBusy && ModuleBusy()) {
-        nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), ModuleRun::Text("running", store.Language), mbOK,
-                                  store.Language);
+        nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(),
+                                                ModuleRun::Text("running", store.Language), mbOK,
+                                                store.Language);
         return;
     }
     ComputeCommandHooks hooks = Hooks;

@@ -16,9 +16,16 @@ namespace kelta {
 class Tinfo1;
 class TForm19;
 
-class AnalysisBridge : public MonitorLog, public AnalysisWindows, public ComputeCommands, public ResultsFileCommands {
+class AnalysisBridge : public MonitorLog,
+                       public AnalysisWindows,
+                       public ComputeCommands,
+                       public ResultsFileCommands {
   public:
-    AnalysisBridge(ModelStore& store, Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb, QWidget* dialogParent);
+    AnalysisBridge(ModelStore& store,
+                   Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,
+                        MonitorLog, AnalysisWindows, MeshServices, MessagePresenter>
+                       nb,
+                   QWidget* dialogParent);
 
     void MonitorAppend(const QString& line) override;
     bool MonitorVisible() const override;
@@ -72,7 +79,9 @@ class AnalysisBridge : public MonitorLog, public AnalysisWindows, public Compute
     SolverInputSettings ExportSettings();
 
     ModelStore& store_;
-    Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, AnalysisWindows, MeshServices, MessagePresenter> nb_;
+    Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog,
+         AnalysisWindows, MeshServices, MessagePresenter>
+        nb_;
     QWidget* parent_;
     QStringList log_;
     QString inputName_;

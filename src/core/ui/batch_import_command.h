@@ -37,7 +37,9 @@ QString BatchFileDialogTitle(int language);
 // Runs the command; returns the new model's name ("Noname1.klt") when a model
 // was made, an empty text otherwise. Never throws: every failure is shown
 // through the message presenter in the current language.
-QString ImportujPlikTekstowy(ModelStore& store, Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter> neighbours,
-                             const BatchImportCommandContext& context);
+QString ImportujPlikTekstowy(
+    ModelStore& store,
+    Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter> neighbours,
+    const BatchImportCommandContext& context);
 
 } // namespace kelta

@@ -14,7 +14,8 @@ void TForm1::SwitchLanguage(uint8_t language) {
     // A clear screen first: tool windows parked, other dialogs closed; the
     // result palettes stay in view while results are shown.
     ZamknijInneOkna();
-    if (store_.ResultsLoaded && n_.Get<ModelFileControls>().ModelWindowVisible()) n_.Get<ResultPaletteWindows>().ShowPalettes();
+    if (store_.ResultsLoaded && n_.Get<ModelFileControls>().ModelWindowVisible())
+        n_.Get<ResultPaletteWindows>().ShowPalettes();
     if (CloseOptionsIfActive) CloseOptionsIfActive();
 
     // Category names, group 0 and the windows that caption themselves.

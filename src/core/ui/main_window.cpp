@@ -34,7 +34,14 @@
 
 namespace kelta {
 
-TForm1::TForm1(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> neighbours, QStringList arguments, QWidget* parent)
+TForm1::TForm1(ModelStore& store,
+               Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
+                    StatusControls, UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields,
+                    GroupWindowControls, QuickSupportControls, DimensionControls, ResultPaletteWindows,
+                    ResultCharts, AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog,
+                    AnalysisWindows, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>
+                   neighbours,
+               QStringList arguments, QWidget* parent)
     : QMainWindow(parent), Arguments(std::move(arguments)), store_(store), n_(neighbours) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ProgramCaption));
@@ -219,7 +226,7 @@ void TForm1::ShowText(int kind, const QString& text) {
 bool TForm1::AskNoOk(const QString& text) {
     const auto k = MessageKind::Confirmation;
     return n_.Get<MessagePresenter>().ShowMessage(k, MessageTitle(k, store_.Language), text, mbNo | mbOK,
-                                    store_.Language) == mrOk;
+                                                  store_.Language) == mrOk;
 }
 
 void TForm1::ApplyCaptions() {

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "core/model_file.h"
-#include "core/startup.h"
 #include "core/neighbours.h"
+#include "core/startup.h"
 
 class QAction;
 class QLabel;
@@ -29,7 +29,14 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
     // arguments: the command-line arguments after the program's own name.
-    TForm1(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
+    TForm1(ModelStore& store,
+           Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+                UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls,
+                QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts,
+                AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows,
+                SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>
+               neighbours,
+           QStringList arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- start-up and shutdown -----------------------------------------------
@@ -231,7 +238,12 @@ class TForm1 : public QMainWindow {
     bool AskNoOk(const QString& text);
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls, UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> n_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+         UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls,
+         QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow,
+         SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices, MeshServices,
+         MessagePresenter, ProgressTrayServices>
+        n_;
     RecentEntries recent_;
     std::array<std::function<void()>, size_t(OtherWindow::Count)> closers_;
     bool handlingError_ = false;

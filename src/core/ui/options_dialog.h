@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/options.h"
 #include "core/ui/gap_caption.h"
-#include "core/neighbours.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -29,7 +29,12 @@ class TPagesDlg : public QDialog {
   public:
     enum Page { ModelPage = 0, GraphicsPage, ViewPage, SolverPage, NonlinearPage };
 
-    TPagesDlg(ModelStore& store, Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks, ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter> nb, QWidget* parent = nullptr);
+    TPagesDlg(
+        ModelStore& store,
+        Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks,
+             ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter>
+            nb,
+        QWidget* parent = nullptr);
 
     // Shows the dialog at the given page.
     void ShowAtPage(int page);
@@ -97,7 +102,9 @@ class TPagesDlg : public QDialog {
     void MirrorAnimation();
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks, ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter> nb_;
+    Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks,
+         ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter>
+        nb_;
     OptionsSettings& opt_;
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* Edit4 = nullptr;

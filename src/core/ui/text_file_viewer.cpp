@@ -43,7 +43,7 @@ bool ShowTextFile(Uses<MessagePresenter> nb, const QString& path, int language) 
     const platform::ViewerOutcome o = platform::OpenInTextViewer(path);
     if (o.Result == platform::ViewerOutcome::Opened) return true;
     nb.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, language),
-                             TextViewerMessage(o, path, language), mbOK, language);
+                                           TextViewerMessage(o, path, language), mbOK, language);
     return false;
 }
 

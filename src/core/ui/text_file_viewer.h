@@ -6,11 +6,10 @@
 
 #include <QString>
 
-#include "platform/program_launch.h"
 #include "core/neighbours.h"
+#include "platform/program_launch.h"
 
 namespace kelta {
-
 
 // The message of an outcome that was not Opened (empty for Opened).
 QString TextViewerMessage(const platform::ViewerOutcome& outcome, const QString& path, int language);

@@ -39,7 +39,15 @@
 
 namespace kelta {
 
-TForm2::TForm2(ModelStore& store, TForm1& form1, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands, ResultPopupCommands, MonitorLog, ComputeCommands, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices> nb, QWidget* parent)
+TForm2::TForm2(
+    ModelStore& store, TForm1& form1,
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches,
+         StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls,
+         ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels,
+         ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands, ResultPopupCommands,
+         MonitorLog, ComputeCommands, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>
+        nb,
+    QWidget* parent)
     : QMainWindow(parent), store_(store), form1_(form1), nb_(nb) {
     setObjectName(QStringLiteral("Form2"));
     resize(1200, 800);
@@ -217,8 +225,7 @@ void TForm2::BuildRibbon() {
     });
     Scalaj = action("Scalaj");
     RedukujPolpasmo = action("RedukujPolpasmo");
-    connect(RedukujPolpasmo, &QAction::triggered, this,
-            [this] { Optymalizujpolpasmo2(store_, nb_); });
+    connect(RedukujPolpasmo, &QAction::triggered, this, [this] { Optymalizujpolpasmo2(store_, nb_); });
     Help = action("Help");
     // "Help OnLine" and "Historia" of the model window's menu do nothing the
     // user sees; the help window opens from the main window's menu.
@@ -710,7 +717,7 @@ bool TForm2::WriteModel(const QString& path) {
     if (!r.Ok) {
         const auto kind = MessageKind::Error;
         nb_.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store_.Language), r.Message, mbOK,
-                                             store_.Language);
+                                                store_.Language);
         return false;
     }
     store_.SetWorkingFolder(QFileInfo(path).absolutePath());

@@ -108,7 +108,8 @@ void TForm2::Info1Click() {
         if (InfoStartFailedHook)
             InfoStartFailedHook(text);
         else
-            nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, store_.Language);
+            nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK,
+                                                    store_.Language);
     };
     h.TotalMemory = [] { return platform::TotalMemoryBytes(); };
     h.AvailableMemory = [] { return platform::AvailableMemoryBytes(); };

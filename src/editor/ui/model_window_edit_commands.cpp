@@ -93,7 +93,8 @@ void TForm2::RunGroupSetup(int trigger, int target) {
     nb_.Get<GroupWindowControls>().SetUpGroupWindow(*s);
     if (s->DrawDivisions && DivisionCountsHook) DivisionCountsHook();
     if (s->ShownBeforeOpen) nb_.Get<GroupWindowControls>().ShowGroupWindow();
-    if (nb_.Get<ToolWindowControls>().ToolWindowTag(7) == 0) nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(7);
+    if (nb_.Get<ToolWindowControls>().ToolWindowTag(7) == 0)
+        nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(7);
     if (s->SpinAfterOpen) nb_.Get<GroupWindowControls>().SetGroupWindowSpinValue(*s->SpinAfterOpen);
     if (s->ClearPickedItem) Mouse.PickedItem = 0;
     if (s->DrawDivisions && FormPaintHook) FormPaintHook();
@@ -189,7 +190,8 @@ void TForm2::RunCopySetup(bool move) {
     nb_.Get<ObjectWindowFields>().SetUpCopyWindow(s);
     if (!s.FillAndOpen) return;
     if (s.Repaint) Repaint();
-    if (nb_.Get<ToolWindowControls>().ToolWindowTag(6) == 0) nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(6);
+    if (nb_.Get<ToolWindowControls>().ToolWindowTag(6) == 0)
+        nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(6);
     Mouse.PickedItem = 0;
     if (move)
         nb_.Get<ObjectWindowFields>().FocusMoveButton();

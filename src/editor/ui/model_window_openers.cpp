@@ -108,7 +108,8 @@ bool TForm2::ModelShownOrTell() {
 void TForm2::OpenAddWindow(int form) {
     if (nb_.Get<ToolWindowControls>().ToolWindowTag(form) != 0 || !ModelShownOrTell()) return;
     Timer2->stop();
-    if (form != 4) nb_.Get<ToolWindowControls>().ActivateToolWindow(form); // the points window captions itself
+    if (form != 4)
+        nb_.Get<ToolWindowControls>().ActivateToolWindow(form); // the points window captions itself
     nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(form);
     nb_.Get<ToolWindowControls>().BringToolWindowToFront(form);
 }

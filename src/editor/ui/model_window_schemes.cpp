@@ -117,8 +117,8 @@ bool TForm2::SchemeExists() {
     if (store_.Header.SchemeCount < 1) {
         const Bilingual text = NoSchemeYetMessage();
         nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
-                                             MessageTitle(MessageKind::Information, store_.Language),
-                                             text.In(store_.Language), mbOK, store_.Language);
+                                                MessageTitle(MessageKind::Information, store_.Language),
+                                                text.In(store_.Language), mbOK, store_.Language);
     }
     return false;
 }
@@ -184,8 +184,8 @@ bool TForm2::MakeFirstScheme() {
     if (store_.Header.SchemeCount >= 1) return true;
     const auto kind = MessageKind::Confirmation;
     if (nb_.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store_.Language),
-                                 FirstSchemeQuestion().In(store_.Language), mbYes | mbNo,
-                                 store_.Language) != mrYes)
+                                                FirstSchemeQuestion().In(store_.Language), mbYes | mbNo,
+                                                store_.Language) != mrYes)
         return false;
     if (DodajSchemat(store_, FirstSchemeName().In(store_.Language), 0, Items(ComboBox2)) !=
         SchemeChange::Done) {

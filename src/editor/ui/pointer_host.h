@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "editor/pointer.h"
 #include "core/neighbours.h"
+#include "editor/pointer.h"
 
 namespace kelta {
 
@@ -19,7 +19,12 @@ class ModelWindowPointer : public PointerHost {
   public:
     // Connects the drawing area's mouse signals to the model window's
     // handlers, which pass them on to Handlers.
-    ModelWindowPointer(ModelStore& store, Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices> nb, TForm1& form1, TForm2& form2, ModelViewPane& pane);
+    ModelWindowPointer(ModelStore& store,
+                       Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
+                            QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
+                            ResultPaletteWindows, ResultCharts, SolidViewServices>
+                           nb,
+                       TForm1& form1, TForm2& form2, ModelViewPane& pane);
     ~ModelWindowPointer() override;
 
     PointerHandlers Handlers;
@@ -49,7 +54,10 @@ class ModelWindowPointer : public PointerHost {
 
   private:
     ModelStore& store_;
-    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices> nb_;
+    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls,
+         DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts,
+         SolidViewServices>
+        nb_;
     TForm1& form1_;
     TForm2& form2_;
     ModelViewPane& pane_;

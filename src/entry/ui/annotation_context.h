@@ -9,8 +9,8 @@
 #include <QRect>
 #include <functional>
 
-#include "core/point3d.h"
 #include "core/neighbours.h"
+#include "core/point3d.h"
 
 class QMouseEvent;
 

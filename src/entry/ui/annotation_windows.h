@@ -15,7 +15,11 @@ class TSupport2D;
 
 class AnnotationWindows {
   public:
-    AnnotationWindows(ModelStore& store, Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, PointerState, SolidViewServices, MeshServices, MessagePresenter> nb, QWidget* host);
+    AnnotationWindows(ModelStore& store,
+                      Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
+                           PointerState, SolidViewServices, MeshServices, MessagePresenter>
+                          nb,
+                      QWidget* host);
     ~AnnotationWindows();
 
     AnnotationContext Context;

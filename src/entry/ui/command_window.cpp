@@ -30,9 +30,14 @@ constexpr int UnfoldedHeight = 238; // and unfolded
 
 } // namespace
 
-TForm7::TForm7(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host)
-    : ToolWindow(CommandToolWindow, QString(), Select, -1, SlideGeometry{23, 10, 20, 2, 4, 10, 4, 170, 168}, store,
-                 nb, links, host) {
+TForm7::TForm7(ModelStore& store,
+               Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+                    UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+                    MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+                   nb,
+               ToolWindowLinks& links, QWidget* host)
+    : ToolWindow(CommandToolWindow, QString(), Select, -1, SlideGeometry{23, 10, 20, 2, 4, 10, 4, 170, 168},
+                 store, nb, links, host) {
     setObjectName(QStringLiteral("Form7"));
     auto* grid = new QGridLayout;
     RadioGroup1Box = new QGroupBox(Body);

@@ -8,10 +8,10 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "entry/attach.h"
 #include "entry/command_run.h"
 #include "entry/ui/tool_window.h"
-#include "core/neighbours.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -26,7 +26,12 @@ namespace kelta {
 class TForm7 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm7(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host);
+    TForm7(ModelStore& store,
+           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+               nb,
+           ToolWindowLinks& links, QWidget* host);
 
     // An opening command's set-up applied: code, height and width, captions
     // in the current language, the strip and which fields show. The opener

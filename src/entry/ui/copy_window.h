@@ -7,10 +7,10 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 #include "entry/copy_move.h"
 #include "entry/ui/tool_window.h"
-#include "core/neighbours.h"
 
 class QButtonGroup;
 class QFrame;
@@ -28,7 +28,12 @@ struct CopyWindowSetup;
 class TForm6 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm6(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host);
+    TForm6(ModelStore& store,
+           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+               nb,
+           ToolWindowLinks& links, QWidget* host);
 
     // The copy or move command's set-up: the strip, and unless only the
     // strip is written, both group lists with their remembered positions

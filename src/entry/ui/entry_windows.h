@@ -41,7 +41,12 @@ class EntryWindows : public ToolWindowControls,
                      public DrawingAreaPicks {
   public:
     // The windows are child overlays of host (the model window).
-    EntryWindows(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, QWidget* host);
+    EntryWindows(ModelStore& store,
+                 Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+                      UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+                      MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+                     nb,
+                 QWidget* host);
     ~EntryWindows() override;
 
     ToolWindowLinks Links;
@@ -186,7 +191,10 @@ class EntryWindows : public ToolWindowControls,
 
   private:
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+         UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog,
+         ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+        nb_;
     QWidget* host_;
     std::array<QPointer<ToolWindow>, 12> windows_{}; // by ToolWindowId
 };

@@ -45,7 +45,12 @@ void RestoreGroups(ModelStore& s, const GroupState& g) {
 
 } // namespace
 
-TForm5::TForm5(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, ResultsFileCommands, SolidViewServices, MeshServices> nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
+TForm5::TForm5(ModelStore& store,
+               Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                    ResultsFileCommands, SolidViewServices, MeshServices>
+                   nb,
+               QWidget* host)
+    : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Form5"));
     MarkAsWindow(this);
     setFrameShape(QFrame::Box);
@@ -115,7 +120,8 @@ void TForm5::Show(const QStringList& names, const std::vector<bool>& checked, co
 }
 
 void TForm5::Redraw() {
-    if (nb_.Get<ModelViewControls>().SolidViewOn()) nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
+    if (nb_.Get<ModelViewControls>().SolidViewOn())
+        nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
     nb_.Get<ModelViewControls>().Repaint();
 }
 
@@ -133,8 +139,10 @@ void TForm5::Wybierzwszystkiegrupy() {
 void TForm5::CheckListBox1ClickCheck(int item) {
     if (item < 0 || item >= CheckListBox1->count()) return;
     TickGroup(store_, item + 1, CheckListBox1->item(item)->checkState() == Qt::Checked);
-    if (nb_.Get<ModelViewControls>().SolidViewOn()) nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
-    if (!(store_.Counters.ElementComponent > 0 && store_.ResultsLoaded) && nb_.Get<ModelViewControls>().SolidViewOn()) {
+    if (nb_.Get<ModelViewControls>().SolidViewOn())
+        nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
+    if (!(store_.Counters.ElementComponent > 0 && store_.ResultsLoaded) &&
+        nb_.Get<ModelViewControls>().SolidViewOn()) {
         nb_.Get<MeshServices>().GenerujSiatke(store_);
         nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
     }
@@ -179,7 +187,8 @@ void TForm5::Button5Click() {
     const GroupState before = results ? SaveGroups(store_) : GroupState{};
     // With results loaded the stored mesh records carry the groups: the file
     // is rewritten once, and when that fails the store keeps what it holds.
-    if (DeleteGroups(store_, ticked) && results && !nb_.Get<ResultsFileCommands>().DopiszSchematDoBin(store_, 0))
+    if (DeleteGroups(store_, ticked) && results &&
+        !nb_.Get<ResultsFileCommands>().DopiszSchematDoBin(store_, 0))
         RestoreGroups(store_, before);
     if (!store_.Settings.MeshView) KopiaDanych(store_, nb_);
     Fill(GroupListNames(store_), [](int) { return false; });

@@ -23,7 +23,11 @@ class ModelStore;
 class TForm5 : public QFrame {
     Q_OBJECT
   public:
-    TForm5(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, ResultsFileCommands, SolidViewServices, MeshServices> nb, QWidget* host);
+    TForm5(ModelStore& store,
+           Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, ResultsFileCommands,
+                SolidViewServices, MeshServices>
+               nb,
+           QWidget* host);
 
     // Captions, hint and colours in the current language.
     void FormActivate();
@@ -57,7 +61,9 @@ class TForm5 : public QFrame {
     // Every item ticked (every named group drawn) or none.
     void TickEveryItem(bool ticked);
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, ResultsFileCommands, SolidViewServices, MeshServices> nb_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, ResultsFileCommands,
+         SolidViewServices, MeshServices>
+        nb_;
     bool filling_ = false;
 };
 

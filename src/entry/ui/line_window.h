@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "entry/ui/tool_window.h"
 #include "core/neighbours.h"
+#include "entry/ui/tool_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,7 +22,12 @@ namespace kelta {
 class TForm8 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm8(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host);
+    TForm8(ModelStore& store,
+           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+               nb,
+           ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the line edited
     void SpeedButton2Click() override; // "Wyczysc": also every point field back to 1

@@ -7,9 +7,9 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "entry/line_entry.h"
 #include "entry/ui/tool_window.h"
-#include "core/neighbours.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,7 +25,12 @@ namespace kelta {
 class TForm11 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm11(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host);
+    TForm11(ModelStore& store,
+            Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+                 UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+                 MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+                nb,
+            ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj"
     void RadioGroup1Click();  // on points or on lines

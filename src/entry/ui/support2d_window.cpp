@@ -34,7 +34,11 @@ constexpr ButtonRow Buttons[] = {
 
 } // namespace
 
-TSupport2D::TSupport2D(ModelStore& store, Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb, QWidget* host)
+TSupport2D::TSupport2D(ModelStore& store,
+                       Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
+                            SolidViewServices, MeshServices, MessagePresenter>
+                           nb,
+                       QWidget* host)
     : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Support2D"));
     MarkAsWindow(this);

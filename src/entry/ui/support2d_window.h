@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "entry/quick_supports.h"
 #include "core/neighbours.h"
+#include "entry/quick_supports.h"
 
 class QLabel;
 class QLineEdit;
@@ -39,7 +39,11 @@ struct Support2DLinks {
 
 class TSupport2D : public QFrame {
   public:
-    TSupport2D(ModelStore& store, Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb, QWidget* host);
+    TSupport2D(ModelStore& store,
+               Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
+                    SolidViewServices, MeshServices, MessagePresenter>
+                   nb,
+               QWidget* host);
 
     Support2DLinks Links;
     QuickSupportState State; // its tag (the object), the counters
@@ -79,7 +83,9 @@ class TSupport2D : public QFrame {
     // order, the repaint.
     void AfterDelete();
     ModelStore& store_;
-    Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter> nb_;
+    Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices,
+         MeshServices, MessagePresenter>
+        nb_;
     bool ownsWheel_ = false;
 };
 

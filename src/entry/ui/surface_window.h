@@ -6,9 +6,9 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "entry/line_entry.h"
 #include "entry/ui/tool_window.h"
-#include "core/neighbours.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +24,12 @@ namespace kelta {
 class TForm9 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm9(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter> nb, ToolWindowLinks& links, QWidget* host);
+    TForm9(ModelStore& store,
+           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
+               nb,
+           ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the surface edited
     void SpeedButton3Click(); // "+" of the materials

@@ -10,8 +10,8 @@
 #include <array>
 #include <functional>
 
-#include "entry/type_assignment.h"
 #include "core/neighbours.h"
+#include "entry/type_assignment.h"
 
 class QButtonGroup;
 class QEventLoop;

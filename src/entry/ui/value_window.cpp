@@ -220,7 +220,8 @@ bool TForm16::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Leave:
             l->setAutoFillBackground(false);
-            if (c_.Nb.Get<PointerState>().Mouse.ButtonDown != 1) c_.Nb.Get<PointerState>().Mouse.PickedItem = 0;
+            if (c_.Nb.Get<PointerState>().Mouse.ButtonDown != 1)
+                c_.Nb.Get<PointerState>().Mouse.PickedItem = 0;
             break;
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);

@@ -11,8 +11,8 @@
 #include <array>
 #include <vector>
 
-#include "register/ui/edited_row.h"
 #include "core/neighbours.h"
+#include "register/ui/edited_row.h"
 
 class QComboBox;
 class QGroupBox;
@@ -27,7 +27,8 @@ class MaterialCatalogue;
 class TBeton : public QDialog {
     Q_OBJECT
   public:
-    TBeton(ModelStore& store, Uses<MessagePresenter> nb, const MaterialCatalogue& catalogue, QWidget* parent = nullptr);
+    TBeton(ModelStore& store, Uses<MessagePresenter> nb, const MaterialCatalogue& catalogue,
+           QWidget* parent = nullptr);
 
     // Register mode: shows the window over owner on the class the row's
     // cell 9 names (none when it names none). Returns at once.

@@ -121,7 +121,12 @@ class CellDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-TForm12::TForm12(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb, TPrzekroj& section, TBeton& material, QWidget* parent)
+TForm12::TForm12(ModelStore& store,
+                 Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
+                      UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields,
+                      SolidViewServices, MeshServices, MessagePresenter>
+                     nb,
+                 TPrzekroj& section, TBeton& material, QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb), section_(section), material_(material), home_(parent) {
     setObjectName(QStringLiteral("Form12"));
     // No border icons: the window closes through "Zamknij".
@@ -235,7 +240,8 @@ void TForm12::FormActivate() {
                 0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
     }
     QString caption = Tr(lang, "KELTA - parametry", "KELTA - parameters");
-    if (nb_.Get<MeshDisplayControls>().MeshButtonDown()) caption += Tr(lang, "   (tylko tryb odczytu)", "   (read only)");
+    if (nb_.Get<MeshDisplayControls>().MeshButtonDown())
+        caption += Tr(lang, "   (tylko tryb odczytu)", "   (read only)");
     setWindowTitle(caption);
     BitBtn1->setText(Tr(lang, "Dodaj", "Add"));
     BitBtn2->setText(Tr(lang, "Zastosuj", "Apply"));

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/model_records.h"
-#include "register/ui/edited_row.h"
 #include "core/neighbours.h"
+#include "register/ui/edited_row.h"
 
 class QLabel;
 class QPushButton;
@@ -34,7 +34,12 @@ class TBeton;
 class TForm12 : public QDialog {
     Q_OBJECT
   public:
-    TForm12(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb, TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
+    TForm12(ModelStore& store,
+            Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls,
+                 RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices,
+                 MessagePresenter>
+                nb,
+            TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
 
     // What the model window's "Rejestr" does (and the line and surface tool
     // windows with their opening context 21, 22 or 31): captions in the
@@ -118,7 +123,10 @@ class TForm12 : public QDialog {
     void FormClose();
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter> nb_;
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls,
+         RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices,
+         MessagePresenter>
+        nb_;
     TPrzekroj& section_;
     TBeton& material_;
     QWidget* home_ = nullptr;

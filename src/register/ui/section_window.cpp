@@ -289,8 +289,8 @@ void TPrzekroj::FormActivate() {
 
 void TPrzekroj::ShowMessage(const QString& text) {
     const int language = store_.Language;
-    nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, language),
-                              text, mbOK, language);
+    nb_.Get<MessagePresenter>().ShowMessage(
+        MessageKind::Information, MessageTitle(MessageKind::Information, language), text, mbOK, language);
 }
 
 bool TPrzekroj::NeedProfiles() {

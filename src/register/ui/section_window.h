@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "register/section_entry.h"
 #include "register/ui/edited_row.h"
-#include "core/neighbours.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -34,7 +34,11 @@ template <size_t N> void Fill(QComboBox* box, const std::array<const char*, N>& 
 }
 } // namespace
 
-TJednostki::TJednostki(ModelStore& store, Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls, ObjectWindowFields, SolidViewServices, MessagePresenter> nb, QWidget* parent)
+TJednostki::TJednostki(ModelStore& store,
+                       Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls,
+                            ObjectWindowFields, SolidViewServices, MessagePresenter>
+                           nb,
+                       QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Jednostki"));
     setModal(true);
@@ -207,7 +211,8 @@ void TJednostki::GeneralUnitsOn() {
         ComboBox1->setCurrentIndex(ForceQL);
         ComboBox2->setCurrentIndex(LengthL);
     }
-    if (AddGeneralUnitEntries(store_, nb_.Get<ObjectWindowFields>().LineElementsEA()) == GeneralEntries::RegisterFull)
+    if (AddGeneralUnitEntries(store_, nb_.Get<ObjectWindowFields>().LineElementsEA()) ==
+        GeneralEntries::RegisterFull)
         Inform(QString::fromUtf8(UnitsRegisterFullText(store_.Language)));
 }
 
@@ -228,8 +233,8 @@ void TJednostki::CheckBox1Click(bool on) {
 
 void TJednostki::Inform(const QString& text) {
     const int lang = store_.Language;
-    nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, lang), text,
-                              mbOK, lang);
+    nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                            MessageTitle(MessageKind::Information, lang), text, mbOK, lang);
 }
 
 void TJednostki::OKBtnClick() {
@@ -249,7 +254,8 @@ void TJednostki::OKBtnClick() {
             store_.Settings.SetMergePrecision(float(*resolution.Value));
             // The entries follow the check box; the lists keep what the user chose.
             if (CheckBox1->isChecked() &&
-                AddGeneralUnitEntries(store_, nb_.Get<ObjectWindowFields>().LineElementsEA()) == GeneralEntries::RegisterFull)
+                AddGeneralUnitEntries(store_, nb_.Get<ObjectWindowFields>().LineElementsEA()) ==
+                    GeneralEntries::RegisterFull)
                 Inform(QString::fromUtf8(UnitsRegisterFullText(store_.Language)));
             closingByButton_ = true;
             accept();

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "core/model_records.h"
-#include "register/units.h"
 #include "core/neighbours.h"
+#include "register/units.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,7 +22,11 @@ class ModelStore;
 class TJednostki : public QDialog {
     Q_OBJECT
   public:
-    TJednostki(ModelStore& store, Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls, ObjectWindowFields, SolidViewServices, MessagePresenter> nb, QWidget* parent = nullptr);
+    TJednostki(ModelStore& store,
+               Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls,
+                    ObjectWindowFields, SolidViewServices, MessagePresenter>
+                   nb,
+               QWidget* parent = nullptr);
 
     // The model window's "Jednostki": clears the changed mark and shows the
     // window, or hides it when it is shown.
@@ -58,7 +62,9 @@ class TJednostki : public QDialog {
     void RefillControls();
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls, ObjectWindowFields, SolidViewServices, MessagePresenter> nb_;
+    Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls, ObjectWindowFields,
+         SolidViewServices, MessagePresenter>
+        nb_;
     DerivedUnitLabels labels_;
     bool changed_ = false;
     bool closingByButton_ = false;

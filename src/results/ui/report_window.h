@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "core/view_annotation.h"
 #include "results/report_page.h"
 #include "results/steel_check.h"
-#include "core/neighbours.h"
 
 class QAction;
 class QMenuBar;
@@ -61,8 +61,8 @@ class TForm13 : public QWidget {
 class TPdf : public QWidget {
     Q_OBJECT
   public:
-    TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Uses<MessagePresenter> links,
-         QWidget* parent = nullptr);
+    TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue,
+         Uses<MessagePresenter> links, QWidget* parent = nullptr);
     ~TPdf() override;
 
     SteelCheckHooks Hooks;

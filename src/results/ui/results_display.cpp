@@ -28,7 +28,8 @@ ResultsDisplay::ResultsDisplay(ModelViewPane& pane, ResultViewState& state, Resu
 void ResultsDisplay::ZmianaSchematuSilent() {
     if (SchemeSwitch && SchemeSwitch(true)) return;
     ModelStore& s = pane_.Store;
-    if (!s.ResultsLoaded && s.Counters.NLS > 0) ShowSchemeLoads(s, pane_.Neighbour.Get<SchemeListControls>().CurrentScheme());
+    if (!s.ResultsLoaded && s.Counters.NLS > 0)
+        ShowSchemeLoads(s, pane_.Neighbour.Get<SchemeListControls>().CurrentScheme());
 }
 
 void ResultsDisplay::ZmianaSchematu() {

@@ -329,8 +329,8 @@ void RadioGroupBox::SetItemIndex(int index) {
 
 // --- the window ----------------------------------------------------------------------
 
-TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<ModelViewControls, SolidViewServices, MessagePresenter> links,
-                 QWidget* parent)
+TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state,
+                 Uses<ModelViewControls, SolidViewServices, MessagePresenter> links, QWidget* parent)
     : QDialog(parent), store_(store), file_(file), state_(state), links_(links) {
     setObjectName(QStringLiteral("Oblicz"));
     MarkAsWindow(this);
@@ -715,7 +715,8 @@ void TOblicz::Obwiednia1Click() {
 
 void TOblicz::ShowError(const QString& text) {
     const int l = store_.Language;
-    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text,
+                                               mbOK, l);
 }
 
 void TOblicz::Finish(const CalculatorOutcome& o, QTableWidget* first, QTableWidget* second) {
@@ -886,8 +887,8 @@ void TOblicz::CheckListBox4Click(int row) {
            "window.")
             .arg(n)
             .arg(store_.Settings.SchemeNameTable[size_t(n)].trimmed(), CategoryName(n));
-    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), text,
-                                 mbOK, l);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                               MessageTitle(MessageKind::Information, l), text, mbOK, l);
 }
 
 void TOblicz::CheckListBox5ClickCheck(int row) {

@@ -64,8 +64,8 @@ struct CalculatorWindowHooks {
 class TOblicz : public QDialog {
     Q_OBJECT
   public:
-    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<ModelViewControls, SolidViewServices, MessagePresenter> links,
-            QWidget* parent = nullptr);
+    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state,
+            Uses<ModelViewControls, SolidViewServices, MessagePresenter> links, QWidget* parent = nullptr);
 
     CalculatorWindowHooks Hooks;
     // Every page's rows, ticks and factors dropped and the window closed: a

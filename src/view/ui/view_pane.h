@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "view/raster.h"
 #include "view/repaint.h"
 #include "view/view_commands.h"
 #include "view/view_state.h"
-#include "core/neighbours.h"
 
 namespace kelta {
 
@@ -22,13 +22,19 @@ class ViewPane : public RepaintHost, public ViewCommandHost {
   public:
     // The area is owned by its parent widget and the gate by the model
     // window; both must outlive the pane.
-    ViewPane(ModelStore& store, Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState, DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices> neighbours, DrawingArea* area, RepaintGate& gate);
+    ViewPane(ModelStore& store,
+             Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
+                  DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>
+                 neighbours,
+             DrawingArea* area, RepaintGate& gate);
     ~ViewPane() override;
     ViewPane(const ViewPane&) = delete;
     ViewPane& operator=(const ViewPane&) = delete;
 
     ModelStore& Store;
-    Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState, DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices> Neighbour;
+    Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
+         DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>
+        Neighbour;
     DrawingArea* Area;
     ViewState View;
     RepaintGate& Gate;
