@@ -27,11 +27,7 @@ void Call(const std::function<void()>& f) {
 
 } // namespace
 
-ComputeOutcome Obliczenia19(ModelStore& s,
-                            Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,
-                                 MonitorLog, AnalysisWindows, MeshServices, MessagePresenter>
-                                nb,
-                            const ComputeCommandHooks& hooks) {
+ComputeOutcome Obliczenia19(ModelStore& s, ComputeCommandUses nb, const ComputeCommandHooks& hooks) {
     auto failed = [&] {
         Call(hooks.GenMes);
         return ComputeOutcome::Failed;

@@ -747,9 +747,7 @@ bool WriteSap4(const ModelStore& store, const Sap4Sink& sink, Sap4Problems& prob
     return ok;
 }
 
-Sap4Result EksportToSAP4(ModelStore& store,
-                         Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
-                         const QString& path) {
+Sap4Result EksportToSAP4(ModelStore& store, Sap4ExportUses nb, const QString& path) {
     Sap4Result result;
     const int lang = store.Language;
     try {

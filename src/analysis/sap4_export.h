@@ -59,11 +59,10 @@ struct Sap4Result {
     std::vector<Sap4Boundary> Boundary;
 };
 
+using Sap4ExportUses = Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter>;
 // TForm2.EksportToSAP4: writes the file beside the model (path empty) or to
 // path, reports in the status bar, the monitor and the messages; the mesh
 // stays as it was. Never throws.
-Sap4Result EksportToSAP4(ModelStore& store,
-                         Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
-                         const QString& path = {});
+Sap4Result EksportToSAP4(ModelStore& store, Sap4ExportUses nb, const QString& path = {});
 
 } // namespace kelta

@@ -1101,9 +1101,7 @@ SolverInputResult Writer::Run() {
 
 } // namespace
 
-SolverInputResult EksportToKelta(ModelStore& store,
-                                 Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
-                                 const SolverInputSettings& settings) {
+SolverInputResult EksportToKelta(ModelStore& store, SolverInputUses nb, const SolverInputSettings& settings) {
     Writer writer(store, nb, settings);
     return writer.Run();
 }

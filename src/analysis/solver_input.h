@@ -54,10 +54,10 @@ struct SolverInputResult {
 
 constexpr int EigenproblemKind = 4;
 
+using SolverInputUses = Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter>;
 // TForm2.EksportToKelta: writes the file, reports in the monitor, the status
 // bar and the messages, and returns the outcome. Never throws.
-SolverInputResult EksportToKelta(ModelStore& store,
-                                 Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
+SolverInputResult EksportToKelta(ModelStore& store, SolverInputUses nb,
                                  const SolverInputSettings& settings = {});
 
 } // namespace kelta

@@ -62,10 +62,7 @@ QStringList MassMatrixItems(uint8_t language) {
     return {QStringLiteral("Diag."), Lang(language) == 1 ? QStringLiteral("Full") : QStringLiteral("Pełna")};
 }
 
-void SwitchLanguage(ModelStore& store, uint8_t language,
-                    Uses<ToolWindowControls, GroupWindowControls, DimensionControls, ResultPaletteWindows,
-                         ResultCharts, AnimationOptionsWindow, AnalysisWindows>
-                        nb) {
+void SwitchLanguage(ModelStore& store, uint8_t language, LanguageUses nb) {
     store.Language = uint8_t(Lang(language));
     store.Settings.CategoryNames = SchemeCategoryNames(store.Language);
     store.Register.GroupName(0) = QStringLiteral("ALL");

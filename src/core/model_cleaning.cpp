@@ -589,14 +589,14 @@ void SprawdzTabMaterialow(ModelStore& store, int co, int naco) {
     RewriteObjectCells(store, [&](int v) { return v == co ? naco : -1; });
 }
 
-int PorzadkujData(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb,
-                  const OptionsSettings& options, int odnod, int donod) {
+int PorzadkujData(ModelStore& store, ModelCleaningUses nb, const OptionsSettings& options, int odnod,
+                  int donod) {
     Merger m(store, nb, options, odnod, donod);
     return m.Run();
 }
 
-int FullCleaning(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb,
-                 std::vector<int32_t>* oldToNew, int* firstRepaired) {
+int FullCleaning(ModelStore& store, ModelCleaningUses nb, std::vector<int32_t>* oldToNew,
+                 int* firstRepaired) {
     nb.Get<StatusControls>().SetStatusText(Tr(store, CleaningStart));
     nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningStart));
     if (const int removed = CleaningByChanges(store, nb, oldToNew, firstRepaired); removed >= 0)
@@ -623,8 +623,8 @@ int FullCleaning(ModelStore& store, Uses<StatusControls, RegisterWindowLink, Mon
     return CleaningEnded(store, nb, std::move(map), N, k, oldToNew);
 }
 
-int CleaningAfterAdd(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, int firstNew,
-                     std::span<const int> touched, std::vector<int32_t>* oldToNew) {
+int CleaningAfterAdd(ModelStore& store, ModelCleaningUses nb, int firstNew, std::span<const int> touched,
+                     std::vector<int32_t>* oldToNew) {
     const int N = LastRecord(store);
     const int start = std::clamp(firstNew, 1, N + 1);
     // Every older object must stay (live, in a group): then nothing older

@@ -233,15 +233,14 @@ struct OpenResult {
     bool Ok() const { return Status == OpenStatus::Read || Status == OpenStatus::ReadOldVersion; }
 };
 
+using ModelFileUses = Uses<ModelFileControls, MeshDisplayControls, UndoControls, GroupWindowControls,
+                           SolidViewServices, MeshServices>;
 // Reads the model file at path into the store and does everything that follows
 // a read: the ".bak" copy, cleaning, the first undo snapshot, the scheme and
 // group tables and, for current layouts, the silent mesh and the depth order.
 // A refused file leaves the store exactly as it was; the caller then keeps its
 // captions and save name, so a later save cannot overwrite the refused file.
-OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path,
-                            Uses<ModelFileControls, MeshDisplayControls, UndoControls, GroupWindowControls,
-                                 SolidViewServices, MeshServices>
-                                nb,
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, ModelFileUses nb,
                             const OpenServices& services = {});
 
 // Scheme tables from the register: the scheme count, the names and categories

@@ -210,10 +210,7 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFi
     return result;
 }
 
-OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path,
-                            Uses<ModelFileControls, MeshDisplayControls, UndoControls, GroupWindowControls,
-                                 SolidViewServices, MeshServices>
-                                nb,
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, ModelFileUses nb,
                             const OpenServices& services) {
     OpenResult result;
     result.Path = path;

@@ -56,8 +56,7 @@ int ApplyMaxElementSize(ModelStore& store, Uses<ObjectWindowFields> nb, const QS
     return c.Message;
 }
 
-bool RebuildAll(ModelStore& store, Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls> nb,
-                const LineDivisionFn& lineDivision) {
+bool RebuildAll(ModelStore& store, OptionsUses nb, const LineDivisionFn& lineDivision) {
     if (!store.Settings.ModelView) return false;
     if (store.Settings.ModelLoaded && store.Settings.MaxElementSize > 0 && lineDivision) {
         for (int i = 1; i <= store.Header.N; ++i)

@@ -102,8 +102,8 @@ int ApplyMaxElementSize(ModelStore& store, Uses<ObjectWindowFields> nb, const QS
 // snapshot and repaints. lineDivision is the geometry's automatic division of
 // one line object. False when nothing was done (the mesh is shown).
 using LineDivisionFn = std::function<int(ModelStore&, int)>;
-bool RebuildAll(ModelStore& store, Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls> nb,
-                const LineDivisionFn& lineDivision);
+using OptionsUses = Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls>;
+bool RebuildAll(ModelStore& store, OptionsUses nb, const LineDivisionFn& lineDivision);
 
 // The solver page: which choices are shown.
 struct SolverPageLayout {

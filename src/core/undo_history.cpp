@@ -348,9 +348,7 @@ void KopiaDanych(ModelStore& store, Uses<ModelFileControls, UndoControls> nb) {
     nb.Get<ModelFileControls>().SetSaveButtonDown(true);
 }
 
-bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
-                                      RegisterWindowLink, GroupWindowControls>
-                                     nb) {
+bool Undelete(ModelStore& store, UndeleteUses nb) {
     if (!store.Undo.Undo(store)) return false;
     nb.Get<RegisterWindowLink>().RefreshRegisterWindow();
     ShowAngles(store, nb);
@@ -360,11 +358,7 @@ bool Undelete(ModelStore& store, Uses<ModelFileControls, ModelViewControls, Sche
     return true;
 }
 
-void Undelete2(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
-         ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices>
-        nb) {
+void Undelete2(ModelStore& store, Undelete2Uses nb) {
     const int toolWindow = nb.Get<ToolWindowControls>().OpenToolWindow();
     nb.Get<ToolWindowControls>().CollapseToolWindows();
     nb.Get<UndoControls>().CloseOtherWindows();
@@ -390,11 +384,7 @@ void Undelete2(
     if (toolWindow != 0) nb.Get<ToolWindowControls>().ReopenToolWindow(toolWindow);
 }
 
-void PonowUndelete(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
-         ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices>
-        nb) {
+void PonowUndelete(ModelStore& store, Undelete2Uses nb) {
     nb.Get<ToolWindowControls>().CollapseToolWindows();
     nb.Get<UndoControls>().CloseOtherWindows();
     nb.Get<QuickSupportControls>().ResetSupport2DCounters(0);

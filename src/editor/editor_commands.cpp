@@ -18,12 +18,7 @@ int ObjectTarget(const ModelStore& store, int target) {
     return std::as_const(store).Obj(target).Kind == KindDeleted ? 0 : target;
 }
 
-bool Usu2Click(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, StatusControls, UndoControls, RegisterWindowLink, PointerState,
-         GroupWindowControls, QuickSupportControls, MonitorLog, SolidViewServices, MeshServices>
-        nb,
-    int target, const DeleteHooks& hooks) {
+bool Usu2Click(ModelStore& store, Usu2ClickUses nb, int target, const DeleteHooks& hooks) {
     const int filter = hooks.ObjectFilter ? hooks.ObjectFilter() : 0;
     if (nb.Get<QuickSupportControls>().Support2DVisible()) nb.Get<QuickSupportControls>().CloseSupport2D();
     target = ObjectTarget(store, target);
@@ -56,11 +51,7 @@ bool Usu2Click(
     return true;
 }
 
-int Scalaj1Click(ModelStore& store,
-                 Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
-                      StatusControls, UndoControls, RegisterWindowLink, MonitorLog>
-                     nb,
-                 const MergeHooks& hooks) {
+int Scalaj1Click(ModelStore& store, Scalaj1ClickUses nb, const MergeHooks& hooks) {
     // The open results file describes the mesh as it is: merging its nodes
     // would put results on nodes they do not belong to.
     if (store.ResultsLoaded) return 0;
@@ -85,8 +76,8 @@ int Scalaj1Click(ModelStore& store,
     return r.Merged;
 }
 
-void Flipline1Click(ModelStore& store, Uses<ModelFileControls, UndoControls, GroupWindowControls> nb,
-                    int target, const std::function<void()>& formPaint) {
+void Flipline1Click(ModelStore& store, Flipline1ClickUses nb, int target,
+                    const std::function<void()>& formPaint) {
     target = ObjectTarget(store, target);
     if (target) store.Obj(target).Selected = 1;
     nb.Get<GroupWindowControls>().Flip(store);

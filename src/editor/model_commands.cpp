@@ -164,13 +164,8 @@ void SwitchResultsDisplay(ModelStore& s,
 
 } // namespace
 
-void SpeedButton6Click(
-    ModelStore& s,
-    Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls,
-         UndoControls, DimensionControls, ResultScene, ResultPaletteSwitches, MonitorLog, SolidViewServices,
-         MessagePresenter, ProgressTrayServices>
-        nb,
-    RepaintGate& gate, const MeshCommandHooks& h) {
+void SpeedButton6Click(ModelStore& s, SpeedButton6ClickUses nb, RepaintGate& gate,
+                       const MeshCommandHooks& h) {
     // Repaints wait while the command runs; the gate is lowered again on
     // every way out.
     RepaintSuspension suspended(gate);
@@ -205,8 +200,7 @@ void SpeedButton11MouseUp(ModelStore& s, Uses<LabelSwitches, ComputeCommands> nb
     nb.Get<ComputeCommands>().Obliczenia19(s);
 }
 
-bool SpeedButton45Click(ModelStore& s, Uses<ModelFileControls, MeshDisplayControls, MessagePresenter> nb,
-                        const ResultsCommandHooks& h) {
+bool SpeedButton45Click(ModelStore& s, SpeedButton45ClickUses nb, const ResultsCommandHooks& h) {
     // The name is taken first: the close resets the model.
     const QString model = s.ModelFileName;
     if (!s.ResultsLoaded && s.Settings.ModelLoaded) {

@@ -13,12 +13,7 @@
 
 namespace kelta {
 
-PointerHandlers::PointerHandlers(ModelStore& store,
-                                 Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
-                                      QuickSupportControls, DimensionControls, OverlayLabels,
-                                      DrawingAreaPicks, ResultPaletteWindows, ResultCharts, SolidViewServices>
-                                     nb,
-                                 ViewState& view, PointerHost& host)
+PointerHandlers::PointerHandlers(ModelStore& store, Services nb, ViewState& view, PointerHost& host)
     : store_(store), nb_(nb), view_(view), host_(host) {}
 
 ReadoutSettings PointerHandlers::Settings() const {

@@ -93,12 +93,12 @@ struct PointerHooks {
 
 class PointerHandlers {
   public:
-    PointerHandlers(ModelStore& store,
-                    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
-                         QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
-                         ResultPaletteWindows, ResultCharts, SolidViewServices>
-                        nb,
-                    ViewState& view, PointerHost& host);
+    // What it uses of the other windows.
+    using Services = Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
+                          QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
+                          ResultPaletteWindows, ResultCharts, SolidViewServices>;
+
+    PointerHandlers(ModelStore& store, Services nb, ViewState& view, PointerHost& host);
 
     // The results view's switches (the palettes' "Coor" and "s", the node
     // mode) and the result points of the last picture; none until results
@@ -208,10 +208,7 @@ class PointerHandlers {
     int ObjectKind(int n) const;
 
     ModelStore& store_;
-    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls,
-         DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts,
-         SolidViewServices>
-        nb_;
+    Services nb_;
     ViewState& view_;
     PointerHost& host_;
     HoverIndex index_;

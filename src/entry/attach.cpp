@@ -164,10 +164,7 @@ static bool SomeObjectTakesPart(const ModelStore& s, Uses<MessagePresenter> nb, 
     return false;
 }
 
-AttachOutcome PrzydzielMaterObcPar(
-    ModelStore& s,
-    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb,
-    const AttachRequest& r) {
+AttachOutcome PrzydzielMaterObcPar(ModelStore& s, AttachUses nb, const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
     if (!SomeObjectTakesPart(s, nb, scope)) return AttachOutcome::NoObjects;
     const std::vector<int> chosen = Chosen(s, r);
@@ -264,10 +261,7 @@ AttachOutcome PrzydzielMaterObcPar(
     return outcome;
 }
 
-bool KasujMaterial(
-    ModelStore& s,
-    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb,
-    const AttachRequest& r) {
+bool KasujMaterial(ModelStore& s, AttachUses nb, const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
     if (!SomeObjectTakesPart(s, nb, scope)) return false;
     int only = -1; // "ALL": every entry of the group

@@ -59,6 +59,8 @@ enum class AttachOutcome {
     RegisterFull, // the load copies would not fit: nothing attached, the message shown
 };
 
+using AttachUses =
+    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter>;
 // "Przydziel": attaches the chosen entry (or every listed one) to each
 // object that takes part, where it fits. A load entry of another scheme
 // than the current one goes as a copy of its own per object, named after it
@@ -66,19 +68,13 @@ enum class AttachOutcome {
 // register cannot take them, nothing is attached. An untyped object asks
 // before materials, parameters and nonlinear entries (Yes, No, Yes to all).
 // Ends with one undo snapshot.
-AttachOutcome PrzydzielMaterObcPar(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb,
-    const AttachRequest& request);
+AttachOutcome PrzydzielMaterObcPar(ModelStore& store, AttachUses nb, const AttachRequest& request);
 
 // "Kasuj": detaches the chosen entry (or every entry of the group) from the
 // objects that take part; a detached material or section entry clears the
 // index that named it. Ends with one undo snapshot. False (and a message)
 // when no object takes part.
-bool KasujMaterial(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter> nb,
-    const AttachRequest& request);
+bool KasujMaterial(ModelStore& store, AttachUses nb, const AttachRequest& request);
 
 // The mesh elements made from object num take its section and material
 // indexes; the mesh is marked out of date and a solid view is let go.

@@ -28,8 +28,7 @@ SearchOutcome Search(ModelStore& s, Uses<MessagePresenter> nb, const CommandInpu
 
 } // namespace
 
-void Flip(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MeshServices> nb,
-          const CommandHooks& hooks) {
+void Flip(ModelStore& s, FlipUses nb, const CommandHooks& hooks) {
     if (s.Settings.ModelView || !s.Settings.MeshView) {
         FlipSelectedObjects(s);
         if (nb.Get<ModelViewControls>().SolidViewOn()) {
@@ -57,12 +56,8 @@ void Flip(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MeshServices
     if (hooks.ShowOrientation) hooks.ShowOrientation();
 }
 
-SearchOutcome RunCommand(ModelStore& s,
-                         Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches,
-                              StatusControls, UndoControls, RegisterWindowLink, MonitorLog,
-                              ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                             nb,
-                         const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome RunCommand(ModelStore& s, RunCommandUses nb, const CommandInput& in,
+                         const CommandHooks& hooks) {
     const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
     SearchOutcome outcome = SearchOutcome::Found;
     switch (in.Command) {

@@ -565,11 +565,7 @@ int SelectedObjectCount(const ModelStore& store) {
     return n;
 }
 
-CopyOutcome KopiujGrupyEl(ModelStore& s,
-                          Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices,
-                               MeshServices, MessagePresenter>
-                              nb,
-                          const CopyRequest& rq, bool mirrorZ) {
+CopyOutcome KopiujGrupyEl(ModelStore& s, KopiujGrupyElUses nb, const CopyRequest& rq, bool mirrorZ) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -629,8 +625,7 @@ CopyOutcome KopiujGrupyEl(ModelStore& s,
     return out;
 }
 
-CopyOutcome Przesun(ModelStore& s, Uses<SchemeListControls, SolidViewServices, MessagePresenter> nb,
-                    const CopyRequest& rq) {
+CopyOutcome Przesun(ModelStore& s, PrzesunUses nb, const CopyRequest& rq) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -703,11 +698,7 @@ void MeshAndDepthAgain(ModelStore& s, Uses<SolidViewServices, MeshServices> nb) 
 
 } // namespace
 
-CopyOutcome CopyCommand(ModelStore& s,
-                        Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
-                             SolidViewServices, MeshServices, MessagePresenter>
-                            nb,
-                        const CopyRequest& rq) {
+CopyOutcome CopyCommand(ModelStore& s, CopyCommandUses nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, false);
     if (out.Done) MeshAndDepthAgain(s, nb);
@@ -715,11 +706,7 @@ CopyOutcome CopyCommand(ModelStore& s,
     return out;
 }
 
-CopyOutcome MirrorZCommand(ModelStore& s,
-                           Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
-                                SolidViewServices, MeshServices, MessagePresenter>
-                               nb,
-                           const CopyRequest& rq) {
+CopyOutcome MirrorZCommand(ModelStore& s, CopyCommandUses nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, true);
     if (out.Done && nb.Get<ModelViewControls>().SolidViewOn()) MeshAndDepthAgain(s, nb);
@@ -737,12 +724,8 @@ CopyRequest MirrorRequest(const CopyRequest& rq, int axis) {
     return m;
 }
 
-CopyOutcome MoveCommand(
-    ModelStore& s,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-         UndoControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    const CopyRequest& rq, const LineDivisionRule& lineDivision) {
+CopyOutcome MoveCommand(ModelStore& s, MoveCommandUses nb, const CopyRequest& rq,
+                        const LineDivisionRule& lineDivision) {
     EntryCommand command(s, nb);
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = Przesun(s, nb, rq);

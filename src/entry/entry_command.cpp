@@ -12,10 +12,7 @@
 
 namespace kelta {
 
-EntryCommand::EntryCommand(
-    ModelStore& store,
-    Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices> nb)
-    : store_(store), nb_(nb) {
+EntryCommand::EntryCommand(ModelStore& store, Services nb) : store_(store), nb_(nb) {
     startCount_ = store.Header.N;
     selection_.reserve(size_t(startCount_));
     for (int i = 1; i <= startCount_; ++i)

@@ -27,12 +27,14 @@ class ModelStore;
 
 class EntryCommand {
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices>;
+
     // Switches snapshots off and remembers the selection marks. When the
     // history holds no snapshot yet (a new model), the model as it stands is
     // taken as the one to go back to.
-    EntryCommand(
-        ModelStore& store,
-        Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices> nb);
+    EntryCommand(ModelStore& store, Services nb);
     // Switches snapshots on again, unless Finish or RollBack did.
     ~EntryCommand();
     EntryCommand(const EntryCommand&) = delete;
@@ -50,7 +52,7 @@ class EntryCommand {
 
   private:
     ModelStore& store_;
-    Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices> nb_;
+    Services nb_;
     std::vector<uint8_t> selection_;
     int startCount_ = 0;
     bool ended_ = false;

@@ -57,11 +57,7 @@ void GroupModel(ModelStore& s, int b, int filter) {
 
 } // namespace
 
-bool WykonajGrupujElementy(ModelStore& s,
-                           Uses<ModelViewControls, SchemeListControls, ResultsFileCommands, SolidViewServices,
-                                MeshServices, MessagePresenter>
-                               nb,
-                           const QString& text, int filter) {
+bool WykonajGrupujElementy(ModelStore& s, WykonajGrupujElementyUses nb, const QString& text, int filter) {
     if (text.size() <= 1 || text.toUpper() == QStringLiteral("ALL")) {
         ShowEntryError(s, nb, GroupNameMissing);
         return false;
@@ -88,8 +84,7 @@ bool WykonajGrupujElementy(ModelStore& s,
     return true;
 }
 
-bool WykonajRozGrupujElementy(ModelStore& s, Uses<ModelViewControls, SolidViewServices, MessagePresenter> nb,
-                              const QString& text) {
+bool WykonajRozGrupujElementy(ModelStore& s, WykonajRozGrupujElementyUses nb, const QString& text) {
     int c = -1;
     if (text == QStringLiteral("ALL")) c = 0;
     for (int g = 1; c < 0 && g <= s.Counters.GroupCount && g <= MaxGroups; ++g)

@@ -202,9 +202,8 @@ std::optional<std::pair<TPoint3D, TPoint3D>> NewLinesBox(const ModelStore& s, in
 
 } // namespace
 
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store,
-                                        Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int ww,
-                                        int group, bool surfaceSide, OfferMemory& memory, AddedLines* added,
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, LineCrossingsUses nb, int ww, int group,
+                                        bool surfaceSide, OfferMemory& memory, AddedLines* added,
                                         NearbyObjects* nearGiven) {
     const float t = store.Settings.MergePrecision;
     bool divided = false;

@@ -35,6 +35,7 @@ class AddedLines {
     std::vector<int> lines_;
 };
 
+using LineCrossingsUses = Uses<SolidViewServices, MeshServices, MessagePresenter>;
 // Runs both stages for the new lines from ww on (the new line first, for a
 // multiline its segments after it): with `added`, the lines it lists and the
 // parts they are cut into; without, every line from ww on. Points met on the new lines join group.
@@ -46,10 +47,9 @@ class AddedLines {
 // The points and lines searched are those near the new lines: `near` when
 // given (gathered around every new line, and told of the splits), else
 // gathered here.
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store,
-                                        Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int ww,
-                                        int group, bool surfaceSide, OfferMemory& memory,
-                                        AddedLines* added = nullptr, NearbyObjects* near = nullptr);
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, LineCrossingsUses nb, int ww, int group,
+                                        bool surfaceSide, OfferMemory& memory, AddedLines* added = nullptr,
+                                        NearbyObjects* near = nullptr);
 
 // Where two segments cross so that both must be divided: the lines A B and
 // C D meet within the merge precision at a point X on both segments, farther

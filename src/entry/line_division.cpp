@@ -48,8 +48,7 @@ std::optional<double> Fraction(const QString& text) {
     return v;
 }
 
-int PodzialLinii(ModelStore& store, Uses<ModelViewControls, LabelSwitches, SolidViewServices> nb,
-                 const CommandScope& scope, int count) {
+int PodzialLinii(ModelStore& store, PodzialLiniiUses nb, const CommandScope& scope, int count) {
     const int16_t n = int16_t(std::clamp(count, 1, MaxDivisions));
     int changed = 0;
     for (int i = 1; i <= store.Header.N; ++i)
@@ -61,8 +60,7 @@ int PodzialLinii(ModelStore& store, Uses<ModelViewControls, LabelSwitches, Solid
     return changed;
 }
 
-int PodzialLiniiRozmiar(ModelStore& store, Uses<ModelViewControls, LabelSwitches, SolidViewServices> nb,
-                        const CommandScope& scope) {
+int PodzialLiniiRozmiar(ModelStore& store, PodzialLiniiUses nb, const CommandScope& scope) {
     int changed = 0;
     for (int i = 1; i <= store.Header.N; ++i) {
         if (!scope.TakesPart(store, i) || !OneSegment(std::as_const(store).Obj(i))) continue;
@@ -83,8 +81,8 @@ int PodzialLiniiRozmiar(ModelStore& store, Uses<ModelViewControls, LabelSwitches
     return changed;
 }
 
-int DzielLinieWybrane(ModelStore& store, Uses<SolidViewServices, MeshServices, MessagePresenter> nb,
-                      const CommandScope& scope, const QString& fractionText) {
+int DzielLinieWybrane(ModelStore& store, DzielLinieWybraneUses nb, const CommandScope& scope,
+                      const QString& fractionText) {
     const auto rr = Fraction(fractionText);
     if (!rr) {
         ShowEntryError(store, nb, entry_text::FractionError);
@@ -109,8 +107,7 @@ int DzielLinieWybrane(ModelStore& store, Uses<SolidViewServices, MeshServices, M
     return splits;
 }
 
-int DzielLinieNaczesci(ModelStore& store, Uses<SolidViewServices, MeshServices, MessagePresenter> nb,
-                       int parts) {
+int DzielLinieNaczesci(ModelStore& store, DzielLinieWybraneUses nb, int parts) {
     if (parts < 2) return 0;
     const int N0 = store.Header.N;
     std::vector<uint8_t> selected(size_t(N0) + 1, 0);

@@ -252,11 +252,8 @@ int SectionEntry(const ModelStore& store, const QString& name) {
     return EntryNamed(store, name, {{2, 2}});
 }
 
-LineBuilt OKDodajLinie(ModelStore& store,
-                       Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog,
-                            SolidViewServices, MeshServices, MessagePresenter>
-                           nb,
-                       const LineConstruction& rq, OfferMemory& memory) {
+LineBuilt OKDodajLinie(ModelStore& store, OKDodajLinieUses nb, const LineConstruction& rq,
+                       OfferMemory& memory) {
     // Only selected records are written: a record reached for writing
     // counts as changed, and the snapshot compares every piece so reached.
     for (int i = 1; i <= store.Header.N; ++i)
@@ -384,12 +381,7 @@ LineBuilt OKDodajLinie(ModelStore& store,
     return built;
 }
 
-LineResult
-AddLine(ModelStore& store,
-        Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
-             RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
-            nb,
-        const LineRequest& rq) {
+LineResult AddLine(ModelStore& store, AddLineUses nb, const LineRequest& rq) {
     LineResult r;
     EntryCommand command(store, nb);
     const int type = ElementTypeByName(rq.ElementType);

@@ -137,8 +137,8 @@ TPoint3D PointAlongLine(ModelStore& store, int Num, double rr) {
     return C + u * double(OdlRec(C, std::as_const(store).Obj(a).Point));
 }
 
-LineSplit DzielLinie(ModelStore& store, Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int Num,
-                     double rr, bool mulin, const SplitOptions& options, SplitRefusal* refusal) {
+LineSplit DzielLinie(ModelStore& store, LineSplitterUses nb, int Num, double rr, bool mulin,
+                     const SplitOptions& options, SplitRefusal* refusal) {
     SplitLookup plain;
     SplitLookup& look = options.Lookup ? *options.Lookup : plain;
     auto refuse = [&](SplitRefusal why, const EntryText* text) {

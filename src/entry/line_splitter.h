@@ -67,13 +67,13 @@ struct SplitOptions {
     SplitLookup* Lookup = nullptr; // nullptr: the plain scans
 };
 
+using LineSplitterUses = Uses<SolidViewServices, MeshServices, MessagePresenter>;
 // Splits line Num (a straight line or an arc) alone at fraction rr of its
 // length, measured from its start. Lines selected beside it are not touched.
 // A refusal is reported (unless told not to) and changes nothing; refusal,
 // when given, tells which it was. Takes no snapshot and does not repaint.
-LineSplit DzielLinie(ModelStore& store, Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int Num,
-                     double rr, bool mulin, const SplitOptions& options = {},
-                     SplitRefusal* refusal = nullptr);
+LineSplit DzielLinie(ModelStore& store, LineSplitterUses nb, int Num, double rr, bool mulin,
+                     const SplitOptions& options = {}, SplitRefusal* refusal = nullptr);
 
 // The point at fraction rr along line Num (a straight line or an arc, the
 // arc measured along its division chords and put back on its circle).

@@ -109,11 +109,7 @@ std::optional<std::array<QString, 3>> ConvertCoordinates(const std::array<QStrin
                                   CoordinateText(a * std::sin(b / DegreesPerRadian)), CoordinateText(z)};
 }
 
-PointResult DodajWezly(ModelStore& store,
-                       Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
-                            SolidViewServices, MeshServices, MessagePresenter>
-                           nb,
-                       const PointRequest& request) {
+PointResult DodajWezly(ModelStore& store, PointEntryUses nb, const PointRequest& request) {
     PointResult r;
     // A coordinate the model file could not keep is refused before the
     // group is made: the model stays exactly as it was.

@@ -268,11 +268,7 @@ void OrientSolid(ModelStore& s, Uses<ModelViewControls> nb, int S, const std::ve
 
 } // namespace
 
-SolidResult AddSolid(ModelStore& s,
-                     Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
-                          RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter>
-                         nb,
-                     const SolidRequest& rq) {
+SolidResult AddSolid(ModelStore& s, SolidEntryUses nb, const SolidRequest& rq) {
     SolidResult r;
     const int type = TypeRowNamed(rq.ElementType);
     const int k = rq.EditedSolid;

@@ -54,15 +54,13 @@ struct SolidResult {
     bool CloseWindow = false;
 };
 
+using SolidEntryUses = Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                            RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter>;
 // OKDodajBryly with BitBtn1Click around it: the type question when none is
 // chosen (Yes leaves everything as it is), the checks and their messages,
 // edges, faces and the solid; one undo step; a failed edge or ring leaves no
 // trace. In the edit state only the solid's element type changes.
-SolidResult AddSolid(ModelStore& store,
-                     Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
-                          RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter>
-                         nb,
-                     const SolidRequest& request);
+SolidResult AddSolid(ModelStore& store, SolidEntryUses nb, const SolidRequest& request);
 
 // TworzMultiPowierzchnie: the surface with exactly these points and lines,
 // or a new one (group {0}, no type), its centre by the surface rule.

@@ -301,12 +301,7 @@ int ThicknessEntry(ModelStore& s, Uses<MessagePresenter> nb, const QString& thic
     return SettleNewSection(s, nb, n);
 }
 
-SurfaceResult AddSurface(
-    ModelStore& s,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
-         RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    const SurfaceRequest& rq) {
+SurfaceResult AddSurface(ModelStore& s, SurfaceEntryUses nb, const SurfaceRequest& rq) {
     SurfaceResult r;
     EntryCommand command(s, nb);
     const int type = ElementTypeByName(rq.ElementType);

@@ -59,15 +59,13 @@ struct SurfaceResult {
     bool CloseWindow = false;
 };
 
+using SurfaceEntryUses =
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
+         RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>;
 // OKDodajPowierzchnie with the add or apply around it (BitBtn1Click after
 // its material question): one undo step, none when refused before anything
 // changed or when cancelled; a failed side leaves no trace.
-SurfaceResult AddSurface(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
-         RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    const SurfaceRequest& request);
+SurfaceResult AddSurface(ModelStore& store, SurfaceEntryUses nb, const SurfaceRequest& request);
 
 // SpeedButton4Click2: a thickness entry (group 2, kind 1) named "t" and the
 // first free number, cell 1 the thickness, cells 2..4 "0,0"; when an equal

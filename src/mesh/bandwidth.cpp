@@ -420,9 +420,7 @@ void Renumber(ModelStore& s, const std::vector<int32_t>& map) {
 
 } // namespace
 
-BandwidthOutcome Optymalizujpolpasmo2(
-    ModelStore& store,
-    Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter> nb) {
+BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, BandwidthUses nb) {
     BandwidthOutcome out;
     nb.Get<MeshDisplayControls>().SetBandwidthReductionEnabled(false);
     nb.Get<MeshDisplayControls>().SetMergeEnabled(false);

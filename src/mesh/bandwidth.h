@@ -86,6 +86,8 @@ struct BandwidthOutcome {
     int32_t Final = 0;       // half-bandwidth in force at the end
 };
 
+using BandwidthUses =
+    Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter>;
 // The model window's "Redukuj półpasmo macierzy" and the compute command:
 // disables that action and "Scalaj", numbers the used nodes first (the
 // others behind, counted in UnusedNodeCount), then adopts Sloan's numbering
@@ -93,8 +95,6 @@ struct BandwidthOutcome {
 // nodes, and the shown loads follow the scheme shown in the model window.
 // Logs the initial and final widths. Reports failure by its result (and
 // MeshErrorFlag for the error box), never by an exception.
-BandwidthOutcome Optymalizujpolpasmo2(
-    ModelStore& store,
-    Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter> nb);
+BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, BandwidthUses nb);
 
 } // namespace kelta

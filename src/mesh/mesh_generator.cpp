@@ -213,12 +213,7 @@ void ComputeElementCentres(ModelStore& s, int firstElement) {
     ComputeCentres(s, firstElement);
 }
 
-MeshGenerator::MeshGenerator(
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
-         UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls, MonitorLog,
-         ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices>
-        nb)
-    : Meshers(&defaultMeshers_), Loads(&defaultLoads_), nb_(nb) {
+MeshGenerator::MeshGenerator(Services nb) : Meshers(&defaultMeshers_), Loads(&defaultLoads_), nb_(nb) {
     clock_.start();
 }
 

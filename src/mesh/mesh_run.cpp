@@ -95,8 +95,7 @@ uint64_t NextRunId() {
 }
 } // namespace
 
-MeshRun::MeshRun(ModelStore& store, Uses<DimensionControls, MonitorLog, MessagePresenter> nb,
-                 bool interactive)
+MeshRun::MeshRun(ModelStore& store, Services nb, bool interactive)
     : Store(store), Nb(nb), Interactive(interactive), Id(NextRunId()), Nodes(store) {
     Entries.Read(store.Register);
 }

@@ -107,12 +107,8 @@ int CreateNamedSchemes(ModelStore& store, Uses<SchemeListControls, MessagePresen
     return created;
 }
 
-void ZamknijMaterial(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
-         ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    int opening, const std::function<void()>& closeWindow) {
+void ZamknijMaterial(ModelStore& store, RegisterCloseUses nb, int opening,
+                     const std::function<void()>& closeWindow) {
     if (store.ResultsLoaded) {
         if (closeWindow) closeWindow();
         return;

@@ -29,13 +29,12 @@ enum RegisterOpening : int {
 // once. Returns the number of schemes created.
 int CreateNamedSchemes(ModelStore& store, Uses<SchemeListControls, MessagePresenter> nb);
 
+using RegisterCloseUses =
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter>;
 // ZamknijMaterial. closeWindow hides the register window; it runs before the
 // repaint, and alone while results are loaded.
-void ZamknijMaterial(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
-         ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    int opening, const std::function<void()>& closeWindow);
+void ZamknijMaterial(ModelStore& store, RegisterCloseUses nb, int opening,
+                     const std::function<void()>& closeWindow);
 
 } // namespace kelta

@@ -15,12 +15,7 @@
 
 namespace kelta {
 
-AnalysisBridge::AnalysisBridge(
-    ModelStore& store,
-    Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog,
-         AnalysisWindows, MeshServices, MessagePresenter>
-        nb,
-    QWidget* dialogParent)
+AnalysisBridge::AnalysisBridge(ModelStore& store, Services nb, QWidget* dialogParent)
     : store_(store), nb_(nb), parent_(dialogParent) {}
 
 void AnalysisBridge::MonitorAppend(const QString& line) {

@@ -21,11 +21,11 @@ class AnalysisBridge : public MonitorLog,
                        public ComputeCommands,
                        public ResultsFileCommands {
   public:
-    AnalysisBridge(ModelStore& store,
-                   Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,
-                        MonitorLog, AnalysisWindows, MeshServices, MessagePresenter>
-                       nb,
-                   QWidget* dialogParent);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,
+                          MonitorLog, AnalysisWindows, MeshServices, MessagePresenter>;
+
+    AnalysisBridge(ModelStore& store, Services nb, QWidget* dialogParent);
 
     void MonitorAppend(const QString& line) override;
     bool MonitorVisible() const override;
@@ -79,9 +79,7 @@ class AnalysisBridge : public MonitorLog,
     SolverInputSettings ExportSettings();
 
     ModelStore& store_;
-    Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog,
-         AnalysisWindows, MeshServices, MessagePresenter>
-        nb_;
+    Services nb_;
     QWidget* parent_;
     QStringList log_;
     QString inputName_;

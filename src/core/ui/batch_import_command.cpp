@@ -44,10 +44,8 @@ QString BatchFileDialogTitle(int language) {
     return Tr(language, TxtDialogTitle);
 }
 
-QString ImportujPlikTekstowy(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter> neighbours,
-    const BatchImportCommandContext& context) {
+QString ImportujPlikTekstowy(ModelStore& store, BatchImportCommandUses neighbours,
+                             const BatchImportCommandContext& context) {
     const int lang = store.Language;
     try {
         const QString path = context.AskFile ? context.AskFile() : QString();

@@ -34,12 +34,12 @@ struct BatchImportCommandContext {
 // The title of the batch file's open dialog, in the language.
 QString BatchFileDialogTitle(int language);
 
+using BatchImportCommandUses =
+    Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter>;
 // Runs the command; returns the new model's name ("Noname1.klt") when a model
 // was made, an empty text otherwise. Never throws: every failure is shown
 // through the message presenter in the current language.
-QString ImportujPlikTekstowy(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter> neighbours,
-    const BatchImportCommandContext& context);
+QString ImportujPlikTekstowy(ModelStore& store, BatchImportCommandUses neighbours,
+                             const BatchImportCommandContext& context);
 
 } // namespace kelta

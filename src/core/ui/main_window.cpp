@@ -34,14 +34,7 @@
 
 namespace kelta {
 
-TForm1::TForm1(ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
-                    StatusControls, UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields,
-                    GroupWindowControls, QuickSupportControls, DimensionControls, ResultPaletteWindows,
-                    ResultCharts, AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog,
-                    AnalysisWindows, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>
-                   neighbours,
-               QStringList arguments, QWidget* parent)
+TForm1::TForm1(ModelStore& store, Services neighbours, QStringList arguments, QWidget* parent)
     : QMainWindow(parent), Arguments(std::move(arguments)), store_(store), n_(neighbours) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ProgramCaption));

@@ -28,15 +28,16 @@ class TFiszka;
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+             UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls,
+             QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts,
+             AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices,
+             MeshServices, MessagePresenter, ProgressTrayServices>;
+
     // arguments: the command-line arguments after the program's own name.
-    TForm1(ModelStore& store,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
-                UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls,
-                QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts,
-                AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows,
-                SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>
-               neighbours,
-           QStringList arguments = {}, QWidget* parent = nullptr);
+    TForm1(ModelStore& store, Services neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- start-up and shutdown -----------------------------------------------
@@ -238,12 +239,7 @@ class TForm1 : public QMainWindow {
     bool AskNoOk(const QString& text);
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
-         UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls,
-         QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts, AnimationOptionsWindow,
-         SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices, MeshServices,
-         MessagePresenter, ProgressTrayServices>
-        n_;
+    Services n_;
     RecentEntries recent_;
     std::array<std::function<void()>, size_t(OtherWindow::Count)> closers_;
     bool handlingError_ = false;

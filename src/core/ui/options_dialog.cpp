@@ -38,12 +38,7 @@ QString ValueText(double v) {
 }
 } // namespace
 
-TPagesDlg::TPagesDlg(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks,
-         ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter>
-        nb,
-    QWidget* parent)
+TPagesDlg::TPagesDlg(ModelStore& store, Services nb, QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb), opt_(store.Options) {
     setObjectName(QStringLiteral("PagesDlg"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -27,14 +27,14 @@ class ModelStore;
 class TPagesDlg : public QDialog {
     Q_OBJECT
   public:
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks,
+                          ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow,
+                          MessagePresenter>;
+
     enum Page { ModelPage = 0, GraphicsPage, ViewPage, SolverPage, NonlinearPage };
 
-    TPagesDlg(
-        ModelStore& store,
-        Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks,
-             ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter>
-            nb,
-        QWidget* parent = nullptr);
+    TPagesDlg(ModelStore& store, Services nb, QWidget* parent = nullptr);
 
     // Shows the dialog at the given page.
     void ShowAtPage(int page);
@@ -102,9 +102,7 @@ class TPagesDlg : public QDialog {
     void MirrorAnimation();
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks,
-         ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow, MessagePresenter>
-        nb_;
+    Services nb_;
     OptionsSettings& opt_;
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* Edit4 = nullptr;

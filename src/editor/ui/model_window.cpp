@@ -39,15 +39,7 @@
 
 namespace kelta {
 
-TForm2::TForm2(
-    ModelStore& store, TForm1& form1,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches,
-         StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls,
-         ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels,
-         ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands, ResultPopupCommands,
-         MonitorLog, ComputeCommands, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>
-        nb,
-    QWidget* parent)
+TForm2::TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent)
     : QMainWindow(parent), store_(store), form1_(form1), nb_(nb) {
     setObjectName(QStringLiteral("Form2"));
     resize(1200, 800);

@@ -74,15 +74,15 @@ class TForm2 : public QMainWindow,
                public PointerState {
     Q_OBJECT
   public:
-    TForm2(ModelStore& store, TForm1& form1,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches,
-                StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls,
-                ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls,
-                OverlayLabels, ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands,
-                ResultPopupCommands, MonitorLog, ComputeCommands, SolidViewServices, MeshServices,
-                MessagePresenter, ProgressTrayServices>
-               nb,
-           QWidget* parent = nullptr);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
+                          LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState,
+                          ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls,
+                          DimensionControls, OverlayLabels, ResultScene, ResultPaletteSwitches, ResultCharts,
+                          SchemeCalculatorCommands, ResultPopupCommands, MonitorLog, ComputeCommands,
+                          SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>;
+
+    TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Re-captions the window in the current language.
@@ -845,12 +845,7 @@ class TForm2 : public QMainWindow,
 
     ModelStore& store_;
     TForm1& form1_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches,
-         StatusControls, UndoControls, RegisterWindowLink, PointerState, ToolWindowControls,
-         ObjectWindowFields, GroupWindowControls, QuickSupportControls, DimensionControls, OverlayLabels,
-         ResultScene, ResultPaletteSwitches, ResultCharts, SchemeCalculatorCommands, ResultPopupCommands,
-         MonitorLog, ComputeCommands, SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>
-        nb_;
+    Services nb_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
     QWidget* work_ = nullptr; // the drawing area with the scheme toolbar over it

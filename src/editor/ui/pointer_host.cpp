@@ -16,13 +16,8 @@
 
 namespace kelta {
 
-ModelWindowPointer::ModelWindowPointer(
-    ModelStore& store,
-    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls,
-         DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts,
-         SolidViewServices>
-        nb,
-    TForm1& form1, TForm2& form2, ModelViewPane& pane)
+ModelWindowPointer::ModelWindowPointer(ModelStore& store, Services nb, TForm1& form1, TForm2& form2,
+                                       ModelViewPane& pane)
     : Handlers(store, nb, pane.View, *this), store_(store), nb_(nb), form1_(form1), form2_(form2),
       pane_(pane) {
     form2.Pointer = &Handlers;

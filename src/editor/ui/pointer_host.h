@@ -17,14 +17,14 @@ class TForm2;
 
 class ModelWindowPointer : public PointerHost {
   public:
+    // What it uses of the other windows.
+    using Services = Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
+                          QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
+                          ResultPaletteWindows, ResultCharts, SolidViewServices>;
+
     // Connects the drawing area's mouse signals to the model window's
     // handlers, which pass them on to Handlers.
-    ModelWindowPointer(ModelStore& store,
-                       Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
-                            QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
-                            ResultPaletteWindows, ResultCharts, SolidViewServices>
-                           nb,
-                       TForm1& form1, TForm2& form2, ModelViewPane& pane);
+    ModelWindowPointer(ModelStore& store, Services nb, TForm1& form1, TForm2& form2, ModelViewPane& pane);
     ~ModelWindowPointer() override;
 
     PointerHandlers Handlers;
@@ -54,10 +54,7 @@ class ModelWindowPointer : public PointerHost {
 
   private:
     ModelStore& store_;
-    Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls, QuickSupportControls,
-         DimensionControls, OverlayLabels, DrawingAreaPicks, ResultPaletteWindows, ResultCharts,
-         SolidViewServices>
-        nb_;
+    Services nb_;
     TForm1& form1_;
     TForm2& form2_;
     ModelViewPane& pane_;

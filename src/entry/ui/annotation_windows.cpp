@@ -15,13 +15,7 @@
 
 namespace kelta {
 
-AnnotationWindows::AnnotationWindows(
-    ModelStore& store,
-    Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, PointerState,
-         SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    QWidget* host)
-    : Context(store, nb) {
+AnnotationWindows::AnnotationWindows(ModelStore& store, Services nb, QWidget* host) : Context(store, nb) {
     Context.Host = host;
     Form16 = new TForm16(Context, host);
     LabelUnit = new TLabelUnit(Context, host);

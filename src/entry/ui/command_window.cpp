@@ -30,12 +30,7 @@ constexpr int UnfoldedHeight = 238; // and unfolded
 
 } // namespace
 
-TForm7::TForm7(ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                    UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                    MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                   nb,
-               ToolWindowLinks& links, QWidget* host)
+TForm7::TForm7(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : ToolWindow(CommandToolWindow, QString(), Select, -1, SlideGeometry{23, 10, 20, 2, 4, 10, 4, 170, 168},
                  store, nb, links, host) {
     setObjectName(QStringLiteral("Form7"));

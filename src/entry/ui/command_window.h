@@ -26,12 +26,7 @@ namespace kelta {
 class TForm7 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm7(ModelStore& store,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-               nb,
-           ToolWindowLinks& links, QWidget* host);
+    TForm7(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     // An opening command's set-up applied: code, height and width, captions
     // in the current language, the strip and which fields show. The opener

@@ -52,12 +52,7 @@ QGroupBox* Choice(QWidget* parent, const char* name, int count, QButtonGroup*& g
 
 } // namespace
 
-TForm6::TForm6(ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                    UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                    MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                   nb,
-               ToolWindowLinks& links, QWidget* host)
+TForm6::TForm6(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : ToolWindow(CopyMoveToolWindow, QStringLiteral("C O P Y"), Select, -1,
                  SlideGeometry{43, 10, 8, 10, 8, 10, 4, 210, 560}, store, nb, links, host) {
     setObjectName(QStringLiteral("Form6"));

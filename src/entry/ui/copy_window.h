@@ -28,12 +28,7 @@ struct CopyWindowSetup;
 class TForm6 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm6(ModelStore& store,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-               nb,
-           ToolWindowLinks& links, QWidget* host);
+    TForm6(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     // The copy or move command's set-up: the strip, and unless only the
     // strip is written, both group lists with their remembered positions

@@ -30,13 +30,7 @@
 
 namespace kelta {
 
-EntryWindows::EntryWindows(
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-         UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog,
-         ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    QWidget* host)
+EntryWindows::EntryWindows(ModelStore& store, Services nb, QWidget* host)
     : store_(store), nb_(nb), host_(host) {
     Form4 = new TForm4(store, nb, Links, host);
     Form8 = new TForm8(store, nb, Links, host);

@@ -40,13 +40,14 @@ class EntryWindows : public ToolWindowControls,
                      public OverlayLabels,
                      public DrawingAreaPicks {
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+             UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+             MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>;
+
     // The windows are child overlays of host (the model window).
-    EntryWindows(ModelStore& store,
-                 Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                      UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                      MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                     nb,
-                 QWidget* host);
+    EntryWindows(ModelStore& store, Services nb, QWidget* host);
     ~EntryWindows() override;
 
     ToolWindowLinks Links;
@@ -191,10 +192,7 @@ class EntryWindows : public ToolWindowControls,
 
   private:
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-         UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog,
-         ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-        nb_;
+    Services nb_;
     QWidget* host_;
     std::array<QPointer<ToolWindow>, 12> windows_{}; // by ToolWindowId
 };

@@ -45,12 +45,7 @@ void RestoreGroups(ModelStore& s, const GroupState& g) {
 
 } // namespace
 
-TForm5::TForm5(ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
-                    ResultsFileCommands, SolidViewServices, MeshServices>
-                   nb,
-               QWidget* host)
-    : QFrame(host), store_(store), nb_(nb) {
+TForm5::TForm5(ModelStore& store, Services nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Form5"));
     MarkAsWindow(this);
     setFrameShape(QFrame::Box);

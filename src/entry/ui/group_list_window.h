@@ -23,11 +23,11 @@ class ModelStore;
 class TForm5 : public QFrame {
     Q_OBJECT
   public:
-    TForm5(ModelStore& store,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, ResultsFileCommands,
-                SolidViewServices, MeshServices>
-               nb,
-           QWidget* host);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                          ResultsFileCommands, SolidViewServices, MeshServices>;
+
+    TForm5(ModelStore& store, Services nb, QWidget* host);
 
     // Captions, hint and colours in the current language.
     void FormActivate();
@@ -61,9 +61,7 @@ class TForm5 : public QFrame {
     // Every item ticked (every named group drawn) or none.
     void TickEveryItem(bool ticked);
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, ResultsFileCommands,
-         SolidViewServices, MeshServices>
-        nb_;
+    Services nb_;
     bool filling_ = false;
 };
 

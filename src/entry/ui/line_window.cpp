@@ -42,12 +42,7 @@ QSpinBox* PointField(QWidget* parent, const char* name) {
 
 } // namespace
 
-TForm8::TForm8(ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                    UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                    MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                   nb,
-               ToolWindowLinks& links, QWidget* host)
+TForm8::TForm8(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : PickingToolWindow(LineToolWindow, QStringLiteral("L I N E S"), DodajLL, int(LabelLayer::Lines),
                         SlideGeometry{20, 10, 16, 10, 16, 10, 3, 290, 600}, store, nb, links, host,
                         store.Header.PickFieldIndexLine) {

@@ -22,12 +22,7 @@ namespace kelta {
 class TForm8 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm8(ModelStore& store,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-               nb,
-           ToolWindowLinks& links, QWidget* host);
+    TForm8(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the line edited
     void SpeedButton2Click() override; // "Wyczysc": also every point field back to 1

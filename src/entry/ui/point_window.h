@@ -20,12 +20,7 @@ namespace kelta {
 class TForm4 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm4(ModelStore& store,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-               nb,
-           ToolWindowLinks& links, QWidget* host);
+    TForm4(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void DodajWezly();           // "Dodaj"
     void Wybierzwspolrzedne();   // the coordinate system changed

@@ -25,12 +25,7 @@ namespace kelta {
 class TForm11 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm11(ModelStore& store,
-            Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                 UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                 MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                nb,
-            ToolWindowLinks& links, QWidget* host);
+    TForm11(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj"
     void RadioGroup1Click();  // on points or on lines

@@ -34,12 +34,7 @@ constexpr ButtonRow Buttons[] = {
 
 } // namespace
 
-TSupport2D::TSupport2D(ModelStore& store,
-                       Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
-                            SolidViewServices, MeshServices, MessagePresenter>
-                           nb,
-                       QWidget* host)
-    : QFrame(host), store_(store), nb_(nb) {
+TSupport2D::TSupport2D(ModelStore& store, Services nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Support2D"));
     MarkAsWindow(this);
     setFrameShape(QFrame::Panel);

@@ -39,11 +39,11 @@ struct Support2DLinks {
 
 class TSupport2D : public QFrame {
   public:
-    TSupport2D(ModelStore& store,
-               Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
-                    SolidViewServices, MeshServices, MessagePresenter>
-                   nb,
-               QWidget* host);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
+                          SolidViewServices, MeshServices, MessagePresenter>;
+
+    TSupport2D(ModelStore& store, Services nb, QWidget* host);
 
     Support2DLinks Links;
     QuickSupportState State; // its tag (the object), the counters
@@ -83,9 +83,7 @@ class TSupport2D : public QFrame {
     // order, the repaint.
     void AfterDelete();
     ModelStore& store_;
-    Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink, SolidViewServices,
-         MeshServices, MessagePresenter>
-        nb_;
+    Services nb_;
     bool ownsWheel_ = false;
 };
 

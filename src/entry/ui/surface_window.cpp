@@ -42,12 +42,7 @@ QRadioButton* Radio(QGroupBox* box, QHBoxLayout* row, QButtonGroup* group, int i
 
 } // namespace
 
-TForm9::TForm9(ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                    UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                    MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                   nb,
-               ToolWindowLinks& links, QWidget* host)
+TForm9::TForm9(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : PickingToolWindow(SurfaceToolWindow, QStringLiteral("S U R F A C E S"), DodajSS,
                         int(LabelLayer::Surfaces), SlideGeometry{15, 20, 20, 10, 20, 10, 3, 330, 620}, store,
                         nb, links, host, store.Header.PickFieldIndexSurface) {

@@ -24,12 +24,7 @@ namespace kelta {
 class TForm9 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm9(ModelStore& store,
-           Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-               nb,
-           ToolWindowLinks& links, QWidget* host);
+    TForm9(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the surface edited
     void SpeedButton3Click(); // "+" of the materials

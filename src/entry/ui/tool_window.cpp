@@ -156,14 +156,9 @@ void PickFields::Watch(QObject* filter) {
     }
 }
 
-ToolWindow::ToolWindow(
-    ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer, const SlideGeometry& geometry,
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-         UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog,
-         ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    ToolWindowLinks& links, QWidget* host)
+ToolWindow::ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
+                       const SlideGeometry& geometry, ModelStore& store, Services nb, ToolWindowLinks& links,
+                       QWidget* host)
     : QFrame(host), store_(store), nb_(nb), links_(links), mode_(mode), id_(id),
       numberingLayer_(numberingLayer), g_(geometry) {
     // Each tool window captions itself; the model window's tables, which
@@ -541,14 +536,9 @@ void ToolWindow::AddNumberingBox() {
     BodyLayout->addWidget(CheckBox1);
 }
 
-PickingToolWindow::PickingToolWindow(
-    ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer, const SlideGeometry& geometry,
-    ModelStore& store,
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-         UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog,
-         ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-        nb,
-    ToolWindowLinks& links, QWidget* host, uint8_t& pickIndex)
+PickingToolWindow::PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode,
+                                     int numberingLayer, const SlideGeometry& geometry, ModelStore& store,
+                                     Services nb, ToolWindowLinks& links, QWidget* host, uint8_t& pickIndex)
     : ToolWindow(id, letters, mode, numberingLayer, geometry, store, nb, links, host), picks_(pickIndex) {}
 
 QRgb PickingToolWindow::Background() const {

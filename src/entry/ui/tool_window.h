@@ -124,13 +124,15 @@ struct SlideGeometry {
 class ToolWindow : public QFrame {
     Q_OBJECT
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+             UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+             MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>;
+
     ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-               const SlideGeometry& geometry, ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-                    UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-                    MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-                   nb,
-               ToolWindowLinks& links, QWidget* host);
+               const SlideGeometry& geometry, ModelStore& store, Services nb, ToolWindowLinks& links,
+               QWidget* host);
 
     // 0 closed; 1 open for adding; k + 1 open for editing object k.
     int Tag = 0;
@@ -238,10 +240,7 @@ class ToolWindow : public QFrame {
     void keyPressEvent(QKeyEvent* e) override;
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-         UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls, MonitorLog,
-         ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-        nb_;
+    Services nb_;
     ToolWindowLinks& links_;
     uint8_t mode_;
 
@@ -268,14 +267,9 @@ class ToolWindow : public QFrame {
 class PickingToolWindow : public ToolWindow {
     Q_OBJECT
   public:
-    PickingToolWindow(
-        ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-        const SlideGeometry& geometry, ModelStore& store,
-        Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
-             UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
-             MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>
-            nb,
-        ToolWindowLinks& links, QWidget* host, uint8_t& pickIndex);
+    PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
+                      const SlideGeometry& geometry, ModelStore& store, Services nb, ToolWindowLinks& links,
+                      QWidget* host, uint8_t& pickIndex);
 
     void SetPickField(int field, int object) override;
     void ResetPickField(int field) override;

@@ -121,12 +121,7 @@ class CellDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-TForm12::TForm12(ModelStore& store,
-                 Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
-                      UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields,
-                      SolidViewServices, MeshServices, MessagePresenter>
-                     nb,
-                 TPrzekroj& section, TBeton& material, QWidget* parent)
+TForm12::TForm12(ModelStore& store, Services nb, TPrzekroj& section, TBeton& material, QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb), section_(section), material_(material), home_(parent) {
     setObjectName(QStringLiteral("Form12"));
     // No border icons: the window closes through "Zamknij".

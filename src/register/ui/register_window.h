@@ -34,12 +34,12 @@ class TBeton;
 class TForm12 : public QDialog {
     Q_OBJECT
   public:
-    TForm12(ModelStore& store,
-            Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls,
-                 RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices,
-                 MessagePresenter>
-                nb,
-            TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
+                          UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields,
+                          SolidViewServices, MeshServices, MessagePresenter>;
+
+    TForm12(ModelStore& store, Services nb, TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
 
     // What the model window's "Rejestr" does (and the line and surface tool
     // windows with their opening context 21, 22 or 31): captions in the
@@ -123,10 +123,7 @@ class TForm12 : public QDialog {
     void FormClose();
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, UndoControls,
-         RegisterWindowLink, ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices,
-         MessagePresenter>
-        nb_;
+    Services nb_;
     TPrzekroj& section_;
     TBeton& material_;
     QWidget* home_ = nullptr;

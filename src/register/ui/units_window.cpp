@@ -34,11 +34,7 @@ template <size_t N> void Fill(QComboBox* box, const std::array<const char*, N>& 
 }
 } // namespace
 
-TJednostki::TJednostki(ModelStore& store,
-                       Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls,
-                            ObjectWindowFields, SolidViewServices, MessagePresenter>
-                           nb,
-                       QWidget* parent)
+TJednostki::TJednostki(ModelStore& store, Services nb, QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Jednostki"));
     setModal(true);

@@ -22,11 +22,11 @@ class ModelStore;
 class TJednostki : public QDialog {
     Q_OBJECT
   public:
-    TJednostki(ModelStore& store,
-               Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls,
-                    ObjectWindowFields, SolidViewServices, MessagePresenter>
-                   nb,
-               QWidget* parent = nullptr);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls,
+                          ObjectWindowFields, SolidViewServices, MessagePresenter>;
+
+    TJednostki(ModelStore& store, Services nb, QWidget* parent = nullptr);
 
     // The model window's "Jednostki": clears the changed mark and shows the
     // window, or hides it when it is shown.
@@ -62,9 +62,7 @@ class TJednostki : public QDialog {
     void RefillControls();
 
     ModelStore& store_;
-    Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls, ObjectWindowFields,
-         SolidViewServices, MessagePresenter>
-        nb_;
+    Services nb_;
     DerivedUnitLabels labels_;
     bool changed_ = false;
     bool closingByButton_ = false;

@@ -329,8 +329,8 @@ void RadioGroupBox::SetItemIndex(int index) {
 
 // --- the window ----------------------------------------------------------------------
 
-TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state,
-                 Uses<ModelViewControls, SolidViewServices, MessagePresenter> links, QWidget* parent)
+TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Services links,
+                 QWidget* parent)
     : QDialog(parent), store_(store), file_(file), state_(state), links_(links) {
     setObjectName(QStringLiteral("Oblicz"));
     MarkAsWindow(this);

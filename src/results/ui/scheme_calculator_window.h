@@ -64,8 +64,11 @@ struct CalculatorWindowHooks {
 class TOblicz : public QDialog {
     Q_OBJECT
   public:
-    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state,
-            Uses<ModelViewControls, SolidViewServices, MessagePresenter> links, QWidget* parent = nullptr);
+    // What it uses of the other windows.
+    using Services = Uses<ModelViewControls, SolidViewServices, MessagePresenter>;
+
+    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Services links,
+            QWidget* parent = nullptr);
 
     CalculatorWindowHooks Hooks;
     // Every page's rows, ticks and factors dropped and the window closed: a
@@ -198,7 +201,7 @@ class TOblicz : public QDialog {
     ModelStore& store_;
     ResultsFile& file_;
     ResultViewState& state_;
-    Uses<ModelViewControls, SolidViewServices, MessagePresenter> links_;
+    Services links_;
     bool superpositionOpenedLast_ = false;
 };
 

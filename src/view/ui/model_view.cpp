@@ -48,12 +48,8 @@ void AxisBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, image_);
 }
 
-ModelViewPane::ModelViewPane(
-    ModelStore& store,
-    Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
-         DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>
-        neighbours,
-    DrawingArea* area, RepaintGate& gate, AxisBox* axisBox)
+ModelViewPane::ModelViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate,
+                             AxisBox* axisBox)
     : ViewPane(store, neighbours, area, gate), Axes(axisBox) {
     Panel4 = new QWidget(axisBox->parentWidget());
     Panel4->setObjectName(QStringLiteral("Panel4"));

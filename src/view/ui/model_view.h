@@ -47,12 +47,8 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
   public:
     // The area and the axis box belong to their parent widgets and must
     // outlive the pane.
-    ModelViewPane(
-        ModelStore& store,
-        Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
-             DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>
-            neighbours,
-        DrawingArea* area, RepaintGate& gate, AxisBox* axisBox);
+    ModelViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate,
+                  AxisBox* axisBox);
     ~ModelViewPane() override;
 
     AxisBox* Axes;

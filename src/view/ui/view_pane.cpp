@@ -10,12 +10,7 @@
 
 namespace kelta {
 
-ViewPane::ViewPane(
-    ModelStore& store,
-    Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
-         DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>
-        neighbours,
-    DrawingArea* area, RepaintGate& gate)
+ViewPane::ViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate)
     : Store(store), Neighbour(neighbours), Area(area), View(store), Gate(gate),
       Commands(View, neighbours, *this) {
     area->ResizeBitmap();

@@ -20,21 +20,20 @@ class ModelStore;
 
 class ViewPane : public RepaintHost, public ViewCommandHost {
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
+             DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>;
+
     // The area is owned by its parent widget and the gate by the model
     // window; both must outlive the pane.
-    ViewPane(ModelStore& store,
-             Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
-                  DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>
-                 neighbours,
-             DrawingArea* area, RepaintGate& gate);
+    ViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate);
     ~ViewPane() override;
     ViewPane(const ViewPane&) = delete;
     ViewPane& operator=(const ViewPane&) = delete;
 
     ModelStore& Store;
-    Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
-         DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>
-        Neighbour;
+    Services Neighbour;
     DrawingArea* Area;
     ViewState View;
     RepaintGate& Gate;
