@@ -1,10 +1,12 @@
 #pragma once
 // The do-nothing implementations of the service interfaces: what stands in
 // for a window before the composition root installs it (and after it is
-// gone), and what tests start from when they fake one group and need the
-// rest quiet. A value a window is asked for is the window's state at start.
-// Nothing here is a default of an interface: a window that leaves an
-// interface member unimplemented does not compile.
+// gone), and what tests start from when they fake a few members and need
+// the rest quiet. What a window is asked gets a plain answer: a close or a
+// save goes ahead, scheme 1 is shown, a window is closed or hidden, three
+// digits. Nothing here is a default of an interface: a window that leaves
+// an interface member unimplemented does not compile, and the application's
+// test checks that once its windows are made no slot holds one of these.
 
 #include "core/messages.h"
 #include "core/neighbours.h"

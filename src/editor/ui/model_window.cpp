@@ -3,6 +3,7 @@
 #include "editor/context_menu.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
