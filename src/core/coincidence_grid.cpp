@@ -707,22 +707,21 @@ MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog>
             res.NewNumber[size_t(i)] = i;
     }
 
+    auto& log = nb.Get<MonitorLog>();
     if (pl) {
-        nb.Get<MonitorLog>().MonitorAppend(
-            QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
-        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));
-        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
-                                               .arg(store.Counters.NN)
-                                               .arg(store.Counters.NE));
+        log.MonitorAppend(QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
+        log.MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));
+        log.MonitorAppend(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
+                              .arg(store.Counters.NN)
+                              .arg(store.Counters.NE));
     } else {
-        nb.Get<MonitorLog>().MonitorAppend(
-            QStringLiteral("Merged %1 nodes with precision %2").arg(res.Merged).arg(tText));
-        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Merged nodes are showing on the model."));
-        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Number of nodes = %1. Number of elements = %2.")
-                                               .arg(store.Counters.NN)
-                                               .arg(store.Counters.NE));
+        log.MonitorAppend(QStringLiteral("Merged %1 nodes with precision %2").arg(res.Merged).arg(tText));
+        log.MonitorAppend(QStringLiteral("Merged nodes are showing on the model."));
+        log.MonitorAppend(QStringLiteral("Number of nodes = %1. Number of elements = %2.")
+                              .arg(store.Counters.NN)
+                              .arg(store.Counters.NE));
     }
-    nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
+    log.MonitorAppend(QStringLiteral("=>"));
     return res;
 }
 

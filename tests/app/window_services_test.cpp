@@ -9,11 +9,14 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "app/result_commands_wiring.h"
+#include "app/wiring_charts.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "results/ui/report_window.h"
+#include "results/ui/results_display.h"
 
 using namespace kelta;
 
@@ -30,6 +33,37 @@ struct WindowServices : ::testing::Test {
 
 TEST_F(WindowServices, EveryServiceIsGivenByAWindow) {
     EXPECT_EQ(windows.Links.SlotsSharedWith(Neighbours::Defaults()), 0);
+}
+
+// The results services of the charts, the scheme switch of the results
+// scene, the calculator of load schemes, the pop-up's delete items and the
+// steel member check run operations the wiring hands them; one left unset
+// would make its command do nothing unseen.
+TEST_F(WindowServices, EveryOperationBehindTheResultsServicesIsWired) {
+    const ChartResultsServices& charts = *windows.ChartServices;
+    const PaletteResultsServices& palettes = *windows.PaletteServices;
+    const auto& c = palettes.Calculator;
+    const std::pair<const char*, bool> wired[] = {
+        {"DisableRepeat", bool(charts.DisableRepeat)},
+        {"Reproject", bool(charts.Reproject)},
+        {"RepeatEnabled", bool(charts.RepeatEnabled)},
+        {"ActivateCharts", bool(charts.ActivateCharts)},
+        {"ActivateSection", bool(charts.ActivateSection)},
+        {"ShowSection", bool(charts.ShowSection)},
+        {"ComponentFlags", bool(palettes.ComponentFlags)},
+        {"SchemeSwitch", bool(windows.Display->SchemeSwitch)},
+        {"ResultsScheme", bool(windows.Display->ResultsScheme)},
+        {"Close", bool(c.Close)},
+        {"Kasuj1Click", bool(c.Kasuj1Click)},
+        {"Kasuj2Click", bool(c.Kasuj2Click)},
+        {"Zestawienieschematow1Click", bool(c.Zestawienieschematow1Click)},
+        {"Ekstremalne1Click", bool(c.Ekstremalne1Click)},
+        {"Kombinacjaobcie1Click", bool(c.Kombinacjaobcie1Click)},
+        {"Obwiednia1Click", bool(c.Obwiednia1Click)},
+        {"Pret_stalowy", bool(c.Pret_stalowy)},
+    };
+    for (const auto& [name, set] : wired)
+        EXPECT_TRUE(set) << name;
 }
 
 // The steel member check's report writes its numbers with the digits the
