@@ -198,6 +198,16 @@ TEST_P(StateWithoutNumbers, StopsTheRunAndKeepsTheStepsBefore) {
     const size_t written = r.displacements.size();
     EXPECT_GE(written, 15u) << o.message;
     EXPECT_NE(o.message.find(std::to_string(written) + " result sets"), std::string::npos) << o.message;
+    // Every step is written: the steps the message counts as converged and
+    // as accepted without converging are the sets without and with the
+    // mark "NIEZBIEZNY / NOT CONVERGED".
+    size_t marked = 0;
+    for (const auto& name : r.schemeNames)
+        marked += name.second.find("NIEZBIEZNY / NOT CONVERGED") != std::string::npos;
+    std::string counted = std::to_string(written - marked) + " converged steps";
+    if (marked) counted += " and " + std::to_string(marked) + " steps accepted without converging";
+    EXPECT_NE(o.message.find(" result sets of " + counted + " completed before it"), std::string::npos)
+        << o.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlasticLimits, StateWithoutNumbers, ::testing::Values(30, -30),
@@ -270,7 +280,8 @@ ModuleRun PlateRun(double factor, int n, int steps) {
 TEST(PlasticLimits, OrderTwoLayeredPlateStopsAtTheVonMisesLimit) {
     const ModuleRun r = PlateRun(1.05, 6, 15); // step 14 at 0.98
     EXPECT_EQ(r.outcome.code, 8) << r.outcome.message;
-    EXPECT_NE(r.outcome.message.find("(λ = 1)"), std::string::npos) << r.outcome.message;
+    EXPECT_NE(r.outcome.message.find(" do 1) nie osiągnął zbieżności"), std::string::npos)
+        << r.outcome.message;
 }
 
 } // namespace
