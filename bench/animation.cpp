@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis/binary_results.h"
+#include "command_line.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/quiet_services.h"
@@ -251,6 +252,13 @@ double LoadAverage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"The displacement animation on a colour map of 100,000 shells at 1600 x 1200: a still picture, "
+         "a frame of each animation, a stored frame shown, the memory of 20 frames.",
+         {},
+         {}});
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("load_average: %.2f\n", LoadAverage());

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "mesh/bandwidth.h"
 #include "mesh/bandwidth_figures.h"
 
@@ -294,7 +295,13 @@ void Compare(const std::string& name, const Mesh& mesh) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const long largest = argc > 1 ? std::atol(argv[1]) : 1'000'000;
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"Node renumbering (Sloan, reverse Cuthill-McKee) against Boost.Graph on grids, blocks and frames.",
+         {{"LARGEST", "the largest graphs' nodes: 10000, 100000 or 1000000 (all unless given)"}},
+         {}});
+
+    const long largest = args.empty() ? 1'000'000 : benchcli::Integer(args[0], "LARGEST");
     struct Size {
         long nodes;
         const char* label;

@@ -8,14 +8,22 @@
 #include <chrono>
 #include <cstdio>
 
+#include "command_line.h"
 #include "register/catalogues.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"Reading and checking the steel profile file and the material catalogue, against reading their "
+         "bytes.",
+         {{"FOLDER", "the catalogues' folder (data/ beside the program's folder unless given)"}},
+         {}});
+
     QCoreApplication app(argc, argv);
     using Clock = std::chrono::steady_clock;
     using Ms = std::chrono::duration<double, std::milli>;
     QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data");
-    if (argc > 1) folder = QString::fromLocal8Bit(argv[1]);
+    if (!args.empty()) folder = QString::fromLocal8Bit(args[0].c_str());
     const QDir dir(folder);
     const QString profiles = dir.filePath(QString::fromLatin1(kelta::SteelProfileFileName));
     const QString materials = dir.filePath(QString::fromLatin1(kelta::MaterialCatalogueFileName));

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "analysis/binary_results.h"
+#include "command_line.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "editor/charts_picked.h"
@@ -161,6 +162,13 @@ double SchemeSeries() {
 } // namespace
 
 int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"The chart window on large charts: a million-point history, sixteen series of 100,000 points, "
+         "the section chart across a 1000 x 1000 mesh, one series over 10,000 result sets.",
+         {},
+         {}});
+
     QApplication app(argc, argv);
     {
         TDataWykres big = History(1000000, 1), copy;

@@ -19,10 +19,11 @@
 #include <functional>
 #include <vector>
 
+#include "command_line.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
-#include "core/undo_history.h"
 #include "core/tool_window_setups.h"
+#include "core/undo_history.h"
 #include "entry/command_run.h"
 #include "entry/copy_move.h"
 #include "entry/group_list.h"
@@ -138,7 +139,14 @@ double LoadAverage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int storeys = argc > 1 ? std::atoi(argv[1]) : 40;
+    const std::vector<std::string> args =
+        benchcli::Read(argc, argv,
+                       {"Copying and deleting on a 3D frame of about 100,000 objects and on its tenth, "
+                        "against an undo snapshot.",
+                        {{"STOREYS", "the frame's storeys (40 unless given)"}},
+                        {}});
+
+    const int storeys = args.empty() ? 40 : static_cast<int>(benchcli::Integer(args[0], "STOREYS"));
     const Figures full = Measure(storeys);
     const Figures tenth = Measure(std::max(1, storeys / 10));
     std::printf("objects: %d count\n", full.objects);

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "analysis/binary_results.h"
+#include "command_line.h"
 #include "core/model_store.h"
 #include "register/catalogues.h"
 #include "results/report_page.h"
@@ -55,9 +56,16 @@ double LoadAverage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The steel check's design report against a blank one-page PDF, and the check of one bar of a "
+         "1,000,000-element mesh.",
+         {{"FOLDER", "where the PDF files are written (a temporary folder unless given)"}},
+         {}});
+
     QGuiApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path());
+    const QDir dir(args.empty() ? tmp.path() : QString::fromLocal8Bit(args[0].c_str()));
     QElapsedTimer t;
     auto ms = [&t] { return double(t.nsecsElapsed()) / 1e6; };
     constexpr int Repeats = 20;

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "copy_anchors.h"
 #include "core/geometry_vectors.h"
 #include "core/model_cleaning.h"
@@ -68,11 +69,22 @@ struct DeleteSelected : QuietEntryWindows {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args =
+        benchcli::Read(argc, argv,
+                       {"\"Scal model\" and \"Usuń obiekty\" on a 3D frame of about 1,000,000 lines, each "
+                        "against its anchor.",
+                        {{"N", "the lattice's points along each side (60 unless given)"},
+                         {"H", "its points up (93 unless given)"},
+                         {"MODE", "delete: the deletion case alone"},
+                         {"DELETES", "with delete, the deletions after the first (0 unless given)"}},
+                        {}});
+
     // About 1,000,000 lines: 3 lines per point of a 60 x 60 x 93 lattice.
-    const int n = argc > 1 ? std::atoi(argv[1]) : 60;
-    const int h = argc > 2 ? std::atoi(argv[2]) : 93;
-    const bool deleteOnly = argc > 3 && std::string_view(argv[3]) == "delete";
-    const int moreDeletes = deleteOnly && argc > 4 ? std::atoi(argv[4]) : 0;
+    const int n = args.size() > 0 ? static_cast<int>(benchcli::Integer(args[0], "N")) : 60;
+    const int h = args.size() > 1 ? static_cast<int>(benchcli::Integer(args[1], "H")) : 93;
+    const bool deleteOnly = args.size() > 2 && benchcli::Word(args[2], {"delete"}, "MODE") == "delete";
+    const int moreDeletes =
+        deleteOnly && args.size() > 3 ? static_cast<int>(benchcli::Integer(args[3], "DELETES")) : 0;
 
     double mergeMs = 0, anchorMs = 0;
     int lines = 0;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <vector>
 
+#include "command_line.h"
 #include "copy_anchors.h"
 #include "core/messages.h"
 #include "core/model_store.h"
@@ -104,7 +105,14 @@ Figures Run(int n) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"One point add and one line add into a grid of 100,000 objects and its tenth, against an undo "
+         "snapshot of the same model.",
+         {},
+         {}});
+
     const Figures tenth = Run(58), full = Run(183);
     double load = 0;
     std::ifstream("/proc/loadavg") >> load;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "command_line.h"
 #include "core/model_store.h"
 #include "register/register_ops.h"
 #include "view/model_drawing.h"
@@ -97,7 +98,14 @@ void TimeFunctionFile(const QTemporaryDir& dir, const char* name, const char* en
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"Inputs built to be slow: the hinge symbols of a hinge on a group of 100,000 points, and a "
+         "time-function file of 5,000,000 lines.",
+         {},
+         {}});
+
     HingeOnALargeGroup();
     QTemporaryDir dir;
     TimeFunctionFile(dir, "lf", "\n");

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_line.h"
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
@@ -379,6 +380,12 @@ bool ObjectModel(BenchHost& host) {
 } // namespace
 
 int main(int argc, char** argv) {
+    benchcli::Read(argc, argv,
+                   {"The hover search of the model view against a plain scan of every item, on a 1000 x 1000 "
+                    "shell mesh and on 100,000 points and lines.",
+                    {},
+                    {}});
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchHost host;

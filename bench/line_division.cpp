@@ -17,11 +17,12 @@
 #include <fstream>
 #include <vector>
 
+#include "command_line.h"
 #include "copy_anchors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
-#include "entry/command_run.h"
 #include "core/tool_window_setups.h"
+#include "entry/command_run.h"
 #include "plane_grid.h"
 
 namespace {
@@ -90,8 +91,17 @@ Figures Run(int n, int selected, const kelta::CommandInput& in) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The division commands on a grid of 100,000 objects and its tenth, against an undo snapshot.",
+         {{"COMMAND", "one command alone, for a profile: parts_13, split_5 or size_10"}},
+         {}});
+
     // A command's name as the argument runs that command alone (for a profile).
-    const QString only = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
+    const QString only =
+        args.empty()
+            ? QString()
+            : QString::fromStdString(benchcli::Word(args[0], {"parts_13", "split_5", "size_10"}, "COMMAND"));
     double load = 0;
     std::ifstream("/proc/loadavg") >> load;
     std::printf("load_average: %.2f\n", load);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "command_line.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -163,7 +164,14 @@ double Lines(int lines, double& fz) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"The load generators on large meshes: a pressure on a quadrilateral mesh and a line load on "
+         "bars, each at full size and a quarter, with the statics sums.",
+         {},
+         {}});
+
     double fq, ff;
     const double pq = Plate(500, fq);
     std::printf("pressure_quarter_time: %.3f s\n", pq);

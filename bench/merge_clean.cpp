@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "command_line.h"
 #include "core/coincidence_grid.h"
 #include "core/geometry_vectors.h"
 #include "core/model_cleaning.h"
@@ -148,7 +149,14 @@ void MeshNodes() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"Merging and cleaning: a cloud of 1,000,000 points, a model of 100,000 objects, a mesh of "
+         "1,000,000 nodes.",
+         {},
+         {}});
+
     PointCloud();
     ObjectModel();
     MeshNodes();

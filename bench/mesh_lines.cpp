@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -185,9 +186,17 @@ void GridRun(ModelStore& s, int n, int, int, int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The full mesh run on models of lines: a 3D lattice and a plane grid, each also at a tenth.",
+         {{"MODELS", "tenth: the tenths alone; lattice or grid: that full model alone (for profiling)"},
+          {"ALONE", "with tenth, lattice: the lattice's tenth alone"}},
+         {}});
+
     // "tenth" runs the small models only, "lattice" or "grid" one full
     // model alone (for profiling).
-    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string only =
+        args.empty() ? "" : benchcli::Word(args[0], {"tenth", "lattice", "grid"}, "MODELS");
     if (only == "lattice") {
         Run("lattice_full", LatticeRun, 60, 60, 10, 10);
         return 0;
@@ -200,7 +209,7 @@ int main(int argc, char** argv) {
     // About 10,000 and 100,000 lines of 10 bars: the plan grows, the height stays.
     const double l1 = Run("lattice_tenth", LatticeRun, 19, 19, 10, 10);
     if (tenthOnly) {
-        if (argc > 2) return 0;
+        if (args.size() > 1 && benchcli::Word(args[1], {"lattice"}, "ALONE") == "lattice") return 0;
         Run("plane_grid_tenth", GridRun, 316, 0, 0, 0);
         return 0;
     }

@@ -27,6 +27,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "command_line.h"
 #include "core/element_types.h"
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
@@ -341,9 +342,17 @@ void QualityTable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The surface and solid meshers against Gmsh's transfinite meshes: a quadrilateral plate and a block "
+         "of 8-node solids.",
+         {{"PLATE", "the plate's divisions (1000 unless given; 0 leaves it out)"},
+          {"BLOCK", "the block's divisions (100 unless given; 0 leaves it out)"}},
+         {}});
+
     QCoreApplication app(argc, argv);
-    const int plate = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int block = argc > 2 ? std::atoi(argv[2]) : 100;
+    const int plate = args.size() > 0 ? static_cast<int>(benchcli::Integer(args[0], "PLATE")) : 1000;
+    const int block = args.size() > 1 ? static_cast<int>(benchcli::Integer(args[1], "BLOCK")) : 100;
     if (plate > 0) Plate(plate);
     if (block > 0) Block(block);
     QualityTable();

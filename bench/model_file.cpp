@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "command_line.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -22,7 +23,11 @@ double Ms(QElapsedTimer& t) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"Saving and opening a model of 100,000 objects, against a copy of the same file.", {}, {}});
+
     constexpr int Objects = 100000;
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.klt");

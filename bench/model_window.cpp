@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "app/application.h"
-#include "quad_mesh.h"
+#include "command_line.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
+#include "quad_mesh.h"
 
 using namespace kelta;
 
@@ -61,10 +62,17 @@ void Settle() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The model window at 1600 x 1200 with a mesh shown: building it, the language switched, a look "
+         "chosen, a resize against a repaint, \"Info\".",
+         {{"N", "an N x N mesh (1000 unless given, at least 2)"}},
+         {}});
+
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
+    const int n = args.empty() ? 1000 : std::max(2, static_cast<int>(benchcli::Integer(args[0], "N")));
 
     ModelStore store;
     ApplicationWindows windows(store, {});

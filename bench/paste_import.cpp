@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "command_line.h"
 #include "core/binary_io.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
@@ -42,7 +43,13 @@ void OpenModel(ModelStore& s, const QString& path) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(argc, argv,
+                   {"Pasting a model of 100,000 objects against opening it; importing 100,000 points against "
+                    "parsing their numbers.",
+                    {},
+                    {}});
+
     constexpr int Objects = 100000;
     QTemporaryDir dir;
     const QString modelPath = dir.filePath("model.klt");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "command_line.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "register/register_ops.h"
@@ -42,9 +43,16 @@ void Build(ModelStore& s, int objects) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The purge behind closing the register and \"CLEAR\" on a large model, against one pass over "
+         "every object's register set.",
+         {{"OBJECTS", "the line objects (1000000 unless given)"}},
+         {}});
+
     using Clock = std::chrono::steady_clock;
     using Ms = std::chrono::duration<double, std::milli>;
-    const int objects = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int objects = args.empty() ? 1000000 : static_cast<int>(benchcli::Integer(args[0], "OBJECTS"));
     ModelStore store;
     Build(store, objects);
     Neighbours& nb = Neighbours::Defaults();

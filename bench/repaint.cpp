@@ -16,16 +16,17 @@
 #include <functional>
 #include <vector>
 
+#include "command_line.h"
 #include "core/model_store.h"
-#include "quad_mesh.h"
 #include "core/neighbours.h"
 #include "core/quiet_services.h"
 #include "median_time.h"
+#include "quad_mesh.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
-#include "view/result_canvas.h"
 #include "view/mesh_drawing.h"
 #include "view/raster.h"
+#include "view/result_canvas.h"
 #include "view/scene_canvas.h"
 #include "view/view_state.h"
 
@@ -229,10 +230,17 @@ void ResultDiagrams() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"Repaints of the model view at 1600 x 1200: a frame of 100,000 bars, a colour map, the clears, "
+         "a 1000 x 1000 mesh scene.",
+         {{"ONLY", "picture: the two whole result pictures alone"}},
+         {}});
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // "repaint picture" runs only the two whole result pictures.
-    if (argc > 1 && qstrcmp(argv[1], "picture") == 0) {
+    if (!args.empty() && benchcli::Word(args[0], {"picture"}, "ONLY") == "picture") {
         ResultMap();
         ResultDiagrams();
         return 0;

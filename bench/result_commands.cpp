@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analysis/binary_results.h"
+#include "command_line.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "results/palette_handlers.h"
@@ -156,7 +157,13 @@ double Ms(const QElapsedTimer& t) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The result commands on a large shell model against one plain read of a scheme's element blocks.",
+         {{"ELEMENTS", "the QU-SHELL elements (1000000 unless given)"}},
+         {}});
+
+    const int n = args.empty() ? 1000000 : static_cast<int>(benchcli::Integer(args[0], "ELEMENTS"));
     QTemporaryDir dir;
     const QString wyn = dir.filePath("bench.WYN"), bit = dir.filePath("bench.BIT");
     if (n < 1 || !WriteWyn(wyn, n)) return 1;

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "analysis/binary_results.h"
+#include "command_line.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "results/scheme_switch.h"
@@ -162,11 +163,20 @@ double CpuSeconds() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const bool keepText = argc > 2 && std::strcmp(argv[2], "-") != 0;
-    if (argc > 3) Sets = std::max(2, std::atoi(argv[3]));
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"Converting a large text results file into the binary one, against reading and writing as many "
+         "bytes.",
+         {{"NODES", "the nodes, and as many elements (1000000 unless given, at least 3)"},
+          {"FOLDER", "where the text file is kept and reused by the next run of the same size (- for none)"},
+          {"SETS", "the result sets (3 unless given, at least 2)"}},
+         {}});
+
+    const int n = args.size() > 0 ? static_cast<int>(benchcli::Integer(args[0], "NODES")) : 1000000;
+    const bool keepText = args.size() > 1 && args[1] != "-";
+    if (args.size() > 2) Sets = std::max(2, static_cast<int>(benchcli::Integer(args[2], "SETS")));
     QTemporaryDir tmp;
-    const QDir dir(keepText ? QString::fromLocal8Bit(argv[2]) : tmp.path());
+    const QDir dir(keepText ? QString::fromLocal8Bit(args[1].c_str()) : tmp.path());
     const QString name = QStringLiteral("bench%1").arg(n);
     const QString wyn = dir.filePath(name + ".WYN"), bit = dir.filePath(name + ".BIT");
     if (n < 3) return 1;

@@ -17,6 +17,7 @@
 
 #include "analysis/sap4_export.h"
 #include "analysis/ui/monitor_window.h"
+#include "command_line.h"
 #include "core/model_store.h"
 #include "platform/watched_program.h"
 
@@ -180,10 +181,17 @@ void LogFigures() {
 // An optional argument names a file to keep the exported text in, for
 // comparing two builds' output.
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The SAP IV export of a large mesh against a plain write of the same bytes, and the monitor taking "
+         "in a log of 200,000 lines.",
+         {{"KEEP", "a path the SAP IV file is copied to"}},
+         {}});
+
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    Sap4Figures(dir.path(), argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    Sap4Figures(dir.path(), args.empty() ? QString() : QString::fromLocal8Bit(args[0].c_str()));
     LogFigures();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/binary_results.h"
+#include "command_line.h"
 #include "core/element_types.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -251,9 +252,16 @@ double LoadAverage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = benchcli::Read(
+        argc, argv,
+        {"The calculator of load schemes on a results file of 22,000 elements and 24 schemes, against a copy "
+         "of the file and a read of 12 schemes.",
+         {{"FOLDER", "where the results files are written (a temporary folder unless given)"}},
+         {}});
+
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path());
+    const QDir dir(args.empty() ? tmp.path() : QString::fromLocal8Bit(args[0].c_str()));
     const QString wyn = dir.filePath(QStringLiteral("calc.WYN")), bit = dir.filePath(QStringLiteral("calc.BIT"));
     ModelStore store;
     ResultsFile file;

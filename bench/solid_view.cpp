@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "command_line.h"
 #include "core/model_store.h"
 #include "median_time.h"
 #include "results/result_picture.h"
@@ -162,6 +163,12 @@ double OrderMs(int count, double& cpuMs) {
 } // namespace
 
 int main(int argc, char** argv) {
+    benchcli::Read(argc, argv,
+                   {"The solid 3D view of a frame of 100,000 bars against its wire frame, and the painter's "
+                    "ordering of 100,000 and 1,000,000 elements.",
+                    {},
+                    {}});
+
     QGuiApplication app(argc, argv);
     ModelStore store;
     Frame(store, 100000);

@@ -10,13 +10,20 @@
 #include <random>
 
 #include "analysis/solver_input.h"
+#include "command_line.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 
 using namespace kelta;
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(argc, argv,
+                   {"Writing the solver input of 1,000,000 nodes and bars, against a plain write of the same "
+                    "bytes.",
+                    {},
+                    {}});
+
     using Clock = std::chrono::steady_clock;
     constexpr int N = 1'000'000, Row = 1000;
     ModelStore s;

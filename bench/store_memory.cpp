@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "command_line.h"
 #include "core/model_store.h"
 
 namespace {
@@ -23,7 +24,13 @@ double ResidentMiB() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(argc, argv,
+                   {"A model store filled with 100,000 objects and 1,000,000 mesh records: its time and the "
+                    "process's memory before, with and after the model.",
+                    {},
+                    {}});
+
     using Clock = std::chrono::steady_clock;
     const double before = ResidentMiB();
     kelta::ModelStore store;

@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "command_line.h"
+#include "copy_anchors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/undo_history.h"
-#include "copy_anchors.h"
 
-int main() {
+int main(int argc, char** argv) {
+    benchcli::Read(
+        argc, argv,
+        {"An undo snapshot and an undo on 100,000 objects, against copies of the snapshot's bytes.", {}, {}});
+
     using Clock = std::chrono::steady_clock;
     using Ms = std::chrono::duration<double, std::milli>;
     kelta::ModelStore store;

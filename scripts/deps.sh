@@ -14,6 +14,26 @@ KELTA_PACKAGES=(
   xvfb openbox
 )
 
+# For a script that takes no arguments, called before it installs or builds
+# anything: "--help" prints its usage (the script's opening comment) and
+# ends it; any argument else is refused, named.
+kelta_no_arguments() {
+  local script=$1 name
+  name=$(basename "$script")
+  shift
+  [ $# -eq 0 ] && return 0
+  case "$1" in
+    --help | -h)
+      echo "Usage: ./scripts/$name"
+      sed -n '2,/^[^#]/s/^# \{0,1\}\(.*\)/\1/p' "$script"
+      exit 0
+      ;;
+    -?*) echo "$name: unknown option '$1' (./scripts/$name --help gives the usage)" >&2 ;;
+    *) echo "$name: takes no arguments, not '$1' (./scripts/$name --help gives the usage)" >&2 ;;
+  esac
+  exit 2
+}
+
 kelta_install_missing() {
   local missing=()
   for p in "${KELTA_PACKAGES[@]}"; do

@@ -185,6 +185,20 @@ testziv::Model FittedFrame3d(bool small, double memoryMB) {
     return frame3d;
 }
 
+int TipNode(const testziv::Model& model) {
+    int tip = 0;
+    double farthest = -1e300;
+    for (size_t k = 0; k < model.nodes.size(); ++k) {
+        const testziv::Node& node = model.nodes[k];
+        const bool held = std::all_of(node.fixed.begin(), node.fixed.end(), [](int f) { return f == 1; });
+        if (!held && node.x + node.y + node.z > farthest) {
+            farthest = node.x + node.y + node.z;
+            tip = static_cast<int>(k) + 1;
+        }
+    }
+    return tip;
+}
+
 // The load average of the machine (1, 5 and 15 minutes).
 std::string LoadAverage() {
     std::ifstream f("/proc/loadavg");

@@ -65,11 +65,10 @@ modul::RunTimes RunCase(const std::string& name, const testziv::Model& model, Ru
                     static_cast<double>(sum) / static_cast<double>(t.stepIterations.size()), each.c_str());
     }
     if (r.code == 0 && (run == Run::Nonlinear || name == "nonlinear_linear_anchor" || tipOut)) {
-        // The top corner opposite the origin: the grid's last node.
         std::ifstream f(out, std::ios::binary);
         const std::string results((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         const testwyn::Results w = testwyn::Read(results);
-        const int tip = static_cast<int>(model.nodes.size()) - 2;
+        const int tip = TipNode(model);
         std::printf("%s.tip: %.6g %.6g %.6g m\n", name.c_str(), w.Disp(0, tip, 0), w.Disp(0, tip, 1),
                     w.Disp(0, tip, 2));
         if (tipOut) *tipOut = {w.Disp(0, tip, 0), w.Disp(0, tip, 1), w.Disp(0, tip, 2)};

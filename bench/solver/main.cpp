@@ -60,41 +60,65 @@
 // about 100,000 freedoms against its linear statics and against CalculiX
 // (NLGEOM) on the same frame, whenever ccx is installed.
 //
-// Push-over: the same frame (12 x 12 x 12 nodes) with fibre sections and
-// P-Delta against its elastic large-displacement run: the time per Newton
-// iteration of each and their ratio.
+// Push-over: the same frame (12 x 12 x 12 nodes; --small 6 x 6 x 5) with
+// fibre sections and P-Delta against its elastic large-displacement run: the
+// time per Newton iteration of each and their ratio.
 //
 // Plasticity: a block of BOD-8w of about 100,000 freedoms, von Mises with
 // linear hardening, pressed past first yield in 10 steps, against CalculiX's
 // *PLASTIC (C3D8I and C3D8, small displacements) whenever ccx is installed:
 // the times, their ratio and the load-displacement curves.
 //
-// Usage: solver [--small] [--ccx] [--surfaces] [--only NAME]... [--memory-mb N]
-//        [--processes 1,2,4,8] [--plate N] [--block N] [--frame N]
-//        [--petsc OPTIONS]... [--models plate,block,frame] [--ccx-limit S]
-//        [--ccx-frame N] [--keep]
-// (--small: models of a tenth the size; --surfaces: the plate and the block
-// only; --only: the named cases only, e.g. --only frame2d_statics;
-// --ccx-limit: the seconds CalculiX may take on the nonlinear frame and on
-// the plastic block, 900 unless given (past it a smaller model of the same
-// family is compared);
-// --ccx-frame: CalculiX is first given the frame of N x N x (N - 1) nodes
-// instead of the full one;
-// --memory-mb: the memory budget, 8000 unless given: the 3D frame is made
-// smaller, and its size printed, when its factor would not fit; a run of the
-// module program whose processes together take more is stopped;
-// --processes: the numbers of processes of iterative_full; --plate N,
-// --block N: its sizes instead of the full ones, -1 leaving one out;
-// --keep: the files of the module program's runs are kept and their folder
-// printed)
+// Usage: solver --help lists the options and the cases --only names.
 
+#include "../command_line.h"
 #include "solver_bench.h"
 
 using namespace solverbench;
 
+namespace {
+
+// The cases --only names: the default ones, then those run only when named.
+const std::vector<std::string>& CaseNames() {
+    static const std::vector<std::string> names = {
+        "frame3d_statics",   "frame3d_modes10", "frame2d_statics", "frame2d_newmark",    "spectrum",
+        "nonlinear",         "pushover",        "portal",          "nonlinear_dynamics", "plastic",
+        "plastic_criteria",  "plate_statics",   "block_statics",   "frame_mumps",        "frame_million",
+        "iterative_compare", "iterative_full",  "preconditioners", "distributed",        "assembly"};
+    return names;
+}
+
+std::string CaseList() {
+    std::string list;
+    for (const std::string& name : CaseNames())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+// "1,2,4,8": each a count of processes of at least one.
+std::vector<int> ProcessCounts(const std::string& text) {
+    std::vector<int> counts;
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        const long n = benchcli::Integer(item, "--processes");
+        if (n < 1) benchcli::Refuse("--processes takes counts of at least 1, not '" + item + "'");
+        counts.push_back(static_cast<int>(n));
+    }
+    if (counts.empty()) benchcli::Refuse("--processes needs at least one count");
+    return counts;
+}
+
+// "plate,block": each one of the models the several-process cases know.
+std::string ModelNames(const std::string& text) {
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');)
+        benchcli::Word(item, {"plate", "block", "frame"}, "the model");
+    return text;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // As the module does: BLAS threads for the idle cores, passive OpenMP waiting.
-    modul::RestartWithRunEnvironment(argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool small = false, ccx = false, frames = true;
     double memoryMB = 8000;
@@ -104,31 +128,63 @@ int main(int argc, char** argv) {
     int plateSize = 0, blockSize = 0; // of iterative_full; -1 leaves one out
     int frameSize = 0;
     int frameSolver = -1; // frame_million: both solver choices
-    for (int k = 1; k < argc; ++k) {
-        if (!std::strcmp(argv[k], "--small")) small = true;
-        if (!std::strcmp(argv[k], "--ccx")) ccx = ccxref::Available();
-        if (!std::strcmp(argv[k], "--surfaces")) frames = false;
-        if (!std::strcmp(argv[k], "--only") && k + 1 < argc) only.emplace_back(argv[++k]);
-        if (!std::strcmp(argv[k], "--memory-mb") && k + 1 < argc) memoryMB = std::atof(argv[++k]);
-        if (!std::strcmp(argv[k], "--ccx-limit") && k + 1 < argc) ccxLimit = std::atoi(argv[++k]);
-        if (!std::strcmp(argv[k], "--ccx-frame") && k + 1 < argc) ccxFrame = std::atoi(argv[++k]);
-        if (!std::strcmp(argv[k], "--plate") && k + 1 < argc) plateSize = std::atoi(argv[++k]);
-        if (!std::strcmp(argv[k], "--block") && k + 1 < argc) blockSize = std::atoi(argv[++k]);
-        if (!std::strcmp(argv[k], "--frame") && k + 1 < argc) frameSize = std::atoi(argv[++k]);
-        if (!std::strcmp(argv[k], "--frame-solver") && k + 1 < argc) frameSolver = std::atoi(argv[++k]);
-        if (!std::strcmp(argv[k], "--keep")) keepFiles = true;
-        if (!std::strcmp(argv[k], "--petsc") && k + 1 < argc) extraChoices.emplace_back(argv[++k]);
-        if (!std::strcmp(argv[k], "--models") && k + 1 < argc) modelsWanted = argv[++k];
-        if (!std::strcmp(argv[k], "--processes") && k + 1 < argc) {
-            processes.clear();
-            for (const char* p = argv[++k]; *p;) {
-                processes.push_back(std::max(1, std::atoi(p)));
-                while (*p && *p != ',')
-                    ++p;
-                if (*p == ',') ++p;
-            }
-        }
-    }
+    using benchcli::Integer;
+    auto count = [](const std::string& v, const char* what) { return static_cast<int>(Integer(v, what)); };
+    const benchcli::Usage usage{
+        "The computation module on large models: frames, plates and blocks in statics and modes, dynamics,\n"
+        "response spectra, nonlinear statics and dynamics, push-over, plasticity; named with --only, the\n"
+        "iterative and distributed cases. Prints \"name: value unit\" lines.",
+        {},
+        {
+            {"small", nullptr, "models of a tenth the size", [&](const std::string&) { small = true; }},
+            {"ccx", nullptr,
+             "CalculiX on the same models (the nonlinear and plastic cases use it whenever installed)",
+             [&](const std::string&) { ccx = ccxref::Available(); }},
+            {"surfaces", nullptr, "the plate and the block only",
+             [&](const std::string&) { frames = false; }},
+            {"only", "NAME", "the named case only (repeatable): " + CaseList(),
+             [&](const std::string& v) { only.push_back(benchcli::Word(v, CaseNames(), "the case")); }},
+            {"memory-mb", "N",
+             "the memory budget, 8000 unless given: larger models are made smaller to fit, and a "
+             "run of the module program whose processes together take more is stopped",
+             [&](const std::string& v) { memoryMB = benchcli::Real(v, "--memory-mb"); }},
+            {"ccx-limit", "S",
+             "the seconds CalculiX may take on the nonlinear frame and the plastic block, 900 "
+             "unless given (past it a smaller model of the same family is compared)",
+             [&](const std::string& v) { ccxLimit = count(v, "--ccx-limit"); }},
+            {"ccx-frame", "N", "CalculiX first given the frame of N x N x (N - 1) nodes, not the full one",
+             [&](const std::string& v) { ccxFrame = count(v, "--ccx-frame"); }},
+            {"processes", "N,N,...",
+             "the numbers of processes of the several-process cases, 1,2,4,8 unless given",
+             [&](const std::string& v) { processes = ProcessCounts(v); }},
+            {"plate", "N",
+             "the plate's shells a side in iterative_full, preconditioners, distributed and "
+             "assembly instead of their own (-1 leaves it out of iterative_full)",
+             [&](const std::string& v) { plateSize = count(v, "--plate"); }},
+            {"block", "N",
+             "the block's bricks a side in iterative_full, preconditioners and distributed "
+             "likewise",
+             [&](const std::string& v) { blockSize = count(v, "--block"); }},
+            {"frame", "N",
+             "the 3D frame's nodes along each side in frame_million, preconditioners, distributed",
+             [&](const std::string& v) { frameSize = count(v, "--frame"); }},
+            {"frame-solver", "0|3", "frame_million by the direct solver (0) or conjugate gradients (3) alone",
+             [&](const std::string& v) {
+                 frameSolver = std::stoi(benchcli::Word(v, {"0", "3"}, "--frame-solver"));
+             }},
+            {"models", "plate,block,frame", "the models of preconditioners and distributed",
+             [&](const std::string& v) { modelsWanted = ModelNames(v); }},
+            {"petsc", "OPTIONS",
+             "PETSc options measured by preconditioners as a choice of their own (repeatable); "
+             "the first sets PETSC_OPTIONS for frame_million and distributed",
+             [&](const std::string& v) { extraChoices.push_back(v); }},
+            {"keep", nullptr, "the files of the module program's runs kept, their folder printed",
+             [&](const std::string&) { keepFiles = true; }},
+        }};
+    benchcli::Read(argc, argv, usage);
+    // As the module does: BLAS threads for the idle cores, passive OpenMP
+    // waiting (the program starts again with them, its options read anew).
+    modul::RestartWithRunEnvironment(argv);
     memoryBudgetMB = memoryMB;
     // The module refuses a factor beyond the budget rather than exhaust the machine.
     modul::SetFactorMemoryLimit(FactorShare * memoryMB * 1048576.0 * 1.25);
@@ -205,7 +261,7 @@ int main(int argc, char** argv) {
         NewmarkCase(small ? GridFrame(58, 58, 1, true) : GridFrame(183, 183, 1, true), ccx, dir);
     if (Wanted("spectrum")) SpectrumCase(small);
     if (frames && Wanted("nonlinear")) NonlinearCase(small, ccxLimit, ccxFrame, dir);
-    if (frames && Wanted("pushover")) PushoverCase(dir);
+    if (frames && Wanted("pushover")) PushoverCase(small, dir);
     if (frames && Wanted("portal")) PortalCase(dir);
     if (frames && Wanted("nonlinear_dynamics")) NonlinearDynamicsCase(small, ccx, dir);
     if (frames && Wanted("plastic")) PlasticCase(small, ccxLimit, dir);

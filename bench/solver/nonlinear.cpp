@@ -163,20 +163,23 @@ modul::RunTimes RunCaseLogged(const std::string& name, const testziv::Model& m, 
 // with P-Delta, against the same frame with every bar elastic in large
 // displacements. Its top floor keeps the gravity load, and every top node
 // is pushed along X by a prescribed displacement (a stiff support spring)
-// to PushoverDrift in 10 steps: far enough for the fibre frame's columns
-// and beams to hinge (the log's count of yielded bars is printed; a frame
-// loaded as in the nonlinear case stays elastic, and a section inside its
-// elastic range skips its fibres, so the elastic path alone would be
-// timed). Prints the time per Newton iteration of each (the run's time from
+// to the drift PushoverDriftRatio of its height in 10 steps: far enough for
+// the fibre frame's columns and beams to hinge (the log's count of yielded
+// bars is printed; a frame loaded as in the nonlinear case stays elastic,
+// and a section inside its elastic range skips its fibres, so the elastic
+// path alone would be timed). Prints the time per Newton iteration of each (the run's time from
 // assembly to the solution over its iterations) and their ratio, with the
-// load average (medians of three rounds). The frame is the small one
-// (12 x 12 x 12 nodes) in both modes: its fibres' points (100 a section,
-// 5 sections a bar, 2.4 million) bring the process to about 3 GB; the full
-// frame's would take many times that.
-constexpr double PushoverDrift = 1.5; // m at the top, 38.5 m up
+// load average (medians of three rounds), and the top corner's displacement
+// (the drift given, where the support springs hold it). The frame is the
+// small one (12 x 12 x 12 nodes) in both modes: its fibres' points (100 a
+// section, 5 sections a bar, 2.4 million) bring the process to about 3 GB;
+// the full frame's would take many times that. --small takes 6 x 6 x 5
+// nodes, about a tenth, pushed to the same drift over its height.
+constexpr double PushoverDriftRatio = 1.5 / 38.5; // 1.5 m at the top of 12 storeys
 
-void PushoverCase(const std::string& dir) {
-    const int n = 12, nz = 12;
+void PushoverCase(bool small, const std::string& dir) {
+    const int n = small ? 6 : 12, nz = small ? 5 : 12;
+    const double drift = PushoverDriftRatio * 3.5 * (nz - 1); // m at the top
     testziv::Model elastic = NonlinearFrame(n, nz);
     for (auto& e : elastic.elements)
         e.attribute = 1; // large displacements
@@ -187,7 +190,7 @@ void PushoverCase(const std::string& dir) {
         top.push_back(node);
     }
     for (int node : top)
-        elastic.BoundarySpring(node, {PushoverDrift, 0, 0}, k, false, 3, {PushoverDrift * k, 0, 0});
+        elastic.BoundarySpring(node, {drift, 0, 0}, k, false, 3, {drift * k, 0, 0});
     testziv::Model fibre = elastic;
     fibre.nonlinear.push_back({1, {-3, -7, 235e6, 0, 0, 0, 0, 0, 0, 0}});
     size_t bars = 0;
@@ -202,7 +205,7 @@ void PushoverCase(const std::string& dir) {
         if (fibre.elements[e - 1].type == modul::BEAM3D)
             fibre.after += testziv::I(static_cast<long long>(e), 5) + "    3\r\n";
     std::printf("pushover.size: %d x %d x %d nodes, %zu bars\n", n, n, nz, bars);
-    std::printf("pushover.top_drift: %.2f m\n", PushoverDrift);
+    std::printf("pushover.top_drift: %.3f m\n", drift);
     auto perIteration = [](const modul::RunTimes& t) {
         long iterations = 0;
         for (int k : t.stepIterations)

@@ -98,6 +98,12 @@ template <class Make> int Fitting(const char* name, int n, double power, double 
 // proportions that does is taken, and its size printed.
 testziv::Model FittedFrame3d(bool small, double memoryMB);
 
+// A grid frame's top corner opposite the origin: of the nodes not held in
+// every direction, the one farthest along (1, 1, 1). Nodes added after the
+// grid (the orientation nodes, the far ends of support springs) are held,
+// and so never taken.
+int TipNode(const testziv::Model& model);
+
 // The load average of the machine (1, 5 and 15 minutes).
 std::string LoadAverage();
 
@@ -117,7 +123,7 @@ void NewmarkCase(const testziv::Model& frame, bool ccx, const std::string& dir);
 constexpr int CalculixBarParts = 32;
 ccxref::Options CalculixFrameSections(const testziv::Model& m, double side);
 void NonlinearCase(bool small, int ccxLimit, int ccxFrame, const std::string& dir);
-void PushoverCase(const std::string& dir);
+void PushoverCase(bool small, const std::string& dir);
 void PortalCase(const std::string& dir);
 // The one-process assemblies of the plate of n x n shells.
 void AssemblyCase(int n);

@@ -10,6 +10,7 @@
 #include "program_child.h"
 
 #include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace testziv;
@@ -224,7 +225,7 @@ TEST(FileSafety, ARunRemovesTheTemporariesOfAKilledRun) {
 // reading.
 TEST(FileSafety, AnInputCutShortWhileReadIsADamagedLine) {
     TempFolder dir;
-    const std::string in = dir / "rama.ZIV", report = dir / "report.txt";
+    const std::string in = dir / "rama.ZIV";
     Model m;
     const int mat = m.AddMaterial(210e9, 0.3);
     const int o = m.AddNode(0, 1, 0, Fixed);
@@ -241,14 +242,19 @@ TEST(FileSafety, AnInputCutShortWhileReadIsADamagedLine) {
     const size_t cut = 8192,
                  line = static_cast<size_t>(std::count(text.begin(), text.begin() + cut, '\n')) + 1;
     WriteFile(in, text);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const std::string expected = "3 Damaged input file, line " + std::to_string(line) +
+                                 ": the line holds zero bytes: the file is no text (damaged or cut off)";
+    // A fresh process (fork and exec of this test program: GoogleTest's
+    // threadsafe death test), not a fork alone, which would read on the
+    // parent's thread pools without their threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [&] {
         modul::HandleSignals();
         std::string outcome;
         {
             modul::MappedFile f;
-            if (!f.Open(in)) _exit(99);
-            if (truncate(in.c_str(), cut) != 0) _exit(98);
+            if (!f.Open(in)) std::exit(99);
+            if (truncate(in.c_str(), cut) != 0) std::exit(98);
             try {
                 modul::ParseSolverInput(f.Text());
                 outcome = "read whole";
@@ -256,11 +262,9 @@ TEST(FileSafety, AnInputCutShortWhileReadIsADamagedLine) {
                 outcome = std::to_string(e.Code()) + " " + e.Text(1);
             }
         }
-        WriteFile(report, outcome);
-        _exit(0);
-    }
-    const int status = WaitProgram(pid);
-    ASSERT_EQ(StatusText(status), "exit 0");
-    EXPECT_EQ(ReadFile(report), "3 Damaged input file, line " + std::to_string(line) +
-                                    ": the line holds zero bytes: the file is no text (damaged or cut off)");
+        std::fprintf(stderr, "outcome: %s\n", outcome.c_str());
+        std::filesystem::remove_all(dir.Path()); // the child's own
+        std::exit(outcome == expected ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "outcome: ");
 }

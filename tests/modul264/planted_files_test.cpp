@@ -10,6 +10,7 @@
 #include "program_child.h"
 #include "solvers/memory_room.h"
 
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -229,9 +230,12 @@ TEST(PlantedFiles, AMemoryRefusalNamesWhatBoundsTheRoom) {
 
     // An address-space limit 64 MB above what the process maps leaves no
     // room once the BLAS's first buffer (128 MB) is counted: the room is
-    // the smallest figure, bounded by that limit.
-    const pid_t pid = fork();
-    if (pid == 0) {
+    // the smallest figure, bounded by that limit. The limit is set in this
+    // test program started afresh (fork and exec: GoogleTest's threadsafe
+    // death test), not in a fork alone, which keeps the parent's thread
+    // pools without their threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [] {
         std::istringstream status(ReadFile("/proc/self/status"));
         double mapped = 0;
         for (std::string line; std::getline(status, line);)
@@ -241,7 +245,10 @@ TEST(PlantedFiles, AMemoryRefusalNamesWhatBoundsTheRoom) {
         setenv("OPENBLAS_NUM_THREADS", "1", 1);
         modul::NoteBlasUsed(false); // as in a run of its own
         const modul::Room r = modul::AvailableRoom();
-        _exit(r.bound == MemoryBound::AddressSpace && r.bytes == 1 && r.blasBytes == 128 * 1048576.0 ? 0 : 1);
-    }
-    EXPECT_EQ(StatusText(WaitProgram(pid)), "exit 0");
+        std::fprintf(stderr, "room: bound %d, %.0f bytes, BLAS %.0f bytes\n", static_cast<int>(r.bound),
+                     r.bytes, r.blasBytes);
+        std::exit(r.bound == MemoryBound::AddressSpace && r.bytes == 1 && r.blasBytes == 128 * 1048576.0 ? 0
+                                                                                                         : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "room: ");
 }

@@ -18,9 +18,11 @@ namespace testziv {
 
 // Starts the program on `parameters` in `folder`; `prepare` runs in the
 // child just before the program replaces it. Standard output and error go
-// to `logPath`.
+// to `logPath`. `program` is the module's program of the build unless a
+// copy of it is given.
 inline pid_t StartProgram(const std::string& parameters, const std::string& folder,
-                          const std::string& logPath, const std::function<void()>& prepare = {}) {
+                          const std::string& logPath, const std::function<void()>& prepare = {},
+                          const char* program = MODUL_PROGRAM) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -32,7 +34,7 @@ inline pid_t StartProgram(const std::string& parameters, const std::string& fold
         setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
         setenv("OPENBLAS_NUM_THREADS", "1", 1);
         if (prepare) prepare();
-        execl(MODUL_PROGRAM, MODUL_PROGRAM, parameters.c_str(), static_cast<char*>(nullptr));
+        execl(program, program, parameters.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -47,8 +49,8 @@ inline int WaitProgram(pid_t pid) {
 }
 
 inline int RunProgram(const std::string& parameters, const std::string& folder, const std::string& logPath,
-                      const std::function<void()>& prepare = {}) {
-    return WaitProgram(StartProgram(parameters, folder, logPath, prepare));
+                      const std::function<void()>& prepare = {}, const char* program = MODUL_PROGRAM) {
+    return WaitProgram(StartProgram(parameters, folder, logPath, prepare, program));
 }
 
 // The names in a folder, sorted: what a run left there.

@@ -12,7 +12,9 @@
 #include "program_child.h"
 #include "solvers/memory_room.h"
 
+#include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
 #include <regex>
 #include <sched.h>
 #include <sys/resource.h>
@@ -75,8 +77,9 @@ TEST(ResourceLimits, FileSizeLimitIsAResultsFileThatCannotBeWritten) {
         Params p = Params::Dynamics(2, 1e-3, 3000, 1); // some 3 MB of results
         p.i[16] = 1;
         WriteFile(par, p.Text(in, out));
-        const ProgramRun r =
-            RunSizeLimited(par, "/tmp/modul264-xfsz-errors-" + std::to_string(getpid()), limit);
+        const std::string errors = "/tmp/modul264-xfsz-errors-" + std::to_string(getpid());
+        const ProgramRun r = RunSizeLimited(par, errors, limit);
+        std::filesystem::remove(errors);
         ASSERT_TRUE(WIFEXITED(r.status))
             << "ended by signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0);
         EXPECT_EQ(WEXITSTATUS(r.status), 9);
@@ -197,10 +200,26 @@ double StatusBytes(const char* name) {
 // started and refuses the run with code 10. Its threads follow the
 // processor set given (taskset): on one or two processors the same limit
 // leaves room, and the run computes.
+// The module runs as a user of its own: the process limit does not hold
+// for root, and counts every process of the user it holds for, so a user
+// shared with other processes (nobody, or the one running the tests) would
+// leave the module a share that depends on them. The user is this test
+// process's own number above the system's users. The child runs a copy of
+// the program in a folder every user may enter: the build folder may lie
+// in a private one (a clone in a home, or in a folder made by mktemp, mode
+// 0700), which that user cannot reach.
 TEST(ResourceLimits, AThreadTheSystemWillNotGiveIsCode10) {
     if (modul::UsableProcessors() < 4) GTEST_SKIP() << "fewer than 4 processors to split work over";
+    if (getuid() != 0)
+        GTEST_SKIP() << "the process limit counts every process of the user running the tests; run as root, "
+                        "the test gives the module a user of its own";
+    const uid_t user = 3000000000u + static_cast<uid_t>(getpid());
+    TempFolder programFolder;
+    chmod(programFolder.Path().c_str(), 0755);
+    const std::string program = programFolder / "modul-264";
+    std::filesystem::copy_file(MODUL_PROGRAM, program);
+    chmod(program.c_str(), 0755);
     TempFolder dir;
-    // Run as an ordinary user: the process limit does not hold for root.
     chmod(dir.Path().c_str(), 0777);
     const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
     WriteFile(in, Chain(5000).Text());
@@ -215,7 +234,7 @@ TEST(ResourceLimits, AThreadTheSystemWillNotGiveIsCode10) {
     for (const Case& c : {Case{3, 0, 10}, Case{6, 0, 10}, Case{3, 1, 0}, Case{3, 2, 0}}) {
         SCOPED_TRACE("ulimit -u " + std::to_string(c.processes) + ", processors " +
                      std::to_string(c.processors));
-        const int status = RunProgram(par, dir.Path(), dir / "log.txt", [&] {
+        const auto prepare = [&] {
             if (c.processors > 0) {
                 cpu_set_t all, some;
                 sched_getaffinity(0, sizeof all, &all);
@@ -224,10 +243,11 @@ TEST(ResourceLimits, AThreadTheSystemWillNotGiveIsCode10) {
                     if (CPU_ISSET(k, &all)) CPU_SET(k, &some), ++taken;
                 sched_setaffinity(0, sizeof some, &some);
             }
-            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+            if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(125);
             const rlimit l{c.processes, c.processes};
             setrlimit(RLIMIT_NPROC, &l);
-        });
+        };
+        const int status = RunProgram(par, dir.Path(), dir / "log.txt", prepare, program.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << StatusText(status) << ": " << ReadFile(dir / "log.txt");
         EXPECT_EQ(WEXITSTATUS(status), c.code) << ReadFile(dir / "log.txt");
         const std::string statusText = ReadFile(dir / "error.tmp");
@@ -272,7 +292,13 @@ TEST(ResourceLimits, AProcessorTimeLimitIsCode11) {
 // leave as well, the BLAS's buffer counted: a factor that does not fit is
 // code 10 at once; one that does computes. Tried in a child, its limit set
 // above what it uses already.
+// The child is this test program started afresh (fork and exec: GoogleTest's
+// threadsafe death test), never a fork alone: a forked child keeps the
+// state of the parent's thread pools without their threads, and one that
+// ran CHOLMOD after another test had started OpenMP's pool waited in it
+// without end.
 TEST(ResourceLimits, AnAddressSpaceLimitIsInTheMemoryForecast) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFolder dir;
     const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP";
     WriteFile(in, Chain(2000).Text());
@@ -282,11 +308,11 @@ TEST(ResourceLimits, AnAddressSpaceLimitIsInTheMemoryForecast) {
     struct Case {
         double extraMB;
         int code;
+        const char* message; // what the message starts with
     };
-    for (const Case& c : {Case{100, 10}, Case{1024, 0}}) {
+    for (const Case& c : {Case{100, 10, "Not enough memory for the stiffness factor"}, Case{1024, 0, ""}}) {
         SCOPED_TRACE(c.extraMB);
-        const pid_t pid = fork();
-        if (pid == 0) {
+        const auto child = [&] {
             // On one processor: no thread stacks take from the limit.
             cpu_set_t one;
             sched_getaffinity(0, sizeof one, &one);
@@ -300,27 +326,22 @@ TEST(ResourceLimits, AnAddressSpaceLimitIsInTheMemoryForecast) {
             setrlimit(RLIMIT_AS, &l);
             alarm(600); // a wait without end fails the test
             const modul::RunOutcome o = modul::RunModule(par, nullptr, true);
-            WriteFile(dir / "message.txt", o.message);
-            _exit(o.code);
-        }
-        const int status = WaitProgram(pid);
-        ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
-        EXPECT_EQ(WEXITSTATUS(status), c.code) << ReadFile(dir / "message.txt");
-        if (c.code == 10) {
-            EXPECT_EQ(ReadFile(dir / "message.txt").rfind("Not enough memory for the stiffness factor", 0),
-                      0u)
-                << ReadFile(dir / "message.txt");
-        }
+            std::fprintf(stderr, "message: %s\n", o.message.c_str());
+            std::filesystem::remove_all(dir.Path()); // the child's own
+            std::exit(o.code);
+        };
+        EXPECT_EXIT(child(), testing::ExitedWithCode(c.code), std::string("message: ") + c.message);
         std::filesystem::remove(out);
     }
 }
 
 // The room the limits leave: RLIMIT_AS and RLIMIT_DATA less what is in use,
 // and a control group's limit less its use (over the groups above it too),
-// from files laid out as the system has them.
+// from files laid out as the system has them. The limits are set in this
+// test program started afresh, as above.
 TEST(ResourceLimits, MemoryRoomOfLimitsAndControlGroups) {
-    const pid_t pid = fork();
-    if (pid == 0) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [] {
         const rlimit as{static_cast<rlim_t>(StatusBytes("VmSize") + 300 * 1048576.0), RLIM_INFINITY};
         const rlimit data{static_cast<rlim_t>(StatusBytes("VmData") + 200 * 1048576.0), RLIM_INFINITY};
         setrlimit(RLIMIT_AS, &as);
@@ -332,9 +353,11 @@ TEST(ResourceLimits, MemoryRoomOfLimitsAndControlGroups) {
                           std::fabs(r.data - 200 * 1048576.0) < 8 * 1048576.0;
         // The BLAS's first buffer (128 MB) is taken from the smaller.
         const double left = modul::AvailableMemory();
-        _exit(near && std::fabs(left - 72 * 1048576.0) < 8 * 1048576.0 ? 0 : 1);
-    }
-    EXPECT_EQ(StatusText(WaitProgram(pid)), "exit 0");
+        std::fprintf(stderr, "room: address %.0f, data %.0f, available %.0f bytes\n", r.address, r.data,
+                     left);
+        std::exit(near && std::fabs(left - 72 * 1048576.0) < 8 * 1048576.0 ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "room: ");
 
     TempFolder root;
     auto put = [&](const std::string& path, const std::string& text) {

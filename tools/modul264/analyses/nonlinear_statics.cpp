@@ -30,6 +30,7 @@
 #include "materials/continuum_plasticity.h"
 #include "solvers/linear_solver.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -268,6 +269,7 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     // The steps of all schemes completed so far: those that converged, and
     // those accepted without converging (i6 > 0), which are no equilibrium.
     int converged = 0, acceptedUnconverged = 0;
+    int lockingTriangles = 0; // the most of any scheme (see LockingTriangles)
     for (const LoadScheme& sc : a.model.schemes) {
         if (sc.code == SchemeMasses) {
             log.Line("Schemat " + Num(sc.number) + " to masy: w statyce nieliniowej jest pominięty",
@@ -354,7 +356,9 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
         engine.HoldPath(true);
         LogPlasticStrains(engine.Elements(), sc.number, log);
         LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
+        lockingTriangles = std::max(lockingTriangles, LockingTriangles(a.model, engine.Elements()));
     }
+    if (lockingTriangles > 0) times.warnings.push_back(LockingTrianglesWarning(lockingTriangles));
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));
     WriteSets(a, sets, o.steps, log, out);
