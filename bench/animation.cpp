@@ -24,6 +24,7 @@
 #include "command_line.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "results/animation.h"
 #include "results/result_extremes.h"
 #include "results/result_picture.h"
@@ -165,7 +166,7 @@ struct Host : AnimationHost {
     ViewState view;
     DrawingArea area;
     ResultPictureBuffers buffers;
-    SolidViewServices solid;
+    QuietSolidView solid;
     QFont font;
     AnimationSettings settings;
     bool pending = false;

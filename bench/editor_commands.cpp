@@ -31,6 +31,7 @@
 #include "core/model_cleaning.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "core/undo_history.h"
 #include "editor/editor_commands.h"
 #include "lattice_frame.h"
@@ -56,7 +57,7 @@ double Ms(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-struct DeleteSelected : EntryServices {
+struct DeleteSelected : QuietEntryWindows {
     void UsunGrupe(ModelStore& s, int, const QString&) override {
         // Read through the const store, as the real one does: a read is
         // not a change of the record.
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
         Neighbours nb = Neighbours::Defaults();
         DeleteSelected entry;
         MeshGenerator mesh(nb);
-        nb.Entry = &entry;
-        nb.Mesh = &mesh;
+        nb.Install(entry);
+        nb.Install(mesh);
         FullCleaning(s, nb);   // as reading the model cleans it
         mesh.GenerujSiatke(s); // the mesh the model shows before the deletion
         // The snapshot that reading the model takes: the deletion's own

@@ -30,7 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-struct YesToAll : kelta::MessagePresenter {
+struct YesToAll : kelta::SilentMessagePresenter {
     int32_t ShowMessage(kelta::MessageKind, const QString&, const QString&, kelta::MessageButtons, int) override {
         return kelta::mrYesToAll;
     }
@@ -50,7 +50,7 @@ Figures Run(int n) {
     kelta::ModelStore s;
     YesToAll yes;
     kelta::Neighbours nb = kelta::Neighbours::Defaults();
-    nb.Messages = &yes;
+    nb.Install(yes);
     kelta::bench::PlaneGrid(s, n, 5, 2);
     Figures f{};
     f.objects = s.Header.N;

@@ -30,6 +30,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "editor/hover_index.h"
 #include "editor/pointer.h"
 #include "platform/processor_set.h"
@@ -242,7 +243,7 @@ bool MeshModel(BenchHost& host) {
     host.area.ResizeBitmap();
     ResultPictureBuffers buffers;
     {
-        SolidViewServices solid;
+        QuietSolidView solid;
         RasterTarget raster{host.area.Bitmap(), host.area.Buffer(), view};
         QPainter p(&host.area.Bitmap().Image());
         BitmapResultCanvas canvas(raster, p, LabelFontOf(store.Appearance.LabelFont()));
@@ -252,8 +253,8 @@ bool MeshModel(BenchHost& host) {
     host.area.PresentBitmap();
 
     Neighbours nb = Neighbours::Defaults();
-    EditorServices editor;
-    nb.Editor = &editor;
+    QuietModelWindow editor;
+    nb.Install(editor);
     PointerHandlers pointer(store, nb, view, host);
     pointer.Results = &state;
     pointer.Points = &buffers.Cache;
@@ -348,8 +349,8 @@ bool ObjectModel(BenchHost& host) {
     host.area.PresentBitmap();
 
     Neighbours nb = Neighbours::Defaults();
-    EditorServices editor;
-    nb.Editor = &editor;
+    QuietModelWindow editor;
+    nb.Install(editor);
     PointerHandlers pointer(store, nb, view, host);
     std::printf("objects_count: %d count\n", store.Header.N);
     std::vector<double> build;

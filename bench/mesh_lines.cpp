@@ -16,6 +16,7 @@
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "core/undo_history.h"
 #include "mesh/mesh_generator.h"
 
@@ -25,7 +26,7 @@ using namespace kelta;
 
 namespace {
 
-struct MeshShown : EditorServices {
+struct MeshShown : QuietModelWindow {
     bool MeshButtonDown() const override { return true; }
 };
 
@@ -124,7 +125,7 @@ double Run(const char* name, void (*make)(ModelStore&, int, int, int, int), int 
     make(s, a, b, c, d);
     Neighbours nb = Neighbours::Defaults();
     MeshShown editor;
-    nb.Editor = &editor;
+    nb.Install(editor);
     MeshGenerator gen(nb);
     s.UndoEnabled = true;
     const auto ts = std::chrono::steady_clock::now();

@@ -32,6 +32,7 @@
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "mesh/mesh_generator.h"
 
 using namespace kelta;
@@ -40,7 +41,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct MeshDown : EditorServices {
+struct MeshDown : QuietModelWindow {
     bool down = true;
     bool MeshButtonDown() const override { return down; }
     void SetMeshButtonDown(bool d) override { down = d; }
@@ -106,7 +107,7 @@ double ThreadCpu() {
 double Mesh(Model& m, double& cpu) {
     MeshDown editor;
     Neighbours nb = Neighbours::Defaults();
-    nb.Editor = &editor;
+    nb.Install(editor);
     MeshGenerator gen(nb);
     const double c0 = ThreadCpu();
     const auto start = Clock::now();

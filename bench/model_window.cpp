@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     // A second model window of the same program: its frame, side panel,
     // scheme toolbar and every control of the ribbon's command table.
     std::printf("window_build_ms: %.2f ms\n", MedianMs(5, [&] {
-                    auto extra = std::make_unique<TForm2>(store, f1);
+                    auto extra = std::make_unique<TForm2>(store, f1, windows.Links);
                 }));
 
     FillMesh(store, n);

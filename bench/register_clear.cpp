@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         // "CLEAR" without its undo snapshot, which every change takes alike.
         auto t0 = Clock::now();
         const PurgeFinding f = FindUnusedEntries(store, all, true);
-        DeleteEntries(store, *nb.Editor, f.Deleted);
+        DeleteEntries(store, nb.Get<RegisterWindowLink>(), f.Deleted);
         clear = std::min(clear, Ms(Clock::now() - t0).count());
     }
     std::printf("register_objects: %d objects\n", objects);

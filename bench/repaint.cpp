@@ -19,6 +19,7 @@
 #include "command_line.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "median_time.h"
 #include "quad_mesh.h"
 #include "results/result_picture.h"
@@ -121,7 +122,7 @@ double ResultPictureMs(ModelStore& store, ViewState& view, ResultViewState& stat
     DepthBuffer buffer;
     buffer.StressBufClear(W, H);
     ResultPictureBuffers buffers;
-    SolidViewServices solid;
+    QuietSolidView solid;
     const QFont font = LabelFontOf(store.Appearance.LabelFont());
     std::vector<double> cpu;
     const double wall = MedianMs(runs, [&] {

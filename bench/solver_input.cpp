@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     s.ModelFileName = dir.filePath(QStringLiteral("Bench.klt"));
     Neighbours nb = Neighbours::Defaults();
-    nb.Messages = Neighbours::SilentMessages();
 
     const auto t0 = Clock::now();
     const SolverInputResult result = EksportToKelta(s, nb);

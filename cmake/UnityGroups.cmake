@@ -123,7 +123,7 @@ kelta_unity_group(kelta_core src/core
 kelta_unity_group(kelta_core src/core
   coincidence_grid_3d.cpp geometry_division.cpp geometry_lines.cpp geometry_matrix.cpp geometry_polygons.cpp geometry_vectors.cpp input_wait.cpp language.cpp)
 kelta_unity_group(kelta_core src/core
-  load_maxima.cpp messages.cpp model_cleaning.cpp model_file.cpp model_file_commands.cpp model_store.cpp modes.cpp neighbours.cpp)
+  load_maxima.cpp messages.cpp model_cleaning.cpp model_file.cpp model_file_commands.cpp model_store.cpp modes.cpp neighbours.cpp quiet_services.cpp)
 kelta_unity_group(kelta_core src/core
   numbers.cpp object_layout.cpp object_references.cpp options.cpp startup.cpp support_springs.cpp undo_history.cpp)
 kelta_unity_group(kelta_core_ui src/core/ui

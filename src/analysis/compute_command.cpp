@@ -16,10 +16,11 @@ namespace kelta {
 
 namespace {
 
-int32_t Ask(ModelStore& s, Neighbours& nb, uint8_t code) {
+int32_t Ask(ModelStore& s, Uses<MessagePresenter> nb, uint8_t code) {
     const MessageEntry& m = FindMessage(code);
-    return nb.Messages->ShowMessage(m.Kind, MessageTitle(m.Kind, s.Language), MessageText(code, s.Language),
-                                    MessageButtonsFor(code, s.Language), s.Language);
+    return nb.Get<MessagePresenter>().ShowMessage(m.Kind, MessageTitle(m.Kind, s.Language),
+                                                  MessageText(code, s.Language),
+                                                  MessageButtonsFor(code, s.Language), s.Language);
 }
 
 void Call(const std::function<void()>& f) {
@@ -29,7 +30,7 @@ void Call(const std::function<void()>& f) {
 // The existing results at path are of the analysis kind chosen, or the
 // user, told which kind they are, asked to load them anyway. Results whose
 // kind cannot be read are left to the results road, which reports them.
-bool LoadOtherKind(const ModelStore& s, Neighbours& nb, const QString& path, int chosen) {
+bool LoadOtherKind(const ModelStore& s, Uses<MessagePresenter> nb, const QString& path, int chosen) {
     const auto run = ResultsRunIntegers(path);
     const int kind = run ? AnalysisKindItem(*run) : -1;
     if (kind < 0 || kind == chosen) return true;
@@ -41,14 +42,14 @@ bool LoadOtherKind(const ModelStore& s, Neighbours& nb, const QString& path, int
              : QStringLiteral("Istniejące wyniki są wynikami analizy „%1”, a nie wybranej „%2”.\r\r"
                               "[TAK] - wczytaj wyniki analizy „%1”,\r[NIE] - nie wczytuj niczego."))
             .arg(kinds.value(kind), kinds.value(chosen));
-    return nb.Messages->ShowMessage(MessageKind::Confirmation,
-                                    MessageTitle(MessageKind::Confirmation, s.Language), text, mbYes | mbNo,
-                                    s.Language) == mrYes;
+    return nb.Get<MessagePresenter>().ShowMessage(MessageKind::Confirmation,
+                                                  MessageTitle(MessageKind::Confirmation, s.Language), text,
+                                                  mbYes | mbNo, s.Language) == mrYes;
 }
 
 } // namespace
 
-ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandHooks& hooks) {
+ComputeOutcome Obliczenia19(ModelStore& s, ComputeCommandUses nb, const ComputeCommandHooks& hooks) {
     auto failed = [&] {
         Call(hooks.GenMes);
         return ComputeOutcome::Failed;
@@ -71,11 +72,12 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
         if (answer == mrNo) {
             // As "Wyniki": results that are not those of the model as it is
             // are not loaded, and the model stays open with its changes.
-            const QString refusal = ResultsRefusal(s, *nb.Editor, *nb.Editor);
+            const QString refusal =
+                ResultsRefusal(s, nb.Get<ModelFileControls>(), nb.Get<MeshDisplayControls>());
             if (!refusal.isEmpty()) {
-                nb.Messages->ShowMessage(MessageKind::Information,
-                                         MessageTitle(MessageKind::Information, s.Language), refusal, mbOK,
-                                         s.Language);
+                nb.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                                       MessageTitle(MessageKind::Information, s.Language),
+                                                       refusal, mbOK, s.Language);
                 return ComputeOutcome::Cancelled;
             }
             // Results of another kind than the one chosen are loaded only
@@ -83,7 +85,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
             const QString existing = bit.isEmpty() ? wyn : bit;
             if (!LoadOtherKind(s, nb, existing, hooks.Export.AnalysisKind)) return ComputeOutcome::Cancelled;
             // A cancelled save question keeps the model: nothing is loaded.
-            if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
+            if (!nb.Get<ModelFileControls>().CloseModel()) return ComputeOutcome::Cancelled;
             try {
                 // Only a ".WYN" left: it is converted, the ".BIT" road could only fail.
                 if (hooks.LoadResults) hooks.LoadResults(bit.isEmpty() ? wyn : bit);
@@ -99,10 +101,10 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
         // and supports, as "Gen. MES" makes it: the mesh kept for drawing the
         // model has neither, and the loads or supports may have changed since.
         if (s.Settings.ModelView) {
-            nb.Editor->SetMeshButtonDown(true);
-            nb.Mesh->GenerujSiatke(s);
+            nb.Get<MeshDisplayControls>().SetMeshButtonDown(true);
+            nb.Get<MeshServices>().GenerujSiatke(s);
             // The save question was cancelled: nothing is computed.
-            if (!nb.Editor->MeshButtonDown()) return ComputeOutcome::Cancelled;
+            if (!nb.Get<MeshDisplayControls>().MeshButtonDown()) return ComputeOutcome::Cancelled;
         }
     } catch (const std::exception&) {
         return failed();
@@ -111,9 +113,9 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
     if (s.MeshErrorFlag == 1 || QFileInfo(caption).fileName() == QLatin1String("Noname1.klt") || caption.isEmpty())
         return failed();
 
-    if (nb.Analysis->MonitorVisible()) Call(hooks.CloseMonitor);
+    if (nb.Get<MonitorLog>().MonitorVisible()) Call(hooks.CloseMonitor);
 
-    if (nb.Editor->BandwidthReductionEnabled()) {
+    if (nb.Get<MeshDisplayControls>().BandwidthReductionEnabled()) {
         try {
             Optymalizujpolpasmo2(s, nb);
         } catch (const std::exception&) {
@@ -124,9 +126,9 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
 
     // The input, the saved model and the results must belong together: a
     // changed model is saved before its input is written.
-    if (UnsavedChanges(s, *nb.Editor)) {
+    if (UnsavedChanges(s, nb.Get<ModelFileControls>())) {
         if (Ask(s, nb, 10) != mrYes) return ComputeOutcome::Cancelled;
-        if (!nb.Editor->SaveModel()) return ComputeOutcome::Cancelled;
+        if (!nb.Get<ModelFileControls>().SaveModel()) return ComputeOutcome::Cancelled;
         s.Settings.ModelModifiedMark = 0;
     }
 
@@ -137,7 +139,7 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
     }
 
     try {
-        if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
+        if (!nb.Get<ModelFileControls>().CloseModel()) return ComputeOutcome::Cancelled;
         Call(hooks.ShowMainWindow);
     } catch (const std::exception&) {
         return ComputeOutcome::Launched;

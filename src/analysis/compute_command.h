@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "analysis/solver_input.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // What the command asks of the windows around it.
 struct ComputeCommandHooks {
@@ -46,8 +46,10 @@ enum class ComputeOutcome {
     Launched,       // the input is written and the model closed
 };
 
+using ComputeCommandUses = Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,
+                                MonitorLog, AnalysisWindows, MeshServices, MessagePresenter>;
 // TForm2.Obliczenia19.
-ComputeOutcome Obliczenia19(ModelStore& store, Neighbours& nb, const ComputeCommandHooks& hooks);
+ComputeOutcome Obliczenia19(ModelStore& store, ComputeCommandUses nb, const ComputeCommandHooks& hooks);
 
 // The run tray's buttons: whether "OBLICZ" / "RUN" starts the command, and
 // whether the close button's caption asks to stop ("Przerwij" / "Break")

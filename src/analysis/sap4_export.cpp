@@ -870,12 +870,12 @@ bool WriteSap4(const ModelStore& store, const Sap4Sink& sink, Sap4Problems& prob
     return ok;
 }
 
-Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path) {
+Sap4Result EksportToSAP4(ModelStore& store, Sap4ExportUses nb, const QString& path) {
     Sap4Result result;
     const int lang = store.Language;
     try {
         result.Path = path.isEmpty() ? ReplaceExtension(store.ModelFileName, QStringLiteral(".ZIV")) : path;
-        nb.Editor->SetStatusText(QStringLiteral(" Eksport do SAP4..."));
+        nb.Get<StatusControls>().SetStatusText(QStringLiteral(" Eksport do SAP4..."));
         // The file may be held for a moment by another program: a few tries.
         QSaveFile file(result.Path);
         bool open = false;
@@ -884,8 +884,8 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
             open = file.open(QIODevice::WriteOnly);
         }
         auto refuse = [&](const QString& text) {
-            nb.Analysis->MonitorAppend(text);
-            nb.Editor->SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
+            nb.Get<MonitorLog>().MonitorAppend(text);
+            nb.Get<StatusControls>().SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
             return result;
         };
         // The file could not be written: said in a message and in the monitor.
@@ -893,7 +893,7 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
             const QString text =
                 Tr(lang, "Nie można zapisać zbioru %1: %2", "The file %1 cannot be written: %2")
                     .arg(result.Path, file.errorString());
-            nb.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
+            nb.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
             result.Boundary.clear();
             return refuse(text);
         };
@@ -904,15 +904,16 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
             problems, lang, &result.Boundary, &result.Nodes, &result.Elements);
         if (!ok) {
             file.cancelWriting();
-            for (const QString& line : problems.Monitor) nb.Analysis->MonitorAppend(line);
-            nb.Analysis->MonitorAppend(QStringLiteral("=>"));
+            for (const QString& line : problems.Monitor)
+                nb.Get<MonitorLog>().MonitorAppend(line);
+            nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
             if (problems.Message) MessageOut(store, nb, uint8_t(problems.Message));
             if (!problems.Box.isEmpty())
-                nb.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, lang),
-                                         problems.Box, mbOK, lang);
+                nb.Get<MessagePresenter>().ShowMessage(
+                    MessageKind::Error, MessageTitle(MessageKind::Error, lang), problems.Box, mbOK, lang);
             if (problems.Refused()) {
-                if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
-                nb.Editor->SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
+                if (!nb.Get<MonitorLog>().MonitorVisible()) nb.Get<MonitorLog>().Monitor();
+                nb.Get<StatusControls>().SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
                 result.Boundary.clear();
                 return result;
             }
@@ -925,19 +926,23 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
         store.Counters.MaterialCount = materials;
         // The analysis dialog's input now names a file our module does not read.
         store.Settings.SolverFormatFlag = 2;
-        nb.Analysis->SetAnalysisInputName(result.Path);
+        nb.Get<AnalysisWindows>().SetAnalysisInputName(result.Path);
         result.Schemes = store.Counters.NLS;
         result.Ok = true;
-        nb.Editor->SetStatusText(QStringLiteral("OK"));
-        nb.Analysis->MonitorAppend(QStringLiteral("Zapisano w formacie SAP4 w zbiorze ") + result.Path);
-        nb.Analysis->MonitorAppend(QString::fromUtf8("Liczba węzłów             ") + QString::number(result.Nodes));
-        nb.Analysis->MonitorAppend(QString::fromUtf8("Liczba elementów          ") + QString::number(result.Elements));
-        nb.Analysis->MonitorAppend(QString::fromUtf8("Liczba schematów obciążeń ") + QString::number(result.Schemes));
-        nb.Analysis->MonitorAppend(QStringLiteral("=>"));
+        nb.Get<StatusControls>().SetStatusText(QStringLiteral("OK"));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("Zapisano w formacie SAP4 w zbiorze ") +
+                                           result.Path);
+        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba węzłów             ") +
+                                           QString::number(result.Nodes));
+        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba elementów          ") +
+                                           QString::number(result.Elements));
+        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8("Liczba schematów obciążeń ") +
+                                           QString::number(result.Schemes));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
     } catch (const std::exception& e) {
         result = Sap4Result();
-        nb.Analysis->MonitorAppend(QString::fromUtf8(e.what()));
-        nb.Editor->SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
+        nb.Get<MonitorLog>().MonitorAppend(QString::fromUtf8(e.what()));
+        nb.Get<StatusControls>().SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));
     }
     return result;
 }

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // An added node and the boundary spring that ties it to a mesh node.
 struct Sap4Boundary {
@@ -60,9 +60,10 @@ struct Sap4Result {
     std::vector<Sap4Boundary> Boundary;
 };
 
+using Sap4ExportUses = Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter>;
 // TForm2.EksportToSAP4: writes the file beside the model (path empty) or to
 // path, reports in the status bar, the monitor and the messages; the mesh
 // stays as it was. Never throws.
-Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path = {});
+Sap4Result EksportToSAP4(ModelStore& store, Sap4ExportUses nb, const QString& path = {});
 
 } // namespace kelta

@@ -114,17 +114,18 @@ struct SchemeInfo {
 
 class Writer {
   public:
-    Writer(ModelStore& s, Neighbours& nb, const SolverInputSettings& settings)
+    Writer(ModelStore& s, Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb,
+           const SolverInputSettings& settings)
         : s_(s), nb_(nb), settings_(settings), lang_(s.Language) {}
 
     SolverInputResult Run();
 
   private:
     // ---- reporting ----
-    void Monitor(const QString& line) { nb_.Analysis->MonitorAppend(line); }
-    void Status(const QString& text) { nb_.Editor->SetStatusText(text); }
+    void Monitor(const QString& line) { nb_.Get<MonitorLog>().MonitorAppend(line); }
+    void Status(const QString& text) { nb_.Get<StatusControls>().SetStatusText(text); }
     int32_t ShowMessage(MessageKind kind, const QString& text, MessageButtons buttons) {
-        return nb_.Messages->ShowMessage(kind, MessageTitle(kind, lang_), text, buttons, lang_);
+        return nb_.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, lang_), text, buttons, lang_);
     }
     void NumberedMessage(uint8_t code) {
         const MessageEntry& m = FindMessage(code);
@@ -191,7 +192,7 @@ class Writer {
     }
 
     ModelStore& s_;
-    Neighbours& nb_;
+    Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter> nb_;
     const SolverInputSettings& settings_;
     const int lang_;
     QSaveFile file_;
@@ -1007,7 +1008,7 @@ SolverInputResult Writer::Run() {
     result.Path = settings_.Path.isEmpty() ? ReplaceExtension(s_.ModelFileName, QStringLiteral(".ZIV"))
                                            : settings_.Path;
     Status(QStringLiteral(" Eksport do KELTA..."));
-    nb_.Analysis->SetAnalysisInputName(result.Path);
+    nb_.Get<AnalysisWindows>().SetAnalysisInputName(result.Path);
     nn_ = s_.Counters.NN;
     ne_ = s_.Counters.NE;
 
@@ -1091,7 +1092,7 @@ SolverInputResult Writer::Run() {
         const QString warning = Tr(s_, "Eksport - OSTRZEŻENIE !", "Export - WARNING !");
         Status(warning);
         Monitor(warning);
-        if (!nb_.Analysis->MonitorVisible()) nb_.Analysis->Monitor();
+        if (!nb_.Get<MonitorLog>().MonitorVisible()) nb_.Get<MonitorLog>().Monitor();
     }
     if (settings_.DisableExportAction) settings_.DisableExportAction();
     Monitor(QStringLiteral("=>"));
@@ -1100,7 +1101,7 @@ SolverInputResult Writer::Run() {
 
 } // namespace
 
-SolverInputResult EksportToKelta(ModelStore& store, Neighbours& nb, const SolverInputSettings& settings) {
+SolverInputResult EksportToKelta(ModelStore& store, SolverInputUses nb, const SolverInputSettings& settings) {
     Writer writer(store, nb, settings);
     return writer.Run();
 }

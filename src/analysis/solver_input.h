@@ -19,12 +19,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/neighbours.h"
+
 #include "core/messages.h" // mrYesToAll, the answer "Yes to all"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct SolverInputSettings {
     // The model window's analysis kind list: 0 linear statics .. 4 the
@@ -53,8 +54,10 @@ struct SolverInputResult {
 
 constexpr int EigenproblemKind = 4;
 
+using SolverInputUses = Uses<StatusControls, MonitorLog, AnalysisWindows, MessagePresenter>;
 // TForm2.EksportToKelta: writes the file, reports in the monitor, the status
 // bar and the messages, and returns the outcome. Never throws.
-SolverInputResult EksportToKelta(ModelStore& store, Neighbours& nb, const SolverInputSettings& settings = {});
+SolverInputResult EksportToKelta(ModelStore& store, SolverInputUses nb,
+                                 const SolverInputSettings& settings = {});
 
 } // namespace kelta

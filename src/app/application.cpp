@@ -127,7 +127,7 @@ bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
 
 ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arguments)
     : Links(Neighbours::Defaults()), Messages(std::make_unique<QtMessagePresenter>()) {
-    Links.Messages = Messages.get();
+    Links.Install(*Messages);
     // The off-screen pictures, the window's backing store and the frames are
     // remade at every resize: their memory is reused, not faulted in anew.
     platform::KeepPictureSizedBlocks();
@@ -157,8 +157,8 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     PagesDlg = std::make_unique<TPagesDlg>(store, Links);
     PagesDlg->LineDivision = kelta::LineDivision;
     Opis = std::make_unique<TOpis>(store);
-    Form2 = std::make_unique<TForm2>(store, *Form1);
-    Links.Editor = Form2.get();
+    Form2 = std::make_unique<TForm2>(store, *Form1, Links);
+    Links.Install(*Form2);
     InstallModelView(store);
     InstallEntry(store);
     InstallMesh(store);
@@ -180,7 +180,7 @@ void ApplicationWindows::HideModelWindows() {
     if (ToolWindowStarts) ToolWindowStarts->Restore();
     Analysis->CloseWindows();
     Form12->hide();
-    Links.Results->ClosePalettes();
+    Links.Get<ResultPaletteWindows>().ClosePalettes();
     Tray->Hide();
     // The child overlays of the model window are hidden for good: left
     // merely unseen with their window, they would come back with the next

@@ -37,11 +37,6 @@
 
 namespace kelta {
 
-void PaletteResultsServices::ActivateWindows() {
-    palettes_.ActivateForm14();
-    palettes_.ActivateForm15();
-    scene_.ActivateWindows();
-}
 void PaletteResultsServices::CollapsePalettes() {
     palettes_.CollapsePalettes();
 }
@@ -156,7 +151,7 @@ ResultCommandHooks ApplicationWindows::ResultCommandHooksFor(ModelStore& store) 
                        store.Language, LengthUnitText(store));
         KeepHeading(*ResultView);
     };
-    h.ZmianaSchematu = [this] { Links.Results->ZmianaSchematu(); };
+    h.ZmianaSchematu = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
     h.Focus = [this] { Form2->setFocus(); };
     h.LoadSchemeElementResults = [this, &store] {
         return !OpenResults->IsOpen() || LoadSchemeElementResults(store, *OpenResults, *ResultView);
@@ -183,7 +178,7 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store) {
         in.WheelTarget = Form1->WheelTarget;
         in.Mode = store.MouseMode;
         in.NodeDiagDown = ResultView->Palettes.Node.Diag;
-        in.ElementPaletteOpen = Links.Results->Form15Expanded();
+        in.ElementPaletteOpen = Links.Get<ResultPaletteWindows>().Form15Expanded();
         if (!ResultsWheel(store, *ResultView, in, up)) return false;
         SrodkiElementow(store, Links, store.Options.ElementDisplacements);
         Form2->Repaint();
@@ -206,7 +201,7 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
         if (Form2->isVisible()) Form2->setFocus();
     };
     h.SrodkiElementow = [this, &store] { SrodkiElementow(store, Links, store.Options.ElementDisplacements); };
-    h.ZmianaSchematu = [this] { Links.Results->ZmianaSchematu(); };
+    h.ZmianaSchematu = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
     h.PressMeshButton = [this, &store] {
         Form2->SetMeshButtonDown(true);
         store.Settings.MeshView = 1;
@@ -247,10 +242,12 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
             size.height(), Form2->height(), areaTop));
     };
     // "Diag" sets the solid-view flag, "Wyczyść" clears it.
-    h.SetSolidView = [this, &store](bool on) { Links.SolidView->SetSolidViewOn(store, on); };
+    h.SetSolidView = [this, &store](bool on) { Links.Get<SolidViewServices>().SetSolidViewOn(store, on); };
     h.WheelUp = [this] { Form2->FormMouseWheelUp(); };
     h.WheelDown = [this] { Form2->FormMouseWheelDown(); };
-    h.DeleteResultAnnotations = [this, &store] { Links.Entry->Kasuj2Typ(store, SetofByte{0, 5, 6, 7}); };
+    h.DeleteResultAnnotations = [this, &store] {
+        Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+    };
     h.ComponentCommand = [this, &store](int c) {
         RunComponentCommand(store, *ResultView, ResultCommandHooksFor(store), c);
     };
@@ -291,9 +288,9 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
 // The palettes' place in the results services, and the switch of the
 // shown scheme.
 void ApplicationWindows::InstallSchemeSwitch(ModelStore& store) {
-    PaletteServices = std::make_unique<PaletteResultsServices>(*Links.Results, *Palettes);
-    Links.Results = PaletteServices.get();
-    PaletteServices->ResultsSchemeSwitch = [this, &store](bool silent) {
+    PaletteServices = std::make_unique<PaletteResultsServices>(*Palettes);
+    Links.Install(*PaletteServices);
+    Display->SchemeSwitch = [this, &store](bool silent) {
         if (!store.ResultsLoaded || !OpenResults->IsOpen()) return false;
         ResultViewState& state = *ResultView;
         const int spin = Form2->CurrentScheme();
@@ -314,7 +311,9 @@ void ApplicationWindows::InstallSchemeSwitch(ModelStore& store) {
             XPrzem(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, ResultShowHooks(store));
         };
         d.Repaint = [this] { Form2->Repaint(); };
-        d.DeleteAnnotations = [this, &store] { Links.Entry->Kasuj2Typ(store, SetofByte{0, 5, 6, 7}); };
+        d.DeleteAnnotations = [this, &store] {
+            Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+        };
         d.RepaintUnderWay = [this] { return Form2->Gate.Tag > 0; };
         ShowScheme(store, d);
         return true;

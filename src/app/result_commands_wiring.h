@@ -1,7 +1,8 @@
 #pragma once
-// The results services of the model window with the palette operations
-// passed to the two result palettes; everything else goes on to the results
-// scene that was installed before.
+// The results services of the model window that the two result palettes and
+// the calculator of load schemes give: the palette operations passed to the
+// palettes, and the calculator's pages, the pop-up's delete items and the
+// steel member check installed with their windows.
 
 #include <array>
 #include <cstdint>
@@ -13,47 +14,12 @@ namespace kelta {
 
 class PaletteWindows;
 
-class PaletteResultsServices : public ResultsServices {
+class PaletteResultsServices : public ResultPaletteWindows,
+                               public ResultPaletteSwitches,
+                               public SchemeCalculatorCommands,
+                               public ResultPopupCommands {
   public:
-    PaletteResultsServices(ResultsServices& scene, PaletteWindows& palettes)
-        : scene_(scene), palettes_(palettes) {}
-
-    // The scene's own operations.
-    void GrafikaWynikow() override { scene_.GrafikaWynikow(); }
-    // While results are loaded the scheme switch loads the set from the
-    // results file and draws the chosen component; before that the scene's
-    // scheme loads are shown.
-    void ZmianaSchematu() override {
-        if (!ResultsSchemeSwitch || !ResultsSchemeSwitch(false)) scene_.ZmianaSchematu();
-    }
-    void ZmianaSchematuSilent() override {
-        if (!ResultsSchemeSwitch || !ResultsSchemeSwitch(true)) scene_.ZmianaSchematuSilent();
-    }
-    std::function<bool(bool silent)> ResultsSchemeSwitch;
-    void Czysc_PowtorzWykres() override { scene_.Czysc_PowtorzWykres(); }
-    void PowiekszWykresPoProstej(float factor) override { scene_.PowiekszWykresPoProstej(factor); }
-    bool RepeatDiagramEnabled() const override { return scene_.RepeatDiagramEnabled(); }
-    void ActivateWindows() override;
-    void CloseCombinationCalculator() override {
-        if (Calculator.Close)
-            Calculator.Close();
-        else
-            scene_.CloseCombinationCalculator();
-    }
-    void SetAnimationOptions(bool commonScale, int delay) override {
-        scene_.SetAnimationOptions(commonScale, delay);
-    }
-    void ActivateForm3() override { scene_.ActivateForm3(); }
-    void ActivateForm17() override { scene_.ActivateForm17(); }
-    void ActivateUnitWykres() override { scene_.ActivateUnitWykres(); }
-    void ShowSectionWindow() override { scene_.ShowSectionWindow(); }
-    void TOblicz_OKBtnClick() override {
-        if (Calculator.Close)
-            Calculator.Close();
-        else
-            scene_.TOblicz_OKBtnClick();
-    }
-    bool ResultPoint(int e, int& x, int& y) const override { return scene_.ResultPoint(e, x, y); }
+    explicit PaletteResultsServices(PaletteWindows& palettes) : palettes_(palettes) {}
 
     // The palettes'.
     void CollapsePalettes() override;
@@ -88,6 +54,8 @@ class PaletteResultsServices : public ResultsServices {
         std::function<void(int tag)> Pret_stalowy;
     };
     CalculatorEntries Calculator;
+    void CloseCombinationCalculator() override { Run(Calculator.Close); }
+    void TOblicz_OKBtnClick() override { Run(Calculator.Close); }
     void Kasuj1Click(int tag) override { Run(Calculator.Kasuj1Click, tag); }
     void Kasuj2Click(int tag) override { Run(Calculator.Kasuj2Click, tag); }
     void Zestawienieschematow1Click() override { Run(Calculator.Zestawienieschematow1Click); }
@@ -101,7 +69,6 @@ class PaletteResultsServices : public ResultsServices {
     static void Run(const F& f, A... a) {
         if (f) f(a...);
     }
-    ResultsServices& scene_;
     PaletteWindows& palettes_;
 };
 

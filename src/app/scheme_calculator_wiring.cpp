@@ -40,13 +40,13 @@ namespace {
 // the calculator pages they open.
 struct CalculatorCommand {
     const char* Button;
-    void (ResultsServices::*Open)();
+    void (SchemeCalculatorCommands::*Open)();
 };
 constexpr CalculatorCommand CalculatorCommands[] = {
-    {"SpeedButton121", &ResultsServices::Zestawienieschematow1Click},
-    {"SpeedButton112", &ResultsServices::Ekstremalne1Click},
-    {"SpeedButton123", &ResultsServices::Kombinacjaobcie1Click},
-    {"SpeedButton122", &ResultsServices::Obwiednia1Click},
+    {"SpeedButton121", &SchemeCalculatorCommands::Zestawienieschematow1Click},
+    {"SpeedButton112", &SchemeCalculatorCommands::Ekstremalne1Click},
+    {"SpeedButton123", &SchemeCalculatorCommands::Kombinacjaobcie1Click},
+    {"SpeedButton122", &SchemeCalculatorCommands::Obwiednia1Click},
 };
 
 } // namespace
@@ -123,12 +123,12 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         if (Palettes->Hooks.OptionsChanged) Palettes->Hooks.OptionsChanged();
         Palettes->Form14->Sync();
         Palettes->Form15->Sync();
-        Links.Results->ZmianaSchematu();
+        Links.Get<ResultScene>().ZmianaSchematu();
     };
     c.Information = [this, &store](const QString& text) {
-        Links.Messages->ShowMessage(MessageKind::Information,
-                                    MessageTitle(MessageKind::Information, store.Language), text, mbOK,
-                                    store.Language);
+        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                                  MessageTitle(MessageKind::Information, store.Language),
+                                                  text, mbOK, store.Language);
     };
 
     // The entries the model window's pop-up and commands reach.
@@ -151,7 +151,7 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         if (auto* b = Form2->RibbonControl<QToolButton>(command.Button))
             // The pages work on the open results file only.
             QObject::connect(b, &QToolButton::clicked, Form2.get(), [this, open = command.Open] {
-                if (OpenResults->IsOpen()) (Links.Results->*open)();
+                if (OpenResults->IsOpen()) (Links.Get<SchemeCalculatorCommands>().*open)();
             });
 }
 

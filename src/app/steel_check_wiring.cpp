@@ -22,7 +22,7 @@ void ApplicationWindows::InstallSteelCheck(ModelStore& store) {
     Pdf->Profiles = &Catalogue.Profiles;
     SteelCheckHooks& h = Pdf->Hooks;
     h.Scheme = [this] { return Form2->SpinEdit1->value(); };
-    h.Precision = [this] { return Links.Editor->NumberPrecision(); };
+    h.Precision = [this] { return Links.Get<StatusControls>().NumberPrecision(); };
     h.DrawnCentre = [this, &store](int e) {
         QPoint pixel;
         if (store.HasMeshRecord(e)) View->View.XYZ(store.Mesh(e).DrawnCentre, pixel);
@@ -46,7 +46,7 @@ void ApplicationWindows::InstallSteelCheck(ModelStore& store) {
     };
     h.AnchorItem = [] { return 0; };
     h.Repaint = [this] { View->SpeedButton24OK(); };
-    h.ClearPickedItem = [this] { Links.Editor->Mouse.PickedItem = 0; };
+    h.ClearPickedItem = [this] { Links.Get<PointerState>().Mouse.PickedItem = 0; };
     PaletteServices->Calculator.Pret_stalowy = [this](int tag) { Pdf->Pret_stalowy(-tag); };
 }
 

@@ -79,7 +79,7 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
     r.Parameters = parameters;
     r.Language = lang;
     auto message = [this, lang](const QString& text) {
-        Links.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
+        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
     };
     QLabel* label = Form1->Label21;
     if (!StopButton) {
@@ -128,8 +128,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             // stays in the status bar and is shown once the results are up.
             if (o.Warning) {
                 Form1->statusBar()->showMessage(o.StatusMessage);
-                Links.Messages->ShowMessage(MessageKind::Information, QString(), o.StatusMessage, mbOK,
-                                            store.Language);
+                Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(),
+                                                          o.StatusMessage, mbOK, store.Language);
             }
         } else {
             // "Computation is in progress" goes with the run.
@@ -144,7 +144,7 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                                    : o.Text);
             BackToModel(*Form1, output);
         }
-        Links.Editor->RebuildQuickAccess();
+        Links.Get<StatusControls>().RebuildQuickAccess();
     };
     QString refusal;
     if (!Run->Start(r, refusal)) {
@@ -203,7 +203,7 @@ void ApplicationWindows::LinkMirroredSpins() {
 
 void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     Analysis = std::make_unique<AnalysisBridge>(store, Links, Form2.get());
-    Links.Analysis = Analysis.get();
+    Links.Install(*Analysis);
     Analysis->MonitorWindow = Info1.get();
     Info1->ShowAbout = [this] { Form1->Oprogramie1Click(); };
     Info1->RefreshGate = &Form2->Gate;
@@ -227,7 +227,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     d.ModuleBusy = [this] { return Run && Run->Running(); };
     d.StatusText = [this](const QString& text) { Form1->statusBar()->showMessage(text); };
     d.Information = [this, &store](const QString& text) {
-        Links.Messages->ShowMessage(MessageKind::Information, QString(), text, mbOK, store.Language);
+        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
+                                                  store.Language);
     };
     d.FolderChosen = [&store](const QString& folder) { store.SetWorkingFolder(folder); };
     // "Parametry NL" turns the options dialog to its "Nieliniowość" page.
@@ -297,7 +298,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     };
     close.ShowModel = [this, &store] { Mesh->PokazModel(store, false); };
     close.LeaveResults = [this] {
-        Links.Results->ClosePalettes();
+        Links.Get<ResultPaletteWindows>().ClosePalettes();
         if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
         kindBeforeResults_ = -1;
     };

@@ -153,7 +153,7 @@ bool AnimationWiring::LoadScheme(int n) {
 }
 
 void AnimationWiring::ReloadShownScheme() {
-    w_.Links.Results->ZmianaSchematu();
+    w_.Links.Get<ResultScene>().ZmianaSchematu();
 }
 
 void AnimationWiring::Repaint() {
@@ -209,7 +209,16 @@ int64_t AnimationWiring::AvailableMemory() {
 }
 
 void AnimationWiring::Message(const QString& text) {
-    w_.Links.Messages->ShowMessage(MessageKind::Information, QString(), text, mbOK, store_.Language);
+    w_.Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
+                                                 store_.Language);
+}
+
+void AnimationWiring::SetAnimationOptions(bool commonScale, int delay) {
+    Form17->SetOptions(commonScale, delay);
+}
+
+void AnimationWiring::ActivateForm17() {
+    Form17->FormActivate();
 }
 
 void AnimationWiring::Schedule(int ms) {
@@ -223,10 +232,7 @@ void AnimationWiring::Cancel() {
 void ApplicationWindows::InstallAnimation(ModelStore& store) {
     Animations = std::make_unique<AnimationWiring>(*this, store);
     Animation = Animations.get();
-    ChartServices->ActivateAnimation = [this] { Animations->Form17->FormActivate(); };
-    ChartServices->AnimationOptions = [this](bool commonScale, int delay) {
-        Animations->Form17->SetOptions(commonScale, delay);
-    };
+    Links.Set<AnimationOptionsWindow>(*Animations);
 }
 
 } // namespace kelta

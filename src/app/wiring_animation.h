@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "results/animation.h"
 #include "results/result_windows.h"
 
@@ -20,7 +21,7 @@ class ModelStore;
 class TForm17;
 class TUnitStop;
 
-class AnimationWiring : public AnimationWindow, public AnimationHost {
+class AnimationWiring : public AnimationWindow, public AnimationHost, public AnimationOptionsWindow {
   public:
     AnimationWiring(ApplicationWindows& w, ModelStore& store);
     ~AnimationWiring() override;
@@ -32,6 +33,11 @@ class AnimationWiring : public AnimationWindow, public AnimationHost {
     void HideOptions() override;
     QSize OptionsSize() const override;
     void ShowOptions(const QRect& place) override;
+
+    // The options window as the options dialog and the language switch
+    // reach it: the common scale and the delay, and its captions.
+    void SetAnimationOptions(bool commonScale, int delay) override;
+    void ActivateForm17() override;
 
     // The host of the run.
     void RaisePaletteButtons() override;

@@ -67,7 +67,7 @@ SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store) {
         if (Form2->SpinEdit1->value() != scheme)
             Form2->SpinEdit1->setValue(scheme);
         else
-            Links.Results->ZmianaSchematu();
+            Links.Get<ResultScene>().ZmianaSchematu();
     };
     h.ElementPairs = [this](bool on) { Form3->ElementPairs = on; };
     h.ShowChart = [this] { Form3->UstawWykres(false); };
@@ -137,7 +137,7 @@ void ApplicationWindows::InstallChartWindowHooks(ModelStore& store) {
     };
     h.Message = [this, &store](int code) { MessageOut(store, Links, uint8_t(code)); };
     h.Error = [this, &store](const QString& text) {
-        Links.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, store.Language);
+        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, store.Language);
     };
     // A wall's thickness is text cell 1 of the element's section entry.
     h.Thickness = [&store](int e) -> std::optional<double> {
@@ -169,7 +169,8 @@ void ApplicationWindows::InstallSectionWindow(ModelStore& store) {
     };
     UnitWykres->Inform = [this, &store](const QString& text) {
         const auto kind = MessageKind::Information;
-        Links.Messages->ShowMessage(kind, MessageTitle(kind, store.Language), text, mbOK, store.Language);
+        Links.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store.Language), text, mbOK,
+                                                  store.Language);
     };
     UnitWykres->Closed = [this] { Form3->ElementPairs = false; };
     UnitWykres->Message = [this, &store](int code) { MessageOut(store, Links, uint8_t(code)); };
@@ -177,7 +178,7 @@ void ApplicationWindows::InstallSectionWindow(ModelStore& store) {
 
 // The results' services for the charts: "Powtórz", zoom, the windows shown.
 void ApplicationWindows::InstallChartServices(ModelStore& store) {
-    ChartServices = std::make_unique<ChartResultsServices>(*Links.Results);
+    ChartServices = std::make_unique<ChartResultsServices>();
     ChartServices->DisableRepeat = [this] { Form2->SpeedButton113->setEnabled(false); };
     // The button's own state: the model window is disabled while a chart shows.
     ChartServices->RepeatEnabled = [this] { return Form2->SpeedButton113->isEnabledTo(Form2.get()); };
@@ -196,7 +197,7 @@ void ApplicationWindows::InstallChartServices(ModelStore& store) {
         UnitWykres->show();
         UnitWykres->raise();
     };
-    Links.Results = ChartServices.get();
+    Links.Set<ResultCharts>(*ChartServices);
     MultiSchemeSectionChart = [this, &store](const std::vector<int>& schemes) {
         kelta::MultiSchemeSectionChart(*ResultView, schemes, SectionHooks(store));
     };
@@ -232,7 +233,7 @@ void ApplicationWindows::InstallSpectrumMenu(ModelStore& store) {
 // The charts picked on the view, handed over by the release handler.
 void ApplicationWindows::InstallChartPicks(ModelStore& store) {
     Form2->SectionLineFinished = [this, &store] {
-        EditorServices::MouseState& m = Form2->Mouse;
+        PointerState::MouseState& m = Form2->Mouse;
         m.PickedItem = 0;
         SectionLineEnds ends;
         ends.PressPoint = m.PressPoint;

@@ -40,8 +40,8 @@ void ApplicationWindows::InstallPointer(ModelStore& store) {
     // and no read-out of the pointer or of an object hovered in the model
     // before (its coordinates, its kind and number).
     store.ResetHooks.push_back([this](ModelStore&) {
-        Links.Editor->Mouse.PickedItem = 0;
-        Links.Editor->Mouse.HoverMarkShown = 0;
+        Links.Get<PointerState>().Mouse.PickedItem = 0;
+        Links.Get<PointerState>().Mouse.HoverMarkShown = 0;
         for (int label : {1, 2, 3, 7, 8})
             Form2->SetPanelText(label, QString());
     });
@@ -58,7 +58,7 @@ void ApplicationWindows::InstallEditorCommands(ModelStore& store) {
     f2.SelectionHook = [this] { View->PokazZaznaczenie(0, 0); };
     f2.PlaceSupport2DHook = [this, &store] {
         const QPoint area = Form2->PaintBox1->mapTo(Form2.get(), QPoint(0, 0));
-        PodporyPrzegubySily2D(store, View->View, *Links.Entry, area, Form2->size());
+        PodporyPrzegubySily2D(store, View->View, Links.Get<QuickSupportControls>(), area, Form2->size());
     };
     // The merged nodes circled in the supports colour over the picture.
     f2.MarkNodesHook = [this, &store](const std::vector<int>& nodes) {

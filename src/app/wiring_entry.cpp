@@ -33,7 +33,7 @@ namespace kelta {
 
 void ApplicationWindows::InstallEntry(ModelStore& store) {
     Entry = std::make_unique<EntryWindows>(store, Links, Form2.get());
-    Links.Entry = Entry.get();
+    Links.Install(*Entry);
     ToolWindowLinks& l = Entry->Links;
     l.SetMode = [this](uint8_t mode) { Form1->UstawTryb(mode); };
     l.CollapseOthers = [this] { Form1->WsunInneOkna(); };
@@ -108,13 +108,13 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         ElementRecordChange change;
         change.Elements = elements;
         change.Change = [&store](int e, std::span<float> values) { FlipElementResults(values, ElementCorners(store, e)); };
-        return RewriteResults(store, *OpenResults, false, *Links.Messages, change);
+        return RewriteResults(store, *OpenResults, false, Links.Get<MessagePresenter>(), change);
     };
-    commands.Hooks.ReloadScheme = [this] { Links.Results->ZmianaSchematu(); };
+    commands.Hooks.ReloadScheme = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
     commands.Hooks.ShowOrientation = [this] { Form2->Orientacja1Click(); };
     // A type written into the objects: the solid view off, the names shown.
     Entry->Form10->Assigned = [this, &store] {
-        if (Form2->SolidViewOn()) Links.SolidView->ReleaseSolidView(store);
+        if (Form2->SolidViewOn()) Links.Get<SolidViewServices>().ReleaseSolidView(store);
         Form2->Repaint();
         View->DrawLabelLayer(LabelLayer::ObjectTypes);
         View->FormPaint();

@@ -16,11 +16,11 @@ namespace kelta {
 
 void ApplicationWindows::InstallMesh(ModelStore& store) {
     Mesh = std::make_unique<MeshGenerator>(Links);
-    Links.Mesh = Mesh.get();
+    Links.Install(*Mesh);
     Tray = std::make_unique<MeshTray>(Form1.get());
-    Links.Tray = Tray.get();
+    Links.Install(*Tray);
     auto compute = [this, &store] {
-        if (store.Header.N >= 1) Links.Analysis->Obliczenia19(store);
+        if (store.Header.N >= 1) Links.Get<ComputeCommands>().Obliczenia19(store);
     };
     Tray->Compute = compute;
     // The run tray stays within the model window's drawing area, below the

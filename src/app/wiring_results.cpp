@@ -67,7 +67,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     ResultsNames = std::make_unique<ResultsRoadNames>();
     ResultView = std::make_unique<ResultViewState>();
     Analysis->Rewriter = [this](ModelStore& s, bool append) {
-        return RewriteResults(s, *OpenResults, append, *Links.Messages);
+        return RewriteResults(s, *OpenResults, append, Links.Get<MessagePresenter>());
     };
     // The analysis kind list presets the analysis dialog's kind.
     Form2->AnalysisKindHook = [this](int kind) {
@@ -78,7 +78,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         if (Form19) Form19->SetMethodItems(items);
     };
 
-    Form2->SchemeHook = [this] { Links.Results->ZmianaSchematu(); };
+    Form2->SchemeHook = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
     Form2->UncheckMultipleHook = [&store] { store.Options.Multigraph = false; };
     Form2->SchemeCategoryHook = [this, &store](int k) {
         return SchemeCategoryOf(store, &OpenResults->Info(), k);
@@ -90,9 +90,9 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         // A mode or a time step has no category to change.
         if (SchemeCategoryOf(store, &OpenResults->Info(), k) < 0) return Form2->ShowResultsCategory();
         ChangeSetCategory(store, *OpenResults, k, category, Form2->ComboBox2->itemText(category),
-                          *Links.Messages);
+                          Links.Get<MessagePresenter>());
     };
-    Form2->Support2DVisibleHook = [this] { return Links.Entry->Support2DVisible(); };
+    Form2->Support2DVisibleHook = [this] { return Links.Get<QuickSupportControls>().Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
     Display->Switches = [this, &store] {
         PictureSwitches w;
@@ -110,7 +110,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         w.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
         return w;
     };
-    if (Links.Results == Neighbours::Defaults().Results) Links.Results = Display.get();
+    Links.Set<ResultScene>(*Display);
     // "Główne 2-D" and "Von Mises" of the group "Oblicz naprężenia" on the
     // page "Ustaw": the model window's own buttons run the commands.
     auto stressHooks = [this, &store] {
@@ -118,10 +118,10 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         h.Axes.AxesLabel = [this](const QString& t) {
             if (Form2->Label19) Form2->Label19->setText(t);
         };
-        h.Axes.PaletteActivate = [this] { Links.Results->ActivateForm15(); };
+        h.Axes.PaletteActivate = [this] { Links.Get<ResultPaletteWindows>().ActivateForm15(); };
         h.Axes.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ShowMesh = [this] { Form2->SetMeshButtonDown(true); };
-        h.Show.ReleaseSolidView = [this, &store] { Links.SolidView->ReleaseSolidView(store); };
+        h.Show.ReleaseSolidView = [this, &store] { Links.Get<SolidViewServices>().ReleaseSolidView(store); };
         h.Show.SrodkiElementow = [this, &store] {
             SrodkiElementow(store, Links, store.Options.ElementDisplacements);
         };
@@ -147,7 +147,9 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         drawing.Repaint = [this] { Form2->Repaint(); };
         drawing.ElementComponent = [this](int) { Form2->Repaint(); };
         drawing.NodeComponent = [this] { Form2->Repaint(); };
-        drawing.DeleteAnnotations = [this, &store] { Links.Entry->Kasuj2Typ(store, SetofByte{0, 5, 6, 7}); };
+        drawing.DeleteAnnotations = [this, &store] {
+            Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+        };
         drawing.RepaintUnderWay = [this] { return Form2->Gate.Tag > 0; };
         ShowScheme(store, drawing);
     };
@@ -194,7 +196,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
 
 void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& name) {
     auto show = [this, &store](MessageKind kind, const QString& text, MessageButtons buttons) {
-        return Links.Messages->ShowMessage(kind, QString(), text, buttons, store.Language);
+        return Links.Get<MessagePresenter>().ShowMessage(kind, QString(), text, buttons, store.Language);
     };
     ResultsRoadHooks h;
     h.AskForFile = [this, &store] {
@@ -212,7 +214,7 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
     };
     h.Error = [show](const QString& text) { show(MessageKind::Error, text, mbOK); };
     h.Information = [show](const QString& text) { show(MessageKind::Information, text, mbOK); };
-    h.Monitor = [this](const QString& line) { Links.Analysis->MonitorAppend(line); };
+    h.Monitor = [this](const QString& line) { Links.Get<MonitorLog>().MonitorAppend(line); };
     h.BackToModel = [this] {
         OpenResults->Close();
         Form1->ReturnToModel();
@@ -261,15 +263,15 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     Form2->SetModelWindowEnabled(true);
     Form2->ApplyControlSettings(ResultsDisplayControls(info.OtherThanBars));
     store.Counters.DiagramZoom = 1.0f;
-    Links.Results->ShowPalettes();
-    Links.Results->ResultsStateDisplay(info.OtherThanBars);
+    Links.Get<ResultPaletteWindows>().ShowPalettes();
+    Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
     Form2->SetRepaintTag(0);
     Form2->FitAndRepaint();
 }
 
 void ApplicationWindows::CloseResultsView(ModelStore& store) {
     OpenResults->Close();
-    Links.Results->ClosePalettes();
+    Links.Get<ResultPaletteWindows>().ClosePalettes();
     if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
     kindBeforeResults_ = -1;
     Tray->Hide();
@@ -293,10 +295,10 @@ void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& draw
     Form2->SetSchemeNameLabel(v.SchemeLabel);
     Form2->Label44->setText(v.SchemeLabel);
     if (!ok)
-        Links.Messages->ShowMessage(MessageKind::Error, QString(),
-                                    ResultsRoadText("binaryUnreadable", store.Language) +
-                                        QStringLiteral("\n") + OpenResults->Info().Path,
-                                    mbOK, store.Language);
+        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(),
+                                                  ResultsRoadText("binaryUnreadable", store.Language) +
+                                                      QStringLiteral("\n") + OpenResults->Info().Path,
+                                                  mbOK, store.Language);
 }
 
 } // namespace kelta

@@ -622,13 +622,13 @@ int ScalXYMacGen(ModelStore& store, XYZGridIndex& grid, int w1, int w2, int el1,
     return MergeNewNodes(store, grid, w1, w2, el1, el2, moreElements);
 }
 
-MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
+MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog> nb) {
     MeshMergeResult res;
     const bool pl = store.Language == 0;
     const float t = store.Settings.MergePrecision;
     const QString tText = PrecisionText(t);
-    nb.Analysis->MonitorAppend(pl ? QStringLiteral("Scalanie siatki... ")
-                                  : QStringLiteral("Merging mesh... "));
+    nb.Get<MonitorLog>().MonitorAppend(pl ? QStringLiteral("Scalanie siatki... ")
+                                          : QStringLiteral("Merging mesh... "));
 
     const int NN = store.Counters.NN;
     XYGridIndex grid;
@@ -666,14 +666,15 @@ MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
             m.NodeGroups.Clear();
             ++res.Merged;
             if (res.Survivors.empty() || res.Survivors.back() != bez) res.Survivors.push_back(bez);
-            nb.Analysis->MonitorAppend(pl ? QStringLiteral("Scalono węzły z dokładnością %1. Węzły %2 i %3")
-                                                .arg(tText)
-                                                .arg(bez)
-                                                .arg(c)
-                                          : QStringLiteral("Merged nodes with precision %1. Nodes %2 and %3")
-                                                .arg(tText)
-                                                .arg(bez)
-                                                .arg(c));
+            nb.Get<MonitorLog>().MonitorAppend(
+                pl ? QStringLiteral("Scalono węzły z dokładnością %1. Węzły %2 i %3")
+                         .arg(tText)
+                         .arg(bez)
+                         .arg(c)
+                   : QStringLiteral("Merged nodes with precision %1. Nodes %2 and %3")
+                         .arg(tText)
+                         .arg(bez)
+                         .arg(c));
         }
     }
     grid.FreeXYMac();
@@ -700,13 +701,13 @@ MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb) {
         }
         RenumberElementNodes(store, 1, store.Counters.NE, res.NewNumber, 1);
         store.Counters.NN = NN - res.Merged;
-        ShowSchemeLoads(store, nb.Editor->CurrentScheme());
+        ShowSchemeLoads(store, nb.Get<SchemeListControls>().CurrentScheme());
     } else {
         for (int i = 1; i <= NN; ++i)
             res.NewNumber[size_t(i)] = i;
     }
 
-    auto& log = *nb.Analysis;
+    auto& log = nb.Get<MonitorLog>();
     if (pl) {
         log.MonitorAppend(QStringLiteral("Scalono %1 węzłów z dokładnością %2").arg(res.Merged).arg(tText));
         log.MonitorAppend(QStringLiteral("Połączone węzły zaznaczono na rysunku."));

@@ -18,12 +18,12 @@
 #include <span>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // An item of a cell: its number and the position it was entered at, so that
 // distance tests need not reach into the model's records.
@@ -238,6 +238,6 @@ struct MeshMergeResult {
     std::vector<int> Survivors; // node numbers before packing
     std::vector<int> NewNumber; // NewNumber[i]: number of old node i after packing (index 0 unused)
 };
-MeshMergeResult ScalMesh(ModelStore& store, Neighbours& nb);
+MeshMergeResult ScalMesh(ModelStore& store, Uses<SchemeListControls, MonitorLog> nb);
 
 } // namespace kelta

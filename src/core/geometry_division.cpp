@@ -420,7 +420,7 @@ void PrefetchLinePoints(const ModelStore& store, int j) {
         if (IsObject(store, o.Ref(1, k))) __builtin_prefetch(&std::as_const(store).Obj(o.Ref(1, k)).Point);
 }
 
-void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
+void SrodkiObjektow(ModelStore& store, Uses<SolidViewServices> nb) {
     if (!store.Settings.ModelView) return;
     // One pass: the lines' points stay as they are, so each multiline's list
     // is computed once however often other multilines name it.
@@ -438,19 +438,19 @@ void SrodkiObjektow(ModelStore& store, Neighbours& nb) {
             break;
         }
         case KindSurface:
-            o.Point = nb.Entry->SrodekMultiPowierzchni(store, i);
+            o.Point = SurfaceCentre(store, i);
             break;
         case KindSolid:
-            o.Point = nb.Entry->SrodekMultiBryly(store, i);
+            o.Point = SolidCentre(store, i);
             break;
         default:
             break;
         }
     }
-    if (store.DepthOrderRefresh) nb.SolidView->UstawKolejnoscElementow(store);
+    if (store.DepthOrderRefresh) nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
 }
 
-void SrodkiElementow(ModelStore& store, Neighbours& nb, bool elementDisplacements) {
+void SrodkiElementow(ModelStore& store, Uses<SolidViewServices> nb, bool elementDisplacements) {
     if (!store.Settings.MeshView) return;
     const double scale = store.Counters.DeformationScale;
     for (int e = 1; e <= store.Counters.NE; ++e) {
@@ -477,7 +477,7 @@ void SrodkiElementow(ModelStore& store, Neighbours& nb, bool elementDisplacement
         r.DrawnCentre = TPoint3D(float(r.Centre.X + scale * dx), float(r.Centre.Y + scale * dy),
                                  float(r.Centre.Z + scale * dz));
     }
-    if (store.DepthOrderRefresh) nb.SolidView->UstawKolejnoscElementow(store);
+    if (store.DepthOrderRefresh) nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
 }
 
 } // namespace kelta

@@ -8,12 +8,12 @@
 // (dlug) of valid points. Computing points for drawing never changes an
 // object: a line that yields no points is left for the cleaning or the user.
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // n + 1 points of the arc we[1] (start A), we[2] (end B), we[3] (centre C),
 // the short way round, into wy[1..n+1]. Every point widens the extent box.
@@ -52,7 +52,7 @@ TPoint3D SolidCentre(const ModelStore& store, int Num);
 
 // While the model is shown: the position of every line, surface and solid
 // becomes its centre; then the depth order is rebuilt when asked for.
-void SrodkiObjektow(ModelStore& store, Neighbours& nb);
+void SrodkiObjektow(ModelStore& store, Uses<SolidViewServices> nb);
 // Asks the processor for the records of the points line j is drawn through
 // (nothing for another kind or a number out of range): a pass over a large
 // model's lines calls it a few lines ahead, as their point records are
@@ -63,6 +63,6 @@ void PrefetchLinePoints(const ModelStore& store, int j);
 // its centre displaced by the deformation scale times the mean displacement
 // of its corners (the element's own copies with elementDisplacements, else
 // the nodes' shown results); then the depth order is rebuilt when asked for.
-void SrodkiElementow(ModelStore& store, Neighbours& nb, bool elementDisplacements);
+void SrodkiElementow(ModelStore& store, Uses<SolidViewServices> nb, bool elementDisplacements);
 
 } // namespace kelta

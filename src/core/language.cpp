@@ -62,22 +62,22 @@ QStringList MassMatrixItems(uint8_t language) {
     return {QStringLiteral("Diag."), Lang(language) == 1 ? QStringLiteral("Full") : QStringLiteral("Pełna")};
 }
 
-void SwitchLanguage(ModelStore& store, uint8_t language, Neighbours& nb) {
+void SwitchLanguage(ModelStore& store, uint8_t language, LanguageUses nb) {
     store.Language = uint8_t(Lang(language));
     store.Settings.CategoryNames = SchemeCategoryNames(store.Language);
     store.Register.GroupName(0) = QStringLiteral("ALL");
 
     // The windows that caption themselves when activated, in the order the
     // switch has always called them.
-    nb.Results->ActivateForm3();           // chart window
-    nb.Entry->Form5Activate();             // group list window
-    nb.Entry->ActivateWindows();           // points, lines, surfaces, solids, copy/move, group tool
-    nb.Entry->ActivateLabelWindows();      // floating label, value labels, dimensions, snap tray
-    nb.Results->ActivateForm14();          // node-results palette
-    nb.Results->ActivateForm15();          // element-results palette
-    nb.Results->ActivateForm17();          // animation window
-    nb.Analysis->AnalysisDialogActivate(); // analysis dialog
-    nb.Results->ActivateUnitWykres();      // section diagram window
+    nb.Get<ResultCharts>().ActivateForm3();         // chart window
+    nb.Get<GroupWindowControls>().Form5Activate();  // group list window
+    nb.Get<ToolWindowControls>().ActivateWindows(); // points, lines, surfaces, solids, copy/move, group tool
+    nb.Get<DimensionControls>().ActivateLabelWindows(); // floating label, value labels, dimensions, snap tray
+    nb.Get<ResultPaletteWindows>().ActivateForm14();    // node-results palette
+    nb.Get<ResultPaletteWindows>().ActivateForm15();    // element-results palette
+    nb.Get<AnimationOptionsWindow>().ActivateForm17();  // animation window
+    nb.Get<AnalysisWindows>().AnalysisDialogActivate(); // analysis dialog
+    nb.Get<ResultCharts>().ActivateUnitWykres();        // section diagram window
 }
 
 } // namespace kelta

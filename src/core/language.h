@@ -9,10 +9,11 @@
 #include <array>
 #include <cstdint>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 constexpr uint8_t LanguagePolish = 0;
 constexpr uint8_t LanguageEnglish = 1;
@@ -52,12 +53,14 @@ QString SchemeCategoryShown(const QString& cell, uint8_t language);
 QStringList IntegrationAlgorithmItems(uint8_t language, int analysisKind);
 QStringList MassMatrixItems(uint8_t language);
 
+using LanguageUses = Uses<ToolWindowControls, GroupWindowControls, DimensionControls, ResultPaletteWindows,
+                          ResultCharts, AnimationOptionsWindow, AnalysisWindows>;
 // The language switch's work on the model store and the windows other than
 // the main and model windows: sets the flag, stores the six category names,
 // names group 0 "ALL" again, and calls the activation of the 17 windows that
 // re-caption themselves (chart, group list, the six tool windows, floating
 // label, both result palettes, value labels, animation, analysis dialog,
 // section diagram, dimensions, snap tray).
-void SwitchLanguage(ModelStore& store, uint8_t language, Neighbours& nb);
+void SwitchLanguage(ModelStore& store, uint8_t language, LanguageUses nb);
 
 } // namespace kelta

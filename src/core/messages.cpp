@@ -187,8 +187,8 @@ int32_t MessageOut(MessagePresenter& presenter, int language, uint8_t number) {
     return result;
 }
 
-int32_t MessageOut(const ModelStore& store, Neighbours& neighbours, uint8_t number) {
-    return MessageOut(*neighbours.Messages, store.Language, number);
+int32_t MessageOut(const ModelStore& store, Uses<MessagePresenter> neighbours, uint8_t number) {
+    return MessageOut(neighbours.Get<MessagePresenter>(), store.Language, number);
 }
 
 int32_t SilentMessagePresenter::ShowMessage(MessageKind, const QString&, const QString&,

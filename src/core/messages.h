@@ -85,12 +85,12 @@ class MessagePresenter {
                                 MessageButtons buttons, int language) = 0;
     // Fills the hint window's four lines; an empty line stays hidden. Does
     // nothing while hints are switched off.
-    virtual void UstawFiszka(const QString& /*line1*/, const QString& /*line2*/, const QString& /*line3*/,
-                             const QString& /*line4*/) {}
+    virtual void UstawFiszka(const QString& line1, const QString& line2, const QString& line3,
+                             const QString& line4) = 0;
     // Hides the hint window when it is shown.
-    virtual void HideHints() {}
+    virtual void HideHints() = 0;
     // Asks the application to end once control returns to the event loop.
-    virtual void EndProgram() {}
+    virtual void EndProgram() = 0;
 };
 
 // Shows the message of code number in the language and returns the pressed
@@ -99,16 +99,20 @@ class MessagePresenter {
 int32_t MessageOut(MessagePresenter& presenter, int language, uint8_t number);
 
 class ModelStore;
-struct Neighbours;
+template <class...> class Uses;
 // The same through the installed presenter, in the store's current language.
-int32_t MessageOut(const ModelStore& store, Neighbours& neighbours, uint8_t number);
+int32_t MessageOut(const ModelStore& store, Uses<MessagePresenter> neighbours, uint8_t number);
 
 // A presenter for runs without windows: shows nothing and answers with the
-// most cautious button offered (Cancel, else No, else OK, else Yes).
+// most cautious button offered (Cancel, else No, else OK, else Yes), and has
+// no hint window.
 class SilentMessagePresenter : public MessagePresenter {
   public:
     int32_t ShowMessage(MessageKind kind, const QString& title, const QString& text, MessageButtons buttons,
                         int language) override;
+    void UstawFiszka(const QString&, const QString&, const QString&, const QString&) override {}
+    void HideHints() override {}
+    void EndProgram() override {}
 };
 
 } // namespace kelta

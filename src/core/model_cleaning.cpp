@@ -87,7 +87,8 @@ int Resolve(const std::vector<int32_t>& into, int v) {
 
 class Merger {
   public:
-    Merger(ModelStore& s, Neighbours& nb, const OptionsSettings& o, int od, int dof)
+    Merger(ModelStore& s, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb, const OptionsSettings& o,
+           int od, int dof)
         : s_(s), nb_(nb), opt_(o), od_(std::max(1, od)), do_(std::min(dof, LastRecord(s))),
           into_(size_t(std::max(0, LastRecord(s))) + 1, 0) {
         if (opt_.AppendParameters) transfer_.Include(1), transfer_.Include(2);
@@ -102,8 +103,8 @@ class Merger {
         for (int i = 1; i <= s_.Header.N && s_.HasObjectRecord(i); ++i)
             if (std::as_const(s_).Obj(i).Kind > 0) items.push_back({i, std::as_const(s_).Obj(i).Point});
         grid_.EnterMany(items);
-        nb_.Editor->SetStatusText(Tr(s_, MergingStatus));
-        nb_.Analysis->MonitorAppend(Tr(s_, MergingLog));
+        nb_.Get<StatusControls>().SetStatusText(Tr(s_, MergingStatus));
+        nb_.Get<MonitorLog>().MonitorAppend(Tr(s_, MergingLog));
 
         PassPoints();
         PassLines(false);
@@ -115,11 +116,12 @@ class Merger {
         if (merged_) {
             RewriteObjectCells(s_, [&](int v) { return v < int(into_.size()) ? Resolve(into_, v) : -1; });
         }
-        if (!s_.Settings.MeshView && !s_.ResultsLoaded) nb_.Editor->ClearUnusedRegisterEntries(s_);
-        nb_.Editor->ResetRegisterWindow();
-        nb_.Analysis->MonitorAppend(Tr(s_, MergingEnd));
-        nb_.Analysis->MonitorAppend(QStringLiteral("=>"));
-        if (!nb_.Analysis->MonitorVisible()) nb_.Analysis->Monitor();
+        if (!s_.Settings.MeshView && !s_.ResultsLoaded)
+            nb_.Get<RegisterWindowLink>().ClearUnusedRegisterEntries(s_);
+        nb_.Get<RegisterWindowLink>().ResetRegisterWindow();
+        nb_.Get<MonitorLog>().MonitorAppend(Tr(s_, MergingEnd));
+        nb_.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
+        if (!nb_.Get<MonitorLog>().MonitorVisible()) nb_.Get<MonitorLog>().Monitor();
         return merged_;
     }
 
@@ -156,7 +158,7 @@ class Merger {
         if (s != b) into_[size_t(b)] = s;
         ++merged_;
         passMerged_ = true;
-        nb_.Analysis->MonitorAppend(
+        nb_.Get<MonitorLog>().MonitorAppend(
             QStringLiteral("%1%2%3%4.").arg(Tr(s_, MergedKind[text])).arg(b).arg(Tr(s_, MergedWith)).arg(s));
     }
 
@@ -230,7 +232,7 @@ class Merger {
     }
 
     ModelStore& s_;
-    Neighbours& nb_;
+    Uses<StatusControls, RegisterWindowLink, MonitorLog> nb_;
     const OptionsSettings& opt_;
     int od_, do_;
     std::vector<int32_t> into_; // into_[b]: the survivor b was merged into (0 none)
@@ -347,9 +349,9 @@ void MoveAndRenumber(ModelStore& store, const std::vector<int32_t>& map, int N, 
 
 // After the objects were moved: the register follows, the count and the
 // storage shrink to the k objects kept.
-void Packed(ModelStore& store, Neighbours& nb, const std::vector<int32_t>& map, int k) {
+void Packed(ModelStore& store, Uses<RegisterWindowLink> nb, const std::vector<int32_t>& map, int k) {
     RenumberRegisterObjects(store, map);
-    nb.Editor->ResetRegisterWindow();
+    nb.Get<RegisterWindowLink>().ResetRegisterWindow();
     store.Header.N = k;
     const int capacity = RoundUpCapacity(k);
     if (capacity < store.Header.ObjectCapacity) {
@@ -358,14 +360,14 @@ void Packed(ModelStore& store, Neighbours& nb, const std::vector<int32_t>& map, 
     }
 }
 
-int CleaningEnded(ModelStore& store, Neighbours& nb, std::vector<int32_t>&& map, int N, int k,
-                  std::vector<int32_t>* oldToNew) {
+int CleaningEnded(ModelStore& store, Uses<StatusControls, MonitorLog> nb, std::vector<int32_t>&& map, int N,
+                  int k, std::vector<int32_t>* oldToNew) {
     if (oldToNew) *oldToNew = std::move(map);
     const int removed = N - k;
-    nb.Analysis->MonitorAppend(Tr(store, CleaningEnd));
-    nb.Analysis->MonitorAppend(Tr(store, Rejected).arg(removed));
-    nb.Analysis->MonitorAppend(QStringLiteral("=>"));
-    nb.Editor->SetStatusText(QStringLiteral(" OK."));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningEnd));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, Rejected).arg(removed));
+    nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
+    nb.Get<StatusControls>().SetStatusText(QStringLiteral(" OK."));
     return removed;
 }
 
@@ -449,7 +451,8 @@ void RecordCleanTable(ModelStore& store) {
 // the objects written since, those they remove and those numbered after the
 // first removed. Returns -1 (nothing changed) where the table cannot tell or
 // the work would be most of the table's: the whole cleaning then runs.
-int CleaningByChanges(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
+int CleaningByChanges(ModelStore& store, Uses<StatusControls, RegisterWindowLink, MonitorLog> nb,
+                      std::vector<int32_t>* oldToNew, int* firstRepaired) {
     CleanTable* t = store.Cleaned.get();
     const int N = LastRecord(store);
     if (!t || t->Serial != store.Serial() || N != store.Header.N || N < t->N ||
@@ -586,14 +589,16 @@ void SprawdzTabMaterialow(ModelStore& store, int co, int naco) {
     RewriteObjectCells(store, [&](int v) { return v == co ? naco : -1; });
 }
 
-int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& options, int odnod, int donod) {
+int PorzadkujData(ModelStore& store, ModelCleaningUses nb, const OptionsSettings& options, int odnod,
+                  int donod) {
     Merger m(store, nb, options, odnod, donod);
     return m.Run();
 }
 
-int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew, int* firstRepaired) {
-    nb.Editor->SetStatusText(Tr(store, CleaningStart));
-    nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
+int FullCleaning(ModelStore& store, ModelCleaningUses nb, std::vector<int32_t>* oldToNew,
+                 int* firstRepaired) {
+    nb.Get<StatusControls>().SetStatusText(Tr(store, CleaningStart));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningStart));
     if (const int removed = CleaningByChanges(store, nb, oldToNew, firstRepaired); removed >= 0)
         return removed;
     store.Cleaned.reset();
@@ -618,7 +623,7 @@ int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToN
     return CleaningEnded(store, nb, std::move(map), N, k, oldToNew);
 }
 
-int CleaningAfterAdd(ModelStore& store, Neighbours& nb, int firstNew, std::span<const int> touched,
+int CleaningAfterAdd(ModelStore& store, ModelCleaningUses nb, int firstNew, std::span<const int> touched,
                      std::vector<int32_t>* oldToNew) {
     const int N = LastRecord(store);
     const int start = std::clamp(firstNew, 1, N + 1);
@@ -654,8 +659,8 @@ int CleaningAfterAdd(ModelStore& store, Neighbours& nb, int firstNew, std::span<
         if (o >= 1 && o < start && losesReference(std::as_const(store).Obj(o)))
             return FullCleaning(store, nb, oldToNew);
 
-    nb.Editor->SetStatusText(Tr(store, CleaningStart));
-    nb.Analysis->MonitorAppend(Tr(store, CleaningStart));
+    nb.Get<StatusControls>().SetStatusText(Tr(store, CleaningStart));
+    nb.Get<MonitorLog>().MonitorAppend(Tr(store, CleaningStart));
     RepairSections(store);
     std::vector<int32_t> map(size_t(N) + 1, 0);
     for (int o = 1; o < start; ++o)

@@ -15,10 +15,11 @@
 #include <span>
 #include <vector>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 struct OptionsSettings;
 
 // Register kinds whose cells hold object numbers, and how: for kind
@@ -38,13 +39,15 @@ void RenumberRegisterObjects(ModelStore& store, const std::vector<int32_t>& map)
 // The single replacement co -> naco in those cells.
 void SprawdzTabMaterialow(ModelStore& store, int co, int naco);
 
+using ModelCleaningUses = Uses<StatusControls, RegisterWindowLink, MonitorLog>;
 // Merges the duplicates among objects odnod..donod (points, then lines,
 // multilines, surfaces and solids) into their survivors, logging each merge.
 // Merged objects stay in the table as deleted until FullCleaning.
 // options: "Dołącz parametry obiektu", "Dołącz obciążenia" and
 // "Dołącz warunki brzegowe" decide which register entries and the element
 // type go to the survivor. Returns the number of objects merged.
-int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& options, int odnod, int donod);
+int PorzadkujData(ModelStore& store, ModelCleaningUses nb, const OptionsSettings& options, int odnod,
+                  int donod);
 
 // Removes deleted and group-less objects and everything built on them, packs
 // the table, renumbers every reference, repairs section entries and shrinks
@@ -54,14 +57,14 @@ int PorzadkujData(ModelStore& store, Neighbours& nb, const OptionsSettings& opti
 // so that a caller holding object numbers from before can follow them.
 // firstRepaired, when given, receives the lowest number (from before) of
 // an object whose section entry was repaired, 0 when none was.
-int FullCleaning(ModelStore& store, Neighbours& nb, std::vector<int32_t>* oldToNew = nullptr,
+int FullCleaning(ModelStore& store, ModelCleaningUses nb, std::vector<int32_t>* oldToNew = nullptr,
                  int* firstRepaired = nullptr);
 
 // The same cleaning after a command that appended objects firstNew..N and
 // changed only the older objects listed in touched (ascending): when every
 // older object stays, only the new and touched objects are examined and
 // renumbered, and the result is FullCleaning's. Otherwise FullCleaning runs.
-int CleaningAfterAdd(ModelStore& store, Neighbours& nb, int firstNew, std::span<const int> touched,
+int CleaningAfterAdd(ModelStore& store, ModelCleaningUses nb, int firstNew, std::span<const int> touched,
                      std::vector<int32_t>* oldToNew = nullptr);
 
 } // namespace kelta

@@ -29,13 +29,13 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "core/view_annotation.h"
 #include "platform/file_access.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 constexpr int32_t ModelFileVersion = -20; // what the writer writes
 constexpr int ModelFileHeaderSize = 108;
@@ -178,7 +178,7 @@ struct SaveResult {
 
 // Writes the model to path (through a temporary file in the same folder).
 // On success releases "Zapisz model" through the editor neighbour.
-SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& nb);
+SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFileControls> nb);
 // Save ("Zapisz model"): true when the save dialog holds no usable name (fewer
 // than 2 characters), so Save As must ask for one first.
 bool SaveNeedsName(const QString& saveDialogName);
@@ -233,12 +233,14 @@ struct OpenResult {
     bool Ok() const { return Status == OpenStatus::Read || Status == OpenStatus::ReadOldVersion; }
 };
 
+using ModelFileUses = Uses<ModelFileControls, MeshDisplayControls, UndoControls, GroupWindowControls,
+                           SolidViewServices, MeshServices>;
 // Reads the model file at path into the store and does everything that follows
 // a read: the ".bak" copy, cleaning, the first undo snapshot, the scheme and
 // group tables and, for current layouts, the silent mesh and the depth order.
 // A refused file leaves the store exactly as it was; the caller then keeps its
 // captions and save name, so a later save cannot overwrite the refused file.
-OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& nb,
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, ModelFileUses nb,
                             const OpenServices& services = {});
 
 // Scheme tables from the register: the scheme count, the names and categories

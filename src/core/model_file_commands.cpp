@@ -26,11 +26,11 @@ namespace {
 constexpr uint8_t LoadGroup = 3, GravityKind = 4, SchemeNameKind = 9;
 
 // The silent mesh for drawing and the depth order of the solid view.
-void Regenerate(ModelStore& s, Neighbours& nb) {
+void Regenerate(ModelStore& s, Uses<SolidViewServices, MeshServices> nb) {
     s.DepthOrderRefresh = 1;
     s.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatkeSilent(s);
-    nb.SolidView->UstawKolejnoscElementow(s);
+    nb.Get<MeshServices>().GenerujSiatkeSilent(s);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
     s.DepthOrderRefresh = 0;
 }
 
@@ -199,7 +199,7 @@ QString EditionCaption(const QString& path, int language) {
     return (language == 1 ? QStringLiteral("EDITION WINDOW    ") : QStringLiteral("OKNO EDYCJI    ")) + path;
 }
 
-SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& nb) {
+SaveResult ZapiszDane(const ModelStore& store, const QString& path, Uses<ModelFileControls> nb) {
     SaveResult result;
     const bool en = store.Language == 1;
     auto fail = [&](const QString& why) {
@@ -222,12 +222,12 @@ SaveResult ZapiszDane(const ModelStore& store, const QString& path, Neighbours& 
         });
     if (fault == platform::FileFault::None) fault = file.Commit();
     if (fault != platform::FileFault::None) return fail(platform::FileFaultText(fault, store.Language));
-    nb.Editor->SetSaveButtonDown(false);
+    nb.Get<ModelFileControls>().SetSaveButtonDown(false);
     result.Ok = true;
     return result;
 }
 
-OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& nb,
+OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, ModelFileUses nb,
                             const OpenServices& services) {
     OpenResult result;
     result.Path = path;
@@ -306,19 +306,19 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     store.Settings.ModelView = 1;
     // The model is shown: "Gen. MES" is up, also when the read follows a run
     // started from the mesh.
-    nb.Editor->SetMeshButtonDown(false);
+    nb.Get<MeshDisplayControls>().SetMeshButtonDown(false);
 
     // The cleaning may take objects out of a damaged file; the user is told
     // what went before the model is shown.
     const QString repairs = ReadRepairsMessage(CleanAfterRead(store, services), path, store.Language);
     if (!repairs.isEmpty())
         result.Notice += (result.Notice.isEmpty() ? QString() : QStringLiteral("\n")) + repairs;
-    nb.Entry->RefillGroupList(store);
+    nb.Get<GroupWindowControls>().RefillGroupList(store);
     store.Header.ModelReadMark = 1;
     KopiaDanych(store, nb); // the first snapshot: "Cofnij" stays disabled
     store.Settings.ModelLoaded = 1;
     if (services.UnitsChanged) services.UnitsChanged(store);
-    nb.Editor->SetSaveButtonDown(false);
+    nb.Get<ModelFileControls>().SetSaveButtonDown(false);
 
     SchemeControls& c = result.Controls;
     c.SpinMax = LargestSchemeNumber(store);

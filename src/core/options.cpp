@@ -46,25 +46,25 @@ int ApplyMergePrecision(ModelStore& store, const QString& text) {
     return c.Message;
 }
 
-int ApplyMaxElementSize(ModelStore& store, Neighbours& nb, const QString& text) {
+int ApplyMaxElementSize(ModelStore& store, Uses<ObjectWindowFields> nb, const QString& text) {
     if (!store.Settings.ModelLoaded) return OptionsOk;
     const ValueCheck c = CheckMaxElementSize(text, store.Settings.MergePrecision);
     if (c.Value) {
         store.Settings.MaxElementSize = float(*c.Value);
-        nb.Entry->SetMaxElementSizeEdits(text);
+        nb.Get<ObjectWindowFields>().SetMaxElementSizeEdits(text);
     }
     return c.Message;
 }
 
-bool RebuildAll(ModelStore& store, Neighbours& nb, const LineDivisionFn& lineDivision) {
+bool RebuildAll(ModelStore& store, OptionsUses nb, const LineDivisionFn& lineDivision) {
     if (!store.Settings.ModelView) return false;
     if (store.Settings.ModelLoaded && store.Settings.MaxElementSize > 0 && lineDivision) {
         for (int i = 1; i <= store.Header.N; ++i)
             if (std::as_const(store).Obj(i).Kind == KindLine) lineDivision(store, i);
     }
     KopiaDanych(store, nb);
-    nb.Editor->ShowDivisionMarks();
-    nb.Editor->Repaint();
+    nb.Get<LabelSwitches>().ShowDivisionMarks();
+    nb.Get<ModelViewControls>().Repaint();
     return true;
 }
 

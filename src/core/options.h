@@ -10,10 +10,11 @@
 #include <functional>
 #include <optional>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct OptionsSettings {
     // Model page.
@@ -94,14 +95,15 @@ OkCheck CheckOnOk(double mergePrecision, double maxElementSize);
 // value never takes effect; the result is the message to show (0 none).
 int ApplyMergePrecision(ModelStore& store, const QString& text);
 // An accepted size is also copied into the size edits of the tool windows.
-int ApplyMaxElementSize(ModelStore& store, Neighbours& nb, const QString& text);
+int ApplyMaxElementSize(ModelStore& store, Uses<ObjectWindowFields> nb, const QString& text);
 
 // "Rebuild ALL": while the model (not the mesh) is shown, recomputes the
 // division count of every line from the maximum element size, takes an undo
 // snapshot and repaints. lineDivision is the geometry's automatic division of
 // one line object. False when nothing was done (the mesh is shown).
 using LineDivisionFn = std::function<int(ModelStore&, int)>;
-bool RebuildAll(ModelStore& store, Neighbours& nb, const LineDivisionFn& lineDivision);
+using OptionsUses = Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls>;
+bool RebuildAll(ModelStore& store, OptionsUses nb, const LineDivisionFn& lineDivision);
 
 // The solver page: which choices are shown.
 struct SolverPageLayout {

@@ -317,61 +317,61 @@ void UndoHistory::LowerRedoTop() {
 
 namespace {
 
-void ShowAngles(const ModelStore& store, Neighbours& nb) {
+void ShowAngles(const ModelStore& store, Uses<ModelViewControls> nb) {
     const auto& a = store.Header.ViewAngles;
-    nb.Editor->ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1),
-                              QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1),
-                              QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1));
+    nb.Get<ModelViewControls>().ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(a[0], 1),
+                                               QStringLiteral(" Fy=") + num::FormatFixedComma(a[1], 1),
+                                               QStringLiteral(" Fz=") + num::FormatFixedComma(a[2], 1));
 }
 
 // The scheme and group lists after a step: the scheme list rebuilt and its
 // spin edit clamped, the group list rebuilt with "ALL", every group shown.
-void RebuildLists(ModelStore& store, Neighbours& nb) {
-    nb.Editor->OdtworzComboBox12();
-    nb.Editor->ClampSchemeSpin();
-    nb.Editor->UstawComboBox3();
+void RebuildLists(ModelStore& store, Uses<SchemeListControls> nb) {
+    nb.Get<SchemeListControls>().OdtworzComboBox12();
+    nb.Get<SchemeListControls>().ClampSchemeSpin();
+    nb.Get<SchemeListControls>().UstawComboBox3();
     store.Settings.VisibleGroups = SetofByte{0};
 }
 
-void RegenerateMesh(ModelStore& store, Neighbours& nb) {
+void RegenerateMesh(ModelStore& store, Uses<SolidViewServices, MeshServices> nb) {
     store.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatkeSilent(store);
-    nb.SolidView->UstawPrzeslanianie();
+    nb.Get<MeshServices>().GenerujSiatkeSilent(store);
+    nb.Get<SolidViewServices>().UstawPrzeslanianie();
 }
 
 } // namespace
 
-void KopiaDanych(ModelStore& store, Neighbours& nb) {
+void KopiaDanych(ModelStore& store, Uses<ModelFileControls, UndoControls> nb) {
     if (!store.UndoEnabled) return;
     store.Undo.Take(store, platform::MemoryLoadPercent());
-    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), false);
-    nb.Editor->SetSaveButtonDown(true);
+    nb.Get<UndoControls>().SetUndoButtons(store.Undo.CanUndo(), false);
+    nb.Get<ModelFileControls>().SetSaveButtonDown(true);
 }
 
-bool Undelete(ModelStore& store, Neighbours& nb) {
+bool Undelete(ModelStore& store, UndeleteUses nb) {
     if (!store.Undo.Undo(store)) return false;
-    nb.Editor->RefreshRegisterWindow();
+    nb.Get<RegisterWindowLink>().RefreshRegisterWindow();
     ShowAngles(store, nb);
-    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), true);
-    nb.Editor->SetSaveButtonDown(true);
-    if (nb.Entry->CloseGroupListWindow()) nb.Editor->PokazgrupeModelu();
+    nb.Get<UndoControls>().SetUndoButtons(store.Undo.CanUndo(), true);
+    nb.Get<ModelFileControls>().SetSaveButtonDown(true);
+    if (nb.Get<GroupWindowControls>().CloseGroupListWindow()) nb.Get<SchemeListControls>().PokazgrupeModelu();
     return true;
 }
 
-void Undelete2(ModelStore& store, Neighbours& nb) {
-    const int toolWindow = nb.Entry->OpenToolWindow();
-    nb.Entry->CollapseToolWindows();
-    nb.Editor->CloseOtherWindows();
+void Undelete2(ModelStore& store, Undelete2Uses nb) {
+    const int toolWindow = nb.Get<ToolWindowControls>().OpenToolWindow();
+    nb.Get<ToolWindowControls>().CollapseToolWindows();
+    nb.Get<UndoControls>().CloseOtherWindows();
 
     const bool undone = Undelete(store, nb);
 
     RegenerateMesh(store, nb);
-    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), store.Undo.CanRedo());
-    nb.Entry->ResetSupport2DCounters(0);
+    nb.Get<UndoControls>().SetUndoButtons(store.Undo.CanUndo(), store.Undo.CanRedo());
+    nb.Get<QuickSupportControls>().ResetSupport2DCounters(0);
 
     RebuildLists(store, nb);
-    nb.Editor->Repaint();
-    nb.Editor->ShowSchemeCategory();
+    nb.Get<ModelViewControls>().Repaint();
+    nb.Get<SchemeListControls>().ShowSchemeCategory();
 
     if (toolWindow == CopyMoveToolWindow && undone) {
         // The copy window works on the selection: carry the marks of the
@@ -381,28 +381,28 @@ void Undelete2(ModelStore& store, Neighbours& nb) {
         for (int i = 1; i <= n; ++i)
             store.Obj(i).Selected = undoneSlot.Objects()[size_t(i - 1)].Selected;
     }
-    if (toolWindow != 0) nb.Entry->ReopenToolWindow(toolWindow);
+    if (toolWindow != 0) nb.Get<ToolWindowControls>().ReopenToolWindow(toolWindow);
 }
 
-void PonowUndelete(ModelStore& store, Neighbours& nb) {
-    nb.Entry->CollapseToolWindows();
-    nb.Editor->CloseOtherWindows();
-    nb.Entry->ResetSupport2DCounters(0);
+void PonowUndelete(ModelStore& store, Undelete2Uses nb) {
+    nb.Get<ToolWindowControls>().CollapseToolWindows();
+    nb.Get<UndoControls>().CloseOtherWindows();
+    nb.Get<QuickSupportControls>().ResetSupport2DCounters(0);
 
     const bool redone = store.Undo.Redo(store);
     if (redone) {
-        nb.Editor->RefreshRegisterWindow();
+        nb.Get<RegisterWindowLink>().RefreshRegisterWindow();
         RebuildLists(store, nb);
         ShowAngles(store, nb);
-        nb.Editor->SetSaveButtonDown(true);
+        nb.Get<ModelFileControls>().SetSaveButtonDown(true);
     }
-    nb.Editor->SetUndoButtons(store.Undo.CanUndo(), store.Undo.CanRedo());
+    nb.Get<UndoControls>().SetUndoButtons(store.Undo.CanUndo(), store.Undo.CanRedo());
 
     RegenerateMesh(store, nb);
-    if (nb.Entry->CloseGroupListWindow())
-        nb.Editor->PokazgrupeModelu();
+    if (nb.Get<GroupWindowControls>().CloseGroupListWindow())
+        nb.Get<SchemeListControls>().PokazgrupeModelu();
     else
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
 }
 
 } // namespace kelta

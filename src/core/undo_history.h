@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "platform/memory_status.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The copies of a snapshot's records, in pieces of PieceRecords records (the
 // last one shorter). A piece whose records equal the same piece of the last
@@ -179,19 +179,24 @@ class UndoHistory {
 
 // Takes a snapshot unless snapshots are switched off (UndoEnabled), enables
 // "Cofnij", disables "Ponów" and marks the model as changed.
-void KopiaDanych(ModelStore& store, Neighbours& nb);
+void KopiaDanych(ModelStore& store, Uses<ModelFileControls, UndoControls> nb);
 
+using UndeleteUses = Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                          RegisterWindowLink, GroupWindowControls>;
 // Steps back one snapshot without regenerating the mesh; refreshes the
 // register window, shows the kept view angles and reopens the group display
 // when the group list window was open. False when nothing was undone.
-bool Undelete(ModelStore& store, Neighbours& nb);
+bool Undelete(ModelStore& store, UndeleteUses nb);
 
+using Undelete2Uses =
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, GroupWindowControls, QuickSupportControls, SolidViewServices, MeshServices>;
 // The undo command ("Cofnij"): closes the tool windows, steps back,
 // regenerates the mesh, rebuilds the scheme and group lists, repaints and
 // reopens the tool window that was open.
-void Undelete2(ModelStore& store, Neighbours& nb);
+void Undelete2(ModelStore& store, Undelete2Uses nb);
 
 // The redo command ("Ponów").
-void PonowUndelete(ModelStore& store, Neighbours& nb);
+void PonowUndelete(ModelStore& store, Undelete2Uses nb);
 
 } // namespace kelta

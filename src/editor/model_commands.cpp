@@ -25,74 +25,88 @@ void ShowGeneratedElements(ModelStore& s) {
 
 // The state of the mesh display after a full run: undo and redo wait, loads
 // start hidden, supports follow "Pokaż podpory".
-void EnterMeshDisplay(ModelStore& s, Neighbours& nb, const MeshCommandHooks& h) {
-    EditorServices& ed = *nb.Editor;
+void EnterMeshDisplay(ModelStore& s, Uses<ModelFileControls, LabelSwitches, UndoControls> nb,
+                      const MeshCommandHooks& h) {
     Call(h.CollapseToolWindows);
     s.Settings.SavedButtonStates[0] = (h.UndoButtonEnabled && h.UndoButtonEnabled()) ? 1 : 0;
-    ed.SetSaveButtonDown(false);
+    nb.Get<ModelFileControls>().SetSaveButtonDown(false);
     Call(h.ReleaseShowLoads);
-    ed.SetUndoButtons(false, false);
+    nb.Get<UndoControls>().SetUndoButtons(false, false);
     s.Counters.LoadFilter.Clear();
-    s.Counters.SupportFilter = ed.ShowSupportsDown() ? SetofByte{0} : SetofByte{};
+    s.Counters.SupportFilter = nb.Get<LabelSwitches>().ShowSupportsDown() ? SetofByte{0} : SetofByte{};
 }
 
-void ReportGenerated(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
-    EditorServices& ed = *nb.Editor;
+void ReportGenerated(ModelStore& s,
+                     Uses<MeshDisplayControls, StatusControls, ResultScene, MonitorLog, MessagePresenter> nb,
+                     RepaintGate& gate, const MeshCommandHooks& h) {
     gate.Tag = 0;
     ShowGeneratedElements(s);
-    nb.Results->ZmianaSchematu();
-    ed.ShowComputeButton(true);
+    nb.Get<ResultScene>().ZmianaSchematu();
+    nb.Get<MeshDisplayControls>().ShowComputeButton(true);
     if (h.ShowCaption) h.ShowCaption(true);
     const QString ok = Tr(s, "Generacja siatki OK.", "Mesh generation OK.");
-    ed.SetStatusText(ok);
-    nb.Analysis->MonitorAppend(ok);
+    nb.Get<StatusControls>().SetStatusText(ok);
+    nb.Get<MonitorLog>().MonitorAppend(ok);
     if (s.MeshErrorFlag == 2) {
         // The warning stays in the status bar: " OK." would hide it.
-        ed.SetStatusText(Tr(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE.",
-                            "Mesh, loads and boundary generation - WARNING."));
-        nb.Analysis->MonitorAppend(Tr(s, "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE !!!.",
-                                      "Mesh, loads and boundary generation - WARNING !!!."));
+        nb.Get<StatusControls>().SetStatusText(Tr(s,
+                                                  "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE.",
+                                                  "Mesh, loads and boundary generation - WARNING."));
+        nb.Get<MonitorLog>().MonitorAppend(Tr(s,
+                                              "Generacja obciążeń i warunków brzegowych - OSTRZEŻENIE !!!.",
+                                              "Mesh, loads and boundary generation - WARNING !!!."));
         MessageOut(s, nb, 41);
         return;
     }
-    ed.SetStatusText(QStringLiteral(" OK."));
+    nb.Get<StatusControls>().SetStatusText(QStringLiteral(" OK."));
 }
 
-void ReportFailed(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
-    EditorServices& ed = *nb.Editor;
+void ReportFailed(
+    ModelStore& s,
+    Uses<ModelViewControls, StatusControls, MonitorLog, MessagePresenter, ProgressTrayServices> nb,
+    RepaintGate& gate, const MeshCommandHooks& h) {
     if (h.EnableExport) h.EnableExport(false);
-    ed.SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
-    nb.Analysis->MonitorAppend(Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
+    nb.Get<StatusControls>().SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
+    nb.Get<MonitorLog>().MonitorAppend(
+        Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
     MessageOut(s, nb, 40);
     if (h.EnableExport) h.EnableExport(false);
-    nb.Tray->Hide();
+    nb.Get<ProgressTrayServices>().Hide();
     gate.Tag = 0;
     ShowGeneratedElements(s);
-    ed.Repaint();
-    if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
+    nb.Get<ModelViewControls>().Repaint();
+    if (!nb.Get<MonitorLog>().MonitorVisible()) nb.Get<MonitorLog>().Monitor();
 }
 
 // A generation that threw: the mesh display is kept when the generation got
 // as far as switching to it (the next click goes back to the model), else
 // the model stays shown with the button released.
-void ReportThrown(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ReportThrown(ModelStore& s,
+                  Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches,
+                       StatusControls, UndoControls, MonitorLog, MessagePresenter, ProgressTrayServices>
+                      nb,
+                  RepaintGate& gate, const MeshCommandHooks& h) {
     s.MeshErrorFlag = 1;
-    const bool meshShown = !s.Settings.ModelView && nb.Editor->MeshButtonDown();
+    const bool meshShown = !s.Settings.ModelView && nb.Get<MeshDisplayControls>().MeshButtonDown();
     if (meshShown)
         EnterMeshDisplay(s, nb, h);
     else
-        nb.Editor->SetMeshButtonDown(false);
+        nb.Get<MeshDisplayControls>().SetMeshButtonDown(false);
     ReportFailed(s, nb, gate, h);
 }
 
-void ShowMesh(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
+void ShowMesh(ModelStore& s,
+              Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls,
+                   UndoControls, ResultScene, MonitorLog, MessagePresenter, ProgressTrayServices>
+                  nb,
+              RepaintGate& gate, const MeshCommandHooks& h) {
     try {
         Call(h.Generate);
     } catch (...) {
         ReportThrown(s, nb, gate, h);
         return;
     }
-    if (!nb.Editor->MeshButtonDown()) return; // the save question was cancelled
+    if (!nb.Get<MeshDisplayControls>().MeshButtonDown()) return; // the save question was cancelled
     EnterMeshDisplay(s, nb, h);
     if (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2)
         ReportGenerated(s, nb, gate, h);
@@ -100,20 +114,24 @@ void ShowMesh(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshComman
         ReportFailed(s, nb, gate, h);
 }
 
-void BackToModel(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
-    EditorServices& ed = *nb.Editor;
+void BackToModel(ModelStore& s,
+                 Uses<ModelFileControls, MeshDisplayControls, StatusControls, UndoControls, MonitorLog,
+                      SolidViewServices, MessagePresenter, ProgressTrayServices>
+                     nb,
+                 RepaintGate& gate, const MeshCommandHooks& h) {
     gate.Tag = 0;
     s.Settings.MeshStale = 1;
     Call(h.ShowModel);
-    ed.ShowComputeButton(false);
-    nb.Tray->Hide();
+    nb.Get<MeshDisplayControls>().ShowComputeButton(false);
+    nb.Get<ProgressTrayServices>().Hide();
     try {
         Call(h.Generate);
-        nb.SolidView->UstawKolejnoscElementow(s);
+        nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
     } catch (...) {
         s.MeshErrorFlag = 1;
-        ed.SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
-        nb.Analysis->MonitorAppend(Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
+        nb.Get<StatusControls>().SetStatusText(Tr(s, "Generacja siatki - BŁĄD.", "Mesh generation - ERROR."));
+        nb.Get<MonitorLog>().MonitorAppend(
+            Tr(s, "Błędy w generacji siatki !!!.", "Mesh generation - ERROR !!!."));
         MessageOut(s, nb, 40);
     }
     if (h.ShowCaption) h.ShowCaption(false);
@@ -121,31 +139,33 @@ void BackToModel(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCom
     // (the generation's own snapshot ended any redo). "Zapisz model" keeps
     // the answer given at the generator's save question: changes the user
     // declined to save stay marked, so closing the model still asks.
-    ed.SetUndoButtons(s.Settings.SavedButtonStates[0] != 0, s.Undo.CanRedo());
-    ed.SetSaveButtonDown(s.Settings.ModelModifiedMark == 1);
+    nb.Get<UndoControls>().SetUndoButtons(s.Settings.SavedButtonStates[0] != 0, s.Undo.CanRedo());
+    nb.Get<ModelFileControls>().SetSaveButtonDown(s.Settings.ModelModifiedMark == 1);
 }
 
 // With results loaded the button only switches the display.
-void SwitchResultsDisplay(ModelStore& s, Neighbours& nb, RepaintGate& gate) {
-    if (nb.Editor->MeshButtonDown()) {
+void SwitchResultsDisplay(ModelStore& s,
+                          Uses<MeshDisplayControls, DimensionControls, ResultScene, ResultPaletteSwitches> nb,
+                          RepaintGate& gate) {
+    if (nb.Get<MeshDisplayControls>().MeshButtonDown()) {
         s.Settings.MeshView = 1;
         s.Settings.ModelView = 0;
         gate.Tag = 0;
-        nb.Results->ZmianaSchematu();
+        nb.Get<ResultScene>().ZmianaSchematu();
     } else {
         s.Settings.MeshView = 0;
         s.Settings.ModelView = 1;
-        nb.Results->Form14BitBtn2Click();
+        nb.Get<ResultPaletteSwitches>().Form14BitBtn2Click();
         gate.Tag = 0;
-        nb.Results->Form15BitBtn2Click();
+        nb.Get<ResultPaletteSwitches>().Form15BitBtn2Click();
     }
-    nb.Entry->Kasuj2Typ(s, SetofByte{0, 5, 6, 7});
+    nb.Get<DimensionControls>().Kasuj2Typ(s, SetofByte{0, 5, 6, 7});
 }
 
 } // namespace
 
-void SpeedButton6Click(ModelStore& s, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& h) {
-    EditorServices& ed = *nb.Editor;
+void SpeedButton6Click(ModelStore& s, SpeedButton6ClickUses nb, RepaintGate& gate,
+                       const MeshCommandHooks& h) {
     // Repaints wait while the command runs; the gate is lowered again on
     // every way out.
     RepaintSuspension suspended(gate);
@@ -155,44 +175,44 @@ void SpeedButton6Click(ModelStore& s, Neighbours& nb, RepaintGate& gate, const M
         return;
     }
     if (s.Header.N < 1) {
-        ed.SetMeshButtonDown(false);
+        nb.Get<MeshDisplayControls>().SetMeshButtonDown(false);
         return;
     }
-    ed.SetModelWindowEnabled(false);
+    nb.Get<ModelFileControls>().SetModelWindowEnabled(false);
     struct EndSteps {
         ModelStore& s;
-        EditorServices& ed;
+        Uses<ModelViewControls, ModelFileControls> nb;
         ~EndSteps() {
-            ed.ResetCursor();
-            ed.SetModelWindowEnabled(true);
+            nb.Get<ModelViewControls>().ResetCursor();
+            nb.Get<ModelFileControls>().SetModelWindowEnabled(true);
             s.MeshErrorFlag = 0;
         }
-    } end{s, ed};
+    } end{s, nb};
     if (s.Settings.ModelView)
         ShowMesh(s, nb, gate, h);
     else
         BackToModel(s, nb, gate, h);
 }
 
-void SpeedButton11MouseUp(ModelStore& s, Neighbours& nb) {
+void SpeedButton11MouseUp(ModelStore& s, Uses<LabelSwitches, ComputeCommands> nb) {
     if (s.Header.N < 1) return;
-    nb.Editor->SpeedButton13Click();
-    nb.Analysis->Obliczenia19(s);
+    nb.Get<LabelSwitches>().SpeedButton13Click();
+    nb.Get<ComputeCommands>().Obliczenia19(s);
 }
 
-bool SpeedButton45Click(ModelStore& s, Neighbours& nb, const ResultsCommandHooks& h) {
+bool SpeedButton45Click(ModelStore& s, SpeedButton45ClickUses nb, const ResultsCommandHooks& h) {
     // The name is taken first: the close resets the model.
     const QString model = s.ModelFileName;
     if (!s.ResultsLoaded && s.Settings.ModelLoaded) {
-        const QString text = ResultsRefusal(s, *nb.Editor, *nb.Editor);
+        const QString text = ResultsRefusal(s, nb.Get<ModelFileControls>(), nb.Get<MeshDisplayControls>());
         if (!text.isEmpty()) {
-            nb.Messages->ShowMessage(MessageKind::Information,
-                                     MessageTitle(MessageKind::Information, s.Language), text, mbOK,
-                                     s.Language);
+            nb.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                                   MessageTitle(MessageKind::Information, s.Language), text,
+                                                   mbOK, s.Language);
             return false;
         }
     }
-    if (!nb.Editor->CloseModel()) return false;
+    if (!nb.Get<ModelFileControls>().CloseModel()) return false;
     if (h.Wait) h.Wait(300);
     if (h.LoadResults) h.LoadResults(ResultsFileFor(model));
     return true;

@@ -10,12 +10,12 @@
 #include <functional>
 
 #include "analysis/results_record.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
 class RepaintGate;
-struct Neighbours;
 
 // What "Gen. MES" needs of the windows around it.
 struct MeshCommandHooks {
@@ -33,26 +33,32 @@ struct MeshCommandHooks {
     std::function<void(bool)> EnableExport;  // the solver-input export action
 };
 
+using SpeedButton6ClickUses =
+    Uses<ModelFileControls, ModelViewControls, MeshDisplayControls, LabelSwitches, StatusControls,
+         UndoControls, DimensionControls, ResultScene, ResultPaletteSwitches, MonitorLog, SolidViewServices,
+         MessagePresenter, ProgressTrayServices>;
 // "Gen. MES" (SpeedButton6Click); the button has already changed its state.
 // Every way out of a generation leaves the normal cursor, the repaint gate
 // lowered, the window enabled and the error flag cleared, also when the
 // generation throws (which is reported as a failed generation).
-void SpeedButton6Click(ModelStore& store, Neighbours& nb, RepaintGate& gate, const MeshCommandHooks& hooks);
+void SpeedButton6Click(ModelStore& store, SpeedButton6ClickUses nb, RepaintGate& gate,
+                       const MeshCommandHooks& hooks);
 
 // "Oblicz" (SpeedButton11MouseUp): with at least one object, the selection
 // and the numbering switches are cleared, then the compute command runs.
-void SpeedButton11MouseUp(ModelStore& store, Neighbours& nb);
+void SpeedButton11MouseUp(ModelStore& store, Uses<LabelSwitches, ComputeCommands> nb);
 
 struct ResultsCommandHooks {
     std::function<void(int milliseconds)> Wait;           // without processing events
     std::function<void(const QString& path)> LoadResults; // the results import, no dialog
 };
 
+using SpeedButton45ClickUses = Uses<ModelFileControls, MeshDisplayControls, MessagePresenter>;
 // "Wyniki" (SpeedButton45Click): with a model open, results that do not
 // belong to it as it is or to its last run are not loaded and the user is
 // told why (false). Otherwise closes the model (false, and nothing loaded,
 // when the user cancels the close), waits 300 ms and loads the model's
 // results file without a dialog.
-bool SpeedButton45Click(ModelStore& store, Neighbours& nb, const ResultsCommandHooks& hooks);
+bool SpeedButton45Click(ModelStore& store, SpeedButton45ClickUses nb, const ResultsCommandHooks& hooks);
 
 } // namespace kelta

@@ -13,7 +13,7 @@
 
 namespace kelta {
 
-PointerHandlers::PointerHandlers(ModelStore& store, Neighbours& nb, ViewState& view, PointerHost& host)
+PointerHandlers::PointerHandlers(ModelStore& store, Services nb, ViewState& view, PointerHost& host)
     : store_(store), nb_(nb), view_(view), host_(host) {}
 
 ReadoutSettings PointerHandlers::Settings() const {
@@ -62,46 +62,44 @@ void PointerHandlers::EraseMark(Mark& m) {
 
 void PointerHandlers::DropHover() {
     EraseMark(hover_);
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.HoverMarkShown = 0;
     m.PickedItem = 0;
 }
 
 void PointerHandlers::PokazDymek1(QPoint at) {
-    EntryServices& entry = *nb_.Entry;
-    const EditorServices::MouseState& m = nb_.Editor->Mouse;
+    const PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const int lines = std::clamp<int>(m.TipLineCount, 0, 6);
-    const QRect frame = entry.ShowValueLabels(host_.AreaToWindow(at), lines);
+    const QRect frame = nb_.Get<OverlayLabels>().ShowValueLabels(host_.AreaToWindow(at), lines);
     if (frame.isValid()) host_.MoveCursor(host_.WindowToGlobal({frame.left() + 10, frame.bottom() + 1 - 20}));
 }
 
 void PointerHandlers::ZamknijDymek1() {
-    nb_.Entry->HideValueLabels();
+    nb_.Get<OverlayLabels>().HideValueLabels();
     tip_ = ValueTipTexts();
 }
 
 void PointerHandlers::PrepareTip(const ValueTipTexts& t) {
     if (!t.Prepared) return;
-    EntryServices& entry = *nb_.Entry;
     if (t.Title) {
         tip_.Title = t.Title;
-        entry.SetValueLabelsTitle(*t.Title);
+        nb_.Get<OverlayLabels>().SetValueLabelsTitle(*t.Title);
     }
     tip_.Prepared = true;
     tip_.Lines = t.Lines;
     tip_.LineCount = t.LineCount;
     for (int k = 0; k < t.LineCount && k < 6; ++k)
-        entry.SetValueLabelsLine(k + 1, t.Lines[size_t(k)]);
-    nb_.Editor->Mouse.TipLineCount = uint8_t(t.LineCount);
+        nb_.Get<OverlayLabels>().SetValueLabelsLine(k + 1, t.Lines[size_t(k)]);
+    nb_.Get<PointerState>().Mouse.TipLineCount = uint8_t(t.LineCount);
 }
 
 // --- the press ------------------------------------------------------------------
 
 void PointerHandlers::PaintBox1MouseDown(const PointerEvent& e) {
     if (host_.AreaLocked()) return;
-    EditorServices& editor = *nb_.Editor;
-    EditorServices::MouseState& m = editor.Mouse;
-    if (editor.IdleHintRunning() && store_.Header.N >= 1) editor.StopIdleHint();
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
+    if (nb_.Get<StatusControls>().IdleHintRunning() && store_.Header.N >= 1)
+        nb_.Get<StatusControls>().StopIdleHint();
     const int NE = store_.Counters.NE;
     if (e.Pressed == PointerEvent::Right) {
         // The context menu opens on what is under the cursor, never on a
@@ -114,9 +112,10 @@ void PointerHandlers::PaintBox1MouseDown(const PointerEvent& e) {
     m.PressPoint = m.LastPoint = e.At;
     m.PressPoint3D = m.CursorPoint3D;
     const uint8_t mode = store_.MouseMode;
-    if (mode == Move || mode == Rotate) nb_.Results->Czysc_PowtorzWykres();
+    if (mode == Move || mode == Rotate) nb_.Get<ResultCharts>().Czysc_PowtorzWykres();
 
-    if (nb_.Entry->Support2DVisible() && m.PickedItem > 0 && !MeshDomain() && IsObject(m.PickedItem)) {
+    if (nb_.Get<QuickSupportControls>().Support2DVisible() && m.PickedItem > 0 && !MeshDomain() &&
+        IsObject(m.PickedItem)) {
         const int kind = ObjectKind(m.PickedItem);
         if (e.Shift && IsObject(m.ContextItem) && kind == ObjectKind(m.ContextItem)) {
             store_.Obj(m.PickedItem).Selected = 1;
@@ -126,7 +125,8 @@ void PointerHandlers::PaintBox1MouseDown(const PointerEvent& e) {
         }
     }
     const bool viewModes = mode == Zoom || mode == Select || mode == Force || mode == Disp;
-    if (viewModes && (e.MiddleHeld || e.Pressed == PointerEvent::Middle || e.Alt)) nb_.Results->Czysc_PowtorzWykres();
+    if (viewModes && (e.MiddleHeld || e.Pressed == PointerEvent::Middle || e.Alt))
+        nb_.Get<ResultCharts>().Czysc_PowtorzWykres();
     if (mode == Obrot && m.PickedItem == 0) host_.UstawTryb(Select);
 
     if (mode == Wykres) {

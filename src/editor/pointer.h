@@ -3,7 +3,7 @@
 // (TForm2.PaintBox1MouseDown), the move with its cursor tracking, grid snap,
 // drags and hover search (PaintBox1MouseMove), and the release with its
 // clicks by mode and the zoom box (PaintBox1MouseUp). The state they share is
-// EditorServices::Mouse; what each does depends on the store's MouseMode.
+// PointerState::Mouse; what each does depends on the store's MouseMode.
 // These are the handlers' decisions; the model window passes its events in
 // and supplies the few things on screen they touch through PointerHost.
 
@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "editor/hover_index.h"
 #include "editor/hover_readouts.h"
 #include "editor/item_preview.h"
@@ -26,7 +27,6 @@ namespace kelta {
 class ModelStore;
 class ResultPointCache;
 class ViewState;
-struct Neighbours;
 struct ResultViewState;
 struct Inspection;
 
@@ -93,7 +93,12 @@ struct PointerHooks {
 
 class PointerHandlers {
   public:
-    PointerHandlers(ModelStore& store, Neighbours& nb, ViewState& view, PointerHost& host);
+    // What it uses of the other windows.
+    using Services = Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
+                          QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
+                          ResultPaletteWindows, ResultCharts, SolidViewServices>;
+
+    PointerHandlers(ModelStore& store, Services nb, ViewState& view, PointerHost& host);
 
     // The results view's switches (the palettes' "Coor" and "s", the node
     // mode) and the result points of the last picture; none until results
@@ -203,7 +208,7 @@ class PointerHandlers {
     int ObjectKind(int n) const;
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     ViewState& view_;
     PointerHost& host_;
     HoverIndex index_;

@@ -89,8 +89,7 @@ bool PointerHandlers::Visible(int item) const {
 int PointerHandlers::HoverSearch(QPoint at, bool ctrl) {
     if (ctrl) return 0;
     index_.SetPicture(store_, view_, Points, host_.PictureSerial());
-    EntryServices& entry = *nb_.Entry;
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const uint8_t mode = store_.MouseMode;
     const bool distance = mode == PokazOdl;
     if (MeshDomain()) {
@@ -100,16 +99,16 @@ int PointerHandlers::HoverSearch(QPoint at, bool ctrl) {
         // While a section line is drawn the labels are not picked: a label
         // over a node would float its window under the pointer, and the
         // press meant to start the line on the node would drag the label.
-        if (!entry.FloatingLabelVisible() && mode != PokazOdl && mode != Po_schematach && mode != Wykres &&
-            store_.Counters.ElementComponent != 0 && !nodeMode) {
+        if (!nb_.Get<OverlayLabels>().FloatingLabelVisible() && mode != PokazOdl && mode != Po_schematach &&
+            mode != Wykres && store_.Counters.ElementComponent != 0 && !nodeMode) {
             if (const int k = FindLabel(at)) found = NN + k;
         }
         if (!found) found = FindAnnotation(at, true);
-        if (!found && !entry.FloatingLabelVisible()) {
+        if (!found && !nb_.Get<OverlayLabels>().FloatingLabelVisible()) {
             found = FindNode(at);
             if (found && distance) m.ContextItem = found;
         }
-        if (!found && !entry.FloatingLabelVisible()) {
+        if (!found && !nb_.Get<OverlayLabels>().FloatingLabelVisible()) {
             if (const int e = FindElement(at)) {
                 found = -e;
                 if (distance) m.ContextItem = found;
@@ -118,7 +117,7 @@ int PointerHandlers::HoverSearch(QPoint at, bool ctrl) {
         return found;
     }
     int found = FindAnnotation(at, false);
-    if (!found && !entry.FloatingLabelVisible()) {
+    if (!found && !nb_.Get<OverlayLabels>().FloatingLabelVisible()) {
         found = FindObject(at);
         if (found && distance) m.ContextItem = found;
     }
@@ -126,7 +125,6 @@ int PointerHandlers::HoverSearch(QPoint at, bool ctrl) {
 }
 
 int PointerHandlers::FindAnnotation(QPoint at, bool symbols) {
-    EntryServices& entry = *nb_.Entry;
     const int NE = store_.Counters.NE;
     bool hidden = false;
     for (size_t k = 0; k < store_.Annotations.size(); ++k) {
@@ -135,15 +133,15 @@ int PointerHandlers::FindAnnotation(QPoint at, bool symbols) {
         const bool hit = a.LabelX < at.x() && at.x() < a.LabelX + box.width() && a.LabelY < at.y() &&
                          at.y() < a.LabelY + box.height();
         if (!hit) {
-            if (!hidden) entry.HideFloatingLabel();
+            if (!hidden) nb_.Get<OverlayLabels>().HideFloatingLabel();
             hidden = true;
             continue;
         }
-        EntryServices::FloatingLabel label;
+        OverlayLabels::FloatingLabel label;
         label.Text = symbols ? WithSymbol(a.Text) : a.Text;
         label.FontHeight = a.FontHeight;
         label.TopLeft = host_.AreaToWindow({a.LabelX + 5, a.LabelY});
-        entry.ShowFloatingLabel(label);
+        nb_.Get<OverlayLabels>().ShowFloatingLabel(label);
         return -NE - int(k + 1);
     }
     return 0;
@@ -152,7 +150,7 @@ int PointerHandlers::FindAnnotation(QPoint at, bool symbols) {
 int PointerHandlers::FindLabel(QPoint at) {
     if (!Points) return 0;
     const int NN = store_.Counters.NN;
-    const int picked = nb_.Editor->Mouse.PickedItem;
+    const int picked = nb_.Get<PointerState>().Mouse.PickedItem;
     const QSize area = host_.AreaSize();
     const SetofByte& visible = store_.Settings.VisibleGroups;
     int best = 0;
@@ -294,7 +292,7 @@ int PointerHandlers::FindLineBody(QPoint at) {
 // --- hover, read-outs and leaving ----------------------------------------------
 
 void PointerHandlers::Hover(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     // A new picture took the marks of the last one with it: the item under
     // the pointer is read out and marked afresh.
     if (m.HoverMarkShown && hover_.Serial != host_.PictureSerial()) {
@@ -321,7 +319,7 @@ void PointerHandlers::EmptyPanel() {
 }
 
 void PointerHandlers::ObjectHover(int found) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     if (found <= 0) {
         LeaveObjects(found);
         return;
@@ -333,7 +331,7 @@ void PointerHandlers::ObjectHover(int found) {
 }
 
 void PointerHandlers::ObjectReadoutAt(int n) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const ReadoutSettings s = Settings();
     ShowPanel(ObjectReadout(store_, n, s).Panel);
     LineSource lines(store_);
@@ -353,7 +351,7 @@ void PointerHandlers::ObjectReadoutAt(int n) {
 }
 
 void PointerHandlers::LeaveObjects(int found) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const uint8_t mode = store_.MouseMode;
     if (mode == PokazOdl || mode == PokazVol) ZamknijDymek1();
     // The highlight goes and the panel empties; a text annotation under the
@@ -367,7 +365,7 @@ void PointerHandlers::LeaveObjects(int found) {
 }
 
 void PointerHandlers::MeshHover(int found) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const int NE = store_.Counters.NE;
     if (found > 0) {
         // In the distance mode after the first pick every new item is read out.
@@ -393,7 +391,7 @@ void PointerHandlers::MeshHover(int found) {
 }
 
 void PointerHandlers::NodeReadoutAt(int n) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const ReadoutSettings s = Settings();
     ShowPanel(NodeReadout(store_, n, store_.Counters.ResultFamily, s).Panel);
     const bool nodeComponent = store_.Counters.NodeComponent != 0;
@@ -417,7 +415,7 @@ void PointerHandlers::NodeReadoutAt(int n) {
 }
 
 void PointerHandlers::MarkNode(int n) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     QPoint p;
     std::vector<OverlayFigure> marker;
     if (PixelOf(NodePosition(store_, n), p)) marker.push_back(MarkCircle(p));
@@ -427,17 +425,17 @@ void PointerHandlers::MarkNode(int n) {
 }
 
 void PointerHandlers::LabelReadoutAt(int found) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const int k = found - store_.Counters.NN;
     if (!Points || k < 1 || k > Points->Count()) return;
     const ResultPoint& r = Points->Record(k);
-    EntryServices::FloatingLabel label;
+    OverlayLabels::FloatingLabel label;
     label.Text = ResultLabelText(r.Value, store_.Counters.ElementComponent, Settings());
     label.SetColours = true;
     label.WindowColour = store_.Appearance.Colours[ColourSlot::Panel];
     label.FontColour = PlatformToRgb(store_.Appearance.LabelFont().Colour);
     label.TopLeft = host_.AreaToWindow({r.X, r.Y});
-    const QRect frame = nb_.Entry->ShowFloatingLabel(label);
+    const QRect frame = nb_.Get<OverlayLabels>().ShowFloatingLabel(label);
     if (frame.isValid()) host_.MoveCursor(host_.WindowToGlobal(frame.topLeft() + QPoint(10, 10)));
     DrawMark(hover_, {MarkCircle({r.X, r.Y})});
     m.PickedItem = found;
@@ -445,7 +443,7 @@ void PointerHandlers::LabelReadoutAt(int found) {
 }
 
 void PointerHandlers::ElementReadoutAt(int e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const ReadoutSettings s = Settings();
     const Readout r = ElementReadout(store_, e, s);
     ShowPanel(r.Panel);
@@ -475,7 +473,7 @@ void PointerHandlers::ElementReadoutAt(int e) {
 // The marker through the element's displaced corners, drawn inverting on the
 // screen.
 void PointerHandlers::MarkElement(int e, const ReadoutSettings& s) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const MeshRecord& el = store_.Mesh(e);
     std::vector<OverlayFigure> marker;
     if (IsElementType(el.Type)) {
@@ -500,7 +498,7 @@ void PointerHandlers::MarkElement(int e, const ReadoutSettings& s) {
 }
 
 void PointerHandlers::ReadoutAgain() {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     // The model's objects read out what does not change with the picture.
     if (!m.HoverMarkShown || hover_.Serial == host_.PictureSerial() || !MeshDomain()) return;
     // The read-out and its mark belong to the last picture, which may have
@@ -520,20 +518,21 @@ void PointerHandlers::ReadoutAgain() {
         ShowPanel(ElementReadout(store_, -item, s).Panel);
         MarkElement(-item, s);
     } else {
-        if (item > store_.Counters.NN) nb_.Entry->HideFloatingLabel();
+        if (item > store_.Counters.NN) nb_.Get<OverlayLabels>().HideFloatingLabel();
         EmptyPanel();
     }
 }
 
 void PointerHandlers::LeaveMesh() {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const uint8_t mode = store_.MouseMode;
-    if ((mode == PokazOdl || mode == PokazVol || mode == Disp) && nb_.Entry->ValueLabelsTag() == 1)
+    if ((mode == PokazOdl || mode == PokazVol || mode == Disp) &&
+        nb_.Get<OverlayLabels>().ValueLabelsTag() == 1)
         ZamknijDymek1();
     const int NN = store_.Counters.NN;
     const bool nodeMode = !Results || Results->NodeMode;
     if (m.PickedItem > NN && m.HoverMarkShown && store_.Counters.ElementComponent != 0 && !nodeMode)
-        nb_.Entry->HideFloatingLabel();
+        nb_.Get<OverlayLabels>().HideFloatingLabel();
     DropHover();
     EmptyPanel();
     ZamknijDymek1();

@@ -22,8 +22,8 @@ InspectionInputs InputsOf(const PointerHost& host, const std::function<DerivedUn
 } // namespace
 
 void PointerHandlers::ShowInspection(const Inspection& r) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
-    nb_.Entry->ShowDimensionBar(r.BarCaption);
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
+    nb_.Get<DimensionControls>().ShowDimensionBar(r.BarCaption);
     host_.Podswietl(m.ContextItem);
     host_.UstawTryb(r.Mode);
     if (r.Tip.Prepared)
@@ -34,16 +34,17 @@ void PointerHandlers::ShowInspection(const Inspection& r) {
 }
 
 void PointerHandlers::Wlasciwoci1Click() {
-    ShowInspection(InfoOf(store_, view_, nb_.Editor->Mouse.ContextItem, Settings(), InputsOf(host_, UnitLabels)));
+    ShowInspection(InfoOf(store_, view_, nb_.Get<PointerState>().Mouse.ContextItem, Settings(),
+                          InputsOf(host_, UnitLabels)));
 }
 
 void PointerHandlers::Przemieszczenia2Click() {
-    ShowInspection(
-        DisplacementsOf(store_, view_, nb_.Editor->Mouse.ContextItem, Settings(), InputsOf(host_, UnitLabels)));
+    ShowInspection(DisplacementsOf(store_, view_, nb_.Get<PointerState>().Mouse.ContextItem, Settings(),
+                                   InputsOf(host_, UnitLabels)));
 }
 
 void PointerHandlers::Silywewnetrzne1Click() {
-    ShowInspection(InternalForcesOf(store_, view_, nb_.Editor->Mouse.ContextItem, Settings()));
+    ShowInspection(InternalForcesOf(store_, view_, nb_.Get<PointerState>().Mouse.ContextItem, Settings()));
 }
 
 } // namespace kelta

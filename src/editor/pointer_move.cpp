@@ -38,10 +38,9 @@ OverlayFigure Segment(QPoint a, QPoint b, QRgb pen) {
 void PointerHandlers::PaintBox1MouseMove(const PointerEvent& e) {
     if (host_.AreaLocked()) return;
     host_.SetWheelTarget(1);
-    ResultsServices& results = *nb_.Results;
-    if (results.Form14Expanded()) results.Form14Zwin();
-    if (results.Form15Expanded()) results.Form15Zwin();
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    if (nb_.Get<ResultPaletteWindows>().Form14Expanded()) nb_.Get<ResultPaletteWindows>().Form14Zwin();
+    if (nb_.Get<ResultPaletteWindows>().Form15Expanded()) nb_.Get<ResultPaletteWindows>().Form15Zwin();
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     view_.WSPzEkranunaRzeczywiste(e.At.x(), e.At.y(), m.CursorPoint3D);
     SnapToGrid();
     if (m.PickedItem == 0) {
@@ -57,12 +56,13 @@ void PointerHandlers::PaintBox1MouseMove(const PointerEvent& e) {
 }
 
 void PointerHandlers::SnapToGrid() {
-    EntryServices& entry = *nb_.Entry;
-    if (store_.Units.Model3D != 0 || !entry.SnapToGrid() || !store_.Settings.ModelView) return;
+    if (store_.Units.Model3D != 0 || !nb_.Get<DrawingAreaPicks>().SnapToGrid() || !store_.Settings.ModelView)
+        return;
     // A step that is not a number above 0 leaves the point as it is.
-    const std::optional<double> sx = SnapStep(entry.GridStepX()), sy = SnapStep(entry.GridStepY());
+    const std::optional<double> sx = SnapStep(nb_.Get<DrawingAreaPicks>().GridStepX()),
+                                sy = SnapStep(nb_.Get<DrawingAreaPicks>().GridStepY());
     if (!sx || !sy) return;
-    TPoint3D& c = nb_.Editor->Mouse.CursorPoint3D;
+    TPoint3D& c = nb_.Get<PointerState>().Mouse.CursorPoint3D;
     const TPoint3D snapped = kelta::SnapToGrid(c, *sx, *sy);
     QPoint pixel;
     // The distance includes the depth of the view plane: the cursor jumps
@@ -103,7 +103,7 @@ void PointerHandlers::Drag(const PointerEvent& e) {
             RubberBoxStep(e);
         break;
     case Po_schematach:
-        nb_.Editor->Mouse.LastPoint = e.At;
+        nb_.Get<PointerState>().Mouse.LastPoint = e.At;
         break;
     default: // Obrot, PokazOdl, PokazVol, PokazDispl: no drag
         break;
@@ -111,7 +111,7 @@ void PointerHandlers::Drag(const PointerEvent& e) {
 }
 
 void PointerHandlers::SectionLineStep(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.LastPoint = e.At;
     EraseMark(snap_);
     if (m.PickedItem != 0) {
@@ -165,7 +165,7 @@ void PointerHandlers::SectionLineStep(const PointerEvent& e) {
 }
 
 void PointerHandlers::PanStep(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.LastPoint = e.At;
     m.DragPoint3D = m.CursorPoint3D;
     store_.Header.PanX += m.LastPoint.x() - m.PressPoint.x();
@@ -175,12 +175,13 @@ void PointerHandlers::PanStep(const PointerEvent& e) {
 }
 
 void PointerHandlers::RotationStep(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.LastPoint = e.At;
     m.DragPoint3D = m.CursorPoint3D;
     view_.MatrixRotateWokolOsi(false, true, false, 0.5f * float(m.LastPoint.x() - m.PressPoint.x()));
     view_.MatrixRotateWokolOsi(true, false, false, 0.5f * float(m.LastPoint.y() - m.PressPoint.y()));
-    nb_.Editor->ShowViewAngles(view_.AngleLabel(1), view_.AngleLabel(2), view_.AngleLabel(3));
+    nb_.Get<ModelViewControls>().ShowViewAngles(view_.AngleLabel(1), view_.AngleLabel(2),
+                                                view_.AngleLabel(3));
     // While only the model scene is drawn the element centres are not seen;
     // the release recomputes them once.
     if (store_.Settings.MeshView && store_.Counters.NE > FluidDragElements)
@@ -200,7 +201,7 @@ void PointerHandlers::RedrawAfterDrag() {
 }
 
 void PointerHandlers::RubberBoxStep(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.LastPoint = e.At;
     OverlayFigure box;
     box.Shape = OverlayFigure::Polygon;

@@ -22,7 +22,7 @@ namespace kelta {
 
 namespace {
 
-using PickWindow = EntryServices::PickWindow;
+using PickWindow = DrawingAreaPicks::PickWindow;
 
 // The pen of the pick markers: the system's background colour, width 3.
 constexpr QRgb PickPen = 0xFF000000u;
@@ -32,7 +32,7 @@ constexpr float MaxScale = 100000;
 } // namespace
 
 bool PointerHandlers::Snapped2D() const {
-    return store_.Units.Model3D == 0 && nb_.Entry->SnapToGrid() && store_.Settings.ModelView;
+    return store_.Units.Model3D == 0 && nb_.Get<DrawingAreaPicks>().SnapToGrid() && store_.Settings.ModelView;
 }
 
 void PointerHandlers::PickMarker(QPoint at) {
@@ -62,7 +62,7 @@ void PointerHandlers::DrawPickedLine(int line) {
 }
 
 void PointerHandlers::ZoomBox(const PointerEvent& e, bool repaint) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.LastPoint = e.At;
     m.DragPoint3D = m.CursorPoint3D;
     const QSize area = host_.AreaSize();
@@ -82,7 +82,7 @@ void PointerHandlers::ZoomBox(const PointerEvent& e, bool repaint) {
 
 void PointerHandlers::PaintBox1MouseUp(const PointerEvent& e) {
     if (host_.AreaLocked() || e.Pressed == PointerEvent::Right) return;
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.ButtonDown = 0;
     if (centresDeferred_) {
         centresDeferred_ = false;
@@ -126,7 +126,7 @@ void PointerHandlers::PaintBox1MouseUp(const PointerEvent& e) {
     case Obrot:
         if (!MeshDomain() && ObjectKind(m.PickedItem) == KindPoint) {
             PickMarker(e.At);
-            nb_.Entry->SetPickField(PickWindow::Copy, 2, QString::number(m.PickedItem));
+            nb_.Get<DrawingAreaPicks>().SetPickField(PickWindow::Copy, 2, QString::number(m.PickedItem));
         }
         break;
     default:
@@ -202,28 +202,28 @@ void PointerHandlers::PaintBox1MouseUp(const PointerEvent& e) {
 }
 
 void PointerHandlers::SelectClick(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
-    EntryServices& entry = *nb_.Entry;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.HoverMarkShown = 0;
     if (m.PickedItem != 0) {
         if (!MeshDomain() && store_.Settings.ModelView) {
             const int picked = m.PickedItem;
             const int kind = ObjectKind(picked);
             const int filter = host_.ObjectTypeIndex();
-            if (kind > 0 && (kind == filter || filter == 0 || entry.Support2DVisible())) {
+            if (kind > 0 &&
+                (kind == filter || filter == 0 || nb_.Get<QuickSupportControls>().Support2DVisible())) {
                 bool take = true;
                 if (!e.Shift) {
                     for (int i = 1; i <= store_.Header.N && store_.HasObjectRecord(i); ++i)
                         store_.Obj(i).Selected = 0;
-                } else if (IsObject(entry.Support2DTag())) {
+                } else if (IsObject(nb_.Get<QuickSupportControls>().Support2DTag())) {
                     // With Shift only objects of the kind of the quick 2D
                     // window's current object join; without a current
                     // object the click takes the object as a plain one does.
-                    take = kind == ObjectKind(entry.Support2DTag());
+                    take = kind == ObjectKind(nb_.Get<QuickSupportControls>().Support2DTag());
                 }
                 if (take) {
                     store_.Obj(picked).Selected = 1;
-                    entry.SetSupport2DTag(picked);
+                    nb_.Get<QuickSupportControls>().SetSupport2DTag(picked);
                     host_.PodporyPrzegubySily2D();
                 }
             }
@@ -240,11 +240,10 @@ void PointerHandlers::SelectClick(const PointerEvent& e) {
 }
 
 void PointerHandlers::RubberBandSelection(bool shift) {
-    const EditorServices::MouseState& m = nb_.Editor->Mouse;
-    EntryServices& entry = *nb_.Entry;
+    const PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const QRect box = QRect(m.PressPoint, m.LastPoint).normalized();
     const int g = store_.Settings.RememberedGroupIndex[0];
-    const bool anyGroup = g <= 0 || entry.GroupWindowCommand() == 2 || g > 255;
+    const bool anyGroup = g <= 0 || nb_.Get<GroupWindowControls>().GroupWindowCommand() == 2 || g > 255;
     const SetofByte& visible = store_.Settings.VisibleGroups;
     const int filter = host_.ObjectTypeIndex();
     auto inGroup = [&](const SetofByte& groups) {
@@ -255,8 +254,8 @@ void PointerHandlers::RubberBandSelection(bool shift) {
         return PixelOf(p, q) && box.contains(q);
     };
     if (store_.Settings.ModelView) {
-        const bool quick2D = entry.Support2DVisible();
-        const int contextKind = ObjectKind(nb_.Editor->Mouse.ContextItem);
+        const bool quick2D = nb_.Get<QuickSupportControls>().Support2DVisible();
+        const int contextKind = ObjectKind(nb_.Get<PointerState>().Mouse.ContextItem);
         const int anchorKind = ObjectKind(m.AnchorItem);
         const bool copyFrom = store_.MouseMode == Kopiuj_z;
         for (int i = 1; i <= store_.Header.N && store_.HasObjectRecord(i); ++i) {
@@ -292,8 +291,7 @@ void PointerHandlers::RubberBandSelection(bool shift) {
 // --- picks into the entry windows --------------------------------------------------
 
 void PointerHandlers::ClickPoints(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
-    EntryServices& entry = *nb_.Entry;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     m.LastPoint = e.At;
     m.DragPoint3D = m.CursorPoint3D;
     PickMarker(e.At);
@@ -301,20 +299,21 @@ void PointerHandlers::ClickPoints(const PointerEvent& e) {
     const QString zero = num::FormatFixedComma(0, 4, 14);
     if (m.PickedItem < 1 || MeshDomain() || !IsObject(m.PickedItem)) {
         const TPoint3D& p = m.DragPoint3D;
-        entry.SetPointTexts(num::FormatFixedComma(p.X, 4, 14), num::FormatFixedComma(p.Y, 4, 14),
-                            flat ? zero : num::FormatFixedComma(p.Z, 4, 14));
+        nb_.Get<DrawingAreaPicks>().SetPointTexts(num::FormatFixedComma(p.X, 4, 14),
+                                                  num::FormatFixedComma(p.Y, 4, 14),
+                                                  flat ? zero : num::FormatFixedComma(p.Z, 4, 14));
     } else {
         const TPoint3D& p = std::as_const(store_).Obj(m.PickedItem).Point;
         const int d = std::clamp(store_.Options.DigitsPrecision, 1, 8);
-        entry.SetPointTexts(num::FormatFixedComma(p.X, d, 14), num::FormatFixedComma(p.Y, d, 14),
-                            flat ? zero : num::FormatFixedComma(p.Z, d, 14));
+        nb_.Get<DrawingAreaPicks>().SetPointTexts(num::FormatFixedComma(p.X, d, 14),
+                                                  num::FormatFixedComma(p.Y, d, 14),
+                                                  flat ? zero : num::FormatFixedComma(p.Z, d, 14));
     }
-    if (Snapped2D()) entry.DodajWezly(store_);
+    if (Snapped2D()) nb_.Get<DrawingAreaPicks>().DodajWezly(store_);
 }
 
 void PointerHandlers::ClickLines(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
-    EntryServices& entry = *nb_.Entry;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     const bool snapped = Snapped2D();
     if (m.PickedItem < 1 && snapped) {
         // A point is added where the snapped pointer is; the line takes it,
@@ -322,9 +321,9 @@ void PointerHandlers::ClickLines(const PointerEvent& e) {
         // duplicate.
         const TPoint3D& c = m.CursorPoint3D;
         const QString x = num::FormatGeneralComma(c.X, 15, -5), y = num::FormatGeneralComma(c.Y, 15, -5);
-        entry.SetPointTexts(x, y, num::FormatFixedComma(0, 4, 14));
+        nb_.Get<DrawingAreaPicks>().SetPointTexts(x, y, num::FormatFixedComma(0, 4, 14));
         const int before = store_.Header.N;
-        entry.DodajWezly(store_);
+        nb_.Get<DrawingAreaPicks>().DodajWezly(store_);
         host_.UstawTryb(DodajLL);
         if (store_.Header.N > before && ObjectKind(store_.Header.N) == KindPoint) {
             m.PickedItem = store_.Header.N;
@@ -336,39 +335,39 @@ void PointerHandlers::ClickLines(const PointerEvent& e) {
     if (MeshDomain() || ObjectKind(m.PickedItem) != KindPoint) return;
     PickMarker(e.At);
     uint8_t& D = store_.Header.PickFieldIndexLine;
-    const bool arc = entry.PickWindowChoice(PickWindow::Lines, 1) == 1;
+    const bool arc = nb_.Get<DrawingAreaPicks>().PickWindowChoice(PickWindow::Lines, 1) == 1;
     const int n = arc ? 3 : 2;
     if (!arc && D > 1) {
         D = 0;
         for (int f : {1, 2})
-            entry.ResetPickField(PickWindow::Lines, f);
+            nb_.Get<DrawingAreaPicks>().ResetPickField(PickWindow::Lines, f);
     } else if (arc && D > 2) {
         D = 0;
         for (int f : {1, 2, 4})
-            entry.ResetPickField(PickWindow::Lines, f);
+            nb_.Get<DrawingAreaPicks>().ResetPickField(PickWindow::Lines, f);
     }
     const QString number = QString::number(m.PickedItem);
     switch (D % n) {
     case 0:
-        if (!e.Shift) entry.SetPickField(PickWindow::Lines, 1, number);
+        if (!e.Shift) nb_.Get<DrawingAreaPicks>().SetPickField(PickWindow::Lines, 1, number);
         break;
     case 1:
         if (e.Shift) {
             // The intermediate points of a multiline collect under the end point.
-            entry.AddShiftListItem(PickWindow::Lines, 2, m.PickedItem);
+            nb_.Get<DrawingAreaPicks>().AddShiftListItem(PickWindow::Lines, 2, m.PickedItem);
         } else {
-            entry.SetPickField(PickWindow::Lines, 2, number);
+            nb_.Get<DrawingAreaPicks>().SetPickField(PickWindow::Lines, 2, number);
             if (!arc && snapped) {
-                entry.AddLineFromFields(store_);
+                nb_.Get<DrawingAreaPicks>().AddLineFromFields(store_);
                 D = 255;
             }
         }
         break;
     case 2:
         if (!e.Shift) {
-            entry.SetPickField(PickWindow::Lines, 4, number);
+            nb_.Get<DrawingAreaPicks>().SetPickField(PickWindow::Lines, 4, number);
             if (arc && snapped) {
-                entry.AddLineFromFields(store_);
+                nb_.Get<DrawingAreaPicks>().AddLineFromFields(store_);
                 D = 255;
             }
         }
@@ -378,51 +377,49 @@ void PointerHandlers::ClickLines(const PointerEvent& e) {
 }
 
 void PointerHandlers::ClickSurfaces(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
-    EntryServices& entry = *nb_.Entry;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     if (MeshDomain() || !IsObject(m.PickedItem)) return;
-    const bool onLines = entry.PickWindowChoice(PickWindow::Surfaces, 1) == 1;
+    const bool onLines = nb_.Get<DrawingAreaPicks>().PickWindowChoice(PickWindow::Surfaces, 1) == 1;
     if (ObjectKind(m.PickedItem) != (onLines ? KindLine : KindPoint)) return;
     PickMarker(e.At);
     if (onLines) DrawPickedLine(m.PickedItem);
-    const int n = entry.PickWindowChoice(PickWindow::Surfaces, 2) == 0 ? 3 : 4;
+    const int n = nb_.Get<DrawingAreaPicks>().PickWindowChoice(PickWindow::Surfaces, 2) == 0 ? 3 : 4;
     uint8_t& D = store_.Header.PickFieldIndexSurface;
     if (!e.Shift && D >= n) {
         D = 0;
         for (int f = 1; f <= 4; ++f)
-            entry.ResetPickField(PickWindow::Surfaces, f);
+            nb_.Get<DrawingAreaPicks>().ResetPickField(PickWindow::Surfaces, f);
     }
     const int F = D % n;
     if (!e.Shift) {
-        entry.SetPickField(PickWindow::Surfaces, F + 1, QString::number(m.PickedItem));
+        nb_.Get<DrawingAreaPicks>().SetPickField(PickWindow::Surfaces, F + 1, QString::number(m.PickedItem));
         D = uint8_t(D + 1);
     } else {
-        entry.AddShiftListItem(PickWindow::Surfaces, F == 0 ? n : F, m.PickedItem);
+        nb_.Get<DrawingAreaPicks>().AddShiftListItem(PickWindow::Surfaces, F == 0 ? n : F, m.PickedItem);
     }
 }
 
 void PointerHandlers::ClickSolids(const PointerEvent& e) {
-    EditorServices::MouseState& m = nb_.Editor->Mouse;
-    EntryServices& entry = *nb_.Entry;
+    PointerState::MouseState& m = nb_.Get<PointerState>().Mouse;
     if (MeshDomain() || !IsObject(m.PickedItem)) return;
-    const bool onLines = entry.PickWindowChoice(PickWindow::Solids, 1) == 1;
+    const bool onLines = nb_.Get<DrawingAreaPicks>().PickWindowChoice(PickWindow::Solids, 1) == 1;
     if (ObjectKind(m.PickedItem) != (onLines ? KindLine : KindPoint)) return;
     PickMarker(e.At);
     if (onLines) DrawPickedLine(m.PickedItem);
-    const bool cube = entry.PickWindowChoice(PickWindow::Solids, 2) == 1;
+    const bool cube = nb_.Get<DrawingAreaPicks>().PickWindowChoice(PickWindow::Solids, 2) == 1;
     const int n = onLines ? (cube ? 12 : 6) : (cube ? 8 : 4);
     uint8_t& D = store_.Header.PickFieldIndexSolid;
     if (!e.Shift && D >= n) {
         D = 0;
         for (int f = 1; f <= 12; ++f)
-            entry.ResetPickField(PickWindow::Solids, f);
+            nb_.Get<DrawingAreaPicks>().ResetPickField(PickWindow::Solids, f);
     }
     const int F = D % n;
     if (!e.Shift) {
-        entry.SetPickField(PickWindow::Solids, F + 1, QString::number(m.PickedItem));
+        nb_.Get<DrawingAreaPicks>().SetPickField(PickWindow::Solids, F + 1, QString::number(m.PickedItem));
         D = uint8_t(D + 1);
     } else {
-        entry.AddShiftListItem(PickWindow::Solids, F == 0 ? n : F, m.PickedItem);
+        nb_.Get<DrawingAreaPicks>().AddShiftListItem(PickWindow::Solids, F == 0 ? n : F, m.PickedItem);
     }
 }
 

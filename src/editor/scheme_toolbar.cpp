@@ -32,10 +32,11 @@ QString CategoryName(const QStringList& names, int category) {
 
 // Deletes every load entry for which the test holds, from the first on
 // (UsunMaterial counts positions from 0).
-template <class F> void DeleteLoadEntries(ModelStore& s, Neighbours& nb, F doomed) {
+template <class F> void DeleteLoadEntries(ModelStore& s, Uses<RegisterWindowLink> nb, F doomed) {
     for (int e = 1; e <= s.Register.Count;) {
         const RegisterEntry& r = s.Register.Entry(e);
-        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, *nb.Editor, e - 1)) continue; // the next moved here
+        if (r.Group == LoadGroup && doomed(r) && UsunMaterial(s, nb.Get<RegisterWindowLink>(), e - 1))
+            continue; // the next moved here
         ++e;
     }
 }
@@ -98,7 +99,7 @@ SchemeChange EdytujSchemat(ModelStore& s, int scheme, const QString& name, int c
     return SchemeChange::Done;
 }
 
-SchemeChange UsunSchemat(ModelStore& s, Neighbours& nb, int scheme) {
+SchemeChange UsunSchemat(ModelStore& s, Uses<RegisterWindowLink> nb, int scheme) {
     if (scheme < 1 || SchemeEntry(s, scheme) == 0) return SchemeChange::Refused;
     DeleteLoadEntries(s, nb, [scheme](const RegisterEntry& r) { return SchemeNumber(r) == scheme; });
     for (int e = 1; e <= s.Register.Count; ++e) {
@@ -117,7 +118,8 @@ bool SchemeHasGravity(const ModelStore& s, int scheme) {
     return false;
 }
 
-GravityChange UstawGrawitacje(ModelStore& s, Neighbours& nb, int scheme, bool down, bool permanent) {
+GravityChange UstawGrawitacje(ModelStore& s, Uses<RegisterWindowLink> nb, int scheme, bool down,
+                              bool permanent) {
     DeleteLoadEntries(s, nb, [scheme](const RegisterEntry& r) {
         return r.Kind == GravityKind && SchemeNumber(r) == scheme;
     });

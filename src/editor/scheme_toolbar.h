@@ -7,10 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // What the rebuild gives the toolbar: the scheme list ("NONE", then the
 // names in register order) and the highest scheme number. Entries whose
@@ -41,7 +42,7 @@ SchemeChange EdytujSchemat(ModelStore& store, int scheme, const QString& name, i
 // "USUN": every load entry of the scheme goes (its scheme entry too), and
 // the load entries of later schemes are numbered one lower. Refused when no
 // scheme entry has that number.
-SchemeChange UsunSchemat(ModelStore& store, Neighbours& nb, int scheme);
+SchemeChange UsunSchemat(ModelStore& store, Uses<RegisterWindowLink> nb, int scheme);
 
 // "+GRAV": the scheme's gravity entries (kind 3.4) go; then, with the button
 // down in a scheme of the permanent category and without general units, one
@@ -49,7 +50,8 @@ SchemeChange UsunSchemat(ModelStore& store, Neighbours& nb, int scheme);
 // attached to every object. Released: the button pops up (not permanent,
 // or general units). RegisterFull: no room for the entry.
 enum class GravityChange { Added, Removed, Released, RegisterFull };
-GravityChange UstawGrawitacje(ModelStore& store, Neighbours& nb, int scheme, bool down, bool permanent);
+GravityChange UstawGrawitacje(ModelStore& store, Uses<RegisterWindowLink> nb, int scheme, bool down,
+                              bool permanent);
 
 // True when a gravity entry belongs to the scheme.
 bool SchemeHasGravity(const ModelStore& store, int scheme);

@@ -49,7 +49,8 @@ std::vector<int> Chosen(const ModelStore& s, const AttachRequest& r) {
 }
 
 // One pass over the mesh for every object whose indexes changed.
-void UpdateElements(ModelStore& s, Neighbours& nb, const std::vector<char>& changed) {
+void UpdateElements(ModelStore& s, Uses<ModelViewControls, SolidViewServices> nb,
+                    const std::vector<char>& changed) {
     bool any = false;
     for (int e = 1; e <= s.Counters.NE; ++e) {
         MeshRecord& m = s.Mesh(e);
@@ -62,9 +63,9 @@ void UpdateElements(ModelStore& s, Neighbours& nb, const std::vector<char>& chan
         any = any || c;
     if (!any) return;
     s.Settings.MeshStale = 1;
-    if (nb.Editor->SolidViewOn()) {
-        nb.SolidView->ReleaseSolidView(s);
-        nb.Editor->Repaint();
+    if (nb.Get<ModelViewControls>().SolidViewOn()) {
+        nb.Get<SolidViewServices>().ReleaseSolidView(s);
+        nb.Get<ModelViewControls>().Repaint();
     }
 }
 
@@ -156,14 +157,14 @@ bool AttachFits(int group, int kind, const ModelObject& o, bool all) {
 
 // True when some object takes part; otherwise the user is told that the
 // command did nothing and why.
-static bool SomeObjectTakesPart(const ModelStore& s, Neighbours& nb, const CommandScope& scope) {
+static bool SomeObjectTakesPart(const ModelStore& s, Uses<MessagePresenter> nb, const CommandScope& scope) {
     for (int i = 1; i <= s.Header.N; ++i)
         if (std::as_const(s).Obj(i).Kind > 0 && scope.TakesPart(s, i)) return true;
     ShowEntryMessage(s, nb, MessageKind::Information, Tr(s, entry_text::NothingToAttach));
     return false;
 }
 
-AttachOutcome PrzydzielMaterObcPar(ModelStore& s, Neighbours& nb, const AttachRequest& r) {
+AttachOutcome PrzydzielMaterObcPar(ModelStore& s, AttachUses nb, const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
     if (!SomeObjectTakesPart(s, nb, scope)) return AttachOutcome::NoObjects;
     const std::vector<int> chosen = Chosen(s, r);
@@ -260,7 +261,7 @@ AttachOutcome PrzydzielMaterObcPar(ModelStore& s, Neighbours& nb, const AttachRe
     return outcome;
 }
 
-bool KasujMaterial(ModelStore& s, Neighbours& nb, const AttachRequest& r) {
+bool KasujMaterial(ModelStore& s, AttachUses nb, const AttachRequest& r) {
     const CommandScope scope = CommandScope::Of(s, r.GroupText, r.Filter);
     if (!SomeObjectTakesPart(s, nb, scope)) return false;
     int only = -1; // "ALL": every entry of the group
@@ -291,7 +292,7 @@ bool KasujMaterial(ModelStore& s, Neighbours& nb, const AttachRequest& r) {
     return true;
 }
 
-void AktualizujWidok3D(ModelStore& s, Neighbours& nb, int num) {
+void AktualizujWidok3D(ModelStore& s, Uses<ModelViewControls, SolidViewServices> nb, int num) {
     if (num < 1 || num > s.Header.N) return;
     std::vector<char> changed(size_t(num) + 1, 0);
     changed[size_t(num)] = 1;

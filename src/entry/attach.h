@@ -11,11 +11,12 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
 struct ModelObject;
-struct Neighbours;
 
 // The register group the attach panel works on (the panel's AttachGroup).
 enum AttachGroup : int {
@@ -58,6 +59,8 @@ enum class AttachOutcome {
     RegisterFull, // the load copies would not fit: nothing attached, the message shown
 };
 
+using AttachUses =
+    Uses<ModelFileControls, ModelViewControls, UndoControls, SolidViewServices, MessagePresenter>;
 // "Przydziel": attaches the chosen entry (or every listed one) to each
 // object that takes part, where it fits. A load entry of another scheme
 // than the current one goes as a copy of its own per object, named after it
@@ -65,16 +68,16 @@ enum class AttachOutcome {
 // register cannot take them, nothing is attached. An untyped object asks
 // before materials, parameters and nonlinear entries (Yes, No, Yes to all).
 // Ends with one undo snapshot.
-AttachOutcome PrzydzielMaterObcPar(ModelStore& store, Neighbours& nb, const AttachRequest& request);
+AttachOutcome PrzydzielMaterObcPar(ModelStore& store, AttachUses nb, const AttachRequest& request);
 
 // "Kasuj": detaches the chosen entry (or every entry of the group) from the
 // objects that take part; a detached material or section entry clears the
 // index that named it. Ends with one undo snapshot. False (and a message)
 // when no object takes part.
-bool KasujMaterial(ModelStore& store, Neighbours& nb, const AttachRequest& request);
+bool KasujMaterial(ModelStore& store, AttachUses nb, const AttachRequest& request);
 
 // The mesh elements made from object num take its section and material
 // indexes; the mesh is marked out of date and a solid view is let go.
-void AktualizujWidok3D(ModelStore& store, Neighbours& nb, int num);
+void AktualizujWidok3D(ModelStore& store, Uses<ModelViewControls, SolidViewServices> nb, int num);
 
 } // namespace kelta

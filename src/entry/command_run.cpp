@@ -15,7 +15,8 @@ namespace kelta {
 
 namespace {
 
-SearchOutcome Search(ModelStore& s, Neighbours& nb, const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome Search(ModelStore& s, Uses<MessagePresenter> nb, const CommandInput& in,
+                     const CommandHooks& hooks) {
     const SearchMark m = in.Command == SearchObject ? WyszukajObiekt(s, in.Spin, in.GroupText, in.Filter)
                                                          : WyszukajElementy(s, in.Spin, in.GroupText, in.Elements);
     if (m.Outcome == SearchOutcome::OutOfRange)
@@ -27,15 +28,15 @@ SearchOutcome Search(ModelStore& s, Neighbours& nb, const CommandInput& in, cons
 
 } // namespace
 
-void Flip(ModelStore& s, Neighbours& nb, const CommandHooks& hooks) {
+void Flip(ModelStore& s, FlipUses nb, const CommandHooks& hooks) {
     if (s.Settings.ModelView || !s.Settings.MeshView) {
         FlipSelectedObjects(s);
-        if (nb.Editor->SolidViewOn()) {
+        if (nb.Get<ModelViewControls>().SolidViewOn()) {
             s.Settings.MeshStale = 1;
-            nb.Mesh->GenerujSiatke(s);
-            nb.SolidView->UstawKolejnoscElementow(s);
+            nb.Get<MeshServices>().GenerujSiatke(s);
+            nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
         }
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
         return;
     }
     const std::vector<int> flipped = FlipSelectedElements(s);
@@ -51,11 +52,12 @@ void Flip(ModelStore& s, Neighbours& nb, const CommandHooks& hooks) {
         }
         if (hooks.ReloadScheme) hooks.ReloadScheme();
     }
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     if (hooks.ShowOrientation) hooks.ShowOrientation();
 }
 
-SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, const CommandHooks& hooks) {
+SearchOutcome RunCommand(ModelStore& s, RunCommandUses nb, const CommandInput& in,
+                         const CommandHooks& hooks) {
     const CommandScope scope = CommandScope::Of(s, in.GroupText, in.Filter);
     SearchOutcome outcome = SearchOutcome::Found;
     switch (in.Command) {
@@ -72,8 +74,8 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
         UsunGrupe(s, nb, in.Filter, in.GroupText);
         FullCleaning(s, nb);
         s.Settings.MeshStale = 1;
-        nb.Mesh->GenerujSiatke(s);
-        nb.SolidView->UstawPrzeslanianie();
+        nb.Get<MeshServices>().GenerujSiatke(s);
+        nb.Get<SolidViewServices>().UstawPrzeslanianie();
         break;
     case DivideByCount:
         PodzialLinii(s, nb, scope, in.Spin);
@@ -113,9 +115,9 @@ SearchOutcome RunCommand(ModelStore& s, Neighbours& nb, const CommandInput& in, 
     default:
         break;
     }
-    if (in.Command == DeleteObjects) ExtentAfterDelete(s, nb);
+    if (in.Command == DeleteObjects) ExtentAfterDelete(s);
     if (in.Command == DeleteObjects || in.Command == DivideByCoefficient || in.Command == DivideIntoParts)
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
     return outcome;
 }
 

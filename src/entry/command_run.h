@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 #include "entry/object_search.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct CommandInput {
     int Command = 0;
@@ -37,13 +37,18 @@ struct CommandHooks {
     std::function<void()> ShowOrientation;
 };
 
+using RunCommandUses = Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches,
+                            StatusControls, UndoControls, RegisterWindowLink, MonitorLog, ResultsFileCommands,
+                            SolidViewServices, MeshServices, MessagePresenter>;
 // Runs the command and what follows it. Returns the search's outcome for the
 // searches (what was found or why nothing), Found for the others.
-SearchOutcome RunCommand(ModelStore& store, Neighbours& nb, const CommandInput& input, const CommandHooks& hooks = {});
+SearchOutcome RunCommand(ModelStore& store, RunCommandUses nb, const CommandInput& input,
+                         const CommandHooks& hooks = {});
 
+using FlipUses = Uses<ModelViewControls, SolidViewServices, MeshServices>;
 // TForm7.Flip: in the model the selected objects (and the mesh when the
 // solid view is on), in the mesh the selected elements with their stored
 // results.
-void Flip(ModelStore& store, Neighbours& nb, const CommandHooks& hooks);
+void Flip(ModelStore& store, FlipUses nb, const CommandHooks& hooks);
 
 } // namespace kelta

@@ -133,8 +133,8 @@ QString IncrementName(int transformation, int k) {
 // The first increment beyond the coordinate range the model file keeps
 // (the batch import's bound; an angle that large means nothing either),
 // marked bad, after its message; false when every increment is in range.
-bool RefuseIncrementOutOfRange(const ModelStore& s, Neighbours& nb, const CopyRequest& rq, int transformation,
-                               const Increments& inc, CopyOutcome& out) {
+bool RefuseIncrementOutOfRange(const ModelStore& s, Uses<MessagePresenter> nb, const CopyRequest& rq,
+                               int transformation, const Increments& inc, CopyOutcome& out) {
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(inc.Values[size_t(k)]) <= MaxModelCoordinate) continue;
         out.BadIncrement[size_t(k)] = true;
@@ -260,7 +260,7 @@ int FieldOfFault(int transformation, const RangeFault& f, const std::array<doubl
 
 // Refuses, with its message, an operation that would take a point beyond
 // the coordinate range; false when every result stays within it.
-bool RefuseResultOutOfRange(const ModelStore& s, Neighbours& nb, const std::vector<int>& objects,
+bool RefuseResultOutOfRange(const ModelStore& s, Uses<MessagePresenter> nb, const std::vector<int>& objects,
                             int transformation, const Increments& inc, int n, const TPoint3D& centre,
                             bool move, CopyOutcome& out) {
     const auto fault = LeavesRange(s, objects, transformation, inc.Values, n, centre, move);
@@ -538,7 +538,8 @@ class CopyRun {
 
 // The rotation or mirror point: the origin for 0 where allowed, else the
 // point of an existing object; nothing (after the message) otherwise.
-std::optional<TPoint3D> CentreOf(const ModelStore& s, Neighbours& nb, int number, bool originAllowed) {
+std::optional<TPoint3D> CentreOf(const ModelStore& s, Uses<MessagePresenter> nb, int number,
+                                 bool originAllowed) {
     if (number == 0 && originAllowed) return TPoint3D{};
     if (!ExistingObject(s, number)) {
         ShowEntryError(s, nb, entry_text::NoSuchPoint);
@@ -564,7 +565,7 @@ int SelectedObjectCount(const ModelStore& store) {
     return n;
 }
 
-CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, bool mirrorZ) {
+CopyOutcome KopiujGrupyEl(ModelStore& s, KopiujGrupyElUses nb, const CopyRequest& rq, bool mirrorZ) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -624,7 +625,7 @@ CopyOutcome KopiujGrupyEl(ModelStore& s, Neighbours& nb, const CopyRequest& rq, 
     return out;
 }
 
-CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+CopyOutcome Przesun(ModelStore& s, PrzesunUses nb, const CopyRequest& rq) {
     CopyOutcome out;
     const auto source = SourceGroup(s, NormaliseGroupText(rq.SourceGroup));
     if (!source) {
@@ -683,33 +684,33 @@ CopyOutcome Przesun(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
 
 namespace {
 
-bool RefuseEmptySelection(const ModelStore& s, Neighbours& nb) {
+bool RefuseEmptySelection(const ModelStore& s, Uses<MessagePresenter> nb) {
     if (SelectedObjectCount(s) > 0) return false;
     ShowEntryMessage(s, nb, MessageKind::Confirmation, Tr(s, texts::NothingSelected));
     return true;
 }
 
-void MeshAndDepthAgain(ModelStore& s, Neighbours& nb) {
+void MeshAndDepthAgain(ModelStore& s, Uses<SolidViewServices, MeshServices> nb) {
     s.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(s);
-    nb.SolidView->UstawKolejnoscElementow(s);
+    nb.Get<MeshServices>().GenerujSiatke(s);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
 }
 
 } // namespace
 
-CopyOutcome CopyCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+CopyOutcome CopyCommand(ModelStore& s, CopyCommandUses nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, false);
     if (out.Done) MeshAndDepthAgain(s, nb);
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     return out;
 }
 
-CopyOutcome MirrorZCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq) {
+CopyOutcome MirrorZCommand(ModelStore& s, CopyCommandUses nb, const CopyRequest& rq) {
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = KopiujGrupyEl(s, nb, rq, true);
-    if (out.Done && nb.Editor->SolidViewOn()) MeshAndDepthAgain(s, nb);
-    nb.Editor->Repaint();
+    if (out.Done && nb.Get<ModelViewControls>().SolidViewOn()) MeshAndDepthAgain(s, nb);
+    nb.Get<ModelViewControls>().Repaint();
     return out;
 }
 
@@ -723,7 +724,8 @@ CopyRequest MirrorRequest(const CopyRequest& rq, int axis) {
     return m;
 }
 
-CopyOutcome MoveCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq, const LineDivisionRule& lineDivision) {
+CopyOutcome MoveCommand(ModelStore& s, MoveCommandUses nb, const CopyRequest& rq,
+                        const LineDivisionRule& lineDivision) {
     EntryCommand command(s, nb);
     if (RefuseEmptySelection(s, nb)) return {};
     const CopyOutcome out = Przesun(s, nb, rq);
@@ -735,7 +737,7 @@ CopyOutcome MoveCommand(ModelStore& s, Neighbours& nb, const CopyRequest& rq, co
     if (s.Options.ModifyMesh && lineDivision) RebuildAll(s, nb, lineDivision);
     command.Finish();
     MeshAndDepthAgain(s, nb);
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     return out;
 }
 

@@ -16,12 +16,12 @@
 #include <functional>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 enum CopyTransformation : int { CopyXYZ = 0, CopyCylinder = 1, CopyRotation = 2, CopyMirrorZ = 3 };
 
@@ -54,6 +54,8 @@ TPoint3D TransformPoint(const TPoint3D& p, int transformation, const std::array<
 // The number of selected objects.
 int SelectedObjectCount(const ModelStore& store);
 
+using KopiujGrupyElUses = Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices,
+                               MeshServices, MessagePresenter>;
 // The copy proper (KopiujGrupyEl): mirrorZ makes one copy reflected about the
 // mirror point's Z. A refusal (source group, rotation or mirror point, a
 // negative radius, a full group table, an increment that does not convert,
@@ -62,21 +64,24 @@ int SelectedObjectCount(const ModelStore& store);
 // named by the request stays made when only an increment did not convert). A part that does not map puts
 // the model back as it was before the copy and shows message 9. A finished
 // copy takes its undo snapshot.
-CopyOutcome KopiujGrupyEl(ModelStore& store, Neighbours& nb, const CopyRequest& request, bool mirrorZ);
+CopyOutcome KopiujGrupyEl(ModelStore& store, KopiujGrupyElUses nb, const CopyRequest& request, bool mirrorZ);
 
+using PrzesunUses = Uses<SchemeListControls, SolidViewServices, MessagePresenter>;
 // The move proper (Przesun): the points of the objects that take part move
 // n times by the increments themselves; those objects and their points join
 // the target group unless it is "ALL". An increment or a moved point beyond
 // the coordinate range ±1e18 is refused, with its message, before anything
 // changes. No snapshot.
-CopyOutcome Przesun(ModelStore& store, Neighbours& nb, const CopyRequest& request);
+CopyOutcome Przesun(ModelStore& store, PrzesunUses nb, const CopyRequest& request);
 
 // The whole copy command ("Kopiuj"): nothing selected gives its message;
+using CopyCommandUses = Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                             SolidViewServices, MeshServices, MessagePresenter>;
 // then the copy, the mesh regenerated, the depth order rebuilt, a repaint.
-CopyOutcome CopyCommand(ModelStore& store, Neighbours& nb, const CopyRequest& request);
+CopyOutcome CopyCommand(ModelStore& store, CopyCommandUses nb, const CopyRequest& request);
 // The Z mirror picture: one reflected copy; the mesh and the depth order
 // follow only while the solid view is on.
-CopyOutcome MirrorZCommand(ModelStore& store, Neighbours& nb, const CopyRequest& request);
+CopyOutcome MirrorZCommand(ModelStore& store, CopyCommandUses nb, const CopyRequest& request);
 // The X (axis 0) and Y (axis 1) mirror pictures: one copy turned by 180
 // degrees about the axis through the mirror point.
 CopyRequest MirrorRequest(const CopyRequest& request, int axis);
@@ -86,7 +91,10 @@ CopyRequest MirrorRequest(const CopyRequest& request, int axis);
 // straight lines' divisions recomputed (divisions option), one snapshot, the
 // mesh regenerated and the depth order rebuilt.
 using LineDivisionRule = std::function<int(ModelStore&, int)>;
-CopyOutcome MoveCommand(ModelStore& store, Neighbours& nb, const CopyRequest& request,
+using MoveCommandUses =
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+         UndoControls, RegisterWindowLink, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>;
+CopyOutcome MoveCommand(ModelStore& store, MoveCommandUses nb, const CopyRequest& request,
                         const LineDivisionRule& lineDivision);
 
 } // namespace kelta

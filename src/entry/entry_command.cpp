@@ -12,7 +12,7 @@
 
 namespace kelta {
 
-EntryCommand::EntryCommand(ModelStore& store, Neighbours& nb) : store_(store), nb_(nb) {
+EntryCommand::EntryCommand(ModelStore& store, Services nb) : store_(store), nb_(nb) {
     startCount_ = store.Header.N;
     selection_.reserve(size_t(startCount_));
     for (int i = 1; i <= startCount_; ++i)
@@ -41,12 +41,13 @@ void EntryCommand::RollBack() {
         if (std::as_const(store_).Obj(i).Selected != selection_[size_t(i - 1)])
             store_.Obj(i).Selected = selection_[size_t(i - 1)];
     store_.Settings.MeshStale = 1;
-    nb_.Mesh->GenerujSiatke(store_);
-    nb_.SolidView->UstawKolejnoscElementow(store_);
-    nb_.Editor->UstawComboBox3();
+    nb_.Get<MeshServices>().GenerujSiatke(store_);
+    nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
+    nb_.Get<SchemeListControls>().UstawComboBox3();
 }
 
-OfferAnswer AskOffer(const ModelStore& store, Neighbours& nb, const QString& text, OfferMemory& memory) {
+OfferAnswer AskOffer(const ModelStore& store, Uses<MessagePresenter> nb, const QString& text,
+                     OfferMemory& memory) {
     if (memory != mrYesToAll && memory != mrNoToAll)
         memory = ShowEntryMessage(store, nb, MessageKind::Confirmation, text,
                                   mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll);

@@ -19,17 +19,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 class EntryCommand {
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, SchemeListControls, UndoControls, SolidViewServices, MeshServices>;
+
     // Switches snapshots off and remembers the selection marks. When the
     // history holds no snapshot yet (a new model), the model as it stands is
     // taken as the one to go back to.
-    EntryCommand(ModelStore& store, Neighbours& nb);
+    EntryCommand(ModelStore& store, Services nb);
     // Switches snapshots on again, unless Finish or RollBack did.
     ~EntryCommand();
     EntryCommand(const EntryCommand&) = delete;
@@ -47,7 +52,7 @@ class EntryCommand {
 
   private:
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     std::vector<uint8_t> selection_;
     int startCount_ = 0;
     bool ended_ = false;
@@ -61,6 +66,7 @@ enum class OfferAnswer { Accept, Refuse, Cancel };
 
 // Asks one merge or divide offer, unless the memory holds a "to all" answer,
 // which then stands without a question. The pressed button is remembered.
-OfferAnswer AskOffer(const ModelStore& store, Neighbours& nb, const QString& text, OfferMemory& memory);
+OfferAnswer AskOffer(const ModelStore& store, Uses<MessagePresenter> nb, const QString& text,
+                     OfferMemory& memory);
 
 } // namespace kelta

@@ -16,7 +16,8 @@ QString NormaliseGroupText(const QString& text) {
     return text;
 }
 
-std::optional<int> GroupForAdd(ModelStore& store, Neighbours& nb, const QString& text) {
+std::optional<int> GroupForAdd(ModelStore& store, Uses<SchemeListControls, MessagePresenter> nb,
+                               const QString& text) {
     // Names are kept to 20 characters, and a long name typed again finds the
     // group it made the first time.
     const QString name = NormaliseGroupText(text).left(GroupNameLength);
@@ -31,7 +32,7 @@ std::optional<int> GroupForAdd(ModelStore& store, Neighbours& nb, const QString&
     const int g = count + 1;
     store.Counters.GroupCount = g;
     store.Register.GroupName(g) = name;
-    nb.Editor->UstawComboBox3();
+    nb.Get<SchemeListControls>().UstawComboBox3();
     return g;
 }
 

@@ -8,10 +8,11 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 constexpr int MaxGroups = 255; // named groups besides group 0 "ALL"
 
@@ -24,7 +25,8 @@ QString NormaliseGroupText(const QString& text);
 // new group named by the text cut to 20 characters (the model window's group
 // list is refilled). With 255 groups already, a new name is refused with a
 // message and the result is empty: the add must not run.
-std::optional<int> GroupForAdd(ModelStore& store, Neighbours& nb, const QString& text);
+std::optional<int> GroupForAdd(ModelStore& store, Uses<SchemeListControls, MessagePresenter> nb,
+                               const QString& text);
 
 // The group a command's group field names: the first of groups 1..count whose
 // name equals a text of at least two characters, else 0 (no restriction).

@@ -15,7 +15,7 @@ constexpr uint8_t RepeatedParameterMessage = 46;
 
 // Entry n against the earlier entries of its group: the one offered, or n
 // kept under a name no other entry has.
-int Settle(ModelStore& store, Neighbours& nb, int n, uint8_t message) {
+int Settle(ModelStore& store, Uses<MessagePresenter> nb, int n, uint8_t message) {
     PropertyRegister& reg = store.Register;
     const int group = reg.Entry(n).Group;
     const int equal = RepeatedMaterial(reg, SetofByte{group}, n - 1);
@@ -29,7 +29,7 @@ int Settle(ModelStore& store, Neighbours& nb, int n, uint8_t message) {
 
 } // namespace
 
-int AppendPendingEntry(ModelStore& store, Neighbours& nb, int group, int kind) {
+int AppendPendingEntry(ModelStore& store, Uses<MessagePresenter> nb, int group, int kind) {
     const NewEntry made = BeginNewEntry(store.Register, group, kind, NewEntryContext{});
     if (made.Status != NewEntryStatus::Ok) {
         ShowEntryMessage(store, nb, MessageKind::Error, RegisterFullMessage(store.Language));
@@ -42,7 +42,7 @@ int AppendPendingEntry(ModelStore& store, Neighbours& nb, int group, int kind) {
     return made.Number;
 }
 
-int SettleNewMaterial(ModelStore& store, Neighbours& nb, int n) {
+int SettleNewMaterial(ModelStore& store, Uses<MessagePresenter> nb, int n) {
     RegisterEntry& e = store.Register.Entry(n);
     const QString description = e.Cells[7];
     const int blank = description.indexOf(QLatin1Char(' '));
@@ -50,7 +50,7 @@ int SettleNewMaterial(ModelStore& store, Neighbours& nb, int n) {
     return Settle(store, nb, n, RepeatedMaterialMessage);
 }
 
-int SettleNewSection(ModelStore& store, Neighbours& nb, int n) {
+int SettleNewSection(ModelStore& store, Uses<MessagePresenter> nb, int n) {
     return Settle(store, nb, n, RepeatedParameterMessage);
 }
 

@@ -13,9 +13,10 @@ QString Tr(const ModelStore& store, const EntryText& text) {
     return Tr(store.Language, text);
 }
 
-int32_t ShowEntryMessage(const ModelStore& store, Neighbours& nb, MessageKind kind, const QString& text,
-                         MessageButtons buttons) {
-    return nb.Messages->ShowMessage(kind, MessageTitle(kind, store.Language), text, buttons, store.Language);
+int32_t ShowEntryMessage(const ModelStore& store, Uses<MessagePresenter> nb, MessageKind kind,
+                         const QString& text, MessageButtons buttons) {
+    return nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store.Language), text, buttons,
+                                                  store.Language);
 }
 
 } // namespace kelta

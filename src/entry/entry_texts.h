@@ -8,11 +8,11 @@
 
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct EntryText {
     const char* Polish;
@@ -67,9 +67,9 @@ QString Tr(const ModelStore& store, const EntryText& text);
 
 // Shows a message box of the kind with the buttons in the store's language
 // and returns the pressed button (a ModalResult).
-int32_t ShowEntryMessage(const ModelStore& store, Neighbours& nb, MessageKind kind, const QString& text,
-                         MessageButtons buttons = mbOK);
-inline int32_t ShowEntryError(const ModelStore& store, Neighbours& nb, const EntryText& text) {
+int32_t ShowEntryMessage(const ModelStore& store, Uses<MessagePresenter> nb, MessageKind kind,
+                         const QString& text, MessageButtons buttons = mbOK);
+inline int32_t ShowEntryError(const ModelStore& store, Uses<MessagePresenter> nb, const EntryText& text) {
     return ShowEntryMessage(store, nb, MessageKind::Error, Tr(store, text));
 }
 

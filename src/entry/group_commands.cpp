@@ -57,7 +57,7 @@ void GroupModel(ModelStore& s, int b, int filter) {
 
 } // namespace
 
-bool WykonajGrupujElementy(ModelStore& s, Neighbours& nb, const QString& text, int filter) {
+bool WykonajGrupujElementy(ModelStore& s, WykonajGrupujElementyUses nb, const QString& text, int filter) {
     if (text.size() <= 1 || text.toUpper() == QStringLiteral("ALL")) {
         ShowEntryError(s, nb, GroupNameMissing);
         return false;
@@ -68,23 +68,23 @@ bool WykonajGrupujElementy(ModelStore& s, Neighbours& nb, const QString& text, i
     if (s.Settings.MeshView) {
         GroupMesh(s, b);
         // The stored mesh records carry the groups.
-        if (s.ResultsLoaded) nb.Analysis->DopiszSchematDoBin(s, 0);
+        if (s.ResultsLoaded) nb.Get<ResultsFileCommands>().DopiszSchematDoBin(s, 0);
     } else {
         GroupModel(s, b, filter);
     }
     s.Settings.VisibleGroups = SetofByte{b};
-    nb.Editor->UstawComboBox3();
+    nb.Get<SchemeListControls>().UstawComboBox3();
     if (s.Settings.ModelView) {
         s.Settings.MeshStale = 1;
-        nb.Mesh->GenerujSiatke(s);
+        nb.Get<MeshServices>().GenerujSiatke(s);
     }
-    nb.SolidView->UstawKolejnoscElementow(s);
-    nb.Editor->Repaint();
-    nb.Editor->PokazgrupeModelu();
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
+    nb.Get<ModelViewControls>().Repaint();
+    nb.Get<SchemeListControls>().PokazgrupeModelu();
     return true;
 }
 
-bool WykonajRozGrupujElementy(ModelStore& s, Neighbours& nb, const QString& text) {
+bool WykonajRozGrupujElementy(ModelStore& s, WykonajRozGrupujElementyUses nb, const QString& text) {
     int c = -1;
     if (text == QStringLiteral("ALL")) c = 0;
     for (int g = 1; c < 0 && g <= s.Counters.GroupCount && g <= MaxGroups; ++g)
@@ -107,10 +107,10 @@ bool WykonajRozGrupujElementy(ModelStore& s, Neighbours& nb, const QString& text
             EachOfList(s, i, l, leave);
         o.Selected = 0;
     }
-    if (nb.Editor->SolidViewOn())
-        nb.SolidView->UstawPrzeslanianie();
+    if (nb.Get<ModelViewControls>().SolidViewOn())
+        nb.Get<SolidViewServices>().UstawPrzeslanianie();
     else
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
     return true;
 }
 

@@ -155,8 +155,8 @@ QString CrossingText(const ModelStore& s, int line, int other) {
 }
 
 // One split inside the routine: the mesh waits for the end of the command.
-LineSplit Split(ModelStore& s, Neighbours& nb, int line, double rr, bool mulin, AddedLines* added,
-                NearbyObjects& near) {
+LineSplit Split(ModelStore& s, Uses<SolidViewServices, MeshServices, MessagePresenter> nb, int line,
+                double rr, bool mulin, AddedLines* added, NearbyObjects& near) {
     SplitOptions o;
     o.Remesh = false;
     o.Lookup = &near;
@@ -202,7 +202,7 @@ std::optional<std::pair<TPoint3D, TPoint3D>> NewLinesBox(const ModelStore& s, in
 
 } // namespace
 
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int ww, int group,
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, LineCrossingsUses nb, int ww, int group,
                                         bool surfaceSide, OfferMemory& memory, AddedLines* added,
                                         NearbyObjects* nearGiven) {
     const float t = store.Settings.MergePrecision;

@@ -11,12 +11,12 @@
 
 #include "core/point3d.h"
 
+#include "core/neighbours.h"
 #include "entry/entry_command.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 class NearbyObjects;
 
 // The lines an add made and the halves they were cut into: the objects the
@@ -35,6 +35,7 @@ class AddedLines {
     std::vector<int> lines_;
 };
 
+using LineCrossingsUses = Uses<SolidViewServices, MeshServices, MessagePresenter>;
 // Runs both stages for the new lines from ww on (the new line first, for a
 // multiline its segments after it): with `added`, the lines it lists and the
 // parts they are cut into; without, every line from ww on. Points met on the new lines join group.
@@ -46,7 +47,7 @@ class AddedLines {
 // The points and lines searched are those near the new lines: `near` when
 // given (gathered around every new line, and told of the splits), else
 // gathered here.
-bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, Neighbours& nb, int ww, int group,
+bool Czy_linia_przecina_linie_lub_punkt(ModelStore& store, LineCrossingsUses nb, int ww, int group,
                                         bool surfaceSide, OfferMemory& memory, AddedLines* added = nullptr,
                                         NearbyObjects* near = nullptr);
 

@@ -28,16 +28,16 @@ double FirstChord(const ModelStore& s, int line) {
     return OdlRec(std::as_const(s).Obj(o.Ref(1, 1)).Point, std::as_const(s).Obj(o.Ref(1, 2)).Point);
 }
 
-void ShowDivisions(ModelStore& store, Neighbours& nb) {
-    nb.Editor->ShowDivisionMarks();
+void ShowDivisions(ModelStore& store, Uses<ModelViewControls, LabelSwitches, SolidViewServices> nb) {
+    nb.Get<LabelSwitches>().ShowDivisionMarks();
     SrodkiObjektow(store, nb);
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
 }
 
-void Remesh(ModelStore& store, Neighbours& nb) {
+void Remesh(ModelStore& store, Uses<SolidViewServices, MeshServices> nb) {
     store.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(store);
-    nb.SolidView->UstawKolejnoscElementow(store);
+    nb.Get<MeshServices>().GenerujSiatke(store);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
 }
 
 } // namespace
@@ -48,7 +48,7 @@ std::optional<double> Fraction(const QString& text) {
     return v;
 }
 
-int PodzialLinii(ModelStore& store, Neighbours& nb, const CommandScope& scope, int count) {
+int PodzialLinii(ModelStore& store, PodzialLiniiUses nb, const CommandScope& scope, int count) {
     const int16_t n = int16_t(std::clamp(count, 1, MaxDivisions));
     int changed = 0;
     for (int i = 1; i <= store.Header.N; ++i)
@@ -60,7 +60,7 @@ int PodzialLinii(ModelStore& store, Neighbours& nb, const CommandScope& scope, i
     return changed;
 }
 
-int PodzialLiniiRozmiar(ModelStore& store, Neighbours& nb, const CommandScope& scope) {
+int PodzialLiniiRozmiar(ModelStore& store, PodzialLiniiUses nb, const CommandScope& scope) {
     int changed = 0;
     for (int i = 1; i <= store.Header.N; ++i) {
         if (!scope.TakesPart(store, i) || !OneSegment(std::as_const(store).Obj(i))) continue;
@@ -81,7 +81,8 @@ int PodzialLiniiRozmiar(ModelStore& store, Neighbours& nb, const CommandScope& s
     return changed;
 }
 
-int DzielLinieWybrane(ModelStore& store, Neighbours& nb, const CommandScope& scope, const QString& fractionText) {
+int DzielLinieWybrane(ModelStore& store, DzielLinieWybraneUses nb, const CommandScope& scope,
+                      const QString& fractionText) {
     const auto rr = Fraction(fractionText);
     if (!rr) {
         ShowEntryError(store, nb, entry_text::FractionError);
@@ -106,7 +107,7 @@ int DzielLinieWybrane(ModelStore& store, Neighbours& nb, const CommandScope& sco
     return splits;
 }
 
-int DzielLinieNaczesci(ModelStore& store, Neighbours& nb, int parts) {
+int DzielLinieNaczesci(ModelStore& store, DzielLinieWybraneUses nb, int parts) {
     if (parts < 2) return 0;
     const int N0 = store.Header.N;
     std::vector<uint8_t> selected(size_t(N0) + 1, 0);
@@ -144,7 +145,8 @@ int DzielLinieNaczesci(ModelStore& store, Neighbours& nb, int parts) {
     return cut;
 }
 
-std::optional<QString> ComplementFraction(const ModelStore& store, Neighbours& nb, const QString& text) {
+std::optional<QString> ComplementFraction(const ModelStore& store, Uses<MessagePresenter> nb,
+                                          const QString& text) {
     const auto x = Fraction(text);
     if (!x) {
         ShowEntryError(store, nb, entry_text::FractionError);

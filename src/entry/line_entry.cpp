@@ -57,7 +57,7 @@ double LineRuleLength(ModelStore& s, int Num) {
 
 namespace {
 
-LineBuilt Refused(const ModelStore& s, Neighbours& nb, const EntryText& text) {
+LineBuilt Refused(const ModelStore& s, Uses<MessagePresenter> nb, const EntryText& text) {
     ShowEntryError(s, nb, text);
     return {};
 }
@@ -88,7 +88,8 @@ std::pair<TPoint3D, TPoint3D> BoxOf(const ModelStore& s, const std::vector<int32
 
 } // namespace
 
-int NewStraightLine(ModelStore& s, Neighbours& nb, int a, int b, int type, int group, const LineShape& shape) {
+int NewStraightLine(ModelStore& s, Uses<ModelViewControls> nb, int a, int b, int type, int group,
+                    const LineShape& shape) {
     const int L = s.AddObject(KindLine);
     ModelObject& o = s.Obj(L);
     o.Ref(1, 1) = a;
@@ -100,7 +101,7 @@ int NewStraightLine(ModelStore& s, Neighbours& nb, int a, int b, int type, int g
     o.Groups.Include(group);
     o.ElementType = uint8_t(type);
     o.Section = o.Material = 0;
-    if (nb.Editor->OrientacjaPretaModel(s, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
+    if (nb.Get<ModelViewControls>().OrientacjaPretaModel(s, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
     o.Point = (At(s, a) + At(s, b)) * 0.5;
     o.Divisions = int16_t(LineDivisionCount(s, L, shape));
     return L;
@@ -169,7 +170,8 @@ TurnedSection SectionFor(const ModelStore& s, int chosen, int rotation) {
 
 // Appends the "@" copy of entry `chosen`; deletes the chosen entry when no
 // object uses it any more. Returns the copy's register number.
-int AppendTurnedCopy(ModelStore& s, Neighbours& nb, int chosen, int rotation, const QString& name) {
+int AppendTurnedCopy(ModelStore& s, Uses<RegisterWindowLink> nb, int chosen, int rotation,
+                     const QString& name) {
     const NewEntry made = BeginNewEntry(s.Register, 2, 2, NewEntryContext{});
     if (made.Status != NewEntryStatus::Ok) return 0; // room was checked before the add
     RegisterEntry& copy = s.Register.Entry(made.Number);
@@ -186,7 +188,7 @@ int AppendTurnedCopy(ModelStore& s, Neighbours& nb, int chosen, int rotation, co
     for (int i = 1; i <= s.Header.N && !used; ++i)
         used = std::as_const(s).Obj(i).Kind != KindDeleted && std::as_const(s).Obj(i).Registers.Contains(chosen - 1);
     if (!used) {
-        UsunMaterial(s, *nb.Editor, chosen - 1);
+        UsunMaterial(s, nb.Get<RegisterWindowLink>(), chosen - 1);
         return EntryNamed(s, kept, {{2, 2}});
     }
     return made.Number;
@@ -250,7 +252,8 @@ int SectionEntry(const ModelStore& store, const QString& name) {
     return EntryNamed(store, name, {{2, 2}});
 }
 
-LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction& rq, OfferMemory& memory) {
+LineBuilt OKDodajLinie(ModelStore& store, OKDodajLinieUses nb, const LineConstruction& rq,
+                       OfferMemory& memory) {
     // Only selected records are written: a record reached for writing
     // counts as changed, and the snapshot compares every piece so reached.
     for (int i = 1; i <= store.Header.N; ++i)
@@ -346,7 +349,8 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
         o.Ref(2, 1) = L;
         o.Len(2) = 1;
         o.ElementType = uint8_t(rq.ElementType);
-        if (!arc && nb.Editor->OrientacjaPretaModel(store, L)) std::swap(o.Ref(1, 1), o.Ref(1, 2));
+        if (!arc && nb.Get<ModelViewControls>().OrientacjaPretaModel(store, L))
+            std::swap(o.Ref(1, 1), o.Ref(1, 2));
         o.Divisions = int16_t(LineDivisionCount(store, L, rq.Shape));
         if (arc) {
             TPoint3R we, wy;
@@ -377,7 +381,7 @@ LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction
     return built;
 }
 
-LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
+LineResult AddLine(ModelStore& store, AddLineUses nb, const LineRequest& rq) {
     LineResult r;
     EntryCommand command(store, nb);
     const int type = ElementTypeByName(rq.ElementType);
@@ -401,8 +405,8 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
         r.Line = k;
         r.CloseWindow = true;
         command.Finish();
-        nb.Editor->Mouse.PickedItem = 0;
-        if (nb.Editor->SolidViewOn()) nb.Editor->Repaint();
+        nb.Get<PointerState>().Mouse.PickedItem = 0;
+        if (nb.Get<ModelViewControls>().SolidViewOn()) nb.Get<ModelViewControls>().Repaint();
         return r;
     }
     for (int i = 1; i <= store.Header.N; ++i)
@@ -432,7 +436,7 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
         r.Line = built.Line;
         if (built.Outcome == LineOutcome::Cancelled) {
             command.RollBack();
-            nb.Editor->Repaint();
+            nb.Get<ModelViewControls>().Repaint();
             r.Line = 0;
             return r;
         }
@@ -467,9 +471,9 @@ LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& rq) {
     }
     command.Finish();
     store.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(store);
-    nb.SolidView->UstawKolejnoscElementow(store);
-    nb.Editor->Repaint();
+    nb.Get<MeshServices>().GenerujSiatke(store);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
+    nb.Get<ModelViewControls>().Repaint();
     return r;
 }
 

@@ -11,13 +11,13 @@
 
 #include "core/model_records.h"
 
+#include "core/neighbours.h"
 #include "entry/entry_command.h"
 #include "entry/line_crossings.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The window's choices that shape a line.
 struct LineShape {
@@ -61,12 +61,15 @@ struct LineBuilt {
     std::vector<int32_t> Renumbered;
 };
 
+using OKDodajLinieUses = Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog,
+                              SolidViewServices, MeshServices, MessagePresenter>;
 // OKDodajLinie: checks the points, finds an existing line with the same
 // points or makes a new one, then offers the merges and divisions of its
 // crossings and cleans the model when anything was divided. Every refusal is
 // shown and changes nothing. memory carries the offers' answers across the
 // calls of one command; once it holds Cancel nothing more is made.
-LineBuilt OKDodajLinie(ModelStore& store, Neighbours& nb, const LineConstruction& request, OfferMemory& memory);
+LineBuilt OKDodajLinie(ModelStore& store, OKDodajLinieUses nb, const LineConstruction& request,
+                       OfferMemory& memory);
 
 // What the line window holds when "Dodaj" runs (after its material and
 // section questions).
@@ -94,13 +97,17 @@ struct LineResult {
     bool CloseWindow = false; // an edit ends with the window closed
 };
 
+using AddLineUses =
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
+         RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>;
 // BitBtn1Click from its step 4 on: the edit of a line, or the add with its
 // attributes; one undo step (none when cancelled), the mesh regenerated.
-LineResult AddLine(ModelStore& store, Neighbours& nb, const LineRequest& request);
+LineResult AddLine(ModelStore& store, AddLineUses nb, const LineRequest& request);
 
 // A new straight line between two points of group {0, group}: its ends
 // swapped when it runs right to left on the screen, its count by the rule.
-int NewStraightLine(ModelStore& store, Neighbours& nb, int a, int b, int type, int group, const LineShape& shape);
+int NewStraightLine(ModelStore& store, Uses<ModelViewControls> nb, int a, int b, int type, int group,
+                    const LineShape& shape);
 
 // An object edited with "NONE" as its type: it loses its type, material and
 // section and its register entries of materials, thicknesses, sections and

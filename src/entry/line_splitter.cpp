@@ -137,7 +137,7 @@ TPoint3D PointAlongLine(ModelStore& store, int Num, double rr) {
     return C + u * double(OdlRec(C, std::as_const(store).Obj(a).Point));
 }
 
-LineSplit DzielLinie(ModelStore& store, Neighbours& nb, int Num, double rr, bool mulin,
+LineSplit DzielLinie(ModelStore& store, LineSplitterUses nb, int Num, double rr, bool mulin,
                      const SplitOptions& options, SplitRefusal* refusal) {
     SplitLookup plain;
     SplitLookup& look = options.Lookup ? *options.Lookup : plain;
@@ -227,8 +227,8 @@ LineSplit DzielLinie(ModelStore& store, Neighbours& nb, int Num, double rr, bool
     }
     store.Settings.MeshStale = 1;
     if (options.Remesh) {
-        nb.Mesh->GenerujSiatke(store);
-        nb.SolidView->UstawKolejnoscElementow(store);
+        nb.Get<MeshServices>().GenerujSiatke(store);
+        nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
     }
     return made;
 }

@@ -14,12 +14,12 @@
 #include <span>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The searches a split makes. The plain form scans the object table; a
 // command that splits many lines installs an index that answers the same.
@@ -67,11 +67,12 @@ struct SplitOptions {
     SplitLookup* Lookup = nullptr; // nullptr: the plain scans
 };
 
+using LineSplitterUses = Uses<SolidViewServices, MeshServices, MessagePresenter>;
 // Splits line Num (a straight line or an arc) alone at fraction rr of its
 // length, measured from its start. Lines selected beside it are not touched.
 // A refusal is reported (unless told not to) and changes nothing; refusal,
 // when given, tells which it was. Takes no snapshot and does not repaint.
-LineSplit DzielLinie(ModelStore& store, Neighbours& nb, int Num, double rr, bool mulin,
+LineSplit DzielLinie(ModelStore& store, LineSplitterUses nb, int Num, double rr, bool mulin,
                      const SplitOptions& options = {}, SplitRefusal* refusal = nullptr);
 
 // The point at fraction rr along line Num (a straight line or an arc, the

@@ -97,7 +97,7 @@ std::vector<bool> NamedObjects(const ModelStore& s) {
     return named;
 }
 
-void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupText) {
+void UsunGrupe(ModelStore& s, Uses<MessagePresenter> nb, int filter, const QString& groupText) {
     const int N = s.Header.N;
     const std::vector<bool> named = NamedObjects(s);
     const int g = NamedGroupExactly(s, groupText);
@@ -203,7 +203,7 @@ void UsunGrupe(ModelStore& s, Neighbours& nb, int filter, const QString& groupTe
     }
 }
 
-void WykonajUsunElementy(ModelStore& s, Neighbours& nb) {
+void WykonajUsunElementy(ModelStore& s, Uses<ModelViewControls> nb) {
     MeshCounters& c = s.Counters;
     const int NE = c.NE, NN = c.NN;
     std::vector<char> marked(size_t(NE) + 1, 0);
@@ -254,10 +254,10 @@ void WykonajUsunElementy(ModelStore& s, Neighbours& nb) {
             for (int32_t& n : s.Mesh(e).Nodes)
                 if (n >= 1 && n <= NN) n = to[size_t(n)];
     }
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
 }
 
-void ExtentAfterDelete(ModelStore& s, Neighbours&) {
+void ExtentAfterDelete(ModelStore& s) {
     ModelHeader& h = s.Header;
     ResetExtent(h);
     bool any = false;

@@ -7,10 +7,11 @@
 #include <QString>
 #include <vector>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // Objects that register entries name (at [i], 1-based): an object-number
 // cell of the cleaning's table holding i, or a hinge's first cell holding
@@ -24,17 +25,17 @@ std::vector<bool> NamedObjects(const ModelStore& store);
 // for named objects only; its No keeps the object with its parts, "No to
 // all" and "Yes to all" hold for the rest of the run, Cancel keeps every
 // object not yet decided. Objects nobody names are deleted.
-void UsunGrupe(ModelStore& store, Neighbours& nb, int filter, const QString& groupText);
+void UsunGrupe(ModelStore& store, Uses<MessagePresenter> nb, int filter, const QString& groupText);
 
 // Delete mesh elements (WykonajUsunElementy): the selected elements go, the
 // others move down in order with everything of theirs (their source object,
 // order and results too); the node groups are rebuilt from the elements
 // left, and the nodes no element uses go, the others moving down with their
 // loads, the elements' node lists following. No remesh, no undo step.
-void WykonajUsunElementy(ModelStore& store, Neighbours& nb);
+void WykonajUsunElementy(ModelStore& store, Uses<ModelViewControls> nb);
 
 // The model extent after a delete: the points and the inner division points
 // of the lines; a model with no point left gets the extent of a new model.
-void ExtentAfterDelete(ModelStore& store, Neighbours& nb);
+void ExtentAfterDelete(ModelStore& store);
 
 } // namespace kelta

@@ -109,7 +109,7 @@ std::optional<std::array<QString, 3>> ConvertCoordinates(const std::array<QStrin
                                   CoordinateText(a * std::sin(b / DegreesPerRadian)), CoordinateText(z)};
 }
 
-PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& request) {
+PointResult DodajWezly(ModelStore& store, PointEntryUses nb, const PointRequest& request) {
     PointResult r;
     // A coordinate the model file could not keep is refused before the
     // group is made: the model stays exactly as it was.
@@ -118,7 +118,7 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
         const char* field = (request.Cylindrical ? CylinderFields : XyzFields)[k];
         ShowEntryMessage(store, nb, MessageKind::Error,
                          OutOfRangeText(store, field, request.Fields[size_t(k)]));
-        nb.Editor->Repaint();
+        nb.Get<ModelViewControls>().Repaint();
         return r;
     }
     EntryCommand command(store, nb);
@@ -132,9 +132,9 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
 
     auto finish = [&] {
         if (request.FitView)
-            nb.Editor->FitAndRepaint();
+            nb.Get<ModelViewControls>().FitAndRepaint();
         else
-            nb.Editor->Repaint();
+            nb.Get<ModelViewControls>().Repaint();
         command.Finish();
         return r;
     };
@@ -182,7 +182,7 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
         const OfferAnswer answer = AskOffer(store, nb, MergeText(store, j), memory);
         if (answer == OfferAnswer::Cancel) {
             command.RollBack();
-            nb.Editor->Repaint();
+            nb.Get<ModelViewControls>().Repaint();
             r.Outcome = PointOutcome::Cancelled;
             r.Point = 0;
             return r;
@@ -193,8 +193,8 @@ PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& re
         split.Lookup = &near;
         if (DzielLinie(store, nb, j, double(off) / L, true, split)) {
             r.MergedLine = j;
-            nb.Mesh->GenerujSiatke(store);
-            nb.SolidView->UstawKolejnoscElementow(store);
+            nb.Get<MeshServices>().GenerujSiatke(store);
+            nb.Get<SolidViewServices>().UstawKolejnoscElementow(store);
         }
         break;
     }

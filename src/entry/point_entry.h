@@ -8,12 +8,12 @@
 #include <array>
 #include <optional>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 constexpr double DegreesPerRadian = 57.29577951;
 
@@ -43,11 +43,13 @@ struct PointResult {
     int MergedLine = 0;                    // the line the point was merged into
 };
 
+using PointEntryUses = Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                            SolidViewServices, MeshServices, MessagePresenter>;
 // The add. One undo step; the mesh is regenerated only when a line was
 // divided; the view is fitted or repainted after an add or a refusal. A
 // field beyond the coordinate range the model file keeps (±1e18) is refused
 // with a message naming it before anything, a new group included, is made.
-PointResult DodajWezly(ModelStore& store, Neighbours& nb, const PointRequest& request);
+PointResult DodajWezly(ModelStore& store, PointEntryUses nb, const PointRequest& request);
 
 // The Cartesian point of cylindrical R, angle a (degrees), z.
 TPoint3D CylindricalToXYZ(double R, double a, double z);

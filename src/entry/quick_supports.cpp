@@ -42,13 +42,13 @@ void AttachToSelected(ModelStore& store, int entry) {
 
 // Appends an entry of group.kind with its default cells, unnamed; 0 (and the
 // refusal shown) when the register is full.
-int Append(ModelStore& store, Neighbours& nb, int group, int kind) {
+int Append(ModelStore& store, Uses<MessagePresenter> nb, int group, int kind) {
     const int n = AppendPendingEntry(store, nb, group, kind);
     if (n != 0) store.Register.Entry(n).Cells[0].clear(); // the caller names it
     return n;
 }
 
-bool RoomFor(ModelStore& store, Neighbours& nb, int entries) {
+bool RoomFor(ModelStore& store, Uses<MessagePresenter> nb, int entries) {
     if (store.Register.Count + entries <= RegisterSize) return true;
     ShowEntryMessage(store, nb, MessageKind::Error, RegisterFullMessage(store.Language));
     return false;
@@ -170,7 +170,7 @@ struct Holders {
 
 // One hinge of a routine for object o at target t; false when the register
 // is full.
-bool MakeHinge(ModelStore& store, Neighbours& nb, QuickSupportState& state, const Holders& holders,
+bool MakeHinge(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state, const Holders& holders,
                int routine, int o, int t) {
     const int button = HingeButtonOf(routine);
     const bool model2D = Model2D(store);
@@ -232,7 +232,8 @@ void ZerujLiczniki(QuickSupportState& state, int button, bool model2D) {
         if (b != button) state.Counters[size_t(b)] = CounterStart(b, model2D);
 }
 
-QuickOutcome SupportClick(ModelStore& store, Neighbours& nb, QuickSupportState& state, int button) {
+QuickOutcome SupportClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb,
+                          QuickSupportState& state, int button) {
     if (state.Object < 1 || state.Object > store.Header.N) return QuickOutcome::Nothing;
     const bool model2D = Model2D(store);
     FollowObject(state, model2D);
@@ -255,7 +256,7 @@ QuickOutcome SupportClick(ModelStore& store, Neighbours& nb, QuickSupportState& 
     return QuickOutcome::SupportsMade;
 }
 
-QuickOutcome LoadClick(ModelStore& store, Neighbours& nb, QuickSupportState& state, int button,
+QuickOutcome LoadClick(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state, int button,
                        const LoadChoice& choice) {
     if (choice.Scheme <= 0) {
         MessageOut(store, nb, BadSchemeMessage);
@@ -309,7 +310,8 @@ QuickOutcome LoadClick(ModelStore& store, Neighbours& nb, QuickSupportState& sta
     return QuickOutcome::LoadsMade;
 }
 
-DeadLoadResult DeadLoadClick(ModelStore& store, Neighbours& nb, bool down, const LoadChoice& choice) {
+DeadLoadResult DeadLoadClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, bool down,
+                             const LoadChoice& choice) {
     if (choice.Scheme <= 0) {
         MessageOut(store, nb, BadSchemeMessage);
         return {};
@@ -336,12 +338,13 @@ DeadLoadResult DeadLoadClick(ModelStore& store, Neighbours& nb, bool down, const
             r.Down = true;
         }
     } else if (last != 0) {
-        UsunMaterial(store, *nb.Editor, last - 1);
+        UsunMaterial(store, nb.Get<RegisterWindowLink>(), last - 1);
     }
     return r;
 }
 
-QuickOutcome UstawPrzegub(ModelStore& store, Neighbours& nb, QuickSupportState& state, int targetKind) {
+QuickOutcome UstawPrzegub(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state,
+                          int targetKind) {
     const int routine = state.HingeButton;
     if (routine < 1 || routine > 3) return QuickOutcome::Nothing;
     if (!RoomFor(store, nb, 1)) return QuickOutcome::Refused;
@@ -365,7 +368,7 @@ QuickOutcome UstawPrzegub(ModelStore& store, Neighbours& nb, QuickSupportState& 
     return QuickOutcome::HingesMade;
 }
 
-void KasujPS(ModelStore& store, Neighbours& nb, int object, int group, int kind, int scheme) {
+void KasujPS(ModelStore& store, Uses<RegisterWindowLink> nb, int object, int group, int kind, int scheme) {
     if (object < 1 || object > store.Header.N) return;
     if (group == 2 && kind != 3) return;
     PropertyRegister& reg = store.Register;
@@ -383,18 +386,18 @@ void KasujPS(ModelStore& store, Neighbours& nb, int object, int group, int kind,
             for (int i = 1; i <= store.Header.N; ++i)
                 if (store.Obj(i).Selected == 1) store.Obj(i).Registers.Exclude(n - 1);
         } else {
-            UsunMaterial(store, *nb.Editor, n - 1);
+            UsunMaterial(store, nb.Get<RegisterWindowLink>(), n - 1);
         }
     }
 }
 
-bool DeleteSupports(ModelStore& store, Neighbours& nb, int object) {
+bool DeleteSupports(ModelStore& store, Uses<RegisterWindowLink> nb, int object) {
     if (object < 1 || object > store.Header.N) return false;
     KasujPS(store, nb, object, 4, 0, 0);
     return true;
 }
 
-bool DeleteHinges(ModelStore& store, Neighbours& nb, int object) {
+bool DeleteHinges(ModelStore& store, Uses<RegisterWindowLink> nb, int object) {
     if (object < 1 || object > store.Header.N) return false;
     if (std::as_const(store).Obj(object).Kind != KindPoint) {
         KasujPS(store, nb, object, 2, 3, 0);
@@ -404,12 +407,12 @@ bool DeleteHinges(ModelStore& store, Neighbours& nb, int object) {
     for (int n = reg.Count; n >= 1; --n) {
         const RegisterEntry& e = reg.Entry(n);
         if (e.Group == 2 && e.Kind == 3 && e.Cells[1] == QString::number(object))
-            UsunMaterial(store, *nb.Editor, n - 1);
+            UsunMaterial(store, nb.Get<RegisterWindowLink>(), n - 1);
     }
     return true;
 }
 
-bool DeleteLoads(ModelStore& store, Neighbours& nb, int object, int scheme) {
+bool DeleteLoads(ModelStore& store, Uses<RegisterWindowLink> nb, int object, int scheme) {
     if (object < 1 || object > store.Header.N) return false;
     KasujPS(store, nb, object, 3, 0, scheme);
     return true;

@@ -8,10 +8,11 @@
 #include <QString>
 #include <array>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The picture buttons by their numbers: supports 1..5, hinges 6, 8, 9,
 // distributed load 13, moment 14, force 15.
@@ -68,9 +69,10 @@ enum class QuickOutcome {
 
 // A support button (1..5): the picked object's rigid supports go, a new one
 // of the button's cycle is attached to the selected objects.
-QuickOutcome SupportClick(ModelStore& store, Neighbours& nb, QuickSupportState& state, int button);
+QuickOutcome SupportClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb,
+                          QuickSupportState& state, int button);
 // A load button (13, 14, 15) for the current scheme.
-QuickOutcome LoadClick(ModelStore& store, Neighbours& nb, QuickSupportState& state, int button,
+QuickOutcome LoadClick(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state, int button,
                        const LoadChoice& choice);
 // "GRAW" pressed (down) or released: returns the state the button takes
 // (down only while a dead load entry was made or stays); refused tells
@@ -79,19 +81,21 @@ struct DeadLoadResult {
     bool Down = false;
     bool Changed = false; // the "+GRAV" twin follows, a snapshot and a repaint
 };
-DeadLoadResult DeadLoadClick(ModelStore& store, Neighbours& nb, bool down, const LoadChoice& choice);
+DeadLoadResult DeadLoadClick(ModelStore& store, Uses<RegisterWindowLink, MessagePresenter> nb, bool down,
+                             const LoadChoice& choice);
 // UstawPrzegub: hinges of the hinge button waiting in the state for every
 // selected object, at its own points (targetKind 1) or its own line (2).
-QuickOutcome UstawPrzegub(ModelStore& store, Neighbours& nb, QuickSupportState& state, int targetKind);
+QuickOutcome UstawPrzegub(ModelStore& store, Uses<MessagePresenter> nb, QuickSupportState& state,
+                          int targetKind);
 
 // KasujPS: removes the entries of register group (and kind, unless 0) of
 // the picked object from the selected objects; an entry no unselected
 // object holds is deleted from the register. Loads count only in scheme.
-void KasujPS(ModelStore& store, Neighbours& nb, int object, int group, int kind, int scheme);
+void KasujPS(ModelStore& store, Uses<RegisterWindowLink> nb, int object, int group, int kind, int scheme);
 // The three delete buttons: supports, hinges (of a point: every hinge entry
 // naming it), loads of the scheme. False without a picked object.
-bool DeleteSupports(ModelStore& store, Neighbours& nb, int object);
-bool DeleteHinges(ModelStore& store, Neighbours& nb, int object);
-bool DeleteLoads(ModelStore& store, Neighbours& nb, int object, int scheme);
+bool DeleteSupports(ModelStore& store, Uses<RegisterWindowLink> nb, int object);
+bool DeleteHinges(ModelStore& store, Uses<RegisterWindowLink> nb, int object);
+bool DeleteLoads(ModelStore& store, Uses<RegisterWindowLink> nb, int object, int scheme);
 
 } // namespace kelta

@@ -115,8 +115,7 @@ QString SolidTypeQuestion(int language) {
                          : QStringLiteral("Nie podano typu bryły.\rCzy chcesz wybrać typ bryły?");
 }
 
-int TworzMultiPowierzchnie(ModelStore& s, Neighbours& nb, const std::vector<int>& points,
-                           const std::vector<int>& lines) {
+int TworzMultiPowierzchnie(ModelStore& s, const std::vector<int>& points, const std::vector<int>& lines) {
     const std::vector<int32_t> p(points.begin(), points.end()), l(lines.begin(), lines.end());
     if (const int found = SprawdzPowierzchnie(s, 1, 0, p, l)) return found;
     const int f = s.AddObject(KindSurface);
@@ -131,7 +130,7 @@ int TworzMultiPowierzchnie(ModelStore& s, Neighbours& nb, const std::vector<int>
     o.Len(3) = 1;
     o.Groups = SetofByte{0};
     o.Section = o.Material = 0;
-    s.Obj(f).Point = nb.Entry->SrodekMultiPowierzchni(s, f);
+    s.Obj(f).Point = SurfaceCentre(s, f);
     return f;
 }
 
@@ -147,8 +146,8 @@ int TypeRowNamed(const QString& name) {
 // The solid's corners and edges: edges made through the given corners (and
 // the inner points of each edge), or corners found at the ends of the given
 // lines; false when an edge or the corners cannot be made.
-bool MakeEdges(ModelStore& s, Neighbours& nb, const SolidRequest& rq, const SolidTables& t,
-               std::vector<int>& points, std::vector<int>& lines) {
+bool MakeEdges(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb, const SolidRequest& rq,
+               const SolidTables& t, std::vector<int>& points, std::vector<int>& lines) {
     if (!rq.OnLines) {
         points.assign(rq.Fields.begin(), rq.Fields.begin() + t.Points);
         for (int e = 0; e < t.Edges; ++e) {
@@ -166,7 +165,7 @@ bool MakeEdges(ModelStore& s, Neighbours& nb, const SolidRequest& rq, const Soli
     for (int e = 0; e < t.Edges; ++e) {
         std::vector<int> chain{rq.Fields[size_t(e)]};
         chain.insert(chain.end(), rq.Inner[size_t(e)].begin(), rq.Inner[size_t(e)].end());
-        const int edge = TworzMultilinieLinie(s, nb, chain, rq.EdgeShape.ManualCount);
+        const int edge = TworzMultilinieLinie(s, chain, rq.EdgeShape.ManualCount);
         if (edge == 0) return false;
         lines.push_back(edge);
     }
@@ -174,8 +173,8 @@ bool MakeEdges(ModelStore& s, Neighbours& nb, const SolidRequest& rq, const Soli
 }
 
 // The solid's faces, each through its corners and edges.
-std::vector<int> MakeFaces(ModelStore& s, Neighbours& nb, const SolidTables& t,
-                           const std::vector<int>& points, const std::vector<int>& lines) {
+std::vector<int> MakeFaces(ModelStore& s, const SolidTables& t, const std::vector<int>& points,
+                           const std::vector<int>& lines) {
     std::vector<int> faces;
     for (int f = 0; f < t.Faces; ++f) {
         std::vector<int> fp, fl;
@@ -183,14 +182,14 @@ std::vector<int> MakeFaces(ModelStore& s, Neighbours& nb, const SolidTables& t,
             fp.push_back(points[size_t(p - 1)]);
         for (int l : t.FaceLines[size_t(f)])
             fl.push_back(lines[size_t(l - 1)]);
-        faces.push_back(TworzMultiPowierzchnie(s, nb, fp, fl));
+        faces.push_back(TworzMultiPowierzchnie(s, fp, fl));
     }
     return faces;
 }
 
 // The solid object of those corners, edges and faces in group g, its parts
 // (and the lines of a multiline edge) joining the group, its centre placed.
-int PutSolid(ModelStore& s, Neighbours& nb, const std::vector<int>& points, const std::vector<int>& lines,
+int PutSolid(ModelStore& s, const std::vector<int>& points, const std::vector<int>& lines,
              const std::vector<int>& faces, int g, int type) {
     const int S = s.AddObject(KindSolid);
     {
@@ -218,7 +217,7 @@ int PutSolid(ModelStore& s, Neighbours& nb, const std::vector<int>& points, cons
                 for (int m = 1; m <= o.Len(2); ++m)
                     s.Obj(o.Ref(2, m)).Groups.Include(g);
         }
-    s.Obj(S).Point = nb.Entry->SrodekMultiBryly(s, S);
+    s.Obj(S).Point = SolidCentre(s, S);
     return S;
 }
 
@@ -239,7 +238,8 @@ int EqualSolid(ModelStore& s, int S, const std::vector<int>& points, const std::
 // The far corners go on the non-negative side of the plane through the
 // first three (a degenerate base counts as the negative side), and the
 // faces are turned as the model's orientation of solids asks.
-void OrientSolid(ModelStore& s, Neighbours& nb, int S, const std::vector<int>& points, bool hexahedron) {
+void OrientSolid(ModelStore& s, Uses<ModelViewControls> nb, int S, const std::vector<int>& points,
+                 bool hexahedron) {
     TPoint3D n;
     float D = 0;
     Plaszczyzna(std::as_const(s).Obj(points[0]).Point, std::as_const(s).Obj(points[1]).Point, std::as_const(s).Obj(points[2]).Point, n, D);
@@ -258,7 +258,7 @@ void OrientSolid(ModelStore& s, Neighbours& nb, int S, const std::vector<int>& p
             Reorder(o, 3, {1, 4, 3, 2});
         }
     }
-    if (nb.Editor->OrientacjaPowBrylModel(s, S)) {
+    if (nb.Get<ModelViewControls>().OrientacjaPowBrylModel(s, S)) {
         for (int i = 1; i <= s.Header.N; ++i)
             if (std::as_const(s).Obj(i).Selected) s.Obj(i).Selected = 0;
         s.Obj(S).Selected = 1;
@@ -268,7 +268,7 @@ void OrientSolid(ModelStore& s, Neighbours& nb, int S, const std::vector<int>& p
 
 } // namespace
 
-SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
+SolidResult AddSolid(ModelStore& s, SolidEntryUses nb, const SolidRequest& rq) {
     SolidResult r;
     const int type = TypeRowNamed(rq.ElementType);
     const int k = rq.EditedSolid;
@@ -292,9 +292,9 @@ SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
     EntryCommand command(s, nb);
     auto finish = [&] {
         s.Settings.MeshStale = 1;
-        nb.Mesh->GenerujSiatke(s);
-        nb.SolidView->UstawKolejnoscElementow(s);
-        nb.Editor->Repaint();
+        nb.Get<MeshServices>().GenerujSiatke(s);
+        nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
+        nb.Get<ModelViewControls>().Repaint();
         return r;
     };
     const auto group = GroupForAdd(s, nb, rq.Group);
@@ -321,8 +321,8 @@ SolidResult AddSolid(ModelStore& s, Neighbours& nb, const SolidRequest& rq) {
         command.RollBack();
         return finish();
     }
-    const std::vector<int> faces = MakeFaces(s, nb, t, points, lines);
-    const int S = PutSolid(s, nb, points, lines, faces, g, type);
+    const std::vector<int> faces = MakeFaces(s, t, points, lines);
+    const int S = PutSolid(s, points, lines, faces, g, type);
     if (const int other = EqualSolid(s, S, points, lines)) {
         s.TruncateObjects(S - 1);
         s.Header.N = S - 1;

@@ -18,12 +18,12 @@
 #include <array>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "entry/line_entry.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct SolidTables {
     int Points, Edges, Faces;
@@ -54,16 +54,17 @@ struct SolidResult {
     bool CloseWindow = false;
 };
 
+using SolidEntryUses = Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                            RegisterWindowLink, SolidViewServices, MeshServices, MessagePresenter>;
 // OKDodajBryly with BitBtn1Click around it: the type question when none is
 // chosen (Yes leaves everything as it is), the checks and their messages,
 // edges, faces and the solid; one undo step; a failed edge or ring leaves no
 // trace. In the edit state only the solid's element type changes.
-SolidResult AddSolid(ModelStore& store, Neighbours& nb, const SolidRequest& request);
+SolidResult AddSolid(ModelStore& store, SolidEntryUses nb, const SolidRequest& request);
 
 // TworzMultiPowierzchnie: the surface with exactly these points and lines,
 // or a new one (group {0}, no type), its centre by the surface rule.
-int TworzMultiPowierzchnie(ModelStore& store, Neighbours& nb, const std::vector<int>& points,
-                           const std::vector<int>& lines);
+int TworzMultiPowierzchnie(ModelStore& store, const std::vector<int>& points, const std::vector<int>& lines);
 
 // The solid's question when no type is chosen, in the language.
 QString SolidTypeQuestion(int language);

@@ -92,7 +92,7 @@ struct Built {
     bool Failed = false; // a side or corner failed after something changed
 };
 
-Built Refuse(ModelStore& s, Neighbours& nb, bool failed) {
+Built Refuse(ModelStore& s, Uses<MessagePresenter> nb, bool failed) {
     MessageOut(s, nb, InputWrongMessage);
     Built b;
     b.Failed = failed;
@@ -100,7 +100,11 @@ Built Refuse(ModelStore& s, Neighbours& nb, bool failed) {
 }
 
 // OKDodajPowierzchnie: the sides, the corners and the surface.
-Built Construct(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq, int type, int g, OfferMemory& memory) {
+Built Construct(ModelStore& s,
+                Uses<ModelViewControls, StatusControls, RegisterWindowLink, MonitorLog, SolidViewServices,
+                     MeshServices, MessagePresenter>
+                    nb,
+                const SurfaceRequest& rq, int type, int g, OfferMemory& memory) {
     const int n = rq.Corners == 3 ? 3 : 4;
     std::array<int, 4> c = rq.Fields;
     const uint8_t kind = rq.OnLines ? KindLine : KindPoint;
@@ -143,7 +147,7 @@ Built Construct(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq, int typ
         for (int k = 0; k < n; ++k) {
             std::vector<int> lines{c[size_t(k)]};
             lines.insert(lines.end(), inner[size_t(k)].begin(), inner[size_t(k)].end());
-            sides[size_t(k)] = TworzMultilinieLinie(s, nb, lines, rq.SideShape.ManualCount);
+            sides[size_t(k)] = TworzMultilinieLinie(s, lines, rq.SideShape.ManualCount);
             if (sides[size_t(k)] == 0) return Refuse(s, nb, true);
         }
         // Corner k: the end of side k that the next side does not share.
@@ -187,11 +191,11 @@ Built Construct(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq, int typ
         o.ElementType = uint8_t(type);
         o.Section = o.Material = 0;
     }
-    s.Obj(S).Point = nb.Entry->SrodekMultiPowierzchni(s, S);
+    s.Obj(S).Point = SurfaceCentre(s, S);
     for (int i = 1; i <= s.Header.N; ++i)
         if (std::as_const(s).Obj(i).Selected) s.Obj(i).Selected = 0;
     s.Obj(S).Selected = 1;
-    if (nb.Editor->OrientacjaPowBrylModel(s, S)) FlipSelectedObjects(s);
+    if (nb.Get<ModelViewControls>().OrientacjaPowBrylModel(s, S)) FlipSelectedObjects(s);
     b.Outcome = SurfaceOutcome::Made;
     b.Surface = S;
     return b;
@@ -212,7 +216,7 @@ std::vector<int> LineEnds(const ModelStore& s, int line) {
     return pts;
 }
 
-int TworzMultilinieLinie(ModelStore& s, Neighbours&, const std::vector<int>& lines, int divisions) {
+int TworzMultilinieLinie(ModelStore& s, const std::vector<int>& lines, int divisions) {
     if (lines.empty() || int(lines.size()) > ObjectListSize) return 0;
     for (int l : lines)
         if (!IsKind(s, l, KindLine)) return 0;
@@ -238,7 +242,8 @@ int TworzMultilinieLinie(ModelStore& s, Neighbours&, const std::vector<int>& lin
     return m;
 }
 
-int TworzMultiliniePunkty(ModelStore& s, Neighbours& nb, const std::vector<int>& points, const LineShape& shape) {
+int TworzMultiliniePunkty(ModelStore& s, Uses<ModelViewControls, MessagePresenter> nb,
+                          const std::vector<int>& points, const LineShape& shape) {
     if (points.size() < 2) return 0;
     for (int p : points)
         if (!IsKind(s, p, KindPoint)) return 0;
@@ -285,7 +290,7 @@ QStringList SurfaceMaterialChoices(const ModelStore& s) {
     return names;
 }
 
-int ThicknessEntry(ModelStore& s, Neighbours& nb, const QString& thickness) {
+int ThicknessEntry(ModelStore& s, Uses<MessagePresenter> nb, const QString& thickness) {
     const int n = AppendPendingEntry(s, nb, 2, 1);
     if (n == 0) return 0;
     RegisterEntry& e = s.Register.Entry(n);
@@ -296,7 +301,7 @@ int ThicknessEntry(ModelStore& s, Neighbours& nb, const QString& thickness) {
     return SettleNewSection(s, nb, n);
 }
 
-SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq) {
+SurfaceResult AddSurface(ModelStore& s, SurfaceEntryUses nb, const SurfaceRequest& rq) {
     SurfaceResult r;
     EntryCommand command(s, nb);
     const int type = ElementTypeByName(rq.ElementType);
@@ -311,8 +316,8 @@ SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq
         r.Surface = k;
         r.CloseWindow = true;
         command.Finish();
-        nb.Editor->Mouse.PickedItem = 0;
-        if (nb.Editor->SolidViewOn()) nb.Editor->Repaint();
+        nb.Get<PointerState>().Mouse.PickedItem = 0;
+        if (nb.Get<ModelViewControls>().SolidViewOn()) nb.Get<ModelViewControls>().Repaint();
         return r;
     }
     // The thickness entry needs a place in the register: none, nothing made.
@@ -334,7 +339,7 @@ SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq
             // Whatever the offers and the sides made goes: back to the
             // snapshot before the command.
             command.RollBack();
-            nb.Editor->Repaint();
+            nb.Get<ModelViewControls>().Repaint();
             r.Outcome = b.Failed ? SurfaceOutcome::Refused : SurfaceOutcome::Cancelled;
             return r;
         }
@@ -361,11 +366,11 @@ SurfaceResult AddSurface(ModelStore& s, Neighbours& nb, const SurfaceRequest& rq
     }
     command.Finish();
     s.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(s);
-    nb.SolidView->UstawKolejnoscElementow(s);
+    nb.Get<MeshServices>().GenerujSiatke(s);
+    nb.Get<SolidViewServices>().UstawKolejnoscElementow(s);
     for (int i = 1; i <= s.Header.N; ++i)
         if (std::as_const(s).Obj(i).Selected) s.Obj(i).Selected = 0;
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
     return r;
 }
 

@@ -9,27 +9,28 @@
 #include <array>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "entry/entry_command.h"
 #include "entry/line_entry.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // TworzMultilinieLinie: one line is itself; several lines that form a chain
 // give the existing multiline of the same points and lines (in the same or
 // the reversed order) or a new one (its group set empty until a surface or
 // solid takes it; its division count `divisions`). 0 when the lines do not
 // form a chain or are no lines.
-int TworzMultilinieLinie(ModelStore& store, Neighbours& nb, const std::vector<int>& lines, int divisions);
+int TworzMultilinieLinie(ModelStore& store, const std::vector<int>& lines, int divisions);
 
 // TworzMultiliniePunkty: the existing line through exactly these points, or
 // a new line or multiline through them (group {0}; its count by the shape's
 // rule; each segment an existing line or a new straight one). 0 after the
 // message when two consecutive points are closer than the merge precision
 // or a number is no point.
-int TworzMultiliniePunkty(ModelStore& store, Neighbours& nb, const std::vector<int>& points, const LineShape& shape);
+int TworzMultiliniePunkty(ModelStore& store, Uses<ModelViewControls, MessagePresenter> nb,
+                          const std::vector<int>& points, const LineShape& shape);
 
 // The points of a line from end to end: a straight line's two, an arc's
 // start and end, a multiline's chain. Empty for no line.
@@ -58,16 +59,19 @@ struct SurfaceResult {
     bool CloseWindow = false;
 };
 
+using SurfaceEntryUses =
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, StatusControls, UndoControls,
+         RegisterWindowLink, PointerState, MonitorLog, SolidViewServices, MeshServices, MessagePresenter>;
 // OKDodajPowierzchnie with the add or apply around it (BitBtn1Click after
 // its material question): one undo step, none when refused before anything
 // changed or when cancelled; a failed side leaves no trace.
-SurfaceResult AddSurface(ModelStore& store, Neighbours& nb, const SurfaceRequest& request);
+SurfaceResult AddSurface(ModelStore& store, SurfaceEntryUses nb, const SurfaceRequest& request);
 
 // SpeedButton4Click2: a thickness entry (group 2, kind 1) named "t" and the
 // first free number, cell 1 the thickness, cells 2..4 "0,0"; when an equal
 // one exists, message 46 offers it. Returns the entry used, 0 when the
 // register is full (shown).
-int ThicknessEntry(ModelStore& store, Neighbours& nb, const QString& thickness);
+int ThicknessEntry(ModelStore& store, Uses<MessagePresenter> nb, const QString& thickness);
 
 // The names the surface window's material list offers after "NONE":
 // entries of kinds 1.1 and 1.2.

@@ -52,7 +52,8 @@ int PanelType(const PanelChoice& c) {
     }
 }
 
-int AssignElementType(ModelStore& store, Neighbours& nb, const CommandScope& scope, int t) {
+int AssignElementType(ModelStore& store, Uses<ModelFileControls, UndoControls> nb, const CommandScope& scope,
+                      int t) {
     const int family = IsElementType(t) ? ElementType(t).Family : 0;
     int changed = 0;
     for (int i = 1; i <= store.Header.N; ++i) {

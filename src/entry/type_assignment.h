@@ -5,12 +5,12 @@
 
 #include <QString>
 
+#include "core/neighbours.h"
 #include "entry/command_scope.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // Who asked for the element type window.
 enum class TypeRequester { CommandWindow = 0, Points = 1, Lines = 2, Surfaces = 3, Solids = 4 };
@@ -37,6 +37,7 @@ int PanelType(const PanelChoice& choice);
 // boundary, friction or contact element, else Trunc(d / element size) + 1
 // within 1..32000, d the distance of its first two points. One undo step;
 // the mesh is marked out of date. Returns the objects changed.
-int AssignElementType(ModelStore& store, Neighbours& nb, const CommandScope& scope, int t);
+int AssignElementType(ModelStore& store, Uses<ModelFileControls, UndoControls> nb, const CommandScope& scope,
+                      int t);
 
 } // namespace kelta

@@ -106,7 +106,7 @@ NodeAdjacency BuildNodeAdjacency(int32_t nodeCount, const ElementNodeLists& elem
     return g;
 }
 
-int64_t BudujSasiedztwoWezlow(ModelStore& store, Neighbours& nb, NodeAdjacency& adjacency) {
+int64_t BudujSasiedztwoWezlow(ModelStore& store, Uses<MessagePresenter> nb, NodeAdjacency& adjacency) {
     try {
         ElementNodeLists elements;
         std::array<int32_t, MeshNodesPerElement> nodes;
@@ -117,8 +117,9 @@ int64_t BudujSasiedztwoWezlow(ModelStore& store, Neighbours& nb, NodeAdjacency& 
         adjacency = BuildNodeAdjacency(store.Counters.NN, elements);
     } catch (const std::bad_alloc&) {
         adjacency = NodeAdjacency{};
-        nb.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, store.Language),
-                                 QStringLiteral("Błąd w procedurze optymalizacji!!!"), mbOK, store.Language);
+        nb.Get<MessagePresenter>().ShowMessage(
+            MessageKind::Error, MessageTitle(MessageKind::Error, store.Language),
+            QStringLiteral("Błąd w procedurze optymalizacji!!!"), mbOK, store.Language);
         store.MeshErrorFlag = 1;
         return 0;
     }
@@ -419,12 +420,11 @@ void Renumber(ModelStore& s, const std::vector<int32_t>& map) {
 
 } // namespace
 
-BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
+BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, BandwidthUses nb) {
     BandwidthOutcome out;
-    auto& log = *nb.Analysis;
-    nb.Editor->SetBandwidthReductionEnabled(false);
-    nb.Editor->SetMergeEnabled(false);
-    nb.Editor->SetStatusText(QStringLiteral("Optymalizacja półpasma..."));
+    nb.Get<MeshDisplayControls>().SetBandwidthReductionEnabled(false);
+    nb.Get<MeshDisplayControls>().SetMergeEnabled(false);
+    nb.Get<StatusControls>().SetStatusText(QStringLiteral("Optymalizacja półpasma..."));
 
     const int32_t allNodes = store.Counters.NN;
     try {
@@ -435,7 +435,7 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
         store.Counters.NN = used;
 
         out.Initial = out.Final = HalfBandwidth(store).Width;
-        log.MonitorAppend(
+        nb.Get<MonitorLog>().MonitorAppend(
             Tr(store, "Szerokość początkowa półpasma = %1 węzłów", "Initial bandwidth = %1 nodes")
                 .arg(out.Initial));
 
@@ -460,18 +460,19 @@ BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb) {
         out.Final = out.Initial;
     }
     store.Counters.NN = allNodes;
-    if (store.Counters.NLS > 0) ShowSchemeLoads(store, nb.Editor->CurrentScheme());
+    if (store.Counters.NLS > 0) ShowSchemeLoads(store, nb.Get<SchemeListControls>().CurrentScheme());
 
     if (!out.Ok) {
-        log.MonitorAppend(
+        nb.Get<MonitorLog>().MonitorAppend(
             Tr(store, "Optymalizacja półpasma nie powiodła się!", "Optimization of bandwidth interrupted!"));
-        log.MonitorAppend(QStringLiteral("=>"));
+        nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
         return out;
     }
-    log.MonitorAppend(
-        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwidth = %1 nodes").arg(out.Final));
-    log.MonitorAppend(QStringLiteral("=>"));
-    nb.Editor->SetStatusText(QStringLiteral("OK"));
+    nb.Get<MonitorLog>().MonitorAppend(
+        Tr(store, "Szerokość końcowa półpasma = %1 węzłów", "Calculated bandwidth = %1 nodes")
+            .arg(out.Final));
+    nb.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));
+    nb.Get<StatusControls>().SetStatusText(QStringLiteral("OK"));
     return out;
 }
 

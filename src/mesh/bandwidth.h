@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The node-list positions (0-based) of an element's real nodes: every place
 // of its node count (list length + edges x (order - 1)) except the
@@ -73,7 +73,7 @@ NodeAdjacency BuildNodeAdjacency(int32_t nodeCount, const ElementNodeLists& elem
 // 1..NE. Returns its entry count, 0 when no element joins two nodes or when
 // memory ran out; the latter shows the error box "Błąd w procedurze
 // optymalizacji!!!" and sets MeshErrorFlag to 1.
-int64_t BudujSasiedztwoWezlow(ModelStore& store, Neighbours& nb, NodeAdjacency& adjacency);
+int64_t BudujSasiedztwoWezlow(ModelStore& store, Uses<MessagePresenter> nb, NodeAdjacency& adjacency);
 
 // Sloan's numbering of the graph (weights 1 and 2), component after
 // component; returns the map (NodeCount + 1 entries).
@@ -86,6 +86,8 @@ struct BandwidthOutcome {
     int32_t Final = 0;       // half-bandwidth in force at the end
 };
 
+using BandwidthUses =
+    Uses<SchemeListControls, MeshDisplayControls, StatusControls, MonitorLog, MessagePresenter>;
 // The model window's "Redukuj półpasmo macierzy" and the compute command:
 // disables that action and "Scalaj", numbers the used nodes first (the
 // others behind, counted in UnusedNodeCount), then adopts Sloan's numbering
@@ -93,6 +95,6 @@ struct BandwidthOutcome {
 // nodes, and the shown loads follow the scheme shown in the model window.
 // Logs the initial and final widths. Reports failure by its result (and
 // MeshErrorFlag for the error box), never by an exception.
-BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, Neighbours& nb);
+BandwidthOutcome Optymalizujpolpasmo2(ModelStore& store, BandwidthUses nb);
 
 } // namespace kelta

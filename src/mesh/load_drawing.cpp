@@ -385,7 +385,7 @@ int LoadDrawing::Points(int first, int last) {
 
 } // namespace
 
-int DrawShownSchemeLoads(ModelStore& store, Neighbours& nb, LoadPainter& painter) {
+int DrawShownSchemeLoads(ModelStore& store, NodalLoadGeneratorsUses nb, LoadPainter& painter) {
     if (store.Register.Count <= 0) return 0;
     MeshRun run(store, nb, false);
     LoadRun lr(run);

@@ -63,8 +63,9 @@ void MeshGenerator::ForgetSilentRun() {
 
 bool MeshGenerator::SilentMeshCurrent(const ModelStore& s) const {
     const SilentRun& r = silent_;
-    if (!r.Valid || r.Serial != s.Serial() || nb_.Editor->MeshButtonDown() || !s.Settings.ModelView ||
-        s.ResultsLoaded || s.Settings.MeshStale || s.MeshErrorFlag != 0 || s.Counters.NLS != 0)
+    if (!r.Valid || r.Serial != s.Serial() || nb_.Get<MeshDisplayControls>().MeshButtonDown() ||
+        !s.Settings.ModelView || s.ResultsLoaded || s.Settings.MeshStale || s.MeshErrorFlag != 0 ||
+        s.Counters.NLS != 0)
         return false;
     // The mesh emptied, replaced or added to by anything but the run.
     if (s.MeshChanges() != r.MeshChanges) return false;
@@ -88,8 +89,8 @@ void MeshGenerator::RemeshAfterRemoval(ModelStore& s, std::span<const int32_t> o
 
 bool MeshGenerator::RemeshTail(ModelStore& s, std::span<const int32_t> oldToNew, int firstChanged) {
     const int oldN = int(oldToNew.size()) - 1;
-    if (!silent_.Valid || nb_.Editor->MeshButtonDown() || !s.Settings.ModelView || s.Header.N < 1 ||
-        oldN != silent_.N || s.Counters.NN != silent_.NN || s.Counters.NE != silent_.NE ||
+    if (!silent_.Valid || nb_.Get<MeshDisplayControls>().MeshButtonDown() || !s.Settings.ModelView ||
+        s.Header.N < 1 || oldN != silent_.N || s.Counters.NN != silent_.NN || s.Counters.NE != silent_.NE ||
         s.Settings.MergePrecision != silent_.MergePrecision ||
         s.Settings.MaxElementSize != silent_.MaxElementSize || s.MeshChanges() != silent_.MeshChanges)
         return false;

@@ -213,7 +213,7 @@ void ComputeElementCentres(ModelStore& s, int firstElement) {
     ComputeCentres(s, firstElement);
 }
 
-MeshGenerator::MeshGenerator(Neighbours& nb) : Meshers(&defaultMeshers_), Loads(&defaultLoads_), nb_(nb) {
+MeshGenerator::MeshGenerator(Services nb) : Meshers(&defaultMeshers_), Loads(&defaultLoads_), nb_(nb) {
     clock_.start();
 }
 
@@ -223,14 +223,14 @@ void MeshGenerator::ZerujMES(ModelStore& store) {
 }
 
 bool MeshGenerator::AskToSave(ModelStore& s) {
-    if (!nb_.Editor->SaveButtonDown()) {
+    if (!nb_.Get<ModelFileControls>().SaveButtonDown()) {
         s.Settings.ModelModifiedMark = 0;
         return true;
     }
     switch (MessageOut(s, nb_, 10)) {
     case mrYes:
         // The mark is cleared only by a save that happened.
-        if (!nb_.Editor->SaveModel()) return false;
+        if (!nb_.Get<ModelFileControls>().SaveModel()) return false;
         s.Settings.ModelModifiedMark = 0;
         return true;
     case mrNo:
@@ -242,7 +242,7 @@ bool MeshGenerator::AskToSave(ModelStore& s) {
 }
 
 void MeshGenerator::GenerujSiatke(ModelStore& s) {
-    Generate(s, nb_.Editor->MeshButtonDown());
+    Generate(s, nb_.Get<MeshDisplayControls>().MeshButtonDown());
 }
 
 void MeshGenerator::Generate(ModelStore& s, bool down) {
@@ -254,7 +254,7 @@ void MeshGenerator::Generate(ModelStore& s, bool down) {
     const bool again = down && s.Settings.MeshView == 1 && s.Settings.ModelView == 0 && runSnapshot_ > 0 &&
                        runSnapshot_ == s.Undo.Position();
     if (down && !again && !AskToSave(s)) {
-        nb_.Editor->SetMeshButtonDown(false);
+        nb_.Get<MeshDisplayControls>().SetMeshButtonDown(false);
         return;
     }
     if (again) s.Undo.RestoreCurrent(s);
@@ -284,15 +284,15 @@ void MeshGenerator::PrepareFullRun(ModelStore& s, MeshRun& run, bool again) {
         KopiaDanych(s, nb_);
         runSnapshot_ = s.Undo.Position();
     }
-    nb_.Tray->ClearStop();
-    nb_.Tray->SetProgress(0);
+    nb_.Get<ProgressTrayServices>().ClearStop();
+    nb_.Get<ProgressTrayServices>().SetProgress(0);
     const MeshTrayText wait = MeshingTrayText(s.Language);
-    nb_.Tray->Open(wait.Title, wait.RunCaption, wait.Text, wait.CloseCaption);
+    nb_.Get<ProgressTrayServices>().Open(wait.Title, wait.RunCaption, wait.Text, wait.CloseCaption);
     lastEvents_ = clock_.elapsed();
 
-    nb_.Editor->ShowMeshDisplay(true);
-    nb_.SolidView->ReleaseSolidView(s);
-    nb_.Editor->Mouse.HoverMarkShown = 0;
+    nb_.Get<MeshDisplayControls>().ShowMeshDisplay(true);
+    nb_.Get<SolidViewServices>().ReleaseSolidView(s);
+    nb_.Get<PointerState>().Mouse.HoverMarkShown = 0;
     s.Settings.MeshView = 1;
     s.Settings.ModelView = 0;
 
@@ -318,11 +318,11 @@ void MeshGenerator::PrepareFullRun(ModelStore& s, MeshRun& run, bool again) {
     }
     if (run.Refinement) CollectRefinementTargets(run);
     s.Counters.NLS = count;
-    if (count > 0) nb_.Editor->SetSchemeSpinRange(1, count);
-    nb_.Editor->SetStatusText(run.Polish() ? QStringLiteral("Generowanie siatki...")
-                                           : QStringLiteral("Mesh generation..."));
+    if (count > 0) nb_.Get<SchemeListControls>().SetSchemeSpinRange(1, count);
+    nb_.Get<StatusControls>().SetStatusText(run.Polish() ? QStringLiteral("Generowanie siatki...")
+                                                         : QStringLiteral("Mesh generation..."));
     s.Counters.ResultSetCount = count;
-    nb_.Editor->SetSchemeCountLabel(
+    nb_.Get<SchemeListControls>().SetSchemeCountLabel(
         (run.Polish() ? QStringLiteral("z %1") : QStringLiteral("of %1")).arg(count));
 }
 
@@ -330,10 +330,10 @@ bool MeshGenerator::StopAsked(MeshRun& run) {
     if (!run.Interactive) return false;
     const int64_t now = clock_.elapsed();
     if (now - lastEvents_ >= 100) {
-        nb_.Tray->ProcessEvents();
+        nb_.Get<ProgressTrayServices>().ProcessEvents();
         lastEvents_ = clock_.elapsed();
     }
-    return nb_.Tray->StopRequested();
+    return nb_.Get<ProgressTrayServices>().StopRequested();
 }
 
 bool MeshGenerator::MeshObjects(ModelStore& s, MeshRun& run, int first) {
@@ -370,7 +370,8 @@ bool MeshGenerator::MeshObjects(ModelStore& s, MeshRun& run, int first) {
                 s.Settings.ShownElementCount = obj.L;
             }
         }
-        if (run.Interactive) nb_.Tray->SetProgress(int(num::Round(double(i) * 100 / N)));
+        if (run.Interactive)
+            nb_.Get<ProgressTrayServices>().SetProgress(int(num::Round(double(i) * 100 / N)));
         if (StopAsked(run)) return false;
     }
     return true;
@@ -660,13 +661,14 @@ bool MeshGenerator::MeshSolidObject(MeshRun& run, ObjectRun& obj) {
 
 bool MeshGenerator::GenerateLoads(ModelStore& s, MeshRun& run) {
     s.Settings.ShownElementCount = s.Counters.NE;
-    nb_.Editor->Repaint();
-    nb_.Tray->Wait(100);
-    nb_.Tray->SetProgress(0);
+    nb_.Get<ModelViewControls>().Repaint();
+    nb_.Get<ProgressTrayServices>().Wait(100);
+    nb_.Get<ProgressTrayServices>().SetProgress(0);
     const MeshTrayText loads = LoadsTrayText(s.Language);
-    nb_.Tray->Open(loads.Title, loads.RunCaption, loads.Text, loads.CloseCaption);
-    nb_.Editor->SetStatusText(run.Polish() ? QStringLiteral("Generowanie obciążeń i warunków brzegowych...")
-                                           : QStringLiteral("Loads and boundary generation..."));
+    nb_.Get<ProgressTrayServices>().Open(loads.Title, loads.RunCaption, loads.Text, loads.CloseCaption);
+    nb_.Get<StatusControls>().SetStatusText(
+        run.Polish() ? QStringLiteral("Generowanie obciążeń i warunków brzegowych...")
+                     : QStringLiteral("Loads and boundary generation..."));
     // Gravity for the whole structure: every gravity entry, of every scheme,
     // acts on every object that carries elements (the scheme shown must not
     // change the loads). Points, and the lines and surfaces without an
@@ -692,11 +694,11 @@ bool MeshGenerator::GenerateLoads(ModelStore& s, MeshRun& run) {
                           +[](LoadGenerators&g, MeshRun&r, int) { return g.SurfaceLoads(r); },
                           +[](LoadGenerators&g, MeshRun&r, int) { return g.LineLoads(r); },
                           +[](LoadGenerators&g, MeshRun&r, int n) { return g.PointLoads(r, 1, n); }}) {
-        nb_.Tray->SetProgress(20 * ++step);
+        nb_.Get<ProgressTrayServices>().SetProgress(20 * ++step);
         if (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) merge(generate(*Loads, run, N));
         if (StopAsked(run)) return false;
     }
-    nb_.Tray->SetProgress(100);
+    nb_.Get<ProgressTrayServices>().SetProgress(100);
     return true;
 }
 
@@ -729,7 +731,7 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
         s.Settings.ShownElementCount = s.Counters.NE;
         if (!run.Interactive) nodes = run.Nodes.TakeGrid();
         run.Nodes.Free();
-        nb_.Tray->ClearStop();
+        nb_.Get<ProgressTrayServices>().ClearStop();
         tidy = RemoveTemporaryElements(s) == 0;
         tidy = !RemoveUnusedNodes(s, clearWhenUniting) && tidy;
         if (run.Interactive && (s.MeshErrorFlag == 0 || s.MeshErrorFlag == 2) && s.Header.SchemeCount >= 1) {
@@ -747,7 +749,8 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
             }
             // The name beside the spin is that of the scheme the spin holds
             // (not always the first), the one the toolbar's list shows.
-            nb_.Editor->SetSchemeNameLabel(SpinSchemeName(s, nb_.Editor->CurrentScheme()));
+            nb_.Get<SchemeListControls>().SetSchemeNameLabel(
+                SpinSchemeName(s, nb_.Get<SchemeListControls>().CurrentScheme()));
         }
     }
     run.Nodes.Free();
@@ -755,7 +758,7 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
     Pnts3D_Free(run.Points2);
     s.ReleaseMeshBlocksAhead();
     if (run.Interactive) {
-        nb_.Analysis->UstawMaxMinForce(s);
+        nb_.Get<ComputeCommands>().UstawMaxMinForce(s);
         run.Log(QStringLiteral("Liczba obiektów = %1.").arg(s.Header.N),
                 QStringLiteral("Number of objects = %1.").arg(s.Header.N));
         run.Log(QStringLiteral("Liczba węzłów = %1. Liczba elementów = %2.")
@@ -765,8 +768,8 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
                     .arg(s.Counters.NN)
                     .arg(s.Counters.NE));
         run.Log(QStringLiteral("=>"));
-        nb_.Editor->SetStatusText(run.Polish() ? QStringLiteral("Rysowanie siatki...")
-                                               : QStringLiteral("Mesh drawing..."));
+        nb_.Get<StatusControls>().SetStatusText(run.Polish() ? QStringLiteral("Rysowanie siatki...")
+                                                             : QStringLiteral("Mesh drawing..."));
     }
     s.Settings.ShownElementCount = s.Counters.NE;
     if (!run.Interactive && tail && tidy && s.MeshErrorFlag == 0) {
@@ -778,12 +781,12 @@ void MeshGenerator::Finish(ModelStore& s, MeshRun& run) {
     if (run.Interactive) {
         // The work is done: the bar shows it whole under the last text.
         if (s.MeshErrorFlag != 1) {
-            nb_.Tray->SetProgress(100);
+            nb_.Get<ProgressTrayServices>().SetProgress(100);
             s.FullMeshRunMade = true;
         }
         const MeshTrayText last =
             s.MeshErrorFlag == 1 ? FailedTrayText(s.Language) : DoneTrayText(s.Language);
-        nb_.Tray->Open(last.Title, last.RunCaption, last.Text, last.CloseCaption);
+        nb_.Get<ProgressTrayServices>().Open(last.Title, last.RunCaption, last.Text, last.CloseCaption);
     }
 }
 
@@ -796,17 +799,17 @@ void MeshGenerator::Stop(ModelStore& s, MeshRun& run) {
     s.Settings.MeshStale = 1;
     s.MeshErrorFlag = 1;
     run.Log(QStringLiteral("Generowanie siatki przerwane."), QStringLiteral("Mesh generation stopped."));
-    nb_.Tray->ClearStop();
-    nb_.Tray->Hide();
-    nb_.Editor->SetMeshButtonDown(false);
+    nb_.Get<ProgressTrayServices>().ClearStop();
+    nb_.Get<ProgressTrayServices>().Hide();
+    nb_.Get<MeshDisplayControls>().SetMeshButtonDown(false);
     PokazModel(s, true);
 }
 
 void MeshGenerator::PokazModel(ModelStore& s, bool view) {
-    nb_.Editor->SetModelWindowEnabled(false);
-    if (nb_.Entry->DimensionBarVisible()) {
-        nb_.Entry->SpeedButton30Click2();
-        nb_.Entry->Kasuj2Typ(s, SetofByte{0, 5, 6, 7});
+    nb_.Get<ModelFileControls>().SetModelWindowEnabled(false);
+    if (nb_.Get<DimensionControls>().DimensionBarVisible()) {
+        nb_.Get<DimensionControls>().SpeedButton30Click2();
+        nb_.Get<DimensionControls>().Kasuj2Typ(s, SetofByte{0, 5, 6, 7});
     }
     const float scale = s.Header.Scale;
     const int32_t panX = s.Header.PanX, panY = s.Header.PanY;
@@ -822,50 +825,51 @@ void MeshGenerator::PokazModel(ModelStore& s, bool view) {
     }
     runSnapshot_ = 0;
     if (fromMesh && s.Settings.MeshView == 1) {
-        nb_.Editor->SetUndoButtons(s.Undo.CanUndo(), s.Undo.CanRedo());
-        nb_.Editor->SetSaveButtonDown(s.Settings.ModelModifiedMark == 1);
-        nb_.Editor->ShowEntryButtons();
-        nb_.Editor->ShowComputeButton(false);
-        nb_.Editor->RebuildQuickAccess();
+        nb_.Get<UndoControls>().SetUndoButtons(s.Undo.CanUndo(), s.Undo.CanRedo());
+        nb_.Get<ModelFileControls>().SetSaveButtonDown(s.Settings.ModelModifiedMark == 1);
+        nb_.Get<MeshDisplayControls>().ShowEntryButtons();
+        nb_.Get<MeshDisplayControls>().ShowComputeButton(false);
+        nb_.Get<StatusControls>().RebuildQuickAccess();
     }
 
     s.Header.Scale = scale;
     s.Header.PanX = panX;
     s.Header.PanY = panY;
     std::copy(std::begin(angles), std::end(angles), std::begin(s.Header.ViewAngles));
-    nb_.Editor->ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(angles[0], 1),
-                               QStringLiteral(" Fy=") + num::FormatFixedComma(angles[1], 1),
-                               QStringLiteral(" Fz=") + num::FormatFixedComma(angles[2], 1));
+    nb_.Get<ModelViewControls>().ShowViewAngles(QStringLiteral(" Fx=") + num::FormatFixedComma(angles[0], 1),
+                                                QStringLiteral(" Fy=") + num::FormatFixedComma(angles[1], 1),
+                                                QStringLiteral(" Fz=") + num::FormatFixedComma(angles[2], 1));
 
-    nb_.Editor->ResetCursor();
-    if (nb_.Editor->MeshButtonDown()) nb_.Editor->CloseOtherWindows();
-    nb_.Editor->Mouse.HoverMarkShown = 0;
+    nb_.Get<ModelViewControls>().ResetCursor();
+    if (nb_.Get<MeshDisplayControls>().MeshButtonDown()) nb_.Get<UndoControls>().CloseOtherWindows();
+    nb_.Get<PointerState>().Mouse.HoverMarkShown = 0;
     s.Settings.MeshView = 0;
     s.Settings.ModelView = 1;
-    nb_.Editor->ShowMeshDisplay(false);
+    nb_.Get<MeshDisplayControls>().ShowMeshDisplay(false);
 
     // The spin edit reaches every scheme the loads name.
-    int highest = nb_.Editor->SchemeSpinMaximum();
+    int highest = nb_.Get<SchemeListControls>().SchemeSpinMaximum();
     const int raisedFrom = highest;
     for (int n = 1; n <= std::min(s.Register.Count, RegisterSize); ++n) {
         const RegisterEntry& e = s.Register.Entry(n);
         if (const auto scheme = SchemeNumber(e); scheme && *scheme > highest) highest = *scheme;
     }
-    if (highest > raisedFrom) nb_.Editor->SetSchemeSpinRange(1, highest);
-    nb_.Editor->SetSchemeCountLabel(QString::number(highest));
+    if (highest > raisedFrom) nb_.Get<SchemeListControls>().SetSchemeSpinRange(1, highest);
+    nb_.Get<SchemeListControls>().SetSchemeCountLabel(QString::number(highest));
     // Back in the model the spin keeps the scheme chosen while the mesh was
     // shown, and is named by it.
-    nb_.Editor->SetSchemeNameLabel(SpinSchemeName(s, nb_.Editor->CurrentScheme()));
-    nb_.SolidView->ReleaseSolidView(s);
+    nb_.Get<SchemeListControls>().SetSchemeNameLabel(
+        SpinSchemeName(s, nb_.Get<SchemeListControls>().CurrentScheme()));
+    nb_.Get<SolidViewServices>().ReleaseSolidView(s);
     if (s.Header.SchemeCount < s.Counters.NLS && s.Header.SchemeCount >= 1) {
-        nb_.Editor->SetSchemeSpinRange(1, s.Header.SchemeCount);
-        nb_.Editor->SetSchemeCountLabel(QString::number(s.Header.SchemeCount));
+        nb_.Get<SchemeListControls>().SetSchemeSpinRange(1, s.Header.SchemeCount);
+        nb_.Get<SchemeListControls>().SetSchemeCountLabel(QString::number(s.Header.SchemeCount));
     }
     if (!s.ResultsLoaded) s.Counters.NLS = s.Header.SchemeCount;
 
     if (view) {
-        nb_.Editor->Repaint();
-        nb_.Editor->SetModelWindowEnabled(true);
+        nb_.Get<ModelViewControls>().Repaint();
+        nb_.Get<ModelFileControls>().SetModelWindowEnabled(true);
         MouseKBDClear();
     }
 }

@@ -32,7 +32,13 @@ struct ObjectRun;
 
 class MeshGenerator : public MeshServices {
   public:
-    explicit MeshGenerator(Neighbours& nb);
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+             UndoControls, RegisterWindowLink, PointerState, GroupWindowControls, DimensionControls,
+             MonitorLog, ComputeCommands, SolidViewServices, MessagePresenter, ProgressTrayServices>;
+
+    explicit MeshGenerator(Services nb);
 
     // The surface and solid meshers and the load generators; the default
     // meshers stand in until the real ones are installed. Never null.
@@ -96,7 +102,7 @@ class MeshGenerator : public MeshServices {
     // when a stop was asked for.
     bool StopAsked(MeshRun& run);
 
-    Neighbours& nb_;
+    Services nb_;
     ObjectMeshers defaultMeshers_;
     NodalLoadGenerators defaultLoads_;
     // The undo position of the snapshot the shown full run took (0: the

@@ -95,7 +95,7 @@ uint64_t NextRunId() {
 }
 } // namespace
 
-MeshRun::MeshRun(ModelStore& store, Neighbours& nb, bool interactive)
+MeshRun::MeshRun(ModelStore& store, Services nb, bool interactive)
     : Store(store), Nb(nb), Interactive(interactive), Id(NextRunId()), Nodes(store) {
     Entries.Read(store.Register);
 }
@@ -103,9 +103,9 @@ MeshRun::MeshRun(ModelStore& store, Neighbours& nb, bool interactive)
 void MeshRun::Begin() {
     Pnts3D_Create(Points1);
     Pnts3D_Create(Points2);
-    if (Nb.Entry->DimensionBarVisible()) {
-        Nb.Entry->SpeedButton30Click2();
-        Nb.Entry->Kasuj2Typ(Store, SetofByte{0, 5, 6, 7});
+    if (Nb.Get<DimensionControls>().DimensionBarVisible()) {
+        Nb.Get<DimensionControls>().SpeedButton30Click2();
+        Nb.Get<DimensionControls>().Kasuj2Typ(Store, SetofByte{0, 5, 6, 7});
     }
 }
 
@@ -114,11 +114,11 @@ bool MeshRun::Polish() const {
 }
 
 void MeshRun::Log(const QString& polish, const QString& english) {
-    Nb.Analysis->MonitorAppend(Polish() ? polish : english);
+    Nb.Get<MonitorLog>().MonitorAppend(Polish() ? polish : english);
 }
 
 void MeshRun::Log(const QString& line) {
-    Nb.Analysis->MonitorAppend(line);
+    Nb.Get<MonitorLog>().MonitorAppend(line);
 }
 
 int MeshRun::NewElement() {

@@ -106,12 +106,15 @@ struct RefinementTarget {
 
 class MeshRun {
   public:
-    MeshRun(ModelStore& store, Neighbours& nb, bool interactive);
+    // What it uses of the other windows.
+    using Services = Uses<DimensionControls, MonitorLog, MessagePresenter>;
+
+    MeshRun(ModelStore& store, Services nb, bool interactive);
     MeshRun(const MeshRun&) = delete;
     MeshRun& operator=(const MeshRun&) = delete;
 
     ModelStore& Store;
-    Neighbours& Nb;
+    Services Nb;
     const bool Interactive;    // "Gen. MES" down: the full run
     const uint64_t Id;         // tells one run from the next
     bool Refinement = false;   // the refinement switch

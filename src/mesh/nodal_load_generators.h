@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 #include "mesh/object_meshers.h"
 
@@ -17,7 +18,6 @@ namespace kelta {
 class LoadPainter;
 class LoadRun;
 class ModelStore;
-struct Neighbours;
 
 class NodalLoadGenerators : public LoadGenerators {
   public:
@@ -41,13 +41,14 @@ class NodalLoadGenerators : public LoadGenerators {
     uint64_t runId_ = 0;
 };
 
+using NodalLoadGeneratorsUses = Uses<DimensionControls, MonitorLog, MessagePresenter>;
 // The drawing mode of the surface, line and point load generators, in this
 // order: the loads of the painter's shown scheme are drawn at their objects
 // and described, each arrow scaled by the largest value its generator finds
 // (nothing is drawn when that is below 1e-6). The store is left as it was.
 // Returns the generators' results or-ed: 0, or 2 when a load could not be
 // drawn as the generation would apply it (logged once per entry and object).
-int DrawShownSchemeLoads(ModelStore& store, Neighbours& nb, LoadPainter& painter);
+int DrawShownSchemeLoads(ModelStore& store, NodalLoadGeneratorsUses nb, LoadPainter& painter);
 
 // The third point of the plane a load normal to a bar acts in (the bar from
 // a to b of line `line`): from the line's section entry (its direction point

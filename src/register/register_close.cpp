@@ -40,22 +40,22 @@ QString FreeSchemeName(const PropertyRegister& reg, int i) {
     return name;
 }
 
-void ReopenToolWindow(Neighbours& nb, int opening) {
-    EntryServices& entry = *nb.Entry;
+void ReopenToolWindow(Uses<ToolWindowControls, ObjectWindowFields> nb, int opening) {
     if (opening == OpenedFromLineMaterials || opening == OpenedFromLineSections) {
-        const int material = entry.LineWindowMaterial(), section = entry.LineWindowSection();
-        entry.Form8Panel3Click();
-        entry.SetLineWindowLists(material, section);
+        const int material = nb.Get<ObjectWindowFields>().LineWindowMaterial(),
+                  section = nb.Get<ObjectWindowFields>().LineWindowSection();
+        nb.Get<ToolWindowControls>().Form8Panel3Click();
+        nb.Get<ObjectWindowFields>().SetLineWindowLists(material, section);
     } else if (opening == OpenedFromSurfaceMaterials) {
-        const int material = entry.SurfaceWindowMaterial();
-        entry.Form9Panel3Click();
-        entry.SetSurfaceWindowMaterial(material);
+        const int material = nb.Get<ObjectWindowFields>().SurfaceWindowMaterial();
+        nb.Get<ToolWindowControls>().Form9Panel3Click();
+        nb.Get<ObjectWindowFields>().SetSurfaceWindowMaterial(material);
     }
 }
 
 } // namespace
 
-int CreateNamedSchemes(ModelStore& store, Neighbours& nb) {
+int CreateNamedSchemes(ModelStore& store, Uses<SchemeListControls, MessagePresenter> nb) {
     PropertyRegister& reg = store.Register;
     const int existing = reg.Count;
     const QString category = SchemeCategoryNames(store.Language).value(0);
@@ -93,21 +93,22 @@ int CreateNamedSchemes(ModelStore& store, Neighbours& nb) {
         if (h == store.Header.SchemeCount) continue;
         store.Header.SchemeCount = h;
         store.Counters.NLS = h;
-        nb.Editor->OdtworzComboBox12();
-        nb.Editor->SetSchemeSpinRange(0, h);
-        nb.Editor->SetSchemeSpinValue(h);
-        nb.Editor->SetSchemeCountLabel(QString::number(h));
-        nb.Editor->ShowSchemeCategory();
+        nb.Get<SchemeListControls>().OdtworzComboBox12();
+        nb.Get<SchemeListControls>().SetSchemeSpinRange(0, h);
+        nb.Get<SchemeListControls>().SetSchemeSpinValue(h);
+        nb.Get<SchemeListControls>().SetSchemeCountLabel(QString::number(h));
+        nb.Get<SchemeListControls>().ShowSchemeCategory();
     }
     if (full) {
         const auto k = MessageKind::Error;
-        nb.Messages->ShowMessage(k, MessageTitle(k, store.Language), RegisterFullMessage(store.Language), mbOK,
-                                 store.Language);
+        nb.Get<MessagePresenter>().ShowMessage(k, MessageTitle(k, store.Language),
+                                               RegisterFullMessage(store.Language), mbOK, store.Language);
     }
     return created;
 }
 
-void ZamknijMaterial(ModelStore& store, Neighbours& nb, int opening, const std::function<void()>& closeWindow) {
+void ZamknijMaterial(ModelStore& store, RegisterCloseUses nb, int opening,
+                     const std::function<void()>& closeWindow) {
     if (store.ResultsLoaded) {
         if (closeWindow) closeWindow();
         return;
@@ -115,11 +116,8 @@ void ZamknijMaterial(ModelStore& store, Neighbours& nb, int opening, const std::
     ReopenToolWindow(nb, opening);
     CreateNamedSchemes(store, nb);
 
-    nb.Editor->OdtworzComboBox12();
-    if (nb.Editor->AddingScheme())
-        nb.Editor->SetSchemeSpinValue(store.Header.SchemeCount);
-    else
-        nb.Editor->ClampSchemeSpin();
+    nb.Get<SchemeListControls>().OdtworzComboBox12();
+    nb.Get<SchemeListControls>().ClampSchemeSpin();
 
     // Entries made to be attached next are no leftovers: the report of
     // unused entries waits until the model has been through a mesh run.
@@ -128,10 +126,10 @@ void ZamknijMaterial(ModelStore& store, Neighbours& nb, int opening, const std::
         MessageOut(store, nb, UnusedEntriesMessage);
 
     store.Settings.MeshStale = 1;
-    nb.Mesh->GenerujSiatke(store);
-    nb.SolidView->UstawPrzeslanianie();
+    nb.Get<MeshServices>().GenerujSiatke(store);
+    nb.Get<SolidViewServices>().UstawPrzeslanianie();
     if (closeWindow) closeWindow();
-    nb.Editor->Repaint();
+    nb.Get<ModelViewControls>().Repaint();
 }
 
 } // namespace kelta

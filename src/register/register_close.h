@@ -7,10 +7,11 @@
 
 #include <functional>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // Where the register window was opened from: the model window, or the line
 // tool window's material or section list, or the surface tool window's
@@ -26,10 +27,14 @@ enum RegisterOpening : int {
 // one scheme-name entry each ("Schem" and the number, category "Inne" /
 // "Other"), as far as the register has room; a full register is reported
 // once. Returns the number of schemes created.
-int CreateNamedSchemes(ModelStore& store, Neighbours& nb);
+int CreateNamedSchemes(ModelStore& store, Uses<SchemeListControls, MessagePresenter> nb);
 
+using RegisterCloseUses =
+    Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls, RegisterWindowLink,
+         ToolWindowControls, ObjectWindowFields, SolidViewServices, MeshServices, MessagePresenter>;
 // ZamknijMaterial. closeWindow hides the register window; it runs before the
 // repaint, and alone while results are loaded.
-void ZamknijMaterial(ModelStore& store, Neighbours& nb, int opening, const std::function<void()>& closeWindow);
+void ZamknijMaterial(ModelStore& store, RegisterCloseUses nb, int opening,
+                     const std::function<void()>& closeWindow);
 
 } // namespace kelta

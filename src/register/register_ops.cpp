@@ -85,9 +85,9 @@ int RepeatedMaterial(const PropertyRegister& reg, const SetofByte& groups, int m
     return 0;
 }
 
-bool NotUsedMaterials(ModelStore& store, Neighbours& nb, const SetofByte& groups, bool erase) {
+bool NotUsedMaterials(ModelStore& store, RegisterOpsUses nb, const SetofByte& groups, bool erase) {
     const PurgeFinding f = FindUnusedEntries(store, groups, erase);
-    if (!f.Deleted.Empty()) DeleteEntries(store, *nb.Editor, f.Deleted);
+    if (!f.Deleted.Empty()) DeleteEntries(store, nb.Get<RegisterWindowLink>(), f.Deleted);
     if (f.Found && erase) KopiaDanych(store, nb);
     return f.Found;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "core/set_of_byte.h"
 #include "platform/file_access.h"
 #include "register/register_kinds.h"
@@ -19,7 +20,6 @@
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 class RegisterWindowLink;
 
 // Stores text in a cell: cells keep at most their first 80 characters.
@@ -43,11 +43,12 @@ QString IsNameofMaterial(const PropertyRegister& reg, const QString& txt, int ma
 // when the count is 1 or less.
 int RepeatedMaterial(const PropertyRegister& reg, const SetofByte& groups, int mat);
 
+using RegisterOpsUses = Uses<ModelFileControls, UndoControls, RegisterWindowLink>;
 // Finds (and with erase deletes) the entries of the groups in groups that no
 // object uses and no other entry names; entries with a group outside 1..5 are
 // deleted in any case. True when an unused entry was found. With erase and a
 // find, an undo snapshot is taken.
-bool NotUsedMaterials(ModelStore& store, Neighbours& nb, const SetofByte& groups, bool erase);
+bool NotUsedMaterials(ModelStore& store, RegisterOpsUses nb, const SetofByte& groups, bool erase);
 
 // What a purge finds: the positions of the unused entries, and those it
 // deletes (with erase the unused ones that may go, and in any case the

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "analysis/binary_results.h"
+#include "core/neighbours.h"
 #include "core/set_of_byte.h"
 
 namespace kelta {
@@ -32,7 +33,6 @@ namespace kelta {
 class ModelStore;
 class ResultsFile;
 struct ResultViewState;
-struct Neighbours;
 
 constexpr int ResultComponentCount = 18;
 // The combination page's component "ALL" (item 18 of its list, 19 as a component).
@@ -102,7 +102,7 @@ struct CalculatorRun {
     ModelStore& Store;
     ResultsFile& File;
     ResultViewState& View; // "s"/"e", "Coor" and the scheme spin
-    Neighbours& Links;
+    Uses<SolidViewServices> Links;
     // Writes n bytes of new element records at pos of the open file; the
     // file's own write when empty (tests put a failing one in its place).
     std::function<bool(int64_t pos, const uint8_t* data, int64_t n)> WriteRecords;

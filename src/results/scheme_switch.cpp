@@ -94,8 +94,8 @@ float DeformationBase(const ModelStore& store, float limit) {
     return float(0.2 * diagonal / spread);
 }
 
-bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState& state, int32_t Num, Neighbours& nb,
-                          bool withDisplacements) {
+bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState& state, int32_t Num,
+                          Uses<SolidViewServices> nb, bool withDisplacements) {
     if (store.Settings.ModelView && !store.ResultsLoaded) return true;
     const int NN = store.Counters.NN;
     bool ok = true;
@@ -176,7 +176,7 @@ bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState&
     return ok;
 }
 
-bool ZmianaSchematu(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& nb,
+bool ZmianaSchematu(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<SolidViewServices> nb,
                     const SchemeDrawing& drawing) {
     // A value outside the spin box's range moves to the nearer end; setting
     // it loads the scheme once.

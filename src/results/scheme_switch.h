@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/neighbours.h"
 #include "results/chart_data.h"
 #include "results/palette_state.h"
 
@@ -15,7 +16,6 @@ namespace kelta {
 
 class ModelStore;
 class ResultsFile;
-struct Neighbours;
 
 struct ResultViewState {
     bool NodeMode = true;          // node palette (true) or element palette
@@ -75,7 +75,7 @@ void ResetResultViewState(ResultViewState& state, ModelStore& store);
 // displacements (at the first load of a file). False when a read of the open
 // file failed; what was read stays.
 bool ZmianaSchematuSilent(ModelStore& store, ResultsFile& file, ResultViewState& state, int32_t Num,
-                          Neighbours& nb, bool withDisplacements = false);
+                          Uses<SolidViewServices> nb, bool withDisplacements = false);
 
 // The deformation scale base of the loaded set: 0.2 of the model box
 // diagonal over the spread of the translations, 1 when the spread over the
@@ -93,7 +93,7 @@ struct SchemeDrawing {
     std::function<void()> DeleteAnnotations; // kinds 0, 5, 6 and 7
     std::function<bool()> RepaintUnderWay;
 };
-bool ZmianaSchematu(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& nb,
+bool ZmianaSchematu(ModelStore& store, ResultsFile& file, ResultViewState& state, Uses<SolidViewServices> nb,
                     const SchemeDrawing& drawing);
 
 // Reads the stress or strain blocks of set Num into the element records,

@@ -15,7 +15,7 @@ namespace kelta {
 
 class DimensionControls;
 class ModelStore;
-class ResultsServices;
+class ResultScene;
 class ViewState;
 struct ViewAnnotation;
 
@@ -30,7 +30,7 @@ struct AnnotationCanvas {
     bool Snapshot = false;                    // "Zdjęcie" taking a picture: texts on white
     bool Show[3] = {true, true, true};        // the dimension window's show switches
     QPoint PressPoint, LastPoint;             // the editor's mouse state
-    const ResultsServices* Results = nullptr; // result points of kind 0
+    const ResultScene* Results = nullptr;     // result points of kind 0
     DimensionControls* Entry = nullptr;       // the dimension window
 };
 

@@ -408,13 +408,13 @@ void BitmapLoadPainter::Describe(int i, int j, QPoint at) {
     NumerowanieObciazenALL_opis(c_, i, j, at, s_);
 }
 
-void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Neighbours& nb, RepaintGate& gate,
-                            const LoadLabelSettings& s) {
+void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Uses<MonitorLog, MeshServices> nb,
+                            RepaintGate& gate, const LoadLabelSettings& s) {
     BitmapLoadPainter painter(c, s);
-    const int result = nb.Mesh->DrawSchemeLoads(store, painter);
+    const int result = nb.Get<MeshServices>().DrawSchemeLoads(store, painter);
     store.MeshErrorFlag |= result;
     if (gate.Tag == -1 && store.MeshErrorFlag > 0) {
-        if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
+        if (!nb.Get<MonitorLog>().MonitorVisible()) nb.Get<MonitorLog>().Monitor();
         gate.Tag = 0;
     }
 }

@@ -11,13 +11,13 @@
 #include <span>
 
 #include "core/drawing_colours.h"
+#include "core/neighbours.h"
 #include "register/units.h"
 #include "view/load_painter.h"
 
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 struct RegisterEntry;
 struct SceneCanvas;
 class RepaintGate;
@@ -101,7 +101,7 @@ class BitmapLoadPainter : public LoadPainter {
 // NumerowanieObciazenALL: the surface, line and point load generators in
 // drawing mode; their result is or-ed into MeshErrorFlag, and while the
 // window waits for its first paint a warning shows the monitor window.
-void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Neighbours& nb, RepaintGate& gate,
-                            const LoadLabelSettings& s);
+void NumerowanieObciazenALL(SceneCanvas& c, ModelStore& store, Uses<MonitorLog, MeshServices> nb,
+                            RepaintGate& gate, const LoadLabelSettings& s);
 
 } // namespace kelta

@@ -14,7 +14,7 @@ RepaintScene ChooseScene(const RepaintInputs& in) {
     return meshScene ? RepaintScene::MeshOrResults : RepaintScene::Model;
 }
 
-RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Neighbours& neighbours,
+RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Uses<ResultScene> neighbours,
                              RepaintHost& host) {
     if (!host.WindowEnabled()) host.EnableWindow();
     RepaintInputs in;
@@ -31,7 +31,7 @@ RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Neighbours& n
     host.ClearBitmap();
     if (scene == RepaintScene::MeshOrResults) {
         if (store.Counters.ResultPointCount > 0) host.ClearHoverMark();
-        neighbours.Results->GrafikaWynikow();
+        neighbours.Get<ResultScene>().GrafikaWynikow();
         if (in.ResultsLoaded) host.ShowResultWindows();
     } else {
         host.PaintModel();

@@ -4,10 +4,11 @@
 // scene, and the order in which a repaint clears the off-screen bitmap,
 // paints the scene, copies it to the screen and draws the screen overlays.
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // The repaint gate: above 0 repainting is suspended, -1 the window waits for
 // its first paint, 0 is normal.
@@ -73,6 +74,7 @@ class RepaintHost {
 
 // SpeedButton24OK: the one repaint of the model window. Returns the scene it
 // painted (None when the gate stopped it).
-RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Neighbours& neighbours, RepaintHost& host);
+RepaintScene SpeedButton24OK(ModelStore& store, RepaintGate& gate, Uses<ResultScene> neighbours,
+                             RepaintHost& host);
 
 } // namespace kelta

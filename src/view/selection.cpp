@@ -442,10 +442,10 @@ void PaintOverlay(QPainter& p, std::span<const OverlayFigure> figures) {
     }
 }
 
-bool PokazSamaSiatkeStore(ModelStore& store, Neighbours& nb) {
-    nb.Editor->Mouse.HoverMarkShown = 0;
+bool PokazSamaSiatkeStore(ModelStore& store, Uses<PointerState, DimensionControls> nb) {
+    nb.Get<PointerState>().Mouse.HoverMarkShown = 0;
     store.DepthOrderRefresh = 0;
-    nb.Entry->Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+    nb.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
     if (ModelViewShown(store)) {
         for (int i = 1; i <= store.Header.N; ++i)
             store.Obj(i).Selected = 0;

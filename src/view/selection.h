@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "core/neighbours.h"
+
 class QPainter;
 
 namespace kelta {
@@ -19,7 +21,6 @@ class ModelDrawingHost;
 class ModelStore;
 class ViewState;
 struct DrawingColours;
-struct Neighbours;
 
 // One figure of an overlay, in pixels of the drawing area.
 struct OverlayFigure {
@@ -92,6 +93,6 @@ void PaintOverlay(QPainter& p, std::span<const OverlayFigure> figures);
 // cleared, the solid view is off, the annotations of kinds 0, 5, 6 and 7 go,
 // and the selected marks of all objects (model view) or all mesh records
 // (mesh view) are cleared. True when the model view's branch was taken.
-bool PokazSamaSiatkeStore(ModelStore& store, Neighbours& nb);
+bool PokazSamaSiatkeStore(ModelStore& store, Uses<PointerState, DimensionControls> nb);
 
 } // namespace kelta

@@ -412,8 +412,8 @@ std::vector<std::pair<QString, bool>> Support2DButtonStates(int kind) {
     }
 }
 
-void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, EntryServices& entry, QPoint area,
-                           QSize clientSize) {
+void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, QuickSupportControls& entry,
+                           QPoint area, QSize clientSize) {
     entry.ResetSupport2DCounters(0);
     const int object = entry.Support2DTag();
     if (object < 1 || object > store.Header.N) return;
@@ -425,17 +425,17 @@ void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, Entry
         entry.EnableSupport2DButton(name, on);
 }
 
-void Podpory2Click(EntryServices& entry, int popupTag) {
+void Podpory2Click(QuickSupportControls& entry, int popupTag) {
     entry.SetSupport2DTag(popupTag);
     entry.Support2DBitBtn10Click();
 }
 
-void Obciazenia3Click(EntryServices& entry, int popupTag) {
+void Obciazenia3Click(QuickSupportControls& entry, int popupTag) {
     entry.SetSupport2DTag(popupTag);
     entry.Support2DBitBtn12Click();
 }
 
-void Przegub2Click(EntryServices& entry, int popupTag) {
+void Przegub2Click(QuickSupportControls& entry, int popupTag) {
     entry.SetSupport2DTag(popupTag);
     entry.Support2DBitBtn11Click();
 }

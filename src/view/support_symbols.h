@@ -14,7 +14,7 @@
 
 namespace kelta {
 
-class EntryServices;
+class QuickSupportControls;
 class ModelStore;
 class ViewState;
 struct RegisterEntry;
@@ -62,13 +62,13 @@ QPoint Support2DPosition(QPoint objectPixel, QPoint area, QSize windowSize, QSiz
 std::vector<std::pair<QString, bool>> Support2DButtonStates(int objectKind);
 // PodporyPrzegubySily2D: places the window beside the object of its tag and
 // sets its buttons.
-void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, EntryServices& entry, QPoint area,
-                           QSize clientSize);
+void PodporyPrzegubySily2D(const ModelStore& store, const ViewState& view, QuickSupportControls& entry,
+                           QPoint area, QSize clientSize);
 // Podpory2Click, Obciazenia3Click, Przegub2Click: the popup menu's tag (the
 // object picked) becomes the window's tag and its "Kasuj podporę", "Kasuj
 // obciążenie" or "Kasuj przegub" button runs.
-void Podpory2Click(EntryServices& entry, int popupTag);
-void Obciazenia3Click(EntryServices& entry, int popupTag);
-void Przegub2Click(EntryServices& entry, int popupTag);
+void Podpory2Click(QuickSupportControls& entry, int popupTag);
+void Obciazenia3Click(QuickSupportControls& entry, int popupTag);
+void Przegub2Click(QuickSupportControls& entry, int popupTag);
 
 } // namespace kelta

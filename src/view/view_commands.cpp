@@ -34,25 +34,26 @@ struct Box {
 
 } // namespace
 
-ViewCommands::ViewCommands(ViewState& view, Neighbours& neighbours, ViewCommandHost& host)
+ViewCommands::ViewCommands(ViewState& view, Uses<ResultCharts> neighbours, ViewCommandHost& host)
     : view_(view), store_(view.Store()), neighbours_(neighbours), host_(host) {}
 
 void ViewCommands::PowiekszRysujBudynek() {
     ModelHeader& h = store_.Header;
     if (h.Scale / h.FittedScale < ZoomLimit) h.Scale *= ZoomStep;
-    if (neighbours_.Results->RepeatDiagramEnabled()) neighbours_.Results->PowiekszWykresPoProstej(ZoomStep);
+    if (neighbours_.Get<ResultCharts>().RepeatDiagramEnabled())
+        neighbours_.Get<ResultCharts>().PowiekszWykresPoProstej(ZoomStep);
     host_.Repaint();
 }
 
 void ViewCommands::PomniejszRysujBudynek() {
     store_.Header.Scale /= ZoomStep;
-    if (neighbours_.Results->RepeatDiagramEnabled())
-        neighbours_.Results->PowiekszWykresPoProstej(1 / ZoomStep);
+    if (neighbours_.Get<ResultCharts>().RepeatDiagramEnabled())
+        neighbours_.Get<ResultCharts>().PowiekszWykresPoProstej(1 / ZoomStep);
     host_.Repaint();
 }
 
 void ViewCommands::CentrujRysujBudynek() {
-    neighbours_.Results->Czysc_PowtorzWykres();
+    neighbours_.Get<ResultCharts>().Czysc_PowtorzWykres();
     const float t = store_.Settings.MergePrecision;
     const SetofByte& visible = store_.Settings.VisibleGroups;
     Box box;
@@ -110,7 +111,7 @@ void ViewCommands::Turn(int axis, int sense) {
     ShowLabels();
     host_.RecomputeCentres();
     host_.Repaint();
-    neighbours_.Results->Czysc_PowtorzWykres();
+    neighbours_.Get<ResultCharts>().Czysc_PowtorzWykres();
     host_.ShowAngleBox(axis, view_.AngleBox(axis));
 }
 
@@ -125,7 +126,7 @@ void ViewCommands::Pocztkowy1Click() {
     host_.RecomputeCentres();
     host_.Repaint();
     ShowLabels();
-    neighbours_.Results->Czysc_PowtorzWykres();
+    neighbours_.Get<ResultCharts>().Czysc_PowtorzWykres();
 }
 
 void ViewCommands::SpeedButton54Click() {
@@ -144,7 +145,7 @@ void ViewCommands::SpeedButton54Click() {
     host_.RecomputeCentres();
     host_.Repaint();
     host_.DrawSelection();
-    neighbours_.Results->Czysc_PowtorzWykres();
+    neighbours_.Get<ResultCharts>().Czysc_PowtorzWykres();
 }
 
 } // namespace kelta

@@ -5,11 +5,12 @@
 
 #include <QString>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
 class ViewState;
-struct Neighbours;
 
 // What the view commands need of the model window and its neighbours.
 class ViewCommandHost {
@@ -30,7 +31,7 @@ class ViewCommandHost {
 
 class ViewCommands {
   public:
-    ViewCommands(ViewState& view, Neighbours& neighbours, ViewCommandHost& host);
+    ViewCommands(ViewState& view, Uses<ResultCharts> neighbours, ViewCommandHost& host);
 
     void PowiekszRysujBudynek();  // zoom in
     void PomniejszRysujBudynek(); // zoom out
@@ -49,7 +50,7 @@ class ViewCommands {
     void ShowLabels();
     ViewState& view_;
     ModelStore& store_;
-    Neighbours& neighbours_;
+    Uses<ResultCharts> neighbours_;
     ViewCommandHost& host_;
 };
 

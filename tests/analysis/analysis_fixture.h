@@ -14,10 +14,11 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 
-struct FakeMonitor : AnalysisServices {
+struct FakeMonitor : QuietAnalysis {
     QStringList lines;
     bool visible = false;
     int shown = 0;
@@ -29,7 +30,7 @@ struct FakeMonitor : AnalysisServices {
     }
 };
 
-struct Editor : EditorServices {
+struct Editor : QuietModelWindow {
     QStringList status;
     bool bandwidthEnabled = false;
     bool saveDown = false;
@@ -53,7 +54,7 @@ struct Editor : EditorServices {
 
 // Answers each dialog with the next scripted answer (Yes when none is left)
 // and keeps its text.
-struct ScriptedMessages : MessagePresenter {
+struct ScriptedMessages : SilentMessagePresenter {
     QStringList texts;
     std::deque<int32_t> answers;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons buttons, int) override {
@@ -78,9 +79,9 @@ struct AnalysisModel {
     QTemporaryDir dir;
 
     AnalysisModel() {
-        nb.Analysis = &monitor;
-        nb.Editor = &editor;
-        nb.Messages = &messages;
+        nb.Install(monitor);
+        nb.Install(editor);
+        nb.Install(messages);
         s.Units.Model3D = 1;
         s.ModelFileName = dir.filePath(QStringLiteral("Rama.klt"));
         s.WorkingFolder = dir.path() + QLatin1Char('/');

@@ -3,11 +3,12 @@
 #include "analysis/ui/analysis_bridge.h"
 #include "core/messages.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 
 namespace kelta {
 namespace {
 
-class RecordingMessages : public MessagePresenter {
+class RecordingMessages : public SilentMessagePresenter {
   public:
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         shown << text;
@@ -23,7 +24,7 @@ TEST(AnalysisBridgeRun, ObliczIsRefusedWhileTheModuleRuns) {
     store.AddObject(KindPoint);
     Neighbours nb = Neighbours::Defaults();
     RecordingMessages messages;
-    nb.Messages = &messages;
+    nb.Install(messages);
     AnalysisBridge bridge(store, nb, nullptr);
     int calls = 0;
     bridge.Hooks.Launch = [&] { ++calls; };

@@ -12,6 +12,7 @@
 #include "analysis/binary_results.h"
 #include "analysis/compute_command.h"
 #include "analysis/text_results.h"
+#include "core/quiet_services.h"
 #include "mesh/bandwidth.h"
 #include "mesh/run_fixture.h"
 
@@ -30,7 +31,7 @@ struct ComputeRoad : RunFixture {
     RenumberingEditor window;
     QTemporaryDir dir;
     ComputeRoad() {
-        nb.Editor = &window;
+        nb.Install(window);
         store.ModelFileName = dir.filePath("Rama.klt");
         store.WorkingFolder = dir.path() + '/';
     }

@@ -3,9 +3,10 @@
 #include "analysis/binary_results.h"
 #include "analysis/results_view_controls.h"
 #include "analysis/run_parameters.h"
-#include "core/options.h"
 #include "core/messages.h"
 #include "core/model_store.h"
+#include "core/options.h"
+#include "core/quiet_services.h"
 
 namespace kelta {
 namespace {
@@ -126,7 +127,7 @@ TEST(ResultsViewControls, SchemeSpinChangeSetsGravityAndTheMode) {
     EXPECT_TRUE(mesh.SelectMode);
 }
 
-struct RecordingMessages : MessagePresenter {
+struct RecordingMessages : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;

@@ -65,7 +65,7 @@ struct AnimationWindowTest : ::testing::Test {
         state.SchemeMax = info.Sets;
         ZmianaSchematuSilent(store, *windows.OpenResults, state, 1, windows.Links, true);
         windows.Form2->resize(1000, 700);
-        windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+        windows.Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
         windows.Form2->show();
         state.NodeMode = true;
         store.Counters.NodeComponent = 1;
@@ -125,7 +125,7 @@ TEST_F(AnimationWindowTest, OptionsWindowAndDialogFollowEachOther) {
 TEST_F(AnimationWindowTest, CaptionsInBothLanguages) {
     for (int language : {0, 1}) {
         store.Language = language;
-        windows.Links.Results->ActivateForm17();
+        windows.Links.Get<AnimationOptionsWindow>().ActivateForm17();
         const bool en = language == 1;
         EXPECT_EQ(f17.windowTitle(), en ? "Options" : "Opcje");
         EXPECT_EQ(f17.Label56->text(), en ? "Parameters of animation" : "Parametry animacji");

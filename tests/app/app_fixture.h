@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 
@@ -88,7 +89,7 @@ inline bool WritePortalFrame(const QString& path, const QString& definition = {}
 }
 
 // Answers the message dialogs with a chosen button and records their texts.
-struct FakeMessages : MessagePresenter {
+struct FakeMessages : SilentMessagePresenter {
     int32_t answer = mrNo;
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {

@@ -22,6 +22,7 @@
 #include "app_fixture.h"
 #include "core/model_file.h"
 #include "core/numbers.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/annotation_windows.h"
@@ -59,7 +60,7 @@ inline bool ModuleBuilt() {
 
 // Records every message; "Nie podano …" is acknowledged, every question
 // answered "No".
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -88,7 +89,7 @@ struct NoSlide {
 struct BeamSession : OwnHome, AppFirst, NoSlide {
     BeamSession() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &answers;
+        windows.Links.Install(answers);
         windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
         model = dir.filePath("Belka.klt");
         store.ModelFileName = model;
@@ -178,7 +179,7 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
         ASSERT_TRUE(ZapiszDane(store, model, windows.Links).Ok);
         QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
         ASSERT_EQ(store.MeshErrorFlag, 0);
-        ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+        ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
         TForm19& d = *windows.Form19;
         QTest::mouseClick(kind, Qt::LeftButton);
         d.Edit1->setText(dir.filePath("Belka.ZIV"));
@@ -203,7 +204,7 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
 struct FrameRunSession : OwnHome, AppFirst {
     FrameRunSession() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
         input = dir.filePath("rama.ZIV");
         output = dir.filePath("rama.WYN");

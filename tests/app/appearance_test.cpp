@@ -25,6 +25,7 @@
 #include "app_fixture.h"
 #include "core/appearance_profile.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/appearance_keeper.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
@@ -47,7 +48,7 @@ struct AppearanceTest : ::testing::Test {
 
     AppearanceTest() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         keeper.SetFolders({program.path(), config.filePath(QStringLiteral("kelta"))});
         keeper.Damaged = [this](const QString& path, int line) {
             messages.texts << ProfileDamagedMessage(store.Language, path, line);

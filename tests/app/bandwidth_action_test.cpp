@@ -10,6 +10,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "mesh/bandwidth.h"
@@ -18,7 +19,7 @@ using namespace kelta;
 
 namespace {
 
-struct Monitor : AnalysisServices {
+struct Monitor : QuietAnalysis {
     QStringList lines;
     void MonitorAppend(const QString& line) override { lines << line; }
 };
@@ -32,7 +33,7 @@ struct BandwidthAction : ::testing::Test {
 
     BandwidthAction() {
         windows.Form1->Timer2->stop();
-        windows.Links.Analysis = &monitor;
+        windows.Links.Install(monitor);
         // A chain of four springs numbered 1, 5, 2, 4, 3 along its length,
         // with loads in two schemes.
         store.Counters.NLS = 2;

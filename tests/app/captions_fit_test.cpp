@@ -21,6 +21,7 @@
 #include "analysis/converted_results.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/entry_windows.h"
@@ -110,7 +111,7 @@ TEST_F(CaptionsFit, ResultPalettes) {
                          << screen.width() << "x" << screen.height() << " language " << int(language));
             windows.Form1->SwitchLanguage(language);
             f2.resize(screen);
-            windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+            windows.Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
             for (ResultPaletteFrame* palette :
                  {static_cast<ResultPaletteFrame*>(windows.Palettes->Form15.get()),
                   static_cast<ResultPaletteFrame*>(windows.Palettes->Form14.get())}) {
@@ -178,7 +179,7 @@ QStringList OverlappingLabels(QWidget* panel) {
 TEST_F(CaptionsFit, LineWindowAndSidePanel) {
     ToolWindow::SlideMs = 0;
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
     windows.Form1->SetModelPath(dir.filePath("rama.klt"));
     ASSERT_TRUE(windows.Form1->SpeedButton2Click());

@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "results/scheme_switch.h"
@@ -39,7 +40,7 @@ struct ChartCommandsTest : ::testing::Test {
 
     ChartCommandsTest() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         store.Header.ExtentMin = {0, 0, 0};
         store.Header.ExtentMax = {10, 10, 0};
         store.Header.Scale = 20;
@@ -93,7 +94,7 @@ TEST_F(ChartCommandsTest, RepeatWithZoomAndRotation) {
 
 // The end of a section line dragged in the Wykres mode shows its chart.
 TEST_F(ChartCommandsTest, SectionLineFromTheReleaseHandler) {
-    EditorServices::MouseState& m = windows.Form2->Mouse;
+    PointerState::MouseState& m = windows.Form2->Mouse;
     m.PressPoint = QPoint(50, 150);
     m.LastPoint = QPoint(350, 150);
     windows.View->View.WSPzEkranunaRzeczywiste(50, 150, m.PressPoint3D);
@@ -103,7 +104,7 @@ TEST_F(ChartCommandsTest, SectionLineFromTheReleaseHandler) {
     windows.Form2->SectionLineFinished();
     EXPECT_EQ(m.PickedItem, 0);
     ASSERT_TRUE(windows.Form3->isVisible());
-    EXPECT_TRUE(windows.Links.Results->RepeatDiagramEnabled());
+    EXPECT_TRUE(windows.Links.Get<ResultCharts>().RepeatDiagramEnabled());
     // 300 pixels walked, the map between 100 and 300: the pixels outside it
     // are dropped from both ends.
     EXPECT_EQ(state.ChartData.IleData, 201);
@@ -129,7 +130,7 @@ TEST_F(ChartCommandsTest, SectionChartDistanceIsTheLengthAlongTheLine) {
         for (int y = pa.y() - 3; y <= pa.y() + 3; ++y)
             buffer.Level(x, y) = int(std::lround(32000 * v));
     }
-    EditorServices::MouseState& m = windows.Form2->Mouse;
+    PointerState::MouseState& m = windows.Form2->Mouse;
     m.PressPoint = pa;
     m.LastPoint = pb;
     m.PressPoint3D = a;
@@ -155,7 +156,8 @@ TEST_F(ChartCommandsTest, SectionWindowOverTheModelWindow) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.parentWidget(), windows.Form2.get());
     store.Language = 1;
-    windows.Links.Results->ActivateWindows();
+    windows.Links.Get<ResultCharts>().ActivateForm3();
+    windows.Links.Get<ResultCharts>().ActivateUnitWykres();
     EXPECT_EQ(w.BitBtn1->text(), QStringLiteral("&Draw a graph"));
     EXPECT_EQ(windows.Form3->SpeedButton7->text(), QStringLiteral("F"));
     windows.Form2->hide();

@@ -18,6 +18,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/annotation_windows.h"
@@ -38,7 +39,7 @@ TEST(ClosedModelLeftovers, TheNextModelStartsClean) {
     ModelStore store;
     ApplicationWindows windows{store, {}};
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     TForm1& f1 = *windows.Form1;
     TForm2& f2 = *windows.Form2;
     f1.Timer2->stop();
@@ -104,7 +105,7 @@ TEST(ClosedModelLeftovers, TheSpinsSchemeNameIsTheListsAfterAnotherModel) {
     ApplicationWindows windows{store, {}};
     test::FakeMessages messages;
     messages.answer = mrNo;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     TForm1& f1 = *windows.Form1;
     TForm2& f2 = *windows.Form2;
     f1.Timer2->stop();

@@ -138,6 +138,20 @@ TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
     EXPECT_EQ(store.Obj(line).Divisions, 7);
 }
 
+// The division ticks "Podziału linii": the marks of the new division show.
+TEST_F(CommandOpeners, DivisionShowsTheDivisionMarks) {
+    const int line = Line();
+    QCheckBox* marks = windows.Form2->LabelCheckBoxes[size_t(LabelLayer::LineDivisions)];
+    ASSERT_FALSE(marks->isChecked());
+    Click("PodzialLinii1");
+    TForm7& c = Commands();
+    c.SpinEdit1->selectAll();
+    QTest::keyClicks(c.SpinEdit1, "7");
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(store.Obj(line).Divisions, 7);
+    EXPECT_TRUE(marks->isChecked());
+}
+
 TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
     const int steel = ++store.Register.Count;
     store.Register.Entry(steel).Group = 1;

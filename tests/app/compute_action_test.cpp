@@ -22,7 +22,7 @@ TEST(ComputeAction, RibbonButtonAndExportActionWriteTheInput) {
     ModelStore store;
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
-    ASSERT_EQ(windows.Links.Analysis, windows.Analysis.get());
+    ASSERT_EQ(&windows.Links.Get<ComputeCommands>(), static_cast<ComputeCommands*>(windows.Analysis.get()));
     QTemporaryDir dir;
     const QString model = dir.filePath("Rama.klt");
     store.ModelFileName = model;

@@ -25,6 +25,7 @@
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
 #include "core/view_annotation.h"
@@ -45,11 +46,11 @@ using namespace kelta;
 namespace {
 
 // The windows the menu's commands reach, recorded.
-struct MenuEntry : EntryServices {
+struct MenuEntry : QuietEntryWindows {
     QString barCaption, title;
     std::array<QString, 7> lines;
     int shownLines = -1, support2DTag = 0, supportDeletes = 0;
-    EntryServices::FloatingLabel floating;
+    OverlayLabels::FloatingLabel floating;
     void ShowDimensionBar(const QString& caption) override { barCaption = caption; }
     void SetValueLabelsTitle(const QString& t) override { title = t; }
     void SetValueLabelsLine(int line, const QString& t) override { lines[size_t(line)] = t; }
@@ -76,7 +77,7 @@ struct ContextMenuWindow : ::testing::Test {
     std::unique_ptr<ApplicationWindows> windows;
     DrawingArea* area = nullptr;
     MenuEntry entry;
-    EntryServices* realEntry = nullptr;
+    Neighbours realLinks;
 
     void Open(uint8_t language = 0) {
         test::App();
@@ -88,15 +89,15 @@ struct ContextMenuWindow : ::testing::Test {
         area = windows->View->Area;
         ASSERT_TRUE(test::WaitFor([&] { return !area->ScreenImage().isNull(); }));
         windows->Form2->Repaint();
-        realEntry = windows->Form1->Links().Entry;
-        windows->Form1->Links().Entry = &entry;
+        realLinks = windows->Links;
+        windows->Links.Install(entry);
     }
     // The program's own entry windows instead of the recording ones.
-    void RealEntry() { windows->Form1->Links().Entry = realEntry; }
+    void RealEntry() { windows->Links = realLinks; }
     void TearDown() override {
         if (!windows) return;
         if (QMenu* m = windows->Form2->PopupMenu1) m->hide();
-        windows->Form1->Links().Entry = realEntry;
+        windows->Links = realLinks;
         windows->Form2->hide();
         windows->Form1->hide();
     }
@@ -357,10 +358,10 @@ TEST_F(ContextMenuWindow, DeleteOfALabelHidesItsFloatingLabel) {
     store.Annotations[0].Text = QStringLiteral("Rygiel HEB 200");
     store.Annotations[1].Text = QStringLiteral("older");
     TForm2& f2 = *windows->Form2;
-    EntryServices::FloatingLabel shown;
+    OverlayLabels::FloatingLabel shown;
     shown.Text = store.Annotations[0].Text;
     shown.TopLeft = QPoint(60, 60);
-    realEntry->ShowFloatingLabel(shown);
+    realLinks.Get<OverlayLabels>().ShowFloatingLabel(shown);
     TLabelUnit* floating = windows->Entry->Annot->LabelUnit;
     ASSERT_TRUE(floating->isVisible());
     f2.Mouse.PickedItem = -store.Counters.NE - 1;
@@ -407,9 +408,9 @@ TEST_F(ContextMenuWindow, QuickUndoDoesNothingWhileUndoIsOff) {
     Open();
     TForm2& f2 = *windows->Form2;
     store.Obj(1).Point = {0, 0, 0};
-    KopiaDanych(store, windows->Form1->Links());
+    KopiaDanych(store, windows->Links);
     store.Obj(1).Point = {9, 9, 9};
-    KopiaDanych(store, windows->Form1->Links());
+    KopiaDanych(store, windows->Links);
     f2.SpeedButton16->setEnabled(false);
     f2.QuickUndo->trigger();
     EXPECT_EQ(store.Obj(1).Point, TPoint3D(9, 9, 9));

@@ -25,6 +25,7 @@
 #include "analysis/solver_input.h"
 #include "app_fixture.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/command_window.h"
@@ -42,7 +43,7 @@ namespace {
 
 // Every question is answered No (the named column stays; the model is not
 // saved before the mesh), a plain message OK.
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
         texts << text;
@@ -158,7 +159,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     ModelStore& store = p.store;
     ApplicationWindows& windows = p.windows;
     windows.Form1->Timer2->stop();
-    windows.Links.Messages = &p.answers;
+    windows.Links.Install(p.answers);
     QTemporaryDir dir;
     const QString model = dir.filePath("Hala.klt");
     store.ModelFileName = model;
@@ -309,7 +310,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
         EXPECT_EQ(store.Mesh(e).Section, section) << e;
         EXPECT_EQ(store.Mesh(e).Material, steel) << e;
     }
-    ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+    ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Hala.ZIV"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList text = QString::fromLatin1(file.readAll()).split("\r\n");

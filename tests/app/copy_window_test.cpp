@@ -145,7 +145,7 @@ TEST_F(CopyWindow, TheOptionBoxesAreTheOptionsDialogsCopyOptions) {
     bool boxes[6];
     store.Options.AppendParameters = false;
     store.Options.CopyBoxes(boxes);
-    windows->Links.Entry->SetCopyOptions(boxes);
+    windows->Links.Get<ObjectWindowFields>().SetCopyOptions(boxes);
     EXPECT_FALSE(form->Options[0]->isChecked());
     // The window's type choice and the model window's filter follow each other.
     ClickBox(form->RadioGroup2->button(2));

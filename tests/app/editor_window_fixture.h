@@ -13,6 +13,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/message_dialog.h"
@@ -42,15 +43,15 @@ struct EditorWindowFixture : ::testing::Test {
         windows = std::make_unique<ApplicationWindows>(store, QStringList{});
         store.Settings.ModelLoaded = 1;
         windows->Form1->Timer2->stop();
-        windows->Links.Entry = &entry;
-        windows->Links.Messages = &messages;
+        windows->Links.Install(entry);
+        windows->Links.Install(messages);
         f2 = windows->Form2.get();
         f2->RepaintHook = [this] { ++repaints; };
         f2->Podpowiedzi->setChecked(true);
     }
     void TearDown() override {
-        windows->Links.Entry = Neighbours::Defaults().Entry;
-        windows->Links.Messages = windows->Messages.get();
+        windows->Links.Install(*windows->Entry);
+        windows->Links.Install(*windows->Messages);
         windows.reset();
     }
     // The hint window's four lines as shown (hidden lines empty).

@@ -7,10 +7,11 @@
 #include <map>
 
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 
-struct FakeEntry : EntryServices {
+struct FakeEntry : QuietEntryWindows {
     QStringList log;
     std::map<int, int> tags; // form -> tag
     int code = 0, spin = 1;

@@ -21,9 +21,10 @@
 #include <map>
 
 #include "app_fixture.h"
+#include "core/quiet_services.h"
+#include "core/tool_window_setups.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
-#include "core/tool_window_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/point_window.h"
@@ -35,7 +36,7 @@ using namespace kelta;
 
 namespace {
 
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -68,7 +69,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     Answers answers;
-    windows.Links.Messages = &answers;
+    windows.Links.Install(answers);
     QTemporaryDir dir;
     store.ModelFileName = dir.filePath("Plyta.klt");
     windows.Form2->SetModelCaption(store.ModelFileName);
@@ -156,7 +157,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
 
     QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0) << answers.texts.join('\n').toStdString();
-    ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+    ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Plyta.ZIV"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList text = QString::fromLatin1(file.readAll()).split("\r\n");

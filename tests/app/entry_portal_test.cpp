@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "app_fixture.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/entry_windows.h"
@@ -35,7 +36,7 @@ namespace {
 
 // Answers by what is asked: the crossing offer Yes, the material and section
 // questions OK, anything else No.
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -76,7 +77,7 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     Answers answers;
-    windows.Links.Messages = &answers;
+    windows.Links.Install(answers);
     QTemporaryDir dir;
     const QString model = dir.filePath("Rama.klt");
     store.ModelFileName = model;
@@ -161,7 +162,7 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
     // "Gen. MES", then the solver input.
     QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0);
-    ASSERT_TRUE(windows.Links.Analysis->EksportToKelta(store));
+    ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Rama.ZIV"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList text = QString::fromLatin1(file.readAll()).split("\r\n");

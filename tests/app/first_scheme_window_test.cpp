@@ -17,6 +17,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window.h"
@@ -44,7 +45,7 @@ struct FirstScheme : ::testing::Test {
     void SetUp() override {
         ToolWindow::SlideMs = 0;
         f1.Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         f1.ShowUnitsForNewModel = [] {};
         f1.New1->trigger(); // "Nowy" of the main window's menu
         ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));

@@ -92,7 +92,7 @@ TEST(LanguageWalk, NoWindowShowsTextOfTheOtherLanguage) {
     windows.Form1->Timer2->stop();
     // The run tray as a Polish mesh run leaves it.
     const MeshTrayText done = DoneTrayText(0);
-    windows.Links.Tray->Open(done.Title, done.RunCaption, done.Text, done.CloseCaption);
+    windows.Links.Get<ProgressTrayServices>().Open(done.Title, done.RunCaption, done.Text, done.CloseCaption);
     for (const uint8_t language : {uint8_t(1), uint8_t(0)}) {
         SCOPED_TRACE(language == 1 ? "English" : "Polish");
         windows.Form1->SwitchLanguage(language);

@@ -14,6 +14,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -23,7 +24,7 @@ using namespace kelta;
 namespace {
 
 // The model window as the main window sees it, recording what it is asked.
-struct FakeEditor : EditorServices {
+struct FakeEditor : QuietModelWindow {
     bool saveDown = false;
     bool saveResult = true;
     int saves = 0, undos = 0, shown = 0, reads = 0;
@@ -50,8 +51,8 @@ struct MainWindowTest : ::testing::Test {
     test::FakeMessages messages;
     Neighbours links = [this] {
         Neighbours n = Neighbours::Defaults();
-        n.Editor = &editor;
-        n.Messages = &messages;
+        n.Install(editor);
+        n.Install(messages);
         return n;
     }();
     TForm1 form{store, links};
@@ -189,14 +190,15 @@ TEST_F(MainWindowTest, ModeChangeReachesTheModelWindow) {
 }
 
 TEST_F(MainWindowTest, ExitDoesNothingWhileTheStatusFileIsRead) {
-    struct BusyAnalysis : AnalysisServices {
+    struct BusyAnalysis : QuietAnalysis {
         bool WatchBusy() const override { return true; }
     } busy;
-    links.Analysis = &busy;
+    const Neighbours before = links;
+    links.Install(busy);
     form.show();
     form.Exit1Click();
     EXPECT_TRUE(form.isVisible());
-    links.Analysis = Neighbours::Defaults().Analysis;
+    links = before;
     form.hide();
 }
 
@@ -205,7 +207,7 @@ TEST_F(MainWindowTest, HintWindowFollowsTheHintsSwitchAndClosingOtherWindowsHide
         bool on = false;
         bool HintsOn() const override { return on; }
     } editorWithHints;
-    links.Editor = &editorWithHints;
+    links.Install(editorWithHints);
     TFiszka hints(store);
     form.Fiszka = &hints;
     form.UstawFiszka("a");
@@ -230,7 +232,7 @@ TEST_F(MainWindowTest, HintWindowFollowsTheHintsSwitchAndClosingOtherWindowsHide
     EXPECT_EQ(closed, (QStringList{"description", "units"}));
     EXPECT_FALSE(hints.isVisible());
     form.Fiszka = nullptr;
-    links.Editor = &editor;
+    links.Install(editor);
 }
 
 TEST_F(MainWindowTest, BatchImportIsTheItemPlikWsadowyUnderImport) {

@@ -23,6 +23,7 @@
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/annotation_windows.h"
@@ -121,7 +122,7 @@ struct Program {
 
     Program() {
         f1.Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         f1.show();
     }
     ~Program() {

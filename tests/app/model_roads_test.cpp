@@ -26,6 +26,7 @@
 #include "core/model_builder.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
@@ -78,7 +79,7 @@ struct ModelRoads : ::testing::Test {
 
     ModelRoads() {
         f1.Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
     }
     ~ModelRoads() override {
         windows.Opis->hide();
@@ -524,7 +525,7 @@ TEST_F(ModelRoads, DamagedModelSaysWhatTheReadRemovedBeforeItIsShown) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }
 
-    struct Recording : MessagePresenter {
+    struct Recording : SilentMessagePresenter {
         std::function<void(const QString&)> shown;
         int32_t ShowMessage(MessageKind kind, const QString&, const QString& text, MessageButtons,
                             int) override {
@@ -535,9 +536,9 @@ TEST_F(ModelRoads, DamagedModelSaysWhatTheReadRemovedBeforeItIsShown) {
     } boxes;
     QString text, titleThen;
     boxes.shown = [&](const QString& t) { text = t, titleThen = f2.windowTitle(); };
-    windows.Links.Messages = &boxes;
+    windows.Links.Install(boxes);
     ASSERT_TRUE(OpenThroughDialog(damaged));
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
 
     EXPECT_EQ(text,
               QString("Model odczytany z pliku \"%1\" został poprawiony. Usunięto obiekty: 5 (punkty: 1, "

@@ -33,7 +33,7 @@ struct ModelViewWindow : ::testing::Test {
         const QString path = dir.filePath("model.klt");
         ASSERT_TRUE(write(path));
         windows = std::make_unique<ApplicationWindows>(store, QStringList{path});
-        if (messages) windows->Links.Messages = messages;
+        if (messages) windows->Links.Install(*messages);
         windows->Start();
         ASSERT_TRUE(WaitFor([&] { return windows->Form2->isVisible() && store.Header.N == objects; }));
         area = windows->View->Area;

@@ -12,6 +12,7 @@
 #include "core/batch_import.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "view/ui/drawing_area.h"
@@ -67,12 +68,12 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     ModelStore store;
     ApplicationWindows windows(store, {path});
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
-    struct Log : AnalysisServices {
+    windows.Links.Install(messages);
+    struct Log : QuietAnalysis {
         QStringList lines;
         void MonitorAppend(const QString& l) override { lines << l; }
     } log;
-    windows.Links.Analysis = &log;
+    windows.Links.Install(log);
     windows.Start();
     ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible() && store.Header.N == 7; }));
     TForm2& f2 = *windows.Form2;
@@ -81,7 +82,7 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     ASSERT_TRUE(log.lines.contains(QStringLiteral("Generacja siatki OK.")))
         << log.lines.join('\n').toStdString();
     ASSERT_GT(store.Counters.NE, 3);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
     const QRgb mesh = store.Appearance.Colours[ColourSlot::Mesh];
     const QImage picture = windows.View->ScreenPicture();
     EXPECT_GT(CountColour(picture, mesh), 100);
@@ -93,7 +94,7 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     f2.CheckBox21->setChecked(true);
     const QImage numbered = windows.View->ScreenPicture();
     EXPECT_NE(numbered, picture);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
     EXPECT_EQ(windows.View->ScreenPicture(), numbered);
     f2.CheckBox21->setChecked(false);
     EXPECT_EQ(windows.View->ScreenPicture(), picture);
@@ -127,7 +128,7 @@ TEST(ModelView, OrientationMarksOnTheModel) {
     }
     // The view turned half round: every mark changes colour.
     windows.View->View.MatrixRotateWokolOsi(false, false, true, 180);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
     const QImage turned = windows.View->ScreenPicture();
     QPoint c;
     ASSERT_TRUE(windows.View->View.XYZ({4, 1.5f, 0}, c));
@@ -160,7 +161,7 @@ TEST(ModelView, ImportedBatchModelIsDrawnWithItsLines) {
     ASSERT_TRUE(r.Ok) << r.Message.toStdString();
     // Turned about X so that the columns stand beside the slab.
     windows.View->View.MatrixRotateWokolOsi(true, false, false, 60);
-    windows.Links.Editor->Repaint();
+    windows.Links.Get<ModelViewControls>().Repaint();
 
     const QRgb lines = store.Appearance.Colours[ColourSlot::Lines];
     const QRgb sides = store.Appearance.Colours[ColourSlot::Surfaces];

@@ -9,6 +9,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 
@@ -25,7 +26,7 @@ struct ModelWindowTest : ::testing::Test {
 
     ModelWindowTest() {
         f1.Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
     }
     ~ModelWindowTest() override {
         f2.hide();

@@ -22,6 +22,7 @@
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 
 using namespace kelta;
@@ -57,7 +58,7 @@ struct AppFirst {
 struct LaunchTest : ::testing::Test, AppFirst {
     LaunchTest() {
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &messages;
+        windows.Links.Install(messages);
         windows.ModuleFolder = programDir.path();
         QFile f(QDir(programDir.path()).absoluteFilePath("modul-264"));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -180,7 +181,7 @@ TEST_F(LaunchTest, ClosingWhileTheModuleRunsAsksFirst) {
               QStringList{QString::fromUtf8("Obliczenia trwają. Przerwać je i zamknąć program?")});
     // Yes ends the module at once, and no failure is reported on the way out.
     messages.answer = mrYes;
-    EXPECT_TRUE(windows.Links.Analysis->MayClose());
+    EXPECT_TRUE(windows.Links.Get<AnalysisWindows>().MayClose());
     EXPECT_FALSE(windows.Run->Running());
     EXPECT_EQ(messages.texts.size(), 2);
     EXPECT_FALSE(QFile::exists(ParameterFilePath()));

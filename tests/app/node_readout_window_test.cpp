@@ -16,6 +16,7 @@
 #include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/inspection.h"
 #include "editor/ui/model_window.h"
@@ -38,7 +39,7 @@ struct NodeReadoutWindow : ::testing::Test {
         test::App();
         windows = std::make_unique<ApplicationWindows>(store, QStringList{});
         windows->Form1->Timer2->stop();
-        windows->Links.Messages = &messages;
+        windows->Links.Install(messages);
         messages.answer = mrYes;
     }
     ~NodeReadoutWindow() override {

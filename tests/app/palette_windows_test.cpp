@@ -26,6 +26,7 @@
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "core/ui/progress_tray.h"
@@ -68,7 +69,7 @@ struct PaletteWindowsTest : ::testing::Test {
         state.SchemeMax = info.Sets;
         ZmianaSchematuSilent(store, *windows.OpenResults, state, 1, windows.Links, true);
         windows.Form2->resize(1000, 700);
-        windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+        windows.Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
     }
 };
 
@@ -90,7 +91,7 @@ TEST_F(PaletteWindowsTest, SlideInAndOutStayInsideTheModelWindow) {
         EXPECT_EQ(f15.x(), std::max(0, park - slide));
         EXPECT_EQ(windows.Form1->WheelTarget, 1);
         EXPECT_EQ(store.MouseMode, Force);
-        EXPECT_TRUE(windows.Links.Results->Form15Expanded());
+        EXPECT_TRUE(windows.Links.Get<ResultPaletteWindows>().Form15Expanded());
         EXPECT_GE(f15.x(), 0);
         EXPECT_LE(f15.x() + f15.width(), std::max(width, 32 + slide)); // a window narrower than the palette
         f15.Form15Zwin();
@@ -250,14 +251,14 @@ TEST_F(PaletteWindowsTest, NodeBoxesMultiMeshAndTheOptions) {
 TEST_F(PaletteWindowsTest, CaptionsInBothLanguages) {
     LoadResults();
     store.Language = 1;
-    windows.Links.Results->ActivateForm14();
-    windows.Links.Results->ActivateForm15();
+    windows.Links.Get<ResultPaletteWindows>().ActivateForm14();
+    windows.Links.Get<ResultPaletteWindows>().ActivateForm15();
     EXPECT_EQ(f14.BitBtn2->text(), QStringLiteral("&Clear"));
     EXPECT_EQ(f14.Families[1]->text(), QStringLiteral("Velocities"));
     EXPECT_EQ(f15.SpeedButton7->toolTip(),
               QStringLiteral("Show internal forces in local or global coordinate system"));
     store.Language = 0;
-    windows.Links.Results->ActivateForm15();
+    windows.Links.Get<ResultPaletteWindows>().ActivateForm15();
     EXPECT_EQ(f15.BitBtn2->text(), QStringLiteral("&Wyczyść"));
     EXPECT_EQ(f15.TrackBar1->toolTip(), QStringLiteral("Popraw jakość mapy sił wewnętrznych"));
 }
@@ -270,7 +271,7 @@ TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
     ASSERT_TRUE(QFile::exists(ConverterPath(KELTA_BINARY_DIR)))
         << "converter not built: the tests that run it depend on it";
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     store.ProgramFolder = QStringLiteral(KELTA_BINARY_DIR);
     LoadResults();
     ASSERT_TRUE(windows.OpenResults->IsOpen());
@@ -306,8 +307,8 @@ TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
 // buttons and keep their own texts and hints.
 TEST_F(PaletteWindowsTest, ModelWindowCaptionsLeaveThePalettesTextsAlone) {
     LoadResults();
-    windows.Links.Results->ActivateForm14();
-    windows.Links.Results->ActivateForm15();
+    windows.Links.Get<ResultPaletteWindows>().ActivateForm14();
+    windows.Links.Get<ResultPaletteWindows>().ActivateForm15();
     auto texts = [](QWidget* w) {
         QStringList out;
         for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())

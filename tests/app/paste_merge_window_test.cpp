@@ -18,6 +18,7 @@
 #include "core/binary_io.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
@@ -51,7 +52,7 @@ struct PasteMerge : ::testing::Test {
         ToolWindow::SlideMs = 0;
         ASSERT_TRUE(test::WritePortalFrame(model, QStringLiteral("Prostokątny 0,2x0,3"), true));
         windows = std::make_unique<ApplicationWindows>(store, QStringList{model});
-        windows->Links.Messages = &messages;
+        windows->Links.Install(messages);
         windows->Start();
         ASSERT_TRUE(test::WaitFor([&] { return windows->Form2->isVisible() && store.Header.N == 7; }));
         ASSERT_TRUE(test::WaitFor([&] { return !windows->View->Area->ScreenImage().isNull(); }));

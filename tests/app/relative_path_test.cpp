@@ -23,6 +23,7 @@
 #include "analysis/ui/analysis_bridge.h"
 #include "app_fixture.h"
 #include "core/model_file.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "entry/ui/annotation_windows.h"
@@ -39,7 +40,7 @@ using namespace kelta;
 
 namespace {
 
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -75,7 +76,7 @@ void SaveBeam(const QString& path) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     Answers answers;
-    windows.Links.Messages = &answers;
+    windows.Links.Install(answers);
     store.ModelFileName = path;
     store.Settings.ModelLoaded = 1;
     store.Settings.ModelView = 1;
@@ -154,7 +155,7 @@ TEST(RelativePath, AModelNamedRelativeToTheStartFolderIsComputed) {
     ModelStore store;
     ApplicationWindows windows{store, {QStringLiteral("models/belka.klt")}};
     Answers answers;
-    windows.Links.Messages = &answers;
+    windows.Links.Install(answers);
     windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
     windows.Start();
     ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible() && store.Header.N == 3; }));

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "core/quiet_services.h"
 #include "register/section_entry.h"
 #include "register/steel_profiles.h"
 #include "results/calculator_fixture.h"
@@ -74,7 +75,7 @@ struct ReportWindow : ::testing::Test {
         t.Nx(2, 150.0f); // tension of 150 kN in scheme 2
         EXPECT_TRUE(t.Reload());
         t.f.Store.WorkingFolder = dir.path() + "/";
-        t.f.Links.Messages = &messages;
+        t.f.Links.Install(messages);
         messages.answer = mrOk;
         pdf = std::make_unique<TPdf>(t.f.Store, t.f.File, t.catalogue, t.f.Links);
         SteelCheckHooks& h = pdf->Hooks;

@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "results/result_commands.h"
@@ -25,7 +26,7 @@ namespace {
 // The group and copy windows as the object-type choice reaches them: each
 // takes the item only when it shows another, and mirrors it back as its own
 // radio group would.
-struct FakeEntry : EntryServices {
+struct FakeEntry : QuietEntryWindows {
     TForm2* form2 = nullptr;
     int groupChoice = 0, copyChoice = 0, groupRuns = 0, copyRuns = 0;
     bool searching = false;
@@ -52,7 +53,7 @@ struct ResultCommandsWindow : ::testing::Test {
     ResultCommandsWindow() {
         windows.Form1->Timer2->stop();
         entry.form2 = windows.Form2.get();
-        windows.Links.Entry = &entry;
+        windows.Links.Install(entry);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "analysis/results_record.h"
 #include "analysis/run_parameters.h"
+#include "core/quiet_services.h"
 #include "windows_run_fixture.h"
 
 using namespace kelta;
@@ -31,7 +32,7 @@ void SetTime(const QString& path, const QDateTime& when) {
 
 // Answers each question from a script (Yes when it is spent) and keeps the
 // texts.
-struct Script : MessagePresenter {
+struct Script : SilentMessagePresenter {
     QStringList texts;
     std::vector<int32_t> answers;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
@@ -160,12 +161,12 @@ TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
     const int objects = store.Header.N;
     ASSERT_TRUE(f2.SaveButtonDown());
     script.answers = {mrNo, mrNo}; // No to "compute anew", No to any save question
-    p.windows.Links.Messages = &script;
+    p.windows.Links.Install(script);
     p.windows.Form1->Obliczenia->trigger();
     ASSERT_TRUE(p.windows.Form19->isVisible());
     QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
     QTest::qWait(100);
-    p.windows.Links.Messages = &p.answers;
+    p.windows.Links.Install(p.answers);
     EXPECT_EQ(store.ResultsLoaded, 0);
     EXPECT_EQ(store.Header.N, objects);
     EXPECT_TRUE(f2.SaveButtonDown());
@@ -190,7 +191,7 @@ TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAsked
         SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
         script.texts.clear();
         script.answers = {mrNo, answer}; // "compute anew", then the kind
-        p.windows.Links.Messages = &script;
+        p.windows.Links.Install(script);
         p.windows.Form1->Obliczenia->trigger();
         ASSERT_TRUE(p.windows.Form19->isVisible());
         QTest::mouseClick(p.windows.Form19->KindButtons[size_t(Eigenproblem)], Qt::LeftButton);
@@ -198,7 +199,7 @@ TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAsked
         QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
         if (answer == mrYes) ASSERT_TRUE(p.AwaitResults());
         QTest::qWait(100);
-        p.windows.Links.Messages = &p.answers;
+        p.windows.Links.Install(p.answers);
         ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();
         EXPECT_TRUE(script.texts[1].startsWith(asked)) << script.texts[1].toStdString();
         EXPECT_EQ(store.ResultsLoaded, answer == mrYes ? 1 : 0);

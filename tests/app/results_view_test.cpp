@@ -25,6 +25,7 @@
 #include "app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/support_springs.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -54,7 +55,7 @@ struct ResultsView : ::testing::Test {
         test::App();
         windows = std::make_unique<ApplicationWindows>(store, QStringList{});
         windows->Form1->Timer2->stop();
-        windows->Links.Messages = &messages;
+        windows->Links.Install(messages);
         messages.answer = mrYes;
     }
     TForm2& f2() { return *windows->Form2; }
@@ -128,7 +129,7 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
 
     // The rewriter as the commands reach it keeps the file's size.
     const qint64 size = QFileInfo(info.Path).size();
-    EXPECT_TRUE(windows->Links.Analysis->DopiszSchematDoBin(store, 0));
+    EXPECT_TRUE(windows->Links.Get<ResultsFileCommands>().DopiszSchematDoBin(store, 0));
     EXPECT_EQ(QFileInfo(windows->OpenResults->Info().Path).size(), size);
     EXPECT_TRUE(windows->OpenResults->IsOpen());
 

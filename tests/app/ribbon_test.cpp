@@ -21,6 +21,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
@@ -203,7 +204,7 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
         GTEST_SKIP() << "needs a screen at least 1280 pixels wide";
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     QTemporaryDir dir;
     const QString model = dir.filePath("rama.klt");
     ASSERT_TRUE(test::WritePortalFrame(model));

@@ -25,13 +25,14 @@
 #include "app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
 #include "results/scheme_switch.h"
+#include "results/ui/chart_window.h"
 #include "results/ui/scheme_calculator_window.h"
 #include "results/ui/scheme_chooser_window.h"
-#include "results/ui/chart_window.h"
 #include "view/ui/model_view.h"
 
 using namespace kelta;
@@ -47,7 +48,7 @@ struct CalculatorWindow : ::testing::Test {
         test::App();
         windows = std::make_unique<ApplicationWindows>(store, QStringList{});
         windows->Form1->Timer2->stop();
-        windows->Links.Messages = &messages;
+        windows->Links.Install(messages);
         messages.answer = mrYes;
     }
     ~CalculatorWindow() override {
@@ -313,11 +314,11 @@ TEST_F(CalculatorWindow, PopupDeleteRemovesTheAnnotationAndClosingTheOtherWindow
     ViewAnnotation a;
     a.Text = "n = 50 %";
     store.Annotations = {a, a};
-    windows->Links.Results->Kasuj2Click(-(store.Counters.NE + 2));
+    windows->Links.Get<ResultPopupCommands>().Kasuj2Click(-(store.Counters.NE + 2));
     EXPECT_EQ(store.Annotations.size(), 1u);
     Command("Kombinacjaobcie1");
     ASSERT_TRUE(calc().isVisible());
-    windows->Links.Results->TOblicz_OKBtnClick();
+    windows->Links.Get<SchemeCalculatorCommands>().TOblicz_OKBtnClick();
     EXPECT_FALSE(calc().isVisible());
 }
 

@@ -15,6 +15,7 @@
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/undo_history.h"
 #include "editor/ui/model_window.h"
@@ -129,13 +130,13 @@ TEST_F(SchemeLists, TheSchemeSpinBoxSetsGravityAndTheMode) {
     EXPECT_FALSE(w.SpeedButton35->isEnabled());
     EXPECT_FALSE(w.SpeedButton35->isChecked());
     EXPECT_EQ(store.MouseMode, Zoom);
-    struct Support2DOpen : EntryServices {
+    struct Support2DOpen : QuietEntryWindows {
         bool Support2DVisible() const override { return true; }
     } entry;
-    EntryServices* before = windows.Links.Entry;
-    windows.Links.Entry = &entry;
+    const Neighbours before = windows.Links;
+    windows.Links.Install(entry);
     w.SpinEdit1->setValue(1);
-    windows.Links.Entry = before;
+    windows.Links = before;
     EXPECT_TRUE(w.SpeedButton35->isEnabled());
     EXPECT_TRUE(w.SpeedButton35->isChecked());
     EXPECT_EQ(store.MouseMode, Select);

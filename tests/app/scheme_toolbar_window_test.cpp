@@ -14,13 +14,14 @@
 #include <QToolButton>
 
 #include "analysis/ui/analysis_dialog.h"
-#include "model_window_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
+#include "model_window_fixture.h"
 
 using namespace kelta;
 
@@ -113,19 +114,19 @@ TEST_F(SchemeToolbar, GravityDeletionAndFolding) {
     TypeScheme(f2.SpeedButton30, "Wiatr", 2);
     f2.SpinEdit1->setValue(1);
     // The quick 2D window's "GRAW" follows "+GRAV".
-    struct Support2DGravity : EntryServices {
+    struct Support2DGravity : QuietEntryWindows {
         std::vector<bool> states;
         void SetSupport2DGravity(bool down) override { states.push_back(down); }
     } entry;
-    EntryServices* const before = windows.Links.Entry;
-    windows.Links.Entry = &entry;
+    const Neighbours before = windows.Links;
+    windows.Links.Install(entry);
     QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
     EXPECT_TRUE(f2.SpeedButton35->isChecked());
     EXPECT_TRUE(SchemeHasGravity(store, 1));
     EXPECT_TRUE(store.Obj(1).Registers.Contains(store.Register.Count - 1));
     QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
     EXPECT_FALSE(SchemeHasGravity(store, 1));
-    windows.Links.Entry = before;
+    windows.Links = before;
     EXPECT_EQ(entry.states, (std::vector<bool>{true, false}));
 
     // "USUŃ" asks first; No keeps the scheme.

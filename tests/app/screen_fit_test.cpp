@@ -14,6 +14,7 @@
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/progress_tray.h"
@@ -123,7 +124,7 @@ TEST(ScreenFit, WindowsOpenClearOfTheDrawingArea) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QTemporaryDir dir;
     ASSERT_TRUE(test::WriteModel(dir.filePath("rama.klt")));
@@ -170,7 +171,7 @@ TEST(ScreenFit, ParkedPalettesStandWithinAShortModelWindow) {
     TForm2& f2 = *windows.Form2;
     f2.show();
     f2.resize(900, 420);
-    windows.Links.Results->ResultsStateDisplay(info.OtherThanBars);
+    windows.Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
     windows.Palettes->ParkPalettes();
     for (QWidget* palette : {static_cast<QWidget*>(windows.Palettes->Form14.get()),
                              static_cast<QWidget*>(windows.Palettes->Form15.get())}) {

@@ -12,6 +12,7 @@
 #include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "results/scheme_switch.h"
@@ -96,7 +97,7 @@ TEST(SnapshotCommand, LegendTextsStandOnWhiteWhileThePictureIsTaken) {
     windows.Form1->Timer2->stop();
     test::FakeMessages messages;
     messages.answer = mrYes;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     {
         QFile f(dir.filePath("rama.WYN"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

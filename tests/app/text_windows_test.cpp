@@ -10,6 +10,7 @@
 
 #include "app_fixture.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/about_box.h"
 #include "core/ui/main_window.h"
 #include "core/ui/text_editor_window.h"
@@ -131,7 +132,7 @@ TEST(TextWindows, ResultsTextWithoutAViewerSaysWhy) {
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     test::FakeMessages messages;
-    windows.Links.Messages = &messages;
+    windows.Links.Install(messages);
     const QString path = dir.filePath("rama.WYN");
     {
         QFile f(path);

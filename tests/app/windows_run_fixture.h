@@ -35,6 +35,7 @@
 #include "app_fixture.h"
 #include "core/model_store.h"
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
 #include "editor/ui/model_window.h"
@@ -52,7 +53,7 @@ namespace kelta::test {
 
 // Questions (save before computing) are answered Yes, messages OK; the
 // texts are kept.
-struct Answers : MessagePresenter {
+struct Answers : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
         texts << text;
@@ -107,7 +108,7 @@ struct Program : AppFirst, OwnHome {
     explicit Program(const char* name) {
         ToolWindow::SlideMs = 0;
         windows.Form1->Timer2->stop();
-        windows.Links.Messages = &answers;
+        windows.Links.Install(answers);
         windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
         model = dir.filePath(QString::fromLatin1(name) + ".klt");
         store.ModelFileName = model;

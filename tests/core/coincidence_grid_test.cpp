@@ -7,6 +7,7 @@
 #include "core/coincidence_grid.h"
 #include "core/geometry_vectors.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "model_builder.h"
 
 using namespace kelta;
@@ -15,7 +16,7 @@ using kelta::test::ModelBuilder;
 namespace {
 
 // A monitor log that keeps its lines.
-struct RecordingAnalysis : AnalysisServices {
+struct RecordingAnalysis : QuietAnalysis {
     QStringList lines;
     void MonitorAppend(const QString& line) override { lines << line; }
 };
@@ -23,7 +24,7 @@ struct RecordingAnalysis : AnalysisServices {
 struct Fixture {
     RecordingAnalysis analysis;
     Neighbours nb = Neighbours::Defaults();
-    Fixture() { nb.Analysis = &analysis; }
+    Fixture() { nb.Install(analysis); }
 };
 
 // Exactly representable merge precision, so "exactly t apart" is exact.

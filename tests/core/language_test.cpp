@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 using namespace kelta;
 
@@ -14,7 +15,7 @@ namespace {
 struct Calls {
     std::vector<std::string> log;
 };
-struct FakeResults : ResultsServices {
+struct FakeResults : QuietResultWindows {
     Calls& c;
     explicit FakeResults(Calls& calls) : c(calls) {}
     void ActivateForm3() override { c.log.push_back("chart"); }
@@ -23,14 +24,14 @@ struct FakeResults : ResultsServices {
     void ActivateForm17() override { c.log.push_back("animation"); }
     void ActivateUnitWykres() override { c.log.push_back("section diagram"); }
 };
-struct FakeEntry : EntryServices {
+struct FakeEntry : QuietEntryWindows {
     Calls& c;
     explicit FakeEntry(Calls& calls) : c(calls) {}
     void Form5Activate() override { c.log.push_back("group list"); }
     void ActivateWindows() override { c.log.push_back("tool windows"); }
     void ActivateLabelWindows() override { c.log.push_back("label windows"); }
 };
-struct FakeAnalysis : AnalysisServices {
+struct FakeAnalysis : QuietAnalysis {
     Calls& c;
     explicit FakeAnalysis(Calls& calls) : c(calls) {}
     void AnalysisDialogActivate() override { c.log.push_back("analysis dialog"); }
@@ -53,9 +54,9 @@ TEST(Language, SwitchSetsFlagCategoriesAndGroupZeroAndActivatesWindows) {
     FakeEntry entry(calls);
     FakeAnalysis analysis(calls);
     Neighbours nb = Neighbours::Defaults();
-    nb.Results = &results;
-    nb.Entry = &entry;
-    nb.Analysis = &analysis;
+    nb.Install(results);
+    nb.Install(entry);
+    nb.Install(analysis);
 
     store.Register.GroupName(0) = QStringLiteral("WSZYSTKO");
     SwitchLanguage(store, LanguageEnglish, nb);

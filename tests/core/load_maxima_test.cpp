@@ -17,7 +17,7 @@ TEST(LoadMaxima, LargestLoadsOfTheShownScheme) {
     s.Mesh(1).ShownLoads = {3, -4, 0, 0, 0, 0.001f};
     s.Mesh(2).ShownLoads = {-5, 0, 0, 0, -2, 0};
     s.Mesh(3).ShownLoads = {0, 0, 0, 1, 0, 0};
-    Neighbours::Defaults().Analysis->UstawMaxMinForce(s);
+    Neighbours::Defaults().Get<ComputeCommands>().UstawMaxMinForce(s);
     EXPECT_EQ(s.NodeValueMaxima, (std::array<float, 8>{5, 4, 0.01f, 1, 2, 0.01f, 5, 2}));
     // An empty mesh leaves the least values.
     s.Counters.NN = 0;

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 using namespace kelta;
 
@@ -16,7 +17,7 @@ struct Shown {
     MessageButtons Buttons;
 };
 
-class RecordingPresenter : public MessagePresenter {
+class RecordingPresenter : public SilentMessagePresenter {
   public:
     int32_t Answer = mrOk;
     std::vector<Shown> Dialogs;
@@ -134,7 +135,7 @@ TEST(MessageCatalogue, StoreLanguageAndInstalledPresenter) {
     store.Language = 1;
     RecordingPresenter p;
     Neighbours nb = Neighbours::Defaults();
-    nb.Messages = &p;
+    nb.Install(p);
     MessageOut(store, nb, 9);
     ASSERT_EQ(p.Dialogs.size(), 1u);
     EXPECT_EQ(p.Dialogs[0].Text, QString("Input data are wrong !!!"));

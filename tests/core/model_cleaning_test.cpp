@@ -6,6 +6,7 @@
 #include "core/model_cleaning.h"
 #include "core/neighbours.h"
 #include "core/options.h"
+#include "core/quiet_services.h"
 #include "model_builder.h"
 
 using namespace kelta;
@@ -13,14 +14,14 @@ using kelta::test::ModelBuilder;
 
 namespace {
 
-struct RecordingAnalysis : AnalysisServices {
+struct RecordingAnalysis : QuietAnalysis {
     QStringList lines;
     int monitorShown = 0;
     void MonitorAppend(const QString& line) override { lines << line; }
     void Monitor() override { ++monitorShown; }
 };
 
-struct RecordingEditor : EditorServices {
+struct RecordingEditor : QuietModelWindow {
     int cleared = 0, resets = 0;
     QString status;
     void ClearUnusedRegisterEntries(ModelStore&) override { ++cleared; }
@@ -36,8 +37,8 @@ struct Fixture {
     Neighbours nb = Neighbours::Defaults();
     OptionsSettings options;
     Fixture() {
-        nb.Analysis = &analysis;
-        nb.Editor = &editor;
+        nb.Install(analysis);
+        nb.Install(editor);
     }
     int Entry(int group, int kind, std::initializer_list<std::pair<int, QString>> cells = {}) {
         const int n = ++s.Register.Count;

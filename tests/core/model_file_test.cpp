@@ -8,6 +8,7 @@
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "model_builder.h"
 #include "model_file_fixture.h"
 
@@ -17,11 +18,11 @@ using kelta::testing::GoldenOptions;
 
 namespace {
 
-struct CountingMesh : MeshServices {
+struct CountingMesh : QuietMesh {
     int runs = 0;
     void GenerujSiatkeSilent(ModelStore&) override { ++runs; }
 };
-struct RecordingEditor : EditorServices {
+struct RecordingEditor : QuietModelWindow {
     int released = 0;
     void SetSaveButtonDown(bool down) override {
         if (!down) ++released;
@@ -36,8 +37,8 @@ struct FileTest : ::testing::Test {
     ModelStore store;
 
     FileTest() {
-        nb.Mesh = &mesh;
-        nb.Editor = &editor;
+        nb.Install(mesh);
+        nb.Install(editor);
     }
     QString Put(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);

@@ -225,12 +225,11 @@ TEST(Point3D, DivisionByZeroLeavesThePoint) {
 TEST(Neighbours, DefaultsDoNothing) {
     ModelStore s;
     Neighbours& n = Neighbours::Defaults();
-    n.Analysis->MonitorAppend("line");
-    n.Results->GrafikaWynikow();
-    EXPECT_EQ(n.Entry->SrodekMultiPowierzchni(s, 1), TPoint3D());
-    EXPECT_TRUE(n.Editor->CloseModel());
+    n.Get<MonitorLog>().MonitorAppend("line");
+    n.Get<ResultScene>().GrafikaWynikow();
+    EXPECT_TRUE(n.Get<ModelFileControls>().CloseModel());
     s.DepthOrderRefresh = 1;
-    n.SolidView->ReleaseSolidView(s);
+    n.Get<SolidViewServices>().ReleaseSolidView(s);
     EXPECT_EQ(s.DepthOrderRefresh, 0);
 }
 

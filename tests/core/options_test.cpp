@@ -3,6 +3,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/options.h"
+#include "core/quiet_services.h"
 
 using namespace kelta;
 
@@ -62,7 +63,7 @@ TEST(Options, OkCheck) {
 }
 
 namespace {
-struct SizeEdits : EntryServices {
+struct SizeEdits : QuietEntryWindows {
     QString text;
     void SetMaxElementSizeEdits(const QString& t) override { text = t; }
 };
@@ -72,7 +73,7 @@ TEST(Options, EditsChangeNothingBeforeAModelAndRefusedValuesNeverTakeEffect) {
     ModelStore store;
     SizeEdits entry;
     Neighbours nb = Neighbours::Defaults();
-    nb.Entry = &entry;
+    nb.Install(entry);
     store.Settings.ModelLoaded = 0;
     EXPECT_EQ(ApplyMergePrecision(store, "0,05"), 0);
     EXPECT_EQ(ApplyMaxElementSize(store, nb, "0,5"), 0);
@@ -97,7 +98,7 @@ TEST(Options, EditsChangeNothingBeforeAModelAndRefusedValuesNeverTakeEffect) {
 }
 
 namespace {
-struct MarksEditor : EditorServices {
+struct MarksEditor : QuietModelWindow {
     int marks = 0, repaints = 0;
     void ShowDivisionMarks() override { ++marks; }
     void Repaint() override { ++repaints; }
@@ -108,7 +109,7 @@ TEST(Options, RebuildAllDividesLinesOnlyWhileTheModelIsShown) {
     ModelStore store;
     MarksEditor editor;
     Neighbours nb = Neighbours::Defaults();
-    nb.Editor = &editor;
+    nb.Install(editor);
     store.Settings.ModelLoaded = 1;
     store.AddObject(KindPoint);
     store.AddObject(KindLine);

@@ -6,6 +6,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "core/undo_history.h"
 
 using namespace kelta;
@@ -13,7 +14,7 @@ using namespace kelta;
 namespace {
 
 // Records what the undo commands ask of the windows.
-struct FakeEditor : EditorServices {
+struct FakeEditor : QuietModelWindow {
     int meshRuns = 0, repaints = 0, schemeLists = 0, groupLists = 0, registerRefreshes = 0, groupDisplays = 0;
     bool canUndo = false, canRedo = false, saveDown = false;
     QString fx;
@@ -30,7 +31,7 @@ struct FakeEditor : EditorServices {
     void RefreshRegisterWindow() override { ++registerRefreshes; }
 };
 
-struct FakeEntry : EntryServices {
+struct FakeEntry : QuietEntryWindows {
     int open = 0, reopened = 0, collapses = 0;
     bool groupListOpen = false;
     int OpenToolWindow() const override { return open; }
@@ -43,7 +44,7 @@ struct FakeEntry : EntryServices {
     }
 };
 
-struct FakeMesh : MeshServices {
+struct FakeMesh : QuietMesh {
     int runs = 0;
     void GenerujSiatkeSilent(ModelStore&) override { ++runs; }
 };
@@ -56,9 +57,9 @@ struct UndoFixture : ::testing::Test {
     Neighbours nb = Neighbours::Defaults();
 
     void SetUp() override {
-        nb.Editor = &editor;
-        nb.Entry = &entry;
-        nb.Mesh = &mesh;
+        nb.Install(editor);
+        nb.Install(entry);
+        nb.Install(mesh);
     }
     // One change: a new point at x, then the snapshot.
     void AddPoint(float x) {

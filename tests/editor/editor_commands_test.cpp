@@ -8,6 +8,7 @@
 #include "core/model_builder.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "editor/editor_commands.h"
 
 using namespace kelta;
@@ -19,7 +20,7 @@ using Log = QStringList;
 // The group window's deletion as it behaves for a chosen answer: "Yes"
 // deletes the selected objects of the kind and group asked for, "Cancel"
 // stops before the first.
-struct Entry : EntryServices {
+struct Entry : QuietEntryWindows {
     Log& log;
     bool cancel = false;
     bool support2D = true;
@@ -41,14 +42,14 @@ struct Entry : EntryServices {
     }
 };
 
-struct Editor : EditorServices {
+struct Editor : QuietModelWindow {
     Log& log;
     explicit Editor(Log& l) : log(l) {}
     void Repaint() override { log << "repaint"; }
     void SetMergeEnabled(bool e) override { log << (e ? "merge on" : "merge off"); }
 };
 
-struct Mesh : MeshServices {
+struct Mesh : QuietMesh {
     Log& log;
     explicit Mesh(Log& l) : log(l) {}
     void GenerujSiatke(ModelStore& s) override {
@@ -56,13 +57,13 @@ struct Mesh : MeshServices {
     }
 };
 
-struct Solid : SolidViewServices {
+struct Solid : QuietSolidView {
     Log& log;
     explicit Solid(Log& l) : log(l) {}
     void UstawKolejnoscElementow(ModelStore&) override { log << "depth order"; }
 };
 
-struct Analysis : AnalysisServices {
+struct Analysis : QuietAnalysis {
     Log& log;
     explicit Analysis(Log& l) : log(l) {}
     void Monitor() override { log << "monitor shown"; }
@@ -82,11 +83,11 @@ struct Rig {
     test::ModelBuilder b{store};
 
     Rig() {
-        nb.Entry = &entry;
-        nb.Editor = &editor;
-        nb.Mesh = &mesh;
-        nb.SolidView = &solid;
-        nb.Analysis = &analysis;
+        nb.Install(entry);
+        nb.Install(editor);
+        nb.Install(mesh);
+        nb.Install(solid);
+        nb.Install(analysis);
         hooks.ObjectFilter = [this] { return filter; };
         hooks.SetObjectFilter = [this](int f) {
             filter = f;

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "editor/model_commands.h"
 #include "view/repaint.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using Log = QStringList;
 
-struct Editor : EditorServices {
+struct Editor : QuietModelWindow {
     Log& log;
     bool meshDown = false, saveDown = true, supportsDown = false, enabled = true, closes = true;
     bool undo = true, redo = true, compute = false;
@@ -42,7 +43,7 @@ struct Editor : EditorServices {
     }
 };
 
-struct Results : ResultsServices {
+struct Results : QuietResultWindows {
     Log& log;
     RepaintGate* gate = nullptr;
     explicit Results(Log& l) : log(l) {}
@@ -51,7 +52,7 @@ struct Results : ResultsServices {
     void Form15BitBtn2Click() override { log << QStringLiteral("clear elements gate %1").arg(gate->Tag); }
 };
 
-struct Analysis : AnalysisServices {
+struct Analysis : QuietAnalysis {
     Log& log;
     Log monitor;
     bool visible = false;
@@ -62,7 +63,7 @@ struct Analysis : AnalysisServices {
     void Obliczenia19(ModelStore&) override { log << "compute"; }
 };
 
-struct Entry : EntryServices {
+struct Entry : QuietEntryWindows {
     Log& log;
     explicit Entry(Log& l) : log(l) {}
     void Kasuj2Typ(ModelStore&, const SetofByte& kinds) override {
@@ -73,7 +74,7 @@ struct Entry : EntryServices {
     }
 };
 
-struct Messages : MessagePresenter {
+struct Messages : SilentMessagePresenter {
     Log texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -81,13 +82,13 @@ struct Messages : MessagePresenter {
     }
 };
 
-struct Tray : ProgressTrayServices {
+struct Tray : QuietTray {
     Log& log;
     explicit Tray(Log& l) : log(l) {}
     void Hide() override { log << "tray hidden"; }
 };
 
-struct Solid : SolidViewServices {
+struct Solid : QuietSolidView {
     Log& log;
     explicit Solid(Log& l) : log(l) {}
     void UstawKolejnoscElementow(ModelStore&) override { log << "depth order"; }
@@ -113,13 +114,13 @@ struct Rig {
     bool undoEnabledBefore = true;
 
     Rig() {
-        nb.Editor = &editor;
-        nb.Results = &results;
-        nb.Analysis = &analysis;
-        nb.Entry = &entry;
-        nb.Messages = &messages;
-        nb.Tray = &tray;
-        nb.SolidView = &solid;
+        nb.Install(editor);
+        nb.Install(results);
+        nb.Install(analysis);
+        nb.Install(entry);
+        nb.Install(messages);
+        nb.Install(tray);
+        nb.Install(solid);
         results.gate = &gate;
         gate.Tag = 0;
         store.AddObject(KindPoint);

@@ -12,6 +12,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/numbers.h"
+#include "core/quiet_services.h"
 #include "editor/pointer.h"
 #include "view/scene_canvas.h"
 #include "view/ui/drawing_area.h"
@@ -96,9 +97,9 @@ inline int MeshElement(ModelStore& s, int i, int type, std::vector<int> nodes, i
     return i;
 }
 
-using PickWindow = EntryServices::PickWindow;
+using PickWindow = DrawingAreaPicks::PickWindow;
 
-struct RecordingEntry : EntryServices {
+struct RecordingEntry : QuietEntryWindows {
     // The value-labels window.
     QString tipTitle;
     std::array<QString, 7> tipLines; // [1..6]
@@ -190,7 +191,7 @@ struct RecordingEntry : EntryServices {
     int GroupWindowCommand() const override { return groupCommand; }
 };
 
-struct RecordingEditor : EditorServices {
+struct RecordingEditor : QuietModelWindow {
     bool idle = false;
     int idleStops = 0;
     QString fx, fy, fz;
@@ -206,7 +207,7 @@ struct RecordingEditor : EditorServices {
     }
 };
 
-struct RecordingResults : ResultsServices {
+struct RecordingResults : QuietResultWindows {
     int repeatCleared = 0;
     bool form14 = false, form15 = false;
     void Czysc_PowtorzWykres() override { ++repeatCleared; }
@@ -294,13 +295,13 @@ struct PointerFixture {
     ViewState view{store};
     TestHost host{store, view};
     PointerHandlers pointer{store, nb, view, host};
-    EditorServices::MouseState& mouse = editor.Mouse;
+    PointerState::MouseState& mouse = editor.Mouse;
 
     PointerFixture(int w, int h, TPoint3D min, TPoint3D max, float scale) {
         EnsureApp();
-        nb.Entry = &entry;
-        nb.Editor = &editor;
-        nb.Results = &results;
+        nb.Install(entry);
+        nb.Install(editor);
+        nb.Install(results);
         store.Header.ExtentMin = min;
         store.Header.ExtentMax = max;
         store.Header.Scale = store.Header.FittedScale = scale;

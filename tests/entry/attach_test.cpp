@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/quiet_services.h"
 #include "entry/attach.h"
-#include "register/register_ops.h"
 #include "entry_fixture.h"
+#include "register/register_ops.h"
 
 using namespace kelta;
 using namespace kelta::test;
@@ -20,7 +21,7 @@ struct Attach : EntryFixture {
         int CurrentScheme() const override { return scheme; }
     } schemes;
 
-    Attach() { nb.Editor = &schemes; }
+    Attach() { nb.Install(schemes); }
 
     int Entry(int group, int kind, const QString& name, std::initializer_list<const char*> cells = {}) {
         const int n = ++store.Register.Count;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/model_builder.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
-#include "core/model_builder.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 
-struct ScriptedMessages : MessagePresenter {
+struct ScriptedMessages : SilentMessagePresenter {
     std::deque<int32_t> answers; // taken in turn
     int32_t otherwise = mrNo;    // once the script is used up
     QStringList texts;
@@ -28,12 +29,12 @@ struct ScriptedMessages : MessagePresenter {
     }
 };
 
-struct CountingMesh : MeshServices {
+struct CountingMesh : QuietMesh {
     int runs = 0;
     void GenerujSiatke(ModelStore&) override { ++runs; }
 };
 
-struct ScreenEditor : EditorServices {
+struct ScreenEditor : QuietModelWindow {
     bool rightToLeft = false; // every new straight line runs right to left on the screen
     int repaints = 0;
     bool OrientacjaPretaModel(const ModelStore&, int) override { return rightToLeft; }
@@ -75,9 +76,9 @@ struct EntryFixture {
     ModelBuilder b{store};
 
     EntryFixture() {
-        nb.Messages = &messages;
-        nb.Mesh = &mesh;
-        nb.Editor = &editor;
+        nb.Install(messages);
+        nb.Install(mesh);
+        nb.Install(editor);
         store.Register.GroupName(0) = QStringLiteral("ALL");
     }
     // Answers for the next questions, in turn.

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "entry/command_run.h"
+#include "core/quiet_services.h"
 #include "core/tool_window_setups.h"
+#include "entry/command_run.h"
 #include "entry/group_list.h"
 #include "entry_fixture.h"
 
@@ -192,7 +193,7 @@ TEST(GroupCommand, NamesThatAreNoGroupAreRefused) {
 }
 
 TEST(GroupCommand, InTheMeshViewTheElementsJoinAndTheMeshStays) {
-    struct Rewrites : AnalysisServices {
+    struct Rewrites : QuietAnalysis {
         int calls = 0;
         bool DopiszSchematDoBin(ModelStore&, int dopisz) override {
             calls += dopisz == 0;
@@ -200,7 +201,7 @@ TEST(GroupCommand, InTheMeshViewTheElementsJoinAndTheMeshStays) {
         }
     } analysis;
     Grouping f;
-    f.nb.Analysis = &analysis;
+    f.nb.Install(analysis);
     f.store.Settings.ModelView = 0;
     f.store.Settings.MeshView = 1;
     f.store.ResultsLoaded = 1;

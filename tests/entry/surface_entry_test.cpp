@@ -79,7 +79,7 @@ TEST(SurfaceAdd, TriangleOnLinesAndACollinearPairAsOneSide) {
     EXPECT_EQ((std::array{s.Ref(1, 1), s.Ref(1, 2), s.Ref(1, 3)}), (std::array{a, b, c}));
     // The two lines again give the same multiline side.
     const int count = f.store.Header.N;
-    EXPECT_EQ(TworzMultilinieLinie(f.store, f.nb, {l2, l1}, 4), side);
+    EXPECT_EQ(TworzMultilinieLinie(f.store, {l2, l1}, 4), side);
     EXPECT_EQ(f.store.Header.N, count);
     // Lines that do not close give message 9 and nothing.
     const int d = f.b.Point(9, 9), e = f.b.Point(9, 8);
@@ -174,16 +174,16 @@ TEST(SurfaceCentre, RanksOfTheOppositeSides) {
     const int p1 = f.b.Point(0, 0), p2 = f.b.Point(4, 0), p3 = f.b.Point(3, 2), p4 = f.b.Point(1, 2);
     const int m1 = f.b.Point(1, -1);
     const int a = f.b.Line({p1, m1}), b = f.b.Line({m1, p2});
-    const int side1 = TworzMultilinieLinie(f.store, f.nb, {a, b}, 1);
+    const int side1 = TworzMultilinieLinie(f.store, {a, b}, 1);
     const int side2 = f.b.Line({p2, p3}), side3 = f.b.Line({p3, p4}), side4 = f.b.Line({p4, p1});
     SrodkiObjektow(f.store, f.nb);
     const int s = f.b.Surface({p1, p2, p3, p4}, {side1, side2, side3, side4});
-    const TPoint3D centre = f.nb.Entry->SrodekMultiPowierzchni(f.store, s);
+    const TPoint3D centre = SurfaceCentre(f.store, s);
     EXPECT_EQ(centre, (f.At(side1) + f.At(side3)) * 0.5);
     EXPECT_NE(centre, (f.At(side2) + f.At(side4)) * 0.5);
     // Straight sides all round: the pair 2-4 is taken on a tie.
     const int q = f.b.Surface({p1, p2, p3, p4}, {a, side2, side3, side4});
-    EXPECT_EQ(f.nb.Entry->SrodekMultiPowierzchni(f.store, q), (f.At(side2) + f.At(side4)) * 0.5);
+    EXPECT_EQ(SurfaceCentre(f.store, q), (f.At(side2) + f.At(side4)) * 0.5);
     const int t = f.b.Surface({p1, p2, p3}, {side1, side2, side4});
-    EXPECT_EQ(f.nb.Entry->SrodekMultiPowierzchni(f.store, t), (f.At(side1) + f.At(side2) + f.At(side4)) / 3.0);
+    EXPECT_EQ(SurfaceCentre(f.store, t), (f.At(side1) + f.At(side2) + f.At(side4)) / 3.0);
 }

@@ -21,6 +21,7 @@
 #include <map>
 
 #include "core/modes.h"
+#include "core/quiet_services.h"
 #include "editor/command_setups.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
@@ -62,7 +63,7 @@ struct Windows : AppFirst, EntryFixture {
         host.resize(1200, 800);
         host.show();
         entry = std::make_unique<EntryWindows>(store, nb, &host);
-        nb.Entry = entry.get();
+        nb.Install(*entry);
         ToolWindowLinks& l = entry->Links;
         l.SetMode = [this](uint8_t m) {
             modes.push_back(m);
@@ -225,7 +226,7 @@ TEST(ToolWindows, LinePicksFillTheFieldsAndShiftPicksTheList) {
         w.b.Point(float(k), float(k % 2));
     w.entry->DodajLinie();
     TForm8& l = w.lines();
-    using PW = EntryServices::PickWindow;
+    using PW = DrawingAreaPicks::PickWindow;
     // A field reset by the pointer loses its colour and its Shift list.
     w.entry->SetPickField(PW::Lines, 2, "4");
     w.entry->AddShiftListItem(PW::Lines, 2, 4);
@@ -307,7 +308,7 @@ TEST(ToolWindows, SurfaceAndSolidWindowsAddWhatIsTyped) {
     EXPECT_EQ(s.geometry(), QRect(1190 - 300, 330 - 200, 300, s.height()));
     EXPECT_EQ(w.store.MouseMode, DodajSS);
     for (int k = 0; k < 4; ++k)
-        w.entry->SetPickField(EntryServices::PickWindow::Surfaces, k + 1,
+        w.entry->SetPickField(DrawingAreaPicks::PickWindow::Surfaces, k + 1,
                               QString::number(std::array{p1, p2, p3, p4}[size_t(k)]));
     QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
     const int surface = w.store.Header.N;
@@ -323,7 +324,7 @@ TEST(ToolWindows, SurfaceAndSolidWindowsAddWhatIsTyped) {
     QTest::mouseClick(b.Tetrahedron, Qt::LeftButton);
     EXPECT_EQ(b.FieldCount(), 4);
     for (int k = 0; k < 4; ++k)
-        w.entry->SetPickField(EntryServices::PickWindow::Solids, k + 1,
+        w.entry->SetPickField(DrawingAreaPicks::PickWindow::Solids, k + 1,
                               QString::number(std::array{p1, p2, p4, q}[size_t(k)]));
     w.Answer({mrNo}); // no type: add it without one
     QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
@@ -465,7 +466,7 @@ struct GroupsShown : Windows {
     }
 };
 
-struct RewriteAnswer : AnalysisServices {
+struct RewriteAnswer : QuietAnalysis {
     bool ok = true;
     int calls = 0;
     bool DopiszSchematDoBin(ModelStore&, int) override {
@@ -515,7 +516,7 @@ TEST(GroupListWindow, WithResultsTheFileIsRewrittenOnceOrTheStoreStays) {
         GroupsShown w;
         RewriteAnswer analysis;
         analysis.ok = rewritten;
-        w.nb.Analysis = &analysis;
+        w.nb.Install(analysis);
         w.store.ResultsLoaded = 1;
         w.store.Counters.NE = 2;
         for (int e = 1; e <= 2; ++e) {

@@ -69,7 +69,7 @@ struct AnnotationWindowsTest : ::testing::Test, EntryFixture {
         host.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
-    EditorServices::MouseState& Mouse() { return editor.Mouse; }
+    PointerState::MouseState& Mouse() { return editor.Mouse; }
     int AddPoint(TPoint3D p) {
         const int i = b.Point(p.X, p.Y, p.Z);
         return i;
@@ -200,7 +200,7 @@ TEST_F(AnnotationWindowsTest, DraggingADimensionLineMovesItToTheHead) {
     store.Appearance.Fonts[3].Size = 12;
     UstawTryb(store, Zoom);
     Mouse().PickedItem = -2; // the hover found annotation 2
-    EntryServices::FloatingLabel f;
+    OverlayLabels::FloatingLabel f;
     f.Text = dim.Text;
     f.TopLeft = {255, 350};
     w->LabelUnit->Show(f);
@@ -239,7 +239,7 @@ TEST_F(AnnotationWindowsTest, AddTextMakesAFreeTextOfHeight24) {
 TEST_F(AnnotationWindowsTest, RightClickCopiesTheTextAndADeltaLabelIsStoredWithItsPrefix) {
     store.Settings.ModelView = 1;
     AddPoint({1, 1, 0});
-    EntryServices::FloatingLabel f;
+    OverlayLabels::FloatingLabel f;
     f.Text = QStringLiteral("δ = 2,5 mm");
     f.TopLeft = {300, 300};
     w->LabelUnit->Show(f);

@@ -9,15 +9,16 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 
 namespace kelta::test {
 
-struct RecordingMonitor : AnalysisServices {
+struct RecordingMonitor : QuietAnalysis {
     QStringList lines;
     void MonitorAppend(const QString& line) override { lines << line; }
 };
 
-struct RecordingEditor : EditorServices {
+struct RecordingEditor : QuietModelWindow {
     QStringList status;
     bool mergeEnabled = true;
     bool bandwidthEnabled = true;
@@ -29,7 +30,7 @@ struct RecordingEditor : EditorServices {
     int CurrentScheme() const override { return scheme; }
 };
 
-struct CountingMessages : MessagePresenter {
+struct CountingMessages : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -56,9 +57,9 @@ struct BandwidthMesh {
     Neighbours nb = Neighbours::Defaults();
 
     BandwidthMesh() {
-        nb.Analysis = &monitor;
-        nb.Editor = &editor;
-        nb.Messages = &messages;
+        nb.Install(monitor);
+        nb.Install(editor);
+        nb.Install(messages);
     }
     int Node(float x = 0, float y = 0, float z = 0) {
         const int i = ++s.Counters.NN;

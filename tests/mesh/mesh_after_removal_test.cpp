@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/quiet_services.h"
 #include "core/undo_history.h"
 #include "editor/editor_commands.h"
 #include "run_fixture.h"
@@ -17,7 +18,7 @@ using namespace kelta::test;
 namespace {
 
 // The group window's deletion: every selected object goes.
-struct DeleteSelected : EntryServices {
+struct DeleteSelected : QuietEntryWindows {
     void UsunGrupe(ModelStore& s, int, const QString&) override {
         for (int i = 1; i <= s.Header.N; ++i)
             if (std::as_const(s).Obj(i).Selected) s.Obj(i).Kind = KindDeleted;
@@ -95,8 +96,8 @@ struct Deletion : RunFixture {
     std::vector<int> points, lines;
 
     Deletion() {
-        nb.Entry = &entry;
-        nb.Mesh = &gen;
+        nb.Install(entry);
+        nb.Install(gen);
         material = Entry(1, 1, {"Iso1", "1"});
         section = Entry(2, 2, {"AJ1", "0,01", "0", "0", "1", "1", "1"});
         store.Settings.ModelView = 1;

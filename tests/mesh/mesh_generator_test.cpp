@@ -2,6 +2,7 @@
 // save question, the stop request, a second run while the mesh is shown,
 // gravity, and the messages of bad register cells.
 
+#include "core/quiet_services.h"
 #include "core/undo_history.h"
 #include "mesh/object_meshers.h"
 #include "run_fixture.h"
@@ -319,7 +320,7 @@ TEST_F(Driver, GravityForTheWholeStructureActsInEverySchemeWhateverIsShown) {
         int CurrentScheme() const override { return 2; }
     } shown;
     shown.meshDown = true;
-    nb.Editor = &shown;
+    nb.Install(shown);
     const int l = Beam({0, 0, 0}, {1, 0, 0}, 1);
     const int g1 = Entry(3, 4, {"G1", "1", "9,81", "z"});
     const int g2 = Entry(3, 4, {"G2", "2", "9,81", "z"});
@@ -333,7 +334,7 @@ TEST_F(Driver, GravityForTheWholeStructureActsInEverySchemeWhateverIsShown) {
     EXPECT_EQ(store.Counters.NLS, 2);
     gen.PokazModel(store, true);
     EXPECT_FALSE(store.Obj(l).Registers.Contains(g1 - 1)); // the return to the model detaches them
-    nb.Editor = &editor;
+    nb.Install(editor);
 }
 
 TEST_F(Driver, BadCellsAreReportedAndLeaveTheModelAsItWas) {

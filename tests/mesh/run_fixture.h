@@ -14,12 +14,13 @@
 #include "core/model_builder.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "mesh/mesh_generator.h"
 #include "mesh/mesh_run.h"
 
 namespace kelta::test {
 
-struct RecordingLog : AnalysisServices {
+struct RecordingLog : QuietAnalysis {
     QStringList lines;
     int maxMin = 0;
     void MonitorAppend(const QString& line) override { lines << line; }
@@ -27,7 +28,7 @@ struct RecordingLog : AnalysisServices {
     bool Has(const QString& line) const { return lines.contains(line); }
 };
 
-struct FakeEditor : EditorServices {
+struct FakeEditor : QuietModelWindow {
     bool meshDown = false, saveDown = false, saveSucceeds = true, enabled = true;
     bool canUndo = false, canRedo = false, entryButtons = false, computeShown = false;
     int saves = 0, repaints = 0, meshDisplay = -1, spinMin = 0, spinMax = 1;
@@ -60,7 +61,7 @@ struct FakeEditor : EditorServices {
     void SetStatusText(const QString& t) override { status = t; }
 };
 
-struct FakeTray : ProgressTrayServices {
+struct FakeTray : QuietTray {
     QStringList titles;
     QString closeCaption, runCaption;
     bool stop = false, shown = false;
@@ -88,7 +89,7 @@ struct FakeTray : ProgressTrayServices {
 };
 
 // Answers the message dialogs with a fixed button and counts them.
-struct FakeMessages : MessagePresenter {
+struct FakeMessages : SilentMessagePresenter {
     int32_t answer = mrCancel;
     std::vector<QString> texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
@@ -109,10 +110,10 @@ struct RunFixture : ::testing::Test {
     ModelBuilder build{store};
 
     RunFixture() {
-        nb.Analysis = &log;
-        nb.Editor = &editor;
-        nb.Tray = &tray;
-        nb.Messages = &messages;
+        nb.Install(log);
+        nb.Install(editor);
+        nb.Install(tray);
+        nb.Install(messages);
         store.Units.Model3D = 1;
         store.Units.LengthUnit = 2; // "m "
         store.Settings.MeshStale = 1;

@@ -42,6 +42,7 @@
 #include "app/app_fixture.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/quiet_services.h"
 #include "core/ui/captions.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
@@ -572,7 +573,7 @@ inline bool WriteSchemeFrame(const QString& path, uint8_t language = 0) {
 }
 
 // Answers every question No and every message OK, keeping the texts.
-struct RealAnswers : MessagePresenter {
+struct RealAnswers : SilentMessagePresenter {
     QStringList texts;
     int32_t answer = mrNo;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons b, int) override {
@@ -601,7 +602,7 @@ struct RealProgram : RealHome {
     RealProgram() {
         ToolWindow::SlideMs = 0;
         f1.Timer2->stop();
-        windows.Links.Messages = &answers;
+        windows.Links.Install(answers);
         windows.ModuleFolder = QStringLiteral(KELTA_BINARY_DIR);
         f1.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&f1, EventDeadline));

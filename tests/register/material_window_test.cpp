@@ -8,6 +8,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/material_window.h"
 #include "register_gui.h"
 
@@ -26,7 +27,7 @@ struct MaterialWindowFixture : ::testing::Test {
     FakeRow row;
 
     void SetUp() override {
-        nb.Messages = &presenter;
+        nb.Install(presenter);
         win = std::make_unique<TBeton>(store, nb, ProgramCatalogues().Materials);
         owner.show();
     }

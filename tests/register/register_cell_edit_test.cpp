@@ -11,6 +11,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
 #include "register/ui/section_window.h"
@@ -30,7 +31,7 @@ struct RegisterCellEdit : ::testing::Test {
     QApplication& app = App();
     ModelStore store;
     RecordingPresenter presenter;
-    EditorServices editor;
+    QuietModelWindow editor;
     Neighbours nb = Neighbours::Defaults();
     QWidget owner;
     std::unique_ptr<TPrzekroj> section;
@@ -38,8 +39,8 @@ struct RegisterCellEdit : ::testing::Test {
     std::unique_ptr<TForm12> win;
 
     void SetUp() override {
-        nb.Messages = &presenter;
-        nb.Editor = &editor;
+        nb.Install(presenter);
+        nb.Install(editor);
         store.Settings.ModelView = 1;
         section = std::make_unique<TPrzekroj>(store, nb, ProgramCatalogues().Profiles);
         material = std::make_unique<TBeton>(store, nb, ProgramCatalogues().Materials);

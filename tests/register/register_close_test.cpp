@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/register_close.h"
 #include "register/register_ops.h"
 
@@ -15,7 +16,7 @@ using namespace kelta;
 
 namespace {
 
-struct FakeEditor : EditorServices {
+struct FakeEditor : QuietModelWindow {
     ModelStore* store = nullptr;
     QStringList calls;
     int spinMin = -1, spinMax = -1, spinValue = -1;
@@ -27,7 +28,7 @@ struct FakeEditor : EditorServices {
     void SetSchemeSpinValue(int v) override { spinValue = v; }
     void Repaint() override { calls << "repaint"; }
 };
-struct FakeMesh : MeshServices {
+struct FakeMesh : QuietMesh {
     int runs = 0;
     uint8_t staleSeen = 0;
     ModelStore* store = nullptr;
@@ -36,11 +37,11 @@ struct FakeMesh : MeshServices {
         staleSeen = s.Settings.MeshStale;
     }
 };
-struct FakeSolid : SolidViewServices {
+struct FakeSolid : QuietSolidView {
     int refreshes = 0;
     void UstawPrzeslanianie() override { ++refreshes; }
 };
-struct Recorder : MessagePresenter {
+struct Recorder : SilentMessagePresenter {
     QStringList texts;
     std::vector<MessageKind> kinds;
     std::vector<MessageButtons> buttons;
@@ -63,10 +64,10 @@ struct CloseFixture : ::testing::Test {
     QStringList order;
 
     void SetUp() override {
-        nb.Editor = &editor;
-        nb.Mesh = &mesh;
-        nb.SolidView = &solid;
-        nb.Messages = &messages;
+        nb.Install(editor);
+        nb.Install(mesh);
+        nb.Install(solid);
+        nb.Install(messages);
         store.AddObject(KindLine);
     }
     int Add(int group, int kind, const QString& name, const QString& cell1 = {}) {
@@ -205,7 +206,7 @@ TEST_F(CloseFixture, FullRegisterCreatesWhatFits) {
 }
 
 namespace {
-struct FakeEntry : EntryServices {
+struct FakeEntry : QuietEntryWindows {
     QStringList calls;
     int LineWindowMaterial() const override { return 3; }
     int LineWindowSection() const override { return 4; }
@@ -219,7 +220,7 @@ struct FakeEntry : EntryServices {
 
 TEST_F(CloseFixture, ToolWindowThatOpenedTheRegisterOpensAgainWithItsChoices) {
     FakeEntry entry;
-    nb.Entry = &entry;
+    nb.Install(entry);
     ZamknijMaterial(store, nb, OpenedFromLineSections, {});
     ZamknijMaterial(store, nb, OpenedFromSurfaceMaterials, {});
     ZamknijMaterial(store, nb, OpenedFromModel, {});

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/messages.h"
+#include "core/quiet_services.h"
 #include "register/catalogues.h"
 #include "register/ui/edited_row.h"
 
@@ -20,7 +21,7 @@ inline QApplication& App() {
     return *app;
 }
 
-struct RecordingPresenter : MessagePresenter {
+struct RecordingPresenter : SilentMessagePresenter {
     QStringList texts;
     int32_t answer = mrOk;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {

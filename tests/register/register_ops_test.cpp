@@ -10,13 +10,14 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/register_ops.h"
 
 using namespace kelta;
 
 namespace {
 
-class CountingEditor : public EditorServices {
+class CountingEditor : public QuietModelWindow {
   public:
     int Refreshes = 0;
     int SaveDowns = 0;
@@ -29,7 +30,7 @@ struct RegisterFixture : ::testing::Test {
     CountingEditor editor;
     Neighbours nb = Neighbours::Defaults();
 
-    void SetUp() override { nb.Editor = &editor; }
+    void SetUp() override { nb.Install(editor); }
 
     int Add(int group, int kind, const QString& name, std::initializer_list<QString> cells = {}) {
         PropertyRegister& r = store.Register;
@@ -333,7 +334,7 @@ bool PurgeStepByStep(ModelStore& store, Neighbours& nb, const SetofByte& groups,
         const RegisterEntry& e = reg.Entry(i + 1);
         if (!groups.Contains(e.Group)) {
             if (e.Group < 1 || e.Group > 5) {
-                UsunMaterial(store, *nb.Editor, i);
+                UsunMaterial(store, nb.Get<RegisterWindowLink>(), i);
                 continue;
             }
             ++i;
@@ -349,7 +350,7 @@ bool PurgeStepByStep(ModelStore& store, Neighbours& nb, const SetofByte& groups,
             for (int j = 1; j <= reg.Count; ++j)
                 continued = continued || reg.Entry(j).Cells[10] == e.Cells[0];
         if (erase && !continued) {
-            UsunMaterial(store, *nb.Editor, i);
+            UsunMaterial(store, nb.Get<RegisterWindowLink>(), i);
             continue;
         }
         ++i;

@@ -23,6 +23,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/register_ops.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
@@ -34,7 +35,7 @@ using namespace kelta::test;
 
 namespace {
 
-struct SnapshotEditor : EditorServices {
+struct SnapshotEditor : QuietModelWindow {
     int snapshots = 0;
     bool meshDown = false; // "Gen. MES"
     void SetSaveButtonDown(bool down) override { snapshots += down; }
@@ -53,8 +54,8 @@ struct RegisterWindowFixture : ::testing::Test {
     std::unique_ptr<TForm12> win;
 
     void SetUp() override {
-        nb.Messages = &presenter;
-        nb.Editor = &editor;
+        nb.Install(presenter);
+        nb.Install(editor);
         section = std::make_unique<TPrzekroj>(store, nb, ProgramCatalogues().Profiles);
         material = std::make_unique<TBeton>(store, nb, ProgramCatalogues().Materials);
         win = std::make_unique<TForm12>(store, nb, *section, *material);

@@ -14,6 +14,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/profile_sketches.h"
 #include "register/ui/section_window.h"
 #include "register_gui.h"
@@ -33,7 +34,7 @@ struct SectionWindowFixture : ::testing::Test {
     FakeRow row;
 
     void SetUp() override {
-        nb.Messages = &presenter;
+        nb.Install(presenter);
         win = std::make_unique<TPrzekroj>(store, nb, ProgramCatalogues().Profiles);
         owner.show();
     }

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "register/ui/units_window.h"
 
 using namespace kelta;
@@ -23,7 +24,7 @@ QApplication& App() {
     return *app;
 }
 
-struct RecordingPresenter : MessagePresenter {
+struct RecordingPresenter : SilentMessagePresenter {
     QStringList texts;
     int32_t ShowMessage(MessageKind, const QString&, const QString& text, MessageButtons, int) override {
         texts << text;
@@ -31,7 +32,7 @@ struct RecordingPresenter : MessagePresenter {
     }
 };
 
-struct ModelEditor : EditorServices {
+struct ModelEditor : QuietModelWindow {
     int closes = 0;
     bool saveDown = false;
     bool CloseModel() override {
@@ -50,8 +51,8 @@ struct UnitsWindowFixture : ::testing::Test {
 
     void SetUp() override {
         App();
-        nb.Messages = &presenter;
-        nb.Editor = &editor;
+        nb.Install(presenter);
+        nb.Install(editor);
         store.Settings.ModelLoaded = 1;
         win = std::make_unique<TJednostki>(store, nb);
         win->Toggle();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "results/result_picture.h"
 #include "results/scheme_switch.h"
 #include "view/mesh_fixture.h"
@@ -14,7 +15,7 @@
 namespace kelta::test {
 
 // A solid view that records its calls and answers as told.
-struct RecordingSolidView : SolidViewServices {
+struct RecordingSolidView : QuietSolidView {
     struct Call {
         int Element = 0;
         std::vector<float> Values;

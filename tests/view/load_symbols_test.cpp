@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "mesh_fixture.h"
 #include "model_fixture.h"
 #include "view/load_symbols.h"
@@ -296,7 +297,7 @@ TEST_F(LoadsFixture, ValuesThatWouldCoverEachOtherMoveToTheNearestFreeRow) {
 
 // A mesh generator that draws one load through the painter and reports a
 // warning, standing in for the load generators.
-struct OneLoadMesh : MeshServices {
+struct OneLoadMesh : QuietMesh {
     int object = 0, entry = 0;
     int DrawSchemeLoads(ModelStore&, LoadPainter& p) override {
         QPoint at;
@@ -316,13 +317,13 @@ TEST_F(LoadsFixture, ModelLoadsThroughTheGenerators) {
     OneLoadMesh mesh;
     mesh.object = p;
     mesh.entry = f - 1;
-    struct MonitorWindow : AnalysisServices {
+    struct MonitorWindow : QuietAnalysis {
         int shown = 0;
         void Monitor() override { ++shown; }
     } monitor;
     Neighbours nb = Neighbours::Defaults();
-    nb.Mesh = &mesh;
-    nb.Analysis = &monitor;
+    nb.Install(mesh);
+    nb.Install(monitor);
     RepaintGate gate;
     ASSERT_EQ(gate.Tag, -1);
     Draw([&](SceneCanvas& c) { NumerowanieObciazenALL(c, store, nb, gate, settings); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/quiet_services.h"
 #include "core/neighbours.h"
 #include "mesh_fixture.h"
 #include "model_fixture.h"
@@ -153,7 +154,7 @@ TEST_F(LabelsFixture, MaterialFillStaysWithinTheTables) {
     const int a = AddPoint(store, {1, 1, 0});
     store.Obj(a).Registers.Include(0);
     store.Obj(a).Registers.Include(79);
-    SolidViewServices solid;
+    QuietSolidView solid;
     auto fill = [&] { Draw([&](SceneCanvas& c) { NumerowanieMaterialowKolor2(c, store, solid); }); };
     fill();
     EXPECT_EQ(bitmap.Pixel(60, 140), ResultColours64[63]);
@@ -196,7 +197,7 @@ TEST_F(LabelsFixture, SolidObjectFilledThroughItsFaces) {
     store.Obj(body).Len(3) = 1;
     store.Obj(body).Groups.Include(0);
     store.Obj(body).Registers.Include(0);
-    SolidViewServices solid;
+    QuietSolidView solid;
     Draw([&](SceneCanvas& c) {
         c.Lines = &host;
         NumerowanieMaterialowKolor2(c, store, solid);

@@ -4,6 +4,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "view/repaint.h"
 
 using namespace kelta;
@@ -37,7 +38,7 @@ TEST(Repaint, SceneChoiceTable) {
 
 namespace {
 
-struct Recorder : RepaintHost, ResultsServices {
+struct Recorder : RepaintHost, QuietResultScene {
     std::string log;
     bool enabled = false, loads = false, supports = false;
     bool WindowEnabled() const override { return enabled; }
@@ -64,7 +65,7 @@ TEST(Repaint, StepsInOrder) {
     RepaintGate gate;
     Recorder r;
     Neighbours n = Neighbours::Defaults();
-    n.Results = &r;
+    n.Install(r);
     r.loads = r.supports = true;
     store.Header.N = 7;
     EXPECT_EQ(SpeedButton24OK(store, gate, n, r), RepaintScene::Model);

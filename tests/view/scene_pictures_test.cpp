@@ -14,10 +14,11 @@
 #include "core/load_maxima.h"
 #include "core/model_file.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "golden.h"
+#include "mesh/nodal_load_generators.h"
 #include "mesh_fixture.h"
 #include "model_fixture.h"
-#include "mesh/nodal_load_generators.h"
 #include "results/scheme_switch.h"
 #include "results/ui/results_display.h"
 #include "view/load_painter.h"
@@ -121,13 +122,13 @@ Frame2D BuildFrame2D(ModelStore& s) {
 
 // The load generators' drawing mode, the mesh generator's part that the
 // model scene calls.
-struct GeneratorLoads : MeshServices {
+struct GeneratorLoads : QuietMesh {
     int DrawSchemeLoads(ModelStore& s, LoadPainter& p) override {
         return DrawShownSchemeLoads(s, Neighbours::Defaults(), p);
     }
 };
 
-struct SceneEditor : EditorServices {
+struct SceneEditor : QuietModelWindow {
     bool meshDown = false;
     bool ShowLoadsDown() const override { return true; }
     bool ShowSupportsDown() const override { return true; }
@@ -161,8 +162,8 @@ struct ScenePictures : ::testing::Test, AppFirst {
         store.Header.ExtentMin = min;
         store.Header.ExtentMax = max;
         store.Header.Scale = store.Header.FittedScale = scale;
-        nb.Editor = &editor;
-        nb.Mesh = &loads;
+        nb.Install(editor);
+        nb.Install(loads);
         area = new DrawingArea(&window);
         area->resize(w, h);
         axes = new AxisBox(&window);
@@ -175,7 +176,7 @@ struct ScenePictures : ::testing::Test, AppFirst {
             w.ShowSupports = pane->ShowSupportsDown();
             return w;
         };
-        nb.Results = display.get();
+        nb.Install(*display);
         pane->LayerChecked = [this](LabelLayer l) {
             return std::find(layers.begin(), layers.end(), l) != layers.end();
         };

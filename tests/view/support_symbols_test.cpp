@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "mesh_fixture.h"
 #include "model_fixture.h"
 #include "view/support_symbols.h"
@@ -262,7 +263,7 @@ TEST(Support2DWindow, PlacementAtTheWindowsEdges) {
     EXPECT_EQ(Support2DPosition({200, 450}, area, window, client), QPoint(234, 510));
 }
 
-struct Support2DFake : EntryServices {
+struct Support2DFake : QuietEntryWindows {
     int tag = 0;
     QPoint placed{-1, -1};
     std::vector<std::pair<QString, bool>> buttons;

@@ -5,6 +5,7 @@
 
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/quiet_services.h"
 #include "view/view_commands.h"
 #include "view/view_state.h"
 
@@ -29,7 +30,7 @@ struct RecordingHost : ViewCommandHost {
     bool Model2D() const override { return model2D; }
 };
 
-struct RecordingResults : ResultsServices {
+struct RecordingResults : QuietResultWindows {
     bool repeat = false;
     std::vector<float> factors;
     int cleared = 0;
@@ -46,7 +47,7 @@ struct CommandsFixture : ::testing::Test {
     Neighbours neighbours = Neighbours::Defaults();
     ViewCommands cmd{view, neighbours, host};
     void SetUp() override {
-        neighbours.Results = &results;
+        neighbours.Install(results);
         view.SetSize(800, 600);
         store.Settings.VisibleGroups = SetofByte{0};
     }

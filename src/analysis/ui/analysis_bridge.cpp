@@ -15,7 +15,7 @@
 
 namespace kelta {
 
-AnalysisBridge::AnalysisBridge(ModelStore& store, Neighbours& nb, QWidget* dialogParent)
+AnalysisBridge::AnalysisBridge(ModelStore& store, Services nb, QWidget* dialogParent)
     : store_(store), nb_(nb), parent_(dialogParent) {}
 
 void AnalysisBridge::MonitorAppend(const QString& line) {
@@ -61,8 +61,8 @@ bool AnalysisBridge::MayClose() {
     bool stop = false;
     if (AskStopAndClose) stop = AskStopAndClose(question);
     else
-        stop = nb_.Messages->ShowMessage(MessageKind::Confirmation, QString(), question, mbYes | mbNo,
-                                         store_.Language) == mrYes;
+        stop = nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Confirmation, QString(), question,
+                                                       mbYes | mbNo, store_.Language) == mrYes;
     if (!stop) return false;
     if (AbandonRun) AbandonRun();
     return true;
@@ -90,8 +90,9 @@ SolverInputSettings AnalysisBridge::ExportSettings() {
 
 void AnalysisBridge::Obliczenia19(ModelStore& store) {
     if (ModuleBusy && ModuleBusy()) {
-        nb_.Messages->ShowMessage(MessageKind::Information, QString(), ModuleRun::Text("running", store.Language), mbOK,
-                                  store.Language);
+        nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(),
+                                                ModuleRun::Text("running", store.Language), mbOK,
+                                                store.Language);
         return;
     }
     ComputeCommandHooks hooks = Hooks;

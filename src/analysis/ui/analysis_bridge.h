@@ -16,9 +16,16 @@ namespace kelta {
 class Tinfo1;
 class TForm19;
 
-class AnalysisBridge : public AnalysisServices {
+class AnalysisBridge : public MonitorLog,
+                       public AnalysisWindows,
+                       public ComputeCommands,
+                       public ResultsFileCommands {
   public:
-    AnalysisBridge(ModelStore& store, Neighbours& nb, QWidget* dialogParent);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,
+                          MonitorLog, AnalysisWindows, MeshServices, MessagePresenter>;
+
+    AnalysisBridge(ModelStore& store, Services nb, QWidget* dialogParent);
 
     void MonitorAppend(const QString& line) override;
     bool MonitorVisible() const override;
@@ -26,6 +33,9 @@ class AnalysisBridge : public AnalysisServices {
     void AnalysisDialogActivate() override;
     void CloseWindows() override;
     bool MayClose() override;
+    // The run's status file is read within one tick of the run watch's
+    // timer, so a close request never meets a read under way.
+    bool WatchBusy() const override { return false; }
     // The windows of the bridge, once they exist (the application makes them).
     Tinfo1* MonitorWindow = nullptr;
     TForm19* Dialog = nullptr;
@@ -69,7 +79,7 @@ class AnalysisBridge : public AnalysisServices {
     SolverInputSettings ExportSettings();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     QWidget* parent_;
     QStringList log_;
     QString inputName_;

@@ -34,8 +34,8 @@ class WaitCursor {
 };
 
 // Messages through the program's presenter, over the main window.
-void Show(Neighbours& nb, MessageKind kind, const QString& text, int language) {
-    nb.Messages->ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
+void Show(Uses<MessagePresenter> nb, MessageKind kind, const QString& text, int language) {
+    nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ QString BatchFileDialogTitle(int language) {
     return Tr(language, TxtDialogTitle);
 }
 
-QString ImportujPlikTekstowy(ModelStore& store, Neighbours& neighbours,
+QString ImportujPlikTekstowy(ModelStore& store, BatchImportCommandUses neighbours,
                              const BatchImportCommandContext& context) {
     const int lang = store.Language;
     try {
@@ -75,12 +75,12 @@ QString ImportujPlikTekstowy(ModelStore& store, Neighbours& neighbours,
         if (context.CloseResults) context.CloseResults();
         if (context.SetCaption) context.SetCaption(TextModelName);
         if (context.ForgetSaveName) context.ForgetSaveName();
-        neighbours.Editor->SetSaveButtonDown(true);
-        neighbours.Editor->ShowQuickAccessItem();
-        neighbours.Analysis->SetAnalysisInputName(r.InputName);
+        neighbours.Get<ModelFileControls>().SetSaveButtonDown(true);
+        neighbours.Get<StatusControls>().ShowQuickAccessItem();
+        neighbours.Get<AnalysisWindows>().SetAnalysisInputName(r.InputName);
         if (context.SetStatus) context.SetStatus(Tr(lang, TxtGeometryOk));
         if (context.ShowModelWindow) context.ShowModelWindow();
-        neighbours.Editor->Repaint();
+        neighbours.Get<ModelViewControls>().Repaint();
         return TextModelName;
     } catch (const std::exception& e) {
         Show(neighbours, MessageKind::Error, Tr(lang, TxtUnexpected).arg(QString::fromUtf8(e.what())), lang);

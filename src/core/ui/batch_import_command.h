@@ -5,10 +5,11 @@
 #include <QString>
 #include <functional>
 
+#include "core/neighbours.h"
+
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 struct BatchImportCommandContext {
     QString ProgramFolder;         // where "Modul-1" lives
@@ -33,10 +34,12 @@ struct BatchImportCommandContext {
 // The title of the batch file's open dialog, in the language.
 QString BatchFileDialogTitle(int language);
 
+using BatchImportCommandUses =
+    Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter>;
 // Runs the command; returns the new model's name ("Noname1.klt") when a model
 // was made, an empty text otherwise. Never throws: every failure is shown
 // through the message presenter in the current language.
-QString ImportujPlikTekstowy(ModelStore& store, Neighbours& neighbours,
+QString ImportujPlikTekstowy(ModelStore& store, BatchImportCommandUses neighbours,
                              const BatchImportCommandContext& context);
 
 } // namespace kelta

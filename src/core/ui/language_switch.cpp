@@ -14,18 +14,19 @@ void TForm1::SwitchLanguage(uint8_t language) {
     // A clear screen first: tool windows parked, other dialogs closed; the
     // result palettes stay in view while results are shown.
     ZamknijInneOkna();
-    if (store_.ResultsLoaded && n_.Editor->ModelWindowVisible()) n_.Results->ShowPalettes();
+    if (store_.ResultsLoaded && n_.Get<ModelFileControls>().ModelWindowVisible())
+        n_.Get<ResultPaletteWindows>().ShowPalettes();
     if (CloseOptionsIfActive) CloseOptionsIfActive();
 
     // Category names, group 0 and the windows that caption themselves.
     kelta::SwitchLanguage(store_, store_.Language, n_);
-    n_.Editor->RefillCategoryList();
+    n_.Get<SchemeListControls>().RefillCategoryList();
 
     // Qt's own dialogs speak the language too, and so does the run tray.
     UseQtTranslations(store_.Language);
-    n_.Tray->ApplyLanguage(store_.Language);
+    n_.Get<ProgressTrayServices>().ApplyLanguage(store_.Language);
     ApplyCaptions();
-    n_.Editor->ApplyCaptions();
+    n_.Get<CaptionsAndLooks>().ApplyCaptions();
 }
 
 } // namespace kelta

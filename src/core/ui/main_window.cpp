@@ -34,7 +34,7 @@
 
 namespace kelta {
 
-TForm1::TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments, QWidget* parent)
+TForm1::TForm1(ModelStore& store, Services neighbours, QStringList arguments, QWidget* parent)
     : QMainWindow(parent), Arguments(std::move(arguments)), store_(store), n_(neighbours) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ProgramCaption));
@@ -66,11 +66,11 @@ TForm1::TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments,
 
     // Windows whose parts already offer a close operation; the others set
     // theirs when they are built.
-    SetWindowCloser(OtherWindow::Oblicz, [this] { n_.Results->TOblicz_OKBtnClick(); });
-    SetWindowCloser(OtherWindow::Form5, [this] { n_.Entry->CloseGroupListWindow(); });
-    SetWindowCloser(OtherWindow::Form10, [this] { n_.Entry->ZamknijForm10(); });
-    SetWindowCloser(OtherWindow::Form19, [this] { n_.Analysis->CloseWindows(); });
-    SetWindowCloser(OtherWindow::Support2D, [this] { n_.Entry->CloseSupport2D(); });
+    SetWindowCloser(OtherWindow::Oblicz, [this] { n_.Get<SchemeCalculatorCommands>().TOblicz_OKBtnClick(); });
+    SetWindowCloser(OtherWindow::Form5, [this] { n_.Get<GroupWindowControls>().CloseGroupListWindow(); });
+    SetWindowCloser(OtherWindow::Form10, [this] { n_.Get<ObjectWindowFields>().ZamknijForm10(); });
+    SetWindowCloser(OtherWindow::Form19, [this] { n_.Get<AnalysisWindows>().CloseWindows(); });
+    SetWindowCloser(OtherWindow::Support2D, [this] { n_.Get<QuickSupportControls>().CloseSupport2D(); });
 
     Inicjacja();
     // The watch of the computation module ticks from start; the analysis
@@ -213,13 +213,13 @@ void TForm1::Guard(const std::function<void()>& command) {
 
 void TForm1::ShowText(int kind, const QString& text) {
     const auto k = MessageKind(kind);
-    n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbOK, store_.Language);
+    n_.Get<MessagePresenter>().ShowMessage(k, MessageTitle(k, store_.Language), text, mbOK, store_.Language);
 }
 
 bool TForm1::AskNoOk(const QString& text) {
     const auto k = MessageKind::Confirmation;
-    return n_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbNo | mbOK,
-                                    store_.Language) == mrOk;
+    return n_.Get<MessagePresenter>().ShowMessage(k, MessageTitle(k, store_.Language), text, mbNo | mbOK,
+                                                  store_.Language) == mrOk;
 }
 
 void TForm1::ApplyCaptions() {
@@ -263,7 +263,7 @@ void TForm1::Inicjacja() {
 }
 
 void TForm1::WindowsCreated() {
-    n_.Editor->SetRepaintTag(-1);
+    n_.Get<ModelViewControls>().SetRepaintTag(-1);
     Rozdzielczosc(true, 1600, 100, 60, 16, 1200);
 }
 
@@ -299,7 +299,7 @@ void TForm1::Timer2Timer() {
         else if (ModelPath() == *path)
             SetModelPath(previous);
     }
-    n_.Editor->RebuildQuickAccess();
+    n_.Get<StatusControls>().RebuildQuickAccess();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -310,7 +310,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A running computation is stopped only when the user agrees, and
     // unsaved work is never dropped without asking.
     bool stop = false;
-    Guard([&] { stop = !n_.Analysis->MayClose() || !AskSaveChanges(); });
+    Guard([&] { stop = !n_.Get<AnalysisWindows>().MayClose() || !AskSaveChanges(); });
     if (stop) {
         event->ignore();
         return;
@@ -337,7 +337,7 @@ void TForm1::ApplicationEvents1Exception(const QString& message) {
     if (handlingError_) return;
     handlingError_ = true;
     try {
-        if (AskNoOk(UndoQuestion(message, store_.Language))) n_.Editor->Undelete2();
+        if (AskNoOk(UndoQuestion(message, store_.Language))) n_.Get<UndoControls>().Undelete2();
     } catch (...) {
     }
     handlingError_ = false;
@@ -346,8 +346,8 @@ void TForm1::ApplicationEvents1Exception(const QString& message) {
 
 void TForm1::ApplicationEvents1Restore() {
     if (!store_.ResultsLoaded) return;
-    n_.Results->ShowPalettes();
-    n_.Entry->ShowDimensionTool();
+    n_.Get<ResultPaletteWindows>().ShowPalettes();
+    n_.Get<DimensionControls>().ShowDimensionTool();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -364,23 +364,23 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TForm1::RefreshForms() {
-    n_.Entry->ShowToolWindows();
+    n_.Get<ToolWindowControls>().ShowToolWindows();
 }
 
 // --- interaction modes and tool windows ---------------------------------------
 
 void TForm1::UstawTryb(uint8_t Tryb) {
     const ModeChange change = kelta::UstawTryb(store_, Tryb);
-    if (change.Known) n_.Editor->SetStatusText(change.StatusText);
-    n_.Editor->ShowModeButtons(change);
+    if (change.Known) n_.Get<StatusControls>().SetStatusText(change.StatusText);
+    n_.Get<StatusControls>().ShowModeButtons(change);
 }
 
 void TForm1::WsunInneOkna() {
-    n_.Entry->CollapseToolWindows();
-    n_.Entry->CloseSupport2D();
-    const QRect frame = n_.Editor->ModelWindowFrame();
-    if (store_.ResultsLoaded) n_.Results->ParkPalettes(frame);
-    n_.Entry->ParkToolWindows(frame);
+    n_.Get<ToolWindowControls>().CollapseToolWindows();
+    n_.Get<QuickSupportControls>().CloseSupport2D();
+    const QRect frame = n_.Get<ModelFileControls>().ModelWindowFrame();
+    if (store_.ResultsLoaded) n_.Get<ResultPaletteWindows>().ParkPalettes(frame);
+    n_.Get<ToolWindowControls>().ParkToolWindows(frame);
 }
 
 void TForm1::SetWindowCloser(OtherWindow which, std::function<void()> closer) {
@@ -391,13 +391,13 @@ void TForm1::ZamknijInneOkna() {
     WsunInneOkna();
     for (const auto& close : closers_)
         if (close) close();
-    if (store_.ResultsLoaded) n_.Results->CollapsePalettes();
+    if (store_.ResultsLoaded) n_.Get<ResultPaletteWindows>().CollapsePalettes();
     HideHints();
 }
 
 void TForm1::UstawFiszka(const QString& Line1, const QString& Line2, const QString& Line3,
                          const QString& Line4) {
-    if (!n_.Editor->HintsOn() || !Fiszka) return;
+    if (!n_.Get<StatusControls>().HintsOn() || !Fiszka) return;
     Fiszka->Fill({Line1, Line2, Line3, Line4});
 }
 
@@ -449,12 +449,12 @@ bool TForm1::AskSaveChanges() {
     // Text typed into an open description editor is a change of the model
     // even before the editor is closed; an edited help text is unsaved work.
     if (CommitDescription) CommitDescription();
-    const bool model = n_.Editor->SaveButtonDown();
+    const bool model = n_.Get<ModelFileControls>().SaveButtonDown();
     const bool help = UnsavedHelpText && UnsavedHelpText();
     if (!model && !help) return true;
     switch (MessageOut(store_, n_, 10)) {
     case mrYes:
-        if (model && !n_.Editor->SaveModel()) return false;
+        if (model && !n_.Get<ModelFileControls>().SaveModel()) return false;
         return !help || !SaveHelpText || SaveHelpText();
     case mrNo:
         return true;
@@ -476,15 +476,15 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     // Repaints wait while the model is read; whatever the read ends in, the
     // gate is lowered again so the picture follows the model that is there.
     struct GateDuringRead {
-        EditorServices& editor;
+        ModelViewControls& editor;
         const bool raised = editor.RepaintTag() == 0;
-        explicit GateDuringRead(EditorServices& e) : editor(e) {
+        explicit GateDuringRead(ModelViewControls& e) : editor(e) {
             if (raised) editor.SetRepaintTag(1);
         }
         ~GateDuringRead() {
             if (raised && editor.RepaintTag() == 1) editor.SetRepaintTag(0);
         }
-    } gate(*n_.Editor);
+    } gate(n_.Get<ModelViewControls>());
     const QString path = KeptPath(Pytaj ? AskModelFile() : ModelPath());
     const uint8_t language = store_.Language;
     const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
@@ -516,7 +516,7 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
         SwitchLanguage(store_.Language);
     else
         ApplyCaptions();
-    n_.Editor->ModelRead(path, r.Controls);
+    n_.Get<ModelFileControls>().ModelRead(path, r.Controls);
     if (ShowDescription) ShowDescription(store_.Description);
     UstawTryb(Zoom);
     SpeedButton2->setVisible(true);
@@ -528,10 +528,12 @@ void TForm1::NowyModelOgolny() {
     Inicjacja();
     if (CloseModelWindows) CloseModelWindows();
     if (UncheckGeneralUnits) UncheckGeneralUnits();
-    n_.Results->ActivateWindows();
-    n_.Entry->ActivateWindows();
-    n_.Editor->ActivateWindows();
-    n_.Analysis->AnalysisDialogActivate();
+    n_.Get<ResultPaletteWindows>().ActivateForm14();
+    n_.Get<ResultPaletteWindows>().ActivateForm15();
+    n_.Get<ResultCharts>().ActivateForm3();
+    n_.Get<ResultCharts>().ActivateUnitWykres();
+    n_.Get<ToolWindowControls>().ActivateWindows();
+    n_.Get<AnalysisWindows>().AnalysisDialogActivate();
     Timer2->stop();
     SwitchLanguage(store_.Language);
 
@@ -542,17 +544,17 @@ void TForm1::NowyModelOgolny() {
     SpeedButton2->setVisible(true);
     s.MeshView = 0;
     s.ModelView = 1;
-    n_.Editor->SetModelCaption(QString::fromLatin1(NewModelName));
-    n_.Editor->PrepareNewModel(RecentCaptions());
-    n_.Editor->StartAnalysisKind();
-    n_.Analysis->SetAnalysisInputName(QStringLiteral("Noname1.ZIV"));
+    n_.Get<ModelFileControls>().SetModelCaption(QString::fromLatin1(NewModelName));
+    n_.Get<ModelFileControls>().PrepareNewModel(RecentCaptions());
+    n_.Get<ModelFileControls>().StartAnalysisKind();
+    n_.Get<AnalysisWindows>().SetAnalysisInputName(QStringLiteral("Noname1.ZIV"));
 
     ModelHeader& h = store_.Header;
     h.ExtentMin = {-3, -3, -3};
     h.ExtentMax = {3, 3, 3};
     const TPoint3D d = h.ExtentMax - h.ExtentMin;
     const float diagonal = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
-    const QSize area = n_.Editor->DrawingAreaSize();
+    const QSize area = n_.Get<ModelViewControls>().DrawingAreaSize();
     h.FittedScale = NewModelFittedScale(area.width(), area.height(), diagonal);
     h.Scale = h.FittedScale;
 
@@ -560,35 +562,35 @@ void TForm1::NowyModelOgolny() {
     s.VisibleGroups = SetofByte{0};
     store_.Counters.GroupCount = 0;
     if (ClearDescription) ClearDescription();
-    n_.Editor->ShowModelWindow();
+    n_.Get<ModelFileControls>().ShowModelWindow();
     RefreshForms();
 
-    n_.Editor->SetModelWindowEnabled(false);
+    n_.Get<ModelFileControls>().SetModelWindowEnabled(false);
     // The hints describe the units window: they come with it, and its OK
     // (or Cancel) takes them away.
     const auto hints = NewModelHints(store_.Language);
     UstawFiszka(hints[0], hints[1], hints[2], hints[3]);
     if (ShowUnitsForNewModel) ShowUnitsForNewModel();
-    n_.Editor->SetModelWindowEnabled(true);
+    n_.Get<ModelFileControls>().SetModelWindowEnabled(true);
     store_.DepthOrderRefresh = 0;
     if (DiscardPendingInput) DiscardPendingInput();
-    n_.Editor->SetSaveButtonDown(false);
-    n_.Editor->RebuildQuickAccess();
+    n_.Get<ModelFileControls>().SetSaveButtonDown(false);
+    n_.Get<StatusControls>().RebuildQuickAccess();
 }
 
 void TForm1::Open1Click() {
     if (!AskSaveChanges()) return;
     SwitchLanguage(store_.Language);
     if (!OtworzZbiorKelta(true)) return;
-    n_.Editor->StartAnalysisKind();
+    n_.Get<ModelFileControls>().StartAnalysisKind();
     AddRecent(ModelPath());
-    n_.Editor->ClearInfoLabel();
+    n_.Get<StatusControls>().ClearInfoLabel();
     RefreshForms();
-    n_.Editor->ShowModelWindow();
-    n_.Editor->SetModelWindowEnabled(true);
+    n_.Get<ModelFileControls>().ShowModelWindow();
+    n_.Get<ModelFileControls>().SetModelWindowEnabled(true);
     if (DiscardPendingInput) DiscardPendingInput();
-    n_.Editor->FitAndRepaint();
-    n_.Editor->RebuildQuickAccess();
+    n_.Get<ModelViewControls>().FitAndRepaint();
+    n_.Get<StatusControls>().RebuildQuickAccess();
 }
 
 void TForm1::RecentClick(int k) {
@@ -596,7 +598,7 @@ void TForm1::RecentClick(int k) {
     const QString path = recent_[k - 1];
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         ShowText(int(MessageKind::Information), MissingFileMessage(path, store_.Language));
-        n_.Editor->RebuildQuickAccess();
+        n_.Get<StatusControls>().RebuildQuickAccess();
         return;
     }
     if (!AskSaveChanges()) return;
@@ -607,16 +609,16 @@ void TForm1::RecentClick(int k) {
         if (ModelPath() != previous) SetModelPath(previous);
         return;
     }
-    n_.Editor->StartAnalysisKind();
+    n_.Get<ModelFileControls>().StartAnalysisKind();
     if (k > 1) {
         MoveRecentEntryToTop(recent_, k);
         ShowRecentCaptions();
     }
     RefreshForms();
-    n_.Editor->ShowModelWindow();
-    n_.Editor->SetModelWindowEnabled(true);
-    n_.Editor->FitAndRepaint();
-    n_.Editor->RebuildQuickAccess();
+    n_.Get<ModelFileControls>().ShowModelWindow();
+    n_.Get<ModelFileControls>().SetModelWindowEnabled(true);
+    n_.Get<ModelViewControls>().FitAndRepaint();
+    n_.Get<StatusControls>().RebuildQuickAccess();
 }
 
 bool TForm1::SpeedButton2Click() {
@@ -629,23 +631,23 @@ bool TForm1::ReturnToModel() {
 
 bool TForm1::OpenGeometry(bool again) {
     if (!AskSaveChanges()) return false;
-    n_.Editor->ClearInfoLabel();
+    n_.Get<StatusControls>().ClearInfoLabel();
     if (!(again ? ReadModelAgain() : OtworzZbiorKelta(false))) return false;
-    n_.Editor->SetSchemeSpinValue(1);
-    n_.Editor->SetMergeEnabled(true);
-    n_.Editor->SetSaveButtonDown(false);
+    n_.Get<SchemeListControls>().SetSchemeSpinValue(1);
+    n_.Get<MeshDisplayControls>().SetMergeEnabled(true);
+    n_.Get<ModelFileControls>().SetSaveButtonDown(false);
     RefreshForms();
-    n_.Editor->ShowModelWindow();
-    n_.Editor->ShowEntryButtons();
-    n_.Editor->SetModelWindowEnabled(true);
-    n_.Editor->SetRepaintTag(0);
-    n_.Editor->Repaint();
-    n_.Editor->RebuildQuickAccess();
+    n_.Get<ModelFileControls>().ShowModelWindow();
+    n_.Get<MeshDisplayControls>().ShowEntryButtons();
+    n_.Get<ModelFileControls>().SetModelWindowEnabled(true);
+    n_.Get<ModelViewControls>().SetRepaintTag(0);
+    n_.Get<ModelViewControls>().Repaint();
+    n_.Get<StatusControls>().RebuildQuickAccess();
     return true;
 }
 
 void TForm1::Monitor() {
-    n_.Analysis->Monitor();
+    n_.Get<MonitorLog>().Monitor();
 }
 
 void TForm1::Opcje1Click() {

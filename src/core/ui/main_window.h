@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/model_file.h"
+#include "core/neighbours.h"
 #include "core/startup.h"
 
 class QAction;
@@ -21,15 +22,22 @@ class QTimer;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 struct ModeChange;
 class TFiszka;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls, StatusControls,
+             UndoControls, CaptionsAndLooks, ToolWindowControls, ObjectWindowFields, GroupWindowControls,
+             QuickSupportControls, DimensionControls, ResultPaletteWindows, ResultCharts,
+             AnimationOptionsWindow, SchemeCalculatorCommands, MonitorLog, AnalysisWindows, SolidViewServices,
+             MeshServices, MessagePresenter, ProgressTrayServices>;
+
     // arguments: the command-line arguments after the program's own name.
-    TForm1(ModelStore& store, Neighbours& neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
+    TForm1(ModelStore& store, Services neighbours, QStringList arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- start-up and shutdown -----------------------------------------------
@@ -87,8 +95,6 @@ class TForm1 : public QMainWindow {
     // from them: the model is the one the user is working on, so the
     // language the user chose stays whatever the file holds.
     bool ReadModelAgain();
-
-    Neighbours& Links() { return n_; }
 
     // Current model path (the caption) and the recent-file entries.
     QString ModelPath() const;
@@ -233,7 +239,7 @@ class TForm1 : public QMainWindow {
     bool AskNoOk(const QString& text);
 
     ModelStore& store_;
-    Neighbours& n_;
+    Services n_;
     RecentEntries recent_;
     std::array<std::function<void()>, size_t(OtherWindow::Count)> closers_;
     bool handlingError_ = false;

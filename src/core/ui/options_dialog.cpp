@@ -38,7 +38,7 @@ QString ValueText(double v) {
 }
 } // namespace
 
-TPagesDlg::TPagesDlg(ModelStore& store, Neighbours& nb, QWidget* parent)
+TPagesDlg::TPagesDlg(ModelStore& store, Services nb, QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb), opt_(store.Options) {
     setObjectName(QStringLiteral("PagesDlg"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -183,7 +183,7 @@ void TPagesDlg::BuildGraphicsPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     auto palettes = [this] { MirrorPalettes(); };
-    auto editor = [this] { nb_.Editor->OptionsChanged(); };
+    auto editor = [this] { nb_.Get<CaptionsAndLooks>().OptionsChanged(); };
     CheckBox77 = Box("CheckBox77", opt_.Multigraph, page, palettes);
     WartosciObciazen1 = Box("WartosciObciazen1", opt_.LoadValues, page, editor);
     WartosciWB = Box("WartosciWB", opt_.SupportValues, page, editor);
@@ -195,7 +195,7 @@ void TPagesDlg::BuildGraphicsPage() {
     CheckBox8 = Box("CheckBox8", opt_.MeshOnMaps, page, palettes);
     CheckBox9 = Box("CheckBox9", opt_.CommonScale, page, [this] {
         MirrorAnimation();
-        if (store_.ResultsLoaded) nb_.Results->ZmianaSchematu();
+        if (store_.ResultsLoaded) nb_.Get<ResultScene>().ZmianaSchematu();
     });
     v->addWidget(CheckBox8);
     v->addWidget(CheckBox9);
@@ -208,7 +208,7 @@ void TPagesDlg::BuildGraphicsPage() {
     l6->setObjectName(QStringLiteral("Label6"));
     auto* digits = Spin("SpinEdit5", 1, 8, opt_.DigitsPrecision, page);
     SpinEdit5 = digits;
-    connect(digits, &QSpinBox::valueChanged, this, [this] { nb_.Editor->OptionsChanged(); });
+    connect(digits, &QSpinBox::valueChanged, this, [this] { nb_.Get<CaptionsAndLooks>().OptionsChanged(); });
     g->addWidget(l5, 0, 0);
     g->addWidget(digits, 0, 1);
     g->addWidget(l6, 1, 0);
@@ -453,15 +453,15 @@ void TPagesDlg::Button3Click() {
 void TPagesDlg::MirrorCopyBoxes() {
     bool boxes[6];
     opt_.CopyBoxes(boxes);
-    nb_.Entry->SetCopyOptions(boxes);
+    nb_.Get<ObjectWindowFields>().SetCopyOptions(boxes);
 }
 
 void TPagesDlg::MirrorPalettes() {
-    nb_.Results->SetMultiButtons(opt_.Multigraph, opt_.Multigraph, opt_.MeshOnMaps);
+    nb_.Get<ResultPaletteSwitches>().SetMultiButtons(opt_.Multigraph, opt_.Multigraph, opt_.MeshOnMaps);
 }
 
 void TPagesDlg::MirrorAnimation() {
-    nb_.Results->SetAnimationOptions(opt_.CommonScale, opt_.AnimationDelayMs);
+    nb_.Get<AnimationOptionsWindow>().SetAnimationOptions(opt_.CommonScale, opt_.AnimationDelayMs);
 }
 
 // --- the solver page -----------------------------------------------------------

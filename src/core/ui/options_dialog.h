@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "core/options.h"
 #include "core/ui/gap_caption.h"
 
@@ -22,14 +23,18 @@ class QTimer;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 class TPagesDlg : public QDialog {
     Q_OBJECT
   public:
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, LabelSwitches, UndoControls, CaptionsAndLooks,
+                          ObjectWindowFields, ResultScene, ResultPaletteSwitches, AnimationOptionsWindow,
+                          MessagePresenter>;
+
     enum Page { ModelPage = 0, GraphicsPage, ViewPage, SolverPage, NonlinearPage };
 
-    TPagesDlg(ModelStore& store, Neighbours& nb, QWidget* parent = nullptr);
+    TPagesDlg(ModelStore& store, Services nb, QWidget* parent = nullptr);
 
     // Shows the dialog at the given page.
     void ShowAtPage(int page);
@@ -97,7 +102,7 @@ class TPagesDlg : public QDialog {
     void MirrorAnimation();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     OptionsSettings& opt_;
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* Edit4 = nullptr;

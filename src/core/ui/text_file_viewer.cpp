@@ -39,11 +39,11 @@ QString TextViewerMessage(const platform::ViewerOutcome& o, const QString& path,
     return {};
 }
 
-bool ShowTextFile(Neighbours& nb, const QString& path, int language) {
+bool ShowTextFile(Uses<MessagePresenter> nb, const QString& path, int language) {
     const platform::ViewerOutcome o = platform::OpenInTextViewer(path);
     if (o.Result == platform::ViewerOutcome::Opened) return true;
-    nb.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, language),
-                             TextViewerMessage(o, path, language), mbOK, language);
+    nb.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, language),
+                                           TextViewerMessage(o, path, language), mbOK, language);
     return false;
 }
 

@@ -6,17 +6,16 @@
 
 #include <QString>
 
+#include "core/neighbours.h"
 #include "platform/program_launch.h"
 
 namespace kelta {
-
-struct Neighbours;
 
 // The message of an outcome that was not Opened (empty for Opened).
 QString TextViewerMessage(const platform::ViewerOutcome& outcome, const QString& path, int language);
 
 // Opens the file in the viewer; otherwise shows the message as an error.
 // True when the viewer was started.
-bool ShowTextFile(Neighbours& nb, const QString& path, int language);
+bool ShowTextFile(Uses<MessagePresenter> nb, const QString& path, int language);
 
 } // namespace kelta

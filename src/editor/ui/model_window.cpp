@@ -3,6 +3,7 @@
 #include "editor/context_menu.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
@@ -39,8 +40,8 @@
 
 namespace kelta {
 
-TForm2::TForm2(ModelStore& store, TForm1& form1, QWidget* parent)
-    : QMainWindow(parent), store_(store), form1_(form1) {
+TForm2::TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent)
+    : QMainWindow(parent), store_(store), form1_(form1), nb_(nb) {
     setObjectName(QStringLiteral("Form2"));
     resize(1200, 800);
 
@@ -217,8 +218,7 @@ void TForm2::BuildRibbon() {
     });
     Scalaj = action("Scalaj");
     RedukujPolpasmo = action("RedukujPolpasmo");
-    connect(RedukujPolpasmo, &QAction::triggered, this,
-            [this] { Optymalizujpolpasmo2(store_, form1_.Links()); });
+    connect(RedukujPolpasmo, &QAction::triggered, this, [this] { Optymalizujpolpasmo2(store_, nb_); });
     Help = action("Help");
     // "Help OnLine" and "Historia" of the model window's menu do nothing the
     // user sees; the help window opens from the main window's menu.
@@ -327,7 +327,7 @@ void TForm2::ApplyCaptions() {
         Label55->setText(
             IntegrationMethod(modal && modal->isChecked() ? 2 : 0).DampingLabel.In(store_.Language));
     }
-    if (form1_.Links().Results->GlobalAxesResults())
+    if (nb_.Get<ResultPaletteSwitches>().GlobalAxesResults())
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
             l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
     if (!store_.ModelFileName.isEmpty())
@@ -458,6 +458,19 @@ void TForm2::RebuildQuickAccess() {
     RibbonQuickAccessToolbar1->update();
 }
 
+void TForm2::ShowQuickAccessItem() {
+    QuickSave->setVisible(true);
+    RebuildQuickAccess();
+}
+
+int TForm2::NumberPrecision() const {
+    return store_.Options.DigitsPrecision;
+}
+
+void TForm2::ShowDivisionMarks() {
+    LabelCheckBoxes[size_t(LabelLayer::LineDivisions)]->setChecked(true);
+}
+
 void TForm2::ShowEntryButtons() {
     for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35})
         b->setVisible(true);
@@ -576,11 +589,11 @@ void TForm2::ClearUnusedRegisterEntries(ModelStore&) {
 }
 
 void TForm2::Undelete2() {
-    kelta::Undelete2(store_, form1_.Links());
+    kelta::Undelete2(store_, nb_);
 }
 
 void TForm2::PonowUndelete() {
-    kelta::PonowUndelete(store_, form1_.Links());
+    kelta::PonowUndelete(store_, nb_);
 }
 
 void TForm2::CloseOtherWindows() {
@@ -693,11 +706,11 @@ void TForm2::ForgetSaveName() {
 }
 
 bool TForm2::WriteModel(const QString& path) {
-    const SaveResult r = ZapiszDane(store_, path, form1_.Links());
+    const SaveResult r = ZapiszDane(store_, path, nb_);
     if (!r.Ok) {
         const auto kind = MessageKind::Error;
-        form1_.Links().Messages->ShowMessage(kind, MessageTitle(kind, store_.Language), r.Message, mbOK,
-                                             store_.Language);
+        nb_.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store_.Language), r.Message, mbOK,
+                                                store_.Language);
         return false;
     }
     store_.SetWorkingFolder(QFileInfo(path).absolutePath());

@@ -61,10 +61,28 @@ class TForm1;
 class TForm19;
 class TPagesDlg;
 
-class TForm2 : public QMainWindow, public EditorServices {
+class TForm2 : public QMainWindow,
+               public ModelFileControls,
+               public ModelViewControls,
+               public SchemeListControls,
+               public MeshDisplayControls,
+               public LabelSwitches,
+               public StatusControls,
+               public UndoControls,
+               public CaptionsAndLooks,
+               public RegisterWindowLink,
+               public PointerState {
     Q_OBJECT
   public:
-    TForm2(ModelStore& store, TForm1& form1, QWidget* parent = nullptr);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
+                          LabelSwitches, StatusControls, UndoControls, RegisterWindowLink, PointerState,
+                          ToolWindowControls, ObjectWindowFields, GroupWindowControls, QuickSupportControls,
+                          DimensionControls, OverlayLabels, ResultScene, ResultPaletteSwitches, ResultCharts,
+                          SchemeCalculatorCommands, ResultPopupCommands, MonitorLog, ComputeCommands,
+                          SolidViewServices, MeshServices, MessagePresenter, ProgressTrayServices>;
+
+    TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Re-captions the window in the current language.
@@ -109,7 +127,7 @@ class TForm2 : public QMainWindow, public EditorServices {
     // hidden. The run tray stands in it.
     QRect DrawingAreaBelowSchemeBar() const;
 
-    // --- EditorServices ------------------------------------------------------
+    // --- the services it gives the earlier subsystems ----------------------
     void SetSaveButtonDown(bool down) override;
     bool SaveButtonDown() const override;
     void Repaint() override;
@@ -131,6 +149,13 @@ class TForm2 : public QMainWindow, public EditorServices {
     void SetRepaintTag(int tag) override;
     int RepaintTag() const override;
     void RebuildQuickAccess() override;
+    // The quick-access item "Zapisz" shown.
+    void ShowQuickAccessItem() override;
+    // The digits after the decimal comma that the options set (the ribbon's
+    // "Precyzja liczb" mirrors them).
+    int NumberPrecision() const override;
+    // "Podziału linii" ticked (it redraws).
+    void ShowDivisionMarks() override;
     void ShowEntryButtons() override;
     void SetSchemeSpinValue(int value) override;
     void SetMergeEnabled(bool enabled) override;
@@ -820,6 +845,7 @@ class TForm2 : public QMainWindow, public EditorServices {
 
     ModelStore& store_;
     TForm1& form1_;
+    Services nb_;
     QVBoxLayout* centreLayout_ = nullptr;
     QVBoxLayout* workLayout_ = nullptr;
     QWidget* work_ = nullptr; // the drawing area with the scheme toolbar over it

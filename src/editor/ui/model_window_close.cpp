@@ -28,10 +28,9 @@ void Call(const std::function<void()>& f) {
 } // namespace
 
 bool TForm2::CloseModel() {
-    Neighbours& nb = form1_.Links();
     CloseModelHooks h = CloseHooks;
     h.SaveButtonDown = [this] { return SaveButtonDown(); };
-    h.AskSave = [this, &nb] { return MessageOut(store_, nb, 10); };
+    h.AskSave = [this] { return MessageOut(store_, nb_, 10); };
     h.Save = [this] { return SaveModel(); };
     h.ReleaseSaveButton = [this] { SetSaveButtonDown(false); };
     h.ResetView = [this, next = CloseHooks.ResetView] {
@@ -55,11 +54,11 @@ bool TForm2::CloseModel() {
     };
     h.ReReadModel = [this] { return form1_.ReadModelAgain(); };
     h.ParameterFile = ParameterFileHook ? ParameterFileHook() : QString();
-    h.ResetResultControls = [this, &nb, next = CloseHooks.ResetResultControls] {
+    h.ResetResultControls = [this, next = CloseHooks.ResetResultControls] {
         Call(next);
         Label16->setText(QStringLiteral("1"));
         ObjectTypeChoice->setCurrentIndex(0); // "All"
-        nb.SolidView->SetSolidViewOn(store_, false);
+        nb_.Get<SolidViewServices>().SetSolidViewOn(store_, false);
         if (auto* b = RibbonControl<QToolButton>("SpeedButton29")) b->setChecked(false);
         SpinEdit1->setEnabled(true);
     };
@@ -101,16 +100,16 @@ void TForm2::ZamknijallExecute() {
 }
 
 void TForm2::Info1Click() {
-    Neighbours& nb = form1_.Links();
     SystemInfoHooks h;
-    h.MonitorVisible = [&nb] { return nb.Analysis->MonitorVisible(); };
+    h.MonitorVisible = [this] { return nb_.Get<MonitorLog>().MonitorVisible(); };
     h.ShowMonitor = [this] { form1_.Monitor(); };
-    h.Append = [&nb](const QString& line) { nb.Analysis->MonitorAppend(line); };
-    h.StartFailed = [this, &nb](const QString& text) {
+    h.Append = [this](const QString& line) { nb_.Get<MonitorLog>().MonitorAppend(line); };
+    h.StartFailed = [this](const QString& text) {
         if (InfoStartFailedHook)
             InfoStartFailedHook(text);
         else
-            nb.Messages->ShowMessage(MessageKind::Error, QString(), text, mbOK, store_.Language);
+            nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK,
+                                                    store_.Language);
     };
     h.TotalMemory = [] { return platform::TotalMemoryBytes(); };
     h.AvailableMemory = [] { return platform::AvailableMemoryBytes(); };

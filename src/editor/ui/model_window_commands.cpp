@@ -65,18 +65,18 @@ void TForm2::BuildRoadCommands() {
 
 void TForm2::SpeedButton6Click(bool down) {
     SpeedButton6->setChecked(down);
-    kelta::SpeedButton6Click(store_, form1_.Links(), Gate, MeshHooks);
+    kelta::SpeedButton6Click(store_, nb_, Gate, MeshHooks);
 }
 
 void TForm2::SpeedButton11MouseUp() {
-    kelta::SpeedButton11MouseUp(store_, form1_.Links());
+    kelta::SpeedButton11MouseUp(store_, nb_);
 }
 
 void TForm2::SpeedButton45Click() {
     ResultsCommandHooks h;
     h.Wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     h.LoadResults = LoadResultsHook;
-    kelta::SpeedButton45Click(store_, form1_.Links(), h);
+    kelta::SpeedButton45Click(store_, nb_, h);
 }
 
 int TForm2::CoveredRows() const {

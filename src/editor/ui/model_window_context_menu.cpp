@@ -53,7 +53,7 @@ void TForm2::BuildContextMenu() {
     // Opening "Linia" selects the line; opening "Kasuj podporę/obc/przegub"
     // marks the object for its items.
     connect(menus.at(QStringLiteral("Kasuj1")), &QMenu::aboutToShow, this,
-            [this] { form1_.Links().Results->Kasuj1Click(Mouse.ContextItem); });
+            [this] { nb_.Get<ResultPopupCommands>().Kasuj1Click(Mouse.ContextItem); });
     connect(menus.at(QStringLiteral("Linia1")), &QMenu::aboutToShow, this, [this] { Linia1Click(); });
     // The section-line chart prepares as the menu does.
     ContextMenuPrepareHook = [this] { PopupMenu1Popup(); };
@@ -61,7 +61,6 @@ void TForm2::BuildContextMenu() {
     auto on = [this](const char* name, std::function<void()> run) {
         connect(contextActions_.at(QString::fromLatin1(name)), &QAction::triggered, this, std::move(run));
     };
-    Neighbours& nb = form1_.Links();
     const auto target = [this] { return Mouse.ContextItem; };
     on("DodajPunkt1", [this] { DodajPunkt(); });
     on("DodajLinie1", [this] { DodajLinie(); });
@@ -102,13 +101,13 @@ void TForm2::BuildContextMenu() {
     on("Silywewnetrzne1", [this] {
         if (Pointer) Pointer->Silywewnetrzne1Click();
     });
-    on("Kasuj2", [this, &nb] { nb.Results->Kasuj2Click(Mouse.ContextItem); });
+    on("Kasuj2", [this] { nb_.Get<ResultPopupCommands>().Kasuj2Click(Mouse.ContextItem); });
     // The quick 2D window's delete buttons on the object under the menu.
     // The button is called on the quick-support group itself: a member
     // pointer of a base group called through the whole services object is
     // a call on the wrong object's type.
-    auto support2D = [this, &nb](void (QuickSupportControls::*button)()) {
-        QuickSupportControls& quick = *nb.Entry;
+    auto support2D = [this](void (QuickSupportControls::*button)()) {
+        QuickSupportControls& quick = nb_.Get<QuickSupportControls>();
         quick.SetSupport2DTag(Mouse.ContextItem);
         (quick.*button)();
     };
@@ -120,10 +119,10 @@ void TForm2::BuildContextMenu() {
     on("Obcienia1", [this] { Kopiujz1Click(1); });
     on("Podpory3", [this] { Kopiujz1Click(2); });
     on("Prtkratownicyklasycznejciskanyrozciganyosiowo1",
-       [this, &nb] { nb.Results->Pret_stalowy(Mouse.ContextItem); });
-    on("Superpozycja1", [&nb] { nb.Results->Zestawienieschematow1Click(); });
-    on("Ekstremalne2", [&nb] { nb.Results->Ekstremalne1Click(); });
-    on("Kombinacje1", [&nb] { nb.Results->Kombinacjaobcie1Click(); });
+       [this] { nb_.Get<ResultPopupCommands>().Pret_stalowy(Mouse.ContextItem); });
+    on("Superpozycja1", [this] { nb_.Get<SchemeCalculatorCommands>().Zestawienieschematow1Click(); });
+    on("Ekstremalne2", [this] { nb_.Get<SchemeCalculatorCommands>().Ekstremalne1Click(); });
+    on("Kombinacje1", [this] { nb_.Get<SchemeCalculatorCommands>().Kombinacjaobcie1Click(); });
 }
 
 QAction* TForm2::ContextAction(const QString& name) const {
@@ -176,15 +175,14 @@ void TForm2::PopupMenu1Close() {
 
 void TForm2::Tekst1Click() {
     // One "Dodaj tekst": the dimensions bar's.
-    form1_.Links().Entry->AddFreeText();
+    nb_.Get<DimensionControls>().AddFreeText();
 }
 
 void TForm2::Materia3Click() {
-    Neighbours& nb = form1_.Links();
     const int n = Mouse.ContextItem;
-    nb.Entry->SetSupport2DTag(n);
+    nb_.Get<QuickSupportControls>().SetSupport2DTag(n);
     if (!RemoveMaterial(store_, n)) return;
-    KopiaDanych(store_, nb);
+    KopiaDanych(store_, nb_);
     Repaint();
 }
 

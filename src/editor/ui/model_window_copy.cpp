@@ -55,14 +55,13 @@ void TForm2::KopiujZRelease(bool shift) {
     case CopyClick::Ignored:
         break;
     case CopyClick::Copied: {
-        Neighbours& nb = form1_.Links();
-        KopiaDanych(store_, nb);
+        KopiaDanych(store_, nb_);
         Mouse.HoverMarkShown = 0;
         form1_.UstawTryb(Zoom);
         unsetCursor();
         store_.Settings.MeshStale = 1;
-        nb.Mesh->GenerujSiatke(store_);
-        nb.SolidView->UstawKolejnoscElementow(store_);
+        nb_.Get<MeshServices>().GenerujSiatke(store_);
+        nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
         // The new element types, materials and parameters are written on
         // the view.
         if (what == CopyWhat::MaterialAndParameters)

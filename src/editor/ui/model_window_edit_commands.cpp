@@ -72,10 +72,9 @@ void TForm2::BuildEditCommands() {
 // --- the group tool window -------------------------------------------------------
 
 void TForm2::RunGroupSetup(int trigger, int target) {
-    Neighbours& nb = form1_.Links();
     GroupSetupInputs in;
-    in.Code = nb.Entry->GroupWindowCommand();
-    in.SpinValue = nb.Entry->GroupWindowSpinValue();
+    in.Code = nb_.Get<GroupWindowControls>().GroupWindowCommand();
+    in.SpinValue = nb_.Get<GroupWindowControls>().GroupWindowSpinValue();
     in.ModelShown = store_.Settings.ModelView != 0;
     in.MeshButtonDown = SpeedButton6->isChecked();
     in.ResultsLoaded = store_.ResultsLoaded != 0;
@@ -91,11 +90,12 @@ void TForm2::RunGroupSetup(int trigger, int target) {
     // The window copies the filter as it opens.
     if (s->ObjectFilter) ObjectTypeChoice->setCurrentIndex(*s->ObjectFilter);
     if (s->TickOrientation) LabelCheckBoxes[size_t(LabelLayer::Orientation)]->setChecked(true);
-    nb.Entry->SetUpGroupWindow(*s);
+    nb_.Get<GroupWindowControls>().SetUpGroupWindow(*s);
     if (s->DrawDivisions && DivisionCountsHook) DivisionCountsHook();
-    if (s->ShownBeforeOpen) nb.Entry->ShowGroupWindow();
-    if (nb.Entry->ToolWindowTag(7) == 0) nb.Entry->ToolWindowPanel3Click(7);
-    if (s->SpinAfterOpen) nb.Entry->SetGroupWindowSpinValue(*s->SpinAfterOpen);
+    if (s->ShownBeforeOpen) nb_.Get<GroupWindowControls>().ShowGroupWindow();
+    if (nb_.Get<ToolWindowControls>().ToolWindowTag(7) == 0)
+        nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(7);
+    if (s->SpinAfterOpen) nb_.Get<GroupWindowControls>().SetGroupWindowSpinValue(*s->SpinAfterOpen);
     if (s->ClearPickedItem) Mouse.PickedItem = 0;
     if (s->DrawDivisions && FormPaintHook) FormPaintHook();
 }
@@ -149,7 +149,7 @@ void TForm2::Usu2Click(int target) {
     h.ObjectFilter = [this] { return ObjectTypeChoice->currentIndex(); };
     h.SetObjectFilter = [this](int item) { ObjectTypeChoice->setCurrentIndex(item); };
     h.DeleteSetup = [this] { Usu1Click(); };
-    kelta::Usu2Click(store_, form1_.Links(), target, h);
+    kelta::Usu2Click(store_, nb_, target, h);
 }
 
 void TForm2::PodzialLinii1(int target) {
@@ -179,8 +179,7 @@ void TForm2::Wyszukaj1Click() {
 // --- the copy and move window ------------------------------------------------------
 
 void TForm2::RunCopySetup(bool move) {
-    Neighbours& nb = form1_.Links();
-    const CopyWindowSetup s = CopySetup(store_, move, nb.Entry->ToolWindowTag(6) != 0);
+    const CopyWindowSetup s = CopySetup(store_, move, nb_.Get<ToolWindowControls>().ToolWindowTag(6) != 0);
     if (s.StopIdleHint) Timer2->stop();
     if (s.CollapseToolWindows) form1_.WsunInneOkna();
     if (s.Hints) {
@@ -188,15 +187,16 @@ void TForm2::RunCopySetup(bool move) {
         const int l = store_.Language;
         form1_.UstawFiszka(h[0].In(l), h[1].In(l), h[2].In(l), h[3].In(l));
     }
-    nb.Entry->SetUpCopyWindow(s);
+    nb_.Get<ObjectWindowFields>().SetUpCopyWindow(s);
     if (!s.FillAndOpen) return;
     if (s.Repaint) Repaint();
-    if (nb.Entry->ToolWindowTag(6) == 0) nb.Entry->ToolWindowPanel3Click(6);
+    if (nb_.Get<ToolWindowControls>().ToolWindowTag(6) == 0)
+        nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(6);
     Mouse.PickedItem = 0;
     if (move)
-        nb.Entry->FocusMoveButton();
+        nb_.Get<ObjectWindowFields>().FocusMoveButton();
     else
-        nb.Entry->BringToolWindowToFront(6);
+        nb_.Get<ToolWindowControls>().BringToolWindowToFront(6);
 }
 
 void TForm2::SpeedButton2Click() {
@@ -230,24 +230,24 @@ void TForm2::PokazgrupeModelu() {
         names << item.Name;
         checked.push_back(item.Checked);
     }
-    form1_.Links().Entry->ShowGroupList(names, checked, QPoint(150, 100));
+    nb_.Get<GroupWindowControls>().ShowGroupList(names, checked, QPoint(150, 100));
 }
 
 // --- at once ------------------------------------------------------------------------
 
 void TForm2::Flipline1Click(int target) {
-    kelta::Flipline1Click(store_, form1_.Links(), target, FormPaintHook);
+    kelta::Flipline1Click(store_, nb_, target, FormPaintHook);
 }
 
 void TForm2::Scalaj1Click() {
-    kelta::Scalaj1Click(store_, form1_.Links(), MergeHooks{MarkNodesHook});
+    kelta::Scalaj1Click(store_, nb_, MergeHooks{MarkNodesHook});
 }
 
 void TForm2::Odleglosc1Click() {
     form1_.ZamknijInneOkna();
     form1_.UstawTryb(PokazOdl);
     store_.Header.PickFieldIndexLine = 0; // no point picked yet
-    form1_.Links().Entry->ShowDimensionBar(DistanceCaption().In(store_.Language));
+    nb_.Get<DimensionControls>().ShowDimensionBar(DistanceCaption().In(store_.Language));
 }
 
 void TForm2::RecentExecute(int k) {

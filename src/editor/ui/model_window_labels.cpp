@@ -39,7 +39,7 @@ void TForm2::BuildLabelControls() {
     for (auto [layer, form] : noNumbering) {
         QCheckBox* box = LabelCheckBoxes[size_t(layer)];
         connect(box, &QCheckBox::released, this,
-                [this, box, form] { form1_.Links().Entry->SetNoNumbering(form, !box->isChecked()); });
+                [this, box, form] { nb_.Get<ObjectWindowFields>().SetNoNumbering(form, !box->isChecked()); });
     }
     CheckBox21 = RibbonControl<QCheckBox>("CheckBox21");
     connect(CheckBox21, &QCheckBox::toggled, this, [this] { NumerowanieWezlow(); });
@@ -114,7 +114,7 @@ void TForm2::SpeedButton50Click() {
     if (!SpeedButton50->isChecked()) {
         filter.Clear();
     } else if (store_.Settings.MeshView) {
-        form1_.Links().Results->UntickVectorSwitch();
+        nb_.Get<ResultPaletteSwitches>().UntickVectorSwitch();
         if (filter.Empty()) filter = SetofByte{0};
     }
     Repaint();
@@ -227,18 +227,17 @@ void TForm2::SpeedButton13Click() {
 }
 
 void TForm2::PokazSamaSiatke() {
-    Neighbours& nb = form1_.Links();
     setCursor(Qt::ArrowCursor);
     SetModelWindowEnabled(false);
     const bool trace = store_.Options.Trace;
     store_.Options.Trace = false;
-    nb.Results->CheckFalse();
+    nb_.Get<ResultPaletteSwitches>().CheckFalse();
     form1_.UstawTryb(Zoom);
-    nb.Results->SetNodeColourMapMode(0);
-    nb.Results->SetNodeMode(true);
-    nb.SolidView->ReleaseSolidView(store_);
-    nb.Results->UntickVectorSwitch();
-    const bool modelView = PokazSamaSiatkeStore(store_, nb);
+    nb_.Get<ResultPaletteSwitches>().SetNodeColourMapMode(0);
+    nb_.Get<ResultPaletteSwitches>().SetNodeMode(true);
+    nb_.Get<SolidViewServices>().ReleaseSolidView(store_);
+    nb_.Get<ResultPaletteSwitches>().UntickVectorSwitch();
+    const bool modelView = PokazSamaSiatkeStore(store_, nb_);
     if (modelView) {
         if (store_.Settings.MeshView && SpeedButton6->isChecked()) {
             SpeedButton6->setChecked(false);
@@ -251,7 +250,7 @@ void TForm2::PokazSamaSiatke() {
         store_.Header.PickFieldIndexSurface = 0;
         store_.Header.PickFieldIndexSolid = 0;
     } else {
-        nb.Results->Czysc_PowtorzWykres();
+        nb_.Get<ResultCharts>().Czysc_PowtorzWykres();
     }
     SetModelWindowEnabled(true);
     MouseKBDClear();
@@ -264,7 +263,7 @@ void TForm2::ShowLoadFilter(int member) {
     Repaint();
     store_.Counters.LoadFilter.Include(member);
     store_.LoadArrowScale = 1.0f;
-    form1_.Links().Results->UntickVectorSwitch();
+    nb_.Get<ResultPaletteSwitches>().UntickVectorSwitch();
     if (LoadArrowsHook) LoadArrowsHook(0);
 }
 

@@ -21,7 +21,7 @@ void TForm2::Edytuj1Click() {
     if (fields.Window != 0) {
         // The window slides in without repainting the view at every step.
         Gate.Tag = 1;
-        form1_.Links().Entry->EditObject(fields);
+        nb_.Get<ObjectWindowFields>().EditObject(fields);
         Gate.Tag = 0;
     }
     Repaint();
@@ -39,7 +39,7 @@ void TForm2::Copy1Click() {
 
 void TForm2::Edytujwpis1Click() {
     if (!LabelOfItem(store_, Mouse.ContextItem)) return;
-    if (const std::optional<QPoint> box = form1_.Links().Entry->EditAnnotationText(Mouse.ContextItem))
+    if (const std::optional<QPoint> box = nb_.Get<DimensionControls>().EditAnnotationText(Mouse.ContextItem))
         platform::MoveCursor(*box + QPoint(5, 5));
     Repaint();
 }

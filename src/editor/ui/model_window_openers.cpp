@@ -101,17 +101,17 @@ bool TForm2::ModelShownOrTell() {
                             "model with the \"%1\" button.")
                              .arg(SpeedButton6->text());
     const auto kind = MessageKind::Information;
-    form1_.Links().Messages->ShowMessage(kind, MessageTitle(kind, lang), text, mbOK, lang);
+    nb_.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, lang), text, mbOK, lang);
     return false;
 }
 
 void TForm2::OpenAddWindow(int form) {
-    Neighbours& nb = form1_.Links();
-    if (nb.Entry->ToolWindowTag(form) != 0 || !ModelShownOrTell()) return;
+    if (nb_.Get<ToolWindowControls>().ToolWindowTag(form) != 0 || !ModelShownOrTell()) return;
     Timer2->stop();
-    if (form != 4) nb.Entry->ActivateToolWindow(form); // the points window captions itself
-    nb.Entry->ToolWindowPanel3Click(form);
-    nb.Entry->BringToolWindowToFront(form);
+    if (form != 4)
+        nb_.Get<ToolWindowControls>().ActivateToolWindow(form); // the points window captions itself
+    nb_.Get<ToolWindowControls>().ToolWindowPanel3Click(form);
+    nb_.Get<ToolWindowControls>().BringToolWindowToFront(form);
 }
 
 void TForm2::DodajPunkt() {
@@ -131,12 +131,11 @@ void TForm2::DodajBryle() {
 }
 
 void TForm2::Dodaj3Click(int target) {
-    Neighbours& nb = form1_.Links();
     target = ObjectTarget(store_, target);
     if (!target) return;
     // What the window attaches belongs to a scheme: the first one is offered.
     if (!MakeFirstScheme()) return;
-    nb.Entry->SetSupport2DTag(target);
+    nb_.Get<QuickSupportControls>().SetSupport2DTag(target);
     ObjectTypeChoice->setCurrentIndex(std::as_const(store_).Obj(target).Kind);
     if (HighlightHook) HighlightHook(target);
     if (PlaceSupport2DHook) PlaceSupport2DHook();
@@ -147,14 +146,14 @@ void TForm2::Dodaj3Click(int target) {
     const auto hints = QuickSupportHints();
     const int l = store_.Language;
     form1_.UstawFiszka(hints[0].In(l), hints[1].In(l), hints[2].In(l), hints[3].In(l));
-    nb.Entry->ShowSupport2D();
+    nb_.Get<QuickSupportControls>().ShowSupport2D();
     if (!SpeedButton51->isChecked()) {
         SpeedButton51->setChecked(true); // its own handler does not run
         Repaint();
     }
     // A Wayland session does not let a program move the cursor; it stays.
-    QCursor::setPos(nb.Entry->Support2DFrame().topLeft() + QPoint(20, 20));
-    nb.Entry->FocusSupport2D();
+    QCursor::setPos(nb_.Get<QuickSupportControls>().Support2DFrame().topLeft() + QPoint(20, 20));
+    nb_.Get<QuickSupportControls>().FocusSupport2D();
 }
 
 void TForm2::Linia1Click() {
@@ -182,7 +181,7 @@ void TForm2::Poschematach1Wykres() {
 }
 
 void TForm2::Powsp1Click() {
-    form1_.Links().Results->ShowSectionWindow();
+    nb_.Get<ResultCharts>().ShowSectionWindow();
 }
 
 // --- groups, options, closing --------------------------------------------------------
@@ -192,7 +191,7 @@ void TForm2::SpeedButton40Click() {
 }
 
 void TForm2::SpeedButton41Click() {
-    form1_.Links().Entry->Wybierzwszystkiegrupy(store_);
+    nb_.Get<GroupWindowControls>().Wybierzwszystkiegrupy(store_);
 }
 
 void TForm2::Button2Click() {

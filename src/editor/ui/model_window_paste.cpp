@@ -19,8 +19,8 @@ namespace kelta {
 
 namespace {
 
-void Show(Neighbours& nb, MessageKind kind, const QString& text, int language) {
-    nb.Messages->ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
+void Show(Uses<MessagePresenter> nb, MessageKind kind, const QString& text, int language) {
+    nb.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, language), text, mbOK, language);
 }
 
 } // namespace
@@ -44,7 +44,6 @@ QString TForm2::AskNodeFile() {
 }
 
 void TForm2::Wklejmodel1Click() {
-    Neighbours& nb = form1_.Links();
     const int language = store_.Language;
     form1_.ZamknijInneOkna();
     const QString path = AskPasteFile();
@@ -54,10 +53,10 @@ void TForm2::Wklejmodel1Click() {
     if (path.size() > 1) {
         const PasteOutcome r = PasteModelFile(store_, path, PasteCounter);
         if (!r.Pasted) {
-            Show(nb, MessageKind::Error, r.Error, language);
+            Show(nb_, MessageKind::Error, r.Error, language);
         } else {
-            if (!r.UnitsNotice.isEmpty()) Show(nb, MessageKind::Information, r.UnitsNotice, language);
-            KopiaDanych(store_, nb);
+            if (!r.UnitsNotice.isEmpty()) Show(nb_, MessageKind::Information, r.UnitsNotice, language);
+            KopiaDanych(store_, nb_);
             OdtworzComboBox12();
             UstawComboBox3();
             group = r.FirstGroup;
@@ -69,17 +68,16 @@ void TForm2::Wklejmodel1Click() {
 }
 
 void TForm2::Czytajwezly1Click() {
-    Neighbours& nb = form1_.Links();
     const int language = store_.Language;
     form1_.ZamknijInneOkna();
     const QString path = AskNodeFile();
     if (path.size() <= 1) return;
     if (const QString refused = ImportNodeFile(store_, path, PasteCounter, platform::AvailableMemoryBytes());
         !refused.isEmpty()) {
-        Show(nb, MessageKind::Error, refused, language);
+        Show(nb_, MessageKind::Error, refused, language);
         return;
     }
-    KopiaDanych(store_, nb);
+    KopiaDanych(store_, nb_);
     UstawComboBox3();
 }
 

@@ -76,11 +76,10 @@ void TForm2::ApplyResultCommandCaptions() {
 }
 
 void TForm2::RadioGroup1Click() {
-    Neighbours& nb = form1_.Links();
     // Each window takes the item only when it shows another, so the three
     // end equal and each handler runs once.
-    nb.Entry->SetObjectTypeChoice(ObjectTypeChoice->currentIndex());
-    if (!nb.Entry->GroupWindowSearching()) form1_.UstawTryb(Select);
+    nb_.Get<GroupWindowControls>().SetObjectTypeChoice(ObjectTypeChoice->currentIndex());
+    if (!nb_.Get<GroupWindowControls>().GroupWindowSearching()) form1_.UstawTryb(Select);
 }
 
 void TForm2::FormMouseWheelUp() {

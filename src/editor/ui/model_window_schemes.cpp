@@ -116,9 +116,9 @@ bool TForm2::SchemeExists() {
     if (store_.Header.SchemeCount >= 1 && SpinEdit1->value() >= 1) return true;
     if (store_.Header.SchemeCount < 1) {
         const Bilingual text = NoSchemeYetMessage();
-        form1_.Links().Messages->ShowMessage(MessageKind::Information,
-                                             MessageTitle(MessageKind::Information, store_.Language),
-                                             text.In(store_.Language), mbOK, store_.Language);
+        nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                                MessageTitle(MessageKind::Information, store_.Language),
+                                                text.In(store_.Language), mbOK, store_.Language);
     }
     return false;
 }
@@ -135,7 +135,7 @@ void TForm2::SpeedButton32Click() {
 }
 
 void TForm2::RegisterFullMessage() {
-    form1_.Links().Messages->ShowMessage(
+    nb_.Get<MessagePresenter>().ShowMessage(
         MessageKind::Error, QString(),
         Tr(store_.Language, "Rejestr jest pełny albo osiągnięto schemat 255: nowy wpis nie zmieści się.",
            "The register is full or scheme 255 is reached: no new entry fits."),
@@ -143,7 +143,6 @@ void TForm2::RegisterFullMessage() {
 }
 
 void TForm2::Button1Click() {
-    Neighbours& nb = form1_.Links();
     MouseKBDClear();
     Ribbon->setEnabled(true);
     const QString name = ComboBox1->currentText();
@@ -168,7 +167,7 @@ void TForm2::Button1Click() {
         SpeedButton35->setChecked(SchemeHasGravity(store_, SpinEdit1->value()));
     }
     ShowSchemeCategory();
-    KopiaDanych(store_, nb);
+    KopiaDanych(store_, nb_);
     Repaint();
 }
 
@@ -183,11 +182,10 @@ void TForm2::ShowAddedScheme() {
 
 bool TForm2::MakeFirstScheme() {
     if (store_.Header.SchemeCount >= 1) return true;
-    Neighbours& nb = form1_.Links();
     const auto kind = MessageKind::Confirmation;
-    if (nb.Messages->ShowMessage(kind, MessageTitle(kind, store_.Language),
-                                 FirstSchemeQuestion().In(store_.Language), mbYes | mbNo,
-                                 store_.Language) != mrYes)
+    if (nb_.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store_.Language),
+                                                FirstSchemeQuestion().In(store_.Language), mbYes | mbNo,
+                                                store_.Language) != mrYes)
         return false;
     if (DodajSchemat(store_, FirstSchemeName().In(store_.Language), 0, Items(ComboBox2)) !=
         SchemeChange::Done) {
@@ -199,18 +197,17 @@ bool TForm2::MakeFirstScheme() {
     SpeedButton30->setChecked(false);
     ShowAddedScheme();
     ShowSchemeCategory();
-    KopiaDanych(store_, nb);
+    KopiaDanych(store_, nb_);
     return true;
 }
 
 void TForm2::SpeedButton31Click() {
-    Neighbours& nb = form1_.Links();
     SpeedButton31->setChecked(false);
     if (!SchemeExists()) return;
     const int scheme = SpinEdit1->value();
-    if (MessageOut(store_, nb, 42) != mrOk) return;
+    if (MessageOut(store_, nb_, 42) != mrOk) return;
     Panel1->setEnabled(false);
-    if (UsunSchemat(store_, nb, scheme) == SchemeChange::Done) {
+    if (UsunSchemat(store_, nb_, scheme) == SchemeChange::Done) {
         OdtworzComboBox12();
         const int highest = store_.Header.SchemeCount;
         if (highest == 0) {
@@ -225,14 +222,13 @@ void TForm2::SpeedButton31Click() {
             Label16->setText(QString::number(SpinEdit1->maximum()));
         }
         MouseKBDClear();
-        KopiaDanych(store_, nb);
+        KopiaDanych(store_, nb_);
     }
     Panel1->setEnabled(true);
     Repaint();
 }
 
 void TForm2::SpeedButton35Click() {
-    Neighbours& nb = form1_.Links();
     const int scheme = SpinEdit1->value();
     // Without a scheme the gravity would belong to none.
     if (scheme >= 0 && !SchemeExists()) {
@@ -240,16 +236,16 @@ void TForm2::SpeedButton35Click() {
         return;
     }
     if (scheme < 0) {
-        MessageOut(store_, nb, 20);
+        MessageOut(store_, nb_, 20);
         return;
     }
     const bool permanent = ComboBox2->currentText() == QString::fromUtf8("Stałe") ||
                            ComboBox2->currentText() == QLatin1String("Permanent");
-    const GravityChange g = UstawGrawitacje(store_, nb, scheme, SpeedButton35->isChecked(), permanent);
+    const GravityChange g = UstawGrawitacje(store_, nb_, scheme, SpeedButton35->isChecked(), permanent);
     if (g == GravityChange::RegisterFull) RegisterFullMessage();
     if (g == GravityChange::Released || g == GravityChange::RegisterFull) SpeedButton35->setChecked(false);
-    nb.Entry->SetSupport2DGravity(SpeedButton35->isChecked());
-    KopiaDanych(store_, nb);
+    nb_.Get<QuickSupportControls>().SetSupport2DGravity(SpeedButton35->isChecked());
+    KopiaDanych(store_, nb_);
     Repaint();
 }
 

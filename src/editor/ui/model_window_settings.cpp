@@ -173,7 +173,7 @@ void TForm2::EditFont1Click(int target) {
         // Heights are kept as the platform's character heights: negative
         // pixels. The dialog offers no colour or character set: they stay.
         label.FontHeight = -QFontInfo(*chosen).pixelSize();
-        form1_.Links().Entry->HideFloatingLabel();
+        nb_.Get<OverlayLabels>().HideFloatingLabel();
     }
     Repaint();
 }

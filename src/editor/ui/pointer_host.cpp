@@ -16,9 +16,10 @@
 
 namespace kelta {
 
-ModelWindowPointer::ModelWindowPointer(ModelStore& store, Neighbours& nb, TForm1& form1, TForm2& form2,
+ModelWindowPointer::ModelWindowPointer(ModelStore& store, Services nb, TForm1& form1, TForm2& form2,
                                        ModelViewPane& pane)
-    : Handlers(store, nb, pane.View, *this), store_(store), nb_(nb), form1_(form1), form2_(form2), pane_(pane) {
+    : Handlers(store, nb, pane.View, *this), store_(store), nb_(nb), form1_(form1), form2_(form2),
+      pane_(pane) {
     form2.Pointer = &Handlers;
     DrawingArea* area = pane.Area;
     QObject::connect(area, &DrawingArea::MousePressed, &form2, [&form2](QMouseEvent* e) { form2.PaintBox1MouseDown(e); });
@@ -87,8 +88,8 @@ void ModelWindowPointer::Podswietl(int item) {
 }
 
 void ModelWindowPointer::PodporyPrzegubySily2D() {
-    kelta::PodporyPrzegubySily2D(store_, pane_.View, *nb_.Entry, pane_.Area->mapTo(&form2_, QPoint(0, 0)),
-                                 form2_.size());
+    kelta::PodporyPrzegubySily2D(store_, pane_.View, nb_.Get<QuickSupportControls>(),
+                                 pane_.Area->mapTo(&form2_, QPoint(0, 0)), form2_.size());
 }
 
 void ModelWindowPointer::UstawTryb(uint8_t mode) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/neighbours.h"
 #include "editor/pointer.h"
 
 namespace kelta {
@@ -13,13 +14,17 @@ class ModelStore;
 class ModelViewPane;
 class TForm1;
 class TForm2;
-struct Neighbours;
 
 class ModelWindowPointer : public PointerHost {
   public:
+    // What it uses of the other windows.
+    using Services = Uses<ModelViewControls, StatusControls, PointerState, GroupWindowControls,
+                          QuickSupportControls, DimensionControls, OverlayLabels, DrawingAreaPicks,
+                          ResultPaletteWindows, ResultCharts, SolidViewServices>;
+
     // Connects the drawing area's mouse signals to the model window's
     // handlers, which pass them on to Handlers.
-    ModelWindowPointer(ModelStore& store, Neighbours& nb, TForm1& form1, TForm2& form2, ModelViewPane& pane);
+    ModelWindowPointer(ModelStore& store, Services nb, TForm1& form1, TForm2& form2, ModelViewPane& pane);
     ~ModelWindowPointer() override;
 
     PointerHandlers Handlers;
@@ -49,7 +54,7 @@ class ModelWindowPointer : public PointerHost {
 
   private:
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     TForm1& form1_;
     TForm2& form2_;
     ModelViewPane& pane_;

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 
 class QMouseEvent;
@@ -20,7 +21,6 @@ class ViewState;
 class TForm16;
 class TLabelUnit;
 class TUnitWymiary;
-struct Neighbours;
 
 struct AnnotationLinks {
     std::function<void(uint8_t mode)> SetMode; // the main window's UstawTryb
@@ -51,9 +51,9 @@ struct AnnotationLinks {
 };
 
 struct AnnotationContext {
-    AnnotationContext(ModelStore& store, Neighbours& nb) : Store(store), Nb(nb) {}
+    AnnotationContext(ModelStore& store, Uses<PointerState, MessagePresenter> nb) : Store(store), Nb(nb) {}
     ModelStore& Store;
-    Neighbours& Nb;
+    Uses<PointerState, MessagePresenter> Nb;
     AnnotationLinks Links;
     QWidget* Host = nullptr;
     TForm16* Values = nullptr;

@@ -15,7 +15,7 @@
 
 namespace kelta {
 
-AnnotationWindows::AnnotationWindows(ModelStore& store, Neighbours& nb, QWidget* host) : Context(store, nb) {
+AnnotationWindows::AnnotationWindows(ModelStore& store, Services nb, QWidget* host) : Context(store, nb) {
     Context.Host = host;
     Form16 = new TForm16(Context, host);
     LabelUnit = new TLabelUnit(Context, host);

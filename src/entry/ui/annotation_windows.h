@@ -15,7 +15,11 @@ class TSupport2D;
 
 class AnnotationWindows {
   public:
-    AnnotationWindows(ModelStore& store, Neighbours& nb, QWidget* host);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
+                          PointerState, SolidViewServices, MeshServices, MessagePresenter>;
+
+    AnnotationWindows(ModelStore& store, Services nb, QWidget* host);
     ~AnnotationWindows();
 
     AnnotationContext Context;

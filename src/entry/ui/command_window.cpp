@@ -30,9 +30,9 @@ constexpr int UnfoldedHeight = 238; // and unfolded
 
 } // namespace
 
-TForm7::TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
-    : ToolWindow(CommandToolWindow, QString(), Select, -1, SlideGeometry{23, 10, 20, 2, 4, 10, 4, 170, 168}, store,
-                 nb, links, host) {
+TForm7::TForm7(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
+    : ToolWindow(CommandToolWindow, QString(), Select, -1, SlideGeometry{23, 10, 20, 2, 4, 10, 4, 170, 168},
+                 store, nb, links, host) {
     setObjectName(QStringLiteral("Form7"));
     auto* grid = new QGridLayout;
     RadioGroup1Box = new QGroupBox(Body);
@@ -277,7 +277,7 @@ void TForm7::PrzydzielTypyGrupy() {
 }
 
 void TForm7::ustawComboBoxForm13() {
-    nb_.Entry->ZamknijForm10();
+    nb_.Get<ObjectWindowFields>().ZamknijForm10();
     const AttachList list = UstawComboBoxForm13(store_, AttachGroup);
     attachPositions_ = list.Positions;
     const QSignalBlocker block(EntryList);
@@ -293,7 +293,7 @@ AttachRequest TForm7::Request() const {
     r.Positions = attachPositions_;
     r.GroupText = ComboBox1->currentText();
     r.Filter = RadioGroup1->checkedId();
-    r.Scheme = nb_.Editor->CurrentScheme();
+    r.Scheme = nb_.Get<SchemeListControls>().CurrentScheme();
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "entry/attach.h"
 #include "entry/command_run.h"
 #include "entry/ui/tool_window.h"
@@ -25,7 +26,7 @@ namespace kelta {
 class TForm7 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm7(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
+    TForm7(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     // An opening command's set-up applied: code, height and width, captions
     // in the current language, the strip and which fields show. The opener

@@ -52,7 +52,7 @@ QGroupBox* Choice(QWidget* parent, const char* name, int count, QButtonGroup*& g
 
 } // namespace
 
-TForm6::TForm6(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
+TForm6::TForm6(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : ToolWindow(CopyMoveToolWindow, QStringLiteral("C O P Y"), Select, -1,
                  SlideGeometry{43, 10, 8, 10, 8, 10, 4, 210, 560}, store, nb, links, host) {
     setObjectName(QStringLiteral("Form6"));
@@ -304,7 +304,7 @@ void TForm6::Wybierzwspolrzedne() {
 void TForm6::RadioGroup2Click() {
     const int item = RadioGroup2->checkedId();
     if (SetModelFilter && ModelFilter && ModelFilter() != item) SetModelFilter(item);
-    if (!nb_.Entry->GroupWindowSearching()) SetMode(Select);
+    if (!nb_.Get<GroupWindowControls>().GroupWindowSearching()) SetMode(Select);
 }
 
 void TForm6::SetTypeChoice(int item) {

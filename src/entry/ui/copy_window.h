@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "core/point3d.h"
 #include "entry/copy_move.h"
 #include "entry/ui/tool_window.h"
@@ -27,7 +28,7 @@ struct CopyWindowSetup;
 class TForm6 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm6(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
+    TForm6(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     // The copy or move command's set-up: the strip, and unless only the
     // strip is written, both group lists with their remembered positions

@@ -1,4 +1,4 @@
-// The EntryServices of EntryWindows that reach the copy and move window.
+// The services of EntryWindows that reach the copy and move window.
 
 #include <QPushButton>
 

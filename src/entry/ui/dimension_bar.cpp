@@ -247,7 +247,7 @@ void TUnitWymiary::Tekst1Click() {
     // The label font takes a height of 24 pixels (18 points).
     s.Appearance.Fonts[2].Size = 18;
     if (!c_.Label || !c_.Host) return;
-    EntryServices::FloatingLabel f;
+    OverlayLabels::FloatingLabel f;
     f.Text = CaptionText();
     f.FontHeight = FontHeightOfPoints(s.Appearance.Fonts[2].Size);
     // At the cursor, kept inside the model window.

@@ -30,7 +30,7 @@
 
 namespace kelta {
 
-EntryWindows::EntryWindows(ModelStore& store, Neighbours& nb, QWidget* host)
+EntryWindows::EntryWindows(ModelStore& store, Services nb, QWidget* host)
     : store_(store), nb_(nb), host_(host) {
     Form4 = new TForm4(store, nb, Links, host);
     Form8 = new TForm8(store, nb, Links, host);

@@ -2,8 +2,9 @@
 // The entry tool windows as the rest of the program reaches them: the host
 // that owns the six slide-in windows (points, lines, surfaces, solids,
 // commands, copy and move), keeps at most one open, parks them at their
-// offsets, and the snap tray beside them; and the EntryServices the core,
-// the register and the editor call.
+// offsets, and the snap tray beside them; and the services of the entry
+// windows (core/entry_services.h) that the core, the register and the
+// editor call.
 
 #include <QPointer>
 #include <array>
@@ -31,10 +32,22 @@ class TForm11;
 class TTacka1;
 class ViewState;
 
-class EntryWindows : public EntryServices {
+class EntryWindows : public ToolWindowControls,
+                     public ObjectWindowFields,
+                     public GroupWindowControls,
+                     public QuickSupportControls,
+                     public DimensionControls,
+                     public OverlayLabels,
+                     public DrawingAreaPicks {
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+             UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+             MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>;
+
     // The windows are child overlays of host (the model window).
-    EntryWindows(ModelStore& store, Neighbours& nb, QWidget* host);
+    EntryWindows(ModelStore& store, Services nb, QWidget* host);
     ~EntryWindows() override;
 
     ToolWindowLinks Links;
@@ -75,7 +88,7 @@ class EntryWindows : public EntryServices {
     // The grid crosses over the view while snapping is on.
     void DrawSnapMarks(QPainter& p, const ViewState& view, const QSize& area) const;
 
-    // EntryServices.
+    // The services of the entry windows.
     void CollapseToolWindows() override;
     int OpenToolWindow() const override;
     void ReopenToolWindow(int which) override;
@@ -179,7 +192,7 @@ class EntryWindows : public EntryServices {
 
   private:
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     QWidget* host_;
     std::array<QPointer<ToolWindow>, 12> windows_{}; // by ToolWindowId
 };

@@ -60,7 +60,7 @@ void TLabelUnit::SetText(const QString& text, int fontHeight) {
     adjustSize();
 }
 
-QRect TLabelUnit::Show(const EntryServices::FloatingLabel& label) {
+QRect TLabelUnit::Show(const OverlayLabels::FloatingLabel& label) {
     SetText(label.Text, label.FontHeight);
     if (label.SetColours) {
         QPalette p = palette();
@@ -81,7 +81,7 @@ int TLabelUnit::LabelHeight() const {
 }
 
 void TLabelUnit::Label31MouseDown(Qt::MouseButton button) {
-    EditorServices::MouseState& m = c_.Nb.Editor->Mouse;
+    PointerState::MouseState& m = c_.Nb.Get<PointerState>().Mouse;
     if (c_.Links.EnableModelWindow) c_.Links.EnableModelWindow(false);
     m.ButtonDown = 1;
     if (button == Qt::RightButton) {
@@ -126,7 +126,7 @@ void TLabelUnit::Label31MouseDown(Qt::MouseButton button) {
 }
 
 void TLabelUnit::Label31MouseMove(QPoint global, bool ctrl) {
-    EditorServices::MouseState& m = c_.Nb.Editor->Mouse;
+    PointerState::MouseState& m = c_.Nb.Get<PointerState>().Mouse;
     auto& list = c_.Store.Annotations;
     if (m.PickedItem == 0 || m.ButtonDown != 1 || list.empty()) return;
     const uint8_t kind = list.front().Kind;
@@ -149,7 +149,7 @@ void TLabelUnit::Label31MouseMove(QPoint global, bool ctrl) {
 void TLabelUnit::Label31MouseUp(Qt::MouseButton button) {
     capture_.Stop();
     if (c_.Links.EnableModelWindow) c_.Links.EnableModelWindow(true);
-    EditorServices::MouseState& m = c_.Nb.Editor->Mouse;
+    PointerState::MouseState& m = c_.Nb.Get<PointerState>().Mouse;
     auto& list = c_.Store.Annotations;
     if (button == Qt::LeftButton && m.ButtonDown == 1) {
         hide();

@@ -22,7 +22,7 @@ class TLabelUnit : public QFrame {
 
     void FormActivate(); // the hint in the current language
     // Shown with a text at a point of the model window, fitted to the text.
-    QRect Show(const EntryServices::FloatingLabel& label);
+    QRect Show(const OverlayLabels::FloatingLabel& label);
     // The text and the font height alone (0 keeps the height), fitted.
     void SetText(const QString& text, int fontHeight = 0);
     int LabelHeight() const;

@@ -45,7 +45,7 @@ void RestoreGroups(ModelStore& s, const GroupState& g) {
 
 } // namespace
 
-TForm5::TForm5(ModelStore& store, Neighbours& nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
+TForm5::TForm5(ModelStore& store, Services nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Form5"));
     MarkAsWindow(this);
     setFrameShape(QFrame::Box);
@@ -115,12 +115,13 @@ void TForm5::Show(const QStringList& names, const std::vector<bool>& checked, co
 }
 
 void TForm5::Redraw() {
-    if (nb_.Editor->SolidViewOn()) nb_.SolidView->UstawKolejnoscElementow(store_);
-    nb_.Editor->Repaint();
+    if (nb_.Get<ModelViewControls>().SolidViewOn())
+        nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
+    nb_.Get<ModelViewControls>().Repaint();
 }
 
 void TForm5::AnulujZamknijWyborGrup() {
-    nb_.Editor->UstawComboBox3();
+    nb_.Get<SchemeListControls>().UstawComboBox3();
     hide();
 }
 
@@ -133,12 +134,14 @@ void TForm5::Wybierzwszystkiegrupy() {
 void TForm5::CheckListBox1ClickCheck(int item) {
     if (item < 0 || item >= CheckListBox1->count()) return;
     TickGroup(store_, item + 1, CheckListBox1->item(item)->checkState() == Qt::Checked);
-    if (nb_.Editor->SolidViewOn()) nb_.SolidView->UstawKolejnoscElementow(store_);
-    if (!(store_.Counters.ElementComponent > 0 && store_.ResultsLoaded) && nb_.Editor->SolidViewOn()) {
-        nb_.Mesh->GenerujSiatke(store_);
-        nb_.SolidView->UstawKolejnoscElementow(store_);
+    if (nb_.Get<ModelViewControls>().SolidViewOn())
+        nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
+    if (!(store_.Counters.ElementComponent > 0 && store_.ResultsLoaded) &&
+        nb_.Get<ModelViewControls>().SolidViewOn()) {
+        nb_.Get<MeshServices>().GenerujSiatke(store_);
+        nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
     }
-    nb_.Editor->Repaint();
+    nb_.Get<ModelViewControls>().Repaint();
 }
 
 void TForm5::CheckListBox1DblClick(int item) {
@@ -179,7 +182,8 @@ void TForm5::Button5Click() {
     const GroupState before = results ? SaveGroups(store_) : GroupState{};
     // With results loaded the stored mesh records carry the groups: the file
     // is rewritten once, and when that fails the store keeps what it holds.
-    if (DeleteGroups(store_, ticked) && results && !nb_.Analysis->DopiszSchematDoBin(store_, 0))
+    if (DeleteGroups(store_, ticked) && results &&
+        !nb_.Get<ResultsFileCommands>().DopiszSchematDoBin(store_, 0))
         RestoreGroups(store_, before);
     if (!store_.Settings.MeshView) KopiaDanych(store_, nb_);
     Fill(GroupListNames(store_), [](int) { return false; });

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/neighbours.h"
+
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -17,12 +19,15 @@ class QPushButton;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 class TForm5 : public QFrame {
     Q_OBJECT
   public:
-    TForm5(ModelStore& store, Neighbours& nb, QWidget* host);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, SchemeListControls, UndoControls,
+                          ResultsFileCommands, SolidViewServices, MeshServices>;
+
+    TForm5(ModelStore& store, Services nb, QWidget* host);
 
     // Captions, hint and colours in the current language.
     void FormActivate();
@@ -56,7 +61,7 @@ class TForm5 : public QFrame {
     // Every item ticked (every named group drawn) or none.
     void TickEveryItem(bool ticked);
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     bool filling_ = false;
 };
 

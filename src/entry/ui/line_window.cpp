@@ -42,7 +42,7 @@ QSpinBox* PointField(QWidget* parent, const char* name) {
 
 } // namespace
 
-TForm8::TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
+TForm8::TForm8(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : PickingToolWindow(LineToolWindow, QStringLiteral("L I N E S"), DodajLL, int(LabelLayer::Lines),
                         SlideGeometry{20, 10, 16, 10, 16, 10, 3, 290, 600}, store, nb, links, host,
                         store.Header.PickFieldIndexLine) {

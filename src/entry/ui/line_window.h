@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/neighbours.h"
 #include "entry/ui/tool_window.h"
 
 class QCheckBox;
@@ -21,7 +22,7 @@ namespace kelta {
 class TForm8 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm8(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
+    TForm8(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the line edited
     void SpeedButton2Click() override; // "Wyczysc": also every point field back to 1

@@ -31,7 +31,7 @@ void Paint(QWidget* w, QColor c) {
 
 } // namespace
 
-TForm4::TForm4(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
+TForm4::TForm4(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : ToolWindow(PointToolWindow, QStringLiteral("P O I N T S"), DodajPP, int(LabelLayer::Points),
                  SlideGeometry{21, 10, 12, 10, 12, 10, 3, 250, 330}, store, nb, links, host) {
     setObjectName(QStringLiteral("Form4"));

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/neighbours.h"
 #include "entry/ui/tool_window.h"
 
 class QCheckBox;
@@ -19,7 +20,7 @@ namespace kelta {
 class TForm4 : public ToolWindow {
     Q_OBJECT
   public:
-    TForm4(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
+    TForm4(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void DodajWezly();           // "Dodaj"
     void Wybierzwspolrzedne();   // the coordinate system changed

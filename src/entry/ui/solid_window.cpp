@@ -24,7 +24,7 @@
 
 namespace kelta {
 
-TForm11::TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
+TForm11::TForm11(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
     : PickingToolWindow(SolidToolWindow, QStringLiteral("B O D I E S"), DodajBB, int(LabelLayer::Solids),
                         SlideGeometry{15, 20, 24, 10, 24, 10, 3, 370, 660}, store, nb, links, host,
                         store.Header.PickFieldIndexSolid) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "entry/line_entry.h"
 #include "entry/ui/tool_window.h"
 
@@ -24,7 +25,7 @@ namespace kelta {
 class TForm11 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm11(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
+    TForm11(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj"
     void RadioGroup1Click();  // on points or on lines

@@ -34,8 +34,7 @@ constexpr ButtonRow Buttons[] = {
 
 } // namespace
 
-TSupport2D::TSupport2D(ModelStore& store, Neighbours& nb, QWidget* host)
-    : QFrame(host), store_(store), nb_(nb) {
+TSupport2D::TSupport2D(ModelStore& store, Services nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Support2D"));
     MarkAsWindow(this);
     setFrameShape(QFrame::Panel);
@@ -250,8 +249,8 @@ void TSupport2D::SpeedButton1Click() {
 void TSupport2D::AfterDelete() {
     KopiaDanych(store_, nb_);
     store_.Settings.MeshStale = 1;
-    nb_.Mesh->GenerujSiatke(store_);
-    nb_.SolidView->UstawKolejnoscElementow(store_);
+    nb_.Get<MeshServices>().GenerujSiatke(store_);
+    nb_.Get<SolidViewServices>().UstawKolejnoscElementow(store_);
     if (Links.Repaint) Links.Repaint();
     if (Links.ClearHoverMark) Links.ClearHoverMark();
 }
@@ -265,7 +264,7 @@ void TSupport2D::BitBtn11Click() {
 }
 
 void TSupport2D::BitBtn12Click() {
-    const int scheme = Links.Choice ? Links.Choice().Scheme : nb_.Editor->CurrentScheme();
+    const int scheme = Links.Choice ? Links.Choice().Scheme : nb_.Get<SchemeListControls>().CurrentScheme();
     if (!DeleteLoads(store_, nb_, State.Object, scheme)) return;
     if (Links.ShowLoads) Links.ShowLoads();
     AfterDelete();

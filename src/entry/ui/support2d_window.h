@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "core/neighbours.h"
 #include "entry/quick_supports.h"
 
 class QLabel;
@@ -18,7 +19,6 @@ class QToolButton;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 // What the window needs of the model window.
 struct Support2DLinks {
@@ -39,7 +39,11 @@ struct Support2DLinks {
 
 class TSupport2D : public QFrame {
   public:
-    TSupport2D(ModelStore& store, Neighbours& nb, QWidget* host);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, SchemeListControls, UndoControls, RegisterWindowLink,
+                          SolidViewServices, MeshServices, MessagePresenter>;
+
+    TSupport2D(ModelStore& store, Services nb, QWidget* host);
 
     Support2DLinks Links;
     QuickSupportState State; // its tag (the object), the counters
@@ -79,7 +83,7 @@ class TSupport2D : public QFrame {
     // order, the repaint.
     void AfterDelete();
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     bool ownsWheel_ = false;
 };
 

@@ -42,10 +42,10 @@ QRadioButton* Radio(QGroupBox* box, QHBoxLayout* row, QButtonGroup* group, int i
 
 } // namespace
 
-TForm9::TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host)
-    : PickingToolWindow(SurfaceToolWindow, QStringLiteral("S U R F A C E S"), DodajSS, int(LabelLayer::Surfaces),
-                        SlideGeometry{15, 20, 20, 10, 20, 10, 3, 330, 620}, store, nb, links, host,
-                        store.Header.PickFieldIndexSurface) {
+TForm9::TForm9(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host)
+    : PickingToolWindow(SurfaceToolWindow, QStringLiteral("S U R F A C E S"), DodajSS,
+                        int(LabelLayer::Surfaces), SlideGeometry{15, 20, 20, 10, 20, 10, 3, 330, 620}, store,
+                        nb, links, host, store.Header.PickFieldIndexSurface) {
     setObjectName(QStringLiteral("Form9"));
     auto radios = [this](const char* name, std::pair<QRadioButton**, const char*> a,
                          std::pair<QRadioButton**, const char*> b, auto clicked) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "entry/line_entry.h"
 #include "entry/ui/tool_window.h"
 
@@ -23,7 +24,7 @@ namespace kelta {
 class TForm9 : public PickingToolWindow {
     Q_OBJECT
   public:
-    TForm9(ModelStore& store, Neighbours& nb, ToolWindowLinks& links, QWidget* host);
+    TForm9(ModelStore& store, Services nb, ToolWindowLinks& links, QWidget* host);
 
     void BitBtn1Click();      // "Dodaj": add, or apply to the surface edited
     void SpeedButton3Click(); // "+" of the materials

@@ -157,8 +157,8 @@ void PickFields::Watch(QObject* filter) {
 }
 
 ToolWindow::ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-                       const SlideGeometry& geometry, ModelStore& store, Neighbours& nb,
-                       ToolWindowLinks& links, QWidget* host)
+                       const SlideGeometry& geometry, ModelStore& store, Services nb, ToolWindowLinks& links,
+                       QWidget* host)
     : QFrame(host), store_(store), nb_(nb), links_(links), mode_(mode), id_(id),
       numberingLayer_(numberingLayer), g_(geometry) {
     // Each tool window captions itself; the model window's tables, which
@@ -538,8 +538,7 @@ void ToolWindow::AddNumberingBox() {
 
 PickingToolWindow::PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode,
                                      int numberingLayer, const SlideGeometry& geometry, ModelStore& store,
-                                     Neighbours& nb, ToolWindowLinks& links, QWidget* host,
-                                     uint8_t& pickIndex)
+                                     Services nb, ToolWindowLinks& links, QWidget* host, uint8_t& pickIndex)
     : ToolWindow(id, letters, mode, numberingLayer, geometry, store, nb, links, host), picks_(pickIndex) {}
 
 QRgb PickingToolWindow::Background() const {

@@ -124,8 +124,14 @@ struct SlideGeometry {
 class ToolWindow : public QFrame {
     Q_OBJECT
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelFileControls, ModelViewControls, SchemeListControls, LabelSwitches, StatusControls,
+             UndoControls, RegisterWindowLink, PointerState, ObjectWindowFields, GroupWindowControls,
+             MonitorLog, ResultsFileCommands, SolidViewServices, MeshServices, MessagePresenter>;
+
     ToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-               const SlideGeometry& geometry, ModelStore& store, Neighbours& nb, ToolWindowLinks& links,
+               const SlideGeometry& geometry, ModelStore& store, Services nb, ToolWindowLinks& links,
                QWidget* host);
 
     // 0 closed; 1 open for adding; k + 1 open for editing object k.
@@ -234,7 +240,7 @@ class ToolWindow : public QFrame {
     void keyPressEvent(QKeyEvent* e) override;
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     ToolWindowLinks& links_;
     uint8_t mode_;
 
@@ -262,7 +268,7 @@ class PickingToolWindow : public ToolWindow {
     Q_OBJECT
   public:
     PickingToolWindow(ToolWindowId id, const QString& letters, uint8_t mode, int numberingLayer,
-                      const SlideGeometry& geometry, ModelStore& store, Neighbours& nb, ToolWindowLinks& links,
+                      const SlideGeometry& geometry, ModelStore& store, Services nb, ToolWindowLinks& links,
                       QWidget* host, uint8_t& pickIndex);
 
     void SetPickField(int field, int object) override;

@@ -44,7 +44,8 @@ QButtonGroup* Choices(QWidget* parent, QGridLayout* grid, int row, std::initiali
 
 } // namespace
 
-TForm10::TForm10(ModelStore& store, Neighbours& nb, QWidget* host) : QFrame(host), store_(store), nb_(nb) {
+TForm10::TForm10(ModelStore& store, Uses<ModelFileControls, UndoControls> nb, QWidget* host)
+    : QFrame(host), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Form10"));
     MarkAsWindow(this);
     setFrameShape(QFrame::Box);

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "entry/type_assignment.h"
 
 class QButtonGroup;
@@ -21,12 +22,11 @@ class QRadioButton;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 class TForm10 : public QFrame {
     Q_OBJECT
   public:
-    TForm10(ModelStore& store, Neighbours& nb, QWidget* host);
+    TForm10(ModelStore& store, Uses<ModelFileControls, UndoControls> nb, QWidget* host);
 
     // Shows the window for a requester with the panels it may choose from
     // (1..7, the design's numbers); returns once the window hides: true when
@@ -73,7 +73,7 @@ class TForm10 : public QFrame {
     void Close();
     PanelChoice Choice() const;
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<ModelFileControls, UndoControls> nb_;
     QLabel* caption_ = nullptr;
     std::array<int, 5> remembered_{}; // the requesters' list indexes when shown
     bool handed_ = false;

@@ -114,7 +114,7 @@ QPoint TForm16::Raised(QPoint host) const {
 }
 
 void TForm16::LineMouseDown(int line, QPoint global) {
-    EditorServices::MouseState& m = c_.Nb.Editor->Mouse;
+    PointerState::MouseState& m = c_.Nb.Get<PointerState>().Mouse;
     if (m.ContextItem != 0) {
         m.PickedItem = m.ContextItem;
         m.ContextItem = 0;
@@ -143,7 +143,7 @@ void TForm16::LineMouseDown(int line, QPoint global) {
         m.PressPoint = m.LastPoint = c_.ToArea(p);
         if (c_.Links.DrawNewest) c_.Links.DrawNewest();
     }
-    EntryServices::FloatingLabel f;
+    OverlayLabels::FloatingLabel f;
     f.Text = caption;
     f.TopLeft = p;
     c_.Label->Show(f);
@@ -157,7 +157,7 @@ void TForm16::LineMouseDown(int line, QPoint global) {
 }
 
 void TForm16::LineMouseMove(int line, QPoint global, bool ctrl) {
-    EditorServices::MouseState& m = c_.Nb.Editor->Mouse;
+    PointerState::MouseState& m = c_.Nb.Get<PointerState>().Mouse;
     if (m.ButtonDown != 1 || c_.Store.Annotations.empty()) return;
     const bool distance = c_.Mode() == PokazOdl;
     if (distance && line == 1) return;
@@ -180,7 +180,7 @@ void TForm16::LineMouseMove(int line, QPoint global, bool ctrl) {
 
 void TForm16::LineMouseUp(int line, QPoint /*global*/) {
     capture_.Stop();
-    EditorServices::MouseState& m = c_.Nb.Editor->Mouse;
+    PointerState::MouseState& m = c_.Nb.Get<PointerState>().Mouse;
     auto& list = c_.Store.Annotations;
     if (m.PickedItem != 0) {
         m.ButtonDown = 0;
@@ -220,7 +220,8 @@ bool TForm16::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Leave:
             l->setAutoFillBackground(false);
-            if (c_.Nb.Editor->Mouse.ButtonDown != 1) c_.Nb.Editor->Mouse.PickedItem = 0;
+            if (c_.Nb.Get<PointerState>().Mouse.ButtonDown != 1)
+                c_.Nb.Get<PointerState>().Mouse.PickedItem = 0;
             break;
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);

@@ -17,7 +17,8 @@
 
 namespace kelta {
 
-TBeton::TBeton(ModelStore& store, Neighbours& nb, const MaterialCatalogue& catalogue, QWidget* parent)
+TBeton::TBeton(ModelStore& store, Uses<MessagePresenter> nb, const MaterialCatalogue& catalogue,
+               QWidget* parent)
     : QDialog(parent), home_(parent), store_(store), nb_(nb), catalogue_(catalogue) {
     setObjectName(QStringLiteral("Beton"));
     auto* main = new QVBoxLayout(this);
@@ -62,8 +63,8 @@ TBeton::TBeton(ModelStore& store, Neighbours& nb, const MaterialCatalogue& catal
 
 void TBeton::ShowMessage(const QString& text) {
     const int language = store_.Language;
-    nb_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, language),
-                              text, mbOK, language);
+    nb_.Get<MessagePresenter>().ShowMessage(
+        MessageKind::Information, MessageTitle(MessageKind::Information, language), text, mbOK, language);
 }
 
 bool TBeton::CatalogueReady() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "core/neighbours.h"
 #include "register/ui/edited_row.h"
 
 class QComboBox;
@@ -22,12 +23,12 @@ namespace kelta {
 
 class ModelStore;
 class MaterialCatalogue;
-struct Neighbours;
 
 class TBeton : public QDialog {
     Q_OBJECT
   public:
-    TBeton(ModelStore& store, Neighbours& nb, const MaterialCatalogue& catalogue, QWidget* parent = nullptr);
+    TBeton(ModelStore& store, Uses<MessagePresenter> nb, const MaterialCatalogue& catalogue,
+           QWidget* parent = nullptr);
 
     // Register mode: shows the window over owner on the class the row's
     // cell 9 names (none when it names none). Returns at once.
@@ -65,7 +66,7 @@ class TBeton : public QDialog {
     std::vector<QLabel*> subtitles_;
     QWidget* home_ = nullptr;
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<MessagePresenter> nb_;
     const MaterialCatalogue& catalogue_;
     EditedRow row_;
     int entry_ = 0;

@@ -121,7 +121,7 @@ class CellDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-TForm12::TForm12(ModelStore& store, Neighbours& nb, TPrzekroj& section, TBeton& material, QWidget* parent)
+TForm12::TForm12(ModelStore& store, Services nb, TPrzekroj& section, TBeton& material, QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb), section_(section), material_(material), home_(parent) {
     setObjectName(QStringLiteral("Form12"));
     // No border icons: the window closes through "Zamknij".
@@ -235,7 +235,8 @@ void TForm12::FormActivate() {
                 0, RegisterKindCaption(g, group->child(j)->data(0, KindRole).toInt(), lang));
     }
     QString caption = Tr(lang, "KELTA - parametry", "KELTA - parameters");
-    if (nb_.Editor->MeshButtonDown()) caption += Tr(lang, "   (tylko tryb odczytu)", "   (read only)");
+    if (nb_.Get<MeshDisplayControls>().MeshButtonDown())
+        caption += Tr(lang, "   (tylko tryb odczytu)", "   (read only)");
     setWindowTitle(caption);
     BitBtn1->setText(Tr(lang, "Dodaj", "Add"));
     BitBtn2->setText(Tr(lang, "Zastosuj", "Apply"));
@@ -254,8 +255,8 @@ void TForm12::DodajMaterial(QWidget* owner, int opening) {
     // The close brings back the tool window that is open now: the last open
     // one in this order; with none open the tag keeps what it held.
     for (int form : {4, 6, 7, 8, 9, 11})
-        if (nb_.Entry->ToolWindowTag(form) != 0) ToolWindowTag = form;
-    nb_.Editor->CloseOtherWindows();
+        if (nb_.Get<ToolWindowControls>().ToolWindowTag(form) != 0) ToolWindowTag = form;
+    nb_.Get<UndoControls>().CloseOtherWindows();
     opening_ = opening;
     ComboBox9 = SchemeCategoryNames(int(store_.Language)); // the register's list, not the array
     CategoryChoice = 0;
@@ -441,7 +442,7 @@ void TForm12::DodajClick() {
     const auto [group, kind] = SelectedKind();
     if (!FindRegisterKind(group, kind)) return;
     NewEntryContext context;
-    context.Scheme = nb_.Editor->CurrentScheme();
+    context.Scheme = nb_.Get<SchemeListControls>().CurrentScheme();
     context.Model3D = store_.Units.Model3D != 0;
     context.Category = ComboBox9.value(CategoryChoice);
     if (group == 3 && kind == 10) {
@@ -565,14 +566,14 @@ void TForm12::BitBtn3Click() {
     if (EntryInUse(entry)) {
         const int lang = store_.Language;
         const auto k = MessageKind::Confirmation;
-        const int32_t answer = nb_.Messages->ShowMessage(
+        const int32_t answer = nb_.Get<MessagePresenter>().ShowMessage(
             k, MessageTitle(k, lang),
             Tr(lang, "Wpis jest używany przez obiekty lub inne wpisy. Usunąć go mimo to?",
                "This entry is used by objects or other entries. Delete it anyway?"),
             mbYes | mbNo, lang);
         if (answer != mrYes) return;
     }
-    UsunMaterial(store_, *nb_.Editor, entry - 1);
+    UsunMaterial(store_, nb_.Get<RegisterWindowLink>(), entry - 1);
     KopiaDanych(store_, nb_);
     TreeViewClick();
 }
@@ -653,7 +654,7 @@ void TForm12::Reset() {
 
 void TForm12::ShowText(const QString& text) {
     const auto k = MessageKind::Error;
-    nb_.Messages->ShowMessage(k, MessageTitle(k, store_.Language), text, mbOK, store_.Language);
+    nb_.Get<MessagePresenter>().ShowMessage(k, MessageTitle(k, store_.Language), text, mbOK, store_.Language);
 }
 
 void TForm12::reject() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "register/ui/edited_row.h"
 
 class QLabel;
@@ -27,14 +28,18 @@ class QTreeWidgetItem;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 class TPrzekroj;
 class TBeton;
 
 class TForm12 : public QDialog {
     Q_OBJECT
   public:
-    TForm12(ModelStore& store, Neighbours& nb, TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, SchemeListControls, MeshDisplayControls,
+                          UndoControls, RegisterWindowLink, ToolWindowControls, ObjectWindowFields,
+                          SolidViewServices, MeshServices, MessagePresenter>;
+
+    TForm12(ModelStore& store, Services nb, TPrzekroj& section, TBeton& material, QWidget* parent = nullptr);
 
     // What the model window's "Rejestr" does (and the line and surface tool
     // windows with their opening context 21, 22 or 31): captions in the
@@ -118,7 +123,7 @@ class TForm12 : public QDialog {
     void FormClose();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     TPrzekroj& section_;
     TBeton& material_;
     QWidget* home_ = nullptr;

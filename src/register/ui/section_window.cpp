@@ -61,7 +61,7 @@ std::optional<double> Number(const QLineEdit* e) {
 
 } // namespace
 
-TPrzekroj::TPrzekroj(ModelStore& store, Neighbours& nb, const SteelProfileCatalogue& profiles,
+TPrzekroj::TPrzekroj(ModelStore& store, Uses<MessagePresenter> nb, const SteelProfileCatalogue& profiles,
                      QWidget* parent)
     : QDialog(parent), home_(parent), store_(store), nb_(nb), profiles_(profiles) {
     setObjectName(QStringLiteral("Przekroj"));
@@ -289,8 +289,8 @@ void TPrzekroj::FormActivate() {
 
 void TPrzekroj::ShowMessage(const QString& text) {
     const int language = store_.Language;
-    nb_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, language),
-                              text, mbOK, language);
+    nb_.Get<MessagePresenter>().ShowMessage(
+        MessageKind::Information, MessageTitle(MessageKind::Information, language), text, mbOK, language);
 }
 
 bool TPrzekroj::NeedProfiles() {

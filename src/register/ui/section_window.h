@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "register/section_entry.h"
 #include "register/ui/edited_row.h"
 
@@ -31,13 +32,12 @@ namespace kelta {
 class ModelStore;
 class ProfileSketch;
 class PairPicker;
-struct Neighbours;
 class SteelProfileCatalogue;
 
 class TPrzekroj : public QDialog {
     Q_OBJECT
   public:
-    TPrzekroj(ModelStore& store, Neighbours& nb, const SteelProfileCatalogue& profiles,
+    TPrzekroj(ModelStore& store, Uses<MessagePresenter> nb, const SteelProfileCatalogue& profiles,
               QWidget* parent = nullptr);
 
     // Register mode: shows the window over owner, filled from the stored
@@ -109,7 +109,7 @@ class TPrzekroj : public QDialog {
 
     QWidget* home_ = nullptr;
     ModelStore& store_;
-    Neighbours& nb_;
+    Uses<MessagePresenter> nb_;
     const SteelProfileCatalogue& profiles_;
     EditedRow row_;
     int entry_ = 0; // the pending entry in direct-entry mode, 0 in register mode

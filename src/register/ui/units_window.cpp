@@ -34,7 +34,7 @@ template <size_t N> void Fill(QComboBox* box, const std::array<const char*, N>& 
 }
 } // namespace
 
-TJednostki::TJednostki(ModelStore& store, Neighbours& nb, QWidget* parent)
+TJednostki::TJednostki(ModelStore& store, Services nb, QWidget* parent)
     : QDialog(parent), store_(store), nb_(nb) {
     setObjectName(QStringLiteral("Jednostki"));
     setModal(true);
@@ -119,7 +119,7 @@ void TJednostki::Toggle() {
         return;
     }
     changed_ = false;
-    nb_.Entry->CollapseToolWindows();
+    nb_.Get<ToolWindowControls>().CollapseToolWindows();
     open();
 }
 
@@ -207,7 +207,8 @@ void TJednostki::GeneralUnitsOn() {
         ComboBox1->setCurrentIndex(ForceQL);
         ComboBox2->setCurrentIndex(LengthL);
     }
-    if (AddGeneralUnitEntries(store_, nb_.Entry->LineElementsEA()) == GeneralEntries::RegisterFull)
+    if (AddGeneralUnitEntries(store_, nb_.Get<ObjectWindowFields>().LineElementsEA()) ==
+        GeneralEntries::RegisterFull)
         Inform(QString::fromUtf8(UnitsRegisterFullText(store_.Language)));
 }
 
@@ -228,8 +229,8 @@ void TJednostki::CheckBox1Click(bool on) {
 
 void TJednostki::Inform(const QString& text) {
     const int lang = store_.Language;
-    nb_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, lang), text,
-                              mbOK, lang);
+    nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                            MessageTitle(MessageKind::Information, lang), text, mbOK, lang);
 }
 
 void TJednostki::OKBtnClick() {
@@ -249,18 +250,19 @@ void TJednostki::OKBtnClick() {
             store_.Settings.SetMergePrecision(float(*resolution.Value));
             // The entries follow the check box; the lists keep what the user chose.
             if (CheckBox1->isChecked() &&
-                AddGeneralUnitEntries(store_, nb_.Entry->LineElementsEA()) == GeneralEntries::RegisterFull)
+                AddGeneralUnitEntries(store_, nb_.Get<ObjectWindowFields>().LineElementsEA()) ==
+                    GeneralEntries::RegisterFull)
                 Inform(QString::fromUtf8(UnitsRegisterFullText(store_.Language)));
             closingByButton_ = true;
             accept();
             closingByButton_ = false;
-            nb_.Editor->SetSaveButtonDown(true);
-            nb_.Editor->ShowQuickAccessItem();
-            nb_.Editor->Repaint();
+            nb_.Get<ModelFileControls>().SetSaveButtonDown(true);
+            nb_.Get<StatusControls>().ShowQuickAccessItem();
+            nb_.Get<ModelViewControls>().Repaint();
         }
-        nb_.Messages->HideHints();
-        nb_.Editor->StartIdleHint();
-        if (nb_.Editor->SolidViewOn()) nb_.SolidView->UstawPrzeslanianie();
+        nb_.Get<MessagePresenter>().HideHints();
+        nb_.Get<StatusControls>().StartIdleHint();
+        if (nb_.Get<ModelViewControls>().SolidViewOn()) nb_.Get<SolidViewServices>().UstawPrzeslanianie();
     } catch (const std::exception&) {
         // Nothing of the window's own can throw; the neighbours' failures
         // must not cross the event loop.
@@ -271,7 +273,7 @@ void TJednostki::CancelBtnClick() {
     store_.Units = openUnits_;
     if (store_.Settings.MaxElementSize != openMaxElementSize_) {
         store_.Settings.MaxElementSize = openMaxElementSize_;
-        nb_.Entry->SetMaxElementSizeEdits(num::FormatGeneralComma(openMaxElementSize_, 7));
+        nb_.Get<ObjectWindowFields>().SetMaxElementSizeEdits(num::FormatGeneralComma(openMaxElementSize_, 7));
     }
     store_.Register = openRegister_;
     RefillControls();
@@ -279,8 +281,8 @@ void TJednostki::CancelBtnClick() {
     closingByButton_ = true;
     QDialog::reject();
     closingByButton_ = false;
-    nb_.Messages->HideHints();
-    nb_.Editor->Repaint();
+    nb_.Get<MessagePresenter>().HideHints();
+    nb_.Get<ModelViewControls>().Repaint();
 }
 
 void TJednostki::reject() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/model_records.h"
+#include "core/neighbours.h"
 #include "register/units.h"
 
 class QCheckBox;
@@ -17,12 +18,15 @@ class QRadioButton;
 namespace kelta {
 
 class ModelStore;
-struct Neighbours;
 
 class TJednostki : public QDialog {
     Q_OBJECT
   public:
-    TJednostki(ModelStore& store, Neighbours& nb, QWidget* parent = nullptr);
+    // What it uses of the other windows.
+    using Services = Uses<ModelFileControls, ModelViewControls, StatusControls, ToolWindowControls,
+                          ObjectWindowFields, SolidViewServices, MessagePresenter>;
+
+    TJednostki(ModelStore& store, Services nb, QWidget* parent = nullptr);
 
     // The model window's "Jednostki": clears the changed mark and shows the
     // window, or hides it when it is shown.
@@ -58,7 +62,7 @@ class TJednostki : public QDialog {
     void RefillControls();
 
     ModelStore& store_;
-    Neighbours& nb_;
+    Services nb_;
     DerivedUnitLabels labels_;
     bool changed_ = false;
     bool closingByButton_ = false;

@@ -108,8 +108,8 @@ void TForm13::ApplyCaptions(uint8_t language) {
 
 // --- the page ------------------------------------------------------------------------
 
-TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Neighbours& links,
-           QWidget* parent)
+TPdf::TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue,
+           Uses<MessagePresenter> links, QWidget* parent)
     : QWidget(parent, Qt::Window), store_(store), file_(file), catalogue_(catalogue), links_(links) {
     setObjectName(QStringLiteral("Pdf"));
     MarkAsWindow(this);
@@ -151,7 +151,8 @@ void TPdf::ApplyCaptions() {
 
 void TPdf::ShowError(const QString& text) {
     const int l = store_.Language;
-    links_.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text,
+                                               mbOK, l);
 }
 
 void TPdf::Pret_stalowy(int element) {
@@ -167,8 +168,8 @@ void TPdf::Pret_stalowy(int element) {
         if (!scope.isEmpty()) {
             Withdraw();
             const int l = store_.Language;
-            links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), scope,
-                                         mbOK, l);
+            links_.Get<MessagePresenter>().ShowMessage(
+                MessageKind::Information, MessageTitle(MessageKind::Information, l), scope, mbOK, l);
             return;
         }
     }
@@ -269,8 +270,9 @@ void TPdf::Print2Click() {
         ShowError(path + QStringLiteral("\n") + problem);
         return;
     }
-    links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l),
-                                 ReportWrittenText(path, l), mbOK, l);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                               MessageTitle(MessageKind::Information, l),
+                                               ReportWrittenText(path, l), mbOK, l);
 }
 
 void TPdf::Plik1Click() {

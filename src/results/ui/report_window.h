@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "core/view_annotation.h"
 #include "results/report_page.h"
 #include "results/steel_check.h"
@@ -24,7 +25,6 @@ class ModelStore;
 class ResultsFile;
 class MaterialCatalogue;
 class SteelProfileCatalogue;
-struct Neighbours;
 
 // What the check needs of the model window.
 struct SteelCheckHooks {
@@ -61,8 +61,8 @@ class TForm13 : public QWidget {
 class TPdf : public QWidget {
     Q_OBJECT
   public:
-    TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue, Neighbours& links,
-         QWidget* parent = nullptr);
+    TPdf(ModelStore& store, ResultsFile& file, const MaterialCatalogue& catalogue,
+         Uses<MessagePresenter> links, QWidget* parent = nullptr);
     ~TPdf() override;
 
     SteelCheckHooks Hooks;
@@ -108,7 +108,7 @@ class TPdf : public QWidget {
     ModelStore& store_;
     ResultsFile& file_;
     const MaterialCatalogue& catalogue_;
-    Neighbours& links_;
+    Uses<MessagePresenter> links_;
     int element_ = 0;
     // The label the last check pinned, taken out again by "Akceptuj".
     ViewAnnotation label_;

@@ -26,11 +26,14 @@ ResultsDisplay::ResultsDisplay(ModelViewPane& pane, ResultViewState& state, Resu
 }
 
 void ResultsDisplay::ZmianaSchematuSilent() {
+    if (SchemeSwitch && SchemeSwitch(true)) return;
     ModelStore& s = pane_.Store;
-    if (!s.ResultsLoaded && s.Counters.NLS > 0) ShowSchemeLoads(s, pane_.Neighbour.Editor->CurrentScheme());
+    if (!s.ResultsLoaded && s.Counters.NLS > 0)
+        ShowSchemeLoads(s, pane_.Neighbour.Get<SchemeListControls>().CurrentScheme());
 }
 
 void ResultsDisplay::ZmianaSchematu() {
+    if (SchemeSwitch && SchemeSwitch(false)) return;
     if (pane_.Store.ResultsLoaded && ResultsScheme) {
         ResultsScheme();
         return;
@@ -57,7 +60,7 @@ void ResultsDisplay::GrafikaWynikow() {
         // One list of taken boxes for the values, marks and legend written
         // here and the loads, supports and numbers the pane writes.
         canvas.LabelBoxes = sc.LabelBoxes;
-        PictureContext pc(s, pane_.View, state_, canvas, Buffers, *pane_.Neighbour.SolidView);
+        PictureContext pc(s, pane_.View, state_, canvas, Buffers, pane_.Neighbour.Get<SolidViewServices>());
         if (Switches) pc.Switches = Switches();
         pc.Switches.LabelFontColour = PlatformToRgb(s.Appearance.LabelFont().Colour);
         if (pane_.KeptFree)

@@ -16,7 +16,7 @@ namespace kelta {
 class ResultsFile;
 struct ResultViewState;
 
-class ResultsDisplay : public ResultsServices {
+class ResultsDisplay : public ResultScene {
   public:
     ResultsDisplay(ModelViewPane& pane, ResultViewState& state, ResultsFile& file);
 
@@ -32,6 +32,9 @@ class ResultsDisplay : public ResultsServices {
     // box from the open results file and draws it (the application's
     // results view); until then the mesh shows the scheme's nodal loads.
     std::function<void()> ResultsScheme;
+    // The results view's switch of the shown scheme, tried first: true when
+    // it loaded (and, unless silent, drew) the set of the scheme spin box.
+    std::function<bool(bool silent)> SchemeSwitch;
     void ZmianaSchematu() override;
     void ZmianaSchematuSilent() override;
     bool ResultPoint(int e, int& x, int& y) const override;

@@ -329,7 +329,7 @@ void RadioGroupBox::SetItemIndex(int index) {
 
 // --- the window ----------------------------------------------------------------------
 
-TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& links,
+TOblicz::TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Services links,
                  QWidget* parent)
     : QDialog(parent), store_(store), file_(file), state_(state), links_(links) {
     setObjectName(QStringLiteral("Oblicz"));
@@ -715,7 +715,8 @@ void TOblicz::Obwiednia1Click() {
 
 void TOblicz::ShowError(const QString& text) {
     const int l = store_.Language;
-    links_.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text, mbOK, l);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, l), text,
+                                               mbOK, l);
 }
 
 void TOblicz::Finish(const CalculatorOutcome& o, QTableWidget* first, QTableWidget* second) {
@@ -733,7 +734,7 @@ bool TOblicz::Report(const CalculatorOutcome& o, QTableWidget* first, QTableWidg
         if (o.Reason == CalculatorOutcome::NoReason)
             MessageOut(store_, links_, uint8_t(o.Code));
         else // the catalogue's words, and why, below them
-            links_.Messages->ShowMessage(
+            links_.Get<MessagePresenter>().ShowMessage(
                 MessageKind::Error, MessageTitle(MessageKind::Error, l),
                 MessageText(uint8_t(o.Code), l) + QLatin1Char('\n') + o.ReasonText(l), mbOK, l);
         QTableWidget* t = o.Column == 0 ? first : second;
@@ -745,7 +746,7 @@ bool TOblicz::Report(const CalculatorOutcome& o, QTableWidget* first, QTableWidg
     }
     case CalculatorOutcome::FileFailed:
         // The shown scheme was loaded again: the picture shows it.
-        links_.Editor->Repaint();
+        links_.Get<ModelViewControls>().Repaint();
         [[fallthrough]];
     default:
         ShowError(o.Text(store_.Language));
@@ -886,8 +887,8 @@ void TOblicz::CheckListBox4Click(int row) {
            "window.")
             .arg(n)
             .arg(store_.Settings.SchemeNameTable[size_t(n)].trimmed(), CategoryName(n));
-    links_.Messages->ShowMessage(MessageKind::Information, MessageTitle(MessageKind::Information, l), text,
-                                 mbOK, l);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                               MessageTitle(MessageKind::Information, l), text, mbOK, l);
 }
 
 void TOblicz::CheckListBox5ClickCheck(int row) {

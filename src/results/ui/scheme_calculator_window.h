@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/neighbours.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -27,7 +29,6 @@ namespace kelta {
 class ModelStore;
 class ResultsFile;
 struct ResultViewState;
-struct Neighbours;
 struct CalculatorOutcome;
 
 // A radio group: a titled box of items in columns, one of them chosen.
@@ -63,7 +64,10 @@ struct CalculatorWindowHooks {
 class TOblicz : public QDialog {
     Q_OBJECT
   public:
-    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Neighbours& links,
+    // What it uses of the other windows.
+    using Services = Uses<ModelViewControls, SolidViewServices, MessagePresenter>;
+
+    TOblicz(ModelStore& store, ResultsFile& file, ResultViewState& state, Services links,
             QWidget* parent = nullptr);
 
     CalculatorWindowHooks Hooks;
@@ -197,7 +201,7 @@ class TOblicz : public QDialog {
     ModelStore& store_;
     ResultsFile& file_;
     ResultViewState& state_;
-    Neighbours& links_;
+    Services links_;
     bool superpositionOpenedLast_ = false;
 };
 

@@ -48,7 +48,7 @@ void AxisBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, image_);
 }
 
-ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate,
+ModelViewPane::ModelViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate,
                              AxisBox* axisBox)
     : ViewPane(store, neighbours, area, gate), Axes(axisBox) {
     Panel4 = new QWidget(axisBox->parentWidget());
@@ -77,12 +77,12 @@ ModelViewPane::ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingA
         c.Background = Area->Background();
         c.Snapshot = SnapshotInProgress && SnapshotInProgress();
         for (int k = 0; k < 3; ++k)
-            c.Show[k] = Neighbour.Entry->DimensionSwitch(k + 1);
-        const EditorServices::MouseState& m = Neighbour.Editor->Mouse;
+            c.Show[k] = Neighbour.Get<DimensionControls>().DimensionSwitch(k + 1);
+        const PointerState::MouseState& m = Neighbour.Get<PointerState>().Mouse;
         c.PressPoint = m.PressPoint;
         c.LastPoint = m.LastPoint;
-        c.Results = Neighbour.Results;
-        c.Entry = Neighbour.Entry;
+        c.Results = &Neighbour.Get<ResultScene>();
+        c.Entry = &Neighbour.Get<DimensionControls>();
         RysujWymiarOdswiez(c, 1);
     };
 
@@ -199,7 +199,7 @@ void ModelViewPane::WithCanvas(const std::function<void(SceneCanvas&)>& f) {
 
 void ModelViewPane::DrawLabelLayer(LabelLayer l) {
     if (l == LabelLayer::Orientation) {
-        Neighbour.Editor->Orientacja1Click();
+        Neighbour.Get<ModelViewControls>().Orientacja1Click();
         return;
     }
     // The layers of object numbers are the commands of NumerujModel.
@@ -225,7 +225,7 @@ void ModelViewPane::DrawLabelLayer(LabelLayer l) {
             NumerowanieMaterialow(c);
             break;
         case LabelLayer::MaterialColours:
-            NumerowanieMaterialowKolor2(c, Store, *Neighbour.SolidView);
+            NumerowanieMaterialowKolor2(c, Store, Neighbour.Get<SolidViewServices>());
             break;
         case LabelLayer::Parameters:
             NumerowanieParametrow(c);
@@ -240,16 +240,16 @@ void ModelViewPane::DrawLabelLayer(LabelLayer l) {
 }
 
 bool ModelViewPane::ShowLoadsDown() const {
-    return Neighbour.Editor->ShowLoadsDown();
+    return Neighbour.Get<LabelSwitches>().ShowLoadsDown();
 }
 
 bool ModelViewPane::ShowSupportsDown() const {
-    return Neighbour.Editor->ShowSupportsDown();
+    return Neighbour.Get<LabelSwitches>().ShowSupportsDown();
 }
 
 void ModelViewPane::PaintLoadLabels() {
     LoadLabelSettings s;
-    s.Scheme = Neighbour.Editor->CurrentScheme();
+    s.Scheme = Neighbour.Get<SchemeListControls>().CurrentScheme();
     s.ShowLoadsDown = ShowLoadsDown();
     if (UnitLabels) s.Units = UnitLabels();
     WithCanvas([&](SceneCanvas& c) { NumerowanieObciazenALL(c, Store, Neighbour, Gate, s); });
@@ -299,7 +299,7 @@ void ModelViewPane::DrawSelection() {
 }
 
 void ModelViewPane::ClearHoverMark() {
-    Neighbour.Editor->Mouse.HoverMarkShown = 0;
+    Neighbour.Get<PointerState>().Mouse.HoverMarkShown = 0;
 }
 
 void ModelViewPane::DrawInvertedFigures(std::span<const OverlayFigure> figures) {
@@ -314,7 +314,7 @@ void ModelViewPane::Podswietl(int a) {
 
 void ModelViewPane::HighlightUnderCursor(int a, std::span<const QPoint> remembered) {
     const OverlayContext c{View, Store.Appearance.Colours, this};
-    EditorServices::MouseState& m = Neighbour.Editor->Mouse;
+    PointerState::MouseState& m = Neighbour.Get<PointerState>().Mouse;
     DrawInvertedFigures(kelta::HighlightUnderCursor(c, a, m.PickedItem, m.HoverMarkShown, remembered));
 }
 
@@ -346,11 +346,11 @@ void ModelViewPane::DrawNewestAnnotation() {
         c.LabelFont = LabelFontOf(Store.Appearance.LabelFont());
         c.Background = Area->Background();
         for (int k = 0; k < 3; ++k)
-            c.Show[k] = Neighbour.Entry->DimensionSwitch(k + 1);
-        const EditorServices::MouseState& m = Neighbour.Editor->Mouse;
+            c.Show[k] = Neighbour.Get<DimensionControls>().DimensionSwitch(k + 1);
+        const PointerState::MouseState& m = Neighbour.Get<PointerState>().Mouse;
         c.PressPoint = m.PressPoint;
         c.LastPoint = m.LastPoint;
-        c.Results = Neighbour.Results;
+        c.Results = &Neighbour.Get<ResultScene>();
         RysujWymiarOdswiez(c, 0);
     });
 }

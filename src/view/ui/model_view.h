@@ -47,7 +47,7 @@ class ModelViewPane : public ViewPane, public ModelDrawingHost {
   public:
     // The area and the axis box belong to their parent widgets and must
     // outlive the pane.
-    ModelViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate,
+    ModelViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate,
                   AxisBox* axisBox);
     ~ModelViewPane() override;
 

@@ -10,7 +10,7 @@
 
 namespace kelta {
 
-ViewPane::ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate)
+ViewPane::ViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate)
     : Store(store), Neighbour(neighbours), Area(area), View(store), Gate(gate),
       Commands(View, neighbours, *this) {
     area->ResizeBitmap();
@@ -69,7 +69,7 @@ bool ViewPane::Model2D() const {
 }
 
 bool ViewPane::GenMesDown() const {
-    return Neighbour.Editor->MeshButtonDown();
+    return Neighbour.Get<MeshDisplayControls>().MeshButtonDown();
 }
 
 void ViewPane::FormPaint() {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <functional>
 
+#include "core/neighbours.h"
 #include "view/raster.h"
 #include "view/repaint.h"
 #include "view/view_commands.h"
@@ -16,19 +17,23 @@ namespace kelta {
 
 class DrawingArea;
 class ModelStore;
-struct Neighbours;
 
 class ViewPane : public RepaintHost, public ViewCommandHost {
   public:
+    // What it uses of the other windows.
+    using Services =
+        Uses<ModelViewControls, SchemeListControls, MeshDisplayControls, LabelSwitches, PointerState,
+             DimensionControls, ResultScene, ResultCharts, MonitorLog, SolidViewServices, MeshServices>;
+
     // The area is owned by its parent widget and the gate by the model
     // window; both must outlive the pane.
-    ViewPane(ModelStore& store, Neighbours& neighbours, DrawingArea* area, RepaintGate& gate);
+    ViewPane(ModelStore& store, Services neighbours, DrawingArea* area, RepaintGate& gate);
     ~ViewPane() override;
     ViewPane(const ViewPane&) = delete;
     ViewPane& operator=(const ViewPane&) = delete;
 
     ModelStore& Store;
-    Neighbours& Neighbour;
+    Services Neighbour;
     DrawingArea* Area;
     ViewState View;
     RepaintGate& Gate;
