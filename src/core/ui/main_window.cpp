@@ -31,6 +31,7 @@
 #include "core/ui/file_dialogs.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window_texts.h"
+#include "core/ui/screen_fit.h"
 
 namespace kelta {
 
@@ -209,6 +210,11 @@ void TForm1::Guard(const std::function<void()>& command) {
     } catch (...) {
         ApplicationEvents1Exception(QStringLiteral("Unknown error"));
     }
+}
+
+void TForm1::ShowVerdict(const QString& text) {
+    // One line: a message of several lines is told in the line's words.
+    statusBar()->showMessage(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
 }
 
 void TForm1::ShowText(int kind, const QString& text) {
@@ -488,12 +494,16 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     const QString path = KeptPath(Pytaj ? AskModelFile() : ModelPath());
     const uint8_t language = store_.Language;
     const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
+    // The status line told the outcome of what came before (a run's "Analiza
+    // OK"): a model read, or refused, is the state now.
+    if (r.Status != OpenStatus::NoPath) statusBar()->clearMessage();
     switch (r.Status) {
     case OpenStatus::NoPath:
         return false;
     case OpenStatus::Refused:
         // The model in memory, the captions and the save name stay as they
         // were, so a later save cannot overwrite the refused file.
+        ShowVerdict(r.Message);
         ShowText(int(MessageKind::Error), r.Message);
         return false;
     case OpenStatus::ReadOldVersion:
@@ -646,6 +656,16 @@ bool TForm1::OpenGeometry(bool again) {
 
 void TForm1::Monitor() {
     n_.Analysis->Monitor();
+}
+
+void TForm1::BringToFront() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    FitWindowOnScreen(this);
+    raise();
+    activateWindow();
 }
 
 void TForm1::Opcje1Click() {

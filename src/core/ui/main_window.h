@@ -77,6 +77,9 @@ class TForm1 : public QMainWindow {
     // again keeps the language the user chose.
     bool ReturnToModel();
     void Monitor();
+    // The window shown in front of the others and active, wholly on the
+    // screen (the model window, which fills the screen, covers it).
+    void BringToFront();
     void Opcje1Click();
     void Oprogramie1Click();
     void Pomoc2Click();
@@ -87,6 +90,9 @@ class TForm1 : public QMainWindow {
     // from them: the model is the one the user is working on, so the
     // language the user chose stays whatever the file holds.
     bool ReadModelAgain();
+    // The status line tells the outcome of the last run or read, in one line;
+    // a model read clears what it told before.
+    void ShowVerdict(const QString& text);
 
     Neighbours& Links() { return n_; }
 
