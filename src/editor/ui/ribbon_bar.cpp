@@ -417,17 +417,6 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
     if (!group || !page) return false;
     std::erase_if(pending_, [group](const PendingMove& m) { return m.group == group; });
     if (group->parentWidget() == page) return true;
-    // A group coming to the page of the control in use (the one whose
-    // command moves it) would shift that control under the pointer: it
-    // comes once the pointer and the keys have left the control.
-    if (const QWidget* c = ControlInUse(); c && page->isAncestorOf(c)) {
-        pending_.push_back({group, groupCaption, pageCaption});
-        WaitUntilLeft(const_cast<QWidget*>(c));
-        return true;
-    }
-    const bool shown = group->isVisibleTo(group->parentWidget());
-    if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
-    group->setParent(page);
     // In the order the groups were made: a group back on its own page
     // stands where it stood at the start, before the closing stretch at the
     // latest.
@@ -438,6 +427,25 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
             at = i;
             break;
         }
+    // A group coming to the page of the control in use (the one whose
+    // command moves it) before that control's group would shift the control
+    // under the pointer: it comes once the pointer and the keys have left
+    // the control. One coming after it moves nothing the user is on, and
+    // comes at once (a list's control keeps the keys and never sees the
+    // pointer leave once its list has closed).
+    if (const QWidget* c = ControlInUse(); c && page->isAncestorOf(c)) {
+        int inUse = -1;
+        for (int i = 0; i < row->count() && inUse < 0; ++i)
+            if (QWidget* w = row->itemAt(i)->widget(); w && (w == c || w->isAncestorOf(c))) inUse = i;
+        if (inUse < 0 || at <= inUse) {
+            pending_.push_back({group, groupCaption, pageCaption});
+            WaitUntilLeft(const_cast<QWidget*>(c));
+            return true;
+        }
+    }
+    const bool shown = group->isVisibleTo(group->parentWidget());
+    if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
+    group->setParent(page);
     row->insertWidget(at, group);
     group->setVisible(shown);
     FitLater();
