@@ -465,7 +465,10 @@ void TForm19::SetMethodItems(const QStringList& items) {
 
 void TForm19::ChooseAlgorithm(int item) {
     RadioGroup2->SetItemIndex(item);
-    const bool modal = RadioGroup2->ItemIndex() < 0 || RadioGroup2->ItemIndex() >= 2;
+    // The meaning of the coefficients follows the algorithm asked for, also
+    // while the list shown lacks its item (the modal analysis outside linear
+    // dynamics).
+    const bool modal = item < 0 || item >= 2;
     if (modal != coefficientsModal_) {
         Edit5->setText(QStringLiteral("0,0"));
         Edit6->setText(modal ? QStringLiteral("0,00001") : QStringLiteral("0,0"));

@@ -235,8 +235,38 @@ void QuickAccessBar::actionEvent(QActionEvent* event) {
     QWidget::actionEvent(event);
 }
 
+namespace {
+
+// Whether the user's last input was a key (else a mouse button), over the
+// whole program.
+class LastInput : public QObject {
+  public:
+    using QObject::QObject;
+    bool Keys = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            Keys = true;
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            Keys = false;
+        return false;
+    }
+};
+
+LastInput* lastInput = nullptr;
+
+} // namespace
+
+bool RibbonBar::LastInputWasKey() {
+    return lastInput && lastInput->Keys;
+}
+
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Ribbon1"));
+    if (!lastInput && QCoreApplication::instance()) {
+        lastInput = new LastInput(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(lastInput);
+        QObject::connect(lastInput, &QObject::destroyed, [] { lastInput = nullptr; });
+    }
     setAttribute(Qt::WA_StyledBackground); // the look's style sheet paints it
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -417,6 +447,24 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
     if (!group || !page) return false;
     std::erase_if(pending_, [group](const PendingMove& m) { return m.group == group; });
     if (group->parentWidget() == page) return true;
+    // A group coming to the page of the control in use (the one whose
+    // command moves it) would shift that control under the pointer: it
+    // comes once the pointer and the keys have left the control. A control
+    // is in use while the pointer is on it, or while it has the keys and the
+    // last input was a key; an item chosen with the pointer from a list
+    // dropped below its control leaves the control the focus but not the
+    // pointer, and neither leaves it afterwards, so the group comes at once.
+    if (const QWidget* c = ControlInUse(); c && page->isAncestorOf(c)) {
+        const bool pointerOn = c->rect().contains(c->mapFromGlobal(QCursor::pos()));
+        if (pointerOn || (c->hasFocus() && LastInputWasKey())) {
+            pending_.push_back({group, groupCaption, pageCaption});
+            WaitUntilLeft(const_cast<QWidget*>(c));
+            return true;
+        }
+    }
+    const bool shown = group->isVisibleTo(group->parentWidget());
+    if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
+    group->setParent(page);
     // In the order the groups were made: a group back on its own page
     // stands where it stood at the start, before the closing stretch at the
     // latest.
@@ -427,25 +475,6 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
             at = i;
             break;
         }
-    // A group coming to the page of the control in use (the one whose
-    // command moves it) before that control's group would shift the control
-    // under the pointer: it comes once the pointer and the keys have left
-    // the control. One coming after it moves nothing the user is on, and
-    // comes at once (a list's control keeps the keys and never sees the
-    // pointer leave once its list has closed).
-    if (const QWidget* c = ControlInUse(); c && page->isAncestorOf(c)) {
-        int inUse = -1;
-        for (int i = 0; i < row->count() && inUse < 0; ++i)
-            if (QWidget* w = row->itemAt(i)->widget(); w && (w == c || w->isAncestorOf(c))) inUse = i;
-        if (inUse < 0 || at <= inUse) {
-            pending_.push_back({group, groupCaption, pageCaption});
-            WaitUntilLeft(const_cast<QWidget*>(c));
-            return true;
-        }
-    }
-    const bool shown = group->isVisibleTo(group->parentWidget());
-    if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
-    group->setParent(page);
     row->insertWidget(at, group);
     group->setVisible(shown);
     FitLater();
