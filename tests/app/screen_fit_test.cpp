@@ -59,43 +59,21 @@ TEST(ScreenFit, SubmenusOpenClearOfTheMenusTheyOpenFrom) {
         QPoint placed; // expected
         int sideTaken;
     };
+    // clang-format off
     const Case cases[] = {
-        {"room on the right for the whole run",
-         {100, 447, 150, 66},
-         315,
-         699,
-         {{100, 447, 150, 66}},
-         0,
-         {250, 447},
-         1},
+        {"room on the right for the whole run", {100, 447, 150, 66}, 315, 699, {{100, 447, 150, 66}}, 0,
+         {250, 447}, 1},
         {"the whole run fits on the left only", menu, 315, 699, {menu}, 0, {721 - 315, 447}, -1},
-        {"the last menu goes on leftwards",
-         {406, 491, 315, 22},
-         384,
-         384,
-         {{406, 491, 315, 22}, menu},
-         -1,
-         {22, 491},
-         -1},
-        {"the run fits on no side: the menu where it fits alone",
-         {619, 447, 150, 66},
-         315,
-         699,
-         {{619, 447, 150, 66}},
-         0,
-         {769, 447},
-         1},
+        {"the last menu goes on leftwards", {406, 491, 315, 22}, 384, 384, {{406, 491, 315, 22}, menu}, -1,
+         {22, 491}, -1},
+        {"the run fits on no side: the menu where it fits alone", {619, 447, 150, 66}, 315, 699,
+         {{619, 447, 150, 66}}, 0, {769, 447}, 1},
         // Leftwards it would cover the first menu, rightwards leave the
         // screen: under its parent.
-        {"no room beside the parent",
-         {769, 491, 315, 22},
-         384,
-         384,
-         {{769, 491, 315, 22}, {619, 447, 150, 66}},
-         1,
-         {769, 513},
-         1},
+        {"no room beside the parent", {769, 491, 315, 22}, 384, 384, {{769, 491, 315, 22}, {619, 447, 150, 66}},
+         1, {769, 513}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         int side = c.side;

@@ -248,9 +248,7 @@ TEST(RealScreenCellEditing, APickListCellOpensOnItsArrowAndKeysAndTakesOnlyItsIt
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         test::RealProgram p;
-        ASSERT_TRUE(WritePickListFrame(p.model));
-        p.Open(p.model);
-        p.Language(language);
+        p.OpenIn(language, WritePickListFrame);
         p.Click("SpeedButton14"); // "Rejestr"
         TForm12* r = Shown<TForm12>();
         ASSERT_TRUE(r);

@@ -221,9 +221,7 @@ TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         test::RealProgram p;
-        ASSERT_TRUE(WriteLabelledFrame(p.model));
-        p.Open(p.model);
-        p.Language(language);
+        p.OpenIn(language, WriteLabelledFrame);
         Tick(p, "CheckBox16"); // "Parametry NL"
         Tick(p, "CheckBox5");  // "Wartości"
         p.f2.Repaint();

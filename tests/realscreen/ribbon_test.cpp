@@ -105,9 +105,7 @@ TEST(RealScreenRibbon, AnOpenedModelsAnalysisGroupsShowAndKeepTheirValues) {
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         test::RealProgram p;
-        ASSERT_TRUE(test::WriteSchemeFrame(p.model));
-        p.Open(p.model);
-        p.Language(language);
+        p.OpenIn(language);
         TForm19& dialog = *p.windows.Form19;
         auto gathered = [&] { return GatherRunParameters(dialog.Values(), p.store.Options, language); };
 

@@ -42,9 +42,7 @@ TEST(RealScreenWindowsInReach, TheMainWindowAndItsAnalysisDialogComeToTheFront) 
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         test::RealProgram p;
-        ASSERT_TRUE(test::WriteSchemeFrame(p.model));
-        p.Open(p.model);
-        p.Language(language);
+        p.OpenIn(language);
         // The user works in the model window, which fills the screen.
         p.f2.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&p.f2, test::EventDeadline));
@@ -90,9 +88,7 @@ TEST(RealScreenWindowsInReach, TheHintWindowTakesNoInputMeantForAnother) {
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         test::RealProgram p;
-        ASSERT_TRUE(test::WriteSchemeFrame(p.model));
-        p.Open(p.model);
-        p.Language(language);
+        p.OpenIn(language);
         TFiszka& hint = *p.windows.Fiszka;
         TJednostki& units = *p.windows.Jednostki;
         // The units window of a new model waits for the user's choice in a
