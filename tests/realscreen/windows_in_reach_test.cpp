@@ -1,12 +1,13 @@
 // Windows within the user's reach on a real screen with a window manager:
 // the main window and its analysis dialog, which lie under the model window
-// that fills the screen, come to the front from the model window; and the
-// hint window, which opens by itself while the user works in the model
-// window, takes neither the focus nor the clicks meant for the ribbon or the
-// drawing.
+// that fills the screen, come to the front from the model window, and its
+// status line tells a refused read whole; and the hint window, which opens
+// by itself while the user works in the model window, takes neither the
+// focus nor the clicks meant for the ribbon or the drawing.
 
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -76,6 +77,28 @@ TEST(RealScreenWindowsInReach, TheMainWindowAndItsAnalysisDialogComeToTheFront) 
             << test::WindowFaults(&dialog, language).join('\n').toStdString();
         QTest::mouseClick(dialog.BitBtn5, Qt::LeftButton); // "Zamknij"
         EXPECT_TRUE(test::WaitFor([&] { return !dialog.isVisible(); }, test::EventDeadline));
+
+        // "Plik" > "Otwórz..." on a file that is no model, from the main
+        // window in front: its status line tells the refusal, whole, in one
+        // line, and names the file.
+        const QString damaged = p.dir.filePath(QStringLiteral("zepsuty.klt"));
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("to nie jest model");
+        file.close();
+        p.f1.AskModelFile = [damaged] { return damaged; };
+        p.answers.texts.clear();
+        ChooseFromMenuBar(p.f1.menuBar(), p.f1.File1, p.f1.Open1);
+        ASSERT_TRUE(test::WaitFor([&] { return !p.answers.texts.isEmpty(); }, test::EventDeadline));
+        test::Settled();
+        test::Shot(QStringLiteral("refused-read-status-") + (language ? "en" : "pl"));
+        QStatusBar* status = p.f1.statusBar();
+        const QString told = status->currentMessage();
+        EXPECT_TRUE(told.contains(QStringLiteral("zepsuty.klt"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1Char('\n'))) << told.toStdString();
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(told), status->contentsRect().width() - 8)
+            << told.toStdString() << " in a line of " << status->contentsRect().width() << " pixels";
+        EXPECT_TRUE(test::ScreenArea().contains(p.f1.frameGeometry()));
     }
 }
 

@@ -200,6 +200,26 @@ void TForm1::BuildCentre() {
     column->addStretch(1);
     setCentralWidget(centre);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    // The status line tells a verdict whole: a message wider than the line
+    // (a refusal naming its file) widens the window as far as the screen
+    // allows, whoever writes it.
+    connect(statusBar(), &QStatusBar::messageChanged, this,
+            [this](const QString& text) { FitStatusLine(text); });
+}
+
+void TForm1::FitStatusLine(const QString& text) {
+    if (text.isEmpty()) return;
+    QStatusBar* line = statusBar();
+    // Room for the text beside the line's margins and its size grip.
+    constexpr int Margins = 24;
+    const int missing = line->fontMetrics().horizontalAdvance(text) + Margins - line->contentsRect().width();
+    if (missing <= 0) return;
+    int widest = width() + missing;
+    if (const QScreen* s = screen())
+        widest = std::min(widest, s->availableGeometry().width() - (frameGeometry().width() - width()));
+    if (widest <= width()) return;
+    resize(widest, height());
+    if (isVisible()) FitWindowOnScreen(this);
 }
 
 void TForm1::Guard(const std::function<void()>& command) {

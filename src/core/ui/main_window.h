@@ -234,6 +234,9 @@ class TForm1 : public QMainWindow {
     // error handler, never into the event loop.
     void Guard(const std::function<void()>& command);
     void ShowRecentCaptions();
+    // The window widened, within the screen, so that the status line shows
+    // the message whole.
+    void FitStatusLine(const QString& text);
     // Message boxes through the program's message presenter.
     void ShowText(int kind, const QString& text);
     bool AskNoOk(const QString& text);
