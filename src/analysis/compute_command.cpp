@@ -87,8 +87,11 @@ ComputeOutcome Obliczenia19(ModelStore& s, ComputeCommandUses nb, const ComputeC
             // A cancelled save question keeps the model: nothing is loaded.
             if (!nb.Get<ModelFileControls>().CloseModel()) return ComputeOutcome::Cancelled;
             try {
-                // Only a ".WYN" left: it is converted, the ".BIT" road could only fail.
-                if (hooks.LoadResults) hooks.LoadResults(bit.isEmpty() ? wyn : bit);
+                // The last run's results as "Wyniki" loads them; only a
+                // ".WYN" left: it is converted, the ".BIT" road could only fail.
+                const QString last = ResultsFileToLoad(s.ModelFileName);
+                if (hooks.LoadResults)
+                    hooks.LoadResults(QFileInfo(last).isFile() || wyn.isEmpty() ? last : wyn);
             } catch (const std::exception&) {
                 s.MeshErrorFlag = 1;
             }

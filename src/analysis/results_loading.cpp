@@ -110,6 +110,8 @@ ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, R
         if (!detail.isEmpty()) Call(hooks.Monitor, detail);
         Call(hooks.Error, message);
         if (hooks.BackToModel) hooks.BackToModel();
+        // After the model is back: its read clears the status line.
+        Call(hooks.Verdict, message);
         return ResultsRoadOutcome::Refused;
     };
     names.Kind = kind;

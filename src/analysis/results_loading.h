@@ -52,6 +52,9 @@ struct ResultsRoadHooks {
     std::function<void(const QString&)> Information;            // an information message box
     std::function<void(const QString&)> Monitor;                // a line of the monitor's log
     std::function<void(const QString&)> Status;                 // the status label; empty hides it
+    // The main window's status line: a refusal replaces whatever outcome
+    // it told before (a run's "Analiza OK").
+    std::function<void(const QString&)> Verdict;
     std::function<void()> BackToModel;                          // "Geometria"
     std::function<void()> ShowResultsView;                      // the switch of the model window
 };

@@ -164,11 +164,34 @@ QString ResultsFileFor(const QString& modelPath) {
     return found.isEmpty() ? bit : found;
 }
 
+namespace {
+
+// The text results the last run wrote and nobody converted since; empty when
+// there are none.
+QString UnconvertedOutput(const QString& modelPath, const ResultsRecord& r) {
+    if (r.OutputId.isEmpty() || r.OutputId != r.RunId || r.ResultsId == r.OutputId) return {};
+    const QString text = FindWithExtensionCase(ReplaceExtension(modelPath, QStringLiteral(".WYN")));
+    return QFileInfo(text).isFile() ? text : QString();
+}
+
+} // namespace
+
+QString ResultsFileToLoad(const QString& modelPath) {
+    const QString text = UnconvertedOutput(modelPath, ReadResultsRecord(modelPath));
+    return text.isEmpty() ? ResultsFileFor(modelPath) : text;
+}
+
 ResultsStanding ResultsStandingFor(const QString& modelPath, bool unsavedChanges,
                                    const QByteArray& modelDigest) {
+    const ResultsRecord r = ReadResultsRecord(modelPath);
+    // The last run's own text results: they belong to the content that run
+    // computed, whatever results file an earlier run left.
+    if (!UnconvertedOutput(modelPath, r).isEmpty()) {
+        if (unsavedChanges) return ResultsStanding::Unsaved;
+        return r.OutputDigest == modelDigest ? ResultsStanding::Current : ResultsStanding::ModelNewer;
+    }
     if (!QFileInfo(ResultsFileFor(modelPath)).isFile()) return ResultsStanding::Missing;
     if (unsavedChanges) return ResultsStanding::Unsaved;
-    const ResultsRecord r = ReadResultsRecord(modelPath);
     if (r.ResultsId.isEmpty()) return ResultsStanding::Unrecorded;
     if (r.ResultsDigest != modelDigest) return ResultsStanding::ModelNewer;
     if (r.RunId != r.ResultsId) return ResultsStanding::RunNewer;
@@ -233,7 +256,8 @@ QString ResultsRefusal(const ModelStore& s, const ModelFileControls& file,
     const QString model = s.ModelFileName;
     const ResultsStanding standing =
         ResultsStandingFor(model, UnsavedChanges(s, file), ModelContentDigest(s));
-    return ResultsStandingText(standing, ResultsFileFor(model), meshDisplay.ComputeButtonShown(), s.Language);
+    return ResultsStandingText(standing, ResultsFileToLoad(model), meshDisplay.ComputeButtonShown(),
+                               s.Language);
 }
 
 } // namespace kelta

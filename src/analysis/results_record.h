@@ -54,10 +54,16 @@ bool RecordResultsWritten(const QString& modelPath);
 // and name kept in their letter case; a file beside it whose extension
 // differs only in case is taken.
 QString ResultsFileFor(const QString& modelPath);
+// The file that holds the model's last results: the text results (".WYN")
+// of the last run when that run wrote them and they were never converted (a
+// nonlinear run stopped after the steps it completed writes no results
+// file); the results file otherwise.
+QString ResultsFileToLoad(const QString& modelPath);
 
-// Whether the model's results file holds the results of the model as it is
-// and of its last run: missing; a model with changes not saved (never the
-// model computed, whatever it holds); the model content differs from the one
+// Whether the model's results file (or the last run's text results, as
+// ResultsFileToLoad names them) holds the results of the model as it is and
+// of its last run: missing; a model with changes not saved (never the model
+// computed, whatever it holds); the model content differs from the one
 // computed; a later run wrote no results (stopped or failed); no record of
 // what was computed (results of an earlier program, or written by hand).
 enum class ResultsStanding { Current, Missing, Unsaved, ModelNewer, RunNewer, Unrecorded };

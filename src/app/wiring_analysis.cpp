@@ -118,23 +118,23 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
         if (o.Success || (o.HasStatus && o.StatusCode == 8 && o.ResultsWritten))
             RecordOutputWritten(ModelBeside(output));
         if (o.Success) {
-            Form1->statusBar()->showMessage(o.Warning             ? o.StatusMessage
-                                            : store.Language == 1 ? QStringLiteral(" Analysis  OK")
-                                                                  : QStringLiteral(" Analiza  OK"));
             offerOutput();
             store.SetWorkingFolder(QFileInfo(output).absolutePath());
+            // "Computation is in progress" goes with the run; the verdict
+            // follows the results road, which reads the model again (and
+            // tells its own refusal when it loads nothing).
+            Form1->statusBar()->clearMessage();
             Analysis->GrafikaWynikowPobierz(store, 1, output);
+            if (store.ResultsLoaded)
+                Form1->statusBar()->showMessage(o.Warning             ? o.StatusMessage
+                                                : store.Language == 1 ? QStringLiteral(" Analysis  OK")
+                                                                      : QStringLiteral(" Analiza  OK"));
             // Results written with steps out of equilibrium: the module's line
             // stays in the status bar and is shown once the results are up.
-            if (o.Warning) {
-                Form1->statusBar()->showMessage(o.StatusMessage);
-                Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(),
-                                                          o.StatusMessage, mbOK, store.Language);
-            }
+            if (o.Warning)
+                Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), o.StatusMessage,
+                                                          mbOK, store.Language);
         } else {
-            // "Computation is in progress" goes with the run.
-            Form1->statusBar()->showMessage(!o.StatusMessage.isEmpty() && o.StatusCode != 0 ? o.StatusMessage
-                                                                                            : QString());
             // A run stopped at a step that did not converge wrote the sets of
             // the steps before it: the menu offers them and the message says where.
             const bool completedSteps = o.HasStatus && o.StatusCode == 8 && o.ResultsWritten;
@@ -143,6 +143,9 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
                                          ModuleRun::Text("completedSteps", store.Language).arg(output)
                                    : o.Text);
             BackToModel(*Form1, output);
+            // The run's outcome after the model is back (its read clears the line).
+            Form1->statusBar()->showMessage(!o.StatusMessage.isEmpty() && o.StatusCode != 0 ? o.StatusMessage
+                                                                                            : QString());
         }
         Links.Get<StatusControls>().RebuildQuickAccess();
     };

@@ -223,6 +223,7 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
         Form1->Label21->setText(text);
         Form1->Label21->setVisible(!text.isEmpty());
     };
+    h.Verdict = [this](const QString& text) { Form1->ShowVerdict(text); };
     h.ShowResultsView = [this, &store] { ShowLoadedResults(store); };
     GrafikaWynikowPobierz(store, *OpenResults, *ResultsNames, bez, name, h);
 }

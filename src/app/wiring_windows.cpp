@@ -100,8 +100,14 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
     };
     f1.ShowOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::ModelPage); };
     f1.ShowUnitsForNewModel = [this] { Jednostki->ShowForNewModel(); };
-    // Hints about the units window sit beside it, over no control.
+    // Hints about the units window sit beside it, over no control; the
+    // others in the lower left corner of the drawing, off the ribbon.
     Jednostki->Shown = [this] { Fiszka->MoveBeside(Jednostki.get()); };
+    Fiszka->HomeArea = [this] {
+        QWidget* area = Form2->DrawingArea();
+        if (!area || !Form2->isVisible() || !area->isVisible()) return QRect();
+        return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    };
     // A model read from a file brings its units: labels and eye distance follow.
     f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
     // A model read from a file is cleaned: dead objects go, the table is packed.

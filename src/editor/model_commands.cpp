@@ -214,7 +214,9 @@ bool SpeedButton45Click(ModelStore& s, SpeedButton45ClickUses nb, const ResultsC
     }
     if (!nb.Get<ModelFileControls>().CloseModel()) return false;
     if (h.Wait) h.Wait(300);
-    if (h.LoadResults) h.LoadResults(ResultsFileFor(model));
+    // The last run's results: its text results when it stopped after the
+    // steps it completed and wrote no results file.
+    if (h.LoadResults) h.LoadResults(ResultsFileToLoad(model));
     return true;
 }
 

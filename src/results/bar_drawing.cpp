@@ -397,16 +397,23 @@ void BarDrawing::Reaction() {
     else
         text = QStringLiteral("M=") + number + QStringLiteral(" ") + pc.Switches.ForceUnit + pc.Switches.LengthUnit;
     if (!pc.Switches.ReactionValues || !s.ResultsLoaded) return;
+    // The reaction's value is one of the picture's labels: written with the
+    // bars' values, clear of them, so that no force is read off a reaction
+    // written over it (nor the reverse).
     if (force) {
         const QPoint at((e.Screen[1].x() + e.Screen[2].x()) / 2 + 3, (e.Screen[1].y() + e.Screen[2].y()) / 2 + 2);
-        Text(at, text);
+        pc.Buffers.Labels.Add(at, text, 0, std::fabs(double(R)));
         return;
     }
     QPoint q;
     if (!Project(pts[13], q)) return;
     const QPoint at = q + QPoint(3, 2);
+    if (!pc.Switches.GeneralUnits) {
+        pc.Buffers.Labels.Add(at, text, 0, std::fabs(double(R)));
+        return;
+    }
     Text(at, text);
-    if (pc.Switches.GeneralUnits) {
+    {
         const QSize size = pc.Canvas.TextSize(text, TextFont::Label);
         const int y = at.y() - size.height() / 2 + (R > 0 ? 3 : -3);
         Text(QPoint(at.x() + size.width(), y), QStringLiteral("2"));

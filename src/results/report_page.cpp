@@ -1,6 +1,7 @@
 #include "results/report_page.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,9 +10,11 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 
+#include "results/steel_check.h"
 #include "view/pictures.h"
 
 namespace kelta {
@@ -148,8 +151,8 @@ void Arrow(QPainter& p, QPointF from, QPointF to) {
     p.fillPath(head, p.pen().color());
 }
 
-void BarDrawing(QPainter& p, const QRectF& r) {
-    const std::vector<QLineF> lines = BarDrawingLines(r);
+void BarDrawing(QPainter& p, const QRectF& r, bool compressed) {
+    const std::vector<QLineF> lines = BarDrawingLines(r, compressed);
     p.setPen(QPen(Qt::black, 3));
     p.drawLine(lines[0]);
     p.setPen(QPen(Qt::black, 1));
@@ -185,12 +188,18 @@ QFont FieldFont(int size) {
 
 } // namespace
 
-std::vector<QLineF> BarDrawingLines(const QRectF& r) {
+std::vector<QLineF> BarDrawingLines(const QRectF& r, bool compressed) {
     // The bar ends 118 points down its box, so that the force arrow at its
     // lower end stops above the end force's label (N1 beside it, from 144
     // points down); the upper arrow stays left of N2's label.
     const double x = r.left() + 100, top = r.top() + 30, bottom = r.top() + 118;
-    return {QLineF(x, top, x, bottom), QLineF(x, top - 2, x, top - 26), QLineF(x, bottom + 2, x, bottom + 20),
+    QLineF upper(x, top - 2, x, top - 26), lower(x, bottom + 2, x, bottom + 20);
+    // A compressed bar's end forces push on its ends.
+    if (compressed) {
+        upper = QLineF(upper.p2(), upper.p1());
+        lower = QLineF(lower.p2(), lower.p1());
+    }
+    return {QLineF(x, top, x, bottom), upper, lower,
             // The length between the ends.
             QLineF(x + 20, top, x + 20, bottom), QLineF(x + 14, top, x + 26, top),
             QLineF(x + 14, bottom, x + 26, bottom)};
@@ -352,7 +361,7 @@ void PaintReportPage(QPainter& p, const ReportPage& page) {
                 if (!page.Location.isNull())
                     p.drawImage(FitToPage(page.Location.size(), box.toRect()), page.Location);
             } else if (name == QLatin1String("PRImage3")) {
-                BarDrawing(p, box);
+                BarDrawing(p, box, page.Tag == 1);
             } else {
                 JointDrawing(p, box, name == QLatin1String("PRImage2"));
             }
@@ -401,10 +410,12 @@ void PaintReportPage(QPainter& p, const ReportPage& page) {
     p.restore();
 }
 
-bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem) {
-    // The document is made in memory first: the PDF writer does not look at
-    // what its writes return, and a full disk cuts a file short without an
-    // error. The bytes are then written and counted.
+namespace {
+
+// The page as a one-page PDF document in memory: the PDF writer does not
+// look at what its writes return, and a full disk would cut a file short
+// without an error.
+bool ReportPdfBytes(const ReportPage& page, QByteArray& bytes, QString& problem) {
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     {
@@ -421,13 +432,13 @@ bool WriteReportPdf(const ReportPage& page, const QString& path, QString& proble
         PaintReportPage(painter, page);
         painter.end();
     }
-    const QByteArray& bytes = document.data();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        problem = file.errorString();
-        return false;
-    }
-    // A short write is followed by one more, which names the failure.
+    bytes = document.data();
+    return true;
+}
+
+// The bytes written whole and counted; a short write is followed by one more,
+// which names the failure.
+bool WriteCounted(QFileDevice& file, const QByteArray& bytes, QString& problem) {
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
@@ -438,6 +449,22 @@ bool WriteReportPdf(const ReportPage& page, const QString& path, QString& proble
         problem = file.error() != QFileDevice::NoError
                       ? file.errorString()
                       : QStringLiteral("%1 / %2 B").arg(written).arg(bytes.size());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem) {
+    QByteArray bytes;
+    if (!ReportPdfBytes(page, bytes, problem)) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        problem = file.errorString();
+        return false;
+    }
+    if (!WriteCounted(file, bytes, problem)) {
         file.cancelWriting();
         return false;
     }
@@ -447,6 +474,34 @@ bool WriteReportPdf(const ReportPage& page, const QString& path, QString& proble
         return false;
     }
     return true;
+}
+
+bool WriteNewReportPdf(const ReportPage& page, const QString& folder, int& counter, QString& path,
+                       QString& problem) {
+    QByteArray bytes;
+    if (!ReportPdfBytes(page, bytes, problem)) return false;
+    path = NextReportName(folder, counter);
+    // Written whole under a name of its own in the same folder, then given
+    // the report's name by a rename that never replaces a file: a report
+    // that appears under that name meanwhile (another program printing into
+    // the folder) sends this one to the next number.
+    QTemporaryFile file(folder + QStringLiteral("Page.XXXXXX.part"));
+    if (!file.open()) {
+        problem = file.errorString();
+        return false;
+    }
+    if (!WriteCounted(file, bytes, problem)) return false;
+    file.close();
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (QFile::rename(file.fileName(), path)) {
+            file.setAutoRemove(false);
+            return true;
+        }
+        if (!QFileInfo::exists(path)) break;
+        path = NextReportName(folder, counter);
+    }
+    problem = file.errorString();
+    return false;
 }
 
 } // namespace kelta

@@ -105,9 +105,10 @@ QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* d
 QStringList WrapToBox(const QString& text, const QSizeF& box, QFont& font, QPaintDevice* device);
 
 // The fixed drawing of the bar (PRImage3) in its box: the bar, the shafts of
-// its two end forces' arrows (upper, lower: each from the bar's end
-// outwards), the length's dimension line and its two ticks.
-std::vector<QLineF> BarDrawingLines(const QRectF& r);
+// its two end forces' arrows (upper, lower: each from its tail to its head,
+// away from the bar's end for a bar in tension, onto it for a compressed
+// one), the length's dimension line and its two ticks.
+std::vector<QLineF> BarDrawingLines(const QRectF& r, bool compressed);
 
 // Paints the page with its top-left corner at the painter's origin, one unit
 // a point.
@@ -117,5 +118,13 @@ void PaintReportPage(QPainter& p, const ReportPage& page);
 // unit is one point), through a temporary file renamed into place when whole.
 // False with the writer's problem.
 bool WriteReportPdf(const ReportPage& page, const QString& path, QString& problem);
+// Writes the page as a new report of folder (which ends in a separator):
+// "Page" + n + ".pdf", n the first number above counter whose file does not
+// exist. The file is put in place only when whole and never over another:
+// a file of that name that comes to exist while the page is written sends it
+// to the next number. counter takes n and path the file's name; false with
+// the problem (path the name it was to take).
+bool WriteNewReportPdf(const ReportPage& page, const QString& folder, int& counter, QString& path,
+                       QString& problem);
 
 } // namespace kelta

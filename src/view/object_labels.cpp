@@ -73,17 +73,20 @@ template <typename F> void ForEachLabelled(SceneCanvas& c, bool skipMultilines, 
 }
 
 // Writes the names of the entries of one group in the register set, the
-// n-th at (x - n.step, y - n.step).
+// n-th at (x - n.step, y - n.step): each a line below the one before at
+// least, so that the names of one object do not lie over each other, and
+// each clear of the other labels (on a free row near its place).
 void StackedEntries(SceneCanvas& c, uint8_t group, QRgb colour, int step) {
     const ModelStore& s = c.Store;
     const int count = EntryCount(s);
+    step = std::max(step, c.TextHeight());
     ForEachLabelled(c, true, [&](QPoint p, const SetofByte& registers) {
         int n = 0;
         for (int k = 1; k <= count; ++k) {
             const RegisterEntry& e = s.Register.Entry(k);
             if (e.Group != group || !registers.Contains(k - 1)) continue;
             ++n;
-            c.Text(p.x() - n * step, p.y() - n * step, e.Cells[0], colour);
+            c.LabelNear(p.x() - n * step, p.y() - n * step, e.Cells[0], colour);
         }
     });
 }
@@ -155,7 +158,7 @@ void NumerujModel(SceneCanvas& c, int CoNumeruj) {
         const auto it = std::find_if(Commands.begin(), Commands.end(),
                                      [&](const NumberingCommand& cmd) { return cmd.CoNumeruj == kind; });
         QPoint p;
-        if (c.View.XYZ(o.Point, p)) c.Text(p.x(), p.y(), QString::number(i), c.Colour(it->FontColour));
+        if (c.View.XYZ(o.Point, p)) c.LabelNear(p.x(), p.y(), QString::number(i), c.Colour(it->FontColour));
     }
 }
 
@@ -166,7 +169,7 @@ void NumerujPodziallinii(SceneCanvas& c) {
         if (!ObjectVisible(s, o) || o.Kind != KindLine || o.Len(2) != 1) continue;
         QPoint p;
         if (c.View.XYZ(o.Point, p))
-            c.Text(p.x(), p.y(), QString::number(o.Divisions), c.Colour(ColourSlot::Lines));
+            c.LabelNear(p.x(), p.y(), QString::number(o.Divisions), c.Colour(ColourSlot::Lines));
     }
 }
 
@@ -180,7 +183,7 @@ void NumerowanieTypow(SceneCanvas& c) {
             if (!ObjectVisible(s, o) || IsMultiline(o) || o.ElementType == 0 || !IsElementType(o.ElementType))
                 continue;
             QPoint p;
-            if (c.View.XYZ(o.Point, p)) c.Text(p.x(), p.y(), name(o.ElementType), colour);
+            if (c.View.XYZ(o.Point, p)) c.LabelNear(p.x(), p.y(), name(o.ElementType), colour);
         }
         return;
     }
@@ -189,7 +192,7 @@ void NumerowanieTypow(SceneCanvas& c) {
         const MeshRecord& e = s.Mesh(i);
         if (!ElementVisible(s, e) || !IsElementType(e.Type)) continue;
         QPoint p;
-        if (c.View.XYZ(e.DrawnCentre, p)) c.Text(p.x(), p.y(), name(e.Type), colour);
+        if (c.View.XYZ(e.DrawnCentre, p)) c.LabelNear(p.x(), p.y(), name(e.Type), colour);
     }
 }
 
@@ -202,7 +205,7 @@ void NumerowanieMaterialow(SceneCanvas& c) {
             for (int k = 1; k <= count; ++k) {
                 const RegisterEntry& e = s.Register.Entry(k);
                 if (e.Group != MaterialGroup || !registers.Contains(k - 1)) continue;
-                c.Text(p.x() + 10, p.y() + 10, e.Cells[0], colour);
+                c.LabelNear(p.x() + 10, p.y() + 10, e.Cells[0], colour);
                 return;
             }
         });
@@ -217,7 +220,7 @@ void NumerowanieMaterialow(SceneCanvas& c) {
         if (!c.View.XYZ(el.DrawnCentre, p)) continue;
         const int index = el.MaterialWord & 0xFF;
         if (s.ResultsLoaded) {
-            c.Text(p.x() + 10, p.y() + 10, QString::number(index), colour);
+            c.LabelNear(p.x() + 10, p.y() + 10, QString::number(index), colour);
             continue;
         }
         if (el.MaterialWord == -1) continue;
@@ -226,7 +229,7 @@ void NumerowanieMaterialow(SceneCanvas& c) {
             const RegisterEntry& e = s.Register.Entry(k);
             if (e.Group != MaterialGroup || k - 1 != index) continue;
             ++n;
-            c.Text(p.x() - n * h, p.y() - n * h, e.Cells[0], colour);
+            c.LabelNear(p.x() - n * h, p.y() - n * h, e.Cells[0], colour);
         }
     }
 }

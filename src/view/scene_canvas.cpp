@@ -1,6 +1,7 @@
 #include "view/scene_canvas.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cstring>
 
 #include "core/model_store.h"
@@ -115,6 +116,10 @@ std::optional<QPoint> SceneCanvas::LabelNear(int x, int y, const QString& s, QRg
     const QRect shape = extra.isEmpty() ? text : text.united(extra);
     const QRect bitmap =
         Painter.device() ? QRect(0, 0, Painter.device()->width(), Painter.device()->height()) : QRect();
+    // A label that starts on the drawing but would run past its side is
+    // moved in, so that it shows whole.
+    if (bitmap.contains(QPoint(x, y)) && shape.width() <= bitmap.width())
+        x = std::clamp(x, bitmap.left() - shape.left(), bitmap.right() - shape.right());
     // Rows tried: the load's own, then down to MaxRows rows below it, then
     // up as far; a row moved off the bitmap is no place for it.
     constexpr int MaxRows = 8;

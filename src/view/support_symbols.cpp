@@ -222,9 +222,14 @@ QString SpringSupportLabel(const ModelStore& s, const RegisterEntry& e) {
 
 QString DisplacementSupportLabel(const ModelStore& s, const RegisterEntry& e) {
     const TPoint3D d = CellVector(e);
-    const double len = std::sqrt(double(d.X) * d.X + double(d.Y) * d.Y + double(d.Z) * d.Z);
+    const double c[3] = {d.X, d.Y, d.Z};
+    // Along one axis the displacement keeps its sign (a settlement of
+    // -0,1 m is no lift of 0,1 m); a vector of several components has only
+    // its length.
+    double value = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    if (int(c[0] != 0) + int(c[1] != 0) + int(c[2] != 0) == 1) value = c[0] + c[1] + c[2];
     return e.Cells[0] + QLatin1Char('=') +
-           num::FormatFixedComma(len, std::clamp(s.Options.DigitsPrecision, 0, 15), 6) + QLatin1Char(' ') +
+           num::FormatFixedComma(value, std::clamp(s.Options.DigitsPrecision, 0, 15), 6) + QLatin1Char(' ') +
            LengthUnit(s);
 }
 
@@ -244,8 +249,10 @@ void NumerowanieWarunkowBrzegowych(SceneCanvas& c, int Typ, int N1, int N2, bool
         SetCanvasPen(p, supports, 2);
         SetCanvasBrush(p, supports);
     };
+    // Each label clear of every other label of the picture (a load's value,
+    // a bar's force): on the nearest free row when its own place is taken.
     auto label = [&](int x, int y, const QString& t) {
-        if (values) c.Text(x, y, t, supports);
+        if (values) c.LabelNear(x, y, t, supports);
     };
     N1 = std::max(N1, 1);
     N2 = std::min(N2, s.Header.N);

@@ -39,9 +39,10 @@ std::vector<SupportFigure> Support2DSymbol(bool X, bool Y, bool fiZ, int o, int 
 QString FixedSupportLabel(const RegisterEntry& e, bool block);
 // The label of a spring entry: the name, "= ", its stiffness and its unit.
 QString SpringSupportLabel(const ModelStore& store, const RegisterEntry& e);
-// The label of a prescribed displacement: the name, "=", the length of its
-// vector (6 significant digits, the decimals of "Precyzja liczb") and the
-// length unit.
+// The label of a prescribed displacement: the name, "=", its value along
+// the one axis it has, with its sign, or the length of its vector when it
+// has several (6 significant digits, the decimals of "Precyzja liczb"), and
+// the length unit.
 QString DisplacementSupportLabel(const ModelStore& store, const RegisterEntry& e);
 
 // NumerowanieWarunkowBrzegowych: the symbols of the boundary-condition

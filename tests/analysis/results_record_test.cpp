@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "analysis/results_record.h"
@@ -130,6 +131,50 @@ TEST(ResultsRecord, TheStandingIsToldByTheRecordAlone) {
     ASSERT_TRUE(RecordResultsWritten(model));
     EXPECT_EQ(ReadResultsRecord(model).ResultsId, first.ResultsId);
     EXPECT_EQ(ResultsStandingFor(model, false, now), ResultsStanding::RunNewer);
+}
+
+// A nonlinear run stopped after the steps it completed writes its text
+// results and no results file: those are the model's last results, loaded
+// through the text results road, until they are converted.
+TEST(ResultsRecord, AStoppedRunsTextResultsAreTheLastResults) {
+    ModelStore s;
+    Beam(s);
+    const QByteArray now = ModelContentDigest(s);
+    struct Case {
+        const char* what;
+        bool earlierResults; // a results file of a run before
+        bool text;           // the stopped run's ".WYN" is there
+        QByteArray ran;      // what the stopped run computed
+        bool unsaved;
+        ResultsStanding expected;
+        const char* loaded; // the file's extension, as ResultsFileToLoad names it
+    };
+    const Case cases[] = {
+        {"the first run stopped", false, true, now, false, ResultsStanding::Current, "WYN"},
+        {"a run after an earlier one stopped", true, true, now, false, ResultsStanding::Current, "WYN"},
+        {"stopped, then the model changed", true, true, QByteArray(64, 'c'), false,
+         ResultsStanding::ModelNewer, "WYN"},
+        {"stopped, changes not saved", false, true, now, true, ResultsStanding::Unsaved, "WYN"},
+        {"its text results deleted", true, false, now, false, ResultsStanding::RunNewer, "BIT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString model = dir.filePath("Rama.klt");
+        Touch(model, QDateTime::currentDateTime());
+        if (c.earlierResults) {
+            ASSERT_TRUE(RecordRunStarted(model, now, 1) && RecordOutputWritten(model) &&
+                        RecordResultsWritten(model));
+            Touch(dir.filePath("Rama.BIT"), QDateTime::currentDateTime());
+        }
+        ASSERT_TRUE(RecordRunStarted(model, c.ran, 1) && RecordOutputWritten(model));
+        if (c.text) Touch(dir.filePath("Rama.wyn"), QDateTime::currentDateTime());
+        EXPECT_EQ(ResultsStandingFor(model, c.unsaved, now), c.expected);
+        EXPECT_EQ(QFileInfo(ResultsFileToLoad(model)).suffix().toUpper(), QString::fromLatin1(c.loaded));
+        // Converted, they are the results file's.
+        ASSERT_TRUE(RecordResultsWritten(model));
+        EXPECT_EQ(QFileInfo(ResultsFileToLoad(model)).fileName(), QStringLiteral("Rama.BIT"));
+    }
 }
 
 // A record that is not ours names nothing; the texts name the file and the

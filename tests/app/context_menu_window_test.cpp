@@ -429,14 +429,18 @@ TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     f2.ComboBox4->setCurrentIndex(2);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_FALSE(modal->isHidden());
-    // The dialog takes the kind and its three methods, the first chosen.
+    // The dialog takes the kind and its three methods; the method chosen
+    // before (Newmark) stays chosen.
     EXPECT_EQ(dialog.Kind(), 2);
     EXPECT_EQ(dialog.RadioGroup2->Items(),
               (QStringList{"Różnic centralnych", "Metoda Newmarka", "Metoda Redukcyjna"}));
-    EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
+    EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 1);
+    // The modal analysis, which nonlinear dynamics has not: central
+    // differences, on the ribbon and in the dialog.
     modal->setChecked(true);
     f2.ComboBox4->setCurrentIndex(3);
     EXPECT_EQ(dialog.RadioGroup2->Items(), (QStringList{"Różnic centralnych", "Metoda Newmarka"}));
+    EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_TRUE(modal->isHidden());
     EXPECT_TRUE(f2.RibbonControl<QToolButton>("SpeedButton68")->isChecked());

@@ -11,16 +11,19 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "analysis/module_run.h"
 #include "analysis/ui/analysis_bridge.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "analysis/ui/monitor_window.h"
 #include "app_fixture.h"
+#include "core/messages.h"
 #include "core/model_store.h"
 #include "core/quiet_services.h"
 #include "core/ui/main_window.h"
@@ -75,7 +78,11 @@ struct LaunchTest : ::testing::Test, AppFirst {
         in.write("1\r\n");
         in.close();
         EXPECT_TRUE(test::WriteModel(model));
-        windows.Analysis->ResultsLoader = [this](ModelStore&, int, const QString& name) { loaded << name; };
+        // The results road stands in: it loads, as the real one does for a run's output.
+        windows.Analysis->ResultsLoader = [this](ModelStore& s, int, const QString& name) {
+            loaded << name;
+            s.ResultsLoaded = 1;
+        };
     }
     ~LaunchTest() override {
         if (windows.Run->Running()) windows.Run->Abandon();
@@ -146,6 +153,59 @@ TEST_F(LaunchTest, ASuccessWithUnconvergedStepsIsShownAsAWarning) {
     EXPECT_EQ(loaded, QStringList{output});
     EXPECT_EQ(windows.Form1->statusBar()->currentMessage(), line);
     EXPECT_EQ(messages.texts, QStringList{line});
+}
+
+// The main window's status line tells the outcome of the last run or read,
+// never an earlier one's, in each language: a run that succeeds but whose
+// results cannot be read says the refusal (not "Analiza OK"); a run whose
+// results load says "Analiza OK", which a model file refused by "Otwórz..."
+// (clicked in the menu) then replaces.
+TEST_F(LaunchTest, TheStatusLineTellsTheLastOutcomeNotAnEarlierOne) {
+    TForm1& f1 = *windows.Form1;
+    f1.show();
+    QFile damaged(folder + "/zepsuty.klt");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("to nie jest model");
+    damaged.close();
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(language == 0 ? "Polish" : "English");
+        store.Language = language;
+        const QString ok = language == 1 ? " Analysis  OK" : " Analiza  OK";
+        // The real results road: the fake module's output is no results file.
+        windows.Analysis->ResultsLoader = [this](ModelStore& s, int bez, const QString& name) {
+            windows.LoadResults(s, bez, name);
+        };
+        messages.texts.clear();
+        ASSERT_TRUE(RunFromDialog("ok"));
+        ASSERT_TRUE(Ended());
+        EXPECT_EQ(store.ResultsLoaded, 0);
+        const QString refusal = MessageText(12, language);
+        EXPECT_TRUE(messages.texts.contains(refusal)) << messages.texts.join('|').toStdString();
+        EXPECT_NE(f1.statusBar()->currentMessage(), ok);
+        EXPECT_EQ(f1.statusBar()->currentMessage(), refusal);
+
+        // Results that load: "Analiza OK".
+        windows.Analysis->ResultsLoader = [this](ModelStore& s, int, const QString& name) {
+            loaded << name;
+            s.ResultsLoaded = 1;
+        };
+        ASSERT_TRUE(RunFromDialog("ok"));
+        ASSERT_TRUE(Ended());
+        EXPECT_EQ(f1.statusBar()->currentMessage(), ok);
+        store.ResultsLoaded = 0;
+        // "&Plik" > "&Otwórz..." on a file that is no model: refused.
+        f1.AskModelFile = [&] { return damaged.fileName(); };
+        messages.texts.clear();
+        QMenuBar* bar = f1.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f1.File1->menuAction()).center());
+        ASSERT_TRUE(test::WaitFor([&] { return f1.File1->isVisible(); }));
+        QTest::mouseClick(f1.File1, Qt::LeftButton, {}, f1.File1->actionGeometry(f1.Open1).center());
+        ASSERT_TRUE(test::WaitFor([&] { return !messages.texts.isEmpty(); }));
+        EXPECT_NE(f1.statusBar()->currentMessage(), ok);
+        EXPECT_TRUE(f1.statusBar()->currentMessage().contains(QFileInfo(damaged.fileName()).fileName()))
+            << f1.statusBar()->currentMessage().toStdString();
+    }
+    f1.hide();
 }
 
 TEST_F(LaunchTest, AFailureShowsTheModulesMessageAndReturnsToTheModel) {

@@ -6,7 +6,8 @@
 // with its name, its tip deflection that of second-order theory. A shallow
 // two-bar truss loaded beyond its snap-through with " STOP jeżeli
 // przekroczone" ticked reports the module's message, and the sets of the
-// steps completed before load from the item "Wyniki" > "Grafika" offers.
+// steps completed before load from the item "Wyniki" > "Grafika" offers and
+// from the ribbon's "Wyniki".
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
+#include "editor/ui/ribbon_bar.h"
 #include "windows_run_fixture.h"
 
 using namespace kelta;
@@ -91,12 +95,37 @@ TEST(NonlinearStaticsRun, APDeltaCantileverComputedFromTheWindowsShowsEveryStep)
     }
 }
 
+// "Wyniki" of the page "Model" clicked: its tab clicked first, its group
+// dropped down from its button where the page has no room for it.
+void ClickResults(Program& p) {
+    auto* wyniki = p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
+    ASSERT_TRUE(wyniki);
+    QTabBar* tabs = p.windows.Form2->Ribbon->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("Model"))
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    RibbonGroup* group = nullptr;
+    for (QWidget* w = wyniki->parentWidget(); w && !group; w = w->parentWidget())
+        group = qobject_cast<RibbonGroup*>(w);
+    if (!wyniki->isVisible() && group && group->CurrentFit() == RibbonGroup::Dropped)
+        QTest::mouseClick(group->DropButton(), Qt::LeftButton);
+    ASSERT_TRUE(wyniki->isVisible());
+    QTest::mouseClick(wyniki, Qt::LeftButton);
+}
+
 // Two bars of 1 m half-span rising 0.1 m to the loaded apex, in large
 // displacements: the apex load of the corotational truss is
 // P(w) = 2 EA (L0 - l) / L0 (h - w) / l, l = sqrt(a² + (h - w)²), which
 // peaks at about 80 kN. 150 kN in 10 steps: steps 1 to 5 converge, step 6
-// is past the peak and stops the run.
-TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad) {
+// is past the peak and stops the run. The sets of the steps completed load
+// by either road a user takes to them: the item "Wyniki" > "Grafika" offers,
+// or the ribbon's "Wyniki", which loads the model's last results as after a
+// run that completed.
+enum class StoppedRunRoad { MenuItem, RibbonResults };
+
+class NonlinearStaticsStopped : public testing::TestWithParam<StoppedRunRoad> {};
+
+TEST_P(NonlinearStaticsStopped, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad) {
     ASSERT_TRUE(Program::ModuleBuilt())
         << "the computation module is not built: the tests that run it depend on it";
     Program p("Kratka");
@@ -121,6 +150,8 @@ TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad)
     EXPECT_EQ(store.ResultsLoaded, 0);
     const QString results = p.dir.filePath("Kratka.WYN");
     ASSERT_TRUE(QFile::exists(results));
+    // The stopped run wrote no results file of its own.
+    EXPECT_FALSE(QFile::exists(p.dir.filePath("Kratka.BIT")));
     // The message says where the completed steps are, and "Wyniki" >
     // "Grafika" offers the file by its name.
     EXPECT_TRUE(message.contains(results)) << message.toStdString();
@@ -130,8 +161,15 @@ TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad)
     ASSERT_EQ(offered->text(), results);
     ASSERT_TRUE(test::WaitFor([&] { return p.windows.Form2->isVisible() && store.Header.N == 5; }))
         << "back to the model";
-    offered->trigger();
+    p.answers.texts.clear();
+    if (GetParam() == StoppedRunRoad::MenuItem) {
+        offered->trigger();
+    } else {
+        ClickResults(p);
+    }
     ASSERT_TRUE(p.AwaitResults());
+    // Loaded as after a run that completed: no refusal, no unreadable file.
+    EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
     const ResultsFileInfo& info = p.windows.OpenResults->Info();
     ASSERT_EQ(info.Sets, 5);
     ASSERT_EQ(info.SetNames.size(), 5u);
@@ -160,7 +198,24 @@ TEST(NonlinearStaticsRun, ASnapThroughStoppedRunReportsAndItsCompletedStepsLoad)
         const double expected = -0.5 * (lo + hi);
         EXPECT_NEAR(store.Mesh(apex).ShownResults[1], expected, 0.01 * std::abs(expected));
     }
+    // Back to the model, the ribbon's "Wyniki" now reads the results file
+    // the conversion wrote.
+    if (GetParam() == StoppedRunRoad::RibbonResults) {
+        ASSERT_TRUE(p.BackToModel());
+        EXPECT_TRUE(QFile::exists(p.dir.filePath("Kratka.BIT")));
+        ClickResults(p);
+        ASSERT_TRUE(p.AwaitResults());
+        EXPECT_EQ(p.windows.OpenResults->Info().Sets, 5);
+        EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, NonlinearStaticsStopped,
+                         testing::Values(StoppedRunRoad::MenuItem, StoppedRunRoad::RibbonResults),
+                         [](const testing::TestParamInfo<StoppedRunRoad>& i) {
+                             return i.param == StoppedRunRoad::MenuItem ? std::string("MenuItem")
+                                                                        : std::string("RibbonResults");
+                         });
 
 // "Parametry NL" beside the steps of "STATYKA NIELINIOWA" opens the options
 // dialog on its "Nieliniowość" page, whichever page was shown last.

@@ -452,4 +452,91 @@ TEST_F(ReportWindow, ReportsAreNumberedAndNeverOverwritten) {
     EXPECT_EQ(again.ReportCounter, 3);
 }
 
+// "Print" clicked in the menu in each language with reports of an earlier
+// run and a file of another program in the folder: each print takes the next
+// number no file holds, leaves the files there as they were, and says the
+// name it wrote in the language.
+TEST_F(ReportWindow, PrintTakesTheNextFreeNumberAndSaysTheFilesName) {
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("Page1.pdf", "an earlier run's report");
+    write("Page3.pdf", "another program's file");
+    struct Case {
+        uint8_t language;
+        const char* written;
+        const char* told;
+    };
+    const Case cases[] = {{0, "Page2.pdf", "Raport zapisano w pliku"},
+                          {1, "Page4.pdf", "The report was written to the file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        t.f.Store.Language = c.language;
+        pdf->Pret_stalowy(1);
+        ASSERT_TRUE(pdf->Page.Checked);
+        const size_t texts = messages.texts.size();
+        ClickMenu(pdf->MainMenu1, pdf->Print2);
+        ASSERT_EQ(messages.texts.size(), texts + 1);
+        const QString path = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(messages.texts.last().startsWith(QString::fromLatin1(c.told)))
+            << messages.texts.last().toStdString();
+        EXPECT_TRUE(messages.texts.last().contains(QDir::toNativeSeparators(path)))
+            << messages.texts.last().toStdString();
+    }
+    for (const auto& [name, bytes] : {std::pair{"Page1.pdf", "an earlier run's report"},
+                                      std::pair{"Page3.pdf", "another program's file"}}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(bytes)) << name;
+    }
+    // Only the reports: nothing half-written is left beside them.
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The bar's sketch on the page: its end forces pull away from the ends of a
+// bar in tension and push onto the ends of a compressed one, as the sign of
+// the bar's axial force in the results says. Read off the page as drawn: an
+// arrow's head is wide, its shaft one line.
+TEST_F(ReportWindow, TheSketchsArrowsFollowTheSignOfTheForce) {
+    const ReportField* image = FindReportField(QStringLiteral("PRImage3"));
+    ASSERT_TRUE(image && !image->InPanel);
+    const QRectF box(ReportMargin + image->Left, ReportMargin + image->Top, image->Width, image->Height);
+    // The two shafts from the bar's ends outwards, as a bar in tension has them.
+    const std::vector<QLineF> lines = BarDrawingLines(box, false);
+    for (const float force : {150.0f, -150.0f}) {
+        SCOPED_TRACE(force);
+        if (force < 0) {
+            t.Nx(2, force);
+            ASSERT_TRUE(t.Reload());
+            t.f.Store.WorkingFolder = dir.path() + "/";
+        }
+        pdf->Pret_stalowy(1);
+        ASSERT_TRUE(pdf->isVisible());
+        ASSERT_EQ(pdf->Page.Tag, force < 0 ? 1 : 2);
+        const QImage page = pdf->PageView->grab().toImage();
+        // Dark pixels across the shaft's line, 5 points along it from an end:
+        // a head's 4 or more, a shaft's 2.
+        auto across = [&](QPointF at) {
+            int dark = 0;
+            for (int dx = -8; dx <= 8; ++dx)
+                if (qGray(page.pixel(int(at.x()) + dx, int(at.y()))) < 160) ++dark;
+            return dark;
+        };
+        for (int arrow : {1, 2}) {
+            SCOPED_TRACE(arrow == 1 ? "upper end" : "lower end");
+            const QLineF shaft = lines[size_t(arrow)];
+            const QPointF step = (shaft.p2() - shaft.p1()) / shaft.length() * 5;
+            const int atBar = across(shaft.p1() + step), away = across(shaft.p2() - step);
+            if (force < 0) {
+                EXPECT_GE(atBar, away + 2) << atBar << " at the bar, " << away << " away";
+            } else {
+                EXPECT_GE(away, atBar + 2) << atBar << " at the bar, " << away << " away";
+            }
+        }
+    }
+}
+
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
     QStringList quick;
     for (QAction* a : f2.RibbonQuickAccessToolbar1->actions())
         quick << a->objectName();
-    EXPECT_EQ(quick, QStringList({"QuickUndo", "QuickSave", "Ustawienia", "Monitor"}));
+    EXPECT_EQ(quick, QStringList({"QuickUndo", "QuickSave", "Ustawienia", "Monitor", "QuickMainWindow"}));
     EXPECT_EQ(f2.findChild<QToolBar*>(QStringLiteral("ToolBar1")), nullptr);
 }
 

@@ -44,6 +44,47 @@ TEST(ScreenFit, FrameMovedAndShrunkIntoTheArea) {
     EXPECT_EQ(FitFrameInto({10, 10, 100, 100}, area), QRect(10, 10, 100, 100));
 }
 
+// A run of submenus (the steel check's three menus at 1280 pixels: 150, 315
+// and 384 wide) opens where the whole run fits beside the menus, each menu
+// clear of the menus it opens from; where no side has room, under its
+// parent.
+TEST(ScreenFit, SubmenusOpenClearOfTheMenusTheyOpenFrom) {
+    const QRect screen(0, 0, 1280, 800);
+    const QRect menu(721, 447, 150, 66);
+    struct Case {
+        const char* what;
+        QRect parent;
+        int width, chain;
+        std::vector<QRect> opened;
+        int side;      // the side the parent opened on
+        QPoint placed; // expected
+        int sideTaken;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"room on the right for the whole run", {100, 447, 150, 66}, 315, 699, {{100, 447, 150, 66}}, 0,
+         {250, 447}, 1},
+        {"the whole run fits on the left only", menu, 315, 699, {menu}, 0, {721 - 315, 447}, -1},
+        {"the last menu goes on leftwards", {406, 491, 315, 22}, 384, 384, {{406, 491, 315, 22}, menu}, -1,
+         {22, 491}, -1},
+        {"the run fits on no side: the menu where it fits alone", {619, 447, 150, 66}, 315, 699,
+         {{619, 447, 150, 66}}, 0, {769, 447}, 1},
+        // Leftwards it would cover the first menu, rightwards leave the
+        // screen: under its parent.
+        {"no room beside the parent", {769, 491, 315, 22}, 384, 384, {{769, 491, 315, 22}, {619, 447, 150, 66}},
+         1, {769, 513}, 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int side = c.side;
+        // Where the menu put itself: at its parent's row, to the right.
+        const QRect sub(c.parent.right() + 1, c.parent.top(), c.width, 22);
+        EXPECT_EQ(SubmenuPlace(c.parent, sub, c.chain, c.opened, screen, side), c.placed);
+        EXPECT_EQ(side, c.sideTaken);
+    }
+}
+
 TEST(ScreenFit, EveryWindowOpensWithinTheAvailableArea) {
     test::App();
     ModelStore store;
@@ -189,6 +230,8 @@ namespace {
 // size around the frame the window has now (none before).
 QMargins lateFrame;
 QRect LateFrame(const QWidget* w) {
+    // A window the window manager does not frame (the hint window) keeps none.
+    if (w->windowType() == Qt::ToolTip) return w->frameGeometry();
     return w->frameGeometry().marginsAdded(lateFrame);
 }
 
@@ -238,10 +281,11 @@ TEST_F(LateFramedWindow, FramedAfterSecondsIsStillFittedOntoTheScreen) {
         << FrameOf(w.get()).bottom() << " below " << area.bottom();
 }
 
-// The hint window beside the window it describes (the units window): framed
-// after the show, as the windows round it are, it is placed beside that
-// window again with both frames, on the screen and over none of it.
-TEST(ScreenFit, AHintWindowFramedLateStaysBesideTheWindowItDescribes) {
+// The hint window beside the window it describes (the units window): when
+// that window is framed after the show and moved with its frame, the hint
+// (which has no frame of its own) is placed beside that frame again, on the
+// screen and over none of it.
+TEST(ScreenFit, AHintWindowStaysBesideTheWindowItDescribesFramedLate) {
     test::App();
     KeepWindowsOnScreen();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -259,6 +303,7 @@ TEST(ScreenFit, AHintWindowFramedLateStaysBesideTheWindowItDescribes) {
     ASSERT_FALSE(FrameOf(&hints).intersects(FrameOf(&described)));
     QTest::qWait(200);
     lateFrame = QMargins(6, 30, 6, 6);
+    described.move(described.pos() + QPoint(0, 30));
     EXPECT_TRUE(test::WaitFor(
         [&] { return !FrameOf(&hints).intersects(FrameOf(&described)) && area.contains(FrameOf(&hints)); },
         2000))

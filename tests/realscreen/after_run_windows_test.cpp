@@ -5,7 +5,7 @@
 // line (also after the envelope, in the multi-graph mode it leaves on:
 // through the scheme chooser), the animation's options and its stop tray,
 // and the design report page from the context menu of a bar picked at a
-// quarter of its length.
+// quarter of its length, the menus of its run each clear of those before.
 // Each is framed by the window manager, keeps its whole frame within the
 // screen's work area, keeps off the model window's ribbon where the area
 // below the ribbon has room for it, and shows its texts whole and in the
@@ -155,6 +155,9 @@ struct AfterRun : test::RealProgram {
         EXPECT_EQ(f2.Mouse.ContextItem, -e) << "the bar was not picked a quarter along it";
         ASSERT_TRUE(f2.ContextAction(QStringLiteral("Silywewnetrzne1"))->isVisible())
             << "no bar's menu a quarter along bar " << e;
+        // Each menu of the run opens wholly on the screen and covers none of
+        // the menus it opens from.
+        std::vector<QMenu*> run{menu};
         for (const char* item : {"Project1", "EC31", "Prtkratownicyklasycznejciskanyrozciganyosiowo1"}) {
             QAction* a = f2.ContextAction(QString::fromLatin1(item));
             ASSERT_TRUE(a && a->isVisible()) << item;
@@ -163,6 +166,24 @@ struct AfterRun : test::RealProgram {
             if (a->menu()) {
                 menu = a->menu();
                 ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline)) << item;
+                test::Settled();
+                const QRect at = menu->geometry();
+                if (!test::ScreenArea().contains(at))
+                    faults << QStringLiteral("menu %1 off the screen").arg(QString::fromLatin1(item));
+                for (const QMenu* before : run)
+                    if (at.intersects(before->geometry()))
+                        faults << QStringLiteral("menu %1 at %2,%3 %4×%5 over %6 at %7,%8 %9×%10")
+                                      .arg(QString::fromLatin1(item))
+                                      .arg(at.x())
+                                      .arg(at.y())
+                                      .arg(at.width())
+                                      .arg(at.height())
+                                      .arg(before->objectName())
+                                      .arg(before->geometry().x())
+                                      .arg(before->geometry().y())
+                                      .arg(before->geometry().width())
+                                      .arg(before->geometry().height());
+                run.push_back(menu);
             }
         }
         test::Settled();

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "realscreen/real_screen.h"
+#include "register/register_kinds.h"
 #include "register/ui/register_window.h"
 #include "results/ui/scheme_calculator_window.h"
 
@@ -194,4 +195,134 @@ TEST(RealScreenCellEditing, TheCalculatorsTablesAreNeverHandedAForeignEditor) {
     warnings.After(QStringLiteral("exclusion typed, the window closed"));
     EXPECT_FALSE(calc->isVisible());
     EXPECT_TRUE(warnings.faults.isEmpty()) << warnings.faults.join('\n').toStdString();
+}
+
+namespace {
+
+// The frame with its schemes and forces (directed along y), and a rigid
+// support entry at its feet.
+bool WritePickListFrame(const QString& path) {
+    ModelStore s;
+    test::BuildFrame(s);
+    test::AddScheme(s, "Ciężar", 1, "Stałe", {2, 3, 5}, "10");
+    s.Register.Entry(s.Register.Count).Cells[3] = QStringLiteral("y");
+    test::AddScheme(s, "Wiatr z lewej", 2, "Wiatr", {2}, "2,5");
+    s.Register.Entry(s.Register.Count).Cells[3] = QStringLiteral("x");
+    s.Header.SchemeCount = 2;
+    RegisterEntry& support = s.Register.Entry(++s.Register.Count);
+    support.Group = 4;
+    support.Kind = 1;
+    support.Cells = {"Utwierdzenie", "Yes", "Yes", "Yes", "No", "No", "Yes"};
+    for (int foot : {1, 4, 6})
+        s.Obj(foot).Registers.Include(uint8_t(s.Register.Count - 1));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
+}
+
+// The editor of a cell opened as a user opens it: the row taken for editing
+// by a double click, then a click and a double click on the cell.
+QComboBox* OpenPickList(QTableWidget* grid, int row, int column) {
+    const QPoint at = CellCentre(grid, row, column);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, row, 0));
+    test::Settled(1000);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    test::Settled(1000);
+    return qobject_cast<QComboBox*>(OpenEditor(grid));
+}
+
+QString CellText(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* i = grid->item(row, column);
+    return i ? i->text() : QString();
+}
+
+} // namespace
+
+// The register's pick-list cells in each language: "Rodzaj" of a scheme
+// drops down on its arrow and stays open until an item is clicked, which
+// the cell then holds; "Kierunek" of a force steps through its items with
+// the arrow keys and drops down on Alt+Down without ending the edit; a
+// Yes/No cell typed "NoY" holds "No", and "Zastosuj" keeps only items.
+TEST(RealScreenCellEditing, APickListCellOpensOnItsArrowAndKeysAndTakesOnlyItsItems) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(language == 0 ? "Polish" : "English");
+        test::RealProgram p;
+        p.OpenIn(language, WritePickListFrame);
+        p.Click("SpeedButton14"); // "Rejestr"
+        TForm12* r = Shown<TForm12>();
+        ASSERT_TRUE(r);
+        QTableWidget* grid = r->StringGrid1;
+
+        // "Rodzaj": the arrow drops the list, which stays; a click on an item.
+        ChooseKind(*r, 3, 9);
+        QComboBox* kind = OpenPickList(grid, 1, 2);
+        ASSERT_TRUE(kind) << "no pick list in \"Rodzaj\"";
+        EXPECT_FALSE(kind->isEditable());
+        const QStringList categories = SchemeCategoryNames(language);
+        ASSERT_EQ(kind->count(), categories.size());
+        for (int i = 0; i < kind->count(); ++i)
+            EXPECT_EQ(kind->itemText(i), categories[i]);
+        r->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r, test::EventDeadline));
+        QStyleOptionComboBox o;
+        o.initFrom(kind);
+        const QRect arrow =
+            kind->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, kind);
+        QTest::mouseClick(kind, Qt::LeftButton, {}, arrow.center());
+        QAbstractItemView* list = kind->view();
+        ASSERT_TRUE(test::WaitFor([&] { return list->isVisible(); }, test::EventDeadline));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), test::EventDeadline));
+        test::Settled();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        EXPECT_TRUE(list->isVisible()) << "the list closed as it dropped";
+        EXPECT_EQ(OpenEditor(grid), kind) << "the edit ended as the list dropped";
+        const QModelIndex snow = list->model()->index(3, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(snow).center());
+        ASSERT_TRUE(test::WaitFor([&] { return !list->isVisible(); }, test::EventDeadline));
+        test::Settled(1000);
+        EXPECT_EQ(OpenEditor(grid), nullptr);
+        EXPECT_EQ(CellText(grid, 1, 2), categories[3]);
+        Press(r->BitBtn2); // "Zastosuj"
+        EXPECT_FALSE(r->Editing());
+
+        // "Kierunek": Down steps without ending the edit; Alt+Down drops the
+        // list; Enter there takes the item.
+        ChooseKind(*r, 3, 1);
+        QComboBox* direction = OpenPickList(grid, 0, 3);
+        ASSERT_TRUE(direction) << "no pick list in \"Kierunek\"";
+        ASSERT_EQ(direction->currentText(), "y");
+        QTest::keyClick(direction, Qt::Key_Down);
+        test::Settled(1000);
+        EXPECT_EQ(OpenEditor(grid), direction) << "a key ended the edit";
+        EXPECT_EQ(direction->currentText(), "z");
+        QTest::keyClick(direction, Qt::Key_Down, Qt::AltModifier);
+        list = direction->view();
+        ASSERT_TRUE(test::WaitFor([&] { return list->isVisible(); }, test::EventDeadline));
+        test::Settled();
+        EXPECT_EQ(OpenEditor(grid), direction) << "the edit ended as the list dropped";
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(test::WaitFor([&] { return !list->isVisible(); }, test::EventDeadline));
+        test::Settled(1000);
+        EXPECT_EQ(CellText(grid, 0, 3), "fix");
+        Press(r->BitBtn2);
+
+        // A Yes/No cell: "NoY" typed, the cell holds an item.
+        ChooseKind(*r, 4, 1);
+        QComboBox* fixed = OpenPickList(grid, 0, 4);
+        ASSERT_TRUE(fixed) << "no pick list in \"fiX\"";
+        QTest::keyClicks(fixed, QStringLiteral("NoY"));
+        QTest::keyClick(fixed, Qt::Key_Return);
+        test::Settled(1000);
+        EXPECT_EQ(CellText(grid, 0, 4), "No");
+        Press(r->BitBtn2);
+        EXPECT_FALSE(r->Editing());
+        const int support = p.store.Register.Count;
+        for (int c = 1; c <= 6; ++c)
+            EXPECT_TRUE(p.store.Register.Entry(support).Cells[size_t(c)] == "Yes" ||
+                        p.store.Register.Entry(support).Cells[size_t(c)] == "No")
+                << c << " " << p.store.Register.Entry(support).Cells[size_t(c)].toStdString();
+        Press(r->BitBtn4); // "Zamknij"
+    }
 }

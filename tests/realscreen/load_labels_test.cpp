@@ -1,10 +1,17 @@
-// The values of loads on the drawing, on a real screen: a portal frame whose
-// beam carries a load at every half metre, and a corner with two loads of
-// one scheme. Every value is written, whole, and no two lie over each
-// other: on the model, and on the mesh after "Gen. MES".
+// The labels on the drawing, on a real screen: a portal frame whose beam
+// carries a load at every half metre, and a corner with two loads of one
+// scheme; a frame with nonlinear entries on its bars and supports with their
+// values. Every value is written, whole, and no two lie over each other: on
+// the model, and on the mesh after "Gen. MES".
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "core/unit_names.h"
+#include "editor/ui/ribbon_bar.h"
 #include "realscreen/real_screen.h"
+#include "register/ui/register_window.h"
 #include "view/scene_canvas.h"
 
 using namespace kelta;
@@ -80,7 +87,9 @@ QStringList Crowding(const std::vector<LabelBox>& labels, QSize area) {
                           .arg(a.x())
                           .arg(a.y());
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if (a.intersects(labels[j].Box))
+            // The same label written again at its place (the supports drawn
+            // over the picture once more) covers nothing.
+            if (a.intersects(labels[j].Box) && !(a == labels[j].Box && labels[i].Text == labels[j].Text))
                 faults << QStringLiteral("over: \"%1\" at %2,%3 and \"%4\" at %5,%6")
                               .arg(labels[i].Text)
                               .arg(a.x())
@@ -140,6 +149,137 @@ TEST(RealScreenLoadLabels, EveryValueOfACrowdedFrameIsWrittenClearOfTheOthers) {
         EXPECT_EQ(texts.count(QStringLiteral("12,500 kN")), 16) << texts.join('|').toStdString();
         EXPECT_EQ(texts.count(QStringLiteral("13,285 kN")), 1) << texts.join('|').toStdString();
         const QStringList faults = Crowding(mesh, area);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
+namespace {
+
+// The frame with two nonlinear entries on its bars (one a yield criterion),
+// a settlement of one foot (0,1 m down along Y) and rigid supports at the
+// others, and a scheme of a long name.
+bool WriteLabelledFrame(const QString& path) {
+    ModelStore s;
+    test::BuildFrame(s);
+    test::AddScheme(s, "Ciężar", 1, "Stałe", {2, 3, 5}, "10");
+    test::AddScheme(s, "LOADS OF CONSTRUCTION", 2, "Zmienne", {2}, "2,5");
+    s.Header.SchemeCount = 2;
+    auto entry = [&](uint8_t group, uint8_t kind, std::initializer_list<const char*> cells) {
+        const int n = ++s.Register.Count;
+        RegisterEntry& e = s.Register.Entry(n);
+        e.Group = group;
+        e.Kind = kind;
+        size_t k = 0;
+        for (const char* c : cells)
+            e.Cells[k++] = QString::fromUtf8(c);
+        return n;
+    };
+    const int geometry = entry(5, 2, {"Geom"});
+    const int plastic = entry(5, 1, {"Plast1", "Symmetry", "VonMises", "235000"});
+    for (int line = 7; line <= 11; ++line)
+        for (int e : {geometry, plastic})
+            s.Obj(line).Registers.Include(uint8_t(e - 1));
+    const int settlement = entry(4, 4, {"d2", "0", "-0,1", "0", "No"});
+    s.Obj(1).Registers.Include(uint8_t(settlement - 1));
+    const int fixed = entry(4, 1, {"Sztywna", "Yes", "Yes", "Yes", "No", "No", "Yes"});
+    for (int foot : {4, 6})
+        s.Obj(foot).Registers.Include(uint8_t(fixed - 1));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
+}
+
+// A check box of the ribbon ticked by a click, its group dropped down first
+// where the page has no room for it.
+void Tick(test::RealProgram& p, const char* name) {
+    auto* box = p.f2.RibbonControl<QCheckBox>(name);
+    ASSERT_TRUE(box) << name;
+    p.ShowPageOf(box);
+    RibbonGroup* group = nullptr;
+    for (QWidget* w = box->parentWidget(); w && !group; w = w->parentWidget())
+        group = qobject_cast<RibbonGroup*>(w);
+    if (!box->isVisible() && group && group->CurrentFit() == RibbonGroup::Dropped) {
+        QTest::mouseClick(group->DropButton(), Qt::LeftButton);
+        test::Settled();
+    }
+    ASSERT_TRUE(box->isVisible()) << name;
+    if (!box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    test::Settled();
+    EXPECT_TRUE(box->isChecked()) << name;
+    if (group && group->DropPanel()->isVisible()) group->DropPanel()->hide();
+}
+
+} // namespace
+
+// The labels of entries and supports and the texts that were cut, in each
+// language: the nonlinear entries' names on the model and on the mesh, the
+// supports' names and the settlement's value with its sign ("d2=-0,100 m")
+// each written clear of every other label and within the drawing; the
+// scheme bar's prompt for a new name shown whole; the register's cells
+// ("Symmetry", the categories) and headings whole.
+TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(language == 0 ? "Polish" : "English");
+        test::RealProgram p;
+        p.OpenIn(language, WriteLabelledFrame);
+        Tick(p, "CheckBox16"); // "Parametry NL"
+        Tick(p, "CheckBox5");  // "Wartości"
+        p.f2.Repaint();
+        test::Settled();
+        test::Shot(QStringLiteral("entry-labels-model-") + (language ? "en" : "pl"));
+        const QSize area = p.windows.View->Area->size();
+        std::vector<LabelBox> labels = Written(p);
+        QStringList texts = Texts(labels);
+        EXPECT_TRUE(texts.contains(QStringLiteral("d2=-0,100 m"))) << texts.join('|').toStdString();
+        for (const char* name : {"Geom", "Plast1"})
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(name)))
+                << name << " " << texts.join('|').toStdString();
+        QStringList faults = Crowding(labels, area);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+        // The scheme bar's "DODAJ": the prompt for the name, whole.
+        p.Click("SpeedButton30");
+        QLineEdit* name = p.f2.ComboBox1->lineEdit();
+        ASSERT_TRUE(name->hasFocus() || name->isVisible());
+        const QString prompt = name->text();
+        EXPECT_FALSE(prompt.isEmpty());
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(prompt), name->contentsRect().width() - 4)
+            << prompt.toStdString() << " in " << name->contentsRect().width();
+        test::Shot(QStringLiteral("scheme-name-prompt-") + (language ? "en" : "pl"));
+        // An empty name is refused silently: the bar back at rest.
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::mouseClick(p.f2.SpeedButton1, Qt::LeftButton); // "AKCEPTUJ"
+        test::Settled();
+        EXPECT_TRUE(p.f2.Ribbon->isEnabled());
+
+        // The register: a yield criterion's and the schemes' cells whole.
+        p.Click("SpeedButton14"); // "Rejestr"
+        TForm12* r = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TForm12*>(w); f && f->isVisible()) r = f;
+        ASSERT_TRUE(r);
+        for (const auto& [group, kind] : {std::pair{5, 1}, std::pair{3, 9}}) {
+            r->SelectKind(group, kind);
+            r->TreeViewClick();
+            test::Settled(1000);
+            const QStringList cut = test::CutCells(r);
+            EXPECT_TRUE(cut.isEmpty()) << group << "." << kind << "\n" << cut.join('\n').toStdString();
+        }
+        QTest::mouseClick(r->BitBtn4, Qt::LeftButton); // "Zamknij"
+        test::Settled();
+
+        // The mesh: the entries' names at the elements, clear of each other.
+        p.Click("SpeedButton6"); // "Gen. MES"
+        ASSERT_GT(p.store.Counters.NE, 0);
+        Tick(p, "CheckBox16");
+        p.f2.Repaint();
+        test::Settled();
+        test::Shot(QStringLiteral("entry-labels-mesh-") + (language ? "en" : "pl"));
+        labels = Written(p);
+        texts = Texts(labels);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Geom"))) << texts.join('|').toStdString();
+        faults = Crowding(labels, area);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
 }

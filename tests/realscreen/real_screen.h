@@ -630,6 +630,16 @@ struct RealProgram : RealHome {
             15000);
         Settled();
     }
+    // A model written by write (the scheme frame unless another is given)
+    // and opened as a user opens it, the language chosen.
+    void OpenIn(
+        uint8_t language, const std::function<bool(const QString&)>& write = [](const QString& path) {
+            return WriteSchemeFrame(path);
+        }) {
+        ASSERT_TRUE(write(model));
+        Open(model);
+        Language(language);
+    }
     // The language chosen from the main window's menu "&Language".
     void Language(uint8_t language) {
         f1.SwitchLanguage(language);

@@ -1,7 +1,8 @@
 // The run tray on a real screen: opened by a click on "Gen. MES" over a
 // model with load schemes, it stands wholly on the screen and clear of the
 // scheme toolbar that floats over the top of the drawing, while the mesh is
-// made and after the run, in both languages.
+// made and after the run, in both languages; the frame drawn at every
+// generation.
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,7 +34,8 @@ QStringList TrayFaults(test::RealProgram& p) {
     if (!test::ScreenArea().contains(t))
         faults << QStringLiteral("tray %1 off the screen %2").arg(text(t), text(test::ScreenArea()));
     if (!test::ScreenArea().contains(bar))
-        faults << QStringLiteral("scheme toolbar %1 off the screen %2").arg(text(bar), text(test::ScreenArea()));
+        faults
+            << QStringLiteral("scheme toolbar %1 off the screen %2").arg(text(bar), text(test::ScreenArea()));
     if (p.f2.Panel9->isVisible() && t.intersects(bar))
         faults << QStringLiteral("tray %1 over the scheme toolbar %2").arg(text(t), text(bar));
     if (!area.contains(t)) faults << QStringLiteral("tray %1 out of the drawing %2").arg(text(t), text(area));
@@ -86,4 +88,61 @@ TEST(RealScreenRunTray, TheTrayStandsClearOfTheSchemeToolbarDuringAndAfterTheRun
         p.Click("SpeedButton6");
         ASSERT_FALSE(p.f2.SpeedButton6->isChecked());
     }
+}
+
+namespace {
+
+// The pixels of the right half of a picture that differ from its
+// background (the colour at its right edge, half way down, where nothing of
+// the frame lies): the frame's right bay, clear of the run tray that stands
+// at the drawing's left.
+int Drawn(const QImage& picture) {
+    const QRgb background = picture.pixel(picture.width() - 3, picture.height() / 2);
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = picture.width() / 2; x < picture.width(); ++x)
+            n += picture.pixel(x, y) != background;
+    return n;
+}
+
+} // namespace
+
+// "Gen. MES" pressed a second time, after "Model", and again after results
+// shown and closed: the frame is drawn as the first time, on the screen as
+// the user sees it (the ribbon of another height may shift it by a few
+// pixels: the bars' pixels are counted).
+TEST(RealScreenRunTray, TheFrameIsDrawnAgainAtTheSecondGeneration) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    test::RealProgram p;
+    ASSERT_TRUE(test::WriteSchemeFrame(p.model));
+    p.Open(p.model);
+    p.Language(1);
+    QWidget* area = p.f2.DrawingArea();
+    auto shown = [&](const QString& shot) {
+        test::Settled();
+        test::Shot(shot);
+        return Drawn(area->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    };
+    auto press = [&](bool down) {
+        p.Click("SpeedButton6"); // "Gen. MES", or "Model" while down
+        EXPECT_EQ(p.f2.SpeedButton6->isChecked(), down);
+    };
+    press(true);
+    const int first = shown("mesh-first");
+    EXPECT_GT(first, 200) << "the first mesh is not drawn";
+    press(false);
+    EXPECT_GT(shown("model"), 200) << "the model is not drawn";
+    press(true);
+    const int second = shown("mesh-second");
+    EXPECT_NEAR(second, first, first / 10) << "the second mesh is not drawn as the first";
+    // Results shown and closed ("Model"): the model, then the mesh again.
+    p.LoadResults();
+    p.Click("SpeedButton100"); // "Model"
+    ASSERT_EQ(p.store.ResultsLoaded, 0);
+    EXPECT_GT(shown("model-after-results"), 200) << "the model is not drawn after the results";
+    press(true);
+    EXPECT_NEAR(shown("mesh-after-results"), first, first / 10) << "the mesh after the results";
+    press(false);
+    press(true);
+    EXPECT_NEAR(shown("mesh-after-results-again"), first, first / 10) << "the mesh after the results, again";
 }

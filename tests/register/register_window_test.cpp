@@ -263,9 +263,12 @@ TEST_F(RegisterWindowFixture, SectionDefinitionCellAndPickLists) {
     auto* combo = win->StringGrid1->findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), "global");
-    EXPECT_EQ(combo->lineEdit()->maxLength(), 80);
-    combo->setCurrentIndex(1);
-    emit combo->activated(1);
+    EXPECT_FALSE(combo->isEditable()); // only its items
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
     EXPECT_EQ(Cell(win->EditedGridRow(), 8), "local");
     // Other cells get a line editor of 80 characters.
     const QModelIndex name = win->StringGrid1->model()->index(win->EditedGridRow(), 0);
@@ -431,7 +434,7 @@ TEST_F(RegisterWindowFixture, APickListShowsItsItemsWhole) {
     ASSERT_GE(combo->findText("tangent-F"), 0);
     QStyleOptionComboBox option;
     option.initFrom(combo);
-    option.editable = true;
+    option.editable = combo->isEditable();
     const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                        QStyle::SC_ComboBoxEditField, combo);
     for (int i = 0; i < combo->count(); ++i)
@@ -496,7 +499,6 @@ TEST_F(RegisterWindowFixture, CellEditorsCloseThroughTheirGrid) {
     for (auto* c : grid->findChildren<QComboBox*>())
         if (c->isVisible()) combo = c;
     ASSERT_NE(combo, nullptr);
-    combo->lineEdit()->selectAll();
     QTest::keyClicks(combo, QStringLiteral("global"));
     QTest::keyClick(combo, Qt::Key_Return);
     QCoreApplication::processEvents();

@@ -211,7 +211,7 @@ TEST(ReportPdf, LengthsAndForcesArePrintedWholeAndTheArrowsMissTheirLabels) {
     const ReportField* image = FindReportField(QStringLiteral("PRImage3"));
     ASSERT_TRUE(image);
     const std::vector<QLineF> lines =
-        BarDrawingLines(QRectF(image->Left, image->Top, image->Width, image->Height));
+        BarDrawingLines(QRectF(image->Left, image->Top, image->Width, image->Height), false);
     ASSERT_EQ(lines.size(), 6u);
     for (const char* name : {"PRLabel4", "PRLabel10", "PRLabel5", "PRLabel11", "PRLabel6", "PRLabel12"}) {
         const ReportField* f = FindReportField(QString::fromLatin1(name));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/quiet_services.h"
 #include "core/neighbours.h"
 #include "mesh_fixture.h"
@@ -106,12 +108,15 @@ TEST_F(LabelsFixture, PropertyLabelsOfObjectsAndElements) {
     // Two materials: the name is that of the first in register order.
     for (int e : {concrete, steel, p1, p2, p3, nl})
         o.Registers.Include(e - 1);
-    const int h = [&] {
-        int px = 0;
-        Draw([&](SceneCanvas& c) { px = c.LabelHeight(); });
-        return px;
-    }();
+    // The label font's height h; stacked names a line of text apart at
+    // least, so that they do not lie over each other.
+    int h = 0, lineHeight = 0;
+    Draw([&](SceneCanvas& c) {
+        h = c.LabelHeight();
+        lineHeight = c.TextHeight();
+    });
     EXPECT_GT(h, 8);
+    const int stack = std::max(h, lineHeight), nonlinearStack = std::max(10, lineHeight);
     const QPoint at = Pixel(o.Point);
     EXPECT_EQ(Labels(NumerowanieTypow),
               (std::vector<WrittenText>{{at.x(), at.y(), "BEAM-3D", Colour(ColourSlot::Supports)}}));
@@ -119,11 +124,12 @@ TEST_F(LabelsFixture, PropertyLabelsOfObjectsAndElements) {
               (std::vector<WrittenText>{{at.x() + 10, at.y() + 10, "S235", Colour(ColourSlot::Axes)}}));
     const QRgb solids = Colour(ColourSlot::Solids);
     EXPECT_EQ(Labels(NumerowanieParametrow),
-              (std::vector<WrittenText>{{at.x() - h, at.y() - h, "P1", solids},
-                                        {at.x() - 2 * h, at.y() - 2 * h, "P2", solids},
-                                        {at.x() - 3 * h, at.y() - 3 * h, "P3", solids}}));
+              (std::vector<WrittenText>{{at.x() - stack, at.y() - stack, "P1", solids},
+                                        {at.x() - 2 * stack, at.y() - 2 * stack, "P2", solids},
+                                        {at.x() - 3 * stack, at.y() - 3 * stack, "P3", solids}}));
     EXPECT_EQ(Labels(NumerowanieParametrwNL),
-              (std::vector<WrittenText>{{at.x() - 10, at.y() - 10, "NL1", Colour(ColourSlot::Loads)}}));
+              (std::vector<WrittenText>{
+                  {at.x() - nonlinearStack, at.y() - nonlinearStack, "NL1", Colour(ColourSlot::Loads)}}));
 
     // The mesh view labels elements at their drawn centres; the material
     // comes from the low byte of the material word (its other bytes do not

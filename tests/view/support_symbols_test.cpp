@@ -114,6 +114,13 @@ TEST(SupportSymbols, LabelTexts) {
     EXPECT_EQ(SpringSupportLabel(s, s.Register.Entry(spring)), "K= 2000 kN/m3");
     const int disp = AddSupport(s, 4, "U", {"0,03", "0,04", "0", N});
     EXPECT_EQ(DisplacementSupportLabel(s, s.Register.Entry(disp)), "U=0,050 m");
+    // Along one axis the sign stays: a settlement is no lift.
+    EXPECT_EQ(DisplacementSupportLabel(s, s.Register.Entry(AddSupport(s, 4, "d2", {"0", "0", "-0,1", N}))),
+              "d2=-0,100 m");
+    EXPECT_EQ(DisplacementSupportLabel(s, s.Register.Entry(AddSupport(s, 4, "d3", {"0", "-0,02", "0", N}))),
+              "d3=-0,020 m");
+    EXPECT_EQ(DisplacementSupportLabel(s, s.Register.Entry(AddSupport(s, 4, "d4", {"0,004", "0", "0", Y}))),
+              "d4=0,004 m");
     s.Units.ForceUnit = 0;
     s.Units.LengthUnit = 0;
     EXPECT_EQ(SpringSupportLabel(s, s.Register.Entry(spring)), "K= 2000 N/mm3");
@@ -190,11 +197,19 @@ TEST_F(SupportsFixture, LongSpringKeepsItsCircleNearThePoint) {
     const int p = AddPoint(store, {5, 5, 0});
     const int k = AddSupport(store, 3, "K", {"3", "0", "0", Y, "10"});
     store.Obj(p).Registers.Include(k - 1);
+    bitmap.Resize(400, 200, 0xFFFFFFFFu);
     Symbols();
     ASSERT_EQ(written.size(), 1u);
     // The far end pulled to 150 pixels right of the point: the label at the
     // midpoint of the point and that end.
     EXPECT_EQ(written[0].X, 100 + 75 + 3);
+    EXPECT_EQ(written[0].Y, 100 + 2);
+    // On a drawing whose side it would run past, it is moved in, whole.
+    bitmap.Resize(200, 200, 0xFFFFFFFFu);
+    Symbols();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_LT(written[0].X, 100 + 75 + 3);
+    EXPECT_GT(written[0].X, 100);
     EXPECT_EQ(written[0].Y, 100 + 2);
 }
 

@@ -413,6 +413,7 @@ void TForm19::SetValues(const AnalysisDialogValues& v) {
     SpinEdit8->setValue(v.DynamicSteps);
     SpinEdit9->setValue(v.DynamicPrint);
     RadioGroup2->SetItemIndex(v.Algorithm);
+    coefficientsModal_ = ModalAlgorithm(v);
     RadioGroup3->SetItemIndex(v.MassMatrix);
     LabeledEdit1->setText(v.TimeStep);
     Edit7->setText(v.StartTime);
@@ -455,8 +456,24 @@ void TForm19::PressKind(int kind) {
 }
 
 void TForm19::SetMethodItems(const QStringList& items) {
+    // The list is given again each time the kind list changes (also while
+    // results are shown and when they close): a Newmark chosen before stays.
+    const int chosen = RadioGroup2->ItemIndex();
     RadioGroup2->SetItems(items);
-    RadioGroup2->SetItemIndex(0);
+    ChooseAlgorithm(chosen >= 0 && chosen < int(items.size()) ? chosen : 0);
+}
+
+void TForm19::ChooseAlgorithm(int item) {
+    RadioGroup2->SetItemIndex(item);
+    // The meaning of the coefficients follows the algorithm asked for, also
+    // while the list shown lacks its item (the modal analysis outside linear
+    // dynamics).
+    const bool modal = item < 0 || item >= 2;
+    if (modal != coefficientsModal_) {
+        Edit5->setText(QStringLiteral("0,0"));
+        Edit6->setText(modal ? QStringLiteral("0,00001") : QStringLiteral("0,0"));
+        coefficientsModal_ = modal;
+    }
     MethodLabels();
 }
 
@@ -494,10 +511,7 @@ void TForm19::SpeedButtonClick(int kind) {
 }
 
 void TForm19::RadioGroup2Click() {
-    const bool modal = RadioGroup2->ItemIndex() < 0 || RadioGroup2->ItemIndex() >= 2;
-    Edit5->setText(QStringLiteral("0,0"));
-    Edit6->setText(modal ? QStringLiteral("0,00001") : QStringLiteral("0,0"));
-    MethodLabels();
+    ChooseAlgorithm(RadioGroup2->ItemIndex());
 }
 
 void TForm19::MethodLabels() {

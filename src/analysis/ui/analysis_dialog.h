@@ -58,8 +58,15 @@ class TForm19 : public QDialog {
     // Presses the kind's button (0..5) without running any handler.
     void PressKind(int kind);
     // The integration method list given by the model window's analysis
-    // kind, its first item chosen (the method labels follow).
+    // kind; the method chosen stays when the list still holds it, else the
+    // first is chosen (the method labels follow).
     void SetMethodItems(const QStringList& items);
+    // An integration algorithm chosen (here or on the ribbon): the two
+    // coefficient fields keep what was typed while they keep their meaning
+    // (damping for central differences and Newmark, decrement and precision
+    // for the modal analysis) and get that meaning's defaults when it
+    // changes.
+    void ChooseAlgorithm(int item);
 
     // "&Analiza" > "Oblic&zenia": shows the dialog with the files and the
     // run buttons, the kind button of the model window's kind list pressed.
@@ -177,6 +184,9 @@ class TForm19 : public QDialog {
     QString writtenInput_, writtenOutput_; // the names the model's input was last written under
     QString accelerogram_, accelerogramOutput_;
     bool namesSpectral_ = false; // the fields hold the spectral analysis's files
+    // The coefficient fields hold the modal analysis's decrement and
+    // precision, not the damping of a time integration.
+    bool coefficientsModal_ = false;
 };
 
 } // namespace kelta

@@ -31,6 +31,7 @@
 #include "core/ui/file_dialogs.h"
 #include "core/ui/hint_window.h"
 #include "core/ui/main_window_texts.h"
+#include "core/ui/screen_fit.h"
 
 namespace kelta {
 
@@ -199,6 +200,26 @@ void TForm1::BuildCentre() {
     column->addStretch(1);
     setCentralWidget(centre);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    // The status line tells a verdict whole: a message wider than the line
+    // (a refusal naming its file) widens the window as far as the screen
+    // allows, whoever writes it.
+    connect(statusBar(), &QStatusBar::messageChanged, this,
+            [this](const QString& text) { FitStatusLine(text); });
+}
+
+void TForm1::FitStatusLine(const QString& text) {
+    if (text.isEmpty()) return;
+    QStatusBar* line = statusBar();
+    // Room for the text beside the line's margins and its size grip.
+    constexpr int Margins = 24;
+    const int missing = line->fontMetrics().horizontalAdvance(text) + Margins - line->contentsRect().width();
+    if (missing <= 0) return;
+    int widest = width() + missing;
+    if (const QScreen* s = screen())
+        widest = std::min(widest, s->availableGeometry().width() - (frameGeometry().width() - width()));
+    if (widest <= width()) return;
+    resize(widest, height());
+    if (isVisible()) FitWindowOnScreen(this);
 }
 
 void TForm1::Guard(const std::function<void()>& command) {
@@ -209,6 +230,11 @@ void TForm1::Guard(const std::function<void()>& command) {
     } catch (...) {
         ApplicationEvents1Exception(QStringLiteral("Unknown error"));
     }
+}
+
+void TForm1::ShowVerdict(const QString& text) {
+    // One line: a message of several lines is told in the line's words.
+    statusBar()->showMessage(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
 }
 
 void TForm1::ShowText(int kind, const QString& text) {
@@ -488,12 +514,16 @@ bool TForm1::OtworzZbiorKelta(bool Pytaj) {
     const QString path = KeptPath(Pytaj ? AskModelFile() : ModelPath());
     const uint8_t language = store_.Language;
     const OpenResult r = kelta::OtworzZbiorKelta(store_, path, n_, ReaderServices);
+    // The status line told the outcome of what came before (a run's "Analiza
+    // OK"): a model read, or refused, is the state now.
+    if (r.Status != OpenStatus::NoPath) statusBar()->clearMessage();
     switch (r.Status) {
     case OpenStatus::NoPath:
         return false;
     case OpenStatus::Refused:
         // The model in memory, the captions and the save name stay as they
         // were, so a later save cannot overwrite the refused file.
+        ShowVerdict(r.Message);
         ShowText(int(MessageKind::Error), r.Message);
         return false;
     case OpenStatus::ReadOldVersion:
@@ -648,6 +678,16 @@ bool TForm1::OpenGeometry(bool again) {
 
 void TForm1::Monitor() {
     n_.Get<MonitorLog>().Monitor();
+}
+
+void TForm1::BringToFront() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    FitWindowOnScreen(this);
+    raise();
+    activateWindow();
 }
 
 void TForm1::Opcje1Click() {

@@ -85,6 +85,9 @@ class TForm1 : public QMainWindow {
     // again keeps the language the user chose.
     bool ReturnToModel();
     void Monitor();
+    // The window shown in front of the others and active, wholly on the
+    // screen (the model window, which fills the screen, covers it).
+    void BringToFront();
     void Opcje1Click();
     void Oprogramie1Click();
     void Pomoc2Click();
@@ -95,6 +98,9 @@ class TForm1 : public QMainWindow {
     // from them: the model is the one the user is working on, so the
     // language the user chose stays whatever the file holds.
     bool ReadModelAgain();
+    // The status line tells the outcome of the last run or read, in one line;
+    // a model read clears what it told before.
+    void ShowVerdict(const QString& text);
 
     // Current model path (the caption) and the recent-file entries.
     QString ModelPath() const;
@@ -234,6 +240,9 @@ class TForm1 : public QMainWindow {
     // error handler, never into the event loop.
     void Guard(const std::function<void()>& command);
     void ShowRecentCaptions();
+    // The window widened, within the screen, so that the status line shows
+    // the message whole.
+    void FitStatusLine(const QString& text);
     // Message boxes through the program's message presenter.
     void ShowText(int kind, const QString& text);
     bool AskNoOk(const QString& text);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QMenu>
 #include <QScreen>
@@ -114,12 +115,48 @@ class LateFrameWatch : public QObject {
     int refits_ = 0;
 };
 
+const char* const SubmenuSide = "keltaSubmenuSide";
+
+// The widest run of menus a menu opens: its own width and that of its
+// widest visible submenu's run.
+int MenuChainWidth(const QMenu* menu, int depth = 0) {
+    int below = 0;
+    if (depth < 8)
+        for (const QAction* a : menu->actions())
+            if (a->isVisible() && a->menu()) below = std::max(below, MenuChainWidth(a->menu(), depth + 1));
+    return menu->sizeHint().width() + below;
+}
+
+// A submenu about to show is moved beside its parent menu, clear of the
+// menus it opens from: a wide menu run near the screen's edge (the steel
+// check's "Projektowanie" > "EC3 ..." > "Pręt kratownicy ...") otherwise
+// folds back over the menus before it.
+void PlaceSubmenu(QMenu* menu) {
+    auto* parent = qobject_cast<QMenu*>(menu->parentWidget());
+    if (!parent || !parent->isVisible()) return;
+    const QScreen* screen = parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    std::vector<QRect> opened;
+    for (QWidget* w = parent; auto* m = qobject_cast<QMenu*>(w); w = m->parentWidget())
+        if (m->isVisible()) opened.push_back(m->geometry());
+    int side = parent->property(SubmenuSide).toInt();
+    const QRect at = menu->geometry();
+    const QPoint place = SubmenuPlace(parent->geometry(), at, std::max(MenuChainWidth(menu), at.width()),
+                                      opened, screen->availableGeometry(), side);
+    menu->setProperty(SubmenuSide, side);
+    if (place != at.topLeft()) menu->move(place);
+}
+
 class ScreenKeeper : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
+            if (auto* menu = qobject_cast<QMenu*>(w)) {
+                if (qobject_cast<QMenu*>(menu->parentWidget())) PlaceSubmenu(menu);
+                return false;
+            }
             if (Kept(w)) {
                 PlaceAndFit(w);
                 auto* watch = w->findChild<LateFrameWatch*>(QStringLiteral("LateFrameWatch"),
@@ -133,6 +170,41 @@ class ScreenKeeper : public QObject {
 };
 
 } // namespace
+
+QPoint SubmenuPlace(const QRect& parent, const QRect& submenu, int chain, const std::vector<QRect>& opened,
+                    const QRect& screen, int& side) {
+    const QSize size = submenu.size();
+    auto free = [&](QPoint at) {
+        const QRect r(at, size);
+        return screen.contains(r) &&
+               std::none_of(opened.begin(), opened.end(), [&](const QRect& o) { return r.intersects(o); });
+    };
+    // Beside the parent at its row: the run continues the way its parent
+    // went; a first submenu goes right.
+    const int first = side < 0 ? -1 : 1;
+    for (const bool whole : {true, false}) {
+        const int run = whole ? std::max(chain, size.width()) : size.width();
+        for (const int s : {first, -first}) {
+            const QPoint at(s > 0 ? parent.right() + 1 : parent.left() - size.width(), submenu.top());
+            const int from = s > 0 ? at.x() : at.x() + size.width() - run;
+            const int to = s > 0 ? at.x() + run - 1 : at.x() + size.width() - 1;
+            if (from >= screen.left() && to <= screen.right() && free(at)) {
+                side = s;
+                return at;
+            }
+        }
+    }
+    // Under the parent, or over it: the pointer goes straight on into it.
+    const int x =
+        std::clamp(parent.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    for (const QPoint at : {QPoint(x, parent.bottom() + 1), QPoint(x, parent.top() - size.height())})
+        if (free(at)) {
+            side = 1;
+            return at;
+        }
+    side = 0;
+    return submenu.topLeft();
+}
 
 QRect FitFrameInto(const QRect& frame, const QRect& area) {
     if (!area.isValid()) return frame;

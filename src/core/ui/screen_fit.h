@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -66,8 +67,19 @@ QRect PlacingArea(const QWidget* window, const QSize& frame);
 // Moves one window into its placing area now.
 void FitWindowOnScreen(QWidget* window);
 
-// A window that places itself (a chart beside the drawn structure, the hint
-// window beside the window it describes) gives its placing here. The keeping
+// Where a submenu opens beside its parent menu (global rectangles; submenu
+// is where the menu put itself): covering none of the menus it opens from
+// (opened) and within the screen, at its row beside the parent on the side
+// where it and the widest run of submenus it opens in turn (chain, its own
+// width included) fit, the side its parent opened on first (side: 1 right,
+// -1 left); else on the side where it alone fits; else below the parent,
+// else above it. Its own place when none of these is free. side takes the
+// side chosen (1 also below and above, 0 for its own place).
+QPoint SubmenuPlace(const QRect& parent, const QRect& submenu, int chain, const std::vector<QRect>& opened,
+                    const QRect& screen, int& side);
+
+// A window that places itself (a chart beside the drawn structure) gives its
+// placing here. The keeping
 // calls it before it fits the window on the screen: when the window shows
 // and each time its frame comes or changes later, so that the place is
 // worked out with the frame the window manager has put around it, not with

@@ -463,6 +463,7 @@ class TForm2 : public QMainWindow,
     std::function<std::optional<QFont>(const QFont&)> AskLabelFont;
     QAction* Ustawienia = nullptr;       // "Ustawienia" of the application menu and quick access (hint "Option")
     QAction* QuickMonitor = nullptr;     // quick-access "Monitor"
+    QAction* QuickMainWindow = nullptr;  // quick-access "Okno główne": the main window to the front
     QToolButton* MonitorModel = nullptr; // "Monitor" on "Model"
     QToolButton* MonitorWidok = nullptr; // "Monitor" on "Widok"
 

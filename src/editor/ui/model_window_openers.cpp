@@ -220,14 +220,21 @@ void TForm2::AnalysisOptionClick(const QString& button) {
     });
     if (o == buttons.end()) return;
     if (o->Choice == DialogChoice::Algorithm) {
-        if (Form19) Form19->RadioGroup2->SetItemIndex(o->Item);
         const MethodRow row = IntegrationMethod(o->Item);
         Label55->setText(row.DampingLabel.In(store_.Language));
         ShowModalRows(row.ModalControlsShown);
-        // Their own change handlers check the texts and copy them into the
-        // analysis dialog's coefficients.
-        RibbonEdit(6)->setText(row.FirstCoefficient);
-        RibbonEdit(7)->setText(row.SecondCoefficient);
+        // The dialog keeps the coefficients typed while they keep their
+        // meaning (Newmark after central differences keeps the damping).
+        // The edits' own change handlers check the texts and copy them into
+        // the analysis dialog's coefficients.
+        if (Form19) {
+            Form19->ChooseAlgorithm(o->Item);
+            RibbonEdit(6)->setText(Form19->Edit5->text());
+            RibbonEdit(7)->setText(Form19->Edit6->text());
+        } else {
+            RibbonEdit(6)->setText(row.FirstCoefficient);
+            RibbonEdit(7)->setText(row.SecondCoefficient);
+        }
     } else if (Form19) {
         (o->Choice == DialogChoice::IntegrationMass ? Form19->RadioGroup3 : Form19->RadioGroup4)
             ->SetItemIndex(o->Item);

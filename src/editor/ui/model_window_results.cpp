@@ -217,6 +217,8 @@ void TForm2::ComboBox4Change() {
     if (c.MethodItems && AnalysisMethodsHook) AnalysisMethodsHook(*c.MethodItems);
     if (c.PressCentralDifferences) {
         if (auto* central = RibbonControl<QToolButton>("SpeedButton68")) central->setChecked(true);
+        // The dialog and the ribbon's coefficients follow, as a click does.
+        AnalysisOptionClick(QStringLiteral("SpeedButton68"));
         ShowModalRows(false);
     }
     if (c.ModalButtonShown && modal) modal->setVisible(*c.ModalButtonShown);

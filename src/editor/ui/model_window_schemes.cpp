@@ -107,9 +107,15 @@ void TForm2::SpeedButton30Click() {
     // then means the same as on a raised button: a name is to be typed.
     SpeedButton30->setChecked(true);
     LockForSchemeName(true);
-    ComboBox1->setEditText(Tr(store_.Language, "Wpisz nazwę schematu", "Set name of scheme"));
+    const QString prompt = Tr(store_.Language, "Wpisz nazwę schematu", "Set name of scheme");
+    // The list is as wide as its names: the prompt is shown whole, not
+    // scrolled to its end ("sz nazwę schematu").
+    QLineEdit* field = ComboBox1->lineEdit();
+    const int room = field->width() - field->fontMetrics().horizontalAdvance(prompt) - 8;
+    if (room < 0) ComboBox1->setMinimumWidth(ComboBox1->width() - room);
+    ComboBox1->setEditText(prompt);
     ComboBox1->setFocus();
-    ComboBox1->lineEdit()->selectAll();
+    field->selectAll();
 }
 
 bool TForm2::SchemeExists() {

@@ -65,6 +65,8 @@ void TForm2::BuildSettingsCommands() {
         connect(b, &QToolButton::clicked, this, &TForm2::Monitor);
     QuickMonitor = RibbonControl<QAction>("Monitor");
     connect(QuickMonitor, &QAction::triggered, this, &TForm2::Monitor);
+    QuickMainWindow = RibbonControl<QAction>("QuickMainWindow");
+    connect(QuickMainWindow, &QAction::triggered, this, [this] { form1_.BringToFront(); });
     // One action in the application menu and on the quick-access bar.
     Ustawienia = RibbonControl<QAction>("Ustawienia");
     connect(Ustawienia, &QAction::triggered, this, &TForm2::UstawieniaExecute);

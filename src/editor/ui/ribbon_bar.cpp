@@ -235,8 +235,38 @@ void QuickAccessBar::actionEvent(QActionEvent* event) {
     QWidget::actionEvent(event);
 }
 
+namespace {
+
+// Whether the user's last input was a key (else a mouse button), over the
+// whole program.
+class LastInput : public QObject {
+  public:
+    using QObject::QObject;
+    bool Keys = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            Keys = true;
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            Keys = false;
+        return false;
+    }
+};
+
+LastInput* lastInput = nullptr;
+
+} // namespace
+
+bool RibbonBar::LastInputWasKey() {
+    return lastInput && lastInput->Keys;
+}
+
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Ribbon1"));
+    if (!lastInput && QCoreApplication::instance()) {
+        lastInput = new LastInput(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(lastInput);
+        QObject::connect(lastInput, &QObject::destroyed, [] { lastInput = nullptr; });
+    }
     setAttribute(Qt::WA_StyledBackground); // the look's style sheet paints it
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -419,11 +449,18 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
     if (group->parentWidget() == page) return true;
     // A group coming to the page of the control in use (the one whose
     // command moves it) would shift that control under the pointer: it
-    // comes once the pointer and the keys have left the control.
+    // comes once the pointer and the keys have left the control. A control
+    // is in use while the pointer is on it, or while it has the keys and the
+    // last input was a key; an item chosen with the pointer from a list
+    // dropped below its control leaves the control the focus but not the
+    // pointer, and neither leaves it afterwards, so the group comes at once.
     if (const QWidget* c = ControlInUse(); c && page->isAncestorOf(c)) {
-        pending_.push_back({group, groupCaption, pageCaption});
-        WaitUntilLeft(const_cast<QWidget*>(c));
-        return true;
+        const bool pointerOn = c->rect().contains(c->mapFromGlobal(QCursor::pos()));
+        if (pointerOn || (c->hasFocus() && LastInputWasKey())) {
+            pending_.push_back({group, groupCaption, pageCaption});
+            WaitUntilLeft(const_cast<QWidget*>(c));
+            return true;
+        }
     }
     const bool shown = group->isVisibleTo(group->parentWidget());
     if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);

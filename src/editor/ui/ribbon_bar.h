@@ -185,6 +185,8 @@ class RibbonBar : public QWidget {
     // The bar's control now in use: the one with the keys, else the one
     // under the pointer; none when neither is on the bar.
     const QWidget* ControlInUse() const;
+    // The user's last input was a key, not a mouse button.
+    static bool LastInputWasKey();
     // Runs the moves put off while the control was in use once the pointer
     // and the keys have left it.
     void WaitUntilLeft(QWidget* control);

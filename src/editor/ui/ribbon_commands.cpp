@@ -310,11 +310,15 @@ const RibbonMenuRow kMenuItems[] = {
 
 // The quick-access bar: undo and save come and go; the options and the
 // monitor are the same actions as the application menu's and the ribbon's.
+// The main window, with the analysis dialog and the results files of its
+// menus, lies under the model window, which fills the screen: the bar brings
+// it to the front.
 const RibbonMenuRow kQuickItems[] = {
     {"Quick", "QuickUndo", "Cofnij", "Undo"},
     {"Quick", "QuickSave", "Zapisz", "Save"},
     {"Quick", "Ustawienia", "Ustawienia", "Settings", false},
     {"Quick", "Monitor", "Monitor", "Monitor"},
+    {"Quick", "QuickMainWindow", "Okno główne", "Main window"},
 };
 
 // The application menu's items and the quick-access items.

@@ -37,8 +37,43 @@ constexpr int KindRole = Qt::UserRole + 1;
 constexpr int DefSection = 2, DefMaterial = 3;
 constexpr int TimeFunctionErrorMessage = 27;
 
-// The in-cell editors: an editable pick list where the kind's column has
-// one, a line editor elsewhere; both take at most a cell's 80 characters.
+// A cell's pick list: only its items. It drops down on its arrow and on
+// Alt+Down, F4 or the space bar; the arrow keys and typed first letters
+// step through the items without ending the edit. An item chosen from the
+// dropped list ends the edit at once.
+class PickListBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    // Whether the item activated now was chosen from the dropped list: the
+    // list closes itself just before it reports the choice.
+    bool ChosenFromList() const { return listClosed_; }
+    void Consume() { listClosed_ = false; }
+
+    void showPopup() override {
+        listClosed_ = false;
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        listClosed_ = view()->isVisible();
+        QComboBox::hidePopup();
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        listClosed_ = false;
+        QComboBox::keyPressEvent(e);
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        listClosed_ = false;
+        QComboBox::wheelEvent(e);
+    }
+
+  private:
+    bool listClosed_ = false;
+};
+
+// The in-cell editors: a pick list where the kind's column has one, a line
+// editor of at most a cell's 80 characters elsewhere.
 class CellDelegate : public QStyledItemDelegate {
   public:
     CellDelegate(std::function<QStringList(int column)> pickList, QObject* parent)
@@ -53,17 +88,17 @@ class CellDelegate : public QStyledItemDelegate {
             edit->setMaxLength(RegisterCellLength);
             return edit;
         }
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(true);
+        auto* combo = new PickListBox(parent);
         combo->addItems(items);
-        combo->lineEdit()->setMaxLength(RegisterCellLength);
-        // Choosing an item writes it into the cell at once. Qt also
-        // activates the item whose text was typed when the pick list loses
-        // the focus (a click on another cell or a button), after the view
-        // has committed and closed this editor itself: then the view holds
-        // it no longer and nothing is sent.
+        // An item chosen from the dropped list is written into the cell at
+        // once. Qt may also report the item current when the list loses the
+        // focus (a click on another cell or a button), after the view has
+        // committed and closed this editor itself: then the view holds it no
+        // longer and nothing is sent.
         const QPersistentModelIndex cell(index);
         connect(combo, &QComboBox::activated, combo, [this, combo, view, cell](int) {
+            if (!combo->ChosenFromList()) return;
+            combo->Consume();
             if (view && (!cell.isValid() || view->indexWidget(cell) != combo)) return;
             auto* self = const_cast<CellDelegate*>(this);
             emit self->commitData(combo);
@@ -74,7 +109,9 @@ class CellDelegate : public QStyledItemDelegate {
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString text = index.data(Qt::EditRole).toString();
         if (auto* combo = qobject_cast<QComboBox*>(editor))
-            combo->setCurrentText(text);
+            // A text that is none of the items (a scheme category in the
+            // other language) shows no item and stays as it is.
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
         else if (auto* edit = qobject_cast<QLineEdit*>(editor))
             edit->setText(text);
     }
@@ -91,19 +128,20 @@ class CellDelegate : public QStyledItemDelegate {
         }
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            model->setData(index, combo->currentText(), Qt::EditRole);
-        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::EditRole);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             model->setData(index, edit->text(), Qt::EditRole);
+        }
     }
 
   protected:
-    // Enter in a pick list ends the edit here, at once: the base class would
-    // queue its own commit and close behind the pick list's "activated",
-    // which has closed the editor by then, so the grid would be handed an
-    // editor it no longer holds.
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* combo = qobject_cast<QComboBox*>(object);
+        // Enter in a pick list ends the edit here, at once: the base class
+        // would queue its own commit and close behind the list's
+        // "activated", which has closed the editor by then, so the grid
+        // would be handed an editor it no longer holds.
         if (combo && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -112,6 +150,13 @@ class CellDelegate : public QStyledItemDelegate {
                 return true;
             }
         }
+        // The focus the pick list's own dropped list takes is not the end
+        // of the edit: on a window system the list is a window of its own,
+        // and the base class would close the editor as the list opens.
+        if (combo && event->type() == QEvent::FocusOut &&
+            (combo->view()->isVisible() ||
+             static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason))
+            return false;
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
@@ -350,6 +395,16 @@ void TForm12::ListEntries(int group, int kind) {
         }
         SetRowEditable(row, false);
         rowEntries_.push_back(n);
+    }
+    // Each column as wide as its longest value too ("Symmetry", "Permanent"),
+    // so that no value shows cut.
+    const QFontMetrics fm(StringGrid1->font());
+    for (int c = 0; c < RegisterCells; ++c) {
+        int need = StringGrid1->columnWidth(c);
+        for (int r = 0; r < StringGrid1->rowCount(); ++r)
+            if (const QTableWidgetItem* i = StringGrid1->item(r, c))
+                need = std::max(need, fm.horizontalAdvance(i->text()) + 10);
+        StringGrid1->setColumnWidth(c, need);
     }
 }
 

@@ -264,9 +264,8 @@ void TPdf::Print2Click() {
         ShowError(ReportNotCheckedText(l));
         return;
     }
-    const QString path = NextReportName(store_.WorkingFolder, ReportCounter);
-    QString problem;
-    if (!WriteReportPdf(Page, path, problem)) {
+    QString path, problem;
+    if (!WriteNewReportPdf(Page, store_.WorkingFolder, ReportCounter, path, problem)) {
         ShowError(path + QStringLiteral("\n") + problem);
         return;
     }
