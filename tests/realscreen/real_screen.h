@@ -662,20 +662,31 @@ struct RealProgram : RealHome {
     void Click(const char* name) {
         auto* b = f2.RibbonControl<QToolButton>(name);
         ASSERT_TRUE(b) << name;
-        ShowPageOf(b);
-        // A group the page has no room for is dropped down from its button
-        // first; its controls stand in its drop-down panel, found by the
-        // parents.
-        RibbonGroup* group = nullptr;
-        for (QWidget* w = b->parentWidget(); w && !group && !b->isVisible(); w = w->parentWidget())
-            group = qobject_cast<RibbonGroup*>(w);
-        if (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible()) {
+        BringUp(b);
+        if (::testing::Test::HasFatalFailure()) return;
+        QTest::mouseClick(b, Qt::LeftButton);
+        Settled();
+    }
+    // The ribbon group a control stands in (in its page or in the group's
+    // drop-down panel), or none.
+    static RibbonGroup* GroupOf(QWidget* control) {
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+            if (auto* group = qobject_cast<RibbonGroup*>(w)) return group;
+        return nullptr;
+    }
+    // A ribbon control brought to the user: its page's tab clicked, and its
+    // group dropped down from its button where the page has no room for it
+    // (its controls then stand in the group's drop-down panel).
+    void BringUp(QWidget* control) {
+        ShowPageOf(control);
+        Settled();
+        RibbonGroup* group = GroupOf(control);
+        if (!control->isVisible() && group && group->CurrentFit() == RibbonGroup::Dropped &&
+            group->DropButton()->isVisible()) {
             QTest::mouseClick(group->DropButton(), Qt::LeftButton);
             Settled();
         }
-        ASSERT_TRUE(b->isVisible()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-        Settled();
+        ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
     }
     // The ribbon page of a control brought up by a click on its tab. The
     // page is found by the control itself or, where its group has no room
@@ -684,9 +695,7 @@ struct RealProgram : RealHome {
     void ShowPageOf(QWidget* control) {
         QTabBar* tabs = f2.findChild<QTabBar*>();
         if (!tabs) return;
-        RibbonGroup* group = nullptr;
-        for (QWidget* w = control->parentWidget(); w && !group; w = w->parentWidget())
-            group = qobject_cast<RibbonGroup*>(w);
+        RibbonGroup* group = GroupOf(control);
         const auto shown = [&] {
             return control->isVisible() ||
                    (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible());
