@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "analysis/ui/analysis_dialog.h"
 #include "core/unit_names.h"
 #include "editor/ui/ribbon_bar.h"
 #include "realscreen/real_screen.h"
@@ -36,6 +35,16 @@ void AddForce(ModelStore& s, const QString& name, const char* value, const char*
         s.Obj(p).Registers.Include(uint8_t(force - 1));
 }
 
+// Scheme 1, "Ciężar", of permanent loads.
+void AddWeightScheme(ModelStore& s) {
+    RegisterEntry& scheme = s.Register.Entry(++s.Register.Count);
+    scheme.Group = 3;
+    scheme.Kind = 9;
+    scheme.Cells[0] = QString::fromUtf8("Ciężar");
+    scheme.Cells[1] = QStringLiteral("1");
+    scheme.Cells[2] = QString::fromUtf8("Stałe");
+}
+
 // Two bays of 4 m, 3 m high: the beam's points every 0.5 m each carry a
 // force of their own, and the left corner carries a horizontal force H
 // beside its vertical one.
@@ -43,12 +52,7 @@ bool WriteCrowdedFrame(const QString& path) {
     ModelStore s;
     const std::pair<int, int> steel = test::AddSteelAndSection(s);
     const int material = steel.first, section = steel.second;
-    RegisterEntry& scheme = s.Register.Entry(++s.Register.Count);
-    scheme.Group = 3;
-    scheme.Kind = 9;
-    scheme.Cells[0] = QString::fromUtf8("Ciężar");
-    scheme.Cells[1] = QStringLiteral("1");
-    scheme.Cells[2] = QString::fromUtf8("Stałe");
+    AddWeightScheme(s);
     auto point = [&](float x, float y) {
         const int n = s.AddObject(KindPoint);
         s.Obj(n).Point = {x, y, 0};
@@ -111,6 +115,28 @@ QStringList Texts(const std::vector<LabelBox>& labels) {
     return out;
 }
 
+// The picture redrawn in the language and shot: the texts of its labels,
+// every two labels over each other and every label off the drawing
+// reported.
+QStringList Redrawn(test::RealProgram& p, uint8_t language, const char* shot) {
+    p.Language(language);
+    p.f2.Repaint();
+    test::Settled();
+    test::Shot(QString::fromLatin1(shot) + (language ? "-en" : "-pl"));
+    const std::vector<LabelBox> labels = Written(p);
+    const QStringList faults = Crowding(labels, p.windows.View->Area->size());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    return Texts(labels);
+}
+
+// The forces P1 .. Pn of -12,5 kN, each labelled with its name and value as
+// the register holds them.
+void ExpectForceLabels(const QStringList& texts, int n) {
+    for (int k = 1; k <= n; ++k)
+        EXPECT_TRUE(texts.contains(QStringLiteral("P%1=-12,5 kN").arg(k)))
+            << k << texts.join('|').toStdString();
+}
+
 } // namespace
 
 TEST(RealScreenLoadLabels, EveryValueOfACrowdedFrameIsWrittenClearOfTheOthers) {
@@ -118,22 +144,12 @@ TEST(RealScreenLoadLabels, EveryValueOfACrowdedFrameIsWrittenClearOfTheOthers) {
     test::RealProgram p;
     ASSERT_TRUE(WriteCrowdedFrame(p.model));
     p.Open(p.model);
-    const QSize area = p.windows.View->Area->size();
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
-        p.Language(language);
-        p.f2.Repaint();
-        test::Settled();
-        test::Shot(QStringLiteral("loads-model-") + (language ? "en" : "pl"));
         // The model: each load's name and value, as the register holds them.
-        const std::vector<LabelBox> model = Written(p);
-        const QStringList texts = Texts(model);
-        for (int k = 1; k <= 17; ++k)
-            EXPECT_TRUE(texts.contains(QStringLiteral("P%1=-12,5 kN").arg(k)))
-                << k << texts.join('|').toStdString();
+        const QStringList texts = Redrawn(p, language, "loads-model");
+        ExpectForceLabels(texts, 17);
         EXPECT_TRUE(texts.contains(QStringLiteral("H=4,5 kN"))) << texts.join('|').toStdString();
-        const QStringList faults = Crowding(model, area);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
     // The mesh, its loads shown: every node's force at its arrow.
     p.Click("SpeedButton6"); // "Gen. MES"
@@ -141,18 +157,11 @@ TEST(RealScreenLoadLabels, EveryValueOfACrowdedFrameIsWrittenClearOfTheOthers) {
     p.Click("SpeedButton50"); // "Pokaż obciążenia"
     for (const uint8_t language : {uint8_t(1), uint8_t(0)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
-        p.Language(language);
-        p.f2.Repaint();
-        test::Settled();
-        test::Shot(QStringLiteral("loads-mesh-") + (language ? "en" : "pl"));
-        const std::vector<LabelBox> mesh = Written(p);
-        const QStringList texts = Texts(mesh);
+        const QStringList texts = Redrawn(p, language, "loads-mesh");
         // The mesh shows each node's resultant: at the corner the length of
         // (4,5; -12,5), 13,285 kN.
         EXPECT_EQ(texts.count(QStringLiteral("12,500 kN")), 16) << texts.join('|').toStdString();
         EXPECT_EQ(texts.count(QStringLiteral("13,285 kN")), 1) << texts.join('|').toStdString();
-        const QStringList faults = Crowding(mesh, area);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
 }
 
@@ -298,14 +307,7 @@ bool WriteStrut(const QString& path) {
     test::AddScheme(s, "Ciężar", 1, "Stałe", {2}, "-500");
     s.Register.Entry(s.Register.Count).Cells[3] = QStringLiteral("y");
     s.Header.SchemeCount = 1;
-    const int fixed = ++s.Register.Count;
-    RegisterEntry& e = s.Register.Entry(fixed);
-    e.Group = 4;
-    e.Kind = 1;
-    const char* cells[] = {"RZ", "Yes", "Yes", "No", "No", "No", "Yes", "0"};
-    for (int k = 0; k < 8; ++k)
-        e.Cells[size_t(k)] = QString::fromLatin1(cells[k]);
-    s.Obj(1).Registers.Include(uint8_t(fixed - 1));
+    test::AddSupport(s, {"RZ", "Yes", "Yes", "No", "No", "No", "Yes", "0"}, {1});
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
 }
@@ -320,23 +322,8 @@ bool WriteStrut(const QString& path) {
 TEST(RealScreenLoadLabels, AStrutsForceAndItsReactionKeepClear) {
     KELTA_REAL_SCREEN_OR_SKIP();
     test::RealProgram p;
-    ASSERT_TRUE(WriteStrut(p.model));
-    p.Open(p.model);
-    // "Gen. MES", linear statics chosen in the analysis dialog, "Oblicz";
-    // the save before the run answered Yes.
-    p.answers.answer = mrYes;
-    p.Click("SpeedButton6");
-    p.f1.Obliczenia->trigger();
-    TForm19& d = *p.windows.Form19;
-    ASSERT_TRUE(test::WaitFor([&] { return d.isVisible(); }, test::EventDeadline));
-    QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
-    QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
-    test::Settled();
-    p.Click("SpeedButton11");
-    ASSERT_TRUE(
-        test::WaitFor([&] { return p.store.ResultsLoaded == 1 || !p.answers.texts.isEmpty(); }, 120000));
-    ASSERT_EQ(p.store.ResultsLoaded, 1) << p.answers.texts.join('|').toStdString();
-    test::Settled();
+    ASSERT_NO_FATAL_FAILURE(p.OpenIn(0, WriteStrut));
+    ASSERT_NO_FATAL_FAILURE(p.RunLinearStatics());
     // The element palette: Nx, its diagram and its values.
     TForm15& palette = *p.windows.Palettes->Form15;
     ASSERT_TRUE(test::SlidePaletteIn(palette, p.f2.DrawingArea()));
@@ -356,12 +343,7 @@ TEST(RealScreenLoadLabels, AStrutsForceAndItsReactionKeepClear) {
     ASSERT_TRUE(p.f2.SpeedButton51->isChecked()); // "Pokaż podpory"
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
-        p.Language(language);
-        p.f2.Repaint();
-        test::Settled();
-        test::Shot(QStringLiteral("strut-reaction-") + (language ? "en" : "pl"));
-        const std::vector<LabelBox> labels = Written(p);
-        const QStringList texts = Texts(labels);
+        const QStringList texts = Redrawn(p, language, "strut-reaction");
         const auto value = [](const QString& t) {
             QString n = t.section('=', -1).trimmed().section(' ', 0, 0);
             return n.replace(',', '.').toDouble();
@@ -377,8 +359,6 @@ TEST(RealScreenLoadLabels, AStrutsForceAndItsReactionKeepClear) {
         }
         EXPECT_EQ(reactions, 1) << texts.join('|').toStdString();
         EXPECT_GE(forces, 1) << texts.join('|').toStdString();
-        const QStringList faults = Crowding(labels, p.windows.View->Area->size());
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
 }
 
@@ -420,12 +400,7 @@ bool WriteSlab(const QString& path) {
     o.ElementType = 6; // QU-SHELL
     o.Registers.Include(uint8_t(material - 1));
     o.Registers.Include(uint8_t(thickness - 1));
-    RegisterEntry& scheme = s.Register.Entry(++s.Register.Count);
-    scheme.Group = 3;
-    scheme.Kind = 9;
-    scheme.Cells[0] = QString::fromUtf8("Ciężar");
-    scheme.Cells[1] = QStringLiteral("1");
-    scheme.Cells[2] = QString::fromUtf8("Stałe");
+    AddWeightScheme(s);
     const int pressure = ++s.Register.Count;
     s.Register.Entry(pressure).Group = 3;
     s.Register.Entry(pressure).Kind = 2;
@@ -446,22 +421,10 @@ bool WriteSlab(const QString& path) {
 TEST(RealScreenLoadLabels, TheNodalLoadsOfASlabKeepClearAndOnTheDrawing) {
     KELTA_REAL_SCREEN_OR_SKIP();
     test::RealProgram p;
-    ASSERT_TRUE(WriteSlab(p.model));
-    p.Open(p.model);
-    const QSize area = p.windows.View->Area->size();
+    ASSERT_NO_FATAL_FAILURE(p.OpenIn(0, WriteSlab));
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
-        p.Language(language);
-        p.f2.Repaint();
-        test::Settled();
-        test::Shot(QStringLiteral("slab-loads-model-") + (language ? "en" : "pl"));
-        const std::vector<LabelBox> model = Written(p);
-        const QStringList texts = Texts(model);
-        for (int k = 1; k <= 4; ++k)
-            EXPECT_TRUE(texts.contains(QStringLiteral("P%1=-12,5 kN").arg(k)))
-                << k << texts.join('|').toStdString();
-        const QStringList faults = Crowding(model, area);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        ExpectForceLabels(Redrawn(p, language, "slab-loads-model"), 4);
     }
     p.Click("SpeedButton6"); // "Gen. MES"
     ASSERT_GT(p.store.Counters.NE, 0);
@@ -475,14 +438,7 @@ TEST(RealScreenLoadLabels, TheNodalLoadsOfASlabKeepClearAndOnTheDrawing) {
     EXPECT_GE(loaded, 9 * 7);
     for (const uint8_t language : {uint8_t(1), uint8_t(0)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
-        p.Language(language);
-        p.f2.Repaint();
-        test::Settled();
-        test::Shot(QStringLiteral("slab-loads-mesh-") + (language ? "en" : "pl"));
-        const std::vector<LabelBox> mesh = Written(p);
-        const QStringList texts = Texts(mesh);
+        const QStringList texts = Redrawn(p, language, "slab-loads-mesh");
         EXPECT_EQ(texts.filter(QStringLiteral(" kN")).size(), loaded) << texts.join('|').toStdString();
-        const QStringList faults = Crowding(mesh, area);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
 }

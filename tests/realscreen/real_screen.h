@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -38,6 +39,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "analysis/ui/analysis_dialog.h"
 #include "analysis/wyn_builder.h"
 #include "app/app_fixture.h"
 #include "core/model_file.h"
@@ -537,6 +539,21 @@ inline void AddBeamLine(ModelStore& s, int a, int b, int material, int section, 
     o.Divisions = divisions;
 }
 
+// A support (4.1) on the points: its name, its six directions' "Yes" or
+// "No" (X, Y, Z, fiX, fiY, fiZ) and its code.
+inline void AddSupport(ModelStore& s, std::initializer_list<const char*> cells,
+                       std::initializer_list<int> points) {
+    const int support = ++s.Register.Count;
+    RegisterEntry& e = s.Register.Entry(support);
+    e.Group = 4;
+    e.Kind = 1;
+    size_t k = 0;
+    for (const char* c : cells)
+        e.Cells[k++] = QString::fromLatin1(c);
+    for (int p : points)
+        s.Obj(p).Registers.Include(uint8_t(support - 1));
+}
+
 // The width of the field a drop-down list shows its current item in.
 inline int ComboFieldWidth(QComboBox* c) {
     QStyleOptionComboBox o;
@@ -657,6 +674,23 @@ struct RealProgram : RealHome {
         f.close();
         windows.LoadResults(store, 1, results);
         ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join(QLatin1Char('|')).toStdString();
+        Settled();
+    }
+    // "Gen. MES", linear statics chosen in the analysis dialog and "Oblicz",
+    // as a user runs them (the save before the run answered Yes); returns
+    // with the run's results loaded.
+    void RunLinearStatics() {
+        answers.answer = mrYes;
+        Click("SpeedButton6");
+        f1.Obliczenia->trigger();
+        TForm19& d = *windows.Form19;
+        ASSERT_TRUE(WaitFor([&] { return d.isVisible(); }, EventDeadline));
+        QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
+        QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
+        Settled();
+        Click("SpeedButton11");
+        ASSERT_TRUE(WaitFor([&] { return store.ResultsLoaded == 1 || !answers.texts.isEmpty(); }, 120000));
+        ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join('|').toStdString();
         Settled();
     }
     void Click(const char* name) {
