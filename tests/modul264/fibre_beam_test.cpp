@@ -4,7 +4,7 @@
 // of the section's moment-curvature law.
 
 #include "base/model.h"
-#include "elements/bar_section.h"
+#include "elements/bar_elements.h"
 #include "elements/plastic_bars.h"
 #include "ziv_builder.h"
 
@@ -46,7 +46,7 @@ double CycleWork(double ka) {
 struct Bar {
     testziv::Model t;
     modul::Model m;
-    std::unique_ptr<modul::NonlinearElement> el;
+    std::unique_ptr<modul::Element> el;
     Eigen::Vector3d axis; // the local y axis: the section's depth H bends about it
     int a = 0, b = 0;
 };
@@ -71,7 +71,7 @@ std::unique_ptr<Bar> MakeBar() {
     const modul::ElementContext c{bar->m};
     std::map<std::string, int> notes;
     bar->el = modul::MakePhysicalBar(c, 1, 1, false, notes);
-    bar->axis = modul::BeamSectionOf(c, 1).axes.row(1).transpose();
+    bar->axis = modul::BarDataOf(c, 1).axes.row(1).transpose();
     return bar;
 }
 

@@ -27,11 +27,10 @@ using continuum::ElementPoints;
 using continuum::Mat;
 using continuum::Vec;
 
-class PlasticContinuum : public NonlinearElement {
+class PlasticContinuum : public OverLinearElement {
   public:
     PlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law)
-        : NonlinearElement(c, number), solid_(c.model.Elem(number).type == BOD8W) {
-        freedoms_ = MakeLinearElement(c, number)->Freedoms();
+        : OverLinearElement(c, number), solid_(c.model.Elem(number).type == BOD8W) {
         pts_ = solid_ ? continuum::SolidElementPoints(c, number) : continuum::PlaneElementPoints(c, number);
         components_ = solid_ ? 6 : 3;
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());
@@ -338,7 +337,7 @@ bool PlasticContinuumType(int type) {
     return TotalLagrangianType(type);
 }
 
-void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, int scheme,
                                 const Log& log) {
     std::vector<std::pair<double, int>> largest;
     for (const auto& e : elements)
@@ -358,7 +357,7 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearEleme
                  " elements, the largest (element: value) " + list);
 }
 
-std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
+std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number,
                                                        const PhysicalLaw& law) {
     return std::make_unique<PlasticContinuum>(c, number, law);
 }
