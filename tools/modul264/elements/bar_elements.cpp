@@ -67,6 +67,22 @@ V3 BarYAxis(const ElementContext& c, int number, const V3& p1, const V3& p2, int
     return y.normalized();
 }
 
+// The checks of the values both a beam and a truss take.
+void CheckModulus(int number, double e) {
+    if (!(e > 0))
+        RefuseElement(CodeModelData, number, "moduł E materiału nie jest dodatni",
+                      "the material's E is not positive");
+}
+void CheckArea(int number, double a) {
+    if (!(a > 0))
+        RefuseElement(CodeModelData, number, "pole przekroju A nie jest dodatnie",
+                      "the section area A is not positive");
+}
+void CheckDensity(int number, double rho) {
+    if (rho < 0)
+        RefuseElement(CodeModelData, number, "gęstość masy jest ujemna", "the mass density is negative");
+}
+
 double Length(int number, const V3& p1, const V3& p2, double scale) {
     const double l = (p2 - p1).norm();
     if (!(l > 1e-9 * scale))
@@ -117,17 +133,12 @@ void BeamData(const ElementContext& c, int number, BarData& b) {
     b.Js = e.value[1];
     b.Jy = e.value[2];
     b.Jz = e.value[3];
-    if (!(b.E > 0))
-        RefuseElement(CodeModelData, number, "moduł E materiału nie jest dodatni",
-                      "the material's E is not positive");
+    CheckModulus(number, b.E);
     if (!(b.G > 0))
         RefuseElement(CodeModelData, number, "moduł G materiału nie jest dodatni",
                       "the material's G is not positive");
-    if (b.rho < 0)
-        RefuseElement(CodeModelData, number, "gęstość masy jest ujemna", "the mass density is negative");
-    if (!(b.A > 0))
-        RefuseElement(CodeModelData, number, "pole przekroju A nie jest dodatnie",
-                      "the section area A is not positive");
+    CheckDensity(number, b.rho);
+    CheckArea(number, b.A);
     if (b.Js < 0 || b.Jy < 0 || b.Jz < 0)
         RefuseElement(CodeModelData, number, "moment bezwładności przekroju jest ujemny",
                       "a moment of inertia of the section is negative");
@@ -164,16 +175,11 @@ void AxialData(const ElementContext& c, int number, BarData& b) {
     const Material& mat = MaterialOf(c, e, number);
     b.A = e.value[0];
     b.E = mat.E();
-    if (!(b.E > 0))
-        RefuseElement(CodeModelData, number, "moduł E materiału nie jest dodatni",
-                      "the material's E is not positive");
-    if (!(b.A > 0))
-        RefuseElement(CodeModelData, number, "pole przekroju A nie jest dodatnie",
-                      "the section area A is not positive");
+    CheckModulus(number, b.E);
+    CheckArea(number, b.A);
     b.stiffness = b.E * b.A / L;
     if (b.spring) return;
-    if (mat.MassDensity() < 0)
-        RefuseElement(CodeModelData, number, "gęstość masy jest ujemna", "the mass density is negative");
+    CheckDensity(number, mat.MassDensity());
     b.rho = mat.MassDensity();
     b.alpha = mat.Alpha();
 }
@@ -208,7 +214,7 @@ Mat PseudoInverse(const Mat& a) {
 
 } // namespace
 
-BarReleases::BarReleases(const BarData& b, int index, double L) : length_(L) {
+BarReleases::BarReleases(const BarData& b, int index, double L) : length_(L), local_(b.releaseLocal) {
     std::vector<EndVector> freedoms;
     for (int end = 0; end < 2; ++end) {
         // Only the bar's first part has its end 1, its last its end 2.
@@ -220,6 +226,7 @@ BarReleases::BarReleases(const BarData& b, int index, double L) : length_(L) {
             EndVector r = EndVector::Zero();
             r.segment<3>(6 * end + (bit < 3 ? 0 : 3)) = d;
             freedoms.push_back(r);
+            released_.push_back(6 * end + bit);
         }
     }
     if (freedoms.empty()) return;
@@ -242,6 +249,19 @@ BasicVector BarReleases::Released(const BasicMatrix& k, const BasicVector& q) co
     if (!Any()) return q;
     const Mat kg = k * directions_;
     return q - kg * (PseudoInverse(directions_.transpose() * kg) * (directions_.transpose() * q));
+}
+
+EndMatrix BarReleases::Global(const M3& axes, EndMatrix k) const {
+    auto zero = [&](EndMatrix& m) {
+        for (int i : released_) {
+            m.row(i).setZero();
+            m.col(i).setZero();
+        }
+    };
+    if (local_) zero(k);
+    k = GlobalOfLocal(axes, k);
+    if (!local_) zero(k);
+    return k;
 }
 
 BasicVector BarReleases::Kept(const BasicVector& v) const {
@@ -395,7 +415,10 @@ class Bar final : public Element {
             Part& p = parts_[static_cast<size_t>(g)];
             const V3 x1 = Position(c.model, Node(g)), x2 = Position(c.model, Node(g + 1));
             p.geometry = MakeBarGeometry(kind, data_.axes, x1, x2, polar, data_.axial);
-            if (!data_.axial) p.releases = BarReleases(data_, g, p.geometry->Length());
+            // A truss's or spring's release words are not read: its ends
+            // are pins, its force along it.
+            const double L = p.geometry->Length();
+            p.releases = data_.axial ? BarReleases(L) : BarReleases(data_, g, L);
             p.response = make(BarPart{data_, g, p.geometry->Length(), p.releases, kind});
         }
     }
@@ -408,8 +431,7 @@ class Bar final : public Element {
             const Part& p = parts_[static_cast<size_t>(g)];
             const double L = p.geometry->Length();
             const Eigen::Matrix<double, 6, 12> b = BasicOfLocal(L);
-            const M12 kl = b.transpose() * p.releases.Condense(ElasticBasic(data_, L)) * b;
-            const M12 ke = GlobalOfLocal(data_.axes, kl);
+            const M12 ke = p.releases.Global(data_.axes, b.transpose() * p.releases.Condense(ElasticBasic(data_, L)) * b);
             Scatter(g, nullptr, &ke, nullptr, &k);
         }
     }

@@ -68,7 +68,8 @@ inline int ChainNodeBlock(int g, int parts) {
 // chord in large displacements, as the hinge or slide built into its end.
 class BarReleases {
   public:
-    BarReleases() = default;
+    // No releases, of a part of length L.
+    explicit BarReleases(double L = 1) : length_(L) {}
     // The releases of part `index` (of the bar's parts) of length L.
     BarReleases(const BarData& b, int index, double L);
     bool Any() const { return directions_.cols() > 0; }
@@ -81,15 +82,22 @@ class BarReleases {
     // The part of a basic deformation its releases do not take (the
     // released directions projected out).
     BasicVector Kept(const BasicVector& v) const;
-    // The linear part's ends: the local end displacements u (the released
-    // freedoms' own motions found, so that the basic forces work nothing
-    // on them) for the basic stiffness k and the thermal forces q0; the
-    // local end displacements with those motions, and the part's basic
+    // The part's end stiffness k (local axes) in global axes, the rows and
+    // columns of its released freedoms exactly zero in the axes the
+    // releases are given in (where a node's every direction is released,
+    // rounding would leave it a stiffness that hides its freedom).
+    EndMatrix Global(const Eigen::Matrix3d& axes, EndMatrix k) const;
+    // The linear part's ends: its local end displacements u, the released
+    // freedoms' own motions found (so that the basic forces work nothing
+    // on them) for its basic stiffness k and thermal forces q0; out: the
+    // local end displacements with those motions, and its basic
     // deformations.
     void Ends(const BasicMatrix& k, const BasicVector& q0, EndVector& u, BasicVector& v) const;
 
   private:
-    double length_ = 0;
+    double length_ = 1;
+    bool local_ = false;
+    std::vector<int> released_;  // the released end freedoms, 0 to 11, in the releases' axes
     Eigen::MatrixXd directions_; // 6 x released: the basic deformation of each
     Eigen::MatrixXd freedoms_;   // 12 x released: each released end freedom, local axes
     Eigen::MatrixXd kept_;       // 6 x 6 where any: the released directions projected out

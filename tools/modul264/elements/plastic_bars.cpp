@@ -422,18 +422,24 @@ std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, in
     // A fibre section at each point of each part, the fibres shared.
     const auto fibres = std::make_shared<const std::vector<Fibre>>(BeamFibres(c, number).fibre);
     const auto integration = std::make_shared<const BeamIntegration>(LobattoIntegration());
-    // The parts' states hold at most MaxPoints sections.
-    if (integration->Points() > MaxPoints)
-        throw ModuleError(CodeInternal, "Belka ma za dużo punktów całkowania",
-                          "The beam has too many integration points");
     const double e = data.E, gj = data.G * data.Js;
     return MakeBar(c, number, std::move(data), kind, [&](const BarPart& p) {
         std::vector<std::unique_ptr<BeamSection>> sections;
         for (int i = 0; i < integration->Points(); ++i)
             sections.push_back(std::make_unique<FibreSection>(fibres, law, e));
-        return std::make_unique<FibreResponse>(std::move(sections), integration, p.length, gj / p.length,
-                                               p.releases);
+        return MakeForceBasedPart(std::move(sections), integration, p, gj);
     });
+}
+
+std::unique_ptr<BarResponse> MakeForceBasedPart(std::vector<std::unique_ptr<BeamSection>> sections,
+                                                std::shared_ptr<const BeamIntegration> integration,
+                                                const BarPart& part, double gj) {
+    // The part's states hold at most MaxPoints sections.
+    if (integration->Points() > MaxPoints || sections.size() != static_cast<size_t>(integration->Points()))
+        throw ModuleError(CodeInternal, "Belka ma za dużo punktów całkowania",
+                          "The beam has too many integration points");
+    return std::make_unique<FibreResponse>(std::move(sections), std::move(integration), part.length,
+                                           gj / part.length, part.releases);
 }
 
 std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical,

@@ -5,9 +5,12 @@
 // P-Delta or corotational) with that law as its response.
 
 #include "base/messages.h"
+#include "elements/bar_elements.h"
 #include "elements/bar_geometry.h"
 #include "elements/element.h"
 #include "materials/material_law.h"
+#include "sections/beam_integration.h"
+#include "sections/beam_section.h"
 
 #include <map>
 #include <memory>
@@ -24,6 +27,13 @@ std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, in
 // a bar leaves out nothing).
 std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical, bool large,
                                          std::map<std::string, int>& notes);
+
+// A force-based beam part of the sections handed to it, one at each point
+// of its integration (at most ten), its torsion elastic of stiffness gj
+// (G Js): the fibre beam's part, and a part of any beam section.
+std::unique_ptr<BarResponse> MakeForceBasedPart(std::vector<std::unique_ptr<BeamSection>> sections,
+                                                std::shared_ptr<const BeamIntegration> integration,
+                                                const BarPart& part, double gj);
 
 // The ordinal of the spring characteristic (kind 7) that cell 3 of physical
 // entry `physical` names, or 0.
