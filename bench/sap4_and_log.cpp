@@ -145,7 +145,7 @@ void LogFigures() {
     });
     ticker.start(10);
     platform::WatchedProgram module;
-    module.OnLine = [&](const QString& line) {
+    module.OnLine = [&](const QString& line, platform::WatchedProgram::Channel) {
         ++lines;
         monitor.AppendLine(line);
     };

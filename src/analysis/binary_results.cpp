@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "analysis/binary_results_format.h"
+#include "platform/file_access.h"
 
 namespace kelta {
 
@@ -17,9 +18,13 @@ bool ResultsFile::Open(const ResultsFileInfo& info, QString& reason) {
     // Read only: the file is never written in place (appended records wait in
     // a scratch file and the rewrite replaces the file whole), and opened for
     // writing a missing file would be made anew, where a link planted at its
-    // name points.
-    if (!file_.open(QIODevice::ReadOnly)) {
-        reason = file_.errorString();
+    // name points. A regular file only: a pipe put in its place in the
+    // results' folder would hold the window at the opening.
+    platform::InputFile checked;
+    platform::FileFault fault = checked.Open(info.Path);
+    if (fault == platform::FileFault::None) fault = checked.HandTo(file_);
+    if (fault != platform::FileFault::None) {
+        reason = platform::FileFaultText(fault, 1);
         return false;
     }
     ownSize_ = file_.size();

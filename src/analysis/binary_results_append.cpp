@@ -105,9 +105,14 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
         problem = FileProblem(path, QStringLiteral("brak otwartego zbioru wyników / no open results file"));
         return false;
     }
-    QFile src(path);
-    if (!src.open(QIODevice::ReadOnly)) {
-        problem = FileProblem(path, src.errorString());
+    // A regular file only: a pipe swapped in for it would hold the window.
+    QFile src;
+    platform::InputFile checked;
+    platform::FileFault fault = checked.Open(path);
+    if (fault == platform::FileFault::None) fault = checked.HandTo(src);
+    if (fault != platform::FileFault::None) {
+        problem = FileProblem(path, platform::FileFaultText(fault, 0) + QStringLiteral(" / ") +
+                                        platform::FileFaultText(fault, 1));
         return false;
     }
     // The records of a scheme being appended wait beside the file, and

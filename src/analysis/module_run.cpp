@@ -122,18 +122,22 @@ QString ModuleRun::StatusFilePath(const QString& outputPath) {
 ModuleRun::ModuleRun()
     : child_(std::make_unique<platform::WatchedProgram>()), watch_(std::make_unique<QTimer>()),
       grace_(std::make_unique<QTimer>()), tries_(std::make_unique<QTimer>()) {
-    child_->OnLine = [this](const QString& line) {
-        NoteTemporary(line);
+    child_->OnLine = [this](const QString& line, platform::WatchedProgram::Channel from) {
+        // The module names its temporary in its log, on standard output;
+        // what reaches standard error may come from its libraries too.
+        if (from == platform::WatchedProgram::Channel::Output)
+            NoteTemporary(line);
+        else if (!line.trimmed().isEmpty())
+            outcome_.LastErrorLine = line.trimmed();
         if (OnLog) OnLog(line);
-    };
-    child_->OnErrorLine = [this](const QString& line) {
-        if (!line.trimmed().isEmpty()) outcome_.LastErrorLine = line.trimmed();
     };
     child_->OnEnd = [this](int code, bool crashed) { Ended(code, crashed); };
     watch_->setInterval(200);
     QObject::connect(watch_.get(), &QTimer::timeout, [this] {
-        if (!grace_->isActive() && QFileInfo::exists(StatusFilePath(request_.OutputPath)))
-            grace_->start(GraceMs);
+        // The module writes its status as a regular file of its own, last;
+        // a link or a pipe under the name is none of its doing.
+        const QFileInfo status(StatusFilePath(request_.OutputPath));
+        if (!grace_->isActive() && !status.isSymLink() && status.isFile()) grace_->start(GraceMs);
     });
     grace_->setSingleShot(true);
     QObject::connect(grace_.get(), &QTimer::timeout, [this] {
@@ -150,7 +154,6 @@ ModuleRun::~ModuleRun() {
     OnLog = nullptr;
     child_->OnEnd = nullptr;
     child_->OnLine = nullptr;
-    child_->OnErrorLine = nullptr;
     child_->Stop();
 }
 
@@ -198,24 +201,42 @@ bool ModuleRun::Start(const Request& r, QString& refusal) {
             Text("cannotStart", lang) + QStringLiteral("\n") + r.ModulePath + QStringLiteral(": ") + reason;
         return false;
     }
+    childId_ = child_->ProcessId();
     active_ = true;
     watch_->start();
     return true;
 }
 
-QString ModuleRun::TemporaryNamed(const QString& line, const QString& outputPath) {
+namespace {
+
+// The module's tag of a results name in its temporaries' names: the low 32
+// bits of the 64-bit FNV-1a hash of the name's bytes.
+QString NameTag(const QByteArray& name) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : name)
+        h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return QStringLiteral("%1").arg(uint32_t(h), 8, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString ModuleRun::TemporaryNamed(const QString& line, const QString& outputPath, qint64 processId) {
     for (const char* prefix : {"Zbiór tymczasowy wyników: ", "Temporary results file: "}) {
         const QString p = QString::fromUtf8(prefix);
         if (!line.startsWith(p)) continue;
-        // Only the module's own form of name, in the output's folder:
-        // ".modul264-", the name's and the host's tags, the process number,
-        // a random tag, ".part".
+        // Only the module's own form of name for this output, written by
+        // this process, in the output's folder: ".modul264-", the name's and
+        // the host's tags, the process number, a random tag, ".part". A
+        // folder others write may hold other runs' temporaries.
         const QString named = line.mid(p.size());
         const qsizetype slash = outputPath.lastIndexOf('/');
         const QString folder = slash < 0 ? QStringLiteral("./") : outputPath.left(slash + 1);
-        static const QRegularExpression form(
-            QStringLiteral("^\\.modul264-[0-9a-f]{8}-[0-9a-f]{8}-[0-9]+-[0-9a-f]{16}\\.part$"));
-        if (!named.startsWith(folder) || !form.match(named.mid(folder.size())).hasMatch()) return {};
+        const QString own =
+            QStringLiteral(".modul264-") + NameTag(outputPath.mid(slash + 1).toUtf8()) + QLatin1Char('-');
+        static const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}-([0-9]+)-[0-9a-f]{16}\\.part$"));
+        if (processId <= 0 || !named.startsWith(folder + own)) return {};
+        const QRegularExpressionMatch m = form.match(named.mid(folder.size() + own.size()));
+        if (!m.hasMatch() || m.captured(1) != QString::number(processId)) return {};
         return named;
     }
     return {};
@@ -223,7 +244,7 @@ QString ModuleRun::TemporaryNamed(const QString& line, const QString& outputPath
 
 void ModuleRun::NoteTemporary(const QString& line) {
     if (!active_) return;
-    const QString named = TemporaryNamed(line, request_.OutputPath);
+    const QString named = TemporaryNamed(line, request_.OutputPath, childId_);
     if (!named.isEmpty()) temporary_ = named;
 }
 
@@ -256,8 +277,12 @@ void ModuleRun::Ended(int exitCode, bool crashed) {
 }
 
 void ModuleRun::TryStatus() {
-    QFile f(StatusFilePath(request_.OutputPath));
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Read as every file from outside is: a regular file of its own only,
+    // not through a link, within its bound; never waiting on a pipe.
+    QByteArray bytes;
+    const platform::FileFault fault = platform::ReadWholeFile(
+        StatusFilePath(request_.OutputPath), StatusBytesMax, bytes, platform::Links::Refused);
+    if (fault == platform::FileFault::Missing) {
         if (--triesLeft_ > 0) {
             tries_->start(StatusPauseMs);
             return;
@@ -265,9 +290,13 @@ void ModuleRun::TryStatus() {
         Finish();
         return;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
     outcome_.HasStatus = true;
+    if (fault != platform::FileFault::None) {
+        outcome_.DamagedStatus = true;
+        outcome_.StatusFault = fault;
+        Finish();
+        return;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError()) text = cp1250::Decode(bytes);
@@ -293,6 +322,8 @@ void ModuleRun::Finish() {
         o.Text = Text("error", lang) + o.LastErrorLine;
     else if (!o.HasStatus)
         o.Text = Text("terminated", lang);
+    else if (o.StatusFault != platform::FileFault::None)
+        o.Text = platform::ReadFaultMessage(o.StatusFault, StatusFilePath(request_.OutputPath), lang);
     else if (o.DamagedStatus)
         o.Text = Text("damaged", lang).arg(StatusFilePath(request_.OutputPath));
     else if (o.StatusCode != 0)

@@ -16,6 +16,7 @@
 
 #include "analysis/run_parameters.h"
 #include "core/model_records.h"
+#include "platform/file_access.h"
 
 class QTimer;
 
@@ -64,6 +65,10 @@ class ModuleRun {
         bool Overran = false; // did not end within the bound after its status file
         bool HasStatus = false;
         bool DamagedStatus = false;
+        // Why "error.tmp" could not be read: something else than a regular
+        // file of its own stood under its name (a link, a pipe planted in
+        // the results folder), or it was larger than a status can be.
+        platform::FileFault StatusFault = platform::FileFault::None;
         int StatusCode = 0;
         QString StatusMessage; // line 2 of "error.tmp"
         // The last line the module wrote to standard error: its outcome
@@ -101,12 +106,18 @@ class ModuleRun {
 
     // "error.tmp" of a run writing to outputPath.
     static QString StatusFilePath(const QString& outputPath);
-    // The temporary results file a log line of the module names (it does so
-    // before writing), when it is the module's form of name for one of
-    // outputPath, in its folder: ".modul264-" + 8 hex digits + "-" + 8 hex
-    // digits + "-" + digits + "-" + 16 hex digits + ".part"; empty otherwise. Removed when the run
-    // ends, so a killed module leaves no partial results behind.
-    static QString TemporaryNamed(const QString& line, const QString& outputPath);
+    // The most "error.tmp" may hold: a code and a message line.
+    static constexpr int64_t StatusBytesMax = 1 << 20;
+    // The temporary results file a line of the module's log names (it does
+    // so before writing), when it is the module's own name for outputPath
+    // written by the process processId, in the output's folder:
+    // ".modul264-" + the 8 hex digits of the output name's tag (the low 32
+    // bits of the 64-bit FNV-1a hash of its UTF-8 bytes) + "-" + 8 hex
+    // digits of the host + "-" + processId + "-" + 16 hex digits + ".part";
+    // empty otherwise. Removed when the run ends, so a killed module leaves
+    // no partial results behind, and never another run's temporary, live or
+    // not: that of another results name, or of another process.
+    static QString TemporaryNamed(const QString& line, const QString& outputPath, qint64 processId);
     // The texts of the runs in the given language.
     static QString Text(const char* key, int language);
 
@@ -123,6 +134,7 @@ class ModuleRun {
     Request request_;
     Outcome outcome_;
     QString temporary_;      // the module's temporary results file, as its log named it
+    qint64 childId_ = 0;     // the module's process number
     QDateTime outputBefore_; // the output's time before the start (invalid: none)
     int triesLeft_ = 0;
     bool active_ = false;

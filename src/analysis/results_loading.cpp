@@ -11,6 +11,7 @@
 #include "analysis/results_record.h"
 #include "core/file_names.h"
 #include "core/model_store.h"
+#include "platform/file_access.h"
 
 namespace kelta {
 
@@ -25,8 +26,10 @@ struct RoadText {
 const RoadText Texts[] = {
     {"loading", "Ładowanie wyników.   Proszę czekać...", "Loading of results. Please wait..."},
     {"noModel", "Brak zbioru danych: %1. Czy kontynuować?", "Data file missing: %1. Continue?"},
-    {"message12", "Błędy w zbiorze wyników - nieprawidłowe obliczenia !!!", "Errors in output file - incorrect calculations !!!"},
-    {"binaryUnreadable", "Zbiór binarny jest nieczytelny - wczytaj zbiór .WYN", "Binary file is unreadable - read .WYN file"},
+    {"message12", "Błędy w zbiorze wyników - nieprawidłowe obliczenia !!!",
+     "Errors in output file - incorrect calculations !!!"},
+    {"binaryUnreadable", "Zbiór binarny jest nieczytelny - wczytaj zbiór .WYN",
+     "Binary file is unreadable - read .WYN file"},
     {"textUnreadable", "Zbiór wynikowy jest nieczytelny - wykonaj ponowne, prawidłowe obliczenia",
      "Output file is unreadable - make follow, correct analysis"},
     {"notResults", "To nie jest zbiór wyników: %1", "Not a results file: %1"},
@@ -61,8 +64,8 @@ QString ModelBeside(const QString& resultsPath) {
     return found.isEmpty() ? wanted : found;
 }
 
-ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, ResultsRoadNames& names, int bez,
-                                         const QString& name, const ResultsRoadHooks& hooks) {
+ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, ResultsRoadNames& names,
+                                         int bez, const QString& name, const ResultsRoadHooks& hooks) {
     const int lang = store.Language;
     QString path = bez == 0 ? (hooks.AskForFile ? hooks.AskForFile() : QString()) : name;
     if (path.isEmpty()) return ResultsRoadOutcome::Cancelled;
@@ -90,7 +93,8 @@ ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, R
     }
     // The model that belongs to the results is read first.
     names.ModelPath = ModelBeside(path);
-    const bool modelRead = QFileInfo::exists(names.ModelPath) && hooks.ReadModel && hooks.ReadModel(names.ModelPath);
+    const bool modelRead =
+        QFileInfo::exists(names.ModelPath) && hooks.ReadModel && hooks.ReadModel(names.ModelPath);
     if (!modelRead && !(hooks.ContinueWithoutModel && hooks.ContinueWithoutModel(names.ModelPath)))
         return ResultsRoadOutcome::Cancelled;
     Call(hooks.Status, ResultsRoadText("loading", store.Language));
@@ -120,7 +124,8 @@ ResultsRoadOutcome GrafikaWynikowPobierz(ModelStore& store, ResultsFile& file, R
     ResultsFile fresh;
     QString reason;
     if (!fresh.Open(info, reason))
-        return refuse(ResultsRoadText("binaryUnreadable", store.Language), info.Path + QStringLiteral(": ") + reason);
+        return refuse(ResultsRoadText("binaryUnreadable", store.Language),
+                      info.Path + QStringLiteral(": ") + reason);
     fresh.Close();
     file.Close();
     ApplyLoadedResults(store, std::move(loaded));
@@ -142,21 +147,28 @@ std::vector<QPointF> SpektrumPokazGrafike(const QString& textPath, const std::ar
         const double rows = std::round((double(r[1]) - r[0]) / r[2]) + 1;
         if (std::isfinite(rows) && rows >= 0 && rows < 1e9) n = (long long)rows;
     }
-    QFile f(textPath);
+    // A regular file only, a bounded line at a time: the results' folder may
+    // be shared, and a pipe or a device under the name would hold the
+    // window or feed it without end.
+    platform::InputFile f;
     bool open = false;
-    for (int attempt = 0; attempt < 5 && !(open = f.open(QIODevice::ReadOnly)); ++attempt) QThread::msleep(100);
-    if (!open) return points;
-    bool found = false;
-    while (!f.atEnd()) {
-        if (f.readLine().startsWith("Lp OKRES")) {
-            found = true;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const platform::FileFault fault = f.Open(textPath);
+        if ((open = fault == platform::FileFault::None) || fault == platform::FileFault::NotRegularFile)
             break;
-        }
+        QThread::msleep(100);
     }
+    if (!open) return points;
+    platform::TextLines lines(f, 4096);
+    QByteArray line;
+    bool found = false;
+    while (!found && lines.Next(line))
+        found = line.startsWith("Lp OKRES");
     if (!found) return points;
-    for (int i = 0; i < 3 && !f.atEnd(); ++i) f.readLine();
-    while (!f.atEnd() && (n < 0 || (long long)points.size() < n)) {
-        const QList<QByteArray> t = f.readLine().simplified().split(' ');
+    for (int i = 0; i < 3; ++i) // the column heads
+        lines.Next(line);
+    while ((n < 0 || (long long)points.size() < n) && lines.Next(line)) {
+        const QList<QByteArray> t = line.simplified().split(' ');
         if (t.size() < 13) break;
         bool okX = false, okY = false;
         const double x = t[1].toDouble(&okX);

@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 #include "core/editor_services.h"
 #include "core/file_names.h"
 #include "core/model_store.h"
+#include "platform/file_access.h"
 
 namespace kelta {
 
@@ -57,14 +57,15 @@ const QByteArray OutputKey = QByteArrayLiteral("output");
 const QByteArray ResultsKey = QByteArrayLiteral("results");
 
 bool WriteRecord(const QString& modelPath, const ResultsRecord& r) {
-    QSaveFile f(ResultsRecordPath(modelPath));
-    if (!f.open(QIODevice::WriteOnly)) return false;
     QByteArray text;
     if (!r.RunId.isEmpty())
         text += RunKey + ' ' + r.RunId + ' ' + r.RunDigest + ' ' + QByteArray::number(r.RunKind) + '\n';
     if (!r.OutputId.isEmpty()) text += OutputKey + ' ' + r.OutputId + ' ' + r.OutputDigest + '\n';
     if (!r.ResultsId.isEmpty()) text += ResultsKey + ' ' + r.ResultsId + ' ' + r.ResultsDigest + '\n';
-    return f.write(text) == text.size() && f.commit();
+    // Beside the model, under a name the user never chose: a link planted
+    // there (the folder may be shared) is replaced, not followed.
+    return platform::WriteWholeFile(ResultsRecordPath(modelPath), text, false, platform::Links::Refused) ==
+           platform::FileFault::None;
 }
 
 // A field as the record writes it: letters, digits and the id's dashes only.
@@ -107,10 +108,13 @@ QString ResultsRecordPath(const QString& modelPath) {
 
 ResultsRecord ReadResultsRecord(const QString& modelPath) {
     ResultsRecord r;
-    QFile f(ResultsRecordPath(modelPath));
-    // The record is two short lines: anything longer is not ours.
-    if (!f.open(QIODevice::ReadOnly) || f.size() > 4096) return r;
-    for (const QByteArray& line : f.readAll().split('\n')) {
+    // The record is two short lines: anything longer is not ours, and
+    // neither is a pipe or a device under its name (the model's folder may
+    // be shared), which is never opened.
+    QByteArray bytes;
+    if (platform::ReadWholeFile(ResultsRecordPath(modelPath), 4096, bytes) != platform::FileFault::None)
+        return r;
+    for (const QByteArray& line : bytes.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         if (fields.size() < 3 || !Plain(fields[1]) || !Plain(fields[2])) continue;
         if (fields[0] == RunKey && fields.size() == 4) {

@@ -103,24 +103,25 @@ bool Exists(const QString& path) {
 
 // Waits until the file exists and can be opened for reading: None then, the
 // fault after the time limit, or as soon as the converter has ended without
-// making it. A path that is there but no regular file (a pipe would hold the
-// window) or too large is refused at once.
+// making it. A path that is there but no regular file of its own (a pipe
+// would hold the window; the converter writes no link, and one planted in
+// the batch file's folder may name any file) or too large is refused at once.
 platform::FileFault WaitForFile(const QString& path, int64_t maxSize, int timeoutMs,
                                 ConverterRunner* runner) {
     using platform::FileFault;
     const qint64 end = platform::MonotonicMs() + std::max(timeoutMs, 0);
     for (;;) {
         platform::InputFile f;
-        FileFault fault = f.Open(path, maxSize);
+        FileFault fault = f.Open(path, maxSize, platform::Links::Refused);
         if (fault == FileFault::None) return fault;
-        if (fault == FileFault::NotRegularFile || fault == FileFault::TooLarge ||
+        if (fault == FileFault::NotRegularFile || fault == FileFault::Link || fault == FileFault::TooLarge ||
             fault == FileFault::NotEnoughMemory)
             return fault;
         if (platform::MonotonicMs() >= end) return fault;
         if (runner && !runner->Running()) {
             // A last look: the file may have appeared as the converter ended.
             platform::InputFile g;
-            return g.Open(path, maxSize);
+            return g.Open(path, maxSize, platform::Links::Refused);
         }
         platform::SleepMs(20);
     }
@@ -399,7 +400,8 @@ BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath,
         r.Message = message;
         r.ShowOutput = false;
         platform::InputFile out;
-        if (showOutput && out.Open(r.TextModelPath) == platform::FileFault::None) {
+        if (showOutput && out.Open(r.TextModelPath, platform::AnySize, platform::Links::Refused) ==
+                              platform::FileFault::None) {
             QByteArray head(int(std::min<int64_t>(out.Size(), 1 << 20)), '\0');
             r.ShowOutput =
                 out.ReadAt(0, head.data(), head.size()) == platform::FileFault::None && LooksLikeText(head);
@@ -440,7 +442,8 @@ BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath,
         return fail(platform::ReadFaultMessage(statusFault, statusPath, lang));
     }
     QByteArray statusBytes;
-    const platform::FileFault statusRead = platform::ReadWholeFile(statusPath, MaxStatusBytes, statusBytes);
+    const platform::FileFault statusRead =
+        platform::ReadWholeFile(statusPath, MaxStatusBytes, statusBytes, platform::Links::Refused);
     QFile::remove(statusPath);
     if (statusRead != platform::FileFault::None)
         return fail(platform::ReadFaultMessage(statusRead, statusPath, lang));
@@ -459,7 +462,7 @@ BatchImportResult ImportBatchFile(ModelStore& store, const QString& batchPath,
     const platform::FileFault textRead =
         textFault != platform::FileFault::None
             ? textFault
-            : platform::ReadWholeFile(r.TextModelPath, MaxTextModelBytes, bytes);
+            : platform::ReadWholeFile(r.TextModelPath, MaxTextModelBytes, bytes, platform::Links::Refused);
     if (textRead != platform::FileFault::None)
         return fail(platform::ReadFaultMessage(textRead, r.TextModelPath, lang));
     if (!LooksLikeText(bytes)) return fail(Tr(lang, TxtDamaged).arg(r.TextModelPath, QString()));

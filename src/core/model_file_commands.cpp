@@ -2,6 +2,7 @@
 // around the file layout of model_file.cpp.
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,8 @@
 #include "core/neighbours.h"
 #include "core/numbers.h"
 #include "core/undo_history.h"
+#include "platform/file_access.h"
+#include "platform/memory_status.h"
 
 namespace kelta {
 
@@ -174,6 +177,20 @@ bool WriteBakCopy(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+namespace {
+
+// The ".bak" copy of a file refused before it was read whole.
+void BackUpRefusedFile(const QString& path) {
+    if (QFileInfo::exists(BakPath(path))) return;
+    const int64_t available = platform::AvailableMemoryBytes();
+    QByteArray bytes;
+    if (platform::ReadWholeFile(path, available >= 0 ? available / 3 : platform::AnySize, bytes) ==
+        platform::FileFault::None)
+        WriteBakCopy(path, bytes);
+}
+
+} // namespace
+
 bool SaveNeedsName(const QString& saveDialogName) {
     return saveDialogName.size() < 2;
 }
@@ -234,7 +251,18 @@ OpenResult OtworzZbiorKelta(ModelStore& store, const QString& path, Neighbours& 
     // The bytes go into the buffer of the model file read before.
     QByteArray& data = store.ModelFileBytes;
     try {
-        if (const ModelFileProblem problem = ReadModelFileBytes(path, data)) return refuse(problem);
+        if (const ModelFileProblem problem = ReadModelFileBytes(path, data)) {
+            // Refused by its header (a version or a count this program does
+            // not read): copied all the same, as every file is before it is
+            // read, when it can be read whole as a model could. Not a file
+            // that cannot be opened or is too large for the memory, nor one
+            // longer than its header allows: that one is refused unread so
+            // that a file padded out to many gigabytes is never read, and a
+            // copy would read it and write it whole.
+            if (problem.Fault != ModelFileFault::CannotOpen && problem.Fault != ModelFileFault::Unaccounted)
+                BackUpRefusedFile(path);
+            return refuse(problem);
+        }
     } catch (const std::bad_alloc&) {
         return refuse(noMemory);
     }

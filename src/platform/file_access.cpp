@@ -34,6 +34,7 @@ const char* const FaultTexts[][2] = {
     {"system plików jest tylko do odczytu", "the file system is read-only"},
     {"ścieżka jest za długa", "the path is too long"},
     {"system odmówił zapisu", "the system refused the write"},
+    {"to dowiązanie, a nie zwykły plik", "it is a link, not a regular file"},
 };
 
 QByteArray Native(const QString& path) {
@@ -158,6 +159,18 @@ void InputFile::LetGo(int64_t offset, int64_t n) {
     ::madvise(static_cast<char*>(map_) + a, b - a, MADV_DONTNEED);
 }
 
+FileFault InputFile::HandTo(QFile& file) {
+    const int fd = fd_;
+    if (map_) ::munmap(map_, size_t(size_));
+    map_ = nullptr;
+    fd_ = -1;
+    size_ = position_ = 0;
+    if (fd < 0) return FileFault::ReadFailed;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return FileFault::None;
+    ::close(fd);
+    return FileFault::ReadFailed;
+}
+
 void InputFile::Close() {
     if (map_) ::munmap(map_, size_t(size_));
     map_ = nullptr;
@@ -167,19 +180,25 @@ void InputFile::Close() {
     position_ = 0;
 }
 
-FileFault InputFile::Open(const QString& path, int64_t maxSize) {
+FileFault InputFile::Open(const QString& path, int64_t maxSize, Links links) {
     Close();
     const QByteArray name = Native(path);
     if (name.isEmpty()) return FileFault::Missing;
-    // The type first, through any links: only a regular file is opened.
+    // The type first, through any links where they are followed: only a
+    // regular file is opened.
+    const bool follow = links == Links::Followed;
     struct stat before {};
-    if (::stat(name.constData(), &before) != 0) return LastError(false);
+    if ((follow ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before)) != 0)
+        return LastError(false);
+    if (S_ISLNK(before.st_mode)) return FileFault::Link;
     if (!S_ISREG(before.st_mode)) return FileFault::NotRegularFile;
     if (before.st_size > maxSize) return FileFault::TooLarge;
     // Not blocking, so that even a pipe swapped in after the check cannot
-    // hold the window; it is refused just below.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return LastError(false);
+    // hold the window; it is refused just below, and so is a link swapped
+    // in where links are refused.
+    const int fd =
+        ::open(name.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) return errno == ELOOP && !follow ? FileFault::Link : LastError(false);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != before.st_dev ||
         opened.st_ino != before.st_ino) {
@@ -240,9 +259,9 @@ FileFault InputFile::ReadAll(QByteArray& out) {
     return f;
 }
 
-FileFault ReadWholeFile(const QString& path, int64_t maxSize, QByteArray& out) {
+FileFault ReadWholeFile(const QString& path, int64_t maxSize, QByteArray& out, Links links) {
     InputFile file;
-    const FileFault f = file.Open(path, maxSize);
+    const FileFault f = file.Open(path, maxSize, links);
     return f != FileFault::None ? f : file.ReadAll(out);
 }
 
@@ -317,16 +336,20 @@ void OutputFile::Cancel() {
     temporary_.clear();
 }
 
-FileFault OutputFile::Open(const QString& path, bool onlyNew) {
+FileFault OutputFile::Open(const QString& path, bool onlyNew, Links links) {
     Cancel();
     onlyNew_ = onlyNew;
     target_ = Native(path);
     if (target_.isEmpty()) return FileFault::Missing;
+    const bool follow = links == Links::Followed;
     struct stat st {};
-    const bool exists = ::stat(target_.constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return FileFault::NotRegularFile;
+    const bool exists = (follow ? ::stat(target_.constData(), &st) : ::lstat(target_.constData(), &st)) == 0;
+    // Where links are not followed, a link under the name is replaced
+    // itself and what it names stays as it was.
+    const bool link = exists && S_ISLNK(st.st_mode);
+    if (exists && !link && !S_ISREG(st.st_mode)) return FileFault::NotRegularFile;
     if (exists && onlyNew) return FileFault::AlreadyExists;
-    if (exists) {
+    if (exists && follow) {
         // Written where a link points, so the link stays.
         if (char* real = ::realpath(target_.constData(), nullptr)) {
             target_ = QByteArray(real);
@@ -349,7 +372,7 @@ FileFault OutputFile::Open(const QString& path, bool onlyNew) {
         fd_ = fd;
         temporary_ = name;
         // A replaced file keeps its permissions, as a copy of it would.
-        if (exists) ::fchmod(fd_, st.st_mode & 07777);
+        if (exists && !link) ::fchmod(fd_, st.st_mode & 07777);
         return FileFault::None;
     }
     return FileFault::WriteFailed;
@@ -399,9 +422,9 @@ FileFault OutputFile::Commit() {
     return f;
 }
 
-FileFault WriteWholeFile(const QString& path, const QByteArray& bytes, bool onlyNew) {
+FileFault WriteWholeFile(const QString& path, const QByteArray& bytes, bool onlyNew, Links links) {
     OutputFile out;
-    FileFault f = out.Open(path, onlyNew);
+    FileFault f = out.Open(path, onlyNew, links);
     if (f == FileFault::None) f = out.Write(bytes);
     if (f == FileFault::None) f = out.Commit();
     return f;
@@ -411,7 +434,8 @@ int64_t CopyFileRange(int in, int64_t from, int out, int64_t to, int64_t n) {
     int64_t done = 0;
     while (done < n) {
         loff_t a = from + done, b = to + done;
-        const ssize_t got = ::copy_file_range(in, &a, out, &b, size_t(std::min<int64_t>(n - done, 1 << 30)), 0);
+        const ssize_t got =
+            ::copy_file_range(in, &a, out, &b, size_t(std::min<int64_t>(n - done, 1 << 30)), 0);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break; // not supported here, an error, or the end of the file
         done += got;

@@ -8,7 +8,8 @@
 //   directory, a named pipe, a device, a socket, or a link to any of them, is
 //   refused at once and never opened for reading, so a pipe cannot block the
 //   window and a device cannot feed the reader endlessly. A link to a regular
-//   file is read as that file. The file then opened must be the very file
+//   file is read as that file, unless links are refused (Links::Refused:
+//   then a link of any kind is refused unopened, FileFault::Link). The file then opened must be the very file
 //   whose type was checked; one swapped in between is refused too.
 // - Its size is known before anything is read. The caller passes the most its
 //   format can hold; a larger file is refused without being read. A file
@@ -30,6 +31,8 @@
 #include <cstdint>
 #include <limits>
 
+class QFile;
+
 namespace kelta::platform {
 
 enum class FileFault {
@@ -45,7 +48,13 @@ enum class FileFault {
     ReadOnlyFileSystem, // the folder lies on a read-only file system
     PathTooLong,        // the path or one of its names is too long
     WriteFailed,        // another failure of a write
+    Link,               // a link where only a file of its own is read
 };
+
+// Whether a path may reach its file through a link. A file others may plant
+// (a status file in a shared results folder) is read only as a file of its
+// own: a link there could name any file of the user's.
+enum class Links { Followed, Refused };
 
 // What the fault means, in a few words without a full stop: "no space left
 // on the device" / "brak miejsca na urządzeniu".
@@ -69,7 +78,7 @@ class InputFile {
     InputFile& operator=(const InputFile&) = delete;
 
     // Opens path by the rules above; maxSize is the most its format holds.
-    FileFault Open(const QString& path, int64_t maxSize = AnySize);
+    FileFault Open(const QString& path, int64_t maxSize = AnySize, Links links = Links::Followed);
     bool IsOpen() const { return fd_ >= 0; }
     // The size in bytes, known from the opening on.
     int64_t Size() const { return size_; }
@@ -92,6 +101,10 @@ class InputFile {
     // touched later).
     void ReadAhead(int64_t offset, int64_t n);
     void LetGo(int64_t offset, int64_t n);
+    // Gives the open file to a QFile, read-only, for a reader that goes
+    // through Qt's devices; the QFile closes it. ReadFailed when Qt cannot
+    // take it (this file is then closed).
+    FileFault HandTo(QFile& file);
     void Close();
 
   private:
@@ -102,7 +115,7 @@ class InputFile {
 };
 
 // Opens, reads whole and closes a file by the rules above.
-FileFault ReadWholeFile(const QString& path, int64_t maxSize, QByteArray& out);
+FileFault ReadWholeFile(const QString& path, int64_t maxSize, QByteArray& out, Links links = Links::Followed);
 
 // The lines of an open text file, one after the other.
 class TextLines {
@@ -139,11 +152,13 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Prepares to replace path (a link is followed to the file it names). A
-    // path that exists as something other than a regular file is refused.
+    // Prepares to replace path (a link is followed to the file it names;
+    // with Links::Refused the link itself is replaced, and the file it names
+    // stays as it was). A path that exists as something other than a
+    // regular file (or a link, where links are refused) is refused.
     // onlyNew: the target must not exist; Commit then gives AlreadyExists
     // when it does, and the file there stays untouched.
-    FileFault Open(const QString& path, bool onlyNew = false);
+    FileFault Open(const QString& path, bool onlyNew = false, Links links = Links::Followed);
     FileFault Write(const void* data, int64_t n);
     FileFault Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
     // Flushes to the disk and puts the file in place of the target.
@@ -158,7 +173,8 @@ class OutputFile {
 };
 
 // Writes bytes as the whole new content of path (see OutputFile).
-FileFault WriteWholeFile(const QString& path, const QByteArray& bytes, bool onlyNew = false);
+FileFault WriteWholeFile(const QString& path, const QByteArray& bytes, bool onlyNew = false,
+                         Links links = Links::Followed);
 
 // Copies n bytes from offset from of the open file in to offset to of the
 // open file out (both system file handles) inside the system, without

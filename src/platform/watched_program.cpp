@@ -12,10 +12,10 @@ struct WatchedProgram::Impl {
 
 namespace {
 
-using LineOut = std::function<void(const QString&)>;
+using LineOut = std::function<void(const QString&, WatchedProgram::Channel)>;
 
 void TakeLines(QByteArray& pending, const QByteArray& chunk, const LineOut& out,
-               const LineOut* error = nullptr) {
+               WatchedProgram::Channel from) {
     pending += chunk;
     qsizetype start = 0;
     for (;;) {
@@ -24,8 +24,7 @@ void TakeLines(QByteArray& pending, const QByteArray& chunk, const LineOut& out,
         qsizetype end = nl;
         if (end > start && pending[end - 1] == '\r') --end;
         const QString line = QString::fromUtf8(pending.constData() + start, end - start);
-        if (out) out(line);
-        if (error && *error) (*error)(line);
+        if (out) out(line, from);
         start = nl + 1;
     }
     pending.remove(0, start);
@@ -35,20 +34,20 @@ void TakeLines(QByteArray& pending, const QByteArray& chunk, const LineOut& out,
 
 WatchedProgram::WatchedProgram() : d_(std::make_unique<Impl>()) {
     QProcess& p = d_->process;
-    QObject::connect(&p, &QProcess::readyReadStandardOutput, &p,
-                     [this] { TakeLines(d_->pending[0], d_->process.readAllStandardOutput(), OnLine); });
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, &p, [this] {
+        TakeLines(d_->pending[0], d_->process.readAllStandardOutput(), OnLine, Channel::Output);
+    });
     QObject::connect(&p, &QProcess::readyReadStandardError, &p, [this] {
-        TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine, &OnErrorLine);
+        TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine, Channel::Errors);
     });
     QObject::connect(&p, &QProcess::finished, &p, [this](int code, QProcess::ExitStatus status) {
         if (d_->ended) return;
         d_->ended = true;
-        TakeLines(d_->pending[0], d_->process.readAllStandardOutput(), OnLine);
-        TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine, &OnErrorLine);
-        for (int k = 0; k < 2; ++k) {
-            QByteArray& rest = d_->pending[k];
-            if (!rest.isEmpty() && OnLine) OnLine(QString::fromUtf8(rest));
-            if (!rest.isEmpty() && k == 1 && OnErrorLine) OnErrorLine(QString::fromUtf8(rest));
+        TakeLines(d_->pending[0], d_->process.readAllStandardOutput(), OnLine, Channel::Output);
+        TakeLines(d_->pending[1], d_->process.readAllStandardError(), OnLine, Channel::Errors);
+        for (Channel from : {Channel::Output, Channel::Errors}) {
+            QByteArray& rest = d_->pending[from == Channel::Output ? 0 : 1];
+            if (!rest.isEmpty() && OnLine) OnLine(QString::fromUtf8(rest), from);
             rest.clear();
         }
         if (OnEnd) OnEnd(code, status == QProcess::CrashExit);
@@ -57,7 +56,6 @@ WatchedProgram::WatchedProgram() : d_(std::make_unique<Impl>()) {
 
 WatchedProgram::~WatchedProgram() {
     OnLine = nullptr;
-    OnErrorLine = nullptr;
     OnEnd = nullptr;
     Stop();
 }
@@ -70,7 +68,8 @@ bool WatchedProgram::Start(const QString& program, const QStringList& arguments,
         return false;
     }
     d_->ended = false;
-    for (QByteArray& rest : d_->pending) rest.clear();
+    for (QByteArray& rest : d_->pending)
+        rest.clear();
     p.setProgram(program);
     p.setArguments(arguments);
     p.setWorkingDirectory(workingFolder);
@@ -91,6 +90,10 @@ bool WatchedProgram::Start(const QString& program, const QStringList& arguments,
 
 bool WatchedProgram::Running() const {
     return d_->process.state() != QProcess::NotRunning;
+}
+
+qint64 WatchedProgram::ProcessId() const {
+    return d_->process.processId();
 }
 
 void WatchedProgram::Stop() {

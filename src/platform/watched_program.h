@@ -19,10 +19,13 @@ class WatchedProgram {
     WatchedProgram(const WatchedProgram&) = delete;
     WatchedProgram& operator=(const WatchedProgram&) = delete;
 
-    // One line of the child's output (UTF-8, without its line end).
-    std::function<void(const QString& line)> OnLine;
-    // The lines of standard error once more, after OnLine has had each.
-    std::function<void(const QString& line)> OnErrorLine;
+    // Where a line came from: what the child writes to standard output is
+    // its own; standard error carries also what its libraries and their
+    // launchers say.
+    enum class Channel { Output, Errors };
+    // One line of the child's output or errors (UTF-8, without its line
+    // end), each channel in its order.
+    std::function<void(const QString& line, Channel from)> OnLine;
     // The child has ended: its exit code, and true when it crashed or was stopped.
     std::function<void(int exitCode, bool crashed)> OnEnd;
 
@@ -31,6 +34,8 @@ class WatchedProgram {
     bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                int startTimeoutMs, QString* error);
     bool Running() const;
+    // The child's process number while it runs (0 otherwise).
+    qint64 ProcessId() const;
     // Ends the child (this one process, by its handle).
     void Stop();
 

@@ -1,14 +1,13 @@
 #include "register/entry_acceptance.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 #include <optional>
 #include <utility>
 
 #include "core/codepage.h"
 #include "core/model_store.h"
 #include "core/numbers.h"
+#include "platform/file_access.h"
 #include "register/register_kinds.h"
 
 namespace kelta {
@@ -40,7 +39,8 @@ bool Blank(const QString& t) {
 // store, and the first failure.
 class Acceptance {
   public:
-    Acceptance(const ModelStore& store, int entry, int group, int kind, const std::array<QString, RegisterCells>& row)
+    Acceptance(const ModelStore& store, int entry, int group, int kind,
+               const std::array<QString, RegisterCells>& row)
         : store_(store), entry_(entry), group_(group), kind_(kind) {
         for (int c = 0; c < RegisterCells; ++c)
             row_[size_t(c)] = StoredForm(row[size_t(c)]);
@@ -370,13 +370,17 @@ QString TimeFunctionPathMessage(int language) {
 }
 
 bool TimeFunctionHasPairs(const QString& path, int count) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-    QTextStream in(&file);
+    // A regular file only, read a bounded line at a time: the path may name
+    // a pipe (which would hold the window) or a device (which would feed it
+    // without end) in a folder others write.
+    platform::InputFile file;
+    if (file.Open(path) != platform::FileFault::None) return false;
+    platform::TextLines lines(file, 4096);
+    QByteArray line;
     int pairs = 0;
-    while (pairs < count && !in.atEnd()) {
+    while (pairs < count && lines.Next(line)) {
         const QStringList parts =
-            in.readLine().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            QString::fromUtf8(line).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         if (parts.isEmpty()) continue;
         if (parts.size() < 2 || !num::ParsePoint(parts[0]) || !num::ParsePoint(parts[1])) return false;
         ++pairs;

@@ -48,8 +48,10 @@ SeriesResult SaveFrameSeries(std::span<const QByteArray> frames, const QString& 
         return r;
     }
     for (std::size_t k = 0; k < frames.size(); ++k) {
+        // Names the user did not choose one by one: a link under one of them
+        // (the folder may be shared) is replaced, not followed.
         const QString name = SeriesFileName(fileName, int(k) + 1);
-        r.Fault = platform::WriteWholeFile(name, frames[k]);
+        r.Fault = platform::WriteWholeFile(name, frames[k], false, platform::Links::Refused);
         if (r.Fault != platform::FileFault::None) {
             r.Status = PictureSave::Failed;
             r.FailedName = name;

@@ -2,13 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+#include <sys/stat.h>
+
 #include "analysis/module_run.h"
+#include "pipe_watchdog.h"
 
 namespace kelta {
 namespace {
@@ -44,9 +51,15 @@ case "$FAKE_MODE" in
   hangbefore) exec sleep 60 ;;
   late) (sleep 1; printf '0\nOK\n' > "$EXPECT_CWD/error.tmp") > /dev/null 2>&1 & exit 0 ;;
   partial) out=$(sed -n 2p "$1" | tr -d '\r'); printf 'kept' > "$EXPECT_CWD/keep.txt"
-    part="$(dirname "$out")/.modul264-0123abcd-89abcdef-$$-0123456789abcdef.part"
-    echo "Zbiór tymczasowy wyników: $part"; echo "Temporary results file: $EXPECT_CWD/keep.txt"
-    printf 'partial' > "$part"; exec sleep 60 ;;
+    part="$(dirname "$out")/.modul264-$FAKE_TAG-89abcdef-$$-0123456789abcdef.part"
+    echo "Zbiór tymczasowy wyników: $part"; printf 'partial' > "$part"
+    other="$(dirname "$out")/.modul264-$FAKE_TAG-89abcdef-$$-fedcba9876543210.part"; printf 'x' > "$other"
+    echo "Temporary results file: $other" >&2
+    echo "Temporary results file: $EXPECT_CWD/keep.txt"; echo "Temporary results file: $OTHER_RUN"
+    echo "Temporary results file: $OTHER_NAME"; exec sleep 60 ;;
+  slow) sleep 2; printf 'wyniki' > "$EXPECT_CWD/out.WYN"; exit 0 ;;
+  slowstatus) sleep 4; printf 'wyniki' > "$EXPECT_CWD/out.WYN"; printf '0\nOK\n' > status.new
+    mv -f status.new error.tmp; exit 0 ;;
 esac
 )SH";
 
@@ -187,50 +200,165 @@ TEST_F(ModuleRunTest, HangsAreEndedAndOnlyOurChildIsStopped) {
 }
 
 // A module stopped while it writes cannot remove its temporary results
-// file: the run removes the one its log named, and only a name of the
-// module's own form beside the output (never another file a line names).
+// file: the run removes the one its log named, and only that: a name of the
+// module's own form for this output, written by this child, beside the
+// output. A line naming another file, another results name's temporary or
+// another process's (live runs writing beside it) removed them after a run;
+// and lines of standard error, which its libraries write to as well, are
+// not the module's log.
 TEST_F(ModuleRunTest, AStoppedRunLeavesNoPartialResults) {
+    // The module's tag of "out.WYN" (64-bit FNV-1a of the name, its low 32
+    // bits, worked out apart; the module's own tests hold it to the same).
+    qputenv("FAKE_TAG", "d2217c03");
+    const QDir folder(outDir.path());
+    const QString otherRun = folder.absoluteFilePath(".modul264-d2217c03-89abcdef-1-0123456789abcdef.part");
+    const QString otherName =
+        folder.absoluteFilePath(".modul264-211b3ca6-89abcdef-4711-0123456789abcdef.part");
+    for (const QString& live : {otherRun, otherName}) {
+        QFile f(live);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("live");
+    }
+    qputenv("OTHER_RUN", otherRun.toUtf8());
+    qputenv("OTHER_NAME", otherName.toUtf8());
     qputenv("FAKE_MODE", "partial");
     QString refusal;
     ASSERT_TRUE(run.Start(Request(), refusal)) << refusal.toStdString();
-    const QDir folder(outDir.path());
     auto partial = [&] {
         return folder.entryList({QStringLiteral(".modul264-*.part")}, QDir::Files | QDir::Hidden);
     };
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!partial().isEmpty() && log.size() >= 2) loop.quit();
+        if (partial().size() == 4 && log.size() >= 8) loop.quit();
     });
     poll.start(10);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
-    ASSERT_EQ(partial().size(), 1);
+    ASSERT_EQ(partial().size(), 4);
     run.Break();
     ASSERT_TRUE(Wait(20000));
     EXPECT_TRUE(outcome.Stopped);
-    EXPECT_TRUE(partial().isEmpty());
+    // This child's own temporary went; the other runs' stayed, and so did
+    // the one only standard error named.
+    const QStringList left = partial();
+    EXPECT_EQ(left.size(), 3) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.contains(QFileInfo(otherRun).fileName()));
+    EXPECT_TRUE(left.contains(QFileInfo(otherName).fileName()));
+    EXPECT_EQ(left.filter(QStringLiteral("-fedcba9876543210.part")).size(), 1);
     EXPECT_TRUE(folder.exists(QStringLiteral("keep.txt")));
+    for (const QString& live : {otherRun, otherName}) {
+        QFile f(live);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << live.toStdString();
+        EXPECT_EQ(f.readAll(), "live");
+    }
 
     struct Case {
         const char* Line;
         bool Named;
     };
-    const QString out = QStringLiteral("/dane/rama.WYN");
+    const QString out = QStringLiteral("/dane/rama.WYN"); // tagged 211b3ca6
     const Case cases[] = {
-        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef-4711-0123456789abcdef.part", true},
-        {"Zbiór tymczasowy wyników: /dane/.modul264-0123abcd-89abcdef-12-fedcba9876543210.part", true},
-        {"Temporary results file: /inne/.modul264-0123abcd-89abcdef-4711-0123456789abcdef.part", false},
-        {"Temporary results file: /dane/x/../.modul264-0123abcd-89abcdef-4711-0123456789abcdef.part", false},
-        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef--0123456789abcdef.part", false},
-        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef-12-0123456789abcde.part", false},
-        {"Temporary results file: /dane/.modul264-0123abcd-89abcdef-12-0123456789abcdef.part2", false},
+        {"Temporary results file: /dane/.modul264-211b3ca6-89abcdef-4711-0123456789abcdef.part", true},
+        {"Zbiór tymczasowy wyników: /dane/.modul264-211b3ca6-01234567-4711-fedcba9876543210.part", true},
+        {"Temporary results file: /dane/.modul264-2012e1cf-89abcdef-4711-0123456789abcdef.part", false},
+        {"Temporary results file: /dane/.modul264-211b3ca6-89abcdef-4712-0123456789abcdef.part", false},
+        {"Temporary results file: /dane/.modul264-211b3ca6-89abcdef-04711-0123456789abcdef.part", false},
+        {"Temporary results file: /dane/.modul264-211b3ca6-89abcdef-47110-0123456789abcdef.part", false},
+        {"Temporary results file: /inne/.modul264-211b3ca6-89abcdef-4711-0123456789abcdef.part", false},
+        {"Temporary results file: /dane/x/../.modul264-211b3ca6-89abcdef-4711-0123456789abcdef.part", false},
+        {"Temporary results file: /dane/.modul264-211b3ca6-89abcdef--0123456789abcdef.part", false},
+        {"Temporary results file: /dane/.modul264-211b3ca6-89abcdef-4711-0123456789abcde.part", false},
+        {"Temporary results file: /dane/.modul264-211b3ca6-89abcdef-4711-0123456789abcdef.part2", false},
         {"Temporary results file: /dane/rama.WYN.part4711", false},
         {"Temporary results file: /dane/rama.WYN", false},
-        {"temporary results file: /dane/.modul264-0123abcd-89abcdef-12-0123456789abcdef.part", false},
+        {"temporary results file: /dane/.modul264-211b3ca6-89abcdef-4711-0123456789abcdef.part", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ModuleRun::TemporaryNamed(QString::fromUtf8(c.Line), out).isEmpty(), !c.Named) << c.Line;
+        EXPECT_EQ(ModuleRun::TemporaryNamed(QString::fromUtf8(c.Line), out, 4711).isEmpty(), !c.Named)
+            << c.Line;
+}
+
+// A status file planted while the module computes (by whoever else writes
+// the results' folder): a pipe blocked the program in open() (a frozen
+// window), a link to /dev/zero read about 1 GB and ended in bad_alloc
+// (unsaved edits lost). The status file is read as every outside file is:
+// a regular file of its own only, not through a link, within its bound,
+// never waiting; anything else is a failure saying so. The watch does not
+// take a pipe or a link for the module's status (it would stop the module
+// after its grace time), and the file a link names stays as it was.
+TEST_F(ModuleRunTest, AStatusFilePlantedDuringTheRunIsRefusedWithoutWaiting) {
+    const QString status = ModuleRun::StatusFilePath(output);
+    const QByteArray statusName = QFile::encodeName(status);
+    const QString victim = QDir(configDir.path()).absoluteFilePath("victim.txt");
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("0\nOK\n");
+    }
+    const QString large = QDir(configDir.path()).absoluteFilePath("large");
+    {
+        QFile l(large);
+        ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(l.resize(ModuleRun::StatusBytesMax + 1));
+    }
+    const auto pipe = [&] { return ::mkfifo(statusName.constData(), 0600) == 0; };
+    struct Case {
+        const char* What;
+        const char* Mode;
+        std::function<bool()> Plant;
+        // The bound after a status appeared: short where the watch must not
+        // take the planted name for one (it would stop the module).
+        int GraceMs;
+        const char* Text; // the outcome's text; empty: success
+    };
+    const Case cases[] = {
+        {"pipe", "slow", pipe, 800, "to nie jest zwykły plik (lecz folder, potok lub urządzenie)."},
+        {"link to /dev/zero", "slow", [&] { return QFile::link("/dev/zero", status); }, 800,
+         "to dowiązanie, a nie zwykły plik."},
+        {"link to a file", "slow", [&] { return QFile::link(victim, status); }, 800,
+         "to dowiązanie, a nie zwykły plik."},
+        {"too large", "slow", [&] { return QFile::copy(large, status); }, 10000,
+         "plik jest większy, niż pozwala jego format."},
+        // The module's own status, written over the pipe at its end.
+        {"pipe, then the status", "slowstatus", pipe, 800, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        finished = false;
+        run.GraceMs = c.GraceMs;
+        // Were the program to wait on the pipe, the test fails rather than hangs.
+        testing::PipeWatchdog watchdog(status);
+        // The longest the event loop went without running a timer.
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        qint64 longestPause = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout,
+                         [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+        clock.start(50);
+        bool planted = false;
+        QTimer::singleShot(1000, [&] { planted = c.Plant(); });
+        const bool ended = RunMode(c.Mode);
+        EXPECT_FALSE(watchdog.Stop()) << "the program waited on the pipe";
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(planted);
+        // The event loop ran all along (a wait on the pipe would have held
+        // it until the watchdog opened its other end).
+        EXPECT_LT(longestPause, 5000);
+        EXPECT_FALSE(outcome.Overran);
+        if (*c.Text == 0) {
+            EXPECT_TRUE(outcome.Success) << outcome.Text.toStdString();
+        } else {
+            EXPECT_FALSE(outcome.Success);
+            EXPECT_EQ(outcome.Text, QStringLiteral("Nie można odczytać pliku \"%1\": ").arg(status) +
+                                        QString::fromUtf8(c.Text));
+        }
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+        EXPECT_EQ(v.readAll(), "0\nOK\n");
+        EXPECT_FALSE(QFileInfo(status).exists() || QFileInfo(status).isSymLink());
+    }
 }
 
 TEST_F(ModuleRunTest, RefusedBeforeAnythingStarts) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -601,4 +602,40 @@ TEST_F(ConverterFixture, BinaryModelOfTheSameNameIsNeverOverwritten) {
     EXPECT_TRUE(r.Message.contains("binary model")) << r.Message.toStdString();
     EXPECT_FALSE(r.ShowOutput);
     EXPECT_EQ(Read(QDir(folder).filePath(TextModelName)), binary);
+}
+
+// The batch file's folder may be shared: links planted there under the
+// converter's names, "error.tmp" and the text model, were followed and the
+// files they named replaced (any file the user may write). The converter
+// now replaces a link to its status itself and refuses a text model's name
+// that is no file of its own; the program reads neither through a link.
+TEST_F(ConverterFixture, LinksPlantedUnderTheConvertersNamesAreNotFollowed) {
+    const QString batch = QDir(folder).filePath("frame.dan");
+    Write(batch, "POINT 1 0 0 0\nPOINT 2 1 0 0\nLINE 1 1 2\n");
+    const QString victim = QDir(work.path()).filePath("victim.txt");
+    const QByteArray own = "1 0\nthe user's own text\n";
+    Write(victim, own);
+    ASSERT_TRUE(QFile::link(victim, QDir(folder).filePath(StatusFileName)));
+    ASSERT_TRUE(QFile::link(victim, QDir(folder).filePath(TextModelName)));
+    ModelStore s;
+    auto runner = MakeProgramRunner();
+    BatchImportResult r = ImportBatchFile(s, batch, options, *runner);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Message.contains("is not a regular file; it is not overwritten"))
+        << r.Message.toStdString();
+    EXPECT_EQ(Read(victim), own);
+    EXPECT_EQ(s.Header.N, 0);
+    // The program removes a status file before the converter starts; one
+    // planted after that, the converter replaces itself.
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(TextModelName)));
+    ASSERT_TRUE(QFile::link(victim, QDir(folder).filePath(StatusFileName)));
+    QProcess converter;
+    converter.setWorkingDirectory(folder);
+    converter.start(ConverterPath(KELTA_BINARY_DIR),
+                    {"-g", "-m", TextModelName, QDir(folder).filePath("frame.ZIV")});
+    ASSERT_TRUE(converter.waitForFinished(20000));
+    EXPECT_EQ(converter.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(QDir(folder).filePath(StatusFileName)).isSymLink());
+    EXPECT_TRUE(Read(QDir(folder).filePath(StatusFileName)).startsWith("-1\n"));
+    EXPECT_EQ(Read(victim), own);
 }

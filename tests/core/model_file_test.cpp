@@ -327,11 +327,10 @@ TEST_F(FileTest, RefusedFilesLeaveTheModelAsItWas) {
         EXPECT_TRUE(r.Message.contains(path));
         EXPECT_TRUE(r.Message.contains(QStringLiteral("Model nie został zmieniony"))); // store.Language is 0
         EXPECT_EQ(SerializeModel(store), before);
-        // A file read whole and then refused still gets its backup; one
-        // refused by its header alone is never read.
-        const bool byHeader =
-            c.fault == ModelFileFault::UnknownVersion || c.fault == ModelFileFault::BadHeader;
-        EXPECT_EQ(Get(BakPath(path)), byHeader ? QByteArray() : c.bytes);
+        // Every refused file gets its backup, also one refused by its
+        // header before it was read whole, as every file is copied before
+        // it is read.
+        EXPECT_EQ(Get(BakPath(path)), c.bytes);
     }
     const OpenResult missing = OtworzZbiorKelta(store, dir.filePath("none.klt"), nb);
     EXPECT_EQ(missing.Status, OpenStatus::Refused);

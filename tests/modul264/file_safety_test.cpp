@@ -154,18 +154,26 @@ TEST(FileSafety, AResultsNameAtTheLengthLimitIsWritten) {
 }
 
 // After kill -9 a run's temporary results stayed, and a second run did not
-// remove them. A run removes the temporaries its results name left by
-// processes of this host that no longer run; those of a running process, of
-// another results name or of another host stay.
+// remove them. A run removes the temporaries its results name left on this
+// host that no writer holds: a temporary is locked while it is written, and
+// the lock, not the process number in its name, tells a live one. A second
+// run in another process namespace judged by the number (kill(pid, 0))
+// removed a live run's temporary, whose number it could not see. Here the
+// live run's own temporary is linked once more under a number no process
+// has: both stay while that run writes, both go once it was killed;
+// another results name's and another host's stay.
 TEST(FileSafety, ARunRemovesTheTemporariesOfAKilledRun) {
     TempFolder dir;
     const std::string in = dir / "rama.ZIV", out = dir / "rama.WYN", par = dir / "AST1.TMP",
                       log = dir / "log.txt";
+    // The module's tag of a results name is its own, the same in the program.
+    EXPECT_EQ(modul::TemporaryPathOf("/dane/rama.WYN").rfind("/dane/.modul264-211b3ca6-", 0), 0u);
+    EXPECT_EQ(modul::TemporaryPathOf("out.WYN").rfind("./.modul264-d2217c03-", 0), 0u);
     WriteFile(in, Cantilever().Text());
     Params p = Params::Dynamics(2, 1e-4, 1000000, 1); // a million steps, each written
     p.i[16] = 1;
     WriteFile(par, p.Text(in, out));
-    const pid_t killed = StartProgram(par, dir.Path(), log);
+    const pid_t writer = StartProgram(par, dir.Path(), log);
     std::string temp;
     std::error_code ec;
     for (int k = 0; k < 6000 && !(!temp.empty() && std::filesystem::file_size(temp, ec) > 0 && !ec); ++k) {
@@ -174,23 +182,38 @@ TEST(FileSafety, ARunRemovesTheTemporariesOfAKilledRun) {
         if (!line.empty()) temp = line.substr(std::string("Temporary results file: ").size());
     }
     ASSERT_GT(std::filesystem::file_size(temp, ec), 0u) << "the run never wrote: " << ReadFile(log);
-    kill(killed, SIGKILL);
-    WaitProgram(killed);
-    ASSERT_TRUE(std::filesystem::exists(temp));
 
-    // Beside it: a running process's, another name's, another host's.
-    const std::string running = TemporaryOfProcess(out, getppid());
-    const std::string otherName = TemporaryOfProcess(dir / "inna.WYN", killed);
-    std::string otherHost = TemporaryOfProcess(out, killed);
+    // A process number no process has, as another namespace's would seem.
+    pid_t unseen = 0;
+    for (pid_t n = 4000000; n > 300 && !unseen; n -= 997)
+        if (kill(n, 0) != 0 && errno == ESRCH) unseen = n;
+    ASSERT_GT(unseen, 0);
+    const std::string live = TemporaryOfProcess(out, unseen);
+    std::filesystem::create_hard_link(temp, live);
+    // Beside them: one no writer holds under a running process's number,
+    // another name's and another host's.
+    const std::string orphan = TemporaryOfProcess(out, getppid());
+    const std::string otherName = TemporaryOfProcess(dir / "inna.WYN", writer);
+    std::string otherHost = TemporaryOfProcess(out, writer);
     const size_t hostTag = otherHost.find('-', otherHost.find(".modul264-") + 10) + 1;
     otherHost[hostTag] = otherHost[hostTag] == '0' ? '1' : '0';
-    for (const std::string& t : {running, otherName, otherHost})
+    for (const std::string& t : {orphan, otherName, otherHost})
         WriteFile(t, "partial");
+
     WriteFile(par, Params().Text(in, out));
     EXPECT_EQ(modul::RunModule(par, nullptr, true).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(temp));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a live run's temporary was removed";
+    EXPECT_FALSE(std::filesystem::exists(orphan));
+
+    kill(writer, SIGKILL);
+    WaitProgram(writer);
+    ASSERT_TRUE(std::filesystem::exists(temp));
+    EXPECT_EQ(modul::RunModule(par, nullptr, true).code, 0);
     EXPECT_FALSE(std::filesystem::exists(temp));
-    for (const std::string& t : {running, otherName, otherHost})
-        EXPECT_TRUE(std::filesystem::exists(t)) << t;
+    EXPECT_FALSE(std::filesystem::exists(live));
+    for (const std::string& t : {otherName, otherHost})
+        EXPECT_EQ(ReadFile(t), "partial") << t;
 }
 
 // The input is read through a mapping: a file cut short while it was read

@@ -1,14 +1,18 @@
 #pragma once
 // Starts the module program in a child process, the way a user, a batch
 // system or an attacker would: its working folder chosen, limits set with
-// setrlimit or links planted under its own process number before it starts.
+// setrlimit or links planted under its own process number before it starts;
+// and what it left in a folder.
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testziv {
 
@@ -45,6 +49,15 @@ inline int WaitProgram(pid_t pid) {
 inline int RunProgram(const std::string& parameters, const std::string& folder, const std::string& logPath,
                       const std::function<void()>& prepare = {}) {
     return WaitProgram(StartProgram(parameters, folder, logPath, prepare));
+}
+
+// The names in a folder, sorted: what a run left there.
+inline std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // "exit 3" or "signal 7", for messages.

@@ -61,14 +61,6 @@ ProgramRun RunSizeLimited(const std::string& parameters, const std::string& erro
     return r;
 }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 // Under a file-size limit SIGXFSZ ended the module (exit 153), leaving its

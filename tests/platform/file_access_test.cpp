@@ -69,28 +69,32 @@ TEST_F(FileAccess, OnlyRegularFilesAreOpenedAndTheirSizeIsBoundedFirst) {
         ASSERT_TRUE(f.resize(qint64(40) << 30));
     }
 
+    // The fault with links followed, and where they are refused (a file
+    // others may plant is read only as a file of its own).
     const struct {
         const char* name;
         QString path;
         int64_t maxSize;
-        FileFault fault;
+        FileFault fault, withoutLinks;
     } cases[] = {
-        {"regular", regular, 10, FileFault::None},
-        {"link to a regular file", toRegular, AnySize, FileFault::None},
-        {"folder", dir.path(), AnySize, FileFault::NotRegularFile},
-        {"named pipe", fifo, AnySize, FileFault::NotRegularFile},
-        {"link to /dev/zero", toZero, AnySize, FileFault::NotRegularFile},
-        {"link to a folder", toFolder, AnySize, FileFault::NotRegularFile},
-        {"missing", dir.filePath("none.klt"), AnySize, FileFault::Missing},
-        {"dangling link", dangling, AnySize, FileFault::Missing},
-        {"larger than its format", regular, 9, FileFault::TooLarge},
-        {"sparse", sparse, int64_t(1) << 30, FileFault::TooLarge},
+        {"regular", regular, 10, FileFault::None, FileFault::None},
+        {"link to a regular file", toRegular, AnySize, FileFault::None, FileFault::Link},
+        {"folder", dir.path(), AnySize, FileFault::NotRegularFile, FileFault::NotRegularFile},
+        {"named pipe", fifo, AnySize, FileFault::NotRegularFile, FileFault::NotRegularFile},
+        {"link to /dev/zero", toZero, AnySize, FileFault::NotRegularFile, FileFault::Link},
+        {"link to a folder", toFolder, AnySize, FileFault::NotRegularFile, FileFault::Link},
+        {"missing", dir.filePath("none.klt"), AnySize, FileFault::Missing, FileFault::Missing},
+        {"dangling link", dangling, AnySize, FileFault::Missing, FileFault::Link},
+        {"larger than its format", regular, 9, FileFault::TooLarge, FileFault::TooLarge},
+        {"sparse", sparse, int64_t(1) << 30, FileFault::TooLarge, FileFault::TooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InputFile f;
         EXPECT_EQ(f.Open(c.path, c.maxSize), c.fault);
         EXPECT_EQ(f.IsOpen(), c.fault == FileFault::None);
+        EXPECT_EQ(f.Open(c.path, c.maxSize, Links::Refused), c.withoutLinks);
+        EXPECT_EQ(f.IsOpen(), c.withoutLinks == FileFault::None);
     }
 
     // More than the free memory is refused as such before anything is read.
@@ -110,7 +114,7 @@ TEST_F(FileAccess, OnlyRegularFilesAreOpenedAndTheirSizeIsBoundedFirst) {
 }
 
 TEST_F(FileAccess, FaultsHaveTextsInBothLanguages) {
-    for (int f = int(FileFault::Missing); f <= int(FileFault::WriteFailed); ++f) {
+    for (int f = int(FileFault::Missing); f <= int(FileFault::Link); ++f) {
         SCOPED_TRACE(f);
         const QString pl = FileFaultText(FileFault(f), 0), en = FileFaultText(FileFault(f), 1);
         EXPECT_FALSE(pl.isEmpty());
@@ -192,6 +196,16 @@ TEST_F(FileAccess, WritesReplaceTheTargetWholeAndSayWhyTheyFail) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Get(path), "via link");
 
+    // Where links are refused (a name in a folder others write) the link
+    // itself is replaced, and the file it names stays as it was.
+    const QString planted = dir.filePath("planted.klt");
+    ASSERT_TRUE(QFile::link(path, planted));
+    ASSERT_EQ(WriteWholeFile(planted, "in place of the link", false, Links::Refused), FileFault::None);
+    EXPECT_FALSE(QFileInfo(planted).isSymLink());
+    EXPECT_EQ(Get(planted), "in place of the link");
+    EXPECT_EQ(Get(path), "via link");
+    ASSERT_TRUE(QFile::remove(planted));
+
     // Dropped before the commit: the target stays and no temporary is left.
     {
         OutputFile out;
@@ -223,7 +237,8 @@ TEST_F(FileAccess, WritesReplaceTheTargetWholeAndSayWhyTheyFail) {
 // copies nothing (the caller then copies the rest itself).
 TEST_F(FileAccess, RangeCopiedInsideTheSystem) {
     QByteArray source(3 << 20, '\0');
-    for (qsizetype i = 0; i < source.size(); ++i) source[i] = char((i * 7 + i / 4099) & 0xFF);
+    for (qsizetype i = 0; i < source.size(); ++i)
+        source[i] = char((i * 7 + i / 4099) & 0xFF);
     QFile in(Put("in.bin", source)), out(Put("out.bin", QByteArray(100, 'x')));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     ASSERT_TRUE(out.open(QIODevice::ReadWrite));

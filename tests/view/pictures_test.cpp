@@ -90,6 +90,15 @@ TEST(Pictures, SeriesNames) {
 TEST(Pictures, FramesAreWrittenUnchanged) {
     QTemporaryDir dir;
     const std::vector<QByteArray> frames{QByteArray("first\0x", 7), QByteArray("second"), QByteArray()};
+    // A link planted under a frame's name is replaced, and the file it
+    // names stays as it was.
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("own");
+    }
+    ASSERT_TRUE(QFile::link(victim, dir.filePath(QStringLiteral("f2.bmp"))));
     const SeriesResult r = SaveFrameSeries(frames, dir.filePath(QStringLiteral("f.bmp")));
     EXPECT_EQ(r.Status, PictureSave::Saved);
     EXPECT_EQ(r.Written, 3);
@@ -98,6 +107,9 @@ TEST(Pictures, FramesAreWrittenUnchanged) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
         EXPECT_EQ(f.readAll(), frames[std::size_t(i - 1)]);
     }
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "own");
     EXPECT_EQ(SaveFrameSeries(frames, QStringLiteral("f")).Status, PictureSave::Ignored);
     const SeriesResult bad = SaveFrameSeries(frames, dir.filePath(QStringLiteral("no/f.bmp")));
     EXPECT_EQ(bad.Status, PictureSave::Failed);

@@ -48,9 +48,11 @@ bool IsText(const QByteArray& bytes) {
     return true;
 }
 
-// Through a temporary file, so the program never reads half of it.
+// Through a temporary file, so the program never reads half of it. The
+// working folder (the batch file's) may be shared: a link planted under the
+// name is replaced itself, never followed to the file it names.
 kelta::platform::FileFault WriteWhole(const QString& path, const QByteArray& bytes) {
-    return kelta::platform::WriteWholeFile(path, bytes);
+    return kelta::platform::WriteWholeFile(path, bytes, false, kelta::platform::Links::Refused);
 }
 
 int Report(int code, const QString& message) {
@@ -91,12 +93,14 @@ int main(int argc, char** argv) {
         return Report(2, kelta::platform::ReadFaultMessage(readFault, batchPath, Language()));
 
     // A binary model of that name is the user's work: never written over.
-    // Its first bytes tell; what is there but is no regular file is never
-    // replaced either.
+    // Its first bytes tell; what is there but is no regular file of its own
+    // (a link too) is never replaced either.
     const QString outPath = QDir::current().filePath(outName);
     kelta::platform::InputFile existing;
-    const kelta::platform::FileFault outFault = existing.Open(outName);
-    if (outFault == kelta::platform::FileFault::NotRegularFile)
+    const kelta::platform::FileFault outFault =
+        existing.Open(outName, kelta::platform::AnySize, kelta::platform::Links::Refused);
+    if (outFault == kelta::platform::FileFault::NotRegularFile ||
+        outFault == kelta::platform::FileFault::Link)
         return Report(3, Tr(TxtNotAFile).arg(outPath));
     if (outFault == kelta::platform::FileFault::None) {
         QByteArray head(int(std::min<int64_t>(existing.Size(), 1 << 20)), '\0');

@@ -1,18 +1,16 @@
 #include "base/file_text.h"
 
 #include "base/signal_guard.h"
-#include "base/text_format.h"
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -199,10 +197,25 @@ std::string TemporaryPathOf(const std::string& path) {
                                         Hex(RandomBits(), 16) + std::string(TemporarySuffix));
 }
 
+namespace {
+
+// Takes the lock of a temporary just created; false when a clean-up holds
+// it or has removed the file meanwhile.
+bool HoldTemporary(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    // A clean-up that took the lock first may have removed the name before
+    // it let go: the file is then no one's to write.
+    struct stat st {};
+    return fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+} // namespace
+
 int RemoveStaleTemporaries(const std::string& path) {
     const std::string folder = FolderOf(path), stem = TemporaryStem(path);
     DIR* dir = opendir(folder.c_str());
     if (!dir) return 0;
+    const int at = dirfd(dir);
     int removed = 0;
     while (const dirent* e = readdir(dir)) {
         // stem, the process number, "-", 16 hex digits, ".part"
@@ -218,12 +231,24 @@ int RemoveStaleTemporaries(const std::string& path) {
             middle.find_first_not_of("0123456789") != dash ||
             middle.substr(dash + 1).find_first_not_of("0123456789abcdef") != std::string_view::npos)
             continue;
-        long long pid = 0;
-        if (!ParseInt(middle.substr(0, dash), pid) || pid == getpid()) continue;
-        // Gone only when no process has the number (one of another user
-        // still runs: EPERM).
-        if (pid <= 0 || pid > INT_MAX || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        if (unlinkat(dirfd(dir), e->d_name, 0) == 0) ++removed;
+        // Stale when no writer holds its lock. The process number in the
+        // name does not tell: a run in another process namespace (a
+        // container, a batch system's job) has numbers this one cannot see,
+        // and a number is given again once its process has ended. A lock is
+        // the file's own and seen alike from every namespace of this host.
+        // Only a regular file is opened (a device is not, whatever its name).
+        struct stat named {};
+        if (fstatat(at, e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
+        const int fd = openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue; // another user's, say: not ours to judge
+        struct stat opened {};
+        // Removed while the lock is held, so that a writer that created the
+        // file a moment before and locks it now finds it gone (and writes
+        // under a new name) rather than writing a file no one will find.
+        if (fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(at, e->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
     }
     closedir(dir);
     return removed;
@@ -254,7 +279,15 @@ bool AtomicFile::Open(std::string& reason) {
         // Created here and now: an existing file or a link planted under
         // the name is never opened.
         const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        // Locked while it is written: the mark of a live temporary that
+        // another run's clean-up respects (RemoveStaleTemporaries).
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && !HoldTemporary(fd)) {
+            // A clean-up met the new file before it was locked: a new name.
+            ::close(fd);
+            ::unlink(temp_.c_str());
+            error = EEXIST;
+        } else if (fd >= 0) {
             file_ = fdopen(fd, "wb");
             if (file_) break;
             reason = std::strerror(errno);
@@ -263,7 +296,6 @@ bool AtomicFile::Open(std::string& reason) {
             ReleaseTemporary(slot_);
             return false;
         }
-        const int error = errno;
         ReleaseTemporary(slot_);
         if (error != EEXIST || attempt == 15) {
             reason = std::strerror(error);

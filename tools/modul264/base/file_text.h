@@ -61,16 +61,21 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // the process number, "-" + 16 random hex digits, ".part". Short, so that a
 // final name at the system's length limit still has one; unpredictable, so
 // that nobody can plant a link under it beforehand; and telling whose it
-// is, so that a later run can remove it when its process is gone.
+// is (the program that started the module removes only its child's).
 std::string TemporaryPathOf(const std::string& path);
 
-// Removes the temporary files that runs on this host, which no longer run,
-// left while writing `path` (a run killed outright cannot remove its own).
-// Gives how many were removed.
+// Removes the temporary files that runs on this host left while writing
+// `path` (a run killed outright cannot remove its own): those no writer
+// holds. A temporary is locked (flock) from its creation until it is
+// renamed or removed, so the lock, which every process namespace of the
+// host sees alike, tells a live one; the process number in its name does
+// not. Only regular files are opened and removed. Gives how many were
+// removed.
 int RemoveStaleTemporaries(const std::string& path);
 
 // Writes a file through a temporary name and a rename. The temporary file
-// is created afresh (never an existing file, never through a link), and the
+// is created afresh (never an existing file, never through a link) and
+// locked while it is written (see RemoveStaleTemporaries), and the
 // rename replaces the final name itself, a link there included, never what a
 // link points to. On failure returns false with the reason (errno text) and
 // leaves no temporary file behind.

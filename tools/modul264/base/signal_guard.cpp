@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -71,6 +72,9 @@ extern "C" void ReportTimeLimitAndEnd(int) {
             ::open(limitStatus.temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         bool written = false;
         if (fd >= 0) {
+            // Locked as every temporary of the module is, so that another
+            // run's clean-up leaves it alone until it is renamed.
+            ::flock(fd, LOCK_EX | LOCK_NB);
             WriteAll(fd, limitStatus.text);
             written = ::close(fd) == 0 && ::rename(limitStatus.temporary, limitStatus.path) == 0;
             if (!written) ::unlink(limitStatus.temporary);

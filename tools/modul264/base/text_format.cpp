@@ -193,12 +193,12 @@ std::string Fixed(double v, int decimals) {
     return b;
 }
 
-void FormatSizes(double a, double b, std::string& aText, std::string& bText) {
+void FormatSizes(double a, double b, std::string& aText, std::string& bText, int leastUnit) {
     static const char* units[] = {"B", "kB", "MB", "GB"};
     const double smaller = std::max(0.0, std::min(a, b));
     int u = 0;
     double scale = 1;
-    while (u < 3 && smaller >= 1024 * scale) {
+    while (u < 3 && (smaller >= 1024 * scale || u < leastUnit)) {
         scale *= 1024;
         ++u;
     }

@@ -52,7 +52,9 @@ std::string Fixed(double v, int decimals);
 // rounded to the nearest, with as many decimals as it takes (up to two,
 // then the next smaller unit) for sizes that differ to read differently:
 // "100 kB" and "98 kB", never "1 MB" and "1 MB". Each ends with its unit.
-void FormatSizes(double a, double b, std::string& aText, std::string& bText);
+// `leastUnit` (0 B, 1 kB, 2 MB, 3 GB) is the smallest unit taken while the
+// two read differently in it: memory is told in MB, "0 MB" rather than "1 B".
+void FormatSizes(double a, double b, std::string& aText, std::string& bText, int leastUnit = 0);
 
 // A value that names a result set (a load factor, a time) in fixed form
 // with `point` as the decimal separator: at least `minDecimals` decimals,

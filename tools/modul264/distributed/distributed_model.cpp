@@ -2,6 +2,7 @@
 
 #include "analyses/case_loads.h"
 #include "analyses/stage_times.h"
+#include "base/file_text.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "distributed/distributed_input.h"
@@ -65,19 +66,21 @@ void ReportShares(const ProcessModel& s, const Log& log) {
 // With MODUL_SHARES_FILE set, each process writes its own elements and nodes
 // (by their numbers in the file) to that name followed by its rank: the
 // partition, for checking it from outside.
+// Written as every file of the module is, through a temporary and a
+// rename: the name may lie in a folder others write, where a link planted
+// under it would otherwise be followed.
 void WriteShareList(const ProcessModel& s) {
     const char* name = std::getenv("MODUL_SHARES_FILE");
     if (!name) return;
-    std::FILE* f = std::fopen((std::string(name) + "." + std::to_string(Rank())).c_str(), "w");
-    if (!f) return;
-    std::fputs("elements", f);
+    std::string text = "elements";
     for (size_t i = 0; i < s.elementGlobal.size(); ++i)
-        if (s.OwnsElement(static_cast<int>(i) + 1)) std::fprintf(f, " %d", s.elementGlobal[i]);
-    std::fputs("\nnodes", f);
+        if (s.OwnsElement(static_cast<int>(i) + 1)) text += " " + std::to_string(s.elementGlobal[i]);
+    text += "\nnodes";
     for (size_t i = 0; i < s.nodeGlobal.size(); ++i)
-        if (s.OwnsNode(static_cast<int>(i) + 1)) std::fprintf(f, " %d", s.nodeGlobal[i]);
-    std::fputs("\n", f);
-    std::fclose(f);
+        if (s.OwnsNode(static_cast<int>(i) + 1)) text += " " + std::to_string(s.nodeGlobal[i]);
+    text += "\n";
+    std::string reason;
+    WriteWholeFile(std::string(name) + "." + std::to_string(Rank()), text, reason);
 }
 
 // Rank 0's peak resident memory once it has written the results.

@@ -1,5 +1,7 @@
 #include "solvers/memory_room.h"
 
+#include "base/text_format.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -74,32 +76,45 @@ double Smallest(double a, double b) {
 double GroupRoom(const std::string& procCgroup, const std::string& root) {
     std::istringstream lines(procCgroup);
     double room = 0;
+    // A group's limit less its use, less the file pages it could give back
+    // ("inactive_file"; in version 1 "total_inactive_file" counts those of
+    // the groups below it too, as its use does).
+    const auto take = [&room](const std::string& folder, const char* limitFile, const char* usedFile,
+                              bool v1) {
+        const double limit = NumberIn(folder + limitFile), used = NumberIn(folder + usedFile);
+        // Without a limit version 2 reads "max", version 1 the largest
+        // number a page count holds.
+        if (limit < 0 || used < 0 || limit >= 1e18) return;
+        double spare = 0;
+        if (v1) spare = StatOf(folder + "/memory.stat", "total_inactive_file");
+        if (spare <= 0) spare = StatOf(folder + "/memory.stat", "inactive_file");
+        room = Smallest(room, std::max(1.0, limit - used + spare));
+    };
     for (std::string line; std::getline(lines, line);) {
         // "0::/path" (one hierarchy), or "N:memory:/path" (the memory
-        // controller's own).
+        // controller's own, mounted in its folder, which may be shared
+        // with others: "N:cpu,memory:/path" in "cpu,memory").
         const size_t a = line.find(':'), b = line.find(':', a + 1);
         if (a == std::string::npos || b == std::string::npos) continue;
         const std::string controllers = line.substr(a + 1, b - a - 1);
         std::string path = line.substr(b + 1);
-        if (controllers.empty()) {
-            for (;;) {
-                const std::string folder = root + path;
-                const double limit = NumberIn(folder + "/memory.max"),
-                             used = NumberIn(folder + "/memory.current");
-                if (limit >= 0 && used >= 0)
-                    room = Smallest(
-                        room, std::max(1.0, limit - used + StatOf(folder + "/memory.stat", "inactive_file")));
-                if (path.empty() || path == "/") break;
-                path = path.substr(0, path.find_last_of('/'));
-            }
-        } else if (controllers == "memory") {
-            const std::string folder = root + "/memory" + path;
-            const double limit = NumberIn(folder + "/memory.limit_in_bytes"),
-                         used = NumberIn(folder + "/memory.usage_in_bytes");
-            // Without a limit the figure is the largest number a page count holds.
-            if (limit >= 0 && used >= 0 && limit < 1e18)
-                room = Smallest(
-                    room, std::max(1.0, limit - used + StatOf(folder + "/memory.stat", "inactive_file")));
+        const bool v1 = ("," + controllers + ",").find(",memory,") != std::string::npos;
+        if (!controllers.empty() && !v1) continue;
+        // The groups above limit it too: a batch system's job in a user's
+        // slice, a container in its parent's. In version 1 a parent counts
+        // its children's use only where it says so (memory.use_hierarchy,
+        // always so on recent systems); above one that does not, no limit
+        // reaches this group.
+        const std::string mount = v1 ? root + "/" + controllers : root;
+        for (;;) {
+            const std::string folder = mount + path;
+            if (v1)
+                take(folder, "/memory.limit_in_bytes", "/memory.usage_in_bytes", true);
+            else
+                take(folder, "/memory.max", "/memory.current", false);
+            if (path.empty() || path == "/") break;
+            path = path.substr(0, path.find_last_of('/'));
+            if (v1 && NumberIn(mount + path + "/memory.use_hierarchy") == 0) break;
         }
     }
     return room;
@@ -114,18 +129,63 @@ MemoryRoom ReadMemoryRoom() {
     return r;
 }
 
-double AvailableMemory() {
+Room AvailableRoom() {
     const MemoryRoom r = ReadMemoryRoom();
     double blas = 0;
     if (!blasUsed.load()) {
         const char* threads = std::getenv("OPENBLAS_NUM_THREADS");
         blas = BlasBufferBytes * std::max(1, threads ? std::atoi(threads) : 1);
     }
-    double room = Smallest(r.available, r.group);
+    Room room;
+    const auto take = [&room](double bytes, MemoryBound bound, double blasShare) {
+        if (bytes <= 0 || (room.bytes > 0 && room.bytes <= bytes)) return;
+        room = {bytes, bound, blasShare};
+    };
+    take(r.available, MemoryBound::Machine, 0);
+    take(r.group, MemoryBound::Group, 0);
     // A limit left with less than the BLAS's share leaves no room at all.
-    for (double limit : {r.address, r.data})
-        if (limit > 0) room = Smallest(room, std::max(1.0, limit - blas));
+    if (r.address > 0) take(std::max(1.0, r.address - blas), MemoryBound::AddressSpace, blas);
+    if (r.data > 0) take(std::max(1.0, r.data - blas), MemoryBound::Data, blas);
     return room;
+}
+
+double AvailableMemory() {
+    return AvailableRoom().bytes;
+}
+
+ModuleError MemoryRefusal(const std::string& whatPl, const std::string& whatEn, double need,
+                          const Room& room) {
+    std::string needText, haveText;
+    FormatSizes(need, room.bytes, needText, haveText, 2);
+    struct Words {
+        const char* pl;
+        const char* en;
+    };
+    // By MemoryBound.
+    static const Words bounds[] = {
+        {"", ""},
+        {"wolna pamięć komputera", "the machine's free memory"},
+        {"limit pamięci grupy kontrolnej procesu (cgroup)",
+         "the memory limit of the process's control group (cgroup)"},
+        {"limit przestrzeni adresowej procesu, ulimit -v", "the process's address-space limit, ulimit -v"},
+        {"limit danych procesu, ulimit -d", "the process's data limit, ulimit -d"},
+    };
+    const Words& w = bounds[static_cast<int>(room.bound)];
+    std::string pl = w.pl, en = w.en;
+    if (room.blasBytes > 0) {
+        const std::string blas = Fixed(room.blasBytes / 1048576.0, 0);
+        pl += ", bez " + blas + " MB buforów roboczych biblioteki BLAS";
+        en += ", less the " + blas + " MB of the BLAS library's work buffers";
+    }
+    if (!pl.empty()) {
+        pl = " (ogranicza je " + pl + ")";
+        en = " (bounded by " + en + ")";
+    }
+    return ModuleError(CodeOutOfMemory,
+                       "Za mało pamięci na " + whatPl + ": potrzeba " + needText + ", dostępne " + haveText +
+                           pl,
+                       "Not enough memory for " + whatEn + ": it needs " + needText + ", " + haveText +
+                           " are available" + en);
 }
 
 void NoteBlasUsed(bool used) {

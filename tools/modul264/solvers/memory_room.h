@@ -5,6 +5,8 @@
 // the smallest, so that a run that does not fit is refused at once (code 10)
 // instead of failing late or, worse, waiting for memory without end.
 
+#include "base/messages.h"
+
 #include <string>
 
 namespace modul {
@@ -25,11 +27,27 @@ MemoryRoom ReadMemoryRoom();
 // give back), 0 when no limit is set.
 double GroupRoom(const std::string& procCgroup, const std::string& root);
 
+// What bounds the room a run has.
+enum class MemoryBound { Unknown, Machine, Group, AddressSpace, Data };
+
+struct Room {
+    double bytes = 0; // 0: not known
+    MemoryBound bound = MemoryBound::Unknown;
+    double blasBytes = 0; // the BLAS's share taken from a process limit
+};
+
 // The room for a need that the BLAS adds its work buffers to on its first
 // use (mapped, hardly touched: they count against the process's address
 // and data limits only): the smallest of the four less that share, 0 when
-// none is known.
-double AvailableMemory();
+// none is known; and which of them it is.
+Room AvailableRoom();
+double AvailableMemory(); // AvailableRoom().bytes
+
+// The refusal of a need beyond the room (code 10): "Not enough memory for
+// " + what + ": it needs a MB, b MB are available (" + what bounds them +
+// ")", the sizes in MB (smaller units only where the two would read alike).
+ModuleError MemoryRefusal(const std::string& whatPl, const std::string& whatEn, double need,
+                          const Room& room);
 
 // The BLAS has been used (its buffers are mapped, so the limits' figures
 // hold them already); tests set it back.

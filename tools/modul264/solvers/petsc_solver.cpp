@@ -89,16 +89,10 @@ void ForecastMemory(Mat a, const Layout& l, PetscSetting& s) {
         MPI_Allreduce(mine, here, 2, MPI_DOUBLE, MPI_SUM, machine);
         MPI_Comm_free(&machine);
     }
-    const double available = AvailableMemory();
-    if (available > 0 && here[0] > available) {
-        std::string need, have;
-        FormatSizes(here[0], available, need, have);
-        throw ModuleError(CodeOutOfMemory,
-                          "Za mało pamięci na wielosiatkowe uwarunkowanie: potrzeba " + need + ", dostępne " +
-                              have,
-                          "Not enough memory for the multigrid preconditioner: it needs " + need + ", " +
-                              have + " are available");
-    }
+    const Room room = AvailableRoom();
+    const double available = room.bytes;
+    if (available > 0 && here[0] > available)
+        throw MemoryRefusal("wielosiatkowe uwarunkowanie", "the multigrid preconditioner", here[0], room);
     int roomy = available > 0 && here[1] <= 0.5 * available ? 1 : 0;
     if (Size() > 1) MPI_Allreduce(MPI_IN_PLACE, &roomy, 1, MPI_INT, MPI_MIN, PETSC_COMM_WORLD);
     s.productsAtOnce = roomy == 0;

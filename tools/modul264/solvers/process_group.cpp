@@ -24,10 +24,20 @@ void Start(int* argc, char*** argv) {
     // A process not started by a launcher runs MPI alone, without starting
     // Open MPI's daemon.
     if (!LaunchedByMpi()) setenv("OMPI_MCA_ess_singleton_isolated", "1", 0);
-    if (argc)
-        PetscInitialize(argc, argv, nullptr, nullptr);
-    else
-        PetscInitializeNoArguments();
+    // PETSc would read options from "petscrc" and ".petscrc" in the folder
+    // it is started in (the results' folder, which others may write) and
+    // from "~/.petscrc": such a file could send its log or its history over
+    // any file the user may write. Options come only from PETSC_OPTIONS:
+    // PETSc is handed no options file and a command line of its own, the
+    // program's name and -skip_petscrc (the module's own argument, the
+    // parameter file, is no option of PETSc's).
+    // PETSc keeps the line for the whole run.
+    static char unnamed[] = "modul", skip[] = "-skip_petscrc";
+    static char* own[] = {unnamed, skip, nullptr};
+    static int ownCount = 2;
+    static char** ownArguments = own;
+    if (argc && *argc > 0 && argv && (*argv)[0]) own[0] = (*argv)[0];
+    PetscInitialize(&ownCount, &ownArguments, nullptr, nullptr);
     PetscPushErrorHandler(PetscReturnErrorHandler, nullptr);
     // PETSc's own signal handlers would end a process whose input shrinks
     // or whose time is up without a status: the module's take their place.

@@ -107,8 +107,8 @@ const char* OrderingName(int ordering) {
 namespace {
 double memoryLimit = 0;
 
-double FactorRoom() {
-    return memoryLimit > 0 ? memoryLimit : AvailableMemory();
+Room FactorRoom() {
+    return memoryLimit > 0 ? Room{memoryLimit} : AvailableRoom();
 }
 
 } // namespace
@@ -130,15 +130,10 @@ void StiffnessFactor::Refactorize(
     cholmod_common& cm = llt.cholmod();
     // Refuse before the numeric factor rather than run the machine out of
     // memory: the factor and its workspace beside what is already held.
-    const double available = FactorRoom();
-    if (available > 0 && info_.predictedBytes > available) {
-        std::string need, have;
-        FormatSizes(info_.predictedBytes, available, need, have);
-        throw ModuleError(
-            CodeOutOfMemory,
-            "Za mało pamięci na rozkład macierzy sztywności: potrzeba " + need + ", dostępne " + have,
-            "Not enough memory for the stiffness factor: it needs " + need + ", " + have + " are available");
-    }
+    const Room room = FactorRoom();
+    if (room.bytes > 0 && info_.predictedBytes > room.bytes)
+        throw MemoryRefusal("rozkład macierzy sztywności", "the stiffness factor", info_.predictedBytes,
+                            room);
     auto t0 = std::chrono::steady_clock::now();
     if (llt.Factor()) llt.factorize(k);
     NoteBlasUsed();
