@@ -338,7 +338,6 @@ TEST(BarGeometryResponse, FrictionConnectorSlipsAtItsLimitInEveryGeometry) {
     }
 }
 
-
 // A cantilever column of one FRICT (L = 4 m, EI = 16,800 kNm², A = 0.01 m²,
 // "Tarcie" Vgr = 5 kN), its head pressed along the bar by P = Pcr / 2 and
 // driven sideways to d = 0.05 m by a stiff spring, both growing with λ over
@@ -391,10 +390,11 @@ TEST(BarGeometryResponse, SlippingFrictColumnCarriesItsLimitAcrossItsChord) {
             EXPECT_NEAR(std::fabs(m1), Vgr * length, 1e-4 * Vgr * L) << set;
             EXPECT_NEAR(m2, 0, 1e-6 * Vgr * L) << set;
             // Small and large displacements write the shear across the
-            // chord itself.
-            if (geometry != PDelta) {
-                EXPECT_NEAR(std::fabs(r.results.Value(set, bar, 1, 1)), Vgr, 1e-4 * Vgr) << set;
-            }
+            // chord itself; "P-Delta" the shear across the bar's own
+            // axis, the chord's plus the axial force's turn with it,
+            // which the head's statics across that axis give as H.
+            const double written = std::fabs(r.results.Value(set, bar, 1, 1));
+            EXPECT_NEAR(written, geometry == PDelta ? std::fabs(expected) : Vgr, 1e-4 * Vgr) << set;
         }
         // It slips from the third step on (its elastic chord shear at the
         // first two is about 2 and 4 kN).

@@ -204,8 +204,8 @@ M6 TipStiffness(int bit, int end) {
 
 struct Bar {
     int element = 0, tip = 0;
-    Eigen::Matrix3d axes; // rows: local x y z in global axes
-    M6 k;                 // the tip stiffness, local axes
+    Eigen::Matrix3d axes;  // rows: local x y z in global axes
+    M6 k;                  // the tip stiffness, local axes
     int bit = -1, end = 0; // the release as written (global or local), for its written force
 };
 
@@ -221,7 +221,8 @@ TEST(BarHinges, EveryReleaseInEveryGeometryMatchesItsClosedForm) {
         std::vector<Bar> bars;
         // A cantilever from (x, 0, z) along `along` (X or Y), its local y
         // towards `towards`; its tip's springs and load.
-        auto cantilever = [&](const Eigen::Vector3d& along, const Eigen::Vector3d& towards, long long release) {
+        auto cantilever = [&](const Eigen::Vector3d& along, const Eigen::Vector3d& towards,
+                              long long release) {
             const double z = 10.0 * static_cast<double>(bars.size());
             const Eigen::Vector3d foot(0, 0, z), tip = foot + L * along, orient = foot + towards;
             Bar b;
@@ -242,7 +243,8 @@ TEST(BarHinges, EveryReleaseInEveryGeometryMatchesItsClosedForm) {
             b.axes.row(2) = along.cross(towards);
             return b;
         };
-        const Eigen::Vector3d X = Eigen::Vector3d::UnitX(), Y = Eigen::Vector3d::UnitY(), Z = Eigen::Vector3d::UnitZ();
+        const Eigen::Vector3d X = Eigen::Vector3d::UnitX(), Y = Eigen::Vector3d::UnitY(),
+                              Z = Eigen::Vector3d::UnitZ();
         bars.push_back(cantilever(X, Y, 0));
         bars.back().k = TipStiffness(-1, 0);
         for (int end = 0; end < 2; ++end)
@@ -270,7 +272,8 @@ TEST(BarHinges, EveryReleaseInEveryGeometryMatchesItsClosedForm) {
             b.k = k - (k * r) * (k * r).transpose() / r.dot(k * r);
         }
         for (const Bar& b : bars)
-            m.AddScheme(), m.schemes.back().loads[b.tip] = {load[0], load[1], load[2], load[3], load[4], load[5]};
+            m.AddScheme(),
+                m.schemes.back().loads[b.tip] = {load[0], load[1], load[2], load[3], load[4], load[5]};
         if (geometry) m.nonlinear.push_back({geometry, {}});
         // Each cantilever under its own scheme, the others at rest.
         const ModuleRun r = RunModel(m, geometry ? Params::NonlinearStatics(1) : Params::Statics());
@@ -288,7 +291,8 @@ TEST(BarHinges, EveryReleaseInEveryGeometryMatchesItsClosedForm) {
             const int set = static_cast<int>(i);
             for (int d = 0; d < 6; ++d) {
                 const double scale = expected.segment<3>(d < 3 ? 0 : 3).cwiseAbs().maxCoeff();
-                EXPECT_NEAR(r.results.Disp(set, b.tip, d), expected[d], 1e-4 * std::fabs(expected[d]) + 1e-6 * scale)
+                EXPECT_NEAR(r.results.Disp(set, b.tip, d), expected[d],
+                            1e-4 * std::fabs(expected[d]) + 1e-6 * scale)
                     << "direction " << d;
             }
             if (b.bit >= 0) {

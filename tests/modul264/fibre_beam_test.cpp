@@ -193,10 +193,11 @@ TEST(FibreBeam, ForceBasedPartOfElasticSectionsIsThePrismaticPart) {
         for (int i = 0; i < 5; ++i)
             sections.push_back(std::make_unique<modul::ElasticSection>(E, G, A, Jz, Jy, Js));
         auto response = modul::MakeForceBasedPart(
-            std::move(sections), std::make_shared<const modul::BeamIntegration>(modul::LobattoIntegration()), part,
-            G * Js);
-        const auto geometry = modul::MakeBarGeometry(modul::BarKinematics::Linear, d.axes, Eigen::Vector3d::Zero(),
-                                                     Eigen::Vector3d(L, 0, 0), 0, false);
+            std::move(sections), std::make_shared<const modul::BeamIntegration>(modul::LobattoIntegration()),
+            part, G * Js);
+        const auto geometry =
+            modul::MakeBarGeometry(modul::BarKinematics::Linear, d.axes, Eigen::Vector3d::Zero(),
+                                   Eigen::Vector3d(L, 0, 0), 0, false);
         modul::BasicMatrix expected = modul::BasicMatrix::Zero();
         expected(0, 0) = E * A / L;
         expected(5, 5) = G * Js / L;
@@ -209,7 +210,8 @@ TEST(FibreBeam, ForceBasedPartOfElasticSectionsIsThePrismaticPart) {
             expected(1, 1) = 3 * E * Jz / L;
             expected(2, 2) = expected(1, 2) = expected(2, 1) = 0;
         }
-        const modul::BasicVector v = (modul::BasicVector() << 1e-4, 2e-3, -1e-3, 3e-3, 1e-3, -2e-3).finished();
+        const modul::BasicVector v =
+            (modul::BasicVector() << 1e-4, 2e-3, -1e-3, 3e-3, 1e-3, -2e-3).finished();
         modul::BasicVector q;
         modul::BasicMatrix k;
         ASSERT_TRUE(response->Trial(*geometry, v, q, &k, false));

@@ -273,7 +273,8 @@ void BarReleases::Ends(const BasicMatrix& k, const BasicVector& q0, EndVector& u
     if (Any()) u -= freedoms_ * (freedoms_.transpose() * u);
     v = BasicOfLocal(u, length_);
     if (!Any()) return;
-    const Vec t = PseudoInverse(directions_.transpose() * k * directions_) * (directions_.transpose() * (q0 - k * v));
+    const Vec t =
+        PseudoInverse(directions_.transpose() * k * directions_) * (directions_.transpose() * (q0 - k * v));
     u += freedoms_ * t;
     v += directions_ * t;
 }
@@ -304,7 +305,8 @@ class ElasticResponse : public BarResponse {
     }
     // In large displacements: the energy of its section's deformations; no
     // work is dissipated. In small ones the engine counts its forces' work.
-    bool Energy(const BarGeometry& g, const BasicVector& v, double& elastic, double& dissipated) const override {
+    bool Energy(const BarGeometry& g, const BasicVector& v, double& elastic,
+                double& dissipated) const override {
         if (g.Kinematics() != BarKinematics::Corotational) return false;
         const BasicVector s = bends_ ? g.Bend(v) : v;
         elastic = 0.5 * s.dot(k_ * s);
@@ -431,7 +433,8 @@ class Bar final : public Element {
             const Part& p = parts_[static_cast<size_t>(g)];
             const double L = p.geometry->Length();
             const Eigen::Matrix<double, 6, 12> b = BasicOfLocal(L);
-            const M12 ke = p.releases.Global(data_.axes, b.transpose() * p.releases.Condense(ElasticBasic(data_, L)) * b);
+            const M12 ke = p.releases.Global(data_.axes,
+                                             b.transpose() * p.releases.Condense(ElasticBasic(data_, L)) * b);
             Scatter(g, nullptr, &ke, nullptr, &k);
         }
     }
@@ -534,7 +537,8 @@ class Bar final : public Element {
             Part& p = parts_[static_cast<size_t>(g)];
             const NodeState& a = s.Node(Node(g));
             const NodeState& b = s.Node(Node(g + 1));
-            if (!p.response->Trial(*p.geometry, p.geometry->Deformations(a, b), q, k ? &kb : nullptr, secant)) {
+            if (!p.response->Trial(*p.geometry, p.geometry->Deformations(a, b), q, k ? &kb : nullptr,
+                                   secant)) {
                 f.setConstant(std::numeric_limits<double>::quiet_NaN());
                 if (k) k->setConstant(std::numeric_limits<double>::quiet_NaN());
                 return;

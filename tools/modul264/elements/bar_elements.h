@@ -122,7 +122,8 @@ class BarResponse {
     virtual void Reset() {}
     // The energy stored and the work dissipated in the committed state;
     // false where the response does not split its work.
-    virtual bool Energy(const BarGeometry& g, const BasicVector& v, double& elastic, double& dissipated) const {
+    virtual bool Energy(const BarGeometry& g, const BasicVector& v, double& elastic,
+                        double& dissipated) const {
         (void)g, (void)v, (void)elastic, (void)dissipated;
         return false;
     }

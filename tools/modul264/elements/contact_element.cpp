@@ -267,8 +267,8 @@ class ContactElement : public Element {
 
 } // namespace
 
-std::unique_ptr<Element> MakeContact(const ElementContext& c, int number,
-                                              std::shared_ptr<ContactZone> zone, double stiffness) {
+std::unique_ptr<Element> MakeContact(const ElementContext& c, int number, std::shared_ptr<ContactZone> zone,
+                                     double stiffness) {
     return std::make_unique<ContactElement>(c, number, std::move(zone), stiffness);
 }
 

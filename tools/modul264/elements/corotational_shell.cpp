@@ -260,7 +260,7 @@ class CorotationalShell : public OverLinearElement {
 } // namespace
 
 std::unique_ptr<Element> MakeCorotationalShell(const ElementContext& c, int number,
-                                                        std::unique_ptr<ShellCore> core) {
+                                               std::unique_ptr<ShellCore> core) {
     return std::make_unique<CorotationalShell>(c, number, std::move(core));
 }
 

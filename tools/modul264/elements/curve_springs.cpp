@@ -95,7 +95,8 @@ class CurvePoint {
 class CurveResponse : public BarResponse {
   public:
     explicit CurveResponse(const SpringCurve& c) : point_(c) {}
-    bool Trial(const BarGeometry&, const BasicVector& v, BasicVector& q, BasicMatrix* k, bool secant) override {
+    bool Trial(const BarGeometry&, const BasicVector& v, BasicVector& q, BasicMatrix* k,
+               bool secant) override {
         double tangent = 0;
         q.setZero();
         q[0] = point_.Trial(v[0], &tangent, secant);
@@ -141,7 +142,8 @@ class SupportSpring final : public Element {
         d_ = (p2 - p1) / l;
         k_ = e.value[0];
         if (!(k_ >= 0))
-            throw ModuleError(CodeModelData, "Element nr " + std::to_string(number) + ": sztywność sprężyny jest ujemna",
+            throw ModuleError(CodeModelData,
+                              "Element nr " + std::to_string(number) + ": sztywność sprężyny jest ujemna",
                               "Element no. " + std::to_string(number) + ": the spring stiffness is negative");
         offset_ = (e.materialWord & 0xFF) == 1 ? 3 : 0;
         if (((e.materialWord >> 8) & 0xFF) == 3) force_ = V3(e.value[1], e.value[2], e.value[3]);

@@ -77,7 +77,8 @@ class FrictionResponse : public BarResponse {
     }
     // The energy of its section's deformations (the bar's less the slip),
     // and the work of the limit shear on the slip.
-    bool Energy(const BarGeometry& g, const BasicVector& v, double& elastic, double& dissipated) const override {
+    bool Energy(const BarGeometry& g, const BasicVector& v, double& elastic,
+                double& dissipated) const override {
         const BasicVector e = v - Slip(g, v) * committed_;
         const BasicVector s = bends_ ? g.Bend(e) : e;
         elastic = 0.5 * s.dot(k_ * s);
@@ -168,7 +169,8 @@ class FrictionResponse : public BarResponse {
 
 } // namespace
 
-std::unique_ptr<Element> MakeFrictionBar(const ElementContext& c, int number, double vgr, BarKinematics kind) {
+std::unique_ptr<Element> MakeFrictionBar(const ElementContext& c, int number, double vgr,
+                                         BarKinematics kind) {
     BarData data = BarDataOf(c, number);
     if (data.Parts() != 1)
         throw ModuleError(CodeModelData,

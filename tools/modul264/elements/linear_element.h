@@ -7,7 +7,7 @@
 // files, the inert types in linear_element.cpp. The bars (TRUS-3D, SPRING,
 // BEAM-3D, FRICT) are the one bar element in its linear geometry with its
 // elastic section (bar_elements.h); the support springs (BRZEG-3D) are in
-// support_spring.cpp.
+// curve_springs.cpp.
 
 #include "elements/element.h"
 

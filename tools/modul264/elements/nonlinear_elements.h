@@ -23,7 +23,7 @@ Eigen::Vector3d Position(const Model& m, int node);
 bool TotalLagrangianType(int type);
 struct PhysicalLaw;
 std::unique_ptr<Element> MakeTotalLagrangian(const ElementContext& c, int number,
-                                                      const PhysicalLaw* law = nullptr);
+                                             const PhysicalLaw* law = nullptr);
 // The small-strain core of a shell in its own local axes (u v w tx ty tz
 // per node): forces and tangent for its deformational displacements, the
 // history of its material, and the values of its results from the
@@ -45,20 +45,18 @@ class ShellCore {
 // TR-SHELL, QU-SHELL, SH-4wP and PL-4wP in large displacements: the linear
 // shell as the core, or the one given (the layered plastic section).
 std::unique_ptr<Element> MakeCorotationalShell(const ElementContext& c, int number,
-                                                        std::unique_ptr<ShellCore> core = nullptr);
+                                               std::unique_ptr<ShellCore> core = nullptr);
 
 // Whether the element type is a plane or solid element that integrates a
 // material point at each integration point when its law is plastic.
 bool PlasticContinuumType(int type);
 // That element, with the law at every integration point (small strain).
-std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number,
-                                                       const PhysicalLaw& law);
+std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law);
 
 // The shells and plates (`ShellType`): the layered shell of the law
 // (small strain); TauYZ and TauXZ, which limit the elastic transverse shear,
 // are refused with code 4.
-std::unique_ptr<Element> MakeLayeredShell(const ElementContext& c, int number,
-                                                   const PhysicalLaw& law);
+std::unique_ptr<Element> MakeLayeredShell(const ElementContext& c, int number, const PhysicalLaw& law);
 // Its layered section as the core of the corotational shell (large
 // displacements, small strains), with the same refusal.
 std::unique_ptr<ShellCore> MakeLayeredCore(const ElementContext& c, int number, const PhysicalLaw& law);
@@ -106,8 +104,8 @@ bool ZoneHasFaces(const ContactZone& z);
 // Whether the node is a corner of one of the zone's faces.
 bool ZoneHasNode(const ContactZone& z, int node);
 // CONTACT: node-to-surface penalty contact without friction.
-std::unique_ptr<Element> MakeContact(const ElementContext& c, int number,
-                                              std::shared_ptr<ContactZone> zone, double stiffness);
+std::unique_ptr<Element> MakeContact(const ElementContext& c, int number, std::shared_ptr<ContactZone> zone,
+                                     double stiffness);
 // FRICT with a friction entry: a BEAM-3D whose transverse shear resultant
 // across its chord slides at the limit vgr, in the geometry `kind`.
 std::unique_ptr<Element> MakeFrictionBar(const ElementContext& c, int number, double vgr, BarKinematics kind);

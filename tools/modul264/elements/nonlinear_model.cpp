@@ -150,8 +150,7 @@ SpringCurve::Sense SenseOf(const NonlinearEntry& e, int ordinal) {
     return SpringCurve::Both;
 }
 
-std::unique_ptr<Element> Spring(const ElementContext& c, int number, const Named& n,
-                                         BarKinematics kind) {
+std::unique_ptr<Element> Spring(const ElementContext& c, int number, const Named& n, BarKinematics kind) {
     const Model& m = c.model;
     const ElementRecord& el = m.Elem(number);
     if (el.type == BRZEG3D) {
@@ -393,7 +392,7 @@ constexpr Choice Choices[] = {
 };
 
 std::unique_ptr<Element> Make(const ElementContext& c, int number, Zones& zones,
-                                       std::map<std::string, int>& notes) {
+                              std::map<std::string, int>& notes) {
     const Model& m = c.model;
     const int type = m.Elem(number).type;
     const ElementFamily family = FamilyOf(type);
@@ -439,8 +438,7 @@ std::unique_ptr<Element> Make(const ElementContext& c, int number, Zones& zones,
 
 } // namespace
 
-std::vector<std::unique_ptr<Element>> BuildNonlinearElements(const ElementContext& c,
-                                                                      const Log& log) {
+std::vector<std::unique_ptr<Element>> BuildNonlinearElements(const ElementContext& c, const Log& log) {
     const Model& m = c.model;
     std::vector<std::unique_ptr<Element>> list;
     list.reserve(static_cast<size_t>(m.elementCount));

@@ -153,8 +153,8 @@ class FibreResponse : public BarResponse {
         elastic = torsion_ > 0 ? 0.5 * t * t / torsion_ : 0;
         dissipated = 0;
         for (int i = 0; i < Points(); ++i)
-            sections_[static_cast<size_t>(i)]->AddEnergy(integration_->weight[static_cast<size_t>(i)], length_,
-                                                         elastic, dissipated);
+            sections_[static_cast<size_t>(i)]->AddEnergy(integration_->weight[static_cast<size_t>(i)],
+                                                         length_, elastic, dissipated);
         return true;
     }
     double PlasticStrain() const override {
@@ -395,7 +395,8 @@ int SpringCurveNamed(const Model& m, int physical) {
     return m.nonlinear[static_cast<size_t>(o - 1)].kind == KindSpring ? o : 0;
 }
 
-std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical, BarKinematics kind) {
+std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical,
+                                         BarKinematics kind) {
     const Model& m = c.model;
     const int type = m.Elem(number).type;
     if (type != TRUS3D && type != SPRING && type != BEAM3D) return nullptr;
@@ -442,14 +443,13 @@ std::unique_ptr<BarResponse> MakeForceBasedPart(std::vector<std::unique_ptr<Beam
                                            gj / part.length, part.releases);
 }
 
-std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical,
-                                                  bool large, std::map<std::string, int>& notes) {
+std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical, bool large,
+                                         std::map<std::string, int>& notes) {
     (void)notes;
     return MakePhysicalBar(c, number, physical, KinematicsOf(large, false));
 }
 
-void LogPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, int scheme,
-                       const Log& log) {
+void LogPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, int scheme, const Log& log) {
     std::vector<std::pair<double, int>> yielded;
     bool any = false; // a bar that can yield
     for (const auto& e : elements) {

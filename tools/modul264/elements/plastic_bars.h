@@ -21,7 +21,8 @@ namespace modul {
 
 // The element of physical entry `physical` for a TRUS-3D, SPRING or BEAM-3D
 // in the geometry `kind`, or nullptr for any other type.
-std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical, BarKinematics kind);
+std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical,
+                                         BarKinematics kind);
 // The same in small displacements, or in large ones when `large` (the
 // notes are kept for the callers that count what an element leaves out:
 // a bar leaves out nothing).

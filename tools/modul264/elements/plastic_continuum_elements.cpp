@@ -357,8 +357,7 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<Element>>& ele
                  " elements, the largest (element: value) " + list);
 }
 
-std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number,
-                                                       const PhysicalLaw& law) {
+std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law) {
     return std::make_unique<PlasticContinuum>(c, number, law);
 }
 

@@ -221,8 +221,7 @@ void CheckShellLaw(const PhysicalLaw& law, int number) {
 
 } // namespace
 
-std::unique_ptr<Element> MakeLayeredShell(const ElementContext& c, int number,
-                                                   const PhysicalLaw& law) {
+std::unique_ptr<Element> MakeLayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) {
     CheckShellLaw(law, number);
     return std::make_unique<LayeredShell>(c, number, law);
 }

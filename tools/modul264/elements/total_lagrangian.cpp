@@ -648,8 +648,7 @@ bool TotalLagrangianType(int type) {
     return PlaneType(type) || KindOfType(type) == AsBrick;
 }
 
-std::unique_ptr<Element> MakeTotalLagrangian(const ElementContext& c, int number,
-                                                      const PhysicalLaw* law) {
+std::unique_ptr<Element> MakeTotalLagrangian(const ElementContext& c, int number, const PhysicalLaw* law) {
     return std::make_unique<TotalLagrangian>(c, number, law);
 }
 
