@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "analysis/results_loading.h"
 #include "analysis/results_record.h"
+#include "analysis/results_view_controls.h"
 #include "core/file_names.h"
 #include "core/messages.h"
 #include "core/model_store.h"
@@ -22,6 +24,26 @@ int32_t Ask(ModelStore& s, Neighbours& nb, uint8_t code) {
 
 void Call(const std::function<void()>& f) {
     if (f) f();
+}
+
+// The existing results at path are of the analysis kind chosen, or the
+// user, told which kind they are, asked to load them anyway. Results whose
+// kind cannot be read are left to the results road, which reports them.
+bool LoadOtherKind(const ModelStore& s, Neighbours& nb, const QString& path, int chosen) {
+    const auto run = ResultsRunIntegers(path);
+    const int kind = run ? AnalysisKindItem(*run) : -1;
+    if (kind < 0 || kind == chosen) return true;
+    const QStringList kinds = AnalysisKindItems(s.Language);
+    const QString text =
+        (s.Language == 1
+             ? QStringLiteral("The existing results are those of \"%1\", not of \"%2\" chosen.\r\r"
+                              "[YES] - read the results of \"%1\",\r[NO] - read nothing.")
+             : QStringLiteral("Istniejące wyniki są wynikami analizy „%1”, a nie wybranej „%2”.\r\r"
+                              "[TAK] - wczytaj wyniki analizy „%1”,\r[NIE] - nie wczytuj niczego."))
+            .arg(kinds.value(kind), kinds.value(chosen));
+    return nb.Messages->ShowMessage(MessageKind::Confirmation,
+                                    MessageTitle(MessageKind::Confirmation, s.Language), text, mbYes | mbNo,
+                                    s.Language) == mrYes;
 }
 
 } // namespace
@@ -56,6 +78,10 @@ ComputeOutcome Obliczenia19(ModelStore& s, Neighbours& nb, const ComputeCommandH
                                          s.Language);
                 return ComputeOutcome::Cancelled;
             }
+            // Results of another kind than the one chosen are loaded only
+            // when the user, told which kind they are, asks for them.
+            const QString existing = bit.isEmpty() ? wyn : bit;
+            if (!LoadOtherKind(s, nb, existing, hooks.Export.AnalysisKind)) return ComputeOutcome::Cancelled;
             // A cancelled save question keeps the model: nothing is loaded.
             if (!nb.Editor->CloseModel()) return ComputeOutcome::Cancelled;
             try {

@@ -9,6 +9,8 @@
 
 #include "analysis/binary_results.h"
 #include "analysis/results_record.h"
+#include "analysis/text_results.h"
+#include "core/binary_io.h"
 #include "core/file_names.h"
 #include "core/model_store.h"
 #include "platform/file_access.h"
@@ -52,6 +54,35 @@ ResultsFileKind KindOfResultsFile(const QString& path) {
     if (suffix == QLatin1String("WYN")) return ResultsFileKind::Text;
     if (suffix == QLatin1String("BIT")) return ResultsFileKind::Binary;
     return ResultsFileKind::Other;
+}
+
+std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    switch (KindOfResultsFile(path)) {
+    case ResultsFileKind::Binary: {
+        const QByteArray head = f.read(64);
+        if (head.size() != 64) return std::nullopt;
+        std::array<int32_t, 16> run{};
+        const auto* bytes = reinterpret_cast<const uint8_t*>(head.constData());
+        for (size_t k = 0; k < run.size(); ++k)
+            run[k] = LoadI32(bytes + 4 * k);
+        return run;
+    }
+    case ResultsFileKind::Text: {
+        // The head is 51 short lines: a few kilobytes hold it.
+        const QByteArray head = f.read(64 * 1024);
+        try {
+            TextResultsReader reader(head.constData(), size_t(head.size()));
+            return reader.ReadRunHead().RunIntegers;
+        } catch (const TextResultsError&) {
+            return std::nullopt;
+        }
+    }
+    case ResultsFileKind::Other:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString WithExtension(const QString& path, const QString& extension) {

@@ -7,7 +7,9 @@
 #include <QPointF>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kelta {
@@ -21,6 +23,11 @@ enum class ResultsFileKind { Text, Binary, Other };
 ResultsFileKind KindOfResultsFile(const QString& path);
 // The path with its extension replaced (a path without one gets it added).
 QString WithExtension(const QString& path, const QString& extension);
+// The run's 16 integers at the head of a results file, read without the
+// rest of it: a ".BIT"'s first 64 bytes, a ".WYN"'s lines 29 to 44; nothing
+// when the file cannot be read or its head is damaged.
+std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path);
+
 // The model file beside a results file: the same name with ".KLT" in any
 // letter case when one exists, else the name with ".KLT".
 QString ModelBeside(const QString& resultsPath);

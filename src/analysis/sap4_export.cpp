@@ -8,9 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "analysis/parallel_pieces.h"
@@ -46,24 +47,34 @@ bool IsYes(const QString& cell) {
     return cell == QLatin1String("Yes");
 }
 
-// F(14,5) of a coordinate. A float times 10^5 is exact in a double, so
-// rounding that product half to even gives what the general formatter gives,
-// without its cost on a million lines.
+// F(14,5) of a coordinate, or the exponent form when F(14,5) would not give
+// the coordinate back (a node at 4E-06 m, or one a thousand kilometres off
+// in millimetres); nullptr when no form fits 14 columns with the float's
+// digits. A float times 10^5 is exact in a double, so rounding that product
+// half to even gives what the general formatter gives, without its cost on
+// a million lines.
 char* Coordinate(char* out, float value) {
     const double scaled = double(value) * 1e5;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e15) {
+    const int64_t units =
+        std::isfinite(scaled) && std::fabs(scaled) < 9.0e15 ? int64_t(std::fabs(std::nearbyint(scaled))) : -1;
+    char digits[24];
+    int n = 0;
+    if (units >= 0) {
+        const auto r = std::to_chars(digits, digits + sizeof digits, units);
+        n = int(r.ptr - digits);
+    }
+    // The text is a sign, the digits and the point; the decimal it spells
+    // is units / 10^5, which a reader rounds as the division does.
+    const int len = (std::signbit(value) ? 1 : 0) + (n <= 5 ? 7 : n + 1);
+    const double back = (std::signbit(value) ? -1.0 : 1.0) * double(units) / 1e5;
+    if (units < 0 || len > 14 || float(back) != value) {
         std::string text;
-        fields::Fixed(text, value, 14, 5);
+        if (!fields::InColumns<float>(text, value, 14, 5)) return nullptr;
         std::memcpy(out, text.data(), text.size());
         return out + text.size();
     }
-    const int64_t units = int64_t(std::fabs(std::nearbyint(scaled)));
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, units);
-    const int n = int(r.ptr - digits);
-    // The text is at most 18 characters: a sign, 16 digits and the point.
-    const int len = (std::signbit(value) ? 1 : 0) + (n <= 5 ? 7 : n + 1);
-    for (int k = len; k < 14; ++k) *out++ = ' ';
+    for (int k = len; k < 14; ++k)
+        *out++ = ' ';
     if (std::signbit(value)) *out++ = '-';
     if (n <= 5) {
         *out++ = '0';
@@ -104,11 +115,19 @@ class Line {
         at_ += t.size();
         return *this;
     }
+    // A blank and the coordinate; a coordinate that cannot be written
+    // whole leaves its columns blank and the line not whole.
     Line& Coord(float v) {
         *at_++ = ' ';
-        at_ = Coordinate(at_, v);
+        if (char* end = Coordinate(at_, v)) {
+            at_ = end;
+        } else {
+            Blanks(14);
+            whole_ = false;
+        }
         return *this;
     }
+    bool Whole() const { return whole_; }
     // Appends the line and its end to out.
     void To(std::string& out) {
         *at_++ = '\r';
@@ -122,6 +141,7 @@ class Line {
     // written with its decimals).
     char text_[1024];
     char* at_ = text_;
+    bool whole_ = true;
 };
 
 // The register entries of one kind, in register order.
@@ -161,6 +181,8 @@ class Writer {
     void Beam();
     void Surface(int type);
     std::pair<int, int> EndCodes(const MeshRecord& r) const;
+    // Names the value that lost its digits and ends the export.
+    bool RefuseDigits();
 
     void Eol() {
         buf_ += "\r\n";
@@ -178,11 +200,37 @@ class Writer {
         }
     }
     void I(int64_t v, int w) { fields::Int(buf_, v, w); }
-    void E14(double v) {
+    // A real field of a material or section line: a blank and E(14), or
+    // F(w,d), each with its value's digits in its columns; a value that
+    // cannot have them stops the export, named by what(). The line is
+    // written out only with the file, which a refusal does not keep.
+    template <class What> void E14(double v, const What& what) {
         buf_ += ' ';
-        fields::Sci(buf_, v, 14);
+        Field(v, 14, -1, what);
     }
-    void F(double v, int w, int d) { fields::Fixed(buf_, v, w, d); }
+    template <class What> void F(double v, int w, int d, const What& what) { Field(v, w, d, what); }
+    template <class What> void Field(double v, int w, int d, const What& what) {
+        if (!fields::InColumns<float>(buf_, v, w, d)) {
+            Refuse(0, what(), v, w);
+            buf_.append(size_t(w), ' ');
+        }
+    }
+    // A value with too many digits for its columns: the first such (by
+    // order: a node's number, or 0 for the tables) is named. Safe on the
+    // formatting threads.
+    void Refuse(int64_t order, const QString& field, double value, int width) {
+        std::lock_guard<std::mutex> lock(refusalMutex_);
+        if (refusal_ && refusal_->Order <= order) return;
+        refusal_ = Refusal{order, field, value, width};
+    }
+    bool Refused() const { return refusal_.has_value(); }
+    // The name of an entry's value: "E (wpis 3, Stal)".
+    QString EntryValue(const char* pl, const char* en, int entry) const {
+        return Tr(lang_, "%1 (wpis %2, %3)", "%1 (entry %2, %3)")
+            .arg(Tr(lang_, pl, en))
+            .arg(entry)
+            .arg(reg_.Entry(entry).Cells[0]);
+    }
     void Text(const char* t) { buf_ += t; }
     // Pieces 0 .. pieces - 1 of lines, piece(p, out) appending piece p's:
     // formatted on several threads and written in order.
@@ -231,6 +279,15 @@ class Writer {
     std::array<std::vector<int>, 3> entries_;
     // The numbers of the entries' cells the groups write, read once.
     std::map<int, std::array<double, 7>> values_;
+
+    struct Refusal {
+        int64_t Order = 0;
+        QString Field;
+        double Value = 0;
+        int Width = 0;
+    };
+    std::mutex refusalMutex_;
+    std::optional<Refusal> refusal_;
 
     struct Hinge {
         int Entry = 0;
@@ -529,12 +586,26 @@ void Writer::NodeLines() {
             if (IsYes(reg_.Entry(e).Cells[size_t(c)])) bits |= uint8_t(1u << c);
         fixedEntries.emplace_back(e, bits);
     }
-    auto line = [](std::string& out, int n, uint8_t fixedBits, const TPoint3D& p) {
+    auto line = [this](std::string& out, int n, uint8_t fixedBits, const TPoint3D& p) {
         Line l;
         l.Int(n, 5);
-        for (int c = 1; c <= 6; ++c) l.Text((fixedBits >> c) & 1 ? "    1" : "    0");
+        for (int c = 1; c <= 6; ++c)
+            l.Text((fixedBits >> c) & 1 ? "    1" : "    0");
         l.Coord(p.X).Coord(p.Y).Coord(p.Z).Text("        0.00000");
         l.To(out);
+        if (l.Whole()) return;
+        // The first coordinate of the node that lost its digits.
+        const float xyz[3] = {p.X, p.Y, p.Z};
+        for (int k = 0; k < 3; ++k) {
+            char text[32];
+            if (Coordinate(text, xyz[k])) continue;
+            Refuse(n,
+                   Tr(lang_, "współrzędna %1 węzła %2", "coordinate %1 of node %2")
+                       .arg(QLatin1Char("xyz"[k]))
+                       .arg(n),
+                   double(xyz[k]), 14);
+            return;
+        }
     };
     // The added nodes follow the mesh's; they carry no element of the mesh:
     // fixed in every direction.
@@ -584,10 +655,15 @@ void Writer::Truss() {
     I(int64_t(sets.Order.size()), 5);
     Eol();
     for (size_t i = 0; i < sets.Order.size(); ++i) {
-        const auto& m = values_[sets.Order[i] / Span];
-        const auto& sct = values_[sets.Order[i] % Span];
+        const int mEntry = sets.Order[i] / Span, sEntry = sets.Order[i] % Span;
+        const auto& m = values_[mEntry];
+        const auto& sct = values_[sEntry];
         I(int64_t(i) + 1, 5);
-        for (double v : {m[1], m[5], m[4], sct[1], m[3]}) E14(v);
+        E14(m[1], [&] { return EntryValue("E", "E", mEntry); });
+        E14(m[5], [&] { return EntryValue("alfa", "alpha", mEntry); });
+        E14(m[4], [&] { return EntryValue("gęstość masy", "mass density", mEntry); });
+        E14(sct[1], [&] { return EntryValue("A", "A", sEntry); });
+        E14(m[3], [&] { return EntryValue("ciężar objętościowy", "unit weight", mEntry); });
         Eol();
     }
     BlankLines(3, 40);
@@ -616,16 +692,26 @@ void Writer::Beam() {
     I(int64_t(materials.Order.size()), 5);
     Eol();
     for (size_t i = 0; i < materials.Order.size(); ++i) {
-        const auto& m = values_[materials.Order[i]];
+        const int entry = materials.Order[i];
+        const auto& m = values_[entry];
         I(int64_t(i) + 1, 5);
-        for (double v : {m[1], m[2], m[4], m[3]}) E14(v);
+        E14(m[1], [&] { return EntryValue("E", "E", entry); });
+        E14(m[2], [&] { return EntryValue("v", "v", entry); });
+        E14(m[4], [&] { return EntryValue("gęstość masy", "mass density", entry); });
+        E14(m[3], [&] { return EntryValue("ciężar objętościowy", "unit weight", entry); });
         Eol();
     }
     for (size_t i = 0; i < sections.Order.size(); ++i) {
-        const auto& sct = values_[sections.Order[i]];
+        const int entry = sections.Order[i];
+        const auto& sct = values_[entry];
         I(int64_t(i) + 1, 5);
         // A, two zeros, then the torsion and the two bending constants.
-        for (double v : {sct[1], 0.0, 0.0, sct[4], sct[5], sct[6]}) E14(v);
+        E14(sct[1], [&] { return EntryValue("A", "A", entry); });
+        E14(0.0, [] { return QString(); });
+        E14(0.0, [] { return QString(); });
+        E14(sct[4], [&] { return EntryValue("Js", "Js", entry); });
+        E14(sct[5], [&] { return EntryValue("Jy", "Jy", entry); });
+        E14(sct[6], [&] { return EntryValue("Jz", "Jz", entry); });
         Eol();
     }
     BlankLines(3, 40);
@@ -655,29 +741,44 @@ void Writer::Surface(int type) {
     if (!shell) Text("    1         1    0");
     Eol();
     for (size_t i = 0; i < materials.Order.size(); ++i) {
-        const auto& m = values_[materials.Order[i]];
+        const int entry = materials.Order[i];
+        const auto& m = values_[entry];
         const double E = m[1], v = m[2];
+        auto named = [&](const char* pl, const char* en) {
+            return [=, this] { return EntryValue(pl, en, entry); };
+        };
         if (shell) {
             I(int64_t(i) + 1, 10);
             Blanks(20);
             buf_ += ' ';
-            F(m[4], 10, 5);
-            for (int k = 0; k < 3; ++k) F(m[5], 10, 7);
+            F(m[4], 10, 5, named("gęstość masy", "mass density"));
+            for (int k = 0; k < 3; ++k)
+                F(m[5], 10, 7, named("alfa", "alpha"));
             Eol();
             const double d = E / (1 - v * v);
-            for (double x : {d, v * d, 0.0, d, 0.0, 0.5 * E / (1 + v)}) E14(x);
+            E14(d, named("E/(1-v²)", "E/(1-v²)"));
+            E14(v * d, named("vE/(1-v²)", "vE/(1-v²)"));
+            E14(0.0, named("", ""));
+            E14(d, named("E/(1-v²)", "E/(1-v²)"));
+            E14(0.0, named("", ""));
+            E14(0.5 * E / (1 + v), named("E/(2(1+v))", "E/(2(1+v))"));
             Eol();
         } else {
             I(int64_t(i) + 1, 5);
             Text("    1");
-            E14(m[3]);
-            E14(m[4]);
+            E14(m[3], named("ciężar objętościowy", "unit weight"));
+            E14(m[4], named("gęstość masy", "mass density"));
             Text("            0.0");
             Eol();
             Text("            0.0");
-            for (double x : {E, E, E, v, v, v, E / (2 * (1 + v))}) E14(x);
+            for (int k = 0; k < 3; ++k)
+                E14(E, named("E", "E"));
+            for (int k = 0; k < 3; ++k)
+                E14(v, named("v", "v"));
+            E14(E / (2 * (1 + v)), named("E/(2(1+v))", "E/(2(1+v))"));
             Eol();
-            for (int k = 0; k < 3; ++k) F(m[5], 10, 7);
+            for (int k = 0; k < 3; ++k)
+                F(m[5], 10, 7, named("alfa", "alpha"));
             Eol();
         }
     }
@@ -689,7 +790,12 @@ void Writer::Surface(int type) {
     // The thickness of each entry the group uses, formatted once.
     std::vector<std::string> thickness(size_t(RegisterSize) + 1);
     for (int n = 1; n <= RegisterSize; ++n)
-        if (const auto it = values_.find(n); it != values_.end()) fields::Fixed(thickness[size_t(n)], it->second[1], 10, 6);
+        if (const auto it = values_.find(n); it != values_.end())
+            if (!fields::InColumns<float>(thickness[size_t(n)], it->second[1], 10, 6)) {
+                Refuse(0, EntryValue("grubość", "thickness", n), it->second[1], 10);
+                thickness[size_t(n)].assign(10, ' ');
+            }
+    if (Refused()) return;
     ElementLines(type, [&](int k, int e, std::string& out) {
         const MeshRecord& r = s_.Mesh(e);
         Line l;
@@ -701,6 +807,21 @@ void Writer::Surface(int type) {
         if (shell) l.Text("       0.0       0.0       0.0");
         l.To(out);
     });
+}
+
+bool Writer::RefuseDigits() {
+    const Refusal& r = *refusal_;
+    const QString text =
+        Tr(lang_,
+           "Eksport do SAP4 przerwano: %1 = %2 nie mieści się w %3 kolumnach pola ze wszystkimi cyframi.",
+           "The SAP4 export was stopped: %1 = %2 does not fit the field's %3 columns with all its digits.")
+            .arg(r.Field, num::FormatGeneralComma(r.Value, 9))
+            .arg(r.Width);
+    problems_.Monitor << text;
+    problems_.Box = text;
+    buf_.clear();
+    ok_ = false;
+    return false;
 }
 
 bool Writer::Run(std::vector<Sap4Boundary>& boundary) {
@@ -715,6 +836,7 @@ bool Writer::Run(std::vector<Sap4Boundary>& boundary) {
     I(s_.Counters.NLS, 5);
     Eol();
     NodeLines();
+    if (Refused()) return RefuseDigits();
     const int groups = std::clamp(s_.Counters.GroupCount, 0, 255);
     I(groups, 5);
     Eol();
@@ -723,12 +845,13 @@ bool Writer::Run(std::vector<Sap4Boundary>& boundary) {
         buf_.append(name.constData(), size_t(name.size()));
         Eol();
     }
-    for (int t = 1; t <= 6; ++t) {
+    for (int t = 1; t <= 6 && !Refused(); ++t) {
         if (!typeCounts_[size_t(t)]) continue;
         if (t == 1) Truss();
         else if (t == 2) Beam();
         else Surface(t);
     }
+    if (Refused()) return RefuseDigits();
     Flush();
     boundary = added_;
     return ok_;
@@ -784,6 +907,9 @@ Sap4Result EksportToSAP4(ModelStore& store, Neighbours& nb, const QString& path)
             for (const QString& line : problems.Monitor) nb.Analysis->MonitorAppend(line);
             nb.Analysis->MonitorAppend(QStringLiteral("=>"));
             if (problems.Message) MessageOut(store, nb, uint8_t(problems.Message));
+            if (!problems.Box.isEmpty())
+                nb.Messages->ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, lang),
+                                         problems.Box, mbOK, lang);
             if (problems.Refused()) {
                 if (!nb.Analysis->MonitorVisible()) nb.Analysis->Monitor();
                 nb.Editor->SetStatusText(Tr(lang, "Eksport przerwano !", "Eksport aborted !"));

@@ -38,8 +38,9 @@ struct Sap4Boundary {
 
 // Why an export was refused; empty when it was not.
 struct Sap4Problems {
-    int Message = 0;        // number of the catalogue's message, 0 none
-    QStringList Monitor;    // lines for the monitor
+    int Message = 0;     // number of the catalogue's message, 0 none
+    QStringList Monitor; // lines for the monitor
+    QString Box;         // a message box of its own: a value that would lose digits
     bool Refused() const { return Message != 0 || !Monitor.isEmpty(); }
 };
 

@@ -102,6 +102,48 @@ template <class Held = float> void ExactSci(std::string& out, double v, int w = 
     }
 }
 
+// A real in exactly w columns of a card whose fields are fixed: the card's
+// own form (F(w,d), or E(w) when d < 0) when it fits and reads back as v to
+// the precision of Held, otherwise the exponent form with the fewest digits
+// that does ("7.85E-09", then "7.85E-9" when only that fits), right-aligned;
+// a card reader takes an exponent in any real field. False, with nothing
+// appended, when no form of v fits w columns with all its digits.
+template <class Held = float> bool InColumns(std::string& out, double v, int w, int d) {
+    if (!std::isfinite(v)) return false;
+    const size_t from = out.size();
+    if (d >= 0)
+        Fixed(out, v, w, d);
+    else
+        Sci(out, v, w);
+    if (out.size() - from == size_t(w) && ReadsBack<Held>(out, from, v)) return true;
+    out.resize(from);
+    constexpr int mostDigits = sizeof(Held) <= 4 ? 9 : 17;
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
+        std::string text(buf, r.ptr);
+        const size_t e = text.find('e');
+        text[e] = 'E';
+        // The exponent without its "+" and leading zeros, when the full one
+        // does not fit.
+        std::string shortExp = text.substr(0, e + 1);
+        size_t k = e + 1;
+        if (text[k] == '-') shortExp += text[k];
+        if (text[k] == '-' || text[k] == '+') ++k;
+        while (k + 1 < text.size() && text[k] == '0')
+            ++k;
+        shortExp += text.substr(k);
+        for (const std::string* t : {&text, &shortExp}) {
+            if (int(t->size()) > w) continue;
+            out.append(size_t(w) - t->size(), ' ');
+            out += *t;
+            if (ReadsBack<Held>(out, from, v)) return true;
+            out.resize(from);
+        }
+    }
+    return false;
+}
+
 // F(w,d) when it reads back as the value held, otherwise ExactSci.
 template <class Held = float> void ExactFixed(std::string& out, double v, int w, int d) {
     if (!FixedIfExact<Held>(out, v, w, d)) ExactSci<Held>(out, v);

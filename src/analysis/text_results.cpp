@@ -429,6 +429,13 @@ int32_t TextResultsReader::FormatNumber(const char* data, size_t size) {
 // values of lines 18 to 51, one pass over the rest for the marker lines, the
 // counts against the file, then nodes, group names, element definitions,
 // sets, scheme names and the element result blocks.
+const TextResultsHead& TextResultsReader::ReadRunHead() {
+    head_ = TextResultsHead();
+    head_.Format = FormatNumber(data_, size_);
+    ReadCountsAndRunValues();
+    return head_;
+}
+
 const TextResultsHead& TextResultsReader::ReadHead() {
     TextResultsHead& h = head_;
     h = TextResultsHead();
@@ -490,8 +497,11 @@ size_t TextResultsReader::ReadCountsAndRunValues() {
     for (int i = 0; i < 7; ++i) {
         Sv line = c.TakeLine("nagłówek", "header");
         float v = 0;
-        if (!ToReal(Trim(Columns(line, 12, 22)), v))
-            Fail(c.Line(), QStringLiteral("brak liczby w kolumnach 12-22"), QStringLiteral("no number in columns 12-22"));
+        // Columns 12 to 22 in files of earlier modules (three significant
+        // digits), a wider field from column 12 on in today's.
+        if (!ToReal(Trim(Columns(line, 12, line.size())), v))
+            Fail(c.Line(), QStringLiteral("brak liczby od kolumny 12"),
+                 QStringLiteral("no number from column 12 on"));
         h.RunReals[size_t(i)] = v;
     }
     return c.Pos();

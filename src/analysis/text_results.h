@@ -179,6 +179,11 @@ class TextResultsReader {
     void ReadElementSet(int k, CallbackRef<void(int, const ElementResultRecord&)> element,
                         CallbackRef<void(int, const SubNodeValues&)> subNode) const;
 
+    // Lines 1 to 51 alone: the format number, the counts and the run's
+    // integers and reals; throws TextResultsError. Enough to tell the kind
+    // of analysis without reading the rest of the file.
+    const TextResultsHead& ReadRunHead();
+
     // Scans the whole file (one pass) for what the checks need; ReadHead does it.
     struct Markers;
 

@@ -92,6 +92,10 @@ struct ModelObject {
 struct MeshResultBlock {
     std::array<float, 144> ElementResults{};   // 8 points x 18 components
     std::array<float, 48> PointDisplacements{}; // 8 points x 6
+    // A plate's or shell's twisting and transverse moments mxy, myz, mxz of
+    // each point in global axes, written when the block is turned to them:
+    // the block's components 16 to 18 then hold the normal moments only.
+    std::array<float, 24> GlobalMomentShears{};
 };
 
 // The loads of one node by load scheme, 6 values per scheme (Fx, Fy, Fz,
@@ -270,6 +274,10 @@ struct MeshRecord {
     std::array<float, 48>& PointDisplacements() { return Results().PointDisplacements; }
     const std::array<float, 48>& PointDisplacements() const {
         return results_ ? results_->PointDisplacements : NoResults().PointDisplacements;
+    }
+    std::array<float, 24>& GlobalMomentShears() { return Results().GlobalMomentShears; }
+    const std::array<float, 24>& GlobalMomentShears() const {
+        return results_ ? results_->GlobalMomentShears : NoResults().GlobalMomentShears;
     }
     bool HasResults() const { return bool(results_); }
     // Moves the result block of other into this record (other has none after).

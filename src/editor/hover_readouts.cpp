@@ -45,18 +45,20 @@ Family FamilyOf(int type) {
     }
 }
 
-// Reads an element's result block: R(p, c) is value 18 (p - 1) + c, the
-// values after component 18 of a point being those of the next point. Values
-// beyond the block's 144 are absent.
+// Reads an element's result block: R(p, c) is value 18 (p - 1) + c. A plate
+// or shell keeps its twisting moment mxy in the slot of mzz (18) in local
+// axes; turned to global axes, the slot holds the normal moment mzz and the
+// moment tensor's other components (mxy, myz, mxz) stand beside the block.
 class Block {
   public:
     Block(const MeshRecord& e, const ReadoutSettings& s)
-        : v_(e.ElementResults()), s_(s), corners_(IsElementType(e.Type) ? ElementType(e.Type).Corners : 0),
+        : v_(e.ElementResults()), shears_(e.GlobalMomentShears()), s_(s),
+          corners_(IsElementType(e.Type) ? ElementType(e.Type).Corners : 0),
           shifted_(FamilyOf(e.Type) == Family::Plane || FamilyOf(e.Type) == Family::Shell) {}
 
     std::optional<double> R(int p, int c) const {
         const int k = 18 * (p - 1) + c - 1;
-        if (k < 0 || k >= int(v_.size())) return std::nullopt;
+        if (c < 1 || c > 18 || k < 0 || k >= int(v_.size())) return std::nullopt;
         return double(v_[size_t(k)]);
     }
     double C(int c) const { return (*R(2, c) - *R(1, c)) / 2; }
@@ -64,20 +66,32 @@ class Block {
     // over the corners for k = 0; σx..σz read from the chosen face.
     std::optional<double> S(int c) const {
         const int cc = shifted_ ? SurfaceComponent(c, s_.Face) : c;
+        return Sampled([&](int p) { return R(p, cc); });
+    }
+    // The sampled global mxy (j = 0), myz (1) or mxz (2) of a plate or shell.
+    std::optional<double> Shear(int j) const {
+        return Sampled([&](int p) -> std::optional<double> {
+            if (p < 1 || p > 8) return std::nullopt;
+            return double(shears_[size_t(3 * (p - 1) + j)]);
+        });
+    }
+
+  private:
+    template <class Value> std::optional<double> Sampled(const Value& value) const {
         const int k = s_.SamplingPoint;
-        if (k >= 1) return R(k, cc);
+        if (k >= 1) return value(k);
         if (corners_ < 1) return std::nullopt;
         double sum = 0;
         for (int i = 1; i <= corners_; ++i) {
-            const std::optional<double> r = R(i, cc);
+            const std::optional<double> r = value(i);
             if (!r) return std::nullopt;
             sum += *r;
         }
         return sum / corners_;
     }
 
-  private:
     const std::array<float, 144>& v_;
+    const std::array<float, 24>& shears_;
     const ReadoutSettings& s_;
     int corners_;
     bool shifted_;
@@ -229,15 +243,23 @@ void Plane(const Block& b, const ReadoutSettings& s, Readout& r) {
     SixSampled(b, s, r, s.Stresses ? SigNames : EpsNames, 7, true);
 }
 
+// The twisting moment of a plate or shell in local axes: the module's mxy,
+// kept in the slot of mzz, which neither has.
+constexpr int LocalTwist = 18;
+
 void Plate(const Block& b, const ReadoutSettings& s, Readout& r) {
     if (!s.GlobalAxes) {
         r.Panel.Set(9, Line("mxx= ", b.S(16), false, {}, s));
         r.Panel.Set(10, Line("myy= ", b.S(17), false, {}, s));
-        r.Panel.Set(11, Line("mxy= ", b.S(19), false, {}, s));
+        r.Panel.Set(11, Line("mxy= ", b.S(LocalTwist), false, {}, s));
         return;
     }
-    static const char* const names[6] = {"mxx= ", "myy= ", "mzz= ", "mxy= ", "myz= ", "mxz= "};
-    SixSampled(b, s, r, names, 16, false);
+    static const char* const normal[3] = {"mxx= ", "myy= ", "mzz= "};
+    static const char* const shear[3] = {"mxy= ", "myz= ", "mxz= "};
+    for (int k = 0; k < 3; ++k) {
+        r.Panel.Set(9 + k, Line(normal[k], b.S(16 + k), false, {}, s));
+        r.Panel.Set(12 + k, Line(shear[k], b.Shear(k), false, {}, s));
+    }
 }
 
 void Shell(const Block& b, const ReadoutSettings& s, Readout& r) {
@@ -246,7 +268,7 @@ void Shell(const Block& b, const ReadoutSettings& s, Readout& r) {
             r.Panel.Set(9 + k, Line(SigNames[k], b.S(7 + k), true, {}, s));
         r.Panel.Set(13, Line("mxx= ", b.S(16), true, {}, s));
         r.Panel.Set(14, Line("myy= ", b.S(17), true, {}, s));
-        r.Panel.Set(20, Line("mxy= ", b.S(19), true, {}, s));
+        r.Panel.Set(20, Line("mxy= ", b.S(LocalTwist), true, {}, s));
         return;
     }
     SixSampled(b, s, r, SigNames, 7, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/text_fields.h"
 #include "core/numbers.h"
 
 namespace kelta {
@@ -178,7 +179,11 @@ QByteArray ChartText(const TDataWykres& t) {
     const int series = std::clamp(t.IlWykres, 0, MaxChartSeries);
     const QString gap = QStringLiteral("   ");
     for (int i = 1; i <= n; ++i) {
-        QString line = num::RealWD(t.At(0, i), 12, 5) + gap;
+        // x in F(12,5) when that gives it back, else with the digits it
+        // needs: a time axis of 0.0015625 s steps is no "0.00156".
+        std::string x;
+        fields::ExactFixed<float>(x, t.At(0, i), 12, 5);
+        QString line = QString::fromStdString(x) + gap;
         for (int k = 1; k <= series; ++k) {
             const float v = size_t(i) <= t.Data[size_t(k)].size() ? t.At(k, i) : 0.0f;
             line += num::RealW(v, 17) + gap;

@@ -82,9 +82,11 @@ bool Trans(const ModelStore& store, int typ, int n, Matrix6& T, AxesRotation3& T
     return true;
 }
 
-void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& local, ResultBlock& global) {
+void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& local, ResultBlock& global,
+                 MomentShears* momentShears) {
     const ResultBlock s = local; // the two may be the same block
     global.fill(0.0f);
+    if (momentShears) momentShears->fill(0.0f);
     if (!IsElementType(typ) || typ == EmptyElementType || typ == 21) return;
     Matrix6 M;
     AxesRotation3 R;
@@ -116,14 +118,17 @@ void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& l
     };
     // A plane tensor of the element's surface (xx, yy, zz and the in-plane
     // shear xy) turned whole; its normal components go to
-    // g[first..first+2] of point p.
-    auto plane = [&](int p, int first, double xx, double yy, double zz, double xy) {
+    // g[first..first+2] of point p, its shears to shears[0..2] when given.
+    auto plane = [&](int p, int first, double xx, double yy, double zz, double xy, float* shears = nullptr) {
         const double t[6] = {xx, yy, zz, xy, 0, 0};
-        for (int j = 0; j < 3; ++j) {
+        for (int j = 0; j < 6; ++j) {
             double v = 0;
             for (int i = 0; i < 6; ++i)
                 v += M[size_t(i)][size_t(j)] * t[i];
-            global[at(p, first + j)] = float(v);
+            if (j < 3)
+                global[at(p, first + j)] = float(v);
+            else if (shears)
+                shears[j - 3] = float(v);
         }
     };
     // Shells and plates: the upper and the lower surface carry the shear of
@@ -139,7 +144,8 @@ void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& l
         plane(p, 1, s[at(p, 1)], s[at(p, 2)], s[at(p, 3)], middle + bendingShear * mxy);
         plane(p, 4, s[at(p, 4)], s[at(p, 5)], s[at(p, 6)], middle - bendingShear * mxy);
         m3(p, 13);
-        plane(p, 16, s[at(p, 16)], s[at(p, 17)], 0, mxy);
+        plane(p, 16, s[at(p, 16)], s[at(p, 17)], 0, mxy,
+              momentShears ? momentShears->data() + size_t(p - 1) * 3 : nullptr);
     };
     for (int p = 1; p <= corners; ++p) {
         switch (typ) {

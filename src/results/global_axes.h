@@ -21,7 +21,13 @@ bool Trans(const ModelStore& store, int typ, int n, Matrix6& T, AxesRotation3& T
 
 // Turns the block of element num (type typ) from local to global axes; local
 // and global may be the same block. An element without axes gets an all-zero
-// block, and each corner keeps its own values.
-void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& local, ResultBlock& global);
+// block, and each corner keeps its own values. A plate's or shell's moment
+// tensor (mxx, myy and mxy, kept in the slot of mzz) turned gives six
+// components: the normal ones go to 16 to 18, and the three others (mxy,
+// myz, mxz) to momentShears, 3 a point, when it is given (zeros for the
+// other element types).
+using MomentShears = std::array<float, 24>;
+void SigmaToGlob(const ModelStore& store, int typ, int num, const ResultBlock& local, ResultBlock& global,
+                 MomentShears* momentShears = nullptr);
 
 } // namespace kelta

@@ -40,6 +40,9 @@ const std::vector<ReportField> Fields = {
     {"PRLabel2",   88, 571, 161, 33, 12, false, "Prety polaczone wspolosiowo"},
     {"PRText1",    24, 625, 193, 104, 12, false, "", F::Note},
     {"PRText2",    24, 625, 193, 144, 12, false, "", F::Note},
+    // Compression: which buckling curves were taken and why, beside the
+    // buckling data (empty for tension, whose panel is off the page).
+    {"PRText3",   238, 330,  62, 192, 8, false, "", F::Paragraph},
     {"PRLabel7",  312,  80,  57, 25, 12, false, "Material:"},
     {"PRLabel14", 375,  80, 154, 30, 12, false, "S355"},
     {"PRLabel38", 312, 104,  98, 25, 12, false, "Klasa przekroju"},
@@ -50,7 +53,9 @@ const std::vector<ReportField> Fields = {
     {"PRLabel9",  312, 166,  25, 25, 12, false, "A ->"},
     {"PRLabel15", 351, 166,  50, 30, 12, true,  "0,100"},
     {"PRLabel18", 416, 166,  33, 30, 12, false, "m2"},
-    {"PRLabel58", 446, 166,  83, 30, 12, false, "m"},
+    // The section's name is part of the design: broken into lines down to
+    // the row of gM0, never cut.
+    {"PRLabel58", 446, 166,  83, 120, 12, false, "m", F::Paragraph},
     {"PRLabel26", 311, 197,  44, 25, 12, false, "Anet ->"},
     {"PRLabel25", 351, 197,  50, 30, 12, true,  "0,100"},
     {"PRLabel24", 416, 197,  33, 30, 12, false, "m2"},
@@ -203,6 +208,65 @@ QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* d
     return metrics.elidedText(text, Qt::ElideRight, room);
 }
 
+namespace {
+
+// The pieces a text may be broken after: a blank, or the "x" between two
+// dimensions ("25x42,4x1,2"), so that no number is split.
+QStringList BreakPieces(const QString& text) {
+    QStringList pieces;
+    QString piece;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        piece += text[i];
+        const bool blank =
+            text[i] == QLatin1Char(' ') && (i + 1 == text.size() || text[i + 1] != QLatin1Char(' '));
+        const bool between = text[i] == QLatin1Char('x') && i > 0 && text[i - 1].isDigit() &&
+                             i + 1 < text.size() && text[i + 1].isDigit();
+        if (blank || between) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty()) pieces << piece;
+    return pieces;
+}
+
+// The lines of text in room points at the font's size: whole pieces where
+// they fit, and a piece wider than the room broken where it must be.
+QStringList Lines(const QString& text, double room, const QFontMetricsF& m) {
+    QStringList lines;
+    QString line;
+    auto fits = [&](const QString& t) { return m.horizontalAdvance(t.trimmed()) <= room; };
+    for (const QString& piece : BreakPieces(text)) {
+        if (fits(line + piece)) {
+            line += piece;
+            continue;
+        }
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        line.clear();
+        for (const QChar c : piece) {
+            if (!line.isEmpty() && !fits(line + c)) {
+                lines << line.trimmed();
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return lines;
+}
+
+} // namespace
+
+QStringList WrapToBox(const QString& text, const QSizeF& box, QFont& font, QPaintDevice* device) {
+    const double room = box.width() - 0.5;
+    for (int size = font.pixelSize();; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font, device);
+        const QStringList lines = Lines(text, room, metrics);
+        if (lines.size() * metrics.lineSpacing() <= box.height() || size <= ReportSmallestType) return lines;
+    }
+}
+
 const std::vector<ReportField>& ReportFields() {
     return Fields;
 }
@@ -249,7 +313,8 @@ QStringList CompressionNoteLines(uint8_t language) {
 
 ReportPage::ReportPage() {
     for (const ReportField& f : Fields)
-        if (f.What == ReportField::Label) Texts.insert(QString::fromLatin1(f.Name), QString::fromLatin1(f.Initial));
+        if (f.What == ReportField::Label || f.What == ReportField::Paragraph)
+            Texts.insert(QString::fromLatin1(f.Name), QString::fromLatin1(f.Initial));
 }
 
 QString ShownReportText(const ReportPage& page, const char* name) {
@@ -305,6 +370,19 @@ void PaintReportPage(QPainter& p, const ReportPage& page) {
                 p.setFont(font);
                 p.drawText(QPointF(left, top + ascent + i * NoteLeading), shown);
             }
+            break;
+        }
+        case ReportField::Paragraph: {
+            const QString text = name == QLatin1String("PRText3") ? page.CurveNote[page.Language == 1 ? 1 : 0]
+                                                                  : ShownReportText(page, f.Name);
+            if (text.isEmpty()) break;
+            QFont font = FieldFont(f.FontSize);
+            const QStringList lines = WrapToBox(text, box.size(), font, p.device());
+            p.setFont(font);
+            p.setPen(Qt::black);
+            const QFontMetricsF metrics(font, p.device());
+            for (int i = 0; i < lines.size(); ++i)
+                p.drawText(QPointF(left, top + metrics.ascent() + i * metrics.lineSpacing()), lines[i]);
             break;
         }
         case ReportField::Label: {

@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QLineF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -27,7 +29,8 @@ constexpr int ReportPageWidth = 596, ReportPageHeight = 842, ReportMargin = 32;
 constexpr int ReportPanelTop = 353, ReportPanelLeft = 303, ReportPanelWidth = 225, ReportPanelHeight = 169;
 
 struct ReportField {
-    enum Kind : uint8_t { Label, Picture, Rule, Note };
+    // Paragraph: a text broken into lines to fit its box, never cut.
+    enum Kind : uint8_t { Label, Picture, Rule, Note, Paragraph };
     const char* Name;
     int Left, Top, Width, Height; // inside the layout, or inside panel b
     int FontSize;                 // pixels (points on the page); 0 for pictures and rules
@@ -57,6 +60,9 @@ struct ReportPage {
     bool TensionNote = false;              // PRText1 shown and printed
     bool CompressionNote = false;          // PRText2 shown and printed
     bool VerdictRed = false;               // PRLabel3 red (failed) or black
+    // PRText3: the buckling curves taken and why, in Polish and in English
+    // (the page shows the one of its language); empty for tension.
+    std::array<QString, 2> CurveNote;
     // The bar's true axial forces at its ends (tension positive), as the
     // results hold them: the check computes from these, the page shows them
     // rounded to the number precision.
@@ -90,6 +96,13 @@ constexpr int ReportSmallestType = 6;
 // ellipsis at that size. font takes the size used; the page keeps the
 // whole text.
 QString FitToBox(const QString& text, double width, QFont& font, QPaintDevice* device);
+
+// What a paragraph field shows of text in a box: the text broken into lines
+// (at blanks, and inside a word only where the word is wider than the box)
+// in font, or in smaller type down to ReportSmallestType, so that the lines
+// fit the box's width and, as far as that type allows, its height. Nothing
+// is left out. font takes the size used.
+QStringList WrapToBox(const QString& text, const QSizeF& box, QFont& font, QPaintDevice* device);
 
 // The fixed drawing of the bar (PRImage3) in its box: the bar, the shafts of
 // its two end forces' arrows (upper, lower: each from the bar's end

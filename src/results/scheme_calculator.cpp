@@ -226,7 +226,7 @@ void ShowNewRecord(CalculatorRun& run, int e, const float* record) {
     const bool strains = run.View.Palettes.Element.StrainBlock != 0;
     auto& block = r.ElementResults();
     std::copy_n(record + (strains ? StrainAt : StressAt), 144, block.begin());
-    if (run.View.Palettes.Element.Coor) SigmaToGlob(store, r.Type, e, block, block);
+    if (run.View.Palettes.Element.Coor) SigmaToGlob(store, r.Type, e, block, block, &r.GlobalMomentShears());
 }
 
 ResultsProblem FileReadWriteProblem(const ResultsFile& file) {

@@ -49,7 +49,8 @@ bool LoadElementBlocks(ModelStore& store, ResultsFile& file, const ResultViewSta
                 auto& d = r.PointDisplacements();
                 DecodeFloats(rec, d.data(), d.size());
             }
-            if (state.Palettes.Element.Coor) SigmaToGlob(store, r.Type, e, results, results);
+            if (state.Palettes.Element.Coor)
+                SigmaToGlob(store, r.Type, e, results, results, &r.GlobalMomentShears());
         }
     }
     return ok;

@@ -183,14 +183,24 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
     out.fy = *steel->Re * stress;
     out.fu = *steel->Rm * stress;
     out.Grade.fy = *steel->Re;
-    out.Grade.S460 = steel->ListText.trimmed().startsWith(QStringLiteral("S460"));
+    // Table 6.2's column of S460 belongs to S460's strengths (460 MPa up to
+    // 40 mm); the catalogue's "S460" carries S450's (440, 550), whose
+    // curves are those of S235 to S420, the safe side whichever was meant.
+    const int grade = steel->Section == 8 ? steel->ListText.mid(1, 3).toInt() : 0;
+    out.GradeNumber = grade;
+    out.Fy40 = *steel->Re;
+    out.Fu40 = *steel->Rm;
+    if (const auto s40 = grade ? StrengthAtThickness(grade, 40) : std::nullopt) {
+        out.Fy40 = s40->fy;
+        out.Fu40 = s40->fu;
+    }
+    out.Grade.S460 = out.Fy40 >= 460;
 
     // The strengths of the section's thickest plate: a grade of EN 10025
     // takes the step of that thickness, whichever row the material names.
     const RegisterEntry& sectionEntry = store.Register.Entry(section);
     const SectionDesignDefaults d = DesignDefaults(sectionEntry, store.Units.LengthUnit, out.Grade, profiles);
     out.Thickness = d.Thickness;
-    const int grade = steel->Section == 8 ? steel->ListText.mid(1, 3).toInt() : 0;
     if (grade && d.Thickness > 0) {
         const auto s = StrengthAtThickness(grade, d.Thickness);
         if (!s) return SteelMemberRefusal::TooThick;
@@ -290,6 +300,10 @@ void FillReportPage(ReportPage& page, const ModelStore& store, const SteelMember
             SetCell(page, "PRLabel41", section.Cells[1]);
         SetValue(page, "PRLabel49", d.Alpha, num::FormatGeneralComma(d.Alpha, 15));
     }
+    // Which curves were taken and why, beside the buckling data.
+    for (int language : {0, 1})
+        page.CurveNote[size_t(language)] =
+            compression ? BucklingCurveNote(d, m.Grade, m.GradeNumber, m.Fy40, m.Fu40, language) : QString();
     SetValue(page, "PRLabel22", m.fy, num::FormatGeneralComma(m.fy, 15));
     SetValue(page, "PRLabel16", m.fu, num::FormatGeneralComma(m.fu, 15));
     // The note of the kind, and the buckling data for compression only

@@ -56,6 +56,10 @@ struct SteelMember {
     // description is shown).
     QString SteelText;
     double Thickness = 0; // mm, the section's thickest plate (0 unknown)
+    // The grade's number (235 ... 460; 0 another steel) and its strengths
+    // up to 40 mm (MPa), which choose the column of Table 6.2.
+    int GradeNumber = 0;
+    double Fy40 = 0, Fu40 = 0;
     // The profile catalogue the section's design values take an angle's
     // principal axes from (none: from its outline).
     const SteelProfileCatalogue* Profiles = nullptr;

@@ -57,6 +57,7 @@ int TubeClass(double D, double t, double eps) {
 
 struct Curves {
     C y, z;
+    CurveRow row = CurveRow::Unread;
 };
 
 // Rolled I and H sections (Table 6.2). A flange thicker than 100 mm takes
@@ -64,17 +65,21 @@ struct Curves {
 // for it, and the heaviest H sections (HD 400 x 900 and up) have h/b just
 // above 1.2.
 Curves RolledI(double h, double b, double tf, bool s460) {
-    if (tf > 100) return s460 ? Curves{C::c, C::c} : Curves{C::d, C::d};
+    if (tf > 100)
+        return s460 ? Curves{C::c, C::c, CurveRow::RolledHeavy} : Curves{C::d, C::d, CurveRow::RolledHeavy};
     if (h / b > 1.2) {
-        if (tf <= 40) return s460 ? Curves{C::a0, C::a0} : Curves{C::a, C::b};
-        return s460 ? Curves{C::a, C::a} : Curves{C::b, C::c};
+        if (tf <= 40)
+            return s460 ? Curves{C::a0, C::a0, CurveRow::RolledSlender}
+                        : Curves{C::a, C::b, CurveRow::RolledSlender};
+        return s460 ? Curves{C::a, C::a, CurveRow::RolledSlenderThick}
+                    : Curves{C::b, C::c, CurveRow::RolledSlenderThick};
     }
-    return s460 ? Curves{C::a, C::a} : Curves{C::b, C::c};
+    return s460 ? Curves{C::a, C::a, CurveRow::RolledStocky} : Curves{C::b, C::c, CurveRow::RolledStocky};
 }
 
 // Welded I sections.
 Curves WeldedI(double tf) {
-    return tf <= 40 ? Curves{C::b, C::c} : Curves{C::c, C::d};
+    return tf <= 40 ? Curves{C::b, C::c, CurveRow::WeldedI} : Curves{C::c, C::d, CurveRow::WeldedIThick};
 }
 
 // The root radius of a rolled I section with parallel flanges, from the
@@ -127,16 +132,19 @@ bool Profile(const SectionDefinition& d, double A, const SteelGrade& s, double e
         // sheet 3; EN 1993-1-5 4.4 takes b = h for angles), not the leg less
         // the other's thickness.
         out.Parts = {{out.a, out.t, false}, {out.b, out.t, false}};
-        out.Curve = {C::b, C::b};
+        out.Curve = {C::b, C::b, CurveRow::Angle};
         return true;
     }
-    if (k == 11) { // hot-finished tubes
+    if (k == 11) { // tubes
         const double D = dim("D"), t = dim("g");
         if (!(t > 0)) return false;
         out.Thickness = t;
         out.Tube = true;
         out.Class = TubeClass(D, t, eps);
-        out.Curve = s.S460 ? Curves{C::a0, C::a0} : Curves{C::a, C::a};
+        // The catalogue's sizes (219,0, 406,0) are not those of EN 10210's
+        // hot-finished tubes, and nothing tells how a tube was made: the
+        // cold-formed row, curve c, is on the safe side for either.
+        out.Curve = {C::c, C::c, CurveRow::Tube};
         return true;
     }
     const double h = dim("h"), b = dim("s"), tf = dim("t"), tw = dim("g");
@@ -150,7 +158,7 @@ bool Profile(const SectionDefinition& d, double A, const SteelGrade& s, double e
     }
     // Channels, tees and Z sections: curve c (Table 6.2 has no row for Z
     // sections; they are taken as channels).
-    out.Curve = {C::c, C::c};
+    out.Curve = {C::c, C::c, CurveRow::ChannelTee};
     if (k == 4)
         out.Parts = {{(b - tw) / 2, tf, false, 2}, {h - tf, tw, false}};
     else
@@ -168,7 +176,7 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
     case SectionShape::Circle: // solid sections: their smaller side or diameter
         if (v.empty()) return false;
         out.Thickness = d.Shape == SectionShape::Rectangle && v.size() > 1 ? std::min(v[0], v[1]) : v[0];
-        out.Curve = {C::c, C::c};
+        out.Curve = {C::c, C::c, CurveRow::Solid};
         return true;
     case SectionShape::Box: { // b, h, t1, t2, tw: a welded box
         if (v.size() < 5) return false;
@@ -176,7 +184,7 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
         out.Parts = {{v[0] - 2 * v[4], v[2], true},
                      {v[0] - 2 * v[4], v[3], true},
                      {v[1] - v[2] - v[3], v[4], true, 2}};
-        out.Curve = {C::b, C::b};
+        out.Curve = {C::b, C::b, CurveRow::Box};
         return true;
     }
     case SectionShape::TShape: { // b1, h, t1, t2, tw, b2: welded tee or I
@@ -189,7 +197,7 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
             out.Curve = WeldedI(std::max(t1, t2));
         } else {
             out.Parts = {{(b1 - tw) / 2, t1, false, 2}, {h - t1, tw, false}};
-            out.Curve = {C::c, C::c};
+            out.Curve = {C::c, C::c, CurveRow::ChannelTee};
         }
         return true;
     }
@@ -198,7 +206,7 @@ bool Shape(const SectionDefinition& d, double toMm, double eps, Classified& out)
         out.Thickness = (v[0] - v[1]) / 2;
         out.Tube = true;
         out.Class = TubeClass(v[0], (v[0] - v[1]) / 2, eps);
-        out.Curve = {C::c, C::c};
+        out.Curve = {C::c, C::c, CurveRow::Tube};
         return true;
     }
     case SectionShape::Profile:
@@ -235,6 +243,67 @@ std::optional<ThicknessStrength> StrengthAtThickness(int grade, double t) {
         return ThicknessStrength{g.fyThick[step], g.fuThick[std::min(step, 2)], true};
     }
     return std::nullopt;
+}
+
+QString BucklingCurveNote(const SectionDesignDefaults& d, const SteelGrade& steel, int grade, double fy40,
+                          double fu40, int language) {
+    const bool en = language == 1;
+    // The row of Table 6.2, in the page's letters.
+    struct RowText {
+        const char *Pl, *En;
+    };
+    static const RowText rows[] = {
+        {"przekroj nieopisany: najbezpieczniejsza krzywa d", "section not described: the safest curve, d"},
+        {"dwuteownik walcowany, h/b > 1,2, tf <= 40 mm", "rolled I, h/b > 1.2, tf <= 40 mm"},
+        {"dwuteownik walcowany, h/b > 1,2, 40 < tf <= 100 mm", "rolled I, h/b > 1.2, 40 < tf <= 100 mm"},
+        {"dwuteownik walcowany, h/b <= 1,2, tf <= 100 mm", "rolled I, h/b <= 1.2, tf <= 100 mm"},
+        {"dwuteownik walcowany, tf > 100 mm", "rolled I, tf > 100 mm"},
+        {"dwuteownik spawany, tf <= 40 mm", "welded I, tf <= 40 mm"},
+        {"dwuteownik spawany, tf > 40 mm", "welded I, tf > 40 mm"},
+        {"ceownik, teownik lub zetownik", "channel, tee or Z section"},
+        {"katownik", "angle"},
+        {"rura: sposob wykonania nieznany, przyjeto rure formowana na zimno (bezpieczniej niz "
+         "goraco wykonczona)",
+         "tube: how it was made is not known, taken as cold-formed (on the safe side of "
+         "hot-finished)"},
+        {"skrzynka spawana", "welded box"},
+        {"przekroj pelny", "solid section"},
+    };
+    const RowText& row = rows[std::clamp(int(d.Row), 0, int(std::size(rows)) - 1)];
+    const bool one = d.CurveY == d.CurveZ;
+    const QString curves =
+        one ? (en ? QStringLiteral("Buckling curve %1") : QStringLiteral("Krzywa wyboczeniowa %1"))
+                  .arg(CurveName(d.CurveY))
+            : (en ? QStringLiteral("Buckling curves: y - %1, z - %2")
+                  : QStringLiteral("Krzywe wyboczeniowe: y - %1, z - %2"))
+                  .arg(CurveName(d.CurveY), CurveName(d.CurveZ));
+    QString text = (en ? QStringLiteral("%1 (EN 1993-1-1 Table 6.2: %2). ")
+                       : QStringLiteral("%1 (EN 1993-1-1 tab. 6.2: %2). "))
+                       .arg(curves, QString::fromUtf8(en ? row.En : row.Pl));
+    // Only rolled I sections have curves of their own for S460; a steel
+    // named S460 is told about whatever its section.
+    const bool rolled = d.Row == CurveRow::RolledSlender || d.Row == CurveRow::RolledSlenderThick ||
+                        d.Row == CurveRow::RolledStocky || d.Row == CurveRow::RolledHeavy;
+    if (!rolled && grade < 460) return text;
+    const QString column = steel.S460 ? QStringLiteral("S460") : QStringLiteral("S235-S420");
+    const QString fy = num::FormatGeneralComma(fy40, 4), fu = num::FormatGeneralComma(fu40, 4);
+    if (!steel.S460 && grade >= 460)
+        text +=
+            en ? QStringLiteral("Column %1: the steel named S%2 has fy = %3, fu = %4 MPa, the strengths of "
+                                "S450 (EN 10025-2), not those of S460.")
+                     .arg(column)
+                     .arg(grade)
+                     .arg(fy, fu)
+               : QStringLiteral("Kolumna %1: stal nazwana S%2 ma fy = %3, fu = %4 MPa, wytrzymalosci S450 "
+                                "(EN 10025-2), nie S460.")
+                     .arg(column)
+                     .arg(grade)
+                     .arg(fy, fu);
+    else
+        text += (en ? QStringLiteral("Column %1: fy = %2 MPa up to 40 mm.")
+                    : QStringLiteral("Kolumna %1: fy = %2 MPa do 40 mm."))
+                    .arg(column, fy);
+    return text;
 }
 
 double ImperfectionFactor(BucklingCurve c) {
@@ -308,6 +377,7 @@ SectionDesignDefaults DesignDefaults(const RegisterEntry& section, int lengthUni
         out.Aeff = std::max(0.0, A - IneffectiveArea(c.Parts, eps)) / (toMm * toMm);
     out.CurveY = c.Curve.y;
     out.CurveZ = c.Curve.z;
+    out.Row = c.Curve.row;
     out.Alpha = std::max(ImperfectionFactor(c.Curve.y), ImperfectionFactor(c.Curve.z));
     out.Angle = c.Angle;
     if (c.Angle) {

@@ -21,10 +21,30 @@ double ImperfectionFactor(BucklingCurve c);
 // "a0", "a", "b", "c", "d".
 QString CurveName(BucklingCurve c);
 
-// The steel of the bar, as Table 6.2 and Table 5.2 need it.
+// The steel of the bar, as Table 6.2 and Table 5.2 need it. S460 takes
+// Table 6.2's column of S460, which holds only for a steel with S460's
+// strengths (fy 460 MPa up to 40 mm); every other steel takes the column of
+// S235 to S420.
 struct SteelGrade {
     double fy = 235; // MPa
     bool S460 = false;
+};
+
+// The row of Table 6.2 (or the assumption) a section's buckling curves
+// come from.
+enum class CurveRow : int {
+    Unread,             // the definition was not read: curve d, the safest
+    RolledSlender,      // rolled I, h/b > 1,2, tf <= 40 mm
+    RolledSlenderThick, // rolled I, h/b > 1,2, 40 < tf <= 100 mm
+    RolledStocky,       // rolled I, h/b <= 1,2, tf <= 100 mm
+    RolledHeavy,        // rolled I, tf > 100 mm
+    WeldedI,            // welded I, tf <= 40 mm
+    WeldedIThick,       // welded I, tf > 40 mm
+    ChannelTee,         // U, T and Z sections (Z taken as U)
+    Angle,              // L sections
+    Tube,               // circular hollow, manufacture not known: cold-formed
+    Box,                // welded box
+    Solid,              // solid sections
 };
 
 struct SectionDesignDefaults {
@@ -47,6 +67,7 @@ struct SectionDesignDefaults {
     // strengths; 0 when the definition was not read.
     double Thickness = 0;
     bool Tube = false; // a circular hollow section
+    CurveRow Row = CurveRow::Unread;
 };
 
 // The strengths (MPa) of a structural steel grade (S235, S275, S355, S460)
@@ -58,6 +79,13 @@ struct ThicknessStrength {
     bool ProductStandard = false; // above 80 mm: EN 10025-2
 };
 std::optional<ThicknessStrength> StrengthAtThickness(int grade, double t);
+
+// What the report page says of the curves taken, in the language given
+// (0 Polish, 1 English, in the page's letters): the curves about y and z,
+// the row of Table 6.2 and why it was taken, and its column with the
+// steel that chose it (grade, its yield strength up to 40 mm, fu).
+QString BucklingCurveNote(const SectionDesignDefaults& d, const SteelGrade& steel, int grade, double fy40,
+                          double fu40, int language);
 
 // section: the register entry of the cross-section (kind 2.2) with its area
 // (cell 1), inertias (cells 5 and 6) and definition (cell 9) in the model's

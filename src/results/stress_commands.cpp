@@ -29,7 +29,7 @@ void Ukladlokalny1Click(ModelStore& s, ResultViewState& state, ResultsFile* file
         for (int e = 1; e <= s.Counters.NE; ++e) {
             if (!s.HasMeshRecord(e) || !IsElementType(s.Mesh(e).Type)) continue;
             MeshRecord& r = s.Mesh(e);
-            SigmaToGlob(s, r.Type, e, r.ElementResults(), r.ElementResults());
+            SigmaToGlob(s, r.Type, e, r.ElementResults(), r.ElementResults(), &r.GlobalMomentShears());
         }
     }
     for (int e = 1; e <= s.Counters.NE; ++e) {

@@ -5,8 +5,11 @@
 
 #include "analysis/compute_command.h"
 #include "analysis/results_record.h"
+#include "analysis/run_parameters.h"
 #include "analysis_fixture.h"
+#include "core/binary_io.h"
 #include "core/file_names.h"
+#include "wyn_builder.h"
 
 using namespace kelta;
 using namespace kelta::test;
@@ -143,6 +146,69 @@ TEST(ComputeCommand, ExistingResultsAreOfferedBeforeComputing) {
         // The input written names a run of the model as it is.
         if (c.outcome == ComputeOutcome::Launched)
             EXPECT_EQ(ReadResultsRecord(m.s.ModelFileName).RunDigest, ModelContentDigest(m.s));
+    }
+}
+
+// "No - read existing files" with another kind chosen than the results'
+// own: the user is told which kind the results are and loads them only by
+// asking for them. The kind is read from the head of the ".BIT" (its run
+// integers) or of the ".WYN" alone (lines 29 to 44).
+TEST(ComputeCommand, ExistingResultsOfAnotherKindAreNamedBeforeTheyLoad) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int runKind, runSteps; // integers 1 and 2 of the results
+        int chosen;            // the analysis kind list
+        int32_t second;        // the answer to the kind's question
+        ComputeOutcome outcome;
+        const char* kindShown; // "" no question
+    };
+    const Case cases[] = {
+        {"statics results, eigenproblem chosen, No", "Rama.BIT", 0, 0, Eigenproblem, mrNo,
+         ComputeOutcome::Cancelled, "Statyka liniowa"},
+        {"statics results, eigenproblem chosen, Yes", "Rama.BIT", 0, 0, Eigenproblem, mrYes,
+         ComputeOutcome::ResultsLoaded, "Statyka liniowa"},
+        {"eigenproblem text results, statics chosen", "Rama.WYN", 1, 0, LinearStatics, mrNo,
+         ComputeOutcome::Cancelled, "Zagadnienie własne"},
+        {"the same kind: no question", "Rama.BIT", 1, 0, Eigenproblem, mrYes, ComputeOutcome::ResultsLoaded,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Computed m;
+        QFile f(m.dir.filePath(c.file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (QByteArray(c.file).endsWith("BIT")) {
+            QByteArray head(92, '\0');
+            StoreI32(reinterpret_cast<uint8_t*>(head.data()), c.runKind);
+            StoreI32(reinterpret_cast<uint8_t*>(head.data()) + 4, c.runSteps);
+            f.write(head);
+        } else {
+            WynBuilder b;
+            b.RunKind = c.runKind;
+            b.RunSteps = c.runSteps;
+            f.write(b.Text());
+        }
+        f.close();
+        ASSERT_TRUE(RecordRunStarted(m.s.ModelFileName, ModelContentDigest(m.s), c.chosen));
+        ASSERT_TRUE(RecordOutputWritten(m.s.ModelFileName) && RecordResultsWritten(m.s.ModelFileName));
+        m.hooks.Export.AnalysisKind = c.chosen;
+        m.messages.answers = {mrNo, c.second};
+        EXPECT_EQ(m.Run(), c.outcome);
+        const bool asked = *c.kindShown != 0;
+        ASSERT_EQ(m.messages.texts.size(), asked ? 2 : 1);
+        if (asked) {
+            const QString chosen = c.chosen == Eigenproblem ? QStringLiteral("Zagadnienie własne")
+                                                            : QStringLiteral("Statyka liniowa");
+            EXPECT_EQ(m.messages.texts[1],
+                      QString::fromUtf8("Istniejące wyniki są wynikami analizy „%1”, a nie wybranej „%2”.\r\r"
+                                        "[TAK] - wczytaj wyniki analizy „%1”,\r[NIE] - nie wczytuj niczego.")
+                          .arg(QString::fromUtf8(c.kindShown), chosen));
+        }
+        EXPECT_EQ(m.calls, c.outcome == ComputeOutcome::ResultsLoaded
+                               ? QStringList{QStringLiteral("load ") + c.file}
+                               : QStringList{});
+        EXPECT_EQ(m.editor.closes, c.outcome == ComputeOutcome::ResultsLoaded ? 1 : 0);
     }
 }
 

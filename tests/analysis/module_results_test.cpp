@@ -8,6 +8,7 @@
 #include "analysis/binary_results.h"
 #include "analysis/module_run.h"
 #include "analysis/text_results.h"
+#include "converted_results.h"
 #include "core/model_store.h"
 
 namespace kelta {
@@ -22,14 +23,8 @@ TEST(ModuleResults, TheModulesResultsConvert) {
     QTemporaryDir dir;
     const QString input = dir.filePath("rama ziv.ZIV"), output = dir.filePath("rama ziv.WYN");
     ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/tests/analysis/golden/frame.ZIV"), input));
-    const QString ast1 = dir.filePath("AST1.TMP");
+    ASSERT_TRUE(test::RunBuiltModule(dir.path(), input, output));
     QString reason;
-    ASSERT_TRUE(WriteParameterFile(ast1, ParameterFileText(input, output, RunParameters()), reason));
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(module, {ast1});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
     ModelStore model;
     LoadedResults loaded;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "analysis/sap4_export.h"
 #include "analysis_fixture.h"
+#include "core/numbers.h"
 
 namespace kelta {
 namespace {
@@ -148,8 +153,9 @@ TEST_F(Sap4, PlaneAndShellGroups) {
     const int g2 = int(lines.indexOf("    3    1    1    1         1    0", g1 + 1));
     ASSERT_GT(g1, 0);
     ASSERT_GT(g2, g1);
+    // G = 205000000 / 2,6 = 78846153,8 needs seven digits to read back.
     const QString steelLine2 = "            0.0  2.05000E+0008  2.05000E+0008  2.05000E+0008  3.00000E-0001"
-                               "  3.00000E-0001  3.00000E-0001  7.88462E+0007";
+                               "  3.00000E-0001  3.00000E-0001   7.884615E+07";
     EXPECT_EQ(lines[g1 + 1], "    1    1  7.85000E+0001  7.85000E+0000            0.0");
     EXPECT_EQ(lines[g1 + 2], steelLine2);
     EXPECT_EQ(lines[g1 + 3], " 0.0000120 0.0000120 0.0000120");
@@ -360,6 +366,177 @@ TEST_F(Sap4, RefusalsLeaveThePreviousFileAndTheMesh) {
             EXPECT_FALSE(t.messages.texts.isEmpty());
         }
     }
+}
+
+// The sizes of the units window's force and length units in N and m.
+constexpr double ForceSize[] = {1.0, 1e3, 1e6, 1e9};
+constexpr double LengthSize[] = {1e-3, 1e-2, 1.0};
+
+// The real in columns [first, first + width) of a line (1-based columns),
+// read as a card reader reads a field: blanks around it, an exponent
+// allowed; NaN when the columns hold no number.
+double Columns(const QString& line, int first, int width) {
+    const std::string text = line.mid(first - 1, width).trimmed().toStdString();
+    double v = std::nan("");
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : std::nan("");
+}
+
+#define EXPECT_FIELD(line, first, width, want)                                                               \
+    EXPECT_EQ(float(Columns(line, first, width)), float(want))                                               \
+        << "columns " << (first) << ".." << (first) + (width)-1 << " of \"" << (line).toStdString() << "\""
+
+// Every real of the file, in each of the twelve force and length units of
+// the units window, reads back from its own columns as the value the model
+// holds, to single precision: the catalogue steel's E, v, unit weight, mass
+// density (7850 kg/m³: 7,85E-18 in GN and mm, where F(10,5) wrote 0.00000)
+// and alpha, IPE200's section, thicknesses of 0,2 and 1 m (1000 mm, one
+// column more than F(10,6) has), and nodes at 6 and 4 m, 4E-06 m (0.00000
+// in F(14,5) in metres) and 10,000 km (in mm beyond F(14,5)'s columns), in
+// every group: trusses, beams, TR-PSN and QU-PSN, TR-SHELL and QU-SHELL.
+TEST(Sap4Digits, EveryFieldReadsBackInEveryUnitSystem) {
+    for (int f = 0; f < 4; ++f)
+        for (int l = 0; l < 3; ++l) {
+            SCOPED_TRACE(testing::Message() << "force " << f << ", length " << l);
+            const double F = ForceSize[f], L = LengthSize[l];
+            Sap4Model t;
+            t.s.Units.ForceUnit = f;
+            t.s.Units.LengthUnit = l;
+            // A cell's text, and the value the model holds in it.
+            auto cell = [](double v) { return num::FormatGeneralComma(v, 12); };
+            auto held = [&](double v) { return *num::ParseComma(cell(v)); };
+            const double E = held(210e9 / F * L * L), gamma = held(7850 * 9.81 / F * L * L * L),
+                         rho = held(7850 / F * std::pow(L, 4));
+            const int steel = t.Entry(1, 1, "S235", {cell(E), "0,3", cell(gamma), cell(rho), "0,000012"});
+            const int ipe = t.Entry(2, 2, "IPE200",
+                                    {cell(28.5e-4 / (L * L)), "0", "", cell(6.98e-8 / std::pow(L, 4)),
+                                     cell(1943e-8 / std::pow(L, 4)), cell(142e-8 / std::pow(L, 4))});
+            const int thin = t.Entry(2, 1, "t20", {cell(0.2 / L)});
+            const int thick = t.Entry(2, 1, "t100", {cell(1.0 / L)});
+            t.Schemes(1);
+            const float m6 = float(6 / L), m4 = float(4 / L);
+            const int a = t.Node(0, 0, 0), b = t.Node(m6, 0, 0), c = t.Node(m6, m4, 0), d = t.Node(0, m4, 0);
+            const int tiny = t.Node(float(4e-6 / L), m4, float(1e7 / L));
+            std::vector<std::pair<int, int>> elements; // element, thickness entry
+            elements.push_back({t.Element(test::Truss, {a, b}), 0});
+            elements.push_back({t.Element(test::Beam, {b, c, a}), 0});
+            elements.push_back({t.Element(3, {a, b, c}), thin});
+            elements.push_back({t.Element(4, {a, b, c, d}), thick});
+            elements.push_back({t.Element(5, {a, c, tiny}), thick});
+            elements.push_back({t.Element(6, {a, b, c, d}), thin});
+            for (const auto& [e, th] : elements) {
+                t.Attach(e, steel);
+                t.Attach(e, th ? th : ipe);
+            }
+            const Sap4Result r = EksportToSAP4(t.s, t.nb);
+            ASSERT_TRUE(r.Ok) << t.monitor.lines.join('\n').toStdString();
+            const QStringList lines = t.Lines();
+            int at = 2;
+            int compared = 0;
+            for (int n = 1; n <= t.s.Counters.NN; ++n, ++at) {
+                const TPoint3D& p = t.s.Mesh(n).Coordinates;
+                EXPECT_FIELD(lines[at], 37, 14, p.X);
+                EXPECT_FIELD(lines[at], 52, 14, p.Y);
+                EXPECT_FIELD(lines[at], 67, 14, p.Z);
+                EXPECT_FIELD(lines[at], 82, 14, 0.0);
+                compared += 4;
+            }
+            ++at; // no groups
+            const double v = 0.3, alpha = 0.000012, A = held(28.5e-4 / (L * L));
+            // Truss: one set; E, alpha, mass density, A, unit weight.
+            ASSERT_EQ(lines[at++], "    1    1    1");
+            const double truss[5] = {E, alpha, rho, A, gamma};
+            for (int k = 0; k < 5; ++k)
+                EXPECT_FIELD(lines[at], 7 + 15 * k, 14, truss[k]);
+            at += 6; // the set, three blank lines, "1.0", the element
+            // Beam: E, v, mass density, unit weight; A, 0, 0, Js, Jy, Jz.
+            ASSERT_EQ(lines[at++], "    2    1    1    0    1");
+            const double beam[4] = {E, v, rho, gamma};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_FIELD(lines[at], 7 + 15 * k, 14, beam[k]);
+            ++at;
+            const double section[6] = {A,
+                                       0,
+                                       0,
+                                       held(6.98e-8 / std::pow(L, 4)),
+                                       held(1943e-8 / std::pow(L, 4)),
+                                       held(142e-8 / std::pow(L, 4))};
+            for (int k = 0; k < 6; ++k)
+                EXPECT_FIELD(lines[at], 7 + 15 * k, 14, section[k]);
+            at += 5; // the section, three blank lines, the element
+            compared += 15;
+            // Plane groups: unit weight, mass density; E, E, E, v, v, v, G;
+            // alpha three times; the element's thickness.
+            for (double th : {held(0.2 / L), held(1.0 / L)}) {
+                ASSERT_EQ(lines[at++], "    3    1    1    1         1    0");
+                EXPECT_FIELD(lines[at], 12, 14, gamma);
+                EXPECT_FIELD(lines[at], 27, 14, rho);
+                ++at;
+                const double plane[7] = {E, E, E, v, v, v, E / (2 * (1 + v))};
+                for (int k = 0; k < 7; ++k)
+                    EXPECT_FIELD(lines[at], 17 + 15 * k, 14, plane[k]);
+                ++at;
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_FIELD(lines[at], 1 + 10 * k, 10, alpha);
+                at += 5; // "1.0", three blank lines
+                EXPECT_FIELD(lines[at], 61, 10, th);
+                ++at;
+                compared += 13;
+            }
+            // Shell groups: mass density, alpha three times; the plate
+            // stiffnesses; the element's thickness.
+            for (double th : {held(1.0 / L), held(0.2 / L)}) {
+                ASSERT_EQ(lines[at++], "    6    1    1");
+                EXPECT_FIELD(lines[at], 32, 10, rho);
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_FIELD(lines[at], 42 + 10 * k, 10, alpha);
+                ++at;
+                const double dd = E / (1 - v * v);
+                const double plate[6] = {dd, v * dd, 0, dd, 0, 0.5 * E / (1 + v)};
+                for (int k = 0; k < 6; ++k)
+                    EXPECT_FIELD(lines[at], 2 + 15 * k, 14, plate[k]);
+                at += 6; // a blank line, "1.0", three blank lines
+                EXPECT_FIELD(lines[at], 41, 10, th);
+                EXPECT_EQ(lines[at].mid(50), "       0.0       0.0       0.0");
+                ++at;
+                compared += 11;
+            }
+            EXPECT_EQ(at, lines.size());
+            EXPECT_EQ(compared, 4 * t.s.Counters.NN + 15 + 26 + 22);
+        }
+}
+
+// A value whose digits no form fits into its columns stops the export: the
+// message names the field and the value, and the previous file stays.
+TEST(Sap4Digits, AValueThatCannotKeepItsDigitsIsRefusedByName) {
+    Sap4Model t;
+    const int steel = t.Material();
+    const int th = t.Entry(2, 1, "t9", {"0,123456789"});
+    t.Schemes(0);
+    const int a = t.Node(0, 0, 0), b = t.Node(1, 0, 0), c = t.Node(1, 1, 0), d = t.Node(0, 1, 0);
+    const int e = t.Element(6, {a, b, c, d});
+    t.Attach(e, steel);
+    t.Attach(e, th);
+    QFile old(t.ZivPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("poprzedni");
+    old.close();
+    EXPECT_FALSE(EksportToSAP4(t.s, t.nb).Ok);
+    EXPECT_EQ(t.Ziv(), "poprzedni");
+    const QString text =
+        QString::fromUtf8("Eksport do SAP4 przerwano: grubość (wpis 2, t9) = 0,123456789 nie mieści "
+                          "się w 10 kolumnach pola ze wszystkimi cyframi.");
+    ASSERT_FALSE(t.messages.texts.isEmpty());
+    EXPECT_EQ(t.messages.texts.back(), text);
+    EXPECT_TRUE(t.monitor.lines.contains(text));
+    EXPECT_EQ(t.editor.status.back(), "Eksport przerwano !");
+    // A node 4E-06 from the origin in F(14,5) would land on it: written in
+    // the exponent form, it is exported.
+    t.messages.texts.clear();
+    t.s.Register.Entry(th).Cells[1] = "0,2";
+    t.s.Mesh(b).Coordinates.X = 4e-6f;
+    ASSERT_TRUE(EksportToSAP4(t.s, t.nb).Ok);
+    EXPECT_EQ(t.Lines()[3].mid(36, 14), "         4E-06");
 }
 
 } // namespace

@@ -100,6 +100,22 @@ struct FamilyCase {
     std::vector<std::pair<int, double>> Expected; // slot -> expected value given v(i) = i + 1
 };
 
+// The run's reals: three digits in columns 12 to 22 in files of earlier
+// modules, nine from column 12 on in today's, where a time step of
+// 0.0015625 s reads whole; the head alone reads the same.
+TEST(TextResults, RunRealsReadWholeInEitherWidth) {
+    const QByteArray old = test::SmallFrame().Text();
+    QList<QByteArray> lines = old.split('\n');
+    ASSERT_TRUE(lines[44].startsWith("r1 "));
+    lines[44] = "r1          1.56250000E-0003\r";
+    for (const QByteArray& text : {lines.join('\n'), old}) {
+        Parsed p(text);
+        const float want = text == old ? 0.5f : 0.0015625f;
+        EXPECT_EQ(p.reader.ReadHead().RunReals[0], want);
+        EXPECT_EQ(p.reader.ReadRunHead().RunReals[0], want);
+    }
+}
+
 TEST(TextResults, MapsThePointEntriesOfEveryFamily) {
     const double t = 0.3, s = t * t / 6;
     // Printed values of point 2 are 1, 2, 3, ...; point 3 has 101, 102, ...

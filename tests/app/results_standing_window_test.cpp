@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "analysis/results_record.h"
+#include "analysis/run_parameters.h"
 #include "windows_run_fixture.h"
 
 using namespace kelta;
@@ -42,6 +43,15 @@ struct Script : MessagePresenter {
         return a;
     }
 };
+
+// The tip-loaded cantilever computed in linear statics, its results shown
+// and the model window back.
+testing::AssertionResult ComputedCantilever(Program& p) {
+    TipLoadedCantilever(p);
+    p.ComputeLinear();
+    if (testing::AssertionResult r = p.AwaitResults(); !r) return r;
+    return p.BackToModel();
+}
 
 } // namespace
 
@@ -144,10 +154,7 @@ TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
     Program p("Wspornik");
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;
-    TipLoadedCantilever(p);
-    p.ComputeLinear();
-    ASSERT_TRUE(p.AwaitResults());
-    ASSERT_TRUE(p.BackToModel());
+    ASSERT_TRUE(ComputedCantilever(p));
 
     p.Points({{1.5, 1}});
     const int objects = store.Header.N;
@@ -165,4 +172,35 @@ TEST(ResultsStanding, ReadingTheExistingResultsNeverDropsAnEdit) {
     ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();
     EXPECT_EQ(script.texts[1], ResultsStandingText(ResultsStanding::Unsaved, ResultsFileFor(p.model),
                                                    f2.ComputeButtonShown(), store.Language));
+}
+
+// The eigenproblem chosen in the analysis dialog, "Oblicz", and No to
+// "compute anew" (read the existing results), which are linear statics: the
+// user is told which kind they are; No loads nothing, Yes loads them.
+TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAskedFor) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Script script; // outlives the program that is pointed at it
+    Program p("Wspornik");
+    ModelStore& store = p.store;
+    ASSERT_TRUE(ComputedCantilever(p));
+    const QString asked = QString::fromUtf8("Istniejące wyniki są wynikami analizy „Statyka liniowa”, a nie "
+                                            "wybranej „Zagadnienie własne”.");
+    for (int32_t answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+        script.texts.clear();
+        script.answers = {mrNo, answer}; // "compute anew", then the kind
+        p.windows.Links.Messages = &script;
+        p.windows.Form1->Obliczenia->trigger();
+        ASSERT_TRUE(p.windows.Form19->isVisible());
+        QTest::mouseClick(p.windows.Form19->KindButtons[size_t(Eigenproblem)], Qt::LeftButton);
+        ASSERT_EQ(p.windows.Form19->Kind(), Eigenproblem);
+        QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
+        if (answer == mrYes) ASSERT_TRUE(p.AwaitResults());
+        QTest::qWait(100);
+        p.windows.Links.Messages = &p.answers;
+        ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();
+        EXPECT_TRUE(script.texts[1].startsWith(asked)) << script.texts[1].toStdString();
+        EXPECT_EQ(store.ResultsLoaded, answer == mrYes ? 1 : 0);
+    }
 }

@@ -146,25 +146,29 @@ TEST(ElementReadout, SurfacesSampleAPointOrTheirCornersAndTheChosenFace) {
     r = ElementReadout(m.s, tri, s);
     EXPECT_EQ(r.Panel.At(7), "Element (CEN)");
     EXPECT_EQ(r.Panel.At(10), "SigY= 2");
-    // Local axes: σ..τ, then mxx, myy and mxy (component 19, that is
-    // component 1 of the next point).
+    // Local axes: σ..τ, then mxx, myy and mxy, which the module's results
+    // keep in the slot of mzz (18) of the same point.
     s = Units();
     s.SamplingPoint = 1;
     r = ElementReadout(m.s, shell, s);
     EXPECT_EQ(r.Panel.At(12), "TauXY= 110");
-    EXPECT_EQ(r.Panel.At(20), "mxy= 201");
-    // At point 8 the values after component 18 lie past the block: left
-    // empty, never read.
+    EXPECT_EQ(r.Panel.At(20), "mxy= 118");
+    // Point 8 is the block's last: its own values, here none.
     s.SamplingPoint = 8;
     r = ElementReadout(m.s, shell, s);
-    EXPECT_EQ(r.Panel.At(20), "");
+    EXPECT_EQ(r.Panel.At(20), "mxy= 0");
     EXPECT_EQ(r.Panel.At(13), "mxx= 0");
+    // A plate in global axes: the normal moments from the turned block, the
+    // twisting and transverse ones from beside it.
     const int plate = MeshElement(m.s, 3, 13, {1, 2, 3, 4}); // PL-4wP
+    SetR(m.s, plate, 8, 18, 5);
+    auto& shears = m.s.Mesh(plate).GlobalMomentShears();
+    shears[21] = 7, shears[22] = 8, shears[23] = 9;
     s.GlobalAxes = true;
     r = ElementReadout(m.s, plate, s);
-    EXPECT_EQ(r.Panel.At(11), "mzz= 0");
-    for (int l = 12; l <= 14; ++l)
-        EXPECT_EQ(r.Panel.At(l), "") << l;
+    const QStringList plateGlobal = {"mxx= 0", "myy= 0", "mzz= 5", "mxy= 7", "myz= 8", "mxz= 9"};
+    for (int l = 9; l <= 14; ++l)
+        EXPECT_EQ(r.Panel.At(l), plateGlobal[l - 9]) << l;
 }
 
 TEST(ElementReadout, PlaneElementsInLocalAxes) {

@@ -13,6 +13,7 @@
 #include "pointer_fixture.h"
 #include "results/result_points.h"
 #include "results/scheme_switch.h"
+#include "results/stress_commands.h"
 #include "view/selection.h"
 
 using namespace kelta;
@@ -217,6 +218,40 @@ TEST_F(Hover, ElementsAlongTheirBodies) {
     Move(Pixel({2, 1, 0}));
     EXPECT_EQ(mouse.PickedItem, -bar);
     EXPECT_EQ(host.panel[8], "1");
+}
+
+// The side panel of a plate shows the twisting moment its own point holds
+// (the results keep mxy in the slot of mzz), not component 1 of the next
+// point, in local axes and, after the axes switch, in global ones, where it
+// stands beside the turned block.
+TEST_F(Hover, APlatesTwistingMomentIsItsOwnInBothAxes) {
+    ResultsWithLabels();
+    const std::vector<TPoint3D> at = {{1, 3, 0}, {5, 3, 0}, {5, 7, 0}, {1, 7, 0}};
+    for (size_t k = 0; k < at.size(); ++k)
+        MeshNode(store, int(k + 1), at[k]);
+    const int plate = MeshElement(store, 1, 13, {1, 2, 3, 4}); // PL-4wP, its axes the global ones
+    auto& block = store.Mesh(plate).ElementResults();
+    for (int p = 1; p <= 4; ++p) {
+        block[size_t(18 * (p - 1) + 15)] = float(10 * p + 1); // mxx
+        block[size_t(18 * (p - 1) + 16)] = float(10 * p + 2); // myy
+        block[size_t(18 * (p - 1) + 17)] = float(10 * p + 3); // mxy
+        if (p < 4) block[size_t(18 * p)] = 999;               // the next point's component 1
+    }
+    store.Options.InternalForcesPoint = 0; // the mean of the corners
+    host.Paint();
+    Move(Pixel({3, 5, 0}));
+    EXPECT_EQ(host.panel[9], "mxx= 26");
+    EXPECT_EQ(host.panel[11], "mxy= 28");
+    // "Coor": the block turned in place (no results file), the panel read
+    // again when the pointer comes back.
+    state.Palettes.Element.Coor = true;
+    NodeAverageBuffers averages;
+    Ukladlokalny1Click(store, state, nullptr, averages, {});
+    Move(Pixel({9, 9, 0}));
+    Move(Pixel({3, 5, 0}));
+    const QStringList global = {"mxx= 26", "myy= 27", "mzz= 0", "mxy= 28", "myz= 0", "mxz= 0"};
+    for (int l = 9; l <= 14; ++l)
+        EXPECT_EQ(host.panel[l], global[l - 9]) << l;
 }
 
 TEST_F(Hover, ResultLabelsAndTextAnnotations) {

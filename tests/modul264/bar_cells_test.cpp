@@ -281,25 +281,31 @@ TEST_P(BarCells, ComputeTheirClosedFormOrAreRefusedOrLogged) {
 INSTANTIATE_TEST_SUITE_P(BarGeometryResponse, BarCells, ::testing::ValuesIn(Table),
                          [](const ::testing::TestParamInfo<Cell>& i) { return std::string(i.param.name); });
 
-// A spring of a curve in large displacements, pulled by T along its line
-// and by a lateral H against the support spring kh, turns by 60°: its force
-// and its head's place follow the two-force member's geometry (worked out
-// by bisection), not the small-displacement spring's H / kh.
-TEST(BarGeometryResponse, CurveSpringTurnedSixtyDegreesTakesItsForceAlongItsLine) {
+// A spring in large displacements, of a curve or of its stiffness E A / L
+// alone (no curve entry), pulled by T along its line and by a lateral H
+// against the support spring kh, turns by 60°: its force and its head's
+// place follow the two-force member's geometry (worked out by bisection),
+// not the small-displacement spring's H / kh.
+TEST(BarGeometryResponse, SpringTurnedSixtyDegreesTakesItsForceAlongItsLine) {
     const double ka = 1e4, T = 100;
-    const Bilinear law{ka, 0.01, 2e3};
-    // H that turns it to 60° with l from its force T / cos 60° = 200.
-    const double l = StrutL + law.Elongation(2 * T),
-                 H = T * std::tan(Pi / 3) + StrutKh * l * std::sin(Pi / 3);
-    Strut s = MakeStrut(modul::SPRING, ka, T, H,
-                        {{EntryKind::SpringStiffness, Cells({ka, 2e3, 0.01})}, {EntryKind::Geometrical, {}}},
-                        {1, 2});
-    ModuleRun r = RunModel(s.m, Params::NonlinearStatics(20, 1e-10));
-    ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
-    const double v = r.results.Disp(19, s.head, 1), u = r.results.Disp(19, s.head, 0);
-    EXPECT_NEAR(v / StrutLateral(Large, T, H, law), 1, 1e-4);
-    EXPECT_NEAR(std::atan2(v, StrutL + u) * 180 / Pi, 60, 1e-3);
-    EXPECT_NEAR(r.results.Value(19, s.bar, 1, 0) / (2 * T), 1, 1e-4);
+    for (const bool curve : {true, false}) {
+        SCOPED_TRACE(curve ? "curve" : "its stiffness");
+        const Bilinear law = curve ? Bilinear{ka, 0.01, 2e3} : Bilinear{ka, 1, ka};
+        // H that turns it to 60° with l from its force T / cos 60° = 200.
+        const double l = StrutL + law.Elongation(2 * T),
+                     H = T * std::tan(Pi / 3) + StrutKh * l * std::sin(Pi / 3);
+        Strut s = curve ? MakeStrut(modul::SPRING, ka, T, H,
+                                    {{EntryKind::SpringStiffness, Cells({ka, 2e3, 0.01})},
+                                     {EntryKind::Geometrical, {}}},
+                                    {1, 2})
+                        : MakeStrut(modul::SPRING, ka, T, H, {{EntryKind::Geometrical, {}}}, {1});
+        ModuleRun r = RunModel(s.m, Params::NonlinearStatics(20, 1e-10));
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        const double v = r.results.Disp(19, s.head, 1), u = r.results.Disp(19, s.head, 0);
+        EXPECT_NEAR(v / StrutLateral(Large, T, H, law), 1, 1e-4);
+        EXPECT_NEAR(std::atan2(v, StrutL + u) * 180 / Pi, 60, 1e-3);
+        EXPECT_NEAR(r.results.Value(19, s.bar, 1, 0) / (2 * T), 1, 1e-4);
+    }
 }
 
 // A FRICT connector pushed across whose shear reaches its limit slides and

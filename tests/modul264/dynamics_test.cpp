@@ -342,17 +342,33 @@ TEST(Dynamics, Refusals) {
 }
 
 // Sets of a run far from t = 0 with a fine step keep names of their own:
-// six significant digits read "10" for every one of them.
+// six significant digits read "10" for every one of them. A set's name and
+// the run's reals carry a time to its digits: a step of 0.0015625 s (a
+// 640th of a second) names set k "t = " k x 0.0015625 whole, where four
+// decimals read "0.0016", 2.4 % of a step off, and the head's r1 reads back
+// 0.0015625, not the three digits 0.00156.
 TEST(Dynamics, SetNamesTellFineStepsApart) {
-    Params p = Params::Dynamics(Newmark, 5e-6, 4, 1);
-    p.r[2] = 10;
-    const ModuleRun run = RunModel(MassOnSpring(), p);
-    const auto& names = run.results.schemeNames;
-    ASSERT_EQ(names.size(), 4u);
-    for (size_t k = 0; k < names.size(); ++k) {
-        const std::string& name = names[k].second;
-        const size_t at = name.find("t = ");
-        ASSERT_NE(at, std::string::npos) << name;
-        EXPECT_NEAR(std::stod(name.substr(at + 4)), 10 + 5e-6 * double(k + 1), 1e-12) << name;
+    struct Case {
+        double start, dt;
+        int steps;
+        const char* first; // the first set's name
+    };
+    const Case cases[] = {{10, 5e-6, 4, "t = 10.000005 s"}, {0, 0.0015625, 7, "t = 0.0015625 s"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        Params p = Params::Dynamics(Newmark, c.dt, c.steps, 1);
+        p.r[2] = c.start;
+        const ModuleRun run = RunModel(MassOnSpring(), p);
+        ASSERT_EQ(run.outcome.code, 0) << run.outcome.message;
+        const auto& names = run.results.schemeNames;
+        ASSERT_EQ(names.size(), size_t(c.steps));
+        for (size_t k = 0; k < names.size(); ++k) {
+            const std::string& name = names[k].second;
+            const size_t at = name.find("t = ");
+            ASSERT_NE(at, std::string::npos) << name;
+            EXPECT_NEAR(std::stod(name.substr(at + 4)), c.start + c.dt * double(k + 1), 1e-12) << name;
+        }
+        EXPECT_NE(names[0].second.find(c.first), std::string::npos) << names[0].second;
+        EXPECT_EQ(run.results.realParams[0], c.dt);
     }
 }

@@ -95,19 +95,29 @@ TEST(NonlinearConvergence, UnconvergedStepsAreAWarningNotASuccess) {
     }
 
     // With STOP, every second step written: the set of step 2 of the three
-    // steps completed before step 4.
+    // steps completed before step 4. Step 4 is cut to pieces of 0,00625
+    // before it stops: the message names the λ the spring reached, not the
+    // step's end, and it lies at or below Ko e1 / P = 0,625, past the 0,6
+    // of step 3.
     Params stop = Statics(5, 2, -20);
     stop.i[16] = 1;
     const LoggedRun s = RunLogged(m, stop);
     EXPECT_EQ(s.run.outcome.code, 8);
-    EXPECT_NE(
-        s.run.outcome.message.find("step 4 (λ = 0,8) did not converge: the tangent matrix is not positive "
-                                   "definite"),
-        std::string::npos)
-        << s.run.outcome.message;
-    EXPECT_NE(s.run.outcome.message.find("1 result sets of the 3 steps completed before it were written"),
+    const std::string& message = s.run.outcome.message;
+    EXPECT_NE(message.find("step 4 (λ from 0,6 to 0,8) did not converge: the tangent matrix is not positive "
+                           "definite"),
               std::string::npos)
-        << s.run.outcome.message;
+        << message;
+    std::smatch reached;
+    ASSERT_TRUE(std::regex_search(message, reached, std::regex(R"(; λ = ([0-9]+),([0-9]+) was reached; )")))
+        << message;
+    const double lambda = std::stod(reached[1].str() + "." + reached[2].str());
+    EXPECT_GE(lambda, 0.6);
+    EXPECT_LE(lambda, Ko * e1 / P + 1e-9);
+    EXPECT_NE(message.find("1 result sets of 3 converged steps completed before it were written"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(s.log.find("The 1 result sets of 3 converged steps were written"), std::string::npos) << s.log;
     ASSERT_TRUE(s.run.resultsWritten);
     EXPECT_EQ(s.run.results.displacements.size(), 1u);
 }

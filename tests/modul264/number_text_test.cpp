@@ -80,7 +80,8 @@ TEST(NumberText, DigitsAreCorrectlyRounded) {
 } // namespace
 
 // A value naming a result set: exact where a few decimals hold it, and
-// otherwise as many as it takes for values `spacing` apart to differ.
+// otherwise to twelve significant digits, which a chart over the sets reads
+// back for its time axis.
 TEST(NumberText, SetValueTable) {
     struct Case {
         double v, spacing;
@@ -93,8 +94,11 @@ TEST(NumberText, SetValueTable) {
         {1.0, 0.025, 2, ',', "1,00"},
         {0.005, 0.005, 2, ',', "0,005"}, // 200 steps: not "0,01" twice
         {0.01, 0.005, 2, ',', "0,01"},
-        {1.0 / 3, 1.0 / 3, 2, ',', "0,33"}, // no finite form: two decimals tell thirds apart
-        {1.0 / 300, 1.0 / 300, 2, ',', "0,0033"},
+        {1.0 / 3, 1.0 / 3, 2, ',', "0,333333333333"}, // no finite form: twelve significant digits
+        {1.0 / 300, 1.0 / 300, 2, ',', "0,00333333333333"},
+        {0.0015625, 0.0015625, 0, '.', "0.0015625"}, // "0.0016" was 2.4 % of a step off
+        {0.0015625 * 7, 0.0015625, 0, '.', "0.0109375"},
+        {0.4 + 0.05 / 32 * 29, 0.05 / 32, 2, ',', "0,4453125"},
         {0.1 * 3, 0.1, 2, ',', "0,30"}, // round-off on the decimal grid
         {0.02, 0.002, 0, '.', "0.02"},
         {10.000005, 5e-6, 0, '.', "10.000005"}, // "%.6g" read "10" for every step here

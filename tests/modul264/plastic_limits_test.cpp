@@ -198,6 +198,16 @@ TEST_P(StateWithoutNumbers, StopsTheRunAndKeepsTheStepsBefore) {
     const size_t written = r.displacements.size();
     EXPECT_GE(written, 15u) << o.message;
     EXPECT_NE(o.message.find(std::to_string(written) + " result sets"), std::string::npos) << o.message;
+    // Every step is written: the steps the message counts as converged and
+    // as accepted without converging are the sets without and with the
+    // mark "NIEZBIEZNY / NOT CONVERGED".
+    size_t marked = 0;
+    for (const auto& name : r.schemeNames)
+        marked += name.second.find("NIEZBIEZNY / NOT CONVERGED") != std::string::npos;
+    std::string counted = std::to_string(written - marked) + " converged steps";
+    if (marked) counted += " and " + std::to_string(marked) + " steps accepted without converging";
+    EXPECT_NE(o.message.find(" result sets of " + counted + " completed before it"), std::string::npos)
+        << o.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlasticLimits, StateWithoutNumbers, ::testing::Values(30, -30),
@@ -213,6 +223,84 @@ TEST(PlasticLimits, OrderTwoCylinderStopsAtHillsLimit) {
     const std::array<double, 10> law = {-3, -7, fy, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(RunText(Cylinder(2, 8, 3, 1.00 * limit, law).Text(), Defaults(10, 30)).outcome.code, 0);
     EXPECT_EQ(RunText(Cylinder(2, 8, 3, 1.05 * limit, law).Text(), Defaults(10, 30)).outcome.code, 8);
+}
+
+// A coarse quarter wall (a = 1, b = 3, 4 rings by 8 sectors, equal rings)
+// of Tresca (fy = c = 50, limit fy ln 3) in plane strain, each cell of
+// QU-PSO or split along a diagonal into two constant-strain triangles
+// (TR-PSO of order 1), the bore under `factor` times the limit in 20
+// steps; the run in English.
+ModuleRun CoarseWall(bool triangles, double factor) {
+    const int nr = 4, nt = 8;
+    const double a = 1, b = 3, p = factor * WallCohesion * std::log(b / a);
+    Model m;
+    const int mat = m.AddMaterial(210000, 0.3);
+    m.nonlinear.push_back({EntryKind::Physical, {-3, -8, WallCohesion, 0, 0, 0, 0, 0, 0, 0}});
+    std::vector<std::vector<int>> id(nr + 1, std::vector<int>(nt + 1));
+    for (int i = 0; i <= nr; ++i)
+        for (int j = 0; j <= nt; ++j) {
+            const double r = a + (b - a) * i / nr, t = 0.5 * Pi * j / nt;
+            id[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+                m.AddNode(r * std::cos(t), r * std::sin(t), 0, {j == nt, j == 0, 1, 1, 1, 1});
+        }
+    auto at = [&](int i, int j) { return id[static_cast<size_t>(i)][static_cast<size_t>(j)]; };
+    for (int i = 0; i < nr; ++i)
+        for (int j = 0; j < nt; ++j) {
+            const int A = at(i, j), B = at(i + 1, j), C = at(i + 1, j + 1), D = at(i, j + 1);
+            const std::vector<std::vector<int>> cells =
+                triangles ? std::vector<std::vector<int>>{{A, B, C}, {A, C, D}}
+                          : std::vector<std::vector<int>>{{A, B, C, D}};
+            for (const auto& nodes : cells) {
+                Element e;
+                e.type = triangles ? modul::TRPSO : modul::QUPSO;
+                e.attribute = NonlinearWord({1});
+                e.materialWord = MaterialWord(mat);
+                e.value[0] = 1;
+                e.nodes = nodes;
+                m.Add(e);
+            }
+        }
+    Scheme& s = m.AddScheme();
+    for (int j = 0; j < nt; ++j) {
+        const double t0 = 0.5 * Pi * j / nt, t1 = 0.5 * Pi * (j + 1) / nt;
+        for (int n : {at(0, j), at(0, j + 1)}) {
+            s.loads[n][0] += a * (std::sin(t1) - std::sin(t0)) * p / 2;
+            s.loads[n][1] += a * (std::cos(t0) - std::cos(t1)) * p / 2;
+        }
+    }
+    Params params = Defaults(20, 30);
+    params.i[16] = 1;
+    return RunText(m.Text(), params);
+}
+
+// Constant-strain triangles in plane strain lock in plastic flow (a
+// triangle's one strain cannot flow without a change of volume, and a mesh
+// of them has about as many such constraints as freedoms): the coarse
+// wall of them carried 1.025 and 1.05 of its Tresca limit as converged
+// steps, "Analysis OK", where its quadrilaterals stop before 1.025. A run
+// in which such triangles yielded ends with a warning naming their count
+// and the locking; one whose triangles stay elastic (0.3 of the limit,
+// below the bore's first yield at fy (1 - a²/b²) / 2 = 0.40 of it) and a
+// wall of quadrilaterals are "Analysis OK".
+TEST(PlasticLimits, YieldedConstantStrainTrianglesInPlaneStrainAreAWarning) {
+    const struct {
+        bool triangles;
+        double factor;
+        const char* status; // the status line's start
+    } runs[] = {{true, 1.025, "Warning: "}, {true, 0.3, "Analysis OK"}, {false, 0.95, "Analysis OK"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.triangles ? "triangles at " : "quadrilaterals at ") +
+                     std::to_string(run.factor));
+        const ModuleRun r = CoarseWall(run.triangles, run.factor);
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        EXPECT_EQ(r.outcome.message.rfind(run.status, 0), 0u) << r.outcome.message;
+        if (std::string(run.status) == "Analysis OK") continue;
+        EXPECT_NE(
+            r.outcome.message.find("constant-strain triangles (TR-PSO of order 1) in plane strain yielded"),
+            std::string::npos)
+            << r.outcome.message;
+        EXPECT_NE(r.outcome.message.find("volumetric locking"), std::string::npos) << r.outcome.message;
+    }
 }
 
 // A simply supported square plate (a = 1, t = 0.02, fy = 250e6, n x n
@@ -270,7 +358,8 @@ ModuleRun PlateRun(double factor, int n, int steps) {
 TEST(PlasticLimits, OrderTwoLayeredPlateStopsAtTheVonMisesLimit) {
     const ModuleRun r = PlateRun(1.05, 6, 15); // step 14 at 0.98
     EXPECT_EQ(r.outcome.code, 8) << r.outcome.message;
-    EXPECT_NE(r.outcome.message.find("(λ = 1)"), std::string::npos) << r.outcome.message;
+    EXPECT_NE(r.outcome.message.find(" do 1) nie osiągnął zbieżności"), std::string::npos)
+        << r.outcome.message;
 }
 
 } // namespace

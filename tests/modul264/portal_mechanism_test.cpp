@@ -4,8 +4,9 @@
 // frame) the hinges form at the beam's ends and the columns' feet, with a
 // beam as strong as the columns at the columns' feet and tops. Past the
 // peak the lateral force follows the mechanism's line of the plastic hinge
-// theory, derived here, with P-Delta and in large displacements, and each
-// step converges in a few iterations.
+// theory, derived here, with P-Delta, in large displacements and with
+// plasticity alone, and each step converges in a few iterations, the
+// columns' loads held by springs of a flat curve or by yielded springs.
 
 #include "module_fixture.h"
 #include "welded_i.h"
@@ -31,17 +32,24 @@ struct Frame {
     int pusher = 0, leftTop = 0;
 };
 
+// How a column's load P is held constant while the scheme's factor grows:
+// by a spring of a flat curve ("Sprężystość sprężyny") or by a spring of a
+// "Fizyczna" entry yielding at P (a plastic spring on its plateau, as a
+// user builds it in the windows), each pulled down far past its knee.
+enum class Hold { FlatCurve, YieldedSpring };
+
 // Columns and beam in four fibre beams each, bending in the frame's plane;
-// each column under P held constant by a flat spring (the scheme's factor
-// does not reach it), the left joint pushed by `push` in `steps` steps.
-// geometricKind: EntryKind::PDelta or EntryKind::Geometrical.
-Frame Portal(const WeldedI& beam, int geometricKind, int steps, double push) {
+// each column under P held constant by a spring (the scheme's factor does
+// not reach it), the left joint pushed by `push` in `steps` steps.
+// geometricKind: EntryKind::PDelta, EntryKind::Geometrical, or 0 for
+// plasticity alone.
+Frame Portal(const WeldedI& beam, int geometricKind, int steps, double push, Hold hold) {
     Frame f;
     Model& m = f.m;
     const int mat = m.AddMaterial(E, 0.3);
     m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -7, Fy})});
-    m.nonlinear.push_back({geometricKind, {}});
-    const int word = NonlinearWord({1, 2});
+    if (geometricKind) m.nonlinear.push_back({geometricKind, {}});
+    const int word = geometricKind ? NonlinearWord({1, 2}) : NonlinearWord({1});
     std::string shapes;
     // The members with their section's ordinal in section 11.
     std::vector<std::pair<int, int>> fibres;
@@ -68,9 +76,21 @@ Frame Portal(const WeldedI& beam, int geometricKind, int steps, double push) {
     member(right, Column, 1);
     member(span, beam, 2);
     f.leftTop = left.back();
-    const int curve = m.ConstantForceCurve(P);
-    for (int top : {left.back(), right.back()})
-        m.HoldDown(top, mat, curve, 0.02 * steps);
+    if (hold == Hold::FlatCurve) {
+        const int curve = m.ConstantForceCurve(P);
+        for (int top : {left.back(), right.back()})
+            m.HoldDown(top, mat, curve, 0.02 * steps);
+    } else {
+        // Yield force P on its stiffness E A / L, yielding at 0.1 mm as
+        // the flat curve's knee.
+        m.nonlinear.push_back({EntryKind::Physical, Cells({-3, -1, P})});
+        const int entry = static_cast<int>(m.nonlinear.size());
+        for (int top : {left.back(), right.back()}) {
+            const size_t spring = m.elements.size();
+            m.HoldDown(top, mat, NonlinearWord({entry}), 0.02 * steps);
+            m.elements[spring].value[0] = P / (E * 1e-4);
+        }
+    }
     const double k = 1e12;
     f.pusher = m.BoundarySpring(f.leftTop, {push, 0, 0}, k, false, 3, {push * k, 0, 0});
     m.AddScheme();
@@ -89,8 +109,11 @@ Frame Portal(const WeldedI& beam, int geometricKind, int steps, double push) {
 // hinge at their tops). The beam's shear (V = sum of its end moments over
 // the span) takes from the windward column's load what it adds to the
 // leeward one's; the beam's axial force is the leeward column's shear.
-// These depend on one another weakly: a few rounds settle them.
-double MechanismLine(const WeldedI& beam, bool weakBeam, double d) {
+// These depend on one another weakly: a few rounds settle them. With
+// plasticity alone (no geometry, `secondOrder` false) the loads do no work
+// on the sway: the line is flat, d counts for nothing.
+double MechanismLine(const WeldedI& beam, bool weakBeam, double d, bool secondOrder) {
+    if (!secondOrder) d = 0;
     double shear = 0, beamAxial = 0, H = 0;
     for (int round = 0; round < 20; ++round) {
         const double nl = P - shear, nr = P + shear;
@@ -135,16 +158,22 @@ Pushed Push(const Frame& f, int steps) {
 // a fully yielded section's fibres gave it no stiffness at all, so a
 // hinge's axial stiffness was gone), and a strong beam's late steps took
 // over 200 iterations and five cuts each (a fibre at a hinge's neutral
-// axis turning elastic and plastic in turn).
+// axis turning elastic and plastic in turn). With the loads held by
+// yielded "Fizyczna" springs the steps took 34 to 93 iterations with their
+// cuts, most past the peak 70 to 90 (the first correction of each step had
+// the yielded springs' elastic stiffness and pulled the columns down by
+// the step's whole drive); the iterations of a step count its cut tries
+// too, so at most 20 a step is at most 20 on average past the peak.
 struct MechanismCase {
     const char* name;
     bool weakBeam;
-    int kind;
+    int kind; // EntryKind::PDelta, EntryKind::Geometrical, 0: plasticity alone
+    Hold hold = Hold::FlatCurve;
 };
 
 class PortalMechanism : public testing::TestWithParam<MechanismCase> {};
 
-// Each case a test of its own, so that the four runs go side by side.
+// Each case a test of its own, so that the runs go side by side.
 TEST_P(PortalMechanism, FollowsItsMechanismLineToTenPercentDrift) {
     const MechanismCase& c = GetParam();
     const int steps = 40;
@@ -152,7 +181,7 @@ TEST_P(PortalMechanism, FollowsItsMechanismLineToTenPercentDrift) {
     // The light beam is weaker than the columns under their loads.
     ASSERT_LT(LightBeam.PlasticMoment(0), 0.5 * Column.PlasticMoment(P));
     const WeldedI& beam = c.weakBeam ? LightBeam : Column;
-    const Frame f = Portal(beam, c.kind, steps, push);
+    const Frame f = Portal(beam, c.kind, steps, push, c.hold);
     const Pushed r = Push(f, steps);
     ASSERT_EQ(r.run.outcome.code, 0) << r.run.outcome.message;
     ASSERT_EQ(r.run.results.displacements.size(), static_cast<size_t>(steps));
@@ -163,7 +192,7 @@ TEST_P(PortalMechanism, FollowsItsMechanismLineToTenPercentDrift) {
         const double d = r.run.results.Disp(k, f.leftTop, 0);
         const double H = std::fabs(r.run.results.Value(k, f.pusher, 1, 0));
         EXPECT_NEAR(d, push * (k + 1) / steps, 1e-4 * push);
-        EXPECT_NEAR(H / MechanismLine(beam, c.weakBeam, d), 1, 0.03) << "drift " << d;
+        EXPECT_NEAR(H / MechanismLine(beam, c.weakBeam, d, c.kind != 0), 1, 0.03) << "drift " << d;
     }
 }
 
@@ -172,5 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MechanismCase{"WeakBeamPDelta", true, EntryKind::PDelta},
                     MechanismCase{"WeakBeamLargeDisplacements", true, EntryKind::Geometrical},
                     MechanismCase{"StrongBeamPDelta", false, EntryKind::PDelta},
-                    MechanismCase{"StrongBeamLargeDisplacements", false, EntryKind::Geometrical}),
+                    MechanismCase{"StrongBeamLargeDisplacements", false, EntryKind::Geometrical},
+                    MechanismCase{"WeakBeamPDeltaYieldedSprings", true, EntryKind::PDelta,
+                                  Hold::YieldedSpring},
+                    MechanismCase{"StrongBeamLargeDisplacementsYieldedSprings", false, EntryKind::Geometrical,
+                                  Hold::YieldedSpring},
+                    MechanismCase{"WeakBeamPlasticityAloneYieldedSprings", true, 0, Hold::YieldedSpring},
+                    MechanismCase{"StrongBeamPlasticityAloneYieldedSprings", false, 0, Hold::YieldedSpring}),
     [](const testing::TestParamInfo<MechanismCase>& i) { return std::string(i.param.name); });

@@ -115,7 +115,7 @@ inline Results Read(const std::string& text) {
     for (int k = 0; k < 16; ++k)
         r.intParams[k] = Column(L[static_cast<size_t>(28 + k)], 12, 21);
     for (int k = 0; k < 7; ++k)
-        r.realParams[k] = std::stod(L[static_cast<size_t>(44 + k)].substr(11, 11));
+        r.realParams[k] = std::stod(L[static_cast<size_t>(44 + k)].substr(11));
     auto find = [&](size_t from, const std::string& mark) {
         for (size_t i = from; i < L.size(); ++i) {
             if (L[i].rfind("%%%%", 0) == 0) break;

@@ -190,6 +190,12 @@ TEST(ChartMarkers, TextExportBytes) {
     const QByteArray expected = "     0.00000    1.50000000E+0000    1.00000000E+0002   \r\n"
                                 "     0.50000   -1.95312500E-0003    0.00000000E+0000   \r\n";
     EXPECT_EQ(ChartText(t), expected);
+    // An x that F(12,5) cannot give back is written with its digits: a time
+    // of 0.0015625 s, and a distance of 1E+12 beyond the 12 columns.
+    t = Line({0.0015625f, 1e12f}, {1, 2});
+    const QList<QByteArray> lines = ChartText(t).split('\n');
+    EXPECT_EQ(float(lines[0].simplified().split(' ')[0].toDouble()), 0.0015625f) << lines[0].constData();
+    EXPECT_EQ(float(lines[1].simplified().split(' ')[0].toDouble()), 1e12f) << lines[1].constData();
 }
 
 } // namespace

@@ -157,7 +157,9 @@ TEST(GlobalAxes, ShellSurfacesAndMomentsTurnWithTheirShear) {
         ResultBlock local;
         std::copy(rec.Stresses.begin(), rec.Stresses.begin() + 144, local.begin());
         ResultBlock g;
-        SigmaToGlob(p.s, c.Type, e, local, g);
+        MomentShears shears;
+        shears.fill(-1);
+        SigmaToGlob(p.s, c.Type, e, local, g, &shears);
         const float upper[6] = {c.Sx + k * c.Mxx, c.Sy + k * c.Myy, 0, c.Txy + k * c.Mxy, 0, 0};
         const float lower[6] = {c.Sx - k * c.Mxx, c.Sy - k * c.Myy, 0, c.Txy - k * c.Mxy, 0, 0};
         const float moments[6] = {c.Mxx, c.Myy, 0, c.Mxy, 0, 0};
@@ -170,7 +172,12 @@ TEST(GlobalAxes, ShellSurfacesAndMomentsTurnWithTheirShear) {
                 EXPECT_NEAR(g[size_t(pt * 18 + 3 + j)], wantLower[size_t(j)],
                             1e-4 * (1 + std::fabs(wantLower[size_t(j)])));
                 EXPECT_NEAR(g[size_t(pt * 18 + 15 + j)], wantMoments[size_t(j)], 1e-6);
+                // The tensor's mxy, myz and mxz beside the block.
+                EXPECT_NEAR(shears[size_t(pt * 3 + j)], wantMoments[size_t(3 + j)], 1e-6);
             }
+        // Points past the corners have none.
+        for (size_t i = 12; i < shears.size(); ++i)
+            EXPECT_EQ(shears[i], 0) << i;
     }
 }
 

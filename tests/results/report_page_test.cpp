@@ -16,6 +16,8 @@
 #include <sys/resource.h>
 
 #include "calculator_fixture.h"
+#include "register/section_entry.h"
+#include "register/steel_profiles.h"
 #include "results/report_page.h"
 #include "results/steel_check.h"
 #include "view/gui_app.h"
@@ -219,6 +221,68 @@ TEST(ReportPdf, LengthsAndForcesArePrintedWholeAndTheArrowsMissTheirLabels) {
             const QRectF around = QRectF(l.p1(), l.p2()).normalized().adjusted(-4, -4, 4, 4);
             EXPECT_FALSE(around.intersects(box)) << name;
         }
+    }
+}
+
+// A section's name is part of the design: a long one (a welded tee, a box)
+// is broken into lines beside its area, never cut, and every piece of it
+// is in the printed page, in order.
+TEST(ReportPdf, LongSectionNamesArePrintedWhole) {
+    test::EnsureGuiApp();
+    QTemporaryDir dir;
+    struct Case {
+        SectionShape Shape;
+        QStringList Boxes; // m
+    };
+    const Case cases[] = {
+        {SectionShape::TShape, {"0,25", "0,424", "0,012", "0,012", "0,008", "0,2"}},
+        {SectionShape::Box, {"0,3125", "0,4275", "0,0125", "0,0125", "0,0105"}},
+    };
+    const ReportField* field = FindReportField(QStringLiteral("PRLabel58"));
+    ASSERT_TRUE(field);
+    for (const Case& c : cases) {
+        TrussFixture t;
+        t.Nx(1, -100);
+        ASSERT_TRUE(t.Reload());
+        SteelProfileCatalogue profiles;
+        ASSERT_TRUE(profiles.Load(test::Data("steel-profiles.tsv")));
+        SectionInput in;
+        in.Shape = c.Shape;
+        in.Boxes = c.Boxes;
+        RegisterEntry& section = t.f.Store.Register.Entry(5);
+        const SectionOutcome o =
+            ComputeSectionEntry(in, profiles, t.f.Store.Units.LengthUnit, 0, section.Cells);
+        ASSERT_TRUE(o.Ok());
+        section.Cells = {};
+        for (int k = 0; k < RegisterCells; ++k)
+            if (o.Cells[size_t(k)]) section.Cells[size_t(k)] = *o.Cells[size_t(k)];
+        const QString name = section.Cells[0];
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_GT(name.size(), 25);
+        const ReportPage page = CheckedPage(t, 3);
+        const QString pdf = dir.filePath(QStringLiteral("Page.pdf"));
+        QString problem;
+        ASSERT_TRUE(WriteReportPdf(page, pdf, problem)) << problem.toStdString();
+        double width = 0, height = 0;
+        std::vector<Word> words = WordsOf(pdf, dir.filePath(QStringLiteral("words.html")), width, height);
+        ASSERT_FALSE(words.empty());
+        // The words in the name's column, line by line.
+        const double left = ReportMargin + field->Left, top = ReportMargin + field->Top;
+        std::vector<Word> mine;
+        for (const Word& w : words)
+            if (w.xMin >= left - 1 && w.yMin >= top - 1 && w.yMax <= top + field->Height + 1)
+                mine.push_back(w);
+        std::sort(mine.begin(), mine.end(), [](const Word& a, const Word& b) {
+            return std::abs(a.yMin - b.yMin) > 1 ? a.yMin < b.yMin : a.xMin < b.xMin;
+        });
+        QString printed;
+        for (const Word& w : mine) {
+            printed += w.Text;
+            EXPECT_LE(w.xMax, ReportPageWidth - ReportMargin + 0.5) << w.Text.toStdString();
+        }
+        EXPECT_EQ(printed, QString(name).remove(QLatin1Char(' ')));
+        EXPECT_TRUE(std::none_of(words.begin(), words.end(),
+                                 [](const Word& w) { return w.Text.contains(QChar(0x2026)); }));
     }
 }
 

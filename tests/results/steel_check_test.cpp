@@ -454,9 +454,10 @@ TEST(SteelCheck, BucklingCurveAndClassOfEveryShape) {
         // Angles: b; class 3 or 4 by h/t <= 15 ε and (b + h)/2t <= 11,5 ε.
         {"L200x200x16 S355: 12,5 > 15 ε = 12,2", ProfileNamed("L200x200x16"), S355, 4, C::b, C::b},
         {"L120x80x8: (120 + 80)/16 = 12,5 > 11,5", ProfileNamed("L120x80x8"), S235, 4, C::b, C::b},
-        // Hot-finished tubes: a (S460 a0); d/t against 50, 70, 90 ε².
-        {"ø168x5 S355: 33,6 in (33,1, 46,3]", ProfileNamed("ø168,0x5,0"), S355, 2, C::a, C::a},
-        {"ø508x11 S460: 46,2 in (37,4, 48,1]", ProfileNamed("ø508,0x11,0"), S460, 3, C::a0, C::a0},
+        // Catalogue tubes, whose make is not known: cold-formed, c in both
+        // columns; d/t against 50, 70, 90 ε².
+        {"ø168x5 S355: 33,6 in (33,1, 46,3]", ProfileNamed("ø168,0x5,0"), S355, 2, C::c, C::c},
+        {"ø508x11 S460: 46,2 in (37,4, 48,1]", ProfileNamed("ø508,0x11,0"), S460, 3, C::c, C::c},
         // The window's shapes, in metres: solid c; welded box b; welded I
         // b/c (tf <= 40); welded tee c; a tube of unknown make c.
         {"rectangle", ShapeOf(S::Rectangle, {"0,1", "0,2"}), S235, 1, C::c, C::c},
@@ -806,6 +807,97 @@ TEST(SteelCheck, NetSectionTensionTakesTheCorrectedTensileStrength) {
         const double n = c.N / (0.9 * c.fu * c.Anet / 1.25);
         EXPECT_NEAR(r.n, n, n * 1e-6);
     }
+}
+
+// Table 6.2 of EN 1993-1-1 for rolled I and H sections, worked out here:
+// h/b > 1,2 with tf <= 40 mm a/b (S460 a0/a0), with 40 < tf <= 100 mm b/c
+// (S460 a/a); h/b <= 1,2 with tf <= 100 mm b/c (S460 a/a); tf > 100 mm d/d
+// (S460 c/c). The imperfection factors of Table 6.1.
+std::pair<double, double> Table62RolledI(double h, double b, double tf, bool s460Column) {
+    const double a0 = 0.13, a = 0.21, bb = 0.34, c = 0.49, d = 0.76;
+    if (tf > 100) return s460Column ? std::pair{c, c} : std::pair{d, d};
+    if (h / b > 1.2 && tf <= 40) return s460Column ? std::pair{a0, a0} : std::pair{a, bb};
+    return s460Column ? std::pair{a, a} : std::pair{bb, c};
+}
+
+// The catalogue's "S460" carries S450's strengths (fy 440 up to 40 mm, fu
+// 550): its curves are those of the column of S235 to S420, and the page
+// says so. HE300A (h 290, b 300, tf 14, A 112 cm², Iz 6310 cm4) at 8 m
+// under 2000 kN: the table's row h/b <= 1,2 gives b about y and c about z
+// (not S460's a and a), the page's one imperfection factor the larger,
+// 0,49: n = 1,362 (1,156 with S460's curve a).
+TEST(SteelCheck, TheCatalogueS460TakesTheCurvesOfItsStrengths) {
+    TrussFixture t;
+    t.Nx(1, -2000);
+    ASSERT_TRUE(t.Reload());
+    SetSection(t, ProfileNamed("HE300A"), " 8x 6", 8);
+    ReportPage page;
+    const SteelCheckResult r = CheckAsShown(t, 3, page);
+    ASSERT_TRUE(r.Done);
+    const auto [alphaY, alphaZ] = Table62RolledI(290, 300, 14, false);
+    EXPECT_EQ(*num::ParseComma(page.Text("PRLabel49")), std::max(alphaY, alphaZ));
+    const double A = 112e-4, Iz = 6310e-8, fy = 440e3;
+    const double n = 2000 / (Chi(8, 210e6, Iz, A, fy, std::max(alphaY, alphaZ)) * A * fy);
+    EXPECT_NEAR(r.n, n, n * 1e-4);
+    EXPECT_NEAR(n, 1.362, 1e-3);
+    EXPECT_FALSE(r.Passed);
+    // S460's column would have passed it: the fault this mends.
+    const double s460 = 2000 / (Chi(8, 210e6, Iz, A, fy, Table62RolledI(290, 300, 14, true).second) * A * fy);
+    EXPECT_LT(s460, 1.16);
+    // The page says which column was taken and why, in both languages.
+    EXPECT_TRUE(page.CurveNote[0].contains("Kolumna S235-S420")) << page.CurveNote[0].toStdString();
+    EXPECT_TRUE(page.CurveNote[0].contains("wytrzymalosci S450")) << page.CurveNote[0].toStdString();
+    EXPECT_TRUE(page.CurveNote[0].startsWith("Krzywe wyboczeniowe: y - b, z - c"))
+        << page.CurveNote[0].toStdString();
+    EXPECT_TRUE(page.CurveNote[1].contains("Column S235-S420")) << page.CurveNote[1].toStdString();
+    // The designed strengths stay.
+    EXPECT_EQ(*num::ParseComma(page.Text("PRLabel22")), 440000);
+    EXPECT_EQ(*num::ParseComma(page.Text("PRLabel16")), 550000);
+    // S355 takes the same column, and the page names its strength.
+    SetSection(t, ProfileNamed("HE300A"), " 8x 4", 8);
+    ReportPage s355;
+    ASSERT_TRUE(CheckAsShown(t, 3, s355).Done);
+    EXPECT_TRUE(s355.CurveNote[0].contains("Kolumna S235-S420: fy = 355 MPa"))
+        << s355.CurveNote[0].toStdString();
+}
+
+// One tube, one answer: a catalogue tube and the same tube drawn as the
+// window's pipe shape are both taken as cold-formed (curve c, α 0,49),
+// their make not being known. ø406x10 in S355 (fy 355 up to 40 mm) at 6 m
+// under 2500 kN, by hand: A = π (D - t) t, I = π (D⁴ - d⁴) / 64, χ of
+// EN 1993-1-1 6.3.1.2: n = 0,7002; hot-finished (curve a) would give 0,626.
+TEST(SteelCheck, ATubeOfUnknownMakeIsColdFormedWhereverItComesFrom) {
+    const double D = 0.406, tw = 0.010, d = D - 2 * tw, pi = std::numbers::pi;
+    const double A = pi * (D - tw) * tw, I = pi * (std::pow(D, 4) - std::pow(d, 4)) / 64, fy = 355e3;
+    const double hand = 2500 / (Chi(6, 210e6, I, A, fy, 0.49) * A * fy);
+    EXPECT_NEAR(hand, 0.7002, 1e-4);
+    for (const SectionInput& in :
+         {ProfileNamed("ø406,0x10,0"), ShapeOf(SectionShape::Pipe, {"0,406", "0,386"})}) {
+        SCOPED_TRACE(in.Shape == SectionShape::Pipe ? "pipe shape" : "catalogue");
+        TrussFixture t;
+        t.Nx(1, -2500);
+        ASSERT_TRUE(t.Reload());
+        SetSection(t, in, " 8x 4", 6);
+        ReportPage page;
+        const SteelCheckResult r = CheckAsShown(t, 3, page);
+        ASSERT_TRUE(r.Done);
+        EXPECT_EQ(*num::ParseComma(page.Text("PRLabel49")), 0.49);
+        // The catalogue's A and I are rounded to its digits.
+        EXPECT_NEAR(r.n, hand, hand * 5e-4);
+        EXPECT_TRUE(page.CurveNote[0].contains("przyjeto rure formowana na zimno"))
+            << page.CurveNote[0].toStdString();
+        EXPECT_TRUE(page.CurveNote[1].contains("taken as cold-formed")) << page.CurveNote[1].toStdString();
+    }
+    // A tube named S460: curve c whatever the column, and the page says the
+    // strengths are S450's.
+    TrussFixture t;
+    t.Nx(1, -500);
+    ASSERT_TRUE(t.Reload());
+    SetSection(t, ProfileNamed("ø219,0x6,3"), " 8x 6", 5);
+    ReportPage page;
+    ASSERT_TRUE(CheckAsShown(t, 3, page).Done);
+    EXPECT_EQ(*num::ParseComma(page.Text("PRLabel49")), 0.49);
+    EXPECT_TRUE(page.CurveNote[0].contains("wytrzymalosci S450")) << page.CurveNote[0].toStdString();
 }
 
 } // namespace

@@ -380,6 +380,8 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
     Recorder rec(a, run, log);
     StepController control(newmark.Engine(), o, log, times.unconverged);
     long totalIterations = 0, cutSteps = 0;
+    // The steps done: converged, and accepted without converging (i6 > 0).
+    int converged = 0, acceptedUnconverged = 0;
     const auto attempt = [&](double at, double length, double& residual, int& used) {
         return newmark.Attempt(at, length, residual, used);
     };
@@ -387,21 +389,36 @@ void NonlinearNewmark(const AssembledModel& a, const RunParameters& p, const Dyn
     for (int step = 1; step <= run.steps; ++step) {
         const double t1 = run.Time(step);
         const auto where = [&](double end) -> std::array<std::string, 2> {
-            return {"Krok " + Num(step) + " (t = " + Number(end) + " s)",
-                    "Step " + Num(step) + " (t = " + Number(end) + " s)"};
+            return {"Krok " + Num(step) + " (t = " + Number(end, "%.9g") + " s)",
+                    "Step " + Num(step) + " (t = " + Number(end, "%.9g") + " s)"};
         };
         const StepOutcome s = control.Advance(run.Time(step - 1), t1, run.dt, 1e-9 * run.dt, attempt, where,
-                                              {"krok " + Num(step) + ", t = " + Number(t1) + " s",
-                                               "step " + Num(step) + ", t = " + Number(t1) + " s"},
+                                              {"krok " + Num(step) + ", t = " + Number(t1, "%.9g") + " s",
+                                               "step " + Num(step) + ", t = " + Number(t1, "%.9g") + " s"},
                                               keep);
         if (s.stopped) {
             const auto why = DescribeFailure(s.report, o.tolerance);
+            // The time the motion reached: a cut piece of the step may have
+            // ended short of the step's end.
+            const std::string reached = Number(s.reached, "%.9g"), upTo = Number(s.end, "%.9g");
+            const std::string pl =
+                "kroków zbieżnych " + Num(converged) +
+                (acceptedUnconverged ? ", przyjętych bez zbieżności " + Num(acceptedUnconverged)
+                                     : std::string());
+            const std::string en =
+                "converged steps " + Num(converged) +
+                (acceptedUnconverged ? ", steps accepted without converging " + Num(acceptedUnconverged)
+                                     : std::string());
             Stop(rec, out, title, step - 1, log,
-                 "Dynamika nieliniowa: krok " + Num(step) + " (t = " + Number(s.end) +
-                     " s) nie osiągnął zbieżności: " + why[0],
-                 "Nonlinear dynamics: step " + Num(step) + " (t = " + Number(s.end) +
-                     " s) did not converge: " + why[1]);
+                 "Dynamika nieliniowa: krok " + Num(step) + " nie osiągnął zbieżności do t = " + upTo +
+                     " s: " + why[0] + "; osiągnięto t = " + reached + " s (" + pl + ")",
+                 "Nonlinear dynamics: step " + Num(step) + " did not converge up to t = " + upTo +
+                     " s: " + why[1] + "; t = " + reached + " s was reached (" + en + ")");
         }
+        if (s.accepted)
+            ++acceptedUnconverged;
+        else
+            ++converged;
         totalIterations += s.iterations;
         times.stepIterations.push_back(s.iterations);
         cutSteps += s.cuts > 0;
@@ -483,14 +500,15 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
                 const double now = StableStep(engine.Tangent(), mass, r4, omega);
                 if (dt > now)
                     Stop(rec, out, title, checked, log,
-                         "Dynamika nieliniowa: w chwili t = " + Number(t) + " s krok całkowania " +
+                         "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") + " s krok całkowania " +
                              Number(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +
                              Number(now) + " s: najwyższa częstość macierzy stycznej " + Number(omega) +
                              " rad/s",
-                         "Nonlinear dynamics: at t = " + Number(t) + " s the time step " + Number(dt) +
-                             " s exceeds the largest stable step of central differences " + Number(now) +
-                             " s: the highest frequency of the tangent matrix " + Number(omega) + " rad/s");
+                         "Nonlinear dynamics: at t = " + Number(t, "%.9g") + " s the time step " +
+                             Number(dt) + " s exceeds the largest stable step of central differences " +
+                             Number(now) + " s: the highest frequency of the tangent matrix " +
+                             Number(omega) + " rad/s");
                 checked = step;
             }
             // Every step: the secant of each element over the step's
@@ -505,14 +523,14 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
                 const double limit = 2 / w * (std::sqrt(1 + zeta * zeta) - zeta);
                 if (dt > limit)
                     Stop(rec, out, title, step - 1, log,
-                         "Dynamika nieliniowa: w chwili t = " + Number(t) + " s krok całkowania " +
+                         "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") + " s krok całkowania " +
                              Number(dt) +
                              " s przekracza największy stateczny krok metody różnic centralnych " +
                              Number(limit) + " s: sztywność elementu " + Num(element) +
                              " na przyroście kroku (sieczna) daje częstość " + Number(w) + " rad/s",
-                         "Nonlinear dynamics: at t = " + Number(t) + " s the time step " + Number(dt) +
-                             " s exceeds the largest stable step of central differences " + Number(limit) +
-                             " s: the stiffness of element " + Num(element) +
+                         "Nonlinear dynamics: at t = " + Number(t, "%.9g") + " s the time step " +
+                             Number(dt) + " s exceeds the largest stable step of central differences " +
+                             Number(limit) + " s: the stiffness of element " + Num(element) +
                              " over the step's increment (its secant) gives the frequency " + Number(w) +
                              " rad/s");
             }
@@ -536,10 +554,10 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
         RemoveAlong(a.unstiffened, next.data());
         if (!next.allFinite())
             Stop(rec, out, title, checked, log,
-                 "Dynamika nieliniowa: w chwili t = " + Number(t) +
+                 "Dynamika nieliniowa: w chwili t = " + Number(t, "%.9g") +
                      " s przemieszczenia metody różnic centralnych przestały być skończone (krok " +
                      Number(dt) + " s jest niestateczny)",
-                 "Nonlinear dynamics: at t = " + Number(t) +
+                 "Nonlinear dynamics: at t = " + Number(t, "%.9g") +
                      " s the displacements of central differences are no longer finite (the step " +
                      Number(dt) + " s is unstable)");
         velocity = (next - previous) / (2 * dt);

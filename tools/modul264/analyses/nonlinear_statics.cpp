@@ -30,6 +30,8 @@
 #include "materials/continuum_plasticity.h"
 #include "solvers/linear_solver.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -147,13 +149,14 @@ class RunawayReference {
 
 // Advances the committed state from λ0 to λ1 under λ f (added to `base`
 // when given); false when the step did not converge and the run stops
-// (`report` says why). A step accepted without converging (i6 > 0) is
-// counted by the controller and sets `accepted`. `runaway` (when given)
-// gives the multiple of the elastic displacement a converged state at λ
-// ran away to (0: none): such a state did not converge.
+// (`report` says why, `reached` the λ of the last state kept, where a cut
+// piece may have ended short of λ1). A step accepted without converging
+// (i6 > 0) is counted by the controller and sets `accepted`. `runaway`
+// (when given) gives the multiple of the elastic displacement a converged
+// state at λ ran away to (0: none): such a state did not converge.
 bool Advance(NonlinearEngine& engine, StepController& control, const Log& log, int scheme, int step,
              double l0, double l1, const Eigen::VectorXd& f, IterationReport& report, StageTimes& times,
-             bool& accepted, const Eigen::VectorXd* base = nullptr,
+             bool& accepted, double& reached, const Eigen::VectorXd* base = nullptr,
              const std::function<double(double)>& runaway = {}) {
     const auto attempt = [&](double at, double h, double& residual, int& used) {
         const Eigen::VectorXd ext =
@@ -163,20 +166,24 @@ bool Advance(NonlinearEngine& engine, StepController& control, const Log& log, i
         if (multiple > 0) engine.RejectAsRunaway(multiple);
         return multiple == 0;
     };
+    // λ with its digits: a piece of a step cut five times ends on a 32nd
+    // of the step (0,4453125), which four digits would not tell apart.
+    const auto lambda = [](double l) { return CommaNumber(l, "%.7g"); };
     const auto where = [&](double end) -> std::array<std::string, 2> {
-        return {"Schemat " + Num(scheme) + ", krok " + Num(step) + " (λ = " + CommaNumber(end) + ")",
-                "Scheme " + Num(scheme) + ", step " + Num(step) + " (λ = " + CommaNumber(end) + ")"};
+        return {"Schemat " + Num(scheme) + ", krok " + Num(step) + " (λ = " + lambda(end) + ")",
+                "Scheme " + Num(scheme) + ", step " + Num(step) + " (λ = " + lambda(end) + ")"};
     };
     const StepOutcome s =
         control.Advance(l0, l1, l1 - l0, 1e-12 * (l1 - l0), attempt, where,
-                        {"schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + CommaNumber(l1),
-                         "scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + CommaNumber(l1)});
+                        {"schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + lambda(l1),
+                         "scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + lambda(l1)});
     report = s.report;
     accepted = s.accepted;
+    reached = s.stopped ? s.reached : l1;
     if (s.stopped) return false;
-    log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + CommaNumber(l1) + ": iteracji " +
+    log.Line("Schemat " + Num(scheme) + ", krok " + Num(step) + ", λ = " + lambda(l1) + ": iteracji " +
                  Num(s.iterations) + (s.cuts ? ", podziałów kroku " + Num(s.cuts) : ""),
-             "Scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + CommaNumber(l1) + ": iterations " +
+             "Scheme " + Num(scheme) + ", step " + Num(step) + ", λ = " + lambda(l1) + ": iterations " +
                  Num(s.iterations) + (s.cuts ? ", step cuts " + Num(s.cuts) : ""));
     times.stepIterations.push_back(s.iterations);
     return true;
@@ -226,6 +233,19 @@ bool PathDirections(const AssembledModel& a) {
     return false;
 }
 
+// The steps done, named apart: "17 kroków zbieżnych i 1 kroków przyjętych
+// bez zbieżności" ("17 converged steps and 1 steps accepted without
+// converging"); the second part only when there is one.
+std::array<std::string, 2> StepsDone(int converged, int accepted) {
+    std::array<std::string, 2> t = {Num(converged) + " kroków zbieżnych",
+                                    Num(converged) + " converged steps"};
+    if (accepted > 0) {
+        t[0] += " i " + Num(accepted) + " kroków przyjętych bez zbieżności";
+        t[1] += " and " + Num(accepted) + " steps accepted without converging";
+    }
+    return t;
+}
+
 } // namespace
 
 long long NonlinearSetCount(const Model& m, const RunParameters& p) {
@@ -246,7 +266,10 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
     NonlinearEngine engine(a, o.it, log, times);
     StepController control(engine, o.it, log, times.unconverged);
     std::vector<StoredSet> sets;
-    int completed = 0; // the steps of all schemes completed so far
+    // The steps of all schemes completed so far: those that converged, and
+    // those accepted without converging (i6 > 0), which are no equilibrium.
+    int converged = 0, acceptedUnconverged = 0;
+    int lockingTriangles = 0; // the most of any scheme (see LockingTriangles)
     for (const LoadScheme& sc : a.model.schemes) {
         if (sc.code == SchemeMasses) {
             log.Line("Schemat " + Num(sc.number) + " to masy: w statyce nieliniowej jest pominięty",
@@ -275,8 +298,9 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             StageTimes first;
             StepController prescribed(engine, o.it, log, first.unconverged);
             bool accepted = false;
-            if (base.any() &&
-                !Advance(engine, prescribed, log, sc.number, 0, 0, 1, base, report, first, accepted)) {
+            double reached = 0;
+            if (base.any() && !Advance(engine, prescribed, log, sc.number, 0, 0, 1, base, report, first,
+                                       accepted, reached)) {
                 const auto why = DescribeFailure(report, o.it.tolerance);
                 throw ModuleError(CodeEigensolver,
                                   "Statyka nieliniowa: schemat " + Num(sc.number) +
@@ -293,28 +317,37 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
             const double l0 = static_cast<double>(k - 1) / o.steps, l1 = static_cast<double>(k) / o.steps;
             IterationReport report;
             bool accepted = false;
+            double reached = l0;
             const auto runawayAt = [&](double lambda) {
                 return runaway.Multiple(sc, lambda, engine.Displacements());
             };
-            if (!Advance(engine, control, log, sc.number, k, l0, l1, f, report, times, accepted,
+            if (!Advance(engine, control, log, sc.number, k, l0, l1, f, report, times, accepted, reached,
                          base.size() ? &base : nullptr, runawayAt)) {
                 WriteSets(a, sets, o.steps, log, out);
                 out.Finish();
                 const int n = static_cast<int>(sets.size());
-                log.Line("Zapisano " + Num(n) + " zestawów wyników z " + Num(completed) + " kroków zbieżnych",
-                         "The " + Num(n) + " result sets of the " + Num(completed) +
-                             " converged steps were written");
+                const auto steps = StepsDone(converged, acceptedUnconverged);
+                log.Line("Zapisano " + Num(n) + " zestawów wyników z " + steps[0],
+                         "The " + Num(n) + " result sets of " + steps[1] + " were written");
                 const auto why = DescribeFailure(report, o.it.tolerance);
+                // The λ the structure reached: a cut piece of the step may
+                // have ended short of the step's end.
+                const std::string lambda = CommaNumber(reached, "%.7g");
                 throw ModuleError(
                     CodeEigensolver,
-                    "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) +
-                        " (λ = " + CommaNumber(l1) + ") nie osiągnął zbieżności: " + why[0] + "; zapisano " +
-                        Num(n) + " zestawów wyników z " + Num(completed) + " kroków wykonanych przed nim",
-                    "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) +
-                        " (λ = " + CommaNumber(l1) + ") did not converge: " + why[1] + "; " + Num(n) +
-                        " result sets of the " + Num(completed) + " steps completed before it were written");
+                    "Statyka nieliniowa: schemat " + Num(sc.number) + ", krok " + Num(k) + " (λ od " +
+                        CommaNumber(l0, "%.7g") + " do " + CommaNumber(l1, "%.7g") +
+                        ") nie osiągnął zbieżności: " + why[0] + "; osiągnięto λ = " + lambda +
+                        "; zapisano " + Num(n) + " zestawów wyników z " + steps[0] + " wykonanych przed nim",
+                    "Nonlinear statics: scheme " + Num(sc.number) + ", step " + Num(k) + " (λ from " +
+                        CommaNumber(l0, "%.7g") + " to " + CommaNumber(l1, "%.7g") +
+                        ") did not converge: " + why[1] + "; λ = " + lambda + " was reached; " + Num(n) +
+                        " result sets of " + steps[1] + " completed before it were written");
             }
-            ++completed;
+            if (accepted)
+                ++acceptedUnconverged;
+            else
+                ++converged;
             if (k % o.every == 0 || k == o.steps) {
                 sets.push_back(Store(engine, &sc, lc, l1, base.size() > 0));
                 sets.back().unconverged = control.TakeMark();
@@ -323,7 +356,9 @@ void SolveNonlinearStatics(const AssembledModel& a, const RunParameters& p, cons
         engine.HoldPath(true);
         LogPlasticStrains(engine.Elements(), sc.number, log);
         LogContinuumPlasticStrains(engine.Elements(), sc.number, log);
+        lockingTriangles = std::max(lockingTriangles, LockingTriangles(a.model, engine.Elements()));
     }
+    if (lockingTriangles > 0) times.warnings.push_back(LockingTrianglesWarning(lockingTriangles));
     log.Line("Rozkładów macierzy: " + Num(engine.Factorisations()),
              "Factorisations: " + Num(engine.Factorisations()));
     WriteSets(a, sets, o.steps, log, out);

@@ -32,6 +32,7 @@ StepOutcome StepController::Advance(double from, double to, double size, double 
             if (o_.stop || out.report.end == IterationReport::NotFinite) {
                 out.stopped = true;
                 out.end = at + h;
+                out.reached = at;
                 return out;
             }
             const auto why = DescribeFailure(out.report, o_.tolerance);

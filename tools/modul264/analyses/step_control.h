@@ -28,6 +28,7 @@ struct StepOutcome {
     int iterations = 0;     // the corrections of every try, failed ones too
     int cuts = 0;           // the halvings of the step
     double end = 0;         // stopped: where the try that failed would have ended
+    double reached = 0;     // stopped: where the last piece kept ended (the state the run reached)
     IterationReport report; // the last try that failed
 };
 

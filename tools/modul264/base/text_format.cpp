@@ -225,7 +225,12 @@ std::string SetValueText(double v, double spacing, int minDecimals, char point) 
     int most = minDecimals;
     if (std::isfinite(spacing) && spacing > 0)
         most = std::max(most, static_cast<int>(std::floor(-std::log10(spacing))) + 2);
-    most = std::min(most, 15);
+    // A value off the decimal grid keeps twelve significant digits: a set's
+    // name is read back for its time (the time axis of a chart over the
+    // sets), and single precision needs nine.
+    if (std::isfinite(v) && v != 0)
+        most = std::max(most, SetValueDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+    most = std::min(most, 24);
     int d = minDecimals;
     // A value on the decimal grid of d places within round-off is shown
     // exactly there; 0.1 * 3 is 0.3, not 0.30000000000000004.

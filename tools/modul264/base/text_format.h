@@ -58,10 +58,13 @@ void FormatSizes(double a, double b, std::string& aText, std::string& bText, int
 
 // A value that names a result set (a load factor, a time) in fixed form
 // with `point` as the decimal separator: at least `minDecimals` decimals,
-// as many more as it takes to show the value exactly, but no more than it
-// takes for values `spacing` apart to read differently with a tenth of the
-// spacing to spare. λ = 0.025 of 40 steps reads "0,025", never "0,03", and
-// two sets never share a name.
+// and as many more as it takes to show the value exactly on the decimal
+// grid (within round-off), up to SetValueDigits significant digits and at
+// least enough for values `spacing` apart to read differently with a tenth
+// of the spacing to spare. λ = 0.025 of 40 steps reads "0,025", never
+// "0,03", a time of 0.0015625 reads so, not "0.0016", and two sets never
+// share a name.
+constexpr int SetValueDigits = 12;
 std::string SetValueText(double v, double spacing, int minDecimals, char point);
 
 // A growing text buffer written through raw pointers: Room(n) makes sure n

@@ -9,7 +9,9 @@
 #include "elements/element.h"
 #include "elements/linear_element.h"
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace modul {
@@ -69,6 +71,17 @@ class Log;
 // (the plastic bars keep a line of their own and give theirs elsewhere).
 void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, int scheme,
                                 const Log& log);
+
+// The plane-strain constant-strain triangles (TR-PSO of order 1) whose law
+// flows at a constant or a tied volume (von Mises, Tresca, Drucker-Prager,
+// Coulomb-Mohr) and that yielded: a mesh of them locks in plastic flow
+// (each triangle's one strain cannot flow without a change of volume), so
+// it carries loads above the structure's limit load (a thick cylinder of
+// 4 × 8 quadrilaterals split into triangles carried 1.05 of its Tresca
+// limit as converged steps). Their count (committed plastic strains), and
+// the run's warning naming it.
+int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<NonlinearElement>>& elements);
+std::array<std::string, 2> LockingTrianglesWarning(int count);
 
 } // namespace modul
 

@@ -8,6 +8,7 @@
 // the equilibrium of the modes and the tangent is the condensed one.
 
 #include "base/messages.h"
+#include "base/nonlinear_entries.h"
 #include "base/text_format.h"
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
@@ -120,6 +121,19 @@ class PlasticContinuum : public OverLinearElement {
             modesOfU_ = kaaNewton.completeOrthogonalDecomposition().solve(kau);
             kl -= kua * modesOfU_;
         }
+        // B-bar: once its points flow without stiffness along their flow,
+        // the deviatoric strains follow each point's flow freely while the
+        // mean holds the volume only as a whole, so a field whose
+        // volumetric strain varies about a zero mean costs nothing to first
+        // order (u = x (1 - x) along an 8-node quadrilateral or a 20-node
+        // brick pulled past yield): the Newton matrix was singular at the
+        // first step past yield, where order 1 went on. Its forces resist
+        // such a field (the points it unstrains unload), so the states are
+        // unique; the Newton matrix alone keeps `VolumeShare` of the
+        // stiffness of the volumetric strain the mean leaves out. A flow
+        // whose volumetric strain is uniform over the element is not
+        // touched, and a collapse whose is not is slowed by that share only.
+        if (!bbar_.empty() && flowWithoutStiffness_) kl += VolumeShare * volumeApart_;
         if (!unsymmetric_) kl = 0.5 * (kl + kl.transpose()).eval();
         *k = pts_.toLocal.size() ? Mat(pts_.toLocal.transpose() * kl * pts_.toLocal) : kl;
     }
@@ -239,6 +253,11 @@ class PlasticContinuum : public OverLinearElement {
             volume += p.volume;
         }
         mean /= volume;
+        volumeApart_ = Mat::Zero(mean.cols(), mean.cols());
+        for (const continuum::IntegrationPoint& p : pts_.points) {
+            const Mat apart = p.b.topRows(normal).colwise().sum() - mean;
+            volumeApart_.noalias() += pts_.E * p.volume * apart.transpose() * apart;
+        }
         for (const continuum::IntegrationPoint& p : pts_.points) {
             Mat b = Mat::Zero(rows, p.b.cols());
             if (solid_) {
@@ -300,7 +319,7 @@ class PlasticContinuum : public OverLinearElement {
             const continuum::IntegrationPoint& p = pts_.points[q];
             const Mat& b = bbar_.empty() ? p.b : bbar_[q];
             const Mat& d = pointTangent_[q];
-            if (modes_ && !flowWithoutStiffness_) {
+            if ((modes_ || !bbar_.empty()) && !flowWithoutStiffness_) {
                 const Eigen::JacobiSVD<Mat> svd(d);
                 flowWithoutStiffness_ = svd.singularValues()[n - 1] <= 1e-8 * pts_.E;
             }
@@ -316,6 +335,14 @@ class PlasticContinuum : public OverLinearElement {
     // The share of their lost stiffness the modes keep in the Newton
     // matrix where a point has no stiffness along its flow.
     static constexpr double ModeShare = 0.01;
+    // The share of the stiffness of the volumetric strain apart from the
+    // element's mean that B-bar's Newton matrix keeps where a point has no
+    // stiffness along its flow: enough to keep the factor regular, and so
+    // little that Newton's corrections along a real collapse keep their
+    // length (with 0.01 a uniform pull's last corrections shrank by only 1.4 %
+    // an iteration and stalled at r6 = 1e-8; with 1e-6 they converged in
+    // seven).
+    static constexpr double VolumeShare = 1e-6;
     bool solid_, unsymmetric_ = false;
     bool flowWithoutStiffness_ = false; // set by Blocks
     std::vector<Mat> pointTangent_;     // each point's tangent at the last Evaluate
@@ -324,12 +351,46 @@ class PlasticContinuum : public OverLinearElement {
     int components_ = 3, modes_ = 0;
     ElementPoints pts_;
     std::vector<Mat> bbar_; // B-bar's strain rows by point (none: the points' own)
+    Mat volumeApart_;       // E times the squares of the points' volumetric strains apart from the mean
     std::vector<std::unique_ptr<MaterialPoint>> points_;
     std::vector<Vec> committedStrain_, trialStrain_;
     Vec committedModes_, trialModes_;
 };
 
 } // namespace
+
+int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<NonlinearElement>>& elements) {
+    int count = 0;
+    for (const auto& e : elements) {
+        const Element& el = m.Elem(e->Number());
+        if (KindOfType(el.type) != AsPlaneStrain || TypeRowOf(el.type)->corners != 3 || el.Order() != 1 ||
+            !(e->PlasticStrain() > 0))
+            continue;
+        const int physical = NonlinearEntryOfKind(m, el, KindPhysical);
+        if (!physical) continue;
+        // A flow that keeps the volume (von Mises, Tresca) or ties its
+        // change to the shear (the frictional criteria); Rankine's and a
+        // single component's flows strain the volume freely.
+        const double criterion = m.nonlinear[static_cast<size_t>(physical - 1)].cell[1];
+        if (criterion >= -10 && criterion <= -7) ++count;
+    }
+    return count;
+}
+
+std::array<std::string, 2> LockingTrianglesWarning(int count) {
+    const std::string n = std::to_string(count);
+    return {
+        "Uwaga: uplastyczniło się " + n +
+            " trójkątów stałego odkształcenia (TR-PSO rzędu 1) w płaskim stanie odkształcenia; przy "
+            "płynięciu plastycznym taka siatka sztywnieje (blokada objętościowa: jej trójkąty nie płyną "
+            "bez zmiany objętości) i może przenieść obciążenie ponad nośność graniczną konstrukcji: "
+            "wyniki bliskie tej nośności mogą być zawyżone; podziel obszar na QU-PSO lub elementy rzędu 2",
+        "Warning: " + n +
+            " constant-strain triangles (TR-PSO of order 1) in plane strain yielded; in plastic flow such "
+            "a mesh stiffens (volumetric locking: its triangles cannot flow without a change of volume) "
+            "and may carry loads above the structure's limit load: results near that limit may be too "
+            "high; mesh the region with QU-PSO or elements of order 2"};
+}
 
 // The plane and solid elements: the same ones the total Lagrangian
 // formulation takes in large displacements.

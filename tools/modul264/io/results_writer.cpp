@@ -51,11 +51,14 @@ void CountLine(std::string& b, const char* label, long long v) {
     b.append("\r\n");
 }
 
+// A run real from column 12 on, with nine significant digits: every
+// single-precision value reads back whole (E(11) kept three, and a time
+// step of 0.0015625 read 0.00156).
 void RealLine(std::string& b, const char* label, double v) {
     const size_t start = b.size();
     b.append(label);
     b.resize(start + 11, ' ');
-    AppendE(b, v, 11);
+    AppendE(b, v, 17);
     b.append("\r\n");
 }
 

@@ -155,6 +155,7 @@ class UniaxialPoint : public MaterialPoint {
             s.broken = true;
             s.work += Stored(committed_);
         }
+        s.flowing = false;
         if (!s.broken) {
             const double t = e_ * (s.eps - s.epsP);
             // At zero stress the point is elastic in the sense it acts: the
@@ -166,6 +167,18 @@ class UniaxialPoint : public MaterialPoint {
                 double h = 0;
                 double fy = curve_.YieldStress(s.kappa, e_, &h);
                 const double fy0 = fy;
+                // At the committed state itself (no increment) a point that
+                // flowed into it answers the tangent of its flow, the way
+                // its path went on: the next step's first correction then
+                // follows the yielded point instead of its elastic slope.
+                // A yielded spring that holds a column's load gave that
+                // first correction its elastic stiffness, pulled the column
+                // down by the whole step's drive and every step was cut
+                // three times.
+                if (increment[0] == 0 && committed_.flowing) {
+                    s.flowing = true;
+                    k = e_ * h / (e_ + h);
+                }
                 if (std::fabs(t) > fy) {
                     // Newton on the piecewise linear hardening: ends on the
                     // segment the plastic strain reaches.
@@ -185,6 +198,7 @@ class UniaxialPoint : public MaterialPoint {
                     s.work += 0.5 * (fy0 + fy) * dg;
                     sigma = sign * fy;
                     k = e_ * h / (e_ + h);
+                    s.flowing = dg > 0;
                 }
             }
         }
@@ -229,6 +243,7 @@ class UniaxialPoint : public MaterialPoint {
     struct State {
         double eps = 0, epsP = 0, kappa = 0, work = 0; // work: the plastic work
         bool broken = false;
+        bool flowing = false; // the return flowed (a yielded point loading on)
     };
     // sigma^2 / (2 E) of a state's stress E (eps - eps_p), where it acts.
     double Stored(const State& s) const {
