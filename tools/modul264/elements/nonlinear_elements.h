@@ -80,7 +80,7 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<Element>>& ele
 // 4 × 8 quadrilaterals split into triangles carried 1.05 of its Tresca
 // limit as converged steps). Their count (committed plastic strains), and
 // the run's warning naming it.
-int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<NonlinearElement>>& elements);
+int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<Element>>& elements);
 std::array<std::string, 2> LockingTrianglesWarning(int count);
 
 } // namespace modul

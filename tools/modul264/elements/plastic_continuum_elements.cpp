@@ -359,10 +359,10 @@ class PlasticContinuum : public OverLinearElement {
 
 } // namespace
 
-int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<NonlinearElement>>& elements) {
+int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<Element>>& elements) {
     int count = 0;
     for (const auto& e : elements) {
-        const Element& el = m.Elem(e->Number());
+        const ElementRecord& el = m.Elem(e->Number());
         if (KindOfType(el.type) != AsPlaneStrain || TypeRowOf(el.type)->corners != 3 || el.Order() != 1 ||
             !(e->PlasticStrain() > 0))
             continue;
