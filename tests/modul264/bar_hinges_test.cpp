@@ -302,4 +302,42 @@ TEST(BarHinges, EveryReleaseInEveryGeometryMatchesItsClosedForm) {
     }
 }
 
+// A bar hinged in every rotation at one end and free at the other swings
+// about its hinge: a mechanism that the solvers refuse (code 7) rather
+// than hold by the rounding of the releases' condensation (a stiffness
+// some 1e-16 of the bar's, which gave the free end a finite displacement
+// and a run reported as done). The bar hangs from a stiff cantilever, its
+// hinge released in global axes on a bar along X and on a skew bar, and
+// in local axes; each solver of one process.
+TEST(BarHinges, BarHingedInEveryRotationIsAMechanism) {
+    struct Case {
+        const char* what;
+        Eigen::Vector3d tip;
+        long long word;
+    };
+    const Case cases[] = {{"along X, global axes", {4, 0, 0}, 0x38},
+                          {"along X, local axes", {4, 0, 0}, -0x38},
+                          {"skew, global axes", {4, 1.3, 0.7}, 0x38}};
+    for (const Case& c : cases)
+        for (int solver : {0, 3, 4}) {
+            SCOPED_TRACE(std::string(c.what) + ", solver " + std::to_string(solver));
+            Model m;
+            const int mat = m.AddMaterial(210e9, 0.3);
+            const int a = m.AddNode(0, 0, 0, Fixed), b = m.AddNode(2, 0, 0),
+                      t = m.AddNode(c.tip.x(), c.tip.y(), c.tip.z());
+            const int o = m.AddNode(0, 0, 1, Fixed);
+            m.Beam(a, b, o, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+            m.Beam(b, t, o, mat, 1e-3, 1e-7, 1e-6, 1e-6);
+            m.elements.back().release[0] = c.word;
+            m.AddScheme(0, 1, "P").loads[t] = {0, 0, -1000, 0, 0, 0};
+            Params p = Params::Statics();
+            p.i[7] = solver;
+            p.i[5] = 10000;
+            p.r[5] = 1e-12;
+            const ModuleRun r = RunText(m.Text(), p, 1);
+            EXPECT_EQ(r.outcome.code, 7) << r.outcome.message;
+            EXPECT_FALSE(r.resultsWritten);
+        }
+}
+
 } // namespace

@@ -237,18 +237,48 @@ BarReleases::BarReleases(const BarData& b, int index, double L) : length_(L), lo
     directions_ = BasicOfLocal(L) * freedoms_;
     kept_ = Mat::Identity(6, 6) -
             directions_ * PseudoInverse(directions_.transpose() * directions_) * directions_.transpose();
+    // A basic deformation the releases take whole (an end's turn or the
+    // twist where its rotation is released: a hinge) is projected out
+    // exactly, so that nothing works on it after rounding (see FreeWhole).
+    for (int i = 0; i < 6; ++i)
+        if (kept_(i, i) <= 1e-12) {
+            kept_.row(i).setZero();
+            kept_.col(i).setZero();
+        }
 }
+
+namespace {
+
+// The basic deformations the releases take whole (a zero on the diagonal of
+// the projection `kept`) carry no stiffness and no force, exactly: the
+// condensation leaves them its rounding (some 1e-16 of the bending
+// stiffness), a spring that would hold a hinged bar swinging freely, hide
+// its mechanism from the solvers and give it a finite, meaningless
+// displacement.
+template <typename M> void FreeWhole(const Mat& kept, M& m) {
+    for (int i = 0; i < 6; ++i)
+        if (kept(i, i) == 0) {
+            m.row(i).setZero();
+            if constexpr (M::ColsAtCompileTime != 1) m.col(i).setZero();
+        }
+}
+
+} // namespace
 
 BasicMatrix BarReleases::Condense(const BasicMatrix& k) const {
     if (!Any()) return k;
     const Mat kg = k * directions_;
-    return k - kg * PseudoInverse(directions_.transpose() * kg) * kg.transpose();
+    BasicMatrix c = k - kg * PseudoInverse(directions_.transpose() * kg) * kg.transpose();
+    FreeWhole(kept_, c);
+    return c;
 }
 
 BasicVector BarReleases::Released(const BasicMatrix& k, const BasicVector& q) const {
     if (!Any()) return q;
     const Mat kg = k * directions_;
-    return q - kg * (PseudoInverse(directions_.transpose() * kg) * (directions_.transpose() * q));
+    BasicVector r = q - kg * (PseudoInverse(directions_.transpose() * kg) * (directions_.transpose() * q));
+    FreeWhole(kept_, r);
+    return r;
 }
 
 EndMatrix BarReleases::Global(const M3& axes, EndMatrix k) const {
