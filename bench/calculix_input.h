@@ -90,7 +90,7 @@ inline std::string Input(const modul::Model& m, const Options& o) {
     int extraElement = m.elementCount;
     std::ostringstream elements, props, equations;
     const modul::Material& mat = m.materials.at(0);
-    auto materialOf = [&](const modul::Element& e) {
+    auto materialOf = [&](const modul::ElementRecord& e) {
         return std::string("M").append(std::to_string(e.MaterialOrdinal()));
     };
     auto elementLine = [&](const char* type, const std::string& set, int number,
@@ -101,7 +101,7 @@ inline std::string Input(const modul::Model& m, const Options& o) {
         elements << "\n";
     };
     for (int e = 1; e <= m.elementCount; ++e) {
-        const modul::Element& el = m.Elem(e);
+        const modul::ElementRecord& el = m.Elem(e);
         const int32_t* nd = m.Nodes(el);
         const std::string set = std::string("E").append(std::to_string(e));
         switch (el.type) {
@@ -255,7 +255,7 @@ inline std::string Input(const modul::Model& m, const Options& o) {
     // Rotations exist in CalculiX only at nodes of beams and shells.
     std::vector<char> turns(static_cast<size_t>(m.nodeCount) + 1, 0);
     for (int e = 1; e <= m.elementCount; ++e) {
-        const modul::Element& el = m.Elem(e);
+        const modul::ElementRecord& el = m.Elem(e);
         if (el.type != 2 && el.type != 5 && el.type != 6 && el.type != 13 && el.type != 14) continue;
         for (uint32_t k = 0; k < el.nodeCount; ++k)
             if (m.Nodes(el)[k] > 0) turns[static_cast<size_t>(m.Nodes(el)[k])] = 1;

@@ -344,4 +344,68 @@ TEST(BarGeometryResponse, FrictionConnectorSlipsAtItsLimitInEveryGeometry) {
     }
 }
 
+// A cantilever column of one FRICT (L = 4 m, EI = 16,800 kNm², A = 0.01 m²,
+// "Tarcie" Vgr = 5 kN), its head pressed along the bar by P = Pcr / 2 and
+// driven sideways to d = 0.05 m by a stiff spring, both growing with λ over
+// 20 steps. Once the bar slips, the force across its chord (the line of its
+// ends) is its limit: the chord shear (M1 + M2) / L is Vgr, the foot's
+// moment Vgr L (the head turns freely), and the head's equilibrium across
+// the chord gives the driving force H = Vgr - P d / L, second-order theory
+// for "P-Delta" and, exactly, H = (Vgr l - P d) / (L + u) along the current
+// chord of length l (u the head's shortening) in large displacements; in
+// small displacements the axial force does no work across the bar: H = Vgr.
+// The slipping bar must never carry less than its limit.
+TEST(BarGeometryResponse, SlippingFrictColumnCarriesItsLimitAcrossItsChord) {
+    constexpr double L = 4, EI = 16800, Ek = 210e6, A = 0.01, Vgr = 5, d = 0.05, kp = 1e5;
+    const double P = 0.5 * Pi * Pi * EI / (4 * L * L);
+    for (int geometry : {Small, PDelta, Large}) {
+        SCOPED_TRACE(geometry);
+        Model m;
+        const int mat = m.AddMaterial(Ek, Nu);
+        const int foot = m.AddNode(0, 0, 0, Fixed), head = m.AddNode(L, 0, 0, {0, 0, 1, 1, 1, 0});
+        const int orient = m.AddNode(0, 1, 0, Fixed);
+        const int bar = m.Beam(foot, head, orient, mat, A, EI / Ek, EI / Ek, EI / Ek);
+        m.elements.back().type = modul::FRICT;
+        m.elements.back().attribute = geometry ? NonlinearWord({1, 2}) : NonlinearWord({1});
+        m.nonlinear.push_back({EntryKind::Friction, Cells({Vgr})});
+        if (geometry) m.nonlinear.push_back({geometry, {}});
+        const int pusher = m.BoundarySpring(head, {0, 1, 0}, kp, false, 3, {0, kp * d, 0});
+        m.AddScheme().loads[head] = {-P, 0, 0, 0, 0, 0};
+        const int steps = 20;
+        const ModuleRun r = RunModel(m, Params::NonlinearStatics(steps, 1e-10));
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        ASSERT_EQ(r.results.displacements.size(), size_t(steps));
+        // The spring's force on the head, in the sense of the push.
+        const double sense = r.results.Value(0, pusher, 1, 0) > 0 ? 1 : -1;
+        int slipped = 0;
+        for (int set = 0; set < steps; ++set) {
+            const double lambda = (set + 1.0) / steps, p = lambda * P;
+            const double v = r.results.Disp(set, head, 1), u = r.results.Disp(set, head, 0);
+            const double H = sense * r.results.Value(set, pusher, 1, 0);
+            const double m1 = r.results.Value(set, bar, 1, 5), m2 = r.results.Value(set, bar, 2, 5);
+            const double chord = std::hypot(L + u, v), length = geometry == Large ? chord : L;
+            const double shear = std::fabs(m1 + m2) / length;
+            // The bar never carries more than its limit across its chord.
+            EXPECT_LT(shear, Vgr * (1 + 1e-6)) << set;
+            if (shear < Vgr * (1 - 1e-6)) continue;
+            ++slipped;
+            const double expected = geometry == Small    ? Vgr
+                                    : geometry == PDelta ? Vgr - p * v / L
+                                                         : (Vgr * chord - p * v) / (L + u);
+            EXPECT_NEAR(H, expected, 1e-4 * Vgr) << "lambda " << lambda;
+            EXPECT_NEAR(std::fabs(m1), Vgr * length, 1e-4 * Vgr * L) << set;
+            EXPECT_NEAR(m2, 0, 1e-6 * Vgr * L) << set;
+            // Small and large displacements write the shear across the
+            // chord itself; "P-Delta" the shear across the bar's own
+            // axis, the chord's plus the axial force's turn with it,
+            // which the head's statics across that axis give as H.
+            const double written = std::fabs(r.results.Value(set, bar, 1, 1));
+            EXPECT_NEAR(written, geometry == PDelta ? std::fabs(expected) : Vgr, 1e-4 * Vgr) << set;
+        }
+        // It slips from the third step on (its elastic chord shear at the
+        // first two is about 2 and 4 kN).
+        EXPECT_GE(slipped, steps - 3);
+    }
+}
+
 } // namespace

@@ -4,8 +4,9 @@
 // of the section's moment-curvature law.
 
 #include "base/model.h"
-#include "elements/bar_section.h"
+#include "elements/bar_elements.h"
 #include "elements/plastic_bars.h"
+#include "sections/elastic_section.h"
 #include "ziv_builder.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ double CycleWork(double ka) {
 struct Bar {
     testziv::Model t;
     modul::Model m;
-    std::unique_ptr<modul::NonlinearElement> el;
+    std::unique_ptr<modul::Element> el;
     Eigen::Vector3d axis; // the local y axis: the section's depth H bends about it
     int a = 0, b = 0;
 };
@@ -71,7 +72,7 @@ std::unique_ptr<Bar> MakeBar() {
     const modul::ElementContext c{bar->m};
     std::map<std::string, int> notes;
     bar->el = modul::MakePhysicalBar(c, 1, 1, false, notes);
-    bar->axis = modul::BeamSectionOf(c, 1).axes.row(1).transpose();
+    bar->axis = modul::BarDataOf(c, 1).axes.row(1).transpose();
     return bar;
 }
 
@@ -168,6 +169,55 @@ TEST(FibreBeam, LargeIncrementsStayWithinPlasticInteraction) {
                     << leg << " " << i << " " << m / Mp << " " << n / Np;
             EXPECT_NEAR(std::fabs(v * L), std::fabs(m1 + m2), 1e-8 * Mp);
         }
+}
+
+// The section interface and the beam integration handed to a part: a
+// force-based part of elastic sections at the five Gauss-Lobatto points
+// has the prismatic part's exact basic stiffness, E A / L, E I / L [4 2;
+// 2 4], G Js / L (the integration is exact for the flexibility of linear
+// moments), and, hinged about z at its end 2, 3 E Iz / L against its end
+// 1's turn alone; its forces are that stiffness times any deformation.
+TEST(FibreBeam, ForceBasedPartOfElasticSectionsIsThePrismaticPart) {
+    const double Jz = 3e-5, Jy = 2e-5, Js = 1e-5, G = E / 2.6, A = B * H;
+    for (const bool hinged : {false, true}) {
+        SCOPED_TRACE(hinged);
+        modul::BarData d;
+        d.chain = {1, 2};
+        d.axes.setIdentity();
+        d.E = E, d.G = G, d.A = A, d.Js = Js, d.Jy = Jy, d.Jz = Jz;
+        d.releaseLocal = true;
+        d.release[1] = hinged ? 1u << 5 : 0u;
+        const modul::BarReleases releases(d, 0, L);
+        const modul::BarPart part{d, 0, L, releases, modul::BarKinematics::Linear};
+        std::vector<std::unique_ptr<modul::BeamSection>> sections;
+        for (int i = 0; i < 5; ++i)
+            sections.push_back(std::make_unique<modul::ElasticSection>(E, G, A, Jz, Jy, Js));
+        auto response = modul::MakeForceBasedPart(
+            std::move(sections), std::make_shared<const modul::BeamIntegration>(modul::LobattoIntegration()),
+            part, G * Js);
+        const auto geometry =
+            modul::MakeBarGeometry(modul::BarKinematics::Linear, d.axes, Eigen::Vector3d::Zero(),
+                                   Eigen::Vector3d(L, 0, 0), 0, false);
+        modul::BasicMatrix expected = modul::BasicMatrix::Zero();
+        expected(0, 0) = E * A / L;
+        expected(5, 5) = G * Js / L;
+        for (int plane : {1, 3}) {
+            const double ei = E * (plane == 1 ? Jz : Jy) / L;
+            expected(plane, plane) = expected(plane + 1, plane + 1) = 4 * ei;
+            expected(plane, plane + 1) = expected(plane + 1, plane) = 2 * ei;
+        }
+        if (hinged) {
+            expected(1, 1) = 3 * E * Jz / L;
+            expected(2, 2) = expected(1, 2) = expected(2, 1) = 0;
+        }
+        const modul::BasicVector v =
+            (modul::BasicVector() << 1e-4, 2e-3, -1e-3, 3e-3, 1e-3, -2e-3).finished();
+        modul::BasicVector q;
+        modul::BasicMatrix k;
+        ASSERT_TRUE(response->Trial(*geometry, v, q, &k, false));
+        EXPECT_LT((k - expected).norm(), 1e-9 * expected.norm());
+        EXPECT_LT((q - expected * v).norm(), 1e-9 * (expected * v).norm());
+    }
 }
 
 } // namespace

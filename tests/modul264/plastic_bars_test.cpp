@@ -66,7 +66,7 @@ TEST(PlasticBars, BilinearBarFollowsItsLoadUnloadReloadPath) {
     m.materials.resize(1);
     m.materials[0].cell[0] = E;
     m.materials[0].cell[1] = Nu;
-    modul::Element bar;
+    modul::ElementRecord bar;
     bar.type = modul::TRUS3D;
     bar.materialWord = MaterialWord(1);
     bar.nodeCount = 3;

@@ -27,7 +27,7 @@ static void CheckSomethingActs(const Model& m, AnalysisKind kind) {
     if (kind == AnalysisKind::NonlinearDynamics) {
         acts = acts || !m.initial.empty();
         for (int e = 1; e <= m.elementCount && !acts; ++e) {
-            const Element& el = m.Elem(e);
+            const ElementRecord& el = m.Elem(e);
             acts = el.type == BRZEG3D && ((el.materialWord >> 8) & 0xFF) == 3 &&
                    (el.value[1] != 0 || el.value[2] != 0 || el.value[3] != 0);
         }

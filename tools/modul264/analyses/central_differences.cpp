@@ -115,7 +115,7 @@ Eigen::VectorXd DiagonalMass(const AssembledModel& a, const RunParameters& p, do
             mass[j] = Diagonal(lumped, j);
         Eigen::VectorXd inertia;
         for (int e = 1; e <= m.elementCount; ++e) {
-            const NonlinearElement& element =
+            const Element& element =
                 elements ? *(*elements)[static_cast<size_t>(e - 1)] : map.ElementObject(e);
             if (!element.RotaryInertia(inertia)) continue;
             const uint32_t b = map.elementStart[static_cast<size_t>(e - 1)];

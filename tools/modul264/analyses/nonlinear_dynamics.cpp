@@ -584,7 +584,7 @@ void NonlinearCentralDifferences(const AssembledModel& a, const RunParameters& p
 std::vector<char> FreeMotionNodes(const Model& m) {
     std::vector<char> free(static_cast<size_t>(m.nodeCount) + 1, 0);
     for (int e = 1; e <= m.elementCount; ++e) {
-        const Element& el = m.Elem(e);
+        const ElementRecord& el = m.Elem(e);
         if (!NonlinearEntryOfKind(m, el, KindFreeMotion)) continue;
         const int32_t* nodes = m.Nodes(el);
         for (uint32_t i = 0; i < el.nodeCount; ++i) {

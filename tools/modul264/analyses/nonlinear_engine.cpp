@@ -192,7 +192,7 @@ void NonlinearEngine::TrackEnergy() {
 // last assembly left in fe_).
 void NonlinearEngine::CountWork() {
     if (fe_.size() != elements_.size()) return;
-    using NodeForce = NonlinearElement::NodeForce;
+    using NodeForce = Element::NodeForce;
     for (size_t e = 0; e < elements_.size(); ++e) {
         if (split_[e]) continue;
         const FreedomNodes& fn = elements_[e]->Freedoms();
@@ -231,7 +231,7 @@ double NonlinearEngine::IncrementFrequency(const Eigen::VectorXd& mass, int& ele
     double highest = 0;
     element = 0;
     if (fk_.size() != elements_.size() || fe_.size() != elements_.size()) return 0;
-    using NodeForce = NonlinearElement::NodeForce;
+    using NodeForce = Element::NodeForce;
     for (size_t e = 0; e < elements_.size(); ++e) {
         const FreedomNodes& fn = elements_[e]->Freedoms();
         const Eigen::VectorXd& f = fe_[e];
@@ -349,7 +349,7 @@ void NonlinearEngine::Assemble(Eigen::VectorXd& fint, bool tangent) {
     };
     auto add = [&](size_t from, size_t count) {
         for (size_t e = from; e < from + count; ++e) {
-            const NonlinearElement& el = *elements_[e];
+            const Element& el = *elements_[e];
             const auto* others = el.OtherNodes();
             if (others) trial(e);
             const FreedomNodes& fn = el.Freedoms();

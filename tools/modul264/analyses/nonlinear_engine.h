@@ -12,7 +12,7 @@
 #include "analyses/assembled_model.h"
 #include "analyses/stage_times.h"
 #include "base/run_parameters.h"
-#include "elements/nonlinear_element.h"
+#include "elements/element.h"
 #include "solvers/linear_solver.h"
 
 #include <array>
@@ -172,7 +172,7 @@ class NonlinearEngine {
     // material dissipated up to it: the elements' own split where they
     // have one, else the work of their forces (elastic: no history).
     void Energies(double& elastic, double& dissipated) const;
-    const std::vector<std::unique_ptr<NonlinearElement>>& Elements() const { return elements_; }
+    const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }
 
   private:
     void Factor(const SparseMatrix& k);
@@ -182,14 +182,14 @@ class NonlinearEngine {
     void Solve(const Eigen::VectorXd& r, Eigen::VectorXd& du) const;
     void CountWork();
     // The least share of the correction du the elements' points follow on
-    // their edges (NonlinearElement::Reach).
+    // their edges (Element::Reach).
     double Reach(const Eigen::VectorXd& du) const;
     const SparseMatrix& WithExtra(const SparseMatrix& k);
 
     const AssembledModel& a_;
     IterationOptions o_;
     StageTimes& times_;
-    std::vector<std::unique_ptr<NonlinearElement>> elements_;
+    std::vector<std::unique_ptr<Element>> elements_;
     std::vector<std::vector<int64_t>> eq_;
     std::vector<Eigen::VectorXd> fe_;
     std::vector<Eigen::MatrixXd> ke_;
@@ -209,12 +209,12 @@ class NonlinearEngine {
     // forces and other nodes' forces, and the work up to them.
     std::vector<char> split_;
     std::vector<Eigen::VectorXd> fc_;
-    std::vector<std::vector<NonlinearElement::NodeForce>> oc_;
+    std::vector<std::vector<Element::NodeForce>> oc_;
     std::vector<double> work_;
     int factorisations_ = 0;
     bool keep_ = false;
     std::vector<Eigen::VectorXd> fk_; // the forces kept at the last commit
-    std::vector<std::vector<NonlinearElement::NodeForce>> ok_;
+    std::vector<std::vector<Element::NodeForce>> ok_;
     // Per equation, the sum of the sizes of the forces added into it: the
     // scale of the round-off of the assembled forces.
     Eigen::VectorXd scale_;

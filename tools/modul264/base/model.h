@@ -26,7 +26,7 @@ struct Material {
     double G() const { return cell[5] < 0 ? cell[0] / (2.0 * (1.0 + cell[1])) : cell[5]; }
 };
 
-struct Element {
+struct ElementRecord {
     int type = 0;
     int32_t attribute = 0;    // the word after the type (nonlinear entries)
     int32_t materialWord = 0; // byte 0 material ordinal, byte 3 order
@@ -101,7 +101,7 @@ struct Model {
     std::vector<Material> materials;
     std::array<int, 23> typeCount{}; // elements per type, section 5
     std::vector<std::string> groupNames;
-    std::vector<Element> elements;
+    std::vector<ElementRecord> elements;
     std::vector<int32_t> elementNodes;
     std::vector<std::string> groupStrings; // distinct 256-character strings
     std::vector<LoadScheme> schemes;
@@ -114,8 +114,8 @@ struct Model {
 
     const double* Coord(int node) const { return &xyz[3 * static_cast<size_t>(node - 1)]; }
     bool Fixed(int node, int dof) const { return dofCode[6 * static_cast<size_t>(node - 1) + dof] != 0; }
-    const int32_t* Nodes(const Element& e) const { return &elementNodes[e.nodeStart]; }
-    const Element& Elem(int number) const { return elements[static_cast<size_t>(number - 1)]; }
+    const int32_t* Nodes(const ElementRecord& e) const { return &elementNodes[e.nodeStart]; }
+    const ElementRecord& Elem(int number) const { return elements[static_cast<size_t>(number - 1)]; }
 };
 
 // Reads the solver input file whole; throws ModuleError (codes 2 and 3)

@@ -13,14 +13,14 @@ namespace modul {
                       "Nonlinear entry no. " + std::to_string(entry) + ": " + en);
 }
 
-std::array<int, 4> NonlinearOrdinals(const Element& e) {
+std::array<int, 4> NonlinearOrdinals(const ElementRecord& e) {
     std::array<int, 4> o{};
     for (size_t b = 0; b < o.size(); ++b)
         o[b] = static_cast<int>((static_cast<uint32_t>(e.attribute) >> (8 * b)) & 0xFFu);
     return o;
 }
 
-int NonlinearEntryOfKind(const Model& m, const Element& e, int kind) {
+int NonlinearEntryOfKind(const Model& m, const ElementRecord& e, int kind) {
     for (const int o : NonlinearOrdinals(e))
         if (o >= 1 && o <= static_cast<int>(m.nonlinear.size()) &&
             m.nonlinear[static_cast<size_t>(o - 1)].kind == kind)

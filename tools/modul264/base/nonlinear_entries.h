@@ -25,10 +25,10 @@ enum NonlinearKind {
 
 // The 1-based ordinals of the nonlinear entries element e's word names,
 // one a byte from the lowest; 0 names none.
-std::array<int, 4> NonlinearOrdinals(const Element& e);
+std::array<int, 4> NonlinearOrdinals(const ElementRecord& e);
 // The first nonlinear entry of the given kind that element e names, 0 when
 // it names none; an ordinal beyond the entries the model holds names none.
-int NonlinearEntryOfKind(const Model& m, const Element& e, int kind);
+int NonlinearEntryOfKind(const Model& m, const ElementRecord& e, int kind);
 
 // Refuses nonlinear entry `entry` (1-based) with the code, its number
 // leading the texts.

@@ -208,7 +208,7 @@ ElementBlock ReadFirstSections(const LineIndex& index, long long lineLimit, Mode
     Checked(f, reader, [&] {
         reader = index.At(at.elements + firstElement - 1);
         std::vector<int32_t> nodes;
-        Element el;
+        ElementRecord el;
         for (int e = firstElement; e <= lastElement; ++e) {
             nodes.clear();
             ReadElementLine(reader, head, e, el, nodes);
@@ -302,7 +302,7 @@ void BuildShare(const LineIndex& index, const Model& head, const Places& at, con
         share.elementGlobal[i] = e;
         share.elementOwner[i] = plan.elements[i].value;
         if (share.elementOwner[i] == share.owner) ++share.ownedElements;
-        Element& el = m.elements[i];
+        ElementRecord& el = m.elements[i];
         const std::string_view gs =
             ReadElementLine(cursor.At(at.elements + e - 1), head, e, el, m.elementNodes);
         auto it = groups.find(gs);

@@ -286,7 +286,7 @@ void SharedResultsWriter::Begin(const char* title, long long sets) {
         const int listLength = TypeRowOf(t)->listLength;
         AppendElementsHead(w.lines, t, w.typeCount[static_cast<size_t>(t)]);
         w.Gather(w.share.elements, ElementBlock, items, [&](size_t i, TextBuffer& b, Impl::Scratch& s) {
-            const Element& el = m.Elem(items.local[i]);
+            const ElementRecord& el = m.Elem(items.local[i]);
             // The nodes by their numbers in the file.
             std::vector<int32_t>& nodes = s.nodes;
             nodes.assign(m.Nodes(el), m.Nodes(el) + listLength);

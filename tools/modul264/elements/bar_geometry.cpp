@@ -3,26 +3,38 @@
 // Linear: the basic deformations are the local end displacements' linear
 // combinations (elongation, end rotations from the chord, twist).
 //
-// P-Delta: the same deformations, and the consistent geometric stiffness
-// of the cubic bending shape (Przemieniecki, Theory of Matrix Structural
-// Analysis, ch. 15) under the part's current axial force, which is the
-// basic axial force: the elastic bar's of its current elongation, a fibre
-// section's of its fibres. A chord-only part (an end release, a fibre
-// part) takes the geometric stiffness of a straight string (N / L across
-// the bar), which needs no end rotation (OpenSees's PDeltaCrdTransf).
+// P-Delta: the same deformations; the chord adds the string stiffness of
+// its axial force (N / L across the part, OpenSees's PDeltaCrdTransf), and
+// the part's own bending the rest of the consistent geometric stiffness of
+// the cubic bending shape (Przemieniecki, Theory of Matrix Structural
+// Analysis, ch. 15): N L / 30 [4 -1; -1 4] on the end rotations relative
+// to the chord in each plane and N (Jy + Jz) / (A L) on the twist, so that
+// string and bending together are the cubic shape's whole geometric
+// stiffness. The axial force is the part's current basic one: the elastic
+// bar's of its current elongation, a fibre section's of its fibres.
 //
 // Corotational: the element-independent corotational formulation (Rankin
 // and Nour-Omid; in the form of Crisfield, Non-linear Finite Element
 // Analysis of Solids and Structures, vol. 2, ch. 17, and Battini and
-// Pacoste, 2002; for a chord-only part, OpenSees's CorotCrdTransf3d). A frame follows the part: its x axis
-// through the current end points, its y axis from the mean of the ends' turned y axes. The ends' rotations
-// relative to that frame, the twist and the elongation of the shallow arch (the chord's lengthening plus that
-// of the bent axis, (2 a² - a b + 2 b²) / 30 of the length in each plane for end rotations a and b) are the
-// basic deformations; their variation carries the basic forces back to the nodes. With the arch's elongation
-// the axial force stiffens or softens the part's own bending (its P-delta), not only through the turning of
-// its chord: with one part a bar, a column's second-order sway matches that of the consistent geometric
-// stiffness. The tangent is the basic tangent carried by that variation plus the variation's own change under
-// the basic forces held (the geometric stiffness), the latter by central differences.
+// Pacoste, 2002; OpenSees's CorotCrdTransf3d). A frame follows the part:
+// its x axis through the current end points, its y axis from the mean of
+// the ends' turned y axes. The ends' rotations relative to that frame, the
+// twist and the chord's elongation are the basic deformations; their
+// variation carries the basic forces back to the nodes. The part's own
+// bending is the shallow arch's: its section's elongation adds that of the
+// bent axis, (2 a² - a b + 2 b²) / 30 of the length in each plane for end
+// rotations a and b, so that its axial force also stiffens or softens the
+// part's bending (its P-delta), not only through the turning of its chord:
+// with one part a bar, a column's second-order sway matches that of the
+// consistent geometric stiffness. The tangent is the basic tangent carried
+// by the variation plus the variation's own change under the basic forces
+// held (the chord's geometric stiffness), the latter by central
+// differences.
+//
+// A truss or spring works along its line: its elongation (along its
+// initial line in small displacements, the change of its length in large
+// ones) and its axial force along the line, with the string stiffness of
+// that force across it in P-Delta and large displacements.
 
 #include "elements/bar_geometry.h"
 
@@ -35,7 +47,6 @@ namespace modul {
 using V3 = Eigen::Vector3d;
 using M3 = Eigen::Matrix3d;
 using V6 = Eigen::Matrix<double, 6, 1>;
-using M6 = Eigen::Matrix<double, 6, 6>;
 
 Eigen::Matrix<double, 6, 12> BasicOfLocal(double L) {
     Eigen::Matrix<double, 6, 12> g = Eigen::Matrix<double, 6, 12>::Zero();
@@ -56,6 +67,42 @@ Eigen::Matrix<double, 6, 12> BasicOfLocal(double L) {
     return g;
 }
 
+BasicVector BasicOfLocal(const EndVector& u, double L) {
+    const double v = (u[1] - u[7]) / L, w = (u[8] - u[2]) / L;
+    BasicVector b;
+    b << u[6] - u[0], u[5] + v, u[11] + v, u[4] + w, u[10] + w, u[9] - u[3];
+    return b;
+}
+
+EndVector LocalOfBasic(const BasicVector& q, double L) {
+    const double vy = (q[1] + q[2]) / L, vz = (q[3] + q[4]) / L;
+    EndVector f;
+    f << -q[0], vy, -vz, -q[5], q[3], q[1], q[0], -vy, vz, q[5], q[4], q[2];
+    return f;
+}
+
+EndVector GlobalOfLocal(const M3& axes, const EndVector& local) {
+    EndVector g;
+    for (int k = 0; k < 4; ++k)
+        g.segment<3>(3 * k) = axes.transpose() * local.segment<3>(3 * k);
+    return g;
+}
+
+EndVector LocalOfGlobal(const M3& axes, const EndVector& global) {
+    EndVector l;
+    for (int k = 0; k < 4; ++k)
+        l.segment<3>(3 * k) = axes * global.segment<3>(3 * k);
+    return l;
+}
+
+EndMatrix GlobalOfLocal(const M3& axes, const EndMatrix& local) {
+    EndMatrix g;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            g.block<3, 3>(3 * i, 3 * j).noalias() = axes.transpose() * local.block<3, 3>(3 * i, 3 * j) * axes;
+    return g;
+}
+
 M3 AxesAlong(const V3& x1, const V3& x2) {
     const V3 e = (x2 - x1).normalized();
     const V3 other = std::abs(e.x()) < 0.9 ? V3::UnitX() : V3::UnitY();
@@ -69,111 +116,95 @@ M3 AxesAlong(const V3& x1, const V3& x2) {
 
 namespace {
 
-// The geometry in small displacements: linear, or P-Delta with the
-// geometric stiffness of the axial force.
+EndVector Gather(const NodeState& a, const NodeState& b) {
+    EndVector u;
+    u << a.u, a.theta, b.u, b.theta;
+    return u;
+}
+
+// The geometry in small displacements: linear, or P-Delta.
 class SmallGeometry : public BarGeometry {
   public:
-    SmallGeometry(bool pdelta, const M3& axes, const V3& x1, const V3& x2, double polarOverArea, bool string)
-        : pdelta_(pdelta), string_(string), polar_(polarOverArea), axes_(axes) {
+    SmallGeometry(bool pdelta, const M3& axes, const V3& x1, const V3& x2, double polarOverArea, bool axial)
+        : pdelta_(pdelta), axial_(axial), polar_(polarOverArea), axes_(axes) {
         length_ = (x2 - x1).norm();
-        t_.setZero();
-        for (int k = 0; k < 4; ++k)
-            t_.block<3, 3>(3 * k, 3 * k) = axes;
-        gt_ = BasicOfLocal(length_) * t_;
     }
     BarKinematics Kinematics() const override {
         return pdelta_ ? BarKinematics::PDelta : BarKinematics::Linear;
     }
-    static EndVector Gather(const NodeState& a, const NodeState& b) {
-        EndVector u;
-        u << a.u, a.theta, b.u, b.theta;
-        return u;
-    }
     BasicVector Deformations(const NodeState& a, const NodeState& b) const override {
-        return gt_ * Gather(a, b);
+        if (axial_) {
+            BasicVector v = BasicVector::Zero();
+            v[0] = axes_.row(0).dot(b.u - a.u);
+            return v;
+        }
+        return BasicOfLocal(LocalOfGlobal(axes_, Gather(a, b)), length_);
     }
     void Forces(const NodeState& a, const NodeState& b, const BasicVector& q, const BasicMatrix& kb,
                 EndVector& f, EndMatrix* k) const override {
-        f = gt_.transpose() * q;
-        if (k) *k = gt_.transpose() * kb * gt_;
-        SecondOrder(a, b, q[0], f, k);
+        EndVector fl = LocalOfBasic(q, length_);
+        EndMatrix kl;
+        if (k) {
+            const Eigen::Matrix<double, 6, 12> g = BasicOfLocal(length_);
+            kl.noalias() = g.transpose() * kb * g;
+        }
+        if (pdelta_) String(q[0], LocalOfGlobal(axes_, Gather(a, b)), fl, k ? &kl : nullptr);
+        f = GlobalOfLocal(axes_, fl);
+        if (k) *k = GlobalOfLocal(axes_, kl);
     }
     EndVector LocalEndForces(const NodeState& a, const NodeState& b, const BasicVector& q) const override {
-        EndVector f = BasicOfLocal(length_).transpose() * q;
-        if (pdelta_) f += Geometric(q[0]) * (t_ * Gather(a, b));
+        EndVector f = LocalOfBasic(q, length_);
+        if (pdelta_) String(q[0], LocalOfGlobal(axes_, Gather(a, b)), f, nullptr);
         return f;
     }
-    void SecondOrder(const NodeState& a, const NodeState& b, double n, EndVector& f,
-                     EndMatrix* k) const override {
-        if (!pdelta_) return;
-        const EndMatrix kg = t_.transpose() * Geometric(n) * t_;
-        f += kg * Gather(a, b);
-        if (k) *k += kg;
-    }
-    double Elongation(const NodeState& a, const NodeState& b) const override {
-        return axes_.row(0).dot(b.u - a.u);
-    }
-    void AxialForces(const NodeState& a, const NodeState& b, double n, double ka,
-                     Eigen::Matrix<double, 6, 1>& f, Eigen::Matrix<double, 6, 6>* k) const override {
-        const V3 e = axes_.row(0).transpose();
-        f.head<3>() = -n * e;
-        f.tail<3>() = n * e;
-        M3 kk = ka * e * e.transpose();
-        if (pdelta_) {
-            const M3 g = n / length_ * (M3::Identity() - e * e.transpose());
-            const V3 du = b.u - a.u;
-            f.head<3>() -= g * du;
-            f.tail<3>() += g * du;
-            kk += g;
-        }
+    // The cubic shape's geometric stiffness beyond the string's, in the
+    // basic system; the axial force its section's (the tangent holds it).
+    void Unbend(const BasicVector& v, BasicVector& q, BasicMatrix* k) const override {
+        if (!pdelta_ || axial_) return;
+        const double c = q[0] * length_ / 30, t = q[0] * polar_ / length_;
+        q[1] += c * (4 * v[1] - v[2]);
+        q[2] += c * (4 * v[2] - v[1]);
+        q[3] += c * (4 * v[3] - v[4]);
+        q[4] += c * (4 * v[4] - v[3]);
+        q[5] += t * v[5];
         if (!k) return;
-        k->block<3, 3>(0, 0) = kk;
-        k->block<3, 3>(3, 3) = kk;
-        k->block<3, 3>(0, 3) = -kk;
-        k->block<3, 3>(3, 0) = -kk;
+        for (int i : {1, 3}) {
+            (*k)(i, i) += 4 * c;
+            (*k)(i + 1, i + 1) += 4 * c;
+            (*k)(i, i + 1) -= c;
+            (*k)(i + 1, i) -= c;
+        }
+        (*k)(5, 5) += t;
     }
 
   private:
-    // The geometric stiffness in the local axes for the axial force n.
-    EndMatrix Geometric(double n) const {
-        const double L = length_;
-        EndMatrix g = EndMatrix::Zero();
-        if (string_) {
-            for (int d : {1, 2}) {
-                g(d, d) = g(6 + d, 6 + d) = n / L;
-                g(d, 6 + d) = g(6 + d, d) = -n / L;
-            }
-            return g;
+    // The axial force n across the part's chord, whose ends' local
+    // displacements are u: the forces n / L of their difference across it,
+    // and that stiffness.
+    void String(double n, const EndVector& u, EndVector& f, EndMatrix* k) const {
+        const double s = n / length_;
+        for (int d : {1, 2}) {
+            const double across = s * (u[6 + d] - u[d]);
+            f[d] -= across;
+            f[6 + d] += across;
+            if (!k) continue;
+            (*k)(d, d) += s;
+            (*k)(6 + d, 6 + d) += s;
+            (*k)(d, 6 + d) -= s;
+            (*k)(6 + d, d) -= s;
         }
-        const double c = n / (30 * L);
-        const double base[4][4] = {{36, 3 * L, -36, 3 * L},
-                                   {3 * L, 4 * L * L, -3 * L, -L * L},
-                                   {-36, -3 * L, 36, -3 * L},
-                                   {3 * L, -L * L, -3 * L, 4 * L * L}};
-        const int v[4] = {1, 5, 7, 11}, w[4] = {2, 4, 8, 10};
-        const double sw[4] = {1, -1, 1, -1};
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) {
-                g(v[i], v[j]) = c * base[i][j];
-                g(w[i], w[j]) = c * base[i][j] * sw[i] * sw[j];
-            }
-        const double t = n * polar_ / L;
-        g(3, 3) = g(9, 9) = t;
-        g(3, 9) = g(9, 3) = -t;
-        return g;
     }
 
-    bool pdelta_ = false, string_ = false;
+    bool pdelta_ = false, axial_ = false;
     double polar_ = 0;
     M3 axes_;
-    EndMatrix t_;
-    Eigen::Matrix<double, 6, 12> gt_;
 };
 
+// The corotational beam part.
 class CorotationalGeometry : public BarGeometry {
   public:
-    CorotationalGeometry(const M3& axes, const V3& x1, const V3& x2, bool arch)
-        : arch_(arch), x1_(x1), x2_(x2), r0_(axes.transpose()) {
+    CorotationalGeometry(const M3& axes, const V3& x1, const V3& x2)
+        : x1_(x1), x2_(x2), r0_(axes.transpose()) {
         length_ = (x2 - x1).norm();
     }
     BarKinematics Kinematics() const override { return BarKinematics::Corotational; }
@@ -181,8 +212,7 @@ class CorotationalGeometry : public BarGeometry {
     BasicVector Deformations(const NodeState& a, const NodeState& b) const override {
         const Frame f = FrameOf(a, b);
         BasicVector v;
-        v << f.ln - length_ + length_ * Bow(f), f.th1.z(), f.th2.z(), f.th1.y(), f.th2.y(),
-            f.th2.x() - f.th1.x();
+        v << f.ln - length_, f.th1.z(), f.th2.z(), f.th1.y(), f.th2.y(), f.th2.x() - f.th1.x();
         return v;
     }
 
@@ -230,24 +260,39 @@ class CorotationalGeometry : public BarGeometry {
         return local;
     }
 
-    void SecondOrder(const NodeState&, const NodeState&, double, EndVector&, EndMatrix*) const override {}
+    double ChordLength(const BasicVector& v) const override { return length_ + v[0]; }
 
-    double Elongation(const NodeState& a, const NodeState& b) const override {
-        return (x2_ + b.u - x1_ - a.u).norm() - length_;
+    // The shallow arch: its elongation adds length × bow(v), and the
+    // axial force works on the bow's change with the end rotations.
+    BasicVector Bend(const BasicVector& v) const override {
+        BasicVector s = v;
+        s[0] += length_ * Bow(v);
+        return s;
     }
-    void AxialForces(const NodeState& a, const NodeState& b, double n, double ka,
-                     Eigen::Matrix<double, 6, 1>& f, Eigen::Matrix<double, 6, 6>* k) const override {
-        const V3 d = x2_ + b.u - x1_ - a.u;
-        const double l = d.norm();
-        const V3 e = d / l;
-        f.head<3>() = -n * e;
-        f.tail<3>() = n * e;
-        if (!k) return;
-        const M3 kk = ka * e * e.transpose() + n / l * (M3::Identity() - e * e.transpose());
-        k->block<3, 3>(0, 0) = kk;
-        k->block<3, 3>(3, 3) = kk;
-        k->block<3, 3>(0, 3) = -kk;
-        k->block<3, 3>(3, 0) = -kk;
+    void Unbend(const BasicVector& v, BasicVector& q, BasicMatrix* k) const override {
+        // The bow's gradient over the end rotations, times the length.
+        BasicVector g = BasicVector::Zero();
+        const double c = length_ / 30;
+        g[1] = c * (4 * v[1] - v[2]);
+        g[2] = c * (4 * v[2] - v[1]);
+        g[3] = c * (4 * v[3] - v[4]);
+        g[4] = c * (4 * v[4] - v[3]);
+        const double n = q[0];
+        if (k) {
+            // J = I + e0 gᵀ: J^T k J, and the axial force on the bow's
+            // curvature.
+            BasicMatrix j = BasicMatrix::Identity();
+            j.row(0) += g.transpose();
+            *k = (j.transpose() * *k * j).eval();
+            for (int i : {1, 3}) {
+                (*k)(i, i) += 4 * c * n;
+                (*k)(i + 1, i + 1) += 4 * c * n;
+                (*k)(i, i + 1) -= c * n;
+                (*k)(i + 1, i) -= c * n;
+            }
+        }
+        q += n * g;
+        q[0] = n;
     }
 
   private:
@@ -271,9 +316,8 @@ class CorotationalGeometry : public BarGeometry {
         f.th1 = RotationVector(f.rr.transpose() * t1), f.th2 = RotationVector(f.rr.transpose() * t2);
         return f;
     }
-    double Bow(const Frame& f) const {
-        if (!arch_) return 0;
-        const double ay = f.th1.y(), by = f.th2.y(), az = f.th1.z(), bz = f.th2.z();
+    static double Bow(const BasicVector& v) {
+        const double az = v[1], bz = v[2], ay = v[3], by = v[4];
         return (2 * ay * ay - ay * by + 2 * by * by + 2 * az * az - az * bz + 2 * bz * bz) / 30;
     }
 
@@ -287,12 +331,9 @@ class CorotationalGeometry : public BarGeometry {
         const V3& th1 = fr.th1;
         const V3& th2 = fr.th2;
         const double ln = fr.ln;
-        const double ay = th1.y(), by = th2.y(), az = th1.z(), bz = th2.z();
-        const double n = q[0], nl = arch_ ? n * length_ / 30 : 0, tq = q[5];
-        // The end moments: the basic ones plus the axial force's work on the
-        // arch's elongation.
-        const V3 m1(-tq, q[3] + nl * (4 * ay - by), q[1] + nl * (4 * az - bz));
-        const V3 m2(tq, q[4] + nl * (4 * by - ay), q[2] + nl * (4 * bz - az));
+        const double n = q[0], tq = q[5];
+        const V3 m1(-tq, q[3], q[1]);
+        const V3 m2(tq, q[4], q[2]);
         // The frame's spin from the nodes' motions (local components).
         const V3 ql = rr.transpose() * qm, q1l = rr.transpose() * q1, q2l = rr.transpose() * q2;
         const double eta = ql.x() / ql.y(), e11 = q1l.x() / ql.y(), e12 = q1l.y() / ql.y(),
@@ -327,19 +368,57 @@ class CorotationalGeometry : public BarGeometry {
         return f;
     }
 
-    bool arch_ = true;
     V3 x1_, x2_;
     M3 r0_; // columns: the local axes at the start
+};
+
+// The corotational truss or spring: its elongation is the change of its
+// length, its force acts along its current line.
+class CorotationalAxial : public BarGeometry {
+  public:
+    CorotationalAxial(const V3& x1, const V3& x2) : x1_(x1), x2_(x2) { length_ = (x2 - x1).norm(); }
+    BarKinematics Kinematics() const override { return BarKinematics::Corotational; }
+    BasicVector Deformations(const NodeState& a, const NodeState& b) const override {
+        BasicVector v = BasicVector::Zero();
+        v[0] = (x2_ + b.u - x1_ - a.u).norm() - length_;
+        return v;
+    }
+    void Forces(const NodeState& a, const NodeState& b, const BasicVector& q, const BasicMatrix& kb,
+                EndVector& f, EndMatrix* k) const override {
+        const V3 d = x2_ + b.u - x1_ - a.u;
+        const double l = d.norm(), n = q[0];
+        const V3 e = d / l;
+        f.setZero();
+        f.segment<3>(0) = -n * e;
+        f.segment<3>(6) = n * e;
+        if (!k) return;
+        const M3 kk = kb(0, 0) * e * e.transpose() + n / l * (M3::Identity() - e * e.transpose());
+        k->setZero();
+        k->block<3, 3>(0, 0) = kk;
+        k->block<3, 3>(6, 6) = kk;
+        k->block<3, 3>(0, 6) = -kk;
+        k->block<3, 3>(6, 0) = -kk;
+    }
+    EndVector LocalEndForces(const NodeState&, const NodeState&, const BasicVector& q) const override {
+        EndVector f = EndVector::Zero();
+        f[0] = -q[0];
+        f[6] = q[0];
+        return f;
+    }
+
+  private:
+    V3 x1_, x2_;
 };
 
 } // namespace
 
 std::unique_ptr<BarGeometry> MakeBarGeometry(BarKinematics kind, const M3& axes, const V3& x1, const V3& x2,
-                                             double polarOverArea, bool chordOnly) {
-    if (kind == BarKinematics::Corotational)
-        return std::make_unique<CorotationalGeometry>(axes, x1, x2, !chordOnly);
-    return std::make_unique<SmallGeometry>(kind == BarKinematics::PDelta, axes, x1, x2, polarOverArea,
-                                           chordOnly);
+                                             double polarOverArea, bool axial) {
+    if (kind == BarKinematics::Corotational) {
+        if (axial) return std::make_unique<CorotationalAxial>(x1, x2);
+        return std::make_unique<CorotationalGeometry>(axes, x1, x2);
+    }
+    return std::make_unique<SmallGeometry>(kind == BarKinematics::PDelta, axes, x1, x2, polarOverArea, axial);
 }
 
 } // namespace modul

@@ -27,7 +27,7 @@ class ContactZone {
   public:
     ContactZone(const Model& m, int group) : m_(m) {
         for (int e = 1; e <= m.elementCount; ++e) {
-            const Element& el = m.Elem(e);
+            const ElementRecord& el = m.Elem(e);
             const std::string& g = m.groupStrings[el.groups];
             if (static_cast<size_t>(group) >= g.size() || g[static_cast<size_t>(group)] != '#') continue;
             AddFaces(el);
@@ -67,7 +67,7 @@ class ContactZone {
     }
 
   private:
-    void AddFaces(const Element& el) {
+    void AddFaces(const ElementRecord& el) {
         const TypeRow* row = TypeRowOf(el.type);
         const int32_t* n = m_.Nodes(el);
         if (row->family == 3) {
@@ -196,13 +196,23 @@ bool ZoneHasNode(const ContactZone& z, int node) {
 
 namespace {
 
-class ContactElement : public NonlinearElement {
+class ContactElement : public Element {
   public:
     ContactElement(const ElementContext& c, int number, std::shared_ptr<ContactZone> zone, double k)
-        : NonlinearElement(c, number), zone_(std::move(zone)), k_(k) {
-        freedoms_ = MakeLinearElement(c, number)->Freedoms();
+        : Element(c, number), zone_(std::move(zone)), k_(k) {
+        freedoms_.count = 1;
+        freedoms_.dofs = 3;
+        freedoms_.node[0] = c.model.Nodes(c.model.Elem(number))[0];
         const double* p = c.model.Coord(freedoms_.node[0]);
         start_ = V3(p[0], p[1], p[2]);
+    }
+
+    // Open in its initial state: its node's translations without stiffness
+    // or mass, a contact force of 0.
+    void InitialStiffness(Eigen::MatrixXd& k) const override { k.setZero(3, 3); }
+    void Mass(bool, Eigen::MatrixXd& m) const override { m.setZero(3, 3); }
+    void LinearResults(const LoadCase&, const Eigen::VectorXd& u, PointResults& out) const override {
+        OpenContactResults(u, out);
     }
 
     void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
@@ -257,8 +267,8 @@ class ContactElement : public NonlinearElement {
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeContact(const ElementContext& c, int number,
-                                              std::shared_ptr<ContactZone> zone, double stiffness) {
+std::unique_ptr<Element> MakeContact(const ElementContext& c, int number, std::shared_ptr<ContactZone> zone,
+                                     double stiffness) {
     return std::make_unique<ContactElement>(c, number, std::move(zone), stiffness);
 }
 

@@ -29,7 +29,7 @@ M3 LocalAxes(const ElementContext& c, int number, int referenceCorner) {
 }
 
 const Material& IsotropicMaterial(const ElementContext& c, int number) {
-    const Element& e = c.model.Elem(number);
+    const ElementRecord& e = c.model.Elem(number);
     const Material& mat = c.model.materials[static_cast<size_t>(e.MaterialOrdinal() - 1)];
     if (mat.kind != 1)
         Refuse(CodeModelData, number, "materiał nie jest izotropowy", "its material is not isotropic");

@@ -44,15 +44,13 @@ namespace {
 using V3 = Eigen::Vector3d;
 using M3 = Eigen::Matrix3d;
 
-class CorotationalShell : public NonlinearElement {
+class CorotationalShell : public OverLinearElement {
   public:
     CorotationalShell(const ElementContext& c, int number, std::unique_ptr<ShellCore> core)
-        : NonlinearElement(c, number), core_(std::move(core)) {
+        : OverLinearElement(c, number), core_(std::move(core)) {
         const int type = c.model.Elem(number).type;
-        const auto linear = MakeLinearElement(c, number);
-        freedoms_ = linear->Freedoms();
         Eigen::MatrixXd k;
-        linear->InitialStiffness(k);
+        InitialStiffness(k);
         // The core's stiffness in its own axes: K = T^T K_local T.
         const M3 r = continuum::LocalAxes(c, number, type == TRSHELL ? 3 : 4);
         axes_ = r.transpose();
@@ -261,8 +259,8 @@ class CorotationalShell : public NonlinearElement {
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number,
-                                                        std::unique_ptr<ShellCore> core) {
+std::unique_ptr<Element> MakeCorotationalShell(const ElementContext& c, int number,
+                                               std::unique_ptr<ShellCore> core) {
     return std::make_unique<CorotationalShell>(c, number, std::move(core));
 }
 

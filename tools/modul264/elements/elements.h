@@ -1,5 +1,5 @@
 #pragma once
-// What every element object takes and gives (elements/nonlinear_element.h):
+// What every element object takes and gives (elements/element.h):
 // the model and the log's notes it reads, the nodes whose freedoms it
 // works, the load case acting on it, and its results at the points that
 // the text results list for its type.

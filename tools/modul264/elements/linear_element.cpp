@@ -26,6 +26,19 @@ void LinearElement::Results(const ModelState& s, const LoadCase& lc, PointResult
     LinearResults(lc, GatherState(s, freedoms_), out);
 }
 
+OverLinearElement::OverLinearElement(const ElementContext& c, int number)
+    : Element(c, number), linear_(MakeLinearElement(c, number)) {
+    freedoms_ = linear_->Freedoms();
+}
+
+void OpenContactResults(const Eigen::VectorXd& u, PointResults& out) {
+    out.points = 1;
+    out.values = 1;
+    out.value[0][0] = 0;
+    for (int k = 0; k < 6; ++k)
+        out.disp[0][k] = k < 3 ? u[k] : 0.0;
+}
+
 namespace {
 
 // The empty type "----": the program writes it without nodes or material; it
@@ -52,17 +65,13 @@ class InertContact final : public LinearElement {
     void InitialStiffness(Eigen::MatrixXd& k) const override { k.setZero(3, 3); }
     void Mass(bool, Eigen::MatrixXd& m) const override { m.setZero(3, 3); }
     void LinearResults(const LoadCase&, const Eigen::VectorXd& u, PointResults& out) const override {
-        out.points = 1;
-        out.values = 1;
-        out.value[0][0] = 0;
-        for (int k = 0; k < 6; ++k)
-            out.disp[0][k] = k < 3 ? u[k] : 0.0;
+        OpenContactResults(u, out);
     }
 };
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeLinearElement(const ElementContext& c, int number) {
+std::unique_ptr<Element> MakeLinearElement(const ElementContext& c, int number) {
     switch (KindOfType(c.model.Elem(number).type)) {
     case AsTruss:
     case AsBeam:

@@ -2,13 +2,12 @@
 // The nonlinear elements of the engine, one file each: the large-
 // displacement continua and shells, the springs of a force-deformation
 // curve, the contact node and the friction bar (the linear element of each
-// type is in linear_element.h, the bars of each geometry in
-// bar_elements.h).
+// type is in linear_element.h, the bar element of each geometry and
+// response in bar_elements.h).
 
 #include "elements/bar_geometry.h"
-#include "elements/bar_section.h"
+#include "elements/element.h"
 #include "elements/linear_element.h"
-#include "elements/nonlinear_element.h"
 
 #include <array>
 #include <memory>
@@ -25,8 +24,8 @@ Eigen::Vector3d Position(const Model& m, int node);
 // Green-Lagrange strain): the types it computes, and the element.
 bool TotalLagrangianType(int type);
 struct PhysicalLaw;
-std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number,
-                                                      const PhysicalLaw* law = nullptr);
+std::unique_ptr<Element> MakeTotalLagrangian(const ElementContext& c, int number,
+                                             const PhysicalLaw* law = nullptr);
 // The small-strain core of a shell in its own local axes (u v w tx ty tz
 // per node): forces and tangent for its deformational displacements, the
 // history of its material, and the values of its results from the
@@ -47,21 +46,19 @@ class ShellCore {
 };
 // TR-SHELL, QU-SHELL, SH-4wP and PL-4wP in large displacements: the linear
 // shell as the core, or the one given (the layered plastic section).
-std::unique_ptr<NonlinearElement> MakeCorotationalShell(const ElementContext& c, int number,
-                                                        std::unique_ptr<ShellCore> core = nullptr);
+std::unique_ptr<Element> MakeCorotationalShell(const ElementContext& c, int number,
+                                               std::unique_ptr<ShellCore> core = nullptr);
 
 // Whether the element type is a plane or solid element that integrates a
 // material point at each integration point when its law is plastic.
 bool PlasticContinuumType(int type);
 // That element, with the law at every integration point (small strain).
-std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
-                                                       const PhysicalLaw& law);
+std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law);
 
 // The shells and plates (`ShellType`): the layered shell of the law
 // (small strain); TauYZ and TauXZ, which limit the elastic transverse shear,
 // are refused with code 4.
-std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
-                                                   const PhysicalLaw& law);
+std::unique_ptr<Element> MakeLayeredShell(const ElementContext& c, int number, const PhysicalLaw& law);
 // Its layered section as the core of the corotational shell (large
 // displacements, small strains), with the same refusal.
 std::unique_ptr<ShellCore> MakeLayeredCore(const ElementContext& c, int number, const PhysicalLaw& law);
@@ -72,7 +69,7 @@ class Log;
 // have no room for it): up to ten elements, largest first; nothing when
 // none yielded. It lists the elements whose `PlasticStrain` is positive
 // (the plastic bars keep a line of their own and give theirs elsewhere).
-void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, int scheme,
                                 const Log& log);
 
 // The plane-strain constant-strain triangles (TR-PSO of order 1) whose law
@@ -83,7 +80,7 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearEleme
 // 4 × 8 quadrilaterals split into triangles carried 1.05 of its Tresca
 // limit as converged steps). Their count (committed plastic strains), and
 // the run's warning naming it.
-int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<NonlinearElement>>& elements);
+int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<Element>>& elements);
 std::array<std::string, 2> LockingTrianglesWarning(int count);
 
 } // namespace modul
@@ -107,8 +104,10 @@ struct SpringCurve {
 // SPRING (along its line, in the geometry `kind`) or BRZEG-3D (along or
 // about its fixed line, small displacements) following a curve: nonlinear
 // elastic, unloading along the curve.
-std::unique_ptr<NonlinearElement> MakeCurveSpring(const ElementContext& c, int number,
-                                                  const SpringCurve& curve, BarKinematics kind);
+std::unique_ptr<Element> MakeCurveSpring(const ElementContext& c, int number, const SpringCurve& curve,
+                                         BarKinematics kind);
+// BRZEG-3D: its stiffness V1, or the curve given, along or about its line.
+std::unique_ptr<Element> MakeSupportSpring(const ElementContext& c, int number, const SpringCurve* curve);
 
 // The faces of a contact zone with the spatial index that finds those near
 // a point, shared by the CONTACT elements of the zone.
@@ -118,11 +117,10 @@ bool ZoneHasFaces(const ContactZone& z);
 // Whether the node is a corner of one of the zone's faces.
 bool ZoneHasNode(const ContactZone& z, int node);
 // CONTACT: node-to-surface penalty contact without friction.
-std::unique_ptr<NonlinearElement> MakeContact(const ElementContext& c, int number,
-                                              std::shared_ptr<ContactZone> zone, double stiffness);
+std::unique_ptr<Element> MakeContact(const ElementContext& c, int number, std::shared_ptr<ContactZone> zone,
+                                     double stiffness);
 // FRICT with a friction entry: a BEAM-3D whose transverse shear resultant
-// slides at the limit vgr, in the geometry `kind`.
-std::unique_ptr<NonlinearElement> MakeFrictionBar(const ElementContext& c, int number, double vgr,
-                                                  BarKinematics kind);
+// across its chord slides at the limit vgr, in the geometry `kind`.
+std::unique_ptr<Element> MakeFrictionBar(const ElementContext& c, int number, double vgr, BarKinematics kind);
 
 } // namespace modul

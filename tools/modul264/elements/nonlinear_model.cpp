@@ -150,10 +150,9 @@ SpringCurve::Sense SenseOf(const NonlinearEntry& e, int ordinal) {
     return SpringCurve::Both;
 }
 
-std::unique_ptr<NonlinearElement> Spring(const ElementContext& c, int number, const Named& n,
-                                         BarKinematics kind) {
+std::unique_ptr<Element> Spring(const ElementContext& c, int number, const Named& n, BarKinematics kind) {
     const Model& m = c.model;
-    const Element& el = m.Elem(number);
+    const ElementRecord& el = m.Elem(number);
     if (el.type == BRZEG3D) {
         // The word holds the entry the support's stiffness names; the mesher
         // wrote V1 = factor × cell 2 of it, so the factor is V1 / cell 2.
@@ -189,7 +188,7 @@ struct Zones {
     std::map<int, std::shared_ptr<ContactZone>> byGroup;
 };
 
-std::unique_ptr<NonlinearElement> Contact(const ElementContext& c, int number, const Named& n, Zones& zones) {
+std::unique_ptr<Element> Contact(const ElementContext& c, int number, const Named& n, Zones& zones) {
     const Model& m = c.model;
     if (!n.Has(KindContact))
         throw ModuleError(CodeModelData, "Element nr " + Num(number) + " (CONTACT) nie ma wpisu „Kontakt”",
@@ -246,16 +245,16 @@ struct Build {
     }
 };
 
-using Maker = std::unique_ptr<NonlinearElement> (*)(const Build&);
+using Maker = std::unique_ptr<Element> (*)(const Build&);
 
-std::unique_ptr<NonlinearElement> Linear(const Build& b) {
+std::unique_ptr<Element> Linear(const Build& b) {
     return MakeLinearElement(b.c, b.number);
 }
 
 // A contact works in the nodes' current places whatever the geometry its
 // entries ask for; P-Delta, which acts on bars only, is left out (the log
 // counts it).
-std::unique_ptr<NonlinearElement> ContactNode(const Build& b) {
+std::unique_ptr<Element> ContactNode(const Build& b) {
     if (b.geometry == Geometry::PDelta) ++b.notes["pdelta-ignored"];
     return Contact(b.c, b.number, b.n, b.zones);
 }
@@ -263,21 +262,21 @@ std::unique_ptr<NonlinearElement> ContactNode(const Build& b) {
 // A spring of a curve in its geometry; a support spring (BRZEG-3D) works
 // along its fixed line in small displacements (the log counts those whose
 // entries ask for more).
-std::unique_ptr<NonlinearElement> CurveSpring(const Build& b) {
+std::unique_ptr<Element> CurveSpring(const Build& b) {
     if (b.type == BRZEG3D && b.geometry != Geometry::Small)
         ++b.notes[b.geometry == Geometry::PDelta ? "pdelta-ignored" : "support-small"];
     return Spring(b.c, b.number, b.n, b.Kinematics());
 }
 
 // FRICT with friction, in its geometry.
-std::unique_ptr<NonlinearElement> Friction(const Build& b) {
+std::unique_ptr<Element> Friction(const Build& b) {
     return MakeFrictionBar(b.c, b.number, Entry(b.c.model, b.n.ordinal[KindFriction]).cell[0],
                            b.Kinematics());
 }
 
 // A truss, spring or beam of a physical entry, in the geometry its entries
 // ask for.
-std::unique_ptr<NonlinearElement> PhysicalBar(const Build& b) {
+std::unique_ptr<Element> PhysicalBar(const Build& b) {
     if (auto e = MakePhysicalBar(b.c, b.number, b.n.ordinal[KindPhysical], b.Kinematics())) return e;
     RefuseMaterialNonlinearity(b.c.model, b.number, b.n.ordinal[KindPhysical], KindPhysical);
 }
@@ -285,7 +284,7 @@ std::unique_ptr<NonlinearElement> PhysicalBar(const Build& b) {
 // An elastic bar in P-Delta or large displacements: TRUS-3D, SPRING,
 // BEAM-3D and FRICT (as BEAM-3D) take the geometry; a support spring has
 // no P-Delta (the log counts it) and no large displacements.
-std::unique_ptr<NonlinearElement> ElasticBar(const Build& b) {
+std::unique_ptr<Element> ElasticBar(const Build& b) {
     if (b.type != BRZEG3D) return MakeElasticBar(b.c, b.number, b.Kinematics());
     if (b.geometry == Geometry::PDelta) {
         ++b.notes["pdelta-ignored"];
@@ -296,7 +295,7 @@ std::unique_ptr<NonlinearElement> ElasticBar(const Build& b) {
 
 // P-Delta acts on bars only: any other element is linear (the log counts
 // them).
-std::unique_ptr<NonlinearElement> PDeltaIgnored(const Build& b) {
+std::unique_ptr<Element> PDeltaIgnored(const Build& b) {
     ++b.notes["pdelta-ignored"];
     return Linear(b);
 }
@@ -320,7 +319,7 @@ void RefuseLargeQuadraticTriangleShell(const Build& b) {
 // A plastic shell, plane element or solid: its layers inside the
 // corotational shell, its points inside the total Lagrangian element in
 // large displacements; P-Delta acts on bars only (the log counts it).
-std::unique_ptr<NonlinearElement> PlasticSurfaceOrSolid(const Build& b) {
+std::unique_ptr<Element> PlasticSurfaceOrSolid(const Build& b) {
     const int physical = b.n.ordinal[KindPhysical];
     const bool large = b.geometry == Geometry::Large;
     if (!ShellType(b.type) && !PlasticContinuumType(b.type))
@@ -336,7 +335,7 @@ std::unique_ptr<NonlinearElement> PlasticSurfaceOrSolid(const Build& b) {
 }
 
 // Plane elements, solids and shells in large displacements.
-std::unique_ptr<NonlinearElement> LargeSurfaceOrSolid(const Build& b) {
+std::unique_ptr<Element> LargeSurfaceOrSolid(const Build& b) {
     if (TotalLagrangianType(b.type)) return MakeTotalLagrangian(b.c, b.number);
     if (!ShellType(b.type)) return nullptr;
     RefuseLargeQuadraticTriangleShell(b);
@@ -392,8 +391,8 @@ constexpr Choice Choices[] = {
     {FamilyEmpty, Geometry::Large, Response::Elastic, Linear},
 };
 
-std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zones& zones,
-                                       std::map<std::string, int>& notes) {
+std::unique_ptr<Element> Make(const ElementContext& c, int number, Zones& zones,
+                              std::map<std::string, int>& notes) {
     const Model& m = c.model;
     const int type = m.Elem(number).type;
     const ElementFamily family = FamilyOf(type);
@@ -439,10 +438,9 @@ std::unique_ptr<NonlinearElement> Make(const ElementContext& c, int number, Zone
 
 } // namespace
 
-std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const ElementContext& c,
-                                                                      const Log& log) {
+std::vector<std::unique_ptr<Element>> BuildNonlinearElements(const ElementContext& c, const Log& log) {
     const Model& m = c.model;
-    std::vector<std::unique_ptr<NonlinearElement>> list;
+    std::vector<std::unique_ptr<Element>> list;
     list.reserve(static_cast<size_t>(m.elementCount));
     Zones zones;
     std::map<std::string, int> notes;

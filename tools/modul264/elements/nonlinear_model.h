@@ -4,7 +4,7 @@
 // the lowest byte); their kinds choose the element's formulation.
 
 #include "base/nonlinear_entries.h"
-#include "elements/nonlinear_element.h"
+#include "elements/element.h"
 
 #include <array>
 #include <memory>
@@ -19,8 +19,7 @@ class Log;
 // (physical nonlinearity of a type no formulation computes it for, and
 // characteristics an element names itself, code 4), a formulation not
 // computed for the type (code 5), bad entry values (code 6).
-std::vector<std::unique_ptr<NonlinearElement>> BuildNonlinearElements(const ElementContext& c,
-                                                                      const Log& log);
+std::vector<std::unique_ptr<Element>> BuildNonlinearElements(const ElementContext& c, const Log& log);
 
 // Linear analyses compute CONTACT as inert and FRICT as BEAM-3D: the log
 // names them.

@@ -32,7 +32,7 @@ struct PlaneData {
 
 PlaneData Plane(const ElementContext& c, int number) {
     const Model& m = c.model;
-    const Element& e = m.Elem(number);
+    const ElementRecord& e = m.Elem(number);
     PlaneData p;
     const int type = e.type;
     const bool tri = TypeRowOf(type)->corners == 3;

@@ -1,7 +1,10 @@
 // The bars of a physical entry.
 //
-// TRUS-3D and SPRING take the uniaxial point (the axial bar of
-// bar_elements.cpp): the truss's strain is its elongation over its length
+// Each is the bar element (bar_elements.h) with the law as the response of
+// its parts.
+//
+// TRUS-3D and SPRING take the uniaxial point: the truss's strain is its
+// elongation over its length
 // and its force the stress times A; a spring's characteristic is read as
 // force against elongation (its "stress" the force, its "strain" the
 // elongation), its modulus the spring's stiffness. In large displacements
@@ -19,7 +22,7 @@
 // shape, each a uniaxial point of the strain eps0 - y kz + z ky. The
 // sections (sections/fibre_section.h, with their linear-range cache) and
 // the points with their weights (sections/beam_integration.h) are handed to
-// the beam, which keeps only its parts' state determination. Force-based
+// each part, which keeps only its state determination. Force-based
 // rather than displacement-based: a displacement-based part's end forces
 // are a weighted sum of its sections' moments, which exceeds the plastic
 // moment where a hinge forms at its end, so its collapse loads come out high
@@ -36,17 +39,17 @@
 // carry the end moments, so a hinge at an end holds its plastic moment
 // under the axial force exactly; the bar's own bending's P-delta comes
 // from its division into parts (its order, or several elements). End
-// releases are condensed in the basic system: a released end moment (axial
-// force, torque) is held at zero in the state determination, and the
-// hinge's turn is whatever the sections' compatibility leaves.
+// releases are condensed in the basic system by the bar's one routine: the
+// part's stiffness in the state determination is the condensed one, so the
+// basic forces work nothing on a released deformation (a released end
+// moment, axial force or torque is held at zero), and the hinge's turn is
+// whatever the sections' compatibility leaves.
 
 #include "elements/plastic_bars.h"
 
 #include "base/text_format.h"
 #include "elements/bar_elements.h"
-#include "elements/bar_section.h"
 #include "elements/element_table.h"
-#include "elements/linear_element.h"
 #include "elements/nonlinear_model.h"
 #include "sections/beam_integration.h"
 #include "sections/fibre_section.h"
@@ -62,16 +65,9 @@ namespace {
 
 using V3 = Eigen::Vector3d;
 using M3 = Eigen::Matrix3d;
-using V12 = Eigen::Matrix<double, 12, 1>;
-using M12 = Eigen::Matrix<double, 12, 12>;
 
 std::string Num(int v) {
     return std::to_string(v);
-}
-
-V3 Position(const Model& m, int node) {
-    const double* p = m.Coord(node);
-    return V3(p[0], p[1], p[2]);
 }
 
 [[noreturn]] void RefuseElement(int number, const std::string& pl, const std::string& en) {
@@ -84,7 +80,6 @@ V3 Position(const Model& m, int node) {
 // The most integration points a part takes.
 constexpr int MaxPoints = 10;
 
-using V3d = Eigen::Vector3d;            // a section's deformations (eps0, kz, ky) or forces (N, Mz, My)
 using V5 = Eigen::Matrix<double, 5, 1>; // basic forces N, Mz1, Mz2, My1, My2 (or deformations)
 using M5 = Eigen::Matrix<double, 5, 5>;
 using B35 = Eigen::Matrix<double, 3, 5>; // section forces from the basic forces
@@ -102,100 +97,103 @@ B35 SectionOfBasic(double s) {
     return b;
 }
 
-// One fibre section: its deformations, forces and flexibility, trial and
+// One section: its deformations, forces and flexibility, trial and
 // committed.
 struct SectionState {
-    V3d e = V3d::Zero(), s = V3d::Zero();
-    Eigen::Matrix3d f = Eigen::Matrix3d::Zero();
+    V3 e = V3::Zero(), s = V3::Zero();
+    M3 f = M3::Zero();
 };
 
-// One part of the bar in its basic system.
+// The part in its basic system: its basic forces and deformations (the
+// torque and twist last), its basic stiffness, its sections.
 struct PartState {
-    V5 q = V5::Zero(), v = V5::Zero();
-    M5 k = M5::Zero();
+    BasicVector q = BasicVector::Zero(), v = BasicVector::Zero();
+    BasicMatrix k = BasicMatrix::Zero();
     SectionState section[MaxPoints];
 };
 
-class FibreBeam : public PlasticElement {
+// A force-based part of the sections handed to it at the points of its
+// integration; its torsion elastic (G Js / L).
+class FibreResponse : public BarResponse {
   public:
-    FibreBeam(const ElementContext& c, int number, BarKinematics kind, const PhysicalLaw& law,
-              const SectionFibres& section, BeamIntegration integration)
-        : PlasticElement(c, number), integration_(std::move(integration)) {
-        freedoms_ = MakeLinearElement(c, number)->Freedoms();
-        b_ = BeamSectionOf(c, number);
-        // The parts' states hold at most MaxPoints sections.
-        if (integration_.Points() > MaxPoints)
-            throw ModuleError(CodeInternal, "Belka ma za dużo punktów całkowania",
-                              "The beam has too many integration points");
-        const size_t parts = b_.chain.size() - 1;
-        for (size_t g = 0; g < parts; ++g) {
-            geometry_.push_back(MakeBarGeometry(kind, b_.axes, Position(c.model, b_.chain[g]),
-                                                Position(c.model, b_.chain[g + 1]), (b_.Jy + b_.Jz) / b_.A,
-                                                true));
-            length_.push_back(geometry_.back()->Length());
-            released_.push_back(BasicReleasesOrRefuse(b_, number, g, parts));
-        }
-        committed_.resize(parts);
-        trial_.resize(parts);
-        // One fibre section at each point of each part, the fibres shared.
-        const auto fibres = std::make_shared<const std::vector<Fibre>>(section.fibre);
-        sections_.reserve(parts * static_cast<size_t>(integration_.Points()));
-        for (size_t i = 0; i < parts * static_cast<size_t>(integration_.Points()); ++i)
-            sections_.emplace_back(fibres, law, b_.E);
+    FibreResponse(std::vector<std::unique_ptr<BeamSection>> sections,
+                  std::shared_ptr<const BeamIntegration> integration, double length, double torsion,
+                  const BarReleases& releases)
+        : sections_(std::move(sections)), integration_(std::move(integration)), length_(length),
+          torsion_(torsion), releases_(releases) {
         Virgin();
     }
 
-    // The section of part g, point i, at the deformations e: its forces and
+    bool Trial(const BarGeometry&, const BasicVector& v, BasicVector& q, BasicMatrix* k, bool) override {
+        if (!PartTrial(v)) return false;
+        q = trial_.q;
+        if (k) *k = trial_.k;
+        return true;
+    }
+    BasicVector Committed(const BarGeometry&, const BasicVector&) const override { return committed_.q; }
+    void Commit() override {
+        for (int i = 0; i < Points(); ++i)
+            sections_[static_cast<size_t>(i)]->Commit(trial_.section[i].e - committed_.section[i].e);
+        committed_ = trial_;
+    }
+    void Revert() override {
+        for (auto& s : sections_)
+            s->Revert();
+        trial_ = committed_;
+    }
+    void Reset() override {
+        for (auto& s : sections_)
+            s->Reset();
+        Virgin();
+    }
+    // The sections' densities over their share of the part (the section's
+    // weight times the part's length), and the elastic torsion's.
+    bool Energy(const BarGeometry&, const BasicVector&, double& elastic, double& dissipated) const override {
+        const double t = committed_.q[5];
+        elastic = torsion_ > 0 ? 0.5 * t * t / torsion_ : 0;
+        dissipated = 0;
+        for (int i = 0; i < Points(); ++i)
+            sections_[static_cast<size_t>(i)]->AddEnergy(integration_->weight[static_cast<size_t>(i)],
+                                                         length_, elastic, dissipated);
+        return true;
+    }
+    double PlasticStrain() const override {
+        double top = 0;
+        for (const auto& s : sections_)
+            top = std::max(top, s->PlasticStrain());
+        return top;
+    }
+
+  private:
+    int Points() const { return integration_->Points(); }
+
+    // The section at point i at the deformations of st: its forces and
     // flexibility.
-    void Section(size_t g, int i, SectionState& st) {
-        const SectionState& from = committed_[g].section[i];
-        sections_[SectionIndex(g, i)].Trial(st.e - from.e, from.s, st.s, st.f);
-    }
-    size_t SectionIndex(size_t g, int i) const {
-        return g * static_cast<size_t>(integration_.Points()) + static_cast<size_t>(i);
+    void Section(int i, SectionState& st) {
+        const SectionState& from = committed_.section[i];
+        sections_[static_cast<size_t>(i)]->Trial(st.e - from.e, from.s, st.s, st.f);
     }
 
-    // The basic deformations of part g that its sections answer for: a
-    // released end's turn (or the elongation or twist of a released axial
-    // force or torque) is the hinge's own, and its force stays zero.
-    V5 Kept(size_t g, V5 v) const {
-        for (int i = 0; i < 5; ++i)
-            if (released_[g][static_cast<size_t>(i)]) v[i] = 0;
-        return v;
+    // The part's basic stiffness from its sections' flexibility and its
+    // torsion, the released deformations condensed out.
+    BasicMatrix Stiffness(const M5& flexibility) const {
+        BasicMatrix k = BasicMatrix::Zero();
+        k.topLeftCorner<5, 5>() = flexibility.inverse();
+        k(5, 5) = torsion_;
+        return releases_.Condense(k);
     }
-    // The part's basic stiffness from its flexibility, the released forces
-    // condensed out: the inverse of the flexibility of the forces it keeps.
-    M5 KeptStiffness(size_t g, const M5& flex) const {
-        std::vector<int> kept;
-        for (int i = 0; i < 5; ++i)
-            if (!released_[g][static_cast<size_t>(i)]) kept.push_back(i);
-        if (kept.size() == 5) return flex.inverse();
-        const Eigen::Index n = static_cast<Eigen::Index>(kept.size());
-        Eigen::MatrixXd fk(n, n);
-        for (Eigen::Index i = 0; i < n; ++i)
-            for (Eigen::Index j = 0; j < n; ++j)
-                fk(i, j) = flex(kept[static_cast<size_t>(i)], kept[static_cast<size_t>(j)]);
-        const Eigen::MatrixXd kk = fk.inverse();
-        M5 k = M5::Zero();
-        for (Eigen::Index i = 0; i < n; ++i)
-            for (Eigen::Index j = 0; j < n; ++j)
-                k(kept[static_cast<size_t>(i)], kept[static_cast<size_t>(j)]) = kk(i, j);
-        return k;
-    }
-    // The part's torsional stiffness: none where the torque is released.
-    double Torsion(size_t g) const { return released_[g][5] ? 0.0 : b_.G * b_.Js / length_[g]; }
 
-    // One solution of part g at the basic deformations v from the state
+    // One solution of the part at the basic deformations v from the state
     // `from` (the committed state, or a converged state on the way to v):
     // the basic forces are iterated until the sections' forces follow them
-    // and the sections' deformations add up to v (Neuenhofer and
-    // Filippou's state determination, iterated to convergence inside the
-    // element). False when it does not converge: near a fully yielded
-    // section the Newton step of its deformations is huge, and a step that
-    // asks a section for more than it carries strains its fibres without
-    // bound.
-    bool PartSolve(size_t g, const PartState& from, const V5& v, PartState& p) {
-        const double L = length_[g];
+    // and the sections' deformations, with the twist and the released
+    // deformations, add up to v (Neuenhofer and Filippou's state
+    // determination, iterated to convergence inside the element). False
+    // when it does not converge: near a fully yielded section the Newton
+    // step of its deformations is huge, and a step that asks a section for
+    // more than it carries strains its fibres without bound.
+    bool PartSolve(const PartState& from, const BasicVector& v, PartState& p) {
+        const double L = length_;
         p = from;
         p.v = v;
         p.q = from.q + from.k * (v - from.v);
@@ -207,22 +205,24 @@ class FibreBeam : public PlasticElement {
         bool near = false;
         for (int it = 0; it < 30; ++it) {
             M5 flex = M5::Zero();
-            V5 reached = V5::Zero();
+            BasicVector reached = BasicVector::Zero();
             double unbalanced = 0, carried = 0;
-            for (int i = 0; i < integration_.Points(); ++i) {
+            const V5 q5 = p.q.head<5>();
+            for (int i = 0; i < Points(); ++i) {
                 SectionState& st = p.section[i];
-                const B35 b = SectionOfBasic(integration_.at[static_cast<size_t>(i)]);
-                st.e += st.f * (b * p.q - st.s);
-                Section(g, i, st);
-                const V3d r = b * p.q - st.s;
+                const B35 b = SectionOfBasic(integration_->at[static_cast<size_t>(i)]);
+                st.e += st.f * (b * q5 - st.s);
+                Section(i, st);
+                const V3 r = b * q5 - st.s;
                 unbalanced = std::max(unbalanced, r.norm());
                 carried = std::max(carried, st.s.norm());
-                const double w = integration_.weight[static_cast<size_t>(i)] * L;
+                const double w = integration_->weight[static_cast<size_t>(i)] * L;
                 flex += w * b.transpose() * st.f * b;
-                reached += w * b.transpose() * (st.e + st.f * r);
+                reached.head<5>() += w * b.transpose() * (st.e + st.f * r);
             }
-            p.k = KeptStiffness(g, flex);
-            const V5 dv = Kept(g, v - reached), dq = p.k * dv;
+            reached[5] = torsion_ > 0 ? p.q[5] / torsion_ : v[5];
+            p.k = Stiffness(flex);
+            const BasicVector dv = releases_.Kept(v - reached), dq = p.k * dv;
             p.q += dq;
             if (!p.q.allFinite() || !p.k.allFinite()) return false;
             // Converged when the sections carry the basic forces and the last
@@ -247,164 +247,113 @@ class FibreBeam : public PlasticElement {
             }
         }
         if (!near) return false;
-        // The fibres' trial states back to that state.
+        // The sections' trial states back to that state.
         p = best;
-        for (int i = 0; i < integration_.Points(); ++i)
-            Section(g, i, p.section[i]);
+        for (int i = 0; i < Points(); ++i)
+            Section(i, p.section[i]);
         return true;
     }
 
-    // The state of part g at the basic deformations v. When the iteration
-    // from the committed state does not converge, the increment is divided
-    // into 4, 16, 64 and 256 equal pieces, each solved from the converged
-    // state of the one before (the subdivision of the element's state
-    // determination of Spacone, Filippou and Taucer, 1996, and of the
-    // force-based element of OpenSees): every piece starts the sections'
-    // Newton near its answer. The fibres' stresses always come from their
-    // committed state and their whole strain increment, so the pieces only
-    // guide the iteration, never the material's path. False when no
-    // division converges: the caller then returns forces that are not
-    // numbers, and the analysis cuts its step rather than accept the state.
-    bool PartTrial(size_t g, const V5& v) {
-        const PartState& c = committed_[g];
+    // The state at the basic deformations v. When the iteration from the
+    // committed state does not converge, the increment is divided into 4,
+    // 16, 64 and 256 equal pieces, each solved from the converged state of
+    // the one before (the subdivision of the element's state determination
+    // of Spacone, Filippou and Taucer, 1996, and of the force-based element
+    // of OpenSees): every piece starts the sections' Newton near its
+    // answer. The fibres' stresses always come from their committed state
+    // and their whole strain increment, so the pieces only guide the
+    // iteration, never the material's path. False when no division
+    // converges: the element then returns forces that are not numbers, and
+    // the analysis cuts its step rather than accept the state.
+    bool PartTrial(const BasicVector& v) {
+        const PartState& c = committed_;
         PartState at;
         for (int pieces = 1; pieces <= 256; pieces *= 4) {
             bool converged = true;
             at = c;
             for (int j = 1; j <= pieces && converged; ++j) {
-                const V5 vj = j == pieces ? v : V5(c.v + (v - c.v) * (static_cast<double>(j) / pieces));
-                converged = PartSolve(g, at, vj, trial_[g]);
-                at = trial_[g];
+                const BasicVector vj =
+                    j == pieces ? v : BasicVector(c.v + (v - c.v) * (static_cast<double>(j) / pieces));
+                converged = PartSolve(at, vj, trial_);
+                at = trial_;
             }
             if (converged) return true;
         }
         return false;
     }
 
-    void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
-        const size_t parts = length_.size();
-        f.setZero(6 * static_cast<Eigen::Index>(parts + 1));
-        if (k) k->setZero(f.size(), f.size());
-        twist_.resize(parts);
-        EndVector fg;
-        EndMatrix kg;
-        for (size_t g = 0; g < parts; ++g) {
-            const NodeState& a = s.Node(b_.chain[g]);
-            const NodeState& b = s.Node(b_.chain[g + 1]);
-            const BasicVector vb = geometry_[g]->Deformations(a, b);
-            if (!PartTrial(g, vb.head<5>())) {
-                f.setConstant(std::numeric_limits<double>::quiet_NaN());
-                if (k) k->setConstant(std::numeric_limits<double>::quiet_NaN());
-                return;
-            }
-            twist_[g] = vb[5];
-            BasicMatrix kb = BasicMatrix::Zero();
-            kb.topLeftCorner<5, 5>() = trial_[g].k;
-            kb(5, 5) = Torsion(g);
-            geometry_[g]->Forces(a, b, Basic(g, vb[5], trial_[g]), kb, fg, k ? &kg : nullptr);
-            const int gi = static_cast<int>(g), n = static_cast<int>(parts);
-            const int bi[2] = {6 * ChainNodeBlock(gi, n), 6 * ChainNodeBlock(gi + 1, n)};
-            for (int i = 0; i < 2; ++i)
-                f.segment<6>(bi[i]) += fg.segment<6>(6 * i);
-            if (!k) continue;
-            for (int i = 0; i < 2; ++i)
-                for (int j = 0; j < 2; ++j)
-                    k->block<6, 6>(bi[i], bi[j]) += kg.block<6, 6>(6 * i, 6 * j);
-        }
-    }
-    // The six basic forces: the part's five and its elastic torque.
-    Eigen::Matrix<double, 6, 1> Basic(size_t g, double twist, const PartState& p) const {
-        Eigen::Matrix<double, 6, 1> q;
-        q << p.q, Torsion(g) * twist;
-        return q;
-    }
-    void Commit() override {
-        for (size_t g = 0; g < trial_.size(); ++g)
-            for (int i = 0; i < integration_.Points(); ++i)
-                sections_[SectionIndex(g, i)].Commit(trial_[g].section[i].e - committed_[g].section[i].e);
-        committed_ = trial_;
-        committedTwist_ = twist_;
-    }
-    void Revert() override {
-        for (FibreSection& s : sections_)
-            s.Revert();
-        trial_ = committed_;
-    }
-    void Reset() override {
-        for (FibreSection& s : sections_)
-            s.Reset();
-        Virgin();
-    }
     void Virgin() {
-        for (size_t g = 0; g < length_.size(); ++g) {
-            PartState& p = committed_[g];
-            p = PartState();
-            M5 flex = M5::Zero();
-            for (int i = 0; i < integration_.Points(); ++i) {
-                const Eigen::Matrix3d f0 = sections_[SectionIndex(g, i)].ElasticStiffness().inverse();
-                p.section[i].f = f0;
-                const B35 b = SectionOfBasic(integration_.at[static_cast<size_t>(i)]);
-                flex += integration_.weight[static_cast<size_t>(i)] * length_[g] * b.transpose() * f0 * b;
-            }
-            p.k = KeptStiffness(g, flex);
+        PartState& p = committed_;
+        p = PartState();
+        M5 flex = M5::Zero();
+        for (int i = 0; i < Points(); ++i) {
+            const M3 f0 = sections_[static_cast<size_t>(i)]->ElasticStiffness().inverse();
+            p.section[i].f = f0;
+            const B35 b = SectionOfBasic(integration_->at[static_cast<size_t>(i)]);
+            flex += integration_->weight[static_cast<size_t>(i)] * length_ * b.transpose() * f0 * b;
         }
+        p.k = Stiffness(flex);
         trial_ = committed_;
-        committedTwist_.assign(length_.size(), 0.0);
-        twist_ = committedTwist_;
     }
-    // As the linear bar: point 1 the internal forces at end 1 (minus its end
-    // forces), point 2 minus the end forces at end 2; N and the moments
-    // from the fibres, carried by the part's geometry (its current frame in
-    // large displacements, the axial force's end forces in P-Delta).
-    void Results(const ModelState& s, const LoadCase&, PointResults& out) const override {
-        out.points = 2;
-        out.values = 6;
-        const int ends[2] = {b_.chain.front(), b_.chain.back()};
-        for (int end = 0; end < 2; ++end) {
-            const size_t g = end == 0 ? 0 : length_.size() - 1;
-            const V12 fl = geometry_[g]->LocalEndForces(s.Node(b_.chain[g]), s.Node(b_.chain[g + 1]),
-                                                        Basic(g, committedTwist_[g], committed_[g]));
-            const NodeState& n = s.Node(ends[end]);
-            for (int k = 0; k < 6; ++k) {
-                out.value[end][k] = -fl[6 * end + k];
-                out.disp[end][k] = k < 3 ? n.u[k] : n.theta[k - 3];
-            }
-        }
-    }
-    // The fibres' densities over their share of each part (area times the
-    // section's weight times the part's length), and the elastic torsion.
-    bool Energy(const ModelState&, double& elastic, double& dissipated) const override {
-        elastic = dissipated = 0;
-        for (size_t g = 0; g < length_.size(); ++g) {
-            elastic += 0.5 * Torsion(g) * committedTwist_[g] * committedTwist_[g];
-            for (int i = 0; i < integration_.Points(); ++i)
-                sections_[SectionIndex(g, i)].AddEnergy(integration_.weight[static_cast<size_t>(i)],
-                                                        length_[g], elastic, dissipated);
+
+    std::vector<std::unique_ptr<BeamSection>> sections_; // one at each point
+    std::shared_ptr<const BeamIntegration> integration_;
+    double length_, torsion_;
+    BarReleases releases_;
+    PartState committed_, trial_;
+};
+
+// ------------------------------------------------------- uniaxial point
+
+// A truss or spring of a uniaxial point: its strain the elongation over
+// `gauge` (the length; 1 for a spring), its force the stress times `area`
+// (A; 1 for a spring).
+class PointResponse : public BarResponse {
+  public:
+    PointResponse(std::unique_ptr<MaterialPoint> point, double gauge, double area)
+        : point_(std::move(point)), gauge_(gauge), area_(area) {}
+    bool Trial(const BarGeometry&, const BasicVector& v, BasicVector& q, BasicMatrix* k, bool) override {
+        const double strain = v[0] / gauge_, increment = strain - committedStrain_;
+        double sigma = 0, et = 0;
+        point_->Trial(&increment, &sigma, &et);
+        trialStrain_ = strain;
+        trialForce_ = sigma * area_;
+        q.setZero();
+        q[0] = trialForce_;
+        if (k) {
+            k->setZero();
+            (*k)(0, 0) = et * area_ / gauge_;
         }
         return true;
     }
-    double LargestPlasticStrain() const override {
-        double top = 0;
-        for (const FibreSection& s : sections_)
-            top = std::max(top, s.PlasticStrain());
-        return top;
+    BasicVector Committed(const BarGeometry&, const BasicVector&) const override {
+        BasicVector q = BasicVector::Zero();
+        q[0] = committedForce_;
+        return q;
     }
+    void Commit() override {
+        point_->Commit();
+        committedStrain_ = trialStrain_;
+        committedForce_ = trialForce_;
+    }
+    void Revert() override { point_->Revert(); }
+    void Reset() override {
+        point_->Reset();
+        committedStrain_ = trialStrain_ = committedForce_ = trialForce_ = 0;
+    }
+    // The point's densities over the bar's volume (A L; 1 for a spring).
+    bool Energy(const BarGeometry&, const BasicVector&, double& elastic, double& dissipated) const override {
+        elastic = point_->StoredEnergy() * area_ * gauge_;
+        dissipated = point_->DissipatedWork() * area_ * gauge_;
+        return true;
+    }
+    double PlasticStrain() const override { return point_->PlasticStrain(); }
 
   private:
-    BarSection b_;
-    BeamIntegration integration_;
-    std::vector<std::unique_ptr<BarGeometry>> geometry_;
-    std::vector<double> length_;
-    std::vector<BasicMask> released_; // per part: the basic forces its end releases hold at zero
-    std::vector<PartState> committed_, trial_;
-    std::vector<double> twist_, committedTwist_;
-    std::vector<FibreSection> sections_; // part, point
+    std::unique_ptr<MaterialPoint> point_;
+    double gauge_ = 1, area_ = 1;
+    double committedStrain_ = 0, trialStrain_ = 0, committedForce_ = 0, trialForce_ = 0;
 };
-
-const Material& MaterialOf(const ElementContext& c, int number) {
-    const Element& e = c.model.Elem(number);
-    return c.model.materials[static_cast<size_t>(e.MaterialOrdinal() - 1)];
-}
 
 // The fibres of a beam's section from section 11; refused when the bar's
 // section has no shape the module reads.
@@ -446,45 +395,61 @@ int SpringCurveNamed(const Model& m, int physical) {
     return m.nonlinear[static_cast<size_t>(o - 1)].kind == KindSpring ? o : 0;
 }
 
-std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int number, int physical,
-                                                  BarKinematics kind) {
+std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical,
+                                         BarKinematics kind) {
     const Model& m = c.model;
     const int type = m.Elem(number).type;
     if (type != TRUS3D && type != SPRING && type != BEAM3D) return nullptr;
-    if (type == BEAM3D) {
-        const BarSection b = BeamSectionOf(c, number);
-        const PhysicalLaw law = PhysicalLawOf(m, physical, b.E);
-        if (law.springCurve)
-            RefuseElement(number, "charakterystyka sprężyny działa tylko na sprężyny",
-                          "a spring characteristic acts on springs only");
-        return std::make_unique<FibreBeam>(c, number, kind, law, BeamFibres(c, number), LobattoIntegration());
-    }
-    const auto linear = MakeLinearElement(c, number); // checks the element's data
-    const FreedomNodes& fn = linear->Freedoms();
-    Eigen::MatrixXd k;
-    linear->InitialStiffness(k);
-    const double axial = k.block<3, 3>(0, 0).trace(); // E A / L, or a spring's stiffness
+    BarData data = BarDataOf(c, number);
     if (type == SPRING) {
-        const PhysicalLaw law = PhysicalLawOf(m, physical, axial);
-        return MakeAxialBar(c, number, kind, MakeUniaxialPoint(law, axial), 1.0, 1.0);
+        // Its characteristic's force against its elongation, on its
+        // stiffness.
+        const double k = data.stiffness;
+        const PhysicalLaw law = PhysicalLawOf(m, physical, k);
+        return MakeBar(c, number, std::move(data), kind, [&](const BarPart&) {
+            return std::make_unique<PointResponse>(MakeUniaxialPoint(law, k), 1.0, 1.0);
+        });
     }
-    const double e = MaterialOf(c, number).E(), area = m.Elem(number).value[0];
-    const PhysicalLaw law = PhysicalLawOf(m, physical, e);
+    const PhysicalLaw law = PhysicalLawOf(m, physical, data.E);
     if (law.springCurve)
         RefuseElement(number, "charakterystyka sprężyny działa tylko na sprężyny",
                       "a spring characteristic acts on springs only");
-    const double length = (Position(m, fn.node[1]) - Position(m, fn.node[0])).norm();
-    return MakeAxialBar(c, number, kind, MakeUniaxialPoint(law, e), length, area);
+    if (type == TRUS3D) {
+        const double e = data.E, area = data.A;
+        return MakeBar(c, number, std::move(data), kind, [&](const BarPart& p) {
+            return std::make_unique<PointResponse>(MakeUniaxialPoint(law, e), p.length, area);
+        });
+    }
+    // A fibre section at each point of each part, the fibres shared.
+    const auto fibres = std::make_shared<const std::vector<Fibre>>(BeamFibres(c, number).fibre);
+    const auto integration = std::make_shared<const BeamIntegration>(LobattoIntegration());
+    const double e = data.E, gj = data.G * data.Js;
+    return MakeBar(c, number, std::move(data), kind, [&](const BarPart& p) {
+        std::vector<std::unique_ptr<BeamSection>> sections;
+        for (int i = 0; i < integration->Points(); ++i)
+            sections.push_back(std::make_unique<FibreSection>(fibres, law, e));
+        return MakeForceBasedPart(std::move(sections), integration, p, gj);
+    });
 }
 
-std::unique_ptr<NonlinearElement> MakePhysicalBar(const ElementContext& c, int number, int physical,
-                                                  bool large, std::map<std::string, int>& notes) {
+std::unique_ptr<BarResponse> MakeForceBasedPart(std::vector<std::unique_ptr<BeamSection>> sections,
+                                                std::shared_ptr<const BeamIntegration> integration,
+                                                const BarPart& part, double gj) {
+    // The part's states hold at most MaxPoints sections.
+    if (integration->Points() > MaxPoints || sections.size() != static_cast<size_t>(integration->Points()))
+        throw ModuleError(CodeInternal, "Belka ma za dużo punktów całkowania",
+                          "The beam has too many integration points");
+    return std::make_unique<FibreResponse>(std::move(sections), std::move(integration), part.length,
+                                           gj / part.length, part.releases);
+}
+
+std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, int physical, bool large,
+                                         std::map<std::string, int>& notes) {
     (void)notes;
     return MakePhysicalBar(c, number, physical, KinematicsOf(large, false));
 }
 
-void LogPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
-                       const Log& log) {
+void LogPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, int scheme, const Log& log) {
     std::vector<std::pair<double, int>> yielded;
     bool any = false; // a bar that can yield
     for (const auto& e : elements) {

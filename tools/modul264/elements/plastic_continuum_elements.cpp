@@ -28,11 +28,10 @@ using continuum::ElementPoints;
 using continuum::Mat;
 using continuum::Vec;
 
-class PlasticContinuum : public NonlinearElement {
+class PlasticContinuum : public OverLinearElement {
   public:
     PlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law)
-        : NonlinearElement(c, number), solid_(c.model.Elem(number).type == BOD8W) {
-        freedoms_ = MakeLinearElement(c, number)->Freedoms();
+        : OverLinearElement(c, number), solid_(c.model.Elem(number).type == BOD8W) {
         pts_ = solid_ ? continuum::SolidElementPoints(c, number) : continuum::PlaneElementPoints(c, number);
         components_ = solid_ ? 6 : 3;
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());
@@ -360,10 +359,10 @@ class PlasticContinuum : public NonlinearElement {
 
 } // namespace
 
-int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<NonlinearElement>>& elements) {
+int LockingTriangles(const Model& m, const std::vector<std::unique_ptr<Element>>& elements) {
     int count = 0;
     for (const auto& e : elements) {
-        const Element& el = m.Elem(e->Number());
+        const ElementRecord& el = m.Elem(e->Number());
         if (KindOfType(el.type) != AsPlaneStrain || TypeRowOf(el.type)->corners != 3 || el.Order() != 1 ||
             !(e->PlasticStrain() > 0))
             continue;
@@ -399,7 +398,7 @@ bool PlasticContinuumType(int type) {
     return TotalLagrangianType(type);
 }
 
-void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearElement>>& elements, int scheme,
+void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<Element>>& elements, int scheme,
                                 const Log& log) {
     std::vector<std::pair<double, int>> largest;
     for (const auto& e : elements)
@@ -419,8 +418,7 @@ void LogContinuumPlasticStrains(const std::vector<std::unique_ptr<NonlinearEleme
                  " elements, the largest (element: value) " + list);
 }
 
-std::unique_ptr<NonlinearElement> MakePlasticContinuum(const ElementContext& c, int number,
-                                                       const PhysicalLaw& law) {
+std::unique_ptr<Element> MakePlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law) {
     return std::make_unique<PlasticContinuum>(c, number, law);
 }
 

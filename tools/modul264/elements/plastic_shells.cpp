@@ -31,23 +31,23 @@ using continuum::Vec;
 using Mat6 = Eigen::Matrix<double, 6, 6>;
 using Vec6 = Eigen::Matrix<double, 6, 1>;
 
-using Section = LayeredShellSection;
+using Sections = std::vector<std::unique_ptr<ShellSection>>;
 
 // The layered sections of an element's integration points, each of the
 // law.
-std::vector<Section> SectionsOf(const continuum::ShellPoints& pts, const PhysicalLaw& law) {
-    std::vector<Section> sections;
+Sections SectionsOf(const continuum::ShellPoints& pts, const PhysicalLaw& law) {
+    Sections sections;
     sections.reserve(pts.points.size());
     for (size_t i = 0; i < pts.points.size(); ++i)
-        sections.emplace_back(pts.t, law, pts.E, pts.nu);
+        sections.push_back(std::make_unique<LayeredShellSection>(pts.t, law, pts.E, pts.nu));
     return sections;
 }
 
 class LayeredCore : public ShellCore {
   public:
-    // The element's points with a section at each, and whether the law's
-    // flow is non-associated.
-    LayeredCore(continuum::ShellPoints pts, std::vector<Section> sections, bool unsymmetric)
+    // The element's points with a section at each, handed to it, and
+    // whether the law's flow is non-associated.
+    LayeredCore(continuum::ShellPoints pts, Sections sections, bool unsymmetric)
         : pts_(std::move(pts)), sections_(std::move(sections)), unsymmetric_(unsymmetric) {
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());
         Reset();
@@ -80,22 +80,22 @@ class LayeredCore : public ShellCore {
     }
 
     void Commit() override {
-        for (Section& p : sections_)
-            p.Commit();
+        for (auto& p : sections_)
+            p->Commit();
         committedStrain_ = trialStrain_;
         committedResultant_ = trialResultant_;
         committedModes_ = trialModes_;
     }
     void Revert() override {
-        for (Section& p : sections_)
-            p.Revert();
+        for (auto& p : sections_)
+            p->Revert();
         trialStrain_ = committedStrain_;
         trialResultant_ = committedResultant_;
         trialModes_ = committedModes_;
     }
     void Reset() override {
-        for (Section& p : sections_)
-            p.Reset();
+        for (auto& p : sections_)
+            p->Reset();
         committedStrain_.assign(pts_.points.size(), Vec6::Zero());
         committedResultant_ = trialStrain_ = trialResultant_ = committedStrain_;
         committedModes_ = trialModes_ = Vec::Zero(modes_);
@@ -122,8 +122,8 @@ class LayeredCore : public ShellCore {
 
     double PlasticStrain() const override {
         double m = 0;
-        for (const Section& p : sections_)
-            m = std::max(m, p.PlasticStrain());
+        for (const auto& p : sections_)
+            m = std::max(m, p->PlasticStrain());
         return m;
     }
 
@@ -141,7 +141,7 @@ class LayeredCore : public ShellCore {
             Vec6 strain = b * u;
             if (modes_) strain.head<3>() += p.bubble * trialModes_;
             trialStrain_[q] = strain;
-            trialResultant_[q] = sections_[q].Trial(strain - committedStrain_[q], c);
+            trialResultant_[q] = sections_[q]->Trial(strain - committedStrain_[q], c);
             fu.noalias() += b.transpose() * trialResultant_[q] * p.area;
             const Mat cb = c * b * p.area;
             kuu.noalias() += b.transpose() * cb;
@@ -155,7 +155,7 @@ class LayeredCore : public ShellCore {
     }
 
     continuum::ShellPoints pts_;
-    std::vector<Section> sections_; // one at each point
+    Sections sections_; // one at each point
     bool unsymmetric_ = false;
     int modes_ = 0;
     std::vector<Vec6> committedStrain_, trialStrain_, committedResultant_, trialResultant_;
@@ -166,19 +166,17 @@ class LayeredCore : public ShellCore {
 // handed to it.
 std::unique_ptr<LayeredCore> Layered(const ElementContext& c, int number, const PhysicalLaw& law) {
     continuum::ShellPoints pts = continuum::ShellElementPoints(c, number);
-    std::vector<Section> sections = SectionsOf(pts, law);
+    Sections sections = SectionsOf(pts, law);
     return std::make_unique<LayeredCore>(std::move(pts), std::move(sections), NonAssociated(law));
 }
 
 // The layered section in small displacements: the core on the local
-// freedoms the linear element's axes give.
-class LayeredShell : public NonlinearElement {
+// freedoms the linear element's axes give; its initial answers the linear
+// shell's.
+class LayeredShell : public OverLinearElement {
   public:
-    LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) : NonlinearElement(c, number) {
-        // The linear element checks the data first.
-        freedoms_ = MakeLinearElement(c, number)->Freedoms();
-        core_ = Layered(c, number, law);
-    }
+    LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law)
+        : OverLinearElement(c, number), core_(Layered(c, number, law)) {}
 
     void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
         const Mat& t = core_->Points().toLocal;
@@ -223,8 +221,7 @@ void CheckShellLaw(const PhysicalLaw& law, int number) {
 
 } // namespace
 
-std::unique_ptr<NonlinearElement> MakeLayeredShell(const ElementContext& c, int number,
-                                                   const PhysicalLaw& law) {
+std::unique_ptr<Element> MakeLayeredShell(const ElementContext& c, int number, const PhysicalLaw& law) {
     CheckShellLaw(law, number);
     return std::make_unique<LayeredShell>(c, number, law);
 }

@@ -42,7 +42,7 @@ struct ShellData {
 
 ShellData Shell(const ElementContext& c, int number) {
     const Model& m = c.model;
-    const Element& e = m.Elem(number);
+    const ElementRecord& e = m.Elem(number);
     ShellData p;
     const bool tri = e.type == TRSHELL;
     p.plate = e.type == PL4WP;
@@ -361,7 +361,7 @@ struct ThermalStrain {
 ThermalStrain Thermal(const ElementContext& c, int number, const ShellData& p, const LoadCase& lc) {
     ThermalStrain s;
     if (!lc.thermal || !lc.scheme) return s;
-    const Element& e = c.model.Elem(number);
+    const ElementRecord& e = c.model.Elem(number);
     s.membrane = p.alpha * (MeanTemperature(c, number, p.corners, lc) + e.value[4]);
     s.curvature = p.alpha * e.value[5] / p.t;
     return s;

@@ -70,7 +70,7 @@ M3 JacobianAt(const SolidData& d, const Eigen::Matrix<double, 3, 8>& dn) {
 
 SolidData Solid(const ElementContext& c, int number) {
     const Model& m = c.model;
-    const Element& e = m.Elem(number);
+    const ElementRecord& e = m.Elem(number);
     SolidData d;
     const int32_t* nodes = m.Nodes(e);
     for (int i = 0; i < 8; ++i)

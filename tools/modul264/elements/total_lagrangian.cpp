@@ -115,14 +115,13 @@ M3 HalfLog(const M3& b) {
     return eig.eigenvectors() * l.asDiagonal() * eig.eigenvectors().transpose();
 }
 
-class TotalLagrangian : public NonlinearElement {
+class TotalLagrangian : public OverLinearElement {
   public:
+    // The linear element (its initial answers) checks the data (material,
+    // thickness, order, the shape of the element) and lists the freedoms.
     TotalLagrangian(const ElementContext& c, int number, const PhysicalLaw* law)
-        : NonlinearElement(c, number) {
-        const Element& e = c.model.Elem(number);
-        // The linear element checks the data (material, thickness, order,
-        // the shape of the element) and lists the freedoms.
-        freedoms_ = MakeLinearElement(c, number)->Freedoms();
+        : OverLinearElement(c, number) {
+        const ElementRecord& e = c.model.Elem(number);
         const Material& mat = IsotropicMaterial(c, number);
         E_ = mat.E(), v_ = mat.Poisson(), alpha_ = mat.Alpha();
         plane_ = e.type != BOD8W;
@@ -209,8 +208,8 @@ class TotalLagrangian : public NonlinearElement {
     }
 
   private:
-    void SetUpPlane(const Element& e);
-    void SetUpSolid(const Element& e);
+    void SetUpPlane(const ElementRecord& e);
+    void SetUpSolid(const ElementRecord& e);
     RefPoint At(const double* natural, double weight) const;
     Mat NodeDisplacements(const ModelState& s) const;
     Mat ToLocal() const;
@@ -278,7 +277,7 @@ void TotalLagrangian::SetUpPoints(const PhysicalLaw& law) {
     cornerFit_ = CornerFit(cornerBasis, pointBasis);
 }
 
-void TotalLagrangian::SetUpPlane(const Element& e) {
+void TotalLagrangian::SetUpPlane(const ElementRecord& e) {
     const Model& m = ctx_.model;
     const bool tri = TypeRowOf(e.type)->corners == 3;
     planeStrain_ = KindOfType(e.type) == AsPlaneStrain;
@@ -324,7 +323,7 @@ void TotalLagrangian::SetUpPlane(const Element& e) {
     }
 }
 
-void TotalLagrangian::SetUpSolid(const Element& e) {
+void TotalLagrangian::SetUpSolid(const ElementRecord& e) {
     const Model& m = ctx_.model;
     dim_ = 3;
     nodeCount_ = e.Order() == 2 ? 20 : 8;
@@ -649,8 +648,7 @@ bool TotalLagrangianType(int type) {
     return PlaneType(type) || KindOfType(type) == AsBrick;
 }
 
-std::unique_ptr<NonlinearElement> MakeTotalLagrangian(const ElementContext& c, int number,
-                                                      const PhysicalLaw* law) {
+std::unique_ptr<Element> MakeTotalLagrangian(const ElementContext& c, int number, const PhysicalLaw* law) {
     return std::make_unique<TotalLagrangian>(c, number, law);
 }
 

@@ -169,7 +169,7 @@ void ReadMaterialsTypesGroups(LineReader& r, Model& m);
 // Line e of section 7 into `el`: its node numbers appended to `nodes`
 // (el.nodeStart their offset there), its group string returned (a view of
 // the line: el.groups is left for the caller to set).
-std::string_view ReadElementLine(LineReader& r, const Model& m, int e, Element& el,
+std::string_view ReadElementLine(LineReader& r, const Model& m, int e, ElementRecord& el,
                                  std::vector<int32_t>& nodes);
 // Section 8: the head line of scheme s, a node's load line, the time rows.
 void ReadSchemeHead(LineReader& r, int s, long long lineLimit, LoadScheme& sc);

@@ -288,7 +288,7 @@ size_t ElementLineRoom(int listLength, size_t groupsLength) {
     return 160 + 21 * static_cast<size_t>(listLength) + groupsLength;
 }
 
-char* WriteElementLine(char* p, int e, const Element& el, const int32_t* nodes, int listLength,
+char* WriteElementLine(char* p, int e, const ElementRecord& el, const int32_t* nodes, int listLength,
                        const std::string& groups) {
     p = WriteI(p, e, 8);
     for (int32_t word : {el.attribute, el.materialWord, el.blockWord}) {
@@ -439,7 +439,7 @@ double ForecastResultsBytes(long long nodes, long long elements, long long group
 
 double ForecastResultsBytes(const Model& m, long long sets, long long loadBlocks, bool motion) {
     double elementBytes = 0;
-    for (const Element& e : m.elements)
+    for (const ElementRecord& e : m.elements)
         elementBytes += ForecastElementBytes(e.type);
     return ForecastResultsBytes(m.nodeCount, m.elementCount, m.groupCount, elementBytes, sets, loadBlocks,
                                 motion);
@@ -536,7 +536,7 @@ void ResultsWriter::Begin(const ResultsHead& head, const FreedomMap* map) {
         w.ordered.Run(list.size(), 8192, [&](size_t first, size_t last, TextBuffer& out) {
             for (size_t i = first; i < last; ++i) {
                 const int e = list[i];
-                const Element& el = m.Elem(e);
+                const ElementRecord& el = m.Elem(e);
                 const std::string& groups = m.groupStrings[el.groups];
                 out.Commit(WriteElementLine(out.Room(ElementLineRoom(row.listLength, groups.size())), e, el,
                                             m.Nodes(el), row.listLength, groups));

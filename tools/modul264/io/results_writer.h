@@ -122,7 +122,7 @@ void AppendGroups(std::string& b, const std::vector<std::string>& names);
 void AppendElementsHead(std::string& b, int type, long long count);
 size_t ElementLineRoom(int listLength, size_t groupsLength);
 // An element's definition: `nodes` its first listLength node numbers.
-char* WriteElementLine(char* p, int e, const Element& el, const int32_t* nodes, int listLength,
+char* WriteElementLine(char* p, int e, const ElementRecord& el, const int32_t* nodes, int listLength,
                        const std::string& groups);
 void AppendLoadsHead(std::string& b);
 void AppendLoadBlockHead(std::string& b, const ResultsHead::LoadBlock& block);

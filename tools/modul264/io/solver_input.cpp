@@ -204,7 +204,7 @@ void ReadMaterialsTypesGroups(LineReader& r, Model& m) {
         m.groupNames.emplace_back(r.Line("6 (grupy)", "6 (groups)"));
 }
 
-std::string_view ReadElementLine(LineReader& r, const Model& m, int e, Element& el,
+std::string_view ReadElementLine(LineReader& r, const Model& m, int e, ElementRecord& el,
                                  std::vector<int32_t>& nodeList) {
     std::string_view tok[40];
     std::string_view line = r.Line("7 (elementy)", "7 (elements)");
@@ -464,7 +464,7 @@ Model ParseSolverInput(std::string_view textIn) {
             run.lines = lines;
             run.nodes.reserve(static_cast<size_t>(lines) * 3);
             for (int e = static_cast<int>(first) + 1; e <= first + lines; ++e) {
-                Element& el = m.elements[static_cast<size_t>(e - 1)];
+                ElementRecord& el = m.elements[static_cast<size_t>(e - 1)];
                 const std::string_view gs = ReadElementLine(r, m, e, el, run.nodes);
                 auto it = run.groupIndex.find(gs);
                 if (it == run.groupIndex.end()) {
@@ -499,7 +499,7 @@ Model ParseSolverInput(std::string_view textIn) {
                 global[g] = it->second;
             }
             for (long long e = run.first; e < run.first + run.lines; ++e) {
-                Element& el = m.elements[static_cast<size_t>(e)];
+                ElementRecord& el = m.elements[static_cast<size_t>(e)];
                 el.nodeStart += base;
                 el.groups = global[el.groups];
             }

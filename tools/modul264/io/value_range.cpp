@@ -91,7 +91,7 @@ void CheckValueRanges(const Model& m) {
                                       " is out of the range of single precision");
     static const char* valuePl[6] = {"V1", "V2", "V3", "V4", "V5", "V6"};
     for (int e = 1; e <= m.elementCount; ++e) {
-        const Element& el = m.Elem(e);
+        const ElementRecord& el = m.Elem(e);
         for (int k = 0; k < 6; ++k)
             if (!SingleRange(el.value[k])) RefuseElement(e, valuePl[k], valuePl[k], el.value[k]);
         const int ordinal = el.MaterialOrdinal();
@@ -170,7 +170,7 @@ void CheckNonlinearValueRanges(const Model& m) {
     for (int e = 1; e <= m.elementCount && static_cast<size_t>(e) <= m.elementShape.size(); ++e) {
         const int shape = m.elementShape[static_cast<size_t>(e - 1)];
         if (shape < 1 || static_cast<size_t>(shape) > m.shapes.size()) continue;
-        const Element& el = m.Elem(e);
+        const ElementRecord& el = m.Elem(e);
         const SectionShape& s = m.shapes[static_cast<size_t>(shape - 1)];
         auto it = done.find({shape, el.value[0]});
         if (it == done.end()) {

@@ -10,6 +10,7 @@
 
 #include "materials/material_law.h"
 #include "materials/material_point.h"
+#include "sections/beam_section.h"
 #include "sections/section_fibres.h"
 
 #include <Eigen/Dense>
@@ -18,33 +19,20 @@
 
 namespace modul {
 
-class FibreSection {
+class FibreSection final : public BeamSection {
   public:
-    using V3 = Eigen::Vector3d;
-    using M3 = Eigen::Matrix3d;
-
     // The fibres (shared by the sections of a bar) with the law at each,
     // its modulus e.
     FibreSection(std::shared_ptr<const std::vector<Fibre>> fibres, const PhysicalLaw& law, double e);
 
-    // The elastic stiffness of the section.
-    const M3& ElasticStiffness() const { return ks0_; }
-    // The forces and flexibility at the deformation increment de from the
-    // committed state, whose forces are `committed`.
-    void Trial(const V3& de, const V3& committed, V3& forces, M3& flexibility);
-    // Takes the last trial, whose deformation increment from the committed
-    // state was de, as the committed state.
-    void Commit(const V3& de);
-    void Revert();
-    // Back to the virgin state.
-    void Reset();
-
-    // The committed stored energy and dissipated work of the fibres at a
-    // point of weight w along a part of length L (each fibre's density
-    // times its area, w and L).
-    void AddEnergy(double w, double L, double& elastic, double& dissipated) const;
-    // The largest equivalent plastic strain of its fibres (committed).
-    double PlasticStrain() const;
+    M3 ElasticStiffness() const override { return ks0_; }
+    void Trial(const V3& de, const V3& committed, V3& forces, M3& flexibility) override;
+    void Commit(const V3& de) override;
+    void Revert() override;
+    void Reset() override;
+    // Each fibre's densities times its area, w and L.
+    void AddEnergy(double w, double L, double& elastic, double& dissipated) const override;
+    double PlasticStrain() const override;
 
   private:
     M3 KeptCore(const V3& de) const;

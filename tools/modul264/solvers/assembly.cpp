@@ -219,7 +219,7 @@ void CaseLoads(const ElementContext& c, const FreedomMap& map, const LoadCase& l
     Eigen::VectorXd fe;
     std::vector<int64_t> eq;
     for (int e = 1; e <= m.elementCount; ++e) {
-        const Element& el = m.Elem(e);
+        const ElementRecord& el = m.Elem(e);
         // Only temperatures and the prescribed displacements of support
         // springs load the elements themselves.
         if ((take && !(*take)[static_cast<size_t>(e - 1)]) || (!lc.thermal && el.type != BRZEG3D)) continue;

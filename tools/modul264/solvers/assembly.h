@@ -3,7 +3,7 @@
 // matrices (upper triangle, compressed columns) from the element objects.
 
 #include "base/model.h"
-#include "elements/nonlinear_element.h"
+#include "elements/element.h"
 
 #include <Eigen/SparseCore>
 #include <SuiteSparse_config.h>
@@ -34,7 +34,7 @@ struct FreedomMap {
     std::vector<uint8_t> dofs;
     std::shared_ptr<const ElementList> elements;
 
-    const NonlinearElement& ElementObject(int e) const { return *(*elements)[static_cast<size_t>(e - 1)]; }
+    const Element& ElementObject(int e) const { return *(*elements)[static_cast<size_t>(e - 1)]; }
     int64_t Equation(int node, int dof) const { return equation[6 * static_cast<size_t>(node - 1) + dof]; }
 };
 

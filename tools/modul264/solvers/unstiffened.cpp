@@ -136,13 +136,13 @@ std::vector<char> PathStiffenedNodes(const Model& m) {
     std::vector<char> nodes;
     bool prescribed = false;
     for (int e = 1; e <= m.elementCount && !prescribed; ++e) {
-        const Element& el = m.Elem(e);
+        const ElementRecord& el = m.Elem(e);
         prescribed = el.type == BRZEG3D && (el.value[1] != 0 || el.value[2] != 0 || el.value[3] != 0);
     }
     if (!prescribed) return nodes;
     nodes.assign(static_cast<size_t>(m.nodeCount) + 1, 0);
     for (int e = 1; e <= m.elementCount; ++e) {
-        const Element& el = m.Elem(e);
+        const ElementRecord& el = m.Elem(e);
         if (!NonlinearEntryOfKind(m, el, KindGeometric)) continue;
         const int32_t* n = m.Nodes(el);
         // A bar's third node orients it.

@@ -1,11 +1,14 @@
 #pragma once
-// The interfaces every nonlinear analysis drives (the load stepping of the
-// nonlinear statics and the time integrators of nonlinear dynamics):
-// an element returns its internal forces and tangent for a trial state of
-// its nodes and commits or reverts its history, integrating material points
+// The element: the one object of a mesh element that every analysis works
+// with. The linear analyses and every dynamics take its initial answers
+// (stiffness, mass, rotary inertia, equivalent loads, results from
+// displacements); the nonlinear analyses (the load stepping of the
+// nonlinear statics and the time integrators of nonlinear dynamics) take
+// its internal forces and tangent for a trial state of its nodes and commit
+// or revert its history, integrating material points
 // (materials/material_point.h) where it has a material law. A geometric
 // formulation (corotational, P-Delta) wraps an element's small-strain core;
-// each one lives in a file of its own behind these classes.
+// each one lives in a file of its own behind this class.
 
 #include "elements/elements.h"
 #include "materials/material_point.h"
@@ -36,35 +39,38 @@ struct ModelState {
     NodeState& Node(int n) { return node[static_cast<size_t>(n - 1)]; }
 };
 
-// The one object of a mesh element that every analysis works with: its
-// freedoms; its initial stiffness, mass, rotary inertia, equivalent loads
-// and linear results (what the linear analyses and every dynamics take);
-// its trial forces and tangent, commit, revert and reset (what the
-// nonlinear analyses step). The linear element of each type
-// (elements/linear_element.h) answers the initial questions itself; a
-// nonlinear element that does not, answers with the linear element of its
-// type (a FRICT as BEAM-3D, a CONTACT inert).
-class NonlinearElement {
+// The root of every element: its freedoms; its initial stiffness, mass,
+// rotary inertia, equivalent loads and linear results (what the linear
+// analyses and every dynamics take), which every element answers from its
+// own state; its trial forces and tangent, commit, revert and reset (what
+// the nonlinear analyses step).
+class Element {
   public:
-    NonlinearElement(const ElementContext& c, int number) : ctx_(c), number_(number) {}
-    virtual ~NonlinearElement() = default;
+    Element(const ElementContext& c, int number) : ctx_(c), number_(number) {}
+    virtual ~Element() = default;
     int Number() const { return number_; }
     // The element's freedoms, as the model's numbering took them.
     const FreedomNodes& Freedoms() const { return freedoms_; }
     // The stiffness of the undeformed, virgin element over its freedoms
     // (global axes).
-    virtual void InitialStiffness(Eigen::MatrixXd& k) const;
+    virtual void InitialStiffness(Eigen::MatrixXd& k) const = 0;
     // Lumped (diagonal) or consistent mass over the same freedoms.
-    virtual void Mass(bool lumped, Eigen::MatrixXd& m) const;
+    virtual void Mass(bool lumped, Eigen::MatrixXd& m) const = 0;
     // The rotational inertia that the lumped mass leaves out (the turns of
     // a bar's ends), as a diagonal over the freedoms; false when none.
-    virtual bool RotaryInertia(Eigen::VectorXd& m) const;
+    virtual bool RotaryInertia(Eigen::VectorXd& m) const {
+        (void)m;
+        return false;
+    }
     // Equivalent nodal loads of the load case on the element; false when
     // none.
-    virtual bool Loads(const LoadCase& lc, Eigen::VectorXd& f) const;
+    virtual bool Loads(const LoadCase& lc, Eigen::VectorXd& f) const {
+        (void)lc, (void)f;
+        return false;
+    }
     // Results of a linear analysis from the element's displacements u
     // (global axes, ordered as the freedoms).
-    virtual void LinearResults(const LoadCase& lc, const Eigen::VectorXd& u, PointResults& out) const;
+    virtual void LinearResults(const LoadCase& lc, const Eigen::VectorXd& u, PointResults& out) const = 0;
     // Internal forces over the freedoms (global axes) for the trial state of
     // the nodes, and the tangent (or, where the element has one and
     // `secant` asks for it, the secant stiffness) when `k` is given.
@@ -114,9 +120,6 @@ class NonlinearElement {
     // its points (committed), which the bars' log lists apart from the
     // continua's; negative for any other element.
     virtual double BarPlasticStrain() const { return -1; }
-    // Whether the element's internal forces follow its displacements
-    // linearly (then its tangent never changes).
-    virtual bool Linear() const { return false; }
     // Whether the tangent the element gives is not symmetric (a
     // non-associated plastic flow): the engine then factorises it as it is.
     virtual bool UnsymmetricTangent() const { return false; }
@@ -128,7 +131,7 @@ class NonlinearElement {
 };
 
 // The element objects of a mesh, element e at index e - 1.
-using ElementList = std::vector<std::unique_ptr<NonlinearElement>>;
+using ElementList = std::vector<std::unique_ptr<Element>>;
 // The linear element of every element of the model, in order: refuses a
 // type the module does not compute and, through the elements, bad element
 // data (the first element at fault is named).

@@ -1,33 +1,8 @@
-#include "elements/nonlinear_element.h"
+#include "elements/element.h"
 
-#include "elements/linear_element.h"
 #include "elements/rotation.h"
 
 namespace modul {
-
-// A nonlinear element without initial answers of its own gives those of
-// the linear element of its type, built for the question: the answers are
-// asked once a run (the mass, the loads) or once a result set, and the
-// element keeps nothing for them between.
-void NonlinearElement::InitialStiffness(Eigen::MatrixXd& k) const {
-    MakeLinearElement(ctx_, number_)->InitialStiffness(k);
-}
-
-void NonlinearElement::Mass(bool lumped, Eigen::MatrixXd& m) const {
-    MakeLinearElement(ctx_, number_)->Mass(lumped, m);
-}
-
-bool NonlinearElement::RotaryInertia(Eigen::VectorXd& m) const {
-    return MakeLinearElement(ctx_, number_)->RotaryInertia(m);
-}
-
-bool NonlinearElement::Loads(const LoadCase& lc, Eigen::VectorXd& f) const {
-    return MakeLinearElement(ctx_, number_)->Loads(lc, f);
-}
-
-void NonlinearElement::LinearResults(const LoadCase& lc, const Eigen::VectorXd& u, PointResults& out) const {
-    MakeLinearElement(ctx_, number_)->LinearResults(lc, u, out);
-}
 
 Eigen::VectorXd GatherState(const ModelState& s, const FreedomNodes& fn) {
     Eigen::VectorXd u(fn.count * fn.dofs);
