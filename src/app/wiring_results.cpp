@@ -103,6 +103,8 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         w.Widok3D = Widok3DDown();
         w.ShowLoads = Form2->ShowLoadsDown();
         w.ShowSupports = Form2->ShowSupportsDown();
+        // "Wartości" writes the reactions' values as it writes the supports'.
+        w.ReactionValues = store.Options.SupportValues;
         w.ViewMode = View->ViewModeChecked && View->ViewModeChecked();
         w.Snapshot = View->SnapshotInProgress && View->SnapshotInProgress();
         w.GeneralUnits = store.Units.GeneralUnits != 0;

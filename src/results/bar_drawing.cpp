@@ -102,6 +102,10 @@ struct BarDrawing {
     const MeshRecord& Record() const { return s.Mesh(e.F); }
     float R11() const { return Record().ElementResults()[0]; }
     int OptionByte() const { return (uint32_t(Record().MaterialWord) >> 24) & 0xFF; }
+    // A boundary spring's kind, byte 1 of its material word as the solver
+    // input's writer sets it: 1 a support's reaction, 2 an elastic support,
+    // 3 a prescribed displacement (its byte 3 stays 0).
+    int BoundaryKind() const { return (uint32_t(Record().MaterialWord) >> 8) & 0xFF; }
 
     void Text(QPoint at, const QString& t) { pc.Canvas.Text(at.x(), at.y(), t, TextFont::Label, ink, background); }
 
@@ -373,7 +377,7 @@ void BarDrawing::Markers() {
 }
 
 void BarDrawing::Reaction() {
-    if (e.Type != 19 || !pc.Switches.ShowSupports || pc.Switches.SolidView || OptionByte() != 1) return;
+    if (e.Type != 19 || !pc.Switches.ShowSupports || pc.Switches.SolidView || BoundaryKind() != 1) return;
     const float R = R11();
     if (R == 0) return;
     const bool force = (Record().MaterialWord & 0xFF) == 0;

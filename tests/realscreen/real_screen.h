@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -38,6 +39,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "analysis/ui/analysis_dialog.h"
 #include "analysis/wyn_builder.h"
 #include "app/app_fixture.h"
 #include "core/model_file.h"
@@ -537,6 +539,21 @@ inline void AddBeamLine(ModelStore& s, int a, int b, int material, int section, 
     o.Divisions = divisions;
 }
 
+// A support (4.1) on the points: its name, its six directions' "Yes" or
+// "No" (X, Y, Z, fiX, fiY, fiZ) and its code.
+inline void AddSupport(ModelStore& s, std::initializer_list<const char*> cells,
+                       std::initializer_list<int> points) {
+    const int support = ++s.Register.Count;
+    RegisterEntry& e = s.Register.Entry(support);
+    e.Group = 4;
+    e.Kind = 1;
+    size_t k = 0;
+    for (const char* c : cells)
+        e.Cells[k++] = QString::fromLatin1(c);
+    for (int p : points)
+        s.Obj(p).Registers.Include(uint8_t(support - 1));
+}
+
 // The width of the field a drop-down list shows its current item in.
 inline int ComboFieldWidth(QComboBox* c) {
     QStyleOptionComboBox o;
@@ -659,23 +676,51 @@ struct RealProgram : RealHome {
         ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join(QLatin1Char('|')).toStdString();
         Settled();
     }
+    // "Gen. MES", linear statics chosen in the analysis dialog and "Oblicz",
+    // as a user runs them (the save before the run answered Yes); returns
+    // with the run's results loaded.
+    void RunLinearStatics() {
+        answers.answer = mrYes;
+        Click("SpeedButton6");
+        f1.Obliczenia->trigger();
+        TForm19& d = *windows.Form19;
+        ASSERT_TRUE(WaitFor([&] { return d.isVisible(); }, EventDeadline));
+        QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
+        QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
+        Settled();
+        Click("SpeedButton11");
+        ASSERT_TRUE(WaitFor([&] { return store.ResultsLoaded == 1 || !answers.texts.isEmpty(); }, 120000));
+        ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join('|').toStdString();
+        Settled();
+    }
     void Click(const char* name) {
         auto* b = f2.RibbonControl<QToolButton>(name);
         ASSERT_TRUE(b) << name;
-        ShowPageOf(b);
-        // A group the page has no room for is dropped down from its button
-        // first; its controls stand in its drop-down panel, found by the
-        // parents.
-        RibbonGroup* group = nullptr;
-        for (QWidget* w = b->parentWidget(); w && !group && !b->isVisible(); w = w->parentWidget())
-            group = qobject_cast<RibbonGroup*>(w);
-        if (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible()) {
+        BringUp(b);
+        if (::testing::Test::HasFatalFailure()) return;
+        QTest::mouseClick(b, Qt::LeftButton);
+        Settled();
+    }
+    // The ribbon group a control stands in (in its page or in the group's
+    // drop-down panel), or none.
+    static RibbonGroup* GroupOf(QWidget* control) {
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+            if (auto* group = qobject_cast<RibbonGroup*>(w)) return group;
+        return nullptr;
+    }
+    // A ribbon control brought to the user: its page's tab clicked, and its
+    // group dropped down from its button where the page has no room for it
+    // (its controls then stand in the group's drop-down panel).
+    void BringUp(QWidget* control) {
+        ShowPageOf(control);
+        Settled();
+        RibbonGroup* group = GroupOf(control);
+        if (!control->isVisible() && group && group->CurrentFit() == RibbonGroup::Dropped &&
+            group->DropButton()->isVisible()) {
             QTest::mouseClick(group->DropButton(), Qt::LeftButton);
             Settled();
         }
-        ASSERT_TRUE(b->isVisible()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-        Settled();
+        ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
     }
     // The ribbon page of a control brought up by a click on its tab. The
     // page is found by the control itself or, where its group has no room
@@ -684,9 +729,7 @@ struct RealProgram : RealHome {
     void ShowPageOf(QWidget* control) {
         QTabBar* tabs = f2.findChild<QTabBar*>();
         if (!tabs) return;
-        RibbonGroup* group = nullptr;
-        for (QWidget* w = control->parentWidget(); w && !group; w = w->parentWidget())
-            group = qobject_cast<RibbonGroup*>(w);
+        RibbonGroup* group = GroupOf(control);
         const auto shown = [&] {
             return control->isVisible() ||
                    (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible());

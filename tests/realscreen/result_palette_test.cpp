@@ -34,15 +34,7 @@ bool WritePinnedFrame(const QString& path) {
     test::AddScheme(s, "Ciężar", 1, "Stałe", {2, 3, 5}, "-10");
     test::AddScheme(s, "Wiatr z lewej", 2, "Wiatr", {2}, "2,5");
     s.Header.SchemeCount = 2;
-    const int pin = ++s.Register.Count;
-    RegisterEntry& e = s.Register.Entry(pin);
-    e.Group = 4;
-    e.Kind = 1;
-    const char* cells[] = {"Pin", "Yes", "Yes", "No", "No", "No", "No", "0"};
-    for (int k = 0; k < 8; ++k)
-        e.Cells[size_t(k)] = QString::fromLatin1(cells[k]);
-    for (int p : {1, 4, 6})
-        s.Obj(p).Registers.Include(uint8_t(pin - 1));
+    test::AddSupport(s, {"Pin", "Yes", "Yes", "No", "No", "No", "No", "0"}, {1, 4, 6});
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
 }
@@ -63,21 +55,7 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
     test::RealProgram p;
     ASSERT_TRUE(WritePinnedFrame(p.model));
     p.Open(p.model);
-    // "Gen. MES", linear statics chosen in the analysis dialog, "Oblicz";
-    // the save before the run answered Yes.
-    p.answers.answer = mrYes;
-    p.Click("SpeedButton6");
-    p.f1.Obliczenia->trigger();
-    TForm19& d = *p.windows.Form19;
-    ASSERT_TRUE(test::WaitFor([&] { return d.isVisible(); }, test::EventDeadline));
-    QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
-    QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
-    test::Settled();
-    p.Click("SpeedButton11");
-    ASSERT_TRUE(
-        test::WaitFor([&] { return p.store.ResultsLoaded == 1 || !p.answers.texts.isEmpty(); }, 120000));
-    ASSERT_EQ(p.store.ResultsLoaded, 1) << p.answers.texts.join('|').toStdString();
-    test::Settled();
+    ASSERT_NO_FATAL_FAILURE(p.RunLinearStatics());
 
     TForm14& f14 = *p.windows.Palettes->Form14;
     QWidget* area = p.windows.View->Area;

@@ -29,18 +29,9 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
             ASSERT_GT(list->count(), 1);
             // Its page brought up by a click on its tab, its group dropped
             // down where the page has no room for it.
-            p.ShowPageOf(list);
-            test::Settled();
-            RibbonGroup* group = nullptr;
-            // By the parents: a dropped group's list stands in its panel.
-            for (QWidget* w = list->parentWidget(); w && !group; w = w->parentWidget())
-                group = qobject_cast<RibbonGroup*>(w);
+            ASSERT_NO_FATAL_FAILURE(p.BringUp(list));
+            RibbonGroup* group = test::RealProgram::GroupOf(list);
             ASSERT_TRUE(group);
-            if (group->CurrentFit() == RibbonGroup::Dropped) {
-                QTest::mouseClick(group->DropButton(), Qt::LeftButton);
-                test::Settled();
-            }
-            ASSERT_TRUE(list->isVisible());
             test::Shot(QStringLiteral("list-%1-%2").arg(QString::fromLatin1(name), language ? "en" : "pl"));
             const QFontMetrics fm(list->font());
             for (int i = 0; i < list->count(); ++i)
@@ -58,22 +49,6 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
 }
 
 namespace {
-
-// A ribbon control brought to the user: its page's tab clicked, its group
-// dropped down from its button where the page has no room for it.
-void BringUp(test::RealProgram& p, QWidget* control) {
-    p.ShowPageOf(control);
-    test::Settled();
-    RibbonGroup* group = nullptr;
-    for (QWidget* w = control->parentWidget(); w && !group; w = w->parentWidget())
-        group = qobject_cast<RibbonGroup*>(w);
-    ASSERT_TRUE(group);
-    if (!control->isVisible() && group->CurrentFit() == RibbonGroup::Dropped) {
-        QTest::mouseClick(group->DropButton(), Qt::LeftButton);
-        test::Settled();
-    }
-    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
-}
 
 // The group of a ribbon control and the page it stands on.
 QString PageOf(QWidget* control) {
@@ -116,7 +91,7 @@ TEST(RealScreenRibbon, AnOpenedModelsAnalysisGroupsShowAndKeepTheirValues) {
         auto* steps = p.f2.RibbonControl<QSpinBox>("SpinEdit11");
         ASSERT_TRUE(steps);
         EXPECT_EQ(PageOf(steps), "Model") << "the nonlinear statics group stayed on its page";
-        BringUp(p, steps);
+        ASSERT_NO_FATAL_FAILURE(p.BringUp(steps));
         test::Shot(QStringLiteral("nonlinear-steps-") + (language ? "en" : "pl"));
         EXPECT_TRUE(p.f2.RibbonControl<QToolButton>("Button2")->isVisible()); // "Parametry NL"
         TypeInto(steps, QStringLiteral("7"));
@@ -129,16 +104,16 @@ TEST(RealScreenRibbon, AnOpenedModelsAnalysisGroupsShowAndKeepTheirValues) {
         test::ChooseFromList(kinds, NonlinearDynamics);
         auto* newmark = p.f2.RibbonControl<QToolButton>("SpeedButton71");
         ASSERT_TRUE(newmark);
-        BringUp(p, newmark);
+        ASSERT_NO_FATAL_FAILURE(p.BringUp(newmark));
         QTest::mouseClick(newmark, Qt::LeftButton);
         test::Settled(1000);
         QLineEdit* mass = p.f2.RibbonEdit(6);
         QLineEdit* stiffness = p.f2.RibbonEdit(7);
-        BringUp(p, mass);
+        ASSERT_NO_FATAL_FAILURE(p.BringUp(mass));
         TypeInto(mass, QStringLiteral("0,05"));
-        BringUp(p, stiffness);
+        ASSERT_NO_FATAL_FAILURE(p.BringUp(stiffness));
         TypeInto(stiffness, QStringLiteral("0,002"));
-        BringUp(p, newmark);
+        ASSERT_NO_FATAL_FAILURE(p.BringUp(newmark));
         QTest::mouseClick(newmark, Qt::LeftButton); // Newmark again
         test::Settled(1000);
         EXPECT_EQ(mass->text(), "0,05");

@@ -77,9 +77,7 @@ struct Walk : test::RealProgram {
         if (b->isVisible()) return b;
         // The group by the parents: a dropped group's controls stand in its
         // drop-down panel, a window of its own.
-        RibbonGroup* group = nullptr;
-        for (QWidget* p = b->parentWidget(); p && !group; p = p->parentWidget())
-            group = qobject_cast<RibbonGroup*>(p);
+        RibbonGroup* group = GroupOf(b);
         if (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible()) {
             QTest::mouseClick(group->DropButton(), Qt::LeftButton);
             test::Settled();

@@ -13,9 +13,11 @@ namespace {
 
 constexpr int Beam = 2;
 constexpr int Spring = 19; // BRZEG-3D
-// Option byte 1 (reactions drawn), spring code 2; byte 0: 0 a force, 1 a moment.
-constexpr int32_t ForceWord = 0x01000200;
-constexpr int32_t MomentWord = 0x01000201;
+// As the solver input's writer marks a support's reaction spring: byte 1 the
+// boundary kind 1 (a reaction), byte 2 raised to 1; byte 0: 0 a force, 1 a
+// moment.
+constexpr int32_t ForceWord = 0x00010100;
+constexpr int32_t MomentWord = 0x00010101;
 
 // A simply supported beam of span L = 6 from (2, 5) to (8, 5) with a load
 // P = 10 at a = 2 from the left support. Statics: R1 = P (L - a) / L and
@@ -131,10 +133,14 @@ TEST(Reactions, WhenNothingIsDrawn) {
     const Case cases[] = {
         {"supports hidden", [](SupportedBeam& f) { f.pc.Switches.ShowSupports = false; }, false, false},
         {"solid view", [](SupportedBeam& f) { f.pc.Switches.SolidView = true; }, false, false},
-        {"option byte not 1", [](SupportedBeam& f) {
-             f.store.Mesh(12).MaterialWord = 0x00000200;
-             f.store.Mesh(13).MaterialWord = 0x02000200;
-         }, false, false},
+        // An elastic support's spring and a prescribed displacement's: no
+        // reaction drawn (a spring's order byte 1 does not make one).
+        {"not a reaction spring",
+         [](SupportedBeam& f) {
+             f.store.Mesh(12).MaterialWord = 0x01010200;
+             f.store.Mesh(13).MaterialWord = 0x01010300;
+         },
+         false, false},
         {"zero reactions", [](SupportedBeam& f) { f.R(12, 1, 1) = f.R(13, 1, 1) = 0; }, false, false},
         {"values unchecked", [](SupportedBeam& f) { f.pc.Switches.ReactionValues = false; }, true, false},
         {"no results loaded", [](SupportedBeam& f) { f.store.ResultsLoaded = 0; }, true, false},
