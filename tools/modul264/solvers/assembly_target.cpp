@@ -25,21 +25,9 @@ void Scatter(const ElementFreedoms& f, const Eigen::Ref<const Eigen::MatrixXd>& 
              int part, int parts) {
     if (ke.size() == 0) return;
     const int n = f.dofs;
-    // On threads, each node's side of the part asked once: most of an
-    // element's pairs lie in no part but one.
-    constexpr int Most = 64;
-    bool rows[Most], columns[Most];
-    const bool sides = parts > 1 && f.count <= Most;
-    if (sides)
-        for (int k = 0; k < f.count; ++k) {
-            rows[k] = into.InPart(f, k, false, part, parts);
-            columns[k] = into.InPart(f, k, true, part, parts);
-        }
     BlockPlace b;
-    for (int q = 0; q < f.count; ++q) {
-        if (sides && !columns[q]) continue;
+    for (int q = 0; q < f.count; ++q)
         for (int p = 0; p < f.count; ++p) {
-            if (sides && !rows[p]) continue;
             if (!into.Place(f, p, q, part, parts, b)) continue;
             for (int c = 0; c < n; ++c) {
                 double* column = b.column[c];
@@ -56,17 +44,6 @@ void Scatter(const ElementFreedoms& f, const Eigen::Ref<const Eigen::MatrixXd>& 
                 }
             }
         }
-    }
-}
-
-bool CompressedColumns::InPart(const ElementFreedoms& f, int k, bool column, int part, int parts) const {
-    if (!column) return true;
-    const Index size = k_.cols();
-    const Index from = size * part / parts, to = size * (part + 1) / parts;
-    const int64_t* cols = f.equations + static_cast<std::ptrdiff_t>(k) * f.dofs;
-    for (int c = 0; c < f.dofs; ++c)
-        if (cols[c] >= from && cols[c] < to) return true;
-    return false;
 }
 
 bool CompressedColumns::Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) {

@@ -63,12 +63,6 @@ class MatrixValues {
     // part's values its own, so that threads add one batch at once): false
     // when nothing of it lies there.
     virtual bool Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) = 0;
-    // Whether the element's node k, as the column node of its pairs
-    // (`column`) or as their row node, may have anything in the part `part`
-    // of `parts`: false passes over every pair of it there, so that a
-    // thread looks its part's range up once a node, not once a pair. A
-    // store whose parts do not go by that side answers true.
-    virtual bool InPart(const ElementFreedoms& f, int k, bool column, int part, int parts) const = 0;
     // Only entries whose row equation is at most their column's (the upper
     // triangle of a symmetric matrix).
     bool upper = false;
@@ -95,7 +89,6 @@ class CompressedColumns final : public MatrixValues {
         symmetricPart = symmetricPartOnly;
     }
     bool Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) override;
-    bool InPart(const ElementFreedoms& f, int k, bool column, int part, int parts) const override;
 
   private:
     SparseMatrix& k_;

@@ -204,18 +204,13 @@ void NodeRows::Compress(const std::function<bool(size_t i, int32_t col, int64_t 
     }
 }
 
-bool NodeRows::InPart(const ElementFreedoms& f, int k, bool column, int part, int parts) const {
-    if (column) return true;
-    const int32_t i = local_[static_cast<size_t>(f.nodes[k])];
-    const size_t count = RowNodes();
-    return i >= 0 &&
-           static_cast<size_t>(i) >= count * static_cast<size_t>(part) / static_cast<size_t>(parts) &&
-           static_cast<size_t>(i) < count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
-}
-
 bool NodeRows::Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) {
-    if (!InPart(f, p, false, part, parts)) return false;
     const int32_t i = local_[static_cast<size_t>(f.nodes[p])];
+    if (i < 0) return false;
+    const size_t count = RowNodes();
+    if (static_cast<size_t>(i) < count * static_cast<size_t>(part) / static_cast<size_t>(parts) ||
+        static_cast<size_t>(i) >= count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts))
+        return false;
     std::ptrdiff_t stride = 0;
     PetscScalar* base = At(static_cast<size_t>(i), block_[static_cast<size_t>(f.nodes[q])], 0, 0, stride);
     if (!base) return false;

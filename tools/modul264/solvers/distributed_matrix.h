@@ -106,7 +106,6 @@ class NodeRows final : public MatrixValues {
                std::vector<int32_t> block, NodePattern pattern, int bs, PetscInt firstBlock,
                PetscInt lastBlock);
     bool Place(const ElementFreedoms& f, int p, int q, int part, int parts, BlockPlace& b) override;
-    bool InPart(const ElementFreedoms& f, int k, bool column, int part, int parts) const override;
     size_t RowNodes() const { return blockStart_.empty() ? 0 : blockStart_.size() - 1; }
     // The column blocks of all row nodes, and where that of column block
     // `col` of row node i stands among them (-1: none).
