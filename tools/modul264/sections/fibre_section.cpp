@@ -112,8 +112,10 @@ void FibreSection::Trial(const V3& de, const V3& committed, V3& forces, M3& flex
 // deferred for the others.
 void FibreSection::Commit(const V3& de) {
     if (tried_) {
-        std::vector<History> history;
-        history.reserve(history_.size());
+        // Gathered in a buffer of the thread and copied to its exact size:
+        // a vector grown fibre by fibre would keep up to twice the room.
+        thread_local std::vector<History> history;
+        history.clear();
         UniaxialState t;
         ForEachCommitted([&](size_t j, const UniaxialState& c) {
             const Fibre& fb = (*fibres_)[j];
@@ -124,7 +126,7 @@ void FibreSection::Commit(const V3& de) {
             if (t.epsP != 0 || t.kappa != 0 || t.work != 0 || t.broken || t.flowing)
                 history.push_back({t.epsP, t.kappa, t.work, static_cast<uint32_t>(j), t.broken, t.flowing});
         });
-        history_.swap(history);
+        history_.assign(history.begin(), history.end());
     }
     tried_ = false;
     RefreshLinear();
