@@ -200,35 +200,6 @@ void UniaxialLaw::Trial(const UniaxialState& committed, double increment, Uniaxi
     if (tangent) *tangent = k;
 }
 
-double UniaxialLaw::Stress(const UniaxialState& s) const {
-    // The return leaves E (eps - eps_p) on the yield stress.
-    const double t = e_ * (s.eps - s.epsP);
-    return s.broken || !Acting(t) ? 0.0 : t;
-}
-
-double UniaxialLaw::Stored(const UniaxialState& s) const {
-    const double t = e_ * (s.eps - s.epsP);
-    return s.broken || !Acting(t) ? 0.0 : 0.5 * t * t / e_;
-}
-
-// Elastic while |E (eps - eps_p)| stays within the yield stress of its
-// hardening, and, on a curve that ruptures, |eps| within the rupture
-// strain.
-bool UniaxialLaw::LinearRange(const UniaxialState& s, double& lo, double& hi, double& modulus) const {
-    if (direction_ != Direction::Symmetry || s.broken || !(e_ > 0)) return false;
-    double h = 0;
-    const double t = e_ * (s.eps - s.epsP), fy = curve_.YieldStress(s.kappa, e_, &h);
-    if (!(std::fabs(t) <= fy)) return false;
-    lo = (-fy - t) / e_;
-    hi = (fy - t) / e_;
-    if (rupture_ > 0) {
-        lo = std::max(lo, -rupture_ - s.eps);
-        hi = std::min(hi, rupture_ - s.eps);
-    }
-    modulus = e_;
-    return lo <= 0 && hi >= 0;
-}
-
 namespace {
 
 // A uniaxial point of its own: the law with its committed and trial states.

@@ -10,6 +10,7 @@
 #include "materials/material_point.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -147,14 +148,37 @@ class UniaxialLaw {
     void Trial(const UniaxialState& committed, double increment, UniaxialState& trial, double* stress,
                double* tangent) const;
     // The stress of a state: E (eps - eps_p) where it acts, 0 where it
-    // does not or has ruptured.
-    double Stress(const UniaxialState& s) const;
+    // does not or has ruptured (the return leaves E (eps - eps_p) on the
+    // yield stress).
+    double Stress(const UniaxialState& s) const {
+        const double t = e_ * (s.eps - s.epsP);
+        return s.broken || !Acting(t) ? 0.0 : t;
+    }
     // sigma² / (2 E) of a state's stress.
-    double Stored(const UniaxialState& s) const;
+    double Stored(const UniaxialState& s) const {
+        const double t = e_ * (s.eps - s.epsP);
+        return s.broken || !Acting(t) ? 0.0 : 0.5 * t * t / e_;
+    }
     // Both senses acting, not broken: the strain increments lo to hi from
-    // the state over which the point answers linearly with the modulus;
-    // false where it cannot say.
-    bool LinearRange(const UniaxialState& s, double& lo, double& hi, double& modulus) const;
+    // the state over which the point answers linearly with the modulus
+    // (elastic while |E (eps - eps_p)| stays within the yield stress of its
+    // hardening, and, on a curve that ruptures, |eps| within the rupture
+    // strain); false where it cannot say. Inline: a section asks it of
+    // each of its fibres in every trial that leaves its margin.
+    bool LinearRange(const UniaxialState& s, double& lo, double& hi, double& modulus) const {
+        if (direction_ != Direction::Symmetry || s.broken || !(e_ > 0)) return false;
+        double h = 0;
+        const double t = e_ * (s.eps - s.epsP), fy = curve_.YieldStress(s.kappa, e_, &h);
+        if (!(std::fabs(t) <= fy)) return false;
+        lo = (-fy - t) / e_;
+        hi = (fy - t) / e_;
+        if (rupture_ > 0) {
+            lo = std::max(lo, -rupture_ - s.eps);
+            hi = std::min(hi, rupture_ - s.eps);
+        }
+        modulus = e_;
+        return lo <= 0 && hi >= 0;
+    }
 
   private:
     // Whether a stress (or strain) of this sign is carried.

@@ -109,27 +109,30 @@ void FibreSection::Trial(const V3& de, const V3& committed, V3& forces, M3& flex
 // Every fibre's state from its committed one under the strain increment of
 // the last trial (the deformation increment de that trial was given): what
 // that trial computed for the fibres that left their range, and what it
-// deferred for the others.
+// deferred for the others. The linear range is summed in the same pass; a
+// section not tried since its last commit keeps its states and its range.
 void FibreSection::Commit(const V3& de) {
-    if (tried_) {
-        // Gathered in a buffer of the thread and copied to its exact size:
-        // a vector grown fibre by fibre would keep up to twice the room.
-        thread_local std::vector<History> history;
-        history.clear();
-        UniaxialState t;
-        ForEachCommitted([&](size_t j, const UniaxialState& c) {
-            const Fibre& fb = (*fibres_)[j];
-            const double d = de[0] - fb.y * de[1] + fb.z * de[2];
-            double sigma = 0;
-            law_.Trial(c, d, t, &sigma, nullptr);
-            eps_[j] = t.eps;
-            if (t.epsP != 0 || t.kappa != 0 || t.work != 0 || t.broken || t.flowing)
-                history.push_back({t.epsP, t.kappa, t.work, static_cast<uint32_t>(j), t.broken, t.flowing});
-        });
-        history_.assign(history.begin(), history.end());
-    }
+    if (!tried_) return;
     tried_ = false;
-    RefreshLinear();
+    // Gathered in a buffer of the thread and copied to its exact size: a
+    // vector grown fibre by fibre would keep up to twice the room.
+    thread_local std::vector<History> history;
+    history.clear();
+    linear_ = Linear();
+    double margin = INFINITY;
+    UniaxialState t;
+    ForEachCommitted([&](size_t j, const UniaxialState& c) {
+        const Fibre& fb = (*fibres_)[j];
+        const double d = de[0] - fb.y * de[1] + fb.z * de[2];
+        double sigma = 0;
+        law_.Trial(c, d, t, &sigma, nullptr);
+        eps_[j] = t.eps;
+        if (t.epsP != 0 || t.kappa != 0 || t.work != 0 || t.broken || t.flowing)
+            history.push_back({t.epsP, t.kappa, t.work, static_cast<uint32_t>(j), t.broken, t.flowing});
+        AddRange(j, t, margin);
+    });
+    history_.assign(history.begin(), history.end());
+    TakeMargin(margin);
 }
 
 void FibreSection::Revert() {
@@ -143,30 +146,39 @@ void FibreSection::Reset() {
     RefreshLinear();
 }
 
-// The linear range from the fibres' committed states: the margin that
-// bounds |de0| + y_max |dkz| + z_max |dky| (a fibre's strain increment is
-// at most that) while every fibre stays linear, and the section's stiffness
-// there (0 margin: a fibre cannot say, or is at its limit).
-void FibreSection::RefreshLinear() {
-    Linear& l = linear_;
-    l = Linear();
-    double margin = INFINITY;
-    ForEachCommitted([&](size_t j, const UniaxialState& c) {
-        double lo = 0, hi = 0, e = 0;
-        if (!law_.LinearRange(c, lo, hi, e)) {
-            margin = 0;
-            return;
-        }
-        const Fibre& fb = (*fibres_)[j];
-        const V3 r(1, -fb.y, fb.z);
-        l.kRanged += e * fb.area * r * r.transpose();
-        margin = std::min({margin, -lo, hi});
-    });
+// A fibre's part in the linear range of its committed state c: its
+// stiffness share, and the bound it sets on the margin (0 where it cannot
+// say).
+void FibreSection::AddRange(size_t j, const UniaxialState& c, double& margin) {
+    double lo = 0, hi = 0, e = 0;
+    if (!law_.LinearRange(c, lo, hi, e)) {
+        margin = 0;
+        return;
+    }
+    const Fibre& fb = (*fibres_)[j];
+    const V3 r(1, -fb.y, fb.z);
+    linear_.kRanged += e * fb.area * r * r.transpose();
+    margin = std::min({margin, -lo, hi});
+}
+
+// The margin that bounds |de0| + y_max |dkz| + z_max |dky| (a fibre's
+// strain increment is at most that) while every fibre stays linear, and
+// the section's stiffness there.
+void FibreSection::TakeMargin(double margin) {
     // A margin of round-off is none.
     if (!(margin > 1e-12) || !std::isfinite(margin)) return;
+    Linear& l = linear_;
     l.margin = margin;
     l.k = 1e-9 * ks0_ + l.kRanged;
     l.f = l.k.inverse();
+}
+
+// The linear range from the fibres' committed states.
+void FibreSection::RefreshLinear() {
+    linear_ = Linear();
+    double margin = INFINITY;
+    ForEachCommitted([&](size_t j, const UniaxialState& c) { AddRange(j, c, margin); });
+    TakeMargin(margin);
 }
 
 void FibreSection::AddEnergy(double w, double L, double& elastic, double& dissipated) const {

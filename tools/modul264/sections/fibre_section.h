@@ -53,6 +53,8 @@ class FibreSection final : public BeamSection {
     // Calls f(j, state) for every fibre j in order with its committed state.
     template <class F> void ForEachCommitted(F&& f) const;
     M3 KeptCore(const V3& de) const;
+    void AddRange(size_t j, const UniaxialState& c, double& margin);
+    void TakeMargin(double margin);
     void RefreshLinear();
 
     std::shared_ptr<const std::vector<Fibre>> fibres_;
