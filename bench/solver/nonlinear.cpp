@@ -305,22 +305,23 @@ void PushoverCase(bool small, const std::string& dir) {
         std::vector<double> elasticTimes, fibreTimes, fibreOutside;
         for (int round = 0; round < 3; ++round) {
             const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
-            const modul::RunTimes tf = log.empty()
-                                           ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
-                                           : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
+            const modul::RunTimes tf =
+                log.empty() ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
+                            : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
             elasticTimes.push_back(perIteration(te));
             fibreTimes.push_back(perIteration(tf));
             fibreOutside.push_back(tf.write);
             std::printf("pushover.%s.round_%d: elastic %.3f ms, fibre %.3f ms an iteration, ratio %.3f, "
                         "threads %d, load %s\n",
                         tag.c_str(), round + 1, 1000 * elasticTimes.back(), 1000 * fibreTimes.back(),
-                        fibreTimes.back() / std::max(elasticTimes.back(), 1e-12), threads, LoadAverage().c_str());
+                        fibreTimes.back() / std::max(elasticTimes.back(), 1e-12), threads,
+                        LoadAverage().c_str());
         }
         const double e = median(elasticTimes), f = median(fibreTimes);
-        std::printf("pushover.%s.elastic_large_per_iteration: %.3f ms (median of 3, %d threads)\n", tag.c_str(),
-                    1000 * e, threads);
-        std::printf("pushover.%s.fibre_pdelta_per_iteration: %.3f ms (median of 3, %d threads)\n", tag.c_str(),
-                    1000 * f, threads);
+        std::printf("pushover.%s.elastic_large_per_iteration: %.3f ms (median of 3, %d threads)\n",
+                    tag.c_str(), 1000 * e, threads);
+        std::printf("pushover.%s.fibre_pdelta_per_iteration: %.3f ms (median of 3, %d threads)\n",
+                    tag.c_str(), 1000 * f, threads);
         std::printf("pushover.%s.per_iteration_ratio: %.3f (goal <= 1.3, %d threads)\n", tag.c_str(),
                     f / std::max(e, 1e-12), threads);
         std::printf("pushover.%s.fibre_outside_iterations: %.3f s (median of 3, %d threads; building the "

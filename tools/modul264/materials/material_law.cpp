@@ -139,8 +139,8 @@ UniaxialLaw::UniaxialLaw(const PhysicalLaw& law, double e)
     : curve_(law.curve), direction_(law.direction), e_(law.curve.eps.empty() ? e : law.curve.Modulus()),
       rupture_(law.curve.RuptureStrain()) {}
 
-void UniaxialLaw::Trial(const UniaxialState& committed, double increment, UniaxialState& trial, double* stress,
-                        double* tangent) const {
+void UniaxialLaw::Trial(const UniaxialState& committed, double increment, UniaxialState& trial,
+                        double* stress, double* tangent) const {
     trial = committed;
     UniaxialState& s = trial;
     s.eps += increment;

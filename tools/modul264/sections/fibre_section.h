@@ -59,9 +59,9 @@ class FibreSection final : public BeamSection {
 
     std::shared_ptr<const std::vector<Fibre>> fibres_;
     UniaxialLaw law_;
-    std::vector<double> eps_;       // per fibre
-    std::vector<History> history_;  // ascending by fibre
-    bool tried_ = false;            // a trial since the last commit or revert
+    std::vector<double> eps_;      // per fibre
+    std::vector<History> history_; // ascending by fibre
+    bool tried_ = false;           // a trial since the last commit or revert
     M3 ks0_;
     double reach_[2] = {0, 0}; // the fibres' largest |y| and |z|
     // The linear range from the committed state: its margin, the section's
