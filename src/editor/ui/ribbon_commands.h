@@ -2,8 +2,9 @@
 // The model window's command table: every page, group and control of the
 // ribbon, the submenus of its application menu and the items of its
 // quick-access bar, one row per control, with the captions in both
-// languages. The window builds its ribbon from these tables; the commands
-// that own a control find it by its name and connect to it.
+// languages. The window builds its ribbon from these tables; the builder
+// hands back what it made, and the commands that own a control take it from
+// there while the window is built and connect to it.
 //
 // To add a control: add one row to RibbonCommands() in ribbon_commands.cpp
 // under its group, then take it from the RibbonControls that BuildRibbon
