@@ -263,7 +263,7 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
     };
     h.Ukladlokalny1Click = [this, &store] {
         AxesSwitchHooks a;
-        a.AxesLabel = [this](const QString& text) { Form2->Label19->setText(text); };
+        a.AxesLabel = [this](const QString& text) { Form2->Side().Axes->setText(text); };
         a.PaletteActivate = [this] { Palettes->ActivateForm15(); };
         a.Repaint = [this] { Form2->Repaint(); };
         kelta::Ukladlokalny1Click(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,

@@ -35,18 +35,17 @@ namespace kelta {
 
 namespace {
 
-// The commands of the group "Schematy obciążeń": object name, captions.
 // The buttons of the ribbon group "Schematy obciążeń" (page "Ustaw") and
 // the calculator pages they open.
 struct CalculatorCommand {
-    const char* Button;
+    QToolButton* ResultsSetupGroups::*Button;
     void (SchemeCalculatorCommands::*Open)();
 };
 constexpr CalculatorCommand CalculatorCommands[] = {
-    {"SpeedButton121", &SchemeCalculatorCommands::Zestawienieschematow1Click},
-    {"SpeedButton112", &SchemeCalculatorCommands::Ekstremalne1Click},
-    {"SpeedButton123", &SchemeCalculatorCommands::Kombinacjaobcie1Click},
-    {"SpeedButton122", &SchemeCalculatorCommands::Obwiednia1Click},
+    {&ResultsSetupGroups::Superposition, &SchemeCalculatorCommands::Zestawienieschematow1Click},
+    {&ResultsSetupGroups::Extremes, &SchemeCalculatorCommands::Ekstremalne1Click},
+    {&ResultsSetupGroups::Combinations, &SchemeCalculatorCommands::Kombinacjaobcie1Click},
+    {&ResultsSetupGroups::Envelope, &SchemeCalculatorCommands::Obwiednia1Click},
 };
 
 } // namespace
@@ -64,16 +63,16 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
     CalculatorWindowHooks& h = Oblicz->Hooks;
     h.Appended = [this](const QStringList& names, const QString& fullName, int S) {
         for (const QString& n : names)
-            Form2->ComboBox1->addItem(n.left(SchemeNameLength));
-        Form2->Label16->setText(QString::number(S));
-        Form2->SpinEdit1->setMaximum(S);
-        Form2->SpinEdit1->setValue(S);
+            Form2->SchemeBar().Schemes->addItem(n.left(SchemeNameLength));
+        Form2->Side().SchemeCount->setText(QString::number(S));
+        Form2->Side().Scheme->setMaximum(S);
+        Form2->Side().Scheme->setValue(S);
         if (!fullName.isEmpty()) {
-            Form2->SpinEdit1->setToolTip(fullName);
-            Form2->Label44->setText(fullName);
+            Form2->Side().Scheme->setToolTip(fullName);
+            Form2->Side().SchemeName->setText(fullName);
         }
     };
-    h.AxesCaption = [this] { return Form2->Label19 ? Form2->Label19->text() : QString(); };
+    h.AxesCaption = [this] { return Form2->Side().Axes ? Form2->Side().Axes->text() : QString(); };
     // Both envelopes at once: multi-graph mode on, component k drawn as a
     // diagram (forces and moments) or a map, the chooser's last two rows.
     h.ShowEnvelopes = [this, &store](int k) {
@@ -92,7 +91,7 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         Palettes->Form14->Sync();
         TDataWykres& chart = ResultView->ChartData;
         chart.TytulY1 = Tr(store.Language, "Obwiednia ", "Envelope ") + ComponentName(k) +
-                        QStringLiteral(" ") + (Form2->Label19 ? Form2->Label19->text() : QString());
+                        QStringLiteral(" ") + (Form2->Side().Axes ? Form2->Side().Axes->text() : QString());
         chart.TytulY2.clear();
         chart.TytulY3.clear();
         KeepHeading(*ResultView);
@@ -148,7 +147,7 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
 
     // The group "Schematy obciążeń" on the page "Ustaw".
     for (const CalculatorCommand& command : CalculatorCommands)
-        if (auto* b = Form2->RibbonControl<QToolButton>(command.Button))
+        if (QToolButton* b = Form2->ResultsSetup().*command.Button)
             // The pages work on the open results file only.
             QObject::connect(b, &QToolButton::clicked, Form2.get(), [this, open = command.Open] {
                 if (OpenResults->IsOpen()) (Links.Get<SchemeCalculatorCommands>().*open)();

@@ -21,7 +21,7 @@ void ApplicationWindows::InstallSteelCheck(ModelStore& store) {
     Pdf = std::make_unique<TPdf>(store, *OpenResults, Catalogue.Materials, Links);
     Pdf->Profiles = &Catalogue.Profiles;
     SteelCheckHooks& h = Pdf->Hooks;
-    h.Scheme = [this] { return Form2->SpinEdit1->value(); };
+    h.Scheme = [this] { return Form2->Side().Scheme->value(); };
     h.Precision = [this] { return Links.Get<StatusControls>().NumberPrecision(); };
     h.DrawnCentre = [this, &store](int e) {
         QPoint pixel;

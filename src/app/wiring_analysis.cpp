@@ -191,9 +191,10 @@ QSpinBox* ApplicationWindows::MirroredField(const QString& field) const {
 // changes reach the field through MirrorSpinHook. Setting an equal value
 // emits nothing, so the two never call each other back and forth.
 void ApplicationWindows::LinkMirroredSpins() {
-    for (const auto& [box, target] : TForm2::MirroredSpinEdits()) {
-        auto* ribbon = Form2->RibbonControl<QSpinBox>(box);
-        QSpinBox* source = MirroredField(QString::fromLatin1(target));
+    const std::vector<QSpinBox*>& spins = Form2->AnalysisParameters().MirroredSpins;
+    for (size_t k = 0; k < spins.size(); ++k) {
+        QSpinBox* ribbon = spins[k];
+        QSpinBox* source = MirroredField(QString::fromLatin1(TForm2::MirroredSpinEdits()[k].second));
         if (!ribbon || !source) continue;
         {
             const QSignalBlocker quiet(ribbon);
@@ -327,7 +328,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         if (Form2->MeshHooks.ShowCaption) Form2->MeshHooks.ShowCaption(false);
     };
     // "Export do KELTa" of the application menu: while the mesh is shown.
-    QAction* exportAction = Form2->RibbonControl<QAction>("ExporttoKelta");
+    QAction* exportAction = Form2->Exports().Kelta;
     QObject::connect(exportAction, &QAction::triggered, Form2.get(),
                      [this, &store] { Analysis->EksportToKelta(store); });
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, exportAction,
@@ -336,7 +337,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
                                                   !store.ResultsLoaded);
                      });
     // "Export do SAP4": the mesh in SAP IV's layout, while the mesh is shown.
-    QAction* sapAction = Form2->RibbonControl<QAction>("ExporttoSAP4");
+    QAction* sapAction = Form2->Exports().Sap4;
     QObject::connect(sapAction, &QAction::triggered, Form2.get(),
                      [this, &store] { Analysis->EksportToSAP4(store); });
     QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, sapAction, [sapAction, &store] {

@@ -48,16 +48,18 @@ void ApplicationWindows::RestoreAnalysisSettings(ModelStore& store) {
     Form2->KindAtStart = v.Kind;
     // The ribbon's method and mass buttons set the dialog's lists (and the
     // damping texts of a method): pressed as kept, before the texts.
-    for (const AnalysisOptionButton& b : AnalysisOptionButtons()) {
+    const AnalysisParameterGroups& ribbon = Form2->AnalysisParameters();
+    for (size_t k = 0; k < ribbon.OptionButtons.size(); ++k) {
+        const AnalysisOptionButton& b = AnalysisOptionButtons()[k];
         const int kept = b.Choice == DialogChoice::Algorithm         ? v.Algorithm
                          : b.Choice == DialogChoice::IntegrationMass ? v.MassMatrix
                                                                      : v.EigenMassMatrix;
-        auto* button = Form2->RibbonControl<QToolButton>(b.Name);
+        QToolButton* button = ribbon.OptionButtons[k];
         if (button && kept == b.Item && !button->isChecked()) button->click();
     }
-    for (const RibbonEdit& e : RibbonEdits())
-        if (const QString* text = MirroredText(v, e.Mirror))
-            if (auto* edit = Form2->RibbonControl<QLineEdit>(e.Name)) edit->setText(*text);
+    for (size_t k = 0; k < ribbon.Edits.size(); ++k)
+        if (const QString* text = MirroredText(v, RibbonEdits()[k].Mirror))
+            if (QLineEdit* edit = ribbon.Edits[k]) edit->setText(*text);
     // The dialog last: its values stand whatever the ribbon's handlers set.
     Form19->SetValues(v);
     if (PagesDlg) PagesDlg->ShowNonlinearOptions();

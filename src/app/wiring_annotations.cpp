@@ -38,7 +38,7 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
     l.View = [this]() -> const ViewState* { return &View->View; };
     l.DrawingAreaRect = [this] { return Entry->DrawingAreaRect ? Entry->DrawingAreaRect() : QRect(); };
     l.SchemeToolbarRect = [this] {
-        QWidget* bar = Form2->Panel9;
+        QWidget* bar = Form2->SchemeBar().Bar;
         if (!bar || !bar->isVisibleTo(Form2.get())) return QRect();
         return QRect(bar->mapTo(Form2.get(), QPoint(0, 0)), bar->size());
     };
@@ -57,9 +57,9 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
     Support2DLinks& k = s.Links;
     k.Choice = [this] {
         LoadChoice c;
-        c.Scheme = Form2->SpinEdit1->value();
-        c.SchemeName = Form2->ComboBox1->currentText();
-        c.Category = Form2->ComboBox2->currentText();
+        c.Scheme = Form2->Side().Scheme->value();
+        c.SchemeName = Form2->SchemeBar().Schemes->currentText();
+        c.Category = Form2->SchemeBar().Categories->currentText();
         return c;
     };
     auto press = [](QToolButton* b, auto handler) {
@@ -70,7 +70,7 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
     k.ShowSupports = [this, press] { press(Form2->SpeedButton51, [this] { Form2->SpeedButton51Click(); }); };
     k.ShowLoads = [this, press] { press(Form2->SpeedButton50, [this] { Form2->SpeedButton50Click(); }); };
     k.SetGravity = [this](bool down) {
-        if (Form2->SpeedButton35) Form2->SpeedButton35->setChecked(down);
+        if (Form2->SchemeBar().Gravity) Form2->SchemeBar().Gravity->setChecked(down);
     };
     k.Repaint = l.Repaint;
     k.ClearHoverMark = l.ClearHoverMark;

@@ -52,7 +52,7 @@ SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store) {
         SchemeChooser->Show();
     };
     auto legend = [this, &store] {
-        return SectionLegend(store.Language, Form2->SpinEdit1->value(), Form2->SpinEdit1->toolTip());
+        return SectionLegend(store.Language, Form2->Side().Scheme->value(), Form2->Side().Scheme->toolTip());
     };
     h.Sample = [this, &store, legend](int n) {
         float minimum = 0, maximum = 0;
@@ -64,8 +64,8 @@ SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store) {
                                                      Display->Buffers.Averages, legend()) > 0;
     };
     h.ShowScheme = [this](int scheme) {
-        if (Form2->SpinEdit1->value() != scheme)
-            Form2->SpinEdit1->setValue(scheme);
+        if (Form2->Side().Scheme->value() != scheme)
+            Form2->Side().Scheme->setValue(scheme);
         else
             Links.Get<ResultScene>().ZmianaSchematu();
     };
@@ -210,7 +210,7 @@ void ApplicationWindows::InstallChartServices(ModelStore& store) {
 void ApplicationWindows::InstallSpectrumMenu(ModelStore& store) {
     // The seven response spectra of a spectral analysis, beside the other
     // charts of the results view.
-    if (auto* spectra = Form2->RibbonControl<QToolButton>("Spektrum1")) {
+    if (QToolButton* spectra = Form2->ResultsSetup().Spectrum) {
         spectra->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(spectra);
         for (int k = 1; k <= 7; ++k) {

@@ -57,7 +57,7 @@ void ApplicationWindows::InstallEditorCommands(ModelStore& store) {
     f2.HighlightHook = [this](int object) { View->Podswietl(object); };
     f2.SelectionHook = [this] { View->PokazZaznaczenie(0, 0); };
     f2.PlaceSupport2DHook = [this, &store] {
-        const QPoint area = Form2->PaintBox1->mapTo(Form2.get(), QPoint(0, 0));
+        const QPoint area = Form2->DrawingArea()->mapTo(Form2.get(), QPoint(0, 0));
         PodporyPrzegubySily2D(store, View->View, Links.Get<QuickSupportControls>(), area, Form2->size());
     };
     // The merged nodes circled in the supports colour over the picture.

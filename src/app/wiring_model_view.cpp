@@ -52,14 +52,14 @@ class ShownWatch : public QObject {
 
 void ApplicationWindows::InstallModelView(ModelStore& store) {
     auto* area = new DrawingArea(Form2.get());
-    auto* axes = new AxisBox(Form2->Panel1);
+    auto* axes = new AxisBox(Form2->Side().Panel);
     View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
     Form2->SetDrawingArea(area);
     // The model window fits and draws the view once after its own resize.
     View->FitOnResize = false;
     // No label is written under the load-scheme toolbar over the drawing.
     View->KeptFree = [this, area]() -> std::vector<QRect> {
-        QWidget* bar = Form2->Panel9;
+        QWidget* bar = Form2->SchemeBar().Bar;
         if (!bar || !bar->isVisible() || !area->isVisible()) return {};
         return {QRect(area->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size())};
     };

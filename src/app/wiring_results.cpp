@@ -89,7 +89,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         if (!OpenResults->IsOpen() || category < 0) return;
         // A mode or a time step has no category to change.
         if (SchemeCategoryOf(store, &OpenResults->Info(), k) < 0) return Form2->ShowResultsCategory();
-        ChangeSetCategory(store, *OpenResults, k, category, Form2->ComboBox2->itemText(category),
+        ChangeSetCategory(store, *OpenResults, k, category, Form2->SchemeBar().Categories->itemText(category),
                           Links.Get<MessagePresenter>());
     };
     Form2->Support2DVisibleHook = [this] { return Links.Get<QuickSupportControls>().Support2DVisible(); };
@@ -118,7 +118,7 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     auto stressHooks = [this, &store] {
         StressCommandHooks h;
         h.Axes.AxesLabel = [this](const QString& t) {
-            if (Form2->Label19) Form2->Label19->setText(t);
+            if (Form2->Side().Axes) Form2->Side().Axes->setText(t);
         };
         h.Axes.PaletteActivate = [this] { Links.Get<ResultPaletteWindows>().ActivateForm15(); };
         h.Axes.Repaint = [this] { View->SpeedButton24OK(); };
@@ -259,7 +259,7 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     // The first set with its element-wise displacements.
     if (!info.Spectral()) ZmianaSchematuSilent(store, *OpenResults, *ResultView, 1, Links, true);
     UstawMaxMinForce(store);
-    Form2->Label44->setText(ResultView->SchemeLabel);
+    Form2->Side().SchemeName->setText(ResultView->SchemeLabel);
     // The results-state display: diagrams for bars, maps for other elements
     // (the palettes set their buttons, the diagram scale and the colours).
     Form1->RefreshForms();
@@ -290,13 +290,13 @@ void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& draw
     v.CommonScale = store.Options.CommonScale;
     v.MultiDiagram = store.Options.Multigraph;
     v.Trace = store.Options.Trace;
-    v.Scheme = Form2->SpinEdit1->value();
-    v.SchemeMin = Form2->SpinEdit1->minimum();
-    v.SchemeMax = Form2->SpinEdit1->maximum();
+    v.Scheme = Form2->Side().Scheme->value();
+    v.SchemeMin = Form2->Side().Scheme->minimum();
+    v.SchemeMax = Form2->Side().Scheme->maximum();
     const bool underWay = drawing.RepaintUnderWay();
     const bool ok = ZmianaSchematu(store, *OpenResults, v, Links, drawing) || underWay;
     Form2->SetSchemeNameLabel(v.SchemeLabel);
-    Form2->Label44->setText(v.SchemeLabel);
+    Form2->Side().SchemeName->setText(v.SchemeLabel);
     if (!ok)
         Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(),
                                                   ResultsRoadText("binaryUnreadable", store.Language) +

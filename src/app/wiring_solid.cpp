@@ -18,7 +18,7 @@
 namespace kelta {
 
 bool ApplicationWindows::Widok3DDown() const {
-    auto* b = Form2 ? Form2->RibbonControl<QToolButton>("SpeedButton29") : nullptr;
+    QToolButton* b = Form2 ? Form2->SolidViewSwitch().Edit : nullptr;
     return b && b->isChecked();
 }
 
@@ -39,8 +39,8 @@ void ApplicationWindows::InstallSolidView(ModelStore& store) {
         o.MeshButtonDown = Form2->MeshButtonDown();
         return o;
     };
-    auto* edit = Form2->RibbonControl<QToolButton>("SpeedButton29"); // page "Edycja"
-    auto* view = Form2->RibbonControl<QToolButton>("SpeedButton83"); // page "Widok"
+    QToolButton* edit = Form2->SolidViewSwitch().Edit;
+    QToolButton* view = Form2->SolidViewSwitch().View;
     SolidSwitchHooks& h = Solid->Switch;
     h.ButtonDown = [this] { return Widok3DDown(); };
     h.SetTwinDown = [view](bool down) {

@@ -157,10 +157,11 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
         ToolWindowStarts->Keep(Entry->Window(ToolWindowId(id)));
     ToolWindowStarts->Keep(Entry->Form5);
     // The side panel's read-outs of the cursor and the hovered item.
-    for (QLabel* l : {Form2->ReadoutLabels[0], Form2->ReadoutLabels[1], Form2->ReadoutLabels[2],
-                      Form2->Label7, Form2->Label8, Form2->Label30})
+    for (QLabel* l :
+         {Form2->Side().ReadoutLabels[0], Form2->Side().ReadoutLabels[1], Form2->Side().ReadoutLabels[2],
+          Form2->Side().Kind, Form2->Side().Number, Form2->Side().Face})
         ToolWindowStarts->KeepLabel(l);
-    for (QLabel* l : Form2->SchemeLines)
+    for (QLabel* l : Form2->Side().SchemeLines)
         ToolWindowStarts->KeepLabel(l);
     // "Pokaż obciążenia" of both pages, which "Gen. MES" releases.
     for (QWidget* b :

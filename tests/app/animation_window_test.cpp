@@ -212,9 +212,9 @@ TEST_F(AnimationWindowTest, RunsFromThePaletteAndStop) {
     // By schemes, to the end: the spin's scheme is in the records again.
     store.Options.AnimationRepeats = 1;
     store.Options.AnimationDelayMs = 0;
-    windows.Form2->SpinEdit1->setRange(1, 3);
-    windows.Form2->SpinEdit1->setValue(2);
-    ASSERT_EQ(windows.Form2->SpinEdit1->value(), 2);
+    windows.Form2->Side().Scheme->setRange(1, 3);
+    windows.Form2->Side().Scheme->setValue(2);
+    ASSERT_EQ(windows.Form2->Side().Scheme->value(), 2);
     ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 2, windows.Links);
     std::vector<std::array<float, 6>> before;
     for (int n = 1; n <= store.Counters.NN; ++n)
@@ -249,8 +249,8 @@ TEST_F(AnimationWindowTest, EachFrameShowsTheSchemeItDraws) {
     ASSERT_NE(ux[1], ux[2]);
     ASSERT_NE(ux[2], ux[3]);
     TForm2& w = *windows.Form2;
-    w.SpinEdit1->setRange(1, 3);
-    w.SpinEdit1->setValue(2);
+    w.Side().Scheme->setRange(1, 3);
+    w.Side().Scheme->setValue(2);
     ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 2, windows.Links);
     windows.ResultView->Scheme = 2;
 

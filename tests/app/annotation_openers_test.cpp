@@ -49,9 +49,9 @@ TEST_F(AnnotationOpeners, DistanceBarHidesNoToolbarButtonAndEscapeClosesIt) {
     QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
     TUnitWymiary* bar = windows->Entry->Annot->UnitWymiary;
     ASSERT_TRUE(bar->isVisible());
-    ASSERT_TRUE(f2.Panel9->isVisible());
+    ASSERT_TRUE(f2.SchemeBar().Bar->isVisible());
     const QRect barPlace(bar->mapTo(&f2, QPoint(0, 0)), bar->size());
-    for (QWidget* control : f2.Panel9->findChildren<QWidget*>()) {
+    for (QWidget* control : f2.SchemeBar().Bar->findChildren<QWidget*>()) {
         if (!control->isVisible()) continue;
         const QRect place(control->mapTo(&f2, QPoint(0, 0)), control->size());
         EXPECT_FALSE(barPlace.intersects(place)) << control->objectName().toStdString();

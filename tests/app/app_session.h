@@ -146,9 +146,9 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
         scheme.Cells[2] = QString::fromUtf8("Stałe");
         TForm2& w = *windows.Form2;
         w.OdtworzComboBox12();
-        w.SpinEdit1->setRange(1, 1);
-        w.SpinEdit1->setValue(1);
-        w.ComboBox1->setCurrentIndex(1);
+        w.Side().Scheme->setRange(1, 1);
+        w.Side().Scheme->setValue(1);
+        w.SchemeBar().Schemes->setCurrentIndex(1);
     }
 
     // The quick 2D window: a pin at the left end, a roller at the right, the

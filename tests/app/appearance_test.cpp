@@ -90,7 +90,7 @@ TEST_F(AppearanceTest, StartUpAppliesTheProgramFoldersProfileAndShutdownWritesTo
     EXPECT_EQ(f2.Look(), LookObsidian);
     EXPECT_EQ(store.Appearance.Colours[ColourSlot::Background], qRgb(45, 45, 48));
     EXPECT_EQ(store.Appearance.Colours[ColourSlot::Panel], f2.palette().color(QPalette::Button).rgb());
-    EXPECT_EQ(f2.Panel1->width(), 200);
+    EXPECT_EQ(f2.Side().Panel->width(), 200);
     EXPECT_EQ(store.Appearance.Fonts[0], Sample().Fonts[0]);
     EXPECT_EQ(store.WorkingFolder, QStringLiteral("/home/inżynier/"));
     EXPECT_EQ(windows.Form1->Recent()[1], QStringLiteral("/m/b.klt"));
@@ -125,13 +125,13 @@ TEST_F(AppearanceTest, DamagedProfileKeepsTheRestAndSaysWhere) {
     f.write(lines.join('\n').toUtf8());
     f.close();
 
-    const int panelBefore = windows.Form2->Panel1->width();
+    const int panelBefore = windows.Form2->Side().Panel->width();
     const QString folderBefore = store.WorkingFolder = QStringLiteral("/keep/");
     const ProfileReadResult r = keeper.LoadDefault();
     EXPECT_EQ(r.BadLine, 16);
     EXPECT_EQ(windows.Form2->Look(), LookObsidian);                                // before the bad line
     EXPECT_EQ(store.Appearance.Colours[ColourSlot::Background], qRgb(45, 45, 48)); // before the bad line
-    EXPECT_EQ(windows.Form2->Panel1->width(), panelBefore);                        // the bad line
+    EXPECT_EQ(windows.Form2->Side().Panel->width(), panelBefore);                  // the bad line
     EXPECT_EQ(store.WorkingFolder, folderBefore);                                  // after it
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("16")));
@@ -166,7 +166,7 @@ TEST_F(AppearanceTest, ALookWithoutItsFileTakesItsStyleAndAFileMayNameAnother) {
     store.Language = 1;
     f2.RibbonControl<QAction>("Wyglad3")->trigger();
     EXPECT_EQ(f2.Look(), LookSilver);
-    EXPECT_EQ(f2.Panel1->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
+    EXPECT_EQ(f2.Side().Panel->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
     EXPECT_EQ(f2.RibbonControl<QAction>("Wyglad1")->text(), QStringLiteral("Look - LUNA style"));
 
     AppearanceProfile luna = Sample();
@@ -185,7 +185,7 @@ TEST_F(AppearanceTest, NoProfileAnywhereChangesNothingAndReadingWithoutAFileReap
 
     store.Appearance.Colours[ColourSlot::Panel] = qRgb(10, 20, 30);
     keeper.Load(QString());
-    EXPECT_EQ(windows.Form2->Panel1->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
+    EXPECT_EQ(windows.Form2->Side().Panel->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
     EXPECT_FALSE(QFile::exists(ConfigFile("Kelta.log")));
 }
 
@@ -303,7 +303,7 @@ TEST_F(AppearanceTest, EveryLookShowsTabCaptionsAndStatusTextReadably) {
             const QRect inWindow(tabs->mapTo(&f2, tab.topLeft()), tab.size());
             EXPECT_GE(TextContrast(picture, inWindow), 4.5) << "tab " << i;
         }
-        const QRect status(f2.StatusText->mapTo(&f2, QPoint(0, 0)), f2.StatusText->size());
+        const QRect status(f2.Status().Text->mapTo(&f2, QPoint(0, 0)), f2.Status().Text->size());
         EXPECT_GE(TextContrast(picture, status), 4.5) << "status text";
     }
     f2.hide();
@@ -322,7 +322,7 @@ TEST_F(AppearanceTest, EveryLookShowsThePreviewInTheDrawingsBackground) {
         keeper.LoadLook(look);
         ASSERT_EQ(f2.Look(), look);
         QCoreApplication::processEvents();
-        const QImage preview = f2.PaintBox3->grab().toImage();
+        const QImage preview = f2.Side().ElementPreview->grab().toImage();
         EXPECT_EQ(QColor(preview.pixel(preview.width() / 2, preview.height() / 2)),
                   QColor(store.Appearance.Colours[ColourSlot::Background]));
     }

@@ -49,7 +49,7 @@ TEST(AttachedEntriesRun, ASupportAttachedAtSchemeZeroHoldsInEveryScheme) {
     ModelStore& store = p.store;
     store.Units.Model3D = 1; // the supports are written as node codes, not springs
     Cantilever(p);
-    ASSERT_EQ(p.windows.Form2->SpinEdit1->value(), 0);
+    ASSERT_EQ(p.windows.Form2->Side().Scheme->value(), 0);
     p.QuickSupport(1, 3); // clamped, no scheme chosen
     p.OpenAndCloseRegister();
     p.PickScheme(1);
@@ -64,7 +64,7 @@ TEST(AttachedEntriesRun, ASupportAttachedAtSchemeZeroHoldsInEveryScheme) {
     ASSERT_GT(root, 0);
     ASSERT_GT(tip, 0);
     EXPECT_EQ(p.InputCodes(root), std::vector<int>(6, 1));
-    QSpinBox* spin = p.windows.Form2->SpinEdit1;
+    QSpinBox* spin = p.windows.Form2->Side().Scheme;
     spin->setFocus();
     const double expected[] = {TipDeflection(10), TipDeflection(-20)};
     for (int set = 1; set <= 2; ++set) {
@@ -113,7 +113,7 @@ TEST(AttachedEntriesRun, ANewModelsSchemeListSwitchesTheResultSets) {
     p.windows.Form1->ShowUnitsForNewModel = [] {};
     p.windows.Form1->New1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return w.isVisible(); }));
-    ASSERT_TRUE(w.SpeedButton30->isChecked()); // "DODAJ" waits for a name
+    ASSERT_TRUE(w.SchemeBar().Add->isChecked()); // "DODAJ" waits for a name
     Cantilever(p);
     p.QuickSupport(1, 3);
     p.OpenAndCloseRegister();
@@ -127,7 +127,7 @@ TEST(AttachedEntriesRun, ANewModelsSchemeListSwitchesTheResultSets) {
     ASSERT_GT(tip, 0);
 
     // Picks in the list's drop-down: set 2, then set 1 again.
-    QComboBox* list = w.ComboBox1;
+    QComboBox* list = w.SchemeBar().Schemes;
     for (int set : {2, 1}) {
         SCOPED_TRACE(set);
         ASSERT_GT(list->count(), set);
@@ -142,7 +142,7 @@ TEST(AttachedEntriesRun, ANewModelsSchemeListSwitchesTheResultSets) {
         view->scrollTo(item);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
         ASSERT_TRUE(test::WaitFor([&] { return !view->isVisible(); }));
-        EXPECT_EQ(w.SpinEdit1->value(), set);
+        EXPECT_EQ(w.Side().Scheme->value(), set);
         const double expected = set == 1 ? TipDeflection(10) : TipDeflection(-20);
         EXPECT_NEAR(store.Mesh(tip).ShownResults[1], expected, 1e-3 * std::abs(expected));
         QCoreApplication::processEvents();

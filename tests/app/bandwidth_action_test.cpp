@@ -50,8 +50,8 @@ struct BandwidthAction : ::testing::Test {
             store.Mesh(e).Type = 18; // "SPRING"
             store.Mesh(e).Nodes = {chain[e - 1], chain[e]};
         }
-        w.SpinEdit1->setRange(1, 2);
-        w.SpinEdit1->setValue(2);
+        w.Side().Scheme->setRange(1, 2);
+        w.Side().Scheme->setValue(2);
         w.RedukujPolpasmo->setEnabled(true);
         w.Scalaj->setEnabled(true);
     }
@@ -74,7 +74,7 @@ TEST_F(BandwidthAction, RenumbersLogsAndDisablesItselfAndMerging) {
         else // the second run finds the chain numbered well already
             EXPECT_EQ(monitor.lines,
                       (QStringList{"Initial bandwidth = 2 nodes", "Calculated bandwidth = 2 nodes", "=>"}));
-        EXPECT_EQ(w.StatusText->text(), "OK");
+        EXPECT_EQ(w.Status().Text->text(), "OK");
         EXPECT_FALSE(w.RedukujPolpasmo->isEnabled());
         EXPECT_FALSE(w.Scalaj->isEnabled());
         EXPECT_FALSE(w.BandwidthReductionEnabled());

@@ -191,16 +191,17 @@ TEST_F(CaptionsFit, LineWindowAndSidePanel) {
             windows.Form1->SwitchLanguage(language);
             f2.resize(screen);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(OverlappingLabels(f2.Panel3).isEmpty()) << OverlappingLabels(f2.Panel3).join('\n').toStdString();
+            EXPECT_TRUE(OverlappingLabels(f2.Side().SchemeBlock).isEmpty())
+                << OverlappingLabels(f2.Side().SchemeBlock).join('\n').toStdString();
             // The window never made taller than the screen, and every line of the
             // side panel within its part where the screen has room for them
             // all: on the laptop's screen the scheme block's twelve lines
             // close up, one right under the other; on the tall one they
             // stand from top 102, 2 pixels apart.
             EXPECT_LE(f2.minimumSizeHint().height(), screen.height());
-            for (QWidget* part : {f2.Panel2, f2.Panel5, f2.Panel3}) {
+            for (QWidget* part : {f2.Side().Readouts, f2.Side().ObjectLines, f2.Side().SchemeBlock}) {
                 if (screen.height() >= 800) {
-                    EXPECT_TRUE(f2.SidePanelSplitter->rect().contains(part->geometry()))
+                    EXPECT_TRUE(f2.Side().Splitter->rect().contains(part->geometry()))
                         << part->objectName().toStdString() << " bottom " << part->geometry().bottom();
                 }
                 for (QLabel* l : part->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
@@ -211,14 +212,14 @@ TEST_F(CaptionsFit, LineWindowAndSidePanel) {
                     }
                 }
             }
-            const int h = f2.SchemeLines[0]->height();
-            const int gap = f2.SchemeLines[1]->y() - f2.SchemeLines[0]->y() - h;
+            const int h = f2.Side().SchemeLines[0]->height();
+            const int gap = f2.Side().SchemeLines[1]->y() - f2.Side().SchemeLines[0]->y() - h;
             if (screen.height() <= 800) {
                 EXPECT_EQ(gap, 0);
             }
             if (screen.height() >= 1000) {
                 EXPECT_EQ(gap, 2);
-                EXPECT_EQ(f2.SchemeLines[0]->y(), 102);
+                EXPECT_EQ(f2.Side().SchemeLines[0]->y(), 102);
             }
 
             TForm8& lines = *windows.Entry->Form8;

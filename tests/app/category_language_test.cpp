@@ -115,7 +115,7 @@ TEST_P(CategoryLanguage, NamedInOneLanguageShownAndComputedInTheOther) {
         for (int scheme : {1, 2}) {
             SCOPED_TRACE(scheme);
             p.PickScheme(scheme);
-            EXPECT_EQ(f2.ComboBox2->currentText(), SchemeCategoryName(shown, scheme));
+            EXPECT_EQ(f2.SchemeBar().Categories->currentText(), SchemeCategoryName(shown, scheme));
             EXPECT_EQ(store.Settings.SchemeCategory[size_t(scheme)], scheme);
         }
         // The register keeps the words it was given, so a model read and

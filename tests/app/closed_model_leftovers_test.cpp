@@ -50,12 +50,12 @@ TEST(ClosedModelLeftovers, TheNextModelStartsClean) {
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.ModelFileName == path; }));
 
     // A scheme named on the bar: its name stands beside the spin.
-    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
-    QLineEdit* name = f2.ComboBox1->lineEdit();
+    QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
+    QLineEdit* name = f2.SchemeBar().Schemes->lineEdit();
     name->selectAll();
     QTest::keyClicks(name, "Sila P");
-    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
-    ASSERT_EQ(f2.Label44->text(), "Sila P");
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
+    ASSERT_EQ(f2.Side().SchemeName->text(), "Sila P");
     // The section window's P1, the quick 2D window's load value and the
     // superposition's factor, typed.
     TUnitWykres& section = *windows.UnitWykres;
@@ -84,7 +84,7 @@ TEST(ClosedModelLeftovers, TheNextModelStartsClean) {
     f1.New1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible(); }));
 
-    EXPECT_EQ(f2.Label44->text(), "");
+    EXPECT_EQ(f2.Side().SchemeName->text(), "");
     EXPECT_EQ(section.Edit1->text(), "0,0");
     EXPECT_FALSE(section.isVisible());
     EXPECT_EQ(load->text(), "10,0");
@@ -119,20 +119,20 @@ TEST(ClosedModelLeftovers, TheSpinsSchemeNameIsTheListsAfterAnotherModel) {
         ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.ModelFileName == path; }));
     };
     open(a);
-    EXPECT_EQ(f2.SpinEdit1->value(), 1);
-    EXPECT_EQ(f2.ComboBox1->currentText(), "Stale G");
-    EXPECT_EQ(f2.Label44->text(), "Stale G");
+    EXPECT_EQ(f2.Side().Scheme->value(), 1);
+    EXPECT_EQ(f2.SchemeBar().Schemes->currentText(), "Stale G");
+    EXPECT_EQ(f2.Side().SchemeName->text(), "Stale G");
     f1.New1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.Header.N == 0; }));
-    ASSERT_TRUE(f2.SpeedButton30->isChecked());
+    ASSERT_TRUE(f2.SchemeBar().Add->isChecked());
     open(b);
-    EXPECT_EQ(f2.SpinEdit1->value(), 1);
-    EXPECT_EQ(f2.ComboBox1->currentText(), "Sila P");
-    EXPECT_EQ(f2.Label44->text(), "Sila P");
-    EXPECT_FALSE(f2.SpeedButton30->isChecked()); // the bar is out of adding
+    EXPECT_EQ(f2.Side().Scheme->value(), 1);
+    EXPECT_EQ(f2.SchemeBar().Schemes->currentText(), "Sila P");
+    EXPECT_EQ(f2.Side().SchemeName->text(), "Sila P");
+    EXPECT_FALSE(f2.SchemeBar().Add->isChecked()); // the bar is out of adding
     open(a);
-    EXPECT_EQ(f2.ComboBox1->currentText(), "Stale G");
-    EXPECT_EQ(f2.Label44->text(), "Stale G");
+    EXPECT_EQ(f2.SchemeBar().Schemes->currentText(), "Stale G");
+    EXPECT_EQ(f2.Side().SchemeName->text(), "Stale G");
     f2.hide();
     f1.hide();
 }

@@ -84,7 +84,7 @@ TEST_F(CopyWindow, TypedIncrementsCopyTheSelectedFrameIntoANewGroup) {
         ASSERT_GT(p, 7) << x << " " << y;
         EXPECT_TRUE(store.Obj(p).Groups.Contains(1));
     }
-    EXPECT_TRUE(windows->Form2->ComboBox3->findText("KOPIA") >= 0);
+    EXPECT_TRUE(windows->Form2->SchemeBar().Groups->findText("KOPIA") >= 0);
     EXPECT_TRUE(store.Undo.CanUndo());
     EXPECT_EQ(store.MouseMode, Select);
 

@@ -63,14 +63,15 @@ struct FirstScheme : ::testing::Test {
 };
 
 TEST_F(FirstScheme, ANewModelOffersTheSchemeButtonsAndAcceptMakesTheFirst) {
-    for (QToolButton* b : {f2.SpeedButton30, f2.SpeedButton32, f2.SpeedButton31, f2.SpeedButton35})
+    for (QToolButton* b :
+         {f2.SchemeBar().Add, f2.SchemeBar().Edit, f2.SchemeBar().Delete, f2.SchemeBar().Gravity})
         EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
-    EXPECT_TRUE(f2.SpeedButton1->isEnabled());
+    EXPECT_TRUE(f2.SchemeBar().Accept->isEnabled());
     EXPECT_TRUE(f2.Ribbon->isEnabled()); // the model can be built meanwhile
 
     // EDIT, USUŃ and +GRAV with no scheme: each says where to start, and
     // nothing enters the register.
-    for (QToolButton* b : {f2.SpeedButton32, f2.SpeedButton31, f2.SpeedButton35}) {
+    for (QToolButton* b : {f2.SchemeBar().Edit, f2.SchemeBar().Delete, f2.SchemeBar().Gravity}) {
         messages.texts.clear();
         if (!b->isEnabled()) continue; // +GRAV waits for a permanent scheme
         QTest::mouseClick(b, Qt::LeftButton);
@@ -82,43 +83,43 @@ TEST_F(FirstScheme, ANewModelOffersTheSchemeButtonsAndAcceptMakesTheFirst) {
     EXPECT_TRUE(f2.Ribbon->isEnabled());
 
     // The name typed over the ready one, then "AKCEPTUJ".
-    QLineEdit* edit = f2.ComboBox1->lineEdit();
+    QLineEdit* edit = f2.SchemeBar().Schemes->lineEdit();
     edit->selectAll();
     QTest::keyClicks(edit, "Ciezar");
-    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
     ASSERT_EQ(SchemeEntries(), 1);
     EXPECT_EQ(store.Register.Entry(1).Cells[0], "Ciezar");
     EXPECT_EQ(store.Register.Entry(1).Cells[1], "1");
     EXPECT_EQ(store.Header.SchemeCount, 1);
-    EXPECT_EQ(f2.SpinEdit1->value(), 1);
-    EXPECT_EQ(f2.ComboBox1->currentText(), "Ciezar");
-    EXPECT_FALSE(f2.SpeedButton30->isChecked());
-    EXPECT_FALSE(f2.SpeedButton1->isEnabled());
+    EXPECT_EQ(f2.Side().Scheme->value(), 1);
+    EXPECT_EQ(f2.SchemeBar().Schemes->currentText(), "Ciezar");
+    EXPECT_FALSE(f2.SchemeBar().Add->isChecked());
+    EXPECT_FALSE(f2.SchemeBar().Accept->isEnabled());
 
     // The next one: a click on "DODAJ" locks the bar for the name.
-    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
-    EXPECT_TRUE(f2.SpeedButton30->isChecked());
+    QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
+    EXPECT_TRUE(f2.SchemeBar().Add->isChecked());
     EXPECT_FALSE(f2.Ribbon->isEnabled());
     edit->selectAll();
     QTest::keyClicks(edit, "Wiatr");
-    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 2);
-    EXPECT_EQ(f2.SpinEdit1->value(), 2);
+    EXPECT_EQ(f2.Side().Scheme->value(), 2);
     EXPECT_TRUE(f2.Ribbon->isEnabled());
 }
 
 TEST_F(FirstScheme, DodajPressedOnANewModelStartsTypingTheName) {
-    ASSERT_TRUE(f2.SpeedButton30->isChecked());
-    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
-    EXPECT_TRUE(f2.SpeedButton30->isChecked());
+    ASSERT_TRUE(f2.SchemeBar().Add->isChecked());
+    QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
+    EXPECT_TRUE(f2.SchemeBar().Add->isChecked());
     EXPECT_FALSE(f2.Ribbon->isEnabled());
-    QLineEdit* edit = f2.ComboBox1->lineEdit();
+    QLineEdit* edit = f2.SchemeBar().Schemes->lineEdit();
     edit->selectAll();
     QTest::keyClicks(edit, "Stale G");
-    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 1);
     EXPECT_EQ(store.Register.Entry(1).Cells[0], "Stale G");
-    EXPECT_EQ(f2.Label44->text(), "Stale G");
+    EXPECT_EQ(f2.Side().SchemeName->text(), "Stale G");
 }
 
 TEST_F(FirstScheme, AddSupportOnAPointOffersSchemeOne) {
@@ -164,9 +165,9 @@ TEST_F(FirstScheme, AddSupportOnAPointOffersSchemeOne) {
     chooseAddSupport();
     EXPECT_EQ(SchemeEntries(), 1);
     EXPECT_EQ(store.Header.SchemeCount, 1);
-    EXPECT_EQ(f2.ComboBox1->currentText(), "Schemat 1");
-    EXPECT_EQ(f2.SpinEdit1->value(), 1);
-    EXPECT_FALSE(f2.SpeedButton30->isChecked());
+    EXPECT_EQ(f2.SchemeBar().Schemes->currentText(), "Schemat 1");
+    EXPECT_EQ(f2.Side().Scheme->value(), 1);
+    EXPECT_FALSE(f2.SchemeBar().Add->isChecked());
     EXPECT_TRUE(test::WaitFor([&] { return quick->isVisible(); }));
     quick->hide();
 }

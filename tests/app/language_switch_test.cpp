@@ -285,7 +285,7 @@ TEST_F(LanguageSwitchTest, EnglishAndBackReCaptionsBothWindows) {
         EXPECT_GE(WindowShows(&f2, kModelHints, language, true), 10);
     }
     f1.Polish1->trigger();
-    EXPECT_EQ(f2.SpeedButton30->text(), QStringLiteral("DODAJ"));
+    EXPECT_EQ(f2.SchemeBar().Add->text(), QStringLiteral("DODAJ"));
     EXPECT_EQ(f2.SpeedButton19->toolTip(), QStringLiteral("Zapisz dane"));
 }
 
@@ -318,8 +318,8 @@ TEST_F(LanguageSwitchTest, QtDialogsAndOurOwnCaptionsFollowTheLanguage) {
 
 TEST_F(LanguageSwitchTest, CategoryListFollowsAndKeepsTheChosenSchemesCategory) {
     TForm2& f2 = *windows.Form2;
-    EXPECT_EQ(f2.ComboBox2->count(), 6);
-    EXPECT_EQ(f2.ComboBox2->itemText(1), QStringLiteral("Stałe"));
+    EXPECT_EQ(f2.SchemeBar().Categories->count(), 6);
+    EXPECT_EQ(f2.SchemeBar().Categories->itemText(1), QStringLiteral("Stałe"));
 
     // Scheme 2 "Wiatr z lewej" of category wind is chosen in the scheme list.
     store.Header.SchemeCount = 2;
@@ -327,24 +327,24 @@ TEST_F(LanguageSwitchTest, CategoryListFollowsAndKeepsTheChosenSchemesCategory) 
     store.Settings.SchemeNameTable[2] = QStringLiteral("Wiatr z lewej");
     store.Settings.SchemeCategory[1] = 1;
     store.Settings.SchemeCategory[2] = 2;
-    f2.ComboBox1->clear();
-    f2.ComboBox1->addItems(
+    f2.SchemeBar().Schemes->clear();
+    f2.SchemeBar().Schemes->addItems(
         {QStringLiteral("NONE"), QStringLiteral("Ciężar"), QStringLiteral("Wiatr z lewej")});
-    f2.ComboBox1->setCurrentIndex(2);
+    f2.SchemeBar().Schemes->setCurrentIndex(2);
 
     store.Register.GroupName(0) = QStringLiteral("x");
     windows.Form1->English1->trigger();
     QStringList items;
-    for (int i = 0; i < f2.ComboBox2->count(); ++i)
-        items << f2.ComboBox2->itemText(i);
+    for (int i = 0; i < f2.SchemeBar().Categories->count(); ++i)
+        items << f2.SchemeBar().Categories->itemText(i);
     EXPECT_EQ(items, (QStringList{"Other", "Permanent", "Wind", "Snow", "Variable", "Temp"}));
-    EXPECT_EQ(f2.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(f2.SchemeBar().Categories->currentIndex(), 2);
     EXPECT_EQ(store.Settings.CategoryNames[5], QStringLiteral("Temp"));
     EXPECT_EQ(store.Register.GroupName(0), QStringLiteral("ALL"));
 
     windows.Form1->Polish1->trigger();
-    EXPECT_EQ(f2.ComboBox2->itemText(2), QStringLiteral("Wiatr"));
-    EXPECT_EQ(f2.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(f2.SchemeBar().Categories->itemText(2), QStringLiteral("Wiatr"));
+    EXPECT_EQ(f2.SchemeBar().Categories->currentIndex(), 2);
     EXPECT_EQ(store.Register.GroupName(0), QStringLiteral("ALL"));
 }
 

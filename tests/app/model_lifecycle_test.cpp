@@ -220,7 +220,8 @@ TEST_F(ModelLifecycle, TheNextModelOpensInWindowsAsAFreshStartShowsThem) {
 
     p.Close();
     // The pointer's read-out over model A went with it.
-    for (QLabel* l : {f2.ReadoutLabels[0], f2.ReadoutLabels[1], f2.ReadoutLabels[2], f2.Label7, f2.Label8})
+    for (QLabel* l : {f2.Side().ReadoutLabels[0], f2.Side().ReadoutLabels[1], f2.Side().ReadoutLabels[2],
+                      f2.Side().Kind, f2.Side().Number})
         EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
     // Nothing of model A stays on the screen but the main window, whose
     // "Geometria" waits for a model again.

@@ -299,15 +299,15 @@ TEST_F(ModelRoads, ModelCommandsReapplyTheLanguageThroughTheLanguageCommand) {
     ASSERT_TRUE(OpenThroughDialog(english));
     EXPECT_FALSE(windows.Jednostki->isVisible());
     EXPECT_EQ(store.Language, 1);
-    EXPECT_EQ(f2.ComboBox2->itemText(1), "Permanent");
+    EXPECT_EQ(f2.SchemeBar().Categories->itemText(1), "Permanent");
 
     f1.SwitchLanguage(0);
-    EXPECT_EQ(f2.ComboBox2->itemText(1), QString::fromUtf8("Stałe"));
+    EXPECT_EQ(f2.SchemeBar().Categories->itemText(1), QString::fromUtf8("Stałe"));
     windows.Opis->show();
     f1.SetRecent({english, "", "", ""});
     f1.RecentClick(1);
     EXPECT_FALSE(windows.Opis->isVisible());
-    EXPECT_EQ(f2.ComboBox2->itemText(1), "Permanent");
+    EXPECT_EQ(f2.SchemeBar().Categories->itemText(1), "Permanent");
 }
 
 // Every road that reads a model ends with the repaint gate down and the new

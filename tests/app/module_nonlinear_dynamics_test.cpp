@@ -131,8 +131,8 @@ TEST_F(ModuleNonlinearDynamics, NewmarkRunLoadsAnimatesAndCharts) {
     store.Options.AnimationRepeats = 1;
     store.Options.AnimationDelayMs = 0;
     windows.ResultView->SchemeMax = info.Sets;
-    windows.Form2->SpinEdit1->setRange(1, info.Sets);
-    windows.Form2->SpinEdit1->setValue(1);
+    windows.Form2->Side().Scheme->setRange(1, info.Sets);
+    windows.Form2->Side().Scheme->setValue(1);
     ZmianaSchematuSilent(store, *windows.OpenResults, *windows.ResultView, 1, windows.Links);
     std::vector<float> shown;
     QObject::connect(&anim.Timer, &QTimer::timeout, windows.Form2.get(), [&] {

@@ -47,7 +47,7 @@ struct NodeReadoutWindow : ::testing::Test {
         windows->Form1->hide();
     }
     QString Panel(int n) const {
-        auto* l = windows->Form2->Panel1->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        auto* l = windows->Form2->Side().Panel->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
         return l ? l->text() : QString();
     }
     void Move(QPoint at) {

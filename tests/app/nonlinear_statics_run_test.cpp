@@ -77,17 +77,17 @@ TEST(NonlinearStaticsRun, APDeltaCantileverComputedFromTheWindowsShowsEveryStep)
                                         "Schemat 1  lambda = 0,75", "Schemat 1  lambda = 1,00"};
     ASSERT_EQ(info.SetNames.size(), names.size());
     TForm2& w = *p.windows.Form2;
-    EXPECT_EQ(w.SpinEdit1->maximum(), 4);
+    EXPECT_EQ(w.Side().Scheme->maximum(), 4);
     const int tip = p.MeshNodeAt(L, 0);
     ASSERT_GT(tip, 0);
     const double EI = E * I;
-    w.SpinEdit1->setFocus();
+    w.Side().Scheme->setFocus();
     for (int set = 1; set <= 4; ++set) {
         SCOPED_TRACE(set);
-        if (set > 1) QTest::keyClick(w.SpinEdit1, Qt::Key_Up);
-        ASSERT_EQ(w.SpinEdit1->value(), set);
+        if (set > 1) QTest::keyClick(w.Side().Scheme, Qt::Key_Up);
+        ASSERT_EQ(w.Side().Scheme->value(), set);
         EXPECT_EQ(info.SetNames[size_t(set - 1)].trimmed(), names[size_t(set - 1)]);
-        EXPECT_EQ(w.Label44->text().trimmed(), names[size_t(set - 1)]);
+        EXPECT_EQ(w.Side().SchemeName->text().trimmed(), names[size_t(set - 1)]);
         const double lambda = 0.25 * set, k = std::sqrt(lambda * P / EI);
         const double expected = lambda * H * (std::tan(k * L) - k * L) / (lambda * P * k);
         EXPECT_NEAR(store.Mesh(tip).ShownResults[1], expected, 0.01 * expected);
@@ -183,15 +183,15 @@ TEST_P(NonlinearStaticsStopped, ASnapThroughStoppedRunReportsAndItsCompletedStep
     TForm2& w = *p.windows.Form2;
     const int apex = p.MeshNodeAt(a, h);
     ASSERT_GT(apex, 0);
-    w.SpinEdit1->setFocus();
+    w.Side().Scheme->setFocus();
     for (int set = 1; set <= 5; ++set) {
         SCOPED_TRACE(set);
-        if (set > 1) QTest::keyClick(w.SpinEdit1, Qt::Key_Up);
+        if (set > 1) QTest::keyClick(w.Side().Scheme, Qt::Key_Up);
         const double lambda = 0.1 * set;
         const QString name = QStringLiteral("Schemat 1  lambda = 0,%1").arg(set * 10);
-        ASSERT_EQ(w.SpinEdit1->value(), set);
+        ASSERT_EQ(w.Side().Scheme->value(), set);
         EXPECT_EQ(info.SetNames[size_t(set - 1)].trimmed(), name);
-        EXPECT_EQ(w.Label44->text().trimmed(), name);
+        EXPECT_EQ(w.Side().SchemeName->text().trimmed(), name);
         double lo = 0, hi = 0.0423; // the rising branch, up to the peak
         for (int k = 0; k < 60; ++k)
             (force(0.5 * (lo + hi)) < lambda * load ? lo : hi) = 0.5 * (lo + hi);

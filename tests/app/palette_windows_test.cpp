@@ -297,8 +297,8 @@ TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
     EXPECT_FALSE(f2.Ribbon->PageVisible(QStringLiteral("Ustaw"))); // of the results
     EXPECT_EQ(store.Register.Count, registerCount);
     QStringList schemes;
-    for (int i = 0; i < f2.ComboBox1->count(); ++i)
-        schemes << f2.ComboBox1->itemText(i);
+    for (int i = 0; i < f2.SchemeBar().Schemes->count(); ++i)
+        schemes << f2.SchemeBar().Schemes->itemText(i);
     EXPECT_EQ(schemes, RefreshSchemeTables(store).SchemeList);
 }
 
@@ -473,12 +473,12 @@ namespace {
 TEST_F(PaletteWindowsTest, DoubleClickOnTheAxesLabelsAppliesTheAxesShown) {
     LoadResults();
     TForm2& w = *windows.Form2;
-    ASSERT_NE(w.Label19, nullptr);
-    ASSERT_NE(w.Label34, nullptr);
-    EXPECT_EQ(w.Label19->text(), QString::fromUtf8("w ukł. lokalnym"));
+    ASSERT_NE(w.Side().Axes, nullptr);
+    ASSERT_NE(w.Side().ForcesCaption, nullptr);
+    EXPECT_EQ(w.Side().Axes->text(), QString::fromUtf8("w ukł. lokalnym"));
     f15.Form15Rozwin();
     f15.SpeedButton7->click(); // "Coor": global axes
-    EXPECT_EQ(w.Label19->text(), QString::fromUtf8("w ukł. globalnym"));
+    EXPECT_EQ(w.Side().Axes->text(), QString::fromUtf8("w ukł. globalnym"));
     std::array<float, 144>& block = store.Mesh(1).ElementResults();
     const std::array<float, 144> global = block;
     auto doubleClick = [](QWidget* label) {
@@ -488,14 +488,14 @@ TEST_F(PaletteWindowsTest, DoubleClickOnTheAxesLabelsAppliesTheAxesShown) {
     };
     block.fill(12345.0f);
     store.Settings.MeshView = 0;
-    doubleClick(w.Label34);
+    doubleClick(w.Side().ForcesCaption);
     EXPECT_EQ(block[0], 12345.0f);
     store.Settings.MeshView = 1;
-    doubleClick(w.Label19);
+    doubleClick(w.Side().Axes);
     EXPECT_EQ(block, global);
     EXPECT_TRUE(f15.SpeedButton7->isChecked());
     block.fill(12345.0f);
-    doubleClick(w.Label34);
+    doubleClick(w.Side().ForcesCaption);
     EXPECT_EQ(block, global);
 }
 

@@ -74,12 +74,12 @@ struct PasteMerge : ::testing::Test {
     }
     // "DODAJ", a typed name, "AKCEPTUJ".
     void AddScheme(const QString& name) {
-        QTest::mouseClick(f2->SpeedButton30, Qt::LeftButton);
-        QLineEdit* edit = f2->ComboBox1->lineEdit();
+        QTest::mouseClick(f2->SchemeBar().Add, Qt::LeftButton);
+        QLineEdit* edit = f2->SchemeBar().Schemes->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, name);
-        QTest::mouseClick(f2->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(f2->SchemeBar().Accept, Qt::LeftButton);
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(PasteMerge, UndoOfTheCommandAfterAMergeKeepsTheMerge) {
     QTest::mouseClick(f2->RibbonControl<QToolButton>("Scalaj1"), Qt::LeftButton);
     ASSERT_EQ(store.Header.N, 7);
     AddScheme(QStringLiteral("Stale"));
-    ASSERT_EQ(f2->SpinEdit1->maximum(), 1);
+    ASSERT_EQ(f2->Side().Scheme->maximum(), 1);
     ASSERT_TRUE(f2->SpeedButton16->isEnabled());
     QTest::mouseClick(f2->SpeedButton16, Qt::LeftButton); // "Cofnij"
     EXPECT_EQ(store.Header.N, 7);
@@ -149,18 +149,18 @@ TEST_F(PasteMerge, PastedSchemesTakeTheNumbersAfterTheModelsOwn) {
     Paste(pasted);
     ASSERT_EQ(store.Header.N, 8);
     // Scheme 2 is the pasted one, and its force is in it.
-    EXPECT_EQ(f2->SpinEdit1->maximum(), 2);
-    EXPECT_EQ(f2->ComboBox1->itemText(2), "new1-Wiatr");
+    EXPECT_EQ(f2->Side().Scheme->maximum(), 2);
+    EXPECT_EQ(f2->SchemeBar().Schemes->itemText(2), "new1-Wiatr");
     const int pastedForce = store.Register.Count;
     EXPECT_EQ(store.Register.Entry(pastedForce).Cells[0], "new1-P");
     EXPECT_EQ(SchemeNumber(store.Register.Entry(pastedForce)), 2);
 
     // The next scheme added is 3, and the list names it where the spin is.
     AddScheme(QStringLiteral("Snieg"));
-    EXPECT_EQ(f2->SpinEdit1->maximum(), 3);
-    EXPECT_EQ(f2->ComboBox1->count(), 4);
-    EXPECT_EQ(f2->ComboBox1->itemText(3), "Snieg");
-    EXPECT_EQ(f2->ComboBox1->currentIndex(), f2->SpinEdit1->value());
+    EXPECT_EQ(f2->Side().Scheme->maximum(), 3);
+    EXPECT_EQ(f2->SchemeBar().Schemes->count(), 4);
+    EXPECT_EQ(f2->SchemeBar().Schemes->itemText(3), "Snieg");
+    EXPECT_EQ(f2->SchemeBar().Schemes->currentIndex(), f2->Side().Scheme->value());
 }
 
 } // namespace

@@ -49,7 +49,7 @@ struct PointerWindow : test::ModelViewWindow {
         Send(QEvent::MouseButtonRelease, b, button, Qt::NoButton, keys);
     }
     QString Panel(int n) const {
-        auto* l = windows->Form2->Panel1->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        auto* l = windows->Form2->Side().Panel->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
         return l ? l->text() : QStringLiteral("<missing>");
     }
 };
@@ -64,7 +64,7 @@ TEST_F(PointerWindow, HoverReadsOutAndLeavesNoTrace) {
     EXPECT_EQ(Panel(8), "6");
     EXPECT_EQ(Panel(1), " X=2,000");
     EXPECT_FALSE(SameBytes(area->ScreenImage(), before));
-    const QImage& preview = windows->Form2->PaintBox3->Picture();
+    const QImage& preview = windows->Form2->Side().ElementPreview->Picture();
     const QRgb background = store.Appearance.Colours[ColourSlot::Background];
     int ink = 0;
     for (int y = 0; y < preview.height(); ++y)
@@ -81,7 +81,7 @@ TEST_F(PointerWindow, HoverReadsOutAndLeavesNoTrace) {
     EXPECT_EQ(Panel(7), "");
     EXPECT_EQ(windows->Form1->WheelTarget, 1);
     // Over the side panel the wheel acts on the panel's controls.
-    QWidget* panel = windows->Form2->Panel1;
+    QWidget* panel = windows->Form2->Side().Panel;
     QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(panel, &over);

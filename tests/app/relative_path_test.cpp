@@ -115,9 +115,9 @@ void SaveBeam(const QString& path) {
     scheme.Cells[1] = QStringLiteral("1");
     scheme.Cells[2] = QString::fromUtf8("Stałe");
     w.OdtworzComboBox12();
-    w.SpinEdit1->setRange(1, 1);
-    w.SpinEdit1->setValue(1);
-    w.ComboBox1->setCurrentIndex(1);
+    w.Side().Scheme->setRange(1, 1);
+    w.Side().Scheme->setValue(1);
+    w.SchemeBar().Schemes->setCurrentIndex(1);
     TSupport2D& s2d = *windows.Entry->Annot->Support2D;
     auto open = [&](int object) {
         for (int i = 1; i <= store.Header.N; ++i)

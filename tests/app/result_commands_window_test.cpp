@@ -120,7 +120,7 @@ TEST_F(ResultCommandsWindow, WheelOverTheDrawingAreaScalesTheDeformedShape) {
     EXPECT_FLOAT_EQ(store.Counters.DeformationScale, 2.4f);
     turn(-120);
     EXPECT_FLOAT_EQ(state.DeformationFactor, 1.0f);
-    EXPECT_TRUE(f2.ComboBox1->isEnabled());
+    EXPECT_TRUE(f2.SchemeBar().Schemes->isEnabled());
 }
 
 } // namespace

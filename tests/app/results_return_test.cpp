@@ -52,7 +52,7 @@ TEST(ResultsReturn, TheSetListSwitchesThePictureAfterTheAttachWindowWasUsed) {
     TForm2& f2 = *p.windows.Form2;
     const int tip = p.MeshNodeAt(L, 0);
     ASSERT_GT(tip, 0);
-    QComboBox* sets = f2.ComboBox1;
+    QComboBox* sets = f2.SchemeBar().Schemes;
     ASSERT_GE(sets->count(), 3); // "NONE" and the two sets
     const double expected[] = {TipDeflection(10), TipDeflection(-20)};
     // The picture follows the list: each set draws its own.
@@ -76,7 +76,7 @@ TEST(ResultsReturn, TheSetListSwitchesThePictureAfterTheAttachWindowWasUsed) {
         sets->setFocus();
         QTest::keyClick(sets, set > sets->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(sets->currentIndex(), set);
-        EXPECT_EQ(f2.SpinEdit1->value(), set);
+        EXPECT_EQ(f2.Side().Scheme->value(), set);
         EXPECT_NEAR(store.Mesh(tip).ShownResults[1], expected[set - 1], 1e-3 * std::abs(expected[set - 1]));
         QCoreApplication::processEvents();
         const QImage now = p.area->ScreenImage().copy();
@@ -157,7 +157,7 @@ TEST(ResultsReturn, EnglishStaysThroughTheResultsAndBack) {
     auto english = [&](const char* where) {
         SCOPED_TRACE(where);
         EXPECT_EQ(store.Language, 1);
-        EXPECT_EQ(f2.SpeedButton30->text(), "ADD");
+        EXPECT_EQ(f2.SchemeBar().Add->text(), "ADD");
         auto* model = f2.RibbonControl<QToolButton>("SpeedButton100");
         ASSERT_TRUE(model);
         EXPECT_EQ(model->text(), "Model");

@@ -87,7 +87,8 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
     EXPECT_TRUE(w.SpeedButton6->isChecked());
     EXPECT_TRUE(w.SpeedButton50->isChecked());
     EXPECT_TRUE(w.SpeedButton51->isChecked());
-    for (QToolButton* hidden : {w.SpeedButton30, w.SpeedButton31, w.SpeedButton32, w.SpeedButton35})
+    for (QToolButton* hidden :
+         {w.SchemeBar().Add, w.SchemeBar().Delete, w.SchemeBar().Edit, w.SchemeBar().Gravity})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_FALSE(w.SpeedButton16->isEnabled());
     EXPECT_FALSE(w.SpeedButton23->isEnabled());
@@ -99,32 +100,32 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
     // The spin box over the three sets, the first scheme's name beside it.
     const ResultsFileInfo& info = windows->OpenResults->Info();
     ASSERT_EQ(info.SetNames.size(), 3u);
-    EXPECT_EQ(w.SpinEdit1->minimum(), 1);
-    EXPECT_EQ(w.SpinEdit1->maximum(), 3);
-    EXPECT_EQ(w.SpinEdit1->value(), 1);
-    EXPECT_TRUE(w.SpinEdit1->isEnabled());
-    EXPECT_EQ(w.Label16->text(), "3");
-    EXPECT_EQ(w.Label44->text(), info.SetNames[0]);
+    EXPECT_EQ(w.Side().Scheme->minimum(), 1);
+    EXPECT_EQ(w.Side().Scheme->maximum(), 3);
+    EXPECT_EQ(w.Side().Scheme->value(), 1);
+    EXPECT_TRUE(w.Side().Scheme->isEnabled());
+    EXPECT_EQ(w.Side().SchemeCount->text(), "3");
+    EXPECT_EQ(w.Side().SchemeName->text(), info.SetNames[0]);
     EXPECT_TRUE(info.SetNames[0].contains("Ciezar wlasny"));
     EXPECT_EQ(w.ComboBox4->currentIndex(), 0);
     EXPECT_EQ(store.Mesh(2).ShownResults[0], 20.0f); // set 1, node 2, X
     EXPECT_FLOAT_EQ(store.Mesh(2).ShownLoads[1], 2.1f);
 
     // Turning the spin box loads the set it shows: loads, node values, label.
-    w.SpinEdit1->setValue(2);
+    w.Side().Scheme->setValue(2);
     EXPECT_EQ(store.Mesh(2).ShownResults[0], 1020.0f);
     EXPECT_FLOAT_EQ(store.Mesh(2).ShownLoads[1], -2.1f);
-    EXPECT_TRUE(w.Label44->text().contains("Wiatr  z lewej"));
-    EXPECT_EQ(w.SpinEdit1->toolTip(), w.Label44->text());
-    EXPECT_EQ(w.ComboBox2->currentIndex(), 2); // its category: wind
+    EXPECT_TRUE(w.Side().SchemeName->text().contains("Wiatr  z lewej"));
+    EXPECT_EQ(w.Side().Scheme->toolTip(), w.Side().SchemeName->text());
+    EXPECT_EQ(w.SchemeBar().Categories->currentIndex(), 2); // its category: wind
     // A set beyond the load schemes: no loads, no name.
-    w.SpinEdit1->setValue(3);
+    w.Side().Scheme->setValue(3);
     EXPECT_EQ(store.Mesh(2).ShownResults[0], 2020.0f);
     EXPECT_EQ(store.Mesh(2).ShownLoads[1], 0.0f);
-    EXPECT_TRUE(w.Label44->text().isEmpty());
+    EXPECT_TRUE(w.Side().SchemeName->text().isEmpty());
     // Beyond the maximum the box stays at the last set.
-    w.SpinEdit1->setValue(99);
-    EXPECT_EQ(w.SpinEdit1->value(), 3);
+    w.Side().Scheme->setValue(99);
+    EXPECT_EQ(w.Side().Scheme->value(), 3);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
 
     // The rewriter as the commands reach it keeps the file's size.
@@ -164,8 +165,8 @@ TEST_F(ResultsView, TheRunChoosesTheAnalysisKindAndTheSpinBox) {
         b.Sets = c.frequencies.empty() ? 1 : int(c.frequencies.size());
         Load(b, QStringLiteral("run%1").arg(++n));
         EXPECT_EQ(f2().ComboBox4->currentIndex(), c.item);
-        EXPECT_EQ(f2().SpinEdit1->isEnabled(), c.enabled);
-        EXPECT_EQ(f2().Label16->text(), c.count);
+        EXPECT_EQ(f2().Side().Scheme->isEnabled(), c.enabled);
+        EXPECT_EQ(f2().Side().SchemeCount->text(), c.count);
     }
 
     // The eigenproblem's ".BIT", written by an English run, read back while
@@ -184,8 +185,8 @@ TEST_F(ResultsView, TheRunChoosesTheAnalysisKindAndTheSpinBox) {
     EXPECT_EQ(store.Language, 0);
     EXPECT_EQ(f2().ComboBox4->currentIndex(), 4);
     EXPECT_EQ(f2().ComboBox4->itemText(4), QString::fromUtf8("Zagadnienie własne"));
-    EXPECT_EQ(f2().SpinEdit1->maximum(), 2);
-    EXPECT_TRUE(f2().Label44->text().startsWith("n = "));
+    EXPECT_EQ(f2().Side().Scheme->maximum(), 2);
+    EXPECT_TRUE(f2().Side().SchemeName->text().startsWith("n = "));
     EXPECT_TRUE(f2().RibbonCaption->text().startsWith(QString::fromUtf8("OKNO WYNIKÓW    ")));
     EXPECT_TRUE(f2().SpeedButton6->isChecked());
 }
@@ -343,19 +344,20 @@ TEST_F(ResultsView, EveryModeIsShownWithItsNameAndWithoutLoads) {
     const ResultsFileInfo& info = windows->OpenResults->Info();
     ASSERT_EQ(info.Sets, 3);
     ASSERT_EQ(info.LoadSets, 2);
-    w.SpinEdit1->setFocus();
+    w.Side().Scheme->setFocus();
     for (int mode = 1; mode <= 3; ++mode) {
         SCOPED_TRACE(mode);
-        if (mode > 1) QTest::keyClick(w.SpinEdit1, Qt::Key_Up);
-        ASSERT_EQ(w.SpinEdit1->value(), mode);
+        if (mode > 1) QTest::keyClick(w.Side().Scheme, Qt::Key_Up);
+        ASSERT_EQ(w.Side().Scheme->value(), mode);
         const QString name = info.SetNames[size_t(mode - 1)];
         EXPECT_TRUE(name.startsWith(QStringLiteral("n = "))) << name.toStdString();
-        EXPECT_EQ(w.Label44->text(), name);
-        EXPECT_EQ(w.ComboBox1->currentIndex(), mode);
-        EXPECT_EQ(w.ComboBox1->currentText(), name);
+        EXPECT_EQ(w.Side().SchemeName->text(), name);
+        EXPECT_EQ(w.SchemeBar().Schemes->currentIndex(), mode);
+        EXPECT_EQ(w.SchemeBar().Schemes->currentText(), name);
         // A mode has no category: "Typ" shows none, not the category of
         // the load scheme of the same number.
-        EXPECT_EQ(w.ComboBox2->currentIndex(), -1) << w.ComboBox2->currentText().toStdString();
+        EXPECT_EQ(w.SchemeBar().Categories->currentIndex(), -1)
+            << w.SchemeBar().Categories->currentText().toStdString();
         for (int n = 1; n <= store.Counters.NN; ++n)
             if (store.HasMeshRecord(n)) {
                 EXPECT_EQ(store.Mesh(n).ShownLoads, (std::array<float, 6>{})) << n;
@@ -410,8 +412,8 @@ TEST_F(ResultsView, BackFromTheResultsTheKindAndTheSchemeAreTheUsers) {
         windows->LoadResults(store, 1, dir.filePath("rama.WYN"));
         ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
         EXPECT_EQ(w.ComboBox4->currentIndex(), runKind == 1 ? 4 : 0);
-        QTest::keyClick(w.SpinEdit1, Qt::Key_Up);
-        ASSERT_EQ(w.SpinEdit1->value(), 2);
+        QTest::keyClick(w.Side().Scheme, Qt::Key_Up);
+        ASSERT_EQ(w.Side().Scheme->value(), 2);
 
         auto* back = w.RibbonControl<QToolButton>("SpeedButton100");
         ASSERT_TRUE(back);
@@ -419,12 +421,13 @@ TEST_F(ResultsView, BackFromTheResultsTheKindAndTheSchemeAreTheUsers) {
         QCoreApplication::processEvents();
         ASSERT_EQ(store.Settings.ModelView, 1);
         EXPECT_EQ(w.ComboBox4->currentIndex(), 4);
-        const int scheme = w.SpinEdit1->value();
+        const int scheme = w.Side().Scheme->value();
         ASSERT_GE(scheme, 1);
-        EXPECT_EQ(w.ComboBox1->currentIndex(), scheme);
-        EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("Schem%1").arg(scheme));
-        EXPECT_TRUE(w.Label44->text().isEmpty() || w.Label44->text() == w.ComboBox1->currentText())
-            << w.Label44->text().toStdString() << " beside spin " << scheme;
+        EXPECT_EQ(w.SchemeBar().Schemes->currentIndex(), scheme);
+        EXPECT_EQ(w.SchemeBar().Schemes->currentText(), QStringLiteral("Schem%1").arg(scheme));
+        EXPECT_TRUE(w.Side().SchemeName->text().isEmpty() ||
+                    w.Side().SchemeName->text() == w.SchemeBar().Schemes->currentText())
+            << w.Side().SchemeName->text().toStdString() << " beside spin " << scheme;
     }
 }
 

@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
-#include <QTemporaryDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,7 +28,9 @@
 #include "core/model_store.h"
 #include "core/quiet_services.h"
 #include "core/ui/main_window.h"
+#include "editor/ribbon_settings.h"
 #include "editor/ui/model_window.h"
+#include "editor/ui/preview_box.h"
 #include "editor/ui/ribbon_bar.h"
 #include "editor/ui/ribbon_commands.h"
 
@@ -148,6 +155,67 @@ TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionI
         }
     }
     EXPECT_EQ(names.size(), RibbonCommands().size()) << "a control name stands twice in the table";
+}
+
+// The parts the wiring reaches the window through hold every control they
+// name, set while the window is built: a renamed control fails here, not
+// at run time. Each captioned one is the control the user reads it on.
+TEST_F(ModelWindowRibbon, EveryPartHoldsTheControlsItNames) {
+    store.Language = 0;
+    f2.ApplyCaptions();
+    const SchemeToolbar& bar = f2.SchemeBar();
+    const ResultsSetupGroups& results = f2.ResultsSetup();
+    const std::pair<const QAbstractButton*, const char*> captioned[] = {
+        {bar.Add, "DODAJ"},
+        {bar.Delete, "USUŃ"},
+        {bar.Edit, "EDIT"},
+        {bar.Gravity, "+GRAV"},
+        {bar.Accept, "AKCEPTUJ"},
+        {bar.Group, "GRUPUJ"},
+        {f2.SolidViewSwitch().Edit, "Widok 3D"},
+        {f2.SolidViewSwitch().View, "Widok 3D"},
+        {results.Spectrum, "Spektrum"},
+        {results.Superposition, "&Superpozycja"},
+        {results.Extremes, "&Ekstremalne"},
+        {results.Combinations, "&Kombinacje"},
+        {results.Envelope, "&Obwiednia"},
+    };
+    for (const auto& [control, caption] : captioned) {
+        SCOPED_TRACE(caption);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->text(), QString::fromUtf8(caption));
+    }
+    ASSERT_NE(f2.Exports().Kelta, nullptr);
+    ASSERT_NE(f2.Exports().Sap4, nullptr);
+    EXPECT_EQ(f2.Exports().Kelta->text(), QStringLiteral("Export do KELTa"));
+    EXPECT_EQ(f2.Exports().Sap4->text(), QStringLiteral("Export do SAP4"));
+
+    const AnalysisParameterGroups& parameters = f2.AnalysisParameters();
+    EXPECT_EQ(parameters.OptionButtons.size(), AnalysisOptionButtons().size());
+    EXPECT_EQ(parameters.Edits.size(), RibbonEdits().size());
+    EXPECT_EQ(parameters.MirroredSpins.size(), TForm2::MirroredSpinEdits().size());
+    for (const QWidget* w : parameters.OptionButtons)
+        EXPECT_NE(w, nullptr);
+    for (const QWidget* w : parameters.Edits)
+        EXPECT_NE(w, nullptr);
+    for (const QWidget* w : parameters.MirroredSpins)
+        EXPECT_NE(w, nullptr);
+
+    const SidePanel& side = f2.Side();
+    for (const QWidget* w :
+         {side.Panel, side.Readouts, side.ObjectLines, side.SchemeBlock, static_cast<QWidget*>(side.Splitter),
+          static_cast<QWidget*>(side.Scheme), static_cast<QWidget*>(side.ElementPreview)})
+        EXPECT_TRUE(w && side.Panel->isAncestorOf(w));
+    for (const QLabel* l : {side.Kind, side.Number, side.Face, side.SchemeCaption, side.SchemeCount,
+                            side.SchemeName, side.ForcesCaption, side.Axes})
+        EXPECT_TRUE(l && side.Panel->isAncestorOf(l));
+    for (const QLabel* l : side.ReadoutLabels)
+        EXPECT_TRUE(l && side.Readouts->isAncestorOf(l));
+    for (const QLabel* l : side.SchemeLines)
+        EXPECT_TRUE(l && side.SchemeBlock->isAncestorOf(l));
+    EXPECT_EQ(side.AngleLabels[0], side.ReadoutLabels[3]);
+    ASSERT_NE(f2.Status().Text, nullptr);
+    EXPECT_TRUE(f2.statusBar()->isAncestorOf(f2.Status().Text));
 }
 
 // The application menu holds the four recent items and its six submenus with

@@ -133,11 +133,11 @@ TEST_F(CalculatorWindow, SuperpositionFromTheRibbonIsListedAndShown) {
     EXPECT_FALSE(calc().isVisible());
     const QString name = "#SUPER +2(*1,5*1,00)";
     EXPECT_EQ(windows->OpenResults->Info().Sets, 3);
-    EXPECT_EQ(f2().ComboBox1->itemText(f2().ComboBox1->count() - 1), name);
-    EXPECT_EQ(f2().SpinEdit1->maximum(), 3);
-    EXPECT_EQ(f2().SpinEdit1->value(), 3);
-    EXPECT_EQ(f2().Label44->text(), name);
-    EXPECT_EQ(f2().SpinEdit1->toolTip(), name);
+    EXPECT_EQ(f2().SchemeBar().Schemes->itemText(f2().SchemeBar().Schemes->count() - 1), name);
+    EXPECT_EQ(f2().Side().Scheme->maximum(), 3);
+    EXPECT_EQ(f2().Side().Scheme->value(), 3);
+    EXPECT_EQ(f2().Side().SchemeName->text(), name);
+    EXPECT_EQ(f2().Side().Scheme->toolTip(), name);
     // The new scheme is the one shown: 1.5 times set 2 at node 2.
     EXPECT_FLOAT_EQ(store.Mesh(2).ShownResults[0], 1.5f * 1020.0f);
 
@@ -169,13 +169,13 @@ TEST_F(CalculatorWindow, EnvelopesAreShownTogetherThroughTheChooser) {
     // Multi-graph mode with the chooser's last two rows, the MIN scheme on the spin.
     EXPECT_TRUE(store.Options.Multigraph);
     EXPECT_EQ(windows->ResultView->Chooser.CheckedSchemes(), (std::vector<int>{3, 4}));
-    EXPECT_EQ(f2().SpinEdit1->value(), 4);
+    EXPECT_EQ(f2().Side().Scheme->value(), 4);
     EXPECT_EQ(store.Counters.ElementComponent, 1);
     EXPECT_TRUE(windows->ResultView->ChartData.TytulY1.startsWith("Obwiednia Nx "));
     EXPECT_FALSE(windows->Obwiednia->isVisible());
     // Down the spin: the MAX envelope keeps the heading, a scheme of the
     // analysis has the component's own again.
-    QSpinBox* spin = f2().SpinEdit1;
+    QSpinBox* spin = f2().Side().Scheme;
     spin->setFocus();
     const QString own = QString::fromUtf8("Siła N ");
     for (int scheme : {3, 2, 1}) {
@@ -252,7 +252,7 @@ TEST_F(CalculatorWindow, ChooserOkByItsTag) {
     // and afterwards the records hold the spin's scheme again.
     chooser.Hooks = real;
     store.Options.Multigraph = true;
-    f2().SpinEdit1->setValue(5);
+    f2().Side().Scheme->setValue(5);
     windows->ResultView->NodeMode = false;
     store.Counters.ElementComponent = 1;
     const auto spin = store.Mesh(1).ElementResults();
@@ -305,7 +305,7 @@ TEST_F(CalculatorWindow, ChooserSamplesTheSectionOfEachTickedScheme) {
     EXPECT_TRUE(state.ChartData.Numer[2].startsWith(QStringLiteral("Schemat 3: ")))
         << state.ChartData.Numer[2].toStdString();
     EXPECT_TRUE(state.ChartData.Numer[3].isEmpty());
-    EXPECT_EQ(f2().SpinEdit1->value(), 3);
+    EXPECT_EQ(f2().Side().Scheme->value(), 3);
     windows->Form3->close();
 }
 
@@ -414,8 +414,8 @@ TEST_F(CalculatorWindow, OtherSchemesAreExplainedAndTheirTypeCanBeChanged) {
     calc().close();
 
     // Scheme 2 shown, "Wiatr" chosen in "Typ" with the keyboard.
-    f2().SpinEdit1->setValue(2);
-    QComboBox* type = f2().ComboBox2;
+    f2().Side().Scheme->setValue(2);
+    QComboBox* type = f2().SchemeBar().Categories;
     ASSERT_EQ(type->currentIndex(), 0);
     type->setFocus();
     QTest::keyClick(type, Qt::Key_Down);
@@ -436,8 +436,8 @@ TEST_F(CalculatorWindow, OtherSchemesAreExplainedAndTheirTypeCanBeChanged) {
     ASSERT_TRUE(again.Register);
     EXPECT_EQ(again.Register->Entry(entry).Cells[2], type->itemText(2));
     // Another scheme on the spin and back: the category stays.
-    f2().SpinEdit1->setValue(1);
-    f2().SpinEdit1->setValue(2);
+    f2().Side().Scheme->setValue(1);
+    f2().Side().Scheme->setValue(2);
     EXPECT_EQ(type->currentIndex(), 2);
     Command("Obwiednia1");
     EXPECT_EQ(calc().CheckListBox4->item(1)->checkState(), Qt::Checked);

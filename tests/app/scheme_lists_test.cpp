@@ -78,8 +78,8 @@ TEST_F(SchemeLists, UndoAndRedoRebuildTheListsFromTheRegister) {
     ASSERT_TRUE(ReadModel());
     const QStringList read{"NONE", QString::fromUtf8("Ciężar"), "Wiatr"};
     const QStringList readGroups{"ALL", QString::fromUtf8("Słupy"), "Belki"};
-    EXPECT_EQ(Items(w.ComboBox1), read);
-    EXPECT_EQ(Items(w.ComboBox3), readGroups);
+    EXPECT_EQ(Items(w.SchemeBar().Schemes), read);
+    EXPECT_EQ(Items(w.SchemeBar().Groups), readGroups);
 
     // A third scheme of category snow and a third group, shown as scheme 3
     // with the second group chosen.
@@ -90,31 +90,31 @@ TEST_F(SchemeLists, UndoAndRedoRebuildTheListsFromTheRegister) {
     KopiaDanych(store, windows.Links);
     w.OdtworzComboBox12();
     w.UstawComboBox3();
-    w.SpinEdit1->setRange(1, 3);
-    w.SpinEdit1->setValue(3);
-    w.ComboBox3->setCurrentIndex(1);
+    w.Side().Scheme->setRange(1, 3);
+    w.Side().Scheme->setValue(3);
+    w.SchemeBar().Groups->setCurrentIndex(1);
     EXPECT_EQ(store.Header.SchemeCount, 3);
-    EXPECT_EQ(w.ComboBox1->count(), 4);
+    EXPECT_EQ(w.SchemeBar().Schemes->count(), 4);
 
     w.SpeedButton16->click(); // "Cofnij"
-    EXPECT_EQ(Items(w.ComboBox1), read);
-    EXPECT_EQ(Items(w.ComboBox3), readGroups);
-    EXPECT_EQ(w.ComboBox3->currentIndex(), 0);
+    EXPECT_EQ(Items(w.SchemeBar().Schemes), read);
+    EXPECT_EQ(Items(w.SchemeBar().Groups), readGroups);
+    EXPECT_EQ(w.SchemeBar().Groups->currentIndex(), 0);
     EXPECT_EQ(store.Header.SchemeCount, 2);
     // Scheme 3 is gone: the spin edit moves to the highest scheme left and
     // the lists show that scheme and its category.
-    EXPECT_EQ(w.SpinEdit1->minimum(), 1);
-    EXPECT_EQ(w.SpinEdit1->maximum(), 2);
-    EXPECT_EQ(w.SpinEdit1->value(), 2);
-    EXPECT_EQ(w.Label16->text(), "2");
-    EXPECT_EQ(w.ComboBox1->currentText(), "Wiatr");
-    EXPECT_EQ(w.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(w.Side().Scheme->minimum(), 1);
+    EXPECT_EQ(w.Side().Scheme->maximum(), 2);
+    EXPECT_EQ(w.Side().Scheme->value(), 2);
+    EXPECT_EQ(w.Side().SchemeCount->text(), "2");
+    EXPECT_EQ(w.SchemeBar().Schemes->currentText(), "Wiatr");
+    EXPECT_EQ(w.SchemeBar().Categories->currentIndex(), 2);
 
     w.SpeedButton23->click(); // "Ponów"
-    EXPECT_EQ(Items(w.ComboBox1).value(3), QString::fromUtf8("Śnieg"));
-    EXPECT_EQ(Items(w.ComboBox3).value(3), "Stropy");
+    EXPECT_EQ(Items(w.SchemeBar().Schemes).value(3), QString::fromUtf8("Śnieg"));
+    EXPECT_EQ(Items(w.SchemeBar().Groups).value(3), "Stropy");
     EXPECT_EQ(store.Header.SchemeCount, 3);
-    EXPECT_EQ(w.SpinEdit1->value(), 2); // still a scheme that exists
+    EXPECT_EQ(w.Side().Scheme->value(), 2); // still a scheme that exists
 }
 
 // Turning the scheme spin box in the model: "+GRAV" offered only for the
@@ -126,35 +126,35 @@ TEST_F(SchemeLists, TheSchemeSpinBoxSetsGravityAndTheMode) {
     g.Group = 3;
     g.Kind = 4;
     g.Cells[1] = QStringLiteral("1");
-    w.SpinEdit1->setValue(2);
-    EXPECT_FALSE(w.SpeedButton35->isEnabled());
-    EXPECT_FALSE(w.SpeedButton35->isChecked());
+    w.Side().Scheme->setValue(2);
+    EXPECT_FALSE(w.SchemeBar().Gravity->isEnabled());
+    EXPECT_FALSE(w.SchemeBar().Gravity->isChecked());
     EXPECT_EQ(store.MouseMode, Zoom);
     struct Support2DOpen : QuietEntryWindows {
         bool Support2DVisible() const override { return true; }
     } entry;
     const Neighbours before = windows.Links;
     windows.Links.Install(entry);
-    w.SpinEdit1->setValue(1);
+    w.Side().Scheme->setValue(1);
     windows.Links = before;
-    EXPECT_TRUE(w.SpeedButton35->isEnabled());
-    EXPECT_TRUE(w.SpeedButton35->isChecked());
+    EXPECT_TRUE(w.SchemeBar().Gravity->isEnabled());
+    EXPECT_TRUE(w.SchemeBar().Gravity->isChecked());
     EXPECT_EQ(store.MouseMode, Select);
 }
 
 TEST_F(SchemeLists, TurningTheViewUpdatesTheAngleLabelsAndBoxes) {
-    EXPECT_EQ(w.AngleLabels[0]->text(), " Fx=0,0");
+    EXPECT_EQ(w.Side().AngleLabels[0]->text(), " Fx=0,0");
     ViewCommands& view = windows.View->Commands;
     view.RotPlusXRysujBudynek();
     view.RotMinusZRysujBudynek();
-    EXPECT_EQ(w.AngleLabels[0]->text(), " Fx=15,0");
-    EXPECT_EQ(w.AngleLabels[1]->text(), " Fy=0,0");
-    EXPECT_EQ(w.AngleLabels[2]->text(), " Fz=-15,0");
+    EXPECT_EQ(w.Side().AngleLabels[0]->text(), " Fx=15,0");
+    EXPECT_EQ(w.Side().AngleLabels[1]->text(), " Fy=0,0");
+    EXPECT_EQ(w.Side().AngleLabels[2]->text(), " Fz=-15,0");
     EXPECT_EQ(w.AngleEdits[0]->text(), "15");
     EXPECT_EQ(w.AngleEdits[2]->text(), "-15");
 
     view.Pocztkowy1Click(); // "   Home"
-    EXPECT_EQ(w.AngleLabels[0]->text(), " Fx=0,0");
-    EXPECT_EQ(w.AngleLabels[2]->text(), " Fz=0,0");
+    EXPECT_EQ(w.Side().AngleLabels[0]->text(), " Fx=0,0");
+    EXPECT_EQ(w.Side().AngleLabels[2]->text(), " Fz=0,0");
     EXPECT_EQ(w.AngleEdits[2]->text(), "0");
 }

@@ -32,16 +32,17 @@ struct SchemeToolbar : test::ModelWindowTest {
     // "DODAJ" or "EDIT", a typed name and a category, then "AKCEPTUJ".
     void TypeScheme(QToolButton* button, const QString& name, int category) {
         QTest::mouseClick(button, Qt::LeftButton);
-        QLineEdit* edit = f2.ComboBox1->lineEdit();
+        QLineEdit* edit = f2.SchemeBar().Schemes->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, name);
-        f2.ComboBox2->setCurrentIndex(category);
-        QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+        f2.SchemeBar().Categories->setCurrentIndex(category);
+        QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
     }
     bool AtRest() const {
-        return !f2.SpeedButton1->isEnabled() && f2.Ribbon->isEnabled() && f2.Panel1->isEnabled() &&
-               !f2.SpeedButton30->isChecked() && !f2.SpeedButton32->isChecked() && f2.SpeedButton31->isVisible();
+        return !f2.SchemeBar().Accept->isEnabled() && f2.Ribbon->isEnabled() &&
+               f2.Side().Panel->isEnabled() && !f2.SchemeBar().Add->isChecked() &&
+               !f2.SchemeBar().Edit->isChecked() && f2.SchemeBar().Delete->isVisible();
     }
     int SchemeEntries() const {
         int n = 0;
@@ -52,67 +53,67 @@ struct SchemeToolbar : test::ModelWindowTest {
 };
 
 TEST_F(SchemeToolbar, AddEditAndRefuseBlankNames) {
-    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
     EXPECT_FALSE(f2.Ribbon->isEnabled()); // locked while the name is typed
-    EXPECT_FALSE(f2.SpeedButton31->isVisible());
-    EXPECT_TRUE(f2.SpeedButton1->isEnabled());
-    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton); // the prompt itself is a name
-    f2.SpinEdit1->setValue(0);
+    EXPECT_FALSE(f2.SchemeBar().Delete->isVisible());
+    EXPECT_TRUE(f2.SchemeBar().Accept->isEnabled());
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton); // the prompt itself is a name
+    f2.Side().Scheme->setValue(0);
 
     for (const char* blank : {"", " ", "  "}) {
         const int before = store.Register.Count;
-        TypeScheme(f2.SpeedButton30, QString::fromLatin1(blank), 0);
+        TypeScheme(f2.SchemeBar().Add, QString::fromLatin1(blank), 0);
         EXPECT_EQ(store.Register.Count, before) << '"' << blank << '"';
         EXPECT_TRUE(AtRest());
     }
 
-    TypeScheme(f2.SpeedButton30, "Ciezar", 1);
-    TypeScheme(f2.SpeedButton30, "Wiatr", 2);
+    TypeScheme(f2.SchemeBar().Add, "Ciezar", 1);
+    TypeScheme(f2.SchemeBar().Add, "Wiatr", 2);
     EXPECT_TRUE(AtRest());
     EXPECT_EQ(SchemeEntries(), 3);
-    EXPECT_EQ(f2.SpinEdit1->value(), 3);
-    EXPECT_EQ(f2.SpinEdit1->maximum(), 3);
-    EXPECT_EQ(f2.Label16->text(), "3");
-    EXPECT_EQ(f2.ComboBox1->itemText(3), "Wiatr");
+    EXPECT_EQ(f2.Side().Scheme->value(), 3);
+    EXPECT_EQ(f2.Side().Scheme->maximum(), 3);
+    EXPECT_EQ(f2.Side().SchemeCount->text(), "3");
+    EXPECT_EQ(f2.SchemeBar().Schemes->itemText(3), "Wiatr");
 
     // Outside typing the category list snaps back to the scheme's own.
-    f2.ComboBox2->setFocus();
-    QTest::keyClick(f2.ComboBox2, Qt::Key_Up);
-    EXPECT_EQ(f2.ComboBox2->currentIndex(), 2);
+    f2.SchemeBar().Categories->setFocus();
+    QTest::keyClick(f2.SchemeBar().Categories, Qt::Key_Up);
+    EXPECT_EQ(f2.SchemeBar().Categories->currentIndex(), 2);
 
     // A key in the scheme list chooses the scheme outside typing ...
-    f2.ComboBox1->setFocus();
-    QTest::keyClick(f2.ComboBox1, Qt::Key_Up);
-    EXPECT_EQ(f2.ComboBox1->currentIndex(), 2);
-    QTRY_COMPARE(f2.SpinEdit1->value(), 2);
+    f2.SchemeBar().Schemes->setFocus();
+    QTest::keyClick(f2.SchemeBar().Schemes, Qt::Key_Up);
+    EXPECT_EQ(f2.SchemeBar().Schemes->currentIndex(), 2);
+    QTRY_COMPARE(f2.Side().Scheme->value(), 2);
     // ... while a name is typed Enter neither adds the text as an item nor
     // chooses a scheme.
-    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
-    QLineEdit* edit = f2.ComboBox1->lineEdit();
+    QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
+    QLineEdit* edit = f2.SchemeBar().Schemes->lineEdit();
     edit->selectAll();
     QTest::keyClicks(edit, "Snieg");
     QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f2.ComboBox1->count(), 4);
-    EXPECT_EQ(f2.SpinEdit1->value(), 2);
-    EXPECT_EQ(f2.ComboBox1->currentText(), "Snieg");
-    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f2.SchemeBar().Schemes->count(), 4);
+    EXPECT_EQ(f2.Side().Scheme->value(), 2);
+    EXPECT_EQ(f2.SchemeBar().Schemes->currentText(), "Snieg");
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 4);
-    EXPECT_EQ(f2.ComboBox1->itemText(4), "Snieg");
+    EXPECT_EQ(f2.SchemeBar().Schemes->itemText(4), "Snieg");
 
-    f2.SpinEdit1->setValue(2);
-    TypeScheme(f2.SpeedButton32, QStringLiteral("Ciezar wlasny"), 1);
+    f2.Side().Scheme->setValue(2);
+    TypeScheme(f2.SchemeBar().Edit, QStringLiteral("Ciezar wlasny"), 1);
     EXPECT_EQ(store.Register.Entry(2).Cells[0], QStringLiteral("Ciezar wlasny"));
-    EXPECT_EQ(f2.ComboBox1->itemText(2), QStringLiteral("Ciezar wlasny"));
+    EXPECT_EQ(f2.SchemeBar().Schemes->itemText(2), QStringLiteral("Ciezar wlasny"));
     EXPECT_EQ(SchemeEntries(), 4);
     EXPECT_TRUE(AtRest());
 }
 
 TEST_F(SchemeToolbar, GravityDeletionAndFolding) {
-    f2.SpinEdit1->setValue(0);
-    TypeScheme(f2.SpeedButton30, "Ciezar", 1); // "Stałe"
-    TypeScheme(f2.SpeedButton30, "Wiatr", 2);
-    f2.SpinEdit1->setValue(1);
+    f2.Side().Scheme->setValue(0);
+    TypeScheme(f2.SchemeBar().Add, "Ciezar", 1); // "Stałe"
+    TypeScheme(f2.SchemeBar().Add, "Wiatr", 2);
+    f2.Side().Scheme->setValue(1);
     // The quick 2D window's "GRAW" follows "+GRAV".
     struct Support2DGravity : QuietEntryWindows {
         std::vector<bool> states;
@@ -120,37 +121,37 @@ TEST_F(SchemeToolbar, GravityDeletionAndFolding) {
     } entry;
     const Neighbours before = windows.Links;
     windows.Links.Install(entry);
-    QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
-    EXPECT_TRUE(f2.SpeedButton35->isChecked());
+    QTest::mouseClick(f2.SchemeBar().Gravity, Qt::LeftButton);
+    EXPECT_TRUE(f2.SchemeBar().Gravity->isChecked());
     EXPECT_TRUE(SchemeHasGravity(store, 1));
     EXPECT_TRUE(store.Obj(1).Registers.Contains(store.Register.Count - 1));
-    QTest::mouseClick(f2.SpeedButton35, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Gravity, Qt::LeftButton);
     EXPECT_FALSE(SchemeHasGravity(store, 1));
     windows.Links = before;
     EXPECT_EQ(entry.states, (std::vector<bool>{true, false}));
 
     // "USUŃ" asks first; No keeps the scheme.
     messages.answer = mrNo;
-    QTest::mouseClick(f2.SpeedButton31, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Delete, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 2);
     messages.answer = mrOk;
-    QTest::mouseClick(f2.SpeedButton31, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Delete, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 1);
     EXPECT_EQ(store.Register.Entry(1).Cells[0], "Wiatr");
     EXPECT_EQ(store.Register.Entry(1).Cells[1], "1"); // renumbered
-    EXPECT_EQ(f2.SpinEdit1->value(), 1);
-    EXPECT_FALSE(f2.SpeedButton31->isChecked());
+    EXPECT_EQ(f2.Side().Scheme->value(), 1);
+    EXPECT_FALSE(f2.SchemeBar().Delete->isChecked());
 
     // The last one gone: nothing is left to choose.
-    QTest::mouseClick(f2.SpeedButton31, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Delete, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 0);
-    EXPECT_EQ(f2.Label16->text(), "0");
-    EXPECT_EQ(f2.SpinEdit1->maximum(), 0);
+    EXPECT_EQ(f2.Side().SchemeCount->text(), "0");
+    EXPECT_EQ(f2.Side().Scheme->maximum(), 0);
 
-    f2.Panel9->resize(f2.Panel9->width(), 25);
+    f2.SchemeBar().Bar->resize(f2.SchemeBar().Bar->width(), 25);
     for (int expected : {40, 24, 40}) {
-        QTest::mouseClick(f2.SpeedButton37, Qt::LeftButton);
-        EXPECT_EQ(f2.Panel9->height(), expected);
+        QTest::mouseClick(f2.SchemeBar().Fold, Qt::LeftButton);
+        EXPECT_EQ(f2.SchemeBar().Bar->height(), expected);
     }
 }
 

@@ -37,7 +37,7 @@ struct SelectAttach : test::ModelViewWindow {
         Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     }
     QString Panel(int n) const {
-        auto* l = windows->Form2->Panel1->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        auto* l = windows->Form2->Side().Panel->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
         return l ? l->text() : QString();
     }
     int Selected() const {

@@ -61,7 +61,7 @@ TEST(SnapshotCommand, ClipboardHoldsTheDrawingAreaWithTheAxisBox) {
         // The rows under the scheme toolbar, shrunk to 25 for the picture,
         // are left out; the toolbar is back at its 40 rows afterwards.
         const int cut = 25;
-        EXPECT_EQ(f2.Panel9->height(), 40);
+        EXPECT_EQ(f2.SchemeBar().Bar->height(), 40);
         ASSERT_EQ(screen.size(), f2.DrawingArea()->size());
         ASSERT_EQ(shot.size(), QSize(screen.width(), screen.height() - cut));
         ASSERT_FALSE(axes.isNull());

@@ -31,7 +31,7 @@ TEST(Startup, ModelNamedOnTheCommandLineOpensInTheModelWindow) {
     EXPECT_EQ(windows.Form1->windowTitle(), path);
     EXPECT_EQ(windows.Form1->Recent()[0], path);
     EXPECT_EQ(windows.Form2->RepaintTag(), 0);
-    EXPECT_TRUE(windows.Form2->SpeedButton30->isVisible());
+    EXPECT_TRUE(windows.Form2->SchemeBar().Add->isVisible());
     windows.Form2->hide();
     windows.Form1->hide();
 }
@@ -75,7 +75,7 @@ TEST(Startup, ModelWindowModeButtonsFollowTheMode) {
     windows.Form1->UstawTryb(PokazOdl);
     EXPECT_EQ(pressed(), "SpeedButton25");
     EXPECT_FALSE(f2.ObjectTypeChoice->isEnabled());
-    EXPECT_EQ(windows.Form2->StatusText->text(), QString::fromUtf8(" Pokaż odległość"));
+    EXPECT_EQ(windows.Form2->Status().Text->text(), QString::fromUtf8(" Pokaż odległość"));
     // A click on a button of either page sets its mode.
     QTest::mouseClick(f2.findChild<QToolButton*>("SpeedButton27Widok"), Qt::LeftButton);
     EXPECT_EQ(store.MouseMode, Move);

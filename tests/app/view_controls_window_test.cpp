@@ -169,9 +169,9 @@ TEST_F(ViewControls, IdleHintComesOnceAndAnEditStopsIt) {
     EXPECT_FALSE(f2.Timer2->isActive());
     // "DODAJ" of the scheme toolbar is one of the actions that stop it.
     f2.StartIdleHint();
-    QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
     EXPECT_FALSE(f2.Timer2->isActive());
-    QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
 }
 
 } // namespace
@@ -206,7 +206,7 @@ TEST_F(ViewControls, FontDialogsCancelOrApply) {
     EXPECT_EQ(store.Appearance.Fonts[3].Size, 17);
     panel->trigger();
     EXPECT_EQ(store.Appearance.Fonts[1].Size, 17);
-    EXPECT_EQ(f2.ReadoutLabels[0]->font().pointSize(), 17); // the side panel's lines follow
+    EXPECT_EQ(f2.Side().ReadoutLabels[0]->font().pointSize(), 17); // the side panel's lines follow
 }
 
 } // namespace

@@ -244,7 +244,7 @@ struct Program : AppFirst, OwnHome {
     }
     // The model window's scheme spin box turned up or down to the scheme.
     void PickScheme(int scheme) {
-        QSpinBox* spin = windows.Form2->SpinEdit1;
+        QSpinBox* spin = windows.Form2->Side().Scheme;
         spin->setFocus();
         for (int k = 0; k < 5 && spin->value() != scheme; ++k)
             QTest::keyClick(spin, spin->value() < scheme ? Qt::Key_Up : Qt::Key_Down);

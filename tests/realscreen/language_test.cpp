@@ -48,10 +48,11 @@ TEST(RealScreenLanguage, TheChosenLanguageStaysThroughTheResultsAndBack) {
         EXPECT_EQ(p.store.Language, chosen);
         // The scheme spin, the scheme's name and the scheme list name one
         // scheme.
-        const int scheme = p.f2.SpinEdit1->value();
-        EXPECT_EQ(p.f2.ComboBox1->currentIndex(), scheme);
-        EXPECT_TRUE(p.f2.Label44->text().isEmpty() || p.f2.Label44->text() == p.f2.ComboBox1->currentText())
-            << p.f2.Label44->text().toStdString() << " beside scheme " << scheme;
+        const int scheme = p.f2.Side().Scheme->value();
+        EXPECT_EQ(p.f2.SchemeBar().Schemes->currentIndex(), scheme);
+        EXPECT_TRUE(p.f2.Side().SchemeName->text().isEmpty() ||
+                    p.f2.Side().SchemeName->text() == p.f2.SchemeBar().Schemes->currentText())
+            << p.f2.Side().SchemeName->text().toStdString() << " beside scheme " << scheme;
         EXPECT_TRUE(WrongTexts(chosen).isEmpty()) << WrongTexts(chosen).join('\n').toStdString();
     }
 }

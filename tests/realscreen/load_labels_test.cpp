@@ -243,8 +243,8 @@ TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
         // The scheme bar's "DODAJ": the prompt for the name, whole.
-        p.Click("SpeedButton30");
-        QLineEdit* name = p.f2.ComboBox1->lineEdit();
+        p.Click(p.f2.SchemeBar().Add);
+        QLineEdit* name = p.f2.SchemeBar().Schemes->lineEdit();
         ASSERT_TRUE(name->hasFocus() || name->isVisible());
         const QString prompt = name->text();
         EXPECT_FALSE(prompt.isEmpty());
@@ -254,7 +254,7 @@ TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
         // An empty name is refused silently: the bar back at rest.
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(name, Qt::Key_Delete);
-        QTest::mouseClick(p.f2.SpeedButton1, Qt::LeftButton); // "AKCEPTUJ"
+        QTest::mouseClick(p.f2.SchemeBar().Accept, Qt::LeftButton); // "AKCEPTUJ"
         test::Settled();
         EXPECT_TRUE(p.f2.Ribbon->isEnabled());
 

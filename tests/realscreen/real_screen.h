@@ -696,6 +696,10 @@ struct RealProgram : RealHome {
     void Click(const char* name) {
         auto* b = f2.RibbonControl<QToolButton>(name);
         ASSERT_TRUE(b) << name;
+        Click(b);
+    }
+    void Click(QToolButton* b) {
+        ASSERT_TRUE(b);
         BringUp(b);
         if (::testing::Test::HasFatalFailure()) return;
         QTest::mouseClick(b, Qt::LeftButton);

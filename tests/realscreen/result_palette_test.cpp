@@ -95,14 +95,14 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
         p.Click(road);
         palette(QString::fromLatin1(road));
     }
-    QSpinBox* spin = p.f2.SpinEdit1;
+    QSpinBox* spin = p.f2.Side().Scheme;
     QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(5, spin->height() / 2));
     QTest::keyClick(spin, Qt::Key_Up);
     test::Settled();
     ASSERT_EQ(p.windows.ResultView->Scheme, 2);
     palette(QStringLiteral("scheme-2"));
     // Back on scheme 1 from the scheme toolbar's list.
-    test::ChooseFromList(p.f2.ComboBox1, 1);
+    test::ChooseFromList(p.f2.SchemeBar().Schemes, 1);
     ASSERT_EQ(p.windows.ResultView->Scheme, 1);
     palette(QStringLiteral("list-scheme-1"));
     // Two notches of the wheel over the drawing: zoomed in.

@@ -17,7 +17,7 @@ TEST(RealScreenResultSets, TheListShowsTheLongestSetNameWhole) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         p.Language(language);
         p.LoadResults(modes);
-        QComboBox* list = p.f2.ComboBox1;
+        QComboBox* list = p.f2.SchemeBar().Schemes;
         ASSERT_EQ(list->count(), 4); // "NONE" and the three modes
         test::Shot(QStringLiteral("result-sets-") + (language ? "en" : "pl"));
         const QFontMetrics fm(list->font());

@@ -26,7 +26,7 @@ QStringList TrayFaults(test::RealProgram& p) {
     const TTacka& tray = p.windows.Tray->Tray();
     if (!tray.isVisible()) return {QStringLiteral("the tray is not shown")};
     const QRect t = tray.frameGeometry();
-    const QRect bar = Global(p.f2.Panel9);
+    const QRect bar = Global(p.f2.SchemeBar().Bar);
     const QRect area = test::DrawingRect(p.f2);
     auto text = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -36,7 +36,7 @@ QStringList TrayFaults(test::RealProgram& p) {
     if (!test::ScreenArea().contains(bar))
         faults
             << QStringLiteral("scheme toolbar %1 off the screen %2").arg(text(bar), text(test::ScreenArea()));
-    if (p.f2.Panel9->isVisible() && t.intersects(bar))
+    if (p.f2.SchemeBar().Bar->isVisible() && t.intersects(bar))
         faults << QStringLiteral("tray %1 over the scheme toolbar %2").arg(text(t), text(bar));
     if (!area.contains(t)) faults << QStringLiteral("tray %1 out of the drawing %2").arg(text(t), text(area));
     return faults;
@@ -49,7 +49,7 @@ TEST(RealScreenRunTray, TheTrayStandsClearOfTheSchemeToolbarDuringAndAfterTheRun
     test::RealProgram p;
     ASSERT_TRUE(test::WriteSchemeFrame(p.model));
     p.Open(p.model);
-    ASSERT_TRUE(p.f2.Panel9->isVisible());
+    ASSERT_TRUE(p.f2.SchemeBar().Bar->isVisible());
     TTacka& tray = p.windows.Tray->Tray();
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");

@@ -63,19 +63,19 @@ TEST(RealScreenEnvelope, AnotherSchemeAfterTheEnvelopeIsHeadedByItsOwnComponent)
         Press(calc->BitBtn9);
         ASSERT_EQ(p.answers.texts, QStringList()) << "the envelope was refused";
         const ResultViewState& view = *p.windows.ResultView;
-        ASSERT_EQ(f2.SpinEdit1->maximum(), 4); // the two schemes and the envelope's MAX and MIN
+        ASSERT_EQ(f2.Side().Scheme->maximum(), 4); // the two schemes and the envelope's MAX and MIN
         EXPECT_TRUE(EnvelopeHeading(view.ChartData.TytulY1)) << view.ChartData.TytulY1.toStdString();
         // The scheme toolbar's list on scheme 2, then the spin's keys down to
         // scheme 1: each is headed by the component alone.
         if (auto* chooser = p.windows.Obwiednia.get(); chooser && chooser->isVisible()) chooser->hide();
-        test::ChooseFromList(f2.ComboBox1, 2);
-        EXPECT_EQ(f2.SpinEdit1->value(), 2);
+        test::ChooseFromList(f2.SchemeBar().Schemes, 2);
+        EXPECT_EQ(f2.Side().Scheme->value(), 2);
         EXPECT_FALSE(EnvelopeHeading(view.ChartData.TytulY1)) << "scheme 2: " << view.ChartData.TytulY1.toStdString();
         test::Shot(QStringLiteral("envelope-then-scheme-2-") + (language ? "en" : "pl"));
-        QTest::mouseClick(f2.SpinEdit1, Qt::LeftButton, {}, QPoint(5, f2.SpinEdit1->height() / 2));
-        QTest::keyClick(f2.SpinEdit1, Qt::Key_Down);
+        QTest::mouseClick(f2.Side().Scheme, Qt::LeftButton, {}, QPoint(5, f2.Side().Scheme->height() / 2));
+        QTest::keyClick(f2.Side().Scheme, Qt::Key_Down);
         test::Settled();
-        EXPECT_EQ(f2.SpinEdit1->value(), 1);
+        EXPECT_EQ(f2.Side().Scheme->value(), 1);
         EXPECT_FALSE(EnvelopeHeading(view.ChartData.TytulY1)) << "scheme 1: " << view.ChartData.TytulY1.toStdString();
         p.Click("SpeedButton100"); // "Model"
     }

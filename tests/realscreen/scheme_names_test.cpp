@@ -40,13 +40,13 @@ QString RegisterName(const ModelStore& s, int n) {
 // model's scheme; empty when they agree.
 QString Disagreement(test::RealProgram& p, const char* step) {
     TForm2& f2 = p.f2;
-    const int spin = f2.SpinEdit1->value();
+    const int spin = f2.Side().Scheme->value();
     const QString name = RegisterName(p.store, spin);
-    if (f2.ComboBox1->currentText() == name && f2.Label44->text() == name) return {};
+    if (f2.SchemeBar().Schemes->currentText() == name && f2.Side().SchemeName->text() == name) return {};
     return QStringLiteral("%1: spin %2 (\"%3\" in the register), \"%4\" beside it, \"%5\" on the toolbar")
         .arg(QString::fromLatin1(step))
         .arg(spin)
-        .arg(name, f2.Label44->text(), f2.ComboBox1->currentText());
+        .arg(name, f2.Side().SchemeName->text(), f2.SchemeBar().Schemes->currentText());
 }
 
 // The spin moved by its arrow keys.
@@ -75,21 +75,21 @@ TEST(RealScreenSchemeNames, TheSpinItsNameAndTheToolbarNameOneSchemeAfterEverySt
         p.Language(language);
         p.Open(a);
         check("model a opened");
-        SpinKey(f2.SpinEdit1, Qt::Key_Up);
-        EXPECT_EQ(f2.SpinEdit1->value(), 2);
+        SpinKey(f2.Side().Scheme, Qt::Key_Up);
+        EXPECT_EQ(f2.Side().Scheme->value(), 2);
         check("spin up");
-        test::ChooseFromList(f2.ComboBox1, 3);
-        EXPECT_EQ(f2.SpinEdit1->value(), 3);
+        test::ChooseFromList(f2.SchemeBar().Schemes, 3);
+        EXPECT_EQ(f2.Side().Scheme->value(), 3);
         check("scheme 3 chosen on the toolbar");
         p.Click("SpeedButton6"); // "Gen. MES"
-        SpinKey(f2.SpinEdit1, Qt::Key_Down);
+        SpinKey(f2.Side().Scheme, Qt::Key_Down);
         p.Click("SpeedButton6"); // "Model"
         check("back from the mesh");
         p.LoadResults();
-        SpinKey(f2.SpinEdit1, Qt::Key_Up);
+        SpinKey(f2.Side().Scheme, Qt::Key_Up);
         p.Click("SpeedButton100"); // "Model"
         check("back from the results");
-        test::ChooseFromList(f2.ComboBox1, 2);
+        test::ChooseFromList(f2.SchemeBar().Schemes, 2);
         check("scheme 2 chosen on the toolbar");
         // "Zamknij", the save question answered No; model b opened.
         p.Click("SpeedButton61");
@@ -100,23 +100,23 @@ TEST(RealScreenSchemeNames, TheSpinItsNameAndTheToolbarNameOneSchemeAfterEverySt
         p.Click("SpeedButton6");
         check("mesh of b");
         p.Click("SpeedButton6");
-        SpinKey(f2.SpinEdit1, Qt::Key_Up);
+        SpinKey(f2.Side().Scheme, Qt::Key_Up);
         check("b, spin up");
-        SpinKey(f2.SpinEdit1, Qt::Key_Down);
+        SpinKey(f2.Side().Scheme, Qt::Key_Down);
         check("b, spin down");
         // "Nowy": a new model's first scheme named on the toolbar.
         p.windows.Form1->ShowUnitsForNewModel = [] {};
         p.Click("SpeedButton17");
         ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && p.store.Header.N == 0; }, test::EventDeadline));
         test::Settled();
-        EXPECT_EQ(f2.Label44->text(), QString()) << "a new model";
-        if (!f2.SpeedButton30->isChecked()) QTest::mouseClick(f2.SpeedButton30, Qt::LeftButton);
-        QLineEdit* typed = f2.ComboBox1->lineEdit();
+        EXPECT_EQ(f2.Side().SchemeName->text(), QString()) << "a new model";
+        if (!f2.SchemeBar().Add->isChecked()) QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
+        QLineEdit* typed = f2.SchemeBar().Schemes->lineEdit();
         ASSERT_TRUE(typed);
         QTest::mouseDClick(typed, Qt::LeftButton);
         typed->selectAll();
         QTest::keyClicks(typed, QStringLiteral("Sila N"));
-        QTest::mouseClick(f2.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
         test::Settled();
         check("new model, first scheme named");
         p.Click("SpeedButton61");

@@ -79,24 +79,25 @@ TEST(RealScreenSidePanel, TheChosenModesNameIsShownWhole) {
     p.Open(p.model);
     // Three modes of an eigenproblem, their names wider than the panel.
     const test::WynBuilder modes = test::SmallFrameModes();
-    QLabel* name = p.f2.Label44;
+    QLabel* name = p.f2.Side().SchemeName;
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         p.Language(language);
         p.LoadResults(modes);
         for (const int mode : {3, 2}) {
             SCOPED_TRACE(mode);
-            test::ChooseFromList(p.f2.ComboBox1, mode);
+            test::ChooseFromList(p.f2.SchemeBar().Schemes, mode);
             EXPECT_EQ(name->text().simplified().toStdString(),
-                      p.f2.ComboBox1->itemText(mode).simplified().toStdString());
+                      p.f2.SchemeBar().Schemes->itemText(mode).simplified().toStdString());
             ASSERT_GT(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width());
             EXPECT_TRUE(CutText(name).isEmpty()) << CutText(name).toStdString();
             // Nothing of the block under the name moved over it, nor out
             // of the panel.
-            const QStringList faults = ReadoutFaults({p.f2.Label15, p.f2.Label34, p.f2.Label19});
+            const QStringList faults =
+                ReadoutFaults({p.f2.Side().SchemeCaption, p.f2.Side().ForcesCaption, p.f2.Side().Axes});
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
             const QRect named(name->mapToGlobal(QPoint()), name->size());
-            for (QLabel* line : p.f2.SchemeLines)
+            for (QLabel* line : p.f2.Side().SchemeLines)
                 EXPECT_FALSE(named.intersects(QRect(line->mapToGlobal(QPoint()), line->size())))
                     << line->objectName().toStdString();
         }
@@ -130,9 +131,9 @@ TEST(RealScreenSidePanel, TheReadOutOfAHoveredLineIsWholeAndClearOfTheViewAngles
         // Off the beam first, then onto it: the pointer's move finds it.
         test::PointerTo(area, QPoint(area->width() - 5, area->height() - 5));
         test::PointerTo(area, at);
-        ASSERT_TRUE(test::WaitFor([&] { return !f2.Label8->text().isEmpty(); }, test::EventDeadline))
+        ASSERT_TRUE(test::WaitFor([&] { return !f2.Side().Number->text().isEmpty(); }, test::EventDeadline))
             << "nothing read out at " << at.x() << "," << at.y();
-        EXPECT_EQ(f2.Label8->text().trimmed(), QString::number(beam));
+        EXPECT_EQ(f2.Side().Number->text().trimmed(), QString::number(beam));
         test::Shot(QStringLiteral("hover-") + (language == 0 ? "pl" : "en"));
         const QStringList faults = ReadoutFaults(readout);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
@@ -183,10 +184,10 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
         ASSERT_TRUE(p.windows.View->View.XYZ(p.store.Mesh(node).Coordinates, at));
         test::PointerTo(area, QPoint(area->width() - 5, area->height() - 5));
         test::PointerTo(area, at);
-        ASSERT_TRUE(test::WaitFor([&] { return f2.Label8->text().trimmed() == QString::number(node); },
+        ASSERT_TRUE(test::WaitFor([&] { return f2.Side().Number->text().trimmed() == QString::number(node); },
                                   test::EventDeadline))
             << "nothing read out at " << at.x() << "," << at.y();
-        QSpinBox* spin = f2.SpinEdit1;
+        QSpinBox* spin = f2.Side().Scheme;
         spin->setFocus();
         for (const int scheme : {1, 2, 1, 2}) {
             SCOPED_TRACE(scheme);
@@ -198,7 +199,7 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
                        1e-5 * std::abs(value(scheme, node, 0));
             });
             EXPECT_TRUE(read) << values[0]->text().toStdString() << " under "
-                              << f2.Label44->text().toStdString();
+                              << f2.Side().SchemeName->text().toStdString();
             for (int d = 0; d < 6; ++d) {
                 const double expected = value(scheme, node, d);
                 EXPECT_NEAR(number(values[d]), expected, 1e-5 * std::abs(expected))

@@ -268,7 +268,7 @@ TEST(RealScreenWindows, TheDistanceBarHidesNeitherTheToolbarNorTheLegend) {
         test::Settled();
         test::Shot(QStringLiteral("distance-") + QString::fromLatin1(command));
         const QRect at(bar.mapToGlobal(QPoint(0, 0)), bar.size());
-        QWidget* toolbar = p.f2.Panel9;
+        QWidget* toolbar = p.f2.SchemeBar().Bar;
         ASSERT_TRUE(toolbar);
         if (toolbar->isVisible()) {
             EXPECT_FALSE(at.intersects(QRect(toolbar->mapToGlobal(QPoint(0, 0)), toolbar->size())));

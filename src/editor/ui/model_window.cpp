@@ -94,6 +94,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent)
     StatusText->setObjectName(QStringLiteral("StatusText"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusText, 1);
+    status_ = {StatusText};
 
     AskSaveName = [this] {
         return AskSaveFileName(this, DialogTitleText(DialogTitle::SaveModelAs, store_.Language),
@@ -122,7 +123,7 @@ TForm2::~TForm2() = default;
 
 void TForm2::BuildRibbon() {
     Ribbon = new RibbonBar(centralWidget());
-    kelta::BuildRibbon(*Ribbon);
+    ribbonMade_ = kelta::BuildRibbon(*Ribbon);
     centreLayout_->addWidget(Ribbon);
     Ribbon1 = Ribbon;
     RibbonCaption = Ribbon->CaptionLabel();
@@ -164,18 +165,20 @@ void TForm2::BuildRibbon() {
     SpeedButton26 = button("SpeedButton26");
     SpeedButton27 = button("SpeedButton27");
     SpeedButton28 = button("SpeedButton28");
-    for (const char* suffix : {"", "Widok"}) {
+    for (size_t page = 0; const char* suffix : {"", "Widok"}) {
         auto* group = new QButtonGroup(this);
         group->setExclusive(true);
         const std::pair<const char*, uint8_t> modes[] = {{"SpeedButton25", Select},
                                                          {"SpeedButton26", Zoom},
                                                          {"SpeedButton27", Move},
                                                          {"SpeedButton28", Rotate}};
-        for (auto [name, mode] : modes) {
+        for (size_t k = 0; auto [name, mode] : modes) {
             QToolButton* b = button((std::string(name) + suffix).c_str());
+            modeButtons_[k++][page] = b;
             group->addButton(b);
             connect(b, &QToolButton::clicked, this, [this, mode] { form1_.UstawTryb(mode); });
         }
+        ++page;
     }
     ObjectTypeChoice = RibbonControl<QComboBox>("RadioGroup1");
     ObjectTypeChoice->setEnabled(false);
@@ -207,7 +210,10 @@ void TForm2::BuildRibbon() {
             e->setText(QStringLiteral("0"));
     }
     // "ANALIZA MODALNA" comes with the linear dynamics of the analysis-kind list.
-    if (QToolButton* modal = button("SpeedButton70")) modal->setVisible(false);
+    SpeedButton68 = button("SpeedButton68");
+    SpeedButton70 = button("SpeedButton70");
+    if (SpeedButton70) SpeedButton70->setVisible(false);
+    BuildParts();
 
     auto action = [this](const char* name) { return RibbonControl<QAction>(name); };
     Podpowiedzi = action("Podpowiedzi");
@@ -227,6 +233,31 @@ void TForm2::BuildRibbon() {
         connect(historia, &QAction::triggered, this, [this] { HistoriaExecute(); });
     OProgramie = action("OProgramie");
     connect(OProgramie, &QAction::triggered, this, [this] { form1_.Oprogramie1Click(); });
+}
+
+void TForm2::BuildParts() {
+    for (const RibbonCommand& c : RibbonCommands()) {
+        const QString twin = QString::fromLatin1(c.Control);
+        if (!twin.endsWith(QStringLiteral("Widok"))) continue;
+        auto* original = ribbonMade_.Get<QWidget>(twin.chopped(5));
+        if (auto* w = ribbonMade_.Get<QWidget>(twin); w && original) hintTwins_.emplace_back(original, w);
+    }
+    solidViewButtons_ = {RibbonControl<QToolButton>("SpeedButton29"),
+                         RibbonControl<QToolButton>("SpeedButton83")};
+    for (const AnalysisOptionButton& b : AnalysisOptionButtons())
+        analysisGroups_.OptionButtons.push_back(RibbonControl<QToolButton>(b.Name));
+    for (const kelta::RibbonEdit& e : RibbonEdits())
+        analysisGroups_.Edits.push_back(RibbonControl<QLineEdit>(e.Name));
+    for (const auto& [box, target] : MirroredSpinEdits())
+        analysisGroups_.MirroredSpins.push_back(RibbonControl<QSpinBox>(box));
+    resultsGroups_ = {RibbonControl<QToolButton>("Spektrum1"), RibbonControl<QToolButton>("SpeedButton121"),
+                      RibbonControl<QToolButton>("SpeedButton112"),
+                      RibbonControl<QToolButton>("SpeedButton123"),
+                      RibbonControl<QToolButton>("SpeedButton122")};
+    exportItems_ = {RibbonControl<QAction>("ExporttoKelta"), RibbonControl<QAction>("ExporttoSAP4")};
+    for (int k = 1; k <= 14; ++k)
+        ribbonEdits_[k - 1] =
+            RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(k).toLatin1().constData());
 }
 
 void TForm2::HelpOnLine1Click() {
@@ -302,6 +333,8 @@ void TForm2::BuildSchemeBar() {
     Panel9->resize(1005, 40);
     Panel9->raise();
     PlaceSchemeBar();
+    schemeBar_ = {Panel9,        ComboBox1,     ComboBox2,    ComboBox3,     SpeedButton30, SpeedButton31,
+                  SpeedButton32, SpeedButton35, SpeedButton1, SpeedButton37, SpeedButton38};
 }
 
 void TForm2::ApplyCaptions() {
@@ -315,21 +348,15 @@ void TForm2::ApplyCaptions() {
     kelta::ApplyHints(this, ModelWindowHints(), store_.Language);
     kelta::ApplyHints(this, CommandHints(), store_.Language);
     // A twin on the page "Widok" shows the hint of its control on "Edycja".
-    for (const RibbonCommand& c : RibbonCommands()) {
-        const QString twin = QString::fromLatin1(c.Control);
-        if (!twin.endsWith(QStringLiteral("Widok"))) continue;
-        auto* original = findChild<QWidget*>(twin.chopped(5));
-        if (auto* w = findChild<QWidget*>(twin); w && original) w->setToolTip(original->toolTip());
-    }
+    for (auto [original, twin] : hintTwins_)
+        twin->setToolTip(original->toolTip());
     // The damping caption names the coefficients of the method chosen.
     if (Label55) {
-        const auto* modal = RibbonControl<QToolButton>("SpeedButton70");
-        Label55->setText(
-            IntegrationMethod(modal && modal->isChecked() ? 2 : 0).DampingLabel.In(store_.Language));
+        Label55->setText(IntegrationMethod(SpeedButton70 && SpeedButton70->isChecked() ? 2 : 0)
+                             .DampingLabel.In(store_.Language));
     }
     if (nb_.Get<ResultPaletteSwitches>().GlobalAxesResults())
-        if (auto* l = findChild<QLabel*>(QStringLiteral("Label19")))
-            l->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
+        if (Label19) Label19->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
     if (!store_.ModelFileName.isEmpty())
         RibbonCaption->setText(EditionCaption(store_.ModelFileName, store_.Language));
     ApplyResultsCaptions();
@@ -397,15 +424,14 @@ void TForm2::SetStatusText(const QString& text) {
 void TForm2::ShowModeButtons(const ModeChange& change) {
     // The button of the mode set is pressed on both pages; a mode without a
     // button leaves the one pressed before.
-    const char* name = change.Pressed == ModeButton::Select   ? "SpeedButton25"
-                       : change.Pressed == ModeButton::Zoom   ? "SpeedButton26"
-                       : change.Pressed == ModeButton::Move   ? "SpeedButton27"
-                       : change.Pressed == ModeButton::Rotate ? "SpeedButton28"
-                                                              : nullptr;
-    if (name)
-        for (const QString& n :
-             {QString::fromLatin1(name), QString::fromLatin1(name) + QStringLiteral("Widok")})
-            if (auto* b = findChild<QToolButton*>(n)) b->setChecked(true);
+    const int mode = change.Pressed == ModeButton::Select   ? 0
+                     : change.Pressed == ModeButton::Zoom   ? 1
+                     : change.Pressed == ModeButton::Move   ? 2
+                     : change.Pressed == ModeButton::Rotate ? 3
+                                                            : -1;
+    if (mode >= 0)
+        for (QToolButton* b : modeButtons_[size_t(mode)])
+            if (b) b->setChecked(true);
     ObjectTypeChoice->setEnabled(change.ObjectTypeEnabled);
 }
 

@@ -21,8 +21,10 @@
 #include "core/neighbours.h"
 #include "editor/model_close.h"
 #include "editor/model_commands.h"
-#include "editor/system_info.h"
 #include "editor/object_edit.h"
+#include "editor/system_info.h"
+#include "editor/ui/model_window_parts.h"
+#include "editor/ui/ribbon_commands.h"
 #include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
@@ -102,11 +104,6 @@ class TForm2 : public QMainWindow,
     std::function<void(int look)> LoadLookHook;
     std::function<void()> SaveProfileHook;
     std::function<void()> LoadProfileHook;
-    QAction* Wyglad1 = nullptr;
-    QAction* Wyglad2 = nullptr;
-    QAction* Wyglad3 = nullptr;
-    QAction* Zapiszswjprofil1 = nullptr;
-    QAction* Ladujprofil1 = nullptr;
     // "Ustaw font linii wymiarowych" (font 4) and "Ustaw font panelu
     // bocznego" (font 2): the font dialog; a chosen font is applied as the
     // profile is without a file, the side panel laid out again, the view
@@ -252,20 +249,11 @@ class TForm2 : public QMainWindow,
     std::array<QCheckBox*, 12> LabelCheckBoxes{};       // in the order of the label layers
     QCheckBox* CheckBox20 = nullptr;                    // "Elementy"
     QCheckBox* CheckBox21 = nullptr;                    // "Węzły"
-    QCheckBox* CheckBox5 = nullptr;                     // "Wartości" of the supports
     QToolButton* SpeedButton13 = nullptr;               // "Unselect"
     QToolButton* SpeedButton50 = nullptr;               // "Pokaż obciążenia"
     QToolButton* SpeedButton51 = nullptr;               // "Pokaż podpory"
     QToolButton* SpeedButton106 = nullptr;              // twin of SpeedButton50 on "Widok"
-    QToolButton* SpeedButton109 = nullptr;              // twin of SpeedButton51 on "Widok"
-    QToolButton* SpeedButton15 = nullptr;               // "Przerysuj" on "Edycja"
-    QToolButton* SpeedButton86 = nullptr;               // "Przerysuj" on "Widok"
     QCheckBox* CheckBox8 = nullptr;                     // "Wartości" of the loads on "Edycja"
-    QCheckBox* CheckBox19 = nullptr;                    // its twin on "Widok"
-    QCheckBox* CheckBox22 = nullptr;                    // twin of CheckBox5 on "Widok"
-    QCheckBox* CheckBox23 = nullptr;                    // "Elementy" on "Widok", twin of CheckBox20
-    QCheckBox* CheckBox24 = nullptr;                    // "Węzły" on "Widok", twin of CheckBox21
-    QCheckBox* CheckBox18 = nullptr;                    // "Bez tła" on "Widok", twin of CheckBox2
     void CheckBox8Click();
     void CheckBox19Click();
     void CheckBox22Click();
@@ -306,10 +294,6 @@ class TForm2 : public QMainWindow,
     // "Główne 2-D" and "Von Mises" of the group "Oblicz naprężenia".
     std::function<void()> PrincipalStressHook;
     std::function<void()> VonMisesHook;
-    QToolButton* SpeedButton45 = nullptr;  // "Wyniki"
-    QToolButton* SpeedButton43 = nullptr;  // results of "Statyka nieliniowa"
-    QToolButton* SpeedButton75 = nullptr;  // results of "Zagadnienie własne"
-    QToolButton* SpeedButton74 = nullptr;  // results of "Dynamika liniowa"
     QToolButton* SpeedButton44 = nullptr;  // "Zdjęcie" on "Model"
     QToolButton* SpeedButton36 = nullptr;  // "Zdjęcie" on "Widok"
     QCheckBox* CheckBox2 = nullptr;        // "Bez tła"
@@ -358,12 +342,9 @@ class TForm2 : public QMainWindow,
     QComboBox* ComboBox4 = nullptr;                    // the analysis kind list ("Wybierz rodzaj analizy")
     int ComboBox4Tag = 0;                              // the kind chosen before
     int KindAtStart = 0; // the kind the program started with (kept between runs), each model's first
-    QLabel* Label44 = nullptr;                         // the current scheme's name
     // The side panel's axes labels: Label34 "Siły wewnętrzne" and Label19,
     // the axes the element results are shown in. A double click on either
     // applies the axes shown again (while the mesh with results is shown).
-    QLabel* Label34 = nullptr;
-    QLabel* Label19 = nullptr;
     void UkladLokalnyDblClick();
     std::function<void()> AxesSwitchHook; // Ukladlokalny1Click for the axes "Coor" says
     // --- result commands (model_window_result_commands.cpp) -------------------------
@@ -428,21 +409,9 @@ class TForm2 : public QMainWindow,
     std::function<void()> DivisionCountsHook;                   // NumerujPodziallinii into the bitmap
     std::function<void()> FormPaintHook;                        // the bitmap copied to the screen
     std::function<void(const std::vector<int>&)> MarkNodesHook; // merged nodes circled on the screen
-    QToolButton* Grupuj2 = nullptr;            // "Grupuj" on "Edycja"
-    QToolButton* Grupuj2Widok = nullptr;       // "Grupuj" on "Widok"
-    QToolButton* Odgrupuj1 = nullptr;          // "Odgrupuj"
-    QToolButton* SpeedButton69 = nullptr;      // "Przydziel"
     QToolButton* SpeedButton9 = nullptr;       // "Usuń obiekty"
     QToolButton* SpeedButton2 = nullptr;       // "Kopiuj/Przesuń"
-    QToolButton* EdytujGrupe = nullptr;        // "Edytuj grupę" on "Edycja"
-    QToolButton* EdytujGrupeWidok = nullptr;   // "Edytuj grupę" on "Widok"
-    QToolButton* Flip1 = nullptr;              // "Flip" on "Edycja"
-    QToolButton* Flip1Widok = nullptr;         // "Flip" on "Widok"
     QToolButton* SpeedButton18 = nullptr;      // "Szukaj" on "Edycja"
-    QToolButton* SpeedButton18Widok = nullptr; // "Szukaj" on "Widok"
-    QToolButton* SpeedButton33 = nullptr;      // "Wymiary" on "Edycja"
-    QToolButton* SpeedButton33Widok = nullptr; // "Wymiary" on "Widok"
-    QToolButton* Scalaj1 = nullptr;            // "Scal model", the action Scalaj's button
 
     // --- register and settings shortcuts (model_window_settings.cpp) --------
     void Monitor();           // toggles the monitor window
@@ -461,11 +430,8 @@ class TForm2 : public QMainWindow,
     TForm19* Form19 = nullptr;
     // The font dialog of the text labels (FontDialog3); empty when cancelled.
     std::function<std::optional<QFont>(const QFont&)> AskLabelFont;
-    QAction* Ustawienia = nullptr;       // "Ustawienia" of the application menu and quick access (hint "Option")
-    QAction* QuickMonitor = nullptr;     // quick-access "Monitor"
-    QAction* QuickMainWindow = nullptr;  // quick-access "Okno główne": the main window to the front
-    QToolButton* MonitorModel = nullptr; // "Monitor" on "Model"
-    QToolButton* MonitorWidok = nullptr; // "Monitor" on "Widok"
+    QAction* Ustawienia = nullptr; // "Ustawienia" of the application menu and quick access (hint "Option")
+    QAction* QuickMainWindow = nullptr; // quick-access "Okno główne": the main window to the front
 
     // --- tool-window openers and option buttons (model_window_openers.cpp) --
     void DodajPunkt();
@@ -498,12 +464,7 @@ class TForm2 : public QMainWindow,
     std::function<void()> SelectionHook;           // PokazZaznaczenie(0, 0)
     std::function<void()> ContextMenuPrepareHook;  // PopupMenu1Popup
     std::function<void()> DragFromCursorHook;      // DragPoint3D := CursorPoint3D
-    std::array<QToolButton*, 4> AddButtons{}; // "Dodaj punkt", "linię", "powierzchnię", "bryłę"
-    QToolButton* SpeedButton119 = nullptr;    // "Po schematach"
-    QToolButton* SpeedButton61 = nullptr;     // "Zamknij" on "Model"
-    QToolButton* SpeedButton85 = nullptr;     // "Zamknij" on "Widok"
-    QToolButton* Button2 = nullptr;           // "Parametry NL" of "Statyka nieliniowa"
-    QToolButton* Button2Dynamika = nullptr;   // "Parametry NL" of "Dynamika liniowa"
+    QToolButton* Button2 = nullptr;                // "Parametry NL" of "Statyka nieliniowa"
     QLabel* Label55 = nullptr;                // the damping captions
     QSpinBox* SpinEdit15 = nullptr;           // "Licz. wektrów"
     QSpinBox* SpinEdit14 = nullptr;           // "Ogr. iteracji"
@@ -569,7 +530,6 @@ class TForm2 : public QMainWindow,
     // cursor's or item's coordinates), Label7 (the kind), Label8 (the
     // number), Label9..Label14 and Label20..Label25 (values), Label30 (the
     // face), all of them the side panel's own labels.
-    std::array<QLabel*, 31> PanelLabels{};
     void SetPanelText(int label, const QString& text);
     // "Kopiuj z...": the items "Materiał i parametry" (tag 0), "Obciążenia"
     // (1) and "Podpory" (2) enter the copy mode on ContextItem; the release
@@ -622,12 +582,19 @@ class TForm2 : public QMainWindow,
     std::function<void()> CaptionsHook;         // re-captions the commands other parts add
 
     // --- the ribbon ---------------------------------------------------------------
-    // Every control of the command table, found by its name (nullptr when
-    // the table has no such control of that type).
+    // A control the ribbon's builder made for a row of the command table
+    // (nullptr when the table has no such control of that type). The
+    // window's commands take theirs while it is built; the wiring reaches
+    // what it needs through the parts below.
     template <class T> T* RibbonControl(const char* name) const {
-        return findChild<T*>(QString::fromLatin1(name));
+        return ribbonMade_.Get<T>(QString::fromLatin1(name));
     }
     RibbonBar* Ribbon = nullptr;
+    // The parts of the ribbon the wiring uses.
+    const SolidViewButtons& SolidViewSwitch() const { return solidViewButtons_; }
+    const AnalysisParameterGroups& AnalysisParameters() const { return analysisGroups_; }
+    const ResultsSetupGroups& ResultsSetup() const { return resultsGroups_; }
+    const ExportMenuItems& Exports() const { return exportItems_; }
 
     // --- layout and resizing (model_window_layout.cpp) ------------------------------
     // The window's resize: while it is shown the run tray and the scheme
@@ -705,73 +672,31 @@ class TForm2 : public QMainWindow,
     // A recent item captioned from the main window's caption "&k. path",
     // shown only when it names a file.
     void ShowRecentItem(int k, const QString& caption);
-    QToolButton* SpeedButton25 = nullptr;        // Select
-    QToolButton* SpeedButton26 = nullptr;        // Zoom
-    QToolButton* SpeedButton27 = nullptr;        // Move
-    QToolButton* SpeedButton28 = nullptr;        // Rotate
     QComboBox* ObjectTypeChoice = nullptr;       // "Typ obiektów" (RadioGroup1)
     QToolButton* SpeedButton19 = nullptr;        // "Zapisz model", down while unsaved
-    QToolButton* SpeedButton46 = nullptr;        // "Zapisz jako..."
     QToolButton* SpeedButton20 = nullptr;        // "Jednostki"
     QToolButton* SpeedButton12 = nullptr;        // "Opis projektu"
     QToolButton* SpeedButton14 = nullptr;        // "Rejestr"
     QToolButton* SpeedButton6 = nullptr;         // "Gen. MES"
     QToolButton* SpeedButton11 = nullptr;        // "Oblicz", shown after a good mesh
-    QToolButton* SpeedButton24 = nullptr;        // "Odśwież"
     QToolButton* SpeedButton65 = nullptr;        // "Centruj"
     QToolButton* SpeedButton16 = nullptr;        // "Cofnij"
     QToolButton* SpeedButton23 = nullptr;        // "Ponów"
     QAction* Podpowiedzi = nullptr;
     QAction* Scalaj = nullptr;
     QAction* RedukujPolpasmo = nullptr;
-    QAction* Help = nullptr;
-    QAction* OProgramie = nullptr;
     // The side panel: Panel2 (read-out lines Label1..Label6, the last three
     // the view angles), Panel5 (Label7, Label8, Label30), Panel3 (the scheme
     // block), then the element preview box (Panel6) and the axis box (Panel4)
     // at its foot. Splitter1 lies between it and the drawing area.
-    QWidget* Panel1 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QWidget* Panel4 = nullptr;
-    QWidget* Panel5 = nullptr;
-    QWidget* Panel6 = nullptr;
-    QLabel* Label18 = nullptr;        // "Element", the preview box's caption
-    PreviewBox* PaintBox3 = nullptr; // the element preview box
-    QSplitter* Splitter1 = nullptr;
-    QSplitter* SidePanelSplitter = nullptr; // its handles are Splitter2 and Splitter3
-    std::array<QLabel*, 6> ReadoutLabels{}; // Label1 .. Label6
-    std::array<QLabel*, 3> AngleLabels{};   // Label4, Label5, Label6
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label30 = nullptr;
-    std::array<QLabel*, 12> SchemeLines{};       // Label9 .. Label14, Label20 .. Label25
-    QLabel* Label15 = nullptr;                   // "Schemat"
-    QSpinBox* SpinEdit1 = nullptr;               // current load scheme
-    QLabel* Label16 = nullptr;                   // its number
-    std::array<QLineEdit*, 3> AngleEdits{};      // Edit9, Edit10, Edit11 of the page "Edycja"
-    std::array<QLineEdit*, 3> AngleEditsWidok{}; // Edit12, Edit13, Edit14 of the page "Widok"
-    QWidget* InfoPanel = nullptr;
-    QLabel* InfoLabel = nullptr;
-    QFrame* Panel9 = nullptr;             // load-scheme and group toolbar over the drawing area
-    QComboBox* ComboBox1 = nullptr;       // scheme list
-    QComboBox* ComboBox2 = nullptr;       // category list
-    QComboBox* ComboBox3 = nullptr;       // group list
-    QToolButton* SpeedButton30 = nullptr; // "DODAJ"
-    QToolButton* SpeedButton31 = nullptr; // "USUŃ"
-    QToolButton* SpeedButton32 = nullptr; // "EDIT"
-    QToolButton* SpeedButton35 = nullptr; // "+GRAV"
-    QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
-    QToolButton* SpeedButton37 = nullptr; // folds the toolbar
-    QToolButton* SpeedButton38 = nullptr; // "GRUPUJ"
-    QToolButton* SpeedButton39 = nullptr; // "ROZGRUPUJ"
-    QToolButton* SpeedButton40 = nullptr; // more grouping options
-    QToolButton* SpeedButton41 = nullptr; // "ALL"
-    QWidget* PaintBox1 = nullptr;         // the drawing area
+    const SidePanel& Side() const { return side_; }
+    std::array<QLineEdit*, 3> AngleEdits{}; // Edit9, Edit10, Edit11 of the page "Edycja"
+    // The load-scheme toolbar over the drawing area.
+    const SchemeToolbar& SchemeBar() const { return schemeBar_; }
     // The repaint gate (the Tag of SpeedButton24): above 0 suspended, -1
     // waiting for the first paint.
     RepaintGate Gate;
-    QLabel* StatusText = nullptr;
+    const StatusLine& Status() const { return status_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -783,6 +708,118 @@ class TForm2 : public QMainWindow,
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The appearance profile paints the window's own panels.
+    friend class ModelWindowAppearance;
+    RibbonControls ribbonMade_;
+    void BuildParts();
+    SolidViewButtons solidViewButtons_;
+    AnalysisParameterGroups analysisGroups_;
+    ResultsSetupGroups resultsGroups_;
+    ExportMenuItems exportItems_;
+    SchemeToolbar schemeBar_;
+    SidePanel side_;
+    StatusLine status_;
+    QLabel* StatusText = nullptr;
+    QWidget* PaintBox1 = nullptr; // the drawing area
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QWidget* Panel5 = nullptr;
+    PreviewBox* PaintBox3 = nullptr;        // the element preview box
+    QSplitter* SidePanelSplitter = nullptr; // its handles are Splitter2 and Splitter3
+    std::array<QLabel*, 6> ReadoutLabels{}; // Label1 .. Label6
+    std::array<QLabel*, 3> AngleLabels{};   // Label4, Label5, Label6
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label30 = nullptr;
+    std::array<QLabel*, 12> SchemeLines{};       // Label9 .. Label14, Label20 .. Label25
+    QLabel* Label15 = nullptr;                   // "Schemat"
+    QSpinBox* SpinEdit1 = nullptr;               // current load scheme
+    QLabel* Label16 = nullptr;                   // its number
+    QLabel* Label44 = nullptr;                   // the current scheme's name
+    QLabel* Label34 = nullptr;                   // "Siły wewnętrzne"
+    QLabel* Label19 = nullptr;                   // the axes of the element results
+    QFrame* Panel9 = nullptr;             // load-scheme and group toolbar over the drawing area
+    QComboBox* ComboBox1 = nullptr;       // scheme list
+    QComboBox* ComboBox2 = nullptr;       // category list
+    QComboBox* ComboBox3 = nullptr;       // group list
+    QToolButton* SpeedButton30 = nullptr; // "DODAJ"
+    QToolButton* SpeedButton31 = nullptr; // "USUŃ"
+    QToolButton* SpeedButton32 = nullptr; // "EDIT"
+    QToolButton* SpeedButton35 = nullptr; // "+GRAV"
+    QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
+    QToolButton* SpeedButton37 = nullptr; // folds the toolbar
+    QToolButton* SpeedButton38 = nullptr; // "GRUPUJ"
+    // The mode buttons "Select", "Zoom", "Move", "Rotate", each on the pages
+    // "Edycja" and "Widok".
+    std::array<std::array<QToolButton*, 2>, 4> modeButtons_{};
+    QLineEdit* ribbonEdits_[14] = {}; // Edit1 .. Edit14
+    // Each control of the page "Widok" named as one of "Edycja" with "Widok"
+    // after, beside that control: the twin shows its hint.
+    std::vector<std::pair<QWidget*, QWidget*>> hintTwins_;
+    std::array<QLabel*, 2> modalCaptions_{};      // beside SpinEdit15 and SpinEdit14
+    std::vector<QToolButton*> nodeFamilyButtons_; // the three family menus' buttons
+    std::vector<QAction*> displacementActions_;   // in the order of DisplacementCommands
+    QToolButton* SpeedButton68 = nullptr;         // "Różnic centralnych"
+    QToolButton* SpeedButton70 = nullptr;         // "ANALIZA MODALNA"
+    // The controls only the window's own commands use.
+    QAction* Wyglad1 = nullptr;
+    QAction* Wyglad2 = nullptr;
+    QAction* Wyglad3 = nullptr;
+    QAction* Zapiszswjprofil1 = nullptr;
+    QAction* Ladujprofil1 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;            // "Wartości" of the supports
+    QToolButton* SpeedButton109 = nullptr;     // twin of SpeedButton51 on "Widok"
+    QToolButton* SpeedButton15 = nullptr;      // "Przerysuj" on "Edycja"
+    QToolButton* SpeedButton86 = nullptr;      // "Przerysuj" on "Widok"
+    QCheckBox* CheckBox19 = nullptr;           // its twin on "Widok"
+    QCheckBox* CheckBox22 = nullptr;           // twin of CheckBox5 on "Widok"
+    QCheckBox* CheckBox23 = nullptr;           // "Elementy" on "Widok", twin of CheckBox20
+    QCheckBox* CheckBox24 = nullptr;           // "Węzły" on "Widok", twin of CheckBox21
+    QCheckBox* CheckBox18 = nullptr;           // "Bez tła" on "Widok", twin of CheckBox2
+    QToolButton* SpeedButton45 = nullptr;      // "Wyniki"
+    QToolButton* SpeedButton43 = nullptr;      // results of "Statyka nieliniowa"
+    QToolButton* SpeedButton75 = nullptr;      // results of "Zagadnienie własne"
+    QToolButton* SpeedButton74 = nullptr;      // results of "Dynamika liniowa"
+    QToolButton* Grupuj2 = nullptr;            // "Grupuj" on "Edycja"
+    QToolButton* Grupuj2Widok = nullptr;       // "Grupuj" on "Widok"
+    QToolButton* Odgrupuj1 = nullptr;          // "Odgrupuj"
+    QToolButton* SpeedButton69 = nullptr;      // "Przydziel"
+    QToolButton* EdytujGrupe = nullptr;        // "Edytuj grupę" on "Edycja"
+    QToolButton* EdytujGrupeWidok = nullptr;   // "Edytuj grupę" on "Widok"
+    QToolButton* Flip1 = nullptr;              // "Flip" on "Edycja"
+    QToolButton* Flip1Widok = nullptr;         // "Flip" on "Widok"
+    QToolButton* SpeedButton18Widok = nullptr; // "Szukaj" on "Widok"
+    QToolButton* SpeedButton33 = nullptr;      // "Wymiary" on "Edycja"
+    QToolButton* SpeedButton33Widok = nullptr; // "Wymiary" on "Widok"
+    QToolButton* Scalaj1 = nullptr;            // "Scal model", the action Scalaj's button
+    QAction* QuickMonitor = nullptr;           // quick-access "Monitor"
+    QToolButton* MonitorModel = nullptr;       // "Monitor" on "Model"
+    QToolButton* MonitorWidok = nullptr;       // "Monitor" on "Widok"
+    std::array<QToolButton*, 4> AddButtons{};  // "Dodaj punkt", "linię", "powierzchnię", "bryłę"
+    QToolButton* SpeedButton119 = nullptr;     // "Po schematach"
+    QToolButton* SpeedButton61 = nullptr;      // "Zamknij" on "Model"
+    QToolButton* SpeedButton85 = nullptr;      // "Zamknij" on "Widok"
+    QToolButton* Button2Dynamika = nullptr;    // "Parametry NL" of "Dynamika liniowa"
+    std::array<QLabel*, 31> PanelLabels{};
+    QToolButton* SpeedButton25 = nullptr; // Select
+    QToolButton* SpeedButton26 = nullptr; // Zoom
+    QToolButton* SpeedButton27 = nullptr; // Move
+    QToolButton* SpeedButton28 = nullptr; // Rotate
+    QToolButton* SpeedButton46 = nullptr; // "Zapisz jako..."
+    QToolButton* SpeedButton24 = nullptr; // "Odśwież"
+    QAction* Help = nullptr;
+    QAction* OProgramie = nullptr;
+    QWidget* Panel6 = nullptr;
+    QLabel* Label18 = nullptr; // "Element", the preview box's caption
+    QSplitter* Splitter1 = nullptr;
+    std::array<QLineEdit*, 3> AngleEditsWidok{}; // Edit12, Edit13, Edit14 of the page "Widok"
+    QWidget* InfoPanel = nullptr;
+    QLabel* InfoLabel = nullptr;
+    QToolButton* SpeedButton39 = nullptr; // "ROZGRUPUJ"
+    QToolButton* SpeedButton40 = nullptr; // more grouping options
+    QToolButton* SpeedButton41 = nullptr; // "ALL"
     void BuildEditCommands();
     void BuildSettingsCommands();
     void BuildOpeners();

@@ -59,7 +59,7 @@ bool TForm2::CloseModel() {
         Label16->setText(QStringLiteral("1"));
         ObjectTypeChoice->setCurrentIndex(0); // "All"
         nb_.Get<SolidViewServices>().SetSolidViewOn(store_, false);
-        if (auto* b = RibbonControl<QToolButton>("SpeedButton29")) b->setChecked(false);
+        if (solidViewButtons_.Edit) solidViewButtons_.Edit->setChecked(false);
         SpinEdit1->setEnabled(true);
     };
     h.DisableUndo = [this] { SetUndoButtons(false, false); };

@@ -65,8 +65,8 @@ void TForm2::KopiujZRelease(bool shift) {
         // The new element types, materials and parameters are written on
         // the view.
         if (what == CopyWhat::MaterialAndParameters)
-            for (const char* name : {"CheckBox11", "CheckBox13", "CheckBox15"})
-                if (auto* box = RibbonControl<QAbstractButton>(name)) box->setChecked(true);
+            for (LabelLayer layer : {LabelLayer::ObjectTypes, LabelLayer::Materials, LabelLayer::Parameters})
+                if (QCheckBox* box = LabelCheckBoxes[size_t(layer)]) box->setChecked(true);
         Repaint();
         break;
     }

@@ -155,6 +155,9 @@ void TForm2::BuildSidePanel() {
     preview->addWidget(PaintBox3, 1);
     column->addWidget(Panel6);
     BindReadoutLabels();
+    side_ = {Panel1,      Panel2,  Panel5,  Panel3,  SidePanelSplitter, ReadoutLabels,
+             AngleLabels, Label7,  Label8,  Label30, SchemeLines,       Label15,
+             SpinEdit1,   Label16, Label44, Label34, Label19,           PaintBox3};
 
     for (QWidget* w :
          {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, static_cast<QWidget*>(PaintBox3)})
@@ -289,8 +292,8 @@ void TForm2::Panel3Resize() {
         l->setFont(font);
         l->setPalette(palette);
     }
-    for (const char* name : {"Label15", "Label16", "Label19", "Label34", "Label44"})
-        if (auto* l = Panel3->findChild<QLabel*>(QString::fromLatin1(name))) l->setPalette(palette);
+    for (QLabel* l : {Label15, Label16, Label19, Label34, Label44})
+        if (l) l->setPalette(palette);
     PlaceSchemeBlock();
 }
 

@@ -60,6 +60,7 @@ void TForm2::BuildOpeners() {
     Label55 = RibbonControl<QLabel>("Label55");
     SpinEdit15 = RibbonControl<QSpinBox>("SpinEdit15");
     SpinEdit14 = RibbonControl<QSpinBox>("SpinEdit14");
+    modalCaptions_ = {RibbonControl<QLabel>("SpinEdit15Caption"), RibbonControl<QLabel>("SpinEdit14Caption")};
     SpinEdit15->setRange(1, 10000);
     SpinEdit14->setRange(1, 100000);
     ShowModalRows(false);
@@ -81,11 +82,10 @@ void TForm2::BuildOpeners() {
 
 void TForm2::ShowModalRows(bool shown) {
     // "Licz. wektrów" and "Ogr. iteracji": each box and the caption beside it.
-    for (QSpinBox* box : {SpinEdit15, SpinEdit14}) {
+    for (QSpinBox* box : {SpinEdit15, SpinEdit14})
         box->setVisible(shown);
-        if (auto* caption = RibbonControl<QLabel>((box->objectName() + QStringLiteral("Caption")).toLatin1()))
-            caption->setVisible(shown);
-    }
+    for (QLabel* caption : modalCaptions_)
+        if (caption) caption->setVisible(shown);
 }
 
 // --- the add-object tool windows ---------------------------------------------------

@@ -30,7 +30,8 @@ void TForm2::BuildResultCommands() {
         // Each family's button of the group "Wyniki" on the page "Widok"
         // opens its menu.
         const QByteArray button = QStringLiteral("NodeResultsMenu%1").arg(family).toLatin1();
-        if (auto* b = RibbonControl<QToolButton>(button.constData())) {
+        nodeFamilyButtons_.push_back(RibbonControl<QToolButton>(button.constData()));
+        if (QToolButton* b = nodeFamilyButtons_.back()) {
             b->setMenu(menu);
             b->setPopupMode(QToolButton::InstantPopup);
         }
@@ -38,6 +39,7 @@ void TForm2::BuildResultCommands() {
     for (const DisplacementCommand& d : DisplacementCommands) {
         QAction* a = nodeResultMenus_[size_t(d.Family - 1)]->addAction(QString());
         a->setObjectName(QString::fromLatin1(d.Name));
+        displacementActions_.push_back(a);
         connect(a, &QAction::triggered, this, [this, family = d.Family, component = d.Component] {
             if (NodeResultCommandHook) NodeResultCommandHook(family, component);
         });
@@ -65,12 +67,11 @@ void TForm2::ApplyResultCommandCaptions() {
         ObjectTypeChoice->setItemText(item, QString::fromUtf8(types[language == 1 ? 1 : 0][item]));
     for (int family = 1; family <= 3; ++family)
         nodeResultMenus_[size_t(family - 1)]->setTitle(NodeFamilyCaption(family, language));
-    for (int family = 1; family <= 3; ++family)
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("NodeResultsMenu%1").arg(family)))
-            b->setText(NodeFamilyCaption(family, language));
-    for (const DisplacementCommand& d : DisplacementCommands)
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(d.Name)))
-            a->setText(DisplacementCommandCaption(d.Component, language));
+    for (size_t k = 0; k < nodeFamilyButtons_.size(); ++k)
+        if (QToolButton* b = nodeFamilyButtons_[k]) b->setText(NodeFamilyCaption(int(k) + 1, language));
+    for (size_t k = 0; k < displacementActions_.size(); ++k)
+        displacementActions_[k]->setText(
+            DisplacementCommandCaption(DisplacementCommands[k].Component, language));
     Dowezlow1->setText(language == 0 ? QStringLiteral("Do węzłów") : QStringLiteral("To nodes"));
     U1->setText(language == 0 ? QStringLiteral("Uśredniaj") : QStringLiteral("Average"));
 }

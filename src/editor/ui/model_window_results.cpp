@@ -208,7 +208,7 @@ void TForm2::UkladLokalnyDblClick() {
 
 void TForm2::ComboBox4Change() {
     const int kind = ComboBox4->currentIndex();
-    auto* modal = RibbonControl<QToolButton>("SpeedButton70");
+    QToolButton* modal = SpeedButton70;
     const AnalysisKindChange c = AnalysisKindPlan(ComboBox4Tag, kind, modal && modal->isChecked(), store_.Language);
     if (!c.BackToParameters.isEmpty()) Ribbon->MoveGroup(c.BackToParameters, c.ParametersPage);
     ComboBox4Tag = kind;
@@ -216,7 +216,7 @@ void TForm2::ComboBox4Change() {
     if (AnalysisKindHook) AnalysisKindHook(kind);
     if (c.MethodItems && AnalysisMethodsHook) AnalysisMethodsHook(*c.MethodItems);
     if (c.PressCentralDifferences) {
-        if (auto* central = RibbonControl<QToolButton>("SpeedButton68")) central->setChecked(true);
+        if (SpeedButton68) SpeedButton68->setChecked(true);
         // The dialog and the ribbon's coefficients follow, as a click does.
         AnalysisOptionClick(QStringLiteral("SpeedButton68"));
         ShowModalRows(false);

@@ -59,10 +59,10 @@ void TForm2::BuildSchemeCommands() {
     connect(SpeedButton37, &QToolButton::clicked, this, [this] { SpeedButton37Click(); });
     // "GRUPUJ" and "ROZGRUPUJ" are the group commands of the ribbon.
     connect(SpeedButton38, &QToolButton::clicked, this, [this] {
-        if (auto* b = RibbonControl<QToolButton>("Grupuj2")) b->click();
+        if (Grupuj2) Grupuj2->click();
     });
     connect(SpeedButton39, &QToolButton::clicked, this, [this] {
-        if (auto* b = RibbonControl<QToolButton>("Odgrupuj1")) b->click();
+        if (Odgrupuj1) Odgrupuj1->click();
     });
     // While a name is typed the list is a text field: Enter neither adds the
     // text as an item nor chooses a scheme.

@@ -80,7 +80,7 @@ void TForm2::BuildSettingsCommands() {
 
 QLineEdit* TForm2::RibbonEdit(int number) const {
     if (number < 1 || number > 14) return nullptr;
-    return Ribbon->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
+    return ribbonEdits_[number - 1];
 }
 
 void TForm2::Monitor() {

@@ -114,11 +114,11 @@ void ModelWindowPointer::SetPanelText(int label, const QString& text) {
 }
 
 void ModelWindowPointer::ShowPreview(const PreviewSketch& sketch) {
-    if (form2_.PaintBox3) form2_.PaintBox3->Show(sketch);
+    if (form2_.Side().ElementPreview) form2_.Side().ElementPreview->Show(sketch);
 }
 
 QSize ModelWindowPointer::PreviewSize() const {
-    return form2_.PaintBox3 ? form2_.PaintBox3->size() : QSize(100, 100);
+    return form2_.Side().ElementPreview ? form2_.Side().ElementPreview->size() : QSize(100, 100);
 }
 
 QString ModelWindowPointer::PanelText(int label) const {

@@ -331,7 +331,7 @@ QString FieldCaptionName(const QString& control) {
     return control + QStringLiteral("Caption");
 }
 
-QWidget* MakeControl(const RibbonCommand& row, QWidget* parent) {
+QWidget* MakeControl(const RibbonCommand& row, QWidget* parent, RibbonControls& made) {
     const QString name = QString::fromLatin1(row.Control);
     auto button = [&](QToolButton* b, bool checkable) {
         b->setObjectName(name);
@@ -352,6 +352,8 @@ QWidget* MakeControl(const RibbonCommand& row, QWidget* parent) {
         caption->setObjectName(FieldCaptionName(name));
         f->setParent(holder);
         f->setObjectName(name);
+        made.Add(name, f);
+        made.Add(caption->objectName(), caption);
         row->addWidget(caption);
         row->addWidget(f, 1);
         return holder;
@@ -435,7 +437,8 @@ std::span<const CaptionText> RibbonCaptionRows() {
     return rows;
 }
 
-void BuildRibbon(RibbonBar& bar) {
+RibbonControls BuildRibbon(RibbonBar& bar) {
+    RibbonControls made;
     for (const RibbonPageRow& p : kPages)
         bar.AddPage(QString::fromLatin1(p.Name), QString::fromUtf8(p.Polish));
     for (const RibbonGroupRow& g : kGroups)
@@ -443,24 +446,29 @@ void BuildRibbon(RibbonBar& bar) {
     for (const RibbonCommand& c : kCommands) {
         RibbonGroup* group = bar.Group(QString::fromLatin1(c.Group));
         if (!group) continue;
-        group->AddControl(MakeControl(c, group), c.Size == RibbonSize::Large);
+        QWidget* control = MakeControl(c, group, made);
+        if (control->objectName() == QString::fromLatin1(c.Control)) made.Add(control->objectName(), control);
+        group->AddControl(control, c.Size == RibbonSize::Large);
     }
 
     QMenu* menu = bar.ApplicationMenu();
     for (int k = 1; k <= 4; ++k) {
         QAction* recent = menu->addAction(QString());
         recent->setObjectName(QStringLiteral("F%1").arg(k));
+        made.Add(recent->objectName(), recent);
     }
     menu->addSeparator();
     for (const RibbonMenuRow& s : kSubmenus) {
         QMenu* sub = menu->addMenu(QString::fromUtf8(s.Polish));
         sub->setObjectName(QString::fromLatin1(s.Menu));
+        made.Add(sub->objectName(), sub);
     }
     for (const RibbonMenuRow& m : kMenuItems) {
         if (!m.Own) continue;
         QMenu* sub = Submenu(bar, m.Menu);
         QAction* a = sub->addAction(QString::fromUtf8(m.Polish));
         a->setObjectName(QString::fromLatin1(m.Action));
+        made.Add(a->objectName(), a);
     }
     for (const RibbonMenuRow& q : kQuickItems) {
         if (!q.Own) {
@@ -470,8 +478,10 @@ void BuildRibbon(RibbonBar& bar) {
         }
         auto* a = new QAction(QString::fromUtf8(q.Polish), &bar);
         a->setObjectName(QString::fromLatin1(q.Action));
+        made.Add(a->objectName(), a);
         bar.AddQuickItem(a);
     }
+    return made;
 }
 
 void CaptionRibbon(RibbonBar& bar, uint8_t language) {

@@ -2,14 +2,18 @@
 // The model window's command table: every page, group and control of the
 // ribbon, the submenus of its application menu and the items of its
 // quick-access bar, one row per control, with the captions in both
-// languages. The window builds its ribbon from these tables; the commands
-// that own a control find it by its name and connect to it.
+// languages. The window builds its ribbon from these tables; the builder
+// hands back what it made, and the commands that own a control take it from
+// there while the window is built and connect to it.
 //
 // To add a control: add one row to RibbonCommands() in ribbon_commands.cpp
-// under its group, then find it by name (TForm2::RibbonControl) and connect.
+// under its group, then take it from the RibbonControls that BuildRibbon
+// hands back, where the model window is built, and connect.
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <span>
 
 #include "core/ui/captions.h"
@@ -83,9 +87,29 @@ std::span<const RibbonMenuRow> RibbonQuickItems();
 // items; pages and groups are captioned by CaptionRibbon).
 std::span<const CaptionText> RibbonCaptionRows();
 
+// What BuildRibbon made, by the names of the tables' rows: each control
+// (a field, not the holder with its caption), the caption beside a field
+// (its name with "Caption" after), each submenu and own menu item, the
+// recent items "F1" .. "F4" and the own quick-access items. The window
+// takes what its commands use from it once, while it is built.
+class RibbonControls {
+  public:
+    void Add(const QString& name, QObject* made) { made_.emplace(name, made); }
+    // The control of that name and type; nullptr when none was made.
+    template <class T> T* Get(const QString& name) const {
+        auto [first, last] = made_.equal_range(name);
+        for (auto it = first; it != last; ++it)
+            if (auto* t = dynamic_cast<T*>(it->second)) return t;
+        return nullptr;
+    }
+
+  private:
+    std::multimap<QString, QObject*> made_;
+};
+
 // Makes every page, group, control, submenu and own menu item of the
 // tables in the bar; the four recent items come first in the menu.
-void BuildRibbon(RibbonBar& bar);
+RibbonControls BuildRibbon(RibbonBar& bar);
 // Captions pages, groups, controls and items in the language.
 void CaptionRibbon(RibbonBar& bar, uint8_t language);
 // Gives an Action row's button its action.
