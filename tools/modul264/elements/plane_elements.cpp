@@ -10,7 +10,9 @@
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace modul {
 
@@ -157,12 +159,7 @@ void LocalStiffness(const PlaneData& p, int number, Mat& k, Mat& recover) {
 }
 
 void PlaneFreedoms(const ElementContext& c, int number, FreedomNodes& fn) {
-    const PlaneData p = Plane(c, number);
-    const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-    fn.dofs = 3;
-    fn.count = p.n;
-    for (int i = 0; i < p.n; ++i)
-        fn.node[i] = nodes[i];
+    NodeFreedoms(c, number, Plane(c, number).n, 3, fn);
 }
 
 void PlaneStiffness(const ElementContext& c, int number, Mat& k) {
@@ -175,18 +172,12 @@ void PlaneStiffness(const ElementContext& c, int number, Mat& k) {
 
 void PlaneMass(const ElementContext& c, int number, bool lumped, Mat& m) {
     const PlaneData p = Plane(c, number);
-    Mat mn = Mat::Zero(p.n, p.n);
-    for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
-        const PointB b = StrainAt(p, number, g.r, g.s);
-        const Eigen::Map<const Eigen::VectorXd> n(b.n, p.n);
-        mn.noalias() += p.rho * p.t * b.detJ * g.w * n * n.transpose();
-    }
-    if (lumped) LumpByDiagonal(mn);
-    m.setZero(3 * p.n, 3 * p.n);
-    for (int i = 0; i < p.n; ++i)
-        for (int j = 0; j < p.n; ++j)
-            for (int d = 0; d < 3; ++d)
-                m(3 * i + d, 3 * j + d) = mn(i, j);
+    Mat mn = SurfaceNodeMass(p.shape, p.rho * p.t, [&](double r, double s, double* n) {
+        const PointB b = StrainAt(p, number, r, s);
+        std::copy(b.n, b.n + p.n, n);
+        return b.detJ;
+    });
+    TranslationMass(std::move(mn), lumped, m);
 }
 
 bool PlaneLoads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) {
@@ -223,19 +214,7 @@ void PlaneResults(const ElementContext& c, int number, const LoadCase& lc, const
     Eigen::Vector3d corner[4];
     if (p.bubbles) {
         // From the 2 x 2 Gauss points to the corners.
-        const double g = 1 / std::sqrt(3.0);
-        const double gr[4] = {-g, g, g, -g}, gs[4] = {-g, -g, g, g};
-        Eigen::Vector3d at[4];
-        for (int k = 0; k < 4; ++k)
-            at[k] = strainAt(gr[k], gs[k]);
-        for (int k = 0; k < 4; ++k) {
-            double cr, cs, n[4], dr[4], dt[4];
-            CornerCoordinates(p.shape, k, cr, cs);
-            ShapeFunctions(Shape::Q4, cr * std::sqrt(3.0), cs * std::sqrt(3.0), n, dr, dt);
-            corner[k].setZero();
-            for (int j = 0; j < 4; ++j)
-                corner[k] += n[j] * at[j];
-        }
+        GaussToCorners(p.shape, strainAt, corner);
     } else {
         for (int k = 0; k < p.corners; ++k) {
             double cr, cs;

@@ -22,6 +22,7 @@
 #include "elements/element_table.h"
 #include "elements/shell_points.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modul {
@@ -389,12 +390,7 @@ Mat ToGlobal(const ShellData& p, const Mat& kl) {
 }
 
 void ShellFreedoms(const ElementContext& c, int number, FreedomNodes& fn) {
-    const ShellData p = Shell(c, number);
-    const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-    fn.dofs = 6;
-    fn.count = p.n;
-    for (int i = 0; i < p.n; ++i)
-        fn.node[i] = nodes[i];
+    NodeFreedoms(c, number, Shell(c, number).n, 6, fn);
 }
 
 void ShellStiffness(const ElementContext& c, int number, Mat& k) {
@@ -404,12 +400,11 @@ void ShellStiffness(const ElementContext& c, int number, Mat& k) {
 
 void ShellMass(const ElementContext& c, int number, bool lumped, Mat& m) {
     const ShellData p = Shell(c, number);
-    Mat mn = Mat::Zero(p.n, p.n);
-    for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
-        const Geometry q = At(p, number, g.r, g.s);
-        const Eigen::Map<const Eigen::VectorXd> n(q.n, p.n);
-        mn.noalias() += p.rho * p.t * q.detJ * g.w * n * n.transpose();
-    }
+    Mat mn = SurfaceNodeMass(p.shape, p.rho * p.t, [&](double r, double s, double* n) {
+        const Geometry q = At(p, number, r, s);
+        std::copy(q.n, q.n + p.n, n);
+        return q.detJ;
+    });
     if (lumped) LumpByDiagonal(mn);
     const double rotary = p.t * p.t / 12;
     Mat ml = Mat::Zero(6 * p.n, 6 * p.n);
@@ -462,19 +457,7 @@ void ShellResults(const ElementContext& c, int number, const LoadCase& lc, const
     };
     Eigen::Matrix<double, 6, 1> corner[4];
     if (p.shape == Shape::Q4 || p.shape == Shape::Q8) {
-        const double g = 1 / std::sqrt(3.0);
-        const double gr[4] = {-g, g, g, -g}, gs[4] = {-g, -g, g, g};
-        Eigen::Matrix<double, 6, 1> at[4];
-        for (int k = 0; k < 4; ++k)
-            at[k] = valuesAt(gr[k], gs[k]);
-        for (int k = 0; k < 4; ++k) {
-            double cr, cs, n[4], dr[4], ds[4];
-            CornerCoordinates(p.shape, k, cr, cs);
-            ShapeFunctions(Shape::Q4, cr * std::sqrt(3.0), cs * std::sqrt(3.0), n, dr, ds);
-            corner[k].setZero();
-            for (int j = 0; j < 4; ++j)
-                corner[k] += n[j] * at[j];
-        }
+        GaussToCorners(p.shape, valuesAt, corner);
     } else if (p.shape == Shape::T6) {
         // The linear field through the three points of the rule, at the corners.
         const Eigen::Matrix<double, 6, 1> v1 = valuesAt(1.0 / 6, 1.0 / 6), v2 = valuesAt(2.0 / 3, 1.0 / 6),

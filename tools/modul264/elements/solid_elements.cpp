@@ -9,6 +9,7 @@
 #include "elements/element_table.h"
 
 #include <cmath>
+#include <utility>
 
 namespace modul {
 
@@ -275,11 +276,7 @@ void SolidFreedoms(const ElementContext& c, int number, FreedomNodes& fn) {
     } else {
         Solid(c, number);
     }
-    const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-    fn.dofs = 3;
-    fn.count = n;
-    for (int i = 0; i < n; ++i)
-        fn.node[i] = nodes[i];
+    NodeFreedoms(c, number, n, 3, fn);
 }
 
 void SolidStiffness(const ElementContext& c, int number, Mat& k) {
@@ -304,12 +301,7 @@ void SolidMass(const ElementContext& c, int number, bool lumped, Mat& m) {
             const Eigen::Map<const Eigen::VectorXd> n(p.n, 20);
             mn.noalias() += d.rho * p.detJ * w * n * n.transpose();
         });
-        if (lumped) LumpByDiagonal(mn);
-        m.setZero(60, 60);
-        for (int i = 0; i < 20; ++i)
-            for (int j = 0; j < 20; ++j)
-                for (int q = 0; q < 3; ++q)
-                    m(3 * i + q, 3 * j + q) = mn(i, j);
+        TranslationMass(std::move(mn), lumped, m);
         return;
     }
     const SolidData d = Solid(c, number);
@@ -319,23 +311,23 @@ void SolidMass(const ElementContext& c, int number, bool lumped, Mat& m) {
         const Eigen::Map<const Eigen::VectorXd> n(p.n, 8);
         mn.noalias() += d.rho * p.detJ * n * n.transpose();
     });
-    if (lumped) LumpByDiagonal(mn);
-    m.setZero(24, 24);
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j)
-            for (int q = 0; q < 3; ++q)
-                m(3 * i + q, 3 * j + q) = mn(i, j);
+    TranslationMass(std::move(mn), lumped, m);
+}
+
+// The stress of a free thermal expansion alpha T held back.
+V6 ThermalStress(const M6& d, double alpha, double temperature) {
+    V6 e0;
+    e0 << 1, 1, 1, 0, 0, 0;
+    return d * (alpha * temperature * e0);
 }
 
 bool SolidLoads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) {
     if (!lc.thermal) return false;
+    const double temperature = MeanTemperature(c, number, 8, lc);
     if (OrderOf(c, number) == 2) {
         const Solid20 d = Quadratic(c, number);
-        const double temperature = MeanTemperature(c, number, 8, lc);
         if (temperature == 0 || d.alpha == 0) return false;
-        V6 e0;
-        e0 << 1, 1, 1, 0, 0, 0;
-        const V6 s0 = d.d * (d.alpha * temperature * e0);
+        const V6 s0 = ThermalStress(d.d, d.alpha, temperature);
         f.setZero(60);
         Gauss27([&](double r, double s, double t, double w) {
             const Point20 p = At20(d, number, r, s, t);
@@ -344,11 +336,8 @@ bool SolidLoads(const ElementContext& c, int number, const LoadCase& lc, Vec& f)
         return true;
     }
     const SolidData d = Solid(c, number);
-    const double temperature = MeanTemperature(c, number, 8, lc);
     if (temperature == 0 || d.alpha == 0) return false;
-    V6 e0;
-    e0 << 1, 1, 1, 0, 0, 0;
-    const V6 s0 = d.d * (d.alpha * temperature * e0);
+    const V6 s0 = ThermalStress(d.d, d.alpha, temperature);
     f.setZero(24);
     Gauss([&](int, double r, double s, double t) {
         const Point8 p = At(d, r, s, t);
