@@ -155,7 +155,7 @@ TEST(InitialAnswers, AgreeWithClosedFormsOfElasticity) {
             });
         // Hooke's law written out: the plane's stresses, the solid's six.
         const double lame = E * Nu / ((1 + Nu) * (1 - 2 * Nu)), G = E / (2 * (1 + Nu));
-        double energy = 0, thermal = 0, firstStress = 0;
+        double energy = 0, thermal = 0;
         if (solid) {
             const double tr = exx + eyy + ezz;
             energy = V * (lame * tr * tr + 2 * G * (exx * exx + eyy * eyy + ezz * ezz) +
@@ -216,9 +216,9 @@ TEST(InitialAnswers, AgreeWithClosedFormsOfElasticity) {
         modul::PointResults r;
         el->LinearResults(modul::LoadCase{}, even, r);
         ASSERT_GT(r.points, 0);
-        firstStress = solid                             ? E / (1 - 2 * Nu) * e
-                      : k.family == Family::PlaneStrain ? E / ((1 + Nu) * (1 - 2 * Nu)) * e
-                                                        : E / (1 - Nu) * e;
+        const double firstStress = solid                             ? E / (1 - 2 * Nu) * e
+                                   : k.family == Family::PlaneStrain ? E / ((1 + Nu) * (1 - 2 * Nu)) * e
+                                                                     : E / (1 - Nu) * e;
         for (int p = 0; p < r.points; ++p) {
             EXPECT_NEAR(r.value[p][0], firstStress, 1e-8 * firstStress) << "corner " << p;
             if (shell) {
