@@ -5,6 +5,12 @@
 #include "base/threads.h"
 #include "solver_bench.h"
 
+#include <cerrno>
+#include <functional>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 namespace solverbench {
 
 // The frame of the nonlinear case: the 3D grid frame of nx x nx x nz nodes
@@ -158,6 +164,67 @@ modul::RunTimes RunCaseLogged(const std::string& name, const testziv::Model& m, 
     return t;
 }
 
+// One run of the module program on the model as a nonlinear statics run
+// of its own process: its peak resident memory (the kernel's high-water
+// mark of that process, from wait4) and its status code.
+struct ProcessPeak {
+    int code = -1;
+    double peakMB = 0;
+};
+
+ProcessPeak RunProgramPeak(const std::string& name, const testziv::Model& m, const std::string& dir) {
+    const std::string in = dir + "/" + name + ".ZIV", out = dir + "/" + name + "_process.WYN";
+    const std::string par = dir + "/" + name + "_process.TMP", log = dir + "/" + name + "_process.log";
+    Write(in, m.Text());
+    Write(par, Parameters(in, out, Run::Nonlinear));
+    std::filesystem::remove(dir + "/error.tmp");
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    std::string program = MODUL_PROGRAM;
+    char* argv[] = {program.data(), const_cast<char*>(par.c_str()), nullptr};
+    pid_t pid = -1;
+    ProcessPeak p;
+    const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        std::printf("%s.process: not started (%s)\n", name.c_str(), std::strerror(spawned));
+        return p;
+    }
+    int status = 0;
+    rusage u{};
+    while (wait4(pid, &status, 0, &u) < 0 && errno == EINTR) {
+    }
+    p.peakMB = static_cast<double>(u.ru_maxrss) / 1024.0;
+    std::ifstream code(dir + "/error.tmp");
+    if (!(code >> p.code)) p.code = -1;
+    std::filesystem::remove(out);
+    std::printf("%s.process_code: %d\n", name.c_str(), p.code);
+    std::printf("%s.process_peak_resident: %.1f MB\n", name.c_str(), p.peakMB);
+    return p;
+}
+
+// Runs `work` with this process's threads on one processor of its set (the
+// module counts its threads from the set), then gives the set back.
+void OnOneProcessor(const std::function<void()>& work) {
+    cpu_set_t all, one;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof all, &all) != 0) {
+        work();
+        return;
+    }
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    sched_setaffinity(0, sizeof one, &one);
+    work();
+    sched_setaffinity(0, sizeof all, &all);
+}
+
 // The push-over: the frame of NonlinearFrame with every bar a fibre beam
 // (the 0.12 m square as a "Rectangular" section of steel, fy = 235 MPa)
 // with P-Delta, against the same frame with every bar elastic in large
@@ -169,12 +236,16 @@ modul::RunTimes RunCaseLogged(const std::string& name, const testziv::Model& m, 
 // and a section inside its elastic range skips its fibres, so the elastic
 // path alone would be timed). Prints the time per Newton iteration of each (the run's time from
 // assembly to the solution over its iterations) and their ratio, with the
-// load average (medians of three rounds), and the top corner's displacement
-// (the drift given, where the support springs hold it). The frame is the
-// small one (12 x 12 x 12 nodes) in both modes: its fibres' points (100 a
-// section, 5 sections a bar, 2.4 million) bring the process to about 3 GB;
-// the full frame's would take many times that. --small takes 6 x 6 x 5
-// nodes, about a tenth, pushed to the same drift over its height.
+// load average (medians of three rounds), on the processors this process
+// is given and on one, with the threads of each; the time outside
+// assembly, factorisation and solution (building the elements, the
+// commits, writing the results); each run's peak resident memory as a
+// process of its own (the module program) and their ratio; and the top
+// corner's displacement (the drift given, where the support springs hold
+// it). The frame is the small one (12 x 12 x 12 nodes) in both modes: its
+// fibres (441 a section, 5 sections a bar, 10.5 million) would take many
+// times as much in the full frame. --small takes 6 x 6 x 5 nodes, about a
+// tenth, pushed to the same drift over its height.
 constexpr double PushoverDriftRatio = 1.5 / 38.5; // 1.5 m at the top of 12 storeys
 
 void PushoverCase(bool small, const std::string& dir) {
@@ -212,32 +283,55 @@ void PushoverCase(bool small, const std::string& dir) {
             iterations += k;
         return (t.total - t.read - t.write) / static_cast<double>(std::max(1L, iterations));
     };
-    // Three rounds, each the elastic run and then the fibre run: on a shared
-    // machine one pair's ratio swings by a third; the medians are taken.
-    std::printf("pushover.load_average_before: %s\n", LoadAverage().c_str());
-    std::string log;
-    std::vector<double> elasticTimes, fibreTimes;
-    for (int round = 0; round < 3; ++round) {
-        const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
-        const modul::RunTimes tf = round == 0
-                                       ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
-                                       : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
-        elasticTimes.push_back(perIteration(te));
-        fibreTimes.push_back(perIteration(tf));
-        std::printf("pushover.round_%d: elastic %.3f ms, fibre %.3f ms an iteration, ratio %.3f, load %s\n",
-                    round + 1, 1000 * elasticTimes.back(), 1000 * fibreTimes.back(),
-                    fibreTimes.back() / std::max(elasticTimes.back(), 1e-12), LoadAverage().c_str());
-    }
-    std::printf("pushover.load_average_after: %s\n", LoadAverage().c_str());
-    std::printf("pushover.yielded_bars: %ld of %zu\n", YieldedBarsInLog(log), bars);
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double e = median(elasticTimes), f = median(fibreTimes);
-    std::printf("pushover.elastic_large_per_iteration: %.3f ms (median of 3)\n", 1000 * e);
-    std::printf("pushover.fibre_pdelta_per_iteration: %.3f ms (median of 3)\n", 1000 * f);
-    std::printf("pushover.per_iteration_ratio: %.3f (goal <= 1.3)\n", f / std::max(e, 1e-12));
+    // Each run's memory as a process of its own: in this process the
+    // resident set only grows from run to run.
+    std::printf("pushover.load_average_before: %s\n", LoadAverage().c_str());
+    std::printf("pushover.process_threads: %d\n", modul::UsableProcessors());
+    const ProcessPeak pe = RunProgramPeak("pushover_elastic_large", elastic, dir);
+    const ProcessPeak pf = RunProgramPeak("pushover_fibre_pdelta", fibre, dir);
+    std::printf("pushover.memory_ratio: %.2f fibre over elastic (goal <= 3)\n",
+                pf.peakMB / std::max(pe.peakMB, 1e-9));
+    // Three rounds, each the elastic run and then the fibre run: on a shared
+    // machine one pair's ratio swings by a third; the medians are taken.
+    // First on the processors given, then on one.
+    std::string log;
+    const auto rounds = [&](const std::string& tag) {
+        const int threads = modul::UsableProcessors();
+        std::printf("pushover.%s.threads: %d\n", tag.c_str(), threads);
+        std::vector<double> elasticTimes, fibreTimes, fibreOutside;
+        for (int round = 0; round < 3; ++round) {
+            const modul::RunTimes te = RunCase("pushover_elastic_large", elastic, Run::Nonlinear, false, dir);
+            const modul::RunTimes tf =
+                log.empty() ? RunCaseLogged("pushover_fibre_pdelta", fibre, dir, log)
+                            : RunCase("pushover_fibre_pdelta", fibre, Run::Nonlinear, false, dir);
+            elasticTimes.push_back(perIteration(te));
+            fibreTimes.push_back(perIteration(tf));
+            fibreOutside.push_back(tf.write);
+            std::printf("pushover.%s.round_%d: elastic %.3f ms, fibre %.3f ms an iteration, ratio %.3f, "
+                        "threads %d, load %s\n",
+                        tag.c_str(), round + 1, 1000 * elasticTimes.back(), 1000 * fibreTimes.back(),
+                        fibreTimes.back() / std::max(elasticTimes.back(), 1e-12), threads,
+                        LoadAverage().c_str());
+        }
+        const double e = median(elasticTimes), f = median(fibreTimes);
+        std::printf("pushover.%s.elastic_large_per_iteration: %.3f ms (median of 3, %d threads)\n",
+                    tag.c_str(), 1000 * e, threads);
+        std::printf("pushover.%s.fibre_pdelta_per_iteration: %.3f ms (median of 3, %d threads)\n",
+                    tag.c_str(), 1000 * f, threads);
+        std::printf("pushover.%s.per_iteration_ratio: %.3f (goal <= 1.3, %d threads)\n", tag.c_str(),
+                    f / std::max(e, 1e-12), threads);
+        std::printf("pushover.%s.fibre_outside_iterations: %.3f s (median of 3, %d threads; building the "
+                    "elements, the commits, writing the results)\n",
+                    tag.c_str(), median(fibreOutside), threads);
+    };
+    rounds("given");
+    OnOneProcessor([&] { rounds("one"); });
+    std::printf("pushover.load_average_after: %s\n", LoadAverage().c_str());
+    std::printf("pushover.yielded_bars: %ld of %zu\n", YieldedBarsInLog(log), bars);
 }
 
 } // namespace solverbench

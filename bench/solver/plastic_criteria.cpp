@@ -3,9 +3,12 @@
 // Mises, Tresca and Coulomb-Mohr, loaded to 0.97 of beam theory's collapse
 // load M_p / L = fy h² / (4 L) in 10 Newton-Raphson steps (before
 // collapse) and to 1.1 of it (past it: the last steps do not converge and
-// are cut). Prints each run's processor time, its iterations and its ratio
-// to von Mises on the same mesh and load.
+// are cut). On two meshes, the second twice as fine each way (40 x 8 and
+// 80 x 16; --small 20 x 4 and 40 x 8): prints each run's processor time,
+// its iterations and its ratio to von Mises on the same mesh and load, with
+// the load average before and after each mesh and the threads.
 #include "../../tests/modul264/plastic_cantilever.h"
+#include "base/threads.h"
 #include "solver_bench.h"
 
 namespace solverbench {
@@ -29,9 +32,12 @@ testziv::Model CriterionCantilever(int nx, int ny, int criterion, double factor)
 
 } // namespace
 
-void PlasticCriteriaCase(int nx, int ny, const std::string& dir) {
+namespace {
+
+void CriteriaOnMesh(int nx, int ny, const std::string& dir) {
     const std::string size = std::to_string(nx) + "x" + std::to_string(ny);
-    std::printf("plastic_criteria.load_average_before: %s\n", LoadAverage().c_str());
+    std::printf("plastic_criteria_%s.load_average_before: %s\n", size.c_str(), LoadAverage().c_str());
+    std::printf("plastic_criteria_%s.threads: %d\n", size.c_str(), modul::WorkThreads());
     const struct {
         int criterion;
         const char* name;
@@ -47,7 +53,14 @@ void PlasticCriteriaCase(int nx, int ny, const std::string& dir) {
             std::printf("%s.cpu_over_von_mises: %.2f\n", name.c_str(), t.totalCpu / std::max(anchor, 1e-9));
         }
     }
-    std::printf("plastic_criteria.load_average_after: %s\n", LoadAverage().c_str());
+    std::printf("plastic_criteria_%s.load_average_after: %s\n", size.c_str(), LoadAverage().c_str());
+}
+
+} // namespace
+
+void PlasticCriteriaCase(int nx, int ny, const std::string& dir) {
+    CriteriaOnMesh(nx, ny, dir);
+    CriteriaOnMesh(2 * nx, 2 * ny, dir);
 }
 
 } // namespace solverbench

@@ -129,8 +129,9 @@ void PortalCase(const std::string& dir);
 void AssemblyCase(int n);
 void NonlinearDynamicsCase(bool small, bool ccx, const std::string& dir);
 void PlasticCase(bool small, int ccxLimit, const std::string& dir);
-// The plane-stress cantilever of nx x ny QU-PSN by von Mises, Tresca and
-// Coulomb-Mohr: processor times and their ratios to von Mises.
+// The plane-stress cantilever of nx x ny QU-PSN, then of 2 nx x 2 ny, by
+// von Mises, Tresca and Coulomb-Mohr: processor times and their ratios to
+// von Mises on each mesh.
 void PlasticCriteriaCase(int nx, int ny, const std::string& dir);
 void SpectrumCase(bool small);
 

@@ -7,6 +7,7 @@
 
 #include "../../bench/calculix_input.h"
 #include "analyses/assembled_model.h"
+#include "analyses/dynamics.h"
 #include "analyses/mass.h"
 #include "analyses/stage_times.h"
 #include "base/messages.h"
@@ -371,4 +372,31 @@ TEST(Dynamics, SetNamesTellFineStepsApart) {
         EXPECT_NE(names[0].second.find(c.first), std::string::npos) << names[0].second;
         EXPECT_EQ(run.results.realParams[0], c.dt);
     }
+}
+
+// The initial accelerations of a consistent mass, M a = r, by the run's
+// symmetric solver: a bar's consistent mass [2 1; 1 2] on two freedoms gives
+// a = M^-1 r in closed form, and a freedom without mass, loaded or not, gets
+// none. A lumped mass divides each load by its own mass.
+TEST(Dynamics, InitialAccelerationsOfAConsistentMass) {
+    modul::FreedomMap map;
+    map.equations = 3;
+    map.equation = {0, 1, 2, -1, -1, -1};
+    map.owner = {0, 1, 2};
+    // Upper triangle in compressed columns, the diagonal last in each.
+    std::vector<Eigen::Triplet<double>> t = {{0, 0, 2}, {0, 1, 1}, {1, 1, 2}, {2, 2, 0}};
+    modul::SparseMatrix mass(3, 3);
+    mass.setFromTriplets(t.begin(), t.end());
+    const Eigen::VectorXd r = Eigen::Vector3d(3, 0, 7);
+    // [2 1; 1 2]^-1 = [2 -1; -1 2] / 3.
+    const Eigen::VectorXd a = modul::InitialAccelerations(mass, map, r, false);
+    EXPECT_NEAR(a[0], 2, 1e-14);
+    EXPECT_NEAR(a[1], -1, 1e-14);
+    EXPECT_EQ(a[2], 0);
+
+    std::vector<Eigen::Triplet<double>> d = {{0, 0, 4}, {1, 1, 0.5}, {2, 2, 0}};
+    modul::SparseMatrix lumped(3, 3);
+    lumped.setFromTriplets(d.begin(), d.end());
+    const Eigen::VectorXd b = modul::InitialAccelerations(lumped, map, r, true);
+    EXPECT_EQ(b, Eigen::Vector3d(0.75, 0, 0));
 }

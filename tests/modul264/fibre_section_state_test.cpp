@@ -1,14 +1,17 @@
 // The fibre section a beam is handed: its elastic stiffness and its fully
-// plastic moment against a rectangle's closed forms, and its history when
-// its fibres' trials wait for the commit (within their linear range) and
-// when a trial is reverted.
+// plastic moment against a rectangle's closed forms, its history when its
+// fibres' trials wait for the commit (within their linear range) and when a
+// trial is reverted, its packed fibre states against the fibres' own
+// points, and one copy of equal fibres for the sections that hold them.
 
 #include "materials/material_law.h"
 #include "sections/fibre_section.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,6 +80,95 @@ TEST(FibreSectionState, DeferredAndRevertedTrialsKeepTheHistory) {
     stepped.Revert();
     const V3 s2 = TrialForces(stepped, e2 - e1, s1);
     EXPECT_NEAR((s2 - expected).norm(), 0, 1e-9 * expected.norm());
+}
+
+// The section keeps its fibres' states packed (a strain each, the rest only
+// for the fibres with a plastic history) and computes them anew at the
+// commit. Along a cyclic path through yield, rupture and unloading, with
+// reverted trials, a step tried twice before its commit and a reset, it
+// answers what the fibres' own points give summed fibre by fibre: forces,
+// the largest plastic strain and the energies, for laws with a linear range
+// (perfect, hardening to rupture) and without one (compression only).
+TEST(FibreSectionState, PackedFibresFollowTheirOwnPointsAlongACyclicPath) {
+    const double ey = Fy / E, ky = ey / (H / 2);
+    modul::PhysicalLaw perfect = SteelLaw();
+    modul::PhysicalLaw rupture = SteelLaw();
+    rupture.curve.eps = {ey, 10 * ey};
+    rupture.curve.sigma = {Fy, 1.2 * Fy};
+    rupture.curve.code = {modul::Characteristic::Straight, modul::Characteristic::Rupture};
+    modul::PhysicalLaw compression = SteelLaw();
+    compression.direction = modul::Direction::Compression;
+    // Deformations (eps0, kz, ky) the path goes through, committed in turn.
+    const std::vector<V3> path = {V3(0, 0.2 * ky, 0),  V3(0, 0.5 * ky, 0.1 * ky), V3(1e-4, 3 * ky, 0.5 * ky),
+                                  V3(2e-4, 8 * ky, 0), V3(0, 2 * ky, 0),          V3(-3e-4, -6 * ky, -ky),
+                                  V3(0, -0.5 * ky, 0), V3(5e-4, 14 * ky, 2 * ky), V3(5e-4, 14.1 * ky, 2 * ky),
+                                  V3(0, -14 * ky, 0)};
+    for (const modul::PhysicalLaw* law : {&perfect, &rupture, &compression}) {
+        SCOPED_TRACE(law == &perfect ? "perfect" : law == &rupture ? "rupture" : "compression");
+        const auto fibres = Rectangle();
+        FibreSection section(fibres, *law, E);
+        std::vector<std::unique_ptr<modul::MaterialPoint>> points;
+        for (size_t j = 0; j < fibres->size(); ++j)
+            points.push_back(modul::MakeUniaxialPoint(*law, E));
+        for (int pass = 0; pass < 2; ++pass) {
+            V3 committed = V3::Zero(), forces = V3::Zero();
+            for (size_t k = 0; k < path.size(); ++k) {
+                SCOPED_TRACE("pass " + std::to_string(pass) + ", point " + std::to_string(k));
+                const V3 de = path[k] - committed;
+                // A trial far off, reverted; then the step tried twice.
+                TrialForces(section, V3(3e-3, -20 * ky, 5 * ky), forces);
+                section.Revert();
+                TrialForces(section, 0.5 * de, forces);
+                const V3 trial = TrialForces(section, de, forces);
+                section.Commit(de);
+                // The fibres' own points under their strain increments.
+                V3 sum = V3::Zero();
+                double top = 0, elastic = 0, dissipated = 0;
+                for (size_t j = 0; j < fibres->size(); ++j) {
+                    const modul::Fibre& f = (*fibres)[j];
+                    const V3 r(1, -f.y, f.z);
+                    const double d = r.dot(de);
+                    double sigma = 0;
+                    points[j]->Trial(&d, &sigma, nullptr);
+                    points[j]->Commit();
+                    sum += sigma * f.area * r;
+                    top = std::max(top, points[j]->PlasticStrain());
+                    elastic += f.area * points[j]->StoredEnergy();
+                    dissipated += f.area * points[j]->DissipatedWork();
+                }
+                // Within the section's own stiffness share (1e-9 of the
+                // elastic one) where it answered from its linear range.
+                EXPECT_NEAR((trial - sum).norm(), 0, 1e-8 * (sum.norm() + Fy * B * H));
+                EXPECT_EQ(section.PlasticStrain(), top);
+                double e = 0, w = 0;
+                section.AddEnergy(1, 1, e, w);
+                EXPECT_NEAR(e, elastic, 1e-12 * (elastic + Fy * ey * B * H));
+                EXPECT_NEAR(w, dissipated, 1e-12 * (dissipated + Fy * ey * B * H));
+                committed = path[k];
+                forces = sum;
+            }
+            EXPECT_GT(section.PlasticStrain(), 0);
+            // A new load path from the virgin state.
+            section.Reset();
+            for (auto& p : points)
+                p->Reset();
+        }
+    }
+}
+
+// Bars of one section definition hold one copy of its fibres while any
+// holds it (a frame's thousands of bars held a copy each).
+TEST(FibreSectionState, EqualFibresAreHeldOnce) {
+    const auto a = modul::SharedFibres(*Rectangle());
+    const auto b = modul::SharedFibres(*Rectangle());
+    EXPECT_EQ(a.get(), b.get());
+    std::vector<modul::Fibre> other = *Rectangle();
+    other.back().area *= 2;
+    const auto c = modul::SharedFibres(other);
+    EXPECT_NE(c.get(), a.get());
+    EXPECT_EQ(c->back().area, other.back().area);
+    ASSERT_EQ(a->size(), static_cast<size_t>(Strips));
+    EXPECT_EQ((*a)[3].y, (*Rectangle())[3].y);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // step past yield with "the tangent matrix is not positive definite",
 // where order 1 and large displacements went on.
 //
-// A block 1 × 1 (× 1) of 2 × 2 (× 2) cells, von Mises, fy = 1, E = 1000,
+// A block 1 × 1 (× 1) of 2 × 2 (× 2) cells (the brick in large
+// displacements one cell), von Mises, fy = 1, E = 1000,
 // ν = 0, held along X on x = 0 and pulled along X by a uniform traction s
 // on x = 1 (consistent nodal forces); across it:
 // - uniaxial strain (plane strain held along Y, the brick along Y and Z):
@@ -87,7 +88,7 @@ struct Cell {
     int geometry;
 };
 
-// Nodes on the block's grid (spacing 1/4: two cells of order 2 a side),
+// Nodes on the block's grid (spacing 1 / N: a cell of order 2 spans two steps),
 // made as they are asked for; held along X on x = 0, along Y on y = 0 and
 // along Z on z = 0, and as the cell's restraint asks on the far faces.
 struct Block {
@@ -97,7 +98,11 @@ struct Block {
 };
 
 Block MakeBlock(const Cell& c, double load) {
-    constexpr int N = 4; // grid steps a side
+    const bool brick = c.type == modul::BOD8W;
+    // Grid steps a side: two cells; the brick in large displacements one
+    // (the state is uniform, which one brick holds exactly, and its 120
+    // steps of eight bricks cost a minute under the sanitizers).
+    const int N = brick && c.geometry == Large ? 2 : 4;
     Block b;
     Model& m = b.m;
     const int mat = m.AddMaterial(E, 0);
@@ -110,7 +115,6 @@ Block MakeBlock(const Cell& c, double load) {
     int packed = 0;
     for (size_t k = 0; k < word.size(); ++k)
         packed |= word[k] << (8 * k);
-    const bool brick = c.type == modul::BOD8W;
     const bool planeStress = modul::KindOfType(c.type) == modul::AsPlaneStress;
     // Held along Y everywhere: uniaxial strain, plane stress; the brick's Z
     // everywhere: always (plane strain of a brick).
@@ -128,7 +132,7 @@ Block MakeBlock(const Cell& c, double load) {
     auto mid = [&](P p, P q) { return node((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2); };
     Scheme& s = m.AddScheme();
     const double h = 2.0 / N; // a cell's side
-    const int layers = brick ? 2 : 1;
+    const int layers = brick ? N / 2 : 1;
     for (int i = 0; i < N; i += 2)
         for (int j = 0; j < N; j += 2)
             for (int k = 0; k < 2 * layers; k += 2) {

@@ -71,9 +71,10 @@ double HighestEigenvalue(const SparseMatrix& k, const Eigen::VectorXd& m);
 // differences, naming both.
 void RefuseUnstableStep(double dt, double stable);
 
-// The accelerations of M a = r (M of K's pattern, diagonal when `lumped`);
-// freedoms without mass get none.
-Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const Eigen::VectorXd& r, bool lumped);
+// The accelerations of M a = r (M of K's pattern over the equations of
+// `map`, diagonal when `lumped`); freedoms without mass get none.
+Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const FreedomMap& map,
+                                     const Eigen::VectorXd& r, bool lumped);
 
 // The methods.
 void CentralDifferences(const AssembledModel& a, const RunParameters& p, const DynamicsRun& run,

@@ -46,7 +46,11 @@ Modes LowestModes(const AssembledModel& a, const LinearSolver& factor, const Spa
     Eigen::VectorXd lambda;
     Eigen::MatrixXd vectors;
     if (neq <= 600) {
-        // Small models: all modes of the dense problem through K = L L^T.
+        // Small models: all modes of the dense problem through K = L L^T,
+        // the symmetric standard problem of L^-1 M L^-T and the modes
+        // taken back by L^-T. The reduction needs the triangle L itself;
+        // the handed factor only solves with K (in its own ordering), so
+        // this dense factor is part of the eigen decomposition.
         const SparseMatrix kfull = a.k.selfadjointView<Eigen::Upper>();
         const SparseMatrix mfull = mass.selfadjointView<Eigen::Upper>();
         const Eigen::MatrixXd kd(kfull), md(mfull);

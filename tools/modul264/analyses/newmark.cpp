@@ -12,14 +12,15 @@
 #include "base/messages.h"
 #include "solvers/linear_solver.h"
 
-#include <Eigen/IterativeLinearSolvers>
 #include <chrono>
+#include <utility>
 
 namespace modul {
 
 // The initial accelerations from equilibrium, M a0 = r; freedoms without
 // mass have none.
-Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const Eigen::VectorXd& r, bool lumped) {
+Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const FreedomMap& map,
+                                     const Eigen::VectorXd& r, bool lumped) {
     const Eigen::Index n = r.size();
     Eigen::VectorXd a = Eigen::VectorXd::Zero(n);
     if (lumped) {
@@ -29,9 +30,9 @@ Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const Eigen::Vect
         }
         return a;
     }
-    // A consistent mass is well conditioned: conjugate gradients with its
-    // diagonal converge in a few tens of steps. Rows without mass stand
-    // apart with a unit diagonal and no load.
+    // A consistent mass is symmetric positive definite over the freedoms
+    // that have mass: the run's symmetric solver factorises it. Rows
+    // without mass stand apart with a unit diagonal and no load.
     SparseMatrix m = mass;
     Eigen::VectorXd b = r;
     for (Eigen::Index j = 0; j < n; ++j) {
@@ -43,11 +44,9 @@ Eigen::VectorXd InitialAccelerations(const SparseMatrix& mass, const Eigen::Vect
             b[j] = 0;
         }
     }
-    Eigen::ConjugateGradient<SparseMatrix, Eigen::Upper, Eigen::DiagonalPreconditioner<double>> cg;
-    cg.setTolerance(1e-13);
-    cg.setMaxIterations(static_cast<Eigen::Index>(1000));
-    cg.compute(m);
-    a = cg.solve(b);
+    const std::unique_ptr<LinearSolver> solver = MakeSolver(MatrixKind::Symmetric, map);
+    solver->FactorizeTaking(std::move(m));
+    solver->Solve(b.data(), a.data());
     return a;
 }
 
@@ -88,7 +87,7 @@ void Newmark(const AssembledModel& a, const RunParameters& p, const DynamicsRun&
             SymmetricProduct(a.k, v.data(), kw.data());
             r -= r3 * mw + r4 * kw;
         }
-        acc = InitialAccelerations(mass, r, lumped);
+        acc = InitialAccelerations(mass, a.map, r, lumped);
     }
     ResultsHead head = DynamicsHead(a, run, "DYNAMIKA LINIOWA - NEWMARK / LINEAR DYNAMICS - NEWMARK");
     out.Begin(head, &a.map);

@@ -235,7 +235,7 @@ class NewmarkSteps {
         run_.LoadAt(run_.start, load_.data());
         if (!run_.accelerationsGiven) {
             Damp(now_.v, dv_);
-            now_.a = InitialAccelerations(mass_, load_ - fint - dv_, lumped_);
+            now_.a = InitialAccelerations(mass_, a_.map, load_ - fint - dv_, lumped_);
         }
         energy_.initialKinetic = Kinetic(mass_, now_.v);
         double dissipated = 0;

@@ -421,7 +421,7 @@ std::unique_ptr<Element> MakePhysicalBar(const ElementContext& c, int number, in
         });
     }
     // A fibre section at each point of each part, the fibres shared.
-    const auto fibres = std::make_shared<const std::vector<Fibre>>(BeamFibres(c, number).fibre);
+    const auto fibres = SharedFibres(BeamFibres(c, number).fibre);
     const auto integration = std::make_shared<const BeamIntegration>(LobattoIntegration());
     const double e = data.E, gj = data.G * data.Js;
     return MakeBar(c, number, std::move(data), kind, [&](const BarPart& p) {

@@ -132,136 +132,105 @@ PhysicalLaw PhysicalLawOf(const Model& m, int ordinal, double e) {
     return law;
 }
 
-namespace {
-
-// The uniaxial point: stress E (eps - eps_p) returned onto the yield stress
+// The uniaxial law: stress E (eps - eps_p) returned onto the yield stress
 // of the accumulated plastic strain; in the sense the direction does not
 // let act the point carries nothing (a gap opens beyond eps_p).
-class UniaxialPoint : public MaterialPoint {
-  public:
-    UniaxialPoint(const PhysicalLaw& law, double e)
-        : curve_(law.curve), direction_(law.direction), e_(law.curve.eps.empty() ? e : law.curve.Modulus()),
-          rupture_(law.curve.RuptureStrain()) {}
+UniaxialLaw::UniaxialLaw(const PhysicalLaw& law, double e)
+    : curve_(law.curve), direction_(law.direction), e_(law.curve.eps.empty() ? e : law.curve.Modulus()),
+      rupture_(law.curve.RuptureStrain()) {}
 
-    int Components() const override { return 1; }
-
-    void Trial(const double* increment, double* stress, double* tangent) override {
-        trial_ = committed_;
-        State& s = trial_;
-        s.eps += increment[0];
-        double sigma = 0, k = 0;
-        if (!s.broken && rupture_ > 0 && Acting(s.eps) && std::fabs(s.eps) > rupture_) {
-            // Rupture releases what the point stored.
-            s.broken = true;
-            s.work += Stored(committed_);
-        }
-        s.flowing = false;
-        if (!s.broken) {
-            const double t = e_ * (s.eps - s.epsP);
-            // At zero stress the point is elastic in the sense it acts: the
-            // tangent of a closed gap, so that a load path can start.
-            if (t == 0) k = e_;
-            if (Acting(t)) {
-                sigma = t;
-                k = e_;
-                double h = 0;
-                double fy = curve_.YieldStress(s.kappa, e_, &h);
-                const double fy0 = fy;
-                // At the committed state itself (no increment) a point that
-                // flowed into it answers the tangent of its flow, the way
-                // its path went on: the next step's first correction then
-                // follows the yielded point instead of its elastic slope.
-                // A yielded spring that holds a column's load gave that
-                // first correction its elastic stiffness, pulled the column
-                // down by the whole step's drive and every step was cut
-                // three times.
-                if (increment[0] == 0 && committed_.flowing) {
-                    s.flowing = true;
-                    k = e_ * h / (e_ + h);
+void UniaxialLaw::Trial(const UniaxialState& committed, double increment, UniaxialState& trial,
+                        double* stress, double* tangent) const {
+    trial = committed;
+    UniaxialState& s = trial;
+    s.eps += increment;
+    double sigma = 0, k = 0;
+    if (!s.broken && rupture_ > 0 && Acting(s.eps) && std::fabs(s.eps) > rupture_) {
+        // Rupture releases what the point stored.
+        s.broken = true;
+        s.work += Stored(committed);
+    }
+    s.flowing = false;
+    if (!s.broken) {
+        const double t = e_ * (s.eps - s.epsP);
+        // At zero stress the point is elastic in the sense it acts: the
+        // tangent of a closed gap, so that a load path can start.
+        if (t == 0) k = e_;
+        if (Acting(t)) {
+            sigma = t;
+            k = e_;
+            double h = 0;
+            double fy = curve_.YieldStress(s.kappa, e_, &h);
+            const double fy0 = fy;
+            // At the committed state itself (no increment) a point that
+            // flowed into it answers the tangent of its flow, the way its
+            // path went on: the next step's first correction then follows
+            // the yielded point instead of its elastic slope. A yielded
+            // spring that holds a column's load gave that first correction
+            // its elastic stiffness, pulled the column down by the whole
+            // step's drive and every step was cut three times.
+            if (increment == 0 && committed.flowing) {
+                s.flowing = true;
+                k = e_ * h / (e_ + h);
+            }
+            if (std::fabs(t) > fy) {
+                // Newton on the piecewise linear hardening: ends on the
+                // segment the plastic strain reaches.
+                double dg = 0;
+                for (int it = 0; it < 50; ++it) {
+                    const double r = std::fabs(t) - e_ * dg - fy;
+                    if (std::fabs(r) <= 1e-13 * std::fabs(t)) break;
+                    dg += r / (e_ + h);
+                    if (dg < 0) dg = 0;
+                    fy = curve_.YieldStress(s.kappa + dg, e_, &h);
                 }
-                if (std::fabs(t) > fy) {
-                    // Newton on the piecewise linear hardening: ends on the
-                    // segment the plastic strain reaches.
-                    double dg = 0;
-                    for (int it = 0; it < 50; ++it) {
-                        const double r = std::fabs(t) - e_ * dg - fy;
-                        if (std::fabs(r) <= 1e-13 * std::fabs(t)) break;
-                        dg += r / (e_ + h);
-                        if (dg < 0) dg = 0;
-                        fy = curve_.YieldStress(s.kappa + dg, e_, &h);
-                    }
-                    const double sign = t > 0 ? 1.0 : -1.0;
-                    s.epsP += sign * dg;
-                    s.kappa += dg;
-                    // The stress climbs the hardening segment from fy0 to
-                    // fy while the plastic strain grows by dg.
-                    s.work += 0.5 * (fy0 + fy) * dg;
-                    sigma = sign * fy;
-                    k = e_ * h / (e_ + h);
-                    s.flowing = dg > 0;
-                }
+                const double sign = t > 0 ? 1.0 : -1.0;
+                s.epsP += sign * dg;
+                s.kappa += dg;
+                // The stress climbs the hardening segment from fy0 to fy
+                // while the plastic strain grows by dg.
+                s.work += 0.5 * (fy0 + fy) * dg;
+                sigma = sign * fy;
+                k = e_ * h / (e_ + h);
+                s.flowing = dg > 0;
             }
         }
-        *stress = sigma;
-        if (tangent) *tangent = k;
+    }
+    *stress = sigma;
+    if (tangent) *tangent = k;
+}
+
+namespace {
+
+// A uniaxial point of its own: the law with its committed and trial states.
+class UniaxialPoint : public MaterialPoint {
+  public:
+    UniaxialPoint(const PhysicalLaw& law, double e) : law_(law, e) {}
+
+    int Components() const override { return 1; }
+    void Trial(const double* increment, double* stress, double* tangent) override {
+        law_.Trial(committed_, increment[0], trial_, stress, tangent);
     }
     double PlasticStrain() const override { return committed_.kappa; }
-    double StoredEnergy() const override { return Stored(committed_); }
+    double StoredEnergy() const override { return law_.Stored(committed_); }
     double DissipatedWork() const override { return committed_.work; }
     bool Committed(double* stress6, double* strain6) const override {
-        const double t = e_ * (committed_.eps - committed_.epsP);
         for (int i = 0; i < 6; ++i)
             stress6[i] = strain6[i] = 0;
-        // The return leaves E (eps - eps_p) on the yield stress.
-        stress6[0] = committed_.broken || !Acting(t) ? 0.0 : t;
+        stress6[0] = law_.Stress(committed_);
         strain6[0] = committed_.eps;
         return true;
     }
-    // Both senses acting, not broken: elastic while |E (eps - eps_p)|
-    // stays within the yield stress of its hardening, and, on a curve that
-    // ruptures, |eps| within the rupture strain.
     bool LinearRange(double& lo, double& hi, double& modulus) const override {
-        const State& s = committed_;
-        if (direction_ != Direction::Symmetry || s.broken || !(e_ > 0)) return false;
-        double h = 0;
-        const double t = e_ * (s.eps - s.epsP), fy = curve_.YieldStress(s.kappa, e_, &h);
-        if (!(std::fabs(t) <= fy)) return false;
-        lo = (-fy - t) / e_;
-        hi = (fy - t) / e_;
-        if (rupture_ > 0) {
-            lo = std::max(lo, -rupture_ - s.eps);
-            hi = std::min(hi, rupture_ - s.eps);
-        }
-        modulus = e_;
-        return lo <= 0 && hi >= 0;
+        return law_.LinearRange(committed_, lo, hi, modulus);
     }
     void Commit() override { committed_ = trial_; }
     void Revert() override { trial_ = committed_; }
-    void Reset() override { committed_ = trial_ = State(); }
+    void Reset() override { committed_ = trial_ = UniaxialState(); }
 
   private:
-    struct State {
-        double eps = 0, epsP = 0, kappa = 0, work = 0; // work: the plastic work
-        bool broken = false;
-        bool flowing = false; // the return flowed (a yielded point loading on)
-    };
-    // sigma^2 / (2 E) of a state's stress E (eps - eps_p), where it acts.
-    double Stored(const State& s) const {
-        const double t = e_ * (s.eps - s.epsP);
-        return s.broken || !Acting(t) ? 0.0 : 0.5 * t * t / e_;
-    }
-    // Whether a stress (or strain) of this sign is carried.
-    bool Acting(double v) const {
-        if (direction_ == Direction::Compression) return v < 0;
-        if (direction_ == Direction::Extension) return v > 0;
-        return v != 0;
-    }
-
-    Characteristic curve_;
-    Direction direction_;
-    double e_;
-    double rupture_;
-    State committed_, trial_;
+    UniaxialLaw law_;
+    UniaxialState committed_, trial_;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "materials/material_point.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -126,9 +127,75 @@ struct PhysicalLaw {
 // naming the entry.
 PhysicalLaw PhysicalLawOf(const Model& m, int ordinal, double e);
 
-// One strain component in, one stress out (bars, springs, fibres): the
-// curve in the sense the direction lets act, elastic unloading on the
-// initial modulus, plastic strain kept.
+// The state of a uniaxial point: its total and plastic strain, the
+// accumulated plastic strain, the plastic work, whether it ruptured and
+// whether its last return flowed (a yielded point loading on).
+struct UniaxialState {
+    double eps = 0, epsP = 0, kappa = 0, work = 0;
+    bool broken = false, flowing = false;
+};
+
+// The uniaxial law on its own, without a state: the curve in the sense the
+// direction lets act, elastic unloading on the initial modulus, plastic
+// strain kept. Its points keep only their states, so that the many fibres
+// of a section share one law and each keeps a few numbers.
+class UniaxialLaw {
+  public:
+    UniaxialLaw(const PhysicalLaw& law, double e);
+
+    // The state `trial` from `committed` under the strain increment, its
+    // stress and tangent (tangent may be null).
+    void Trial(const UniaxialState& committed, double increment, UniaxialState& trial, double* stress,
+               double* tangent) const;
+    // The stress of a state: E (eps - eps_p) where it acts, 0 where it
+    // does not or has ruptured (the return leaves E (eps - eps_p) on the
+    // yield stress).
+    double Stress(const UniaxialState& s) const {
+        const double t = e_ * (s.eps - s.epsP);
+        return s.broken || !Acting(t) ? 0.0 : t;
+    }
+    // sigma² / (2 E) of a state's stress.
+    double Stored(const UniaxialState& s) const {
+        const double t = e_ * (s.eps - s.epsP);
+        return s.broken || !Acting(t) ? 0.0 : 0.5 * t * t / e_;
+    }
+    // Both senses acting, not broken: the strain increments lo to hi from
+    // the state over which the point answers linearly with the modulus
+    // (elastic while |E (eps - eps_p)| stays within the yield stress of its
+    // hardening, and, on a curve that ruptures, |eps| within the rupture
+    // strain); false where it cannot say. Inline: a section asks it of
+    // each of its fibres in every trial that leaves its margin.
+    bool LinearRange(const UniaxialState& s, double& lo, double& hi, double& modulus) const {
+        if (direction_ != Direction::Symmetry || s.broken || !(e_ > 0)) return false;
+        double h = 0;
+        const double t = e_ * (s.eps - s.epsP), fy = curve_.YieldStress(s.kappa, e_, &h);
+        if (!(std::fabs(t) <= fy)) return false;
+        lo = (-fy - t) / e_;
+        hi = (fy - t) / e_;
+        if (rupture_ > 0) {
+            lo = std::max(lo, -rupture_ - s.eps);
+            hi = std::min(hi, rupture_ - s.eps);
+        }
+        modulus = e_;
+        return lo <= 0 && hi >= 0;
+    }
+
+  private:
+    // Whether a stress (or strain) of this sign is carried.
+    bool Acting(double v) const {
+        if (direction_ == Direction::Compression) return v < 0;
+        if (direction_ == Direction::Extension) return v > 0;
+        return v != 0;
+    }
+
+    Characteristic curve_;
+    Direction direction_;
+    double e_;
+    double rupture_;
+};
+
+// One strain component in, one stress out (bars, springs): the law above
+// with its committed and trial states.
 std::unique_ptr<MaterialPoint> MakeUniaxialPoint(const PhysicalLaw& law, double e);
 // Six components (xx, yy, zz and the engineering shears xy, yz, xz) with
 // isotropic elasticity and the law's criterion by return mapping.

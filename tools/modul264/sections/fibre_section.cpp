@@ -27,7 +27,7 @@ constexpr double KeptShare = 1e-3;
 } // namespace
 
 FibreSection::FibreSection(std::shared_ptr<const std::vector<Fibre>> fibres, const PhysicalLaw& law, double e)
-    : fibres_(std::move(fibres)) {
+    : fibres_(std::move(fibres)), law_(law, e), eps_(fibres_->size(), 0.0) {
     ks0_.setZero();
     for (const Fibre& f : *fibres_) {
         const V3 r(1, -f.y, f.z);
@@ -35,10 +35,22 @@ FibreSection::FibreSection(std::shared_ptr<const std::vector<Fibre>> fibres, con
         reach_[0] = std::max(reach_[0], std::fabs(f.y));
         reach_[1] = std::max(reach_[1], std::fabs(f.z));
     }
-    points_.reserve(fibres_->size());
-    for (size_t i = 0; i < fibres_->size(); ++i)
-        points_.push_back(MakeUniaxialPoint(law, e));
     RefreshLinear();
+}
+
+template <class F> void FibreSection::ForEachCommitted(F&& f) const {
+    size_t h = 0;
+    UniaxialState s;
+    for (size_t j = 0; j < eps_.size(); ++j) {
+        if (h < history_.size() && history_[h].fibre == j) {
+            const History& p = history_[h++];
+            s = {eps_[j], p.epsP, p.kappa, p.work, p.broken, p.flowing};
+        } else {
+            s = UniaxialState();
+            s.eps = eps_[j];
+        }
+        f(j, s);
+    }
 }
 
 // The stiffness a section keeps across its flow, the deformation increment
@@ -55,115 +67,132 @@ FibreSection::M3 FibreSection::KeptCore(const V3& de) const {
 
 void FibreSection::Trial(const V3& de, const V3& committed, V3& forces, M3& flexibility) {
     const std::vector<Fibre>& fibres = *fibres_;
+    tried_ = true;
     // Every fibre within its linear range: the section answers with its
-    // committed forces and linear stiffness, its fibres' trials left to the
-    // commit.
+    // committed forces and linear stiffness.
     if (std::fabs(de[0]) + reach_[0] * std::fabs(de[1]) + reach_[1] * std::fabs(de[2]) < linear_.margin) {
         forces = committed + linear_.k * de;
         flexibility = linear_.f;
-        linear_.deferred = true;
         return;
     }
     // A fibre whose strain increment stays within its own linear range
-    // answers from its committed stress (its trial, too, waits for the
-    // commit); only the fibres that leave it compute their trial.
-    // The stiffness of the fibres that have a linear range is kept from
-    // the commit; a fibre that leaves its range has its share taken out
-    // and its tangent put in. Its forces are summed fibre by fibre: a
-    // yielded section's trial deformations may be huge on the way, and
-    // a kept sum would lose the fibres' stresses in their round-off.
-    bool deferred = false;
+    // answers from its committed stress; only the fibres that leave it
+    // compute their trial. The stiffness of the fibres that have a linear
+    // range is kept from the commit; a fibre that leaves its range has its
+    // share taken out and its tangent put in. Its forces are summed fibre
+    // by fibre: a yielded section's trial deformations may be huge on the
+    // way, and a kept sum would lose the fibres' stresses in their
+    // round-off.
     V3 s = V3::Zero();
     M3 ks = 1e-9 * ks0_ + linear_.kRanged + KeptCore(de);
-    for (size_t j = 0; j < fibres.size(); ++j) {
+    UniaxialState scratch;
+    ForEachCommitted([&](size_t j, const UniaxialState& c) {
         const Fibre& fb = fibres[j];
         const double d = de[0] - fb.y * de[1] + fb.z * de[2];
-        const FibreRange& fr = ranges_[j];
         const V3 r(1, -fb.y, fb.z);
-        if (d >= fr.lo && d <= fr.hi) {
-            s += (fr.sigma + fr.modulus * d) * fb.area * r;
-            deferred = true;
-            continue;
+        double lo = 0, hi = 0, modulus = 0;
+        const bool ranged = law_.LinearRange(c, lo, hi, modulus);
+        if (ranged && d >= lo && d <= hi) {
+            s += (law_.Stress(c) + modulus * d) * fb.area * r;
+            return;
         }
         double sigma = 0, et = 0;
-        points_[j]->Trial(&d, &sigma, &et);
-        if (fr.lo <= fr.hi) et -= fr.modulus;
+        law_.Trial(c, d, scratch, &sigma, &et);
+        if (ranged) et -= modulus;
         s += sigma * fb.area * r;
         ks += et * fb.area * r * r.transpose();
-    }
-    linear_.deferred = deferred;
+    });
     forces = s;
     flexibility = ks.inverse();
 }
 
+// Every fibre's state from its committed one under the strain increment of
+// the last trial (the deformation increment de that trial was given): what
+// that trial computed for the fibres that left their range, and what it
+// deferred for the others. The linear range is summed in the same pass; a
+// section not tried since its last commit keeps its states and its range.
 void FibreSection::Commit(const V3& de) {
-    if (linear_.deferred)
-        for (size_t j = 0; j < fibres_->size(); ++j) {
-            const Fibre& fb = (*fibres_)[j];
-            const double d = V3(1, -fb.y, fb.z).dot(de);
-            double sigma = 0;
-            points_[j]->Trial(&d, &sigma, nullptr);
-        }
-    for (auto& p : points_)
-        p->Commit();
-    RefreshLinear();
+    if (!tried_) return;
+    tried_ = false;
+    // Gathered in a buffer of the thread and copied to its exact size: a
+    // vector grown fibre by fibre would keep up to twice the room.
+    thread_local std::vector<History> history;
+    history.clear();
+    linear_ = Linear();
+    double margin = INFINITY;
+    UniaxialState t;
+    ForEachCommitted([&](size_t j, const UniaxialState& c) {
+        const Fibre& fb = (*fibres_)[j];
+        const double d = de[0] - fb.y * de[1] + fb.z * de[2];
+        double sigma = 0;
+        law_.Trial(c, d, t, &sigma, nullptr);
+        eps_[j] = t.eps;
+        if (t.epsP != 0 || t.kappa != 0 || t.work != 0 || t.broken || t.flowing)
+            history.push_back({t.epsP, t.kappa, t.work, static_cast<uint32_t>(j), t.broken, t.flowing});
+        AddRange(j, t, margin);
+    });
+    history_.assign(history.begin(), history.end());
+    TakeMargin(margin);
 }
 
 void FibreSection::Revert() {
-    for (auto& p : points_)
-        p->Revert();
-    linear_.deferred = false;
+    tried_ = false;
 }
 
 void FibreSection::Reset() {
-    for (auto& p : points_)
-        p->Reset();
-    linear_ = Linear();
+    std::fill(eps_.begin(), eps_.end(), 0.0);
+    history_.clear();
+    tried_ = false;
     RefreshLinear();
 }
 
-// The linear range from the fibres' committed states: the margin that
-// bounds |de0| + y_max |dkz| + z_max |dky| (a fibre's strain increment is
-// at most that) while every fibre stays linear, and the section's stiffness
-// there (0 margin: a fibre cannot say, or is at its limit).
-void FibreSection::RefreshLinear() {
-    ranges_.resize(points_.size());
-    Linear& l = linear_;
-    l = Linear();
-    double margin = INFINITY;
-    for (size_t j = 0; j < fibres_->size(); ++j) {
-        FibreRange& fr = ranges_[j];
-        fr = FibreRange();
-        double lo = 0, hi = 0, e = 0, stress[6], strain[6];
-        if (!points_[j]->LinearRange(lo, hi, e) || !points_[j]->Committed(stress, strain)) {
-            margin = 0;
-            continue;
-        }
-        fr = {lo, hi, stress[0], e};
-        const Fibre& fb = (*fibres_)[j];
-        const V3 r(1, -fb.y, fb.z);
-        l.kRanged += e * fb.area * r * r.transpose();
-        margin = std::min({margin, -lo, hi});
+// A fibre's part in the linear range of its committed state c: its
+// stiffness share, and the bound it sets on the margin (0 where it cannot
+// say).
+void FibreSection::AddRange(size_t j, const UniaxialState& c, double& margin) {
+    double lo = 0, hi = 0, e = 0;
+    if (!law_.LinearRange(c, lo, hi, e)) {
+        margin = 0;
+        return;
     }
+    const Fibre& fb = (*fibres_)[j];
+    const V3 r(1, -fb.y, fb.z);
+    linear_.kRanged += e * fb.area * r * r.transpose();
+    margin = std::min({margin, -lo, hi});
+}
+
+// The margin that bounds |de0| + y_max |dkz| + z_max |dky| (a fibre's
+// strain increment is at most that) while every fibre stays linear, and
+// the section's stiffness there.
+void FibreSection::TakeMargin(double margin) {
     // A margin of round-off is none.
     if (!(margin > 1e-12) || !std::isfinite(margin)) return;
+    Linear& l = linear_;
     l.margin = margin;
     l.k = 1e-9 * ks0_ + l.kRanged;
     l.f = l.k.inverse();
 }
 
+// The linear range from the fibres' committed states.
+void FibreSection::RefreshLinear() {
+    linear_ = Linear();
+    double margin = INFINITY;
+    ForEachCommitted([&](size_t j, const UniaxialState& c) { AddRange(j, c, margin); });
+    TakeMargin(margin);
+}
+
 void FibreSection::AddEnergy(double w, double L, double& elastic, double& dissipated) const {
-    for (size_t j = 0; j < fibres_->size(); ++j) {
+    ForEachCommitted([&](size_t j, const UniaxialState& c) {
         const double a = (*fibres_)[j].area * w * L;
-        elastic += a * points_[j]->StoredEnergy();
-        dissipated += a * points_[j]->DissipatedWork();
-    }
+        elastic += a * law_.Stored(c);
+        dissipated += a * c.work;
+    });
 }
 
 double FibreSection::PlasticStrain() const {
     double top = 0;
-    for (const auto& p : points_)
-        top = std::max(top, p->PlasticStrain());
+    for (const History& p : history_)
+        top = std::max(top, p.kappa);
     return top;
 }
 

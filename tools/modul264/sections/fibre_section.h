@@ -7,6 +7,12 @@
 // gives, the section answers from its committed forces and that range's
 // stiffness, and its fibres' trials wait for the commit: most sections of
 // a frame are elastic, and in a hinge most fibres are elastic or unloading.
+// The fibres share the section's law and keep only their committed states
+// (a total strain each, and the plastic history of those that have one):
+// a frame's millions of fibres took some 300 bytes each as points of
+// their own. A trial is not kept either: the commit computes every
+// fibre's state from its committed one and the increment the last trial
+// was given, which is the state that trial reached.
 
 #include "materials/material_law.h"
 #include "materials/material_point.h"
@@ -14,6 +20,7 @@
 #include "sections/section_fibres.h"
 
 #include <Eigen/Dense>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,31 +42,37 @@ class FibreSection final : public BeamSection {
     double PlasticStrain() const override;
 
   private:
+    // The committed states of the fibres: each fibre's total strain, and
+    // the rest of the state for the fibres that have a plastic history
+    // (the others' is the virgin one).
+    struct History {
+        double epsP = 0, kappa = 0, work = 0;
+        uint32_t fibre = 0;
+        bool broken = false, flowing = false;
+    };
+    // Calls f(j, state) for every fibre j in order with its committed state.
+    template <class F> void ForEachCommitted(F&& f) const;
     M3 KeptCore(const V3& de) const;
+    void AddRange(size_t j, const UniaxialState& c, double& margin);
+    void TakeMargin(double margin);
     void RefreshLinear();
 
     std::shared_ptr<const std::vector<Fibre>> fibres_;
-    std::vector<std::unique_ptr<MaterialPoint>> points_;
+    UniaxialLaw law_;
+    std::vector<double> eps_;      // per fibre
+    std::vector<History> history_; // ascending by fibre
+    bool tried_ = false;           // a trial since the last commit or revert
     M3 ks0_;
     double reach_[2] = {0, 0}; // the fibres' largest |y| and |z|
-    // The linear range from the committed state, and whether the last trial
-    // took any fibre from its linear range (those fibres' trials then wait
-    // for the commit).
+    // The linear range from the committed state: its margin, the section's
+    // stiffness and flexibility there, and the stiffness of the fibres that
+    // have a linear range.
     struct Linear {
         double margin = 0;
         M3 k = M3::Zero(), f = M3::Zero();
-        bool deferred = false;
-        // The stiffness of the fibres with a linear range.
         M3 kRanged = M3::Zero();
     };
     Linear linear_;
-    // Per fibre: its linear range from the committed state (strain
-    // increments lo to hi; empty, lo > hi, where the point cannot say), its
-    // committed stress and its modulus there.
-    struct FibreRange {
-        double lo = 1, hi = -1, sigma = 0, modulus = 0;
-    };
-    std::vector<FibreRange> ranges_;
 };
 
 } // namespace modul

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace modul {
 
@@ -341,6 +343,32 @@ std::optional<SectionFibres> FibresOfDefinition(const std::string& text, double 
     }
     s->area = a;
     return s;
+}
+
+std::shared_ptr<const std::vector<Fibre>> SharedFibres(std::vector<Fibre> fibres) {
+    // Equal fibres, value by value, are one set.
+    struct Less {
+        bool operator()(const std::vector<Fibre>& a, const std::vector<Fibre>& b) const {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                [](const Fibre& p, const Fibre& q) {
+                                                    if (p.y != q.y) return p.y < q.y;
+                                                    if (p.z != q.z) return p.z < q.z;
+                                                    return p.area < q.area;
+                                                });
+        }
+    };
+    static std::mutex mutex;
+    static std::map<std::vector<Fibre>, std::weak_ptr<const std::vector<Fibre>>, Less> held;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto it = held.find(fibres);
+    if (it != held.end())
+        if (auto kept = it->second.lock()) return kept;
+    // Sets no section holds any more are let go as new ones come.
+    for (auto e = held.begin(); e != held.end();)
+        e = e->second.expired() ? held.erase(e) : std::next(e);
+    auto shared = std::make_shared<const std::vector<Fibre>>(fibres);
+    held[std::move(fibres)] = shared;
+    return shared;
 }
 
 double PlasticModulusY(const SectionFibres& s) {

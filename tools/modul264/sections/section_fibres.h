@@ -7,6 +7,7 @@
 // width), z across it (the section's height), so that Jy = sum z² A is the
 // moment of inertia about the direction axis.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ struct SectionFlaw {
 // the rolled profiles the rules of their families' outlines.
 std::optional<SectionFibres> FibresOfDefinition(const std::string& text, double lengthPerMm, double area,
                                                 SectionFlaw* flaw = nullptr);
+
+// The one copy of these fibres that the sections hold: every bar of one
+// section definition shares it while any of their sections is alive (a
+// frame's thousands of bars of one shape held a copy each).
+std::shared_ptr<const std::vector<Fibre>> SharedFibres(std::vector<Fibre> fibres);
 
 // The plastic section modulus about y (sum |z| A about the axis that halves
 // the area), for the checks of a section.

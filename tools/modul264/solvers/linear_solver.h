@@ -103,10 +103,10 @@ SolverRequest StaticsRequest(const RunParameters& p, SolverMethod direct, const 
 // The solver of a matrix of the kind over the equations of `map`: each
 // node's equations are ordered together, and a refusal names the node and
 // the direction of the equation that failed. A symmetric matrix takes the
-// request's method. Every solver of the module's stiffness, tangent and
-// effective matrices is built here (the mass's own solve for initial
-// accelerations and the dense eigensolver's factor stay inside their
-// analyses, README).
+// request's method. Every solver of the module's equations is built here:
+// stiffness, tangent, effective and mass matrices alike (the dense
+// eigensolver's triangular factor is part of its eigen decomposition, not
+// a solver of equations, README).
 std::unique_ptr<LinearSolver> MakeSolver(MatrixKind kind, const FreedomMap& map,
                                          const SolverRequest& request = {});
 
