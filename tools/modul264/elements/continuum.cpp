@@ -44,6 +44,14 @@ const Material& IsotropicMaterial(const ElementContext& c, int number) {
     return mat;
 }
 
+void NodeFreedoms(const ElementContext& c, int number, int count, int dofs, FreedomNodes& fn) {
+    const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
+    fn.dofs = dofs;
+    fn.count = count;
+    for (int i = 0; i < count; ++i)
+        fn.node[i] = nodes[i];
+}
+
 double Thickness(const ElementContext& c, int number) {
     const double t = c.model.Elem(number).value[0];
     if (!(t > 0))
@@ -207,6 +215,16 @@ void LumpByDiagonal(Mat& m) {
     if (diag > 0) d *= total / diag;
     m.setZero();
     m.diagonal() = d;
+}
+
+void TranslationMass(Mat mn, bool lumped, Mat& m) {
+    if (lumped) LumpByDiagonal(mn);
+    const Eigen::Index n = mn.rows();
+    m.setZero(3 * n, 3 * n);
+    for (Eigen::Index i = 0; i < n; ++i)
+        for (Eigen::Index j = 0; j < n; ++j)
+            for (Eigen::Index d = 0; d < 3; ++d)
+                m(3 * i + d, 3 * j + d) = mn(i, j);
 }
 
 } // namespace modul::continuum

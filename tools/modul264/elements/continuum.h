@@ -9,6 +9,7 @@
 
 #include <Eigen/Dense>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace modul::continuum {
@@ -32,6 +33,8 @@ inline V3 Point(const Model& m, int node) {
 M3 LocalAxes(const ElementContext& c, int number, int referenceCorner);
 
 const Material& IsotropicMaterial(const ElementContext& c, int number);
+// The element's first `count` nodes, of `dofs` freedoms each.
+void NodeFreedoms(const ElementContext& c, int number, int count, int dofs, FreedomNodes& fn);
 double Thickness(const ElementContext& c, int number);
 
 // The plane shape families by node list: T3, T6, Q4, Q8. The extra nodes
@@ -45,12 +48,46 @@ void ShapeFunctions(Shape s, double r, double t, double* n, double* dr, double* 
 // Natural coordinates of the corners.
 void CornerCoordinates(Shape s, int corner, double& r, double& t);
 
+// The values at the corners of a quadrilateral (`shape` Q4 or Q8) of the
+// bilinear field through its values at the 2 x 2 Gauss points, valueAt(r,
+// s) giving those.
+template <class V, class F> void GaussToCorners(Shape shape, const F& valueAt, V* corner) {
+    const double g = 1 / std::sqrt(3.0);
+    const double gr[4] = {-g, g, g, -g}, gs[4] = {-g, -g, g, g};
+    V at[4];
+    for (int k = 0; k < 4; ++k)
+        at[k] = valueAt(gr[k], gs[k]);
+    for (int k = 0; k < 4; ++k) {
+        double cr, cs, n[4], dr[4], ds[4];
+        CornerCoordinates(shape, k, cr, cs);
+        ShapeFunctions(Shape::Q4, cr * std::sqrt(3.0), cs * std::sqrt(3.0), n, dr, ds);
+        corner[k].setZero();
+        for (int j = 0; j < 4; ++j)
+            corner[k] += n[j] * at[j];
+    }
+}
+
 struct GaussPoint {
     double r, s, w;
 };
 // 2 x 2 (quadrilateral) or 3-point (triangle) rule; `high` gives 3 x 3 and
 // the 6-point triangle rule for the quadratic shapes.
 std::vector<GaussPoint> SurfaceRule(Shape s, bool high);
+
+// The consistent mass of a surface element's nodes (the same along each
+// direction) for its mass per area, by the high rule of its shape; at(r,
+// s, n) fills the shape functions n at a point and gives det J there.
+template <class F> Mat SurfaceNodeMass(Shape shape, double perArea, const F& at) {
+    const int nodes = NodeCount(shape);
+    Mat mn = Mat::Zero(nodes, nodes);
+    double n[8];
+    for (const GaussPoint& g : SurfaceRule(shape, true)) {
+        const double detJ = at(g.r, g.s, n);
+        const Eigen::Map<const Eigen::VectorXd> v(n, nodes);
+        mn.noalias() += perArea * detJ * g.w * v * v.transpose();
+    }
+    return mn;
+}
 
 // The shape functions of the 8- and 20-node bricks at the natural point p
 // (r, s, t) and their derivatives by r, s, t (3 x nodes).
@@ -70,5 +107,9 @@ double MeanTemperature(const ElementContext& c, int number, int corners, const L
 // proportion to the consistent diagonal (no negative masses at the corners of
 // quadratic elements).
 void LumpByDiagonal(Mat& m);
+// The mass over the nodes' translations (three per node, in order) of the
+// nodes' mass mn, the same along each direction; lumped by the diagonal
+// when `lumped`.
+void TranslationMass(Mat mn, bool lumped, Mat& m);
 
 } // namespace modul::continuum

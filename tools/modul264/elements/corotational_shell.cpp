@@ -31,6 +31,7 @@
 // lose the consistent tangent at a yield point).
 
 #include "elements/continuum.h"
+#include "elements/continuum_element.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 #include "elements/rotation.h"
@@ -44,10 +45,12 @@ namespace {
 using V3 = Eigen::Vector3d;
 using M3 = Eigen::Matrix3d;
 
-class CorotationalShell : public OverLinearElement {
+// Its initial answers are the shells' (those of the undeformed, virgin
+// element).
+class CorotationalShell : public ContinuumElement {
   public:
     CorotationalShell(const ElementContext& c, int number, std::unique_ptr<ShellCore> core)
-        : OverLinearElement(c, number), core_(std::move(core)) {
+        : ContinuumElement(c, number, ShellFamily), core_(std::move(core)) {
         const int type = c.model.Elem(number).type;
         Eigen::MatrixXd k;
         InitialStiffness(k);

@@ -1,9 +1,11 @@
 // The linear element: forces K u, with K its initial stiffness; the element
-// objects of a linear analysis, and the inert types.
+// objects of a linear analysis: the plane elements, shells and solids by
+// their family's answers, and the inert types.
 
 #include "elements/linear_element.h"
 
 #include "base/messages.h"
+#include "elements/continuum_element.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 
@@ -14,21 +16,42 @@ Eigen::Vector3d Position(const Model& m, int node) {
     return Eigen::Vector3d(p[0], p[1], p[2]);
 }
 
+namespace {
+
+// The forces K u of an element of its initial stiffness K, computed at the
+// first trial and kept in `kept`: a linear analysis, which takes the
+// initial stiffness only, keeps no matrix per element.
+void LinearForces(const Element& e, const ModelState& s, Eigen::MatrixXd& kept, Eigen::VectorXd& f,
+                  Eigen::MatrixXd* k) {
+    if (kept.size() == 0 && e.Freedoms().count > 0) e.InitialStiffness(kept);
+    f = kept * GatherState(s, e.Freedoms());
+    if (k) *k = kept;
+}
+
+// The linear plane element, shell or solid: its family's answers, its
+// forces K u.
+class LinearContinuum final : public ContinuumElement {
+  public:
+    using ContinuumElement::ContinuumElement;
+    void Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) override {
+        LinearForces(*this, s, k_, f, k);
+    }
+    void Results(const ModelState& s, const LoadCase& lc, PointResults& out) const override {
+        LinearResults(lc, GatherState(s, freedoms_), out);
+    }
+
+  private:
+    Eigen::MatrixXd k_;
+};
+
+} // namespace
+
 void LinearElement::Trial(const ModelState& s, Eigen::VectorXd& f, Eigen::MatrixXd* k, bool) {
-    // Computed at the first trial and kept: a linear analysis, which takes
-    // the initial stiffness only, keeps no matrix per element.
-    if (k_.size() == 0 && freedoms_.count > 0) InitialStiffness(k_);
-    f = k_ * GatherState(s, freedoms_);
-    if (k) *k = k_;
+    LinearForces(*this, s, k_, f, k);
 }
 
 void LinearElement::Results(const ModelState& s, const LoadCase& lc, PointResults& out) const {
     LinearResults(lc, GatherState(s, freedoms_), out);
-}
-
-OverLinearElement::OverLinearElement(const ElementContext& c, int number)
-    : Element(c, number), linear_(MakeLinearElement(c, number)) {
-    freedoms_ = linear_->Freedoms();
 }
 
 void OpenContactResults(const Eigen::VectorXd& u, PointResults& out) {
@@ -81,11 +104,11 @@ std::unique_ptr<Element> MakeLinearElement(const ElementContext& c, int number) 
         return MakeLinearBar(c, number);
     case AsPlaneStress:
     case AsPlaneStrain:
-        return MakeLinearPlane(c, number);
+        return std::make_unique<LinearContinuum>(c, number, PlaneFamily);
     case AsShell:
-        return MakeLinearShell(c, number);
+        return std::make_unique<LinearContinuum>(c, number, ShellFamily);
     case AsBrick:
-        return MakeLinearSolid(c, number);
+        return std::make_unique<LinearContinuum>(c, number, SolidFamily);
     case AsContactNode:
         return std::make_unique<InertContact>(c, number);
     case AsEmpty:

@@ -6,11 +6,13 @@
 // 8-node serendipity quadrilateral. Results at the corners in the element's
 // local axes: sx sy sz txy, the six displacements, ex ey ez gxy.
 
+#include "elements/continuum_element.h"
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
-#include "elements/linear_element.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace modul {
 
@@ -156,123 +158,95 @@ void LocalStiffness(const PlaneData& p, int number, Mat& k, Mat& recover) {
     }
 }
 
-class PlaneElement final : public LinearElement {
-  public:
-    PlaneElement(const ElementContext& c, int number) : LinearElement(c, number) {
-        const PlaneData p = Plane(c, number);
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        freedoms_.dofs = 3;
-        freedoms_.count = p.n;
-        for (int i = 0; i < p.n; ++i)
-            freedoms_.node[i] = nodes[i];
-    }
+void PlaneFreedoms(const ElementContext& c, int number, FreedomNodes& fn) {
+    NodeFreedoms(c, number, Plane(c, number).n, 3, fn);
+}
 
-    void InitialStiffness(Mat& k) const override {
-        const PlaneData p = Plane(ctx_, number_);
-        Mat kl, recover;
-        LocalStiffness(p, number_, kl, recover);
-        const Mat t = ToLocal(p);
-        k = t.transpose() * kl * t;
-    }
+void PlaneStiffness(const ElementContext& c, int number, Mat& k) {
+    const PlaneData p = Plane(c, number);
+    Mat kl, recover;
+    LocalStiffness(p, number, kl, recover);
+    const Mat t = ToLocal(p);
+    k = t.transpose() * kl * t;
+}
 
-    void Mass(bool lumped, Mat& m) const override {
-        const PlaneData p = Plane(ctx_, number_);
-        Mat mn = Mat::Zero(p.n, p.n);
-        for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
-            const PointB b = StrainAt(p, number_, g.r, g.s);
-            const Eigen::Map<const Eigen::VectorXd> n(b.n, p.n);
-            mn.noalias() += p.rho * p.t * b.detJ * g.w * n * n.transpose();
-        }
-        if (lumped) LumpByDiagonal(mn);
-        m.setZero(3 * p.n, 3 * p.n);
-        for (int i = 0; i < p.n; ++i)
-            for (int j = 0; j < p.n; ++j)
-                for (int d = 0; d < 3; ++d)
-                    m(3 * i + d, 3 * j + d) = mn(i, j);
-    }
+void PlaneMass(const ElementContext& c, int number, bool lumped, Mat& m) {
+    const PlaneData p = Plane(c, number);
+    Mat mn = SurfaceNodeMass(p.shape, p.rho * p.t, [&](double r, double s, double* n) {
+        const PointB b = StrainAt(p, number, r, s);
+        std::copy(b.n, b.n + p.n, n);
+        return b.detJ;
+    });
+    TranslationMass(std::move(mn), lumped, m);
+}
 
-    bool Loads(const LoadCase& lc, Vec& f) const override {
-        if (!lc.thermal) return false;
-        const PlaneData p = Plane(ctx_, number_);
-        const double temperature = MeanTemperature(ctx_, number_, p.corners, lc);
-        if (temperature == 0 || p.alpha == 0) return false;
-        const Eigen::Vector3d s0 = p.d * InitialStrain(p, temperature);
-        Vec fl = Vec::Zero(2 * p.n);
-        // The bubbles take no share of a constant initial strain: their
-        // corrected derivatives integrate to zero.
-        for (const GaussPoint& g : SurfaceRule(p.shape, p.shape == Shape::Q8 || p.shape == Shape::T6)) {
-            const PointB b = StrainAt(p, number_, g.r, g.s);
-            fl.noalias() += b.b.transpose() * s0 * (p.t * b.detJ * g.w);
-        }
-        f = ToLocal(p).transpose() * fl;
-        return true;
+bool PlaneLoads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) {
+    if (!lc.thermal) return false;
+    const PlaneData p = Plane(c, number);
+    const double temperature = MeanTemperature(c, number, p.corners, lc);
+    if (temperature == 0 || p.alpha == 0) return false;
+    const Eigen::Vector3d s0 = p.d * InitialStrain(p, temperature);
+    Vec fl = Vec::Zero(2 * p.n);
+    // The bubbles take no share of a constant initial strain: their
+    // corrected derivatives integrate to zero.
+    for (const GaussPoint& g : SurfaceRule(p.shape, p.shape == Shape::Q8 || p.shape == Shape::T6)) {
+        const PointB b = StrainAt(p, number, g.r, g.s);
+        fl.noalias() += b.b.transpose() * s0 * (p.t * b.detJ * g.w);
     }
+    f = ToLocal(p).transpose() * fl;
+    return true;
+}
 
-    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
-        const PlaneData p = Plane(ctx_, number_);
-        Mat kl, recover;
-        LocalStiffness(p, number_, kl, recover);
-        const Vec ul = ToLocal(p) * u;
-        const Vec a = p.bubbles ? Vec(recover * ul) : Vec::Zero(4);
-        const double temperature = MeanTemperature(ctx_, number_, p.corners, lc);
-        const Eigen::Vector3d e0 = InitialStrain(p, temperature);
-        auto strainAt = [&](double r, double s) {
-            const PointB b = StrainAt(p, number_, r, s);
-            Eigen::Vector3d e = b.b * ul;
-            if (p.bubbles) e += b.bubble * a;
-            return e;
-        };
-        Eigen::Vector3d corner[4];
-        if (p.bubbles) {
-            // From the 2 x 2 Gauss points to the corners.
-            const double g = 1 / std::sqrt(3.0);
-            const double gr[4] = {-g, g, g, -g}, gs[4] = {-g, -g, g, g};
-            Eigen::Vector3d at[4];
-            for (int k = 0; k < 4; ++k)
-                at[k] = strainAt(gr[k], gs[k]);
-            for (int k = 0; k < 4; ++k) {
-                double cr, cs, n[4], dr[4], dt[4];
-                CornerCoordinates(p.shape, k, cr, cs);
-                ShapeFunctions(Shape::Q4, cr * std::sqrt(3.0), cs * std::sqrt(3.0), n, dr, dt);
-                corner[k].setZero();
-                for (int j = 0; j < 4; ++j)
-                    corner[k] += n[j] * at[j];
-            }
-        } else {
-            for (int k = 0; k < p.corners; ++k) {
-                double cr, cs;
-                CornerCoordinates(p.shape, k, cr, cs);
-                corner[k] = strainAt(cr, cs);
-            }
-        }
-        out.points = p.corners;
-        out.values = 4;
-        out.valuesAfter = 4;
+void PlaneResults(const ElementContext& c, int number, const LoadCase& lc, const Vec& u, PointResults& out) {
+    const PlaneData p = Plane(c, number);
+    Mat kl, recover;
+    LocalStiffness(p, number, kl, recover);
+    const Vec ul = ToLocal(p) * u;
+    const Vec a = p.bubbles ? Vec(recover * ul) : Vec::Zero(4);
+    const double temperature = MeanTemperature(c, number, p.corners, lc);
+    const Eigen::Vector3d e0 = InitialStrain(p, temperature);
+    auto strainAt = [&](double r, double s) {
+        const PointB b = StrainAt(p, number, r, s);
+        Eigen::Vector3d e = b.b * ul;
+        if (p.bubbles) e += b.bubble * a;
+        return e;
+    };
+    Eigen::Vector3d corner[4];
+    if (p.bubbles) {
+        // From the 2 x 2 Gauss points to the corners.
+        GaussToCorners(p.shape, strainAt, corner);
+    } else {
         for (int k = 0; k < p.corners; ++k) {
-            const Eigen::Vector3d e = corner[k];
-            const Eigen::Vector3d s = p.d * (e - e0);
-            double sz = 0, ez = 0;
-            if (p.strain)
-                sz = p.v * (s[0] + s[1]) - p.E * p.alpha * temperature;
-            else
-                ez = -p.v / p.E * (s[0] + s[1]) + p.alpha * temperature;
-            const double vals[4] = {s[0], s[1], sz, s[2]};
-            const double strains[4] = {e[0], e[1], ez, e[2]};
-            for (int j = 0; j < 4; ++j) {
-                out.value[k][j] = vals[j];
-                out.after[k][j] = strains[j];
-            }
-            for (int d = 0; d < 3; ++d)
-                out.disp[k][d] = u[3 * k + d];
+            double cr, cs;
+            CornerCoordinates(p.shape, k, cr, cs);
+            corner[k] = strainAt(cr, cs);
         }
     }
-};
+    out.points = p.corners;
+    out.values = 4;
+    out.valuesAfter = 4;
+    for (int k = 0; k < p.corners; ++k) {
+        const Eigen::Vector3d e = corner[k];
+        const Eigen::Vector3d s = p.d * (e - e0);
+        double sz = 0, ez = 0;
+        if (p.strain)
+            sz = p.v * (s[0] + s[1]) - p.E * p.alpha * temperature;
+        else
+            ez = -p.v / p.E * (s[0] + s[1]) + p.alpha * temperature;
+        const double vals[4] = {s[0], s[1], sz, s[2]};
+        const double strains[4] = {e[0], e[1], ez, e[2]};
+        for (int j = 0; j < 4; ++j) {
+            out.value[k][j] = vals[j];
+            out.after[k][j] = strains[j];
+        }
+        for (int d = 0; d < 3; ++d)
+            out.disp[k][d] = u[3 * k + d];
+    }
+}
 
 } // namespace
 
-std::unique_ptr<LinearElement> MakeLinearPlane(const ElementContext& c, int number) {
-    return std::make_unique<PlaneElement>(c, number);
-}
+const ContinuumFamily PlaneFamily{PlaneFreedoms, PlaneStiffness, PlaneMass, PlaneLoads, PlaneResults};
 
 } // namespace modul
 

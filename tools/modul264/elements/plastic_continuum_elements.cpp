@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/nonlinear_entries.h"
 #include "base/text_format.h"
+#include "elements/continuum_element.h"
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
@@ -28,10 +29,13 @@ using continuum::ElementPoints;
 using continuum::Mat;
 using continuum::Vec;
 
-class PlasticContinuum : public OverLinearElement {
+// Its initial answers are its family's (the plane elements or the solids):
+// those of the virgin, elastic element.
+class PlasticContinuum : public ContinuumElement {
   public:
     PlasticContinuum(const ElementContext& c, int number, const PhysicalLaw& law)
-        : OverLinearElement(c, number), solid_(c.model.Elem(number).type == BOD8W) {
+        : ContinuumElement(c, number, c.model.Elem(number).type == BOD8W ? SolidFamily : PlaneFamily),
+          solid_(c.model.Elem(number).type == BOD8W) {
         pts_ = solid_ ? continuum::SolidElementPoints(c, number) : continuum::PlaneElementPoints(c, number);
         components_ = solid_ ? 6 : 3;
         modes_ = static_cast<int>(pts_.points.front().bubble.cols());

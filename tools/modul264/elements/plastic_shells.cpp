@@ -14,6 +14,7 @@
 // membrane modes of the 4-node quadrilateral stay: each trial condenses
 // them by a local Newton iteration, as the plastic plane elements do.
 
+#include "elements/continuum_element.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
 #include "elements/shell_points.h"
@@ -171,12 +172,12 @@ std::unique_ptr<LayeredCore> Layered(const ElementContext& c, int number, const 
 }
 
 // The layered section in small displacements: the core on the local
-// freedoms the linear element's axes give; its initial answers the linear
-// shell's.
-class LayeredShell : public OverLinearElement {
+// freedoms the shell's axes give; its initial answers the shells' (those of
+// the virgin, elastic element).
+class LayeredShell : public ContinuumElement {
   public:
     LayeredShell(const ElementContext& c, int number, const PhysicalLaw& law)
-        : OverLinearElement(c, number), core_(Layered(c, number, law)) {}
+        : ContinuumElement(c, number, ShellFamily), core_(Layered(c, number, law)) {}
 
     void Trial(const ModelState& s, Vec& f, Mat* k, bool) override {
         const Mat& t = core_->Points().toLocal;

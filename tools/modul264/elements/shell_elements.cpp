@@ -18,10 +18,11 @@
 // surface, bending the element as alpha V6 / t in both directions.
 
 #include "elements/continuum.h"
+#include "elements/continuum_element.h"
 #include "elements/element_table.h"
-#include "elements/linear_element.h"
 #include "elements/shell_points.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modul {
@@ -219,7 +220,8 @@ Eigen::Matrix<double, 2, Eigen::Dynamic> ShearStrain(const ShellData& p, int num
 // once the bending has yielded, the elastic shear alone decides which
 // motions are free, and the 2 x 2 shear held the plate's yield lines (it
 // carried 1.08 of its collapse load on a 6 x 6 mesh, 1.10 on 8 x 8).
-Eigen::Matrix<double, 2, Eigen::Dynamic> QuadraticTiedShear(const ShellData& p, int number, double r, double s) {
+Eigen::Matrix<double, 2, Eigen::Dynamic> QuadraticTiedShear(const ShellData& p, int number, double r,
+                                                            double s) {
     const double g = 1 / std::sqrt(3.0);
     Eigen::Matrix<double, 2, Eigen::Dynamic> e(2, 6 * p.n);
     // dir 0: along r, across s (a = r, b = s); dir 1 the other way round.
@@ -387,129 +389,105 @@ Mat ToGlobal(const ShellData& p, const Mat& kl) {
     return k;
 }
 
-class ShellElement final : public LinearElement {
-  public:
-    ShellElement(const ElementContext& c, int number) : LinearElement(c, number) {
-        const ShellData p = Shell(c, number);
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        freedoms_.dofs = 6;
-        freedoms_.count = p.n;
-        for (int i = 0; i < p.n; ++i)
-            freedoms_.node[i] = nodes[i];
-    }
+void ShellFreedoms(const ElementContext& c, int number, FreedomNodes& fn) {
+    NodeFreedoms(c, number, Shell(c, number).n, 6, fn);
+}
 
-    void InitialStiffness(Mat& k) const override {
-        const ShellData p = Shell(ctx_, number_);
-        k = ToGlobal(p, LocalStiffness(p, number_).k);
-    }
+void ShellStiffness(const ElementContext& c, int number, Mat& k) {
+    const ShellData p = Shell(c, number);
+    k = ToGlobal(p, LocalStiffness(p, number).k);
+}
 
-    void Mass(bool lumped, Mat& m) const override {
-        const ShellData p = Shell(ctx_, number_);
-        Mat mn = Mat::Zero(p.n, p.n);
-        for (const GaussPoint& g : SurfaceRule(p.shape, true)) {
-            const Geometry q = At(p, number_, g.r, g.s);
-            const Eigen::Map<const Eigen::VectorXd> n(q.n, p.n);
-            mn.noalias() += p.rho * p.t * q.detJ * g.w * n * n.transpose();
+void ShellMass(const ElementContext& c, int number, bool lumped, Mat& m) {
+    const ShellData p = Shell(c, number);
+    Mat mn = SurfaceNodeMass(p.shape, p.rho * p.t, [&](double r, double s, double* n) {
+        const Geometry q = At(p, number, r, s);
+        std::copy(q.n, q.n + p.n, n);
+        return q.detJ;
+    });
+    if (lumped) LumpByDiagonal(mn);
+    const double rotary = p.t * p.t / 12;
+    Mat ml = Mat::Zero(6 * p.n, 6 * p.n);
+    for (int i = 0; i < p.n; ++i)
+        for (int j = 0; j < p.n; ++j) {
+            for (int d = 0; d < 3; ++d)
+                ml(6 * i + d, 6 * j + d) = mn(i, j);
+            ml(6 * i + TX, 6 * j + TX) = ml(6 * i + TY, 6 * j + TY) = rotary * mn(i, j);
         }
-        if (lumped) LumpByDiagonal(mn);
-        const double rotary = p.t * p.t / 12;
-        Mat ml = Mat::Zero(6 * p.n, 6 * p.n);
-        for (int i = 0; i < p.n; ++i)
-            for (int j = 0; j < p.n; ++j) {
-                for (int d = 0; d < 3; ++d)
-                    ml(6 * i + d, 6 * j + d) = mn(i, j);
-                ml(6 * i + TX, 6 * j + TX) = ml(6 * i + TY, 6 * j + TY) = rotary * mn(i, j);
-            }
-        const Mat t = ToLocal(p);
-        m = t.transpose() * ml * t;
-    }
+    const Mat t = ToLocal(p);
+    m = t.transpose() * ml * t;
+}
 
-    bool Loads(const LoadCase& lc, Vec& f) const override {
-        if (!lc.thermal) return false;
-        const ShellData p = Shell(ctx_, number_);
-        const ThermalStrain th = Thermal(ctx_, number_, p, lc);
-        if (th.membrane == 0 && th.curvature == 0) return false;
-        const Eigen::Matrix3d d = PlaneStress(p.E, p.v);
-        const Eigen::Vector3d n0 = p.t * d * Eigen::Vector3d(th.membrane, th.membrane, 0);
-        const Eigen::Vector3d m0 = p.t * p.t * p.t / 12 * d * Eigen::Vector3d(th.curvature, th.curvature, 0);
-        Vec fl = Vec::Zero(6 * p.n);
-        for (const GaussPoint& g : SurfaceRule(p.shape, Quadratic(p))) {
-            const Rows k = RowsAt(p, number_, g.r, g.s);
-            fl.noalias() += (k.membrane.transpose() * n0 + k.bending.transpose() * m0) * (k.detJ * g.w);
-        }
-        f = ToLocal(p).transpose() * fl;
-        return true;
+bool ShellLoads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) {
+    if (!lc.thermal) return false;
+    const ShellData p = Shell(c, number);
+    const ThermalStrain th = Thermal(c, number, p, lc);
+    if (th.membrane == 0 && th.curvature == 0) return false;
+    const Eigen::Matrix3d d = PlaneStress(p.E, p.v);
+    const Eigen::Vector3d n0 = p.t * d * Eigen::Vector3d(th.membrane, th.membrane, 0);
+    const Eigen::Vector3d m0 = p.t * p.t * p.t / 12 * d * Eigen::Vector3d(th.curvature, th.curvature, 0);
+    Vec fl = Vec::Zero(6 * p.n);
+    for (const GaussPoint& g : SurfaceRule(p.shape, Quadratic(p))) {
+        const Rows k = RowsAt(p, number, g.r, g.s);
+        fl.noalias() += (k.membrane.transpose() * n0 + k.bending.transpose() * m0) * (k.detJ * g.w);
     }
+    f = ToLocal(p).transpose() * fl;
+    return true;
+}
 
-    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
-        const ShellData p = Shell(ctx_, number_);
-        const Local l = LocalStiffness(p, number_);
-        const Vec ul = ToLocal(p) * u;
-        const Vec a = p.shape == Shape::Q4 ? Vec(l.recover * ul) : Vec::Zero(4);
-        const ThermalStrain th = Thermal(ctx_, number_, p, lc);
-        const Eigen::Matrix3d dm = PlaneStress(p.E, p.v);
-        const Eigen::Matrix3d db = p.t * p.t * p.t / 12 * dm;
-        const Eigen::Vector3d e0(th.membrane, th.membrane, 0);
-        const Eigen::Vector3d k0(th.curvature, th.curvature, 0);
-        // Per point: sx sy txy mxx myy mxy.
-        auto valuesAt = [&](double r, double s) {
-            const Rows k = RowsAt(p, number_, r, s);
-            Eigen::Matrix<double, 6, 1> v;
-            Eigen::Vector3d e = k.membrane * ul;
-            if (p.shape == Shape::Q4) e += k.bubble * a;
-            v.head<3>() = dm * (e - e0);
-            v.tail<3>() = db * (k.bending * ul - k0);
-            return v;
-        };
-        Eigen::Matrix<double, 6, 1> corner[4];
-        if (p.shape == Shape::Q4 || p.shape == Shape::Q8) {
-            const double g = 1 / std::sqrt(3.0);
-            const double gr[4] = {-g, g, g, -g}, gs[4] = {-g, -g, g, g};
-            Eigen::Matrix<double, 6, 1> at[4];
-            for (int k = 0; k < 4; ++k)
-                at[k] = valuesAt(gr[k], gs[k]);
-            for (int k = 0; k < 4; ++k) {
-                double cr, cs, n[4], dr[4], ds[4];
-                CornerCoordinates(p.shape, k, cr, cs);
-                ShapeFunctions(Shape::Q4, cr * std::sqrt(3.0), cs * std::sqrt(3.0), n, dr, ds);
-                corner[k].setZero();
-                for (int j = 0; j < 4; ++j)
-                    corner[k] += n[j] * at[j];
-            }
-        } else if (p.shape == Shape::T6) {
-            // The linear field through the three points of the rule, at the corners.
-            const Eigen::Matrix<double, 6, 1> v1 = valuesAt(1.0 / 6, 1.0 / 6),
-                                              v2 = valuesAt(2.0 / 3, 1.0 / 6),
-                                              v3 = valuesAt(1.0 / 6, 2.0 / 3);
-            const double cr[3] = {0, 1, 0}, cs[3] = {0, 0, 1};
-            for (int k = 0; k < 3; ++k)
-                corner[k] = v1 + (v2 - v1) * (2 * (cr[k] - 1.0 / 6)) + (v3 - v1) * (2 * (cs[k] - 1.0 / 6));
+void ShellResults(const ElementContext& c, int number, const LoadCase& lc, const Vec& u, PointResults& out) {
+    const ShellData p = Shell(c, number);
+    const Local l = LocalStiffness(p, number);
+    const Vec ul = ToLocal(p) * u;
+    const Vec a = p.shape == Shape::Q4 ? Vec(l.recover * ul) : Vec::Zero(4);
+    const ThermalStrain th = Thermal(c, number, p, lc);
+    const Eigen::Matrix3d dm = PlaneStress(p.E, p.v);
+    const Eigen::Matrix3d db = p.t * p.t * p.t / 12 * dm;
+    const Eigen::Vector3d e0(th.membrane, th.membrane, 0);
+    const Eigen::Vector3d k0(th.curvature, th.curvature, 0);
+    // Per point: sx sy txy mxx myy mxy.
+    auto valuesAt = [&](double r, double s) {
+        const Rows k = RowsAt(p, number, r, s);
+        Eigen::Matrix<double, 6, 1> v;
+        Eigen::Vector3d e = k.membrane * ul;
+        if (p.shape == Shape::Q4) e += k.bubble * a;
+        v.head<3>() = dm * (e - e0);
+        v.tail<3>() = db * (k.bending * ul - k0);
+        return v;
+    };
+    Eigen::Matrix<double, 6, 1> corner[4];
+    if (p.shape == Shape::Q4 || p.shape == Shape::Q8) {
+        GaussToCorners(p.shape, valuesAt, corner);
+    } else if (p.shape == Shape::T6) {
+        // The linear field through the three points of the rule, at the corners.
+        const Eigen::Matrix<double, 6, 1> v1 = valuesAt(1.0 / 6, 1.0 / 6), v2 = valuesAt(2.0 / 3, 1.0 / 6),
+                                          v3 = valuesAt(1.0 / 6, 2.0 / 3);
+        const double cr[3] = {0, 1, 0}, cs[3] = {0, 0, 1};
+        for (int k = 0; k < 3; ++k)
+            corner[k] = v1 + (v2 - v1) * (2 * (cr[k] - 1.0 / 6)) + (v3 - v1) * (2 * (cs[k] - 1.0 / 6));
+    } else {
+        const Eigen::Matrix<double, 6, 1> v = valuesAt(1.0 / 3, 1.0 / 3);
+        for (int k = 0; k < 3; ++k)
+            corner[k] = v;
+    }
+    out.points = p.corners;
+    out.values = p.plate ? 3 : 6;
+    for (int k = 0; k < p.corners; ++k) {
+        const Eigen::Matrix<double, 6, 1>& v = corner[k];
+        if (p.plate) {
+            out.value[k][0] = v[3], out.value[k][1] = v[4], out.value[k][2] = v[5];
         } else {
-            const Eigen::Matrix<double, 6, 1> v = valuesAt(1.0 / 3, 1.0 / 3);
-            for (int k = 0; k < 3; ++k)
-                corner[k] = v;
+            for (int j = 0; j < 6; ++j)
+                out.value[k][j] = v[j];
         }
-        out.points = p.corners;
-        out.values = p.plate ? 3 : 6;
-        for (int k = 0; k < p.corners; ++k) {
-            const Eigen::Matrix<double, 6, 1>& v = corner[k];
-            if (p.plate) {
-                out.value[k][0] = v[3], out.value[k][1] = v[4], out.value[k][2] = v[5];
-            } else {
-                for (int j = 0; j < 6; ++j)
-                    out.value[k][j] = v[j];
-            }
-            for (int d = 0; d < 6; ++d)
-                out.disp[k][d] = u[6 * k + d];
-        }
+        for (int d = 0; d < 6; ++d)
+            out.disp[k][d] = u[6 * k + d];
     }
-};
+}
 
 } // namespace
 
-std::unique_ptr<LinearElement> MakeLinearShell(const ElementContext& c, int number) {
-    return std::make_unique<ShellElement>(c, number);
-}
+const ContinuumFamily ShellFamily{ShellFreedoms, ShellStiffness, ShellMass, ShellLoads, ShellResults};
 
 namespace continuum {
 

@@ -4,11 +4,12 @@
 // (x from node 1 to node 2, y towards node 4): sx sy sz txy tyz txz, extrapolated from the 2 x 2 x 2 Gauss
 // points.
 
+#include "elements/continuum_element.h"
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
-#include "elements/linear_element.h"
 
 #include <cmath>
+#include <utility>
 
 namespace modul {
 
@@ -258,152 +259,136 @@ int OrderOf(const ElementContext& c, int number) {
     return order;
 }
 
-class SolidElement final : public LinearElement {
-  public:
-    SolidElement(const ElementContext& c, int number) : LinearElement(c, number) {
-        const int n = OrderOf(c, number) == 2 ? 20 : 8;
-        if (n == 20) {
-            // The Jacobian keeps one sign over the element, or it is folded.
-            const Solid20 d = Quadratic(c, number);
-            int positive = 0, negative = 0;
-            Gauss27([&](double r, double s, double t, double) {
-                const double det = At20(d, number, r, s, t).signedDetJ;
-                positive += det > 0;
-                negative += det < 0;
-            });
-            if (positive != 27 && negative != 27)
-                Refuse(CodeModelData, number,
-                       "bryła jest zdegenerowana lub wywinięta (jakobian zmienia znak)",
-                       "the solid is degenerate or folded (its Jacobian changes sign)");
-        } else {
-            Solid(c, number);
-        }
-        const int32_t* nodes = c.model.Nodes(c.model.Elem(number));
-        freedoms_.dofs = 3;
-        freedoms_.count = n;
-        for (int i = 0; i < n; ++i)
-            freedoms_.node[i] = nodes[i];
-    }
-
-    void InitialStiffness(Mat& k) const override {
-        if (OrderOf(ctx_, number_) == 2) {
-            const Solid20 d = Quadratic(ctx_, number_);
-            k.setZero(60, 60);
-            Gauss27([&](double r, double s, double t, double w) {
-                const Point20 p = At20(d, number_, r, s, t);
-                k.noalias() += p.b.transpose() * d.d * p.b * (p.detJ * w);
-            });
-            return;
-        }
-        k = Stiffness24(Solid(ctx_, number_)).k;
-    }
-
-    void Mass(bool lumped, Mat& m) const override {
-        if (OrderOf(ctx_, number_) == 2) {
-            const Solid20 d = Quadratic(ctx_, number_);
-            Mat mn = Mat::Zero(20, 20);
-            Gauss27([&](double r, double s, double t, double w) {
-                const Point20 p = At20(d, number_, r, s, t);
-                const Eigen::Map<const Eigen::VectorXd> n(p.n, 20);
-                mn.noalias() += d.rho * p.detJ * w * n * n.transpose();
-            });
-            if (lumped) LumpByDiagonal(mn);
-            m.setZero(60, 60);
-            for (int i = 0; i < 20; ++i)
-                for (int j = 0; j < 20; ++j)
-                    for (int q = 0; q < 3; ++q)
-                        m(3 * i + q, 3 * j + q) = mn(i, j);
-            return;
-        }
-        const SolidData d = Solid(ctx_, number_);
-        Mat mn = Mat::Zero(8, 8);
-        Gauss([&](int, double r, double s, double t) {
-            const Point8 p = At(d, r, s, t);
-            const Eigen::Map<const Eigen::VectorXd> n(p.n, 8);
-            mn.noalias() += d.rho * p.detJ * n * n.transpose();
+void SolidFreedoms(const ElementContext& c, int number, FreedomNodes& fn) {
+    const int n = OrderOf(c, number) == 2 ? 20 : 8;
+    if (n == 20) {
+        // The Jacobian keeps one sign over the element, or it is folded.
+        const Solid20 d = Quadratic(c, number);
+        int positive = 0, negative = 0;
+        Gauss27([&](double r, double s, double t, double) {
+            const double det = At20(d, number, r, s, t).signedDetJ;
+            positive += det > 0;
+            negative += det < 0;
         });
-        if (lumped) LumpByDiagonal(mn);
-        m.setZero(24, 24);
-        for (int i = 0; i < 8; ++i)
-            for (int j = 0; j < 8; ++j)
-                for (int q = 0; q < 3; ++q)
-                    m(3 * i + q, 3 * j + q) = mn(i, j);
+        if (positive != 27 && negative != 27)
+            Refuse(CodeModelData, number, "bryła jest zdegenerowana lub wywinięta (jakobian zmienia znak)",
+                   "the solid is degenerate or folded (its Jacobian changes sign)");
+    } else {
+        Solid(c, number);
     }
+    NodeFreedoms(c, number, n, 3, fn);
+}
 
-    bool Loads(const LoadCase& lc, Vec& f) const override {
-        if (!lc.thermal) return false;
-        if (OrderOf(ctx_, number_) == 2) {
-            const Solid20 d = Quadratic(ctx_, number_);
-            const double temperature = MeanTemperature(ctx_, number_, 8, lc);
-            if (temperature == 0 || d.alpha == 0) return false;
-            V6 e0;
-            e0 << 1, 1, 1, 0, 0, 0;
-            const V6 s0 = d.d * (d.alpha * temperature * e0);
-            f.setZero(60);
-            Gauss27([&](double r, double s, double t, double w) {
-                const Point20 p = At20(d, number_, r, s, t);
-                f.noalias() += p.b.transpose() * s0 * (p.detJ * w);
-            });
-            return true;
-        }
-        const SolidData d = Solid(ctx_, number_);
-        const double temperature = MeanTemperature(ctx_, number_, 8, lc);
+void SolidStiffness(const ElementContext& c, int number, Mat& k) {
+    if (OrderOf(c, number) == 2) {
+        const Solid20 d = Quadratic(c, number);
+        k.setZero(60, 60);
+        Gauss27([&](double r, double s, double t, double w) {
+            const Point20 p = At20(d, number, r, s, t);
+            k.noalias() += p.b.transpose() * d.d * p.b * (p.detJ * w);
+        });
+        return;
+    }
+    k = Stiffness24(Solid(c, number)).k;
+}
+
+void SolidMass(const ElementContext& c, int number, bool lumped, Mat& m) {
+    if (OrderOf(c, number) == 2) {
+        const Solid20 d = Quadratic(c, number);
+        Mat mn = Mat::Zero(20, 20);
+        Gauss27([&](double r, double s, double t, double w) {
+            const Point20 p = At20(d, number, r, s, t);
+            const Eigen::Map<const Eigen::VectorXd> n(p.n, 20);
+            mn.noalias() += d.rho * p.detJ * w * n * n.transpose();
+        });
+        TranslationMass(std::move(mn), lumped, m);
+        return;
+    }
+    const SolidData d = Solid(c, number);
+    Mat mn = Mat::Zero(8, 8);
+    Gauss([&](int, double r, double s, double t) {
+        const Point8 p = At(d, r, s, t);
+        const Eigen::Map<const Eigen::VectorXd> n(p.n, 8);
+        mn.noalias() += d.rho * p.detJ * n * n.transpose();
+    });
+    TranslationMass(std::move(mn), lumped, m);
+}
+
+// The stress of a free thermal expansion alpha T held back.
+V6 ThermalStress(const M6& d, double alpha, double temperature) {
+    V6 e0;
+    e0 << 1, 1, 1, 0, 0, 0;
+    return d * (alpha * temperature * e0);
+}
+
+bool SolidLoads(const ElementContext& c, int number, const LoadCase& lc, Vec& f) {
+    if (!lc.thermal) return false;
+    const double temperature = MeanTemperature(c, number, 8, lc);
+    if (OrderOf(c, number) == 2) {
+        const Solid20 d = Quadratic(c, number);
         if (temperature == 0 || d.alpha == 0) return false;
-        V6 e0;
-        e0 << 1, 1, 1, 0, 0, 0;
-        const V6 s0 = d.d * (d.alpha * temperature * e0);
-        f.setZero(24);
-        Gauss([&](int, double r, double s, double t) {
-            const Point8 p = At(d, r, s, t);
-            f.noalias() += p.b.transpose() * s0 * p.detJ;
+        const V6 s0 = ThermalStress(d.d, d.alpha, temperature);
+        f.setZero(60);
+        Gauss27([&](double r, double s, double t, double w) {
+            const Point20 p = At20(d, number, r, s, t);
+            f.noalias() += p.b.transpose() * s0 * (p.detJ * w);
         });
         return true;
     }
+    const SolidData d = Solid(c, number);
+    if (temperature == 0 || d.alpha == 0) return false;
+    const V6 s0 = ThermalStress(d.d, d.alpha, temperature);
+    f.setZero(24);
+    Gauss([&](int, double r, double s, double t) {
+        const Point8 p = At(d, r, s, t);
+        f.noalias() += p.b.transpose() * s0 * p.detJ;
+    });
+    return true;
+}
 
-    void LinearResults(const LoadCase& lc, const Vec& u, PointResults& out) const override {
-        const double temperature = MeanTemperature(ctx_, number_, 8, lc);
-        V6 e0;
-        e0 << 1, 1, 1, 0, 0, 0;
-        V6 at[8];
-        if (OrderOf(ctx_, number_) == 2) {
-            const Solid20 d = Quadratic(ctx_, number_);
-            e0 *= d.alpha * temperature;
-            Gauss([&](int g, double r, double s, double t) {
-                const Point20 p = At20(d, number_, r, s, t);
-                at[g] = d.d * (p.b * u - e0);
-            });
-        } else {
-            const SolidData d = Solid(ctx_, number_);
-            const Condensed k = Stiffness24(d);
-            const Eigen::Matrix<double, 9, 1> a = k.recover * u;
-            e0 *= d.alpha * temperature;
-            Gauss([&](int g, double r, double s, double t) {
-                const Point8 p = At(d, r, s, t);
-                at[g] = d.d * (p.b * u + p.bubble * a - e0);
-            });
-        }
-        const M3 axes = LocalAxes(ctx_, number_, 4);
-        out.points = 8;
-        out.values = 6;
-        for (int corner = 0; corner < 8; ++corner) {
-            double n[8];
-            Eigen::Matrix<double, 3, 8> dn;
-            const double e = std::sqrt(3.0);
-            Derivatives(Corner[corner][0] * e, Corner[corner][1] * e, Corner[corner][2] * e, n, dn);
-            V6 s = V6::Zero();
-            for (int g = 0; g < 8; ++g)
-                s += n[g] * at[g];
-            M3 sigma;
-            sigma << s[0], s[3], s[5], s[3], s[1], s[4], s[5], s[4], s[2];
-            const M3 l = axes * sigma * axes.transpose();
-            const double vals[6] = {l(0, 0), l(1, 1), l(2, 2), l(0, 1), l(1, 2), l(0, 2)};
-            for (int q = 0; q < 6; ++q)
-                out.value[corner][q] = vals[q];
-            for (int q = 0; q < 3; ++q)
-                out.disp[corner][q] = u[3 * corner + q];
-        }
+void SolidResults(const ElementContext& c, int number, const LoadCase& lc, const Vec& u, PointResults& out) {
+    const double temperature = MeanTemperature(c, number, 8, lc);
+    V6 e0;
+    e0 << 1, 1, 1, 0, 0, 0;
+    V6 at[8];
+    if (OrderOf(c, number) == 2) {
+        const Solid20 d = Quadratic(c, number);
+        e0 *= d.alpha * temperature;
+        Gauss([&](int g, double r, double s, double t) {
+            const Point20 p = At20(d, number, r, s, t);
+            at[g] = d.d * (p.b * u - e0);
+        });
+    } else {
+        const SolidData d = Solid(c, number);
+        const Condensed k = Stiffness24(d);
+        const Eigen::Matrix<double, 9, 1> a = k.recover * u;
+        e0 *= d.alpha * temperature;
+        Gauss([&](int g, double r, double s, double t) {
+            const Point8 p = At(d, r, s, t);
+            at[g] = d.d * (p.b * u + p.bubble * a - e0);
+        });
     }
-};
+    const M3 axes = LocalAxes(c, number, 4);
+    out.points = 8;
+    out.values = 6;
+    for (int corner = 0; corner < 8; ++corner) {
+        double n[8];
+        Eigen::Matrix<double, 3, 8> dn;
+        const double e = std::sqrt(3.0);
+        Derivatives(Corner[corner][0] * e, Corner[corner][1] * e, Corner[corner][2] * e, n, dn);
+        V6 s = V6::Zero();
+        for (int g = 0; g < 8; ++g)
+            s += n[g] * at[g];
+        M3 sigma;
+        sigma << s[0], s[3], s[5], s[3], s[1], s[4], s[5], s[4], s[2];
+        const M3 l = axes * sigma * axes.transpose();
+        const double vals[6] = {l(0, 0), l(1, 1), l(2, 2), l(0, 1), l(1, 2), l(0, 2)};
+        for (int q = 0; q < 6; ++q)
+            out.value[corner][q] = vals[q];
+        for (int q = 0; q < 3; ++q)
+            out.disp[corner][q] = u[3 * corner + q];
+    }
+}
 
 } // namespace
 
@@ -420,9 +405,7 @@ void continuum::SolidShape(int nodes, const double* p, double* n,
     dn = d;
 }
 
-std::unique_ptr<LinearElement> MakeLinearSolid(const ElementContext& c, int number) {
-    return std::make_unique<SolidElement>(c, number);
-}
+const ContinuumFamily SolidFamily{SolidFreedoms, SolidStiffness, SolidMass, SolidLoads, SolidResults};
 
 } // namespace modul
 

@@ -34,6 +34,7 @@
 // global ones).
 
 #include "elements/continuum.h"
+#include "elements/continuum_element.h"
 #include "elements/continuum_points.h"
 #include "elements/element_table.h"
 #include "elements/nonlinear_elements.h"
@@ -115,12 +116,14 @@ M3 HalfLog(const M3& b) {
     return eig.eigenvectors() * l.asDiagonal() * eig.eigenvectors().transpose();
 }
 
-class TotalLagrangian : public OverLinearElement {
+class TotalLagrangian : public ContinuumElement {
   public:
-    // The linear element (its initial answers) checks the data (material,
-    // thickness, order, the shape of the element) and lists the freedoms.
+    // Its family (the plane elements or the solids) checks the data
+    // (material, thickness, order, the shape of the element), lists the
+    // freedoms and gives the initial answers, those of the undeformed,
+    // virgin element.
     TotalLagrangian(const ElementContext& c, int number, const PhysicalLaw* law)
-        : OverLinearElement(c, number) {
+        : ContinuumElement(c, number, c.model.Elem(number).type == BOD8W ? SolidFamily : PlaneFamily) {
         const ElementRecord& e = c.model.Elem(number);
         const Material& mat = IsotropicMaterial(c, number);
         E_ = mat.E(), v_ = mat.Poisson(), alpha_ = mat.Alpha();
