@@ -399,4 +399,16 @@ TEST(Dynamics, InitialAccelerationsOfAConsistentMass) {
     lumped.setFromTriplets(d.begin(), d.end());
     const Eigen::VectorXd b = modul::InitialAccelerations(lumped, map, r, true);
     EXPECT_EQ(b, Eigen::Vector3d(0.75, 0, 0));
+
+    // A mass singular although no diagonal term is zero ([1 1; 1 1]) is
+    // refused, never answered with accelerations that do not balance.
+    std::vector<Eigen::Triplet<double>> s = {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {2, 2, 0}};
+    modul::SparseMatrix singular(3, 3);
+    singular.setFromTriplets(s.begin(), s.end());
+    try {
+        modul::InitialAccelerations(singular, map, r, false);
+        ADD_FAILURE() << "a singular mass gave accelerations";
+    } catch (const modul::ModuleError& e) {
+        EXPECT_EQ(e.Code(), modul::CodeMechanism);
+    }
 }
