@@ -196,6 +196,7 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Links.Set<AnimationOptionsWindow>(*Animations);
 
     WireWindows(store, Links);
+    WireBatchImport(store, Links);
 }
 
 void ApplicationWindows::HideModelWindows() {

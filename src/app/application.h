@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/neighbours.h"
+#include "core/ui/batch_import_command.h"
 #include "register/catalogues.h"
 #include "results/result_windows.h"
 
@@ -97,11 +98,13 @@ class ApplicationWindows {
     // The appearance profile's keeper and what it needs of the windows
     // (wiring_appearance.cpp).
     void WireAppearance(ModelStore& store);
-    // The main and model windows' ties to the tool windows (wiring_windows.cpp):
-    // the register's purge, the batch import and the cleaning of a model read.
-    using WindowTiesUses = Uses<ModelFileControls, ModelViewControls, StatusControls, UndoControls,
-                                RegisterWindowLink, AnalysisWindows, MonitorLog, MessagePresenter>;
+    // The main and model windows' ties to the tool windows (wiring_windows.cpp),
+    // with the register's purge and the cleaning of a model read.
+    using WindowTiesUses =
+        Uses<ModelFileControls, StatusControls, UndoControls, RegisterWindowLink, MonitorLog>;
     void WireWindows(ModelStore& store, WindowTiesUses links);
+    // The batch import command of the main window.
+    void WireBatchImport(ModelStore& store, BatchImportCommandUses links);
 
   public:
     // The steel profile and material catalogues, program data loaded once
@@ -255,9 +258,10 @@ class ApplicationWindows {
     ResultCommandHooks ResultCommandHooksFor(ModelStore& store, Uses<ResultScene, SolidViewServices> links);
     // The calculator of load schemes with its ribbon commands, the scheme
     // chooser and the pop-up's delete items.
-    void InstallSchemeCalculator(ModelStore& store, Uses<ModelViewControls, ResultScene, SchemeCalculatorCommands,
-                                                         SolidViewServices, MessagePresenter>
-                                                        links);
+    void InstallSchemeCalculator(
+        ModelStore& store,
+        Uses<ModelViewControls, ResultScene, SchemeCalculatorCommands, SolidViewServices, MessagePresenter>
+            links);
     // The steel member check and its report page.
     void InstallSteelCheck(ModelStore& store, Uses<StatusControls, PointerState, MessagePresenter> links);
     void EnableSectionTools(std::initializer_list<QToolButton*> buttons, bool on);
@@ -265,8 +269,9 @@ class ApplicationWindows {
     // The pointer handlers of the drawing area (wiring_editor.cpp).
     void InstallPointer(ModelStore& store, Uses<PointerState> links);
     void InstallMesh(ModelStore& store, Uses<ComputeCommands> links); // wiring_mesh.cpp
-    void InstallAnalysis(ModelStore& store, Uses<StatusControls, ResultPaletteWindows, MessagePresenter>
-                                                links); // wiring_analysis.cpp
+    void InstallAnalysis(
+        ModelStore& store,
+        Uses<StatusControls, ResultPaletteWindows, MessagePresenter> links); // wiring_analysis.cpp
     void LinkMirroredSpins();
     // The dialog field a ribbon spin edit mirrors ("TPagesDlg.SpinEdit5",
     // "TForm19.SpinEdit1" ...); null for a name no dialog has.
@@ -280,10 +285,11 @@ class ApplicationWindows {
     QPoint mainWindowPlace_;
     // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
     void InstallEditorCommands(ModelStore& store, Uses<QuickSupportControls> links);
-    void InstallEntry(ModelStore& store, Uses<ObjectWindowFields, ResultScene, SolidViewServices, MessagePresenter>
-                                             links); // wiring_entry.cpp
-    void InstallAnnotations(ModelStore& store); // wiring_annotations.cpp
-    void InstallCopyWindow(ModelStore& store);  // wiring_copy.cpp
+    void InstallEntry(
+        ModelStore& store,
+        Uses<ObjectWindowFields, ResultScene, SolidViewServices, MessagePresenter> links); // wiring_entry.cpp
+    void InstallAnnotations(ModelStore& store);                         // wiring_annotations.cpp
+    void InstallCopyWindow(ModelStore& store);                          // wiring_copy.cpp
     void InstallSolidView(ModelStore& store, Uses<MeshServices> links); // wiring_solid.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;

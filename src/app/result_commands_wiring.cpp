@@ -126,7 +126,9 @@ ShowCommandHooks ApplicationWindows::ResultShowHooks(ModelStore& store, Uses<Sol
         store.Settings.MeshView = 1;
         store.Settings.ModelView = 0;
     };
-    h.SrodkiElementow = [&store, links] { SrodkiElementow(store, links, store.Options.ElementDisplacements); };
+    h.SrodkiElementow = [&store, links] {
+        SrodkiElementow(store, links, store.Options.ElementDisplacements);
+    };
     h.Repaint = [this] { Form2->Repaint(); };
     h.EnableSectionTools = [this](bool on) {
         EnableSectionTools({Form2->SpeedButton110, Form2->SpeedButton120}, on);
@@ -201,7 +203,9 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store, ResultCommandUse
     h.Focus = [this] {
         if (Form2->isVisible()) Form2->setFocus();
     };
-    h.SrodkiElementow = [&store, links] { SrodkiElementow(store, links, store.Options.ElementDisplacements); };
+    h.SrodkiElementow = [&store, links] {
+        SrodkiElementow(store, links, store.Options.ElementDisplacements);
+    };
     h.ZmianaSchematu = [links] { links.Get<ResultScene>().ZmianaSchematu(); };
     h.PressMeshButton = [this, &store] {
         Form2->SetMeshButtonDown(true);
@@ -308,7 +312,8 @@ void ApplicationWindows::InstallSchemeSwitch(ModelStore& store, ResultCommandUse
                 ResultCommandHooksFor(store, links).SilyWewRysuj();
         };
         d.NodeComponent = [this, &store, links] {
-            XPrzem(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, ResultShowHooks(store, links));
+            XPrzem(store, *ResultView, OpenResults.get(), Display->Buffers.Averages,
+                   ResultShowHooks(store, links));
         };
         d.Repaint = [this] { Form2->Repaint(); };
         d.DeleteAnnotations = [&store, links] {

@@ -52,7 +52,8 @@ constexpr CalculatorCommand CalculatorCommands[] = {
 
 void ApplicationWindows::InstallSchemeCalculator(
     ModelStore& store,
-    Uses<ModelViewControls, ResultScene, SchemeCalculatorCommands, SolidViewServices, MessagePresenter> links) {
+    Uses<ModelViewControls, ResultScene, SchemeCalculatorCommands, SolidViewServices, MessagePresenter>
+        links) {
     Oblicz = std::make_unique<TOblicz>(store, *OpenResults, *ResultView, links);
     Obwiednia = std::make_unique<TObwiednia>(store, *ResultView);
     SchemeChooser = Obwiednia.get();

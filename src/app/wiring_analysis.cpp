@@ -132,8 +132,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             // Results written with steps out of equilibrium: the module's line
             // stays in the status bar and is shown once the results are up.
             if (o.Warning)
-                links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), o.StatusMessage,
-                                                          mbOK, store.Language);
+                links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(),
+                                                          o.StatusMessage, mbOK, store.Language);
         } else {
             // A run stopped at a step that did not converge wrote the sets of
             // the steps before it: the menu offers them and the message says where.

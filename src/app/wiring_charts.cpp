@@ -202,8 +202,9 @@ void ApplicationWindows::InstallChartServices(ModelStore& store, Uses<ResultScen
     };
 
     // "Powtórz" repeats the last section chart.
-    QObject::connect(Form2->SpeedButton113, &QToolButton::clicked, Form2.get(),
-                     [this, &store, links] { PowtrzPoprostej1Click(*ResultView, SectionHooks(store, links)); });
+    QObject::connect(Form2->SpeedButton113, &QToolButton::clicked, Form2.get(), [this, &store, links] {
+        PowtrzPoprostej1Click(*ResultView, SectionHooks(store, links));
+    });
 }
 
 void ApplicationWindows::InstallSpectrumMenu(ModelStore& store) {

@@ -200,7 +200,8 @@ void ApplicationWindows::InstallResults(ModelStore& store,
 
 void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& name) {
     auto show = [this, &store](MessageKind kind, const QString& text, MessageButtons buttons) {
-        return resultsRoad_.Get<MessagePresenter>().ShowMessage(kind, QString(), text, buttons, store.Language);
+        return resultsRoad_.Get<MessagePresenter>().ShowMessage(kind, QString(), text, buttons,
+                                                                store.Language);
     };
     ResultsRoadHooks h;
     h.AskForFile = [this, &store] {
@@ -301,9 +302,9 @@ void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& draw
     Form2->Side().SchemeName->setText(v.SchemeLabel);
     if (!ok)
         resultsRoad_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(),
-                                                  ResultsRoadText("binaryUnreadable", store.Language) +
-                                                      QStringLiteral("\n") + OpenResults->Info().Path,
-                                                  mbOK, store.Language);
+                                                         ResultsRoadText("binaryUnreadable", store.Language) +
+                                                             QStringLiteral("\n") + OpenResults->Info().Path,
+                                                         mbOK, store.Language);
 }
 
 } // namespace kelta

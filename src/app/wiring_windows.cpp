@@ -76,23 +76,6 @@ void ApplicationWindows::WireWindows(ModelStore& store, WindowTiesUses links) {
     // The description editor's text is the model's description.
     QObject::connect(Opis->RichEdit1, &QPlainTextEdit::textChanged, Opis.get(),
                      [this, &store] { store.Description = Opis->Text(); });
-    QObject::connect(f1.PlikWsadowy, &QAction::triggered, Form1.get(), [this, &store, links] {
-        if (!Form1->AskSaveChanges()) return;
-        BatchImportCommandContext context;
-        context.ProgramFolder = store.ProgramFolder;
-        const QSize area = Form2->DrawingAreaSize();
-        context.DrawingDiagonal = std::hypot(double(area.width()), double(area.height()));
-        context.SetStatus = [this](const QString& text) { Form2->SetStatusText(text); };
-        context.AskFile = Form1->AskBatchFile;
-        context.SetCaption = [this](const QString& path) {
-            Form1->SetModelPath(path);
-            Form2->SetModelCaption(path);
-        };
-        context.ForgetSaveName = [this] { Form2->ForgetSaveName(); };
-        context.ShowModelWindow = [this] { Form2->ShowModelWindow(); };
-        context.CloseResults = [this, &store] { CloseResultsView(store); };
-        ImportujPlikTekstowy(store, links, context);
-    });
     f1.ShowAbout = [this] { AboutBox->exec(); };
     f1.ShowHelp = [this] {
         Help1->show();
@@ -167,6 +150,29 @@ void ApplicationWindows::WireWindows(ModelStore& store, WindowTiesUses links) {
     for (QWidget* b :
          {static_cast<QWidget*>(Form2->SpeedButton50), static_cast<QWidget*>(Form2->SpeedButton106)})
         if (b) ToolWindowStarts->KeepField(b);
+}
+
+// "Plik wsadowy" of the main window: the batch import of a text file into a
+// new model, which replaces the open one and its results.
+void ApplicationWindows::WireBatchImport(ModelStore& store, BatchImportCommandUses links) {
+    TForm1& f1 = *Form1;
+    QObject::connect(f1.PlikWsadowy, &QAction::triggered, Form1.get(), [this, &store, links] {
+        if (!Form1->AskSaveChanges()) return;
+        BatchImportCommandContext context;
+        context.ProgramFolder = store.ProgramFolder;
+        const QSize area = Form2->DrawingAreaSize();
+        context.DrawingDiagonal = std::hypot(double(area.width()), double(area.height()));
+        context.SetStatus = [this](const QString& text) { Form2->SetStatusText(text); };
+        context.AskFile = Form1->AskBatchFile;
+        context.SetCaption = [this](const QString& path) {
+            Form1->SetModelPath(path);
+            Form2->SetModelCaption(path);
+        };
+        context.ForgetSaveName = [this] { Form2->ForgetSaveName(); };
+        context.ShowModelWindow = [this] { Form2->ShowModelWindow(); };
+        context.CloseResults = [this, &store] { CloseResultsView(store); };
+        ImportujPlikTekstowy(store, links, context);
+    });
 }
 
 } // namespace kelta
