@@ -230,18 +230,18 @@ class ApplicationWindows {
     std::unique_ptr<StartValues> ToolWindowStarts;
 
   private:
-    // Each wiring function below takes the services it and the hooks it
-    // sets call, made by the constructor from the installed set; none
+    // Each wiring function below takes the services that it and the hooks it
+    // sets call, handed in by the constructor from the installed set; none
     // reaches into that set itself.
-    // What the results road uses once it is wired: the loading, the scheme
+    // What the results road uses after the wiring: the loading, the scheme
     // shown and the closing of the results view (wiring_results.cpp), and
     // the palettes closed with the model's windows.
     using ResultsRoadUses =
         Uses<ResultPaletteWindows, ResultPaletteSwitches, MonitorLog, SolidViewServices, MessagePresenter>;
     ResultsRoadUses resultsRoad_;
-    void InstallResults(ModelStore& store, Uses<QuickSupportControls, DimensionControls, ResultScene,
-                                                ResultPaletteWindows, SolidViewServices, MessagePresenter>
-                                               links); // wiring_results.cpp
+    using ResultsWiringUses = Uses<QuickSupportControls, DimensionControls, ResultScene, ResultPaletteWindows,
+                                   SolidViewServices, MessagePresenter>;
+    void InstallResults(ModelStore& store, ResultsWiringUses links); // wiring_results.cpp
     using ChartWiringUses = Uses<ResultScene, MessagePresenter>;
     void InstallCharts(ModelStore& store, ChartWiringUses links);
     void InstallChartWindowHooks(ModelStore& store, Uses<MessagePresenter> links);
@@ -252,8 +252,10 @@ class ApplicationWindows {
     // The result commands of the model window and the result palettes.
     using ResultCommandUses = Uses<DimensionControls, ResultScene, ResultPaletteWindows, SolidViewServices>;
     void InstallResultCommands(ModelStore& store, ResultCommandUses links);
-    void InstallPaletteHooks(ModelStore& store, ResultCommandUses links);
-    void InstallSchemeSwitch(ModelStore& store, ResultCommandUses links);
+    void InstallPaletteHooks(ModelStore& store,
+                             Uses<DimensionControls, ResultScene, SolidViewServices> links);
+    void InstallSchemeSwitch(ModelStore& store,
+                             Uses<DimensionControls, ResultScene, SolidViewServices> links);
     ShowCommandHooks ResultShowHooks(ModelStore& store, Uses<SolidViewServices> links);
     ResultCommandHooks ResultCommandHooksFor(ModelStore& store, Uses<ResultScene, SolidViewServices> links);
     // The calculator of load schemes with its ribbon commands, the scheme

@@ -195,7 +195,8 @@ void ApplicationWindows::InstallResultCommands(ModelStore& store, ResultCommandU
 }
 
 // The palettes, child panels of the model window, and their hooks.
-void ApplicationWindows::InstallPaletteHooks(ModelStore& store, ResultCommandUses links) {
+void ApplicationWindows::InstallPaletteHooks(ModelStore& store,
+                                             Uses<DimensionControls, ResultScene, SolidViewServices> links) {
     Palettes = std::make_unique<PaletteWindows>(store, *ResultView, Form2.get());
     PaletteHooks& h = Palettes->Hooks;
     h.SetMode = [this](uint8_t mode) { Form1->UstawTryb(mode); };
@@ -292,7 +293,8 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store, ResultCommandUse
 
 // The palettes' place in the results services, and the switch of the
 // shown scheme.
-void ApplicationWindows::InstallSchemeSwitch(ModelStore& store, ResultCommandUses links) {
+void ApplicationWindows::InstallSchemeSwitch(ModelStore& store,
+                                             Uses<DimensionControls, ResultScene, SolidViewServices> links) {
     PaletteServices = std::make_unique<PaletteResultsServices>(*Palettes);
     Display->SchemeSwitch = [this, &store, links](bool silent) {
         if (!store.ResultsLoaded || !OpenResults->IsOpen()) return false;

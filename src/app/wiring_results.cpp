@@ -53,10 +53,7 @@ bool CompleteDrawOrder(const ModelStore& store) {
 
 } // namespace
 
-void ApplicationWindows::InstallResults(ModelStore& store,
-                                        Uses<QuickSupportControls, DimensionControls, ResultScene,
-                                             ResultPaletteWindows, SolidViewServices, MessagePresenter>
-                                            links) {
+void ApplicationWindows::InstallResults(ModelStore& store, ResultsWiringUses links) {
     OpenResults = std::make_unique<ResultsFile>();
     // The compute command's "results exist" road and "Wyniki" load through here.
     Analysis->ResultsLoader = [this](ModelStore& s, int bez, const QString& name) {
