@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -373,7 +373,8 @@ TEST(ContinuumReturn, PlaneStressHexagonFacesAndCorners) {
     const double ft = 2 * c * cp / (1 + sp), fc = 2 * c * cp / (1 - sp);
     PhysicalLaw mohr = Law(Criterion::CoulombMohr, Direction::Symmetry, false, phi);
     mohr.curve = Characteristic::Perfect(c, E);
-    const PhysicalLaw tresca = Law(Criterion::Tresca), hard = Law(Criterion::Tresca, Direction::Symmetry, true);
+    const PhysicalLaw tresca = Law(Criterion::Tresca),
+                      hard = Law(Criterion::Tresca, Direction::Symmetry, true);
     const double big = 20 * Fy / E;
     // Bar closed form of the hardening curve at the total strain 0.01.
     const double eh = 0.01, slope = (450 - Fy) / (0.05 - Fy / E);

@@ -434,7 +434,8 @@ class ContinuumPoint : public MaterialPoint {
     // in the two in-plane principal stresses (Tresca's and Coulomb-Mohr's
     // hexagons), which the point can return on in the plane.
     bool PolygonInPlane() const {
-        return component_ < 0 && (law_.criterion == Criterion::Tresca || law_.criterion == Criterion::CoulombMohr);
+        return component_ < 0 &&
+               (law_.criterion == Criterion::Tresca || law_.criterion == Criterion::CoulombMohr);
     }
     // Plane stress from here on: sigma zz = 0 by construction, the strain
     // zz (the given one ignored) from the elastic law and the plastic flow.
@@ -660,7 +661,8 @@ class ContinuumPoint : public MaterialPoint {
         q(2, 2) = 1;
         const V3 trial = elPlane_.principal * e;
         const double scale = std::max(scale_, trial.cwiseAbs().maxCoeff());
-        const PrincipalReturn r = ReturnPrincipal(planeSurfaces_, elPlane_, hard_, trial, committed_.kappa, scale);
+        const PrincipalReturn r =
+            ReturnPrincipal(planeSurfaces_, elPlane_, hard_, trial, committed_.kappa, scale);
         dk = r.dkappa;
         flowZz = r.flow[2];
         M3 sigma = M3::Zero();
@@ -672,7 +674,8 @@ class ContinuumPoint : public MaterialPoint {
         local.topLeftCorner<2, 2>() = p;
         const double range = std::max(std::max(std::fabs(e[0]), std::fabs(e[1])), 1e-300);
         const double de = e[0] - e[1];
-        local(3, 3) = (std::fabs(de) > 1e-9 * range ? (r.stress[0] - r.stress[1]) / de : p(0, 0) - p(0, 1)) / 2;
+        local(3, 3) =
+            (std::fabs(de) > 1e-9 * range ? (r.stress[0] - r.stress[1]) / de : p(0, 0) - p(0, 1)) / 2;
         const Eigen::Matrix2d elastic2 = elPlane_.principal.topLeftCorner<2, 2>();
         if (p.norm() <= 1e-8 * elastic2.norm()) local.topLeftCorner<2, 2>() += EdgeShare * elastic2;
         const M6 rot = StrainRotation(q);
@@ -768,7 +771,8 @@ class PlanePoint : public MaterialPoint {
             stress[i] = s[idx[i]];
             for (int j = 0; j < 3; ++j) {
                 double v = c[6 * idx[i] + idx[j]];
-                if (stress_ && !inPlane_ && c[14] > 1e-12 * e_) v -= c[6 * idx[i] + 2] * c[12 + idx[j]] / c[14];
+                if (stress_ && !inPlane_ && c[14] > 1e-12 * e_)
+                    v -= c[6 * idx[i] + 2] * c[12 + idx[j]] / c[14];
                 tangent[3 * i + j] = v;
             }
         }
