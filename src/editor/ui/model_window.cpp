@@ -3,8 +3,8 @@
 #include "editor/context_menu.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -673,6 +673,18 @@ void TForm2::ClampSchemeSpin() {
         SpinEdit1->setRange(1, highest); // a value above moves to the maximum
         Label16->setText(QString::number(highest));
     }
+    const int scheme = SpinEdit1->value();
+    ComboBox1->setCurrentIndex(scheme >= 1 && scheme < ComboBox1->count() ? scheme : 0);
+}
+
+void TForm2::ShowSchemesAfterRegister() {
+    // "DODAJ" is read before the rebuild: the rebuild lifts a new model's
+    // "DODAJ" once schemes exist, and the scheme it stood down for is the
+    // highest one the register made.
+    const bool adding = SpeedButton30->isChecked();
+    OdtworzComboBox12();
+    const int highest = store_.Header.SchemeCount;
+    if (adding && highest >= 1) SpinEdit1->setValue(highest);
     const int scheme = SpinEdit1->value();
     ComboBox1->setCurrentIndex(scheme >= 1 && scheme < ComboBox1->count() ? scheme : 0);
 }

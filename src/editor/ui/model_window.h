@@ -170,6 +170,7 @@ class TForm2 : public QMainWindow,
     void OdtworzComboBox12() override;
     void UstawComboBox3() override;
     void ClampSchemeSpin() override;
+    void ShowSchemesAfterRegister() override;
     void ShowSchemeCategory() override;
     // The angle labels Label4..Label6 and the angle box of one axis (1..3).
     void ShowViewAngles(const QString& fx, const QString& fy, const QString& fz) override;
