@@ -128,7 +128,7 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // "    Zapisz" of the groups "Plik" on the pages "Model" (SpeedButton42)
     // and "Widok" (SpeedButton34), the printing commands in the application
     // menu's "Drukuj", the colour and font commands in its "Ustaw pulpit".
-    ConnectViewButtons(Form2.get(), View->Commands);
+    ConnectViewButtons(Form2->ViewGroup(), View->Commands);
     BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton42);
     BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton34);
     for (QAction* a : {cmd.Drukuj_obraz, cmd.Ustaw_druk, cmd.ZrzucObrazy, cmd.FontKanwy})

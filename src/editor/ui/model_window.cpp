@@ -2,6 +2,7 @@
 #include "core/language.h"
 #include "editor/context_menu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -255,6 +256,18 @@ void TForm2::BuildParts() {
                       RibbonControl<QToolButton>("SpeedButton123"),
                       RibbonControl<QToolButton>("SpeedButton122")};
     exportItems_ = {RibbonControl<QAction>("ExporttoKelta"), RibbonControl<QAction>("ExporttoSAP4")};
+    auto pair = [this](const char* model, const char* results) {
+        return ViewButtonPair{model ? RibbonControl<QAbstractButton>(model) : nullptr,
+                              RibbonControl<QAbstractButton>(results)};
+    };
+    viewGroup_ = {pair("SpeedButton53", "SpeedButton80"),
+                  pair("SpeedButton52", "SpeedButton79"),
+                  pair(nullptr, "SpeedButton89"),
+                  {pair("SpeedButton76", "SpeedButton92"), pair("SpeedButton56", "SpeedButton82"),
+                   pair("SpeedButton59", "SpeedButton93"), pair("SpeedButton78", "SpeedButton94"),
+                   pair("SpeedButton55", "SpeedButton95"), pair("SpeedButton58", "SpeedButton96")},
+                  pair("SpeedButton64", "SpeedButton88"),
+                  pair("SpeedButton54", "SpeedButton97")};
     for (int k = 1; k <= 14; ++k)
         ribbonEdits_[k - 1] =
             RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(k).toLatin1().constData());

@@ -28,6 +28,7 @@
 #include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
+#include "view/ui/view_buttons.h"
 
 class QAction;
 class QCheckBox;
@@ -596,6 +597,9 @@ class TForm2 : public QMainWindow,
     const AnalysisParameterGroups& AnalysisParameters() const { return analysisGroups_; }
     const ResultsSetupGroups& ResultsSetup() const { return resultsGroups_; }
     const ExportMenuItems& Exports() const { return exportItems_; }
+    // The zoom, rotation, home and perspective buttons of the pages "Edycja"
+    // and "Widok".
+    const ViewGroupButtons& ViewGroup() const { return viewGroup_; }
 
     // --- layout and resizing (model_window_layout.cpp) ------------------------------
     // The window's resize: while it is shown the run tray and the scheme
@@ -717,6 +721,7 @@ class TForm2 : public QMainWindow,
     AnalysisParameterGroups analysisGroups_;
     ResultsSetupGroups resultsGroups_;
     ExportMenuItems exportItems_;
+    ViewGroupButtons viewGroup_;
     SchemeToolbar schemeBar_;
     SidePanel side_;
     StatusLine status_;
@@ -879,6 +884,8 @@ class TForm2 : public QMainWindow,
     WheelSteps wheelSteps_;
     static void KeepHintsUp(); // every hint of the program stays up
     void BuildResultsControls();
+    // The controls a setting of the results road changes.
+    std::vector<QObject*> ResultsControlObjects(ResultsControl control) const;
     void ApplyResultsCaptions();
     QToolButton* SchemeButton(const char* name, bool checkable);
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -104,10 +105,63 @@ void TForm2::ApplyResultsCaptions() {
         RibbonCaption->setText(ResultsWindowCaption(resultsModelPath_, store_.Language));
 }
 
+std::vector<QObject*> TForm2::ResultsControlObjects(ResultsControl control) const {
+    using R = ResultsControl;
+    switch (control) {
+    case R::CoarseChart:
+        return {SpeedButton110};
+    case R::SurfaceChart:
+        return {SpeedButton120};
+    case R::StraightChart:
+        return {Poprostej1, ContextAction(QStringLiteral("Poprostej1"))};
+    case R::SectionChart:
+        return {SpeedButton118};
+    case R::RepeatChart:
+        return {SpeedButton113};
+    case R::Undo:
+        return {SpeedButton16};
+    case R::Redo:
+        return {SpeedButton23};
+    case R::QuickSave:
+        return {QuickSave};
+    case R::QuickUndo:
+        return {QuickUndo};
+    case R::ExportKelta:
+        return {exportItems_.Kelta};
+    case R::BandwidthReduction:
+        return {RedukujPolpasmo};
+    case R::Merge:
+        return {Scalaj};
+    case R::SaveModel:
+        return {SpeedButton19};
+    case R::SchemeAdd:
+        return {SpeedButton30};
+    case R::SchemeDelete:
+        return {SpeedButton31};
+    case R::SchemeEdit:
+        return {SpeedButton32};
+    case R::SchemeGravity:
+        return {SpeedButton35};
+    case R::ShowLoads:
+        return {SpeedButton50};
+    case R::ShowLoadsView:
+        return {SpeedButton106};
+    case R::ElementNumbers:
+        return {CheckBox20};
+    case R::NodeNumbers:
+        return {CheckBox21};
+    case R::SolidView:
+        return {solidViewButtons_.Edit};
+    case R::Mesh:
+        return {SpeedButton6};
+    }
+    return {};
+}
+
 void TForm2::ApplyControlSettings(const std::vector<ControlSetting>& settings) {
     for (const ControlSetting& s : settings)
-        for (QObject* o : findChildren<QObject*>(QString::fromLatin1(s.Name)))
-            Apply(o, s.Change);
+        for (QObject* o : ResultsControlObjects(s.Control))
+            if (o) Apply(o, s.Change);
 }
 
 void TForm2::ShowResultsView(const QString& modelPath) {
@@ -209,7 +263,8 @@ void TForm2::UkladLokalnyDblClick() {
 void TForm2::ComboBox4Change() {
     const int kind = ComboBox4->currentIndex();
     QToolButton* modal = SpeedButton70;
-    const AnalysisKindChange c = AnalysisKindPlan(ComboBox4Tag, kind, modal && modal->isChecked(), store_.Language);
+    const AnalysisKindChange c =
+        AnalysisKindPlan(ComboBox4Tag, kind, modal && modal->isChecked(), store_.Language);
     if (!c.BackToParameters.isEmpty()) Ribbon->MoveGroup(c.BackToParameters, c.ParametersPage);
     ComboBox4Tag = kind;
     // The dialog's kind button is pressed without running its handlers.
