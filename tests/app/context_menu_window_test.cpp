@@ -396,8 +396,8 @@ TEST_F(ContextMenuWindow, PasteAndUndoGiveTheModelBack) {
     EXPECT_EQ(store.Header.N, 9);
     EXPECT_EQ(store.Obj(8).Selected, 1);
     EXPECT_EQ(f2.PasteCounter, 1);
-    ASSERT_TRUE(f2.SpeedButton16->isEnabled());
-    QTest::mouseClick(f2.SpeedButton16, Qt::LeftButton);
+    ASSERT_TRUE(f2.ModelCommands().Undo->isEnabled());
+    QTest::mouseClick(f2.ModelCommands().Undo, Qt::LeftButton);
     // The model as it was (the view keeps the fit of the paste).
     EXPECT_EQ(store.CopyObjects(), before);
     EXPECT_EQ(store.Counters.GroupCount, groups);
@@ -411,22 +411,22 @@ TEST_F(ContextMenuWindow, QuickUndoDoesNothingWhileUndoIsOff) {
     KopiaDanych(store, windows->Links);
     store.Obj(1).Point = {9, 9, 9};
     KopiaDanych(store, windows->Links);
-    f2.SpeedButton16->setEnabled(false);
-    f2.QuickUndo->trigger();
+    f2.ModelCommands().Undo->setEnabled(false);
+    f2.Frame().QuickUndo->trigger();
     EXPECT_EQ(store.Obj(1).Point, TPoint3D(9, 9, 9));
-    f2.SpeedButton16->setEnabled(true);
-    f2.QuickUndo->trigger();
+    f2.ModelCommands().Undo->setEnabled(true);
+    f2.Frame().QuickUndo->trigger();
     EXPECT_EQ(store.Obj(1).Point, TPoint3D(0, 0, 0));
 }
 
 TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     Open();
     TForm2& f2 = *windows->Form2;
-    RibbonBar& bar = *f2.Ribbon;
+    RibbonBar& bar = *f2.Frame().Bar;
     auto* modal = f2.RibbonControl<QToolButton>("SpeedButton70");
     TForm19& dialog = *windows->Form19;
     dialog.RadioGroup2->SetItemIndex(1);
-    f2.ComboBox4->setCurrentIndex(2);
+    f2.AnalysisParameters().Kind->setCurrentIndex(2);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_FALSE(modal->isHidden());
     // The dialog takes the kind and its three methods; the method chosen
@@ -438,14 +438,14 @@ TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     // The modal analysis, which nonlinear dynamics has not: central
     // differences, on the ribbon and in the dialog.
     modal->setChecked(true);
-    f2.ComboBox4->setCurrentIndex(3);
+    f2.AnalysisParameters().Kind->setCurrentIndex(3);
     EXPECT_EQ(dialog.RadioGroup2->Items(), (QStringList{"Różnic centralnych", "Metoda Newmarka"}));
     EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_TRUE(modal->isHidden());
     EXPECT_TRUE(f2.RibbonControl<QToolButton>("SpeedButton68")->isChecked());
-    EXPECT_TRUE(f2.SpinEdit15->isHidden());
-    f2.ComboBox4->setCurrentIndex(4);
+    EXPECT_TRUE(f2.AnalysisParameters().Eigenvectors->isHidden());
+    f2.AnalysisParameters().Kind->setCurrentIndex(4);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Parametry");
     EXPECT_EQ(bar.PageOf("Parametry.ZagadnienieWlasne"), "Model");
 }

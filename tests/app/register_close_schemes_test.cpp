@@ -19,7 +19,7 @@ namespace {
 // "Rejestr", a new "Siła skupiona" of "Obciążenia" with its scheme cell
 // typed, "Zastosuj", "Zamknij".
 void AddLoadInScheme(Program& p, const char* scheme) {
-    QTest::mouseClick(p.windows.Form2->SpeedButton14, Qt::LeftButton);
+    QTest::mouseClick(p.windows.Form2->ModelCommands().Register, Qt::LeftButton);
     TForm12& reg = *p.windows.Form12;
     ASSERT_TRUE(reg.isVisible());
     QTreeWidget* tree = reg.TreeView;

@@ -115,6 +115,7 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent)
     BuildSchemeCommands();
     BuildContextMenu();
     BuildPasteCommands();
+    FillCommandParts();
     ApplyCaptions();
     RefillCategoryList();
     KeepHintsUp();
@@ -271,6 +272,34 @@ void TForm2::BuildParts() {
     for (int k = 1; k <= 14; ++k)
         ribbonEdits_[k - 1] =
             RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(k).toLatin1().constData());
+}
+
+void TForm2::FillCommandParts() {
+    modelCommands_ = {SpeedButton19, SpeedButton20, SpeedButton12, SpeedButton14, SpeedButton6, SpeedButton11,
+                      SpeedButton65, SpeedButton16, SpeedButton23, SpeedButton44, SpeedButton36};
+    editCommands_ = {ObjectTypeChoice, SpeedButton9, SpeedButton2, SpeedButton18};
+    analysisGroups_.Kind = ComboBox4;
+    analysisGroups_.NonlinearParameters = Button2;
+    analysisGroups_.DampingCaption = Label55;
+    analysisGroups_.Eigenvectors = SpinEdit15;
+    analysisGroups_.IterationLimit = SpinEdit14;
+    frame_ = {Ribbon,
+              RibbonCaption,
+              RibbonQuickAccessToolbar1,
+              QuickSave,
+              QuickUndo,
+              RibbonApplicationMenuBar1,
+              RibbonRecentItems,
+              Ustawienia,
+              QuickMainWindow,
+              Podpowiedzi,
+              Scalaj,
+              RedukujPolpasmo};
+    angleBoxes_ = {AngleEdits};
+    numbering_ = {LabelCheckBoxes, CheckBox20,    CheckBox21,     SpeedButton13,
+                  SpeedButton50,   SpeedButton51, SpeedButton106, CheckBox8};
+    charts_ = {CheckBox2,      CheckBox4,      CheckBox17,     SpeedButton131, SpeedButton130, SpeedButton110,
+               SpeedButton120, SpeedButton118, SpeedButton113, Poprostej1,     Dowezlow1,      U1};
 }
 
 void TForm2::HelpOnLine1Click() {

@@ -155,6 +155,10 @@ void TForm2::StopIdleHint() {
     Timer2->stop();
 }
 
+bool TForm2::RotationRunning() const {
+    return Timer1 && Timer1->isActive();
+}
+
 bool TForm2::IdleHintRunning() const {
     return Timer2 && Timer2->isActive();
 }
