@@ -96,7 +96,7 @@ struct ContextMenuWindow : ::testing::Test {
     void RealEntry() { windows->Links = realLinks; }
     void TearDown() override {
         if (!windows) return;
-        if (QMenu* m = windows->Form2->PopupMenu1) m->hide();
+        if (QMenu* m = test::OpenMenu()) m->hide();
         windows->Links = realLinks;
         windows->Form2->hide();
         windows->Form1->hide();
@@ -115,8 +115,8 @@ struct ContextMenuWindow : ::testing::Test {
         Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-        QMenu* menu = windows->Form2->PopupMenu1;
-        return test::WaitFor([&] { return menu->isVisible(); }) ? menu : nullptr;
+        QMenu* menu = nullptr;
+        return test::WaitFor([&] { return (menu = test::OpenMenu()) != nullptr; }) ? menu : nullptr;
     }
     QStringList Shown(QMenu* menu) const {
         QStringList out;
@@ -329,17 +329,17 @@ TEST_F(ContextMenuWindow, CopyAndEditOfTheNewestLabel) {
     TForm2& f2 = *windows->Form2;
     // The menu over a label (below minus the element count).
     f2.Mouse.PickedItem = -store.Counters.NE - 1;
-    f2.PopupMenu1Popup();
-    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
+    f2.OpenPopupMenu1(area->mapToGlobal(QPoint(50, 50)));
+    QMenu* menu1 = nullptr;
+    ASSERT_TRUE(test::WaitFor([&] { return (menu1 = test::OpenMenu()) != nullptr; }));
     EXPECT_TRUE(f2.ContextAction("Copy1")->isVisible());
-    Choose(f2.PopupMenu1, "Copy1");
+    Choose(menu1, "Copy1");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Rygiel HEB 200");
 
-    f2.PopupMenu1Popup();
-    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
-    Choose(f2.PopupMenu1, "Edytujwpis1");
+    f2.OpenPopupMenu1(area->mapToGlobal(QPoint(50, 50)));
+    QMenu* menu2 = nullptr;
+    ASSERT_TRUE(test::WaitFor([&] { return (menu2 = test::OpenMenu()) != nullptr; }));
+    Choose(menu2, "Edytujwpis1");
     EXPECT_EQ(entry.editedTag, -store.Counters.NE - 1);
 
     // Nothing for an object.
@@ -365,10 +365,10 @@ TEST_F(ContextMenuWindow, DeleteOfALabelHidesItsFloatingLabel) {
     TLabelUnit* floating = windows->Entry->Annot->LabelUnit;
     ASSERT_TRUE(floating->isVisible());
     f2.Mouse.PickedItem = -store.Counters.NE - 1;
-    f2.PopupMenu1Popup();
-    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
-    Choose(f2.PopupMenu1, "Kasuj2");
+    f2.OpenPopupMenu1(area->mapToGlobal(QPoint(50, 50)));
+    QMenu* menu3 = nullptr;
+    ASSERT_TRUE(test::WaitFor([&] { return (menu3 = test::OpenMenu()) != nullptr; }));
+    Choose(menu3, "Kasuj2");
     ASSERT_EQ(store.Annotations.size(), 1u);
     EXPECT_EQ(store.Annotations[0].Text, "older");
     EXPECT_FALSE(floating->isVisible());

@@ -145,8 +145,8 @@ TEST_F(FirstScheme, AddSupportOnAPointOffersSchemeOne) {
         send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
         send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
-        QMenu* menu = f2.PopupMenu1;
-        ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); }));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(test::WaitFor([&] { return (menu = test::OpenMenu()) != nullptr; }));
         QTest::mouseClick(menu, Qt::LeftButton, {},
                           menu->actionGeometry(f2.ContextAction("Dodaj3")).center());
     };

@@ -127,8 +127,10 @@ struct AfterRun : test::RealProgram {
         test::PointerTo(area, at);
         QTest::mouseMove(area, at);
         QTest::mouseClick(area, Qt::RightButton, {}, at);
-        QMenu* menu = f2.PopupMenu1;
-        return test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline) ? menu : nullptr;
+        QMenu* menu = nullptr;
+        return test::WaitFor([&] { return (menu = test::OpenMenu()) != nullptr; }, test::EventDeadline)
+                   ? menu
+                   : nullptr;
     }
     // The drawn point of a bar a quarter of its length from its first node:
     // well clear of the centre dot, which picks it by itself.

@@ -514,7 +514,6 @@ class TForm2 : public QMainWindow,
     // PopupMenu1 opens on a right click over the drawing area; its items
     // carry the object names of editor/context_menu's table (a submenu's
     // item is its menu action; the menu itself is named with "Menu" after).
-    QMenu* PopupMenu1 = nullptr;
     QAction* ContextAction(const QString& name) const;
     void OpenPopupMenu1(const QPoint& global);
     void PopupMenu1Popup();
@@ -666,63 +665,9 @@ class TForm2 : public QMainWindow,
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The controls the parts above hand out.
-    RibbonBar* Ribbon = nullptr;
-    QWidget* Ribbon1 = nullptr;
-    QLabel* RibbonCaption = nullptr;
-    QuickAccessBar* RibbonQuickAccessToolbar1 = nullptr;
-    QAction* QuickSave = nullptr; // quick-access item "Zapisz"
-    QAction* QuickUndo = nullptr; // quick-access item "Cofnij"
-    QMenu* RibbonApplicationMenuBar1 = nullptr;
-    std::array<QAction*, 4> RibbonRecentItems{}; // F1 .. F4
-    QAction* Ustawienia = nullptr; // "Ustawienia" of the application menu and quick access (hint "Option")
-    QAction* QuickMainWindow = nullptr; // quick-access "Okno główne": the main window to the front
-    QAction* Podpowiedzi = nullptr;
-    QAction* Scalaj = nullptr;
-    QAction* RedukujPolpasmo = nullptr;
-    QToolButton* Button2 = nullptr;         // "Parametry NL" of "Statyka nieliniowa"
-    QLabel* Label55 = nullptr;              // the damping captions
-    QSpinBox* SpinEdit15 = nullptr;         // "Licz. wektrów"
-    QSpinBox* SpinEdit14 = nullptr;         // "Ogr. iteracji"
-    std::array<QLineEdit*, 3> AngleEdits{}; // Edit9, Edit10, Edit11 of the page "Edycja"
-    QTimer* Timer1 = nullptr;               // 300 ms, off at start
-    QTimer* Timer2 = nullptr;
-    QToolButton* SpeedButton19 = nullptr;         // "Zapisz model", down while unsaved
-    QToolButton* SpeedButton20 = nullptr;         // "Jednostki"
-    QToolButton* SpeedButton12 = nullptr;         // "Opis projektu"
-    QToolButton* SpeedButton14 = nullptr;         // "Rejestr"
-    QToolButton* SpeedButton6 = nullptr;          // "Gen. MES"
-    QToolButton* SpeedButton11 = nullptr;         // "Oblicz", shown after a good mesh
-    QToolButton* SpeedButton65 = nullptr;         // "Centruj"
-    QToolButton* SpeedButton16 = nullptr;         // "Cofnij"
-    QToolButton* SpeedButton23 = nullptr;         // "Ponów"
-    QToolButton* SpeedButton44 = nullptr;         // "Zdjęcie" on "Model"
-    QToolButton* SpeedButton36 = nullptr;         // "Zdjęcie" on "Widok"
-    QComboBox* ObjectTypeChoice = nullptr;        // "Typ obiektów" (RadioGroup1)
-    QToolButton* SpeedButton9 = nullptr;          // "Usuń obiekty"
-    QToolButton* SpeedButton2 = nullptr;          // "Kopiuj/Przesuń"
-    QToolButton* SpeedButton18 = nullptr;         // "Szukaj" on "Edycja"
-    QComboBox* ComboBox4 = nullptr;               // the analysis kind list ("Wybierz rodzaj analizy")
-    std::array<QCheckBox*, 12> LabelCheckBoxes{}; // in the order of the label layers
-    QCheckBox* CheckBox20 = nullptr;              // "Elementy"
-    QCheckBox* CheckBox21 = nullptr;              // "Węzły"
-    QToolButton* SpeedButton13 = nullptr;         // "Unselect"
-    QToolButton* SpeedButton50 = nullptr;         // "Pokaż obciążenia"
-    QToolButton* SpeedButton51 = nullptr;         // "Pokaż podpory"
-    QToolButton* SpeedButton106 = nullptr;        // twin of SpeedButton50 on "Widok"
-    QCheckBox* CheckBox8 = nullptr;               // "Wartości" of the loads on "Edycja"
-    QCheckBox* CheckBox2 = nullptr;               // "Bez tła"
-    QCheckBox* CheckBox4 = nullptr;               // "View CEN"
-    QCheckBox* CheckBox17 = nullptr;              // "View mode"
-    QToolButton* SpeedButton131 = nullptr;        // "Główne 2-D"
-    QToolButton* SpeedButton130 = nullptr;        // "Von Mises"
-    QToolButton* SpeedButton110 = nullptr;        // "Zgrubny"
-    QToolButton* SpeedButton120 = nullptr;        // "Powierzchniowy"
-    QToolButton* SpeedButton118 = nullptr;        // "Przekrój"
-    QToolButton* SpeedButton113 = nullptr;        // "Powtórz"
-    QAction* Poprostej1 = nullptr;                // "Po prostej"
-    QAction* Dowezlow1 = nullptr;
-    QAction* U1 = nullptr;
+    QTimer* Timer1 = nullptr; // the automatic rotation's tick: 300 ms, off at start
+    QTimer* Timer2 = nullptr; // the idle hint: 4000 ms, once
+    QMenu* PopupMenu1 = nullptr;
     // The appearance profile paints the window's own panels.
     friend class ModelWindowAppearance;
     RibbonControls ribbonMade_;
@@ -738,8 +683,6 @@ class TForm2 : public QMainWindow,
     ResultChartControls charts_;
     RibbonFrame frame_;
     ViewAngleBoxes angleBoxes_;
-    // Hands the controls the commands made to the parts above.
-    void FillCommandParts();
     SchemeToolbar schemeBar_;
     SidePanel side_;
     StatusLine status_;
@@ -866,6 +809,7 @@ class TForm2 : public QMainWindow,
     QString AskPasteFile();
     QString AskNodeFile();
     std::map<QString, QAction*> contextActions_;
+    QAction* contextStraightChart_ = nullptr; // "Po prostej" of the context menu
     // Numbers the side panel's read-out labels for SetPanelText.
     void BindReadoutLabels();
     void BuildResultCommands();
