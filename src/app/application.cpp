@@ -126,7 +126,7 @@ bool KeltaApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arguments)
-    : Links(Neighbours::Defaults()), Messages(std::make_unique<QtMessagePresenter>()) {
+    : Links(Neighbours::Defaults()), Messages(std::make_unique<QtMessagePresenter>()), resultsRoad_(Links) {
     Links.Install(*Messages);
     // The off-screen pictures, the window's backing store and the frames are
     // remade at every resize: their memory is reused, not faulted in anew.
@@ -159,28 +159,51 @@ ApplicationWindows::ApplicationWindows(ModelStore& store, const QStringList& arg
     Opis = std::make_unique<TOpis>(store);
     Form2 = std::make_unique<TForm2>(store, *Form1, Links);
     Links.Install(*Form2);
+    // Whatever is made with the installed set is made here, and each
+    // implementation is installed as soon as it exists; the wiring functions
+    // get the services they use, named in their signatures.
+    auto* area = new DrawingArea(Form2.get());
+    auto* axes = new AxisBox(Form2->Side().Panel);
+    View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
     InstallModelView(store);
-    InstallEntry(store);
-    InstallMesh(store);
-    InstallAnalysis(store);
-    InstallResults(store);
-    InstallCharts(store);
-    InstallResultCommands(store);
-    InstallSolidView(store);
-    InstallPointer(store);
-    InstallSchemeCalculator(store);
-    InstallSteelCheck(store);
-    InstallEditorCommands(store);
-    InstallAnimation(store);
+    Entry = std::make_unique<EntryWindows>(store, Links, Form2.get());
+    Links.Install(*Entry);
+    InstallEntry(store, Links);
+    Mesh = std::make_unique<MeshGenerator>(Links);
+    Links.Install(*Mesh);
+    Tray = std::make_unique<MeshTray>(Form1.get());
+    Links.Install(*Tray);
+    InstallMesh(store, Links);
+    Analysis = std::make_unique<AnalysisBridge>(store, Links, Form2.get());
+    Links.Install(*Analysis);
+    InstallAnalysis(store, Links);
+    InstallResults(store, Links);
+    Links.Set<ResultScene>(*Display);
+    InstallCharts(store, Links);
+    Links.Set<ResultCharts>(*ChartServices);
+    InstallResultCommands(store, Links);
+    Links.Install(*PaletteServices);
+    Solid = std::make_unique<SolidView>(store);
+    Links.Install(*Solid);
+    InstallSolidView(store, Links);
+    Pointer = std::make_unique<ModelWindowPointer>(store, Links, *Form1, *Form2, *View);
+    InstallPointer(store, Links);
+    InstallSchemeCalculator(store, Links);
+    InstallSteelCheck(store, Links);
+    InstallEditorCommands(store, Links);
+    Animations = std::make_unique<AnimationWiring>(*this, store, Links);
+    Animation = Animations.get();
+    Links.Set<AnimationOptionsWindow>(*Animations);
 
-    WireWindows(store);
+    WireWindows(store, Links);
+    WireBatchImport(store, Links);
 }
 
 void ApplicationWindows::HideModelWindows() {
     if (ToolWindowStarts) ToolWindowStarts->Restore();
     Analysis->CloseWindows();
     Form12->hide();
-    Links.Get<ResultPaletteWindows>().ClosePalettes();
+    resultsRoad_.Get<ResultPaletteWindows>().ClosePalettes();
     Tray->Hide();
     // The child overlays of the model window are hidden for good: left
     // merely unseen with their window, they would come back with the next

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/neighbours.h"
+#include "core/ui/batch_import_command.h"
 #include "register/catalogues.h"
 #include "results/result_windows.h"
 
@@ -97,8 +98,13 @@ class ApplicationWindows {
     // The appearance profile's keeper and what it needs of the windows
     // (wiring_appearance.cpp).
     void WireAppearance(ModelStore& store);
-    // The main and model windows' ties to the tool windows (wiring_windows.cpp).
-    void WireWindows(ModelStore& store);
+    // The main and model windows' ties to the tool windows (wiring_windows.cpp),
+    // with the register's purge and the cleaning of a model read.
+    using WindowTiesUses =
+        Uses<ModelFileControls, StatusControls, UndoControls, RegisterWindowLink, MonitorLog>;
+    void WireWindows(ModelStore& store, WindowTiesUses links);
+    // The batch import command of the main window.
+    void WireBatchImport(ModelStore& store, BatchImportCommandUses links);
 
   public:
     // The steel profile and material catalogues, program data loaded once
@@ -160,7 +166,7 @@ class ApplicationWindows {
     std::unique_ptr<TUnitWykres> UnitWykres;
     std::unique_ptr<ChartResultsServices> ChartServices;
     // What the section chart commands ask of the windows.
-    SectionChartHooks SectionHooks(ModelStore& store);
+    SectionChartHooks SectionHooks(ModelStore& store, Uses<ResultScene> links);
     // Spektr1Click .. Spektr7Click.
     void SpektrClick(ModelStore& store, int k);
     // The calculator of load schemes and the scheme chooser.
@@ -201,7 +207,9 @@ class ApplicationWindows {
     void RestoreAnalysisSettings(ModelStore& store);
     bool KeepAnalysisSettings(ModelStore& store, QString& path, QString& reason);
     // Starts the module on the given files; false when refused (reported).
-    bool StartModule(ModelStore& store, const QString& input, const QString& output, const RunParameters& p);
+    using ModuleRunUses = Uses<StatusControls, MessagePresenter>;
+    bool StartModule(ModelStore& store, const QString& input, const QString& output, const RunParameters& p,
+                     ModuleRunUses links);
     // The items of "Wyniki" > "Tekst" and "Grafika" that name the last
     // results file (above their "Pobierz"; hidden until they name one).
     std::array<QAction*, 2> LastResultsItems{};
@@ -222,31 +230,50 @@ class ApplicationWindows {
     std::unique_ptr<StartValues> ToolWindowStarts;
 
   private:
-    void InstallResults(ModelStore& store); // wiring_results.cpp
-    void InstallCharts(ModelStore& store);
-    void InstallChartWindowHooks(ModelStore& store);
-    void InstallSectionWindow(ModelStore& store);
-    void InstallChartServices(ModelStore& store);
+    // Each wiring function below takes the services that it and the hooks it
+    // sets call, handed in by the constructor from the installed set; none
+    // reaches into that set itself.
+    // What the results road uses after the wiring: the loading, the scheme
+    // shown and the closing of the results view (wiring_results.cpp), and
+    // the palettes closed with the model's windows.
+    using ResultsRoadUses =
+        Uses<ResultPaletteWindows, ResultPaletteSwitches, MonitorLog, SolidViewServices, MessagePresenter>;
+    ResultsRoadUses resultsRoad_;
+    using ResultsWiringUses = Uses<QuickSupportControls, DimensionControls, ResultScene, ResultPaletteWindows,
+                                   SolidViewServices, MessagePresenter>;
+    void InstallResults(ModelStore& store, ResultsWiringUses links); // wiring_results.cpp
+    using ChartWiringUses = Uses<ResultScene, MessagePresenter>;
+    void InstallCharts(ModelStore& store, ChartWiringUses links);
+    void InstallChartWindowHooks(ModelStore& store, Uses<MessagePresenter> links);
+    void InstallSectionWindow(ModelStore& store, ChartWiringUses links);
+    void InstallChartServices(ModelStore& store, Uses<ResultScene> links);
     void InstallSpectrumMenu(ModelStore& store);
-    void InstallChartPicks(ModelStore& store);
+    void InstallChartPicks(ModelStore& store, Uses<ResultScene> links);
     // The result commands of the model window and the result palettes.
-    void InstallResultCommands(ModelStore& store);
-    void InstallPaletteHooks(ModelStore& store);
-    void InstallSchemeSwitch(ModelStore& store);
-    ShowCommandHooks ResultShowHooks(ModelStore& store);
-    ResultCommandHooks ResultCommandHooksFor(ModelStore& store);
+    using ResultCommandUses = Uses<DimensionControls, ResultScene, ResultPaletteWindows, SolidViewServices>;
+    void InstallResultCommands(ModelStore& store, ResultCommandUses links);
+    void InstallPaletteHooks(ModelStore& store,
+                             Uses<DimensionControls, ResultScene, SolidViewServices> links);
+    void InstallSchemeSwitch(ModelStore& store,
+                             Uses<DimensionControls, ResultScene, SolidViewServices> links);
+    ShowCommandHooks ResultShowHooks(ModelStore& store, Uses<SolidViewServices> links);
+    ResultCommandHooks ResultCommandHooksFor(ModelStore& store, Uses<ResultScene, SolidViewServices> links);
     // The calculator of load schemes with its ribbon commands, the scheme
     // chooser and the pop-up's delete items.
-    void InstallSchemeCalculator(ModelStore& store);
+    void InstallSchemeCalculator(
+        ModelStore& store,
+        Uses<ModelViewControls, ResultScene, SchemeCalculatorCommands, SolidViewServices, MessagePresenter>
+            links);
     // The steel member check and its report page.
-    void InstallSteelCheck(ModelStore& store);
-    void InstallAnimation(ModelStore& store);
+    void InstallSteelCheck(ModelStore& store, Uses<StatusControls, PointerState, MessagePresenter> links);
     void EnableSectionTools(std::initializer_list<QToolButton*> buttons, bool on);
     void InstallModelView(ModelStore& store); // wiring_model_view.cpp
     // The pointer handlers of the drawing area (wiring_editor.cpp).
-    void InstallPointer(ModelStore& store);
-    void InstallMesh(ModelStore& store);     // wiring_mesh.cpp
-    void InstallAnalysis(ModelStore& store); // wiring_analysis.cpp
+    void InstallPointer(ModelStore& store, Uses<PointerState> links);
+    void InstallMesh(ModelStore& store, Uses<ComputeCommands> links); // wiring_mesh.cpp
+    void InstallAnalysis(
+        ModelStore& store,
+        Uses<StatusControls, ResultPaletteWindows, MessagePresenter> links); // wiring_analysis.cpp
     void LinkMirroredSpins();
     // The dialog field a ribbon spin edit mirrors ("TPagesDlg.SpinEdit5",
     // "TForm19.SpinEdit1" ...); null for a name no dialog has.
@@ -259,11 +286,13 @@ class ApplicationWindows {
     int kindBeforeResults_ = -1;
     QPoint mainWindowPlace_;
     // The model window's editing commands, shortcuts and openers (wiring_editor.cpp).
-    void InstallEditorCommands(ModelStore& store);
-    void InstallEntry(ModelStore& store);       // wiring_entry.cpp
-    void InstallAnnotations(ModelStore& store); // wiring_annotations.cpp
-    void InstallCopyWindow(ModelStore& store);  // wiring_copy.cpp
-    void InstallSolidView(ModelStore& store);   // wiring_solid.cpp
+    void InstallEditorCommands(ModelStore& store, Uses<QuickSupportControls> links);
+    void InstallEntry(
+        ModelStore& store,
+        Uses<ObjectWindowFields, ResultScene, SolidViewServices, MessagePresenter> links); // wiring_entry.cpp
+    void InstallAnnotations(ModelStore& store);                         // wiring_annotations.cpp
+    void InstallCopyWindow(ModelStore& store);                          // wiring_copy.cpp
+    void InstallSolidView(ModelStore& store, Uses<MeshServices> links); // wiring_solid.cpp
     AnimationWindow noAnimation_;
     SchemeChooserWindow noChooser_;
 };

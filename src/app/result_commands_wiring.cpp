@@ -118,7 +118,7 @@ void ApplicationWindows::EnableSectionTools(std::initializer_list<QToolButton*> 
 }
 
 // What the show commands need of the model window.
-ShowCommandHooks ApplicationWindows::ResultShowHooks(ModelStore& store) {
+ShowCommandHooks ApplicationWindows::ResultShowHooks(ModelStore& store, Uses<SolidViewServices> links) {
     ShowCommandHooks h;
     h.HideHint = [this] { Form1->HideHints(); };
     h.ShowMesh = [this, &store] {
@@ -126,7 +126,9 @@ ShowCommandHooks ApplicationWindows::ResultShowHooks(ModelStore& store) {
         store.Settings.MeshView = 1;
         store.Settings.ModelView = 0;
     };
-    h.SrodkiElementow = [this, &store] { SrodkiElementow(store, Links, store.Options.ElementDisplacements); };
+    h.SrodkiElementow = [&store, links] {
+        SrodkiElementow(store, links, store.Options.ElementDisplacements);
+    };
     h.Repaint = [this] { Form2->Repaint(); };
     h.EnableSectionTools = [this](bool on) {
         EnableSectionTools({Form2->Charts().Coarse, Form2->Charts().Surface}, on);
@@ -140,7 +142,8 @@ ShowCommandHooks ApplicationWindows::ResultShowHooks(ModelStore& store) {
 
 // What the result commands need of the model window, the results view and
 // the scheme chooser.
-ResultCommandHooks ApplicationWindows::ResultCommandHooksFor(ModelStore& store) {
+ResultCommandHooks ApplicationWindows::ResultCommandHooksFor(ModelStore& store,
+                                                             Uses<ResultScene, SolidViewServices> links) {
     ResultCommandHooks h;
     h.SetTitles = [this](const ChartTitles& t) {
         ResultView->ChartData.SetTitles(t);
@@ -151,14 +154,14 @@ ResultCommandHooks ApplicationWindows::ResultCommandHooksFor(ModelStore& store) 
                        store.Language, LengthUnitText(store));
         KeepHeading(*ResultView);
     };
-    h.ZmianaSchematu = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
+    h.ZmianaSchematu = [links] { links.Get<ResultScene>().ZmianaSchematu(); };
     h.Focus = [this] { Form2->setFocus(); };
     h.LoadSchemeElementResults = [this, &store] {
         return !OpenResults->IsOpen() || LoadSchemeElementResults(store, *OpenResults, *ResultView);
     };
-    h.SilyWewRysuj = [this, &store] {
+    h.SilyWewRysuj = [this, &store, links] {
         SilyWewRysuj(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,
-                     Display->Buffers.Averages, ResultShowHooks(store));
+                     Display->Buffers.Averages, ResultShowHooks(store, links));
     };
     // Components 1 to 6 in multi-graph mode ask for the schemes first.
     h.SetChooserOkTag = [this](int tag) { SchemeChooser->SetOkTag(tag); };
@@ -168,31 +171,32 @@ ResultCommandHooks ApplicationWindows::ResultCommandHooksFor(ModelStore& store) 
     return h;
 }
 
-void ApplicationWindows::InstallResultCommands(ModelStore& store) {
-    DrawElementComponent = [this, &store] { ResultCommandHooksFor(store).SilyWewRysuj(); };
-    Form2->NodeResultCommandHook = [this, &store](int family, int component) {
-        RunDisplacementCommand(store, *ResultView, ResultCommandHooksFor(store), family, component);
+void ApplicationWindows::InstallResultCommands(ModelStore& store, ResultCommandUses links) {
+    DrawElementComponent = [this, &store, links] { ResultCommandHooksFor(store, links).SilyWewRysuj(); };
+    Form2->NodeResultCommandHook = [this, &store, links](int family, int component) {
+        RunDisplacementCommand(store, *ResultView, ResultCommandHooksFor(store, links), family, component);
     };
-    Form2->ResultsWheelHook = [this, &store](bool up) {
+    Form2->ResultsWheelHook = [this, &store, links](bool up) {
         ResultWheelInputs in;
         in.WheelTarget = Form1->WheelTarget;
         in.Mode = store.MouseMode;
         in.NodeDiagDown = ResultView->Palettes.Node.Diag;
-        in.ElementPaletteOpen = Links.Get<ResultPaletteWindows>().Form15Expanded();
+        in.ElementPaletteOpen = links.Get<ResultPaletteWindows>().Form15Expanded();
         if (!ResultsWheel(store, *ResultView, in, up)) return false;
-        SrodkiElementow(store, Links, store.Options.ElementDisplacements);
+        SrodkiElementow(store, links, store.Options.ElementDisplacements);
         Form2->Repaint();
         return true;
     };
     QObject::connect(View->Area, &DrawingArea::WheelTurned, Form2.get(),
                      [this](QWheelEvent* e) { Form2->WheelTurned(e); });
 
-    InstallPaletteHooks(store);
-    InstallSchemeSwitch(store);
+    InstallPaletteHooks(store, links);
+    InstallSchemeSwitch(store, links);
 }
 
 // The palettes, child panels of the model window, and their hooks.
-void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
+void ApplicationWindows::InstallPaletteHooks(ModelStore& store,
+                                             Uses<DimensionControls, ResultScene, SolidViewServices> links) {
     Palettes = std::make_unique<PaletteWindows>(store, *ResultView, Form2.get());
     PaletteHooks& h = Palettes->Hooks;
     h.SetMode = [this](uint8_t mode) { Form1->UstawTryb(mode); };
@@ -200,8 +204,10 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
     h.Focus = [this] {
         if (Form2->isVisible()) Form2->setFocus();
     };
-    h.SrodkiElementow = [this, &store] { SrodkiElementow(store, Links, store.Options.ElementDisplacements); };
-    h.ZmianaSchematu = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
+    h.SrodkiElementow = [&store, links] {
+        SrodkiElementow(store, links, store.Options.ElementDisplacements);
+    };
+    h.ZmianaSchematu = [links] { links.Get<ResultScene>().ZmianaSchematu(); };
     h.PressMeshButton = [this, &store] {
         Form2->SetMeshButtonDown(true);
         store.Settings.MeshView = 1;
@@ -244,17 +250,17 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
             size.height(), Form2->height(), areaTop));
     };
     // "Diag" sets the solid-view flag, "Wyczyść" clears it.
-    h.SetSolidView = [this, &store](bool on) { Links.Get<SolidViewServices>().SetSolidViewOn(store, on); };
+    h.SetSolidView = [&store, links](bool on) { links.Get<SolidViewServices>().SetSolidViewOn(store, on); };
     h.WheelUp = [this] { Form2->FormMouseWheelUp(); };
     h.WheelDown = [this] { Form2->FormMouseWheelDown(); };
-    h.DeleteResultAnnotations = [this, &store] {
-        Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+    h.DeleteResultAnnotations = [&store, links] {
+        links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
     };
-    h.ComponentCommand = [this, &store](int c) {
-        RunComponentCommand(store, *ResultView, ResultCommandHooksFor(store), c);
+    h.ComponentCommand = [this, &store, links](int c) {
+        RunComponentCommand(store, *ResultView, ResultCommandHooksFor(store, links), c);
     };
     h.FillChooser = [this] { FillSchemeChooser(ResultView->Chooser, OpenResults->Info().SetNames); };
-    h.Tytuly_napisow = ResultCommandHooksFor(store).NodeTitles;
+    h.Tytuly_napisow = ResultCommandHooksFor(store, links).NodeTitles;
     h.SectionGraph = [this](bool on) { EnableSectionTools({Form2->Charts().Coarse}, on); };
     h.DisableSectionCommands = [this] {
         EnableSectionTools({Form2->Charts().Coarse, Form2->Charts().Repeat}, false);
@@ -289,32 +295,33 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store) {
 
 // The palettes' place in the results services, and the switch of the
 // shown scheme.
-void ApplicationWindows::InstallSchemeSwitch(ModelStore& store) {
+void ApplicationWindows::InstallSchemeSwitch(ModelStore& store,
+                                             Uses<DimensionControls, ResultScene, SolidViewServices> links) {
     PaletteServices = std::make_unique<PaletteResultsServices>(*Palettes);
-    Links.Install(*PaletteServices);
-    Display->SchemeSwitch = [this, &store](bool silent) {
+    Display->SchemeSwitch = [this, &store, links](bool silent) {
         if (!store.ResultsLoaded || !OpenResults->IsOpen()) return false;
         ResultViewState& state = *ResultView;
         const int spin = Form2->CurrentScheme();
         if (spin >= state.SchemeMin && spin <= state.SchemeMax) state.Scheme = spin;
         if (silent) {
-            ZmianaSchematuSilent(store, *OpenResults, state, state.Scheme, Links);
+            ZmianaSchematuSilent(store, *OpenResults, state, state.Scheme, links);
             return true;
         }
         SchemeDrawing d;
-        d.ElementComponent = [this, &store](int c) {
+        d.ElementComponent = [this, &store, links](int c) {
             // Components 7 to 9 through their commands, the others as they are.
             if (c >= 7 && c <= 9)
-                RunComponentCommand(store, *ResultView, ResultCommandHooksFor(store), c);
+                RunComponentCommand(store, *ResultView, ResultCommandHooksFor(store, links), c);
             else
-                ResultCommandHooksFor(store).SilyWewRysuj();
+                ResultCommandHooksFor(store, links).SilyWewRysuj();
         };
-        d.NodeComponent = [this, &store] {
-            XPrzem(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, ResultShowHooks(store));
+        d.NodeComponent = [this, &store, links] {
+            XPrzem(store, *ResultView, OpenResults.get(), Display->Buffers.Averages,
+                   ResultShowHooks(store, links));
         };
         d.Repaint = [this] { Form2->Repaint(); };
-        d.DeleteAnnotations = [this, &store] {
-            Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+        d.DeleteAnnotations = [&store, links] {
+            links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
         };
         d.RepaintUnderWay = [this] { return Form2->Gate.Tag > 0; };
         ShowScheme(store, d);

@@ -50,8 +50,11 @@ constexpr CalculatorCommand CalculatorCommands[] = {
 
 } // namespace
 
-void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
-    Oblicz = std::make_unique<TOblicz>(store, *OpenResults, *ResultView, Links);
+void ApplicationWindows::InstallSchemeCalculator(
+    ModelStore& store,
+    Uses<ModelViewControls, ResultScene, SchemeCalculatorCommands, SolidViewServices, MessagePresenter>
+        links) {
+    Oblicz = std::make_unique<TOblicz>(store, *OpenResults, *ResultView, links);
     Obwiednia = std::make_unique<TObwiednia>(store, *ResultView);
     SchemeChooser = Obwiednia.get();
     store.ResetHooks.push_back([this](ModelStore&) {
@@ -114,7 +117,7 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         if (MultiSchemeSectionChart) MultiSchemeSectionChart(schemes);
     };
     c.ZoomMode = [this] { Form1->UstawTryb(Zoom); };
-    c.TurnOffMultiGraph = [this, &store] {
+    c.TurnOffMultiGraph = [this, &store, links] {
         Form2->Gate.Tag = 0;
         ResultView->Palettes.Element.Multi = false;
         ResultView->Palettes.Node.Multi = false;
@@ -122,10 +125,10 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
         if (Palettes->Hooks.OptionsChanged) Palettes->Hooks.OptionsChanged();
         Palettes->Form14->Sync();
         Palettes->Form15->Sync();
-        Links.Get<ResultScene>().ZmianaSchematu();
+        links.Get<ResultScene>().ZmianaSchematu();
     };
-    c.Information = [this, &store](const QString& text) {
-        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+    c.Information = [&store, links](const QString& text) {
+        links.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
                                                   MessageTitle(MessageKind::Information, store.Language),
                                                   text, mbOK, store.Language);
     };
@@ -149,8 +152,8 @@ void ApplicationWindows::InstallSchemeCalculator(ModelStore& store) {
     for (const CalculatorCommand& command : CalculatorCommands)
         if (QToolButton* b = Form2->ResultsSetup().*command.Button)
             // The pages work on the open results file only.
-            QObject::connect(b, &QToolButton::clicked, Form2.get(), [this, open = command.Open] {
-                if (OpenResults->IsOpen()) (Links.Get<SchemeCalculatorCommands>().*open)();
+            QObject::connect(b, &QToolButton::clicked, Form2.get(), [this, links, open = command.Open] {
+                if (OpenResults->IsOpen()) (links.Get<SchemeCalculatorCommands>().*open)();
             });
 }
 

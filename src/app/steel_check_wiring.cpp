@@ -17,12 +17,13 @@
 
 namespace kelta {
 
-void ApplicationWindows::InstallSteelCheck(ModelStore& store) {
-    Pdf = std::make_unique<TPdf>(store, *OpenResults, Catalogue.Materials, Links);
+void ApplicationWindows::InstallSteelCheck(ModelStore& store,
+                                           Uses<StatusControls, PointerState, MessagePresenter> links) {
+    Pdf = std::make_unique<TPdf>(store, *OpenResults, Catalogue.Materials, links);
     Pdf->Profiles = &Catalogue.Profiles;
     SteelCheckHooks& h = Pdf->Hooks;
     h.Scheme = [this] { return Form2->Side().Scheme->value(); };
-    h.Precision = [this] { return Links.Get<StatusControls>().NumberPrecision(); };
+    h.Precision = [links] { return links.Get<StatusControls>().NumberPrecision(); };
     h.DrawnCentre = [this, &store](int e) {
         QPoint pixel;
         if (store.HasMeshRecord(e)) View->View.XYZ(store.Mesh(e).DrawnCentre, pixel);
@@ -47,7 +48,7 @@ void ApplicationWindows::InstallSteelCheck(ModelStore& store) {
     };
     h.AnchorItem = [] { return 0; };
     h.Repaint = [this] { View->SpeedButton24OK(); };
-    h.ClearPickedItem = [this] { Links.Get<PointerState>().Mouse.PickedItem = 0; };
+    h.ClearPickedItem = [links] { links.Get<PointerState>().Mouse.PickedItem = 0; };
     PaletteServices->Calculator.Pret_stalowy = [this](int tag) { Pdf->Pret_stalowy(-tag); };
 }
 

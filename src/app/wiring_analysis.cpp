@@ -68,7 +68,7 @@ void ApplicationWindows::LaunchModule(ModelStore& store) {
 }
 
 bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, const QString& output,
-                                     const RunParameters& parameters) {
+                                     const RunParameters& parameters, ModuleRunUses links) {
     const int lang = store.Language;
     ModuleRun::Request r;
     r.ModulePath =
@@ -78,8 +78,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
     r.OutputPath = output;
     r.Parameters = parameters;
     r.Language = lang;
-    auto message = [this, lang](const QString& text) {
-        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
+    auto message = [links, lang](const QString& text) {
+        links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, lang);
     };
     QLabel* label = Form1->Label21;
     if (!StopButton) {
@@ -103,7 +103,7 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
     Run->OnLog = [this, &store](const QString& line) {
         Analysis->MonitorAppend(LogLineInModelUnits(line, store.Units));
     };
-    Run->OnFinished = [this, &store, output, message, label, stop](const ModuleRun::Outcome& o) {
+    Run->OnFinished = [this, &store, links, output, message, label, stop](const ModuleRun::Outcome& o) {
         label->hide();
         stop->hide();
         // "Tekst" and "Grafika" of "Wyniki" name the output.
@@ -132,8 +132,8 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             // Results written with steps out of equilibrium: the module's line
             // stays in the status bar and is shown once the results are up.
             if (o.Warning)
-                Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), o.StatusMessage,
-                                                          mbOK, store.Language);
+                links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(),
+                                                          o.StatusMessage, mbOK, store.Language);
         } else {
             // A run stopped at a step that did not converge wrote the sets of
             // the steps before it: the menu offers them and the message says where.
@@ -147,7 +147,7 @@ bool ApplicationWindows::StartModule(ModelStore& store, const QString& input, co
             Form1->statusBar()->showMessage(!o.StatusMessage.isEmpty() && o.StatusCode != 0 ? o.StatusMessage
                                                                                             : QString());
         }
-        Links.Get<StatusControls>().RebuildQuickAccess();
+        links.Get<StatusControls>().RebuildQuickAccess();
     };
     QString refusal;
     if (!Run->Start(r, refusal)) {
@@ -205,9 +205,8 @@ void ApplicationWindows::LinkMirroredSpins() {
     }
 }
 
-void ApplicationWindows::InstallAnalysis(ModelStore& store) {
-    Analysis = std::make_unique<AnalysisBridge>(store, Links, Form2.get());
-    Links.Install(*Analysis);
+void ApplicationWindows::InstallAnalysis(ModelStore& store,
+                                         Uses<StatusControls, ResultPaletteWindows, MessagePresenter> links) {
     Analysis->MonitorWindow = Info1.get();
     Info1->ShowAbout = [this] { Form1->Oprogramie1Click(); };
     Info1->RefreshGate = &Form2->Gate;
@@ -230,15 +229,15 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
     TForm19& d = *Form19;
     d.ModuleBusy = [this] { return Run && Run->Running(); };
     d.StatusText = [this](const QString& text) { Form1->statusBar()->showMessage(text); };
-    d.Information = [this, &store](const QString& text) {
-        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
+    d.Information = [&store, links](const QString& text) {
+        links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
                                                   store.Language);
     };
     d.FolderChosen = [&store](const QString& folder) { store.SetWorkingFolder(folder); };
     // "Parametry NL" turns the options dialog to its "Nieliniowość" page.
     d.ShowNonlinearOptions = [this] { PagesDlg->ShowAtPage(TPagesDlg::NonlinearPage); };
-    d.Launch = [this, &store](const QString& input, const QString& output, const RunParameters& p) {
-        return StartModule(store, input, output, p);
+    d.Launch = [this, &store, links](const QString& input, const QString& output, const RunParameters& p) {
+        return StartModule(store, input, output, p, links);
     };
     // The dialog's "Oblicz" on the model open computes it as the ribbon's does.
     d.ComputeModel = [this] { Form2->SpeedButton11MouseUp(); };
@@ -301,8 +300,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store) {
         if (Form2->ClearDrawingHook) Form2->ClearDrawingHook();
     };
     close.ShowModel = [this, &store] { Mesh->PokazModel(store, false); };
-    close.LeaveResults = [this] {
-        Links.Get<ResultPaletteWindows>().ClosePalettes();
+    close.LeaveResults = [this, links] {
+        links.Get<ResultPaletteWindows>().ClosePalettes();
         if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
         kindBeforeResults_ = -1;
     };

@@ -28,8 +28,8 @@
 
 namespace kelta {
 
-AnimationWiring::AnimationWiring(ApplicationWindows& w, ModelStore& store)
-    : Run(store, *w.ResultView, *this), w_(w), store_(store) {
+AnimationWiring::AnimationWiring(ApplicationWindows& w, ModelStore& store, Services links)
+    : Run(store, *w.ResultView, *this), w_(w), store_(store), links_(links) {
     Form17 = std::make_unique<TForm17>(store, w.Form2.get());
     UnitStop = std::make_unique<TUnitStop>(w.Form2.get());
     Timer.setSingleShot(true);
@@ -149,15 +149,15 @@ bool AnimationWiring::LoadScheme(int n) {
     // The frame's legend names the scheme the frame shows; the end of the
     // run loads the spin's scheme again.
     w_.ResultView->Scheme = n;
-    return ZmianaSchematuSilent(store_, *w_.OpenResults, *w_.ResultView, n, w_.Links);
+    return ZmianaSchematuSilent(store_, *w_.OpenResults, *w_.ResultView, n, links_);
 }
 
 void AnimationWiring::ReloadShownScheme() {
-    w_.Links.Get<ResultScene>().ZmianaSchematu();
+    links_.Get<ResultScene>().ZmianaSchematu();
 }
 
 void AnimationWiring::Repaint() {
-    SrodkiElementow(store_, w_.Links, store_.Options.ElementDisplacements);
+    SrodkiElementow(store_, links_, store_.Options.ElementDisplacements);
     w_.View->SpeedButton24OK();
 }
 
@@ -209,8 +209,8 @@ int64_t AnimationWiring::AvailableMemory() {
 }
 
 void AnimationWiring::Message(const QString& text) {
-    w_.Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
-                                                 store_.Language);
+    links_.Get<MessagePresenter>().ShowMessage(MessageKind::Information, QString(), text, mbOK,
+                                               store_.Language);
 }
 
 void AnimationWiring::SetAnimationOptions(bool commonScale, int delay) {
@@ -227,12 +227,6 @@ void AnimationWiring::Schedule(int ms) {
 
 void AnimationWiring::Cancel() {
     Timer.stop();
-}
-
-void ApplicationWindows::InstallAnimation(ModelStore& store) {
-    Animations = std::make_unique<AnimationWiring>(*this, store);
-    Animation = Animations.get();
-    Links.Set<AnimationOptionsWindow>(*Animations);
 }
 
 } // namespace kelta

@@ -23,7 +23,9 @@ class TUnitStop;
 
 class AnimationWiring : public AnimationWindow, public AnimationHost, public AnimationOptionsWindow {
   public:
-    AnimationWiring(ApplicationWindows& w, ModelStore& store);
+    // What the frames and the run's messages use of the other windows.
+    using Services = Uses<ResultScene, SolidViewServices, MessagePresenter>;
+    AnimationWiring(ApplicationWindows& w, ModelStore& store, Services links);
     ~AnimationWiring() override;
 
     // The palettes' calls.
@@ -67,6 +69,7 @@ class AnimationWiring : public AnimationWindow, public AnimationHost, public Ani
   private:
     ApplicationWindows& w_;
     ModelStore& store_;
+    Services links_;
     // The model window's parts disabled by the run, enabled again at its end.
     std::vector<QPointer<QWidget>> disabled_;
     bool windowsDisabled_ = false;

@@ -38,7 +38,7 @@
 
 namespace kelta {
 
-SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store) {
+SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store, Uses<ResultScene> links) {
     SectionChartHooks h;
     h.SetMode = [this](uint8_t mode) { Form1->UstawTryb(mode); };
     h.Multigraph = [&store] { return store.Options.Multigraph; };
@@ -63,11 +63,11 @@ SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store) {
         return Rysuj_Wykres_Pojedynczy_po_elementach(ResultView->ChartData, n, store, *ResultView,
                                                      Display->Buffers.Averages, legend()) > 0;
     };
-    h.ShowScheme = [this](int scheme) {
+    h.ShowScheme = [this, links](int scheme) {
         if (Form2->Side().Scheme->value() != scheme)
             Form2->Side().Scheme->setValue(scheme);
         else
-            Links.Get<ResultScene>().ZmianaSchematu();
+            links.Get<ResultScene>().ZmianaSchematu();
     };
     h.ElementPairs = [this](bool on) { Form3->ElementPairs = on; };
     h.ShowChart = [this] { Form3->UstawWykres(false); };
@@ -88,17 +88,17 @@ void ApplicationWindows::SpektrClick(ModelStore& store, int k) {
     (void)store;
 }
 
-void ApplicationWindows::InstallCharts(ModelStore& store) {
+void ApplicationWindows::InstallCharts(ModelStore& store, ChartWiringUses links) {
     Form3 = std::make_unique<TForm3>(store, *ResultView);
-    InstallChartWindowHooks(store);
-    InstallSectionWindow(store);
-    InstallChartServices(store);
+    InstallChartWindowHooks(store, links);
+    InstallSectionWindow(store, links);
+    InstallChartServices(store, links);
     InstallSpectrumMenu(store);
-    InstallChartPicks(store);
+    InstallChartPicks(store, links);
 }
 
 // What the chart window asks of the rest of the program.
-void ApplicationWindows::InstallChartWindowHooks(ModelStore& store) {
+void ApplicationWindows::InstallChartWindowHooks(ModelStore& store, Uses<MessagePresenter> links) {
     TForm3::Services& h = Form3->Hooks;
     h.ModelWindowEnabled = [this](bool on) { Form2->SetModelWindowEnabled(on); };
     h.DrawnStructure = [this, &store] {
@@ -137,9 +137,9 @@ void ApplicationWindows::InstallChartWindowHooks(ModelStore& store) {
     h.SendMainWindowBack = [this] {
         if (Form1->isVisible()) Form1->lower();
     };
-    h.Message = [this, &store](int code) { MessageOut(store, Links, uint8_t(code)); };
-    h.Error = [this, &store](const QString& text) {
-        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, store.Language);
+    h.Message = [&store, links](int code) { MessageOut(store, links, uint8_t(code)); };
+    h.Error = [&store, links](const QString& text) {
+        links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, store.Language);
     };
     // A wall's thickness is text cell 1 of the element's section entry.
     h.Thickness = [&store](int e) -> std::optional<double> {
@@ -157,7 +157,7 @@ void ApplicationWindows::InstallChartWindowHooks(ModelStore& store) {
 }
 
 // The section chart along a line drawn on the view ("Przekrój").
-void ApplicationWindows::InstallSectionWindow(ModelStore& store) {
+void ApplicationWindows::InstallSectionWindow(ModelStore& store, ChartWiringUses links) {
     UnitWykres = std::make_unique<TUnitWykres>(store, *ResultView, Form2.get());
     UnitWykres->Project = [this](const TPoint3D& p, QPoint& at) { return View->View.XYZ(p, at); };
     UnitWykres->DrawSectionLine = [this, &store](QPoint a, QPoint b, const QString& symbol) {
@@ -166,20 +166,20 @@ void ApplicationWindows::InstallSectionWindow(ModelStore& store) {
                          c[ColourSlot::Panel]);
         View->FormPaint();
     };
-    UnitWykres->DrawChart = [this, &store] {
-        return SectionByElements(*ResultView, store.Counters.ElementComponent, SectionHooks(store));
+    UnitWykres->DrawChart = [this, &store, links] {
+        return SectionByElements(*ResultView, store.Counters.ElementComponent, SectionHooks(store, links));
     };
-    UnitWykres->Inform = [this, &store](const QString& text) {
+    UnitWykres->Inform = [&store, links](const QString& text) {
         const auto kind = MessageKind::Information;
-        Links.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store.Language), text, mbOK,
+        links.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, store.Language), text, mbOK,
                                                   store.Language);
     };
     UnitWykres->Closed = [this] { Form3->ElementPairs = false; };
-    UnitWykres->Message = [this, &store](int code) { MessageOut(store, Links, uint8_t(code)); };
+    UnitWykres->Message = [&store, links](int code) { MessageOut(store, links, uint8_t(code)); };
 }
 
 // The results' services for the charts: "Powtórz", zoom, the windows shown.
-void ApplicationWindows::InstallChartServices(ModelStore& store) {
+void ApplicationWindows::InstallChartServices(ModelStore& store, Uses<ResultScene> links) {
     ChartServices = std::make_unique<ChartResultsServices>();
     ChartServices->DisableRepeat = [this] { Form2->Charts().Repeat->setEnabled(false); };
     // The button's own state: the model window is disabled while a chart shows.
@@ -199,14 +199,14 @@ void ApplicationWindows::InstallChartServices(ModelStore& store) {
         UnitWykres->show();
         UnitWykres->raise();
     };
-    Links.Set<ResultCharts>(*ChartServices);
-    MultiSchemeSectionChart = [this, &store](const std::vector<int>& schemes) {
-        kelta::MultiSchemeSectionChart(*ResultView, schemes, SectionHooks(store));
+    MultiSchemeSectionChart = [this, &store, links](const std::vector<int>& schemes) {
+        kelta::MultiSchemeSectionChart(*ResultView, schemes, SectionHooks(store, links));
     };
 
     // "Powtórz" repeats the last section chart.
-    QObject::connect(Form2->Charts().Repeat, &QToolButton::clicked, Form2.get(),
-                     [this, &store] { PowtrzPoprostej1Click(*ResultView, SectionHooks(store)); });
+    QObject::connect(Form2->Charts().Repeat, &QToolButton::clicked, Form2.get(), [this, &store, links] {
+        PowtrzPoprostej1Click(*ResultView, SectionHooks(store, links));
+    });
 }
 
 void ApplicationWindows::InstallSpectrumMenu(ModelStore& store) {
@@ -233,8 +233,8 @@ void ApplicationWindows::InstallSpectrumMenu(ModelStore& store) {
 }
 
 // The charts picked on the view, handed over by the release handler.
-void ApplicationWindows::InstallChartPicks(ModelStore& store) {
-    Form2->SectionLineFinished = [this, &store] {
+void ApplicationWindows::InstallChartPicks(ModelStore& store, Uses<ResultScene> links) {
+    Form2->SectionLineFinished = [this, &store, links] {
         PointerState::MouseState& m = Form2->Mouse;
         m.PickedItem = 0;
         SectionLineEnds ends;
@@ -242,7 +242,7 @@ void ApplicationWindows::InstallChartPicks(ModelStore& store) {
         ends.LastPoint = m.LastPoint;
         ends.PressPoint3D = m.PressPoint3D;
         ends.CursorPoint3D = m.CursorPoint3D;
-        kelta::SectionLineFinished(*ResultView, ends, SectionHooks(store));
+        kelta::SectionLineFinished(*ResultView, ends, SectionHooks(store, links));
     };
     Form2->SchemeChartRelease = [this, &store](int x, int y, bool shift) {
         Form2->Mouse.LastPoint = QPoint(x, y);

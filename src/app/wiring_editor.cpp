@@ -21,8 +21,7 @@
 
 namespace kelta {
 
-void ApplicationWindows::InstallPointer(ModelStore& store) {
-    Pointer = std::make_unique<ModelWindowPointer>(store, Links, *Form1, *Form2, *View);
+void ApplicationWindows::InstallPointer(ModelStore& store, Uses<PointerState> links) {
     PointerHandlers& h = Pointer->Handlers;
     h.Results = ResultView.get();
     h.Points = &Display->Buffers.Cache;
@@ -39,15 +38,15 @@ void ApplicationWindows::InstallPointer(ModelStore& store) {
     // A model reset and every model read leave nothing picked or marked,
     // and no read-out of the pointer or of an object hovered in the model
     // before (its coordinates, its kind and number).
-    store.ResetHooks.push_back([this](ModelStore&) {
-        Links.Get<PointerState>().Mouse.PickedItem = 0;
-        Links.Get<PointerState>().Mouse.HoverMarkShown = 0;
+    store.ResetHooks.push_back([this, links](ModelStore&) {
+        links.Get<PointerState>().Mouse.PickedItem = 0;
+        links.Get<PointerState>().Mouse.HoverMarkShown = 0;
         for (int label : {1, 2, 3, 7, 8})
             Form2->SetPanelText(label, QString());
     });
 }
 
-void ApplicationWindows::InstallEditorCommands(ModelStore& store) {
+void ApplicationWindows::InstallEditorCommands(ModelStore& store, Uses<QuickSupportControls> links) {
     TForm2& f2 = *Form2;
     f2.PagesDlg = PagesDlg.get();
     f2.Form19 = Form19.get();
@@ -56,9 +55,9 @@ void ApplicationWindows::InstallEditorCommands(ModelStore& store) {
     f2.LoadValuesHook = [this] { View->RedrawLoadsOverPicture(); };
     f2.HighlightHook = [this](int object) { View->Podswietl(object); };
     f2.SelectionHook = [this] { View->PokazZaznaczenie(0, 0); };
-    f2.PlaceSupport2DHook = [this, &store] {
+    f2.PlaceSupport2DHook = [this, &store, links] {
         const QPoint area = Form2->DrawingArea()->mapTo(Form2.get(), QPoint(0, 0));
-        PodporyPrzegubySily2D(store, View->View, Links.Get<QuickSupportControls>(), area, Form2->size());
+        PodporyPrzegubySily2D(store, View->View, links.Get<QuickSupportControls>(), area, Form2->size());
     };
     // The merged nodes circled in the supports colour over the picture.
     f2.MarkNodesHook = [this, &store](const std::vector<int>& nodes) {

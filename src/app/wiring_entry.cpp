@@ -32,9 +32,8 @@
 
 namespace kelta {
 
-void ApplicationWindows::InstallEntry(ModelStore& store) {
-    Entry = std::make_unique<EntryWindows>(store, Links, Form2.get());
-    Links.Install(*Entry);
+void ApplicationWindows::InstallEntry(
+    ModelStore& store, Uses<ObjectWindowFields, ResultScene, SolidViewServices, MessagePresenter> links) {
     ToolWindowLinks& l = Entry->Links;
     l.SetMode = [this](uint8_t mode) { Form1->UstawTryb(mode); };
     l.CollapseOthers = [this] { Form1->WsunInneOkna(); };
@@ -66,10 +65,10 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         if (!definition.isEmpty()) Przekroj->FillFromDefinition(definition);
         return Przekroj->ShowForEntry(Form2.get(), entry);
     };
-    l.MaxElementSizeTyped = [this, &store](const QString& text) {
+    l.MaxElementSizeTyped = [&store, links](const QString& text) {
         // The size is the options dialog's, which shows it when opened next;
         // a text that is no size yet (typing goes on) changes nothing.
-        ApplyMaxElementSize(store, Links, text);
+        ApplyMaxElementSize(store, links, text);
     };
     l.OpenRegister = [this](int opening) { Form12->DodajMaterial(Form2.get(), opening); };
     l.EnableModelWindow = [this](bool on) { Form2->centralWidget()->setEnabled(on); };
@@ -106,17 +105,17 @@ void ApplicationWindows::InstallEntry(ModelStore& store) {
         });
         View->Area->update();
     };
-    commands.Hooks.RewriteFlippedResults = [this, &store](const std::vector<int>& elements) {
+    commands.Hooks.RewriteFlippedResults = [this, &store, links](const std::vector<int>& elements) {
         ElementRecordChange change;
         change.Elements = elements;
         change.Change = [&store](int e, std::span<float> values) { FlipElementResults(values, ElementCorners(store, e)); };
-        return RewriteResults(store, *OpenResults, false, Links.Get<MessagePresenter>(), change);
+        return RewriteResults(store, *OpenResults, false, links.Get<MessagePresenter>(), change);
     };
-    commands.Hooks.ReloadScheme = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
+    commands.Hooks.ReloadScheme = [links] { links.Get<ResultScene>().ZmianaSchematu(); };
     commands.Hooks.ShowOrientation = [this] { Form2->Orientacja1Click(); };
     // A type written into the objects: the solid view off, the names shown.
-    Entry->Form10->Assigned = [this, &store] {
-        if (Form2->SolidViewOn()) Links.Get<SolidViewServices>().ReleaseSolidView(store);
+    Entry->Form10->Assigned = [this, &store, links] {
+        if (Form2->SolidViewOn()) links.Get<SolidViewServices>().ReleaseSolidView(store);
         Form2->Repaint();
         View->DrawLabelLayer(LabelLayer::ObjectTypes);
         View->FormPaint();

@@ -14,13 +14,9 @@
 
 namespace kelta {
 
-void ApplicationWindows::InstallMesh(ModelStore& store) {
-    Mesh = std::make_unique<MeshGenerator>(Links);
-    Links.Install(*Mesh);
-    Tray = std::make_unique<MeshTray>(Form1.get());
-    Links.Install(*Tray);
-    auto compute = [this, &store] {
-        if (store.Header.N >= 1) Links.Get<ComputeCommands>().Obliczenia19(store);
+void ApplicationWindows::InstallMesh(ModelStore& store, Uses<ComputeCommands> links) {
+    auto compute = [&store, links] {
+        if (store.Header.N >= 1) links.Get<ComputeCommands>().Obliczenia19(store);
     };
     Tray->Compute = compute;
     // The run tray stays within the model window's drawing area, below the

@@ -51,9 +51,7 @@ class ShownWatch : public QObject {
 } // namespace
 
 void ApplicationWindows::InstallModelView(ModelStore& store) {
-    auto* area = new DrawingArea(Form2.get());
-    auto* axes = new AxisBox(Form2->Side().Panel);
-    View = std::make_unique<ModelViewPane>(store, Links, area, Form2->Gate, axes);
+    DrawingArea* area = View->Area;
     Form2->SetDrawingArea(area);
     // The model window fits and draws the view once after its own resize.
     View->FitOnResize = false;

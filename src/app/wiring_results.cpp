@@ -53,7 +53,7 @@ bool CompleteDrawOrder(const ModelStore& store) {
 
 } // namespace
 
-void ApplicationWindows::InstallResults(ModelStore& store) {
+void ApplicationWindows::InstallResults(ModelStore& store, ResultsWiringUses links) {
     OpenResults = std::make_unique<ResultsFile>();
     // The compute command's "results exist" road and "Wyniki" load through here.
     Analysis->ResultsLoader = [this](ModelStore& s, int bez, const QString& name) {
@@ -66,8 +66,8 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     Analysis->ModuleBusy = [this] { return Run->Running(); };
     ResultsNames = std::make_unique<ResultsRoadNames>();
     ResultView = std::make_unique<ResultViewState>();
-    Analysis->Rewriter = [this](ModelStore& s, bool append) {
-        return RewriteResults(s, *OpenResults, append, Links.Get<MessagePresenter>());
+    Analysis->Rewriter = [this, links](ModelStore& s, bool append) {
+        return RewriteResults(s, *OpenResults, append, links.Get<MessagePresenter>());
     };
     // The analysis kind list presets the analysis dialog's kind.
     Form2->AnalysisKindHook = [this](int kind) {
@@ -78,21 +78,21 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         if (Form19) Form19->SetMethodItems(items);
     };
 
-    Form2->SchemeHook = [this] { Links.Get<ResultScene>().ZmianaSchematu(); };
+    Form2->SchemeHook = [links] { links.Get<ResultScene>().ZmianaSchematu(); };
     Form2->UncheckMultipleHook = [&store] { store.Options.Multigraph = false; };
     Form2->SchemeCategoryHook = [this, &store](int k) {
         return SchemeCategoryOf(store, &OpenResults->Info(), k);
     };
     // "Typ" in the results view: the set's category kept in the register and
     // in the results file.
-    Form2->SchemeCategoryChangeHook = [this, &store](int k, int category) {
+    Form2->SchemeCategoryChangeHook = [this, &store, links](int k, int category) {
         if (!OpenResults->IsOpen() || category < 0) return;
         // A mode or a time step has no category to change.
         if (SchemeCategoryOf(store, &OpenResults->Info(), k) < 0) return Form2->ShowResultsCategory();
         ChangeSetCategory(store, *OpenResults, k, category, Form2->SchemeBar().Categories->itemText(category),
-                          Links.Get<MessagePresenter>());
+                          links.Get<MessagePresenter>());
     };
-    Form2->Support2DVisibleHook = [this] { return Links.Get<QuickSupportControls>().Support2DVisible(); };
+    Form2->Support2DVisibleHook = [links] { return links.Get<QuickSupportControls>().Support2DVisible(); };
     Display = std::make_unique<ResultsDisplay>(*View, *ResultView, *OpenResults);
     Display->Switches = [this, &store] {
         PictureSwitches w;
@@ -112,20 +112,19 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         w.LengthUnit = QString::fromLatin1(LengthUnitNames[size_t(std::clamp(store.Units.LengthUnit, 0, 3))]);
         return w;
     };
-    Links.Set<ResultScene>(*Display);
     // "Główne 2-D" and "Von Mises" of the group "Oblicz naprężenia" on the
     // page "Ustaw": the model window's own buttons run the commands.
-    auto stressHooks = [this, &store] {
+    auto stressHooks = [this, &store, links] {
         StressCommandHooks h;
         h.Axes.AxesLabel = [this](const QString& t) {
             if (Form2->Side().Axes) Form2->Side().Axes->setText(t);
         };
-        h.Axes.PaletteActivate = [this] { Links.Get<ResultPaletteWindows>().ActivateForm15(); };
+        h.Axes.PaletteActivate = [links] { links.Get<ResultPaletteWindows>().ActivateForm15(); };
         h.Axes.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ShowMesh = [this] { Form2->SetMeshButtonDown(true); };
-        h.Show.ReleaseSolidView = [this, &store] { Links.Get<SolidViewServices>().ReleaseSolidView(store); };
-        h.Show.SrodkiElementow = [this, &store] {
-            SrodkiElementow(store, Links, store.Options.ElementDisplacements);
+        h.Show.ReleaseSolidView = [&store, links] { links.Get<SolidViewServices>().ReleaseSolidView(store); };
+        h.Show.SrodkiElementow = [&store, links] {
+            SrodkiElementow(store, links, store.Options.ElementDisplacements);
         };
         h.Show.Repaint = [this] { View->SpeedButton24OK(); };
         h.Show.ForceMode = [this] { Form1->UstawTryb(Force); };
@@ -142,15 +141,15 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
         if (!store.ResultsLoaded) return;
         VonMises2Click(store, *ResultView, OpenResults.get(), Display->Buffers.Averages, stressHooks());
     };
-    Display->ResultsScheme = [this, &store] {
+    Display->ResultsScheme = [this, &store, links] {
         // Until the palettes hand in their drawing, a scheme change repaints
         // what it loaded.
         SchemeDrawing drawing;
         drawing.Repaint = [this] { Form2->Repaint(); };
         drawing.ElementComponent = [this](int) { Form2->Repaint(); };
         drawing.NodeComponent = [this] { Form2->Repaint(); };
-        drawing.DeleteAnnotations = [this, &store] {
-            Links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
+        drawing.DeleteAnnotations = [&store, links] {
+            links.Get<DimensionControls>().Kasuj2Typ(store, SetofByte{0, 5, 6, 7});
         };
         drawing.RepaintUnderWay = [this] { return Form2->Gate.Tag > 0; };
         ShowScheme(store, drawing);
@@ -183,22 +182,23 @@ void ApplicationWindows::InstallResults(ModelStore& store) {
     QObject::connect(zbior2, &QAction::triggered, &f1, [load, zbior2] { load(1, zbior2->text()); });
     QObject::connect(zbior31, &QAction::triggered, &f1, [load, zbior31] { load(1, zbior31->text()); });
     // "Tekst" > "Pobierz": the chosen text file in the desktop's viewer.
-    QObject::connect(f1.Pobierz2, &QAction::triggered, &f1, [this, &store, zbior1, named] {
+    QObject::connect(f1.Pobierz2, &QAction::triggered, &f1, [this, &store, links, zbior1, named] {
         const QString path =
             QFileDialog::getOpenFileName(Form1.get(), QStringLiteral("Podaj nazwe zbioru wyników"),
                                          store.WorkingFolder, QStringLiteral("*.wyn *.WYN *.bit *.BIT;;*.*"));
         if (path.isEmpty()) return;
         named(zbior1, path);
         ResultsNames->TextPath = path;
-        ShowTextFile(Links, path, store.Language);
+        ShowTextFile(links, path, store.Language);
     });
     QObject::connect(zbior1, &QAction::triggered, &f1,
-                     [this, &store, zbior1] { ShowTextFile(Links, zbior1->text(), store.Language); });
+                     [&store, links, zbior1] { ShowTextFile(links, zbior1->text(), store.Language); });
 }
 
 void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& name) {
     auto show = [this, &store](MessageKind kind, const QString& text, MessageButtons buttons) {
-        return Links.Get<MessagePresenter>().ShowMessage(kind, QString(), text, buttons, store.Language);
+        return resultsRoad_.Get<MessagePresenter>().ShowMessage(kind, QString(), text, buttons,
+                                                                store.Language);
     };
     ResultsRoadHooks h;
     h.AskForFile = [this, &store] {
@@ -216,7 +216,7 @@ void ApplicationWindows::LoadResults(ModelStore& store, int bez, const QString& 
     };
     h.Error = [show](const QString& text) { show(MessageKind::Error, text, mbOK); };
     h.Information = [show](const QString& text) { show(MessageKind::Information, text, mbOK); };
-    h.Monitor = [this](const QString& line) { Links.Get<MonitorLog>().MonitorAppend(line); };
+    h.Monitor = [this](const QString& line) { resultsRoad_.Get<MonitorLog>().MonitorAppend(line); };
     h.BackToModel = [this] {
         OpenResults->Close();
         Form1->ReturnToModel();
@@ -257,7 +257,7 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     store.Settings.ModelView = 0;
     Form2->ShowResultsView(ResultsNames->ModelPath);
     // The first set with its element-wise displacements.
-    if (!info.Spectral()) ZmianaSchematuSilent(store, *OpenResults, *ResultView, 1, Links, true);
+    if (!info.Spectral()) ZmianaSchematuSilent(store, *OpenResults, *ResultView, 1, resultsRoad_, true);
     UstawMaxMinForce(store);
     Form2->Side().SchemeName->setText(ResultView->SchemeLabel);
     // The results-state display: diagrams for bars, maps for other elements
@@ -266,15 +266,15 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     Form2->SetModelWindowEnabled(true);
     Form2->ApplyControlSettings(ResultsDisplayControls(info.OtherThanBars));
     store.Counters.DiagramZoom = 1.0f;
-    Links.Get<ResultPaletteWindows>().ShowPalettes();
-    Links.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
+    resultsRoad_.Get<ResultPaletteWindows>().ShowPalettes();
+    resultsRoad_.Get<ResultPaletteSwitches>().ResultsStateDisplay(info.OtherThanBars);
     Form2->SetRepaintTag(0);
     Form2->FitAndRepaint();
 }
 
 void ApplicationWindows::CloseResultsView(ModelStore& store) {
     OpenResults->Close();
-    Links.Get<ResultPaletteWindows>().ClosePalettes();
+    resultsRoad_.Get<ResultPaletteWindows>().ClosePalettes();
     if (kindBeforeResults_ >= 0) Form2->ShowAnalysisKind(kindBeforeResults_);
     kindBeforeResults_ = -1;
     Tray->Hide();
@@ -294,14 +294,14 @@ void ApplicationWindows::ShowScheme(ModelStore& store, const SchemeDrawing& draw
     v.SchemeMin = Form2->Side().Scheme->minimum();
     v.SchemeMax = Form2->Side().Scheme->maximum();
     const bool underWay = drawing.RepaintUnderWay();
-    const bool ok = ZmianaSchematu(store, *OpenResults, v, Links, drawing) || underWay;
+    const bool ok = ZmianaSchematu(store, *OpenResults, v, resultsRoad_, drawing) || underWay;
     Form2->SetSchemeNameLabel(v.SchemeLabel);
     Form2->Side().SchemeName->setText(v.SchemeLabel);
     if (!ok)
-        Links.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(),
-                                                  ResultsRoadText("binaryUnreadable", store.Language) +
-                                                      QStringLiteral("\n") + OpenResults->Info().Path,
-                                                  mbOK, store.Language);
+        resultsRoad_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(),
+                                                         ResultsRoadText("binaryUnreadable", store.Language) +
+                                                             QStringLiteral("\n") + OpenResults->Info().Path,
+                                                         mbOK, store.Language);
 }
 
 } // namespace kelta

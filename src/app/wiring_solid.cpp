@@ -22,9 +22,7 @@ bool ApplicationWindows::Widok3DDown() const {
     return b && b->isChecked();
 }
 
-void ApplicationWindows::InstallSolidView(ModelStore& store) {
-    Solid = std::make_unique<SolidView>(store);
-    Links.Install(*Solid);
+void ApplicationWindows::InstallSolidView(ModelStore& store, Uses<MeshServices> links) {
     // With the mesh or results shown and "Widok 3D" down, the faces' grid
     // borders take the mesh colour.
     Solid->Raster = [this, &store] {
@@ -49,7 +47,7 @@ void ApplicationWindows::InstallSolidView(ModelStore& store) {
     h.ElementMapDown = [this] { return Palettes && Palettes->Form15->SpeedButton10->isChecked(); };
     h.NodeMapDown = [this] { return Palettes && Palettes->Form14->SpeedButton10->isChecked(); };
     h.ShowModel = [this, &store] { Mesh->PokazModel(store, true); };
-    h.GenerateMesh = [this, &store] { Links.Get<MeshServices>().GenerujSiatke(store); };
+    h.GenerateMesh = [&store, links] { links.Get<MeshServices>().GenerujSiatke(store); };
     h.Repaint = [this] { View->SpeedButton24OK(); };
     if (edit)
         QObject::connect(edit, &QToolButton::clicked, Form2.get(), [this] { Solid->UstawPrzeslanianie(); });

@@ -37,7 +37,7 @@
 #include "register/register_ops.h"
 namespace kelta {
 
-void ApplicationWindows::WireWindows(ModelStore& store) {
+void ApplicationWindows::WireWindows(ModelStore& store, WindowTiesUses links) {
     TForm1& f1 = *Form1;
     // Qt's own dialogs speak the program's language from the start.
     UseQtTranslations(store.Language);
@@ -65,8 +65,8 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
         if (Form12->isVisible()) Form12->Refresh();
     };
     Form2->RegisterResetHook = [this] { Form12->Reset(); };
-    Form2->RegisterClearHook = [this, &store] {
-        NotUsedMaterials(store, Links, SetofByte{1, 2, 3, 4, 5}, true);
+    Form2->RegisterClearHook = [this, &store, links] {
+        NotUsedMaterials(store, links, SetofByte{1, 2, 3, 4, 5}, true);
         if (Form12->isVisible()) Form12->Refresh();
     };
     f1.SetWindowCloser(TForm1::OtherWindow::Form12, [this] {
@@ -76,23 +76,6 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
     // The description editor's text is the model's description.
     QObject::connect(Opis->RichEdit1, &QPlainTextEdit::textChanged, Opis.get(),
                      [this, &store] { store.Description = Opis->Text(); });
-    QObject::connect(f1.PlikWsadowy, &QAction::triggered, Form1.get(), [this, &store] {
-        if (!Form1->AskSaveChanges()) return;
-        BatchImportCommandContext context;
-        context.ProgramFolder = store.ProgramFolder;
-        const QSize area = Form2->DrawingAreaSize();
-        context.DrawingDiagonal = std::hypot(double(area.width()), double(area.height()));
-        context.SetStatus = [this](const QString& text) { Form2->SetStatusText(text); };
-        context.AskFile = Form1->AskBatchFile;
-        context.SetCaption = [this](const QString& path) {
-            Form1->SetModelPath(path);
-            Form2->SetModelCaption(path);
-        };
-        context.ForgetSaveName = [this] { Form2->ForgetSaveName(); };
-        context.ShowModelWindow = [this] { Form2->ShowModelWindow(); };
-        context.CloseResults = [this, &store] { CloseResultsView(store); };
-        ImportujPlikTekstowy(store, Links, context);
-    });
     f1.ShowAbout = [this] { AboutBox->exec(); };
     f1.ShowHelp = [this] {
         Help1->show();
@@ -111,8 +94,8 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
     // A model read from a file brings its units: labels and eye distance follow.
     f1.ReaderServices.UnitsChanged = [this](ModelStore&) { Jednostki->UstawJednostki(); };
     // A model read from a file is cleaned: dead objects go, the table is packed.
-    f1.ReaderServices.FullCleaning = [this](ModelStore& s, std::vector<int32_t>* oldToNew) {
-        kelta::FullCleaning(s, Links, oldToNew);
+    f1.ReaderServices.FullCleaning = [links](ModelStore& s, std::vector<int32_t>* oldToNew) {
+        kelta::FullCleaning(s, links, oldToNew);
     };
     f1.ClearDescription = [this] { Opis->FileNew(); };
     f1.SetWindowCloser(TForm1::OtherWindow::Opis, [this] {
@@ -167,6 +150,29 @@ void ApplicationWindows::WireWindows(ModelStore& store) {
     for (QWidget* b : {static_cast<QWidget*>(Form2->Numbering().ShowLoads),
                        static_cast<QWidget*>(Form2->Numbering().ShowLoadsView)})
         if (b) ToolWindowStarts->KeepField(b);
+}
+
+// "Plik wsadowy" of the main window: the batch import of a text file into a
+// new model, which replaces the open one and its results.
+void ApplicationWindows::WireBatchImport(ModelStore& store, BatchImportCommandUses links) {
+    TForm1& f1 = *Form1;
+    QObject::connect(f1.PlikWsadowy, &QAction::triggered, Form1.get(), [this, &store, links] {
+        if (!Form1->AskSaveChanges()) return;
+        BatchImportCommandContext context;
+        context.ProgramFolder = store.ProgramFolder;
+        const QSize area = Form2->DrawingAreaSize();
+        context.DrawingDiagonal = std::hypot(double(area.width()), double(area.height()));
+        context.SetStatus = [this](const QString& text) { Form2->SetStatusText(text); };
+        context.AskFile = Form1->AskBatchFile;
+        context.SetCaption = [this](const QString& path) {
+            Form1->SetModelPath(path);
+            Form2->SetModelCaption(path);
+        };
+        context.ForgetSaveName = [this] { Form2->ForgetSaveName(); };
+        context.ShowModelWindow = [this] { Form2->ShowModelWindow(); };
+        context.CloseResults = [this, &store] { CloseResultsView(store); };
+        ImportujPlikTekstowy(store, links, context);
+    });
 }
 
 } // namespace kelta
