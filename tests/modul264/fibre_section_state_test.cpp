@@ -2,7 +2,8 @@
 // plastic moment against a rectangle's closed forms, its history when its
 // fibres' trials wait for the commit (within their linear range) and when a
 // trial is reverted, its packed fibre states against the fibres' own
-// points, and one copy of equal fibres for the sections that hold them.
+// points, one copy of equal fibres for the sections that hold them, and the
+// plateau stress of a yielded fibre against the return mapping's.
 
 #include "materials/material_law.h"
 #include "sections/fibre_section.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,88 @@ TEST(FibreSectionState, EqualFibresAreHeldOnce) {
     EXPECT_EQ(c->back().area, other.back().area);
     ASSERT_EQ(a->size(), static_cast<size_t>(Strips));
     EXPECT_EQ((*a)[3].y, (*Rectangle())[3].y);
+}
+
+// A yielded fibre loading on where its hardening has ended takes the
+// plateau's stress without the return mapping's iteration. Along a cyclic
+// path, at every committed state and for increments either way, that
+// stress must be the return mapping's own (the section's sums and the
+// results rest on it) and the curve's plateau: fy for a yield stress, the
+// last point's stress for a curve that hardens to it (ending plastic, or
+// straight and held past its last point), answered only once the plastic
+// strain has passed the hardening (eps2 - sigma2 / E). A curve that
+// ruptures, or acts in one sense, is always left to the return mapping.
+TEST(FibreSectionState, PlateauStressIsTheReturnMappingsOnItsPlateau) {
+    const double ey = Fy / E;
+    struct Case {
+        const char* name;
+        std::vector<double> eps, sigma;
+        std::vector<int> code;
+        modul::Direction direction;
+        double plateau, from; // -1: never answered
+    };
+    using C = modul::Characteristic;
+    const double hardened = 5 * ey - 1.2 * Fy / E;
+    const std::vector<Case> cases = {
+        {"perfect", {ey}, {Fy}, {C::Plastic}, modul::Direction::Symmetry, Fy, 0},
+        {"hardening, then plastic",
+         {ey, 5 * ey},
+         {Fy, 1.2 * Fy},
+         {C::Straight, C::Plastic},
+         modul::Direction::Symmetry,
+         1.2 * Fy,
+         hardened},
+        {"hardening, held past the last point",
+         {ey, 5 * ey},
+         {Fy, 1.2 * Fy},
+         {C::Straight, C::Straight},
+         modul::Direction::Symmetry,
+         1.2 * Fy,
+         hardened},
+        {"rupture",
+         {ey, 10 * ey},
+         {Fy, 1.2 * Fy},
+         {C::Straight, C::Rupture},
+         modul::Direction::Symmetry,
+         -1,
+         0},
+        {"compression only", {ey}, {Fy}, {C::Plastic}, modul::Direction::Compression, -1, 0},
+    };
+    const std::vector<double> path = {2 * ey, 4.5 * ey, 8 * ey, 3 * ey, -10 * ey, -2 * ey, 20 * ey};
+    const std::vector<double> increments = {-3 * ey, -0.5 * ey, -1e-3 * ey, 0, 1e-3 * ey, 0.5 * ey, 3 * ey};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        modul::PhysicalLaw pl = SteelLaw();
+        pl.curve.eps = k.eps;
+        pl.curve.sigma = k.sigma;
+        pl.curve.code = k.code;
+        pl.direction = k.direction;
+        const modul::UniaxialLaw law(pl, E);
+        modul::UniaxialState c, t;
+        int answered = 0;
+        for (double target : path) {
+            // Committed states on the way to the target, in small steps.
+            for (int step = 0; step < 8; ++step) {
+                double sigma = 0;
+                law.Trial(c, (target - c.eps) / (8 - step), t, &sigma, nullptr);
+                c = t;
+                for (double d : increments) {
+                    double plateau = 0, full = 0, tangent = -1;
+                    if (!law.PlateauStress(c, d, plateau)) continue;
+                    ++answered;
+                    law.Trial(c, d, t, &full, &tangent);
+                    EXPECT_EQ(plateau, full);
+                    EXPECT_EQ(tangent, 0);
+                    EXPECT_EQ(std::fabs(plateau), k.plateau);
+                    EXPECT_GT(c.kappa, k.from - 1e-12 * ey);
+                }
+            }
+        }
+        if (k.plateau > 0)
+            EXPECT_GT(answered, 20);
+        else
+            EXPECT_EQ(answered, 0);
+    }
 }
 
 } // namespace

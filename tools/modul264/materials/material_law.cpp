@@ -137,7 +137,27 @@ PhysicalLaw PhysicalLawOf(const Model& m, int ordinal, double e) {
 // let act the point carries nothing (a gap opens beyond eps_p).
 UniaxialLaw::UniaxialLaw(const PhysicalLaw& law, double e)
     : curve_(law.curve), direction_(law.direction), e_(law.curve.eps.empty() ? e : law.curve.Modulus()),
-      rupture_(law.curve.RuptureStrain()) {}
+      rupture_(law.curve.RuptureStrain()) {
+    // The hardening segments as Characteristic::YieldStress walks them: a
+    // plastic strain past the last segment's end falls through all of
+    // them to the stress of the curve's last hardening point. At that end
+    // itself the segment answers, with its own rounding, so the plateau
+    // starts strictly past it.
+    const Characteristic& c = curve_;
+    if (direction_ != Direction::Symmetry || rupture_ > 0 || c.eps.empty() || !(e_ > 0) || !std::isfinite(e_))
+        return;
+    double k0 = 0, s0 = c.sigma[0];
+    bool segments = false;
+    for (size_t i = 0; i + 1 < c.eps.size() && c.code[i] == Characteristic::Straight; ++i) {
+        k0 = std::max(c.eps[i + 1] - c.sigma[i + 1] / e_, k0);
+        s0 = c.sigma[i + 1];
+        segments = true;
+    }
+    if (!(s0 > 0)) return;
+    plateau_ = true;
+    plateauFrom_ = segments ? k0 : -INFINITY;
+    plateauStress_ = s0;
+}
 
 void UniaxialLaw::Trial(const UniaxialState& committed, double increment, UniaxialState& trial,
                         double* stress, double* tangent) const {

@@ -179,6 +179,22 @@ class UniaxialLaw {
         modulus = e_;
         return lo <= 0 && hi >= 0;
     }
+    // The stress of a point that loads on past its yield stress where its
+    // hardening has ended (its accumulated plastic strain past the curve's
+    // last hardening segment, the whole curve for a yield stress): there the
+    // return mapping ends on the plateau's stress whatever plastic strain it
+    // adds, with a tangent of 0, so the stress is that of Trial without its
+    // iteration or a new state. False where the point does otherwise (it
+    // stays within the yield stress, may rupture, acts in one sense only, or
+    // still hardens); Trial answers it then. Inline: a section asks it of
+    // each yielded fibre in every trial that leaves its margin.
+    bool PlateauStress(const UniaxialState& s, double increment, double& stress) const {
+        if (!plateau_ || s.broken || !(s.kappa > plateauFrom_)) return false;
+        const double t = e_ * ((s.eps + increment) - s.epsP);
+        if (!(std::fabs(t) > plateauStress_)) return false;
+        stress = t > 0 ? plateauStress_ : -plateauStress_;
+        return true;
+    }
 
   private:
     // Whether a stress (or strain) of this sign is carried.
@@ -192,6 +208,11 @@ class UniaxialLaw {
     Direction direction_;
     double e_;
     double rupture_;
+    // The plateau the hardening ends on: its stress, and the accumulated
+    // plastic strain past which it holds (-inf for a curve that has no
+    // hardening segment); plateau_ false where PlateauStress never answers.
+    bool plateau_ = false;
+    double plateauFrom_ = 0, plateauStress_ = 0;
 };
 
 // One strain component in, one stress out (bars, springs): the law above

@@ -77,33 +77,35 @@ void FibreSection::Trial(const V3& de, const V3& committed, V3& forces, M3& flex
     }
     // A fibre whose strain increment stays within its own linear range
     // answers from its committed stress; only the fibres that leave it
-    // compute their trial. The stiffness of the fibres that have a linear
-    // range is kept from the commit; a fibre that leaves its range has its
-    // share taken out and its tangent put in. Its forces are summed fibre
-    // by fibre: a yielded section's trial deformations may be huge on the
-    // way, and a kept sum would lose the fibres' stresses in their
-    // round-off.
-    V3 s = V3::Zero();
-    M3 ks = 1e-9 * ks0_ + linear_.kRanged + KeptCore(de);
+    // compute their trial, a fibre loading on along the plateau its
+    // hardening ended on by that plateau's stress alone. The stiffness of
+    // the fibres that have a linear range is kept from the commit; a fibre
+    // that leaves its range has its share taken out and its tangent put in.
+    // Its forces are summed fibre by fibre: a yielded section's trial
+    // deformations may be huge on the way, and a kept sum would lose the
+    // fibres' stresses in their round-off. The sums are kept in scalars of
+    // the loop, each a fibre's share added as the vector and matrix sums
+    // of its lever r = (1, -y, z) would add it.
+    Sums sum;
+    sum.Start(1e-9 * ks0_ + linear_.kRanged + KeptCore(de));
     UniaxialState scratch;
     ForEachCommitted([&](size_t j, const UniaxialState& c) {
         const Fibre& fb = fibres[j];
         const double d = de[0] - fb.y * de[1] + fb.z * de[2];
-        const V3 r(1, -fb.y, fb.z);
         double lo = 0, hi = 0, modulus = 0;
         const bool ranged = law_.LinearRange(c, lo, hi, modulus);
         if (ranged && d >= lo && d <= hi) {
-            s += (law_.Stress(c) + modulus * d) * fb.area * r;
+            sum.Force((law_.Stress(c) + modulus * d) * fb.area, fb);
             return;
         }
         double sigma = 0, et = 0;
-        law_.Trial(c, d, scratch, &sigma, &et);
+        if (!law_.PlateauStress(c, d, sigma)) law_.Trial(c, d, scratch, &sigma, &et);
         if (ranged) et -= modulus;
-        s += sigma * fb.area * r;
-        ks += et * fb.area * r * r.transpose();
+        sum.Force(sigma * fb.area, fb);
+        sum.Stiffness(et * fb.area, fb);
     });
-    forces = s;
-    flexibility = ks.inverse();
+    forces = V3(sum.s[0], sum.s[1], sum.s[2]);
+    flexibility = sum.K().inverse();
 }
 
 // Every fibre's state from its committed one under the strain increment of
@@ -120,6 +122,7 @@ void FibreSection::Commit(const V3& de) {
     history.clear();
     linear_ = Linear();
     double margin = INFINITY;
+    Sums ranged;
     UniaxialState t;
     ForEachCommitted([&](size_t j, const UniaxialState& c) {
         const Fibre& fb = (*fibres_)[j];
@@ -129,9 +132,10 @@ void FibreSection::Commit(const V3& de) {
         eps_[j] = t.eps;
         if (t.epsP != 0 || t.kappa != 0 || t.work != 0 || t.broken || t.flowing)
             history.push_back({t.epsP, t.kappa, t.work, static_cast<uint32_t>(j), t.broken, t.flowing});
-        AddRange(j, t, margin);
+        AddRange(j, t, margin, ranged);
     });
     history_.assign(history.begin(), history.end());
+    linear_.kRanged = ranged.K();
     TakeMargin(margin);
 }
 
@@ -149,15 +153,14 @@ void FibreSection::Reset() {
 // A fibre's part in the linear range of its committed state c: its
 // stiffness share, and the bound it sets on the margin (0 where it cannot
 // say).
-void FibreSection::AddRange(size_t j, const UniaxialState& c, double& margin) {
+void FibreSection::AddRange(size_t j, const UniaxialState& c, double& margin, Sums& ranged) {
     double lo = 0, hi = 0, e = 0;
     if (!law_.LinearRange(c, lo, hi, e)) {
         margin = 0;
         return;
     }
     const Fibre& fb = (*fibres_)[j];
-    const V3 r(1, -fb.y, fb.z);
-    linear_.kRanged += e * fb.area * r * r.transpose();
+    ranged.Stiffness(e * fb.area, fb);
     margin = std::min({margin, -lo, hi});
 }
 
@@ -177,7 +180,9 @@ void FibreSection::TakeMargin(double margin) {
 void FibreSection::RefreshLinear() {
     linear_ = Linear();
     double margin = INFINITY;
-    ForEachCommitted([&](size_t j, const UniaxialState& c) { AddRange(j, c, margin); });
+    Sums ranged;
+    ForEachCommitted([&](size_t j, const UniaxialState& c) { AddRange(j, c, margin, ranged); });
+    linear_.kRanged = ranged.K();
     TakeMargin(margin);
 }
 

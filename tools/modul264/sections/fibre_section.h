@@ -50,10 +50,41 @@ class FibreSection final : public BeamSection {
         uint32_t fibre = 0;
         bool broken = false, flowing = false;
     };
+    // A section's forces and stiffness summed over its fibres in scalars
+    // that stay in registers: a fibre of lever r = (1, -y, z) adds x r for
+    // its force share x and (v r) rᵀ for its stiffness share v, each entry
+    // rounded as the vector and matrix sums round it.
+    struct Sums {
+        double s[3] = {0, 0, 0};
+        double k[3][3] = {}; // k[row][column]
+        void Start(const M3& m) {
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    k[a][b] = m(a, b);
+        }
+        void Force(double x, const Fibre& f) {
+            s[0] += x;
+            s[1] += x * -f.y;
+            s[2] += x * f.z;
+        }
+        void Stiffness(double v, const Fibre& f) {
+            const double r[3] = {1, -f.y, f.z}, vr[3] = {v, v * r[1], v * r[2]};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    k[a][b] += vr[a] * r[b];
+        }
+        M3 K() const {
+            M3 m;
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    m(a, b) = k[a][b];
+            return m;
+        }
+    };
     // Calls f(j, state) for every fibre j in order with its committed state.
     template <class F> void ForEachCommitted(F&& f) const;
     M3 KeptCore(const V3& de) const;
-    void AddRange(size_t j, const UniaxialState& c, double& margin);
+    void AddRange(size_t j, const UniaxialState& c, double& margin, Sums& ranged);
     void TakeMargin(double margin);
     void RefreshLinear();
 
