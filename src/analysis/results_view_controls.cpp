@@ -13,6 +13,7 @@ namespace kelta {
 
 namespace {
 using C = ControlChange;
+using R = ResultsControl;
 
 // Register entries of the loads: group 3, gravity kind 4; category 1 permanent.
 constexpr uint8_t LoadEntryGroup = 3, GravityEntryKind = 4, SchemeEntryKind = 9;
@@ -23,50 +24,50 @@ constexpr int PermanentCategory = 1;
 std::vector<ControlSetting> ResultsStateSettings(ResultsRoadKind road) {
     std::vector<ControlSetting> s = {
         // The section diagrams wait for a result component to be drawn.
-        {"SpeedButton110", C::Disable}, // "Zgrubny"
-        {"SpeedButton120", C::Disable}, // "Powierzchniowy"
-        {"Poprostej1", C::Disable},     // "Po prostej"
+        {R::CoarseChart, C::Disable},   // "Zgrubny"
+        {R::SurfaceChart, C::Disable},  // "Powierzchniowy"
+        {R::StraightChart, C::Disable}, // "Po prostej"
         // "Przekrój" opens with the results: its line is typed or taken from
         // nodes and elements, and "Rysuj wykres" tells what it still needs.
-        {"SpeedButton118", C::Enable},
-        {"SpeedButton113", C::Disable}, // "Powtórz"
+        {R::SectionChart, C::Enable},
+        {R::RepeatChart, C::Disable}, // "Powtórz"
         // The results are not the model: no undo, no export, no renumbering.
-        {"SpeedButton16", C::Disable}, // "Cofnij"
-        {"SpeedButton23", C::Disable}, // "Ponów"
-        {"QuickSave", C::Hide},
-        {"QuickUndo", C::Hide},
-        {"ExporttoKelta", C::Disable},
-        {"RedukujPolpasmo", C::Disable},
-        {"Scalaj", C::Disable},
-        {"SpeedButton19", C::Raise}, // "Zapisz model"
-        {"SpeedButton30", C::Hide},  // "DODAJ"
-        {"SpeedButton31", C::Hide},  // "USUN"
-        {"SpeedButton32", C::Hide},  // "EDIT"
-        {"SpeedButton35", C::Hide},  // "+GRAV"
+        {R::Undo, C::Disable}, // "Cofnij"
+        {R::Redo, C::Disable}, // "Ponów"
+        {R::QuickSave, C::Hide},
+        {R::QuickUndo, C::Hide},
+        {R::ExportKelta, C::Disable},
+        {R::BandwidthReduction, C::Disable},
+        {R::Merge, C::Disable},
+        {R::SaveModel, C::Raise},    // "Zapisz model"
+        {R::SchemeAdd, C::Hide},     // "DODAJ"
+        {R::SchemeDelete, C::Hide},  // "USUN"
+        {R::SchemeEdit, C::Hide},    // "EDIT"
+        {R::SchemeGravity, C::Hide}, // "+GRAV"
     };
     if (road == ResultsRoadKind::Conversion) {
-        s.push_back({"SpeedButton50", C::Raise}); // "Pokaż obciążenia" of both pages
-        s.push_back({"SpeedButton106", C::Raise});
-        s.push_back({"CheckBox20", C::Enable}); // "Elementy"
-        s.push_back({"CheckBox21", C::Enable}); // "Węzły"
+        s.push_back({R::ShowLoads, C::Raise}); // "Pokaż obciążenia" of both pages
+        s.push_back({R::ShowLoadsView, C::Raise});
+        s.push_back({R::ElementNumbers, C::Enable}); // "Elementy"
+        s.push_back({R::NodeNumbers, C::Enable});    // "Węzły"
     }
     return s;
 }
 
 std::vector<ControlSetting> ResultsViewControls() {
-    return {{"SpeedButton29", C::Raise}, {"SpeedButton6", C::Press}};
+    return {{R::SolidView, C::Raise}, {R::Mesh, C::Press}};
 }
 
 std::vector<ControlSetting> ResultsDisplayControls(bool otherThanBars) {
     const C c = otherThanBars ? C::Enable : C::Disable;
-    return {{"SpeedButton110", c}, {"Poprostej1", c}};
+    return {{R::CoarseChart, c}, {R::StraightChart, c}};
 }
 
 QStringList AnalysisKindItems(int language) {
     if (language == 1)
-        return {QStringLiteral("Linear statics"),     QStringLiteral("Nonlinear statics"),
-                QStringLiteral("Linear dynamics"),    QStringLiteral("Nonlinear dynamics"),
-                QStringLiteral("Eigenproblem"),       QStringLiteral("Spectral analysis")};
+        return {QStringLiteral("Linear statics"),  QStringLiteral("Nonlinear statics"),
+                QStringLiteral("Linear dynamics"), QStringLiteral("Nonlinear dynamics"),
+                QStringLiteral("Eigenproblem"),    QStringLiteral("Spectral analysis")};
     return {QStringLiteral("Statyka liniowa"),    QStringLiteral("Statyka nieliniowa"),
             QStringLiteral("Dynamika liniowa"),   QStringLiteral("Dynamika nieliniowa"),
             QStringLiteral("Zagadnienie własne"), QStringLiteral("Analiza spektralna")};
@@ -159,8 +160,8 @@ bool RewriteResults(const ModelStore& store, ResultsFile& file, bool append, Mes
     ResultsProblem problem;
     if (DopiszSchematDoBin(store, file, append, problem, change)) return true;
     const int language = store.Language;
-    messages.ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, language), problem.Text(language), mbOK,
-                         language);
+    messages.ShowMessage(MessageKind::Error, MessageTitle(MessageKind::Error, language),
+                         problem.Text(language), mbOK, language);
     return false;
 }
 

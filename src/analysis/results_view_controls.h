@@ -3,8 +3,8 @@
 // results state (both roads, the conversion with a few more), the switch to
 // the results view, the display at its end, the analysis kind shown, the
 // scheme spin box and the scheme list. Plain data: the model window applies
-// it to its controls by their object names, whichever part of the program
-// made them; a control that does not exist is left alone.
+// it to the controls each ResultsControl names; a control that does not
+// exist is left alone.
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +24,35 @@ struct ResultsProblem;
 
 enum class ControlChange : uint8_t { Raise, Press, Enable, Disable, Show, Hide };
 
+// The model window's controls that the results road changes, by purpose.
+enum class ResultsControl : uint8_t {
+    CoarseChart,        // "Zgrubny"
+    SurfaceChart,       // "Powierzchniowy"
+    StraightChart,      // "Po prostej", its action and the context menu's item
+    SectionChart,       // "Przekrój"
+    RepeatChart,        // "Powtórz"
+    Undo,               // "Cofnij"
+    Redo,               // "Ponów"
+    QuickSave,          // the quick-access item "Zapisz"
+    QuickUndo,          // the quick-access item "Cofnij"
+    ExportKelta,        // "Export do KELTa"
+    BandwidthReduction, // "Redukuj półpasmo macierzy"
+    Merge,              // "Scalaj"
+    SaveModel,          // "Zapisz model"
+    SchemeAdd,          // "DODAJ"
+    SchemeDelete,       // "USUŃ"
+    SchemeEdit,         // "EDIT"
+    SchemeGravity,      // "+GRAV"
+    ShowLoads,          // "Pokaż obciążenia" on "Edycja"
+    ShowLoadsView,      // its twin on "Widok"
+    ElementNumbers,     // "Elementy" of the mesh numbers
+    NodeNumbers,        // "Węzły" of the mesh numbers
+    SolidView,          // "Widok 3D"
+    Mesh,               // "Gen. MES"
+};
+
 struct ControlSetting {
-    const char* Name;
+    ResultsControl Control;
     ControlChange Change;
 };
 

@@ -114,7 +114,7 @@ QString LengthUnitText(const ModelStore& store) {
 void ApplicationWindows::EnableSectionTools(std::initializer_list<QToolButton*> buttons, bool on) {
     for (QToolButton* b : buttons)
         b->setEnabled(on);
-    Form2->Poprostej1->setEnabled(on);
+    Form2->Charts().Straight->setEnabled(on);
 }
 
 // What the show commands need of the model window.
@@ -131,7 +131,7 @@ ShowCommandHooks ApplicationWindows::ResultShowHooks(ModelStore& store, Uses<Sol
     };
     h.Repaint = [this] { Form2->Repaint(); };
     h.EnableSectionTools = [this](bool on) {
-        EnableSectionTools({Form2->SpeedButton110, Form2->SpeedButton120}, on);
+        EnableSectionTools({Form2->Charts().Coarse, Form2->Charts().Surface}, on);
     };
     h.ForceMode = [this] { Form1->UstawTryb(Force); };
     h.MeshButtonDown = [this] { return Form2->MeshButtonDown(); };
@@ -216,7 +216,9 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store,
     h.ShowSupportsDown = [this] { return Form2->ShowSupportsDown(); };
     // The analysis kind list of the results view decides which node result
     // families the run holds.
-    h.AnalysisKind = [this] { return Form2->ComboBox4 ? Form2->ComboBox4->currentIndex() : -1; };
+    h.AnalysisKind = [this] {
+        return Form2->AnalysisParameters().Kind ? Form2->AnalysisParameters().Kind->currentIndex() : -1;
+    };
     h.ResultSchemeCount = [this] { return OpenResults->IsOpen() ? OpenResults->Info().Sets : 0; };
     h.OptionsChanged = [this, &store] {
         // The options' boxes follow; their own handlers mirror the palettes.
@@ -259,9 +261,9 @@ void ApplicationWindows::InstallPaletteHooks(ModelStore& store,
     };
     h.FillChooser = [this] { FillSchemeChooser(ResultView->Chooser, OpenResults->Info().SetNames); };
     h.Tytuly_napisow = ResultCommandHooksFor(store, links).NodeTitles;
-    h.SectionGraph = [this](bool on) { EnableSectionTools({Form2->SpeedButton110}, on); };
+    h.SectionGraph = [this](bool on) { EnableSectionTools({Form2->Charts().Coarse}, on); };
     h.DisableSectionCommands = [this] {
-        EnableSectionTools({Form2->SpeedButton110, Form2->SpeedButton113}, false);
+        EnableSectionTools({Form2->Charts().Coarse, Form2->Charts().Repeat}, false);
     };
     h.MaxMinSilyWewPrzemRysuj = [this, &store](bool all, int scheme) {
         MaxMinSilyWewPrzemRysuj(store, *ResultView, OpenResults->IsOpen() ? OpenResults.get() : nullptr,

@@ -42,7 +42,8 @@ void ApplicationWindows::InstallSteelCheck(ModelStore& store,
                 p.drawEllipse(centre, 10, 10);
             }
         }
-        return SnapshotPicture(screen, Form2->CoveredRows(), View->Axes->Image(), Form2->CheckBox2->isChecked(),
+        return SnapshotPicture(screen, Form2->CoveredRows(), View->Axes->Image(),
+                               Form2->Charts().NoBackground->isChecked(),
                                store.Appearance.Colours[ColourSlot::Background]);
     };
     h.AnchorItem = [] { return 0; };

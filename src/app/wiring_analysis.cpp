@@ -247,8 +247,8 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store,
     // list, and a kind button of the dialog sets the list (its change
     // handler follows).
     QObject::connect(Form1->Obliczenia, &QAction::triggered, Form1.get(),
-                     [this] { Form19->ObliczeniaClick(Form2->ComboBox4->currentIndex()); });
-    d.KindChanged = [this](int kind) { Form2->ComboBox4->setCurrentIndex(kind); };
+                     [this] { Form19->ObliczeniaClick(Form2->AnalysisParameters().Kind->currentIndex()); });
+    d.KindChanged = [this](int kind) { Form2->AnalysisParameters().Kind->setCurrentIndex(kind); };
     Analysis->AbandonRun = [this] {
         if (Run) Run->Abandon();
     };
@@ -314,7 +314,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store,
     h.CloseModelWindow = [this] { Form2->close(); };
     h.Geometria = [this] { Form1->SpeedButton2Click(); };
     // "Gen. MES" clicked: with the mesh shown it goes back to the model.
-    h.GenMes = [this] { Form2->SpeedButton6->click(); };
+    h.GenMes = [this] { Form2->ModelCommands().Mesh->click(); };
     h.ModelCaption = [this] { return Form2->windowTitle(); };
     h.ShowMainWindow = [this] {
         Form1->show();
@@ -323,14 +323,14 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store,
     };
     h.CloseMonitor = [this] { Analysis->Monitor(); };
     Analysis->ReleaseMeshButton = [this] {
-        Form2->SpeedButton6->setChecked(false);
+        Form2->ModelCommands().Mesh->setChecked(false);
         if (Form2->MeshHooks.ShowCaption) Form2->MeshHooks.ShowCaption(false);
     };
     // "Export do KELTa" of the application menu: while the mesh is shown.
     QAction* exportAction = Form2->Exports().Kelta;
     QObject::connect(exportAction, &QAction::triggered, Form2.get(),
                      [this, &store] { Analysis->EksportToKelta(store); });
-    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, exportAction,
+    QObject::connect(Form2->Frame().ApplicationMenu, &QMenu::aboutToShow, exportAction,
                      [exportAction, &store] {
                          exportAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 &&
                                                   !store.ResultsLoaded);
@@ -339,7 +339,7 @@ void ApplicationWindows::InstallAnalysis(ModelStore& store,
     QAction* sapAction = Form2->Exports().Sap4;
     QObject::connect(sapAction, &QAction::triggered, Form2.get(),
                      [this, &store] { Analysis->EksportToSAP4(store); });
-    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, sapAction, [sapAction, &store] {
+    QObject::connect(Form2->Frame().ApplicationMenu, &QMenu::aboutToShow, sapAction, [sapAction, &store] {
         sapAction->setEnabled(store.Settings.MeshView && store.Counters.NE > 0 && !store.ResultsLoaded);
     });
 }

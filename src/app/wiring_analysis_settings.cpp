@@ -44,7 +44,7 @@ void ApplicationWindows::RestoreAnalysisSettings(ModelStore& store) {
     if (path.isEmpty() || !ReadAnalysisSettings(path, v, store.Options)) return;
     // The kind list first: its change handler sets the ribbon's groups and
     // the dialog's kind and algorithm list.
-    Form2->ComboBox4->setCurrentIndex(v.Kind);
+    Form2->AnalysisParameters().Kind->setCurrentIndex(v.Kind);
     Form2->KindAtStart = v.Kind;
     // The ribbon's method and mass buttons set the dialog's lists (and the
     // damping texts of a method): pressed as kept, before the texts.

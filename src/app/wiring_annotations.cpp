@@ -67,8 +67,12 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
         b->setChecked(true);
         handler();
     };
-    k.ShowSupports = [this, press] { press(Form2->SpeedButton51, [this] { Form2->SpeedButton51Click(); }); };
-    k.ShowLoads = [this, press] { press(Form2->SpeedButton50, [this] { Form2->SpeedButton50Click(); }); };
+    k.ShowSupports = [this, press] {
+        press(Form2->Numbering().ShowSupports, [this] { Form2->SpeedButton51Click(); });
+    };
+    k.ShowLoads = [this, press] {
+        press(Form2->Numbering().ShowLoads, [this] { Form2->SpeedButton50Click(); });
+    };
     k.SetGravity = [this](bool down) {
         if (Form2->SchemeBar().Gravity) Form2->SchemeBar().Gravity->setChecked(down);
     };
@@ -77,13 +81,13 @@ void ApplicationWindows::InstallAnnotations(ModelStore& store) {
     k.SetMode = l.SetMode;
     k.HideHints = [this] { Form1->HideHints(); };
     k.EnableModelWindow = l.EnableModelWindow;
-    k.SetTypeFilter = [this](int item) { Form2->ObjectTypeChoice->setCurrentIndex(item); };
+    k.SetTypeFilter = [this](int item) { Form2->EditCommands().ObjectType->setCurrentIndex(item); };
     k.CollapseToolWindows = [this] { Entry->CollapseToolWindows(); }; // not itself
     k.OpenRegisterSupports = [this] { Form12->DodajMaterial(Form2.get()); };
     k.Wheel = [this, &store](bool up) {
         Form1->WheelTarget = 2;
-        if (Form2->SpeedButton50 && !Form2->SpeedButton50->isChecked()) {
-            Form2->SpeedButton50->setChecked(true);
+        if (Form2->Numbering().ShowLoads && !Form2->Numbering().ShowLoads->isChecked()) {
+            Form2->Numbering().ShowLoads->setChecked(true);
             store.Counters.LoadFilter = SetofByte{0};
         }
         store.LoadArrowScale = up ? store.LoadArrowScale * 1.2f : store.LoadArrowScale / 1.2f;

@@ -71,7 +71,7 @@ SectionChartHooks ApplicationWindows::SectionHooks(ModelStore& store, Uses<Resul
     };
     h.ElementPairs = [this](bool on) { Form3->ElementPairs = on; };
     h.ShowChart = [this] { Form3->UstawWykres(false); };
-    h.EnableRepeat = [this](bool on) { Form2->SpeedButton113->setEnabled(on); };
+    h.EnableRepeat = [this](bool on) { Form2->Charts().Repeat->setEnabled(on); };
     return h;
 }
 
@@ -128,7 +128,9 @@ void ApplicationWindows::InstallChartWindowHooks(ModelStore& store, Uses<Message
         if (!OpenResults->IsOpen()) return std::pair{0, 0};
         return std::pair{int(OpenResults->Info().RunIntegers[0]), int(OpenResults->Info().RunIntegers[1])};
     };
-    h.NoBackground = [this] { return Form2->CheckBox2 && Form2->CheckBox2->isChecked(); };
+    h.NoBackground = [this] {
+        return Form2->Charts().NoBackground && Form2->Charts().NoBackground->isChecked();
+    };
     h.HideHint = [this] { Form1->HideHints(); };
     h.ClearPicked = [this] { Form2->Mouse.PickedItem = 0; };
     h.SetMode = [this](uint8_t mode) { Form1->UstawTryb(mode); };
@@ -179,9 +181,9 @@ void ApplicationWindows::InstallSectionWindow(ModelStore& store, ChartWiringUses
 // The results' services for the charts: "Powtórz", zoom, the windows shown.
 void ApplicationWindows::InstallChartServices(ModelStore& store, Uses<ResultScene> links) {
     ChartServices = std::make_unique<ChartResultsServices>();
-    ChartServices->DisableRepeat = [this] { Form2->SpeedButton113->setEnabled(false); };
+    ChartServices->DisableRepeat = [this] { Form2->Charts().Repeat->setEnabled(false); };
     // The button's own state: the model window is disabled while a chart shows.
-    ChartServices->RepeatEnabled = [this] { return Form2->SpeedButton113->isEnabledTo(Form2.get()); };
+    ChartServices->RepeatEnabled = [this] { return Form2->Charts().Repeat->isEnabledTo(Form2.get()); };
     // A zoom step keeps the line that "Powtórz" samples on the same model
     // points: both the chart on show and its copy are projected again.
     ChartServices->Reproject = [this] {
@@ -202,7 +204,7 @@ void ApplicationWindows::InstallChartServices(ModelStore& store, Uses<ResultScen
     };
 
     // "Powtórz" repeats the last section chart.
-    QObject::connect(Form2->SpeedButton113, &QToolButton::clicked, Form2.get(), [this, &store, links] {
+    QObject::connect(Form2->Charts().Repeat, &QToolButton::clicked, Form2.get(), [this, &store, links] {
         PowtrzPoprostej1Click(*ResultView, SectionHooks(store, links));
     });
 }

@@ -18,8 +18,8 @@ namespace kelta {
 
 void ApplicationWindows::InstallCopyWindow(ModelStore&) {
     TForm6& copy = *Entry->Form6;
-    copy.ModelFilter = [this] { return Form2->ObjectTypeChoice->currentIndex(); };
-    copy.SetModelFilter = [this](int item) { Form2->ObjectTypeChoice->setCurrentIndex(item); };
+    copy.ModelFilter = [this] { return Form2->EditCommands().ObjectType->currentIndex(); };
+    copy.SetModelFilter = [this](int item) { Form2->EditCommands().ObjectType->setCurrentIndex(item); };
     copy.DrawSelection = [this] { View->PokazZaznaczenie(0, 1); };
     copy.RefillModelGroups = [this] { Form2->UstawComboBox3(); };
     copy.LineDivision = kelta::LineDivision;

@@ -8,15 +8,15 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "analysis/binary_results.h"
+#include "analysis/results_view_controls.h"
 #include "app/application.h"
 #include "core/model_store.h"
 #include "core/options.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
-#include "analysis/binary_results.h"
-#include "analysis/results_view_controls.h"
+#include "editor/ui/ribbon_bar.h"
 #include "entry/flip.h"
-#include "results/scheme_blocks.h"
 #include "entry/ui/command_window.h"
 #include "entry/ui/entry_windows.h"
 #include "entry/ui/line_window.h"
@@ -26,6 +26,7 @@
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
 #include "register/ui/section_window.h"
+#include "results/scheme_blocks.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -37,8 +38,9 @@ void ApplicationWindows::InstallEntry(
     l.SetMode = [this](uint8_t mode) { Form1->UstawTryb(mode); };
     l.CollapseOthers = [this] { Form1->WsunInneOkna(); };
     l.Numbering = [this](int layer, bool on) {
-        if (layer >= 0 && layer < int(Form2->LabelCheckBoxes.size()) && Form2->LabelCheckBoxes[size_t(layer)])
-            Form2->LabelCheckBoxes[size_t(layer)]->setChecked(on);
+        if (layer >= 0 && layer < int(Form2->Numbering().Labels.size()) &&
+            Form2->Numbering().Labels[size_t(layer)])
+            Form2->Numbering().Labels[size_t(layer)]->setChecked(on);
     };
     l.HideHints = [this] { Form1->HideHints(); };
     l.ModelWindowBack = [this] {
@@ -46,7 +48,7 @@ void ApplicationWindows::InstallEntry(
         Form2->setEnabled(true);
         View->Area->setFocus();
     };
-    l.EnableRibbon = [this] { Form2->Ribbon1->setEnabled(true); };
+    l.EnableRibbon = [this] { Form2->Frame().Bar->setEnabled(true); };
     l.Repaint = [this] { Form2->Repaint(); };
     l.FitAndRepaint = [this] { Form2->FitAndRepaint(); };
     l.ClearHover = [this] {
@@ -73,23 +75,23 @@ void ApplicationWindows::InstallEntry(
 
     // The command window works on the model window's filter, selection and marks.
     TForm7& commands = *Entry->Form7;
-    commands.ModelFilter = [this] { return Form2->ObjectTypeChoice->currentIndex(); };
-    commands.SetModelFilter = [this](int item) { Form2->ObjectTypeChoice->setCurrentIndex(item); };
+    commands.ModelFilter = [this] { return Form2->EditCommands().ObjectType->currentIndex(); };
+    commands.SetModelFilter = [this](int item) { Form2->EditCommands().ObjectType->setCurrentIndex(item); };
     commands.SelectMode = [this] { Form1->UstawTryb(Select); };
     commands.DrawSelection = [this] { View->PokazZaznaczenie(0, 1); };
-    auto divisions = [this] { return Form2->LabelCheckBoxes[size_t(LabelLayer::LineDivisions)]; };
+    auto divisions = [this] { return Form2->Numbering().Labels[size_t(LabelLayer::LineDivisions)]; };
     commands.DivisionMarks = [divisions](bool on) {
         if (QCheckBox* box = divisions()) box->setChecked(on);
     };
     commands.DivisionMarksOn = [divisions] { return divisions() && divisions()->isChecked(); };
     commands.Orientation = [this] { Form2->Orientacja1Click(); };
     commands.ShowLoads = [this] {
-        Form2->CheckBox8->setChecked(true);
-        Form2->SpeedButton50->setChecked(true);
+        Form2->Numbering().LoadValues->setChecked(true);
+        Form2->Numbering().ShowLoads->setChecked(true);
         Form2->SpeedButton50Click();
     };
     commands.ShowSupports = [this] {
-        Form2->SpeedButton51->setChecked(true);
+        Form2->Numbering().ShowSupports->setChecked(true);
         Form2->SpeedButton51Click();
     };
     commands.Hooks.Mark = [this, &store](const TPoint3D& where) {

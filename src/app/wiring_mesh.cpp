@@ -28,7 +28,7 @@ void ApplicationWindows::InstallMesh(ModelStore& store, Uses<ComputeCommands> li
     mh.ZoomMode = [this] { Form1->UstawTryb(Zoom); };
     mh.CollapseToolWindows = [this] { Form1->WsunInneOkna(); };
     mh.ShowCaption = [this, &store](bool meshShown) {
-        QToolButton* b = Form2->SpeedButton6;
+        QToolButton* b = Form2->ModelCommands().Mesh;
         // As wide as its widest caption: the button keeps its size, so no
         // neighbour moves under the pointer when the caption changes. The
         // width only grows: measured in a collapsed group's smaller type it
@@ -46,9 +46,9 @@ void ApplicationWindows::InstallMesh(ModelStore& store, Uses<ComputeCommands> li
     mh.ShowCaption(false);
     mh.Generate = [this, &store] { Mesh->GenerujSiatke(store); };
     mh.ShowModel = [this, &store] { Mesh->PokazModel(store, true); };
-    mh.UndoButtonEnabled = [this] { return Form2->SpeedButton16->isEnabled(); };
+    mh.UndoButtonEnabled = [this] { return Form2->ModelCommands().Undo->isEnabled(); };
     mh.ReleaseShowLoads = [this] {
-        for (QToolButton* b : {Form2->SpeedButton50, Form2->SpeedButton106})
+        for (QToolButton* b : {Form2->Numbering().ShowLoads, Form2->Numbering().ShowLoadsView})
             if (b) b->setChecked(false);
     };
 }

@@ -98,7 +98,7 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // "Zdjęcie": the picture painted again while its flag is up, then taken
     // from the drawing area and the axis box.
     View->SnapshotInProgress = [this] { return Form2->SnapshotInProgress(); };
-    View->ViewModeChecked = [this] { return Form2->CheckBox17->isChecked(); };
+    View->ViewModeChecked = [this] { return Form2->Charts().ViewMode->isChecked(); };
     Form2->SnapshotRepaint = [this] { View->SpeedButton24OK(); };
     Form2->SnapshotScreen = [this] { return View->ScreenPicture(); };
     Form2->SnapshotAxes = [this] { return View->Axes->Image(); };
@@ -126,15 +126,15 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // "    Zapisz" of the groups "Plik" on the pages "Model" (SpeedButton42)
     // and "Widok" (SpeedButton34), the printing commands in the application
     // menu's "Drukuj", the colour and font commands in its "Ustaw pulpit".
-    ConnectViewButtons(Form2.get(), View->Commands);
-    BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton42);
-    BindRibbonAction(*Form2->Ribbon, cmd.SpeedButton34);
+    ConnectViewButtons(Form2->ViewGroup(), View->Commands);
+    BindRibbonAction(*Form2->Frame().Bar, cmd.SpeedButton42);
+    BindRibbonAction(*Form2->Frame().Bar, cmd.SpeedButton34);
     for (QAction* a : {cmd.Drukuj_obraz, cmd.Ustaw_druk, cmd.ZrzucObrazy, cmd.FontKanwy})
-        AdoptMenuAction(*Form2->Ribbon, a);
+        AdoptMenuAction(*Form2->Frame().Bar, a);
     for (QAction* a : cmd.ColourActions)
-        AdoptMenuAction(*Form2->Ribbon, a, "MenuUstawPulpit");
+        AdoptMenuAction(*Form2->Frame().Bar, a, "MenuUstawPulpit");
     Form2->ApplyCaptions(); // hints of the buttons just connected
-    QObject::connect(Form2->RibbonApplicationMenuBar1, &QMenu::aboutToShow, &cmd,
+    QObject::connect(Form2->Frame().ApplicationMenu, &QMenu::aboutToShow, &cmd,
                      [this] { View->Commands2->ApplyCaptions(); });
     // The main window stays clear of the model window's drawing area each
     // time the model window opens.
@@ -145,7 +145,7 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // there: over the ribbon they would put the commands the user goes on
     // with (another page, another component, another scheme) out of reach.
     SetKeptClear([this](const QWidget* w) {
-        const QWidget* ribbon = Form2->Ribbon;
+        const QWidget* ribbon = Form2->Frame().Bar;
         const bool besideResults =
             w == Oblicz.get() || w == Obwiednia.get() || w == Pdf.get() || w == Form3.get();
         if (!besideResults || !ribbon || !ribbon->isVisible()) return QRect();

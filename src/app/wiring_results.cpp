@@ -243,7 +243,7 @@ void ApplicationWindows::ShowLoadedResults(ModelStore& store) {
     Form1->SwitchLanguage(store.Language);
     // The list shows the run's kind while its results are shown; the kind
     // the user chose comes back with the model.
-    if (kindBeforeResults_ < 0) kindBeforeResults_ = Form2->ComboBox4->currentIndex();
+    if (kindBeforeResults_ < 0) kindBeforeResults_ = Form2->AnalysisParameters().Kind->currentIndex();
     Form2->ShowAnalysisKind(AnalysisKindItem(info.RunIntegers));
     const SchemeSpinSetup spin = SchemeSpinFor(info);
     Form2->ShowResultsSchemes(spin, ResultsSchemeList(info));

@@ -33,7 +33,7 @@ void ApplicationWindows::InstallSolidView(ModelStore& store, Uses<MeshServices> 
     Solid->Painter = [this] { return View ? View->CurrentPainter() : nullptr; };
     Solid->Options = [this] {
         SolidDrawOptions o;
-        o.ViewCen = Form2->CheckBox4 && Form2->CheckBox4->isChecked();
+        o.ViewCen = Form2->Charts().ViewCen && Form2->Charts().ViewCen->isChecked();
         o.MeshButtonDown = Form2->MeshButtonDown();
         return o;
     };

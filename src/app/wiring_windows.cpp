@@ -147,8 +147,8 @@ void ApplicationWindows::WireWindows(ModelStore& store, WindowTiesUses links) {
     for (QLabel* l : Form2->Side().SchemeLines)
         ToolWindowStarts->KeepLabel(l);
     // "Pokaż obciążenia" of both pages, which "Gen. MES" releases.
-    for (QWidget* b :
-         {static_cast<QWidget*>(Form2->SpeedButton50), static_cast<QWidget*>(Form2->SpeedButton106)})
+    for (QWidget* b : {static_cast<QWidget*>(Form2->Numbering().ShowLoads),
+                       static_cast<QWidget*>(Form2->Numbering().ShowLoadsView)})
         if (b) ToolWindowStarts->KeepField(b);
 }
 

@@ -93,6 +93,10 @@ class SchemeListControls {
     // The scheme spin edit: minimum 1, a value out of range goes to the
     // maximum, and that scheme is selected in the scheme list.
     virtual void ClampSchemeSpin() = 0;
+    // After the register window closed: the scheme list rebuilt; with
+    // "DODAJ" down the spin box goes to the highest scheme, otherwise the
+    // list selects the spin box's scheme (0 selects "NONE").
+    virtual void ShowSchemesAfterRegister() = 0;
     // Shows the shown scheme's category in the category list.
     virtual void ShowSchemeCategory() = 0;
     // Refills the load-scheme category lists (the model window's and the

@@ -55,6 +55,7 @@ class QuietSchemeListControls : public SchemeListControls {
     void PokazgrupeModelu() override {}
     int CurrentScheme() const override { return 1; }
     void ClampSchemeSpin() override {}
+    void ShowSchemesAfterRegister() override {}
     void ShowSchemeCategory() override {}
     void RefillCategoryList() override {}
     void SetSchemeSpinValue(int) override {}

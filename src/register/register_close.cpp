@@ -116,8 +116,7 @@ void ZamknijMaterial(ModelStore& store, RegisterCloseUses nb, int opening,
     ReopenToolWindow(nb, opening);
     CreateNamedSchemes(store, nb);
 
-    nb.Get<SchemeListControls>().OdtworzComboBox12();
-    nb.Get<SchemeListControls>().ClampSchemeSpin();
+    nb.Get<SchemeListControls>().ShowSchemesAfterRegister();
 
     // Entries made to be attached next are no leftovers: the report of
     // unused entries waits until the model has been through a mesh run.

@@ -42,7 +42,7 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     TForm19& d = OpenDialog(p);
     ASSERT_TRUE(d.isVisible());
     EXPECT_EQ(d.Kind(), NonlinearStatics);
-    EXPECT_EQ(f2.ComboBox4->currentIndex(), NonlinearStatics);
+    EXPECT_EQ(f2.AnalysisParameters().Kind->currentIndex(), NonlinearStatics);
     const QString input = ReplaceExtension(p.model, ".ZIV");
     EXPECT_TRUE(SameFilePath(d.Edit1->text(), input)) << d.Edit1->text().toStdString();
 
@@ -77,7 +77,7 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     p.windows.Form1->ShowUnitsForNewModel = [] {};
     p.windows.Form1->New1->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.Header.N == 0; }));
-    EXPECT_EQ(f2.ComboBox4->currentIndex(), LinearStatics);
+    EXPECT_EQ(f2.AnalysisParameters().Kind->currentIndex(), LinearStatics);
     EXPECT_FALSE(f2.ComputeButtonShown());
     OpenDialog(p);
     EXPECT_EQ(d.Kind(), LinearStatics);
@@ -95,7 +95,7 @@ TEST(AnalysisDialogNames, TheAccelerogramFieldHoldsAccelerogramsOnly) {
     Program p("Wspornik");
     ModelStore& store = p.store;
     TipLoadedCantilever(p);
-    QTest::mouseClick(p.windows.Form2->SpeedButton6, Qt::LeftButton); // "Gen. MES"
+    QTest::mouseClick(p.windows.Form2->ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
     p.ComputeLinear();
     ASSERT_TRUE(p.AwaitResults());
 

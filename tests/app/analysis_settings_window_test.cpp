@@ -52,7 +52,7 @@ TEST(AnalysisSettingsWindows, TheDialogOpensOnTheRibbonsKindAndTheSettingsOutliv
         windows.Form1->Timer2->stop();
         TForm2& f2 = *windows.Form2;
         // "Dynamika nieliniowa" chosen on the ribbon with the keyboard.
-        QComboBox* kinds = f2.ComboBox4;
+        QComboBox* kinds = f2.AnalysisParameters().Kind;
         kinds->setFocus();
         for (int k = 0; k < 3; ++k)
             QTest::keyClick(kinds, Qt::Key_Down);
@@ -90,7 +90,7 @@ TEST(AnalysisSettingsWindows, TheDialogOpensOnTheRibbonsKindAndTheSettingsOutliv
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
     windows.Form1->LoadProfile();
-    EXPECT_EQ(windows.Form2->ComboBox4->currentIndex(), NonlinearDynamics);
+    EXPECT_EQ(windows.Form2->AnalysisParameters().Kind->currentIndex(), NonlinearDynamics);
     TForm19& d = *windows.Form19;
     EXPECT_EQ(d.Kind(), NonlinearDynamics);
     EXPECT_EQ(d.SpinEdit8->value(), 4000);
@@ -115,7 +115,7 @@ TEST(AnalysisSettingsWindows, TheDialogOpensOnTheRibbonsKindAndTheSettingsOutliv
 
     // Another kind chosen for this run's model: a new model starts with the
     // kind kept, as the program started, not with the one chosen since.
-    QComboBox* kinds = windows.Form2->ComboBox4;
+    QComboBox* kinds = windows.Form2->AnalysisParameters().Kind;
     kinds->setFocus();
     QTest::keyClick(kinds, Qt::Key_Home);
     ASSERT_EQ(kinds->currentIndex(), LinearStatics);

@@ -350,7 +350,7 @@ TEST_F(AnimationWindowTest, ARibbonComponentAfterLoadingAnimates) {
 
     // "Przemieszczenia" > "x" on the ribbon's page "Widok".
     TForm2& w = *windows.Form2;
-    w.Ribbon->SetActivePage(QStringLiteral("Widok"));
+    w.Frame().Bar->SetActivePage(QStringLiteral("Widok"));
     auto* family = w.RibbonControl<QToolButton>("NodeResultsMenu1");
     ASSERT_TRUE(family && family->menu());
     QMenu* menu = family->menu();

@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QStandardPaths>
 
 #include "app/application.h"
@@ -36,6 +38,12 @@ template <class F> bool WaitFor(F done, int ms = 3000) {
         loop.exec();
     }
     return done();
+}
+
+// The menu open over the application (a context menu), as the user sees it;
+// nullptr when none is open.
+inline QMenu* OpenMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 // Writes a small model (one point) as a model file at path.

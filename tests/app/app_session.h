@@ -177,7 +177,7 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
     // results to load.
     void Compute(QToolButton* kind) {
         ASSERT_TRUE(ZapiszDane(store, model, windows.Links).Ok);
-        QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->ModelCommands().Mesh, Qt::LeftButton);
         ASSERT_EQ(store.MeshErrorFlag, 0);
         ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
         TForm19& d = *windows.Form19;

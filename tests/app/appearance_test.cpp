@@ -86,7 +86,7 @@ TEST_F(AppearanceTest, StartUpAppliesTheProgramFoldersProfileAndShutdownWritesTo
     windows.Form2->resize(1000, 700);
     windows.Form1->LoadProfile(); // what the start-up timer does first
     TForm2& f2 = *windows.Form2;
-    EXPECT_FALSE(f2.Podpowiedzi->isChecked());
+    EXPECT_FALSE(f2.Frame().Hints->isChecked());
     EXPECT_EQ(f2.Look(), LookObsidian);
     EXPECT_EQ(store.Appearance.Colours[ColourSlot::Background], qRgb(45, 45, 48));
     EXPECT_EQ(store.Appearance.Colours[ColourSlot::Panel], f2.palette().color(QPalette::Button).rgb());
@@ -98,7 +98,7 @@ TEST_F(AppearanceTest, StartUpAppliesTheProgramFoldersProfileAndShutdownWritesTo
     EXPECT_EQ(windows.PagesDlg->y(), f2.height() - 65);
     EXPECT_TRUE(messages.texts.isEmpty());
 
-    f2.Podpowiedzi->setChecked(true);
+    f2.Frame().Hints->setChecked(true);
     store.Appearance.Colours[ColourSlot::Points] = qRgb(1, 2, 3);
     windows.Form1->WriteProfile(); // what closing the main window does
     AppearanceProfile written;
@@ -197,9 +197,9 @@ TEST_F(AppearanceTest, TheAnalysisKindIsWrittenButAReadStartsFromLinearStatics) 
     TForm19& d = *windows.Form19;
     // A kind button of the dialog sets the list.
     d.KindButtons[4]->click();
-    EXPECT_EQ(f2.ComboBox4->currentIndex(), 4);
+    EXPECT_EQ(f2.AnalysisParameters().Kind->currentIndex(), 4);
     // The list presses the dialog's button.
-    f2.ComboBox4->setCurrentIndex(3);
+    f2.AnalysisParameters().Kind->setCurrentIndex(3);
     EXPECT_EQ(d.Kind(), 3);
     // "Oblic&zenia" shows the dialog with the list's kind pressed.
     d.PressKind(0);
@@ -218,7 +218,7 @@ TEST_F(AppearanceTest, TheAnalysisKindIsWrittenButAReadStartsFromLinearStatics) 
     p.AnalysisKind = 5;
     ASSERT_TRUE(WriteAppearanceProfile(ConfigFile("Kelta.log"), p));
     ASSERT_TRUE(keeper.LoadDefault().Complete());
-    EXPECT_EQ(f2.ComboBox4->currentIndex(), 0);
+    EXPECT_EQ(f2.AnalysisParameters().Kind->currentIndex(), 0);
     EXPECT_EQ(d.Kind(), 0);
     // The next write keeps the list's kind, not the one read.
     EXPECT_EQ(keeper.Current().AnalysisKind, 0);
@@ -296,7 +296,7 @@ TEST_F(AppearanceTest, EveryLookShowsTabCaptionsAndStatusTextReadably) {
         f2.SetStatusText(QStringLiteral(" Geometria  OK"));
         QCoreApplication::processEvents();
         const QImage picture = f2.grab().toImage();
-        QTabBar* tabs = f2.Ribbon->Tabs();
+        QTabBar* tabs = f2.Frame().Bar->Tabs();
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i).isEmpty()) continue; // pages the design leaves uncaptioned
             const QRect tab = tabs->tabRect(i).adjusted(4, 4, -4, -4);
@@ -338,7 +338,7 @@ TEST_F(AppearanceTest, RibbonCaptionsAreNeverCut) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(KELTA_SOURCE_DIR "/data/") + name, ProgramFile(name))) << name;
     TForm2& f2 = *windows.Form2;
     f2.show();
-    QTabBar* tabs = f2.Ribbon->Tabs();
+    QTabBar* tabs = f2.Frame().Bar->Tabs();
     auto expectWhole = [](QWidget* area, const QString& where) {
         int checked = 0;
         for (QWidget* w : area->findChildren<QWidget*>()) {
@@ -379,7 +379,7 @@ TEST_F(AppearanceTest, RibbonCaptionsAreNeverCut) {
                     if (!tabs->isTabVisible(i)) continue;
                     tabs->setCurrentIndex(i);
                     test::WaitFor([] { return false; }, 40);
-                    QWidget* page = f2.Ribbon->Pages()->currentWidget();
+                    QWidget* page = f2.Frame().Bar->Pages()->currentWidget();
                     EXPECT_GT(expectWhole(page, where + QStringLiteral(" page ") + page->objectName()), 0);
                     for (RibbonGroup* g : page->findChildren<RibbonGroup*>()) {
                         if (g->CurrentFit() != RibbonGroup::Dropped || !g->isVisible()) continue;
@@ -414,10 +414,10 @@ TEST_F(AppearanceTest, EveryLookShowsUntickedCheckBoxes) {
         ASSERT_EQ(f2.Look(), look);
         for (const QString& page : {QStringLiteral("Model"), QStringLiteral("Widok")}) {
             SCOPED_TRACE(QStringLiteral("look %1, page %2").arg(look).arg(page).toStdString());
-            f2.Ribbon->SetActivePage(page);
+            f2.Frame().Bar->SetActivePage(page);
             QCoreApplication::processEvents();
             int seen = 0;
-            for (RibbonGroup* g : f2.Ribbon->Page(page)->findChildren<RibbonGroup*>()) {
+            for (RibbonGroup* g : f2.Frame().Bar->Page(page)->findChildren<RibbonGroup*>()) {
                 // A group too wide for the window shows its boxes dropped down.
                 const bool dropped = g->CurrentFit() == RibbonGroup::Dropped && g->isVisible();
                 if (dropped) QTest::mouseClick(g->DropButton(), Qt::LeftButton);

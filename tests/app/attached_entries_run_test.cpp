@@ -86,9 +86,9 @@ TEST(AttachedEntriesRun, ALoadAttachedAfterTheMeshReachesTheComputation) {
     p.PickScheme(1);
     p.QuickSupport(1, 3);
     AttachLoad(p, "H");
-    QTest::mouseClick(p.windows.Form2->SpeedButton6, Qt::LeftButton); // "Gen. MES"
+    QTest::mouseClick(p.windows.Form2->ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
     ASSERT_EQ(store.MeshErrorFlag, 0);
-    QTest::mouseClick(p.windows.Form2->SpeedButton6, Qt::LeftButton); // back to the model
+    QTest::mouseClick(p.windows.Form2->ModelCommands().Mesh, Qt::LeftButton); // back to the model
     ASSERT_EQ(store.Settings.ModelView, 1);
     AttachLoad(p, "H2");
     EXPECT_EQ(store.Settings.MeshStale, 1);

@@ -52,8 +52,8 @@ struct BandwidthAction : ::testing::Test {
         }
         w.Side().Scheme->setRange(1, 2);
         w.Side().Scheme->setValue(2);
-        w.RedukujPolpasmo->setEnabled(true);
-        w.Scalaj->setEnabled(true);
+        w.Frame().BandwidthReduction->setEnabled(true);
+        w.Frame().Merge->setEnabled(true);
     }
 };
 
@@ -63,11 +63,11 @@ TEST_F(BandwidthAction, RenumbersLogsAndDisablesItselfAndMerging) {
     for (uint8_t language : {0, 1}) {
         SCOPED_TRACE(int(language));
         store.Language = language;
-        w.RedukujPolpasmo->setEnabled(true);
-        w.Scalaj->setEnabled(true);
+        w.Frame().BandwidthReduction->setEnabled(true);
+        w.Frame().Merge->setEnabled(true);
         monitor.lines.clear();
         ASSERT_TRUE(w.BandwidthReductionEnabled());
-        w.RedukujPolpasmo->trigger();
+        w.Frame().BandwidthReduction->trigger();
         if (language == 0)
             EXPECT_EQ(monitor.lines, (QStringList{"Szerokość początkowa półpasma = 5 węzłów",
                                                   "Szerokość końcowa półpasma = 2 węzłów", "=>"}));
@@ -75,8 +75,8 @@ TEST_F(BandwidthAction, RenumbersLogsAndDisablesItselfAndMerging) {
             EXPECT_EQ(monitor.lines,
                       (QStringList{"Initial bandwidth = 2 nodes", "Calculated bandwidth = 2 nodes", "=>"}));
         EXPECT_EQ(w.Status().Text->text(), "OK");
-        EXPECT_FALSE(w.RedukujPolpasmo->isEnabled());
-        EXPECT_FALSE(w.Scalaj->isEnabled());
+        EXPECT_FALSE(w.Frame().BandwidthReduction->isEnabled());
+        EXPECT_FALSE(w.Frame().Merge->isEnabled());
         EXPECT_FALSE(w.BandwidthReductionEnabled());
     }
     EXPECT_EQ(HalfBandwidth(store).Width, 2);

@@ -51,7 +51,7 @@ QByteArray RegisterBytes(const QString& path) {
 // The category column of the register window's scheme names, as "Rejestr"
 // shows it with the kind picked in its tree; the window closed again.
 QStringList RegisterSchemeCategories(Program& p) {
-    QTest::mouseClick(p.windows.Form2->SpeedButton14, Qt::LeftButton);
+    QTest::mouseClick(p.windows.Form2->ModelCommands().Register, Qt::LeftButton);
     TForm12& reg = *p.windows.Form12;
     QTreeWidget* tree = reg.TreeView;
     QTreeWidgetItem* loads = tree->topLevelItem(2);

@@ -36,7 +36,7 @@ struct ChartCommandsTest : ::testing::Test {
     test::FakeMessages messages;
     ApplicationWindows windows{store, {}};
     ResultViewState& state = *windows.ResultView;
-    QToolButton* repeat = windows.Form2->SpeedButton113;
+    QToolButton* repeat = windows.Form2->Charts().Repeat;
 
     ChartCommandsTest() {
         windows.Form1->Timer2->stop();
@@ -149,7 +149,7 @@ TEST_F(ChartCommandsTest, SectionChartDistanceIsTheLengthAlongTheLine) {
 // "Przekrój" of the ribbon opens the section window over the model window.
 TEST_F(ChartCommandsTest, SectionWindowOverTheModelWindow) {
     windows.Form2->show();
-    QToolButton* section = windows.Form2->SpeedButton118;
+    QToolButton* section = windows.Form2->Charts().Section;
     section->setEnabled(true); // as a drawn result component leaves it
     QTest::mouseClick(section, Qt::LeftButton);
     TUnitWykres& w = *windows.UnitWykres;

@@ -76,7 +76,7 @@ struct CommandOpeners : ::testing::Test, AppFirst {
 } // namespace
 
 TEST_F(CommandOpeners, FlipAndSearchOpenTheCommandWindowOnce) {
-    QCheckBox* orientation = windows.Form2->LabelCheckBoxes[size_t(LabelLayer::Orientation)];
+    QCheckBox* orientation = windows.Form2->Numbering().Labels[size_t(LabelLayer::Orientation)];
     ASSERT_TRUE(orientation);
     int toggles = 0;
     QObject::connect(orientation, &QCheckBox::toggled, [&toggles] { ++toggles; });
@@ -130,7 +130,7 @@ TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
     for (QLabel* l : c.Panel3->findChildren<QLabel*>(QStringLiteral("StripLetter")))
         strip << l->text();
     EXPECT_EQ(strip, (QStringList{"DI", "VI", "SI", "O", "N", "·"}));
-    EXPECT_EQ(windows.Form2->ObjectTypeChoice->currentIndex(), 2); // lines
+    EXPECT_EQ(windows.Form2->EditCommands().ObjectType->currentIndex(), 2); // lines
 
     c.SpinEdit1->selectAll();
     QTest::keyClicks(c.SpinEdit1, "7");
@@ -141,7 +141,7 @@ TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
 // The division ticks "Podziału linii": the marks of the new division show.
 TEST_F(CommandOpeners, DivisionShowsTheDivisionMarks) {
     const int line = Line();
-    QCheckBox* marks = windows.Form2->LabelCheckBoxes[size_t(LabelLayer::LineDivisions)];
+    QCheckBox* marks = windows.Form2->Numbering().Labels[size_t(LabelLayer::LineDivisions)];
     ASSERT_FALSE(marks->isChecked());
     Click("PodzialLinii1");
     TForm7& c = Commands();
@@ -176,7 +176,7 @@ TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
     EXPECT_EQ(c.BitBtn2->text(), "&Przydziel");
     ASSERT_EQ(c.EntryList->count(), 2);
     EXPECT_EQ(c.EntryList->itemText(1), "Stal");
-    EXPECT_TRUE(windows.Form2->LabelCheckBoxes[size_t(LabelLayer::Materials)]->isChecked());
+    EXPECT_TRUE(windows.Form2->Numbering().Labels[size_t(LabelLayer::Materials)]->isChecked());
 
     QTest::keyClick(c.EntryList, Qt::Key_Down);
     ASSERT_EQ(c.EntryList->currentIndex(), 1);
@@ -206,7 +206,7 @@ TEST_F(CommandOpeners, AttachTypesButtonGivesTheSelectedLineAType) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(c.height(), 168);
     EXPECT_EQ(store.Obj(line).ElementType, 2); // BEAM-3D
-    EXPECT_TRUE(windows.Form2->LabelCheckBoxes[size_t(LabelLayer::ObjectTypes)]->isChecked());
+    EXPECT_TRUE(windows.Form2->Numbering().Labels[size_t(LabelLayer::ObjectTypes)]->isChecked());
 }
 
 TEST_F(CommandOpeners, ContextMenuDeleteRemovesTheObjectUnderIt) {

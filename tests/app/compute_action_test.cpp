@@ -53,7 +53,7 @@ TEST(ComputeAction, RibbonButtonAndExportActionWriteTheInput) {
 
     // Only the writing of the input here: the launch has tests of its own.
     windows.Analysis->Hooks.Launch = {};
-    windows.Form2->SpeedButton11->click();
+    windows.Form2->ModelCommands().Compute->click();
     const QString ziv = dir.filePath("Rama.ZIV");
     EXPECT_TRUE(QFile::exists(ziv));
     EXPECT_TRUE(windows.Analysis->Log().contains("Zapisano w formacie KELTa w zbiorze " + ziv));
@@ -65,9 +65,9 @@ TEST(ComputeAction, RibbonButtonAndExportActionWriteTheInput) {
     EXPECT_FALSE(windows.Form2->isVisible());
     makeModel();
     QFile::remove(ziv);
-    QAction* exportAction = windows.Form2->RibbonApplicationMenuBar1->findChild<QAction*>("ExporttoKelta");
+    QAction* exportAction = windows.Form2->Frame().ApplicationMenu->findChild<QAction*>("ExporttoKelta");
     ASSERT_TRUE(exportAction);
-    emit windows.Form2->RibbonApplicationMenuBar1->aboutToShow();
+    emit windows.Form2->Frame().ApplicationMenu->aboutToShow();
     EXPECT_TRUE(exportAction->isEnabled());
     exportAction->trigger();
     EXPECT_TRUE(QFile::exists(ziv));

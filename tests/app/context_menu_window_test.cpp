@@ -96,7 +96,7 @@ struct ContextMenuWindow : ::testing::Test {
     void RealEntry() { windows->Links = realLinks; }
     void TearDown() override {
         if (!windows) return;
-        if (QMenu* m = windows->Form2->PopupMenu1) m->hide();
+        if (QMenu* m = test::OpenMenu()) m->hide();
         windows->Links = realLinks;
         windows->Form2->hide();
         windows->Form1->hide();
@@ -115,8 +115,8 @@ struct ContextMenuWindow : ::testing::Test {
         Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-        QMenu* menu = windows->Form2->PopupMenu1;
-        return test::WaitFor([&] { return menu->isVisible(); }) ? menu : nullptr;
+        QMenu* menu = nullptr;
+        return test::WaitFor([&] { return (menu = test::OpenMenu()) != nullptr; }) ? menu : nullptr;
     }
     QStringList Shown(QMenu* menu) const {
         QStringList out;
@@ -329,17 +329,17 @@ TEST_F(ContextMenuWindow, CopyAndEditOfTheNewestLabel) {
     TForm2& f2 = *windows->Form2;
     // The menu over a label (below minus the element count).
     f2.Mouse.PickedItem = -store.Counters.NE - 1;
-    f2.PopupMenu1Popup();
-    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
+    f2.OpenPopupMenu1(area->mapToGlobal(QPoint(50, 50)));
+    QMenu* menu1 = nullptr;
+    ASSERT_TRUE(test::WaitFor([&] { return (menu1 = test::OpenMenu()) != nullptr; }));
     EXPECT_TRUE(f2.ContextAction("Copy1")->isVisible());
-    Choose(f2.PopupMenu1, "Copy1");
+    Choose(menu1, "Copy1");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Rygiel HEB 200");
 
-    f2.PopupMenu1Popup();
-    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
-    Choose(f2.PopupMenu1, "Edytujwpis1");
+    f2.OpenPopupMenu1(area->mapToGlobal(QPoint(50, 50)));
+    QMenu* menu2 = nullptr;
+    ASSERT_TRUE(test::WaitFor([&] { return (menu2 = test::OpenMenu()) != nullptr; }));
+    Choose(menu2, "Edytujwpis1");
     EXPECT_EQ(entry.editedTag, -store.Counters.NE - 1);
 
     // Nothing for an object.
@@ -365,10 +365,10 @@ TEST_F(ContextMenuWindow, DeleteOfALabelHidesItsFloatingLabel) {
     TLabelUnit* floating = windows->Entry->Annot->LabelUnit;
     ASSERT_TRUE(floating->isVisible());
     f2.Mouse.PickedItem = -store.Counters.NE - 1;
-    f2.PopupMenu1Popup();
-    f2.PopupMenu1->popup(area->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(test::WaitFor([&] { return f2.PopupMenu1->isVisible(); }));
-    Choose(f2.PopupMenu1, "Kasuj2");
+    f2.OpenPopupMenu1(area->mapToGlobal(QPoint(50, 50)));
+    QMenu* menu3 = nullptr;
+    ASSERT_TRUE(test::WaitFor([&] { return (menu3 = test::OpenMenu()) != nullptr; }));
+    Choose(menu3, "Kasuj2");
     ASSERT_EQ(store.Annotations.size(), 1u);
     EXPECT_EQ(store.Annotations[0].Text, "older");
     EXPECT_FALSE(floating->isVisible());
@@ -396,8 +396,8 @@ TEST_F(ContextMenuWindow, PasteAndUndoGiveTheModelBack) {
     EXPECT_EQ(store.Header.N, 9);
     EXPECT_EQ(store.Obj(8).Selected, 1);
     EXPECT_EQ(f2.PasteCounter, 1);
-    ASSERT_TRUE(f2.SpeedButton16->isEnabled());
-    QTest::mouseClick(f2.SpeedButton16, Qt::LeftButton);
+    ASSERT_TRUE(f2.ModelCommands().Undo->isEnabled());
+    QTest::mouseClick(f2.ModelCommands().Undo, Qt::LeftButton);
     // The model as it was (the view keeps the fit of the paste).
     EXPECT_EQ(store.CopyObjects(), before);
     EXPECT_EQ(store.Counters.GroupCount, groups);
@@ -411,22 +411,22 @@ TEST_F(ContextMenuWindow, QuickUndoDoesNothingWhileUndoIsOff) {
     KopiaDanych(store, windows->Links);
     store.Obj(1).Point = {9, 9, 9};
     KopiaDanych(store, windows->Links);
-    f2.SpeedButton16->setEnabled(false);
-    f2.QuickUndo->trigger();
+    f2.ModelCommands().Undo->setEnabled(false);
+    f2.Frame().QuickUndo->trigger();
     EXPECT_EQ(store.Obj(1).Point, TPoint3D(9, 9, 9));
-    f2.SpeedButton16->setEnabled(true);
-    f2.QuickUndo->trigger();
+    f2.ModelCommands().Undo->setEnabled(true);
+    f2.Frame().QuickUndo->trigger();
     EXPECT_EQ(store.Obj(1).Point, TPoint3D(0, 0, 0));
 }
 
 TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     Open();
     TForm2& f2 = *windows->Form2;
-    RibbonBar& bar = *f2.Ribbon;
+    RibbonBar& bar = *f2.Frame().Bar;
     auto* modal = f2.RibbonControl<QToolButton>("SpeedButton70");
     TForm19& dialog = *windows->Form19;
     dialog.RadioGroup2->SetItemIndex(1);
-    f2.ComboBox4->setCurrentIndex(2);
+    f2.AnalysisParameters().Kind->setCurrentIndex(2);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_FALSE(modal->isHidden());
     // The dialog takes the kind and its three methods; the method chosen
@@ -438,14 +438,14 @@ TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     // The modal analysis, which nonlinear dynamics has not: central
     // differences, on the ribbon and in the dialog.
     modal->setChecked(true);
-    f2.ComboBox4->setCurrentIndex(3);
+    f2.AnalysisParameters().Kind->setCurrentIndex(3);
     EXPECT_EQ(dialog.RadioGroup2->Items(), (QStringList{"Różnic centralnych", "Metoda Newmarka"}));
     EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_TRUE(modal->isHidden());
     EXPECT_TRUE(f2.RibbonControl<QToolButton>("SpeedButton68")->isChecked());
-    EXPECT_TRUE(f2.SpinEdit15->isHidden());
-    f2.ComboBox4->setCurrentIndex(4);
+    EXPECT_TRUE(f2.AnalysisParameters().Eigenvectors->isHidden());
+    f2.AnalysisParameters().Kind->setCurrentIndex(4);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Parametry");
     EXPECT_EQ(bar.PageOf("Parametry.ZagadnienieWlasne"), "Model");
 }

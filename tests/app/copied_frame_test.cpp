@@ -273,7 +273,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     ASSERT_EQ(commands.ComboBox1->currentText(), "ALL");
     QAbstractButton* linesOnly = commands.RadioGroup1->button(2);
     QTest::mouseClick(linesOnly, Qt::LeftButton, {}, QPoint(8, linesOnly->height() / 2));
-    ASSERT_EQ(windows.Form2->ObjectTypeChoice->currentIndex(), 2);
+    ASSERT_EQ(windows.Form2->EditCommands().ObjectType->currentIndex(), 2);
     p.Box();
     for (int i = 1; i <= store.Header.N; ++i)
         ASSERT_EQ(store.Obj(i).Selected, store.Obj(i).Kind == KindLine ? 1 : 0) << i;
@@ -303,7 +303,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     }
 
     // "Gen. MES", then the solver input.
-    QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0);
     EXPECT_EQ(store.Counters.NE, bars);
     for (int e = 1; e <= store.Counters.NE; ++e) {

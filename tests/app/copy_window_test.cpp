@@ -149,8 +149,8 @@ TEST_F(CopyWindow, TheOptionBoxesAreTheOptionsDialogsCopyOptions) {
     EXPECT_FALSE(form->Options[0]->isChecked());
     // The window's type choice and the model window's filter follow each other.
     ClickBox(form->RadioGroup2->button(2));
-    EXPECT_EQ(windows->Form2->ObjectTypeChoice->currentIndex(), 2);
-    windows->Form2->ObjectTypeChoice->setCurrentIndex(1);
+    EXPECT_EQ(windows->Form2->EditCommands().ObjectType->currentIndex(), 2);
+    windows->Form2->EditCommands().ObjectType->setCurrentIndex(1);
     EXPECT_TRUE(form->RadioGroup2->button(1)->isChecked());
 }
 

@@ -37,15 +37,15 @@ TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
     // The input written for the tip load of 10 kN: "Gen. MES", "Export do
     // KELTa" of the application menu, back to the model.
     TForm2& f2 = *p.windows.Form2;
-    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.Settings.ModelView, 0);
-    QAction* exportAction = f2.RibbonApplicationMenuBar1->findChild<QAction*>("ExporttoKelta");
+    QAction* exportAction = f2.Frame().ApplicationMenu->findChild<QAction*>("ExporttoKelta");
     ASSERT_TRUE(exportAction);
-    emit f2.RibbonApplicationMenuBar1->aboutToShow();
+    emit f2.Frame().ApplicationMenu->aboutToShow();
     exportAction->trigger();
     const QString input = p.windows.Analysis->InputName();
     ASSERT_TRUE(QFile::exists(input));
-    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.Settings.ModelView, 1);
 
     // The model changes: "H2" at the tip too, not saved.

@@ -51,8 +51,8 @@ TEST_F(DisplayToggles, TwinsMirrorsAndRepaints) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        f2->SpeedButton50->setChecked(r.loadsDown);
-        f2->SpeedButton51->setChecked(r.supportsDown);
+        f2->Numbering().ShowLoads->setChecked(r.loadsDown);
+        f2->Numbering().ShowSupports->setChecked(r.supportsDown);
         auto* box = Find<QCheckBox>(r.clicked);
         auto* twin = Find<QCheckBox>(r.twin);
         ASSERT_TRUE(box->isChecked()); // all four are on at start
@@ -68,43 +68,43 @@ TEST_F(DisplayToggles, TwinsMirrorsAndRepaints) {
         EXPECT_TRUE(OptionsBox(r.options));
     }
     // Switched on beside the pressed button, the values go over the picture.
-    f2->SpeedButton50->setChecked(true);
-    f2->CheckBox8->setChecked(false);
+    f2->Numbering().ShowLoads->setChecked(true);
+    f2->Numbering().LoadValues->setChecked(false);
     repaints = overlays = 0;
-    Click(f2->CheckBox8);
+    Click(f2->Numbering().LoadValues);
     EXPECT_EQ(repaints, 0);
     EXPECT_GE(overlays, 1);
 
     // "Bez tła" copies its state to its twin, with no redraw.
     repaints = 0;
     Click(Find<QCheckBox>("CheckBox18"));
-    EXPECT_TRUE(f2->CheckBox2->isChecked());
-    Click(f2->CheckBox2);
+    EXPECT_TRUE(f2->Charts().NoBackground->isChecked());
+    Click(f2->Charts().NoBackground);
     EXPECT_FALSE(Find<QCheckBox>("CheckBox18")->isChecked());
     EXPECT_EQ(repaints, 0);
     // "Elementy" of "Widok" gives its state to "Elementy" of "Numerowanie".
     Click(Find<QCheckBox>("CheckBox23"));
-    EXPECT_TRUE(f2->CheckBox20->isChecked());
+    EXPECT_TRUE(f2->Numbering().MeshElements->isChecked());
 }
 
 TEST_F(DisplayToggles, ShowLoadsResetsTheScaleAndFillsAnEmptyFilter) {
     store.LoadArrowScale = 2.5f;
-    Click(f2->SpeedButton50); // released
+    Click(f2->Numbering().ShowLoads); // released
     EXPECT_EQ(store.LoadArrowScale, 1.0f);
     EXPECT_TRUE(store.Counters.LoadFilter.Empty());
-    EXPECT_FALSE(f2->SpeedButton106->isChecked());
+    EXPECT_FALSE(f2->Numbering().ShowLoadsView->isChecked());
     store.Settings.MeshView = 1;
     store.Settings.ModelView = 0;
     store.LoadArrowScale = 3.0f;
-    Click(f2->SpeedButton106); // the twin presses it again
-    EXPECT_TRUE(f2->SpeedButton50->isChecked());
+    Click(f2->Numbering().ShowLoadsView); // the twin presses it again
+    EXPECT_TRUE(f2->Numbering().ShowLoads->isChecked());
     EXPECT_EQ(store.LoadArrowScale, 1.0f);
     EXPECT_EQ(store.Counters.LoadFilter, SetofByte{0});
     // A filter chosen before stays.
-    Click(f2->SpeedButton50);
+    Click(f2->Numbering().ShowLoads);
     store.Counters.LoadFilter = SetofByte{3};
-    Click(f2->SpeedButton50);
-    EXPECT_TRUE(f2->SpeedButton50->isChecked());
+    Click(f2->Numbering().ShowLoads);
+    EXPECT_TRUE(f2->Numbering().ShowLoads->isChecked());
     EXPECT_EQ(store.Counters.LoadFilter, SetofByte{3});
 }
 
@@ -113,10 +113,10 @@ TEST_F(DisplayToggles, UnselectLeavesNothingOnAndRedrawsOnceMore) {
     store.Obj(1).Selected = 1;
     for (const char* name : {"CheckBox1", "CheckBox10", "CheckBox16", "CheckBox24"})
         Find<QCheckBox>(name)->setChecked(true);
-    ASSERT_TRUE(f2->CheckBox21->isChecked()); // "Węzły" followed its twin
+    ASSERT_TRUE(f2->Numbering().MeshNodes->isChecked()); // "Węzły" followed its twin
     repaints = 0;
-    Click(f2->SpeedButton13);
-    for (QCheckBox* box : f2->LabelCheckBoxes)
+    Click(f2->Numbering().Unselect);
+    for (QCheckBox* box : f2->Numbering().Labels)
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     for (const char* name : {"CheckBox20", "CheckBox21", "CheckBox23", "CheckBox24"})
         EXPECT_FALSE(Find<QCheckBox>(name)->isChecked()) << name;
@@ -136,8 +136,8 @@ TEST_F(DisplayToggles, NumberingReleasesSetTheToolWindowsBoxes) {
     }
     // "Orientacja" on draws its marks over the picture without a redraw.
     repaints = 0;
-    Click(f2->LabelCheckBoxes[size_t(LabelLayer::Orientation)]);
+    Click(f2->Numbering().Labels[size_t(LabelLayer::Orientation)]);
     EXPECT_EQ(repaints, 0);
-    Click(f2->LabelCheckBoxes[size_t(LabelLayer::Orientation)]);
+    Click(f2->Numbering().Labels[size_t(LabelLayer::Orientation)]);
     EXPECT_EQ(repaints, 1);
 }

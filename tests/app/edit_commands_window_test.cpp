@@ -37,7 +37,7 @@ TEST_F(EditCommands, GroupSetUpsFromTheRibbon) {
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up 12", "shown", "toggle 7"}));
     EXPECT_EQ(entry.group->Strip[1], "n");
     // "Flip" ticks "Orientacja" even when it was unticked.
-    QCheckBox* orientation = f2->LabelCheckBoxes[size_t(LabelLayer::Orientation)];
+    QCheckBox* orientation = f2->Numbering().Labels[size_t(LabelLayer::Orientation)];
     ASSERT_FALSE(orientation->isChecked());
     Click("Flip1");
     EXPECT_TRUE(orientation->isChecked());
@@ -76,7 +76,7 @@ TEST_F(EditCommands, SearchReopensAndDivisionsFollowTheContextMenu) {
     f2->PodzialLinii1(line);
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up 4", "toggle 7", "spin 7"}));
     EXPECT_EQ(entry.group->Spin->Value, 4);
-    EXPECT_EQ(f2->ObjectTypeChoice->currentIndex(), 2); // "Linie"
+    EXPECT_EQ(f2->EditCommands().ObjectType->currentIndex(), 2); // "Linie"
     // A context item that is no object is no target.
     entry.CollapseToolWindows();
     entry.log.clear();
@@ -87,16 +87,16 @@ TEST_F(EditCommands, SearchReopensAndDivisionsFollowTheContextMenu) {
 TEST_F(EditCommands, ImmediateDeletionWithAndWithoutTarget) {
     test::ModelBuilder b(store);
     const int p = b.Point(0, 0);
-    f2->ObjectTypeChoice->setCurrentIndex(3);
+    f2->EditCommands().ObjectType->setCurrentIndex(3);
     const int snapshots = store.Undo.Position();
     f2->Usu2Click(p);
     EXPECT_TRUE(entry.log.contains("delete 0 ALL"));
     EXPECT_EQ(store.Undo.Position(), snapshots + 1);
-    EXPECT_EQ(f2->ObjectTypeChoice->currentIndex(), 3);
+    EXPECT_EQ(f2->EditCommands().ObjectType->currentIndex(), 3);
     entry.log.clear();
     f2->Usu2Click(0);
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up 3", "toggle 7"}));
-    EXPECT_EQ(f2->ObjectTypeChoice->currentIndex(), 3);
+    EXPECT_EQ(f2->EditCommands().ObjectType->currentIndex(), 3);
 }
 
 TEST_F(EditCommands, CopyAndMove) {
@@ -108,7 +108,7 @@ TEST_F(EditCommands, CopyAndMove) {
     store.Settings.RememberedGroupIndex[1] = 1;
     // "Kopiuj" over a surface: the filter "Powierzchnie", the surface selected.
     f2->Kopiuj2Click(surface);
-    EXPECT_EQ(f2->ObjectTypeChoice->currentText(), "Powierzchnie");
+    EXPECT_EQ(f2->EditCommands().ObjectType->currentText(), "Powierzchnie");
     EXPECT_EQ(store.Obj(surface).Selected, 1);
     ASSERT_TRUE(entry.copy);
     EXPECT_EQ(entry.copy->Groups, (QStringList{"ALL", "Strop"}));
@@ -118,14 +118,14 @@ TEST_F(EditCommands, CopyAndMove) {
     EXPECT_EQ(Hints()[3], "Klawisz M wyświetla zaznaczone wcześniej obiekty.");
     // The ribbon's "Kopiuj/Przesuń" sets the filter to "All".
     Click("SpeedButton2");
-    EXPECT_EQ(f2->ObjectTypeChoice->currentIndex(), 0);
+    EXPECT_EQ(f2->EditCommands().ObjectType->currentIndex(), 0);
 
     store.Language = 1;
     entry.log.clear();
     f2->Przesu2Click(0);
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up move", "toggle 6", "focus move"}));
     EXPECT_TRUE(Hints()[3].endsWith("for example symmetric copy."));
-    EXPECT_FALSE(f2->Timer2->isActive());
+    EXPECT_FALSE(f2->IdleHintRunning());
 }
 
 TEST_F(EditCommands, MergeDistanceAndRecentModels) {
@@ -137,7 +137,7 @@ TEST_F(EditCommands, MergeDistanceAndRecentModels) {
     EXPECT_EQ(store.Header.N, 3);
     EXPECT_EQ(store.Undo.Position(), snapshots + 1);
     // Results on the mesh: the merge is disabled and does nothing.
-    f2->Scalaj->setEnabled(false);
+    f2->Frame().Merge->setEnabled(false);
     EXPECT_FALSE(Find<QToolButton>("Scalaj1")->isEnabled());
 
     Click("SpeedButton33");

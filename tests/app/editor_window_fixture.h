@@ -47,7 +47,7 @@ struct EditorWindowFixture : ::testing::Test {
         windows->Links.Install(messages);
         f2 = windows->Form2.get();
         f2->RepaintHook = [this] { ++repaints; };
-        f2->Podpowiedzi->setChecked(true);
+        f2->Frame().Hints->setChecked(true);
     }
     void TearDown() override {
         windows->Links.Install(*windows->Entry);

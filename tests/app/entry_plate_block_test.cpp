@@ -155,7 +155,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
         EXPECT_EQ(store.Obj(side).Divisions, k % 2 ? n : m) << k;
     }
 
-    QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0) << answers.texts.join('\n').toStdString();
     ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Plyta.ZIV"));

@@ -160,7 +160,7 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
     EXPECT_EQ(bars.size(), size_t(15 + 15 + 30 + 11));
 
     // "Gen. MES", then the solver input.
-    QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.MeshErrorFlag, 0);
     ASSERT_TRUE(windows.Links.Get<ComputeCommands>().EksportToKelta(store));
     QFile file(dir.filePath("Rama.ZIV"));

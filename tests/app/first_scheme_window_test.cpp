@@ -67,7 +67,7 @@ TEST_F(FirstScheme, ANewModelOffersTheSchemeButtonsAndAcceptMakesTheFirst) {
          {f2.SchemeBar().Add, f2.SchemeBar().Edit, f2.SchemeBar().Delete, f2.SchemeBar().Gravity})
         EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
     EXPECT_TRUE(f2.SchemeBar().Accept->isEnabled());
-    EXPECT_TRUE(f2.Ribbon->isEnabled()); // the model can be built meanwhile
+    EXPECT_TRUE(f2.Frame().Bar->isEnabled()); // the model can be built meanwhile
 
     // EDIT, USUŃ and +GRAV with no scheme: each says where to start, and
     // nothing enters the register.
@@ -80,7 +80,7 @@ TEST_F(FirstScheme, ANewModelOffersTheSchemeButtonsAndAcceptMakesTheFirst) {
         EXPECT_FALSE(b->isChecked());
         EXPECT_EQ(store.Register.Count, 0);
     }
-    EXPECT_TRUE(f2.Ribbon->isEnabled());
+    EXPECT_TRUE(f2.Frame().Bar->isEnabled());
 
     // The name typed over the ready one, then "AKCEPTUJ".
     QLineEdit* edit = f2.SchemeBar().Schemes->lineEdit();
@@ -99,20 +99,20 @@ TEST_F(FirstScheme, ANewModelOffersTheSchemeButtonsAndAcceptMakesTheFirst) {
     // The next one: a click on "DODAJ" locks the bar for the name.
     QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
     EXPECT_TRUE(f2.SchemeBar().Add->isChecked());
-    EXPECT_FALSE(f2.Ribbon->isEnabled());
+    EXPECT_FALSE(f2.Frame().Bar->isEnabled());
     edit->selectAll();
     QTest::keyClicks(edit, "Wiatr");
     QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
     EXPECT_EQ(SchemeEntries(), 2);
     EXPECT_EQ(f2.Side().Scheme->value(), 2);
-    EXPECT_TRUE(f2.Ribbon->isEnabled());
+    EXPECT_TRUE(f2.Frame().Bar->isEnabled());
 }
 
 TEST_F(FirstScheme, DodajPressedOnANewModelStartsTypingTheName) {
     ASSERT_TRUE(f2.SchemeBar().Add->isChecked());
     QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
     EXPECT_TRUE(f2.SchemeBar().Add->isChecked());
-    EXPECT_FALSE(f2.Ribbon->isEnabled());
+    EXPECT_FALSE(f2.Frame().Bar->isEnabled());
     QLineEdit* edit = f2.SchemeBar().Schemes->lineEdit();
     edit->selectAll();
     QTest::keyClicks(edit, "Stale G");
@@ -145,8 +145,8 @@ TEST_F(FirstScheme, AddSupportOnAPointOffersSchemeOne) {
         send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
         send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
-        QMenu* menu = f2.PopupMenu1;
-        ASSERT_TRUE(test::WaitFor([&] { return menu->isVisible(); }));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(test::WaitFor([&] { return (menu = test::OpenMenu()) != nullptr; }));
         QTest::mouseClick(menu, Qt::LeftButton, {},
                           menu->actionGeometry(f2.ContextAction("Dodaj3")).center());
     };

@@ -286,7 +286,7 @@ TEST_F(LanguageSwitchTest, EnglishAndBackReCaptionsBothWindows) {
     }
     f1.Polish1->trigger();
     EXPECT_EQ(f2.SchemeBar().Add->text(), QStringLiteral("DODAJ"));
-    EXPECT_EQ(f2.SpeedButton19->toolTip(), QStringLiteral("Zapisz dane"));
+    EXPECT_EQ(f2.ModelCommands().Save->toolTip(), QStringLiteral("Zapisz dane"));
 }
 
 // Qt's own dialogs and the captions the design gives only in Polish follow

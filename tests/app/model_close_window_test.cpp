@@ -34,8 +34,8 @@ TEST_F(ModelClose, CancelKeepsTheModelAndNoClosesIt) {
     OpenModel();
     store.Header.ViewAngles[0] = 30;
     f2.ShowAngleBox(1, QStringLiteral("30"));
-    f2.ObjectTypeChoice->setCurrentIndex(2);
-    f2.SpeedButton19->setChecked(true); // unsaved changes
+    f2.EditCommands().ObjectType->setCurrentIndex(2);
+    f2.ModelCommands().Save->setChecked(true); // unsaved changes
     auto* close = f2.RibbonControl<QToolButton>("SpeedButton61");
     ASSERT_TRUE(close);
 
@@ -44,7 +44,7 @@ TEST_F(ModelClose, CancelKeepsTheModelAndNoClosesIt) {
     EXPECT_EQ(MessageTen(), 1);
     EXPECT_TRUE(f2.isVisible());
     EXPECT_EQ(store.Header.N, 1);
-    EXPECT_TRUE(f2.SpeedButton19->isChecked());
+    EXPECT_TRUE(f2.ModelCommands().Save->isChecked());
 
     messages.answer = mrNo;
     QTest::mouseClick(close, Qt::LeftButton);
@@ -53,13 +53,13 @@ TEST_F(ModelClose, CancelKeepsTheModelAndNoClosesIt) {
     EXPECT_EQ(store.Header.N, 0);
     EXPECT_EQ(f2.Gate.Tag, -1);
     EXPECT_EQ(f2.RibbonControl<QLineEdit>("Edit9")->text(), "0");
-    EXPECT_EQ(f2.ObjectTypeChoice->currentIndex(), 0); // "All"
-    EXPECT_FALSE(f2.SpeedButton19->isChecked());
+    EXPECT_EQ(f2.EditCommands().ObjectType->currentIndex(), 0); // "All"
+    EXPECT_FALSE(f2.ModelCommands().Save->isChecked());
 }
 
 TEST_F(ModelClose, CancelledCloseStopsTheNewModel) {
     OpenModel();
-    f2.SpeedButton19->setChecked(true);
+    f2.ModelCommands().Save->setChecked(true);
     messages.answer = mrCancel;
     QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton17"), Qt::LeftButton); // "Nowy"
     EXPECT_EQ(MessageTen(), 1);

@@ -186,7 +186,7 @@ TEST_F(ModelLifecycle, TheNextModelOpensInWindowsAsAFreshStartShowsThem) {
     TForm2& f2 = p.f2;
     EntryWindows& entry = *p.windows.Entry;
     // The view turned: the side panel's angles and the angle boxes change.
-    QLineEdit* angle = f2.AngleEdits[0];
+    QLineEdit* angle = f2.AngleBoxes().Edit[0];
     Type(angle, QStringLiteral("30"));
     QTest::keyClick(angle, Qt::Key_Return);
     // The cursor over the drawing area: its coordinates are read out.
@@ -210,12 +210,12 @@ TEST_F(ModelLifecycle, TheNextModelOpensInWindowsAsAFreshStartShowsThem) {
     ASSERT_TRUE(entry.Annot->Support2D->isVisible());
     // A nonlinear kind chosen on the ribbon's list by its keys: its group
     // comes to the page "Model".
-    QComboBox* kinds = f2.ComboBox4;
+    QComboBox* kinds = f2.AnalysisParameters().Kind;
     kinds->setFocus();
     QTest::keyClick(kinds, Qt::Key_Down);
     ASSERT_EQ(kinds->currentIndex(), 1);
     // "Gen. MES" and what it shows: "Oblicz" among it.
-    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
     EXPECT_TRUE(f2.ComputeButtonShown());
 
     p.Close();

@@ -125,8 +125,8 @@ TEST_F(ModelRoads, BatchImportNamesTheModelNoname1AndTheFirstSaveAsksForAName) {
     EXPECT_EQ(f2.windowTitle(), "Noname1.klt");
     EXPECT_EQ(f1.ModelPath(), "Noname1.klt");
     EXPECT_TRUE(f2.SaveName().isEmpty());
-    EXPECT_TRUE(f2.SpeedButton19->isChecked()); // "Zapisz model": unsaved
-    EXPECT_TRUE(f2.QuickSave->isVisible());
+    EXPECT_TRUE(f2.ModelCommands().Save->isChecked()); // "Zapisz model": unsaved
+    EXPECT_TRUE(f2.Frame().QuickSave->isVisible());
     EXPECT_GT(store.Header.N, 2);
 
     int asked = 0;
@@ -204,7 +204,7 @@ TEST_F(ModelRoads, UnsavedEditorTextIsAskedAboutBeforeAnotherModelIsOpened) {
     ASSERT_TRUE(test::WriteModel(a));
     ASSERT_TRUE(test::WriteModel(b));
     ASSERT_TRUE(OpenThroughDialog(a));
-    EXPECT_FALSE(f2.SpeedButton19->isChecked());
+    EXPECT_FALSE(f2.ModelCommands().Save->isChecked());
 
     windows.Opis->show();
     windows.Opis->RichEdit1->textCursor().insertText("Rama portalowa");
@@ -213,7 +213,7 @@ TEST_F(ModelRoads, UnsavedEditorTextIsAskedAboutBeforeAnotherModelIsOpened) {
     f1.RecentClick(1);
     EXPECT_EQ(MessageTen(), 1);
     EXPECT_EQ(f1.ModelPath(), a); // cancelled: nothing read
-    EXPECT_TRUE(f2.SpeedButton19->isChecked());
+    EXPECT_TRUE(f2.ModelCommands().Save->isChecked());
     EXPECT_EQ(store.Description, "Rama portalowa");
 
     // Yes saves the description with the model before b is read.
@@ -243,20 +243,20 @@ TEST_F(ModelRoads, DescriptionButtonShowsAndHidesTheDescriptionEditor) {
     const QString a = dir.filePath("a.klt");
     ASSERT_TRUE(test::WriteModel(a));
     ASSERT_TRUE(OpenThroughDialog(a));
-    ASSERT_NE(f2.SpeedButton12, nullptr);
-    EXPECT_EQ(f2.SpeedButton12->text(), "Opis &projektu");
+    ASSERT_NE(f2.ModelCommands().Description, nullptr);
+    EXPECT_EQ(f2.ModelCommands().Description->text(), "Opis &projektu");
     EXPECT_FALSE(windows.Opis->isVisible());
-    f2.SpeedButton12->click();
+    f2.ModelCommands().Description->click();
     EXPECT_TRUE(windows.Opis->isVisible());
     EXPECT_EQ(windows.Opis->Text(), store.Description);
-    f2.SpeedButton12->click();
+    f2.ModelCommands().Description->click();
     EXPECT_FALSE(windows.Opis->isVisible());
-    EXPECT_FALSE(f2.SpeedButton19->isChecked()); // nothing changed
-    f2.SpeedButton12->click();
+    EXPECT_FALSE(f2.ModelCommands().Save->isChecked()); // nothing changed
+    f2.ModelCommands().Description->click();
     windows.Opis->RichEdit1->textCursor().insertText("Hala stalowa");
-    f2.SpeedButton12->click();
+    f2.ModelCommands().Description->click();
     EXPECT_FALSE(windows.Opis->isVisible());
-    EXPECT_TRUE(f2.SpeedButton19->isChecked());
+    EXPECT_TRUE(f2.ModelCommands().Save->isChecked());
     EXPECT_EQ(store.Description, "Hala stalowa");
 }
 
@@ -349,7 +349,7 @@ TEST_F(ModelRoads, EveryOpenRoadDrawsTheNewModelAndTheViewStaysLive) {
          {2, 0, 0},
          [&] {
              f1.SetRecent({c, a, b, ""});
-             f2.RibbonRecentItems[1]->trigger();
+             f2.Frame().RecentItems[1]->trigger();
          }},
     };
     for (const Road& r : roads) {
@@ -425,8 +425,8 @@ namespace {
 // Opens the ribbon's application menu with a real click and clicks item
 // action of submenu "Model" in it.
 void ClickModelMenuItem(TForm2& f2, const char* action) {
-    QToolButton* button = f2.Ribbon->ApplicationButton();
-    QMenu* menu = f2.Ribbon->ApplicationMenu();
+    QToolButton* button = f2.Frame().Bar->ApplicationButton();
+    QMenu* menu = f2.Frame().Bar->ApplicationMenu();
     QMenu* model = menu->findChild<QMenu*>(QStringLiteral("MenuModel"));
     QAction* item = f2.RibbonControl<QAction>(action);
     ASSERT_TRUE(model && item);
@@ -461,21 +461,21 @@ TEST_F(ModelRoads, SaveItemsOfTheApplicationMenuWriteTheModel) {
 
     // Saved without "Zapisz model" down too: the menu item always saves.
     store.Obj(1).Point = {7, 8, 9};
-    ASSERT_FALSE(f2.SpeedButton19->isChecked());
+    ASSERT_FALSE(f2.ModelCommands().Save->isChecked());
     ClickModelMenuItem(f2, "Zapisz1");
     ModelFileContents saved = ParsedFile(a);
     ASSERT_EQ(saved.Objects.size(), 1u);
     EXPECT_EQ(saved.Objects[0]->Point.X, 7.0f);
 
     // The quick-access item and the ribbon's button, shown while unsaved.
-    QuickAccessBar* quick = f2.Ribbon->QuickAccess();
+    QuickAccessBar* quick = f2.Frame().Bar->QuickAccess();
     const std::pair<const char*, std::function<QWidget*()>> others[] = {
-        {"quick-access \"Zapisz\"", [&] { return quick->widgetForAction(f2.QuickSave); }},
-        {"ribbon \"Zapisz model\"", [&] { return static_cast<QWidget*>(f2.SpeedButton19); }},
+        {"quick-access \"Zapisz\"", [&] { return quick->widgetForAction(f2.Frame().QuickSave); }},
+        {"ribbon \"Zapisz model\"", [&] { return static_cast<QWidget*>(f2.ModelCommands().Save); }},
     };
-    QTabBar* tabs = f2.Ribbon->Tabs();
+    QTabBar* tabs = f2.Frame().Bar->Tabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center()); // the page "Model"
-    ASSERT_EQ(f2.Ribbon->ActivePage(), "Model");
+    ASSERT_EQ(f2.Frame().Bar->ActivePage(), "Model");
     float x = 7;
     for (const auto& [what, control] : others) {
         SCOPED_TRACE(what);
@@ -485,11 +485,11 @@ TEST_F(ModelRoads, SaveItemsOfTheApplicationMenuWriteTheModel) {
         ASSERT_TRUE(w && test::WaitFor([w] { return w->isVisible(); }));
         QTest::mouseClick(w, Qt::LeftButton);
         EXPECT_EQ(ParsedFile(a).Objects[0]->Point.X, x);
-        EXPECT_FALSE(f2.SpeedButton19->isChecked());
+        EXPECT_FALSE(f2.ModelCommands().Save->isChecked());
     }
 
     store.Obj(1).Point = {4, 5, 6};
-    f2.SpeedButton19->setChecked(true); // unsaved changes
+    f2.ModelCommands().Save->setChecked(true); // unsaved changes
     const QString b = dir.filePath("b.klt");
     f2.AskSaveName = [b] { return b; };
     ClickModelMenuItem(f2, "ZapiszJako1");
@@ -497,7 +497,7 @@ TEST_F(ModelRoads, SaveItemsOfTheApplicationMenuWriteTheModel) {
     ASSERT_EQ(saved.Objects.size(), 1u);
     EXPECT_EQ(saved.Objects[0]->Point.X, 4.0f);
     EXPECT_EQ(ParsedFile(a).Objects[0]->Point.X, x); // the first file stays
-    EXPECT_FALSE(f2.SpeedButton19->isChecked());
+    EXPECT_FALSE(f2.ModelCommands().Save->isChecked());
     EXPECT_EQ(f2.SaveName(), b);
     EXPECT_EQ(f1.ModelPath(), b);
 }

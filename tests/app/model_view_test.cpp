@@ -77,7 +77,7 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     windows.Start();
     ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible() && store.Header.N == 7; }));
     TForm2& f2 = *windows.Form2;
-    f2.SpeedButton6->click();
+    f2.ModelCommands().Mesh->click();
     ASSERT_TRUE(test::WaitFor([&] { return store.Settings.MeshView == 1; }));
     ASSERT_TRUE(log.lines.contains(QStringLiteral("Generacja siatki OK.")))
         << log.lines.join('\n').toStdString();
@@ -91,12 +91,12 @@ TEST(ModelView, GeneratedMeshIsDrawnWithItsNumbers) {
     ASSERT_TRUE(windows.View->View.XYZ({1, 3, 0}, beam));
     EXPECT_EQ(picture.pixel(beam), mesh);
     // "Węzły" writes the node numbers on the mesh, and so does the repaint.
-    f2.CheckBox21->setChecked(true);
+    f2.Numbering().MeshNodes->setChecked(true);
     const QImage numbered = windows.View->ScreenPicture();
     EXPECT_NE(numbered, picture);
     windows.Links.Get<ModelViewControls>().Repaint();
     EXPECT_EQ(windows.View->ScreenPicture(), numbered);
-    f2.CheckBox21->setChecked(false);
+    f2.Numbering().MeshNodes->setChecked(false);
     EXPECT_EQ(windows.View->ScreenPicture(), picture);
     windows.Form2->hide();
     windows.Form1->hide();

@@ -51,11 +51,11 @@ struct ModelWindowCommands : ::testing::Test {
 } // namespace
 
 TEST_F(ModelWindowCommands, CodeFiftyFillsTheHintWindowOnlyWhileHintsAreOn) {
-    windows.Form2->Podpowiedzi->setChecked(false);
+    windows.Form2->Frame().Hints->setChecked(false);
     EXPECT_EQ(MessageOut(store, windows.Links, HintMessageCode), 0);
     EXPECT_FALSE(hints.isVisible());
 
-    windows.Form2->Podpowiedzi->setChecked(true);
+    windows.Form2->Frame().Hints->setChecked(true);
     store.Language = 1;
     EXPECT_EQ(MessageOut(store, windows.Links, HintMessageCode), 0);
     ASSERT_TRUE(hints.isVisible());
@@ -72,19 +72,19 @@ TEST_F(ModelWindowCommands, CodeFiftyFillsTheHintWindowOnlyWhileHintsAreOn) {
     EXPECT_EQ(hints.windowTitle(), QString::fromUtf8("Podpowiedzi    (możesz wyłączyć poleceniem POMOC)"));
 
     // Switching hints off takes the window away.
-    windows.Form2->Podpowiedzi->setChecked(false);
+    windows.Form2->Frame().Hints->setChecked(false);
     EXPECT_FALSE(hints.isVisible());
 }
 
 TEST_F(ModelWindowCommands, UnitsButtonOpensAndClosesTheUnitsWindow) {
-    QToolButton* units = windows.Form2->SpeedButton20;
+    QToolButton* units = windows.Form2->ModelCommands().Units;
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->text(), "&Jednostki");
     windows.Form1->SwitchLanguage(1);
     EXPECT_EQ(units->text(), "&Units");
     windows.Form1->SwitchLanguage(0);
 
-    windows.Form2->Podpowiedzi->setChecked(true);
+    windows.Form2->Frame().Hints->setChecked(true);
     windows.Form1->UstawFiszka("a");
     ASSERT_TRUE(hints.isVisible());
 
@@ -137,31 +137,31 @@ TEST_F(ModelWindowCommands, UndoAndRedoButtonsFollowTheHistory) {
     store.Settings.ModelView = 1;
     store.AddObject(KindPoint);
     KopiaDanych(store, windows.Links); // the state read from the file
-    EXPECT_FALSE(w.SpeedButton16->isEnabled());
-    EXPECT_FALSE(w.QuickUndo->isVisible());
+    EXPECT_FALSE(w.ModelCommands().Undo->isEnabled());
+    EXPECT_FALSE(w.Frame().QuickUndo->isVisible());
 
     store.Obj(store.AddObject(KindPoint)).Point = {1, 0, 0};
     KopiaDanych(store, windows.Links);
-    EXPECT_TRUE(w.SpeedButton16->isEnabled()); // "Cofnij"
-    EXPECT_TRUE(w.QuickUndo->isVisible());
-    EXPECT_FALSE(w.SpeedButton23->isEnabled()); // "Ponów"
+    EXPECT_TRUE(w.ModelCommands().Undo->isEnabled()); // "Cofnij"
+    EXPECT_TRUE(w.Frame().QuickUndo->isVisible());
+    EXPECT_FALSE(w.ModelCommands().Redo->isEnabled()); // "Ponów"
 
     windows.Opis->show(); // other windows close before a step
     windows.Jednostki->show();
-    w.SpeedButton16->click();
+    w.ModelCommands().Undo->click();
     EXPECT_FALSE(windows.Opis->isVisible());
     EXPECT_FALSE(windows.Jednostki->isVisible());
     EXPECT_EQ(store.Header.N, 1);
-    EXPECT_FALSE(w.SpeedButton16->isEnabled());
-    EXPECT_FALSE(w.QuickUndo->isVisible());
-    ASSERT_TRUE(w.SpeedButton23->isEnabled());
+    EXPECT_FALSE(w.ModelCommands().Undo->isEnabled());
+    EXPECT_FALSE(w.Frame().QuickUndo->isVisible());
+    ASSERT_TRUE(w.ModelCommands().Redo->isEnabled());
 
     windows.Opis->show();
-    w.SpeedButton23->click();
+    w.ModelCommands().Redo->click();
     EXPECT_FALSE(windows.Opis->isVisible());
     EXPECT_EQ(store.Header.N, 2);
-    EXPECT_TRUE(w.SpeedButton16->isEnabled());
-    EXPECT_FALSE(w.SpeedButton23->isEnabled());
+    EXPECT_TRUE(w.ModelCommands().Undo->isEnabled());
+    EXPECT_FALSE(w.ModelCommands().Redo->isEnabled());
 }
 
 TEST_F(ModelWindowCommands, NewModelStartsWithTheViewUnturned) {
@@ -198,7 +198,7 @@ TEST_F(ModelWindowCommands, ButtonCaptionsUseGlyphsOfInstalledFonts) {
             }
         }
     }
-    EXPECT_EQ(windows.Form2->SpeedButton65->text(), QStringLiteral("Fit"));
+    EXPECT_EQ(windows.Form2->ModelCommands().Centre->text(), QStringLiteral("Fit"));
 }
 
 // The new-model hints describe the units window: they are up while it is,

@@ -100,7 +100,7 @@ TEST(NonlinearStaticsRun, APDeltaCantileverComputedFromTheWindowsShowsEveryStep)
 void ClickResults(Program& p) {
     auto* wyniki = p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
     ASSERT_TRUE(wyniki);
-    QTabBar* tabs = p.windows.Form2->Ribbon->Tabs();
+    QTabBar* tabs = p.windows.Form2->Frame().Bar->Tabs();
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->tabText(i) == QStringLiteral("Model"))
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());

@@ -292,9 +292,9 @@ TEST_F(PaletteWindowsTest, BatchImportClosesTheResultsShownBefore) {
     EXPECT_TRUE(f15.isHidden());
     EXPECT_FALSE(windows.Tray->Tray().isVisible());
     TForm2& f2 = *windows.Form2;
-    EXPECT_TRUE(f2.Ribbon->PageVisible(QStringLiteral("Model")));
-    EXPECT_FALSE(f2.Ribbon->PageVisible(QStringLiteral("Widok"))); // of the results
-    EXPECT_FALSE(f2.Ribbon->PageVisible(QStringLiteral("Ustaw"))); // of the results
+    EXPECT_TRUE(f2.Frame().Bar->PageVisible(QStringLiteral("Model")));
+    EXPECT_FALSE(f2.Frame().Bar->PageVisible(QStringLiteral("Widok"))); // of the results
+    EXPECT_FALSE(f2.Frame().Bar->PageVisible(QStringLiteral("Ustaw"))); // of the results
     EXPECT_EQ(store.Register.Count, registerCount);
     QStringList schemes;
     for (int i = 0; i < f2.SchemeBar().Schemes->count(); ++i)
@@ -337,12 +337,12 @@ TEST_F(PaletteWindowsTest, AveragingCommandsOfTheModelWindowKeepAveWithNode) {
     p.Ave = true;
     p.Node = false;
     f15.Sync();
-    windows.Form2->Dowezlow1->trigger();
+    windows.Form2->Charts().ToNodes->trigger();
     EXPECT_FALSE(f15.SpeedButton6->isChecked());
     EXPECT_FALSE(f15.SpeedButton5->isChecked());
     p.Ave = true;
     f15.Sync();
-    windows.Form2->U1->trigger();
+    windows.Form2->Charts().Average->trigger();
     EXPECT_TRUE(f15.SpeedButton6->isChecked());
     EXPECT_TRUE(f15.SpeedButton5->isChecked());
     // The palette's own "Ave" presses "Node".

@@ -69,7 +69,7 @@ struct PasteMerge : ::testing::Test {
         f2->RibbonControl<QAction>("Wklejmodel")->trigger();
     }
     QToolButton* Widok3D() {
-        f2->Ribbon->SetActivePage(QStringLiteral("Edycja"));
+        f2->Frame().Bar->SetActivePage(QStringLiteral("Edycja"));
         return f2->RibbonControl<QToolButton>("SpeedButton29");
     }
     // "DODAJ", a typed name, "AKCEPTUJ".
@@ -116,8 +116,8 @@ TEST_F(PasteMerge, UndoOfTheCommandAfterAMergeKeepsTheMerge) {
     ASSERT_EQ(store.Header.N, 7);
     AddScheme(QStringLiteral("Stale"));
     ASSERT_EQ(f2->Side().Scheme->maximum(), 1);
-    ASSERT_TRUE(f2->SpeedButton16->isEnabled());
-    QTest::mouseClick(f2->SpeedButton16, Qt::LeftButton); // "Cofnij"
+    ASSERT_TRUE(f2->ModelCommands().Undo->isEnabled());
+    QTest::mouseClick(f2->ModelCommands().Undo, Qt::LeftButton); // "Cofnij"
     EXPECT_EQ(store.Header.N, 7);
     EXPECT_EQ(LargestSchemeNumber(store), 0);
 }

@@ -17,7 +17,7 @@ TEST(RegisterCommand, OpensOverTheModelWindowAndClosesWithTheOthers) {
     ModelStore store;
     ApplicationWindows windows{store, {}};
     windows.Form1->Timer2->stop();
-    QToolButton* button = windows.Form2->SpeedButton14;
+    QToolButton* button = windows.Form2->ModelCommands().Register;
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "&Rejestr");
     windows.Form2->show();

@@ -165,9 +165,9 @@ TEST(RelativePath, AModelNamedRelativeToTheStartFolderIsComputed) {
     EXPECT_EQ(windows.Form1->Recent()[0], absolute);
 
     TForm2& w = *windows.Form2;
-    QTest::mouseClick(w.SpeedButton6, Qt::LeftButton); // "Gen. MES"
+    QTest::mouseClick(w.ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
     ASSERT_GT(store.Counters.NE, 0);
-    w.SpeedButton11->click(); // "Oblicz"
+    w.ModelCommands().Compute->click(); // "Oblicz"
     ASSERT_TRUE(test::WaitFor([&] { return !windows.Run->Running(); }, 240000));
     ASSERT_TRUE(test::WaitFor([&] { return store.ResultsLoaded != 0; }, 60000))
         << answers.texts.join('\n').toStdString();

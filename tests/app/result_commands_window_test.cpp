@@ -34,12 +34,12 @@ struct FakeEntry : QuietEntryWindows {
         if (groupChoice != item) {
             groupChoice = item;
             ++groupRuns;
-            form2->ObjectTypeChoice->setCurrentIndex(item);
+            form2->EditCommands().ObjectType->setCurrentIndex(item);
         }
         if (copyChoice != item) {
             copyChoice = item;
             ++copyRuns;
-            form2->ObjectTypeChoice->setCurrentIndex(item);
+            form2->EditCommands().ObjectType->setCurrentIndex(item);
         }
     }
     bool GroupWindowSearching() const override { return searching; }
@@ -59,10 +59,10 @@ struct ResultCommandsWindow : ::testing::Test {
 
 TEST_F(ResultCommandsWindow, ObjectTypeChoiceEndsEqualEverywhereAndEntersSelectUnlessSearching) {
     TForm2& f2 = *windows.Form2;
-    ASSERT_EQ(f2.ObjectTypeChoice->count(), 5);
-    EXPECT_EQ(f2.ObjectTypeChoice->itemText(3), QStringLiteral("Powierzchnie"));
+    ASSERT_EQ(f2.EditCommands().ObjectType->count(), 5);
+    EXPECT_EQ(f2.EditCommands().ObjectType->itemText(3), QStringLiteral("Powierzchnie"));
     windows.Form1->UstawTryb(Zoom);
-    f2.ObjectTypeChoice->setCurrentIndex(2);
+    f2.EditCommands().ObjectType->setCurrentIndex(2);
     EXPECT_EQ(entry.groupChoice, 2);
     EXPECT_EQ(entry.copyChoice, 2);
     EXPECT_EQ(entry.groupRuns, 1);
@@ -72,7 +72,7 @@ TEST_F(ResultCommandsWindow, ObjectTypeChoiceEndsEqualEverywhereAndEntersSelectU
     // A node search waits in the group window: the choice goes on, the mode stays.
     windows.Form1->UstawTryb(Zoom);
     entry.searching = true;
-    f2.ObjectTypeChoice->setCurrentIndex(4);
+    f2.EditCommands().ObjectType->setCurrentIndex(4);
     EXPECT_EQ(entry.groupChoice, 4);
     EXPECT_EQ(entry.copyChoice, 4);
     EXPECT_EQ(store.MouseMode, Zoom);

@@ -128,7 +128,7 @@ TEST(ResultsReturn, GenMesDrawsTheMeshAfterTheResultsWereVisited) {
         ASSERT_TRUE(
             test::WaitFor([&] { return !store.ResultsLoaded && store.Header.N > 0 && f2.isVisible(); }));
         p.area = p.windows.View->Area;
-        QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+        QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
         ASSERT_EQ(store.Settings.MeshView, 1);
         QCoreApplication::processEvents();
         EXPECT_TRUE(BarsDrawn(p));

@@ -63,7 +63,7 @@ TEST(ResultsStanding, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
     ModelStore& store = p.store;
     TForm2& f2 = *p.windows.Form2;
     TipLoadedCantilever(p);
-    QToolButton* compute = f2.SpeedButton11;
+    QToolButton* compute = f2.ModelCommands().Compute;
     QToolButton* results = ResultsButton(p);
     ASSERT_TRUE(results);
 
@@ -78,7 +78,7 @@ TEST(ResultsStanding, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
 
     // A second run stopped at once: the model comes back, and "Wyniki"
     // says why it shows nothing.
-    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton); // "Gen. MES"
+    QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
     ASSERT_TRUE(f2.ComputeButtonShown());
     compute->click();
     ASSERT_TRUE(p.windows.Run->Running()) << p.answers.texts.join('\n').toStdString();
@@ -114,7 +114,7 @@ TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
     ASSERT_TRUE(p.BackToModel());
 
     // "Zapisz model", then the model closed and opened from the main window.
-    QTest::mouseClick(f2.SpeedButton19, Qt::LeftButton);
+    QTest::mouseClick(f2.ModelCommands().Save, Qt::LeftButton);
     SetTime(bit, QDateTime::currentDateTime().addSecs(-3600)); // the model file is the newer
     p.windows.Form1->AskModelFile = [&] { return p.model; };
     p.windows.Form1->Open1->trigger();
@@ -131,7 +131,7 @@ TEST(ResultsStanding, ASaveThatChangedNothingKeepsTheResults) {
     // the content decides.
     p.Points({{1.5, 1}});
     const int objects = store.Header.N;
-    QTest::mouseClick(f2.SpeedButton19, Qt::LeftButton);
+    QTest::mouseClick(f2.ModelCommands().Save, Qt::LeftButton);
     ASSERT_FALSE(f2.SaveButtonDown());
     SetTime(p.model, QDateTime::currentDateTime().addSecs(-7200));
     p.answers.texts.clear();

@@ -75,27 +75,27 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
     TForm2& w = f2();
     // Only "Widok" and "Ustaw", "Widok" in front; the caption names the model.
     for (const char* page : {"Model", "Edycja", "Parametry", "Widok", "Ustaw"})
-        EXPECT_EQ(w.Ribbon->PageVisible(QString::fromLatin1(page)),
+        EXPECT_EQ(w.Frame().Bar->PageVisible(QString::fromLatin1(page)),
                   std::string_view(page) == "Widok" || std::string_view(page) == "Ustaw")
             << page;
-    EXPECT_EQ(w.Ribbon->ActivePage(), QStringLiteral("Widok"));
-    EXPECT_EQ(w.RibbonCaption->text(), "OKNO WYNIKÓW    " + dir.filePath("rama.klt"));
+    EXPECT_EQ(w.Frame().Bar->ActivePage(), QStringLiteral("Widok"));
+    EXPECT_EQ(w.Frame().Caption->text(), "OKNO WYNIKÓW    " + dir.filePath("rama.klt"));
     EXPECT_TRUE(w.isVisible());
     // The mesh with its results; the model's editing controls out of reach.
     EXPECT_EQ(store.Settings.MeshView, 1);
     EXPECT_EQ(store.Settings.ModelView, 0);
-    EXPECT_TRUE(w.SpeedButton6->isChecked());
-    EXPECT_TRUE(w.SpeedButton50->isChecked());
-    EXPECT_TRUE(w.SpeedButton51->isChecked());
+    EXPECT_TRUE(w.ModelCommands().Mesh->isChecked());
+    EXPECT_TRUE(w.Numbering().ShowLoads->isChecked());
+    EXPECT_TRUE(w.Numbering().ShowSupports->isChecked());
     for (QToolButton* hidden :
          {w.SchemeBar().Add, w.SchemeBar().Delete, w.SchemeBar().Edit, w.SchemeBar().Gravity})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-    EXPECT_FALSE(w.SpeedButton16->isEnabled());
-    EXPECT_FALSE(w.SpeedButton23->isEnabled());
-    EXPECT_FALSE(w.SpeedButton19->isChecked());
-    EXPECT_FALSE(w.Scalaj->isEnabled());
-    EXPECT_FALSE(w.RedukujPolpasmo->isEnabled());
-    EXPECT_TRUE(w.CheckBox20->isEnabled());
+    EXPECT_FALSE(w.ModelCommands().Undo->isEnabled());
+    EXPECT_FALSE(w.ModelCommands().Redo->isEnabled());
+    EXPECT_FALSE(w.ModelCommands().Save->isChecked());
+    EXPECT_FALSE(w.Frame().Merge->isEnabled());
+    EXPECT_FALSE(w.Frame().BandwidthReduction->isEnabled());
+    EXPECT_TRUE(w.Numbering().MeshElements->isEnabled());
     EXPECT_FALSE(windows->Form1->Label21->isVisible());
     // The spin box over the three sets, the first scheme's name beside it.
     const ResultsFileInfo& info = windows->OpenResults->Info();
@@ -107,7 +107,7 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
     EXPECT_EQ(w.Side().SchemeCount->text(), "3");
     EXPECT_EQ(w.Side().SchemeName->text(), info.SetNames[0]);
     EXPECT_TRUE(info.SetNames[0].contains("Ciezar wlasny"));
-    EXPECT_EQ(w.ComboBox4->currentIndex(), 0);
+    EXPECT_EQ(w.AnalysisParameters().Kind->currentIndex(), 0);
     EXPECT_EQ(store.Mesh(2).ShownResults[0], 20.0f); // set 1, node 2, X
     EXPECT_FLOAT_EQ(store.Mesh(2).ShownLoads[1], 2.1f);
 
@@ -136,9 +136,9 @@ TEST_F(ResultsView, ATextResultsFileSwitchesTheModelWindowToItsResultsView) {
 
     // The language switch keeps the results caption.
     windows->Form1->English1Click();
-    EXPECT_EQ(w.RibbonCaption->text(), "RESULTS WINDOW    " + dir.filePath("rama.klt"));
-    EXPECT_EQ(w.ComboBox4->itemText(0), "Linear statics");
-    EXPECT_EQ(w.ComboBox4->currentIndex(), 0);
+    EXPECT_EQ(w.Frame().Caption->text(), "RESULTS WINDOW    " + dir.filePath("rama.klt"));
+    EXPECT_EQ(w.AnalysisParameters().Kind->itemText(0), "Linear statics");
+    EXPECT_EQ(w.AnalysisParameters().Kind->currentIndex(), 0);
 }
 
 // The analysis kind and the spin box follow the run: an eigenproblem lists
@@ -164,7 +164,7 @@ TEST_F(ResultsView, TheRunChoosesTheAnalysisKindAndTheSpinBox) {
         b.Frequencies = c.frequencies;
         b.Sets = c.frequencies.empty() ? 1 : int(c.frequencies.size());
         Load(b, QStringLiteral("run%1").arg(++n));
-        EXPECT_EQ(f2().ComboBox4->currentIndex(), c.item);
+        EXPECT_EQ(f2().AnalysisParameters().Kind->currentIndex(), c.item);
         EXPECT_EQ(f2().Side().Scheme->isEnabled(), c.enabled);
         EXPECT_EQ(f2().Side().SchemeCount->text(), c.count);
     }
@@ -183,12 +183,12 @@ TEST_F(ResultsView, TheRunChoosesTheAnalysisKindAndTheSpinBox) {
     windows->LoadResults(store, 1, bit);
     ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
     EXPECT_EQ(store.Language, 0);
-    EXPECT_EQ(f2().ComboBox4->currentIndex(), 4);
-    EXPECT_EQ(f2().ComboBox4->itemText(4), QString::fromUtf8("Zagadnienie własne"));
+    EXPECT_EQ(f2().AnalysisParameters().Kind->currentIndex(), 4);
+    EXPECT_EQ(f2().AnalysisParameters().Kind->itemText(4), QString::fromUtf8("Zagadnienie własne"));
     EXPECT_EQ(f2().Side().Scheme->maximum(), 2);
     EXPECT_TRUE(f2().Side().SchemeName->text().startsWith("n = "));
-    EXPECT_TRUE(f2().RibbonCaption->text().startsWith(QString::fromUtf8("OKNO WYNIKÓW    ")));
-    EXPECT_TRUE(f2().SpeedButton6->isChecked());
+    EXPECT_TRUE(f2().Frame().Caption->text().startsWith(QString::fromUtf8("OKNO WYNIKÓW    ")));
+    EXPECT_TRUE(f2().ModelCommands().Mesh->isChecked());
 }
 
 // The end of a load: bar results show diagrams with the coarse section
@@ -241,14 +241,14 @@ TEST_F(ResultsView, TheEndOfALoadShowsDiagramsForBarsAndMapsForOtherElements) {
 TEST_F(ResultsView, TheNodeFamiliesFollowTheAnalysisKindList) {
     Load(test::SmallFrame());
     TForm14& f14 = *windows->Palettes->Form14;
-    ASSERT_EQ(f2().ComboBox4->currentIndex(), 0); // "Statyka liniowa"
+    ASSERT_EQ(f2().AnalysisParameters().Kind->currentIndex(), 0); // "Statyka liniowa"
     struct Case {
         int item, family, expected;
     };
     const Case cases[] = {{0, 2, 1}, {1, 3, 1}, {4, 2, 1}, {5, 3, 1}, {2, 2, 2}, {3, 3, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.item << " family " << c.family);
-        f2().ComboBox4->setCurrentIndex(c.item);
+        f2().AnalysisParameters().Kind->setCurrentIndex(c.item);
         f14.Families[0]->click();
         f14.Families[size_t(c.family - 1)]->click();
         EXPECT_EQ(store.Counters.ResultFamily, c.expected);
@@ -265,8 +265,8 @@ TEST_F(ResultsView, LeavingTheResultsPictureClearsBothPalettes) {
     ASSERT_EQ(store.Counters.NodeComponent, 7);
     f15.Components[4]->click();
     ASSERT_EQ(store.Counters.ElementComponent, 5);
-    ASSERT_TRUE(f2().SpeedButton6->isChecked());
-    f2().SpeedButton6->click();
+    ASSERT_TRUE(f2().ModelCommands().Mesh->isChecked());
+    f2().ModelCommands().Mesh->click();
     EXPECT_EQ(store.Settings.ModelView, 1);
     EXPECT_EQ(store.Counters.NodeComponent, 0);
     EXPECT_EQ(store.Counters.ElementComponent, 0);
@@ -280,7 +280,7 @@ TEST_F(ResultsView, LeavingTheResultsPictureClearsBothPalettes) {
     for (QToolButton* b : f15.Components)
         EXPECT_FALSE(b->isChecked());
     // "Przekrój" stays: its window takes a line without a map.
-    EXPECT_TRUE(f2().SpeedButton118->isEnabled());
+    EXPECT_TRUE(f2().Charts().Section->isEnabled());
     for (const char* name : {"SpeedButton110", "SpeedButton113"}) {
         auto* b = f2().findChild<QToolButton*>(QString::fromLatin1(name));
         if (b) {
@@ -302,15 +302,15 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
     Load(plate, QStringLiteral("plate"));
     for (const char* name : {"SpeedButton131", "SpeedButton130"})
         EXPECT_EQ(f2().findChildren<QObject*>(QString::fromLatin1(name)).size(), 1) << name;
-    f2().Ribbon->SetActivePage(QStringLiteral("Ustaw"));
-    QWidget* page = f2().Ribbon->Page(f2().Ribbon->ActivePage());
-    ASSERT_TRUE(page->isAncestorOf(f2().SpeedButton131));
-    ASSERT_TRUE(page->isAncestorOf(f2().SpeedButton130));
+    f2().Frame().Bar->SetActivePage(QStringLiteral("Ustaw"));
+    QWidget* page = f2().Frame().Bar->Page(f2().Frame().Bar->ActivePage());
+    ASSERT_TRUE(page->isAncestorOf(f2().Charts().PrincipalStress));
+    ASSERT_TRUE(page->isAncestorOf(f2().Charts().VonMises));
     const std::array<float, 144> stored = store.Mesh(4).ElementResults();
     auto at = [](int p, int c) { return size_t(18 * (p - 1) + c - 1); };
     ResultViewState& state = *windows->ResultView;
 
-    f2().SpeedButton131->click();
+    f2().Charts().PrincipalStress->click();
     EXPECT_EQ(store.Counters.ElementComponent, 7);
     EXPECT_FALSE(state.NodeMode);
     EXPECT_EQ(state.PrincipalValuesFlag, 1);
@@ -322,7 +322,7 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
         EXPECT_NEAR(store.Mesh(4).ElementResults()[at(p, 7)], s1, 1e-3 * std::fabs(s1)) << p;
     }
 
-    f2().SpeedButton130->click();
+    f2().Charts().VonMises->click();
     EXPECT_EQ(state.ChartData.Tytul, QStringLiteral("NAPRĘŻENIA ZREDUKOWANE (Mises)"));
     for (int p = 1; p <= 4; ++p) {
         const double sx = stored[at(p, 7)], sy = stored[at(p, 8)], sz = stored[at(p, 9)],
@@ -398,10 +398,11 @@ TEST_F(ResultsView, BackFromTheResultsTheKindAndTheSchemeAreTheUsers) {
     WriteModelWithSchemes(model);
     windows->Form1->SetModelPath(model);
     ASSERT_TRUE(windows->Form1->SpeedButton2Click());
-    w.ComboBox4->setFocus();
-    w.ComboBox4->setCurrentIndex(0);
-    for (int k = 0; k < 4; ++k) QTest::keyClick(w.ComboBox4, Qt::Key_Down);
-    ASSERT_EQ(w.ComboBox4->currentIndex(), 4); // "Zagadnienie własne"
+    w.AnalysisParameters().Kind->setFocus();
+    w.AnalysisParameters().Kind->setCurrentIndex(0);
+    for (int k = 0; k < 4; ++k)
+        QTest::keyClick(w.AnalysisParameters().Kind, Qt::Key_Down);
+    ASSERT_EQ(w.AnalysisParameters().Kind->currentIndex(), 4); // "Zagadnienie własne"
 
     for (const int runKind : {1, 0}) { // the eigenproblem, then linear statics
         SCOPED_TRACE(runKind);
@@ -411,7 +412,7 @@ TEST_F(ResultsView, BackFromTheResultsTheKindAndTheSchemeAreTheUsers) {
         Write(dir.filePath("rama.WYN"), b.Text());
         windows->LoadResults(store, 1, dir.filePath("rama.WYN"));
         ASSERT_EQ(store.ResultsLoaded, 1) << messages.texts.join("|").toStdString();
-        EXPECT_EQ(w.ComboBox4->currentIndex(), runKind == 1 ? 4 : 0);
+        EXPECT_EQ(w.AnalysisParameters().Kind->currentIndex(), runKind == 1 ? 4 : 0);
         QTest::keyClick(w.Side().Scheme, Qt::Key_Up);
         ASSERT_EQ(w.Side().Scheme->value(), 2);
 
@@ -420,7 +421,7 @@ TEST_F(ResultsView, BackFromTheResultsTheKindAndTheSchemeAreTheUsers) {
         QTest::mouseClick(back, Qt::LeftButton);
         QCoreApplication::processEvents();
         ASSERT_EQ(store.Settings.ModelView, 1);
-        EXPECT_EQ(w.ComboBox4->currentIndex(), 4);
+        EXPECT_EQ(w.AnalysisParameters().Kind->currentIndex(), 4);
         const int scheme = w.Side().Scheme->value();
         ASSERT_GE(scheme, 1);
         EXPECT_EQ(w.SchemeBar().Schemes->currentIndex(), scheme);

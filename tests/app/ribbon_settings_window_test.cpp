@@ -126,9 +126,9 @@ TEST_F(RibbonSettings, LabelFontAndOptionsToggle) {
 
     // "Ustawienia" of the quick-access bar is the application menu's item.
     QAction* quick = nullptr;
-    for (QAction* a : f2->RibbonQuickAccessToolbar1->actions())
+    for (QAction* a : f2->Frame().QuickAccess->actions())
         if (a->objectName() == "Ustawienia") quick = a;
-    ASSERT_EQ(quick, f2->Ustawienia);
+    ASSERT_EQ(quick, f2->Frame().Settings);
     EXPECT_EQ(quick->toolTip(), "Opcje");
     quick->trigger();
     EXPECT_TRUE(windows->PagesDlg->isVisible());
@@ -158,10 +158,10 @@ TEST_F(RibbonSettings, AddWindowOpenersAndTheIdleHint) {
         entry.log.clear();
         entry.tags = {{r.form, r.tag}};
         store.Settings.ModelView = r.modelShown;
-        f2->Timer2->start();
+        f2->StartIdleHint();
         Click(r.button);
         EXPECT_EQ(entry.log, r.log);
-        EXPECT_EQ(f2->Timer2->isActive(), r.log.isEmpty());
+        EXPECT_EQ(f2->IdleHintRunning(), r.log.isEmpty());
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(RibbonSettings, ChartModesQuickSupportsAndWindows) {
     EXPECT_EQ(store.MouseMode, Zoom);
     // "Zgrubny" without a component: no hint, no mode.
     windows->Form1->HideHints();
-    f2->SpeedButton110->setEnabled(true);
+    f2->Charts().Coarse->setEnabled(true);
     Click("SpeedButton110");
     EXPECT_FALSE(windows->Fiszka->isVisible());
     EXPECT_EQ(store.MouseMode, Zoom);
@@ -190,12 +190,12 @@ TEST_F(RibbonSettings, ChartModesQuickSupportsAndWindows) {
     f2->Dodaj3Click(1);
     EXPECT_TRUE(entry.log.filter("2D").isEmpty());
     store.Header.SchemeCount = 1;
-    f2->SpeedButton51->setChecked(false);
+    f2->Numbering().ShowSupports->setChecked(false);
     repaints = 0;
     f2->Dodaj3Click(1);
     EXPECT_EQ(entry.log.filter("2D"), (QStringList{"2D tag 1", "2D shown", "2D focus"}));
     EXPECT_EQ(store.Obj(1).Selected, 1);
-    EXPECT_TRUE(f2->SpeedButton51->isChecked());
+    EXPECT_TRUE(f2->Numbering().ShowSupports->isChecked());
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(Hints()[3], "Jeżeli chcesz zmienić obiekt kliknij go na ekranie (lub DblClick)");
 
@@ -224,15 +224,15 @@ TEST_F(RibbonSettings, AnalysisOptionButtons) {
     EXPECT_EQ(dialog.Edit6->text(), "0,00001");
     EXPECT_EQ(dialog.Edit5->text(), "0,0");
     EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), dialog.RadioGroup2->Items().size() - 1);
-    EXPECT_EQ(f2->Label55->text(), "Dekrement       Precyzja");
-    EXPECT_FALSE(f2->SpinEdit14->isHidden());
+    EXPECT_EQ(f2->AnalysisParameters().DampingCaption->text(), "Dekrement       Precyzja");
+    EXPECT_FALSE(f2->AnalysisParameters().IterationLimit->isHidden());
     for (const char* other : {"SpeedButton71", "SpeedButton68"}) {
         Click(other);
         EXPECT_EQ(Edit(6)->text(), "0,0");
         EXPECT_EQ(Edit(7)->text(), "0,0");
         EXPECT_EQ(dialog.Edit6->text(), "0,0");
-        EXPECT_TRUE(f2->SpinEdit14->isHidden());
-        EXPECT_EQ(f2->Label55->text(), "Tłumienie masa-sztywność");
+        EXPECT_TRUE(f2->AnalysisParameters().IterationLimit->isHidden());
+        EXPECT_EQ(f2->AnalysisParameters().DampingCaption->text(), "Tłumienie masa-sztywność");
     }
     EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
     Click("SpeedButton72");

@@ -133,14 +133,14 @@ TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionI
             ASSERT_NE(control, nullptr);
             const QString page = PageOfGroup(c.Group);
             ASSERT_FALSE(page.isEmpty()) << c.Group;
-            RibbonGroup* group = f2.Ribbon->Group(QString::fromLatin1(c.Group));
+            RibbonGroup* group = f2.Frame().Bar->Group(QString::fromLatin1(c.Group));
             ASSERT_NE(group, nullptr);
-            EXPECT_TRUE(f2.Ribbon->Page(page)->isAncestorOf(group));
+            EXPECT_TRUE(f2.Frame().Bar->Page(page)->isAncestorOf(group));
             // A group too wide for the window drops its controls down from
             // its button.
             EXPECT_TRUE(group->isAncestorOf(control) || group->DropPanel()->isAncestorOf(control));
-            f2.Ribbon->SetPageVisible(page, true);
-            f2.Ribbon->SetActivePage(page);
+            f2.Frame().Bar->SetPageVisible(page, true);
+            f2.Frame().Bar->SetActivePage(page);
             const bool dropped = group->CurrentFit() == RibbonGroup::Dropped;
             EXPECT_EQ(dropped ? group->DropButton()->isVisible() && control->isVisibleTo(group->DropPanel())
                               : control->isVisible(),
@@ -221,10 +221,10 @@ TEST_F(ModelWindowRibbon, EveryPartHoldsTheControlsItNames) {
 // The application menu holds the four recent items and its six submenus with
 // their items; the quick-access bar its four items in order.
 TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
-    const QList<QAction*> top = f2.RibbonApplicationMenuBar1->actions();
+    const QList<QAction*> top = f2.Frame().ApplicationMenu->actions();
     ASSERT_GE(top.size(), 4 + 6);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(top[k], f2.RibbonRecentItems[size_t(k)]);
+        EXPECT_EQ(top[k], f2.Frame().RecentItems[size_t(k)]);
     QStringList submenus;
     for (QAction* a : top)
         if (a->menu()) submenus << a->menu()->title();
@@ -232,7 +232,7 @@ TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
               QStringList({"Model", "Import/Eksport", "Drukuj", "Zaawansowane", "Ustaw pulpit", "Pomoc"}));
     for (const RibbonMenuRow& m : RibbonMenuItems()) {
         SCOPED_TRACE(m.Action);
-        auto* menu = f2.RibbonApplicationMenuBar1->findChild<QMenu*>(QString::fromLatin1(m.Menu));
+        auto* menu = f2.Frame().ApplicationMenu->findChild<QMenu*>(QString::fromLatin1(m.Menu));
         ASSERT_NE(menu, nullptr);
         bool found = false;
         for (QAction* a : menu->actions())
@@ -243,7 +243,7 @@ TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
         EXPECT_TRUE(found);
     }
     QStringList quick;
-    for (QAction* a : f2.RibbonQuickAccessToolbar1->actions())
+    for (QAction* a : f2.Frame().QuickAccess->actions())
         quick << a->objectName();
     EXPECT_EQ(quick, QStringList({"QuickUndo", "QuickSave", "Ustawienia", "Monitor", "QuickMainWindow"}));
     EXPECT_EQ(f2.findChild<QToolBar*>(QStringLiteral("ToolBar1")), nullptr);
@@ -282,19 +282,19 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     QTest::qWait(50);
     f2.showNormal();
     f2.resize(1280, 800);
-    f2.Ribbon->SetActivePage(QStringLiteral("Model"));
+    f2.Frame().Bar->SetActivePage(QStringLiteral("Model"));
     // The page fits its groups to the bar once the window has settled: the
     // button stays put over two looks 100 ms apart.
     QRect settled;
     for (int look = 0; look < 30; ++look) {
         QTest::qWait(100);
-        const QRect now(f2.SpeedButton6->mapTo(&f2, QPoint(0, 0)), f2.SpeedButton6->size());
+        const QRect now(f2.ModelCommands().Mesh->mapTo(&f2, QPoint(0, 0)), f2.ModelCommands().Mesh->size());
         if (now == settled) break;
         settled = now;
     }
-    QToolButton* mesh = f2.SpeedButton6;
+    QToolButton* mesh = f2.ModelCommands().Mesh;
     QToolButton* results = f2.RibbonControl<QToolButton>("SpeedButton45");
-    QComboBox* kind = f2.ComboBox4;
+    QComboBox* kind = f2.AnalysisParameters().Kind;
     // Across the button, where the pointer may rest.
     const QRect meshRect(mesh->mapTo(&f2, QPoint(0, 0)), mesh->size());
     const QPoint meshAt = meshRect.center();
@@ -311,7 +311,7 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
         QTest::mouseClick(mesh, Qt::LeftButton, {}, mesh->mapFrom(&f2, meshAt));
         QCoreApplication::processEvents();
         ASSERT_EQ(store.Settings.MeshView != 0, meshShown) << messages.texts.join('|').toStdString();
-        EXPECT_EQ(f2.Ribbon->ActivePage(), QStringLiteral("Model"));
+        EXPECT_EQ(f2.Frame().Bar->ActivePage(), QStringLiteral("Model"));
         EXPECT_EQ(ControlAt(f2, meshAt), mesh) << mesh->text().toStdString();
         EXPECT_EQ(ControlAt(f2, meshEnd), mesh) << mesh->text().toStdString();
         EXPECT_EQ(ControlAt(f2, resultsAt), results);
@@ -324,7 +324,7 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     // kind's group comes to the page once the keys have left the list.
     auto modelGroups = [&] {
         QStringList names;
-        for (RibbonGroup* g : f2.Ribbon->findChildren<RibbonGroup*>())
+        for (RibbonGroup* g : f2.Frame().Bar->findChildren<RibbonGroup*>())
             if (g->parentWidget()->objectName() == QStringLiteral("Model") &&
                 g->isVisibleTo(g->parentWidget()))
                 names << g->Caption();
@@ -347,7 +347,7 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
                 QCoreApplication::processEvents();
                 SCOPED_TRACE(kind->currentText().toStdString());
                 ASSERT_NE(kind->currentIndex(), from);
-                EXPECT_EQ(f2.Ribbon->ActivePage(), QStringLiteral("Model"));
+                EXPECT_EQ(f2.Frame().Bar->ActivePage(), QStringLiteral("Model"));
                 EXPECT_EQ(ControlAt(f2, at), kind);
             }
         }
@@ -377,13 +377,13 @@ TEST_F(ModelWindowRibbon, RecentListsShowOnlyEntriesThatNameAFile) {
     f2.show(); // the model window takes the main window's list as it lays out
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(f1.RecentItems), 2);
-    EXPECT_EQ(shown(f2.RibbonRecentItems), 2);
+    EXPECT_EQ(shown(f2.Frame().RecentItems), 2);
     EXPECT_EQ(f1.RecentItems[1]->text(), QStringLiteral("&2. /modele/belka.klt"));
     f1.SetRecent({});
     f2.resize(1210, 800);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(f1.RecentItems), 0);
-    EXPECT_EQ(shown(f2.RibbonRecentItems), 0);
+    EXPECT_EQ(shown(f2.Frame().RecentItems), 0);
     f1.AddRecent(QStringLiteral("/modele/rama.klt"));
     EXPECT_EQ(shown(f1.RecentItems), 1);
 }

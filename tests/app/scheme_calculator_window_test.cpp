@@ -79,7 +79,7 @@ struct CalculatorWindow : ::testing::Test {
         for (auto [command, control] : buttons)
             if (std::string_view(command) == name) button = f2().RibbonControl<QToolButton>(control);
         ASSERT_TRUE(button);
-        f2().Ribbon->SetActivePage(QStringLiteral("Ustaw"));
+        f2().Frame().Bar->SetActivePage(QStringLiteral("Ustaw"));
         if (button->isVisible())
             QTest::mouseClick(button, Qt::LeftButton);
         else
@@ -280,9 +280,9 @@ TEST_F(CalculatorWindow, ChooserSamplesTheSectionOfEachTickedScheme) {
     for (QString& legend : state.ChartData.Numer)
         legend.clear();
 
-    QToolButton* repeat = f2().SpeedButton113;
+    QToolButton* repeat = f2().Charts().Repeat;
     repeat->setEnabled(true);
-    f2().Ribbon->SetActivePage(QStringLiteral("Ustaw"));
+    f2().Frame().Bar->SetActivePage(QStringLiteral("Ustaw"));
     if (repeat->isVisible())
         QTest::mouseClick(repeat, Qt::LeftButton);
     else

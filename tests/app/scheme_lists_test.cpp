@@ -96,7 +96,7 @@ TEST_F(SchemeLists, UndoAndRedoRebuildTheListsFromTheRegister) {
     EXPECT_EQ(store.Header.SchemeCount, 3);
     EXPECT_EQ(w.SchemeBar().Schemes->count(), 4);
 
-    w.SpeedButton16->click(); // "Cofnij"
+    w.ModelCommands().Undo->click(); // "Cofnij"
     EXPECT_EQ(Items(w.SchemeBar().Schemes), read);
     EXPECT_EQ(Items(w.SchemeBar().Groups), readGroups);
     EXPECT_EQ(w.SchemeBar().Groups->currentIndex(), 0);
@@ -110,7 +110,7 @@ TEST_F(SchemeLists, UndoAndRedoRebuildTheListsFromTheRegister) {
     EXPECT_EQ(w.SchemeBar().Schemes->currentText(), "Wiatr");
     EXPECT_EQ(w.SchemeBar().Categories->currentIndex(), 2);
 
-    w.SpeedButton23->click(); // "Ponów"
+    w.ModelCommands().Redo->click(); // "Ponów"
     EXPECT_EQ(Items(w.SchemeBar().Schemes).value(3), QString::fromUtf8("Śnieg"));
     EXPECT_EQ(Items(w.SchemeBar().Groups).value(3), "Stropy");
     EXPECT_EQ(store.Header.SchemeCount, 3);
@@ -150,11 +150,11 @@ TEST_F(SchemeLists, TurningTheViewUpdatesTheAngleLabelsAndBoxes) {
     EXPECT_EQ(w.Side().AngleLabels[0]->text(), " Fx=15,0");
     EXPECT_EQ(w.Side().AngleLabels[1]->text(), " Fy=0,0");
     EXPECT_EQ(w.Side().AngleLabels[2]->text(), " Fz=-15,0");
-    EXPECT_EQ(w.AngleEdits[0]->text(), "15");
-    EXPECT_EQ(w.AngleEdits[2]->text(), "-15");
+    EXPECT_EQ(w.AngleBoxes().Edit[0]->text(), "15");
+    EXPECT_EQ(w.AngleBoxes().Edit[2]->text(), "-15");
 
     view.Pocztkowy1Click(); // "   Home"
     EXPECT_EQ(w.Side().AngleLabels[0]->text(), " Fx=0,0");
     EXPECT_EQ(w.Side().AngleLabels[2]->text(), " Fz=0,0");
-    EXPECT_EQ(w.AngleEdits[2]->text(), "0");
+    EXPECT_EQ(w.AngleBoxes().Edit[2]->text(), "0");
 }

@@ -40,7 +40,7 @@ struct SchemeToolbar : test::ModelWindowTest {
         QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
     }
     bool AtRest() const {
-        return !f2.SchemeBar().Accept->isEnabled() && f2.Ribbon->isEnabled() &&
+        return !f2.SchemeBar().Accept->isEnabled() && f2.Frame().Bar->isEnabled() &&
                f2.Side().Panel->isEnabled() && !f2.SchemeBar().Add->isChecked() &&
                !f2.SchemeBar().Edit->isChecked() && f2.SchemeBar().Delete->isVisible();
     }
@@ -54,7 +54,7 @@ struct SchemeToolbar : test::ModelWindowTest {
 
 TEST_F(SchemeToolbar, AddEditAndRefuseBlankNames) {
     QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
-    EXPECT_FALSE(f2.Ribbon->isEnabled()); // locked while the name is typed
+    EXPECT_FALSE(f2.Frame().Bar->isEnabled()); // locked while the name is typed
     EXPECT_FALSE(f2.SchemeBar().Delete->isVisible());
     EXPECT_TRUE(f2.SchemeBar().Accept->isEnabled());
     QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton); // the prompt itself is a name

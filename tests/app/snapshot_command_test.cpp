@@ -49,9 +49,9 @@ TEST(SnapshotCommand, ClipboardHoldsTheDrawingAreaWithTheAxisBox) {
     };
     for (const bool noBackground : {false, true}) {
         flags.clear();
-        f2.CheckBox2->setChecked(noBackground);
+        f2.Charts().NoBackground->setChecked(noBackground);
         QGuiApplication::clipboard()->clear();
-        f2.SpeedButton44->click();
+        f2.ModelCommands().Snapshot->click();
         EXPECT_EQ(flags, QList<bool>({true, false}));
         EXPECT_FALSE(f2.SnapshotInProgress());
 
@@ -82,7 +82,7 @@ TEST(SnapshotCommand, ClipboardHoldsTheDrawingAreaWithTheAxisBox) {
     }
     // The page "Widok" has the same command.
     flags.clear();
-    f2.SpeedButton36->click();
+    f2.ModelCommands().SnapshotView->click();
     EXPECT_EQ(flags, QList<bool>({true, false}));
 }
 
@@ -109,7 +109,7 @@ TEST(SnapshotCommand, LegendTextsStandOnWhiteWhileThePictureIsTaken) {
     const QRgb back = 0xFF203040u;
     store.Appearance.Colours[ColourSlot::Background] = back;
     TForm2& f2 = *windows.Form2;
-    f2.CheckBox2->setChecked(false);                  // "Bez tła" off: only the legend's boxes turn white
+    f2.Charts().NoBackground->setChecked(false);      // "Bez tła" off: only the legend's boxes turn white
     windows.Palettes->Form15->Components[5]->click(); // Mz
     ASSERT_EQ(store.Counters.ElementComponent, 6);
     ASSERT_TRUE(windows.ResultView->Palettes.Element.Legend);
@@ -124,7 +124,7 @@ TEST(SnapshotCommand, LegendTextsStandOnWhiteWhileThePictureIsTaken) {
                 n += (image.pixel(x, y - cut) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
         return n;
     };
-    f2.SpeedButton44->click();
+    f2.ModelCommands().Snapshot->click();
     const QImage shot = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     const QImage after = windows.View->ScreenPicture();
     ASSERT_FALSE(shot.isNull());

@@ -45,7 +45,7 @@ TEST(SolidViewWindow, Widok3DShowsTheBarsAsSolidsAndReleasedReturnsToTheModel) {
     ASSERT_TRUE(edit && view);
     const int before = ShadedPixels(windows.View->Area->Bitmap().Image());
 
-    f2.Ribbon->SetActivePage(QStringLiteral("Edycja"));
+    f2.Frame().Bar->SetActivePage(QStringLiteral("Edycja"));
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_TRUE(edit->isChecked());
     EXPECT_TRUE(view->isChecked()); // the twin follows
@@ -63,7 +63,7 @@ TEST(SolidViewWindow, Widok3DShowsTheBarsAsSolidsAndReleasedReturnsToTheModel) {
     EXPECT_GT(ShadedPixels(windows.View->Area->Bitmap().Image()), before + 200);
 
     // Released from the page "Widok": the view goes off and the model shows.
-    f2.Ribbon->SetActivePage(QStringLiteral("Widok"));
+    f2.Frame().Bar->SetActivePage(QStringLiteral("Widok"));
     QTest::mouseClick(view, Qt::LeftButton);
     EXPECT_FALSE(view->isChecked());
     EXPECT_FALSE(edit->isChecked());

@@ -70,11 +70,11 @@ TEST(Startup, ModelWindowModeButtonsFollowTheMode) {
     EXPECT_EQ(pressed(), "SpeedButton26");
     windows.Form1->UstawTryb(Select);
     EXPECT_EQ(pressed(), "SpeedButton25");
-    EXPECT_TRUE(f2.ObjectTypeChoice->isEnabled());
+    EXPECT_TRUE(f2.EditCommands().ObjectType->isEnabled());
     // A mode without a button leaves the one pressed before.
     windows.Form1->UstawTryb(PokazOdl);
     EXPECT_EQ(pressed(), "SpeedButton25");
-    EXPECT_FALSE(f2.ObjectTypeChoice->isEnabled());
+    EXPECT_FALSE(f2.EditCommands().ObjectType->isEnabled());
     EXPECT_EQ(windows.Form2->Status().Text->text(), QString::fromUtf8(" Pokaż odległość"));
     // A click on a button of either page sets its mode.
     QTest::mouseClick(f2.findChild<QToolButton*>("SpeedButton27Widok"), Qt::LeftButton);

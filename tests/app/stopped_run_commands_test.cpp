@@ -32,15 +32,15 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
         return QStringLiteral("ModelView %1 MeshView %2 button %3 \"%4\" compute %5 results %6")
             .arg(store.Settings.ModelView)
             .arg(store.Settings.MeshView)
-            .arg(f2.SpeedButton6->isChecked())
-            .arg(f2.SpeedButton6->text())
+            .arg(f2.ModelCommands().Mesh->isChecked())
+            .arg(f2.ModelCommands().Mesh->text())
             .arg(f2.ComputeButtonShown())
             .arg(store.ResultsLoaded)
             .toStdString();
     };
     EXPECT_EQ(store.Settings.ModelView, 1) << state();
-    EXPECT_FALSE(f2.SpeedButton6->isChecked()) << state();
-    EXPECT_EQ(f2.SpeedButton6->text(), "Gen. MES") << state();
+    EXPECT_FALSE(f2.ModelCommands().Mesh->isChecked()) << state();
+    EXPECT_EQ(f2.ModelCommands().Mesh->text(), "Gen. MES") << state();
     EXPECT_FALSE(f2.ComputeButtonShown()) << state();
 
     // "Rejestr" opens and closes.
@@ -49,7 +49,7 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
     EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
     // "Gen. MES": the mesh; now "Rejestr" and "Dodaj punkt" say why they do
     // not run, naming the button that goes back.
-    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.Settings.MeshView, 1) << state();
     for (const char* command : {"SpeedButton14", "DodajPunkt"}) {
         SCOPED_TRACE(command);
@@ -59,11 +59,12 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_FALSE(p.windows.Form12->isVisible());
         ASSERT_EQ(p.answers.texts.size(), 1);
-        EXPECT_TRUE(p.answers.texts[0].contains(QString::fromUtf8("„%1”").arg(f2.SpeedButton6->text())))
+        EXPECT_TRUE(
+            p.answers.texts[0].contains(QString::fromUtf8("„%1”").arg(f2.ModelCommands().Mesh->text())))
             << p.answers.texts[0].toStdString();
     }
     // The button named goes back, and both run.
-    QTest::mouseClick(f2.SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.Settings.ModelView, 1) << state();
     p.answers.texts.clear();
     p.OpenAndCloseRegister();

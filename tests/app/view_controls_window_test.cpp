@@ -6,9 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSet>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,13 +55,13 @@ TEST_F(ViewControls, DoubleClickTurnsTenStepsATickUntilAnyRelease) {
     QMouseEvent dbl(QEvent::MouseButtonDblClick, centre, plusY->mapToGlobal(centre), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(plusY, &dbl);
-    EXPECT_TRUE(f2.Timer1->isActive());
+    EXPECT_TRUE(f2.RotationRunning());
     rotations.clear();
     f2.Timer1Timer(); // one tick, driven by hand
     EXPECT_EQ(rotations, QList<int>(10, 3));
     // Released beside the button: the turning stops all the same.
     QTest::mouseRelease(plusY, Qt::LeftButton, {}, QPoint(-50, -50));
-    EXPECT_FALSE(f2.Timer1->isActive());
+    EXPECT_FALSE(f2.RotationRunning());
     rotations.clear();
     f2.Timer1Timer();
     EXPECT_TRUE(rotations.isEmpty());
@@ -89,14 +90,14 @@ TEST_F(ViewControls, WheelByModeAndTarget) {
     // Over the panels the wheel scales the load arrows and presses "Pokaż
     // obciążenia" without its handler: its twin on "Widok" stays up.
     zooms.clear();
-    f2.SpeedButton50->setChecked(false);
-    f2.SpeedButton106->setChecked(false);
+    f2.Numbering().ShowLoads->setChecked(false);
+    f2.Numbering().ShowLoadsView->setChecked(false);
     store.LoadArrowScale = 1;
     f1.WheelTarget = 2;
     Wheel(-120);
     EXPECT_FLOAT_EQ(store.LoadArrowScale, 1 / 1.2f);
-    EXPECT_TRUE(f2.SpeedButton50->isChecked());
-    EXPECT_FALSE(f2.SpeedButton106->isChecked());
+    EXPECT_TRUE(f2.Numbering().ShowLoads->isChecked());
+    EXPECT_FALSE(f2.Numbering().ShowLoadsView->isChecked());
     EXPECT_TRUE(zooms.isEmpty());
 }
 
@@ -121,7 +122,7 @@ TEST_F(ViewControls, WheelTurnsQueuedDuringARepaintAreDropped) {
 TEST_F(ViewControls, ModelGoesBackToTheModelStepByStep) {
     QStringList steps;
     f2.SetSaveButtonDown(true);
-    QObject::connect(f2.SpeedButton19, &QToolButton::toggled, &f2, [&](bool down) {
+    QObject::connect(f2.ModelCommands().Save, &QToolButton::toggled, &f2, [&](bool down) {
         if (!down && steps.isEmpty()) steps << "released";
     });
     const auto hide = f2.CloseHooks.HideModelWindows;
@@ -138,9 +139,9 @@ TEST_F(ViewControls, ModelGoesBackToTheModelStepByStep) {
     } watch;
     watch.shown = [&] {
         // Caption and pages are set before the model is opened.
-        EXPECT_EQ(f2.RibbonCaption->text(), EditionCaption(f1.ModelPath(), store.Language));
-        EXPECT_EQ(f2.Ribbon->ActivePage(), "Edycja");
-        EXPECT_FALSE(f2.Ribbon->PageVisible("Widok"));
+        EXPECT_EQ(f2.Frame().Caption->text(), EditionCaption(f1.ModelPath(), store.Language));
+        EXPECT_EQ(f2.Frame().Bar->ActivePage(), "Edycja");
+        EXPECT_FALSE(f2.Frame().Bar->PageVisible("Widok"));
         steps << "opened";
     };
     f2.installEventFilter(&watch);
@@ -148,8 +149,8 @@ TEST_F(ViewControls, ModelGoesBackToTheModelStepByStep) {
         if (steps.endsWith("opened")) steps << "drawn";
     };
     f2.setCursor(Qt::WaitCursor);
-    f2.Ribbon->SetPageVisible("Widok", true);
-    f2.Ribbon->SetActivePage("Widok");
+    f2.Frame().Bar->SetPageVisible("Widok", true);
+    f2.Frame().Bar->SetActivePage("Widok");
     auto* model = f2.RibbonControl<QToolButton>("SpeedButton100");
     ASSERT_TRUE(model);
     model->click();
@@ -161,16 +162,22 @@ TEST_F(ViewControls, ModelGoesBackToTheModelStepByStep) {
 }
 
 TEST_F(ViewControls, IdleHintComesOnceAndAnEditStopsIt) {
+    // Left alone, the hint comes after four seconds, once.
+    QElapsedTimer clock;
+    clock.start();
     f2.StartIdleHint();
-    EXPECT_TRUE(f2.Timer2->isActive());
-    EXPECT_TRUE(f2.Timer2->isSingleShot());
-    EXPECT_EQ(f2.Timer2->interval(), 4000);
+    EXPECT_TRUE(f2.IdleHintRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!f2.IdleHintRunning(), 15000);
+    EXPECT_GE(clock.elapsed(), 3800); // a coarse timer may come 5 % early
+    QTest::qWait(50);
+    EXPECT_FALSE(f2.IdleHintRunning());
+    f2.StartIdleHint();
     f2.StopIdleHint();
-    EXPECT_FALSE(f2.Timer2->isActive());
+    EXPECT_FALSE(f2.IdleHintRunning());
     // "DODAJ" of the scheme toolbar is one of the actions that stop it.
     f2.StartIdleHint();
     QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
-    EXPECT_FALSE(f2.Timer2->isActive());
+    EXPECT_FALSE(f2.IdleHintRunning());
     QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
 }
 

@@ -165,7 +165,7 @@ struct Program : AppFirst, OwnHome {
     // A new entry of the kind named in the register's tree: "Rejestr",
     // the kind picked under its group, "Dodaj", "Zastosuj", "Zamknij".
     void RegisterEntryOfKind(const QString& group, const QString& kind) {
-        QTest::mouseClick(windows.Form2->SpeedButton14, Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->ModelCommands().Register, Qt::LeftButton);
         TForm12& reg = *windows.Form12;
         ASSERT_TRUE(reg.isVisible());
         QTreeWidget* tree = reg.TreeView;
@@ -189,7 +189,7 @@ struct Program : AppFirst, OwnHome {
     // "Rejestr" opened and closed with "Zamknij": the register's check names
     // every scheme its loads use and sets the model window's scheme spin.
     void OpenAndCloseRegister() {
-        QTest::mouseClick(windows.Form2->SpeedButton14, Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->ModelCommands().Register, Qt::LeftButton);
         ASSERT_TRUE(windows.Form12->isVisible());
         QTest::mouseClick(windows.Form12->BitBtn4, Qt::LeftButton); // "Zamknij"
         EXPECT_FALSE(windows.Form12->isVisible());
@@ -288,10 +288,10 @@ struct Program : AppFirst, OwnHome {
         QTest::mouseClick(d.BitBtn5, Qt::LeftButton); // "Anuluj": the choices stay
         ASSERT_FALSE(d.isVisible());
 
-        QTest::mouseClick(windows.Form2->SpeedButton6, Qt::LeftButton); // "Gen. MES"
+        QTest::mouseClick(windows.Form2->ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
         ASSERT_EQ(store.MeshErrorFlag, 0);
 
-        windows.Form2->SpeedButton11->click(); // "Oblicz"
+        windows.Form2->ModelCommands().Compute->click(); // "Oblicz"
         ASSERT_TRUE(test::WaitFor([this] { return !windows.Run->Running(); }, 240000));
     }
     // "Analiza" > "Obliczenia", "STATYKA LINIOWA", the dialog closed with
@@ -304,7 +304,7 @@ struct Program : AppFirst, OwnHome {
         ASSERT_EQ(d.Kind(), LinearStatics);
         QTest::mouseClick(d.BitBtn5, Qt::LeftButton); // "Anuluj": the choice stays
         ASSERT_FALSE(d.isVisible());
-        windows.Form2->SpeedButton11->click(); // "Oblicz"
+        windows.Form2->ModelCommands().Compute->click(); // "Oblicz"
         ASSERT_TRUE(test::WaitFor([this] { return !windows.Run->Running(); }, 240000));
     }
     // The results of the run or command just given loaded within a minute;

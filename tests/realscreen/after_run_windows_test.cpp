@@ -48,7 +48,7 @@ struct AfterRun : test::RealProgram {
         QStringList found = test::WindowFaults(w, language);
         // Over the ribbon, its commands out of reach, while the work area
         // below the ribbon is tall enough for the whole window.
-        const QRect ribbon(f2.Ribbon->mapToGlobal(QPoint(0, 0)), f2.Ribbon->size());
+        const QRect ribbon(f2.Frame().Bar->mapToGlobal(QPoint(0, 0)), f2.Frame().Bar->size());
         const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
         if (at.intersects(ribbon) && at.height() <= test::ScreenArea().bottom() - ribbon.bottom())
             found << QStringLiteral("over the ribbon: %1,%2 %3×%4, the ribbon's foot at %5")
@@ -127,8 +127,10 @@ struct AfterRun : test::RealProgram {
         test::PointerTo(area, at);
         QTest::mouseMove(area, at);
         QTest::mouseClick(area, Qt::RightButton, {}, at);
-        QMenu* menu = f2.PopupMenu1;
-        return test::WaitFor([&] { return menu->isVisible(); }, test::EventDeadline) ? menu : nullptr;
+        QMenu* menu = nullptr;
+        return test::WaitFor([&] { return (menu = test::OpenMenu()) != nullptr; }, test::EventDeadline)
+                   ? menu
+                   : nullptr;
     }
     // The drawn point of a bar a quarter of its length from its first node:
     // well clear of the centre dot, which picks it by itself.
@@ -213,7 +215,7 @@ struct AfterRun : test::RealProgram {
         if (!palette.SpeedButton10->isChecked()) Press(palette.SpeedButton10);  // "Map"
         if (store.Counters.ElementComponent != 1) Press(palette.Components[0]); // Nx
         ASSERT_EQ(store.Counters.ElementComponent, 1);
-        ASSERT_TRUE(f2.SpeedButton110->isEnabled());
+        ASSERT_TRUE(f2.Charts().Coarse->isEnabled());
         // The pointer on its way to the ribbon crosses the drawing: the
         // palette slides out.
         QWidget* area = f2.DrawingArea();

@@ -124,7 +124,7 @@ TEST(RealScreenLifecycle, AClosedModelLeavesEveryWindowAsAtAFreshStart) {
     EntryWindows& entry = *p.windows.Entry;
     // The view turned, a point typed and added, a line left unfinished, the
     // distance bar and the quick 2D window on a line, the mesh made.
-    QLineEdit* angle = f2.AngleEdits[0];
+    QLineEdit* angle = f2.AngleBoxes().Edit[0];
     angle->clear();
     QTest::keyClicks(angle, QStringLiteral("30"));
     QTest::keyClick(angle, Qt::Key_Return);

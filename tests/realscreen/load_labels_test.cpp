@@ -256,7 +256,7 @@ TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::mouseClick(p.f2.SchemeBar().Accept, Qt::LeftButton); // "AKCEPTUJ"
         test::Settled();
-        EXPECT_TRUE(p.f2.Ribbon->isEnabled());
+        EXPECT_TRUE(p.f2.Frame().Bar->isEnabled());
 
         // The register: a yield criterion's and the schemes' cells whole.
         p.Click("SpeedButton14"); // "Rejestr"
@@ -340,7 +340,7 @@ TEST(RealScreenLoadLabels, AStrutsForceAndItsReactionKeepClear) {
     QWidget* area = p.f2.DrawingArea();
     test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
     Tick(p, "CheckBox22");                        // "Wartości" of the page "Widok"
-    ASSERT_TRUE(p.f2.SpeedButton51->isChecked()); // "Pokaż podpory"
+    ASSERT_TRUE(p.f2.Numbering().ShowSupports->isChecked()); // "Pokaż podpory"
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         const QStringList texts = Redrawn(p, language, "strut-reaction");

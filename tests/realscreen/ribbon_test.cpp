@@ -84,7 +84,7 @@ TEST(RealScreenRibbon, AnOpenedModelsAnalysisGroupsShowAndKeepTheirValues) {
         TForm19& dialog = *p.windows.Form19;
         auto gathered = [&] { return GatherRunParameters(dialog.Values(), p.store.Options, language); };
 
-        QComboBox* kinds = p.f2.ComboBox4;
+        QComboBox* kinds = p.f2.AnalysisParameters().Kind;
         p.ShowPageOf(kinds);
         test::ChooseFromList(kinds, NonlinearStatics);
         ASSERT_EQ(dialog.Kind(), int(NonlinearStatics));

@@ -65,7 +65,7 @@ TEST(RealScreenRunTray, TheTrayStandsClearOfTheSchemeToolbarDuringAndAfterTheRun
         });
         p.Click("SpeedButton6"); // "Gen. MES"
         QObject::disconnect(watch);
-        ASSERT_TRUE(p.f2.SpeedButton6->isChecked());
+        ASSERT_TRUE(p.f2.ModelCommands().Mesh->isChecked());
         EXPECT_TRUE(seen);
         EXPECT_TRUE(during.isEmpty()) << "during the run: " << during.join('\n').toStdString();
         // After the run: the last tray with "OBLICZ" and "Zamknij".
@@ -86,7 +86,7 @@ TEST(RealScreenRunTray, TheTrayStandsClearOfTheSchemeToolbarDuringAndAfterTheRun
         // "Model": back to the model, the tray closed by its "Zamknij".
         QTest::mouseClick(tray.Button3, Qt::LeftButton);
         p.Click("SpeedButton6");
-        ASSERT_FALSE(p.f2.SpeedButton6->isChecked());
+        ASSERT_FALSE(p.f2.ModelCommands().Mesh->isChecked());
     }
 }
 
@@ -125,7 +125,7 @@ TEST(RealScreenRunTray, TheFrameIsDrawnAgainAtTheSecondGeneration) {
     };
     auto press = [&](bool down) {
         p.Click("SpeedButton6"); // "Gen. MES", or "Model" while down
-        EXPECT_EQ(p.f2.SpeedButton6->isChecked(), down);
+        EXPECT_EQ(p.f2.ModelCommands().Mesh->isChecked(), down);
     };
     press(true);
     const int first = shown("mesh-first");

@@ -24,7 +24,7 @@ TEST(RealScreenSectionLine, ADragFromANodeDrawsItsChart) {
     palette.Components[4]->click();
     test::Settled();
     ASSERT_EQ(p.store.Counters.ElementComponent, 5);
-    ASSERT_TRUE(p.f2.SpeedButton110->isEnabled());
+    ASSERT_TRUE(p.f2.Charts().Coarse->isEnabled());
     p.Click("SpeedButton110"); // "Zgrubny"
     ASSERT_EQ(p.store.MouseMode, Wykres);
 

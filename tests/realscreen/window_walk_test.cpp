@@ -222,7 +222,7 @@ TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
     p.windows.View->View.XYZ(state.ChartData.xx1, state.ChartData.x1);
     p.windows.View->View.XYZ(state.ChartData.xx2, state.ChartData.x2);
     state.ChartCopy = state.ChartData;
-    p.f2.SpeedButton113->setEnabled(true);
+    p.f2.Charts().Repeat->setEnabled(true);
     p.Click("SpeedButton113"); // "Powtórz"
     TForm3& chart = *p.windows.Form3;
     ASSERT_TRUE(chart.isVisible());

@@ -51,7 +51,7 @@ TEST(RealScreenWindowsInReach, TheMainWindowAndItsAnalysisDialogComeToTheFront) 
         ASSERT_TRUE(test::ScreenArea().contains(p.f1.frameGeometry()));
 
         // The quick-access bar, beside "Monitor": the main window comes up.
-        QToolButton* item = p.f2.Ribbon->QuickAccess()->widgetForAction(p.f2.QuickMainWindow);
+        QToolButton* item = p.f2.Frame().Bar->QuickAccess()->widgetForAction(p.f2.Frame().QuickMainWindow);
         ASSERT_TRUE(item && item->isVisible());
         EXPECT_EQ(test::Shown(item->text()),
                   language == 1 ? "Main window" : QString::fromUtf8("Okno główne"));
@@ -139,7 +139,7 @@ TEST(RealScreenWindowsInReach, TheHintWindowTakesNoInputMeantForAnother) {
         ASSERT_TRUE(hint.isVisible());
         EXPECT_EQ(QApplication::activeWindow(), &p.f2) << "the hint took the focus";
         // Off the ribbon and the side panel, within the drawing.
-        const QRect ribbon(p.f2.Ribbon->mapToGlobal(QPoint(0, 0)), p.f2.Ribbon->size());
+        const QRect ribbon(p.f2.Frame().Bar->mapToGlobal(QPoint(0, 0)), p.f2.Frame().Bar->size());
         EXPECT_FALSE(hint.frameGeometry().intersects(ribbon));
         EXPECT_TRUE(test::DrawingRect(p.f2).contains(hint.frameGeometry()));
         // A press on its text reaches the drawing under it.

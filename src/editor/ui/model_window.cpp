@@ -2,9 +2,10 @@
 #include "core/language.h"
 #include "editor/context_menu.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -122,42 +123,41 @@ TForm2::TForm2(ModelStore& store, TForm1& form1, Services nb, QWidget* parent)
 TForm2::~TForm2() = default;
 
 void TForm2::BuildRibbon() {
-    Ribbon = new RibbonBar(centralWidget());
-    ribbonMade_ = kelta::BuildRibbon(*Ribbon);
-    centreLayout_->addWidget(Ribbon);
-    Ribbon1 = Ribbon;
-    RibbonCaption = Ribbon->CaptionLabel();
-    RibbonQuickAccessToolbar1 = Ribbon->QuickAccess();
-    RibbonApplicationMenuBar1 = Ribbon->ApplicationMenu();
+    frame_.Bar = new RibbonBar(centralWidget());
+    ribbonMade_ = kelta::BuildRibbon(*frame_.Bar);
+    centreLayout_->addWidget(frame_.Bar);
+    frame_.Caption = frame_.Bar->CaptionLabel();
+    frame_.QuickAccess = frame_.Bar->QuickAccess();
+    frame_.ApplicationMenu = frame_.Bar->ApplicationMenu();
     // The recent items (F1 .. F4) close this window before they open their
     // model (BuildEditCommands).
     for (int k = 0; k < 4; ++k) {
-        RibbonRecentItems[size_t(k)] =
+        frame_.RecentItems[size_t(k)] =
             RibbonControl<QAction>(QStringLiteral("F%1").arg(k + 1).toLatin1().constData());
         ShowRecentItem(k, RecentCaption(k + 1, QString()));
     }
-    QuickSave = RibbonControl<QAction>("QuickSave");
-    QuickSave->setVisible(false);
-    connect(QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
-    QuickUndo = RibbonControl<QAction>("QuickUndo");
-    QuickUndo->setVisible(false);
-    connect(QuickUndo, &QAction::triggered, this, [this] { CofnijExecute(); });
+    frame_.QuickSave = RibbonControl<QAction>("QuickSave");
+    frame_.QuickSave->setVisible(false);
+    connect(frame_.QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
+    frame_.QuickUndo = RibbonControl<QAction>("QuickUndo");
+    frame_.QuickUndo->setVisible(false);
+    connect(frame_.QuickUndo, &QAction::triggered, this, [this] { CofnijExecute(); });
 
     auto button = [this](const char* name) { return RibbonControl<QToolButton>(name); };
-    SpeedButton19 = button("SpeedButton19");
-    connect(SpeedButton19, &QToolButton::clicked, this, [this] {
+    modelCommands_.Save = button("SpeedButton19");
+    connect(modelCommands_.Save, &QToolButton::clicked, this, [this] {
         // The button shows unsaved changes; a click saves, it never marks.
-        SpeedButton19->setChecked(!SpeedButton19->isChecked());
+        modelCommands_.Save->setChecked(!modelCommands_.Save->isChecked());
         SaveModel();
     });
     SpeedButton46 = button("SpeedButton46");
     connect(SpeedButton46, &QToolButton::clicked, this, [this] { SaveModelAs(); });
-    SpeedButton20 = button("SpeedButton20");
-    connect(SpeedButton20, &QToolButton::clicked, this, [this] { Jednostkimiar1Click(); });
-    SpeedButton12 = button("SpeedButton12");
-    connect(SpeedButton12, &QToolButton::clicked, this, [this] { OpisProjektu1Click(); });
-    SpeedButton14 = button("SpeedButton14");
-    for (QToolButton* b : {SpeedButton14, button("SpeedButton14Widok")})
+    modelCommands_.Units = button("SpeedButton20");
+    connect(modelCommands_.Units, &QToolButton::clicked, this, [this] { Jednostkimiar1Click(); });
+    modelCommands_.Description = button("SpeedButton12");
+    connect(modelCommands_.Description, &QToolButton::clicked, this, [this] { OpisProjektu1Click(); });
+    modelCommands_.Register = button("SpeedButton14");
+    for (QToolButton* b : {modelCommands_.Register, button("SpeedButton14Widok")})
         connect(b, &QToolButton::clicked, this, [this] { DodajMaterial(); });
 
     // The mode buttons of both pages: one of each page's four is down.
@@ -180,33 +180,33 @@ void TForm2::BuildRibbon() {
         }
         ++page;
     }
-    ObjectTypeChoice = RibbonControl<QComboBox>("RadioGroup1");
-    ObjectTypeChoice->setEnabled(false);
-    SpeedButton6 = button("SpeedButton6");
-    SpeedButton11 = button("SpeedButton11");
+    editCommands_.ObjectType = RibbonControl<QComboBox>("RadioGroup1");
+    editCommands_.ObjectType->setEnabled(false);
+    modelCommands_.Mesh = button("SpeedButton6");
+    modelCommands_.Compute = button("SpeedButton11");
     // "Oblicz" comes and goes with the mesh; its place stays, so "Wyniki"
     // never moves under the pointer.
     {
-        QSizePolicy kept = SpeedButton11->sizePolicy();
+        QSizePolicy kept = modelCommands_.Compute->sizePolicy();
         kept.setRetainSizeWhenHidden(true);
-        SpeedButton11->setSizePolicy(kept);
+        modelCommands_.Compute->setSizePolicy(kept);
     }
-    SpeedButton11->setVisible(false);
+    modelCommands_.Compute->setVisible(false);
     SpeedButton24 = button("SpeedButton24");
     connect(SpeedButton24, &QToolButton::clicked, this, [this] { Repaint(); });
-    SpeedButton65 = button("SpeedButton65");
-    connect(SpeedButton65, &QToolButton::clicked, this, [this] { SpeedButton65Click(); });
-    SpeedButton16 = button("SpeedButton16");
-    connect(SpeedButton16, &QToolButton::clicked, this, [this] { Undelete2(); });
-    SpeedButton23 = button("SpeedButton23");
-    SpeedButton23->setEnabled(false);
-    connect(SpeedButton23, &QToolButton::clicked, this, [this] { PonowUndelete(); });
+    modelCommands_.Centre = button("SpeedButton65");
+    connect(modelCommands_.Centre, &QToolButton::clicked, this, [this] { SpeedButton65Click(); });
+    modelCommands_.Undo = button("SpeedButton16");
+    connect(modelCommands_.Undo, &QToolButton::clicked, this, [this] { Undelete2(); });
+    modelCommands_.Redo = button("SpeedButton23");
+    modelCommands_.Redo->setEnabled(false);
+    connect(modelCommands_.Redo, &QToolButton::clicked, this, [this] { PonowUndelete(); });
     for (int i = 0; i < 3; ++i) {
-        AngleEdits[size_t(i)] =
+        angleBoxes_.Edit[size_t(i)] =
             RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(9 + i).toLatin1().constData());
         AngleEditsWidok[size_t(i)] =
             RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(12 + i).toLatin1().constData());
-        for (QLineEdit* e : {AngleEdits[size_t(i)], AngleEditsWidok[size_t(i)]})
+        for (QLineEdit* e : {angleBoxes_.Edit[size_t(i)], AngleEditsWidok[size_t(i)]})
             e->setText(QStringLiteral("0"));
     }
     // "ANALIZA MODALNA" comes with the linear dynamics of the analysis-kind list.
@@ -216,15 +216,16 @@ void TForm2::BuildRibbon() {
     BuildParts();
 
     auto action = [this](const char* name) { return RibbonControl<QAction>(name); };
-    Podpowiedzi = action("Podpowiedzi");
-    Podpowiedzi->setCheckable(true);
+    frame_.Hints = action("Podpowiedzi");
+    frame_.Hints->setCheckable(true);
     // The hint window is shown only while the switch is on.
-    connect(Podpowiedzi, &QAction::toggled, this, [this](bool on) {
+    connect(frame_.Hints, &QAction::toggled, this, [this](bool on) {
         if (!on) form1_.HideHints();
     });
-    Scalaj = action("Scalaj");
-    RedukujPolpasmo = action("RedukujPolpasmo");
-    connect(RedukujPolpasmo, &QAction::triggered, this, [this] { Optymalizujpolpasmo2(store_, nb_); });
+    frame_.Merge = action("Scalaj");
+    frame_.BandwidthReduction = action("RedukujPolpasmo");
+    connect(frame_.BandwidthReduction, &QAction::triggered, this,
+            [this] { Optymalizujpolpasmo2(store_, nb_); });
     Help = action("Help");
     // "Help OnLine" and "Historia" of the model window's menu do nothing the
     // user sees; the help window opens from the main window's menu.
@@ -255,6 +256,18 @@ void TForm2::BuildParts() {
                       RibbonControl<QToolButton>("SpeedButton123"),
                       RibbonControl<QToolButton>("SpeedButton122")};
     exportItems_ = {RibbonControl<QAction>("ExporttoKelta"), RibbonControl<QAction>("ExporttoSAP4")};
+    auto pair = [this](const char* model, const char* results) {
+        return ViewButtonPair{model ? RibbonControl<QAbstractButton>(model) : nullptr,
+                              RibbonControl<QAbstractButton>(results)};
+    };
+    viewGroup_ = {pair("SpeedButton53", "SpeedButton80"),
+                  pair("SpeedButton52", "SpeedButton79"),
+                  pair(nullptr, "SpeedButton89"),
+                  {pair("SpeedButton76", "SpeedButton92"), pair("SpeedButton56", "SpeedButton82"),
+                   pair("SpeedButton59", "SpeedButton93"), pair("SpeedButton78", "SpeedButton94"),
+                   pair("SpeedButton55", "SpeedButton95"), pair("SpeedButton58", "SpeedButton96")},
+                  pair("SpeedButton64", "SpeedButton88"),
+                  pair("SpeedButton54", "SpeedButton97")};
     for (int k = 1; k <= 14; ++k)
         ribbonEdits_[k - 1] =
             RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(k).toLatin1().constData());
@@ -338,7 +351,7 @@ void TForm2::BuildSchemeBar() {
 }
 
 void TForm2::ApplyCaptions() {
-    CaptionRibbon(*Ribbon, store_.Language);
+    CaptionRibbon(*frame_.Bar, store_.Language);
     // The context menu's items, as they read before the menu first opens.
     for (const ContextMenuItem& item : ContextMenuItems())
         if (QAction* a =
@@ -351,14 +364,15 @@ void TForm2::ApplyCaptions() {
     for (auto [original, twin] : hintTwins_)
         twin->setToolTip(original->toolTip());
     // The damping caption names the coefficients of the method chosen.
-    if (Label55) {
-        Label55->setText(IntegrationMethod(SpeedButton70 && SpeedButton70->isChecked() ? 2 : 0)
-                             .DampingLabel.In(store_.Language));
+    if (analysisGroups_.DampingCaption) {
+        analysisGroups_.DampingCaption->setText(
+            IntegrationMethod(SpeedButton70 && SpeedButton70->isChecked() ? 2 : 0)
+                .DampingLabel.In(store_.Language));
     }
     if (nb_.Get<ResultPaletteSwitches>().GlobalAxesResults())
         if (Label19) Label19->setText(QString::fromUtf8(CaptionIn(GlobalAxesCaption(), store_.Language)));
     if (!store_.ModelFileName.isEmpty())
-        RibbonCaption->setText(EditionCaption(store_.ModelFileName, store_.Language));
+        frame_.Caption->setText(EditionCaption(store_.ModelFileName, store_.Language));
     ApplyResultsCaptions();
     ApplyResultCommandCaptions();
     if (CaptionsHook) CaptionsHook();
@@ -378,13 +392,13 @@ void TForm2::SetDrawingArea(QWidget* area) {
 // --- services -----------------------------------------------------------------
 
 void TForm2::SetSaveButtonDown(bool down) {
-    SpeedButton19->setChecked(down);
-    QuickSave->setVisible(down);
+    modelCommands_.Save->setChecked(down);
+    frame_.QuickSave->setVisible(down);
     RebuildQuickAccess();
 }
 
 bool TForm2::SaveButtonDown() const {
-    return SpeedButton19->isChecked();
+    return modelCommands_.Save->isChecked();
 }
 
 void TForm2::Repaint() {
@@ -432,11 +446,11 @@ void TForm2::ShowModeButtons(const ModeChange& change) {
     if (mode >= 0)
         for (QToolButton* b : modeButtons_[size_t(mode)])
             if (b) b->setChecked(true);
-    ObjectTypeChoice->setEnabled(change.ObjectTypeEnabled);
+    editCommands_.ObjectType->setEnabled(change.ObjectTypeEnabled);
 }
 
 bool TForm2::HintsOn() const {
-    return Podpowiedzi->isChecked();
+    return frame_.Hints->isChecked();
 }
 
 void TForm2::ClearInfoLabel() {
@@ -445,7 +459,7 @@ void TForm2::ClearInfoLabel() {
 
 void TForm2::SetModelCaption(const QString& path) {
     setWindowTitle(path);
-    RibbonCaption->setText(EditionCaption(path, store_.Language));
+    frame_.Caption->setText(EditionCaption(path, store_.Language));
 }
 
 void TForm2::ShowModelWindow() {
@@ -481,11 +495,11 @@ int TForm2::RepaintTag() const {
 }
 
 void TForm2::RebuildQuickAccess() {
-    RibbonQuickAccessToolbar1->update();
+    frame_.QuickAccess->update();
 }
 
 void TForm2::ShowQuickAccessItem() {
-    QuickSave->setVisible(true);
+    frame_.QuickSave->setVisible(true);
     RebuildQuickAccess();
 }
 
@@ -494,7 +508,7 @@ int TForm2::NumberPrecision() const {
 }
 
 void TForm2::ShowDivisionMarks() {
-    LabelCheckBoxes[size_t(LabelLayer::LineDivisions)]->setChecked(true);
+    numbering_.Labels[size_t(LabelLayer::LineDivisions)]->setChecked(true);
 }
 
 void TForm2::ShowEntryButtons() {
@@ -521,22 +535,22 @@ void TForm2::ShowSpinScheme() {
 }
 
 void TForm2::SetMergeEnabled(bool enabled) {
-    Scalaj->setEnabled(enabled);
+    frame_.Merge->setEnabled(enabled);
 }
 
 void TForm2::SetBandwidthReductionEnabled(bool enabled) {
-    RedukujPolpasmo->setEnabled(enabled);
+    frame_.BandwidthReduction->setEnabled(enabled);
 }
 
 bool TForm2::BandwidthReductionEnabled() const {
-    return RedukujPolpasmo->isEnabled();
+    return frame_.BandwidthReduction->isEnabled();
 }
 
 void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     const uint8_t language = store_.Language;
-    SpeedButton6->setChecked(false);
-    RedukujPolpasmo->setEnabled(false);
-    Podpowiedzi->setChecked(true);
+    modelCommands_.Mesh->setChecked(false);
+    frame_.BandwidthReduction->setEnabled(false);
+    frame_.Hints->setChecked(true);
     InfoPanel->setFixedHeight(24);
     InfoLabel->clear();
 
@@ -564,8 +578,8 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
     SpeedButton1->setEnabled(true);
     if (ResetEditingControls) ResetEditingControls();
     saveName_.clear(); // the first save asks for a name
-    SpeedButton19->setChecked(false);
-    QuickSave->setVisible(false);
+    modelCommands_.Save->setChecked(false);
+    frame_.QuickSave->setVisible(false);
     SetUndoButtons(false, false); // the history is empty
     ComboBox3->clear();
     ComboBox3->addItem(QStringLiteral("ALL"));
@@ -580,7 +594,7 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
 
 void TForm2::ShowRecentItem(int k, const QString& caption) {
     // An entry that names no file is not listed.
-    QAction* item = RibbonRecentItems[size_t(k)];
+    QAction* item = frame_.RecentItems[size_t(k)];
     item->setText(RecentItemCaption(caption));
     item->setVisible(!RecentPath(caption).isEmpty());
 }
@@ -627,9 +641,9 @@ void TForm2::CloseOtherWindows() {
 }
 
 void TForm2::SetUndoButtons(bool canUndo, bool canRedo) {
-    SpeedButton16->setEnabled(canUndo);
-    QuickUndo->setVisible(canUndo);
-    SpeedButton23->setEnabled(canRedo);
+    modelCommands_.Undo->setEnabled(canUndo);
+    frame_.QuickUndo->setVisible(canUndo);
+    modelCommands_.Redo->setEnabled(canRedo);
     RebuildQuickAccess();
 }
 
@@ -677,6 +691,18 @@ void TForm2::ClampSchemeSpin() {
     ComboBox1->setCurrentIndex(scheme >= 1 && scheme < ComboBox1->count() ? scheme : 0);
 }
 
+void TForm2::ShowSchemesAfterRegister() {
+    // "DODAJ" is read before the rebuild: the rebuild lifts a new model's
+    // "DODAJ" once schemes exist, and the scheme it stood down for is the
+    // highest one the register made.
+    const bool adding = SpeedButton30->isChecked();
+    OdtworzComboBox12();
+    const int highest = store_.Header.SchemeCount;
+    if (adding && highest >= 1) SpinEdit1->setValue(highest);
+    const int scheme = SpinEdit1->value();
+    ComboBox1->setCurrentIndex(scheme >= 1 && scheme < ComboBox1->count() ? scheme : 0);
+}
+
 void TForm2::ShowSchemeCategory() {
     const int scheme = SpinEdit1->value();
     if (scheme < 1 || scheme > store_.Header.SchemeCount ||
@@ -695,16 +721,16 @@ void TForm2::ShowViewAngles(const QString& fx, const QString& fy, const QString&
 void TForm2::ShowAngleBox(int axis, const QString& text) {
     // The angle boxes of both pages show the same angles.
     if (axis < 1 || axis > 3) return;
-    AngleEdits[size_t(axis - 1)]->setText(text);
+    angleBoxes_.Edit[size_t(axis - 1)]->setText(text);
     AngleEditsWidok[size_t(axis - 1)]->setText(text);
 }
 
 void TForm2::ShowModelPages() {
     for (const char* page : {"Model", "Edycja"})
-        Ribbon->SetPageVisible(QString::fromLatin1(page), true);
+        frame_.Bar->SetPageVisible(QString::fromLatin1(page), true);
     for (const char* page : {"Parametry", "Widok", "Ustaw"})
-        Ribbon->SetPageVisible(QString::fromLatin1(page), false);
-    Ribbon->SetActivePage(QStringLiteral("Edycja"));
+        frame_.Bar->SetPageVisible(QString::fromLatin1(page), false);
+    frame_.Bar->SetActivePage(QStringLiteral("Edycja"));
 }
 
 bool TForm2::SaveModel() {
@@ -751,9 +777,9 @@ void TForm2::ModelRead(const QString& path, const SchemeControls& c) {
     ShowEntryButtons();
     ShowModelPages();
     InfoPanel->setFixedHeight(24);
-    SpeedButton6->setChecked(false);
-    RedukujPolpasmo->setEnabled(false);
-    Scalaj->setEnabled(true);
+    modelCommands_.Mesh->setChecked(false);
+    frame_.BandwidthReduction->setEnabled(false);
+    frame_.Merge->setEnabled(true);
     SetUndoButtons(false, false); // the state read is the only snapshot
     StatusText->setText(Tr(language, " Geometria  OK", " Geometry  OK"));
     for (int i = 0; i < 3; ++i)

@@ -12,9 +12,9 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <vector>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "analysis/results_view_controls.h"
 #include "core/drawing_colours.h"
@@ -28,6 +28,7 @@
 #include "editor/view_controls.h"
 #include "view/model_drawing.h"
 #include "view/repaint.h"
+#include "view/ui/view_buttons.h"
 
 class QAction;
 class QCheckBox;
@@ -170,6 +171,7 @@ class TForm2 : public QMainWindow,
     void OdtworzComboBox12() override;
     void UstawComboBox3() override;
     void ClampSchemeSpin() override;
+    void ShowSchemesAfterRegister() override;
     void ShowSchemeCategory() override;
     // The angle labels Label4..Label6 and the angle box of one axis (1..3).
     void ShowViewAngles(const QString& fx, const QString& fy, const QString& fz) override;
@@ -220,7 +222,7 @@ class TForm2 : public QMainWindow,
     bool ShowSupportsDown() const override;
     void SpeedButton50Click() override; // "Pokaż obciążenia"
     void SpeedButton51Click() override; // "Pokaż podpory"
-    void CheckBox5Click();     // "Wartości" of the supports
+    void CheckBox5Click();              // "Wartości" of the supports
     void SpeedButton13Click() override; // "Unselect" of "Numerowanie"
     void OptionsChanged() override;
     // The orientation marks and tests of the view on screen.
@@ -246,14 +248,6 @@ class TForm2 : public QMainWindow,
     std::function<void()> SupportValuesHook;            // the supports drawn over the picture
     std::function<void(int NumEl)> LoadArrowsHook;      // ObciazeniaPokaz into the bitmap, then shown
     std::function<void(int member)> SupportStrokesHook; // WarBrzegPokaz into the bitmap, then shown
-    std::array<QCheckBox*, 12> LabelCheckBoxes{};       // in the order of the label layers
-    QCheckBox* CheckBox20 = nullptr;                    // "Elementy"
-    QCheckBox* CheckBox21 = nullptr;                    // "Węzły"
-    QToolButton* SpeedButton13 = nullptr;               // "Unselect"
-    QToolButton* SpeedButton50 = nullptr;               // "Pokaż obciążenia"
-    QToolButton* SpeedButton51 = nullptr;               // "Pokaż podpory"
-    QToolButton* SpeedButton106 = nullptr;              // twin of SpeedButton50 on "Widok"
-    QCheckBox* CheckBox8 = nullptr;                     // "Wartości" of the loads on "Edycja"
     void CheckBox8Click();
     void CheckBox19Click();
     void CheckBox22Click();
@@ -294,19 +288,7 @@ class TForm2 : public QMainWindow,
     // "Główne 2-D" and "Von Mises" of the group "Oblicz naprężenia".
     std::function<void()> PrincipalStressHook;
     std::function<void()> VonMisesHook;
-    QToolButton* SpeedButton44 = nullptr;  // "Zdjęcie" on "Model"
-    QToolButton* SpeedButton36 = nullptr;  // "Zdjęcie" on "Widok"
-    QCheckBox* CheckBox2 = nullptr;        // "Bez tła"
-    QCheckBox* CheckBox4 = nullptr;        // "View CEN"
-    QCheckBox* CheckBox17 = nullptr;       // "View mode"
-    QToolButton* SpeedButton131 = nullptr; // "Główne 2-D"
-    QToolButton* SpeedButton130 = nullptr; // "Von Mises"
     // The section-graph commands; their own handlers enable them.
-    QToolButton* SpeedButton110 = nullptr; // "Zgrubny"
-    QToolButton* SpeedButton120 = nullptr; // "Powierzchniowy"
-    QToolButton* SpeedButton118 = nullptr; // "Przekrój"
-    QToolButton* SpeedButton113 = nullptr; // "Powtórz"
-    QAction* Poprostej1 = nullptr;         // "Po prostej"
     // The release handler's hand-over of the charts picked on the view: the
     // end of a section line dragged in the Wykres mode (after its rubber
     // line is erased), and every release in the Po_schematach mode.
@@ -336,11 +318,10 @@ class TForm2 : public QMainWindow,
     std::function<int(int scheme)> SchemeCategoryHook; // the category of a set
     // A category chosen for the shown set in the results view ("Typ").
     std::function<void(int scheme, int category)> SchemeCategoryChangeHook;
-    std::function<bool()> Support2DVisibleHook;        // the quick 2D supports window is open
-    std::function<void(int kind)> AnalysisKindHook;    // the analysis dialog follows the kind
+    std::function<bool()> Support2DVisibleHook;                  // the quick 2D supports window is open
+    std::function<void(int kind)> AnalysisKindHook;              // the analysis dialog follows the kind
     std::function<void(const QStringList&)> AnalysisMethodsHook; // its method list, first item chosen
-    QComboBox* ComboBox4 = nullptr;                    // the analysis kind list ("Wybierz rodzaj analizy")
-    int ComboBox4Tag = 0;                              // the kind chosen before
+    int ComboBox4Tag = 0;                                        // the kind chosen before
     int KindAtStart = 0; // the kind the program started with (kept between runs), each model's first
     // The side panel's axes labels: Label34 "Siły wewnętrzne" and Label19,
     // the axes the element results are shown in. A double click on either
@@ -357,8 +338,6 @@ class TForm2 : public QMainWindow,
     QMenu* NodeResultMenu(int family) const { return nodeResultMenus_[size_t(family - 1)]; }
     std::function<void(int family, int component)> NodeResultCommandHook;
     // "Do węzłów" and "Uśredniaj" of the element palette's averaging rule.
-    QAction* Dowezlow1 = nullptr;
-    QAction* U1 = nullptr;
     std::function<void()> Dowezlow1Hook;
     std::function<void()> U1Hook;
     // The wheel of the model window, to which the drawing area and the
@@ -409,9 +388,6 @@ class TForm2 : public QMainWindow,
     std::function<void()> DivisionCountsHook;                   // NumerujPodziallinii into the bitmap
     std::function<void()> FormPaintHook;                        // the bitmap copied to the screen
     std::function<void(const std::vector<int>&)> MarkNodesHook; // merged nodes circled on the screen
-    QToolButton* SpeedButton9 = nullptr;       // "Usuń obiekty"
-    QToolButton* SpeedButton2 = nullptr;       // "Kopiuj/Przesuń"
-    QToolButton* SpeedButton18 = nullptr;      // "Szukaj" on "Edycja"
 
     // --- register and settings shortcuts (model_window_settings.cpp) --------
     void Monitor();           // toggles the monitor window
@@ -430,8 +406,6 @@ class TForm2 : public QMainWindow,
     TForm19* Form19 = nullptr;
     // The font dialog of the text labels (FontDialog3); empty when cancelled.
     std::function<std::optional<QFont>(const QFont&)> AskLabelFont;
-    QAction* Ustawienia = nullptr; // "Ustawienia" of the application menu and quick access (hint "Option")
-    QAction* QuickMainWindow = nullptr; // quick-access "Okno główne": the main window to the front
 
     // --- tool-window openers and option buttons (model_window_openers.cpp) --
     void DodajPunkt();
@@ -464,10 +438,6 @@ class TForm2 : public QMainWindow,
     std::function<void()> SelectionHook;           // PokazZaznaczenie(0, 0)
     std::function<void()> ContextMenuPrepareHook;  // PopupMenu1Popup
     std::function<void()> DragFromCursorHook;      // DragPoint3D := CursorPoint3D
-    QToolButton* Button2 = nullptr;                // "Parametry NL" of "Statyka nieliniowa"
-    QLabel* Label55 = nullptr;                // the damping captions
-    QSpinBox* SpinEdit15 = nullptr;           // "Licz. wektrów"
-    QSpinBox* SpinEdit14 = nullptr;           // "Ogr. iteracji"
     // --- closing the model and "Info" (model_window_close.cpp) -----------------
     // Ends the work on the model: the save question, the windows of the
     // model hidden, the view and display switches reset, the temporary files
@@ -544,7 +514,6 @@ class TForm2 : public QMainWindow,
     // PopupMenu1 opens on a right click over the drawing area; its items
     // carry the object names of editor/context_menu's table (a submenu's
     // item is its menu action; the menu itself is named with "Menu" after).
-    QMenu* PopupMenu1 = nullptr;
     QAction* ContextAction(const QString& name) const;
     void OpenPopupMenu1(const QPoint& global);
     void PopupMenu1Popup();
@@ -589,12 +558,23 @@ class TForm2 : public QMainWindow,
     template <class T> T* RibbonControl(const char* name) const {
         return ribbonMade_.Get<T>(QString::fromLatin1(name));
     }
-    RibbonBar* Ribbon = nullptr;
     // The parts of the ribbon the wiring uses.
     const SolidViewButtons& SolidViewSwitch() const { return solidViewButtons_; }
     const AnalysisParameterGroups& AnalysisParameters() const { return analysisGroups_; }
     const ResultsSetupGroups& ResultsSetup() const { return resultsGroups_; }
     const ExportMenuItems& Exports() const { return exportItems_; }
+    // The zoom, rotation, home and perspective buttons of the pages "Edycja"
+    // and "Widok".
+    const ViewGroupButtons& ViewGroup() const { return viewGroup_; }
+    const ModelCommandButtons& ModelCommands() const { return modelCommands_; }
+    const EditCommandControls& EditCommands() const { return editCommands_; }
+    const NumberingSwitches& Numbering() const { return numbering_; }
+    const ResultChartControls& Charts() const { return charts_; }
+    const RibbonFrame& Frame() const { return frame_; }
+    const ViewAngleBoxes& AngleBoxes() const { return angleBoxes_; }
+    // The automatic rotation started by a double click on a rotation button
+    // is running.
+    bool RotationRunning() const;
 
     // --- layout and resizing (model_window_layout.cpp) ------------------------------
     // The window's resize: while it is shown the run tray and the scheme
@@ -640,7 +620,6 @@ class TForm2 : public QMainWindow,
     void SpeedButton8MouseUp();
     // A tick of Timer1: ten rotation steps in the direction of its tag.
     void Timer1Timer();
-    QTimer* Timer1 = nullptr; // 300 ms, off at start
     int Timer1Tag = 0;        // the rotation in progress, 0 none
     // A wheel event over the window or its drawing area: the angle summed
     // into steps of 120, each step one FormMouseWheelUp or Down.
@@ -654,7 +633,6 @@ class TForm2 : public QMainWindow,
     void StopIdleHint() override;
     bool IdleHintRunning() const override;
     void Timer2Timer();
-    QTimer* Timer2 = nullptr;
     // "Model" of the page "Widok": back from the results to the model.
     void SpeedButton100Click();
     std::function<void(int direction)> RotateHook; // one rotation step and a redraw
@@ -662,35 +640,14 @@ class TForm2 : public QMainWindow,
     std::function<void()> SelectionOverlayHook;    // the selection drawn over the view
 
     // Controls that other parts of the program use directly.
-    QWidget* Ribbon1 = nullptr;
-    QLabel* RibbonCaption = nullptr;
-    QuickAccessBar* RibbonQuickAccessToolbar1 = nullptr;
-    QAction* QuickSave = nullptr; // quick-access item "Zapisz"
-    QAction* QuickUndo = nullptr; // quick-access item "Cofnij"
-    QMenu* RibbonApplicationMenuBar1 = nullptr;
-    std::array<QAction*, 4> RibbonRecentItems{}; // F1 .. F4
     // A recent item captioned from the main window's caption "&k. path",
     // shown only when it names a file.
     void ShowRecentItem(int k, const QString& caption);
-    QComboBox* ObjectTypeChoice = nullptr;       // "Typ obiektów" (RadioGroup1)
-    QToolButton* SpeedButton19 = nullptr;        // "Zapisz model", down while unsaved
-    QToolButton* SpeedButton20 = nullptr;        // "Jednostki"
-    QToolButton* SpeedButton12 = nullptr;        // "Opis projektu"
-    QToolButton* SpeedButton14 = nullptr;        // "Rejestr"
-    QToolButton* SpeedButton6 = nullptr;         // "Gen. MES"
-    QToolButton* SpeedButton11 = nullptr;        // "Oblicz", shown after a good mesh
-    QToolButton* SpeedButton65 = nullptr;        // "Centruj"
-    QToolButton* SpeedButton16 = nullptr;        // "Cofnij"
-    QToolButton* SpeedButton23 = nullptr;        // "Ponów"
-    QAction* Podpowiedzi = nullptr;
-    QAction* Scalaj = nullptr;
-    QAction* RedukujPolpasmo = nullptr;
     // The side panel: Panel2 (read-out lines Label1..Label6, the last three
     // the view angles), Panel5 (Label7, Label8, Label30), Panel3 (the scheme
     // block), then the element preview box (Panel6) and the axis box (Panel4)
     // at its foot. Splitter1 lies between it and the drawing area.
     const SidePanel& Side() const { return side_; }
-    std::array<QLineEdit*, 3> AngleEdits{}; // Edit9, Edit10, Edit11 of the page "Edycja"
     // The load-scheme toolbar over the drawing area.
     const SchemeToolbar& SchemeBar() const { return schemeBar_; }
     // The repaint gate (the Tag of SpeedButton24): above 0 suspended, -1
@@ -708,6 +665,9 @@ class TForm2 : public QMainWindow,
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QTimer* Timer1 = nullptr; // the automatic rotation's tick: 300 ms, off at start
+    QTimer* Timer2 = nullptr; // the idle hint: 4000 ms, once
+    QMenu* PopupMenu1 = nullptr;
     // The appearance profile paints the window's own panels.
     friend class ModelWindowAppearance;
     RibbonControls ribbonMade_;
@@ -716,6 +676,13 @@ class TForm2 : public QMainWindow,
     AnalysisParameterGroups analysisGroups_;
     ResultsSetupGroups resultsGroups_;
     ExportMenuItems exportItems_;
+    ViewGroupButtons viewGroup_;
+    ModelCommandButtons modelCommands_;
+    EditCommandControls editCommands_;
+    NumberingSwitches numbering_;
+    ResultChartControls charts_;
+    RibbonFrame frame_;
+    ViewAngleBoxes angleBoxes_;
     SchemeToolbar schemeBar_;
     SidePanel side_;
     StatusLine status_;
@@ -733,24 +700,24 @@ class TForm2 : public QMainWindow,
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
     QLabel* Label30 = nullptr;
-    std::array<QLabel*, 12> SchemeLines{};       // Label9 .. Label14, Label20 .. Label25
-    QLabel* Label15 = nullptr;                   // "Schemat"
-    QSpinBox* SpinEdit1 = nullptr;               // current load scheme
-    QLabel* Label16 = nullptr;                   // its number
-    QLabel* Label44 = nullptr;                   // the current scheme's name
-    QLabel* Label34 = nullptr;                   // "Siły wewnętrzne"
-    QLabel* Label19 = nullptr;                   // the axes of the element results
-    QFrame* Panel9 = nullptr;             // load-scheme and group toolbar over the drawing area
-    QComboBox* ComboBox1 = nullptr;       // scheme list
-    QComboBox* ComboBox2 = nullptr;       // category list
-    QComboBox* ComboBox3 = nullptr;       // group list
-    QToolButton* SpeedButton30 = nullptr; // "DODAJ"
-    QToolButton* SpeedButton31 = nullptr; // "USUŃ"
-    QToolButton* SpeedButton32 = nullptr; // "EDIT"
-    QToolButton* SpeedButton35 = nullptr; // "+GRAV"
-    QToolButton* SpeedButton1 = nullptr;  // "AKCEPTUJ"
-    QToolButton* SpeedButton37 = nullptr; // folds the toolbar
-    QToolButton* SpeedButton38 = nullptr; // "GRUPUJ"
+    std::array<QLabel*, 12> SchemeLines{}; // Label9 .. Label14, Label20 .. Label25
+    QLabel* Label15 = nullptr;             // "Schemat"
+    QSpinBox* SpinEdit1 = nullptr;         // current load scheme
+    QLabel* Label16 = nullptr;             // its number
+    QLabel* Label44 = nullptr;             // the current scheme's name
+    QLabel* Label34 = nullptr;             // "Siły wewnętrzne"
+    QLabel* Label19 = nullptr;             // the axes of the element results
+    QFrame* Panel9 = nullptr;              // load-scheme and group toolbar over the drawing area
+    QComboBox* ComboBox1 = nullptr;        // scheme list
+    QComboBox* ComboBox2 = nullptr;        // category list
+    QComboBox* ComboBox3 = nullptr;        // group list
+    QToolButton* SpeedButton30 = nullptr;  // "DODAJ"
+    QToolButton* SpeedButton31 = nullptr;  // "USUŃ"
+    QToolButton* SpeedButton32 = nullptr;  // "EDIT"
+    QToolButton* SpeedButton35 = nullptr;  // "+GRAV"
+    QToolButton* SpeedButton1 = nullptr;   // "AKCEPTUJ"
+    QToolButton* SpeedButton37 = nullptr;  // folds the toolbar
+    QToolButton* SpeedButton38 = nullptr;  // "GRUPUJ"
     // The mode buttons "Select", "Zoom", "Move", "Rotate", each on the pages
     // "Edycja" and "Widok".
     std::array<std::array<QToolButton*, 2>, 4> modeButtons_{};
@@ -842,6 +809,7 @@ class TForm2 : public QMainWindow,
     QString AskPasteFile();
     QString AskNodeFile();
     std::map<QString, QAction*> contextActions_;
+    QAction* contextStraightChart_ = nullptr; // "Po prostej" of the context menu
     // Numbers the side panel's read-out labels for SetPanelText.
     void BindReadoutLabels();
     void BuildResultCommands();
@@ -878,6 +846,8 @@ class TForm2 : public QMainWindow,
     WheelSteps wheelSteps_;
     static void KeepHintsUp(); // every hint of the program stays up
     void BuildResultsControls();
+    // The controls a setting of the results road changes.
+    std::vector<QObject*> ResultsControlObjects(ResultsControl control) const;
     void ApplyResultsCaptions();
     QToolButton* SchemeButton(const char* name, bool checkable);
 

@@ -44,7 +44,7 @@ void FontOnLabel(QLabel* l, const FontSetting& f) {
 } // namespace
 
 void ModelWindowAppearance::GatherAppearance(AppearanceProfile& p) const {
-    p.Hints = form2_.Podpowiedzi && form2_.Podpowiedzi->isChecked();
+    p.Hints = form2_.frame_.Hints && form2_.frame_.Hints->isChecked();
     p.Look = form2_.Look();
     const QPalette pal = form2_.palette();
     for (int n = 1; n <= ProfileColourCount; ++n) {
@@ -61,12 +61,12 @@ void ModelWindowAppearance::GatherAppearance(AppearanceProfile& p) const {
         p.Fonts[size_t(i)] = store_.Appearance.Fonts[size_t(i)];
     // The analysis kind is kept in the profile, though a read does not
     // restore it.
-    if (form2_.ComboBox4) p.AnalysisKind = form2_.ComboBox4->currentIndex();
+    if (form2_.analysisGroups_.Kind) p.AnalysisKind = form2_.analysisGroups_.Kind->currentIndex();
 }
 
 void ModelWindowAppearance::ApplyAppearance(const AppearanceProfile& p, bool fileRead) {
     if (fileRead) {
-        if (form2_.Podpowiedzi) form2_.Podpowiedzi->setChecked(p.Hints);
+        if (form2_.frame_.Hints) form2_.frame_.Hints->setChecked(p.Hints);
         form2_.SetLook(p.Look);
         const QPalette pal = form2_.palette();
         for (int n = 1; n <= ProfileColourCount; ++n)
@@ -78,7 +78,7 @@ void ModelWindowAppearance::ApplyAppearance(const AppearanceProfile& p, bool fil
                                  std::clamp(p.TopPanelHeight, 0, MaxPanelSize));
         // Whatever kind the file names, a read profile starts from linear
         // statics; the list's change handler presets the analysis dialog.
-        if (form2_.ComboBox4) form2_.ComboBox4->setCurrentIndex(0);
+        if (form2_.analysisGroups_.Kind) form2_.analysisGroups_.Kind->setCurrentIndex(0);
     }
     PaintPanels();
 }

@@ -50,14 +50,14 @@ bool TForm2::CloseModel() {
         Label44->clear();
         Label16->setText(QStringLiteral("1"));
         SpinEdit1->setMaximum(1);
-        Scalaj->setEnabled(true);
+        frame_.Merge->setEnabled(true);
     };
     h.ReReadModel = [this] { return form1_.ReadModelAgain(); };
     h.ParameterFile = ParameterFileHook ? ParameterFileHook() : QString();
     h.ResetResultControls = [this, next = CloseHooks.ResetResultControls] {
         Call(next);
         Label16->setText(QStringLiteral("1"));
-        ObjectTypeChoice->setCurrentIndex(0); // "All"
+        editCommands_.ObjectType->setCurrentIndex(0); // "All"
         nb_.Get<SolidViewServices>().SetSolidViewOn(store_, false);
         if (solidViewButtons_.Edit) solidViewButtons_.Edit->setChecked(false);
         SpinEdit1->setEnabled(true);

@@ -18,10 +18,10 @@
 namespace kelta {
 
 void TForm2::BuildRoadCommands() {
-    connect(SpeedButton6, &QToolButton::clicked, this,
-            [this] { SpeedButton6Click(SpeedButton6->isChecked()); });
+    connect(modelCommands_.Mesh, &QToolButton::clicked, this,
+            [this] { SpeedButton6Click(modelCommands_.Mesh->isChecked()); });
     // "Oblicz" acts on the release of any mouse button over it.
-    connect(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11MouseUp(); });
+    connect(modelCommands_.Compute, &QToolButton::clicked, this, [this] { SpeedButton11MouseUp(); });
 
     // "Wyniki" on "Model" and the small results buttons of the analysis-kind
     // groups on "Parametry".
@@ -32,39 +32,39 @@ void TForm2::BuildRoadCommands() {
     for (QToolButton* b : {SpeedButton45, SpeedButton43, SpeedButton75, SpeedButton74})
         connect(b, &QToolButton::clicked, this, [this] { SpeedButton45Click(); });
 
-    SpeedButton44 = RibbonControl<QToolButton>("SpeedButton44");
-    CheckBox2 = RibbonControl<QCheckBox>("CheckBox2");
-    SpeedButton36 = RibbonControl<QToolButton>("SpeedButton36");
-    for (QToolButton* b : {SpeedButton44, SpeedButton36})
+    modelCommands_.Snapshot = RibbonControl<QToolButton>("SpeedButton44");
+    charts_.NoBackground = RibbonControl<QCheckBox>("CheckBox2");
+    modelCommands_.SnapshotView = RibbonControl<QToolButton>("SpeedButton36");
+    for (QToolButton* b : {modelCommands_.Snapshot, modelCommands_.SnapshotView})
         connect(b, &QToolButton::clicked, this, [this] { SpeedButton44Click(); });
 
-    CheckBox17 = RibbonControl<QCheckBox>("CheckBox17");
-    CheckBox4 = RibbonControl<QCheckBox>("CheckBox4");
-    for (QCheckBox* box : {CheckBox17, CheckBox4})
+    charts_.ViewMode = RibbonControl<QCheckBox>("CheckBox17");
+    charts_.ViewCen = RibbonControl<QCheckBox>("CheckBox4");
+    for (QCheckBox* box : {charts_.ViewMode, charts_.ViewCen})
         connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
 
-    SpeedButton131 = RibbonControl<QToolButton>("SpeedButton131");
-    SpeedButton130 = RibbonControl<QToolButton>("SpeedButton130");
-    connect(SpeedButton131, &QToolButton::clicked, this, [this] {
+    charts_.PrincipalStress = RibbonControl<QToolButton>("SpeedButton131");
+    charts_.VonMises = RibbonControl<QToolButton>("SpeedButton130");
+    connect(charts_.PrincipalStress, &QToolButton::clicked, this, [this] {
         if (PrincipalStressHook) PrincipalStressHook();
     });
-    connect(SpeedButton130, &QToolButton::clicked, this, [this] {
+    connect(charts_.VonMises, &QToolButton::clicked, this, [this] {
         if (VonMisesHook) VonMisesHook();
     });
 
-    SpeedButton110 = RibbonControl<QToolButton>("SpeedButton110");
-    SpeedButton120 = RibbonControl<QToolButton>("SpeedButton120");
-    SpeedButton118 = RibbonControl<QToolButton>("SpeedButton118");
-    SpeedButton113 = RibbonControl<QToolButton>("SpeedButton113");
-    Poprostej1 = new QAction(this);
-    Poprostej1->setObjectName(QStringLiteral("Poprostej1"));
-    for (QToolButton* b : {SpeedButton110, SpeedButton120, SpeedButton118, SpeedButton113})
+    charts_.Coarse = RibbonControl<QToolButton>("SpeedButton110");
+    charts_.Surface = RibbonControl<QToolButton>("SpeedButton120");
+    charts_.Section = RibbonControl<QToolButton>("SpeedButton118");
+    charts_.Repeat = RibbonControl<QToolButton>("SpeedButton113");
+    charts_.Straight = new QAction(this);
+    charts_.Straight->setObjectName(QStringLiteral("Poprostej1"));
+    for (QToolButton* b : {charts_.Coarse, charts_.Surface, charts_.Section, charts_.Repeat})
         b->setEnabled(false);
-    Poprostej1->setEnabled(false);
+    charts_.Straight->setEnabled(false);
 }
 
 void TForm2::SpeedButton6Click(bool down) {
-    SpeedButton6->setChecked(down);
+    modelCommands_.Mesh->setChecked(down);
     kelta::SpeedButton6Click(store_, nb_, Gate, MeshHooks);
 }
 
@@ -107,7 +107,7 @@ void TForm2::SpeedButton44Click() {
         if (SnapshotRepaint) SnapshotRepaint();
         const QImage screen = SnapshotScreen ? SnapshotScreen() : QImage();
         const QImage axes = SnapshotAxes ? SnapshotAxes() : QImage();
-        const QImage shot = SnapshotPicture(screen, CoveredRows(), axes, CheckBox2->isChecked(),
+        const QImage shot = SnapshotPicture(screen, CoveredRows(), axes, charts_.NoBackground->isChecked(),
                                             store_.Appearance.Colours[ColourSlot::Background]);
         platform::CopyImageToClipboard(shot);
     }

@@ -49,6 +49,8 @@ void TForm2::BuildContextMenu() {
         action->setProperty("keepsCaption", item.KeepsCaption);
         contextActions_[name] = action;
     }
+    // "Po prostej" is switched with its ribbon twin by the results road.
+    contextStraightChart_ = contextActions_.at(QStringLiteral("Poprostej1"));
     connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { PopupMenu1Close(); });
     // Opening "Linia" selects the line; opening "Kasuj podporę/obc/przegub"
     // marks the object for its items.

@@ -25,7 +25,7 @@ void TForm2::Kopiujz1Click(int tag) {
     const std::array<QString, 4> hints = CopyFromHints(store_.Language);
     form1_.UstawFiszka(hints[0], hints[1], hints[2], hints[3]);
     // The loads or supports to copy are drawn.
-    QToolButton* shown = tag == 1 ? SpeedButton50 : tag == 2 ? SpeedButton51 : nullptr;
+    QToolButton* shown = tag == 1 ? numbering_.ShowLoads : tag == 2 ? numbering_.ShowSupports : nullptr;
     if (shown && !shown->isChecked()) {
         shown->setChecked(true);
         if (tag == 1)
@@ -66,7 +66,7 @@ void TForm2::KopiujZRelease(bool shift) {
         // the view.
         if (what == CopyWhat::MaterialAndParameters)
             for (LabelLayer layer : {LabelLayer::ObjectTypes, LabelLayer::Materials, LabelLayer::Parameters})
-                if (QCheckBox* box = LabelCheckBoxes[size_t(layer)]) box->setChecked(true);
+                if (QCheckBox* box = numbering_.Labels[size_t(layer)]) box->setChecked(true);
         Repaint();
         break;
     }

@@ -36,11 +36,11 @@ void TForm2::BuildEditCommands() {
     EdytujGrupeWidok = button("EdytujGrupeWidok", &TForm2::PokazgrupeModelu);
     SpeedButton69 = button("SpeedButton69", &TForm2::PrzydzielElementy);
 
-    SpeedButton9 = button("SpeedButton9", &TForm2::SpeedButton9Click);
-    SpeedButton2 = button("SpeedButton2", &TForm2::SpeedButton2Click);
+    editCommands_.Delete = button("SpeedButton9", &TForm2::SpeedButton9Click);
+    editCommands_.CopyMove = button("SpeedButton2", &TForm2::SpeedButton2Click);
     Flip1 = button("Flip1", &TForm2::Flip1Click);
     Flip1Widok = button("Flip1Widok", &TForm2::Flip1Click);
-    SpeedButton18 = button("SpeedButton18", &TForm2::Wyszukaj1Click);
+    editCommands_.Search = button("SpeedButton18", &TForm2::Wyszukaj1Click);
     SpeedButton18Widok = button("SpeedButton18Widok", &TForm2::Wyszukaj1Click);
     // The divisions of "Modyfikuj".
     connect(RibbonControl<QToolButton>("PodzialLinii1"), &QToolButton::clicked, this, [this] { PodzialLinii1(); });
@@ -52,11 +52,12 @@ void TForm2::BuildEditCommands() {
     // "Scal model" is the action "Scalaj" of the application menu on the
     // ribbon: it is enabled and disabled with it.
     Scalaj1 = RibbonControl<QToolButton>("Scalaj1");
-    connect(Scalaj, &QAction::triggered, this, &TForm2::Scalaj1Click);
+    connect(frame_.Merge, &QAction::triggered, this, &TForm2::Scalaj1Click);
     connect(Scalaj1, &QToolButton::clicked, this, [this] {
-        if (Scalaj->isEnabled()) Scalaj1Click();
+        if (frame_.Merge->isEnabled()) Scalaj1Click();
     });
-    connect(Scalaj, &QAction::changed, Scalaj1, [this] { Scalaj1->setEnabled(Scalaj->isEnabled()); });
+    connect(frame_.Merge, &QAction::changed, Scalaj1,
+            [this] { Scalaj1->setEnabled(frame_.Merge->isEnabled()); });
 
     // The group part of the scheme and group toolbar.
     connect(SpeedButton38, &QToolButton::clicked, this, &TForm2::Grupuj2Click);
@@ -66,7 +67,8 @@ void TForm2::BuildEditCommands() {
 
     // The recent models of the application menu close this window first.
     for (int k = 0; k < 4; ++k)
-        connect(RibbonRecentItems[size_t(k)], &QAction::triggered, this, [this, k] { RecentExecute(k + 1); });
+        connect(frame_.RecentItems[size_t(k)], &QAction::triggered, this,
+                [this, k] { RecentExecute(k + 1); });
 }
 
 // --- the group tool window -------------------------------------------------------
@@ -76,7 +78,7 @@ void TForm2::RunGroupSetup(int trigger, int target) {
     in.Code = nb_.Get<GroupWindowControls>().GroupWindowCommand();
     in.SpinValue = nb_.Get<GroupWindowControls>().GroupWindowSpinValue();
     in.ModelShown = store_.Settings.ModelView != 0;
-    in.MeshButtonDown = SpeedButton6->isChecked();
+    in.MeshButtonDown = modelCommands_.Mesh->isChecked();
     in.ResultsLoaded = store_.ResultsLoaded != 0;
     in.Target = ObjectTarget(store_, target);
     if (in.Target && std::as_const(store_).Obj(in.Target).Kind == KindLine)
@@ -88,8 +90,8 @@ void TForm2::RunGroupSetup(int trigger, int target) {
 
     form1_.WsunInneOkna();
     // The window copies the filter as it opens.
-    if (s->ObjectFilter) ObjectTypeChoice->setCurrentIndex(*s->ObjectFilter);
-    if (s->TickOrientation) LabelCheckBoxes[size_t(LabelLayer::Orientation)]->setChecked(true);
+    if (s->ObjectFilter) editCommands_.ObjectType->setCurrentIndex(*s->ObjectFilter);
+    if (s->TickOrientation) numbering_.Labels[size_t(LabelLayer::Orientation)]->setChecked(true);
     nb_.Get<GroupWindowControls>().SetUpGroupWindow(*s);
     if (s->DrawDivisions && DivisionCountsHook) DivisionCountsHook();
     if (s->ShownBeforeOpen) nb_.Get<GroupWindowControls>().ShowGroupWindow();
@@ -103,7 +105,7 @@ void TForm2::RunGroupSetup(int trigger, int target) {
 void TForm2::ApplyPopupTarget(int target) {
     target = ObjectTarget(store_, target);
     if (!target) return;
-    ObjectTypeChoice->setCurrentIndex(std::as_const(store_).Obj(target).Kind);
+    editCommands_.ObjectType->setCurrentIndex(std::as_const(store_).Obj(target).Kind);
     store_.Obj(target).Selected = 1;
 }
 
@@ -146,8 +148,8 @@ void TForm2::Usuelementy1Click() {
 
 void TForm2::Usu2Click(int target) {
     DeleteHooks h;
-    h.ObjectFilter = [this] { return ObjectTypeChoice->currentIndex(); };
-    h.SetObjectFilter = [this](int item) { ObjectTypeChoice->setCurrentIndex(item); };
+    h.ObjectFilter = [this] { return editCommands_.ObjectType->currentIndex(); };
+    h.SetObjectFilter = [this](int item) { editCommands_.ObjectType->setCurrentIndex(item); };
     h.DeleteSetup = [this] { Usu1Click(); };
     kelta::Usu2Click(store_, nb_, target, h);
 }
@@ -201,7 +203,7 @@ void TForm2::RunCopySetup(bool move) {
 
 void TForm2::SpeedButton2Click() {
     if (!store_.Settings.ModelView) return;
-    ObjectTypeChoice->setCurrentIndex(0);
+    editCommands_.ObjectType->setCurrentIndex(0);
     KopiujGrupy();
 }
 

@@ -23,7 +23,7 @@ void TForm2::BuildLabelControls() {
     // The switches of the model scene's label layers, in layer order.
     for (int k = 0; k < 12; ++k) {
         auto* box = RibbonControl<QCheckBox>(LabelLayers()[size_t(k)].CheckBox);
-        LabelCheckBoxes[size_t(k)] = box;
+        numbering_.Labels[size_t(k)] = box;
         // Each switch redraws; the model scene reads them all. "Orientacja"
         // draws its marks over the picture instead.
         if (LabelLayers()[size_t(k)].Layer == LabelLayer::Orientation)
@@ -37,53 +37,53 @@ void TForm2::BuildLabelControls() {
     const std::pair<LabelLayer, int> noNumbering[] = {
         {LabelLayer::Points, 4}, {LabelLayer::Lines, 8}, {LabelLayer::Surfaces, 9}};
     for (auto [layer, form] : noNumbering) {
-        QCheckBox* box = LabelCheckBoxes[size_t(layer)];
+        QCheckBox* box = numbering_.Labels[size_t(layer)];
         connect(box, &QCheckBox::released, this,
                 [this, box, form] { nb_.Get<ObjectWindowFields>().SetNoNumbering(form, !box->isChecked()); });
     }
-    CheckBox21 = RibbonControl<QCheckBox>("CheckBox21");
-    connect(CheckBox21, &QCheckBox::toggled, this, [this] { NumerowanieWezlow(); });
-    CheckBox20 = RibbonControl<QCheckBox>("CheckBox20");
-    connect(CheckBox20, &QCheckBox::toggled, this, [this] { NumerowanieElementow(); });
-    SpeedButton13 = RibbonControl<QToolButton>("SpeedButton13");
-    connect(SpeedButton13, &QToolButton::clicked, this, [this] { SpeedButton13Click(); });
+    numbering_.MeshNodes = RibbonControl<QCheckBox>("CheckBox21");
+    connect(numbering_.MeshNodes, &QCheckBox::toggled, this, [this] { NumerowanieWezlow(); });
+    numbering_.MeshElements = RibbonControl<QCheckBox>("CheckBox20");
+    connect(numbering_.MeshElements, &QCheckBox::toggled, this, [this] { NumerowanieElementow(); });
+    numbering_.Unselect = RibbonControl<QToolButton>("SpeedButton13");
+    connect(numbering_.Unselect, &QToolButton::clicked, this, [this] { SpeedButton13Click(); });
 
     // "Pokaż obciążenia", "Pokaż podpory" and "Wartości", down and checked at start.
-    SpeedButton50 = RibbonControl<QToolButton>("SpeedButton50");
-    SpeedButton51 = RibbonControl<QToolButton>("SpeedButton51");
-    CheckBox8 = RibbonControl<QCheckBox>("CheckBox8");
+    numbering_.ShowLoads = RibbonControl<QToolButton>("SpeedButton50");
+    numbering_.ShowSupports = RibbonControl<QToolButton>("SpeedButton51");
+    numbering_.LoadValues = RibbonControl<QCheckBox>("CheckBox8");
     CheckBox5 = RibbonControl<QCheckBox>("CheckBox5");
-    SpeedButton50->setChecked(true);
-    SpeedButton51->setChecked(true);
-    CheckBox8->setChecked(store_.Options.LoadValues);
+    numbering_.ShowLoads->setChecked(true);
+    numbering_.ShowSupports->setChecked(true);
+    numbering_.LoadValues->setChecked(store_.Options.LoadValues);
     CheckBox5->setChecked(store_.Options.SupportValues);
-    connect(SpeedButton50, &QToolButton::clicked, this, [this] { SpeedButton50Click(); });
-    connect(SpeedButton51, &QToolButton::clicked, this, [this] { SpeedButton51Click(); });
+    connect(numbering_.ShowLoads, &QToolButton::clicked, this, [this] { SpeedButton50Click(); });
+    connect(numbering_.ShowSupports, &QToolButton::clicked, this, [this] { SpeedButton51Click(); });
     SpeedButton15 = RibbonControl<QToolButton>("SpeedButton15");
     connect(SpeedButton15, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
 
     // The twins on the page "Widok": each gives its state to its original,
     // whose handler then runs.
-    SpeedButton106 = RibbonControl<QToolButton>("SpeedButton106");
+    numbering_.ShowLoadsView = RibbonControl<QToolButton>("SpeedButton106");
     SpeedButton109 = RibbonControl<QToolButton>("SpeedButton109");
     CheckBox19 = RibbonControl<QCheckBox>("CheckBox19");
     CheckBox22 = RibbonControl<QCheckBox>("CheckBox22");
-    CheckBox19->setChecked(CheckBox8->isChecked());
+    CheckBox19->setChecked(numbering_.LoadValues->isChecked());
     CheckBox22->setChecked(CheckBox5->isChecked());
     // A state set from code runs the box's handler when it changes, so each
     // twin's copy stops at the first box that keeps its state.
-    connect(CheckBox8, &QCheckBox::toggled, this, [this] { CheckBox8Click(); });
+    connect(numbering_.LoadValues, &QCheckBox::toggled, this, [this] { CheckBox8Click(); });
     connect(CheckBox19, &QCheckBox::toggled, this, [this] { CheckBox19Click(); });
     connect(CheckBox5, &QCheckBox::toggled, this, [this] { CheckBox5Click(); });
     connect(CheckBox22, &QCheckBox::toggled, this, [this] { CheckBox22Click(); });
-    SpeedButton106->setChecked(true);
+    numbering_.ShowLoadsView->setChecked(true);
     SpeedButton109->setChecked(true);
-    connect(SpeedButton106, &QToolButton::clicked, this, [this](bool down) {
-        SpeedButton50->setChecked(down);
+    connect(numbering_.ShowLoadsView, &QToolButton::clicked, this, [this](bool down) {
+        numbering_.ShowLoads->setChecked(down);
         SpeedButton50Click();
     });
     connect(SpeedButton109, &QToolButton::clicked, this, [this](bool down) {
-        SpeedButton51->setChecked(down);
+        numbering_.ShowSupports->setChecked(down);
         SpeedButton51Click();
     });
     SpeedButton86 = RibbonControl<QToolButton>("SpeedButton86");
@@ -92,26 +92,26 @@ void TForm2::BuildLabelControls() {
 
 bool TForm2::LabelLayerChecked(LabelLayer l) const {
     const int k = int(l);
-    return k >= 0 && k < 12 && LabelCheckBoxes[size_t(k)]->isChecked();
+    return k >= 0 && k < 12 && numbering_.Labels[size_t(k)]->isChecked();
 }
 
 bool TForm2::MeshNumbersChecked(int kind) const {
-    return kind == 1 ? CheckBox21->isChecked() : kind == 2 && CheckBox20->isChecked();
+    return kind == 1 ? numbering_.MeshNodes->isChecked() : kind == 2 && numbering_.MeshElements->isChecked();
 }
 
 bool TForm2::ShowLoadsDown() const {
-    return SpeedButton50->isChecked();
+    return numbering_.ShowLoads->isChecked();
 }
 
 bool TForm2::ShowSupportsDown() const {
-    return SpeedButton51->isChecked();
+    return numbering_.ShowSupports->isChecked();
 }
 
 void TForm2::SpeedButton50Click() {
     store_.LoadArrowScale = 1.0f;
-    SpeedButton106->setChecked(SpeedButton50->isChecked());
+    numbering_.ShowLoadsView->setChecked(numbering_.ShowLoads->isChecked());
     SetofByte& filter = store_.Counters.LoadFilter;
-    if (!SpeedButton50->isChecked()) {
+    if (!numbering_.ShowLoads->isChecked()) {
         filter.Clear();
     } else if (store_.Settings.MeshView) {
         nb_.Get<ResultPaletteSwitches>().UntickVectorSwitch();
@@ -121,10 +121,10 @@ void TForm2::SpeedButton50Click() {
 }
 
 void TForm2::SpeedButton51Click() {
-    SpeedButton109->setChecked(SpeedButton51->isChecked());
+    SpeedButton109->setChecked(numbering_.ShowSupports->isChecked());
     if (store_.Settings.MeshView) {
         store_.Counters.SupportFilter.Clear();
-        if (SpeedButton51->isChecked()) store_.Counters.SupportFilter.Include(0);
+        if (numbering_.ShowSupports->isChecked()) store_.Counters.SupportFilter.Include(0);
     }
     Repaint();
 }
@@ -134,12 +134,13 @@ void TForm2::AddToggleTwins() {
     // boxes of "Numerowanie", whose handlers then run.
     CheckBox23 = RibbonControl<QCheckBox>("CheckBox23");
     CheckBox24 = RibbonControl<QCheckBox>("CheckBox24");
-    connect(CheckBox23, &QCheckBox::toggled, this, [this](bool on) { CheckBox20->setChecked(on); });
-    connect(CheckBox24, &QCheckBox::toggled, this, [this](bool on) { CheckBox21->setChecked(on); });
+    connect(CheckBox23, &QCheckBox::toggled, this,
+            [this](bool on) { numbering_.MeshElements->setChecked(on); });
+    connect(CheckBox24, &QCheckBox::toggled, this, [this](bool on) { numbering_.MeshNodes->setChecked(on); });
     // "Bez tła" of "Widok" and of "Model" copy each other; no redraw.
     CheckBox18 = RibbonControl<QCheckBox>("CheckBox18");
-    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { CheckBox18->setChecked(on); });
-    connect(CheckBox18, &QCheckBox::toggled, this, [this](bool on) { CheckBox2->setChecked(on); });
+    connect(charts_.NoBackground, &QCheckBox::toggled, this, [this](bool on) { CheckBox18->setChecked(on); });
+    connect(CheckBox18, &QCheckBox::toggled, this, [this](bool on) { charts_.NoBackground->setChecked(on); });
 }
 
 // A setting of the options dialog and its box there; the box's own handler
@@ -154,10 +155,10 @@ void TForm2::SetOptionsBox(QCheckBox* TPagesDlg::*member, bool on, bool& setting
 }
 
 void TForm2::CheckBox8Click() {
-    const bool on = CheckBox8->isChecked();
+    const bool on = numbering_.LoadValues->isChecked();
     SetOptionsBox(&TPagesDlg::WartosciObciazen1, on, store_.Options.LoadValues);
     CheckBox19->setChecked(on);
-    if (!SpeedButton50->isChecked()) return;
+    if (!numbering_.ShowLoads->isChecked()) return;
     if (!on)
         Repaint();
     else if (LoadValuesHook)
@@ -165,7 +166,7 @@ void TForm2::CheckBox8Click() {
 }
 
 void TForm2::CheckBox19Click() {
-    CheckBox8->setChecked(CheckBox19->isChecked());
+    numbering_.LoadValues->setChecked(CheckBox19->isChecked());
     CheckBox8Click();
 }
 
@@ -173,7 +174,7 @@ void TForm2::CheckBox5Click() {
     const bool on = CheckBox5->isChecked();
     SetOptionsBox(&TPagesDlg::WartosciWB, on, store_.Options.SupportValues);
     CheckBox22->setChecked(on);
-    if (!SpeedButton51->isChecked()) return;
+    if (!numbering_.ShowSupports->isChecked()) return;
     if (on && store_.Settings.ModelView && SupportValuesHook)
         SupportValuesHook();
     else
@@ -187,7 +188,7 @@ void TForm2::CheckBox22Click() {
 }
 
 void TForm2::CheckBox12Click() {
-    if (!LabelCheckBoxes[size_t(LabelLayer::Orientation)]->isChecked()) {
+    if (!numbering_.Labels[size_t(LabelLayer::Orientation)]->isChecked()) {
         Repaint();
         return;
     }
@@ -198,28 +199,28 @@ void TForm2::CheckBox12Click() {
 void TForm2::OptionsChanged() {
     // The options dialog changed the settings: the boxes show them without
     // running their handlers.
-    const QSignalBlocker q1(CheckBox5), q2(CheckBox22), q3(CheckBox8), q4(CheckBox19);
+    const QSignalBlocker q1(CheckBox5), q2(CheckBox22), q3(numbering_.LoadValues), q4(CheckBox19);
     CheckBox5->setChecked(store_.Options.SupportValues);
     CheckBox22->setChecked(store_.Options.SupportValues);
-    CheckBox8->setChecked(store_.Options.LoadValues);
+    numbering_.LoadValues->setChecked(store_.Options.LoadValues);
     CheckBox19->setChecked(store_.Options.LoadValues);
 }
 
 void TForm2::NumerowanieWezlow() {
-    if (CheckBox21->isChecked() && MeshNumbersHook) MeshNumbersHook(1);
+    if (numbering_.MeshNodes->isChecked() && MeshNumbersHook) MeshNumbersHook(1);
     Repaint();
 }
 
 void TForm2::NumerowanieElementow() {
-    if (CheckBox20->isChecked() && MeshNumbersHook) MeshNumbersHook(2);
+    if (numbering_.MeshElements->isChecked() && MeshNumbersHook) MeshNumbersHook(2);
     Repaint();
 }
 
 void TForm2::SpeedButton13Click() {
     // Each switch turned off runs its own handler, which redraws.
-    for (QCheckBox* box : LabelCheckBoxes)
+    for (QCheckBox* box : numbering_.Labels)
         if (box->isChecked()) box->setChecked(false);
-    for (QCheckBox* box : {CheckBox20, CheckBox21, CheckBox23, CheckBox24})
+    for (QCheckBox* box : {numbering_.MeshElements, numbering_.MeshNodes, CheckBox23, CheckBox24})
         if (box->isChecked()) box->setChecked(false);
     for (int i = 1; i <= store_.Header.N; ++i)
         store_.Obj(i).Selected = 0;
@@ -239,13 +240,13 @@ void TForm2::PokazSamaSiatke() {
     nb_.Get<ResultPaletteSwitches>().UntickVectorSwitch();
     const bool modelView = PokazSamaSiatkeStore(store_, nb_);
     if (modelView) {
-        if (store_.Settings.MeshView && SpeedButton6->isChecked()) {
-            SpeedButton6->setChecked(false);
+        if (store_.Settings.MeshView && modelCommands_.Mesh->isChecked()) {
+            modelCommands_.Mesh->setChecked(false);
             SpeedButton6Click(false);
         }
         // One redraw for each object numbering switch that is on.
         for (int k = 0; k < 6; ++k)
-            if (LabelCheckBoxes[size_t(k)]->isChecked()) Repaint();
+            if (numbering_.Labels[size_t(k)]->isChecked()) Repaint();
         store_.Header.PickFieldIndexLine = 0;
         store_.Header.PickFieldIndexSurface = 0;
         store_.Header.PickFieldIndexSolid = 0;
@@ -292,7 +293,7 @@ bool TForm2::OrientacjaPretaModel(const ModelStore& store, int num) {
 }
 
 void TForm2::PodpowiedziExecute() {
-    Podpowiedzi->setChecked(!Podpowiedzi->isChecked());
+    frame_.Hints->setChecked(!frame_.Hints->isChecked());
 }
 
 } // namespace kelta

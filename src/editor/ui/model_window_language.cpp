@@ -133,7 +133,7 @@ void TForm2::SetLook(int look) {
     // Another value leaves the look as it is.
     if (look < 0 || look > 2) return;
     look_ = look;
-    Ribbon->SetStyle(RibbonLookStyle(look));
+    frame_.Bar->SetStyle(RibbonLookStyle(look));
     // The status text takes its colour from the look's profile: the bar
     // under it takes the look's background.
     QPalette pal = statusBar()->palette();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -175,9 +176,11 @@ int TForm2::DefaultSidePanelWidth() const {
 }
 
 void TForm2::KeepHintsUp() {
-    if (!qApp || qApp->findChild<QObject*>(QStringLiteral("LongHints"), Qt::FindDirectChildrenOnly)) return;
-    auto* hints = new LongHints(qApp);
-    hints->setObjectName(QStringLiteral("LongHints"));
+    // One filter for the application, however many model windows are made;
+    // it goes with the application, and a later application gets its own.
+    static QPointer<LongHints> hints;
+    if (!qApp || hints) return;
+    hints = new LongHints(qApp);
     qApp->installEventFilter(hints);
 }
 

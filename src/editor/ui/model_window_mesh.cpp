@@ -11,19 +11,19 @@
 namespace kelta {
 
 bool TForm2::MeshButtonDown() const {
-    return SpeedButton6->isChecked();
+    return modelCommands_.Mesh->isChecked();
 }
 
 void TForm2::SetMeshButtonDown(bool down) {
-    SpeedButton6->setChecked(down);
+    modelCommands_.Mesh->setChecked(down);
 }
 
 void TForm2::ShowMeshDisplay(bool mesh) {
     for (QToolButton* b : {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton35})
         b->setVisible(!mesh);
-    Scalaj->setEnabled(true);
-    RedukujPolpasmo->setEnabled(mesh);
-    if (mesh) QuickSave->setVisible(false);
+    frame_.Merge->setEnabled(true);
+    frame_.BandwidthReduction->setEnabled(mesh);
+    if (mesh) frame_.QuickSave->setVisible(false);
     RebuildQuickAccess();
 }
 
@@ -49,12 +49,12 @@ void TForm2::ResetCursor() {
 }
 
 void TForm2::ShowComputeButton(bool shown) {
-    SpeedButton11->setVisible(shown);
+    modelCommands_.Compute->setVisible(shown);
 }
 
 bool TForm2::ComputeButtonShown() const {
     // Shown as far as the button itself goes, also while the window is not.
-    return !SpeedButton11->isHidden();
+    return !modelCommands_.Compute->isHidden();
 }
 
 } // namespace kelta

@@ -29,7 +29,7 @@ void TForm2::Edytuj1Click() {
 
 void TForm2::CofnijExecute() {
     // The quick-access item follows the button: nothing while it is off.
-    if (SpeedButton16 && SpeedButton16->isEnabled()) Undelete2();
+    if (modelCommands_.Undo && modelCommands_.Undo->isEnabled()) Undelete2();
 }
 
 void TForm2::Copy1Click() {

@@ -42,9 +42,9 @@ void TForm2::BuildOpeners() {
 
     // The chart commands of the group "Wykres" on "Ustaw".
     SpeedButton119 = RibbonControl<QToolButton>("SpeedButton119");
-    connect(SpeedButton110, &QToolButton::clicked, this, &TForm2::Dodawan);
+    connect(charts_.Coarse, &QToolButton::clicked, this, &TForm2::Dodawan);
     connect(SpeedButton119, &QToolButton::clicked, this, &TForm2::Poschematach1Wykres);
-    connect(SpeedButton118, &QToolButton::clicked, this, &TForm2::Powsp1Click);
+    connect(charts_.Section, &QToolButton::clicked, this, &TForm2::Powsp1Click);
 
     // "Zamknij" of the group "Plik" on "Model" and on "Widok".
     SpeedButton61 = RibbonControl<QToolButton>("SpeedButton61");
@@ -53,16 +53,16 @@ void TForm2::BuildOpeners() {
         connect(b, &QToolButton::clicked, this, &TForm2::SpeedButton61Click);
 
     // The analysis options of "Parametry": each set is pressed one of many.
-    Button2 = RibbonControl<QToolButton>("Button2");
+    analysisGroups_.NonlinearParameters = RibbonControl<QToolButton>("Button2");
     Button2Dynamika = RibbonControl<QToolButton>("Button2Dynamika");
-    for (QToolButton* b : {Button2, Button2Dynamika})
+    for (QToolButton* b : {analysisGroups_.NonlinearParameters, Button2Dynamika})
         connect(b, &QToolButton::clicked, this, &TForm2::Button2Click);
-    Label55 = RibbonControl<QLabel>("Label55");
-    SpinEdit15 = RibbonControl<QSpinBox>("SpinEdit15");
-    SpinEdit14 = RibbonControl<QSpinBox>("SpinEdit14");
+    analysisGroups_.DampingCaption = RibbonControl<QLabel>("Label55");
+    analysisGroups_.Eigenvectors = RibbonControl<QSpinBox>("SpinEdit15");
+    analysisGroups_.IterationLimit = RibbonControl<QSpinBox>("SpinEdit14");
     modalCaptions_ = {RibbonControl<QLabel>("SpinEdit15Caption"), RibbonControl<QLabel>("SpinEdit14Caption")};
-    SpinEdit15->setRange(1, 10000);
-    SpinEdit14->setRange(1, 100000);
+    analysisGroups_.Eigenvectors->setRange(1, 10000);
+    analysisGroups_.IterationLimit->setRange(1, 100000);
     ShowModalRows(false);
     QButtonGroup* sets[3] = {new QButtonGroup(this), new QButtonGroup(this), new QButtonGroup(this)};
     for (const AnalysisOptionButton& o : AnalysisOptionButtons()) {
@@ -72,17 +72,17 @@ void TForm2::BuildOpeners() {
         connect(b, &QToolButton::clicked, this,
                 [this, name = QString::fromLatin1(o.Name)] { AnalysisOptionClick(name); });
     }
-    Label55->setText(IntegrationMethod(0).DampingLabel.In(store_.Language));
+    analysisGroups_.DampingCaption->setText(IntegrationMethod(0).DampingLabel.In(store_.Language));
 
     // The submenus of the application menu fit the view as they open.
     for (const RibbonMenuRow& row : RibbonSubmenus())
-        if (auto* menu = RibbonApplicationMenuBar1->findChild<QMenu*>(QString::fromLatin1(row.Menu)))
+        if (auto* menu = frame_.ApplicationMenu->findChild<QMenu*>(QString::fromLatin1(row.Menu)))
             connect(menu, &QMenu::aboutToShow, this, &TForm2::Action3Execute);
 }
 
 void TForm2::ShowModalRows(bool shown) {
     // "Licz. wektrów" and "Ogr. iteracji": each box and the caption beside it.
-    for (QSpinBox* box : {SpinEdit15, SpinEdit14})
+    for (QSpinBox* box : {analysisGroups_.Eigenvectors, analysisGroups_.IterationLimit})
         box->setVisible(shown);
     for (QLabel* caption : modalCaptions_)
         if (caption) caption->setVisible(shown);
@@ -95,11 +95,13 @@ bool TForm2::ModelShownOrTell() {
     // Over the mesh a model command has nothing to work on: the user is told
     // so, and which button goes back (its caption as it reads now).
     const uint8_t lang = store_.Language;
-    const QString text = Tr(lang, "Pokazana jest siatka, nie model: polecenie działa na modelu. Wróć do modelu "
-                                  "przyciskiem „%1”.",
-                            "The mesh is shown, not the model: the command works on the model. Go back to the "
-                            "model with the \"%1\" button.")
-                             .arg(SpeedButton6->text());
+    const QString text =
+        Tr(lang,
+           "Pokazana jest siatka, nie model: polecenie działa na modelu. Wróć do modelu "
+           "przyciskiem „%1”.",
+           "The mesh is shown, not the model: the command works on the model. Go back to the "
+           "model with the \"%1\" button.")
+            .arg(modelCommands_.Mesh->text());
     const auto kind = MessageKind::Information;
     nb_.Get<MessagePresenter>().ShowMessage(kind, MessageTitle(kind, lang), text, mbOK, lang);
     return false;
@@ -136,7 +138,7 @@ void TForm2::Dodaj3Click(int target) {
     // What the window attaches belongs to a scheme: the first one is offered.
     if (!MakeFirstScheme()) return;
     nb_.Get<QuickSupportControls>().SetSupport2DTag(target);
-    ObjectTypeChoice->setCurrentIndex(std::as_const(store_).Obj(target).Kind);
+    editCommands_.ObjectType->setCurrentIndex(std::as_const(store_).Obj(target).Kind);
     if (HighlightHook) HighlightHook(target);
     if (PlaceSupport2DHook) PlaceSupport2DHook();
     for (int i = 1; i <= store_.Header.N; ++i)
@@ -147,8 +149,8 @@ void TForm2::Dodaj3Click(int target) {
     const int l = store_.Language;
     form1_.UstawFiszka(hints[0].In(l), hints[1].In(l), hints[2].In(l), hints[3].In(l));
     nb_.Get<QuickSupportControls>().ShowSupport2D();
-    if (!SpeedButton51->isChecked()) {
-        SpeedButton51->setChecked(true); // its own handler does not run
+    if (!numbering_.ShowSupports->isChecked()) {
+        numbering_.ShowSupports->setChecked(true); // its own handler does not run
         Repaint();
     }
     // A Wayland session does not let a program move the cursor; it stays.
@@ -221,7 +223,7 @@ void TForm2::AnalysisOptionClick(const QString& button) {
     if (o == buttons.end()) return;
     if (o->Choice == DialogChoice::Algorithm) {
         const MethodRow row = IntegrationMethod(o->Item);
-        Label55->setText(row.DampingLabel.In(store_.Language));
+        analysisGroups_.DampingCaption->setText(row.DampingLabel.In(store_.Language));
         ShowModalRows(row.ModalControlsShown);
         // The dialog keeps the coefficients typed while they keep their
         // meaning (Newmark after central differences keeps the damping).

@@ -7,6 +7,8 @@
 #include <vector>
 
 class QAction;
+class QMenu;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -19,6 +21,8 @@ class QToolButton;
 namespace kelta {
 
 class PreviewBox;
+class QuickAccessBar;
+class RibbonBar;
 
 // The side panel beside the drawing area: the read-out lines, the lines of
 // the object under the pointer, the scheme block and the element preview.
@@ -78,6 +82,11 @@ struct AnalysisParameterGroups {
     std::vector<QToolButton*> OptionButtons;
     std::vector<QLineEdit*> Edits;
     std::vector<QSpinBox*> MirroredSpins;
+    QComboBox* Kind = nullptr;                  // the analysis kind list ("Wybierz rodzaj analizy")
+    QToolButton* NonlinearParameters = nullptr; // "Parametry NL" of "Statyka nieliniowa"
+    QLabel* DampingCaption = nullptr;           // the damping captions
+    QSpinBox* Eigenvectors = nullptr;           // "Licz. wektrów"
+    QSpinBox* IterationLimit = nullptr;         // "Ogr. iteracji"
 };
 
 // The results groups of the page "Ustaw": "Spektrum" of "Wykres", and the
@@ -94,6 +103,84 @@ struct ResultsSetupGroups {
 struct ExportMenuItems {
     QAction* Kelta = nullptr;
     QAction* Sap4 = nullptr;
+};
+
+// The commands that take the model to its results and keep it: the page
+// "Model" with its twins.
+struct ModelCommandButtons {
+    QToolButton* Save = nullptr;         // "Zapisz model", down while unsaved
+    QToolButton* Units = nullptr;        // "Jednostki"
+    QToolButton* Description = nullptr;  // "Opis projektu"
+    QToolButton* Register = nullptr;     // "Rejestr"
+    QToolButton* Mesh = nullptr;         // "Gen. MES"
+    QToolButton* Compute = nullptr;      // "Oblicz", shown after a good mesh
+    QToolButton* Centre = nullptr;       // "Centruj"
+    QToolButton* Undo = nullptr;         // "Cofnij"
+    QToolButton* Redo = nullptr;         // "Ponów"
+    QToolButton* Snapshot = nullptr;     // "Zdjęcie" on "Model"
+    QToolButton* SnapshotView = nullptr; // "Zdjęcie" on "Widok"
+};
+
+// The editing commands of the page "Edycja": the object filter and the
+// commands that act on the picked objects.
+struct EditCommandControls {
+    QComboBox* ObjectType = nullptr; // "Typ obiektów"
+    QToolButton* Delete = nullptr;   // "Usuń obiekty"
+    QToolButton* CopyMove = nullptr; // "Kopiuj/Przesuń"
+    QToolButton* Search = nullptr;   // "Szukaj" on "Edycja"
+};
+
+// The numbering switches of the group "Numerowanie" and the load and
+// support switches of "Obciążenia i podpory".
+struct NumberingSwitches {
+    std::array<QCheckBox*, 12> Labels{};  // in the order of the label layers
+    QCheckBox* MeshElements = nullptr;    // "Elementy"
+    QCheckBox* MeshNodes = nullptr;       // "Węzły"
+    QToolButton* Unselect = nullptr;      // "Unselect"
+    QToolButton* ShowLoads = nullptr;     // "Pokaż obciążenia"
+    QToolButton* ShowSupports = nullptr;  // "Pokaż podpory"
+    QToolButton* ShowLoadsView = nullptr; // "Pokaż obciążenia" on "Widok"
+    QCheckBox* LoadValues = nullptr;      // "Wartości" of the loads on "Edycja"
+};
+
+// The results display's switches and the section-graph commands of the
+// page "Ustaw".
+struct ResultChartControls {
+    QCheckBox* NoBackground = nullptr;      // "Bez tła"
+    QCheckBox* ViewCen = nullptr;           // "View CEN"
+    QCheckBox* ViewMode = nullptr;          // "View mode"
+    QToolButton* PrincipalStress = nullptr; // "Główne 2-D"
+    QToolButton* VonMises = nullptr;        // "Von Mises"
+    QToolButton* Coarse = nullptr;          // "Zgrubny"
+    QToolButton* Surface = nullptr;         // "Powierzchniowy"
+    QToolButton* Section = nullptr;         // "Przekrój"
+    QToolButton* Repeat = nullptr;          // "Powtórz"
+    QAction* Straight = nullptr;            // "Po prostej"
+    QAction* ToNodes = nullptr;             // "Do węzłów" of the averaging rule
+    QAction* Average = nullptr;             // "Uśredniaj"
+};
+
+// The ribbon's frame: the bar with its pages, its caption, the application
+// menu with its recent models and the quick-access bar, and the actions of
+// the menu that other windows switch.
+struct RibbonFrame {
+    RibbonBar* Bar = nullptr;
+    QLabel* Caption = nullptr;
+    QuickAccessBar* QuickAccess = nullptr;
+    QAction* QuickSave = nullptr; // quick-access item "Zapisz"
+    QAction* QuickUndo = nullptr; // quick-access item "Cofnij"
+    QMenu* ApplicationMenu = nullptr;
+    std::array<QAction*, 4> RecentItems{}; // F1 .. F4
+    QAction* Settings = nullptr;           // "Ustawienia"
+    QAction* QuickMainWindow = nullptr;    // quick-access "Okno główne"
+    QAction* Hints = nullptr;              // "Podpowiedzi"
+    QAction* Merge = nullptr;              // "Scalaj"
+    QAction* BandwidthReduction = nullptr; // "Redukuj półpasmo macierzy"
+};
+
+// The view angle boxes Edit9 .. Edit11 of the page "Edycja".
+struct ViewAngleBoxes {
+    std::array<QLineEdit*, 3> Edit{};
 };
 
 } // namespace kelta

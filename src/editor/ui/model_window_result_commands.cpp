@@ -18,10 +18,10 @@ void TForm2::BuildResultCommands() {
     // "Typ obiektów": 0 all, 1 points, 2 lines, 3 surfaces, 4 solids.
     // Its items are written in the language by the captions.
     for (int item = 0; item < 5; ++item)
-        ObjectTypeChoice->addItem(QString());
-    ObjectTypeChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ObjectTypeChoice->setCurrentIndex(0);
-    connect(ObjectTypeChoice, &QComboBox::currentIndexChanged, this, [this] { RadioGroup1Click(); });
+        editCommands_.ObjectType->addItem(QString());
+    editCommands_.ObjectType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    editCommands_.ObjectType->setCurrentIndex(0);
+    connect(editCommands_.ObjectType, &QComboBox::currentIndexChanged, this, [this] { RadioGroup1Click(); });
 
     for (int family = 1; family <= 3; ++family) {
         auto* menu = new QMenu(this);
@@ -45,26 +45,26 @@ void TForm2::BuildResultCommands() {
         });
     }
 
-    Dowezlow1 = new QAction(this);
-    Dowezlow1->setObjectName(QStringLiteral("Dowezlow1"));
-    connect(Dowezlow1, &QAction::triggered, this, [this] {
+    charts_.ToNodes = new QAction(this);
+    charts_.ToNodes->setObjectName(QStringLiteral("Dowezlow1"));
+    connect(charts_.ToNodes, &QAction::triggered, this, [this] {
         if (Dowezlow1Hook) Dowezlow1Hook();
     });
-    U1 = new QAction(this);
-    U1->setObjectName(QStringLiteral("U1"));
-    connect(U1, &QAction::triggered, this, [this] {
+    charts_.Average = new QAction(this);
+    charts_.Average->setObjectName(QStringLiteral("U1"));
+    connect(charts_.Average, &QAction::triggered, this, [this] {
         if (U1Hook) U1Hook();
     });
 }
 
 void TForm2::ApplyResultCommandCaptions() {
     const int language = store_.Language;
-    ObjectTypeChoice->setToolTip(language == 0 ? QStringLiteral("Typ obiektów")
-                                               : QStringLiteral("Object type"));
+    editCommands_.ObjectType->setToolTip(language == 0 ? QStringLiteral("Typ obiektów")
+                                                       : QStringLiteral("Object type"));
     static const char* const types[2][5] = {{"All", "Punkty", "Linie", "Powierzchnie", "Bryły"},
                                             {"All", "Points", "Lines", "Surfaces", "Bodies"}};
     for (int item = 0; item < 5; ++item)
-        ObjectTypeChoice->setItemText(item, QString::fromUtf8(types[language == 1 ? 1 : 0][item]));
+        editCommands_.ObjectType->setItemText(item, QString::fromUtf8(types[language == 1 ? 1 : 0][item]));
     for (int family = 1; family <= 3; ++family)
         nodeResultMenus_[size_t(family - 1)]->setTitle(NodeFamilyCaption(family, language));
     for (size_t k = 0; k < nodeFamilyButtons_.size(); ++k)
@@ -72,14 +72,14 @@ void TForm2::ApplyResultCommandCaptions() {
     for (size_t k = 0; k < displacementActions_.size(); ++k)
         displacementActions_[k]->setText(
             DisplacementCommandCaption(DisplacementCommands[k].Component, language));
-    Dowezlow1->setText(language == 0 ? QStringLiteral("Do węzłów") : QStringLiteral("To nodes"));
-    U1->setText(language == 0 ? QStringLiteral("Uśredniaj") : QStringLiteral("Average"));
+    charts_.ToNodes->setText(language == 0 ? QStringLiteral("Do węzłów") : QStringLiteral("To nodes"));
+    charts_.Average->setText(language == 0 ? QStringLiteral("Uśredniaj") : QStringLiteral("Average"));
 }
 
 void TForm2::RadioGroup1Click() {
     // Each window takes the item only when it shows another, so the three
     // end equal and each handler runs once.
-    nb_.Get<GroupWindowControls>().SetObjectTypeChoice(ObjectTypeChoice->currentIndex());
+    nb_.Get<GroupWindowControls>().SetObjectTypeChoice(editCommands_.ObjectType->currentIndex());
     if (!nb_.Get<GroupWindowControls>().GroupWindowSearching()) form1_.UstawTryb(Select);
 }
 
@@ -107,8 +107,8 @@ void TForm2::FormMouseWheel(bool up) {
     } else if (form1_.WheelTarget == 2) {
         // Over the panels: the load arrows. "Pokaż obciążenia" is pressed
         // without its handler, so its twin stays as it is.
-        if (!SpeedButton50->isChecked()) {
-            SpeedButton50->setChecked(true);
+        if (!numbering_.ShowLoads->isChecked()) {
+            numbering_.ShowLoads->setChecked(true);
             store_.Counters.LoadFilter = SetofByte{0};
         }
         store_.LoadArrowScale = WheelLoadScale(store_.LoadArrowScale, up);

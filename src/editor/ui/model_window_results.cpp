@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -80,9 +81,9 @@ class DoubleClickWatch : public QObject {
 
 void TForm2::BuildResultsControls() {
     // The analysis kind list sits in the group "Oblicz" with the compute command.
-    ComboBox4 = RibbonControl<QComboBox>("ComboBox4");
-    ComboBox4->addItems(AnalysisKindItems(store_.Language));
-    connect(ComboBox4, &QComboBox::currentIndexChanged, this, [this] { ComboBox4Change(); });
+    analysisGroups_.Kind = RibbonControl<QComboBox>("ComboBox4");
+    analysisGroups_.Kind->addItems(AnalysisKindItems(store_.Language));
+    connect(analysisGroups_.Kind, &QComboBox::currentIndexChanged, this, [this] { ComboBox4Change(); });
     // A double click on either axes caption of the scheme block applies the
     // axes shown again.
     for (QLabel* l : {Label34, Label19})
@@ -91,39 +92,92 @@ void TForm2::BuildResultsControls() {
 }
 
 void TForm2::ApplyResultsCaptions() {
-    const int shown = ComboBox4->currentIndex();
+    const int shown = analysisGroups_.Kind->currentIndex();
     {
-        const QSignalBlocker quiet(ComboBox4);
-        ComboBox4->clear();
-        ComboBox4->addItems(AnalysisKindItems(store_.Language));
-        ComboBox4->setCurrentIndex(shown);
+        const QSignalBlocker quiet(analysisGroups_.Kind);
+        analysisGroups_.Kind->clear();
+        analysisGroups_.Kind->addItems(AnalysisKindItems(store_.Language));
+        analysisGroups_.Kind->setCurrentIndex(shown);
     }
-    ComboBox4->setToolTip(store_.Language == 1 ? QStringLiteral("Choose the kind of analysis")
-                                               : QStringLiteral("Wybierz rodzaj analizy"));
+    analysisGroups_.Kind->setToolTip(store_.Language == 1 ? QStringLiteral("Choose the kind of analysis")
+                                                          : QStringLiteral("Wybierz rodzaj analizy"));
     if (store_.ResultsLoaded && !resultsModelPath_.isEmpty())
-        RibbonCaption->setText(ResultsWindowCaption(resultsModelPath_, store_.Language));
+        frame_.Caption->setText(ResultsWindowCaption(resultsModelPath_, store_.Language));
+}
+
+std::vector<QObject*> TForm2::ResultsControlObjects(ResultsControl control) const {
+    using R = ResultsControl;
+    switch (control) {
+    case R::CoarseChart:
+        return {charts_.Coarse};
+    case R::SurfaceChart:
+        return {charts_.Surface};
+    case R::StraightChart:
+        return {charts_.Straight, contextStraightChart_};
+    case R::SectionChart:
+        return {charts_.Section};
+    case R::RepeatChart:
+        return {charts_.Repeat};
+    case R::Undo:
+        return {modelCommands_.Undo};
+    case R::Redo:
+        return {modelCommands_.Redo};
+    case R::QuickSave:
+        return {frame_.QuickSave};
+    case R::QuickUndo:
+        return {frame_.QuickUndo};
+    case R::ExportKelta:
+        return {exportItems_.Kelta};
+    case R::BandwidthReduction:
+        return {frame_.BandwidthReduction};
+    case R::Merge:
+        return {frame_.Merge};
+    case R::SaveModel:
+        return {modelCommands_.Save};
+    case R::SchemeAdd:
+        return {SpeedButton30};
+    case R::SchemeDelete:
+        return {SpeedButton31};
+    case R::SchemeEdit:
+        return {SpeedButton32};
+    case R::SchemeGravity:
+        return {SpeedButton35};
+    case R::ShowLoads:
+        return {numbering_.ShowLoads};
+    case R::ShowLoadsView:
+        return {numbering_.ShowLoadsView};
+    case R::ElementNumbers:
+        return {numbering_.MeshElements};
+    case R::NodeNumbers:
+        return {numbering_.MeshNodes};
+    case R::SolidView:
+        return {solidViewButtons_.Edit};
+    case R::Mesh:
+        return {modelCommands_.Mesh};
+    }
+    return {};
 }
 
 void TForm2::ApplyControlSettings(const std::vector<ControlSetting>& settings) {
     for (const ControlSetting& s : settings)
-        for (QObject* o : findChildren<QObject*>(QString::fromLatin1(s.Name)))
-            Apply(o, s.Change);
+        for (QObject* o : ResultsControlObjects(s.Control))
+            if (o) Apply(o, s.Change);
 }
 
 void TForm2::ShowResultsView(const QString& modelPath) {
     resultsModelPath_ = modelPath;
-    RibbonCaption->setText(ResultsWindowCaption(modelPath, store_.Language));
+    frame_.Caption->setText(ResultsWindowCaption(modelPath, store_.Language));
     for (const char* page : {"Widok", "Ustaw"})
-        Ribbon->SetPageVisible(QString::fromLatin1(page), true);
+        frame_.Bar->SetPageVisible(QString::fromLatin1(page), true);
     for (const char* page : {"Model", "Edycja", "Parametry"})
-        Ribbon->SetPageVisible(QString::fromLatin1(page), false);
-    Ribbon->SetActivePage(QStringLiteral("Widok"));
+        frame_.Bar->SetPageVisible(QString::fromLatin1(page), false);
+    frame_.Bar->SetActivePage(QStringLiteral("Widok"));
     ApplyControlSettings(ResultsViewControls());
     ShowModelWindow();
     RebuildQuickAccess();
-    SpeedButton50->setChecked(true);
+    numbering_.ShowLoads->setChecked(true);
     SpeedButton50Click();
-    SpeedButton51->setChecked(true);
+    numbering_.ShowSupports->setChecked(true);
     SpeedButton51Click();
 }
 
@@ -153,7 +207,7 @@ void TForm2::ShowResultsSchemes(const SchemeSpinSetup& spin, const QStringList& 
 }
 
 void TForm2::ShowAnalysisKind(int item) {
-    if (item >= 0 && item < ComboBox4->count()) ComboBox4->setCurrentIndex(item);
+    if (item >= 0 && item < analysisGroups_.Kind->count()) analysisGroups_.Kind->setCurrentIndex(item);
 }
 
 void TForm2::StartAnalysisKind() {
@@ -207,10 +261,11 @@ void TForm2::UkladLokalnyDblClick() {
 }
 
 void TForm2::ComboBox4Change() {
-    const int kind = ComboBox4->currentIndex();
+    const int kind = analysisGroups_.Kind->currentIndex();
     QToolButton* modal = SpeedButton70;
-    const AnalysisKindChange c = AnalysisKindPlan(ComboBox4Tag, kind, modal && modal->isChecked(), store_.Language);
-    if (!c.BackToParameters.isEmpty()) Ribbon->MoveGroup(c.BackToParameters, c.ParametersPage);
+    const AnalysisKindChange c =
+        AnalysisKindPlan(ComboBox4Tag, kind, modal && modal->isChecked(), store_.Language);
+    if (!c.BackToParameters.isEmpty()) frame_.Bar->MoveGroup(c.BackToParameters, c.ParametersPage);
     ComboBox4Tag = kind;
     // The dialog's kind button is pressed without running its handlers.
     if (AnalysisKindHook) AnalysisKindHook(kind);
@@ -222,7 +277,7 @@ void TForm2::ComboBox4Change() {
         ShowModalRows(false);
     }
     if (c.ModalButtonShown && modal) modal->setVisible(*c.ModalButtonShown);
-    if (!c.ToModel.isEmpty()) Ribbon->MoveGroup(c.ToModel, c.ModelPage);
+    if (!c.ToModel.isEmpty()) frame_.Bar->MoveGroup(c.ToModel, c.ModelPage);
 }
 
 } // namespace kelta

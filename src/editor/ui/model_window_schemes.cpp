@@ -96,7 +96,7 @@ void TForm2::LockForSchemeName(bool locked) {
     Panel1->setEnabled(!locked);
     for (QToolButton* b : {SpeedButton30, SpeedButton32, SpeedButton31, SpeedButton35, SpeedButton38, SpeedButton39})
         b->setVisible(!locked);
-    Ribbon->setEnabled(!locked);
+    frame_.Bar->setEnabled(!locked);
     // Presses and moves on the drawing area are ignored while the name is typed.
     DrawingAreaTag = locked ? 1 : 0;
 }
@@ -150,7 +150,7 @@ void TForm2::RegisterFullMessage() {
 
 void TForm2::Button1Click() {
     MouseKBDClear();
-    Ribbon->setEnabled(true);
+    frame_.Bar->setEnabled(true);
     const QString name = ComboBox1->currentText();
     const int category = ComboBox2->currentIndex();
     const QStringList categories = Items(ComboBox2);

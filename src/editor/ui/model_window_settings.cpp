@@ -65,11 +65,11 @@ void TForm2::BuildSettingsCommands() {
         connect(b, &QToolButton::clicked, this, &TForm2::Monitor);
     QuickMonitor = RibbonControl<QAction>("Monitor");
     connect(QuickMonitor, &QAction::triggered, this, &TForm2::Monitor);
-    QuickMainWindow = RibbonControl<QAction>("QuickMainWindow");
-    connect(QuickMainWindow, &QAction::triggered, this, [this] { form1_.BringToFront(); });
+    frame_.QuickMainWindow = RibbonControl<QAction>("QuickMainWindow");
+    connect(frame_.QuickMainWindow, &QAction::triggered, this, [this] { form1_.BringToFront(); });
     // One action in the application menu and on the quick-access bar.
-    Ustawienia = RibbonControl<QAction>("Ustawienia");
-    connect(Ustawienia, &QAction::triggered, this, &TForm2::UstawieniaExecute);
+    frame_.Settings = RibbonControl<QAction>("Ustawienia");
+    connect(frame_.Settings, &QAction::triggered, this, &TForm2::UstawieniaExecute);
 
     AskLabelFont = [this](const QFont& current) -> std::optional<QFont> {
         bool ok = false;

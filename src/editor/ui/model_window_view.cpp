@@ -139,8 +139,8 @@ void TForm2::SpinButton1DownClick() {
 
 void TForm2::ScaleLoadArrows(float factor) {
     form1_.WheelTarget = 2;
-    if (!SpeedButton50->isChecked()) {
-        SpeedButton50->setChecked(true);
+    if (!numbering_.ShowLoads->isChecked()) {
+        numbering_.ShowLoads->setChecked(true);
         store_.Counters.LoadFilter = SetofByte{0};
     }
     store_.LoadArrowScale *= factor;
@@ -155,6 +155,10 @@ void TForm2::StopIdleHint() {
     Timer2->stop();
 }
 
+bool TForm2::RotationRunning() const {
+    return Timer1 && Timer1->isActive();
+}
+
 bool TForm2::IdleHintRunning() const {
     return Timer2 && Timer2->isActive();
 }
@@ -166,9 +170,9 @@ void TForm2::Timer2Timer() {
 }
 
 void TForm2::SpeedButton100Click() {
-    if (SpeedButton19->isChecked()) SetSaveButtonDown(false);
+    if (modelCommands_.Save->isChecked()) SetSaveButtonDown(false);
     if (!close()) return; // the user kept the model
-    RibbonCaption->setText(EditionCaption(form1_.ModelPath(), store_.Language));
+    frame_.Caption->setText(EditionCaption(form1_.ModelPath(), store_.Language));
     ShowModelPages();
     unsetCursor();
     form1_.ReturnToModel();

@@ -97,12 +97,13 @@ void ModelWindowPointer::UstawTryb(uint8_t mode) {
 }
 
 int ModelWindowPointer::ObjectTypeIndex() const {
-    return form2_.ObjectTypeChoice ? std::max(form2_.ObjectTypeChoice->currentIndex(), 0) : 0;
+    return form2_.EditCommands().ObjectType ? std::max(form2_.EditCommands().ObjectType->currentIndex(), 0)
+                                            : 0;
 }
 
 void ModelWindowPointer::SetObjectTypeIndex(int index) {
-    if (form2_.ObjectTypeChoice && index >= 0 && index < form2_.ObjectTypeChoice->count())
-        form2_.ObjectTypeChoice->setCurrentIndex(index);
+    if (form2_.EditCommands().ObjectType && index >= 0 && index < form2_.EditCommands().ObjectType->count())
+        form2_.EditCommands().ObjectType->setCurrentIndex(index);
 }
 
 void ModelWindowPointer::SetWheelTarget(int target) {

@@ -1,46 +1,32 @@
 #include "view/ui/view_buttons.h"
 
 #include <QAbstractButton>
-#include <QWidget>
+#include <utility>
 
 #include "view/view_commands.h"
 
 namespace kelta {
 
-namespace {
-
-struct ViewButton {
-    const char* ModelPage;   // control on the model page
-    const char* ResultsPage; // control on the results page
-    void (ViewCommands::*Command)();
-};
-
-const ViewButton kButtons[] = {
-    {"SpeedButton53", "SpeedButton80", &ViewCommands::PowiekszRysujBudynek},
-    {"SpeedButton52", "SpeedButton79", &ViewCommands::PomniejszRysujBudynek},
-    {nullptr, "SpeedButton89", &ViewCommands::CentrujRysujBudynek},
-    {"SpeedButton76", "SpeedButton92", &ViewCommands::RotPlusXRysujBudynek},
-    {"SpeedButton56", "SpeedButton82", &ViewCommands::RotMinusXRysujBudynek},
-    {"SpeedButton59", "SpeedButton93", &ViewCommands::RotPlusYRysujBudynek},
-    {"SpeedButton78", "SpeedButton94", &ViewCommands::RotMinusYRysujBudynek},
-    {"SpeedButton55", "SpeedButton95", &ViewCommands::RotPlusZRysujBudynek},
-    {"SpeedButton58", "SpeedButton96", &ViewCommands::RotMinusZRysujBudynek},
-    {"SpeedButton64", "SpeedButton88", &ViewCommands::Pocztkowy1Click},
-    {"SpeedButton54", "SpeedButton97", &ViewCommands::SpeedButton54Click},
-};
-
-} // namespace
-
-void ConnectViewButtons(QWidget* window, ViewCommands& commands) {
-    if (!window) return;
-    for (const ViewButton& b : kButtons)
-        for (const char* name : {b.ModelPage, b.ResultsPage}) {
-            if (!name) continue;
-            auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+void ConnectViewButtons(const ViewGroupButtons& buttons, ViewCommands& commands) {
+    using Command = void (ViewCommands::*)();
+    const std::pair<const ViewButtonPair&, Command> rows[] = {
+        {buttons.ZoomIn, &ViewCommands::PowiekszRysujBudynek},
+        {buttons.ZoomOut, &ViewCommands::PomniejszRysujBudynek},
+        {buttons.Fit, &ViewCommands::CentrujRysujBudynek},
+        {buttons.Rotations[0], &ViewCommands::RotPlusXRysujBudynek},
+        {buttons.Rotations[1], &ViewCommands::RotMinusXRysujBudynek},
+        {buttons.Rotations[2], &ViewCommands::RotPlusYRysujBudynek},
+        {buttons.Rotations[3], &ViewCommands::RotMinusYRysujBudynek},
+        {buttons.Rotations[4], &ViewCommands::RotPlusZRysujBudynek},
+        {buttons.Rotations[5], &ViewCommands::RotMinusZRysujBudynek},
+        {buttons.Home, &ViewCommands::Pocztkowy1Click},
+        {buttons.Perspective, &ViewCommands::SpeedButton54Click},
+    };
+    for (const auto& [pair, command] : rows)
+        for (QAbstractButton* button : {pair.ModelPage, pair.ResultsPage}) {
             if (!button) continue;
-            const auto command = b.Command;
             QObject::connect(button, &QAbstractButton::clicked, button,
-                             [&commands, command] { (commands.*command)(); });
+                             [&commands, command = command] { (commands.*command)(); });
         }
 }
 

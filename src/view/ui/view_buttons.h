@@ -1,18 +1,36 @@
 #pragma once
 // The ribbon group "Widok" of the model page and of the results page: zoom
 // in and out, the six rotation steps, "   Home", "Perspektywa" and, on the
-// results page, the fit. The model window's ribbon makes the buttons; this
-// connects each to its view command.
+// results page, the fit. The model window's ribbon makes the buttons and
+// hands them over as ViewGroupButtons; this connects each to its view
+// command.
 
-class QWidget;
+#include <array>
+
+class QAbstractButton;
 
 namespace kelta {
 
 class ViewCommands;
 
-// Connects the buttons of both pages found in window to their commands. An
-// error of a command is not caught here: it reaches the application's error
-// handler as from any other handler.
-void ConnectViewButtons(QWidget* window, ViewCommands& commands);
+// One command's button on the model page and its twin on the results page
+// (either may be missing: the fit has no button on the model page).
+struct ViewButtonPair {
+    QAbstractButton* ModelPage = nullptr;
+    QAbstractButton* ResultsPage = nullptr;
+};
+
+// The group's buttons by purpose.
+struct ViewGroupButtons {
+    ViewButtonPair ZoomIn, ZoomOut, Fit;
+    // +X, -X, +Y, -Y, +Z, -Z
+    std::array<ViewButtonPair, 6> Rotations{};
+    ViewButtonPair Home, Perspective;
+};
+
+// Connects the buttons of both pages to their commands. An error of a
+// command is not caught here: it reaches the application's error handler as
+// from any other handler.
+void ConnectViewButtons(const ViewGroupButtons& buttons, ViewCommands& commands);
 
 } // namespace kelta
