@@ -646,10 +646,12 @@ class ContinuumPoint : public MaterialPoint {
     // under the plane-stress elastic matrix; no iteration on sigma zz. The
     // out-of-plane plastic strain is the flow's third component. The tangent
     // in the in-plane components: the principal one and the spin term
-    // (s1 - s2) / (e1 - e2) / 2 on the shear. A corner without hardening
-    // has no stiffness in either principal stress: it borrows the edge's
-    // small share of the elastic stiffness, so that a layer of points held
-    // at the corner leaves the structure's matrix regular.
+    // (s1 - s2) / (e1 - e2) / 2 on the shear. A corner has no stiffness
+    // across it (with hardening, both planes follow the one kappa) and,
+    // without hardening, none in either principal stress: those directions
+    // borrow the edge's small share of the elastic stiffness, so that a
+    // layer of points held at the corner leaves the structure's matrix
+    // regular.
     void PlaneStressReturn(const V6& elastic, V6& s, M6& c, double& dk, double& flowZz) const {
         Eigen::Matrix2d t;
         t << elastic[0], 0.5 * elastic[3], 0.5 * elastic[3], elastic[1];
@@ -677,7 +679,16 @@ class ContinuumPoint : public MaterialPoint {
         local(3, 3) =
             (std::fabs(de) > 1e-9 * range ? (r.stress[0] - r.stress[1]) / de : p(0, 0) - p(0, 1)) / 2;
         const Eigen::Matrix2d elastic2 = elPlane_.principal.topLeftCorner<2, 2>();
-        if (p.norm() <= 1e-8 * elastic2.norm()) local.topLeftCorner<2, 2>() += EdgeShare * elastic2;
+        if (r.gamma.size() >= 2) {
+            const Eigen::JacobiSVD<Eigen::Matrix2d> svd(p, Eigen::ComputeFullU | Eigen::ComputeFullV);
+            Eigen::Matrix2d left = Eigen::Matrix2d::Zero(), right = Eigen::Matrix2d::Zero();
+            for (int k = 0; k < 2; ++k)
+                if (svd.singularValues()[k] <= 1e-8 * elastic2.norm()) {
+                    left += svd.matrixU().col(k) * svd.matrixU().col(k).transpose();
+                    right += svd.matrixV().col(k) * svd.matrixV().col(k).transpose();
+                }
+            local.topLeftCorner<2, 2>() += EdgeShare * left * elastic2 * right;
+        }
         const M6 rot = StrainRotation(q);
         c = rot.transpose() * local * rot;
     }
