@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -247,6 +248,26 @@ std::vector<Case> Cases() {
          {},
          {a, -0.6 * a, 0.4 * a},
          nullptr},
+        // The plane-stress hexagon's corners with hardening: the tangent is
+        // the return's own derivative there (no borrowed share).
+        {"Tresca plane stress equal biaxial, hardening",
+         Law(Criterion::Tresca, Direction::Symmetry, true),
+         Kind::PlaneStress,
+         {},
+         {a, 1.02 * a, 0.01 * a},
+         nullptr},
+        {"Tresca plane stress uniaxial, hardening",
+         Law(Criterion::Tresca, Direction::Symmetry, true),
+         Kind::PlaneStress,
+         {0.2 * a, -0.05 * a, 0},
+         {a, -0.3 * a, 0.05 * a},
+         nullptr},
+        {"Coulomb-Mohr plane stress uniaxial compression",
+         frictional(Criterion::CoulombMohr, 30, 10),
+         Kind::PlaneStress,
+         {},
+         {-a, 0.2 * a, 0.02 * a},
+         nullptr},
         {"Rankine one", Law(Criterion::Rankine), S, {}, {a, -0.2 * a, 0, 0.3 * a, 0, 0}, nullptr},
         {"Rankine two",
          Law(Criterion::Rankine, Direction::Symmetry, true),
@@ -329,6 +350,71 @@ TEST(ContinuumReturn, LandsOnTheSurfaceWithTheConsistentTangent) {
         EXPECT_LE((tangent - fd).cwiseAbs().maxCoeff(), 1e-6 * E) << "tangent\n"
                                                                   << tangent << "\ndifferences\n"
                                                                   << fd;
+    }
+}
+
+// A plane-stress point driven far past yield onto the faces and corners
+// of its criterion's hexagon in the in-plane principal stresses (sigma zz =
+// 0): with c the cohesion of Coulomb-Mohr (s = sin phi, associated) its
+// planes (1 + s) s_i - (1 - s) s_j <= 2 c cos phi meet s3 = 0 in the
+// corners of uniaxial tension ft = 2 c cos phi / (1 + s) and compression
+// fc = 2 c cos phi / (1 - s); Tresca's (s = 0, 2 c cos phi = fy) in fy and
+// in pure shear tau = fy / 2 on the face s1 - s2 = fy. Equal biaxial
+// tension reaches ft in both, equal biaxial compression fc. (Coulomb-Mohr's
+// face s1 - s2 is not met by a pure shear strain: its flow moves the mean
+// stress, and the point runs along the face to the compression corner.) The
+// strain zz from Hooke's law and the flow where the flow is unique: zero
+// plastic strain zz in pure shear (Tresca), and in equal biaxial tension
+// the two planes s_i - s3 <= fy give eps_zz = -(eps_p,x + eps_p,y). With
+// linear hardening a uniaxial path follows the bar's curve in the total
+// strain, whichever lateral strain it is given within the corner.
+TEST(ContinuumReturn, PlaneStressHexagonFacesAndCorners) {
+    const double c = 100, phi = 30, sp = 0.5, cp = std::sqrt(3.0) / 2;
+    const double ft = 2 * c * cp / (1 + sp), fc = 2 * c * cp / (1 - sp);
+    PhysicalLaw mohr = Law(Criterion::CoulombMohr, Direction::Symmetry, false, phi);
+    mohr.curve = Characteristic::Perfect(c, E);
+    const PhysicalLaw tresca = Law(Criterion::Tresca),
+                      hard = Law(Criterion::Tresca, Direction::Symmetry, true);
+    const double big = 20 * Fy / E;
+    // Bar closed form of the hardening curve at the total strain 0.01.
+    const double eh = 0.01, slope = (450 - Fy) / (0.05 - Fy / E);
+    const double hardStress = Fy + slope * (eh - Fy / E);
+    const double bi = 2 * big; // equal biaxial strain, each way
+    const double biZz = -2 * Nu * Fy / E - 2 * (bi - (1 - Nu) * Fy / E);
+    const double nan = std::nan("");
+    struct Row {
+        const char* name;
+        PhysicalLaw law;
+        std::array<double, 3> strain, stress;
+        double zz; // the strain zz, or nan where the flow leaves it open
+    } rows[] = {
+        {"Tresca uniaxial tension", tresca, {big, -Nu * big, 0}, {Fy, 0, 0}, nan},
+        {"Tresca uniaxial compression", tresca, {Nu * big, -big, 0}, {0, -Fy, 0}, nan},
+        {"Tresca pure shear", tresca, {0, 0, big}, {0, 0, Fy / 2}, 0},
+        {"Tresca equal biaxial tension", tresca, {bi, bi, 0}, {Fy, Fy, 0}, biZz},
+        {"Tresca equal biaxial compression", tresca, {-bi, -bi, 0}, {-Fy, -Fy, 0}, -biZz},
+        {"Tresca uniaxial, hardening",
+         hard,
+         {eh, -0.3 * eh, 0},
+         {hardStress, 0, 0},
+         -Nu * hardStress / E - 0.7 * (eh - hardStress / E)},
+        {"Coulomb-Mohr uniaxial tension", mohr, {big, -Nu * big, 0}, {ft, 0, 0}, nan},
+        {"Coulomb-Mohr uniaxial compression", mohr, {Nu * big, -big, 0}, {0, -fc, 0}, nan},
+        {"Coulomb-Mohr equal biaxial tension", mohr, {bi, bi, 0}, {ft, ft, 0}, nan},
+        {"Coulomb-Mohr equal biaxial compression", mohr, {-bi, -bi, 0}, {-fc, -fc, 0}, nan},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto p = MakePlaneStressPoint(r.law, E, Nu);
+        double s[3], t[9];
+        p->Trial(r.strain.data(), s, t);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(s[i], r.stress[static_cast<size_t>(i)], 1e-9 * Fy) << "stress " << i;
+        p->Commit();
+        double full[6], strain[6];
+        ASSERT_TRUE(ContinuumState(*p, full, strain));
+        EXPECT_NEAR(full[2], 0, 1e-12 * Fy);
+        if (!std::isnan(r.zz)) EXPECT_NEAR(strain[2], r.zz, 1e-12);
     }
 }
 

@@ -204,6 +204,9 @@ struct PrincipalReturn {
     // flow undetermined and the structure's matrix singular: those
     // directions borrow a small share of the elastic stiffness (EdgeShare).
     bool edge = false;
+    // The plastic strain increment in the principal frame (the active
+    // surfaces' flow directions times their multipliers).
+    V3 flow = V3::Zero();
     // The active surfaces' multipliers and their rates over the principal
     // elastic trial strain (a row each): how far the trial may move before
     // a multiplier falls to zero and the return leaves its edge.
@@ -283,6 +286,7 @@ bool ReturnOnto(const Surfaces& sf, const ActiveSet& active, const Elastic& el, 
             out.tangent = inv.topLeftCorner<3, 3>() * el.principal;
             out.stress = s;
             out.dkappa = dk;
+            out.flow = flow;
             out.gamma = gamma;
             out.gammaRate = inv.bottomRows(n) * el.principal;
             return true;
@@ -312,6 +316,7 @@ bool ApexReturn(const Surfaces& sf, const Elastic& el, const Hardening& h, const
             const double c = sf.apexPressure * slope * sf.apexShare;
             out.tangent = M3::Constant(c * el.bulk / (c + el.bulk));
             out.dkappa = sf.apexShare * dv;
+            out.flow = V3::Constant(dv / 3);
             return true;
         }
         dv -= r / d;
@@ -409,7 +414,7 @@ M3 Tensor(const V6& v, bool engineering) {
 class ContinuumPoint : public MaterialPoint {
   public:
     ContinuumPoint(const PhysicalLaw& law, double e, double nu)
-        : law_(law), el_(e, nu), hard_{&law_.curve, e}, surfaces_(SurfacesOf(law_)) {
+        : law_(law), el_(e, nu), elPlane_(e, nu), hard_{&law_.curve, e}, surfaces_(SurfacesOf(law_)) {
         compliance_ = el_.full.inverse();
         scale_ = std::max(
             std::fabs(law_.curve.Stress(law_.curve.eps.empty() ? 0 : law_.curve.eps[0], nullptr)), 1e-6 * e);
@@ -425,8 +430,29 @@ class ContinuumPoint : public MaterialPoint {
         }
     }
     int Components() const override { return 6; }
+    // Whether the criterion's plane-stress yield set is a polygon of planes
+    // in the two in-plane principal stresses (Tresca's and Coulomb-Mohr's
+    // hexagons), which the point can return on in the plane.
+    bool PolygonInPlane() const {
+        return component_ < 0 &&
+               (law_.criterion == Criterion::Tresca || law_.criterion == Criterion::CoulombMohr);
+    }
+    // Plane stress from here on: sigma zz = 0 by construction, the strain
+    // zz (the given one ignored) from the elastic law and the plastic flow.
+    void HoldPlaneStress() {
+        planeStress_ = true;
+        const double e = el_.mu * (3 * el_.lambda + 2 * el_.mu) / (el_.lambda + el_.mu);
+        const double nu = el_.lambda / (2 * (el_.lambda + el_.mu));
+        elPlane_.principal.setZero();
+        elPlane_.principal.topLeftCorner<2, 2>() << 1, nu, nu, 1;
+        elPlane_.principal *= e / (1 - nu * nu);
+        planeSurfaces_ = surfaces_;
+        // The apex of the frictional criteria (all three principal stresses
+        // equal, in tension) lies off the plane sigma3 = 0.
+        planeSurfaces_.apex = false;
+    }
     void Trial(const double* de, double* stress, double* tangent) override {
-        const V6 d = Eigen::Map<const V6>(de);
+        V6 d = Eigen::Map<const V6>(de);
         trial_.total = committed_.total + d;
         if (committed_.broken) {
             // A ruptured point carries nothing for the rest of the load path.
@@ -439,9 +465,11 @@ class ContinuumPoint : public MaterialPoint {
         const V6 elastic = committed_.elastic + d;
         V6 s;
         M6 c;
-        double dk = 0;
+        double dk = 0, flowZz = 0;
         edge_.on = false;
-        if (component_ >= 0)
+        if (planeStress_)
+            PlaneStressReturn(elastic, s, c, dk, flowZz);
+        else if (component_ >= 0)
             ComponentReturn(elastic, s, c, dk);
         else if (radial_)
             RadialReturn(elastic, s, c, dk);
@@ -450,6 +478,10 @@ class ContinuumPoint : public MaterialPoint {
         trial_.stress = s;
         trial_.kappa = committed_.kappa + dk;
         trial_.elastic = Solve(s);
+        if (planeStress_) {
+            d[2] = trial_.elastic[2] - committed_.elastic[2] + flowZz;
+            trial_.total = committed_.total + d;
+        }
         // The plastic work: the mean stress over the plastic strain
         // increment (the total less the elastic strain's change).
         const V6 plastic = d - (trial_.elastic - committed_.elastic);
@@ -608,6 +640,59 @@ class ContinuumPoint : public MaterialPoint {
         return local;
     }
 
+    // Plane stress in the plane: the two in-plane principal stresses return
+    // on the criterion's planes with the third held at 0 (the plane-stress
+    // hexagon, whose uniaxial corners are ordinary corners of two planes)
+    // under the plane-stress elastic matrix; no iteration on sigma zz. The
+    // out-of-plane plastic strain is the flow's third component. The tangent
+    // in the in-plane components: the principal one and the spin term
+    // (s1 - s2) / (e1 - e2) / 2 on the shear. A corner has no stiffness
+    // across it (with hardening, both planes follow the one kappa) and,
+    // without hardening, none in either principal stress: those directions
+    // borrow the edge's small share of the elastic stiffness, so that a
+    // layer of points held at the corner leaves the structure's matrix
+    // regular.
+    void PlaneStressReturn(const V6& elastic, V6& s, M6& c, double& dk, double& flowZz) const {
+        Eigen::Matrix2d t;
+        t << elastic[0], 0.5 * elastic[3], 0.5 * elastic[3], elastic[1];
+        const Eigen::SelfAdjointEigenSolver<Eigen::Matrix2d> eig(t);
+        const V3 e(eig.eigenvalues()[1], eig.eigenvalues()[0], 0);
+        M3 q = M3::Zero(); // rows: the principal directions, major first
+        q.block<1, 2>(0, 0) = eig.eigenvectors().col(1).transpose();
+        q.block<1, 2>(1, 0) = eig.eigenvectors().col(0).transpose();
+        q(2, 2) = 1;
+        const V3 trial = elPlane_.principal * e;
+        const double scale = std::max(scale_, trial.cwiseAbs().maxCoeff());
+        const PrincipalReturn r =
+            ReturnPrincipal(planeSurfaces_, elPlane_, hard_, trial, committed_.kappa, scale);
+        dk = r.dkappa;
+        flowZz = r.flow[2];
+        M3 sigma = M3::Zero();
+        for (int i = 0; i < 2; ++i)
+            sigma += r.stress[i] * q.row(i).transpose() * q.row(i);
+        s << sigma(0, 0), sigma(1, 1), 0, sigma(0, 1), 0, 0;
+        M6 local = M6::Zero();
+        const Eigen::Matrix2d p = r.tangent.topLeftCorner<2, 2>();
+        local.topLeftCorner<2, 2>() = p;
+        const double range = std::max(std::max(std::fabs(e[0]), std::fabs(e[1])), 1e-300);
+        const double de = e[0] - e[1];
+        local(3, 3) =
+            (std::fabs(de) > 1e-9 * range ? (r.stress[0] - r.stress[1]) / de : p(0, 0) - p(0, 1)) / 2;
+        const Eigen::Matrix2d elastic2 = elPlane_.principal.topLeftCorner<2, 2>();
+        if (r.gamma.size() >= 2) {
+            const Eigen::JacobiSVD<Eigen::Matrix2d> svd(p, Eigen::ComputeFullU | Eigen::ComputeFullV);
+            Eigen::Matrix2d left = Eigen::Matrix2d::Zero(), right = Eigen::Matrix2d::Zero();
+            for (int k = 0; k < 2; ++k)
+                if (svd.singularValues()[k] <= 1e-8 * elastic2.norm()) {
+                    left += svd.matrixU().col(k) * svd.matrixU().col(k).transpose();
+                    right += svd.matrixV().col(k) * svd.matrixV().col(k).transpose();
+                }
+            local.topLeftCorner<2, 2>() += EdgeShare * left * elastic2 * right;
+        }
+        const M6 rot = StrainRotation(q);
+        c = rot.transpose() * local * rot;
+    }
+
     void PrincipalSpace(const V6& elastic, V6& s, M6& c, double& dk) {
         const Eigen::SelfAdjointEigenSolver<M3> eig(Tensor(elastic, true));
         // Sorted descending: major first.
@@ -655,6 +740,9 @@ class ContinuumPoint : public MaterialPoint {
 
     PhysicalLaw law_;
     Elastic el_;
+    Elastic elPlane_; // plane stress: the in-plane principal elastic matrix
+    Surfaces planeSurfaces_;
+    bool planeStress_ = false;
     M6 compliance_;
     Hardening hard_;
     Surfaces surfaces_;
@@ -672,12 +760,19 @@ class ContinuumPoint : public MaterialPoint {
 class PlanePoint : public MaterialPoint {
   public:
     PlanePoint(const PhysicalLaw& law, double e, double nu, bool stress)
-        : point_(law, e, nu), stress_(stress), nu_(nu), e_(e) {}
+        : point_(law, e, nu), stress_(stress), nu_(nu), e_(e) {
+        // Tresca and Coulomb-Mohr return in the plane (their plane-stress
+        // hexagon); the other criteria iterate on the strain zz.
+        inPlane_ = stress && point_.PolygonInPlane();
+        if (inPlane_) point_.HoldPlaneStress();
+    }
     int Components() const override { return 3; }
     void Trial(const double* de, double* stress, double* tangent) override {
         double d[6] = {de[0], de[1], 0, de[2], 0, 0};
         double s[6], c[36];
-        if (stress_) {
+        if (inPlane_) {
+            point_.Trial(d, s, c);
+        } else if (stress_) {
             ZeroNormalStress(de, d, s, c);
         } else {
             point_.Trial(d, s, c);
@@ -687,7 +782,8 @@ class PlanePoint : public MaterialPoint {
             stress[i] = s[idx[i]];
             for (int j = 0; j < 3; ++j) {
                 double v = c[6 * idx[i] + idx[j]];
-                if (stress_ && c[14] > 1e-12 * e_) v -= c[6 * idx[i] + 2] * c[12 + idx[j]] / c[14];
+                if (stress_ && !inPlane_ && c[14] > 1e-12 * e_)
+                    v -= c[6 * idx[i] + 2] * c[12 + idx[j]] / c[14];
                 tangent[3 * i + j] = v;
             }
         }
@@ -753,7 +849,7 @@ class PlanePoint : public MaterialPoint {
     }
 
     ContinuumPoint point_;
-    bool stress_;
+    bool stress_, inPlane_ = false;
     double nu_, e_;
 };
 
