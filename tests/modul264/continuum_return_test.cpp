@@ -414,7 +414,9 @@ TEST(ContinuumReturn, PlaneStressHexagonFacesAndCorners) {
         double full[6], strain[6];
         ASSERT_TRUE(ContinuumState(*p, full, strain));
         EXPECT_NEAR(full[2], 0, 1e-12 * Fy);
-        if (!std::isnan(r.zz)) EXPECT_NEAR(strain[2], r.zz, 1e-12);
+        if (!std::isnan(r.zz)) {
+            EXPECT_NEAR(strain[2], r.zz, 1e-12);
+        }
     }
 }
 
