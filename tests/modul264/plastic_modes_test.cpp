@@ -17,18 +17,6 @@ namespace {
 constexpr double E = 200000, Nu = 0.3, Fy = 250;
 constexpr int VonMises = 7, Tresca = 8;
 
-// Ten steps, at most 50 iterations each, r6 = 1e-6.
-Params Nonlinear() {
-    Params p;
-    p.i[2] = 1;
-    p.i[3] = 10;
-    p.i[6] = -50;
-    p.i[10] = 1;
-    p.i[13] = 1;
-    p.r[6] = 1e-6;
-    return p;
-}
-
 // Beam theory's tip deflection of an elastic-perfectly plastic cantilever
 // of a rectangular section (b = 1) under a tip load P between first yield
 // and collapse: the curvature is M / EI up to a = M_y / P from the tip,
@@ -77,7 +65,7 @@ TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
         const ModuleRun r =
             RunModel(PlasticCantilever(nx, ny, {-3, static_cast<double>(-criterion), Fy, 0, 0, 0, 0, 0, 0, 0},
                                        load, E, Nu),
-                     Nonlinear());
+                     Params::NonlinearStatics(10, 1e-6, 10));
         ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
         tip[criterion == Tresca] = TipDeflection(r, nx, ny);
         EXPECT_NEAR(tip[criterion == Tresca], expected, 0.04 * expected);
