@@ -132,7 +132,7 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     for (QAction* a : {cmd.Drukuj_obraz, cmd.Ustaw_druk, cmd.ZrzucObrazy, cmd.FontKanwy})
         AdoptMenuAction(*Form2->Frame().Bar, a);
     for (QAction* a : cmd.ColourActions)
-        AdoptMenuAction(*Form2->Frame().Bar, a, "MenuUstawPulpit");
+        AdoptMenuAction(*Form2->Frame().Bar, a, Ribbon::MenuUstawPulpit);
     Form2->ApplyCaptions(); // hints of the buttons just connected
     QObject::connect(Form2->Frame().ApplicationMenu, &QMenu::aboutToShow, &cmd,
                      [this] { View->Commands2->ApplyCaptions(); });

@@ -21,6 +21,7 @@
 #include "editor/inspection.h"
 #include "editor/ui/model_window.h"
 #include "results/node_values.h"
+#include "side_panel_lines.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
 #include "view/ui/drawing_area.h"
@@ -47,7 +48,7 @@ struct NodeReadoutWindow : ::testing::Test {
         windows->Form1->hide();
     }
     QString Panel(int n) const {
-        auto* l = windows->Form2->Side().Panel->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        QLabel* l = test::SidePanelLine(windows->Form2->Side(), n);
         return l ? l->text() : QString();
     }
     void Move(QPoint at) {

@@ -21,7 +21,7 @@ using namespace kelta::test;
 namespace {
 
 QToolButton* ResultsButton(Program& p) {
-    return p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
+    return p.windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton45);
 }
 
 void SetTime(const QString& path, const QDateTime& when) {

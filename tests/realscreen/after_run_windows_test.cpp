@@ -89,7 +89,7 @@ struct AfterRun : test::RealProgram {
     void Combinations() { ComputePage("SpeedButton123", &TOblicz::BitBtn7, &TOblicz::BitBtn12); }
     // "Obwiednia" on My: its "Oblicz" shows the chooser with MAX and MIN.
     void Envelope() {
-        Click("SpeedButton122");
+        Click(Ribbon::SpeedButton122);
         TOblicz* calc = Shown<TOblicz>();
         ASSERT_TRUE(calc);
         for (QRadioButton* r : calc->RadioGroup6->findChildren<QRadioButton*>())
@@ -221,7 +221,7 @@ struct AfterRun : test::RealProgram {
         QWidget* area = f2.DrawingArea();
         test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
         ASSERT_TRUE(test::WaitFor([&] { return palette.Tag == 0; }, test::EventDeadline));
-        Click("SpeedButton110"); // "Zgrubny"
+        Click(Ribbon::SpeedButton110); // "Zgrubny"
         ASSERT_EQ(store.MouseMode, Wykres);
         const QPoint from = Pixel(store.Mesh(2).Coordinates);
         test::DragOnDrawing(f2.DrawingArea(), from, Pixel(store.Mesh(3).Coordinates) + QPoint(20, 0));
@@ -251,7 +251,7 @@ struct AfterRun : test::RealProgram {
         chart.close();
         test::Settled();
         windows.Palettes->ClearElementResults();
-        Click("SpeedButton25Widok"); // "Zaznacz": out of the section mode
+        Click(Ribbon::SpeedButton25Widok); // "Zaznacz": out of the section mode
     }
     // The animation of the translations from the node palette: its options
     // beside the palette ("▸"), then "Anim" and the stop tray, and "STOP".
@@ -334,7 +334,7 @@ TEST(RealScreenAfterRun, EveryWindowAfterARunIsFramedOnTheScreenAndOffTheRibbonI
             SCOPED_TRACE(r.name);
             (p.*r.open)();
         }
-        p.Click("SpeedButton100"); // "Model"
+        p.Click(Ribbon::SpeedButton100); // "Model"
     }
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
 }

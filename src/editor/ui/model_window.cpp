@@ -136,10 +136,10 @@ void TForm2::BuildRibbon() {
             RibbonControl<QAction>(QStringLiteral("F%1").arg(k + 1).toLatin1().constData());
         ShowRecentItem(k, RecentCaption(k + 1, QString()));
     }
-    frame_.QuickSave = RibbonControl<QAction>("QuickSave");
+    frame_.QuickSave = RibbonControl<QAction>(Ribbon::QuickSave);
     frame_.QuickSave->setVisible(false);
     connect(frame_.QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
-    frame_.QuickUndo = RibbonControl<QAction>("QuickUndo");
+    frame_.QuickUndo = RibbonControl<QAction>(Ribbon::QuickUndo);
     frame_.QuickUndo->setVisible(false);
     connect(frame_.QuickUndo, &QAction::triggered, this, [this] { CofnijExecute(); });
 
@@ -180,7 +180,7 @@ void TForm2::BuildRibbon() {
         }
         ++page;
     }
-    editCommands_.ObjectType = RibbonControl<QComboBox>("RadioGroup1");
+    editCommands_.ObjectType = RibbonControl<QComboBox>(Ribbon::RadioGroup1);
     editCommands_.ObjectType->setEnabled(false);
     modelCommands_.Mesh = button("SpeedButton6");
     modelCommands_.Compute = button("SpeedButton11");
@@ -238,24 +238,24 @@ void TForm2::BuildRibbon() {
 
 void TForm2::BuildParts() {
     for (const RibbonCommand& c : RibbonCommands()) {
-        const QString twin = QString::fromLatin1(c.Control);
+        const QString twin = c.Control.Name();
         if (!twin.endsWith(QStringLiteral("Widok"))) continue;
         auto* original = ribbonMade_.Get<QWidget>(twin.chopped(5));
         if (auto* w = ribbonMade_.Get<QWidget>(twin); w && original) hintTwins_.emplace_back(original, w);
     }
-    solidViewButtons_ = {RibbonControl<QToolButton>("SpeedButton29"),
-                         RibbonControl<QToolButton>("SpeedButton83")};
+    solidViewButtons_ = {RibbonControl<QToolButton>(Ribbon::SpeedButton29),
+                         RibbonControl<QToolButton>(Ribbon::SpeedButton83)};
     for (const AnalysisOptionButton& b : AnalysisOptionButtons())
         analysisGroups_.OptionButtons.push_back(RibbonControl<QToolButton>(b.Name));
     for (const kelta::RibbonEdit& e : RibbonEdits())
         analysisGroups_.Edits.push_back(RibbonControl<QLineEdit>(e.Name));
     for (const auto& [box, target] : MirroredSpinEdits())
         analysisGroups_.MirroredSpins.push_back(RibbonControl<QSpinBox>(box));
-    resultsGroups_ = {RibbonControl<QToolButton>("Spektrum1"), RibbonControl<QToolButton>("SpeedButton121"),
-                      RibbonControl<QToolButton>("SpeedButton112"),
-                      RibbonControl<QToolButton>("SpeedButton123"),
-                      RibbonControl<QToolButton>("SpeedButton122")};
-    exportItems_ = {RibbonControl<QAction>("ExporttoKelta"), RibbonControl<QAction>("ExporttoSAP4")};
+    resultsGroups_ = {RibbonControl<QToolButton>(Ribbon::Spektrum1), RibbonControl<QToolButton>(Ribbon::SpeedButton121),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton112),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton123),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton122)};
+    exportItems_ = {RibbonControl<QAction>(Ribbon::ExporttoKelta), RibbonControl<QAction>(Ribbon::ExporttoSAP4)};
     auto pair = [this](const char* model, const char* results) {
         return ViewButtonPair{model ? RibbonControl<QAbstractButton>(model) : nullptr,
                               RibbonControl<QAbstractButton>(results)};
@@ -347,11 +347,11 @@ void TForm2::BuildSchemeBar() {
     Panel9->raise();
     PlaceSchemeBar();
     schemeBar_ = {Panel9,        ComboBox1,     ComboBox2,    ComboBox3,     SpeedButton30, SpeedButton31,
-                  SpeedButton32, SpeedButton35, SpeedButton1, SpeedButton37, SpeedButton38};
+                  SpeedButton32, SpeedButton35, SpeedButton1, SpeedButton37, SpeedButton38, SpeedButton41};
 }
 
 void TForm2::ApplyCaptions() {
-    CaptionRibbon(*frame_.Bar, store_.Language);
+    CaptionRibbon(*frame_.Bar, ribbonMade_, store_.Language);
     // The context menu's items, as they read before the menu first opens.
     for (const ContextMenuItem& item : ContextMenuItems())
         if (QAction* a =

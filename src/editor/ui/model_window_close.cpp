@@ -141,9 +141,9 @@ void TForm2::BuildCloseCommands() {
     // "Zapisz model" and "Zapisz jako..." of the menu save as the ribbon's
     // buttons do: Save writes to the model's name (asking for one when it
     // has none), whether or not "Zapisz model" is down.
-    if (auto* a = RibbonControl<QAction>("Zapisz1"))
+    if (auto* a = RibbonControl<QAction>(Ribbon::Zapisz1))
         connect(a, &QAction::triggered, this, [this] { SaveModel(); });
-    if (auto* a = RibbonControl<QAction>("ZapiszJako1"))
+    if (auto* a = RibbonControl<QAction>(Ribbon::ZapiszJako1))
         connect(a, &QAction::triggered, this, [this] { SaveModelAs(); });
     onTrigger("Info", &TForm2::Info1Click);
 }

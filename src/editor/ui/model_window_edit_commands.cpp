@@ -43,7 +43,7 @@ void TForm2::BuildEditCommands() {
     editCommands_.Search = button("SpeedButton18", &TForm2::Wyszukaj1Click);
     SpeedButton18Widok = button("SpeedButton18Widok", &TForm2::Wyszukaj1Click);
     // The divisions of "Modyfikuj".
-    connect(RibbonControl<QToolButton>("PodzialLinii1"), &QToolButton::clicked, this, [this] { PodzialLinii1(); });
+    connect(RibbonControl<QToolButton>(Ribbon::PodzialLinii1), &QToolButton::clicked, this, [this] { PodzialLinii1(); });
     button("przezRozmiar2", &TForm2::przezRozmiar2Click);
     button("Dziellinie1", &TForm2::Dziellinie1Click);
     button("NaCzesci1", &TForm2::NaCzesci1Click);
@@ -51,7 +51,7 @@ void TForm2::BuildEditCommands() {
     SpeedButton33Widok = button("SpeedButton33Widok", &TForm2::Odleglosc1Click);
     // "Scal model" is the action "Scalaj" of the application menu on the
     // ribbon: it is enabled and disabled with it.
-    Scalaj1 = RibbonControl<QToolButton>("Scalaj1");
+    Scalaj1 = RibbonControl<QToolButton>(Ribbon::Scalaj1);
     connect(frame_.Merge, &QAction::triggered, this, &TForm2::Scalaj1Click);
     connect(Scalaj1, &QToolButton::clicked, this, [this] {
         if (frame_.Merge->isEnabled()) Scalaj1Click();
