@@ -69,12 +69,12 @@ struct AfterRun : test::RealProgram {
     // A page of the scheme calculator from its ribbon button: the window
     // checked, every scheme ticked, the page computed, and the windows
     // shown after it checked.
-    void ComputePage(const char* button, QPushButton* TOblicz::*all, QPushButton* TOblicz::*run) {
+    void ComputePage(RibbonName button, QPushButton* TOblicz::*all, QPushButton* TOblicz::*run) {
         SCOPED_TRACE(button);
         Click(button);
         TOblicz* calc = Shown<TOblicz>();
         ASSERT_TRUE(calc);
-        Check(calc, QString::fromLatin1(button));
+        Check(calc, button.Name());
         Press(calc->*all);
         answers.texts.clear();
         Press(calc->*run);
@@ -85,8 +85,8 @@ struct AfterRun : test::RealProgram {
         if (TOblicz* open = Shown<TOblicz>()) open->OKBtnClick();
         test::Settled();
     }
-    void Superposition() { ComputePage("SpeedButton121", &TOblicz::BitBtn1, &TOblicz::BitBtn4); }
-    void Combinations() { ComputePage("SpeedButton123", &TOblicz::BitBtn7, &TOblicz::BitBtn12); }
+    void Superposition() { ComputePage(Ribbon::SpeedButton121, &TOblicz::BitBtn1, &TOblicz::BitBtn4); }
+    void Combinations() { ComputePage(Ribbon::SpeedButton123, &TOblicz::BitBtn7, &TOblicz::BitBtn12); }
     // "Obwiednia" on My: its "Oblicz" shows the chooser with MAX and MIN.
     void Envelope() {
         Click(Ribbon::SpeedButton122);
@@ -95,7 +95,7 @@ struct AfterRun : test::RealProgram {
         for (QRadioButton* r : calc->RadioGroup6->findChildren<QRadioButton*>())
             if (test::Shown(r->text()) == QLatin1String("My"))
                 QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
-        ComputePage("SpeedButton122", &TOblicz::BitBtn11, &TOblicz::BitBtn9);
+        ComputePage(Ribbon::SpeedButton122, &TOblicz::BitBtn11, &TOblicz::BitBtn9);
     }
     QPoint Pixel(const TPoint3D& p) const {
         QPoint at;

@@ -32,7 +32,7 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
             ASSERT_NO_FATAL_FAILURE(p.BringUp(list));
             RibbonGroup* group = test::RealProgram::GroupOf(list);
             ASSERT_TRUE(group);
-            test::Shot(QStringLiteral("list-%1-%2").arg(QString::fromLatin1(name), language ? "en" : "pl"));
+            test::Shot(QStringLiteral("list-%1-%2").arg(name.Name(), language ? "en" : "pl"));
             const QFontMetrics fm(list->font());
             for (int i = 0; i < list->count(); ++i)
                 EXPECT_GE(test::ComboFieldWidth(list), fm.horizontalAdvance(list->itemText(i)))

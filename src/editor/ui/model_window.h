@@ -558,6 +558,13 @@ class TForm2 : public QMainWindow,
     template <class T> T* RibbonControl(RibbonName name) const { return ribbonMade_.Get<T>(name); }
     // The caption that control shows (its text, or the caption beside a field).
     QString RibbonCaption(RibbonName name) const { return RibbonControlCaption(ribbonMade_, name); }
+    // An action made elsewhere, on the button of its Action row.
+    bool BindRibbonAction(QAction* action) const { return kelta::BindRibbonAction(ribbonMade_, action); }
+    // An action made elsewhere, in its submenu of the application menu: at
+    // its row's place when the menu table lists it, else at the end of menu.
+    void AdoptMenuAction(QAction* action, RibbonName menu = {}) const {
+        kelta::AdoptMenuAction(ribbonMade_, action, menu);
+    }
     // The parts of the ribbon the wiring uses.
     const SolidViewButtons& SolidViewSwitch() const { return solidViewButtons_; }
     const AnalysisParameterGroups& AnalysisParameters() const { return analysisGroups_; }

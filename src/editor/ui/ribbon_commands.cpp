@@ -397,10 +397,6 @@ const RibbonMenuRow* MenuRow(const QString& action) {
     return nullptr;
 }
 
-QMenu* Submenu(RibbonBar& bar, RibbonName name) {
-    return bar.ApplicationMenu()->findChild<QMenu*>(name.Name());
-}
-
 } // namespace
 
 std::span<const RibbonPageRow> RibbonPages() {
@@ -464,14 +460,14 @@ RibbonControls BuildRibbon(RibbonBar& bar) {
     }
     for (const RibbonMenuRow& m : kMenuItems) {
         if (!m.Own) continue;
-        QMenu* sub = Submenu(bar, m.Menu);
+        auto* sub = made.Get<QMenu>(m.Menu);
         QAction* a = sub->addAction(QString::fromUtf8(m.Polish));
         a->setObjectName(m.Action.Name());
         made.Add(a->objectName(), a);
     }
     for (const RibbonMenuRow& q : kQuickItems) {
         if (!q.Own) {
-            if (QAction* shared = menu->findChild<QAction*>(q.Action.Name()))
+            if (auto* shared = made.Get<QAction>(q.Action))
                 bar.AddQuickItem(shared);
             continue;
         }
@@ -501,7 +497,7 @@ void CaptionRibbon(RibbonBar& bar, const RibbonControls& made, uint8_t language)
         }
     }
     for (const RibbonMenuRow& s : kSubmenus)
-        if (QMenu* sub = Submenu(bar, s.Menu)) sub->setTitle(Tr(language, s.Polish, s.English));
+        if (auto* sub = made.Get<QMenu>(s.Menu)) sub->setTitle(Tr(language, s.Polish, s.English));
     for (std::span<const RibbonMenuRow> table : MenuTables())
         for (const RibbonMenuRow& m : table)
             if (m.Own)
@@ -510,11 +506,11 @@ void CaptionRibbon(RibbonBar& bar, const RibbonControls& made, uint8_t language)
     bar.FitGroups();
 }
 
-bool BindRibbonAction(RibbonBar& bar, QAction* action) {
+bool BindRibbonAction(const RibbonControls& made, QAction* action) {
     if (!action) return false;
     for (const RibbonCommand& c : kCommands) {
         if (c.Kind != K::Action || c.Control.Name() != action->objectName()) continue;
-        auto* b = bar.findChild<QToolButton*>(action->objectName());
+        auto* b = made.Get<QToolButton>(c.Control);
         if (!b) return false;
         b->setDefaultAction(action);
         return true;
@@ -522,10 +518,10 @@ bool BindRibbonAction(RibbonBar& bar, QAction* action) {
     return false;
 }
 
-void AdoptMenuAction(RibbonBar& bar, QAction* action, RibbonName menu) {
+void AdoptMenuAction(const RibbonControls& made, QAction* action, RibbonName menu) {
     if (!action) return;
     const RibbonMenuRow* row = MenuRow(action->objectName());
-    QMenu* sub = Submenu(bar, row ? row->Menu : menu);
+    auto* sub = made.Get<QMenu>(row ? row->Menu : menu);
     if (!sub) return;
     // Before the first item listed after it that the menu already holds.
     QAction* before = nullptr;

@@ -117,11 +117,11 @@ RibbonControls BuildRibbon(RibbonBar& bar);
 // Captions pages, groups, and the controls and own items BuildRibbon made
 // in the language.
 void CaptionRibbon(RibbonBar& bar, const RibbonControls& made, uint8_t language);
-// Gives an Action row's button its action.
-bool BindRibbonAction(RibbonBar& bar, QAction* action);
+// Gives an Action row's button (one BuildRibbon made) its action.
+bool BindRibbonAction(const RibbonControls& made, QAction* action);
 // Puts an action made elsewhere into its submenu: at its row's place when
 // the menu table lists it, else at the end of menu.
-void AdoptMenuAction(RibbonBar& bar, QAction* action, RibbonName menu = {});
+void AdoptMenuAction(const RibbonControls& made, QAction* action, RibbonName menu = {});
 
 // The caption a control shows (a button's text, a check box's text, the
 // caption beside a field); empty when the builder made no such control.
