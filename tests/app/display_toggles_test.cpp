@@ -40,14 +40,18 @@ TEST_F(DisplayToggles, TwinsMirrorsAndRepaints) {
     };
     const Row rows[] = {
         // "Wartości" beside a released "Pokaż" only mirrors.
-        {"load values, loads up", Ribbon::CheckBox8, false, true, Ribbon::CheckBox19, "WartosciObciazen1", 0, 0},
-        {"load values twin, loads up", Ribbon::CheckBox19, false, true, Ribbon::CheckBox8, "WartosciObciazen1", 0, 0},
-        {"support values, supports up", Ribbon::CheckBox22, true, false, Ribbon::CheckBox5, "WartosciWB", 0, 0},
+        {"load values, loads up", Ribbon::CheckBox8, false, true, Ribbon::CheckBox19, "WartosciObciazen1", 0,
+         0},
+        {"load values twin, loads up", Ribbon::CheckBox19, false, true, Ribbon::CheckBox8,
+         "WartosciObciazen1", 0, 0},
+        {"support values, supports up", Ribbon::CheckBox22, true, false, Ribbon::CheckBox5, "WartosciWB", 0,
+         0},
         // Switched off beside a pressed "Pokaż": one redraw without them
         // (the twin's handler runs the box's handler once more).
         {"load values off", Ribbon::CheckBox8, true, true, Ribbon::CheckBox19, "WartosciObciazen1", 2, 0},
         {"support values off", Ribbon::CheckBox5, true, true, Ribbon::CheckBox22, "WartosciWB", 1, 0},
-        {"support values off from the twin", Ribbon::CheckBox22, true, true, Ribbon::CheckBox5, "WartosciWB", 1, 0},
+        {"support values off from the twin", Ribbon::CheckBox22, true, true, Ribbon::CheckBox5, "WartosciWB",
+         1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -127,7 +131,8 @@ TEST_F(DisplayToggles, UnselectLeavesNothingOnAndRedrawsOnceMore) {
 }
 
 TEST_F(DisplayToggles, NumberingReleasesSetTheToolWindowsBoxes) {
-    const std::pair<RibbonName, int> boxes[] = {{Ribbon::CheckBox1, 4}, {Ribbon::CheckBox3, 8}, {Ribbon::CheckBox7, 9}};
+    const std::pair<RibbonName, int> boxes[] = {
+        {Ribbon::CheckBox1, 4}, {Ribbon::CheckBox3, 8}, {Ribbon::CheckBox7, 9}};
     for (auto [name, form] : boxes) {
         Click(Find<QCheckBox>(name)); // on: the window numbers again
         EXPECT_FALSE(entry.noNumbering.at(form)) << name;

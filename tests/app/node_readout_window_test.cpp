@@ -21,9 +21,9 @@
 #include "editor/inspection.h"
 #include "editor/ui/model_window.h"
 #include "results/node_values.h"
-#include "side_panel_lines.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
+#include "side_panel_lines.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 

@@ -15,14 +15,14 @@
 #include <cstring>
 
 #include "app_fixture.h"
-#include "model_view_fixture.h"
-#include "frame_model.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/preview_box.h"
+#include "frame_model.h"
+#include "model_view_fixture.h"
 #include "side_panel_lines.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"

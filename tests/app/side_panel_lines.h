@@ -14,11 +14,16 @@ inline QLabel* SidePanelLine(const SidePanel& side, int n) {
     if (n >= 9 && n <= 14) return side.SchemeLines[size_t(n - 9)];
     if (n >= 20 && n <= 25) return side.SchemeLines[size_t(n - 14)];
     switch (n) {
-    case 7: return side.Kind;
-    case 8: return side.Number;
-    case 18: return side.PreviewCaption;
-    case 30: return side.Face;
-    default: return nullptr;
+    case 7:
+        return side.Kind;
+    case 8:
+        return side.Number;
+    case 18:
+        return side.PreviewCaption;
+    case 30:
+        return side.Face;
+    default:
+        return nullptr;
     }
 }
 

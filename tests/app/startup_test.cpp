@@ -59,10 +59,11 @@ TEST(Startup, ModelWindowModeButtonsFollowTheMode) {
     // one pressed, on both pages.
     auto pressed = [&] {
         QString down;
-        const std::pair<RibbonName, RibbonName> modes[] = {{Ribbon::SpeedButton25, Ribbon::SpeedButton25Widok},
-                                                           {Ribbon::SpeedButton26, Ribbon::SpeedButton26Widok},
-                                                           {Ribbon::SpeedButton27, Ribbon::SpeedButton27Widok},
-                                                           {Ribbon::SpeedButton28, Ribbon::SpeedButton28Widok}};
+        const std::pair<RibbonName, RibbonName> modes[] = {
+            {Ribbon::SpeedButton25, Ribbon::SpeedButton25Widok},
+            {Ribbon::SpeedButton26, Ribbon::SpeedButton26Widok},
+            {Ribbon::SpeedButton27, Ribbon::SpeedButton27Widok},
+            {Ribbon::SpeedButton28, Ribbon::SpeedButton28Widok}};
         for (auto [name, twin] : modes) {
             auto* edit = f2.RibbonControl<QToolButton>(name);
             auto* view = f2.RibbonControl<QToolButton>(twin);

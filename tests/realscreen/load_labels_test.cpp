@@ -339,7 +339,7 @@ TEST(RealScreenLoadLabels, AStrutsForceAndItsReactionKeepClear) {
     press(palette.SpeedButton3, true); // "Value"
     QWidget* area = p.f2.DrawingArea();
     test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
-    Tick(p, Ribbon::CheckBox22);                        // "Wartości" of the page "Widok"
+    Tick(p, Ribbon::CheckBox22);                             // "Wartości" of the page "Widok"
     ASSERT_TRUE(p.f2.Numbering().ShowSupports->isChecked()); // "Pokaż podpory"
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");

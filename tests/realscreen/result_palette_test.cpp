@@ -90,8 +90,8 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
         EXPECT_GT(Differing(bare, picture()), 200) << "the shape did not come back";
     };
     palette(QStringLiteral("start"));
-    for (RibbonName road : {Ribbon::SpeedButton80, Ribbon::SpeedButton89, Ribbon::SpeedButton92, Ribbon::SpeedButton86,
-                             Ribbon::SpeedButton83, Ribbon::SpeedButton83}) {
+    for (RibbonName road : {Ribbon::SpeedButton80, Ribbon::SpeedButton89, Ribbon::SpeedButton92,
+                            Ribbon::SpeedButton86, Ribbon::SpeedButton83, Ribbon::SpeedButton83}) {
         p.Click(road);
         palette(road.Name());
     }

@@ -96,7 +96,7 @@ TEST(RealScreenEnvelope, APageComputedWithNothingToTakeSaysWhy) {
         p.LoadResults();
         TOblicz* calc = nullptr;
         struct Page {
-            RibbonName button;  // the ribbon's page button
+            RibbonName button; // the ribbon's page button
             QPushButton* TOblicz::* none;
             QPushButton* TOblicz::* run;
         };

@@ -43,8 +43,8 @@ QString Title(const QWidget* w) {
 // or of the main window (its action's name).
 struct Opener {
     RibbonName control;
-    bool menu = false;            // control is an item of the application menu
-    const char* main = nullptr;   // else the main window's action
+    bool menu = false;          // control is an item of the application menu
+    const char* main = nullptr; // else the main window's action
     // As traces and screenshots name it: the control's name, "menu:" or
     // "main:" and the action's name.
     QString Command() const {
@@ -55,15 +55,19 @@ struct Opener {
 
 // The commands that open a window, in the model view.
 constexpr Opener ModelOpeners[] = {
-    {Ribbon::DodajPunkt},    {Ribbon::DodajLinie},      {Ribbon::DodajPowierzchnie}, {Ribbon::DodajBryle},    {Ribbon::SpeedButton2},
-    {Ribbon::SpeedButton69}, {Ribbon::Grupuj2},         {Ribbon::EdytujGrupe},       {Ribbon::Flip1},         {Ribbon::SpeedButton18},
-    {Ribbon::SpeedButton33}, {Ribbon::SpeedButton14},   {Ribbon::PodzialLinii1},     {Ribbon::SpeedButton12}, {Ribbon::SpeedButton20},
-    {Ribbon::MonitorModel},  {Ribbon::Ustawienia, true}, {Ribbon::OProgramie, true},   {Ribbon::Historia, true}, {{}, false, "Obliczenia"},
+    {Ribbon::DodajPunkt},     {Ribbon::DodajLinie},       {Ribbon::DodajPowierzchnie},
+    {Ribbon::DodajBryle},     {Ribbon::SpeedButton2},     {Ribbon::SpeedButton69},
+    {Ribbon::Grupuj2},        {Ribbon::EdytujGrupe},      {Ribbon::Flip1},
+    {Ribbon::SpeedButton18},  {Ribbon::SpeedButton33},    {Ribbon::SpeedButton14},
+    {Ribbon::PodzialLinii1},  {Ribbon::SpeedButton12},    {Ribbon::SpeedButton20},
+    {Ribbon::MonitorModel},   {Ribbon::Ustawienia, true}, {Ribbon::OProgramie, true},
+    {Ribbon::Historia, true}, {{}, false, "Obliczenia"},
 };
 // The commands that open a window, in the results view.
 constexpr Opener ResultOpeners[] = {
-    {Ribbon::SpeedButton118}, {Ribbon::SpeedButton121}, {Ribbon::SpeedButton112},     {Ribbon::SpeedButton123},
-    {Ribbon::SpeedButton122}, {Ribbon::MonitorWidok},   {Ribbon::SpeedButton33Widok}, {Ribbon::SpeedButton14Widok},
+    {Ribbon::SpeedButton118},     {Ribbon::SpeedButton121},     {Ribbon::SpeedButton112},
+    {Ribbon::SpeedButton123},     {Ribbon::SpeedButton122},     {Ribbon::MonitorWidok},
+    {Ribbon::SpeedButton33Widok}, {Ribbon::SpeedButton14Widok},
 };
 
 struct Walk : test::RealProgram {

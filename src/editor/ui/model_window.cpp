@@ -251,11 +251,13 @@ void TForm2::BuildParts() {
         analysisGroups_.Edits.push_back(RibbonControl<QLineEdit>(e.Name));
     for (const auto& [box, target] : MirroredSpinEdits())
         analysisGroups_.MirroredSpins.push_back(RibbonControl<QSpinBox>(box));
-    resultsGroups_ = {RibbonControl<QToolButton>(Ribbon::Spektrum1), RibbonControl<QToolButton>(Ribbon::SpeedButton121),
+    resultsGroups_ = {RibbonControl<QToolButton>(Ribbon::Spektrum1),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton121),
                       RibbonControl<QToolButton>(Ribbon::SpeedButton112),
                       RibbonControl<QToolButton>(Ribbon::SpeedButton123),
                       RibbonControl<QToolButton>(Ribbon::SpeedButton122)};
-    exportItems_ = {RibbonControl<QAction>(Ribbon::ExporttoKelta), RibbonControl<QAction>(Ribbon::ExporttoSAP4)};
+    exportItems_ = {RibbonControl<QAction>(Ribbon::ExporttoKelta),
+                    RibbonControl<QAction>(Ribbon::ExporttoSAP4)};
     auto pair = [this](const char* model, const char* results) {
         return ViewButtonPair{model ? RibbonControl<QAbstractButton>(model) : nullptr,
                               RibbonControl<QAbstractButton>(results)};

@@ -43,7 +43,8 @@ void TForm2::BuildEditCommands() {
     editCommands_.Search = button("SpeedButton18", &TForm2::Wyszukaj1Click);
     SpeedButton18Widok = button("SpeedButton18Widok", &TForm2::Wyszukaj1Click);
     // The divisions of "Modyfikuj".
-    connect(RibbonControl<QToolButton>(Ribbon::PodzialLinii1), &QToolButton::clicked, this, [this] { PodzialLinii1(); });
+    connect(RibbonControl<QToolButton>(Ribbon::PodzialLinii1), &QToolButton::clicked, this,
+            [this] { PodzialLinii1(); });
     button("przezRozmiar2", &TForm2::przezRozmiar2Click);
     button("Dziellinie1", &TForm2::Dziellinie1Click);
     button("NaCzesci1", &TForm2::NaCzesci1Click);

@@ -56,7 +56,8 @@ void TForm2::BuildProfileCommands() {
     connect(Wyglad1, &QAction::triggered, this, [this] { Wyglad1Execute(); });
     connect(Wyglad2, &QAction::triggered, this, [this] { Wyglad2Execute(); });
     connect(Wyglad3, &QAction::triggered, this, [this] { Wyglad3Execute(); });
-    if (QAction* a = action(Ribbon::FontWymiar)) connect(a, &QAction::triggered, this, [this] { FontWymiarExecute(); });
+    if (QAction* a = action(Ribbon::FontWymiar))
+        connect(a, &QAction::triggered, this, [this] { FontWymiarExecute(); });
     if (QAction* a = action(Ribbon::Panelboczny1))
         connect(a, &QAction::triggered, this, [this] { Panelboczny1Click(); });
     AskFont = [this](FontSetting& f) {

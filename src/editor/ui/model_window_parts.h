@@ -45,7 +45,7 @@ struct SidePanel {
     QLabel* ForcesCaption = nullptr;        // "Siły wewnętrzne"
     QLabel* Axes = nullptr;                 // the axes the element results are shown in
     PreviewBox* ElementPreview = nullptr;
-    QLabel* PreviewCaption = nullptr;       // Label18, "Element" over the preview
+    QLabel* PreviewCaption = nullptr; // Label18, "Element" over the preview
 };
 
 // The status line at the foot of the window.

@@ -128,7 +128,8 @@ const RibbonCommand kCommands[] = {
     // --- Edycja / Modyfikuj: the line commands of the command window
     {"Edycja.Modyfikuj", Ribbon::PodzialLinii1, K::Button, "Dyskretyzacja przez liczbę",
      "Discretization by number"},
-    {"Edycja.Modyfikuj", Ribbon::przezRozmiar2, K::Button, "Dyskretyzacja przez rozmiar", "Discretization by size"},
+    {"Edycja.Modyfikuj", Ribbon::przezRozmiar2, K::Button, "Dyskretyzacja przez rozmiar",
+     "Discretization by size"},
     {"Edycja.Modyfikuj", Ribbon::Dziellinie1, K::Button, "Dziel linię współczynnikiem",
      "Divide line by coefficient"},
     {"Edycja.Modyfikuj", Ribbon::NaCzesci1, K::Button, "Dziel linię na części", "Divide line on parts"},
@@ -183,7 +184,8 @@ const RibbonCommand kCommands[] = {
     {"Parametry.DynamikaLiniowa", Ribbon::SpeedButton74, K::Button, "▤", "▤"},
     // --- Parametry / Zagadnienie własne
     {"Parametry.ZagadnienieWlasne", Ribbon::SpinEdit13, K::Spin, "Ile częstości ", "Nr. of eigenfrequencies"},
-    {"Parametry.ZagadnienieWlasne", Ribbon::SpinEdit2, K::Spin, "Ogr. liczby iteracji", "Limit of iter. number"},
+    {"Parametry.ZagadnienieWlasne", Ribbon::SpinEdit2, K::Spin, "Ogr. liczby iteracji",
+     "Limit of iter. number"},
     {"Parametry.ZagadnienieWlasne", Ribbon::Edit2, K::Edit, "Dokładność iteracji", "Accuracy of iteration"},
     {"Parametry.ZagadnienieWlasne", Ribbon::SpeedButton67, K::Toggle, "Diag", "Diag"},
     {"Parametry.ZagadnienieWlasne", Ribbon::SpeedButton66, K::Toggle, "Pełna", "Full"},
@@ -290,12 +292,14 @@ const RibbonMenuRow kMenuItems[] = {
     {Ribbon::MenuDrukuj, Ribbon::Ustaw_druk, nullptr, nullptr, false},
     {Ribbon::MenuDrukuj, Ribbon::ZrzucObrazy, nullptr, nullptr, false},
     {Ribbon::MenuZaawansowane, Ribbon::Scalaj, "S&calaj", "M&erge"},
-    {Ribbon::MenuZaawansowane, Ribbon::RedukujPolpasmo, "&Redukuj półpasmo macierzy", "&Halfband matrix reduction"},
+    {Ribbon::MenuZaawansowane, Ribbon::RedukujPolpasmo, "&Redukuj półpasmo macierzy",
+     "&Halfband matrix reduction"},
     {Ribbon::MenuZaawansowane, Ribbon::Ustawienia, "Ustawienia", "Settings"},
     {Ribbon::MenuUstawPulpit, Ribbon::Wyglad1, "Wygląd - styl LUNA", "Look - LUNA style"},
     {Ribbon::MenuUstawPulpit, Ribbon::Wyglad2, "Wygląd - styl OBSIDIAN", "Look - OBSIDIAN style"},
     {Ribbon::MenuUstawPulpit, Ribbon::Wyglad3, "Wygląd - styl SILVER", "Look - SILVER style"},
-    {Ribbon::MenuUstawPulpit, Ribbon::FontWymiar, "Ustaw font linii wymiarowych", "Set font of dimension lines"},
+    {Ribbon::MenuUstawPulpit, Ribbon::FontWymiar, "Ustaw font linii wymiarowych",
+     "Set font of dimension lines"},
     {Ribbon::MenuUstawPulpit, Ribbon::Panelboczny1, "Ustaw font panelu bocznego", "Set font of side panel"},
     {Ribbon::MenuUstawPulpit, Ribbon::FontKanwy, nullptr, nullptr, false},
     {Ribbon::MenuUstawPulpit, Ribbon::Zapiszswjprofil1, "Zapisz swój profil", "Save your profile"},
@@ -467,8 +471,7 @@ RibbonControls BuildRibbon(RibbonBar& bar) {
     }
     for (const RibbonMenuRow& q : kQuickItems) {
         if (!q.Own) {
-            if (auto* shared = made.Get<QAction>(q.Action))
-                bar.AddQuickItem(shared);
+            if (auto* shared = made.Get<QAction>(q.Action)) bar.AddQuickItem(shared);
             continue;
         }
         auto* a = new QAction(QString::fromUtf8(q.Polish), &bar);

@@ -7,8 +7,8 @@
 // there while the window is built and connect to it.
 //
 // To add a control: add its name to ribbon_names.h and one row to
-// RibbonCommands() in ribbon_commands.cpp under its group, then take it from the RibbonControls that BuildRibbon
-// hands back, where the model window is built, and connect.
+// RibbonCommands() in ribbon_commands.cpp under its group, then take it from the RibbonControls that
+// BuildRibbon hands back, where the model window is built, and connect.
 
 #include <QObject>
 #include <QString>
