@@ -19,7 +19,6 @@ class RibbonName {
     constexpr RibbonName() = default;
     constexpr const char* Text() const { return text_; }
     QString Name() const { return QString::fromLatin1(text_); }
-    constexpr bool Empty() const { return *text_ == '\0'; }
     friend constexpr bool operator==(RibbonName a, RibbonName b) {
         return std::string_view(a.text_) == std::string_view(b.text_);
     }
