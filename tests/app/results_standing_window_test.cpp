@@ -197,7 +197,9 @@ TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAsked
         QTest::mouseClick(p.windows.Form19->KindButtons[size_t(Eigenproblem)], Qt::LeftButton);
         ASSERT_EQ(p.windows.Form19->Kind(), Eigenproblem);
         QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
-        if (answer == mrYes) ASSERT_TRUE(p.AwaitResults());
+        if (answer == mrYes) {
+            ASSERT_TRUE(p.AwaitResults());
+        }
         QTest::qWait(100);
         p.windows.Links.Install(p.answers);
         ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();

@@ -80,7 +80,7 @@ struct AfterRun : test::RealProgram {
         Press(calc->*run);
         EXPECT_EQ(answers.texts, QStringList()) << "the page was refused";
         for (QWidget* w : test::ShownWindows())
-            if (w != &f1 && w != &f2) Check(w, QString::fromLatin1(button) + QStringLiteral("-computed"));
+            if (w != &f1 && w != &f2) Check(w, button.Name() + QStringLiteral("-computed"));
         if (auto* chooser = Shown<TObwiednia>()) chooser->BitBtn2Click(); // "&Anuluj"
         if (TOblicz* open = Shown<TOblicz>()) open->OKBtnClick();
         test::Settled();
