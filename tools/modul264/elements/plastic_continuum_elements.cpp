@@ -18,6 +18,7 @@
 
 #include <Eigen/SVD>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -77,23 +78,46 @@ class PlasticContinuum : public ContinuumElement {
         // singular, and the iteration crept on to its limit of 60 by 0.07 %
         // a step (half of a plane-stress Tresca cantilever's evaluations
         // past collapse).
-        Vec step;
+        //
+        // A step that went past the point where the modes' energy stops
+        // falling along it is searched on its line instead (SearchModes):
+        // points held at a corner of their criterion without hardening
+        // (plane-stress Tresca's uniaxial corner) have no stiffness but the
+        // borrowed share in either principal stress, so the modes' matrix
+        // is nearly singular and Newton's step along those directions is
+        // millions of times too long. Eight halvings did not bring it back,
+        // and the iteration went on from the worse state: a few outer-fibre
+        // elements of a plane-stress cantilever ended with modes' forces
+        // thousands of times their nodal forces, and the global iterations
+        // stalled below the collapse load.
+        Vec step, before;
         double last = std::numeric_limits<double>::infinity();
-        for (int it = 0, halved = 0;; ++it) {
-            Evaluate(u, fu, fa, kaa);
-            const double now = fa.norm();
-            if (na == 0 || now <= 1e-10 * fu.norm() || now == 0 || it == 60) break;
+        int it = 0;
+        Evaluate(u, fu, fa, kaa);
+        for (int halved = 0;;) {
+            double now = fa.norm();
+            if (na == 0 || now <= 1e-10 * fu.norm() || now == 0 || it >= 60) break;
             if (now <= 1e-9 * fu.norm() && now >= 0.99 * last) break;
-            if (now >= last && halved < 8) {
-                step *= 0.5;
-                trialModes_ += step;
-                ++halved;
-                continue;
+            if (now >= last) {
+                if (halved == 0 && SearchModes(u, fu, fa, kaa, step, before.dot(step), it)) {
+                    now = fa.norm();
+                    if (now <= 1e-10 * fu.norm() || it >= 60) break;
+                } else if (halved < 8) {
+                    step *= 0.5;
+                    trialModes_ += step;
+                    ++halved;
+                    Evaluate(u, fu, fa, kaa);
+                    ++it;
+                    continue;
+                }
             }
             halved = 0;
             last = now;
+            before = fa;
             step = kaa.completeOrthogonalDecomposition().solve(fa);
             trialModes_ -= step;
+            Evaluate(u, fu, fa, kaa);
+            ++it;
         }
         f = pts_.toLocal.size() ? Vec(pts_.toLocal.transpose() * fu) : fu;
         if (!k) return;
@@ -312,6 +336,51 @@ class PlasticContinuum : public ContinuumElement {
         }
     }
 
+    // The modes' Newton step `step` (taken from trialModes_ + step, where
+    // the modes' forces were `before`, slope = before . step > 0) went past
+    // the point where the modes' energy stops falling along it: its slope
+    // along the step, -fa . step, is positive at the step's end. Searches
+    // the line for where fa . step vanishes and leaves the modes there,
+    // evaluated: the secant through the last two trials past that point
+    // (beyond the point where a corner's points unload, the energy rises
+    // with the elastic stiffness, linearly in the slope), else regula falsi
+    // between the bracket's ends; a trial outside the bracket, or the third
+    // in a row short of the root (the energy falling at the same rate all
+    // the way to the kink), takes the bracket's middle, its geometric mean
+    // where it spans more than a decade, since a step millions of times
+    // too long needs a search over decades. False (nothing changed) where
+    // the step is no descent of the energy (a non-associated flow's
+    // unsymmetric matrix may give one) or the energy still falls at its
+    // end: the halvings take over. `evaluations` counts the element's
+    // evaluations.
+    bool SearchModes(const Vec& u, Vec& fu, Vec& fa, Mat& kaa, const Vec& step, double slope,
+                     int& evaluations) {
+        double a = 0, ga = slope, b = 1, gb = fa.dot(step);
+        if (!(slope > 0) || !(gb < 0)) return false;
+        const Vec start = trialModes_ + step;
+        double before = 0, gBefore = 0; // the point past the root before b
+        for (int rising = 0, t = 0; t < SearchTrials && evaluations < 60; ++t) {
+            double eta = before > b && gBefore < gb ? b - gb * (before - b) / (gBefore - gb)
+                                                    : (a * gb - b * ga) / (gb - ga);
+            if (!(eta > a && eta < b) || rising >= 2)
+                eta = a > 0 && b > 10 * a ? std::sqrt(a * b) : 0.5 * (a + b);
+            trialModes_ = start - eta * step;
+            Evaluate(u, fu, fa, kaa);
+            ++evaluations;
+            const double g = fa.dot(step);
+            if (std::fabs(g) <= 0.1 * slope) break;
+            if (g > 0) {
+                a = eta, ga = g;
+                ++rising;
+            } else {
+                before = b, gBefore = gb;
+                b = eta, gb = g;
+                rising = 0;
+            }
+        }
+        return true;
+    }
+
     // The other blocks of the tangent from the points' tangents of the
     // last Evaluate, and whether a point there has no stiffness along its
     // flow.
@@ -339,6 +408,8 @@ class PlasticContinuum : public ContinuumElement {
     // The share of their lost stiffness the modes keep in the Newton
     // matrix where a point has no stiffness along its flow.
     static constexpr double ModeShare = 0.01;
+    // The most force evaluations a search of the modes' step takes.
+    static constexpr int SearchTrials = 20;
     // The share of the stiffness of the volumetric strain apart from the
     // element's mean that B-bar's Newton matrix keeps where a point has no
     // stiffness along its flow: enough to keep the factor regular, and so

@@ -1,0 +1,76 @@
+// The incompatible modes of QU-PSN where a layer of points sits at a corner
+// of its criterion without hardening: plane-stress Tresca's uniaxial corner
+// has no stiffness in either principal stress, the modes' matrix is nearly
+// singular, and the modes' own Newton iteration must still bring their
+// forces to zero.
+
+#include "module_fixture.h"
+#include "plastic_cantilever.h"
+
+#include <cmath>
+#include <string>
+
+using namespace testziv;
+
+namespace {
+
+constexpr double E = 200000, Nu = 0.3, Fy = 250;
+constexpr int VonMises = 7, Tresca = 8;
+
+// Beam theory's tip deflection of an elastic-perfectly plastic cantilever
+// of a rectangular section (b = 1) under a tip load P between first yield
+// and collapse: the curvature is M / EI up to a = M_y / P from the tip,
+// and kappa_y / sqrt(3 - 2 M / M_y) beyond, where M = P x; the deflection
+// is the integral of kappa x over the length. With s = 3 - c x, c = 2 P /
+// M_y, the plastic part is kappa_y / c² [6 sqrt(s) - 2/3 s^(3/2)] from
+// s(L) to s(a) = 1. The elastic shear adds P L / (5/6 G A).
+double BeamTheoryTip(double p, double length, double depth) {
+    const double inertia = depth * depth * depth / 12, my = Fy * depth * depth / 6;
+    const double kappaY = 2 * Fy / (E * depth), a = my / p, c = 2 * p / my;
+    auto primitive = [](double s) { return 6 * std::sqrt(s) - 2.0 / 3 * s * std::sqrt(s); };
+    const double elastic = p * a * a * a / (3 * E * inertia);
+    const double plastic = kappaY / (c * c) * (primitive(1) - primitive(3 - c * length));
+    const double shear = p * length / (5.0 / 6 * E / (2 * (1 + Nu)) * depth);
+    return elastic + plastic + shear;
+}
+
+// The mean down-Y deflection of the tip's nodes at the last set.
+double TipDeflection(const ModuleRun& r, int nx, int ny) {
+    const int set = static_cast<int>(r.results.displacements.size()) - 1;
+    double sum = 0;
+    for (int j = 0; j <= ny; ++j)
+        sum -= r.results.Disp(set, nx * (ny + 1) + j + 1, 1);
+    return sum / (ny + 1);
+}
+
+// The plane-stress cantilever (L = 10, h = 1) at 0.97 of beam theory's
+// collapse load fy h² / (4 L), 40 x 16 elements: its outer fibres near the
+// clamp sit at Tresca's uniaxial corner. The modes' Newton step there was
+// millions of times too long; eight halvings did not bring it back, the
+// iteration went on from the worse state, a few elements ended with modes'
+// forces thousands of times their nodal forces, and the run stopped at
+// 0.967 of collapse ("stopped falling", residual 312). A load below the
+// collapse load must be carried, and in uniaxial bending Tresca and von
+// Mises agree: the tip deflection is beam theory's elastic-plastic one
+// (0.1452 with the elastic shear; the mesh, the shear's share of the
+// yield and the clamp's lateral stress move it by a few per cent) and
+// von Mises' on the same mesh.
+TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
+    const int nx = 40, ny = 16;
+    const double load = 0.97 * PlasticCantileverCollapse(Fy);
+    const double expected = BeamTheoryTip(load, PlasticCantileverLength, PlasticCantileverDepth);
+    double tip[2] = {};
+    for (const int criterion : {VonMises, Tresca}) {
+        SCOPED_TRACE(criterion == Tresca ? "Tresca" : "von Mises");
+        const ModuleRun r =
+            RunModel(PlasticCantilever(nx, ny, {-3, static_cast<double>(-criterion), Fy, 0, 0, 0, 0, 0, 0, 0},
+                                       load, E, Nu),
+                     Params::NonlinearStatics(10, 1e-6, 10));
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+        tip[criterion == Tresca] = TipDeflection(r, nx, ny);
+        EXPECT_NEAR(tip[criterion == Tresca], expected, 0.04 * expected);
+    }
+    EXPECT_NEAR(tip[1], tip[0], 0.04 * tip[0]);
+}
+
+} // namespace
