@@ -127,12 +127,12 @@ void ApplicationWindows::InstallModelView(ModelStore& store) {
     // and "Widok" (SpeedButton34), the printing commands in the application
     // menu's "Drukuj", the colour and font commands in its "Ustaw pulpit".
     ConnectViewButtons(Form2->ViewGroup(), View->Commands);
-    BindRibbonAction(*Form2->Frame().Bar, cmd.SpeedButton42);
-    BindRibbonAction(*Form2->Frame().Bar, cmd.SpeedButton34);
+    Form2->BindRibbonAction(cmd.SpeedButton42);
+    Form2->BindRibbonAction(cmd.SpeedButton34);
     for (QAction* a : {cmd.Drukuj_obraz, cmd.Ustaw_druk, cmd.ZrzucObrazy, cmd.FontKanwy})
-        AdoptMenuAction(*Form2->Frame().Bar, a);
+        Form2->AdoptMenuAction(a);
     for (QAction* a : cmd.ColourActions)
-        AdoptMenuAction(*Form2->Frame().Bar, a, "MenuUstawPulpit");
+        Form2->AdoptMenuAction(a, Ribbon::MenuUstawPulpit);
     Form2->ApplyCaptions(); // hints of the buttons just connected
     QObject::connect(Form2->Frame().ApplicationMenu, &QMenu::aboutToShow, &cmd,
                      [this] { View->Commands2->ApplyCaptions(); });

@@ -63,7 +63,7 @@ TEST(AnalysisDialogNames, AfterANonlinearRunTheDialogShowsItsKindAndComputesNoOt
     ASSERT_TRUE(p.BackToModel());
     const QString renamed = p.dir.filePath("Wspornik2.klt");
     f2.AskSaveName = [&] { return renamed; };
-    auto* saveAs = f2.RibbonControl<QToolButton>("SpeedButton46");
+    auto* saveAs = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton46);
     ASSERT_TRUE(saveAs);
     saveAs->click();
     ASSERT_EQ(store.ModelFileName, renamed);

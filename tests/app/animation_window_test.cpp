@@ -351,7 +351,7 @@ TEST_F(AnimationWindowTest, ARibbonComponentAfterLoadingAnimates) {
     // "Przemieszczenia" > "x" on the ribbon's page "Widok".
     TForm2& w = *windows.Form2;
     w.Frame().Bar->SetActivePage(QStringLiteral("Widok"));
-    auto* family = w.RibbonControl<QToolButton>("NodeResultsMenu1");
+    auto* family = w.RibbonControl<QToolButton>(Ribbon::NodeResultsMenu1);
     ASSERT_TRUE(family && family->menu());
     QMenu* menu = family->menu();
     QAction* x = w.findChild<QAction*>(QStringLiteral("X1"));

@@ -30,7 +30,7 @@ struct AnnotationOpeners : test::ModelViewWindow {
 };
 
 TEST_F(AnnotationOpeners, DistanceButtonShowsTheBarOnceWithItsCaption) {
-    auto* distance = windows->Form2->RibbonControl<QToolButton>("SpeedButton33");
+    auto* distance = windows->Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton33);
     ASSERT_TRUE(distance);
     EXPECT_FALSE(windows->Entry->DimensionBarVisible());
     QTest::mouseClick(distance, Qt::LeftButton);
@@ -46,7 +46,7 @@ TEST_F(AnnotationOpeners, DistanceBarHidesNoToolbarButtonAndEscapeClosesIt) {
     TForm2& f2 = *windows->Form2;
     f2.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f2));
-    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton33), Qt::LeftButton);
     TUnitWymiary* bar = windows->Entry->Annot->UnitWymiary;
     ASSERT_TRUE(bar->isVisible());
     ASSERT_TRUE(f2.SchemeBar().Bar->isVisible());
@@ -64,7 +64,7 @@ TEST_F(AnnotationOpeners, DistanceBarHidesNoToolbarButtonAndEscapeClosesIt) {
     EXPECT_NE(store.MouseMode, PokazOdl);
 
     store.Annotations.resize(1);
-    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton33), Qt::LeftButton);
     QTest::keyClick(windows->View->Area, Qt::Key_Escape);
     EXPECT_NE(store.MouseMode, PokazOdl);
     EXPECT_EQ(store.Annotations.size(), 1u);

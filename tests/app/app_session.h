@@ -106,7 +106,7 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
     // does when it opens (e.g. type a section and press OK). The beam is
     // object 3.
     template <class F> void EnterBeam(double L, F section) {
-        QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
         TForm4& points = *windows.Entry->Form4;
         for (double x : {0.0, L}) {
             Type(points.Edit[0], QString::number(x));
@@ -114,7 +114,7 @@ struct BeamSession : OwnHome, AppFirst, NoSlide {
             QTest::mouseClick(points.BitBtn1, Qt::LeftButton);
         }
         ASSERT_EQ(store.Header.N, 2);
-        QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajLinie), Qt::LeftButton);
         TForm8& lines = *windows.Entry->Form8;
         lines.ComboBox2->setFocus();
         QTest::keyClick(lines.ComboBox2, Qt::Key_Down);

@@ -164,15 +164,15 @@ TEST_F(AppearanceTest, ALookWithoutItsFileTakesItsStyleAndAFileMayNameAnother) {
     TForm2& f2 = *windows.Form2;
     store.Appearance.Colours[ColourSlot::Panel] = qRgb(10, 20, 30);
     store.Language = 1;
-    f2.RibbonControl<QAction>("Wyglad3")->trigger();
+    f2.RibbonControl<QAction>(Ribbon::Wyglad3)->trigger();
     EXPECT_EQ(f2.Look(), LookSilver);
     EXPECT_EQ(f2.Side().Panel->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
-    EXPECT_EQ(f2.RibbonControl<QAction>("Wyglad1")->text(), QStringLiteral("Look - LUNA style"));
+    EXPECT_EQ(f2.RibbonControl<QAction>(Ribbon::Wyglad1)->text(), QStringLiteral("Look - LUNA style"));
 
     AppearanceProfile luna = Sample();
     luna.Look = LookObsidian;
     ASSERT_TRUE(WriteAppearanceProfile(ProgramFile("Luna.log"), luna));
-    f2.RibbonControl<QAction>("Wyglad1")->trigger();
+    f2.RibbonControl<QAction>(Ribbon::Wyglad1)->trigger();
     EXPECT_EQ(f2.Look(), LookObsidian);
     EXPECT_EQ(store.Appearance.Colours[ColourSlot::Background], qRgb(45, 45, 48));
     EXPECT_TRUE(messages.texts.isEmpty());

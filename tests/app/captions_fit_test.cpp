@@ -224,7 +224,7 @@ TEST_F(CaptionsFit, LineWindowAndSidePanel) {
 
             TForm8& lines = *windows.Entry->Form8;
             if (!lines.isVisible())
-                QTest::mouseClick(f2.findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+                QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::DodajLinie), Qt::LeftButton);
             ASSERT_TRUE(lines.isVisible());
             QCoreApplication::processEvents();
             for (QRadioButton* b : {lines.Automat, lines.Manual})

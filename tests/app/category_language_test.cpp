@@ -152,7 +152,7 @@ TEST_P(CategoryLanguage, NamedInOneLanguageShownAndComputedInTheOther) {
 
     // The envelope page ticks both schemes, the permanent one fixed, and
     // computes the two envelope sets.
-    auto* envelope = f2.RibbonControl<QToolButton>("SpeedButton122");
+    auto* envelope = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton122);
     ASSERT_TRUE(envelope);
     envelope->click();
     TOblicz& calc = *p.windows.Oblicz;

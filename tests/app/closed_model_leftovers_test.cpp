@@ -78,7 +78,7 @@ TEST(ClosedModelLeftovers, TheNextModelStartsClean) {
 
     // "Zamknij", No to saving, then "Nowy".
     messages.answer = mrNo;
-    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton61"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton61), Qt::LeftButton);
     ASSERT_FALSE(f2.isVisible());
     f1.ShowUnitsForNewModel = [] {};
     f1.New1->trigger();

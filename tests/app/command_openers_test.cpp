@@ -43,8 +43,8 @@ struct CommandOpeners : ::testing::Test, AppFirst {
         store.Register.GroupName(0) = QStringLiteral("ALL");
         windows.Form2->ShowModelWindow();
     }
-    void Click(const char* name) {
-        auto* b = windows.Form2->findChild<QToolButton*>(name);
+    void Click(RibbonName name) {
+        auto* b = windows.Form2->RibbonControl<QToolButton>(name);
         ASSERT_TRUE(b) << name;
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -81,7 +81,7 @@ TEST_F(CommandOpeners, FlipAndSearchOpenTheCommandWindowOnce) {
     int toggles = 0;
     QObject::connect(orientation, &QCheckBox::toggled, [&toggles] { ++toggles; });
 
-    Click("Flip1");
+    Click(Ribbon::Flip1);
     EXPECT_TRUE(Commands().IsOpen());
     EXPECT_EQ(Commands().Command(), FlipObjects);
     EXPECT_EQ(Commands().BitBtn1->text(), "&Flip");
@@ -91,21 +91,21 @@ TEST_F(CommandOpeners, FlipAndSearchOpenTheCommandWindowOnce) {
 
     // The search replaces the flip; its number field keeps the number.
     Commands().SpinEdit1->setValue(17);
-    Click("SpeedButton18Widok");
+    Click(Ribbon::SpeedButton18Widok);
     EXPECT_TRUE(Commands().IsOpen());
     EXPECT_EQ(Commands().Command(), SearchObject);
     EXPECT_EQ(Commands().BitBtn1->text(), "&Szukaj");
     EXPECT_TRUE(Commands().SpinEdit1->isVisibleTo(&Commands()));
     EXPECT_EQ(Commands().SpinEdit1->value(), 17);
     // Pressed again, the search window is set up again and stays open.
-    Click("SpeedButton18");
+    Click(Ribbon::SpeedButton18);
     EXPECT_TRUE(Commands().IsOpen());
     EXPECT_EQ(Commands().Command(), SearchObject);
 }
 
 TEST_F(CommandOpeners, GroupCommandSetsUpTheCommandWindowInEnglish) {
     store.Language = 1;
-    Click("Grupuj2");
+    Click(Ribbon::Grupuj2);
     EXPECT_TRUE(Commands().IsOpen());
     EXPECT_EQ(Commands().Command(), GroupObjects);
     EXPECT_EQ(Commands().BitBtn1->text(), "&Group in");
@@ -115,7 +115,7 @@ TEST_F(CommandOpeners, GroupCommandSetsUpTheCommandWindowInEnglish) {
 
 TEST_F(CommandOpeners, DivisionOpenerSlidesInWithItsSetUpAndItsButtonDivides) {
     const int line = Line();
-    Click("PodzialLinii1");
+    Click(Ribbon::PodzialLinii1);
     TForm7& c = Commands();
     ASSERT_TRUE(c.IsOpen());
     EXPECT_EQ(c.Command(), DivideByCount);
@@ -143,7 +143,7 @@ TEST_F(CommandOpeners, DivisionShowsTheDivisionMarks) {
     const int line = Line();
     QCheckBox* marks = windows.Form2->Numbering().Labels[size_t(LabelLayer::LineDivisions)];
     ASSERT_FALSE(marks->isChecked());
-    Click("PodzialLinii1");
+    Click(Ribbon::PodzialLinii1);
     TForm7& c = Commands();
     c.SpinEdit1->selectAll();
     QTest::keyClicks(c.SpinEdit1, "7");
@@ -159,7 +159,7 @@ TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
     store.Register.Entry(steel).Cells[0] = "Stal";
     const int line = Line(2);
 
-    Click("SpeedButton69"); // "Przydziel"
+    Click(Ribbon::SpeedButton69); // "Przydziel"
     TForm7& c = Commands();
     ASSERT_TRUE(c.IsOpen());
     EXPECT_EQ(c.Command(), AttachEntries);
@@ -189,7 +189,7 @@ TEST_F(CommandOpeners, AttachWindowAttachesAMaterialToTheSelectedLine) {
 
 TEST_F(CommandOpeners, AttachTypesButtonGivesTheSelectedLineAType) {
     const int line = Line(0);
-    Click("SpeedButton69");
+    Click(Ribbon::SpeedButton69);
     TForm7& c = Commands();
     ASSERT_EQ(c.Command(), AttachEntries);
     QTest::mouseClick(c.BitBtn3, Qt::LeftButton); // the panel unfolded

@@ -65,7 +65,7 @@ TEST(ComputeAction, RibbonButtonAndExportActionWriteTheInput) {
     EXPECT_FALSE(windows.Form2->isVisible());
     makeModel();
     QFile::remove(ziv);
-    QAction* exportAction = windows.Form2->Frame().ApplicationMenu->findChild<QAction*>("ExporttoKelta");
+    QAction* exportAction = windows.Form2->Exports().Kelta;
     ASSERT_TRUE(exportAction);
     emit windows.Form2->Frame().ApplicationMenu->aboutToShow();
     EXPECT_TRUE(exportAction->isEnabled());

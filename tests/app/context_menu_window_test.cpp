@@ -392,7 +392,7 @@ TEST_F(ContextMenuWindow, PasteAndUndoGiveTheModelBack) {
     const std::vector<ModelObject> before = store.CopyObjects();
     const int groups = store.Counters.GroupCount, entries = store.Register.Count;
     f2.AskPasteFileName = [&] { return path; };
-    f2.RibbonControl<QAction>("Wklejmodel")->trigger();
+    f2.RibbonControl<QAction>(Ribbon::Wklejmodel)->trigger();
     EXPECT_EQ(store.Header.N, 9);
     EXPECT_EQ(store.Obj(8).Selected, 1);
     EXPECT_EQ(f2.PasteCounter, 1);
@@ -423,7 +423,7 @@ TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     Open();
     TForm2& f2 = *windows->Form2;
     RibbonBar& bar = *f2.Frame().Bar;
-    auto* modal = f2.RibbonControl<QToolButton>("SpeedButton70");
+    auto* modal = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton70);
     TForm19& dialog = *windows->Form19;
     dialog.RadioGroup2->SetItemIndex(1);
     f2.AnalysisParameters().Kind->setCurrentIndex(2);
@@ -443,7 +443,7 @@ TEST_F(ContextMenuWindow, AnalysisKindBringsItsGroupToTheModelPage) {
     EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Model");
     EXPECT_TRUE(modal->isHidden());
-    EXPECT_TRUE(f2.RibbonControl<QToolButton>("SpeedButton68")->isChecked());
+    EXPECT_TRUE(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton68)->isChecked());
     EXPECT_TRUE(f2.AnalysisParameters().Eigenvectors->isHidden());
     f2.AnalysisParameters().Kind->setCurrentIndex(4);
     EXPECT_EQ(bar.PageOf("Parametry.DynamikaLiniowa"), "Parametry");

@@ -178,7 +178,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     p.area = windows.View->Area;
 
     // One bay across Y: two columns 3 m high and the beam on them.
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
     TForm4& points = *windows.Entry->Form4;
     ASSERT_EQ(points.Tag, 1);
     for (auto [y, z] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{4, 3}, std::pair{4, 0}}) {
@@ -188,7 +188,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
         QTest::mouseClick(points.BitBtn1, Qt::LeftButton);
     }
     ASSERT_EQ(store.Header.N, 4);
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajLinie), Qt::LeftButton);
     TForm8& lines = *windows.Entry->Form8;
     ASSERT_EQ(lines.Tag, 1);
     lines.ComboBox2->setFocus();
@@ -206,7 +206,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     QTest::mouseClick(lines.CloseLabel, Qt::LeftButton);
 
     // Copied three times 6 m along X.
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton2), Qt::LeftButton);
     TForm6& copy = *windows.Entry->Form6;
     ASSERT_EQ(copy.Tag, 1);
     p.Turn();
@@ -219,7 +219,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     ASSERT_EQ(store.Header.N, 28) << p.answers.texts.join('|').toStdString();
 
     // The copies' lines grouped as "KOPIE".
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("Grupuj2"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::Grupuj2), Qt::LeftButton);
     TForm7& commands = *windows.Entry->Form7;
     ASSERT_EQ(commands.Command(), 2);
     std::vector<int> copies;
@@ -246,7 +246,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     ASSERT_NE(named, 0);
     const int force = Entry(store, 3, 1, {"P1", "1", "10,0", "x"});
     store.Register.Entry(force).Cells[4] = QString::number(named);
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("SpeedButton9"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton9), Qt::LeftButton);
     ASSERT_EQ(commands.Command(), 3);
     Type(commands.ComboBox1->lineEdit(), "ALL");
     p.Select(p.Objects(KindPoint, 18));
@@ -265,7 +265,7 @@ TEST(CopiedFrame, ABayCopiedGroupedPartlyDeletedAttachedAndWritten) {
     std::vector<int> all;
     for (int i = 1; i <= store.Header.N; ++i)
         if (store.Obj(i).Kind == KindLine) all.push_back(i);
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("SpeedButton69"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton69), Qt::LeftButton);
     ASSERT_EQ(commands.Command(), 9);
     // Every line, by a box over the whole view with the lines filter.
     for (int k = 0; k < 3 && commands.ComboBox1->currentIndex() != 0; ++k)

@@ -31,7 +31,7 @@ struct CopyRange : test::ModelViewWindow {
     void SetUp() override {
         ToolWindow::SlideMs = 0;
         Open([](const QString& path) { return test::WriteFrame(path); }, 7, &messages);
-        auto* opener = windows->Form2->findChild<QToolButton*>("SpeedButton2");
+        auto* opener = windows->Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton2);
         ASSERT_TRUE(opener);
         QTest::mouseClick(opener, Qt::LeftButton);
         form = windows->Entry->Form6;

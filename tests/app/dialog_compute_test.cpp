@@ -39,7 +39,7 @@ TEST(DialogCompute, OutdatedInputIsMadeAnewFromTheModelOnScreen) {
     TForm2& f2 = *p.windows.Form2;
     QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.Settings.ModelView, 0);
-    QAction* exportAction = f2.Frame().ApplicationMenu->findChild<QAction*>("ExporttoKelta");
+    QAction* exportAction = f2.Exports().Kelta;
     ASSERT_TRUE(exportAction);
     emit f2.Frame().ApplicationMenu->aboutToShow();
     exportAction->trigger();

@@ -31,23 +31,27 @@ struct DisplayToggles : test::EditorWindowFixture {
 TEST_F(DisplayToggles, TwinsMirrorsAndRepaints) {
     struct Row {
         const char* what;
-        const char* clicked;
+        RibbonName clicked;
         bool loadsDown, supportsDown;
-        const char* twin;    // the box that follows the clicked one
+        RibbonName twin;     // the box that follows the clicked one
         const char* options; // the options dialog's box that follows ("" none)
         int repaints;
         int overlays;
     };
     const Row rows[] = {
         // "Wartości" beside a released "Pokaż" only mirrors.
-        {"load values, loads up", "CheckBox8", false, true, "CheckBox19", "WartosciObciazen1", 0, 0},
-        {"load values twin, loads up", "CheckBox19", false, true, "CheckBox8", "WartosciObciazen1", 0, 0},
-        {"support values, supports up", "CheckBox22", true, false, "CheckBox5", "WartosciWB", 0, 0},
+        {"load values, loads up", Ribbon::CheckBox8, false, true, Ribbon::CheckBox19, "WartosciObciazen1", 0,
+         0},
+        {"load values twin, loads up", Ribbon::CheckBox19, false, true, Ribbon::CheckBox8,
+         "WartosciObciazen1", 0, 0},
+        {"support values, supports up", Ribbon::CheckBox22, true, false, Ribbon::CheckBox5, "WartosciWB", 0,
+         0},
         // Switched off beside a pressed "Pokaż": one redraw without them
         // (the twin's handler runs the box's handler once more).
-        {"load values off", "CheckBox8", true, true, "CheckBox19", "WartosciObciazen1", 2, 0},
-        {"support values off", "CheckBox5", true, true, "CheckBox22", "WartosciWB", 1, 0},
-        {"support values off from the twin", "CheckBox22", true, true, "CheckBox5", "WartosciWB", 1, 0},
+        {"load values off", Ribbon::CheckBox8, true, true, Ribbon::CheckBox19, "WartosciObciazen1", 2, 0},
+        {"support values off", Ribbon::CheckBox5, true, true, Ribbon::CheckBox22, "WartosciWB", 1, 0},
+        {"support values off from the twin", Ribbon::CheckBox22, true, true, Ribbon::CheckBox5, "WartosciWB",
+         1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -77,13 +81,13 @@ TEST_F(DisplayToggles, TwinsMirrorsAndRepaints) {
 
     // "Bez tła" copies its state to its twin, with no redraw.
     repaints = 0;
-    Click(Find<QCheckBox>("CheckBox18"));
+    Click(Find<QCheckBox>(Ribbon::CheckBox18));
     EXPECT_TRUE(f2->Charts().NoBackground->isChecked());
     Click(f2->Charts().NoBackground);
-    EXPECT_FALSE(Find<QCheckBox>("CheckBox18")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(Ribbon::CheckBox18)->isChecked());
     EXPECT_EQ(repaints, 0);
     // "Elementy" of "Widok" gives its state to "Elementy" of "Numerowanie".
-    Click(Find<QCheckBox>("CheckBox23"));
+    Click(Find<QCheckBox>(Ribbon::CheckBox23));
     EXPECT_TRUE(f2->Numbering().MeshElements->isChecked());
 }
 
@@ -111,14 +115,14 @@ TEST_F(DisplayToggles, ShowLoadsResetsTheScaleAndFillsAnEmptyFilter) {
 TEST_F(DisplayToggles, UnselectLeavesNothingOnAndRedrawsOnceMore) {
     store.AddObject(KindPoint);
     store.Obj(1).Selected = 1;
-    for (const char* name : {"CheckBox1", "CheckBox10", "CheckBox16", "CheckBox24"})
+    for (RibbonName name : {Ribbon::CheckBox1, Ribbon::CheckBox10, Ribbon::CheckBox16, Ribbon::CheckBox24})
         Find<QCheckBox>(name)->setChecked(true);
     ASSERT_TRUE(f2->Numbering().MeshNodes->isChecked()); // "Węzły" followed its twin
     repaints = 0;
     Click(f2->Numbering().Unselect);
     for (QCheckBox* box : f2->Numbering().Labels)
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    for (const char* name : {"CheckBox20", "CheckBox21", "CheckBox23", "CheckBox24"})
+    for (RibbonName name : {Ribbon::CheckBox20, Ribbon::CheckBox21, Ribbon::CheckBox23, Ribbon::CheckBox24})
         EXPECT_FALSE(Find<QCheckBox>(name)->isChecked()) << name;
     EXPECT_EQ(store.Obj(1).Selected, 0);
     // Three label boxes and "Węzły" redraw as they go off ("Węzły" of
@@ -127,7 +131,8 @@ TEST_F(DisplayToggles, UnselectLeavesNothingOnAndRedrawsOnceMore) {
 }
 
 TEST_F(DisplayToggles, NumberingReleasesSetTheToolWindowsBoxes) {
-    const std::pair<const char*, int> boxes[] = {{"CheckBox1", 4}, {"CheckBox3", 8}, {"CheckBox7", 9}};
+    const std::pair<RibbonName, int> boxes[] = {
+        {Ribbon::CheckBox1, 4}, {Ribbon::CheckBox3, 8}, {Ribbon::CheckBox7, 9}};
     for (auto [name, form] : boxes) {
         Click(Find<QCheckBox>(name)); // on: the window numbers again
         EXPECT_FALSE(entry.noNumbering.at(form)) << name;

@@ -19,33 +19,33 @@ using namespace kelta;
 namespace {
 
 struct EditCommands : test::EditorWindowFixture {
-    void Click(const char* name) { test::ClickButton(Find<QAbstractButton>(name)); }
+    void Click(RibbonName name) { test::ClickButton(Find<QAbstractButton>(name)); }
 };
 
 } // namespace
 
 TEST_F(EditCommands, GroupSetUpsFromTheRibbon) {
-    Click("Grupuj2");
+    Click(Ribbon::Grupuj2);
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up 2", "toggle 7"}));
     EXPECT_EQ(entry.group->Strip[0], "G");
     // A second press leaves the open window as it is.
     entry.log.clear();
-    Click("Grupuj2Widok");
+    Click(Ribbon::Grupuj2Widok);
     EXPECT_TRUE(entry.log.isEmpty());
     // "Odgrupuj" collapses it and slides it in again, shown first.
-    Click("Odgrupuj1");
+    Click(Ribbon::Odgrupuj1);
     EXPECT_EQ(entry.log, (QStringList{"collapse", "set up 12", "shown", "toggle 7"}));
     EXPECT_EQ(entry.group->Strip[1], "n");
     // "Flip" ticks "Orientacja" even when it was unticked.
     QCheckBox* orientation = f2->Numbering().Labels[size_t(LabelLayer::Orientation)];
     ASSERT_FALSE(orientation->isChecked());
-    Click("Flip1");
+    Click(Ribbon::Flip1);
     EXPECT_TRUE(orientation->isChecked());
     EXPECT_EQ(entry.code, 8);
 }
 
 TEST_F(EditCommands, DeleteFollowsTheDisplay) {
-    Click("SpeedButton9");
+    Click(Ribbon::SpeedButton9);
     EXPECT_EQ(entry.code, 3);
     EXPECT_EQ(entry.group->Strip[0], "C");
     // The mesh shown: the mesh elements; with results: nothing at all.
@@ -53,21 +53,21 @@ TEST_F(EditCommands, DeleteFollowsTheDisplay) {
     store.Settings.ModelView = 0;
     store.Settings.MeshView = 1;
     f2->SetMeshButtonDown(true);
-    Click("SpeedButton9");
+    Click(Ribbon::SpeedButton9);
     EXPECT_EQ(entry.code, 11);
     EXPECT_EQ(entry.group->Strip, (std::array<QString, 6>{"D", "E", "L", "E", "T", "E"}));
     entry.CollapseToolWindows();
     entry.log.clear();
     store.ResultsLoaded = 1;
-    Click("SpeedButton9");
+    Click(Ribbon::SpeedButton9);
     EXPECT_TRUE(entry.log.isEmpty());
 }
 
 TEST_F(EditCommands, SearchReopensAndDivisionsFollowTheContextMenu) {
     test::ModelBuilder b(store);
     const int line = b.Line({b.Point(0, 0), b.Point(1, 0)}, 7);
-    Click("SpeedButton18");
-    Click("SpeedButton18");
+    Click(Ribbon::SpeedButton18);
+    Click(Ribbon::SpeedButton18);
     EXPECT_EQ(entry.log,
               (QStringList{"collapse", "set up 6", "toggle 7", "collapse", "set up 6", "toggle 7"}));
     EXPECT_EQ(entry.group->Spin->Maximum, 10000000);
@@ -117,7 +117,7 @@ TEST_F(EditCommands, CopyAndMove) {
     EXPECT_TRUE(Hints()[0].startsWith("Jesteś w oknie kopiowania"));
     EXPECT_EQ(Hints()[3], "Klawisz M wyświetla zaznaczone wcześniej obiekty.");
     // The ribbon's "Kopiuj/Przesuń" sets the filter to "All".
-    Click("SpeedButton2");
+    Click(Ribbon::SpeedButton2);
     EXPECT_EQ(f2->EditCommands().ObjectType->currentIndex(), 0);
 
     store.Language = 1;
@@ -133,14 +133,14 @@ TEST_F(EditCommands, MergeDistanceAndRecentModels) {
     b.Line({b.Point(0, 0), b.Point(1, 0)});
     b.Line({b.Point(0, 0), b.Point(1, 0)});
     const int snapshots = store.Undo.Position();
-    Click("Scalaj1");
+    Click(Ribbon::Scalaj1);
     EXPECT_EQ(store.Header.N, 3);
     EXPECT_EQ(store.Undo.Position(), snapshots + 1);
     // Results on the mesh: the merge is disabled and does nothing.
     f2->Frame().Merge->setEnabled(false);
-    EXPECT_FALSE(Find<QToolButton>("Scalaj1")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>(Ribbon::Scalaj1)->isEnabled());
 
-    Click("SpeedButton33");
+    Click(Ribbon::SpeedButton33);
     EXPECT_EQ(store.MouseMode, PokazOdl);
     EXPECT_EQ(store.Header.PickFieldIndexLine, 0);
     EXPECT_EQ(entry.dimensionCaption, "Odległość");
@@ -168,10 +168,10 @@ TEST_F(EditCommands, GroupListAndToolbar) {
     store.Counters.GroupCount = 2;
     store.Register.GroupName(1) = "A";
     store.Register.GroupName(2) = "B";
-    Click("EdytujGrupe");
+    Click(Ribbon::EdytujGrupe);
     EXPECT_EQ(entry.groupList, (QStringList{"A", "B"}));
     entry.log.clear();
-    Click("SpeedButton41");
-    Click("SpeedButton38");
+    test::ClickButton(f2->SchemeBar().AllGroups);
+    test::ClickButton(f2->SchemeBar().Group);
     EXPECT_EQ(entry.log, (QStringList{"all groups", "collapse", "set up 2", "toggle 7"}));
 }

@@ -61,9 +61,7 @@ struct EditorWindowFixture : ::testing::Test {
             lines << (l->isVisibleTo(windows->Fiszka.get()) ? l->text() : QString());
         return lines;
     }
-    template <class T = QWidget> T* Find(const char* name) const {
-        return f2->findChild<T*>(QString::fromLatin1(name));
-    }
+    template <class T = QWidget> T* Find(RibbonName name) const { return f2->RibbonControl<T>(name); }
 };
 
 } // namespace kelta::test

@@ -62,8 +62,8 @@ struct EntryPicks : test::ModelViewWindow {
         Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, keys);
     }
     void Click(TPoint3D p, Qt::KeyboardModifiers keys = Qt::NoModifier) { Click(Pixel(p), keys); }
-    void Opener(const char* opener) {
-        auto* b = windows->Form2->findChild<QToolButton*>(QString::fromLatin1(opener));
+    void Opener(RibbonName opener) {
+        auto* b = windows->Form2->RibbonControl<QToolButton>(opener);
         ASSERT_TRUE(b) << opener;
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -83,7 +83,7 @@ struct EntryPicks : test::ModelViewWindow {
 };
 
 TEST_F(EntryPicks, TwoPointsClickedAndDodajMakeALine) {
-    Opener("DodajLinie");
+    Opener(Ribbon::DodajLinie);
     TForm8& lines = *windows->Entry->Form8;
     ASSERT_EQ(lines.Tag, 1);
     ASSERT_EQ(store.MouseMode, DodajLL);
@@ -113,7 +113,7 @@ TEST_F(EntryPicks, TwoPointsClickedAndDodajMakeALine) {
 }
 
 TEST_F(EntryPicks, SnappedClicksOnEmptySpaceAddPointsAndLines) {
-    Opener("DodajPunkt");
+    Opener(Ribbon::DodajPunkt);
     TForm4& points = *windows->Entry->Form4;
     ASSERT_EQ(points.Tag, 1);
     ASSERT_EQ(store.MouseMode, DodajPP);
@@ -138,7 +138,7 @@ TEST_F(EntryPicks, SnappedClicksOnEmptySpaceAddPointsAndLines) {
 
     // In the line window two snapped clicks on empty space add both points
     // and the line between them; the next click starts a new line.
-    Opener("DodajLinie");
+    Opener(Ribbon::DodajLinie);
     TForm8& lines = *windows->Entry->Form8;
     ASSERT_EQ(lines.Tag, 1);
     EXPECT_EQ(points.Tag, 0);
@@ -158,7 +158,7 @@ TEST_F(EntryPicks, SnappedClicksOnEmptySpaceAddPointsAndLines) {
 
 TEST_F(EntryPicks, FourCornersClickedMakeASurface) {
     answers.answer = mrNo; // no element type: the surface is made without one
-    Opener("DodajPowierzchnie");
+    Opener(Ribbon::DodajPowierzchnie);
     TForm9& surfaces = *windows->Entry->Form9;
     ASSERT_EQ(surfaces.Tag, 1);
     ASSERT_EQ(store.MouseMode, DodajSS);

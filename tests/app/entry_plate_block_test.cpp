@@ -80,7 +80,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
     windows.Form2->ShowModelWindow();
 
     // Twelve points: the plate's 2 x 1 corners and the block's unit cube.
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
     TForm4& points = *windows.Entry->Form4;
     points.CheckBox2->setChecked(true);
     const std::array<std::array<int, 3>, 12> corners{{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0},
@@ -96,7 +96,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
     ASSERT_EQ(store.Header.N, 12);
 
     // The plate: QU-SHELL on points 1..4, a material from the catalogue, 0,2 thick.
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajPowierzchnie"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajPowierzchnie), Qt::LeftButton);
     TForm9& surfaces = *windows.Entry->Form9;
     ASSERT_EQ(surfaces.Tag, 1);
     for (int k = 0; k < 4; ++k) {
@@ -121,7 +121,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
     ASSERT_GT(store.Obj(plate).Material, 0);
 
     // The block: BOD-8w on points 5..12.
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajBryle"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajBryle), Qt::LeftButton);
     TForm11& solids = *windows.Entry->Form11;
     ASSERT_EQ(solids.Tag, 1);
     for (int k = 0; k < 8; ++k) {
@@ -142,7 +142,7 @@ TEST(EntryPlateAndBlock, DrawnDividedMeshedAndWritten) {
     // Every line divided by the element size 0,5 through the command window.
     for (int i = 1; i <= store.Header.N; ++i)
         store.Obj(i).Selected = store.Obj(i).Kind == KindLine;
-    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>("przezRozmiar2"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::przezRozmiar2), Qt::LeftButton);
     TForm7& commands = *windows.Entry->Form7;
     ASSERT_EQ(commands.Tag, 1);
     commands.Edit1->clear();

@@ -88,7 +88,7 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
     windows.Form2->ShowModelWindow();
 
     // Points: five typed, one picked.
-    auto* openPoints = windows.Form2->findChild<QToolButton*>("DodajPunkt");
+    auto* openPoints = windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajPunkt);
     ASSERT_TRUE(openPoints);
     QTest::mouseClick(openPoints, Qt::LeftButton);
     TForm4& points = *windows.Entry->Form4;
@@ -105,7 +105,7 @@ TEST(EntryPortal, FrameDrawnWithKeysAndClicksIsMeshedAndWritten) {
     ASSERT_EQ(store.Header.N, 6);
 
     // Lines: three BEAM-3D members, their material and section made with "+".
-    QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+    QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajLinie), Qt::LeftButton);
     TForm8& lines = *windows.Entry->Form8;
     ASSERT_EQ(lines.Tag, 1);
     EXPECT_EQ(points.Tag, 0);

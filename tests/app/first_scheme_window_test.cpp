@@ -124,7 +124,7 @@ TEST_F(FirstScheme, DodajPressedOnANewModelStartsTypingTheName) {
 
 TEST_F(FirstScheme, AddSupportOnAPointOffersSchemeOne) {
     // A point typed in the point window.
-    QTest::mouseClick(f2.findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
     TForm4& points = *windows.Entry->Form4;
     for (QLineEdit* e : {points.Edit[0], points.Edit[1]}) {
         e->clear();

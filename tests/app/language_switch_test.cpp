@@ -298,17 +298,17 @@ TEST_F(LanguageSwitchTest, QtDialogsAndOurOwnCaptionsFollowTheLanguage) {
         QDialogButtonBox box(QDialogButtonBox::Cancel);
         return box.button(QDialogButtonBox::Cancel)->text();
     };
-    auto action = [&](const char* name) {
-        auto* b = f2.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    auto action = [&](RibbonName name) {
+        auto* b = f2.RibbonControl<QAbstractButton>(name);
         return b ? b->text() : QString();
     };
     f1.Polish1->trigger();
     EXPECT_EQ(cancel(), "Anuluj");
-    EXPECT_EQ(action("SpeedButton54"), "Perspektywa");
+    EXPECT_EQ(action(Ribbon::SpeedButton54), "Perspektywa");
     f1.English1->trigger();
     EXPECT_EQ(cancel(), "Cancel");
-    EXPECT_EQ(action("SpeedButton54"), "Perspective");
-    EXPECT_EQ(action("SpeedButton89"), "Fit");
+    EXPECT_EQ(action(Ribbon::SpeedButton54), "Perspective");
+    EXPECT_EQ(action(Ribbon::SpeedButton89), "Fit");
     auto* axes = f2.findChild<QLabel*>("Label_Uklad");
     ASSERT_NE(axes, nullptr);
     EXPECT_EQ(axes->text(), "Axes");

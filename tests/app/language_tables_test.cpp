@@ -50,10 +50,10 @@ std::vector<Pair> ModelWindowTexts() {
     for (const RibbonGroupRow& r : RibbonGroups())
         add(r.Name, r.Polish, r.English);
     for (const RibbonCommand& r : RibbonCommands())
-        add(r.Control, r.Polish, r.English);
+        add(r.Control.Text(), r.Polish, r.English);
     for (auto table : {RibbonSubmenus(), RibbonMenuItems(), RibbonQuickItems()})
         for (const RibbonMenuRow& r : table)
-            add(r.Action, r.Polish, r.English);
+            add(r.Action.Text(), r.Polish, r.English);
     for (const ContextMenuItem& r : ContextMenuItems())
         add(r.Name, r.Polish, r.English);
     for (auto table : {ModelWindowCaptions(), ModelWindowHints(), CommandHints()})
@@ -84,8 +84,8 @@ TEST(LanguageTables, ModelWindowShowsEveryTextInTheLanguageChosen) {
         for (const RibbonCommand& c : RibbonCommands()) {
             if (!c.Polish) continue;
             const QString want = QString::fromUtf8(language == 1 ? c.English : c.Polish);
-            const QString shown = RibbonControlCaption(&f2, QString::fromLatin1(c.Control));
-            if (shown != want) wrong << QString::fromLatin1(c.Control) + QStringLiteral(": ") + shown;
+            const QString shown = f2.RibbonCaption(c.Control);
+            if (shown != want) wrong << c.Control.Name() + QStringLiteral(": ") + shown;
         }
         for (const ContextMenuItem& item : ContextMenuItems()) {
             QAction* a = item.Polish ? f2.ContextAction(QString::fromLatin1(item.Name)) : nullptr;

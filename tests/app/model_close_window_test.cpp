@@ -36,7 +36,7 @@ TEST_F(ModelClose, CancelKeepsTheModelAndNoClosesIt) {
     f2.ShowAngleBox(1, QStringLiteral("30"));
     f2.EditCommands().ObjectType->setCurrentIndex(2);
     f2.ModelCommands().Save->setChecked(true); // unsaved changes
-    auto* close = f2.RibbonControl<QToolButton>("SpeedButton61");
+    auto* close = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton61);
     ASSERT_TRUE(close);
 
     messages.answer = mrCancel;
@@ -52,7 +52,7 @@ TEST_F(ModelClose, CancelKeepsTheModelAndNoClosesIt) {
     EXPECT_FALSE(f2.isVisible());
     EXPECT_EQ(store.Header.N, 0);
     EXPECT_EQ(f2.Gate.Tag, -1);
-    EXPECT_EQ(f2.RibbonControl<QLineEdit>("Edit9")->text(), "0");
+    EXPECT_EQ(f2.RibbonControl<QLineEdit>(Ribbon::Edit9)->text(), "0");
     EXPECT_EQ(f2.EditCommands().ObjectType->currentIndex(), 0); // "All"
     EXPECT_FALSE(f2.ModelCommands().Save->isChecked());
 }
@@ -61,7 +61,7 @@ TEST_F(ModelClose, CancelledCloseStopsTheNewModel) {
     OpenModel();
     f2.ModelCommands().Save->setChecked(true);
     messages.answer = mrCancel;
-    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton17"), Qt::LeftButton); // "Nowy"
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton17), Qt::LeftButton); // "Nowy"
     EXPECT_EQ(MessageTen(), 1);
     EXPECT_EQ(store.ModelFileName, dir.filePath("rama.klt"));
     EXPECT_EQ(store.Header.N, 1);
@@ -71,7 +71,7 @@ TEST_F(ModelClose, InfoWritesItsReportIntoTheMonitorAndLeavesTheClipboard) {
     OpenModel();
     store.ProgramFolder = QStringLiteral(KELTA_BINARY_DIR);
     QGuiApplication::clipboard()->setText(QStringLiteral("the user's text"));
-    QAction* info = f2.RibbonControl<QAction>("Info");
+    QAction* info = f2.RibbonControl<QAction>(Ribbon::Info);
     ASSERT_TRUE(info);
     info->trigger();
     const QStringList& log = windows.Analysis->Log();

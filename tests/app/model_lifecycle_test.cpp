@@ -150,7 +150,7 @@ struct Program {
     // "Zamknij" of the page "Model", the save question answered No.
     void Close() {
         messages.answer = mrNo;
-        auto* close = f2.RibbonControl<QToolButton>("SpeedButton61");
+        auto* close = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton61);
         ASSERT_TRUE(close);
         QTest::mouseClick(close, Qt::LeftButton);
         ASSERT_FALSE(f2.isVisible());
@@ -192,18 +192,18 @@ TEST_F(ModelLifecycle, TheNextModelOpensInWindowsAsAFreshStartShowsThem) {
     // The cursor over the drawing area: its coordinates are read out.
     p.Mouse(QEvent::MouseMove, p.Pixel({0, 1.5f, 0}), Qt::NoButton, Qt::NoButton);
     // The point window: a point typed and added.
-    QTest::mouseClick(f2.findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
     TForm4& points = *entry.Form4;
     Type(points.Edit[0], QStringLiteral("7"));
     Type(points.Edit[1], QStringLiteral("2"));
     QTest::mouseClick(points.BitBtn1, Qt::LeftButton);
     // The line window: its two points typed, left unfinished.
-    QTest::mouseClick(f2.findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::DodajLinie), Qt::LeftButton);
     TForm8& lines = *entry.Form8;
     Type(lines.SpinEdit1, QStringLiteral("2"));
     Type(lines.SpinEdit2, QStringLiteral("3"));
     // The distance bar and the quick 2D window on a line.
-    QTest::mouseClick(f2.RibbonControl<QToolButton>("SpeedButton33"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton33), Qt::LeftButton);
     ASSERT_TRUE(entry.Annot->UnitWymiary->isVisible());
     entry.SetSupport2DTag(5);
     entry.Annot->ShowSupport2D();

@@ -358,7 +358,7 @@ TEST_F(ModelRoads, EveryOpenRoadDrawsTheNewModelAndTheViewStaysLive) {
         EXPECT_EQ(f2.Gate.Tag, 0) << r.name;
         EXPECT_EQ(pixel(r.on), line) << r.name;
         const QImage before = windows.View->ScreenPicture();
-        f2.findChild<QToolButton*>("SpeedButton55")->click(); // turn about Z
+        f2.RibbonControl<QToolButton>(Ribbon::SpeedButton55)->click(); // turn about Z
         EXPECT_NE(windows.View->ScreenPicture(), before) << r.name;
     }
     // A refused file leaves the gate down too, and the model open drawn.
@@ -369,7 +369,7 @@ TEST_F(ModelRoads, EveryOpenRoadDrawsTheNewModelAndTheViewStaysLive) {
     }
     OpenThroughDialog(b);
     EXPECT_EQ(f2.Gate.Tag, 0);
-    f2.findChild<QToolButton*>("SpeedButton53")->click(); // zoom in
+    f2.RibbonControl<QToolButton>(Ribbon::SpeedButton53)->click(); // zoom in
     EXPECT_EQ(pixel({2, 0, 0}), line);
     EXPECT_EQ(pixel({0, 2, 0}), background);
 }
@@ -424,10 +424,10 @@ namespace {
 
 // Opens the ribbon's application menu with a real click and clicks item
 // action of submenu "Model" in it.
-void ClickModelMenuItem(TForm2& f2, const char* action) {
+void ClickModelMenuItem(TForm2& f2, RibbonName action) {
     QToolButton* button = f2.Frame().Bar->ApplicationButton();
     QMenu* menu = f2.Frame().Bar->ApplicationMenu();
-    QMenu* model = menu->findChild<QMenu*>(QStringLiteral("MenuModel"));
+    QMenu* model = f2.RibbonControl<QMenu>(Ribbon::MenuModel);
     QAction* item = f2.RibbonControl<QAction>(action);
     ASSERT_TRUE(model && item);
     bool clicked = false;
@@ -462,7 +462,7 @@ TEST_F(ModelRoads, SaveItemsOfTheApplicationMenuWriteTheModel) {
     // Saved without "Zapisz model" down too: the menu item always saves.
     store.Obj(1).Point = {7, 8, 9};
     ASSERT_FALSE(f2.ModelCommands().Save->isChecked());
-    ClickModelMenuItem(f2, "Zapisz1");
+    ClickModelMenuItem(f2, Ribbon::Zapisz1);
     ModelFileContents saved = ParsedFile(a);
     ASSERT_EQ(saved.Objects.size(), 1u);
     EXPECT_EQ(saved.Objects[0]->Point.X, 7.0f);
@@ -492,7 +492,7 @@ TEST_F(ModelRoads, SaveItemsOfTheApplicationMenuWriteTheModel) {
     f2.ModelCommands().Save->setChecked(true); // unsaved changes
     const QString b = dir.filePath("b.klt");
     f2.AskSaveName = [b] { return b; };
-    ClickModelMenuItem(f2, "ZapiszJako1");
+    ClickModelMenuItem(f2, Ribbon::ZapiszJako1);
     saved = ParsedFile(b);
     ASSERT_EQ(saved.Objects.size(), 1u);
     EXPECT_EQ(saved.Objects[0]->Point.X, 4.0f);

@@ -114,7 +114,7 @@ TEST(ModelView, OrientationMarksOnTheModel) {
     ApplicationWindows windows(store, {path});
     windows.Start();
     ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible() && store.Header.N == 7; }));
-    auto* box = windows.Form2->findChild<QCheckBox*>(QStringLiteral("CheckBox12"));
+    auto* box = windows.Form2->RibbonControl<QCheckBox>(Ribbon::CheckBox12);
     ASSERT_NE(box, nullptr);
     box->setChecked(true);
     const QImage picture = windows.View->ScreenPicture();
@@ -185,28 +185,28 @@ TEST(ModelView, ViewButtonsOfBothPagesTurnZoomAndReset) {
     ApplicationWindows windows(store, {});
     windows.Form1->Timer2->stop();
     TForm2& f2 = *windows.Form2;
-    auto click = [&](const char* name) {
-        auto* b = f2.findChild<QToolButton*>(QString::fromLatin1(name));
+    auto click = [&](RibbonName name) {
+        auto* b = f2.RibbonControl<QToolButton>(name);
         ASSERT_NE(b, nullptr) << name;
         QTest::mouseClick(b, Qt::LeftButton);
     };
     store.Header.Scale = store.Header.FittedScale = 10;
-    click("SpeedButton53"); // zoom in, model page
-    click("SpeedButton80"); // zoom in, results page
+    click(Ribbon::SpeedButton53); // zoom in, model page
+    click(Ribbon::SpeedButton80); // zoom in, results page
     EXPECT_NEAR(store.Header.Scale, 12.1, 1e-4);
-    click("SpeedButton79"); // zoom out
+    click(Ribbon::SpeedButton79); // zoom out
     EXPECT_NEAR(store.Header.Scale, 11, 1e-4);
 
     store.Units.Model3D = 1;
-    click("SpeedButton54"); // "Perspektywa"
+    click(Ribbon::SpeedButton54); // "Perspektywa"
     EXPECT_NEAR(store.Header.ViewAngles[0], -75, 1e-3);
-    click("SpeedButton76"); // +X
+    click(Ribbon::SpeedButton76); // +X
     EXPECT_NEAR(store.Header.ViewAngles[0], -60, 1e-3);
-    click("SpeedButton95"); // +Z, results page
+    click(Ribbon::SpeedButton95); // +Z, results page
     EXPECT_NEAR(store.Header.ViewAngles[2], 30, 1e-3);
-    click("SpeedButton88"); // "   Home", results page
+    click(Ribbon::SpeedButton88); // "   Home", results page
     for (float angle : store.Header.ViewAngles)
         EXPECT_EQ(angle, 0);
-    EXPECT_EQ(f2.findChild<QToolButton*>(QStringLiteral("SpeedButton64"))->toolTip(),
+    EXPECT_EQ(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton64)->toolTip(),
               QStringLiteral("Pokaż model w widoku początkowym"));
 }

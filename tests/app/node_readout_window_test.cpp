@@ -23,6 +23,7 @@
 #include "results/node_values.h"
 #include "results/ui/node_palette.h"
 #include "results/ui/palette_windows.h"
+#include "side_panel_lines.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -47,7 +48,7 @@ struct NodeReadoutWindow : ::testing::Test {
         windows->Form1->hide();
     }
     QString Panel(int n) const {
-        auto* l = windows->Form2->Side().Panel->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        QLabel* l = test::SidePanelLine(windows->Form2->Side(), n);
         return l ? l->text() : QString();
     }
     void Move(QPoint at) {

@@ -98,7 +98,7 @@ TEST(NonlinearStaticsRun, APDeltaCantileverComputedFromTheWindowsShowsEveryStep)
 // "Wyniki" of the page "Model" clicked: its tab clicked first, its group
 // dropped down from its button where the page has no room for it.
 void ClickResults(Program& p) {
-    auto* wyniki = p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
+    auto* wyniki = p.windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton45);
     ASSERT_TRUE(wyniki);
     QTabBar* tabs = p.windows.Form2->Frame().Bar->Tabs();
     for (int i = 0; i < tabs->count(); ++i)

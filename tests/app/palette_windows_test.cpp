@@ -522,11 +522,11 @@ TEST_F(PaletteWindowsTest, LegendBoxHoldsNoStructureAndLabelsKeepClearOfEachOthe
     ASSERT_EQ(store.MouseMode, Zoom);
     windows.Form1->WheelTarget = 1;
     // The frame stands in the X-Z plane: turned to face the screen.
-    auto* minusX = f2.RibbonControl<QToolButton>("SpeedButton82");
+    auto* minusX = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton82);
     ASSERT_TRUE(minusX);
     for (int k = 0; k < 6; ++k)
         minusX->click();
-    f2.RibbonControl<QToolButton>("SpeedButton89")->click(); // "Centruj"
+    f2.RibbonControl<QToolButton>(Ribbon::SpeedButton89)->click(); // "Centruj"
 
     const QRgb background = store.Appearance.Colours[ColourSlot::Background];
     const QRgb ink = PlatformToRgb(store.Appearance.LabelFont().Colour);

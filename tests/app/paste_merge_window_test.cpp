@@ -66,11 +66,11 @@ struct PasteMerge : ::testing::Test {
     // "Wklej model" of the application menu, the file chosen in its dialog.
     void Paste(const QString& path) {
         f2->AskPasteFileName = [path] { return path; };
-        f2->RibbonControl<QAction>("Wklejmodel")->trigger();
+        f2->RibbonControl<QAction>(Ribbon::Wklejmodel)->trigger();
     }
     QToolButton* Widok3D() {
         f2->Frame().Bar->SetActivePage(QStringLiteral("Edycja"));
-        return f2->RibbonControl<QToolButton>("SpeedButton29");
+        return f2->RibbonControl<QToolButton>(Ribbon::SpeedButton29);
     }
     // "DODAJ", a typed name, "AKCEPTUJ".
     void AddScheme(const QString& name) {
@@ -112,7 +112,7 @@ TEST_F(PasteMerge, UndoOfTheCommandAfterAMergeKeepsTheMerge) {
     ASSERT_TRUE(MakePasteFile(pasted));
     Paste(pasted);
     ASSERT_EQ(store.Header.N, 14);
-    QTest::mouseClick(f2->RibbonControl<QToolButton>("Scalaj1"), Qt::LeftButton);
+    QTest::mouseClick(f2->RibbonControl<QToolButton>(Ribbon::Scalaj1), Qt::LeftButton);
     ASSERT_EQ(store.Header.N, 7);
     AddScheme(QStringLiteral("Stale"));
     ASSERT_EQ(f2->Side().Scheme->maximum(), 1);

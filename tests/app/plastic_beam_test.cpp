@@ -68,7 +68,7 @@ TEST_F(PlasticBeam, AYieldedSimplySupportedBeamCarriesTheStaticsMoment) {
     // The physical entry attached to the beam with the attach command.
     for (int i = 1; i <= store.Header.N; ++i)
         store.Obj(i).Selected = i == beam;
-    QTest::mouseClick(w.findChild<QToolButton*>("SpeedButton69"), Qt::LeftButton);
+    QTest::mouseClick(w.RibbonControl<QToolButton>(Ribbon::SpeedButton69), Qt::LeftButton);
     TForm7& commands = *windows.Entry->Form7;
     ASSERT_EQ(commands.Command(), 9);
     QTest::mouseClick(commands.BitBtn5, Qt::LeftButton); // "NL"

@@ -15,14 +15,15 @@
 #include <cstring>
 
 #include "app_fixture.h"
-#include "model_view_fixture.h"
-#include "frame_model.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/ui/main_window.h"
 #include "editor/ui/model_window.h"
 #include "editor/ui/preview_box.h"
+#include "frame_model.h"
+#include "model_view_fixture.h"
+#include "side_panel_lines.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -49,7 +50,7 @@ struct PointerWindow : test::ModelViewWindow {
         Send(QEvent::MouseButtonRelease, b, button, Qt::NoButton, keys);
     }
     QString Panel(int n) const {
-        auto* l = windows->Form2->Side().Panel->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        QLabel* l = test::SidePanelLine(windows->Form2->Side(), n);
         return l ? l->text() : QStringLiteral("<missing>");
     }
 };

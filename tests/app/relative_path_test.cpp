@@ -83,14 +83,14 @@ void SaveBeam(const QString& path) {
     store.Register.GroupName(0) = QStringLiteral("ALL");
     TForm2& w = *windows.Form2;
     w.ShowModelWindow();
-    QTest::mouseClick(w.findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+    QTest::mouseClick(w.RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
     TForm4& points = *windows.Entry->Form4;
     for (const char* x : {"0", "4"}) {
         Type(points.Edit[0], QString::fromLatin1(x));
         Type(points.Edit[1], QStringLiteral("0"));
         QTest::mouseClick(points.BitBtn1, Qt::LeftButton);
     }
-    QTest::mouseClick(w.findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+    QTest::mouseClick(w.RibbonControl<QToolButton>(Ribbon::DodajLinie), Qt::LeftButton);
     TForm8& lines = *windows.Entry->Form8;
     lines.ComboBox2->setFocus();
     QTest::keyClick(lines.ComboBox2, Qt::Key_Down);

@@ -64,7 +64,7 @@ TEST(ResultsReturn, TheSetListSwitchesThePictureAfterTheAttachWindowWasUsed) {
     // folded again, then the sets picked once more.
     for (int set : {2, 1, 2, 0, 1, 2, 1}) {
         if (set == 0) {
-            auto* attach = f2.RibbonControl<QToolButton>("SpeedButton69");
+            auto* attach = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton69);
             ASSERT_TRUE(attach);
             attach->click();
             TForm7& commands = *p.windows.Entry->Form7;
@@ -116,7 +116,7 @@ bool BarsDrawn(Program& p) {
 TEST(ResultsReturn, GenMesDrawsTheMeshAfterTheResultsWereVisited) {
     ASSERT_TRUE(Program::ModuleBuilt())
         << "the computation module is not built: the tests that run it depend on it";
-    for (const char* back : {"SpeedButton100", "SpeedButton11"}) {
+    for (RibbonName back : {Ribbon::SpeedButton100, Ribbon::SpeedButton11}) {
         SCOPED_TRACE(back);
         Program p("Wspornik");
         ComputedCantilever(p);
@@ -133,7 +133,7 @@ TEST(ResultsReturn, GenMesDrawsTheMeshAfterTheResultsWereVisited) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(BarsDrawn(p));
         const QImage generated = p.area->ScreenImage().copy();
-        auto* redraw = f2.RibbonControl<QToolButton>("SpeedButton15");
+        auto* redraw = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton15);
         ASSERT_TRUE(redraw);
         redraw->click();
         QCoreApplication::processEvents();
@@ -158,21 +158,21 @@ TEST(ResultsReturn, EnglishStaysThroughTheResultsAndBack) {
         SCOPED_TRACE(where);
         EXPECT_EQ(store.Language, 1);
         EXPECT_EQ(f2.SchemeBar().Add->text(), "ADD");
-        auto* model = f2.RibbonControl<QToolButton>("SpeedButton100");
+        auto* model = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton100);
         ASSERT_TRUE(model);
         EXPECT_EQ(model->text(), "Model");
-        auto* results = f2.RibbonControl<QToolButton>("SpeedButton45");
+        auto* results = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton45);
         ASSERT_TRUE(results);
         EXPECT_EQ(results->text(), "Results");
     };
     english("results");
-    f2.RibbonControl<QToolButton>("SpeedButton100")->click(); // "Model"
+    f2.RibbonControl<QToolButton>(Ribbon::SpeedButton100)->click(); // "Model"
     ASSERT_TRUE(test::WaitFor([&] { return !store.ResultsLoaded && store.Header.N > 0 && f2.isVisible(); }));
     english("model");
-    f2.RibbonControl<QToolButton>("SpeedButton45")->click(); // "Results"
+    f2.RibbonControl<QToolButton>(Ribbon::SpeedButton45)->click(); // "Results"
     ASSERT_TRUE(p.AwaitResults());
     english("results again");
-    f2.RibbonControl<QToolButton>("SpeedButton100")->click();
+    f2.RibbonControl<QToolButton>(Ribbon::SpeedButton100)->click();
     ASSERT_TRUE(test::WaitFor([&] { return !store.ResultsLoaded && f2.isVisible(); }));
     english("model again");
 }

@@ -21,7 +21,7 @@ using namespace kelta::test;
 namespace {
 
 QToolButton* ResultsButton(Program& p) {
-    return p.windows.Form2->RibbonControl<QToolButton>("SpeedButton45");
+    return p.windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton45);
 }
 
 void SetTime(const QString& path, const QDateTime& when) {
@@ -197,7 +197,9 @@ TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAsked
         QTest::mouseClick(p.windows.Form19->KindButtons[size_t(Eigenproblem)], Qt::LeftButton);
         ASSERT_EQ(p.windows.Form19->Kind(), Eigenproblem);
         QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
-        if (answer == mrYes) ASSERT_TRUE(p.AwaitResults());
+        if (answer == mrYes) {
+            ASSERT_TRUE(p.AwaitResults());
+        }
         QTest::qWait(100);
         p.windows.Links.Install(p.answers);
         ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();

@@ -200,7 +200,7 @@ TEST_F(ResultsView, TheEndOfALoadShowsDiagramsForBarsAndMapsForOtherElements) {
     TForm14& f14 = *windows->Palettes->Form14;
     TForm15& f15 = *windows->Palettes->Form15;
     ResultViewState& state = *windows->ResultView;
-    QToolButton* coarse = f2().findChild<QToolButton*>(QStringLiteral("SpeedButton110"));
+    QToolButton* coarse = f2().RibbonControl<QToolButton>(Ribbon::SpeedButton110);
     ASSERT_NE(coarse, nullptr);
     EXPECT_TRUE(f15.SpeedButton2->isChecked());
     EXPECT_FALSE(f15.SpeedButton10->isChecked());
@@ -281,8 +281,8 @@ TEST_F(ResultsView, LeavingTheResultsPictureClearsBothPalettes) {
         EXPECT_FALSE(b->isChecked());
     // "Przekrój" stays: its window takes a line without a map.
     EXPECT_TRUE(f2().Charts().Section->isEnabled());
-    for (const char* name : {"SpeedButton110", "SpeedButton113"}) {
-        auto* b = f2().findChild<QToolButton*>(QString::fromLatin1(name));
+    for (RibbonName name : {Ribbon::SpeedButton110, Ribbon::SpeedButton113}) {
+        auto* b = f2().RibbonControl<QToolButton>(name);
         if (b) {
             EXPECT_FALSE(b->isEnabled()) << name;
         }
@@ -300,8 +300,8 @@ TEST_F(ResultsView, TheStressButtonsOfThePageUstawRunTheirCommands) {
     plate.Codes.push_back({1, 1, 1, 1, 1, 1});
     plate.Elements.push_back({4, 6, 0, 0x01000201, 0, {1, 5, 3, 2}, 0.1, {0}});
     Load(plate, QStringLiteral("plate"));
-    for (const char* name : {"SpeedButton131", "SpeedButton130"})
-        EXPECT_EQ(f2().findChildren<QObject*>(QString::fromLatin1(name)).size(), 1) << name;
+    for (RibbonName name : {Ribbon::SpeedButton131, Ribbon::SpeedButton130})
+        EXPECT_EQ(f2().findChildren<QObject*>(name.Name()).size(), 1) << name;
     f2().Frame().Bar->SetActivePage(QStringLiteral("Ustaw"));
     QWidget* page = f2().Frame().Bar->Page(f2().Frame().Bar->ActivePage());
     ASSERT_TRUE(page->isAncestorOf(f2().Charts().PrincipalStress));
@@ -416,7 +416,7 @@ TEST_F(ResultsView, BackFromTheResultsTheKindAndTheSchemeAreTheUsers) {
         QTest::keyClick(w.Side().Scheme, Qt::Key_Up);
         ASSERT_EQ(w.Side().Scheme->value(), 2);
 
-        auto* back = w.RibbonControl<QToolButton>("SpeedButton100");
+        auto* back = w.RibbonControl<QToolButton>(Ribbon::SpeedButton100);
         ASSERT_TRUE(back);
         QTest::mouseClick(back, Qt::LeftButton);
         QCoreApplication::processEvents();

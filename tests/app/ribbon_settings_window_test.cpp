@@ -27,7 +27,7 @@ struct RibbonSettings : test::EditorWindowFixture {
     QLineEdit* OptionsEdit(const char* name) const {
         return windows->PagesDlg->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
-    void Click(const char* name) { test::ClickButton(Find<QAbstractButton>(name)); }
+    void Click(RibbonName name) { test::ClickButton(Find<QAbstractButton>(name)); }
 };
 
 } // namespace
@@ -139,19 +139,19 @@ TEST_F(RibbonSettings, LabelFontAndOptionsToggle) {
 TEST_F(RibbonSettings, AddWindowOpenersAndTheIdleHint) {
     struct Row {
         const char* what;
-        const char* button;
+        RibbonName button;
         int form;
         bool modelShown;
         int tag;
         QStringList log;
     };
     const Row rows[] = {
-        {"points in the model", "DodajPunkt", 4, true, 0, {"toggle 4", "front 4"}},
-        {"lines in the model", "DodajLinie", 8, true, 0, {"activate 8", "toggle 8", "front 8"}},
-        {"solids in the model", "DodajBryle", 11, true, 0, {"activate 11", "toggle 11", "front 11"}},
-        {"points on the mesh", "DodajPunkt", 4, false, 0, {}},
-        {"points open already", "DodajPunkt", 4, true, 1, {}},
-        {"surfaces editing", "DodajPowierzchnie", 9, true, 6, {}},
+        {"points in the model", Ribbon::DodajPunkt, 4, true, 0, {"toggle 4", "front 4"}},
+        {"lines in the model", Ribbon::DodajLinie, 8, true, 0, {"activate 8", "toggle 8", "front 8"}},
+        {"solids in the model", Ribbon::DodajBryle, 11, true, 0, {"activate 11", "toggle 11", "front 11"}},
+        {"points on the mesh", Ribbon::DodajPunkt, 4, false, 0, {}},
+        {"points open already", Ribbon::DodajPunkt, 4, true, 1, {}},
+        {"surfaces editing", Ribbon::DodajPowierzchnie, 9, true, 6, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -168,20 +168,20 @@ TEST_F(RibbonSettings, AddWindowOpenersAndTheIdleHint) {
 TEST_F(RibbonSettings, ChartModesQuickSupportsAndWindows) {
     // "Po schematach" without a component: the hints, no mode.
     store.MouseMode = Zoom;
-    Click("SpeedButton119");
+    Click(Ribbon::SpeedButton119);
     EXPECT_EQ(Hints()[0], "Kliknij na węzeł lub środek elementu aby uzyskać wykres.");
     EXPECT_EQ(store.MouseMode, Zoom);
     // "Zgrubny" without a component: no hint, no mode.
     windows->Form1->HideHints();
     f2->Charts().Coarse->setEnabled(true);
-    Click("SpeedButton110");
+    Click(Ribbon::SpeedButton110);
     EXPECT_FALSE(windows->Fiszka->isVisible());
     EXPECT_EQ(store.MouseMode, Zoom);
     store.Counters.ElementComponent = 3;
-    Click("SpeedButton110");
+    Click(Ribbon::SpeedButton110);
     EXPECT_EQ(store.MouseMode, Wykres);
     EXPECT_EQ(Hints()[2], "");
-    Click("SpeedButton119");
+    Click(Ribbon::SpeedButton119);
     EXPECT_EQ(store.MouseMode, Po_schematach);
 
     // The quick 2D window needs a load scheme, also for supports.
@@ -201,32 +201,32 @@ TEST_F(RibbonSettings, ChartModesQuickSupportsAndWindows) {
 
     // "Opis projektu" twice hides what the first showed; "Jednostki" pressed
     // while shown leaves the units window shown.
-    Click("SpeedButton12");
+    Click(Ribbon::SpeedButton12);
     EXPECT_TRUE(windows->Opis->isVisible());
-    Click("SpeedButton12");
+    Click(Ribbon::SpeedButton12);
     EXPECT_FALSE(windows->Opis->isVisible());
-    Click("SpeedButton20");
+    Click(Ribbon::SpeedButton20);
     ASSERT_TRUE(windows->Jednostki->isVisible());
-    Click("SpeedButton20");
+    Click(Ribbon::SpeedButton20);
     EXPECT_TRUE(windows->Jednostki->isVisible());
     windows->Jednostki->close();
 
-    Click("Button2Dynamika");
+    Click(Ribbon::Button2Dynamika);
     EXPECT_TRUE(windows->PagesDlg->isVisible());
     windows->PagesDlg->close();
 }
 
 TEST_F(RibbonSettings, AnalysisOptionButtons) {
     TForm19& dialog = *windows->Form19;
-    Find<QToolButton>("SpeedButton70")->setVisible(true);
-    Click("SpeedButton70");
+    Find<QToolButton>(Ribbon::SpeedButton70)->setVisible(true);
+    Click(Ribbon::SpeedButton70);
     EXPECT_EQ(Edit(7)->text(), "0,00001");
     EXPECT_EQ(dialog.Edit6->text(), "0,00001");
     EXPECT_EQ(dialog.Edit5->text(), "0,0");
     EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), dialog.RadioGroup2->Items().size() - 1);
     EXPECT_EQ(f2->AnalysisParameters().DampingCaption->text(), "Dekrement       Precyzja");
     EXPECT_FALSE(f2->AnalysisParameters().IterationLimit->isHidden());
-    for (const char* other : {"SpeedButton71", "SpeedButton68"}) {
+    for (RibbonName other : {Ribbon::SpeedButton71, Ribbon::SpeedButton68}) {
         Click(other);
         EXPECT_EQ(Edit(6)->text(), "0,0");
         EXPECT_EQ(Edit(7)->text(), "0,0");
@@ -235,10 +235,10 @@ TEST_F(RibbonSettings, AnalysisOptionButtons) {
         EXPECT_EQ(f2->AnalysisParameters().DampingCaption->text(), "Tłumienie masa-sztywność");
     }
     EXPECT_EQ(dialog.RadioGroup2->ItemIndex(), 0);
-    Click("SpeedButton72");
+    Click(Ribbon::SpeedButton72);
     EXPECT_EQ(dialog.RadioGroup3->ItemIndex(), 1);
-    EXPECT_TRUE(Find<QToolButton>("SpeedButton72")->isChecked());
-    EXPECT_FALSE(Find<QToolButton>("SpeedButton73")->isChecked());
-    Click("SpeedButton66");
+    EXPECT_TRUE(Find<QToolButton>(Ribbon::SpeedButton72)->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(Ribbon::SpeedButton73)->isChecked());
+    Click(Ribbon::SpeedButton66);
     EXPECT_EQ(dialog.RadioGroup4->ItemIndex(), 1);
 }

@@ -127,9 +127,9 @@ TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionI
         f2.ApplyCaptions();
         for (const RibbonCommand& c : RibbonCommands()) {
             SCOPED_TRACE(c.Control);
-            const QString name = QString::fromLatin1(c.Control);
+            const QString name = c.Control.Name();
             names.insert(name);
-            auto* control = f2.findChild<QWidget*>(name);
+            auto* control = f2.RibbonControl<QWidget>(c.Control);
             ASSERT_NE(control, nullptr);
             const QString page = PageOfGroup(c.Group);
             ASSERT_FALSE(page.isEmpty()) << c.Group;
@@ -144,8 +144,8 @@ TEST_F(ModelWindowRibbon, EveryControlOfTheTableIsOnItsPageWithADrawableCaptionI
             const bool dropped = group->CurrentFit() == RibbonGroup::Dropped;
             EXPECT_EQ(dropped ? group->DropButton()->isVisible() && control->isVisibleTo(group->DropPanel())
                               : control->isVisible(),
-                      !shownLater.count(c.Control));
-            const QString caption = RibbonControlCaption(&f2, name);
+                      !shownLater.count(c.Control.Text()));
+            const QString caption = f2.RibbonCaption(c.Control);
             EXPECT_FALSE(caption.trimmed().isEmpty()) << int(language);
             for (char32_t ch : caption.toUcs4()) {
                 if (ch > 0x7F) {
@@ -232,11 +232,11 @@ TEST_F(ModelWindowRibbon, ApplicationMenuAndQuickAccessHoldTheirItems) {
               QStringList({"Model", "Import/Eksport", "Drukuj", "Zaawansowane", "Ustaw pulpit", "Pomoc"}));
     for (const RibbonMenuRow& m : RibbonMenuItems()) {
         SCOPED_TRACE(m.Action);
-        auto* menu = f2.Frame().ApplicationMenu->findChild<QMenu*>(QString::fromLatin1(m.Menu));
+        auto* menu = f2.RibbonControl<QMenu>(m.Menu);
         ASSERT_NE(menu, nullptr);
         bool found = false;
         for (QAction* a : menu->actions())
-            if (a->objectName() == QString::fromLatin1(m.Action)) {
+            if (a->objectName() == m.Action.Name()) {
                 found = true;
                 EXPECT_FALSE(a->text().isEmpty());
             }
@@ -293,7 +293,7 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
         settled = now;
     }
     QToolButton* mesh = f2.ModelCommands().Mesh;
-    QToolButton* results = f2.RibbonControl<QToolButton>("SpeedButton45");
+    QToolButton* results = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton45);
     QComboBox* kind = f2.AnalysisParameters().Kind;
     // Across the button, where the pointer may rest.
     const QRect meshRect(mesh->mapTo(&f2, QPoint(0, 0)), mesh->size());

@@ -71,10 +71,11 @@ struct CalculatorWindow : ::testing::Test {
     }
     // The ribbon's button of a command on the page "Ustaw", clicked.
     void Command(const char* name) {
-        const std::pair<const char*, const char*> buttons[] = {{"Zestawienieschematow1", "SpeedButton121"},
-                                                               {"Ekstremalne1", "SpeedButton112"},
-                                                               {"Kombinacjaobcie1", "SpeedButton123"},
-                                                               {"Obwiednia1", "SpeedButton122"}};
+        const std::pair<const char*, RibbonName> buttons[] = {
+            {"Zestawienieschematow1", Ribbon::SpeedButton121},
+            {"Ekstremalne1", Ribbon::SpeedButton112},
+            {"Kombinacjaobcie1", Ribbon::SpeedButton123},
+            {"Obwiednia1", Ribbon::SpeedButton122}};
         QToolButton* button = nullptr;
         for (auto [command, control] : buttons)
             if (std::string_view(command) == name) button = f2().RibbonControl<QToolButton>(control);

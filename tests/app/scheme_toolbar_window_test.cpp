@@ -156,8 +156,10 @@ TEST_F(SchemeToolbar, GravityDeletionAndFolding) {
 }
 
 TEST_F(SchemeToolbar, RibbonSpinEditsReachTheirDialogFields) {
-    for (const auto& [box, field] : TForm2::MirroredSpinEdits()) {
-        auto* spin = f2.RibbonControl<QSpinBox>(box);
+    const auto mirrors = TForm2::MirroredSpinEdits();
+    for (size_t k = 0; k < mirrors.size(); ++k) {
+        const auto& [box, field] = mirrors[k];
+        QSpinBox* spin = f2.AnalysisParameters().MirroredSpins.at(k); // in the table's order
         ASSERT_TRUE(spin) << box;
         const QString target = QString::fromLatin1(field);
         QWidget* dialog = target.startsWith("TPagesDlg.") ? static_cast<QWidget*>(windows.PagesDlg.get())
@@ -174,13 +176,15 @@ TEST_F(SchemeToolbar, RibbonSpinEditsReachTheirDialogFields) {
 // the options' precision, "Ile częstości" 1, "Ogr. liczby iteracji" 20),
 // and a value typed into the dialog shows in the ribbon.
 TEST_F(SchemeToolbar, RibbonSpinEditsShowTheirFieldsAndFollowThem) {
-    auto* precision = f2.RibbonControl<QSpinBox>("SpinEdit5");
+    auto* precision = f2.RibbonControl<QSpinBox>(Ribbon::SpinEdit5);
     ASSERT_TRUE(precision);
     EXPECT_EQ(precision->value(), store.Options.DigitsPrecision);
-    EXPECT_EQ(f2.RibbonControl<QSpinBox>("SpinEdit13")->value(), 1);
-    EXPECT_EQ(f2.RibbonControl<QSpinBox>("SpinEdit2")->value(), 20);
-    for (const auto& [box, field] : TForm2::MirroredSpinEdits()) {
-        auto* spin = f2.RibbonControl<QSpinBox>(box);
+    EXPECT_EQ(f2.RibbonControl<QSpinBox>(Ribbon::SpinEdit13)->value(), 1);
+    EXPECT_EQ(f2.RibbonControl<QSpinBox>(Ribbon::SpinEdit2)->value(), 20);
+    const auto mirrors = TForm2::MirroredSpinEdits();
+    for (size_t k = 0; k < mirrors.size(); ++k) {
+        const auto& [box, field] = mirrors[k];
+        QSpinBox* spin = f2.AnalysisParameters().MirroredSpins.at(k); // in the table's order
         const QString target = QString::fromLatin1(field);
         QWidget* dialog = target.startsWith("TPagesDlg.") ? static_cast<QWidget*>(windows.PagesDlg.get())
                                                           : static_cast<QWidget*>(windows.Form19.get());

@@ -20,6 +20,7 @@
 #include "entry/ui/tool_window.h"
 #include "frame_model.h"
 #include "model_view_fixture.h"
+#include "side_panel_lines.h"
 
 using namespace kelta;
 
@@ -37,7 +38,7 @@ struct SelectAttach : test::ModelViewWindow {
         Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     }
     QString Panel(int n) const {
-        auto* l = windows->Form2->Side().Panel->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        QLabel* l = test::SidePanelLine(windows->Form2->Side(), n);
         return l ? l->text() : QString();
     }
     int Selected() const {
@@ -84,7 +85,7 @@ TEST_F(SelectAttach, AttachingWithNothingSelectedSaysSo) {
     for (int i = 1; i <= store.Header.N; ++i)
         store.Obj(i).Selected = 0;
 
-    QTest::mouseClick(windows->Form2->RibbonControl<QToolButton>("SpeedButton69"), Qt::LeftButton);
+    QTest::mouseClick(windows->Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton69), Qt::LeftButton);
     TForm7& c = *windows->Entry->Form7;
     ASSERT_TRUE(c.IsOpen());
     QTest::mouseClick(c.BitBtn3, Qt::LeftButton); // "Materiały"

@@ -40,8 +40,8 @@ TEST(SolidViewWindow, Widok3DShowsTheBarsAsSolidsAndReleasedReturnsToTheModel) {
     ASSERT_TRUE(test::WaitFor([&] { return windows.Form2->isVisible(); }));
     ASSERT_TRUE(test::WaitFor([&] { return !windows.View->Area->ScreenImage().isNull(); }));
     TForm2& f2 = *windows.Form2;
-    auto* edit = f2.RibbonControl<QToolButton>("SpeedButton29");
-    auto* view = f2.RibbonControl<QToolButton>("SpeedButton83");
+    auto* edit = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton29);
+    auto* view = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton83);
     ASSERT_TRUE(edit && view);
     const int before = ShadedPixels(windows.View->Area->Bitmap().Image());
 

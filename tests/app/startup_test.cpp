@@ -59,11 +59,16 @@ TEST(Startup, ModelWindowModeButtonsFollowTheMode) {
     // one pressed, on both pages.
     auto pressed = [&] {
         QString down;
-        for (const char* name : {"SpeedButton25", "SpeedButton26", "SpeedButton27", "SpeedButton28"}) {
-            auto* edit = f2.findChild<QToolButton*>(QString::fromLatin1(name));
-            auto* view = f2.findChild<QToolButton*>(QString::fromLatin1(name) + "Widok");
+        const std::pair<RibbonName, RibbonName> modes[] = {
+            {Ribbon::SpeedButton25, Ribbon::SpeedButton25Widok},
+            {Ribbon::SpeedButton26, Ribbon::SpeedButton26Widok},
+            {Ribbon::SpeedButton27, Ribbon::SpeedButton27Widok},
+            {Ribbon::SpeedButton28, Ribbon::SpeedButton28Widok}};
+        for (auto [name, twin] : modes) {
+            auto* edit = f2.RibbonControl<QToolButton>(name);
+            auto* view = f2.RibbonControl<QToolButton>(twin);
             EXPECT_EQ(edit->isChecked(), view->isChecked()) << name;
-            if (edit->isChecked()) down += QString::fromLatin1(name);
+            if (edit->isChecked()) down += name.Name();
         }
         return down;
     };
@@ -77,7 +82,7 @@ TEST(Startup, ModelWindowModeButtonsFollowTheMode) {
     EXPECT_FALSE(f2.EditCommands().ObjectType->isEnabled());
     EXPECT_EQ(windows.Form2->Status().Text->text(), QString::fromUtf8(" Pokaż odległość"));
     // A click on a button of either page sets its mode.
-    QTest::mouseClick(f2.findChild<QToolButton*>("SpeedButton27Widok"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton27Widok), Qt::LeftButton);
     EXPECT_EQ(store.MouseMode, Move);
     EXPECT_EQ(pressed(), "SpeedButton27");
 }

@@ -51,10 +51,10 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
     // not run, naming the button that goes back.
     QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton);
     ASSERT_EQ(store.Settings.MeshView, 1) << state();
-    for (const char* command : {"SpeedButton14", "DodajPunkt"}) {
+    for (RibbonName command : {Ribbon::SpeedButton14, Ribbon::DodajPunkt}) {
         SCOPED_TRACE(command);
         p.answers.texts.clear();
-        auto* b = f2.findChild<QToolButton*>(command);
+        auto* b = f2.RibbonControl<QToolButton>(command);
         ASSERT_TRUE(b);
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_FALSE(p.windows.Form12->isVisible());
@@ -68,7 +68,7 @@ TEST(StoppedRunCommands, TheModelComesBackAsAModelAndItsCommandsRunOrSayWhy) {
     ASSERT_EQ(store.Settings.ModelView, 1) << state();
     p.answers.texts.clear();
     p.OpenAndCloseRegister();
-    QTest::mouseClick(f2.findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
     EXPECT_NE(p.windows.Entry->ToolWindowTag(4), 0);
     EXPECT_TRUE(p.answers.texts.isEmpty()) << p.answers.texts.join('\n').toStdString();
 }

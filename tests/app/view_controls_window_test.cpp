@@ -46,7 +46,7 @@ struct ViewControls : test::ModelWindowTest {
 };
 
 TEST_F(ViewControls, DoubleClickTurnsTenStepsATickUntilAnyRelease) {
-    auto* plusY = f2.RibbonControl<QToolButton>("SpeedButton59");
+    auto* plusY = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton59);
     ASSERT_TRUE(plusY);
     const QPoint centre = plusY->rect().center();
     QTest::mousePress(plusY, Qt::LeftButton, {}, centre);
@@ -151,7 +151,7 @@ TEST_F(ViewControls, ModelGoesBackToTheModelStepByStep) {
     f2.setCursor(Qt::WaitCursor);
     f2.Frame().Bar->SetPageVisible("Widok", true);
     f2.Frame().Bar->SetActivePage("Widok");
-    auto* model = f2.RibbonControl<QToolButton>("SpeedButton100");
+    auto* model = f2.RibbonControl<QToolButton>(Ribbon::SpeedButton100);
     ASSERT_TRUE(model);
     model->click();
     f2.removeEventFilter(&watch);
@@ -188,8 +188,8 @@ namespace {
 // The font commands of "Ustaw pulpit": a cancelled dialog changes nothing; a
 // chosen font is kept and applied.
 TEST_F(ViewControls, FontDialogsCancelOrApply) {
-    auto* wymiar = f2.RibbonControl<QAction>("FontWymiar");
-    auto* panel = f2.RibbonControl<QAction>("Panelboczny1");
+    auto* wymiar = f2.RibbonControl<QAction>(Ribbon::FontWymiar);
+    auto* panel = f2.RibbonControl<QAction>(Ribbon::Panelboczny1);
     ASSERT_TRUE(wymiar && panel);
     int applied = 0;
     const auto apply = f2.ApplySettingsHook;
@@ -230,7 +230,7 @@ TEST_F(ViewControls, HelpOnLineAndHistoriaChangeNothing) {
     };
     const QSet<QWidget*> before = shown();
     const int objects = store.Header.N;
-    for (const char* name : {"Help", "Historia"}) {
+    for (RibbonName name : {Ribbon::Help, Ribbon::Historia}) {
         auto* action = f2.RibbonControl<QAction>(name);
         ASSERT_TRUE(action) << name;
         action->trigger();

@@ -57,7 +57,7 @@ TEST_F(WindowRedraw, ALookChosenOnTheRibbonDrawsOnce) {
     TForm2& f2 = *windows->Form2;
     f2.resize(1000, 760);
     Settle();
-    for (const char* look : {"Wyglad2", "Wyglad3", "Wyglad1"}) {
+    for (RibbonName look : {Ribbon::Wyglad2, Ribbon::Wyglad3, Ribbon::Wyglad1}) {
         SCOPED_TRACE(look);
         auto* action = f2.RibbonControl<QAction>(look);
         ASSERT_NE(action, nullptr);

@@ -135,7 +135,7 @@ struct Program : AppFirst, OwnHome {
         area = windows.View->Area;
     }
     void Points(std::initializer_list<std::pair<double, double>> xy) {
-        QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajPunkt"), Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajPunkt), Qt::LeftButton);
         TForm4& points = *windows.Entry->Form4;
         for (auto [x, y] : xy) {
             Type(points.Edit[0], QString::number(x).replace('.', ','));
@@ -148,7 +148,7 @@ struct Program : AppFirst, OwnHome {
     // into `parts`, with the material and section named.
     void Lines(std::initializer_list<std::pair<int, int>> ends, bool truss, int parts, const char* material,
                const char* section) {
-        QTest::mouseClick(windows.Form2->findChild<QToolButton*>("DodajLinie"), Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::DodajLinie), Qt::LeftButton);
         TForm8& lines = *windows.Entry->Form8;
         QTest::mouseClick(truss ? lines.SpeedButton5 : lines.SpeedButton6, Qt::LeftButton);
         ClickCentre(lines.Manual);
@@ -251,7 +251,7 @@ struct Program : AppFirst, OwnHome {
         ASSERT_EQ(spin->value(), scheme);
     }
     void OpenAttachCommand() {
-        QTest::mouseClick(windows.Form2->findChild<QToolButton*>("SpeedButton69"), Qt::LeftButton);
+        QTest::mouseClick(windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton69), Qt::LeftButton);
         ASSERT_EQ(windows.Entry->Form7->Command(), 9);
     }
 
@@ -317,7 +317,7 @@ struct Program : AppFirst, OwnHome {
     // From the results back to the model by the ribbon's "Model": the model
     // window shows the model again.
     testing::AssertionResult BackToModel() {
-        auto* back = windows.Form2->RibbonControl<QToolButton>("SpeedButton100");
+        auto* back = windows.Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton100);
         if (!back) return testing::AssertionFailure() << "the ribbon has no \"Model\"";
         back->click();
         if (test::WaitFor(

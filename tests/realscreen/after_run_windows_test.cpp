@@ -69,33 +69,33 @@ struct AfterRun : test::RealProgram {
     // A page of the scheme calculator from its ribbon button: the window
     // checked, every scheme ticked, the page computed, and the windows
     // shown after it checked.
-    void ComputePage(const char* button, QPushButton* TOblicz::*all, QPushButton* TOblicz::*run) {
+    void ComputePage(RibbonName button, QPushButton* TOblicz::*all, QPushButton* TOblicz::*run) {
         SCOPED_TRACE(button);
         Click(button);
         TOblicz* calc = Shown<TOblicz>();
         ASSERT_TRUE(calc);
-        Check(calc, QString::fromLatin1(button));
+        Check(calc, button.Name());
         Press(calc->*all);
         answers.texts.clear();
         Press(calc->*run);
         EXPECT_EQ(answers.texts, QStringList()) << "the page was refused";
         for (QWidget* w : test::ShownWindows())
-            if (w != &f1 && w != &f2) Check(w, QString::fromLatin1(button) + QStringLiteral("-computed"));
+            if (w != &f1 && w != &f2) Check(w, button.Name() + QStringLiteral("-computed"));
         if (auto* chooser = Shown<TObwiednia>()) chooser->BitBtn2Click(); // "&Anuluj"
         if (TOblicz* open = Shown<TOblicz>()) open->OKBtnClick();
         test::Settled();
     }
-    void Superposition() { ComputePage("SpeedButton121", &TOblicz::BitBtn1, &TOblicz::BitBtn4); }
-    void Combinations() { ComputePage("SpeedButton123", &TOblicz::BitBtn7, &TOblicz::BitBtn12); }
+    void Superposition() { ComputePage(Ribbon::SpeedButton121, &TOblicz::BitBtn1, &TOblicz::BitBtn4); }
+    void Combinations() { ComputePage(Ribbon::SpeedButton123, &TOblicz::BitBtn7, &TOblicz::BitBtn12); }
     // "Obwiednia" on My: its "Oblicz" shows the chooser with MAX and MIN.
     void Envelope() {
-        Click("SpeedButton122");
+        Click(Ribbon::SpeedButton122);
         TOblicz* calc = Shown<TOblicz>();
         ASSERT_TRUE(calc);
         for (QRadioButton* r : calc->RadioGroup6->findChildren<QRadioButton*>())
             if (test::Shown(r->text()) == QLatin1String("My"))
                 QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
-        ComputePage("SpeedButton122", &TOblicz::BitBtn11, &TOblicz::BitBtn9);
+        ComputePage(Ribbon::SpeedButton122, &TOblicz::BitBtn11, &TOblicz::BitBtn9);
     }
     QPoint Pixel(const TPoint3D& p) const {
         QPoint at;
@@ -221,7 +221,7 @@ struct AfterRun : test::RealProgram {
         QWidget* area = f2.DrawingArea();
         test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
         ASSERT_TRUE(test::WaitFor([&] { return palette.Tag == 0; }, test::EventDeadline));
-        Click("SpeedButton110"); // "Zgrubny"
+        Click(Ribbon::SpeedButton110); // "Zgrubny"
         ASSERT_EQ(store.MouseMode, Wykres);
         const QPoint from = Pixel(store.Mesh(2).Coordinates);
         test::DragOnDrawing(f2.DrawingArea(), from, Pixel(store.Mesh(3).Coordinates) + QPoint(20, 0));
@@ -251,7 +251,7 @@ struct AfterRun : test::RealProgram {
         chart.close();
         test::Settled();
         windows.Palettes->ClearElementResults();
-        Click("SpeedButton25Widok"); // "Zaznacz": out of the section mode
+        Click(Ribbon::SpeedButton25Widok); // "Zaznacz": out of the section mode
     }
     // The animation of the translations from the node palette: its options
     // beside the palette ("▸"), then "Anim" and the stop tray, and "STOP".
@@ -334,7 +334,7 @@ TEST(RealScreenAfterRun, EveryWindowAfterARunIsFramedOnTheScreenAndOffTheRibbonI
             SCOPED_TRACE(r.name);
             (p.*r.open)();
         }
-        p.Click("SpeedButton100"); // "Model"
+        p.Click(Ribbon::SpeedButton100); // "Model"
     }
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -115,7 +115,7 @@ TEST(RealScreenCellEditing, TheRegistersGridIsNeverHandedAForeignEditor) {
     ASSERT_TRUE(test::WriteSchemeFrame(p.model));
     p.Open(p.model);
     ViewWarnings warnings;
-    p.Click("SpeedButton14"); // "Rejestr"
+    p.Click(Ribbon::SpeedButton14); // "Rejestr"
     TForm12* r = Shown<TForm12>();
     ASSERT_TRUE(r);
     ChooseKind(*r, 3, 9); // the load schemes: a name, a number, a category from a pick list
@@ -168,7 +168,7 @@ TEST(RealScreenCellEditing, TheCalculatorsTablesAreNeverHandedAForeignEditor) {
     p.Open(p.model);
     p.LoadResults();
     ViewWarnings warnings;
-    p.Click("SpeedButton121"); // the superposition
+    p.Click(Ribbon::SpeedButton121); // the superposition
     TOblicz* calc = Shown<TOblicz>();
     ASSERT_TRUE(calc);
     TypeInto(calc->ValueListEditor1, 0, 1, QStringLiteral("1,35"));
@@ -182,10 +182,10 @@ TEST(RealScreenCellEditing, TheCalculatorsTablesAreNeverHandedAForeignEditor) {
                       calc->CheckListBox7->visualItemRect(calc->CheckListBox7->item(1)).center());
     warnings.After(QStringLiteral("ψ typed, the scheme list clicked"));
     TypeInto(calc->ValueListEditor1, 0, 1, QStringLiteral("1,1"));
-    p.Click("SpeedButton123"); // another page while the cell is edited
+    p.Click(Ribbon::SpeedButton123); // another page while the cell is edited
     warnings.After(QStringLiteral("γ typed, the combination page opened"));
     TypeInto(calc->ValueListEditor3, 0, 1, QStringLiteral("1,2"));
-    p.Click("SpeedButton122");
+    p.Click(Ribbon::SpeedButton122);
     warnings.After(QStringLiteral("combination factor typed, the envelope page opened"));
     TypeInto(calc->ValueListEditor4, 0, 1, QStringLiteral("1,2"));
     QTest::keyClick(OpenEditor(calc->ValueListEditor4), Qt::Key_Return);
@@ -249,7 +249,7 @@ TEST(RealScreenCellEditing, APickListCellOpensOnItsArrowAndKeysAndTakesOnlyItsIt
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         test::RealProgram p;
         p.OpenIn(language, WritePickListFrame);
-        p.Click("SpeedButton14"); // "Rejestr"
+        p.Click(Ribbon::SpeedButton14); // "Rejestr"
         TForm12* r = Shown<TForm12>();
         ASSERT_TRUE(r);
         QTableWidget* grid = r->StringGrid1;

@@ -43,7 +43,7 @@ TEST(RealScreenLanguage, TheChosenLanguageStaysThroughTheResultsAndBack) {
             EXPECT_EQ(p.store.Language, chosen);
             EXPECT_TRUE(WrongTexts(chosen).isEmpty()) << WrongTexts(chosen).join('\n').toStdString();
         }
-        p.Click("SpeedButton100"); // "Model"
+        p.Click(Ribbon::SpeedButton100); // "Model"
         test::Shot(QStringLiteral("back-") + tag);
         EXPECT_EQ(p.store.Language, chosen);
         // The scheme spin, the scheme's name and the scheme list name one

@@ -128,18 +128,18 @@ TEST(RealScreenLifecycle, AClosedModelLeavesEveryWindowAsAtAFreshStart) {
     angle->clear();
     QTest::keyClicks(angle, QStringLiteral("30"));
     QTest::keyClick(angle, Qt::Key_Return);
-    p.Click("DodajPunkt");
+    p.Click(Ribbon::DodajPunkt);
     TForm4& points = *entry.Form4;
     for (int k : {0, 1}) {
         points.Edit[k]->clear();
         QTest::keyClicks(points.Edit[k], QStringLiteral("7"));
     }
     QTest::mouseClick(points.BitBtn1, Qt::LeftButton);
-    p.Click("DodajLinie");
+    p.Click(Ribbon::DodajLinie);
     TForm8& lines = *entry.Form8;
     lines.SpinEdit1->clear();
     QTest::keyClicks(lines.SpinEdit1, QStringLiteral("2"));
-    p.Click("SpeedButton33");
+    p.Click(Ribbon::SpeedButton33);
     ASSERT_TRUE(entry.Annot->UnitWymiary->isVisible());
     entry.SetSupport2DTag(7);
     entry.Annot->ShowSupport2D();
@@ -148,14 +148,14 @@ TEST(RealScreenLifecycle, AClosedModelLeavesEveryWindowAsAtAFreshStart) {
     p.windows.Timer1Timer();
     test::Settled();
     p.windows.Timer1Timer();
-    p.Click("SpeedButton6"); // "Gen. MES"
+    p.Click(Ribbon::SpeedButton6); // "Gen. MES"
     // The results, the superposition page and the return to the model.
     p.LoadResults();
-    p.Click("SpeedButton121");
-    p.Click("SpeedButton100"); // "Model"
+    p.Click(Ribbon::SpeedButton121);
+    p.Click(Ribbon::SpeedButton100); // "Model"
 
     // "Zamknij" of the page "Model", the save question answered No.
-    p.Click("SpeedButton61");
+    p.Click(Ribbon::SpeedButton61);
     ASSERT_FALSE(f2.isVisible());
     p.Open(b);
     test::Shot(QStringLiteral("reopened"));

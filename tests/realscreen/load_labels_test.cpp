@@ -152,9 +152,9 @@ TEST(RealScreenLoadLabels, EveryValueOfACrowdedFrameIsWrittenClearOfTheOthers) {
         EXPECT_TRUE(texts.contains(QStringLiteral("H=4,5 kN"))) << texts.join('|').toStdString();
     }
     // The mesh, its loads shown: every node's force at its arrow.
-    p.Click("SpeedButton6"); // "Gen. MES"
+    p.Click(Ribbon::SpeedButton6); // "Gen. MES"
     ASSERT_GT(p.store.Counters.NN, 0);
-    p.Click("SpeedButton50"); // "Pokaż obciążenia"
+    p.Click(Ribbon::SpeedButton50); // "Pokaż obciążenia"
     for (const uint8_t language : {uint8_t(1), uint8_t(0)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         const QStringList texts = Redrawn(p, language, "loads-mesh");
@@ -202,7 +202,7 @@ bool WriteLabelledFrame(const QString& path) {
 
 // A check box of the ribbon ticked by a click, its group dropped down first
 // where the page has no room for it (and put away again).
-void Tick(test::RealProgram& p, const char* name) {
+void Tick(test::RealProgram& p, RibbonName name) {
     auto* box = p.f2.RibbonControl<QCheckBox>(name);
     ASSERT_TRUE(box) << name;
     ASSERT_NO_FATAL_FAILURE(p.BringUp(box));
@@ -227,8 +227,8 @@ TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         test::RealProgram p;
         p.OpenIn(language, WriteLabelledFrame);
-        Tick(p, "CheckBox16"); // "Parametry NL"
-        Tick(p, "CheckBox5");  // "Wartości"
+        Tick(p, Ribbon::CheckBox16); // "Parametry NL"
+        Tick(p, Ribbon::CheckBox5);  // "Wartości"
         p.f2.Repaint();
         test::Settled();
         test::Shot(QStringLiteral("entry-labels-model-") + (language ? "en" : "pl"));
@@ -259,7 +259,7 @@ TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
         EXPECT_TRUE(p.f2.Frame().Bar->isEnabled());
 
         // The register: a yield criterion's and the schemes' cells whole.
-        p.Click("SpeedButton14"); // "Rejestr"
+        p.Click(Ribbon::SpeedButton14); // "Rejestr"
         TForm12* r = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<TForm12*>(w); f && f->isVisible()) r = f;
@@ -275,9 +275,9 @@ TEST(RealScreenLoadLabels, EntryAndSupportLabelsKeepClearAndTextsShowWhole) {
         test::Settled();
 
         // The mesh: the entries' names at the elements, clear of each other.
-        p.Click("SpeedButton6"); // "Gen. MES"
+        p.Click(Ribbon::SpeedButton6); // "Gen. MES"
         ASSERT_GT(p.store.Counters.NE, 0);
-        Tick(p, "CheckBox16");
+        Tick(p, Ribbon::CheckBox16);
         p.f2.Repaint();
         test::Settled();
         test::Shot(QStringLiteral("entry-labels-mesh-") + (language ? "en" : "pl"));
@@ -339,7 +339,7 @@ TEST(RealScreenLoadLabels, AStrutsForceAndItsReactionKeepClear) {
     press(palette.SpeedButton3, true); // "Value"
     QWidget* area = p.f2.DrawingArea();
     test::PointerTo(area, QPoint(area->width() / 2, area->height() - 5));
-    Tick(p, "CheckBox22");                        // "Wartości" of the page "Widok"
+    Tick(p, Ribbon::CheckBox22);                             // "Wartości" of the page "Widok"
     ASSERT_TRUE(p.f2.Numbering().ShowSupports->isChecked()); // "Pokaż podpory"
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
@@ -426,9 +426,9 @@ TEST(RealScreenLoadLabels, TheNodalLoadsOfASlabKeepClearAndOnTheDrawing) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         ExpectForceLabels(Redrawn(p, language, "slab-loads-model"), 4);
     }
-    p.Click("SpeedButton6"); // "Gen. MES"
+    p.Click(Ribbon::SpeedButton6); // "Gen. MES"
     ASSERT_GT(p.store.Counters.NE, 0);
-    p.Click("SpeedButton50"); // "Pokaż obciążenia"
+    p.Click(Ribbon::SpeedButton50); // "Pokaż obciążenia"
     // The nodes that carry a force: each of them labelled.
     int loaded = 0;
     for (int i = 1; i <= p.store.Counters.NN; ++i) {

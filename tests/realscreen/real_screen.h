@@ -681,21 +681,21 @@ struct RealProgram : RealHome {
     // with the run's results loaded.
     void RunLinearStatics() {
         answers.answer = mrYes;
-        Click("SpeedButton6");
+        Click(Ribbon::SpeedButton6);
         f1.Obliczenia->trigger();
         TForm19& d = *windows.Form19;
         ASSERT_TRUE(WaitFor([&] { return d.isVisible(); }, EventDeadline));
         QTest::mouseClick(d.KindButtons[0], Qt::LeftButton);
         QTest::mouseClick(d.BitBtn5, Qt::LeftButton);
         Settled();
-        Click("SpeedButton11");
+        Click(Ribbon::SpeedButton11);
         ASSERT_TRUE(WaitFor([&] { return store.ResultsLoaded == 1 || !answers.texts.isEmpty(); }, 120000));
         ASSERT_EQ(store.ResultsLoaded, 1) << answers.texts.join('|').toStdString();
         Settled();
     }
-    void Click(const char* name) {
+    void Click(RibbonName name) {
         auto* b = f2.RibbonControl<QToolButton>(name);
-        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b) << name.Text();
         Click(b);
     }
     void Click(QToolButton* b) {

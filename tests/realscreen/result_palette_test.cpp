@@ -90,10 +90,10 @@ TEST(RealScreenResultPalette, TheDisplacementPaletteActsAfterEveryRedraw) {
         EXPECT_GT(Differing(bare, picture()), 200) << "the shape did not come back";
     };
     palette(QStringLiteral("start"));
-    for (const char* road : {"SpeedButton80", "SpeedButton89", "SpeedButton92", "SpeedButton86",
-                             "SpeedButton83", "SpeedButton83"}) {
+    for (RibbonName road : {Ribbon::SpeedButton80, Ribbon::SpeedButton89, Ribbon::SpeedButton92,
+                            Ribbon::SpeedButton86, Ribbon::SpeedButton83, Ribbon::SpeedButton83}) {
         p.Click(road);
-        palette(QString::fromLatin1(road));
+        palette(road.Name());
     }
     QSpinBox* spin = p.f2.Side().Scheme;
     QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(5, spin->height() / 2));

@@ -22,7 +22,7 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
     for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         p.Language(language);
-        for (const char* name : {"RadioGroup1", "ComboBox4"}) {
+        for (RibbonName name : {Ribbon::RadioGroup1, Ribbon::ComboBox4}) {
             SCOPED_TRACE(name);
             auto* list = p.f2.RibbonControl<QComboBox>(name);
             ASSERT_TRUE(list);
@@ -32,7 +32,7 @@ TEST(RealScreenRibbon, EveryDropDownListShowsItsLongestItemWhole) {
             ASSERT_NO_FATAL_FAILURE(p.BringUp(list));
             RibbonGroup* group = test::RealProgram::GroupOf(list);
             ASSERT_TRUE(group);
-            test::Shot(QStringLiteral("list-%1-%2").arg(QString::fromLatin1(name), language ? "en" : "pl"));
+            test::Shot(QStringLiteral("list-%1-%2").arg(name.Name(), language ? "en" : "pl"));
             const QFontMetrics fm(list->font());
             for (int i = 0; i < list->count(); ++i)
                 EXPECT_GE(test::ComboFieldWidth(list), fm.horizontalAdvance(list->itemText(i)))
@@ -88,12 +88,12 @@ TEST(RealScreenRibbon, AnOpenedModelsAnalysisGroupsShowAndKeepTheirValues) {
         p.ShowPageOf(kinds);
         test::ChooseFromList(kinds, NonlinearStatics);
         ASSERT_EQ(dialog.Kind(), int(NonlinearStatics));
-        auto* steps = p.f2.RibbonControl<QSpinBox>("SpinEdit11");
+        auto* steps = p.f2.RibbonControl<QSpinBox>(Ribbon::SpinEdit11);
         ASSERT_TRUE(steps);
         EXPECT_EQ(PageOf(steps), "Model") << "the nonlinear statics group stayed on its page";
         ASSERT_NO_FATAL_FAILURE(p.BringUp(steps));
         test::Shot(QStringLiteral("nonlinear-steps-") + (language ? "en" : "pl"));
-        EXPECT_TRUE(p.f2.RibbonControl<QToolButton>("Button2")->isVisible()); // "Parametry NL"
+        EXPECT_TRUE(p.f2.RibbonControl<QToolButton>(Ribbon::Button2)->isVisible()); // "Parametry NL"
         TypeInto(steps, QStringLiteral("7"));
         test::Settled(1000);
         std::optional<RunParameters> run = gathered();
@@ -102,7 +102,7 @@ TEST(RealScreenRibbon, AnOpenedModelsAnalysisGroupsShowAndKeepTheirValues) {
 
         p.ShowPageOf(kinds);
         test::ChooseFromList(kinds, NonlinearDynamics);
-        auto* newmark = p.f2.RibbonControl<QToolButton>("SpeedButton71");
+        auto* newmark = p.f2.RibbonControl<QToolButton>(Ribbon::SpeedButton71);
         ASSERT_TRUE(newmark);
         ASSERT_NO_FATAL_FAILURE(p.BringUp(newmark));
         QTest::mouseClick(newmark, Qt::LeftButton);
@@ -121,7 +121,7 @@ TEST(RealScreenRibbon, AnOpenedModelsAnalysisGroupsShowAndKeepTheirValues) {
 
         // Results shown and closed: the list shows the run's kind meanwhile.
         p.LoadResults();
-        p.Click("SpeedButton100"); // "Model"
+        p.Click(Ribbon::SpeedButton100); // "Model"
         ASSERT_EQ(p.store.ResultsLoaded, 0);
         // The dialog as the user opens it: on Newmark with the damping typed.
         p.f1.Obliczenia->trigger();

@@ -63,7 +63,7 @@ TEST(RealScreenRunTray, TheTrayStandsClearOfTheSchemeToolbarDuringAndAfterTheRun
             seen = true;
             during = TrayFaults(p);
         });
-        p.Click("SpeedButton6"); // "Gen. MES"
+        p.Click(Ribbon::SpeedButton6); // "Gen. MES"
         QObject::disconnect(watch);
         ASSERT_TRUE(p.f2.ModelCommands().Mesh->isChecked());
         EXPECT_TRUE(seen);
@@ -85,7 +85,7 @@ TEST(RealScreenRunTray, TheTrayStandsClearOfTheSchemeToolbarDuringAndAfterTheRun
         test::Settled();
         // "Model": back to the model, the tray closed by its "Zamknij".
         QTest::mouseClick(tray.Button3, Qt::LeftButton);
-        p.Click("SpeedButton6");
+        p.Click(Ribbon::SpeedButton6);
         ASSERT_FALSE(p.f2.ModelCommands().Mesh->isChecked());
     }
 }
@@ -124,7 +124,7 @@ TEST(RealScreenRunTray, TheFrameIsDrawnAgainAtTheSecondGeneration) {
         return Drawn(area->grab().toImage().convertToFormat(QImage::Format_RGB32));
     };
     auto press = [&](bool down) {
-        p.Click("SpeedButton6"); // "Gen. MES", or "Model" while down
+        p.Click(Ribbon::SpeedButton6); // "Gen. MES", or "Model" while down
         EXPECT_EQ(p.f2.ModelCommands().Mesh->isChecked(), down);
     };
     press(true);
@@ -137,7 +137,7 @@ TEST(RealScreenRunTray, TheFrameIsDrawnAgainAtTheSecondGeneration) {
     EXPECT_NEAR(second, first, first / 10) << "the second mesh is not drawn as the first";
     // Results shown and closed ("Model"): the model, then the mesh again.
     p.LoadResults();
-    p.Click("SpeedButton100"); // "Model"
+    p.Click(Ribbon::SpeedButton100); // "Model"
     ASSERT_EQ(p.store.ResultsLoaded, 0);
     EXPECT_GT(shown("model-after-results"), 200) << "the model is not drawn after the results";
     press(true);

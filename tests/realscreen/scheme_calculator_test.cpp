@@ -109,21 +109,21 @@ TEST(RealScreenSchemeCalculator, NamesTypesAndFactorsStandWholeBesideTheirScheme
         p.Language(language);
         const QString tag = language ? QStringLiteral("en") : QStringLiteral("pl");
         struct Page {
-            const char* button;
+            RibbonName button;
             QListWidget* schemes;
             std::vector<const QWidget*> beside;
         };
         const Page pages[] = {
-            {"SpeedButton121", calc->CheckListBox7, {calc->ValueListEditor1, calc->ValueListEditor5}},
-            {"SpeedButton123", calc->CheckListBox1, {calc->CheckListBox3, calc->ValueListEditor3}},
-            {"SpeedButton122", calc->CheckListBox4, {calc->CheckListBox5, calc->ValueListEditor4}},
+            {Ribbon::SpeedButton121, calc->CheckListBox7, {calc->ValueListEditor1, calc->ValueListEditor5}},
+            {Ribbon::SpeedButton123, calc->CheckListBox1, {calc->CheckListBox3, calc->ValueListEditor3}},
+            {Ribbon::SpeedButton122, calc->CheckListBox4, {calc->CheckListBox5, calc->ValueListEditor4}},
         };
         for (const Page& page : pages) {
             SCOPED_TRACE(page.button);
             p.Click(page.button);
             ASSERT_TRUE(calc->isVisible());
             ASSERT_EQ(page.schemes->count(), SchemeCount);
-            test::Shot(QStringLiteral("calculator-%1-%2").arg(QString::fromLatin1(page.button), tag));
+            test::Shot(QStringLiteral("calculator-%1-%2").arg(page.button.Name(), tag));
             QStringList faults = test::OverlapsAndCuts(calc);
             faults << test::CutCells(calc) << Misaligned(page.schemes, page.beside);
             if (!test::ScreenArea().contains(calc->frameGeometry()))
@@ -132,7 +132,7 @@ TEST(RealScreenSchemeCalculator, NamesTypesAndFactorsStandWholeBesideTheirScheme
         }
         // A factor typed into the superposition's γ of scheme 2: it stays in
         // row 2, beside scheme 2, and nothing moves.
-        p.Click("SpeedButton121");
+        p.Click(Ribbon::SpeedButton121);
         QTableWidget* gamma = calc->ValueListEditor1;
         const QRect cell = gamma->visualRect(gamma->model()->index(1, 1));
         // A double click as the window system sends it: a press and a

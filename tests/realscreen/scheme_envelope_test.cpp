@@ -46,7 +46,7 @@ TEST(RealScreenEnvelope, AnotherSchemeAfterTheEnvelopeIsHeadedByItsOwnComponent)
         SCOPED_TRACE(language == 0 ? "Polish" : "English");
         p.Language(language);
         p.LoadResults(); // two schemes: permanent and wind
-        p.Click("SpeedButton122"); // "Obwiednia"
+        p.Click(Ribbon::SpeedButton122); // "Obwiednia"
         TOblicz* calc = Calculator();
         ASSERT_TRUE(calc && calc->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(calc, test::EventDeadline));
@@ -77,7 +77,7 @@ TEST(RealScreenEnvelope, AnotherSchemeAfterTheEnvelopeIsHeadedByItsOwnComponent)
         test::Settled();
         EXPECT_EQ(f2.Side().Scheme->value(), 1);
         EXPECT_FALSE(EnvelopeHeading(view.ChartData.TytulY1)) << "scheme 1: " << view.ChartData.TytulY1.toStdString();
-        p.Click("SpeedButton100"); // "Model"
+        p.Click(Ribbon::SpeedButton100); // "Model"
     }
 }
 
@@ -96,13 +96,13 @@ TEST(RealScreenEnvelope, APageComputedWithNothingToTakeSaysWhy) {
         p.LoadResults();
         TOblicz* calc = nullptr;
         struct Page {
-            const char* button; // the ribbon's page button
+            RibbonName button; // the ribbon's page button
             QPushButton* TOblicz::* none;
             QPushButton* TOblicz::* run;
         };
-        for (const Page& page : {Page{"SpeedButton121", &TOblicz::BitBtn2, &TOblicz::BitBtn4},
-                                 Page{"SpeedButton123", &TOblicz::BitBtn6, &TOblicz::BitBtn12},
-                                 Page{"SpeedButton122", &TOblicz::BitBtn10, &TOblicz::BitBtn9}}) {
+        for (const Page& page : {Page{Ribbon::SpeedButton121, &TOblicz::BitBtn2, &TOblicz::BitBtn4},
+                                 Page{Ribbon::SpeedButton123, &TOblicz::BitBtn6, &TOblicz::BitBtn12},
+                                 Page{Ribbon::SpeedButton122, &TOblicz::BitBtn10, &TOblicz::BitBtn9}}) {
             SCOPED_TRACE(page.button);
             p.Click(page.button);
             calc = Calculator();
@@ -118,7 +118,7 @@ TEST(RealScreenEnvelope, APageComputedWithNothingToTakeSaysWhy) {
         calc->OKBtnClick();
         // Every scheme of "Inne": the envelope names them.
         p.LoadResults(other);
-        p.Click("SpeedButton122");
+        p.Click(Ribbon::SpeedButton122);
         calc = Calculator();
         p.answers.texts.clear();
         Press(calc->BitBtn11); // "Wybierz wszystkie"
@@ -128,6 +128,6 @@ TEST(RealScreenEnvelope, APageComputedWithNothingToTakeSaysWhy) {
         for (const char* name : {"Ciezar wlasny", "Wiatr  z lewej"})
             EXPECT_TRUE(text.contains(QString::fromLatin1(name))) << name << " not named in: " << text.toStdString();
         calc->OKBtnClick();
-        p.Click("SpeedButton100");
+        p.Click(Ribbon::SpeedButton100);
     }
 }

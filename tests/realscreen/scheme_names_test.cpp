@@ -81,32 +81,32 @@ TEST(RealScreenSchemeNames, TheSpinItsNameAndTheToolbarNameOneSchemeAfterEverySt
         test::ChooseFromList(f2.SchemeBar().Schemes, 3);
         EXPECT_EQ(f2.Side().Scheme->value(), 3);
         check("scheme 3 chosen on the toolbar");
-        p.Click("SpeedButton6"); // "Gen. MES"
+        p.Click(Ribbon::SpeedButton6); // "Gen. MES"
         SpinKey(f2.Side().Scheme, Qt::Key_Down);
-        p.Click("SpeedButton6"); // "Model"
+        p.Click(Ribbon::SpeedButton6); // "Model"
         check("back from the mesh");
         p.LoadResults();
         SpinKey(f2.Side().Scheme, Qt::Key_Up);
-        p.Click("SpeedButton100"); // "Model"
+        p.Click(Ribbon::SpeedButton100); // "Model"
         check("back from the results");
         test::ChooseFromList(f2.SchemeBar().Schemes, 2);
         check("scheme 2 chosen on the toolbar");
         // "Zamknij", the save question answered No; model b opened.
-        p.Click("SpeedButton61");
+        p.Click(Ribbon::SpeedButton61);
         ASSERT_FALSE(f2.isVisible());
         p.Open(b);
         check("model b opened after a");
         test::Shot(QStringLiteral("scheme-names-b-") + (language ? "en" : "pl"));
-        p.Click("SpeedButton6");
+        p.Click(Ribbon::SpeedButton6);
         check("mesh of b");
-        p.Click("SpeedButton6");
+        p.Click(Ribbon::SpeedButton6);
         SpinKey(f2.Side().Scheme, Qt::Key_Up);
         check("b, spin up");
         SpinKey(f2.Side().Scheme, Qt::Key_Down);
         check("b, spin down");
         // "Nowy": a new model's first scheme named on the toolbar.
         p.windows.Form1->ShowUnitsForNewModel = [] {};
-        p.Click("SpeedButton17");
+        p.Click(Ribbon::SpeedButton17);
         ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && p.store.Header.N == 0; }, test::EventDeadline));
         test::Settled();
         EXPECT_EQ(f2.Side().SchemeName->text(), QString()) << "a new model";
@@ -119,7 +119,7 @@ TEST(RealScreenSchemeNames, TheSpinItsNameAndTheToolbarNameOneSchemeAfterEverySt
         QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
         test::Settled();
         check("new model, first scheme named");
-        p.Click("SpeedButton61");
+        p.Click(Ribbon::SpeedButton61);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
 }

@@ -25,7 +25,7 @@ TEST(RealScreenSectionLine, ADragFromANodeDrawsItsChart) {
     test::Settled();
     ASSERT_EQ(p.store.Counters.ElementComponent, 5);
     ASSERT_TRUE(p.f2.Charts().Coarse->isEnabled());
-    p.Click("SpeedButton110"); // "Zgrubny"
+    p.Click(Ribbon::SpeedButton110); // "Zgrubny"
     ASSERT_EQ(p.store.MouseMode, Wykres);
 
     // From node 2 at (0, 0, 3) to beyond node 3 at (4, 0, 3).

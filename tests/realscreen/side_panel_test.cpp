@@ -111,12 +111,11 @@ TEST(RealScreenSidePanel, TheReadOutOfAHoveredLineIsWholeAndClearOfTheViewAngles
     ASSERT_TRUE(test::WriteSchemeFrame(p.model));
     p.Open(p.model);
     TForm2& f2 = p.f2;
-    QList<QLabel*> readout;
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8"}) {
-        auto* l = f2.findChild<QLabel*>(QString::fromLatin1(name));
-        ASSERT_TRUE(l) << name;
-        readout << l;
-    }
+    // Label1 .. Label8: the six read-out lines, the kind and the number.
+    QList<QLabel*> readout(f2.Side().ReadoutLabels.begin(), f2.Side().ReadoutLabels.end());
+    readout << f2.Side().Kind << f2.Side().Number;
+    for (QLabel* l : readout)
+        ASSERT_TRUE(l);
     // The beam from (0, 3) to (4, 3): its centre dot.
     int beam = 0;
     for (int n = 1; n <= p.store.Header.N && !beam; ++n)
@@ -160,10 +159,11 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
     };
     test::WynBuilder b = test::SmallFrame();
     b.NodeValue = [value](int set, int n, int d) { return value(set + 1, n, d); };
+    // Label10 .. Label14 and Label20: the scheme block's lines of the six values.
     QList<QLabel*> values;
-    for (const char* name : {"Label10", "Label11", "Label12", "Label13", "Label14", "Label20"}) {
-        auto* l = f2.findChild<QLabel*>(QString::fromLatin1(name));
-        ASSERT_TRUE(l) << name;
+    for (size_t k = 1; k <= 6; ++k) {
+        QLabel* l = f2.Side().SchemeLines[k];
+        ASSERT_TRUE(l) << k;
         values << l;
     }
     // The number of a value line: "δx=-1.23457e-05 m ".
@@ -209,6 +209,6 @@ TEST(RealScreenSidePanel, TheNodesValuesAreTheShownSchemesAndShownWhole) {
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
         test::Shot(QStringLiteral("node-values-") + (language == 0 ? "pl" : "en"));
-        p.Click("SpeedButton100"); // back to the model
+        p.Click(Ribbon::SpeedButton100); // back to the model
     }
 }

@@ -39,23 +39,35 @@ QString Title(const QWidget* w) {
     return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + w->objectName();
 }
 
-// A command of the ribbon (its control's name), of the application menu
-// ("menu:" and the action's name) or of the main window ("main:").
+// A command of the ribbon (its control), of the application menu (its item)
+// or of the main window (its action's name).
 struct Opener {
-    const char* command;
+    RibbonName control;
+    bool menu = false;          // control is an item of the application menu
+    const char* main = nullptr; // else the main window's action
+    // As traces and screenshots name it: the control's name, "menu:" or
+    // "main:" and the action's name.
+    QString Command() const {
+        if (main) return QStringLiteral("main:") + QString::fromLatin1(main);
+        return (menu ? QStringLiteral("menu:") : QString()) + control.Name();
+    }
 };
 
 // The commands that open a window, in the model view.
 constexpr Opener ModelOpeners[] = {
-    {"DodajPunkt"},    {"DodajLinie"},      {"DodajPowierzchnie"}, {"DodajBryle"},    {"SpeedButton2"},
-    {"SpeedButton69"}, {"Grupuj2"},         {"EdytujGrupe"},       {"Flip1"},         {"SpeedButton18"},
-    {"SpeedButton33"}, {"SpeedButton14"},   {"PodzialLinii1"},     {"SpeedButton12"}, {"SpeedButton20"},
-    {"MonitorModel"},  {"menu:Ustawienia"}, {"menu:OProgramie"},   {"menu:Historia"}, {"main:Obliczenia"},
+    {Ribbon::DodajPunkt},     {Ribbon::DodajLinie},       {Ribbon::DodajPowierzchnie},
+    {Ribbon::DodajBryle},     {Ribbon::SpeedButton2},     {Ribbon::SpeedButton69},
+    {Ribbon::Grupuj2},        {Ribbon::EdytujGrupe},      {Ribbon::Flip1},
+    {Ribbon::SpeedButton18},  {Ribbon::SpeedButton33},    {Ribbon::SpeedButton14},
+    {Ribbon::PodzialLinii1},  {Ribbon::SpeedButton12},    {Ribbon::SpeedButton20},
+    {Ribbon::MonitorModel},   {Ribbon::Ustawienia, true}, {Ribbon::OProgramie, true},
+    {Ribbon::Historia, true}, {{}, false, "Obliczenia"},
 };
 // The commands that open a window, in the results view.
 constexpr Opener ResultOpeners[] = {
-    {"SpeedButton118"}, {"SpeedButton121"}, {"SpeedButton112"},     {"SpeedButton123"},
-    {"SpeedButton122"}, {"MonitorWidok"},   {"SpeedButton33Widok"}, {"SpeedButton14Widok"},
+    {Ribbon::SpeedButton118},     {Ribbon::SpeedButton121},     {Ribbon::SpeedButton112},
+    {Ribbon::SpeedButton123},     {Ribbon::SpeedButton122},     {Ribbon::MonitorWidok},
+    {Ribbon::SpeedButton33Widok}, {Ribbon::SpeedButton14Widok},
 };
 
 struct Walk : test::RealProgram {
@@ -63,14 +75,14 @@ struct Walk : test::RealProgram {
     QStringList faults;
     std::set<const QWidget*> checkedModal;
 
-    void Check(const QWidget* w, const char* command) {
+    void Check(const QWidget* w, const QString& command) {
         for (const QString& f : test::WindowFaults(w, language))
-            faults << QStringLiteral("%1 (%2): %3").arg(Title(w), QString::fromLatin1(command), f);
+            faults << QStringLiteral("%1 (%2): %3").arg(Title(w), command, f);
     }
 
     // The ribbon's control, its page brought up and its group dropped down
     // where the group is collapsed.
-    QAbstractButton* RibbonButton(const char* name) {
+    QAbstractButton* RibbonButton(RibbonName name) {
         auto* b = f2.RibbonControl<QAbstractButton>(name);
         if (!b) return nullptr;
         ShowPageOf(b);
@@ -81,12 +93,14 @@ struct Walk : test::RealProgram {
         if (group && group->CurrentFit() == RibbonGroup::Dropped && group->DropButton()->isVisible()) {
             QTest::mouseClick(group->DropButton(), Qt::LeftButton);
             test::Settled();
-            if (group->DropPanel()->isVisible()) Check(group->DropPanel(), name);
+            if (group->DropPanel()->isVisible()) Check(group->DropPanel(), name.Name());
         }
         return b->isVisible() ? b : nullptr;
     }
 
-    void Run(const char* command) {
+    void Run(const Opener& o) {
+        const QString c = o.Command();
+        const std::string command = c.toStdString();
         SCOPED_TRACE(command);
         const QList<QWidget*> before = OwnWindows();
         // A modal window is checked and closed while its command waits.
@@ -97,9 +111,8 @@ struct Walk : test::RealProgram {
             if (!modal || !modal->isVisible()) return;
             if (!checkedModal.count(modal)) {
                 test::Settled(); // framed and placed by the window manager
-                Check(modal, command);
-                test::Shot(QStringLiteral("%1-%2").arg(language ? "en" : "pl",
-                                                       QString::fromLatin1(command).remove(':')));
+                Check(modal, c);
+                test::Shot(QStringLiteral("%1-%2").arg(language ? "en" : "pl", QString(c).remove(':')));
                 checkedModal.insert(modal);
             }
             if (auto* d = qobject_cast<QDialog*>(modal))
@@ -108,17 +121,16 @@ struct Walk : test::RealProgram {
                 modal->close();
         });
         watch.start();
-        const QString c = QString::fromLatin1(command);
-        if (c.startsWith(QLatin1String("menu:"))) {
-            auto* a = f2.findChild<QAction*>(c.mid(5));
+        if (o.menu) {
+            auto* a = f2.RibbonControl<QAction>(o.control);
             ASSERT_TRUE(a) << command;
             a->trigger();
-        } else if (c.startsWith(QLatin1String("main:"))) {
-            auto* a = f1.findChild<QAction*>(c.mid(5));
+        } else if (o.main) {
+            auto* a = f1.findChild<QAction*>(QString::fromLatin1(o.main));
             ASSERT_TRUE(a) << command;
             a->trigger();
         } else {
-            QAbstractButton* b = RibbonButton(command);
+            QAbstractButton* b = RibbonButton(o.control);
             ASSERT_TRUE(b) << command;
             QTest::mouseClick(b, Qt::LeftButton);
         }
@@ -126,7 +138,7 @@ struct Walk : test::RealProgram {
         watch.stop();
         test::Shot(QStringLiteral("%1-%2").arg(language ? "en" : "pl", QString(c).remove(QLatin1Char(':'))));
         for (QWidget* w : OwnWindows())
-            if (!before.contains(w)) Check(w, command);
+            if (!before.contains(w)) Check(w, c);
         // Closed as "ZamknijInneOkna" closes them, and whatever is left hidden.
         f1.ZamknijInneOkna();
         for (QWidget* w : OwnWindows())
@@ -149,13 +161,13 @@ TEST(RealScreenWindows, EveryWindowOfTheRibbonAndTheMenusInBothLanguages) {
         for (QWidget* w : OwnWindows())
             p.Check(w, "start");
         for (const Opener& o : ModelOpeners)
-            p.Run(o.command);
+            p.Run(o);
         p.LoadResults();
         for (QWidget* w : OwnWindows())
             p.Check(w, "results");
         for (const Opener& o : ResultOpeners)
-            p.Run(o.command);
-        p.Click("SpeedButton100"); // "Model"
+            p.Run(o);
+        p.Click(Ribbon::SpeedButton100); // "Model"
     }
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
 }
@@ -169,9 +181,9 @@ TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
     Walk p;
     ASSERT_TRUE(test::WriteSchemeFrame(p.model));
     p.Open(p.model);
-    QComboBox* kinds = p.f2.RibbonControl<QComboBox>("ComboBox4");
+    QComboBox* kinds = p.f2.RibbonControl<QComboBox>(Ribbon::ComboBox4);
     ASSERT_TRUE(kinds);
-    QTabBar* tabs = p.f2.findChild<QTabBar*>(QStringLiteral("RibbonTabs"));
+    QTabBar* tabs = p.f2.Frame().Bar->Tabs();
     ASSERT_TRUE(tabs);
     int dropped = 0;
     for (int kind = 0; kind < kinds->count(); ++kind) {
@@ -223,7 +235,7 @@ TEST(RealScreenWindows, DroppedGroupsChartsAndTheReportOpenOnTheScreen) {
     p.windows.View->View.XYZ(state.ChartData.xx2, state.ChartData.x2);
     state.ChartCopy = state.ChartData;
     p.f2.Charts().Repeat->setEnabled(true);
-    p.Click("SpeedButton113"); // "Powtórz"
+    p.Click(Ribbon::SpeedButton113); // "Powtórz"
     TForm3& chart = *p.windows.Form3;
     ASSERT_TRUE(chart.isVisible());
     test::Settled();
@@ -260,13 +272,13 @@ TEST(RealScreenWindows, TheDistanceBarHidesNeitherTheToolbarNorTheLegend) {
     ASSERT_TRUE(test::WriteSchemeFrame(p.model));
     p.Open(p.model);
     TUnitWymiary& bar = *p.windows.Entry->Annot->UnitWymiary;
-    for (const char* command : {"SpeedButton33", "SpeedButton33Widok"}) {
+    for (RibbonName command : {Ribbon::SpeedButton33, Ribbon::SpeedButton33Widok}) {
         SCOPED_TRACE(command);
-        if (QString::fromLatin1(command).endsWith(QLatin1String("Widok"))) p.LoadResults();
+        if (command.Name().endsWith(QLatin1String("Widok"))) p.LoadResults();
         p.Click(command);
         ASSERT_TRUE(bar.isVisible());
         test::Settled();
-        test::Shot(QStringLiteral("distance-") + QString::fromLatin1(command));
+        test::Shot(QStringLiteral("distance-") + command.Name());
         const QRect at(bar.mapToGlobal(QPoint(0, 0)), bar.size());
         QWidget* toolbar = p.f2.SchemeBar().Bar;
         ASSERT_TRUE(toolbar);
@@ -277,7 +289,7 @@ TEST(RealScreenWindows, TheDistanceBarHidesNeitherTheToolbarNorTheLegend) {
         EXPECT_TRUE(drawing.contains(at));
         // The legend's titles and lines take the left of the drawing's top.
         EXPECT_GT(at.left(), drawing.left() + 400);
-        p.Check(&bar, command);
+        p.Check(&bar, command.Name());
         QTest::keyClick(&bar, Qt::Key_Escape);
         EXPECT_FALSE(bar.isVisible());
     }

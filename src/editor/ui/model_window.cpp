@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <tuple>
 
 #include "core/messages.h"
 #include "core/model_file.h"
@@ -136,54 +136,55 @@ void TForm2::BuildRibbon() {
             RibbonControl<QAction>(QStringLiteral("F%1").arg(k + 1).toLatin1().constData());
         ShowRecentItem(k, RecentCaption(k + 1, QString()));
     }
-    frame_.QuickSave = RibbonControl<QAction>("QuickSave");
+    frame_.QuickSave = RibbonControl<QAction>(Ribbon::QuickSave);
     frame_.QuickSave->setVisible(false);
     connect(frame_.QuickSave, &QAction::triggered, this, [this] { SaveModel(); });
-    frame_.QuickUndo = RibbonControl<QAction>("QuickUndo");
+    frame_.QuickUndo = RibbonControl<QAction>(Ribbon::QuickUndo);
     frame_.QuickUndo->setVisible(false);
     connect(frame_.QuickUndo, &QAction::triggered, this, [this] { CofnijExecute(); });
 
-    auto button = [this](const char* name) { return RibbonControl<QToolButton>(name); };
-    modelCommands_.Save = button("SpeedButton19");
+    auto button = [this](RibbonName name) { return RibbonControl<QToolButton>(name); };
+    modelCommands_.Save = button(Ribbon::SpeedButton19);
     connect(modelCommands_.Save, &QToolButton::clicked, this, [this] {
         // The button shows unsaved changes; a click saves, it never marks.
         modelCommands_.Save->setChecked(!modelCommands_.Save->isChecked());
         SaveModel();
     });
-    SpeedButton46 = button("SpeedButton46");
+    SpeedButton46 = button(Ribbon::SpeedButton46);
     connect(SpeedButton46, &QToolButton::clicked, this, [this] { SaveModelAs(); });
-    modelCommands_.Units = button("SpeedButton20");
+    modelCommands_.Units = button(Ribbon::SpeedButton20);
     connect(modelCommands_.Units, &QToolButton::clicked, this, [this] { Jednostkimiar1Click(); });
-    modelCommands_.Description = button("SpeedButton12");
+    modelCommands_.Description = button(Ribbon::SpeedButton12);
     connect(modelCommands_.Description, &QToolButton::clicked, this, [this] { OpisProjektu1Click(); });
-    modelCommands_.Register = button("SpeedButton14");
-    for (QToolButton* b : {modelCommands_.Register, button("SpeedButton14Widok")})
+    modelCommands_.Register = button(Ribbon::SpeedButton14);
+    for (QToolButton* b : {modelCommands_.Register, button(Ribbon::SpeedButton14Widok)})
         connect(b, &QToolButton::clicked, this, [this] { DodajMaterial(); });
 
     // The mode buttons of both pages: one of each page's four is down.
-    SpeedButton25 = button("SpeedButton25");
-    SpeedButton26 = button("SpeedButton26");
-    SpeedButton27 = button("SpeedButton27");
-    SpeedButton28 = button("SpeedButton28");
-    for (size_t page = 0; const char* suffix : {"", "Widok"}) {
+    SpeedButton25 = button(Ribbon::SpeedButton25);
+    SpeedButton26 = button(Ribbon::SpeedButton26);
+    SpeedButton27 = button(Ribbon::SpeedButton27);
+    SpeedButton28 = button(Ribbon::SpeedButton28);
+    // Each mode's button on "Edycja" and its twin on "Widok".
+    const std::tuple<RibbonName, RibbonName, uint8_t> modes[] = {
+        {Ribbon::SpeedButton25, Ribbon::SpeedButton25Widok, Select},
+        {Ribbon::SpeedButton26, Ribbon::SpeedButton26Widok, Zoom},
+        {Ribbon::SpeedButton27, Ribbon::SpeedButton27Widok, Move},
+        {Ribbon::SpeedButton28, Ribbon::SpeedButton28Widok, Rotate}};
+    for (size_t page = 0; page < 2; ++page) {
         auto* group = new QButtonGroup(this);
         group->setExclusive(true);
-        const std::pair<const char*, uint8_t> modes[] = {{"SpeedButton25", Select},
-                                                         {"SpeedButton26", Zoom},
-                                                         {"SpeedButton27", Move},
-                                                         {"SpeedButton28", Rotate}};
-        for (size_t k = 0; auto [name, mode] : modes) {
-            QToolButton* b = button((std::string(name) + suffix).c_str());
+        for (size_t k = 0; auto [edit, view, mode] : modes) {
+            QToolButton* b = button(page == 0 ? edit : view);
             modeButtons_[k++][page] = b;
             group->addButton(b);
-            connect(b, &QToolButton::clicked, this, [this, mode] { form1_.UstawTryb(mode); });
+            connect(b, &QToolButton::clicked, this, [this, mode = mode] { form1_.UstawTryb(mode); });
         }
-        ++page;
     }
-    editCommands_.ObjectType = RibbonControl<QComboBox>("RadioGroup1");
+    editCommands_.ObjectType = RibbonControl<QComboBox>(Ribbon::RadioGroup1);
     editCommands_.ObjectType->setEnabled(false);
-    modelCommands_.Mesh = button("SpeedButton6");
-    modelCommands_.Compute = button("SpeedButton11");
+    modelCommands_.Mesh = button(Ribbon::SpeedButton6);
+    modelCommands_.Compute = button(Ribbon::SpeedButton11);
     // "Oblicz" comes and goes with the mesh; its place stays, so "Wyniki"
     // never moves under the pointer.
     {
@@ -192,13 +193,13 @@ void TForm2::BuildRibbon() {
         modelCommands_.Compute->setSizePolicy(kept);
     }
     modelCommands_.Compute->setVisible(false);
-    SpeedButton24 = button("SpeedButton24");
+    SpeedButton24 = button(Ribbon::SpeedButton24);
     connect(SpeedButton24, &QToolButton::clicked, this, [this] { Repaint(); });
-    modelCommands_.Centre = button("SpeedButton65");
+    modelCommands_.Centre = button(Ribbon::SpeedButton65);
     connect(modelCommands_.Centre, &QToolButton::clicked, this, [this] { SpeedButton65Click(); });
-    modelCommands_.Undo = button("SpeedButton16");
+    modelCommands_.Undo = button(Ribbon::SpeedButton16);
     connect(modelCommands_.Undo, &QToolButton::clicked, this, [this] { Undelete2(); });
-    modelCommands_.Redo = button("SpeedButton23");
+    modelCommands_.Redo = button(Ribbon::SpeedButton23);
     modelCommands_.Redo->setEnabled(false);
     connect(modelCommands_.Redo, &QToolButton::clicked, this, [this] { PonowUndelete(); });
     for (int i = 0; i < 3; ++i) {
@@ -210,52 +211,54 @@ void TForm2::BuildRibbon() {
             e->setText(QStringLiteral("0"));
     }
     // "ANALIZA MODALNA" comes with the linear dynamics of the analysis-kind list.
-    SpeedButton68 = button("SpeedButton68");
-    SpeedButton70 = button("SpeedButton70");
+    SpeedButton68 = button(Ribbon::SpeedButton68);
+    SpeedButton70 = button(Ribbon::SpeedButton70);
     if (SpeedButton70) SpeedButton70->setVisible(false);
     BuildParts();
 
-    auto action = [this](const char* name) { return RibbonControl<QAction>(name); };
-    frame_.Hints = action("Podpowiedzi");
+    auto action = [this](RibbonName name) { return RibbonControl<QAction>(name); };
+    frame_.Hints = action(Ribbon::Podpowiedzi);
     frame_.Hints->setCheckable(true);
     // The hint window is shown only while the switch is on.
     connect(frame_.Hints, &QAction::toggled, this, [this](bool on) {
         if (!on) form1_.HideHints();
     });
-    frame_.Merge = action("Scalaj");
-    frame_.BandwidthReduction = action("RedukujPolpasmo");
+    frame_.Merge = action(Ribbon::Scalaj);
+    frame_.BandwidthReduction = action(Ribbon::RedukujPolpasmo);
     connect(frame_.BandwidthReduction, &QAction::triggered, this,
             [this] { Optymalizujpolpasmo2(store_, nb_); });
-    Help = action("Help");
+    Help = action(Ribbon::Help);
     // "Help OnLine" and "Historia" of the model window's menu do nothing the
     // user sees; the help window opens from the main window's menu.
     connect(Help, &QAction::triggered, this, [this] { HelpOnLine1Click(); });
-    if (QAction* historia = action("Historia"))
+    if (QAction* historia = action(Ribbon::Historia))
         connect(historia, &QAction::triggered, this, [this] { HistoriaExecute(); });
-    OProgramie = action("OProgramie");
+    OProgramie = action(Ribbon::OProgramie);
     connect(OProgramie, &QAction::triggered, this, [this] { form1_.Oprogramie1Click(); });
 }
 
 void TForm2::BuildParts() {
     for (const RibbonCommand& c : RibbonCommands()) {
-        const QString twin = QString::fromLatin1(c.Control);
+        const QString twin = c.Control.Name();
         if (!twin.endsWith(QStringLiteral("Widok"))) continue;
         auto* original = ribbonMade_.Get<QWidget>(twin.chopped(5));
         if (auto* w = ribbonMade_.Get<QWidget>(twin); w && original) hintTwins_.emplace_back(original, w);
     }
-    solidViewButtons_ = {RibbonControl<QToolButton>("SpeedButton29"),
-                         RibbonControl<QToolButton>("SpeedButton83")};
+    solidViewButtons_ = {RibbonControl<QToolButton>(Ribbon::SpeedButton29),
+                         RibbonControl<QToolButton>(Ribbon::SpeedButton83)};
     for (const AnalysisOptionButton& b : AnalysisOptionButtons())
         analysisGroups_.OptionButtons.push_back(RibbonControl<QToolButton>(b.Name));
     for (const kelta::RibbonEdit& e : RibbonEdits())
         analysisGroups_.Edits.push_back(RibbonControl<QLineEdit>(e.Name));
     for (const auto& [box, target] : MirroredSpinEdits())
         analysisGroups_.MirroredSpins.push_back(RibbonControl<QSpinBox>(box));
-    resultsGroups_ = {RibbonControl<QToolButton>("Spektrum1"), RibbonControl<QToolButton>("SpeedButton121"),
-                      RibbonControl<QToolButton>("SpeedButton112"),
-                      RibbonControl<QToolButton>("SpeedButton123"),
-                      RibbonControl<QToolButton>("SpeedButton122")};
-    exportItems_ = {RibbonControl<QAction>("ExporttoKelta"), RibbonControl<QAction>("ExporttoSAP4")};
+    resultsGroups_ = {RibbonControl<QToolButton>(Ribbon::Spektrum1),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton121),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton112),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton123),
+                      RibbonControl<QToolButton>(Ribbon::SpeedButton122)};
+    exportItems_ = {RibbonControl<QAction>(Ribbon::ExporttoKelta),
+                    RibbonControl<QAction>(Ribbon::ExporttoSAP4)};
     auto pair = [this](const char* model, const char* results) {
         return ViewButtonPair{model ? RibbonControl<QAbstractButton>(model) : nullptr,
                               RibbonControl<QAbstractButton>(results)};
@@ -347,11 +350,11 @@ void TForm2::BuildSchemeBar() {
     Panel9->raise();
     PlaceSchemeBar();
     schemeBar_ = {Panel9,        ComboBox1,     ComboBox2,    ComboBox3,     SpeedButton30, SpeedButton31,
-                  SpeedButton32, SpeedButton35, SpeedButton1, SpeedButton37, SpeedButton38};
+                  SpeedButton32, SpeedButton35, SpeedButton1, SpeedButton37, SpeedButton38, SpeedButton41};
 }
 
 void TForm2::ApplyCaptions() {
-    CaptionRibbon(*frame_.Bar, store_.Language);
+    CaptionRibbon(*frame_.Bar, ribbonMade_, store_.Language);
     // The context menu's items, as they read before the menu first opens.
     for (const ContextMenuItem& item : ContextMenuItems())
         if (QAction* a =

@@ -552,11 +552,18 @@ class TForm2 : public QMainWindow,
 
     // --- the ribbon ---------------------------------------------------------------
     // A control the ribbon's builder made for a row of the command table
-    // (nullptr when the table has no such control of that type). The
-    // window's commands take theirs while it is built; the wiring reaches
-    // what it needs through the parts below.
-    template <class T> T* RibbonControl(const char* name) const {
-        return ribbonMade_.Get<T>(QString::fromLatin1(name));
+    // (nullptr when it is not of that type), by its typed name: a name the
+    // table does not hold does not compile. The wiring reaches what it needs
+    // through the parts below.
+    template <class T> T* RibbonControl(RibbonName name) const { return ribbonMade_.Get<T>(name); }
+    // The caption that control shows (its text, or the caption beside a field).
+    QString RibbonCaption(RibbonName name) const { return RibbonControlCaption(ribbonMade_, name); }
+    // An action made elsewhere, on the button of its Action row.
+    bool BindRibbonAction(QAction* action) const { return kelta::BindRibbonAction(ribbonMade_, action); }
+    // An action made elsewhere, in its submenu of the application menu: at
+    // its row's place when the menu table lists it, else at the end of menu.
+    void AdoptMenuAction(QAction* action, RibbonName menu = {}) const {
+        kelta::AdoptMenuAction(ribbonMade_, action, menu);
     }
     // The parts of the ribbon the wiring uses.
     const SolidViewButtons& SolidViewSwitch() const { return solidViewButtons_; }
@@ -671,6 +678,11 @@ class TForm2 : public QMainWindow,
     // The appearance profile paints the window's own panels.
     friend class ModelWindowAppearance;
     RibbonControls ribbonMade_;
+    // The same by a name made from another table's row or counted
+    // ("Edit%1"), for the window's own construction only.
+    template <class T> T* RibbonControl(const char* name) const {
+        return ribbonMade_.Get<T>(QString::fromLatin1(name));
+    }
     void BuildParts();
     SolidViewButtons solidViewButtons_;
     AnalysisParameterGroups analysisGroups_;

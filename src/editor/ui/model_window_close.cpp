@@ -125,27 +125,27 @@ void TForm2::Info1Click() {
 }
 
 void TForm2::BuildCloseCommands() {
-    auto onClick = [this](const char* name, void (TForm2::*handler)()) {
+    auto onClick = [this](RibbonName name, void (TForm2::*handler)()) {
         if (auto* b = RibbonControl<QToolButton>(name)) connect(b, &QToolButton::clicked, this, handler);
     };
-    auto onTrigger = [this](const char* name, void (TForm2::*handler)()) {
+    auto onTrigger = [this](RibbonName name, void (TForm2::*handler)()) {
         if (auto* a = RibbonControl<QAction>(name)) connect(a, &QAction::triggered, this, handler);
     };
     // "Zamknij" of the pages "Model" and "Widok" (SpeedButton61Click, wired
     // with the openers) close the window, and with it the model.
-    onClick("SpeedButton17", &TForm2::NowyExecute);
-    onClick("SpeedButton62", &TForm2::OtworzExecute);
-    onTrigger("Nowy", &TForm2::NowyExecute);
-    onTrigger("Otworz", &TForm2::OtworzExecute);
-    onTrigger("Zamknijall", &TForm2::ZamknijallExecute);
+    onClick(Ribbon::SpeedButton17, &TForm2::NowyExecute);
+    onClick(Ribbon::SpeedButton62, &TForm2::OtworzExecute);
+    onTrigger(Ribbon::Nowy, &TForm2::NowyExecute);
+    onTrigger(Ribbon::Otworz, &TForm2::OtworzExecute);
+    onTrigger(Ribbon::Zamknijall, &TForm2::ZamknijallExecute);
     // "Zapisz model" and "Zapisz jako..." of the menu save as the ribbon's
     // buttons do: Save writes to the model's name (asking for one when it
     // has none), whether or not "Zapisz model" is down.
-    if (auto* a = RibbonControl<QAction>("Zapisz1"))
+    if (auto* a = RibbonControl<QAction>(Ribbon::Zapisz1))
         connect(a, &QAction::triggered, this, [this] { SaveModel(); });
-    if (auto* a = RibbonControl<QAction>("ZapiszJako1"))
+    if (auto* a = RibbonControl<QAction>(Ribbon::ZapiszJako1))
         connect(a, &QAction::triggered, this, [this] { SaveModelAs(); });
-    onTrigger("Info", &TForm2::Info1Click);
+    onTrigger(Ribbon::Info, &TForm2::Info1Click);
 }
 
 } // namespace kelta

@@ -25,26 +25,26 @@ void TForm2::BuildRoadCommands() {
 
     // "Wyniki" on "Model" and the small results buttons of the analysis-kind
     // groups on "Parametry".
-    SpeedButton45 = RibbonControl<QToolButton>("SpeedButton45");
-    SpeedButton43 = RibbonControl<QToolButton>("SpeedButton43");
-    SpeedButton75 = RibbonControl<QToolButton>("SpeedButton75");
-    SpeedButton74 = RibbonControl<QToolButton>("SpeedButton74");
+    SpeedButton45 = RibbonControl<QToolButton>(Ribbon::SpeedButton45);
+    SpeedButton43 = RibbonControl<QToolButton>(Ribbon::SpeedButton43);
+    SpeedButton75 = RibbonControl<QToolButton>(Ribbon::SpeedButton75);
+    SpeedButton74 = RibbonControl<QToolButton>(Ribbon::SpeedButton74);
     for (QToolButton* b : {SpeedButton45, SpeedButton43, SpeedButton75, SpeedButton74})
         connect(b, &QToolButton::clicked, this, [this] { SpeedButton45Click(); });
 
-    modelCommands_.Snapshot = RibbonControl<QToolButton>("SpeedButton44");
-    charts_.NoBackground = RibbonControl<QCheckBox>("CheckBox2");
-    modelCommands_.SnapshotView = RibbonControl<QToolButton>("SpeedButton36");
+    modelCommands_.Snapshot = RibbonControl<QToolButton>(Ribbon::SpeedButton44);
+    charts_.NoBackground = RibbonControl<QCheckBox>(Ribbon::CheckBox2);
+    modelCommands_.SnapshotView = RibbonControl<QToolButton>(Ribbon::SpeedButton36);
     for (QToolButton* b : {modelCommands_.Snapshot, modelCommands_.SnapshotView})
         connect(b, &QToolButton::clicked, this, [this] { SpeedButton44Click(); });
 
-    charts_.ViewMode = RibbonControl<QCheckBox>("CheckBox17");
-    charts_.ViewCen = RibbonControl<QCheckBox>("CheckBox4");
+    charts_.ViewMode = RibbonControl<QCheckBox>(Ribbon::CheckBox17);
+    charts_.ViewCen = RibbonControl<QCheckBox>(Ribbon::CheckBox4);
     for (QCheckBox* box : {charts_.ViewMode, charts_.ViewCen})
         connect(box, &QCheckBox::toggled, this, [this] { Repaint(); });
 
-    charts_.PrincipalStress = RibbonControl<QToolButton>("SpeedButton131");
-    charts_.VonMises = RibbonControl<QToolButton>("SpeedButton130");
+    charts_.PrincipalStress = RibbonControl<QToolButton>(Ribbon::SpeedButton131);
+    charts_.VonMises = RibbonControl<QToolButton>(Ribbon::SpeedButton130);
     connect(charts_.PrincipalStress, &QToolButton::clicked, this, [this] {
         if (PrincipalStressHook) PrincipalStressHook();
     });
@@ -52,10 +52,10 @@ void TForm2::BuildRoadCommands() {
         if (VonMisesHook) VonMisesHook();
     });
 
-    charts_.Coarse = RibbonControl<QToolButton>("SpeedButton110");
-    charts_.Surface = RibbonControl<QToolButton>("SpeedButton120");
-    charts_.Section = RibbonControl<QToolButton>("SpeedButton118");
-    charts_.Repeat = RibbonControl<QToolButton>("SpeedButton113");
+    charts_.Coarse = RibbonControl<QToolButton>(Ribbon::SpeedButton110);
+    charts_.Surface = RibbonControl<QToolButton>(Ribbon::SpeedButton120);
+    charts_.Section = RibbonControl<QToolButton>(Ribbon::SpeedButton118);
+    charts_.Repeat = RibbonControl<QToolButton>(Ribbon::SpeedButton113);
     charts_.Straight = new QAction(this);
     charts_.Straight->setObjectName(QStringLiteral("Poprostej1"));
     for (QToolButton* b : {charts_.Coarse, charts_.Surface, charts_.Section, charts_.Repeat})

@@ -22,36 +22,37 @@
 namespace kelta {
 
 void TForm2::BuildEditCommands() {
-    auto button = [this](const char* name, void (TForm2::*handler)()) {
+    auto button = [this](RibbonName name, void (TForm2::*handler)()) {
         QToolButton* b = RibbonControl<QToolButton>(name);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
     // The group commands on "Edycja" for the model and on "Widok" for the
     // mesh and the results; twins are two controls.
-    Grupuj2 = button("Grupuj2", &TForm2::Grupuj2Click);
-    Grupuj2Widok = button("Grupuj2Widok", &TForm2::Grupuj2Click);
-    Odgrupuj1 = button("Odgrupuj1", &TForm2::Odgrupuj1Click);
-    EdytujGrupe = button("EdytujGrupe", &TForm2::PokazgrupeModelu);
-    EdytujGrupeWidok = button("EdytujGrupeWidok", &TForm2::PokazgrupeModelu);
-    SpeedButton69 = button("SpeedButton69", &TForm2::PrzydzielElementy);
+    Grupuj2 = button(Ribbon::Grupuj2, &TForm2::Grupuj2Click);
+    Grupuj2Widok = button(Ribbon::Grupuj2Widok, &TForm2::Grupuj2Click);
+    Odgrupuj1 = button(Ribbon::Odgrupuj1, &TForm2::Odgrupuj1Click);
+    EdytujGrupe = button(Ribbon::EdytujGrupe, &TForm2::PokazgrupeModelu);
+    EdytujGrupeWidok = button(Ribbon::EdytujGrupeWidok, &TForm2::PokazgrupeModelu);
+    SpeedButton69 = button(Ribbon::SpeedButton69, &TForm2::PrzydzielElementy);
 
-    editCommands_.Delete = button("SpeedButton9", &TForm2::SpeedButton9Click);
-    editCommands_.CopyMove = button("SpeedButton2", &TForm2::SpeedButton2Click);
-    Flip1 = button("Flip1", &TForm2::Flip1Click);
-    Flip1Widok = button("Flip1Widok", &TForm2::Flip1Click);
-    editCommands_.Search = button("SpeedButton18", &TForm2::Wyszukaj1Click);
-    SpeedButton18Widok = button("SpeedButton18Widok", &TForm2::Wyszukaj1Click);
+    editCommands_.Delete = button(Ribbon::SpeedButton9, &TForm2::SpeedButton9Click);
+    editCommands_.CopyMove = button(Ribbon::SpeedButton2, &TForm2::SpeedButton2Click);
+    Flip1 = button(Ribbon::Flip1, &TForm2::Flip1Click);
+    Flip1Widok = button(Ribbon::Flip1Widok, &TForm2::Flip1Click);
+    editCommands_.Search = button(Ribbon::SpeedButton18, &TForm2::Wyszukaj1Click);
+    SpeedButton18Widok = button(Ribbon::SpeedButton18Widok, &TForm2::Wyszukaj1Click);
     // The divisions of "Modyfikuj".
-    connect(RibbonControl<QToolButton>("PodzialLinii1"), &QToolButton::clicked, this, [this] { PodzialLinii1(); });
-    button("przezRozmiar2", &TForm2::przezRozmiar2Click);
-    button("Dziellinie1", &TForm2::Dziellinie1Click);
-    button("NaCzesci1", &TForm2::NaCzesci1Click);
-    SpeedButton33 = button("SpeedButton33", &TForm2::Odleglosc1Click);
-    SpeedButton33Widok = button("SpeedButton33Widok", &TForm2::Odleglosc1Click);
+    connect(RibbonControl<QToolButton>(Ribbon::PodzialLinii1), &QToolButton::clicked, this,
+            [this] { PodzialLinii1(); });
+    button(Ribbon::przezRozmiar2, &TForm2::przezRozmiar2Click);
+    button(Ribbon::Dziellinie1, &TForm2::Dziellinie1Click);
+    button(Ribbon::NaCzesci1, &TForm2::NaCzesci1Click);
+    SpeedButton33 = button(Ribbon::SpeedButton33, &TForm2::Odleglosc1Click);
+    SpeedButton33Widok = button(Ribbon::SpeedButton33Widok, &TForm2::Odleglosc1Click);
     // "Scal model" is the action "Scalaj" of the application menu on the
     // ribbon: it is enabled and disabled with it.
-    Scalaj1 = RibbonControl<QToolButton>("Scalaj1");
+    Scalaj1 = RibbonControl<QToolButton>(Ribbon::Scalaj1);
     connect(frame_.Merge, &QAction::triggered, this, &TForm2::Scalaj1Click);
     connect(Scalaj1, &QToolButton::clicked, this, [this] {
         if (frame_.Merge->isEnabled()) Scalaj1Click();

@@ -41,33 +41,33 @@ void TForm2::BuildLabelControls() {
         connect(box, &QCheckBox::released, this,
                 [this, box, form] { nb_.Get<ObjectWindowFields>().SetNoNumbering(form, !box->isChecked()); });
     }
-    numbering_.MeshNodes = RibbonControl<QCheckBox>("CheckBox21");
+    numbering_.MeshNodes = RibbonControl<QCheckBox>(Ribbon::CheckBox21);
     connect(numbering_.MeshNodes, &QCheckBox::toggled, this, [this] { NumerowanieWezlow(); });
-    numbering_.MeshElements = RibbonControl<QCheckBox>("CheckBox20");
+    numbering_.MeshElements = RibbonControl<QCheckBox>(Ribbon::CheckBox20);
     connect(numbering_.MeshElements, &QCheckBox::toggled, this, [this] { NumerowanieElementow(); });
-    numbering_.Unselect = RibbonControl<QToolButton>("SpeedButton13");
+    numbering_.Unselect = RibbonControl<QToolButton>(Ribbon::SpeedButton13);
     connect(numbering_.Unselect, &QToolButton::clicked, this, [this] { SpeedButton13Click(); });
 
     // "Pokaż obciążenia", "Pokaż podpory" and "Wartości", down and checked at start.
-    numbering_.ShowLoads = RibbonControl<QToolButton>("SpeedButton50");
-    numbering_.ShowSupports = RibbonControl<QToolButton>("SpeedButton51");
-    numbering_.LoadValues = RibbonControl<QCheckBox>("CheckBox8");
-    CheckBox5 = RibbonControl<QCheckBox>("CheckBox5");
+    numbering_.ShowLoads = RibbonControl<QToolButton>(Ribbon::SpeedButton50);
+    numbering_.ShowSupports = RibbonControl<QToolButton>(Ribbon::SpeedButton51);
+    numbering_.LoadValues = RibbonControl<QCheckBox>(Ribbon::CheckBox8);
+    CheckBox5 = RibbonControl<QCheckBox>(Ribbon::CheckBox5);
     numbering_.ShowLoads->setChecked(true);
     numbering_.ShowSupports->setChecked(true);
     numbering_.LoadValues->setChecked(store_.Options.LoadValues);
     CheckBox5->setChecked(store_.Options.SupportValues);
     connect(numbering_.ShowLoads, &QToolButton::clicked, this, [this] { SpeedButton50Click(); });
     connect(numbering_.ShowSupports, &QToolButton::clicked, this, [this] { SpeedButton51Click(); });
-    SpeedButton15 = RibbonControl<QToolButton>("SpeedButton15");
+    SpeedButton15 = RibbonControl<QToolButton>(Ribbon::SpeedButton15);
     connect(SpeedButton15, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
 
     // The twins on the page "Widok": each gives its state to its original,
     // whose handler then runs.
-    numbering_.ShowLoadsView = RibbonControl<QToolButton>("SpeedButton106");
-    SpeedButton109 = RibbonControl<QToolButton>("SpeedButton109");
-    CheckBox19 = RibbonControl<QCheckBox>("CheckBox19");
-    CheckBox22 = RibbonControl<QCheckBox>("CheckBox22");
+    numbering_.ShowLoadsView = RibbonControl<QToolButton>(Ribbon::SpeedButton106);
+    SpeedButton109 = RibbonControl<QToolButton>(Ribbon::SpeedButton109);
+    CheckBox19 = RibbonControl<QCheckBox>(Ribbon::CheckBox19);
+    CheckBox22 = RibbonControl<QCheckBox>(Ribbon::CheckBox22);
     CheckBox19->setChecked(numbering_.LoadValues->isChecked());
     CheckBox22->setChecked(CheckBox5->isChecked());
     // A state set from code runs the box's handler when it changes, so each
@@ -86,7 +86,7 @@ void TForm2::BuildLabelControls() {
         numbering_.ShowSupports->setChecked(down);
         SpeedButton51Click();
     });
-    SpeedButton86 = RibbonControl<QToolButton>("SpeedButton86");
+    SpeedButton86 = RibbonControl<QToolButton>(Ribbon::SpeedButton86);
     connect(SpeedButton86, &QToolButton::clicked, this, [this] { PokazSamaSiatke(); });
 }
 
@@ -132,13 +132,13 @@ void TForm2::SpeedButton51Click() {
 void TForm2::AddToggleTwins() {
     // "Elementy" and "Węzły" of the page "Widok" give their state to the
     // boxes of "Numerowanie", whose handlers then run.
-    CheckBox23 = RibbonControl<QCheckBox>("CheckBox23");
-    CheckBox24 = RibbonControl<QCheckBox>("CheckBox24");
+    CheckBox23 = RibbonControl<QCheckBox>(Ribbon::CheckBox23);
+    CheckBox24 = RibbonControl<QCheckBox>(Ribbon::CheckBox24);
     connect(CheckBox23, &QCheckBox::toggled, this,
             [this](bool on) { numbering_.MeshElements->setChecked(on); });
     connect(CheckBox24, &QCheckBox::toggled, this, [this](bool on) { numbering_.MeshNodes->setChecked(on); });
     // "Bez tła" of "Widok" and of "Model" copy each other; no redraw.
-    CheckBox18 = RibbonControl<QCheckBox>("CheckBox18");
+    CheckBox18 = RibbonControl<QCheckBox>(Ribbon::CheckBox18);
     connect(charts_.NoBackground, &QCheckBox::toggled, this, [this](bool on) { CheckBox18->setChecked(on); });
     connect(CheckBox18, &QCheckBox::toggled, this, [this](bool on) { charts_.NoBackground->setChecked(on); });
 }

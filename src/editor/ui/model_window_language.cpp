@@ -45,19 +45,20 @@ void TForm2::RefillCategoryList() {
 }
 
 void TForm2::BuildProfileCommands() {
-    auto action = [this](const char* name) { return RibbonControl<QAction>(name); };
-    Zapiszswjprofil1 = action("Zapiszswjprofil1");
-    Ladujprofil1 = action("Ladujprofil1");
-    Wyglad1 = action("Wyglad1");
-    Wyglad2 = action("Wyglad2");
-    Wyglad3 = action("Wyglad3");
+    auto action = [this](RibbonName name) { return RibbonControl<QAction>(name); };
+    Zapiszswjprofil1 = action(Ribbon::Zapiszswjprofil1);
+    Ladujprofil1 = action(Ribbon::Ladujprofil1);
+    Wyglad1 = action(Ribbon::Wyglad1);
+    Wyglad2 = action(Ribbon::Wyglad2);
+    Wyglad3 = action(Ribbon::Wyglad3);
     connect(Zapiszswjprofil1, &QAction::triggered, this, [this] { Zapiszswjprofil1Click(); });
     connect(Ladujprofil1, &QAction::triggered, this, [this] { Ladujprofil1Click(); });
     connect(Wyglad1, &QAction::triggered, this, [this] { Wyglad1Execute(); });
     connect(Wyglad2, &QAction::triggered, this, [this] { Wyglad2Execute(); });
     connect(Wyglad3, &QAction::triggered, this, [this] { Wyglad3Execute(); });
-    if (QAction* a = action("FontWymiar")) connect(a, &QAction::triggered, this, [this] { FontWymiarExecute(); });
-    if (QAction* a = action("Panelboczny1"))
+    if (QAction* a = action(Ribbon::FontWymiar))
+        connect(a, &QAction::triggered, this, [this] { FontWymiarExecute(); });
+    if (QAction* a = action(Ribbon::Panelboczny1))
         connect(a, &QAction::triggered, this, [this] { Panelboczny1Click(); });
     AskFont = [this](FontSetting& f) {
         bool ok = false;

@@ -156,9 +156,9 @@ void TForm2::BuildSidePanel() {
     preview->addWidget(PaintBox3, 1);
     column->addWidget(Panel6);
     BindReadoutLabels();
-    side_ = {Panel1,      Panel2,  Panel5,  Panel3,  SidePanelSplitter, ReadoutLabels,
-             AngleLabels, Label7,  Label8,  Label30, SchemeLines,       Label15,
-             SpinEdit1,   Label16, Label44, Label34, Label19,           PaintBox3};
+    side_ = {Panel1,  Panel2,    Panel5,      Panel3,  SidePanelSplitter, ReadoutLabels, AngleLabels, Label7,
+             Label8,  Label30,   SchemeLines, Label15, SpinEdit1,         Label16,       Label44,     Label34,
+             Label19, PaintBox3, Label18};
 
     for (QWidget* w :
          {static_cast<QWidget*>(Panel1), Panel2, Panel3, Panel5, Panel6, static_cast<QWidget*>(PaintBox3)})

@@ -41,25 +41,25 @@ void TForm2::BuildOpeners() {
     }
 
     // The chart commands of the group "Wykres" on "Ustaw".
-    SpeedButton119 = RibbonControl<QToolButton>("SpeedButton119");
+    SpeedButton119 = RibbonControl<QToolButton>(Ribbon::SpeedButton119);
     connect(charts_.Coarse, &QToolButton::clicked, this, &TForm2::Dodawan);
     connect(SpeedButton119, &QToolButton::clicked, this, &TForm2::Poschematach1Wykres);
     connect(charts_.Section, &QToolButton::clicked, this, &TForm2::Powsp1Click);
 
     // "Zamknij" of the group "Plik" on "Model" and on "Widok".
-    SpeedButton61 = RibbonControl<QToolButton>("SpeedButton61");
-    SpeedButton85 = RibbonControl<QToolButton>("SpeedButton85");
+    SpeedButton61 = RibbonControl<QToolButton>(Ribbon::SpeedButton61);
+    SpeedButton85 = RibbonControl<QToolButton>(Ribbon::SpeedButton85);
     for (QToolButton* b : {SpeedButton61, SpeedButton85})
         connect(b, &QToolButton::clicked, this, &TForm2::SpeedButton61Click);
 
     // The analysis options of "Parametry": each set is pressed one of many.
-    analysisGroups_.NonlinearParameters = RibbonControl<QToolButton>("Button2");
-    Button2Dynamika = RibbonControl<QToolButton>("Button2Dynamika");
+    analysisGroups_.NonlinearParameters = RibbonControl<QToolButton>(Ribbon::Button2);
+    Button2Dynamika = RibbonControl<QToolButton>(Ribbon::Button2Dynamika);
     for (QToolButton* b : {analysisGroups_.NonlinearParameters, Button2Dynamika})
         connect(b, &QToolButton::clicked, this, &TForm2::Button2Click);
-    analysisGroups_.DampingCaption = RibbonControl<QLabel>("Label55");
-    analysisGroups_.Eigenvectors = RibbonControl<QSpinBox>("SpinEdit15");
-    analysisGroups_.IterationLimit = RibbonControl<QSpinBox>("SpinEdit14");
+    analysisGroups_.DampingCaption = RibbonControl<QLabel>(Ribbon::Label55);
+    analysisGroups_.Eigenvectors = RibbonControl<QSpinBox>(Ribbon::SpinEdit15);
+    analysisGroups_.IterationLimit = RibbonControl<QSpinBox>(Ribbon::SpinEdit14);
     modalCaptions_ = {RibbonControl<QLabel>("SpinEdit15Caption"), RibbonControl<QLabel>("SpinEdit14Caption")};
     analysisGroups_.Eigenvectors->setRange(1, 10000);
     analysisGroups_.IterationLimit->setRange(1, 100000);
@@ -76,7 +76,7 @@ void TForm2::BuildOpeners() {
 
     // The submenus of the application menu fit the view as they open.
     for (const RibbonMenuRow& row : RibbonSubmenus())
-        if (auto* menu = frame_.ApplicationMenu->findChild<QMenu*>(QString::fromLatin1(row.Menu)))
+        if (auto* menu = ribbonMade_.Get<QMenu>(row.Menu))
             connect(menu, &QMenu::aboutToShow, this, &TForm2::Action3Execute);
 }
 

@@ -45,6 +45,7 @@ struct SidePanel {
     QLabel* ForcesCaption = nullptr;        // "Siły wewnętrzne"
     QLabel* Axes = nullptr;                 // the axes the element results are shown in
     PreviewBox* ElementPreview = nullptr;
+    QLabel* PreviewCaption = nullptr; // Label18, "Element" over the preview
 };
 
 // The status line at the foot of the window.
@@ -66,6 +67,7 @@ struct SchemeToolbar {
     QToolButton* Accept = nullptr;   // "AKCEPTUJ"
     QToolButton* Fold = nullptr;     // folds the toolbar to a strip and back
     QToolButton* Group = nullptr;    // "GRUPUJ"
+    QToolButton* AllGroups = nullptr; // "ALL": every group in the list
 };
 
 // "Widok 3D": the switch on the page "Edycja" and its twin on "Widok".

@@ -26,8 +26,9 @@ void Show(Uses<MessagePresenter> nb, MessageKind kind, const QString& text, int 
 } // namespace
 
 void TForm2::BuildPasteCommands() {
-    if (auto* a = RibbonControl<QAction>("Wklejmodel")) connect(a, &QAction::triggered, this, [this] { Wklejmodel1Click(); });
-    if (auto* a = RibbonControl<QAction>("Dodajpunkty"))
+    if (auto* a = RibbonControl<QAction>(Ribbon::Wklejmodel))
+        connect(a, &QAction::triggered, this, [this] { Wklejmodel1Click(); });
+    if (auto* a = RibbonControl<QAction>(Ribbon::Dodajpunkty))
         connect(a, &QAction::triggered, this, [this] { Czytajwezly1Click(); });
 }
 

@@ -81,7 +81,7 @@ class DoubleClickWatch : public QObject {
 
 void TForm2::BuildResultsControls() {
     // The analysis kind list sits in the group "Oblicz" with the compute command.
-    analysisGroups_.Kind = RibbonControl<QComboBox>("ComboBox4");
+    analysisGroups_.Kind = RibbonControl<QComboBox>(Ribbon::ComboBox4);
     analysisGroups_.Kind->addItems(AnalysisKindItems(store_.Language));
     connect(analysisGroups_.Kind, &QComboBox::currentIndexChanged, this, [this] { ComboBox4Change(); });
     // A double click on either axes caption of the scheme block applies the

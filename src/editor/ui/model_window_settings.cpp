@@ -59,16 +59,16 @@ void TForm2::BuildSettingsCommands() {
         RibbonEdit(12 + i)->setText(RibbonEdit(9 + i)->text());
     new DoubleClickWatch(RibbonEdit(1), [this] { Edit1DblClick(); });
 
-    MonitorModel = RibbonControl<QToolButton>("MonitorModel");
-    MonitorWidok = RibbonControl<QToolButton>("MonitorWidok");
+    MonitorModel = RibbonControl<QToolButton>(Ribbon::MonitorModel);
+    MonitorWidok = RibbonControl<QToolButton>(Ribbon::MonitorWidok);
     for (QToolButton* b : {MonitorModel, MonitorWidok})
         connect(b, &QToolButton::clicked, this, &TForm2::Monitor);
-    QuickMonitor = RibbonControl<QAction>("Monitor");
+    QuickMonitor = RibbonControl<QAction>(Ribbon::Monitor);
     connect(QuickMonitor, &QAction::triggered, this, &TForm2::Monitor);
-    frame_.QuickMainWindow = RibbonControl<QAction>("QuickMainWindow");
+    frame_.QuickMainWindow = RibbonControl<QAction>(Ribbon::QuickMainWindow);
     connect(frame_.QuickMainWindow, &QAction::triggered, this, [this] { form1_.BringToFront(); });
     // One action in the application menu and on the quick-access bar.
-    frame_.Settings = RibbonControl<QAction>("Ustawienia");
+    frame_.Settings = RibbonControl<QAction>(Ribbon::Ustawienia);
     connect(frame_.Settings, &QAction::triggered, this, &TForm2::UstawieniaExecute);
 
     AskLabelFont = [this](const QFont& current) -> std::optional<QFont> {

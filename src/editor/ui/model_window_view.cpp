@@ -70,7 +70,7 @@ void TForm2::BuildViewControls() {
     for (const char* name : {"SpeedButton5", "SpeedButton107"})
         if (auto* b = RibbonControl<QToolButton>(name))
             connect(b, &QToolButton::clicked, this, [this] { SpinButton1DownClick(); });
-    if (auto* b = RibbonControl<QToolButton>("SpeedButton100"))
+    if (auto* b = RibbonControl<QToolButton>(Ribbon::SpeedButton100))
         connect(b, &QToolButton::clicked, this, [this] { SpeedButton100Click(); });
 
     // Over the side panel, the scheme toolbar and the load-scale arrows the

@@ -12,7 +12,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <array>
-#include <string_view>
 #include <vector>
 
 #include <QAbstractButton>
@@ -66,246 +65,250 @@ const RibbonGroupRow kGroups[] = {
 // One row per control, in the order the controls stand in their group.
 const RibbonCommand kCommands[] = {
     // --- Model / Plik
-    {"Model.Plik", "SpeedButton17", K::Button, "Nowy", "New", Large},
-    {"Model.Plik", "SpeedButton62", K::Button, "Otwórz", "Open", Large},
-    {"Model.Plik", "SpeedButton19", K::Toggle, "Z&apisz model", "&Save model"},
-    {"Model.Plik", "SpeedButton46", K::Button, "Zapisz &jako...", "Save &as..."},
-    {"Model.Plik", "SpeedButton61", K::Button, "Zamknij", "Close"},
-    {"Model.Plik", "SpeedButton42", K::Action, nullptr, nullptr},
-    {"Model.Plik", "MonitorModel", K::Button, "Monitor", "Monitor"},
+    {"Model.Plik", Ribbon::SpeedButton17, K::Button, "Nowy", "New", Large},
+    {"Model.Plik", Ribbon::SpeedButton62, K::Button, "Otwórz", "Open", Large},
+    {"Model.Plik", Ribbon::SpeedButton19, K::Toggle, "Z&apisz model", "&Save model"},
+    {"Model.Plik", Ribbon::SpeedButton46, K::Button, "Zapisz &jako...", "Save &as..."},
+    {"Model.Plik", Ribbon::SpeedButton61, K::Button, "Zamknij", "Close"},
+    {"Model.Plik", Ribbon::SpeedButton42, K::Action, nullptr, nullptr},
+    {"Model.Plik", Ribbon::MonitorModel, K::Button, "Monitor", "Monitor"},
     // --- Model / Oblicz
-    {"Model.Oblicz", "SpeedButton12", K::Button, "Opis &projektu", "File &history"},
-    {"Model.Oblicz", "SpeedButton20", K::Button, "&Jednostki", "&Units"},
-    {"Model.Oblicz", "SpinEdit5", K::Spin, "Precyzja liczb", "Precision"},
-    {"Model.Oblicz", "ComboBox4", K::Combo, "Analiza", "Analysis"},
-    {"Model.Oblicz", "SpeedButton6", K::Toggle, "Gen. MES", "Gen. FEM", Large},
-    {"Model.Oblicz", "SpeedButton11", K::Button, "Oblicz", "Run", Large},
-    {"Model.Oblicz", "SpeedButton45", K::Button, "Wyniki", "Results", Large},
+    {"Model.Oblicz", Ribbon::SpeedButton12, K::Button, "Opis &projektu", "File &history"},
+    {"Model.Oblicz", Ribbon::SpeedButton20, K::Button, "&Jednostki", "&Units"},
+    {"Model.Oblicz", Ribbon::SpinEdit5, K::Spin, "Precyzja liczb", "Precision"},
+    {"Model.Oblicz", Ribbon::ComboBox4, K::Combo, "Analiza", "Analysis"},
+    {"Model.Oblicz", Ribbon::SpeedButton6, K::Toggle, "Gen. MES", "Gen. FEM", Large},
+    {"Model.Oblicz", Ribbon::SpeedButton11, K::Button, "Oblicz", "Run", Large},
+    {"Model.Oblicz", Ribbon::SpeedButton45, K::Button, "Wyniki", "Results", Large},
     // --- Model / Numerowanie: the label switches read the same in both languages
-    {"Model.Numerowanie", "CheckBox1", K::Check, "Punktów", "Points"},
-    {"Model.Numerowanie", "CheckBox3", K::Check, "Linii", "Lines"},
-    {"Model.Numerowanie", "CheckBox10", K::Check, "Podziału linii", "Line divisions"},
-    {"Model.Numerowanie", "CheckBox6", K::Check, "Multilinii", "Multilines"},
-    {"Model.Numerowanie", "CheckBox7", K::Check, "Powierzchni", "Surfaces"},
-    {"Model.Numerowanie", "CheckBox9", K::Check, "Brył", "Solids"},
-    {"Model.Numerowanie", "CheckBox11", K::Check, "Typ obiektu", "Object type"},
-    {"Model.Numerowanie", "CheckBox12", K::Check, "Orientacja", "Orientation"},
-    {"Model.Numerowanie", "CheckBox13", K::Check, "Materiał", "Material"},
-    {"Model.Numerowanie", "CheckBox14", K::Check, "Materiał kolor", "Material colour"},
-    {"Model.Numerowanie", "CheckBox15", K::Check, "Parametry", "Parameters"},
-    {"Model.Numerowanie", "CheckBox16", K::Check, "Parametry NL", "NL parameters"},
-    {"Model.Numerowanie", "CheckBox21", K::Check, "Węzły", "Nodes"},
-    {"Model.Numerowanie", "CheckBox20", K::Check, "Elementy", "Elements"},
-    {"Model.Numerowanie", "SpeedButton13", K::Button, "Odznacz", "Unselect"},
+    {"Model.Numerowanie", Ribbon::CheckBox1, K::Check, "Punktów", "Points"},
+    {"Model.Numerowanie", Ribbon::CheckBox3, K::Check, "Linii", "Lines"},
+    {"Model.Numerowanie", Ribbon::CheckBox10, K::Check, "Podziału linii", "Line divisions"},
+    {"Model.Numerowanie", Ribbon::CheckBox6, K::Check, "Multilinii", "Multilines"},
+    {"Model.Numerowanie", Ribbon::CheckBox7, K::Check, "Powierzchni", "Surfaces"},
+    {"Model.Numerowanie", Ribbon::CheckBox9, K::Check, "Brył", "Solids"},
+    {"Model.Numerowanie", Ribbon::CheckBox11, K::Check, "Typ obiektu", "Object type"},
+    {"Model.Numerowanie", Ribbon::CheckBox12, K::Check, "Orientacja", "Orientation"},
+    {"Model.Numerowanie", Ribbon::CheckBox13, K::Check, "Materiał", "Material"},
+    {"Model.Numerowanie", Ribbon::CheckBox14, K::Check, "Materiał kolor", "Material colour"},
+    {"Model.Numerowanie", Ribbon::CheckBox15, K::Check, "Parametry", "Parameters"},
+    {"Model.Numerowanie", Ribbon::CheckBox16, K::Check, "Parametry NL", "NL parameters"},
+    {"Model.Numerowanie", Ribbon::CheckBox21, K::Check, "Węzły", "Nodes"},
+    {"Model.Numerowanie", Ribbon::CheckBox20, K::Check, "Elementy", "Elements"},
+    {"Model.Numerowanie", Ribbon::SpeedButton13, K::Button, "Odznacz", "Unselect"},
     // --- Model / Zdjęcie
-    {"Model.Zdjecie", "SpeedButton44", K::Button, "Zdjęcie", "Snapshot", Large},
-    {"Model.Zdjecie", "CheckBox2", K::Check, "Bez tła", "No background"},
+    {"Model.Zdjecie", Ribbon::SpeedButton44, K::Button, "Zdjęcie", "Snapshot", Large},
+    {"Model.Zdjecie", Ribbon::CheckBox2, K::Check, "Bez tła", "No background"},
     // --- Edycja / Dodaj
-    {"Edycja.Dodaj", "DodajPunkt", K::Button, "Dodaj punkt", "Add point"},
-    {"Edycja.Dodaj", "DodajLinie", K::Button, "Dodaj linię", "Add line"},
-    {"Edycja.Dodaj", "DodajPowierzchnie", K::Button, "Dodaj powierzchnię", "Add surface"},
-    {"Edycja.Dodaj", "DodajBryle", K::Button, "Dodaj bryłę", "Add solid"},
+    {"Edycja.Dodaj", Ribbon::DodajPunkt, K::Button, "Dodaj punkt", "Add point"},
+    {"Edycja.Dodaj", Ribbon::DodajLinie, K::Button, "Dodaj linię", "Add line"},
+    {"Edycja.Dodaj", Ribbon::DodajPowierzchnie, K::Button, "Dodaj powierzchnię", "Add surface"},
+    {"Edycja.Dodaj", Ribbon::DodajBryle, K::Button, "Dodaj bryłę", "Add solid"},
     // --- Edycja / Tryby edycji
-    {"Edycja.TrybyEdycji", "SpeedButton25", K::Toggle, "Zaznacz", "Select"},
-    {"Edycja.TrybyEdycji", "SpeedButton26", K::Toggle, "Zoom", "Zoom"},
-    {"Edycja.TrybyEdycji", "SpeedButton27", K::Toggle, "Przesuń", "Move"},
-    {"Edycja.TrybyEdycji", "SpeedButton28", K::Toggle, "Obróć", "Rotate"},
-    {"Edycja.TrybyEdycji", "SpeedButton7", K::Button, "Odznacz", "Unselect"},
-    {"Edycja.TrybyEdycji", "RadioGroup1", K::Combo, "Typ obiektów", "Object type"},
+    {"Edycja.TrybyEdycji", Ribbon::SpeedButton25, K::Toggle, "Zaznacz", "Select"},
+    {"Edycja.TrybyEdycji", Ribbon::SpeedButton26, K::Toggle, "Zoom", "Zoom"},
+    {"Edycja.TrybyEdycji", Ribbon::SpeedButton27, K::Toggle, "Przesuń", "Move"},
+    {"Edycja.TrybyEdycji", Ribbon::SpeedButton28, K::Toggle, "Obróć", "Rotate"},
+    {"Edycja.TrybyEdycji", Ribbon::SpeedButton7, K::Button, "Odznacz", "Unselect"},
+    {"Edycja.TrybyEdycji", Ribbon::RadioGroup1, K::Combo, "Typ obiektów", "Object type"},
     // --- Edycja / Polecenia
-    {"Edycja.Polecenia", "SpeedButton2", K::Button, "&Kopiuj/Przesuń", "&Copy/Move"},
-    {"Edycja.Polecenia", "SpeedButton69", K::Button, "&Przydziel", "A&ttach"},
-    {"Edycja.Polecenia", "SpeedButton9", K::Button, "Usuń obiekty", "Delete objects"},
-    {"Edycja.Polecenia", "Grupuj2", K::Button, "Grupuj", "Group"},
-    {"Edycja.Polecenia", "Odgrupuj1", K::Button, "Odgrupuj", "Ungroup"},
-    {"Edycja.Polecenia", "EdytujGrupe", K::Button, "Edytuj grupę", "Edit group"},
-    {"Edycja.Polecenia", "Flip1", K::Button, "Odwróć", "Flip"},
-    {"Edycja.Polecenia", "SpeedButton18", K::Button, "&Szukaj", "&Find"},
-    {"Edycja.Polecenia", "SpeedButton33", K::Button, "W&ymiary", "&Dimensions"},
-    {"Edycja.Polecenia", "Scalaj1", K::Button, "Scal model", "Merge model"},
-    {"Edycja.Polecenia", "SpeedButton14", K::Button, "&Rejestr", "&Registry"},
-    {"Edycja.Polecenia", "SpeedButton16", K::Button, "Cofnij", "Back"},
-    {"Edycja.Polecenia", "SpeedButton23", K::Button, "Ponów", "Next"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton2, K::Button, "&Kopiuj/Przesuń", "&Copy/Move"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton69, K::Button, "&Przydziel", "A&ttach"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton9, K::Button, "Usuń obiekty", "Delete objects"},
+    {"Edycja.Polecenia", Ribbon::Grupuj2, K::Button, "Grupuj", "Group"},
+    {"Edycja.Polecenia", Ribbon::Odgrupuj1, K::Button, "Odgrupuj", "Ungroup"},
+    {"Edycja.Polecenia", Ribbon::EdytujGrupe, K::Button, "Edytuj grupę", "Edit group"},
+    {"Edycja.Polecenia", Ribbon::Flip1, K::Button, "Odwróć", "Flip"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton18, K::Button, "&Szukaj", "&Find"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton33, K::Button, "W&ymiary", "&Dimensions"},
+    {"Edycja.Polecenia", Ribbon::Scalaj1, K::Button, "Scal model", "Merge model"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton14, K::Button, "&Rejestr", "&Registry"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton16, K::Button, "Cofnij", "Back"},
+    {"Edycja.Polecenia", Ribbon::SpeedButton23, K::Button, "Ponów", "Next"},
     // --- Edycja / Modyfikuj: the line commands of the command window
-    {"Edycja.Modyfikuj", "PodzialLinii1", K::Button, "Dyskretyzacja przez liczbę",
+    {"Edycja.Modyfikuj", Ribbon::PodzialLinii1, K::Button, "Dyskretyzacja przez liczbę",
      "Discretization by number"},
-    {"Edycja.Modyfikuj", "przezRozmiar2", K::Button, "Dyskretyzacja przez rozmiar", "Discretization by size"},
-    {"Edycja.Modyfikuj", "Dziellinie1", K::Button, "Dziel linię współczynnikiem",
+    {"Edycja.Modyfikuj", Ribbon::przezRozmiar2, K::Button, "Dyskretyzacja przez rozmiar",
+     "Discretization by size"},
+    {"Edycja.Modyfikuj", Ribbon::Dziellinie1, K::Button, "Dziel linię współczynnikiem",
      "Divide line by coefficient"},
-    {"Edycja.Modyfikuj", "NaCzesci1", K::Button, "Dziel linię na części", "Divide line on parts"},
+    {"Edycja.Modyfikuj", Ribbon::NaCzesci1, K::Button, "Dziel linię na części", "Divide line on parts"},
     // --- Edycja / Widok
-    {"Edycja.Widok", "SpeedButton53", K::Button, "+", "+"},
-    {"Edycja.Widok", "SpeedButton52", K::Button, "−", "−"},
-    {"Edycja.Widok", "SpeedButton65", K::Button, "Centruj", "Fit"},
-    {"Edycja.Widok", "SpeedButton76", K::Rotation, "+X", "+X"},
-    {"Edycja.Widok", "SpeedButton56", K::Rotation, "−X", "−X"},
-    {"Edycja.Widok", "SpeedButton59", K::Rotation, "+Y", "+Y"},
-    {"Edycja.Widok", "SpeedButton78", K::Rotation, "−Y", "−Y"},
-    {"Edycja.Widok", "SpeedButton55", K::Rotation, "+Z", "+Z"},
-    {"Edycja.Widok", "SpeedButton58", K::Rotation, "−Z", "−Z"},
-    {"Edycja.Widok", "SpeedButton64", K::Button, "   Home", "   Home"},
-    {"Edycja.Widok", "SpeedButton54", K::Button, "Perspektywa", "Perspective"},
-    {"Edycja.Widok", "SpeedButton24", K::Button, "Odśwież", "Refresh"},
-    {"Edycja.Widok", "SpeedButton15", K::Button, "Przerysuj", "Redraw"},
-    {"Edycja.Widok", "SpeedButton29", K::Toggle, "Widok 3D", "3D view"},
-    {"Edycja.Widok", "CheckBox4", K::Check, "Widok CEN", "View CEN"},
-    {"Edycja.Widok", "Edit9", K::Edit, "Fx", "Fx"},
-    {"Edycja.Widok", "Edit10", K::Edit, "Fy", "Fy"},
-    {"Edycja.Widok", "Edit11", K::Edit, "Fz", "Fz"},
+    {"Edycja.Widok", Ribbon::SpeedButton53, K::Button, "+", "+"},
+    {"Edycja.Widok", Ribbon::SpeedButton52, K::Button, "−", "−"},
+    {"Edycja.Widok", Ribbon::SpeedButton65, K::Button, "Centruj", "Fit"},
+    {"Edycja.Widok", Ribbon::SpeedButton76, K::Rotation, "+X", "+X"},
+    {"Edycja.Widok", Ribbon::SpeedButton56, K::Rotation, "−X", "−X"},
+    {"Edycja.Widok", Ribbon::SpeedButton59, K::Rotation, "+Y", "+Y"},
+    {"Edycja.Widok", Ribbon::SpeedButton78, K::Rotation, "−Y", "−Y"},
+    {"Edycja.Widok", Ribbon::SpeedButton55, K::Rotation, "+Z", "+Z"},
+    {"Edycja.Widok", Ribbon::SpeedButton58, K::Rotation, "−Z", "−Z"},
+    {"Edycja.Widok", Ribbon::SpeedButton64, K::Button, "   Home", "   Home"},
+    {"Edycja.Widok", Ribbon::SpeedButton54, K::Button, "Perspektywa", "Perspective"},
+    {"Edycja.Widok", Ribbon::SpeedButton24, K::Button, "Odśwież", "Refresh"},
+    {"Edycja.Widok", Ribbon::SpeedButton15, K::Button, "Przerysuj", "Redraw"},
+    {"Edycja.Widok", Ribbon::SpeedButton29, K::Toggle, "Widok 3D", "3D view"},
+    {"Edycja.Widok", Ribbon::CheckBox4, K::Check, "Widok CEN", "View CEN"},
+    {"Edycja.Widok", Ribbon::Edit9, K::Edit, "Fx", "Fx"},
+    {"Edycja.Widok", Ribbon::Edit10, K::Edit, "Fy", "Fy"},
+    {"Edycja.Widok", Ribbon::Edit11, K::Edit, "Fz", "Fz"},
     // --- Edycja / Obciążenia i podpory
-    {"Edycja.Obciazenia", "SpeedButton50", K::Toggle, "Pokaż obciążenia", "Show loads"},
-    {"Edycja.Obciazenia", "SpeedButton51", K::Toggle, "Pokaż podpory", "Show supports"},
-    {"Edycja.Obciazenia", "CheckBox8", K::Check, "Wartości", "Values"},
-    {"Edycja.Obciazenia", "CheckBox5", K::Check, "Wartości", "Values"},
-    {"Edycja.Obciazenia", "SpeedButton4", K::Button, "Skaluj +", "Scale +"},
-    {"Edycja.Obciazenia", "SpeedButton5", K::Button, "Skaluj −", "Scale −"},
+    {"Edycja.Obciazenia", Ribbon::SpeedButton50, K::Toggle, "Pokaż obciążenia", "Show loads"},
+    {"Edycja.Obciazenia", Ribbon::SpeedButton51, K::Toggle, "Pokaż podpory", "Show supports"},
+    {"Edycja.Obciazenia", Ribbon::CheckBox8, K::Check, "Wartości", "Values"},
+    {"Edycja.Obciazenia", Ribbon::CheckBox5, K::Check, "Wartości", "Values"},
+    {"Edycja.Obciazenia", Ribbon::SpeedButton4, K::Button, "Skaluj +", "Scale +"},
+    {"Edycja.Obciazenia", Ribbon::SpeedButton5, K::Button, "Skaluj −", "Scale −"},
     // --- Parametry / Statyka nieliniowa
-    {"Parametry.StatykaNieliniowa", "SpinEdit11", K::Spin, "Liczba kroków", "Step number"},
-    {"Parametry.StatykaNieliniowa", "SpinEdit6", K::Spin, "Wydruk co...", "Printing by..."},
-    {"Parametry.StatykaNieliniowa", "Button2", K::Button, "Parametry NL", "Parameters NL"},
-    {"Parametry.StatykaNieliniowa", "SpeedButton43", K::Button, "▤", "▤"},
+    {"Parametry.StatykaNieliniowa", Ribbon::SpinEdit11, K::Spin, "Liczba kroków", "Step number"},
+    {"Parametry.StatykaNieliniowa", Ribbon::SpinEdit6, K::Spin, "Wydruk co...", "Printing by..."},
+    {"Parametry.StatykaNieliniowa", Ribbon::Button2, K::Button, "Parametry NL", "Parameters NL"},
+    {"Parametry.StatykaNieliniowa", Ribbon::SpeedButton43, K::Button, "▤", "▤"},
     // --- Parametry / Dynamika liniowa
-    {"Parametry.DynamikaLiniowa", "SpeedButton68", K::Toggle, "RÓŻNIC CENTRALNYCH", "C. DIFFERENCES"},
-    {"Parametry.DynamikaLiniowa", "SpeedButton71", K::Toggle, "METODA NEWMARKA", "NEWMARK'S METHOD"},
-    {"Parametry.DynamikaLiniowa", "SpeedButton70", K::Toggle, "ANALIZA MODALNA", "MODAL ANALYSIS"},
-    {"Parametry.DynamikaLiniowa", "SpinEdit10", K::Spin, "Liczba kroków", "Step number"},
-    {"Parametry.DynamikaLiniowa", "SpinEdit12", K::Spin, "Wydruk co...", "Printing by..."},
-    {"Parametry.DynamikaLiniowa", "Edit5", K::Edit, "Krok całkowania", "Step integration"},
-    {"Parametry.DynamikaLiniowa", "Edit8", K::Edit, "Od chwili", "From time"},
-    {"Parametry.DynamikaLiniowa", "Label55", K::Label, "Tłumienie masa-sztywność",
+    {"Parametry.DynamikaLiniowa", Ribbon::SpeedButton68, K::Toggle, "RÓŻNIC CENTRALNYCH", "C. DIFFERENCES"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpeedButton71, K::Toggle, "METODA NEWMARKA", "NEWMARK'S METHOD"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpeedButton70, K::Toggle, "ANALIZA MODALNA", "MODAL ANALYSIS"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpinEdit10, K::Spin, "Liczba kroków", "Step number"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpinEdit12, K::Spin, "Wydruk co...", "Printing by..."},
+    {"Parametry.DynamikaLiniowa", Ribbon::Edit5, K::Edit, "Krok całkowania", "Step integration"},
+    {"Parametry.DynamikaLiniowa", Ribbon::Edit8, K::Edit, "Od chwili", "From time"},
+    {"Parametry.DynamikaLiniowa", Ribbon::Label55, K::Label, "Tłumienie masa-sztywność",
      "Mass & stiffness damping"},
-    {"Parametry.DynamikaLiniowa", "Edit6", K::Edit, "Masa", "Mass"},
-    {"Parametry.DynamikaLiniowa", "Edit7", K::Edit, "Sztywność", "Stiffness"},
-    {"Parametry.DynamikaLiniowa", "SpinEdit15", K::Spin, "Licz. wektrów", "Nr. of eigenvectors"},
-    {"Parametry.DynamikaLiniowa", "SpinEdit14", K::Spin, "Ogr. iteracji", "Limit of iter. number"},
-    {"Parametry.DynamikaLiniowa", "SpeedButton73", K::Toggle, "Diag", "Diag"},
-    {"Parametry.DynamikaLiniowa", "SpeedButton72", K::Toggle, "Pełna", "Full"},
-    {"Parametry.DynamikaLiniowa", "Button2Dynamika", K::Button, "Parametry NL", "Parameters NL"},
-    {"Parametry.DynamikaLiniowa", "SpeedButton74", K::Button, "▤", "▤"},
+    {"Parametry.DynamikaLiniowa", Ribbon::Edit6, K::Edit, "Masa", "Mass"},
+    {"Parametry.DynamikaLiniowa", Ribbon::Edit7, K::Edit, "Sztywność", "Stiffness"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpinEdit15, K::Spin, "Licz. wektrów", "Nr. of eigenvectors"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpinEdit14, K::Spin, "Ogr. iteracji", "Limit of iter. number"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpeedButton73, K::Toggle, "Diag", "Diag"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpeedButton72, K::Toggle, "Pełna", "Full"},
+    {"Parametry.DynamikaLiniowa", Ribbon::Button2Dynamika, K::Button, "Parametry NL", "Parameters NL"},
+    {"Parametry.DynamikaLiniowa", Ribbon::SpeedButton74, K::Button, "▤", "▤"},
     // --- Parametry / Zagadnienie własne
-    {"Parametry.ZagadnienieWlasne", "SpinEdit13", K::Spin, "Ile częstości ", "Nr. of eigenfrequencies"},
-    {"Parametry.ZagadnienieWlasne", "SpinEdit2", K::Spin, "Ogr. liczby iteracji", "Limit of iter. number"},
-    {"Parametry.ZagadnienieWlasne", "Edit2", K::Edit, "Dokładność iteracji", "Accuracy of iteration"},
-    {"Parametry.ZagadnienieWlasne", "SpeedButton67", K::Toggle, "Diag", "Diag"},
-    {"Parametry.ZagadnienieWlasne", "SpeedButton66", K::Toggle, "Pełna", "Full"},
-    {"Parametry.ZagadnienieWlasne", "SpeedButton75", K::Button, "▤", "▤"},
+    {"Parametry.ZagadnienieWlasne", Ribbon::SpinEdit13, K::Spin, "Ile częstości ", "Nr. of eigenfrequencies"},
+    {"Parametry.ZagadnienieWlasne", Ribbon::SpinEdit2, K::Spin, "Ogr. liczby iteracji",
+     "Limit of iter. number"},
+    {"Parametry.ZagadnienieWlasne", Ribbon::Edit2, K::Edit, "Dokładność iteracji", "Accuracy of iteration"},
+    {"Parametry.ZagadnienieWlasne", Ribbon::SpeedButton67, K::Toggle, "Diag", "Diag"},
+    {"Parametry.ZagadnienieWlasne", Ribbon::SpeedButton66, K::Toggle, "Pełna", "Full"},
+    {"Parametry.ZagadnienieWlasne", Ribbon::SpeedButton75, K::Button, "▤", "▤"},
     // --- Parametry / Analiza spektralna
-    {"Parametry.AnalizaSpektralna", "SpinEdit3", K::Spin, "od [ms]", "from [ms]"},
-    {"Parametry.AnalizaSpektralna", "SpinEdit7", K::Spin, "do [ms]", "to [ms]"},
-    {"Parametry.AnalizaSpektralna", "SpinEdit8", K::Spin, "co [ms]", "by [ms]"},
-    {"Parametry.AnalizaSpektralna", "SpinEdit4", K::Spin, "tłum. [‰]", "damp. [‰]"},
-    {"Parametry.AnalizaSpektralna", "SpinEdit9", K::Spin, "Liczba pomiarów ", "Samples number"},
-    {"Parametry.AnalizaSpektralna", "Edit3", K::Edit, "Mnożnik", "Multiplier"},
+    {"Parametry.AnalizaSpektralna", Ribbon::SpinEdit3, K::Spin, "od [ms]", "from [ms]"},
+    {"Parametry.AnalizaSpektralna", Ribbon::SpinEdit7, K::Spin, "do [ms]", "to [ms]"},
+    {"Parametry.AnalizaSpektralna", Ribbon::SpinEdit8, K::Spin, "co [ms]", "by [ms]"},
+    {"Parametry.AnalizaSpektralna", Ribbon::SpinEdit4, K::Spin, "tłum. [‰]", "damp. [‰]"},
+    {"Parametry.AnalizaSpektralna", Ribbon::SpinEdit9, K::Spin, "Liczba pomiarów ", "Samples number"},
+    {"Parametry.AnalizaSpektralna", Ribbon::Edit3, K::Edit, "Mnożnik", "Multiplier"},
     // --- Parametry / Siatka
-    {"Parametry.Siatka", "Edit1", K::Edit, "Max. rozmiar elementu", "Max. element size"},
-    {"Parametry.Siatka", "Edit4", K::Edit, "Dokładność scalania", "Merge precision"},
+    {"Parametry.Siatka", Ribbon::Edit1, K::Edit, "Max. rozmiar elementu", "Max. element size"},
+    {"Parametry.Siatka", Ribbon::Edit4, K::Edit, "Dokładność scalania", "Merge precision"},
     // --- Widok / Plik
-    {"Widok.Plik", "SpeedButton100", K::Button, "Model", "Model", Large},
-    {"Widok.Plik", "SpeedButton85", K::Button, "Zamknij", "Close"},
-    {"Widok.Plik", "SpeedButton34", K::Action, nullptr, nullptr},
-    {"Widok.Plik", "MonitorWidok", K::Button, "Monitor", "Monitor"},
+    {"Widok.Plik", Ribbon::SpeedButton100, K::Button, "Model", "Model", Large},
+    {"Widok.Plik", Ribbon::SpeedButton85, K::Button, "Zamknij", "Close"},
+    {"Widok.Plik", Ribbon::SpeedButton34, K::Action, nullptr, nullptr},
+    {"Widok.Plik", Ribbon::MonitorWidok, K::Button, "Monitor", "Monitor"},
     // --- Widok / Tryby edycji: the twins of the page "Edycja"
-    {"Widok.TrybyEdycji", "SpeedButton25Widok", K::Toggle, "Zaznacz", "Select"},
-    {"Widok.TrybyEdycji", "SpeedButton26Widok", K::Toggle, "Zoom", "Zoom"},
-    {"Widok.TrybyEdycji", "SpeedButton27Widok", K::Toggle, "Przesuń", "Move"},
-    {"Widok.TrybyEdycji", "SpeedButton28Widok", K::Toggle, "Obróć", "Rotate"},
-    {"Widok.TrybyEdycji", "SpeedButton7Widok", K::Button, "Odznacz", "Unselect"},
+    {"Widok.TrybyEdycji", Ribbon::SpeedButton25Widok, K::Toggle, "Zaznacz", "Select"},
+    {"Widok.TrybyEdycji", Ribbon::SpeedButton26Widok, K::Toggle, "Zoom", "Zoom"},
+    {"Widok.TrybyEdycji", Ribbon::SpeedButton27Widok, K::Toggle, "Przesuń", "Move"},
+    {"Widok.TrybyEdycji", Ribbon::SpeedButton28Widok, K::Toggle, "Obróć", "Rotate"},
+    {"Widok.TrybyEdycji", Ribbon::SpeedButton7Widok, K::Button, "Odznacz", "Unselect"},
     // --- Widok / Polecenia
-    {"Widok.Polecenia", "Grupuj2Widok", K::Button, "Grupuj", "Group"},
-    {"Widok.Polecenia", "EdytujGrupeWidok", K::Button, "Edytuj grupę", "Edit group"},
-    {"Widok.Polecenia", "Flip1Widok", K::Button, "Odwróć", "Flip"},
-    {"Widok.Polecenia", "SpeedButton18Widok", K::Button, "&Szukaj", "&Find"},
-    {"Widok.Polecenia", "SpeedButton33Widok", K::Button, "W&ymiary", "&Dimensions"},
-    {"Widok.Polecenia", "SpeedButton14Widok", K::Button, "&Rejestr", "&Registry"},
+    {"Widok.Polecenia", Ribbon::Grupuj2Widok, K::Button, "Grupuj", "Group"},
+    {"Widok.Polecenia", Ribbon::EdytujGrupeWidok, K::Button, "Edytuj grupę", "Edit group"},
+    {"Widok.Polecenia", Ribbon::Flip1Widok, K::Button, "Odwróć", "Flip"},
+    {"Widok.Polecenia", Ribbon::SpeedButton18Widok, K::Button, "&Szukaj", "&Find"},
+    {"Widok.Polecenia", Ribbon::SpeedButton33Widok, K::Button, "W&ymiary", "&Dimensions"},
+    {"Widok.Polecenia", Ribbon::SpeedButton14Widok, K::Button, "&Rejestr", "&Registry"},
     // --- Widok / Widok
-    {"Widok.Widok", "SpeedButton80", K::Button, "+", "+"},
-    {"Widok.Widok", "SpeedButton79", K::Button, "−", "−"},
-    {"Widok.Widok", "SpeedButton89", K::Button, "Centruj", "Fit"},
-    {"Widok.Widok", "SpeedButton92", K::Rotation, "+X", "+X"},
-    {"Widok.Widok", "SpeedButton82", K::Rotation, "−X", "−X"},
-    {"Widok.Widok", "SpeedButton93", K::Rotation, "+Y", "+Y"},
-    {"Widok.Widok", "SpeedButton94", K::Rotation, "−Y", "−Y"},
-    {"Widok.Widok", "SpeedButton95", K::Rotation, "+Z", "+Z"},
-    {"Widok.Widok", "SpeedButton96", K::Rotation, "−Z", "−Z"},
-    {"Widok.Widok", "SpeedButton88", K::Button, "   Home", "   Home"},
-    {"Widok.Widok", "SpeedButton97", K::Button, "Perspektywa", "Perspective"},
-    {"Widok.Widok", "SpeedButton86", K::Button, "Przerysuj", "Redraw"},
-    {"Widok.Widok", "SpeedButton83", K::Toggle, "Widok 3D", "3D view"},
-    {"Widok.Widok", "CheckBox23", K::Check, "Elementy", "Elements"},
-    {"Widok.Widok", "CheckBox24", K::Check, "Węzły", "Nodes"},
-    {"Widok.Widok", "Edit12", K::Edit, "Fx", "Fx"},
-    {"Widok.Widok", "Edit13", K::Edit, "Fy", "Fy"},
-    {"Widok.Widok", "Edit14", K::Edit, "Fz", "Fz"},
+    {"Widok.Widok", Ribbon::SpeedButton80, K::Button, "+", "+"},
+    {"Widok.Widok", Ribbon::SpeedButton79, K::Button, "−", "−"},
+    {"Widok.Widok", Ribbon::SpeedButton89, K::Button, "Centruj", "Fit"},
+    {"Widok.Widok", Ribbon::SpeedButton92, K::Rotation, "+X", "+X"},
+    {"Widok.Widok", Ribbon::SpeedButton82, K::Rotation, "−X", "−X"},
+    {"Widok.Widok", Ribbon::SpeedButton93, K::Rotation, "+Y", "+Y"},
+    {"Widok.Widok", Ribbon::SpeedButton94, K::Rotation, "−Y", "−Y"},
+    {"Widok.Widok", Ribbon::SpeedButton95, K::Rotation, "+Z", "+Z"},
+    {"Widok.Widok", Ribbon::SpeedButton96, K::Rotation, "−Z", "−Z"},
+    {"Widok.Widok", Ribbon::SpeedButton88, K::Button, "   Home", "   Home"},
+    {"Widok.Widok", Ribbon::SpeedButton97, K::Button, "Perspektywa", "Perspective"},
+    {"Widok.Widok", Ribbon::SpeedButton86, K::Button, "Przerysuj", "Redraw"},
+    {"Widok.Widok", Ribbon::SpeedButton83, K::Toggle, "Widok 3D", "3D view"},
+    {"Widok.Widok", Ribbon::CheckBox23, K::Check, "Elementy", "Elements"},
+    {"Widok.Widok", Ribbon::CheckBox24, K::Check, "Węzły", "Nodes"},
+    {"Widok.Widok", Ribbon::Edit12, K::Edit, "Fx", "Fx"},
+    {"Widok.Widok", Ribbon::Edit13, K::Edit, "Fy", "Fy"},
+    {"Widok.Widok", Ribbon::Edit14, K::Edit, "Fz", "Fz"},
     // --- Widok / Wyniki: the node result families, each a menu of its commands
-    {"Widok.Wyniki", "NodeResultsMenu1", K::Button, "Przemieszczenia", "Displacements"},
-    {"Widok.Wyniki", "NodeResultsMenu2", K::Button, "Prędkości", "Velocities"},
-    {"Widok.Wyniki", "NodeResultsMenu3", K::Button, "Przyspieszenia", "Accelerations"},
+    {"Widok.Wyniki", Ribbon::NodeResultsMenu1, K::Button, "Przemieszczenia", "Displacements"},
+    {"Widok.Wyniki", Ribbon::NodeResultsMenu2, K::Button, "Prędkości", "Velocities"},
+    {"Widok.Wyniki", Ribbon::NodeResultsMenu3, K::Button, "Przyspieszenia", "Accelerations"},
     // --- Widok / Obciążenia i podpory
-    {"Widok.Obciazenia", "SpeedButton106", K::Toggle, "Pokaż obciążenia", "Show loads"},
-    {"Widok.Obciazenia", "SpeedButton109", K::Toggle, "Pokaż podpory", "Show supports"},
-    {"Widok.Obciazenia", "CheckBox19", K::Check, "Wartości", "Values"},
-    {"Widok.Obciazenia", "CheckBox22", K::Check, "Wartości", "Values"},
-    {"Widok.Obciazenia", "CheckBox17", K::Check, "Tryb widoku", "View mode"},
-    {"Widok.Obciazenia", "SpeedButton108", K::Button, "Skaluj +", "Scale +"},
-    {"Widok.Obciazenia", "SpeedButton107", K::Button, "Skaluj −", "Scale −"},
+    {"Widok.Obciazenia", Ribbon::SpeedButton106, K::Toggle, "Pokaż obciążenia", "Show loads"},
+    {"Widok.Obciazenia", Ribbon::SpeedButton109, K::Toggle, "Pokaż podpory", "Show supports"},
+    {"Widok.Obciazenia", Ribbon::CheckBox19, K::Check, "Wartości", "Values"},
+    {"Widok.Obciazenia", Ribbon::CheckBox22, K::Check, "Wartości", "Values"},
+    {"Widok.Obciazenia", Ribbon::CheckBox17, K::Check, "Tryb widoku", "View mode"},
+    {"Widok.Obciazenia", Ribbon::SpeedButton108, K::Button, "Skaluj +", "Scale +"},
+    {"Widok.Obciazenia", Ribbon::SpeedButton107, K::Button, "Skaluj −", "Scale −"},
     // --- Widok / Zdjęcie
-    {"Widok.Zdjecie", "SpeedButton36", K::Button, "Zdjęcie", "Snapshot", Large},
-    {"Widok.Zdjecie", "CheckBox18", K::Check, "Bez tła", "No background"},
+    {"Widok.Zdjecie", Ribbon::SpeedButton36, K::Button, "Zdjęcie", "Snapshot", Large},
+    {"Widok.Zdjecie", Ribbon::CheckBox18, K::Check, "Bez tła", "No background"},
     // --- Ustaw / Wykres
-    {"Ustaw.Wykres", "SpeedButton110", K::Button, "&Zgrubny", "&Approximate"},
-    {"Ustaw.Wykres", "SpeedButton120", K::Button, "Po&wierzchniowy", "O&n surfaces  "},
-    {"Ustaw.Wykres", "SpeedButton118", K::Button, "&Przekrój", "&Section"},
-    {"Ustaw.Wykres", "SpeedButton113", K::Button, "P&owtórz", "&Repeat"},
-    {"Ustaw.Wykres", "SpeedButton119", K::Button, "Po &schematach", "by &Schemes"},
-    {"Ustaw.Wykres", "Spektrum1", K::Button, "Spektrum", "Spectrum"},
+    {"Ustaw.Wykres", Ribbon::SpeedButton110, K::Button, "&Zgrubny", "&Approximate"},
+    {"Ustaw.Wykres", Ribbon::SpeedButton120, K::Button, "Po&wierzchniowy", "O&n surfaces  "},
+    {"Ustaw.Wykres", Ribbon::SpeedButton118, K::Button, "&Przekrój", "&Section"},
+    {"Ustaw.Wykres", Ribbon::SpeedButton113, K::Button, "P&owtórz", "&Repeat"},
+    {"Ustaw.Wykres", Ribbon::SpeedButton119, K::Button, "Po &schematach", "by &Schemes"},
+    {"Ustaw.Wykres", Ribbon::Spektrum1, K::Button, "Spektrum", "Spectrum"},
     // --- Ustaw / Schematy obciążeń
-    {"Ustaw.Schematy", "SpeedButton121", K::Button, "&Superpozycja", "&Superposition"},
-    {"Ustaw.Schematy", "SpeedButton112", K::Button, "&Ekstremalne", "&Extremes"},
-    {"Ustaw.Schematy", "SpeedButton123", K::Button, "&Kombinacje", "&Combination"},
-    {"Ustaw.Schematy", "SpeedButton122", K::Button, "&Obwiednia", "&Envelope"},
+    {"Ustaw.Schematy", Ribbon::SpeedButton121, K::Button, "&Superpozycja", "&Superposition"},
+    {"Ustaw.Schematy", Ribbon::SpeedButton112, K::Button, "&Ekstremalne", "&Extremes"},
+    {"Ustaw.Schematy", Ribbon::SpeedButton123, K::Button, "&Kombinacje", "&Combination"},
+    {"Ustaw.Schematy", Ribbon::SpeedButton122, K::Button, "&Obwiednia", "&Envelope"},
     // --- Ustaw / Oblicz naprężenia
-    {"Ustaw.Naprezenia", "SpeedButton131", K::Button, "&Główne 2-D", "&Principal 2-D"},
-    {"Ustaw.Naprezenia", "SpeedButton130", K::Button, "Von Mises", "Von Mises"},
+    {"Ustaw.Naprezenia", Ribbon::SpeedButton131, K::Button, "&Główne 2-D", "&Principal 2-D"},
+    {"Ustaw.Naprezenia", Ribbon::SpeedButton130, K::Button, "Von Mises", "Von Mises"},
 };
 
 const RibbonMenuRow kSubmenus[] = {
-    {"MenuModel", "", "Model", "Model"},
-    {"MenuImportExport", "", "Import/Eksport", "Import/Export"},
-    {"MenuDrukuj", "", "Drukuj", "Print"},
-    {"MenuZaawansowane", "", "Zaawansowane", "Advanced"},
-    {"MenuUstawPulpit", "", "Ustaw pulpit", "Set desktop"},
-    {"MenuPomoc", "", "Pomoc", "Help"},
+    {Ribbon::MenuModel, {}, "Model", "Model"},
+    {Ribbon::MenuImportExport, {}, "Import/Eksport", "Import/Export"},
+    {Ribbon::MenuDrukuj, {}, "Drukuj", "Print"},
+    {Ribbon::MenuZaawansowane, {}, "Zaawansowane", "Advanced"},
+    {Ribbon::MenuUstawPulpit, {}, "Ustaw pulpit", "Set desktop"},
+    {Ribbon::MenuPomoc, {}, "Pomoc", "Help"},
 };
 
 const RibbonMenuRow kMenuItems[] = {
-    {"MenuModel", "Nowy", "Nowy model", "New model"},
-    {"MenuModel", "Otworz", "Otwórz model", "Open model"},
-    {"MenuModel", "Zapisz1", "Zapisz model", "Save model"},
-    {"MenuModel", "ZapiszJako1", "Zapisz jako...", "Save as..."},
-    {"MenuModel", "Zamknijall", "Zamknij program", "Close program"},
-    {"MenuImportExport", "Wklejmodel", "Wklej model", "Paste model"},
-    {"MenuImportExport", "Dodajpunkty", "Dodaj punkty", "Add points"},
-    {"MenuImportExport", "ExporttoKelta", "Export do KELTa", "Export to KELTA"},
-    {"MenuImportExport", "ExporttoSAP4", "Export do SAP4", "Export to SAP4"},
-    {"MenuDrukuj", "Drukuj_obraz", nullptr, nullptr, false},
-    {"MenuDrukuj", "Ustaw_druk", nullptr, nullptr, false},
-    {"MenuDrukuj", "ZrzucObrazy", nullptr, nullptr, false},
-    {"MenuZaawansowane", "Scalaj", "S&calaj", "M&erge"},
-    {"MenuZaawansowane", "RedukujPolpasmo", "&Redukuj półpasmo macierzy", "&Halfband matrix reduction"},
-    {"MenuZaawansowane", "Ustawienia", "Ustawienia", "Settings"},
-    {"MenuUstawPulpit", "Wyglad1", "Wygląd - styl LUNA", "Look - LUNA style"},
-    {"MenuUstawPulpit", "Wyglad2", "Wygląd - styl OBSIDIAN", "Look - OBSIDIAN style"},
-    {"MenuUstawPulpit", "Wyglad3", "Wygląd - styl SILVER", "Look - SILVER style"},
-    {"MenuUstawPulpit", "FontWymiar", "Ustaw font linii wymiarowych", "Set font of dimension lines"},
-    {"MenuUstawPulpit", "Panelboczny1", "Ustaw font panelu bocznego", "Set font of side panel"},
-    {"MenuUstawPulpit", "FontKanwy", nullptr, nullptr, false},
-    {"MenuUstawPulpit", "Zapiszswjprofil1", "Zapisz swój profil", "Save your profile"},
-    {"MenuUstawPulpit", "Ladujprofil1", "Ładuj swój profil", "Load your profile"},
-    {"MenuUstawPulpit", "Podpowiedzi", "&Podpowiedzi", "&Tips"},
-    {"MenuPomoc", "OProgramie", "&O programie...", "&About..."},
-    {"MenuPomoc", "Help", "&Help OnLine", "&Help OnLine"},
-    {"MenuPomoc", "Info", "Info", "Info"},
-    {"MenuPomoc", "Historia", "Historia", "History"},
+    {Ribbon::MenuModel, Ribbon::Nowy, "Nowy model", "New model"},
+    {Ribbon::MenuModel, Ribbon::Otworz, "Otwórz model", "Open model"},
+    {Ribbon::MenuModel, Ribbon::Zapisz1, "Zapisz model", "Save model"},
+    {Ribbon::MenuModel, Ribbon::ZapiszJako1, "Zapisz jako...", "Save as..."},
+    {Ribbon::MenuModel, Ribbon::Zamknijall, "Zamknij program", "Close program"},
+    {Ribbon::MenuImportExport, Ribbon::Wklejmodel, "Wklej model", "Paste model"},
+    {Ribbon::MenuImportExport, Ribbon::Dodajpunkty, "Dodaj punkty", "Add points"},
+    {Ribbon::MenuImportExport, Ribbon::ExporttoKelta, "Export do KELTa", "Export to KELTA"},
+    {Ribbon::MenuImportExport, Ribbon::ExporttoSAP4, "Export do SAP4", "Export to SAP4"},
+    {Ribbon::MenuDrukuj, Ribbon::Drukuj_obraz, nullptr, nullptr, false},
+    {Ribbon::MenuDrukuj, Ribbon::Ustaw_druk, nullptr, nullptr, false},
+    {Ribbon::MenuDrukuj, Ribbon::ZrzucObrazy, nullptr, nullptr, false},
+    {Ribbon::MenuZaawansowane, Ribbon::Scalaj, "S&calaj", "M&erge"},
+    {Ribbon::MenuZaawansowane, Ribbon::RedukujPolpasmo, "&Redukuj półpasmo macierzy",
+     "&Halfband matrix reduction"},
+    {Ribbon::MenuZaawansowane, Ribbon::Ustawienia, "Ustawienia", "Settings"},
+    {Ribbon::MenuUstawPulpit, Ribbon::Wyglad1, "Wygląd - styl LUNA", "Look - LUNA style"},
+    {Ribbon::MenuUstawPulpit, Ribbon::Wyglad2, "Wygląd - styl OBSIDIAN", "Look - OBSIDIAN style"},
+    {Ribbon::MenuUstawPulpit, Ribbon::Wyglad3, "Wygląd - styl SILVER", "Look - SILVER style"},
+    {Ribbon::MenuUstawPulpit, Ribbon::FontWymiar, "Ustaw font linii wymiarowych",
+     "Set font of dimension lines"},
+    {Ribbon::MenuUstawPulpit, Ribbon::Panelboczny1, "Ustaw font panelu bocznego", "Set font of side panel"},
+    {Ribbon::MenuUstawPulpit, Ribbon::FontKanwy, nullptr, nullptr, false},
+    {Ribbon::MenuUstawPulpit, Ribbon::Zapiszswjprofil1, "Zapisz swój profil", "Save your profile"},
+    {Ribbon::MenuUstawPulpit, Ribbon::Ladujprofil1, "Ładuj swój profil", "Load your profile"},
+    {Ribbon::MenuUstawPulpit, Ribbon::Podpowiedzi, "&Podpowiedzi", "&Tips"},
+    {Ribbon::MenuPomoc, Ribbon::OProgramie, "&O programie...", "&About..."},
+    {Ribbon::MenuPomoc, Ribbon::Help, "&Help OnLine", "&Help OnLine"},
+    {Ribbon::MenuPomoc, Ribbon::Info, "Info", "Info"},
+    {Ribbon::MenuPomoc, Ribbon::Historia, "Historia", "History"},
 };
 
 // The quick-access bar: undo and save come and go; the options and the
@@ -314,11 +317,11 @@ const RibbonMenuRow kMenuItems[] = {
 // menus, lies under the model window, which fills the screen: the bar brings
 // it to the front.
 const RibbonMenuRow kQuickItems[] = {
-    {"Quick", "QuickUndo", "Cofnij", "Undo"},
-    {"Quick", "QuickSave", "Zapisz", "Save"},
-    {"Quick", "Ustawienia", "Ustawienia", "Settings", false},
-    {"Quick", "Monitor", "Monitor", "Monitor"},
-    {"Quick", "QuickMainWindow", "Okno główne", "Main window"},
+    {{}, Ribbon::QuickUndo, "Cofnij", "Undo"},
+    {{}, Ribbon::QuickSave, "Zapisz", "Save"},
+    {{}, Ribbon::Ustawienia, "Ustawienia", "Settings", false},
+    {{}, Ribbon::Monitor, "Monitor", "Monitor"},
+    {{}, Ribbon::QuickMainWindow, "Okno główne", "Main window"},
 };
 
 // The application menu's items and the quick-access items.
@@ -332,7 +335,7 @@ QString FieldCaptionName(const QString& control) {
 }
 
 QWidget* MakeControl(const RibbonCommand& row, QWidget* parent, RibbonControls& made) {
-    const QString name = QString::fromLatin1(row.Control);
+    const QString name = row.Control.Name();
     auto button = [&](QToolButton* b, bool checkable) {
         b->setObjectName(name);
         b->setCheckable(checkable);
@@ -394,12 +397,8 @@ QWidget* MakeControl(const RibbonCommand& row, QWidget* parent, RibbonControls& 
 
 const RibbonMenuRow* MenuRow(const QString& action) {
     for (const RibbonMenuRow& r : kMenuItems)
-        if (QString::fromLatin1(r.Action) == action) return &r;
+        if (r.Action.Name() == action) return &r;
     return nullptr;
-}
-
-QMenu* Submenu(RibbonBar& bar, const char* name) {
-    return bar.ApplicationMenu()->findChild<QMenu*>(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -428,10 +427,10 @@ std::span<const CaptionText> RibbonCaptionRows() {
         std::vector<CaptionText> r;
         for (const RibbonCommand& c : kCommands)
             if (c.Polish && c.Kind != K::Spin && c.Kind != K::Edit && c.Kind != K::Combo)
-                r.push_back({c.Control, c.Polish, c.English});
+                r.push_back({c.Control.Text(), c.Polish, c.English});
         for (std::span<const RibbonMenuRow> table : MenuTables())
             for (const RibbonMenuRow& m : table)
-                if (m.Own && m.Polish) r.push_back({m.Action, m.Polish, m.English});
+                if (m.Own && m.Polish) r.push_back({m.Action.Text(), m.Polish, m.English});
         return r;
     }();
     return rows;
@@ -447,7 +446,7 @@ RibbonControls BuildRibbon(RibbonBar& bar) {
         RibbonGroup* group = bar.Group(QString::fromLatin1(c.Group));
         if (!group) continue;
         QWidget* control = MakeControl(c, group, made);
-        if (control->objectName() == QString::fromLatin1(c.Control)) made.Add(control->objectName(), control);
+        if (control->objectName() == c.Control.Name()) made.Add(control->objectName(), control);
         group->AddControl(control, c.Size == RibbonSize::Large);
     }
 
@@ -460,31 +459,30 @@ RibbonControls BuildRibbon(RibbonBar& bar) {
     menu->addSeparator();
     for (const RibbonMenuRow& s : kSubmenus) {
         QMenu* sub = menu->addMenu(QString::fromUtf8(s.Polish));
-        sub->setObjectName(QString::fromLatin1(s.Menu));
+        sub->setObjectName(s.Menu.Name());
         made.Add(sub->objectName(), sub);
     }
     for (const RibbonMenuRow& m : kMenuItems) {
         if (!m.Own) continue;
-        QMenu* sub = Submenu(bar, m.Menu);
+        auto* sub = made.Get<QMenu>(m.Menu);
         QAction* a = sub->addAction(QString::fromUtf8(m.Polish));
-        a->setObjectName(QString::fromLatin1(m.Action));
+        a->setObjectName(m.Action.Name());
         made.Add(a->objectName(), a);
     }
     for (const RibbonMenuRow& q : kQuickItems) {
         if (!q.Own) {
-            if (QAction* shared = menu->findChild<QAction*>(QString::fromLatin1(q.Action)))
-                bar.AddQuickItem(shared);
+            if (auto* shared = made.Get<QAction>(q.Action)) bar.AddQuickItem(shared);
             continue;
         }
         auto* a = new QAction(QString::fromUtf8(q.Polish), &bar);
-        a->setObjectName(QString::fromLatin1(q.Action));
+        a->setObjectName(q.Action.Name());
         made.Add(a->objectName(), a);
         bar.AddQuickItem(a);
     }
     return made;
 }
 
-void CaptionRibbon(RibbonBar& bar, uint8_t language) {
+void CaptionRibbon(RibbonBar& bar, const RibbonControls& made, uint8_t language) {
     for (const RibbonPageRow& p : kPages)
         bar.SetPageCaption(QString::fromLatin1(p.Name), Tr(language, p.Polish, p.English));
     for (const RibbonGroupRow& g : kGroups)
@@ -493,31 +491,29 @@ void CaptionRibbon(RibbonBar& bar, uint8_t language) {
     for (const RibbonCommand& c : kCommands) {
         if (!c.Polish) continue;
         const QString text = Tr(language, c.Polish, c.English);
-        const QString name = QString::fromLatin1(c.Control);
         if (c.Kind == K::Spin || c.Kind == K::Edit || c.Kind == K::Combo) {
-            if (auto* l = bar.findChild<QLabel*>(FieldCaptionName(name))) l->setText(text);
-        } else if (auto* b = bar.findChild<QAbstractButton*>(name)) {
+            if (auto* l = made.Get<QLabel>(FieldCaptionName(c.Control.Name()))) l->setText(text);
+        } else if (auto* b = made.Get<QAbstractButton>(c.Control)) {
             b->setText(text);
-        } else if (auto* l = bar.findChild<QLabel*>(name)) {
+        } else if (auto* l = made.Get<QLabel>(c.Control)) {
             l->setText(text);
         }
     }
     for (const RibbonMenuRow& s : kSubmenus)
-        if (QMenu* sub = Submenu(bar, s.Menu)) sub->setTitle(Tr(language, s.Polish, s.English));
+        if (auto* sub = made.Get<QMenu>(s.Menu)) sub->setTitle(Tr(language, s.Polish, s.English));
     for (std::span<const RibbonMenuRow> table : MenuTables())
         for (const RibbonMenuRow& m : table)
             if (m.Own)
-                for (QAction* a : bar.findChildren<QAction*>(QString::fromLatin1(m.Action)))
-                    a->setText(Tr(language, m.Polish, m.English));
+                if (auto* a = made.Get<QAction>(m.Action)) a->setText(Tr(language, m.Polish, m.English));
     // Captions of another length: the groups are fitted to the bar again.
     bar.FitGroups();
 }
 
-bool BindRibbonAction(RibbonBar& bar, QAction* action) {
+bool BindRibbonAction(const RibbonControls& made, QAction* action) {
     if (!action) return false;
     for (const RibbonCommand& c : kCommands) {
-        if (c.Kind != K::Action || QString::fromLatin1(c.Control) != action->objectName()) continue;
-        auto* b = bar.findChild<QToolButton*>(action->objectName());
+        if (c.Kind != K::Action || c.Control.Name() != action->objectName()) continue;
+        auto* b = made.Get<QToolButton>(c.Control);
         if (!b) return false;
         b->setDefaultAction(action);
         return true;
@@ -525,19 +521,19 @@ bool BindRibbonAction(RibbonBar& bar, QAction* action) {
     return false;
 }
 
-void AdoptMenuAction(RibbonBar& bar, QAction* action, const char* menu) {
+void AdoptMenuAction(const RibbonControls& made, QAction* action, RibbonName menu) {
     if (!action) return;
     const RibbonMenuRow* row = MenuRow(action->objectName());
-    QMenu* sub = Submenu(bar, row ? row->Menu : menu);
+    auto* sub = made.Get<QMenu>(row ? row->Menu : menu);
     if (!sub) return;
     // Before the first item listed after it that the menu already holds.
     QAction* before = nullptr;
     if (row) {
         const QList<QAction*> present = sub->actions();
         for (const RibbonMenuRow* r = row + 1; r != std::end(kMenuItems) && !before; ++r) {
-            if (std::string_view(r->Menu) != row->Menu) continue;
+            if (!(r->Menu == row->Menu)) continue;
             for (QAction* a : present)
-                if (a->objectName() == QString::fromLatin1(r->Action)) {
+                if (a->objectName() == r->Action.Name()) {
                     before = a;
                     break;
                 }
@@ -546,10 +542,10 @@ void AdoptMenuAction(RibbonBar& bar, QAction* action, const char* menu) {
     sub->insertAction(before, action);
 }
 
-QString RibbonControlCaption(const QWidget* window, const QString& control) {
-    if (auto* l = window->findChild<QLabel*>(FieldCaptionName(control))) return l->text();
-    if (auto* b = window->findChild<QAbstractButton*>(control)) return b->text();
-    if (auto* l = window->findChild<QLabel*>(control)) return l->text();
+QString RibbonControlCaption(const RibbonControls& made, RibbonName control) {
+    if (auto* l = made.Get<QLabel>(FieldCaptionName(control.Name()))) return l->text();
+    if (auto* b = made.Get<QAbstractButton>(control)) return b->text();
+    if (auto* l = made.Get<QLabel>(control)) return l->text();
     return {};
 }
 

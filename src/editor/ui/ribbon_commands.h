@@ -6,9 +6,9 @@
 // hands back what it made, and the commands that own a control take it from
 // there while the window is built and connect to it.
 //
-// To add a control: add one row to RibbonCommands() in ribbon_commands.cpp
-// under its group, then take it from the RibbonControls that BuildRibbon
-// hands back, where the model window is built, and connect.
+// To add a control: add its name to ribbon_names.h and one row to
+// RibbonCommands() in ribbon_commands.cpp under its group, then take it from the RibbonControls that
+// BuildRibbon hands back, where the model window is built, and connect.
 
 #include <QObject>
 #include <QString>
@@ -17,6 +17,7 @@
 #include <span>
 
 #include "core/ui/captions.h"
+#include "editor/ui/ribbon_names.h"
 
 class QAction;
 class QWidget;
@@ -55,7 +56,7 @@ struct RibbonGroupRow {
 
 struct RibbonCommand {
     const char* Group;   // object name of the group
-    const char* Control; // object name of the control
+    RibbonName Control;  // object name of the control
     RibbonKind Kind;
     const char* Polish; // caption; nullptr for an Action row (the action's own text)
     const char* English;
@@ -67,8 +68,8 @@ struct RibbonCommand {
 // actions made elsewhere and handed in with AdoptMenuAction, which puts
 // them in their row's place.
 struct RibbonMenuRow {
-    const char* Menu;   // object name of the submenu
-    const char* Action; // object name of the item
+    RibbonName Menu;   // object name of the submenu (empty on the quick-access bar)
+    RibbonName Action; // object name of the item (empty on a submenu's own row)
     const char* Polish;
     const char* English;
     bool Own = true;
@@ -96,6 +97,9 @@ class RibbonControls {
   public:
     void Add(const QString& name, QObject* made) { made_.emplace(name, made); }
     // The control of that name and type; nullptr when none was made.
+    template <class T> T* Get(RibbonName name) const { return Get<T>(name.Name()); }
+    // The same by a name made from a row of another table or counted
+    // ("Edit%1", "F%1", a field's caption), for the window's own construction.
     template <class T> T* Get(const QString& name) const {
         auto [first, last] = made_.equal_range(name);
         for (auto it = first; it != last; ++it)
@@ -110,16 +114,17 @@ class RibbonControls {
 // Makes every page, group, control, submenu and own menu item of the
 // tables in the bar; the four recent items come first in the menu.
 RibbonControls BuildRibbon(RibbonBar& bar);
-// Captions pages, groups, controls and items in the language.
-void CaptionRibbon(RibbonBar& bar, uint8_t language);
-// Gives an Action row's button its action.
-bool BindRibbonAction(RibbonBar& bar, QAction* action);
+// Captions pages, groups, and the controls and own items BuildRibbon made
+// in the language.
+void CaptionRibbon(RibbonBar& bar, const RibbonControls& made, uint8_t language);
+// Gives an Action row's button (one BuildRibbon made) its action.
+bool BindRibbonAction(const RibbonControls& made, QAction* action);
 // Puts an action made elsewhere into its submenu: at its row's place when
 // the menu table lists it, else at the end of menu.
-void AdoptMenuAction(RibbonBar& bar, QAction* action, const char* menu = nullptr);
+void AdoptMenuAction(const RibbonControls& made, QAction* action, RibbonName menu = {});
 
 // The caption a control shows (a button's text, a check box's text, the
-// caption beside a field); empty when the control is not found.
-QString RibbonControlCaption(const QWidget* window, const QString& control);
+// caption beside a field); empty when the builder made no such control.
+QString RibbonControlCaption(const RibbonControls& made, RibbonName control);
 
 } // namespace kelta
