@@ -144,8 +144,9 @@ TEST(ComputeCommand, ExistingResultsAreOfferedBeforeComputing) {
         EXPECT_EQ(QFile::exists(m.ZivPath()), c.outcome == ComputeOutcome::Launched);
         EXPECT_EQ(m.editor.closes, c.outcome == ComputeOutcome::Cancelled ? 0 : 1);
         // The input written names a run of the model as it is.
-        if (c.outcome == ComputeOutcome::Launched)
+        if (c.outcome == ComputeOutcome::Launched) {
             EXPECT_EQ(ReadResultsRecord(m.s.ModelFileName).RunDigest, ModelContentDigest(m.s));
+        }
     }
 }
 

@@ -113,9 +113,15 @@ TEST(ResultsRecord, TheStandingIsToldByTheRecordAlone) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString model = dir.filePath("Rama.klt");
-        if (c.steps != None) ASSERT_TRUE(RecordRunStarted(model, c.ran, 0));
-        if (c.steps >= RunAndResults) ASSERT_TRUE(RecordOutputWritten(model) && RecordResultsWritten(model));
-        if (c.steps == RunResultsRun) ASSERT_TRUE(RecordRunStarted(model, c.ran, 0));
+        if (c.steps != None) {
+            ASSERT_TRUE(RecordRunStarted(model, c.ran, 0));
+        }
+        if (c.steps >= RunAndResults) {
+            ASSERT_TRUE(RecordOutputWritten(model) && RecordResultsWritten(model));
+        }
+        if (c.steps == RunResultsRun) {
+            ASSERT_TRUE(RecordRunStarted(model, c.ran, 0));
+        }
         if (c.results) Touch(dir.filePath("Rama.BIT"), t0);
         Touch(model, t0.addSecs(c.modelAfter));
         EXPECT_EQ(ResultsStandingFor(model, c.unsaved, now), c.expected);

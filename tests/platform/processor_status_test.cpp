@@ -26,5 +26,7 @@ TEST(ProcessorStatus, ThreadsFollowTheProcessorSetGiven) {
     sched_setaffinity(0, sizeof all, &all);
     EXPECT_EQ(usable, 1);
     EXPECT_EQ(idle, 1);
-    if (std::thread::hardware_concurrency() > 1) EXPECT_GT(int(std::thread::hardware_concurrency()), usable);
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(int(std::thread::hardware_concurrency()), usable);
+    }
 }
