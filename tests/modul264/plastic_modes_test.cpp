@@ -44,19 +44,20 @@ double TipDeflection(const ModuleRun& r, int nx, int ny) {
 }
 
 // The plane-stress cantilever (L = 10, h = 1) at 0.97 of beam theory's
-// collapse load fy h² / (4 L), 40 x 16 elements: its outer fibres near the
+// collapse load fy h² / (4 L), 70 x 14 elements: its outer fibres near the
 // clamp sit at Tresca's uniaxial corner. The modes' Newton step there was
 // millions of times too long; eight halvings did not bring it back, the
 // iteration went on from the worse state, a few elements ended with modes'
-// forces thousands of times their nodal forces, and the run stopped at
-// 0.967 of collapse ("stopped falling", residual 312). A load below the
-// collapse load must be carried, and in uniaxial bending Tresca and von
+// forces thousands of times their nodal forces, and the run stopped below
+// the collapse load (at 0.967 of it; on 40 x 16 likewise, and on 80 x 16
+// at 0.946); 70 x 14 shows it in the least time under the sanitizers. A
+// load below the collapse load must be carried, and in uniaxial bending Tresca and von
 // Mises agree: the tip deflection is beam theory's elastic-plastic one
 // (0.1452 with the elastic shear; the mesh, the shear's share of the
 // yield and the clamp's lateral stress move it by a few per cent) and
 // von Mises' on the same mesh.
 TEST(PlasticModes, PlaneStressTrescaCantileverOnAFinerMeshCarriesItsLoad) {
-    const int nx = 40, ny = 16;
+    const int nx = 70, ny = 14;
     const double load = 0.97 * PlasticCantileverCollapse(Fy);
     const double expected = BeamTheoryTip(load, PlasticCantileverLength, PlasticCantileverDepth);
     double tip[2] = {};
