@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 
 #include "core/model_file.h"
 #include "core/modes.h"
+#include "entry/ui/command_window.h"
 #include "entry/ui/copy_window.h"
 #include "entry/ui/entry_windows.h"
 #include "model_view_fixture.h"
@@ -176,6 +178,21 @@ const Command Commands[] = {
          t.SelectAll();
          OneUndoStep::Type(t.copy->Edit[0], "10");
          QTest::mouseClick(t.copy->BitBtn1, Qt::LeftButton);
+     }},
+    {"PrzydzielMaterial", nullptr,
+     [](OneUndoStep& t) {
+         QTest::mouseClick(t.windows->Form2->RibbonControl<QToolButton>(Ribbon::SpeedButton69),
+                           Qt::LeftButton);
+         TForm7& c = *t.windows->Entry->Form7;
+         t.SelectFrame();
+         QTest::mouseClick(c.BitBtn3, Qt::LeftButton); // "Materiały"
+         c.EntryList->setCurrentIndex(c.EntryList->findText("Beton"));
+         QTest::mouseClick(c.BitBtn2, Qt::LeftButton); // "Przydziel"
+     }},
+    {"UsunObiekt", nullptr,
+     [](OneUndoStep& t) {
+         t.windows->Form2->Mouse.ContextItem = 6;
+         t.windows->Form2->findChild<QAction*>(QStringLiteral("Usu2"))->trigger();
      }},
     {"ScalModel", nullptr,
      [](OneUndoStep& t) {
