@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "analysis/plane_model_check.h"
 #include "analysis/results_loading.h"
 #include "analysis/results_record.h"
 #include "analysis/results_view_controls.h"
@@ -45,6 +46,33 @@ bool LoadOtherKind(const ModelStore& s, Uses<MessagePresenter> nb, const QString
     return nb.Get<MessagePresenter>().ShowMessage(MessageKind::Confirmation,
                                                   MessageTitle(MessageKind::Confirmation, s.Language), text,
                                                   mbYes | mbNo, s.Language) == mrYes;
+}
+
+enum class PlaneChoice { Compute, Stop, Failed };
+
+// A 2D model whose loads act in the directions it holds, or whose structure
+// leaves its plane, would be computed wrong without a word: the user is
+// told what was found and chooses. Yes makes the model 3D and its mesh
+// again (bars are oriented and loads turned by the model's dimension), No
+// computes it as it is, Cancel stops.
+PlaneChoice PlaneModelChecked(ModelStore& s, ComputeCommandUses nb) {
+    const PlaneModelLeak leak = FindPlaneModelLeak(s);
+    if (!leak.Found()) return PlaneChoice::Compute;
+    const int32_t answer = nb.Get<MessagePresenter>().ShowMessage(
+        MessageKind::Confirmation, MessageTitle(MessageKind::Confirmation, s.Language),
+        PlaneModelQuestion(s, leak), mbYes | mbNo | mbCancel, s.Language);
+    if (answer == mrNo) return PlaneChoice::Compute;
+    if (answer != mrYes) return PlaneChoice::Stop;
+    s.Units.Model3D = 1;
+    // The units travel with the model file: the model has changed, and is
+    // saved before its input is written (the mark counts while the mesh is
+    // shown, the button while the model is).
+    nb.Get<ModelFileControls>().SetSaveButtonDown(true);
+    s.Settings.ModelModifiedMark = 1;
+    nb.Get<MeshDisplayControls>().SetMeshButtonDown(true);
+    nb.Get<MeshServices>().GenerujSiatke(s);
+    if (!nb.Get<MeshDisplayControls>().MeshButtonDown()) return PlaneChoice::Stop;
+    return s.MeshErrorFlag == 1 ? PlaneChoice::Failed : PlaneChoice::Compute;
 }
 
 } // namespace
@@ -115,6 +143,19 @@ ComputeOutcome Obliczenia19(ModelStore& s, ComputeCommandUses nb, const ComputeC
     const QString caption = hooks.ModelCaption ? hooks.ModelCaption() : s.ModelFileName;
     if (s.MeshErrorFlag == 1 || QFileInfo(caption).fileName() == QLatin1String("Noname1.klt") || caption.isEmpty())
         return failed();
+
+    try {
+        switch (PlaneModelChecked(s, nb)) {
+        case PlaneChoice::Stop:
+            return ComputeOutcome::Cancelled;
+        case PlaneChoice::Failed:
+            return failed();
+        case PlaneChoice::Compute:
+            break;
+        }
+    } catch (const std::exception&) {
+        return failed();
+    }
 
     if (nb.Get<MonitorLog>().MonitorVisible()) Call(hooks.CloseMonitor);
 

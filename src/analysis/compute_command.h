@@ -1,9 +1,11 @@
 #pragma once
 // The compute command ("Oblicz" on the model window's ribbon, "OBLICZ" on
 // the run tray): reuses results that exist when the user asks so, makes the
-// mesh current, saves a changed model, renumbers the nodes when that is
-// switched on, writes the computation module's input file, closes the model
-// and hands over to the launch. Every failure before the launch ends in the
+// mesh current, asks about a 2D model whose loads act in the directions it
+// holds or whose structure leaves its plane (Yes makes it 3D), renumbers the
+// nodes when that is switched on, saves a changed model, writes the
+// computation module's input file, closes the model and hands over to the
+// launch. Every failure before the launch ends in the
 // model window's "Gen. MES", which brings the model back.
 
 #include <QString>
@@ -39,11 +41,11 @@ struct ComputeCommandHooks {
 
 // How the command ended, for the windows and the tests.
 enum class ComputeOutcome {
-    BackToModel,    // results were on screen: the model was opened again
-    Cancelled,      // the results question or the save question stopped it
-    ResultsLoaded,  // the existing results were loaded
-    Failed,         // mesh, renumbering or export failed: "Gen. MES" ran
-    Launched,       // the input is written and the model closed
+    BackToModel,   // results were on screen: the model was opened again
+    Cancelled,     // the results, 2D model or save question stopped it
+    ResultsLoaded, // the existing results were loaded
+    Failed,        // mesh, renumbering or export failed: "Gen. MES" ran
+    Launched,      // the input is written and the model closed
 };
 
 using ComputeCommandUses = Uses<ModelFileControls, SchemeListControls, MeshDisplayControls, StatusControls,

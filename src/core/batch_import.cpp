@@ -373,6 +373,17 @@ void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDia
                 o.Point = kind == KindSurface ? SurfaceCentre(store, i) : SolidCentre(store, i);
             }
         }
+    // The model is plane (2D) when its points lie in one plane parallel to
+    // XY, the plane a 2D model computes in; otherwise a 2D model would hold
+    // whatever leaves that plane, so it is 3D.
+    bool flat = true, first = true;
+    float planeZ = 0;
+    for (const TextModel::Object& src : model.Objects) {
+        if (src.Kind != KindPoint) continue;
+        if (first) planeZ = src.Point.Z, first = false;
+        flat = flat && std::fabs(double(src.Point.Z) - planeZ) <= store.Settings.MergePrecision;
+    }
+    if (!first) store.Units.Model3D = flat ? 0 : 1;
     const double dx = double(h.ExtentMax.X) - h.ExtentMin.X;
     const double dy = double(h.ExtentMax.Y) - h.ExtentMin.Y;
     const double dz = double(h.ExtentMax.Z) - h.ExtentMin.Z;

@@ -85,7 +85,9 @@ bool LooksLikeText(const QByteArray& bytes);
 // and the fitted scale is 0.8 x the drawing area's diagonal over the extent's
 // diagonal (1 when that is at most 1e-6). MeshErrorFlag becomes -1. Lines get
 // the automatic division count where the model allows it (1 otherwise), and
-// the centres read are replaced by those the entry windows compute.
+// the centres read are replaced by those the entry windows compute. The
+// model is 2D when all its points lie in one plane parallel to XY, 3D when
+// they do not (a model without points keeps the setting).
 void ApplyTextModel(ModelStore& store, const TextModel& model, double drawingDiagonal);
 
 // What starts the converter: the real one runs the program, tests fake it.

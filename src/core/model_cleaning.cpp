@@ -116,8 +116,9 @@ class Merger {
         if (merged_) {
             RewriteObjectCells(s_, [&](int v) { return v < int(into_.size()) ? Resolve(into_, v) : -1; });
         }
-        if (!s_.Settings.MeshView && !s_.ResultsLoaded)
-            nb_.Get<RegisterWindowLink>().ClearUnusedRegisterEntries(s_);
+        // The register is left whole: an entry the user typed and has not
+        // attached yet is his work, and a merge is no reason to lose it
+        // (the register's "CLEAR" removes unused entries when asked to).
         nb_.Get<RegisterWindowLink>().ResetRegisterWindow();
         nb_.Get<MonitorLog>().MonitorAppend(Tr(s_, MergingEnd));
         nb_.Get<MonitorLog>().MonitorAppend(QStringLiteral("=>"));

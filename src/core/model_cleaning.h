@@ -42,7 +42,8 @@ void SprawdzTabMaterialow(ModelStore& store, int co, int naco);
 using ModelCleaningUses = Uses<StatusControls, RegisterWindowLink, MonitorLog>;
 // Merges the duplicates among objects odnod..donod (points, then lines,
 // multilines, surfaces and solids) into their survivors, logging each merge.
-// Merged objects stay in the table as deleted until FullCleaning.
+// Merged objects stay in the table as deleted until FullCleaning. The
+// register keeps every entry, attached or not.
 // options: "Dołącz parametry obiektu", "Dołącz obciążenia" and
 // "Dołącz warunki brzegowe" decide which register entries and the element
 // type go to the survivor. Returns the number of objects merged.

@@ -14,7 +14,6 @@
 #include "entry/entry_texts.h"
 #include "entry/flip.h"
 #include "entry/surface_entry.h"
-#include "register/register_ops.h"
 
 namespace kelta {
 
@@ -275,8 +274,9 @@ SolidResult AddSolid(ModelStore& s, SolidEntryUses nb, const SolidRequest& rq) {
     if (k > 0) {
         if (!IsKind(s, k, KindSolid)) return r;
         EntryCommand command(s, nb);
+        // Only the type changes: no entry is replaced, and the register's
+        // entries, attached or not, stay.
         s.Obj(k).ElementType = uint8_t(type);
-        NotUsedMaterials(s, nb, SetofByte{1, 2}, true);
         command.Finish();
         r.Outcome = SolidOutcome::Found;
         r.Solid = k;

@@ -348,6 +348,7 @@ SurfaceResult AddSurface(ModelStore& s, SurfaceEntryUses nb, const SurfaceReques
     }
 
     if (r.Surface > 0 && type > 0) {
+        const SetofByte before = std::as_const(s).Obj(r.Surface).Registers;
         ModelObject& o = s.Obj(r.Surface);
         o.ElementType = uint8_t(type);
         o.Selected = 1;
@@ -362,7 +363,11 @@ SurfaceResult AddSurface(ModelStore& s, SurfaceEntryUses nb, const SurfaceReques
         ClearRegisterKinds(s, t, Thickness);
         if (thickness) t.Registers.Include(thickness - 1);
         t.Section = uint8_t(thickness);
-        if (k > 0) NotUsedMaterials(s, nb, SetofByte{1, 2}, true);
+        // An edit clears away the material and thickness it replaced once
+        // nothing uses them; the register's other entries stay.
+        if (k > 0)
+            PurgeReplacedEntries(s, nb.Get<RegisterWindowLink>(),
+                                 before - std::as_const(s).Obj(r.Surface).Registers);
     }
     command.Finish();
     s.Settings.MeshStale = 1;

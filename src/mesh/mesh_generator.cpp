@@ -6,8 +6,10 @@
 #include <cmath>
 #include <map>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/coincidence_grid.h"
 #include "core/element_types.h"
@@ -55,6 +57,42 @@ void MoveElement(ModelStore& s, int from, int to) {
     MeshRecord& b = s.Mesh(to);
     b.TakeElementPart(s.Mesh(from));
     b.EyeDistance = 0;
+}
+
+// Copies of one load entry stand for one load. The attach command gives
+// every object it attaches a load of another scheme to a copy of its own,
+// all alike in name and cells; "ALL" and the whole-structure gravity then
+// hand one object every copy. Each object keeps the first copy it carries
+// of each load, so that the load counts once. Only the run's model changes:
+// the run's snapshot puts the objects back.
+void OneCopyOfEachLoad(ModelStore& s) {
+    const int count = std::min(s.Register.Count, RegisterSize);
+    std::vector<SetofByte> alike; // the entries of one load, when there are several
+    std::unordered_map<std::u16string, size_t> seen;
+    for (int n = 1; n <= count; ++n) {
+        const RegisterEntry& e = s.Register.Entry(n);
+        if (e.Group != 3) continue;
+        std::u16string key(1, char16_t(e.Kind));
+        for (const QString& cell : e.Cells) {
+            key += cell.toStdU16String();
+            key += u'\x1f';
+        }
+        const auto [at, fresh] = seen.try_emplace(std::move(key), alike.size());
+        if (fresh)
+            alike.push_back(SetofByte{n - 1});
+        else
+            alike[at->second].Include(n - 1);
+    }
+    std::erase_if(alike, [](const SetofByte& copies) { return copies.Count() < 2; });
+    if (alike.empty()) return;
+    for (int i = 1; i <= s.Header.N; ++i)
+        for (const SetofByte& copies : alike) {
+            const SetofByte carried = std::as_const(s).Obj(i).Registers * copies;
+            if (carried.Count() < 2) continue;
+            SetofByte later = carried;
+            later.Exclude(FirstEntry(carried) - 1);
+            s.Obj(i).Registers = std::as_const(s).Obj(i).Registers - later;
+        }
 }
 
 // Positions 1.. of an element's node list in use.
@@ -673,7 +711,8 @@ bool MeshGenerator::GenerateLoads(ModelStore& s, MeshRun& run) {
     // acts on every object that carries elements (the scheme shown must not
     // change the loads). Points, and the lines and surfaces without an
     // element type (edges and faces of solids, load surfaces), have no
-    // weight of their own to give it.
+    // weight of their own to give it. The copies of a gravity entry then
+    // give the structure's weight once, as every copied load.
     if (s.Register.Count > 0 && s.Options.GravityWholeStructure) {
         const SetofByte gravity = run.Entries.Kind[3][4];
         for (int i = 1; i <= s.Header.N; ++i) {
@@ -682,6 +721,7 @@ bool MeshGenerator::GenerateLoads(ModelStore& s, MeshRun& run) {
                 o.Registers = o.Registers + gravity;
         }
     }
+    OneCopyOfEachLoad(s);
     auto merge = [&](int result) {
         if (s.MeshErrorFlag == 0)
             s.MeshErrorFlag = result;

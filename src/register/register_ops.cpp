@@ -92,6 +92,25 @@ bool NotUsedMaterials(ModelStore& store, RegisterOpsUses nb, const SetofByte& gr
     return f.Found;
 }
 
+bool PurgeReplacedEntries(ModelStore& store, RegisterWindowLink& registerWindow, const SetofByte& replaced) {
+    if (replaced.Empty()) return false;
+    // Judged against the register as it stays, every other entry in place.
+    const PurgeFinding f = FindUnusedEntries(store, SetofByte{1, 2, 3, 4, 5}, false);
+    SetofByte gone;
+    for (int i = 0; i < store.Register.Count; ++i) {
+        if (!replaced.Contains(i) || !f.Unused.Contains(i)) continue;
+        // A material that some entry continues through cell 10 stays, as
+        // the register's own purge keeps it.
+        const RegisterEntry& e = store.Register.Entry(i + 1);
+        bool continued = false;
+        for (int n = 1; n <= store.Register.Count && !continued; ++n)
+            continued = store.Register.Entry(n).Cells[10] == e.Cells[0];
+        if (!(IsMaterial(e) && continued)) gone.Include(i);
+    }
+    DeleteEntries(store, registerWindow, gone);
+    return !gone.Empty();
+}
+
 PurgeFinding FindUnusedEntries(const ModelStore& store, const SetofByte& groups, bool erase) {
     const PropertyRegister& reg = store.Register;
     // Every entry that an object carries, in one pass over the objects.

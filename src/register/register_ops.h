@@ -50,6 +50,14 @@ using RegisterOpsUses = Uses<ModelFileControls, UndoControls, RegisterWindowLink
 // find, an undo snapshot is taken.
 bool NotUsedMaterials(ModelStore& store, RegisterOpsUses nb, const SetofByte& groups, bool erase);
 
+// Deletes those of the entries at the positions `replaced` that nothing
+// uses any more (no object carries them, no other entry names them, as
+// NotUsedMaterials judges it), and no other entry: a command that replaced
+// an object's entries clears away what it made unused, never an entry the
+// user typed and has not attached. Takes no snapshot: the command that
+// calls it takes its own. True when an entry went.
+bool PurgeReplacedEntries(ModelStore& store, RegisterWindowLink& registerWindow, const SetofByte& replaced);
+
 // What a purge finds: the positions of the unused entries, and those it
 // deletes (with erase the unused ones that may go, and in any case the
 // records with no valid group). Entries are judged in register order, each

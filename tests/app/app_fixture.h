@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStandardPaths>
+#include <cmath>
+#include <functional>
 
 #include "app/application.h"
 #include "core/messages.h"
@@ -46,6 +49,31 @@ inline QMenu* OpenMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// A left-button drag from a to b over a drawing area, as the window system
+// delivers it: a move to a, the press, four moves, the release at b.
+inline void DragBox(QWidget* area, QPoint a, QPoint b) {
+    auto send = [area](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &e);
+    };
+    send(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    for (int k = 1; k <= 4; ++k)
+        send(QEvent::MouseMove, a + (b - a) * k / 4, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+}
+
+// The point object at (x, y, z), 0 when there is none.
+inline int PointObjectAt(const ModelStore& s, float x, float y, float z) {
+    for (int i = 1; i <= s.Header.N; ++i) {
+        const ModelObject& o = s.Obj(i);
+        if (o.Kind == KindPoint && std::abs(o.Point.X - x) < 1e-4f && std::abs(o.Point.Y - y) < 1e-4f &&
+            std::abs(o.Point.Z - z) < 1e-4f)
+            return i;
+    }
+    return 0;
+}
+
 // Writes a small model (one point) as a model file at path.
 inline bool WriteModel(const QString& path, uint8_t language = 0) {
     ModelStore s;
@@ -59,8 +87,10 @@ inline bool WriteModel(const QString& path, uint8_t language = 0) {
 
 // A portal frame of three beam lines (BEAM-3D, 4 divisions) with a steel and
 // a section entry, written as a model file; definition: the section's
-// definition text (cell 9), steel: the lines carry steel as their material.
-inline bool WritePortalFrame(const QString& path, const QString& definition = {}, bool steel = false) {
+// definition text (cell 9), steel: the lines carry steel as their material;
+// more: what else the model holds, added before it is written.
+inline bool WritePortalFrame(const QString& path, const QString& definition = {}, bool steel = false,
+                             const std::function<void(ModelStore&)>& more = {}) {
     ModelStore s;
     const int material = ++s.Register.Count;
     s.Register.Entry(material).Group = 1;
@@ -92,6 +122,7 @@ inline bool WritePortalFrame(const QString& path, const QString& definition = {}
         o.Registers.Include(section - 1);
         o.Divisions = 4;
     }
+    if (more) more(s);
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(SerializeModel(s)) > 0;
 }

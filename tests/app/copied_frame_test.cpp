@@ -124,15 +124,7 @@ struct Program {
             first = false;
         }
     }
-    int PointAt(float x, float y, float z) const {
-        for (int i = 1; i <= store.Header.N; ++i) {
-            const ModelObject& o = store.Obj(i);
-            if (o.Kind == KindPoint && std::abs(o.Point.X - x) < 1e-4f && std::abs(o.Point.Y - y) < 1e-4f &&
-                std::abs(o.Point.Z - z) < 1e-4f)
-                return i;
-        }
-        return 0;
-    }
+    int PointAt(float x, float y, float z) const { return test::PointObjectAt(store, x, y, z); }
     int LineOn(int a, int b) const {
         for (int i = 1; i <= store.Header.N; ++i) {
             const ModelObject& o = store.Obj(i);

@@ -205,12 +205,7 @@ struct Program : AppFirst, OwnHome {
         TForm7& commands = *windows.Entry->Form7;
         ClickCentre(commands.RadioGroup1->button(filter));
         windows.Form2->FitAndRepaint();
-        const QPoint a(2, 2), b(area->width() - 3, area->height() - 3);
-        Send(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
-        Send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
-        for (int k = 1; k <= 4; ++k)
-            Send(QEvent::MouseMove, a + (b - a) * k / 4, Qt::LeftButton, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+        DragBox(area, QPoint(2, 2), QPoint(area->width() - 3, area->height() - 3));
     }
     // One point clicked in the Select mode, with the points' filter.
     void SelectPoint(int object) {

@@ -108,6 +108,34 @@ TEST(BatchImport, PointsMakeTheExtentButCentresDoNot) {
     EXPECT_EQ(s.Obj(3).Point, TPoint3D(0.5f, 0, 0));
 }
 
+// The model read is 2D when its points lie in one plane parallel to XY
+// (the plane a 2D model computes in), 3D otherwise, whatever it was before.
+TEST(BatchImport, TheModelIsTwoOrThreeDimensionalAsItsPointsLie) {
+    struct Case {
+        const char* name;
+        const char* text;
+        uint8_t before, model3D;
+    };
+    const Case cases[] = {
+        {"flat at Z = 0", "3 0\n1 0 0 0 0\n1 0 4 0 0\n1 0 4 3 0\n", 1, 0},
+        {"flat at Z = 3.5", "2 0\n1 0 0 0 3.5\n1 0 4 3 3.5\n", 1, 0},
+        {"within the merge precision", "2 0\n1 0 0 0 0\n1 0 4 3 0.0005\n", 1, 0},
+        {"a column", "2 0\n1 0 0 0 0\n1 0 0 0 3.5\n", 0, 1},
+        {"a frame in XZ", "3 0\n1 0 0 0 0\n1 0 6 0 3.5\n1 0 6 0 0\n", 0, 1},
+        {"no points: as it was", "0 0\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto m = ParseTextModel(c.text, 1, &error);
+        ASSERT_TRUE(m) << error.toStdString();
+        ModelStore s;
+        s.Units.Model3D = c.before;
+        ApplyTextModel(s, *m, 1000);
+        EXPECT_EQ(s.Units.Model3D, c.model3D);
+    }
+}
+
 // A square 1-2-3-4 with an apex 5 above it: lines 6..9 round the square (the
 // last drawn backwards), 10..12 up to the apex, and a surface on the square's
 // lines given out of order.

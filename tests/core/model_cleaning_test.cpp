@@ -81,7 +81,8 @@ TEST(ModelCleaning, CoincidentPointsMergeIntoTheHigherAndCleaningClosesTheGap) {
     EXPECT_TRUE(f.analysis.lines.contains("Scalono węzeł 1  z  3."));
     EXPECT_TRUE(f.analysis.lines.contains("Zakończenie scalania modelu. OK. "));
     EXPECT_EQ(f.analysis.monitorShown, 1);
-    EXPECT_EQ(f.editor.cleared, 1);
+    // The register is left whole: no entry goes because of a merge.
+    EXPECT_EQ(f.editor.cleared, 0);
 
     EXPECT_EQ(FullCleaning(f.s, f.nb), 1);
     EXPECT_EQ(f.s.Header.N, 3);

@@ -31,6 +31,15 @@ SolidRequest Request(bool hexahedron, bool lines, const std::vector<int>& fields
     return r;
 }
 
+// The eight corners of a cube of side 2, as points of the model.
+std::vector<int> CubePoints(EntryFixture& f) {
+    std::vector<int> pts;
+    for (auto [x, y, z] : std::vector<std::array<float, 3>>{
+             {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}})
+        pts.push_back(f.b.Point(x, y, z));
+    return pts;
+}
+
 // The edge and face tables hold for solid s.
 void CheckTables(const ModelStore& store, int s) {
     const ModelObject& o = store.Obj(s);
@@ -122,10 +131,7 @@ TEST(SolidAdd, RandomSolidsOnPointsAndLinesKeepTheirTablesThroughFlips) {
 
 TEST(SolidAdd, CubeCentreAndTheDuplicate) {
     EntryFixture f;
-    std::vector<int> pts;
-    for (auto [x, y, z] : std::vector<std::array<float, 3>>{
-             {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}})
-        pts.push_back(f.b.Point(x, y, z));
+    const std::vector<int> pts = CubePoints(f);
     const SolidResult r = AddSolid(f.store, f.nb, Request(true, false, pts));
     ASSERT_EQ(r.Outcome, SolidOutcome::Made);
     EXPECT_EQ(f.store.Header.N, 8 + 12 + 6 + 1);
@@ -135,6 +141,24 @@ TEST(SolidAdd, CubeCentreAndTheDuplicate) {
     EXPECT_EQ(again.Outcome, SolidOutcome::Found);
     EXPECT_EQ(again.Solid, r.Solid);
     EXPECT_EQ(f.store.Header.N, 8 + 12 + 6 + 1);
+}
+
+// A solid's type changed by the window keeps every register entry, the
+// material typed and not attached too.
+TEST(SolidAdd, ChangingTheTypeKeepsTheRegister) {
+    EntryFixture f;
+    const std::vector<int> pts = CubePoints(f);
+    const SolidResult r = AddSolid(f.store, f.nb, Request(true, false, pts));
+    ASSERT_EQ(r.Outcome, SolidOutcome::Made);
+    RegisterEntry& e = f.store.Register.Entry(++f.store.Register.Count);
+    e.Group = 1;
+    e.Kind = 1;
+    e.Cells[0] = QStringLiteral("C30");
+    SolidRequest edit = Request(true, false, pts);
+    edit.EditedSolid = r.Solid;
+    ASSERT_EQ(AddSolid(f.store, f.nb, edit).Outcome, SolidOutcome::Found);
+    EXPECT_EQ(f.store.Register.Count, 1);
+    EXPECT_EQ(f.store.Register.Entry(1).Cells[0], "C30");
 }
 
 TEST(SolidAdd, RefusalsAndTheTypeQuestion) {

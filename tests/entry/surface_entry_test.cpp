@@ -32,6 +32,16 @@ void Concrete(ModelStore& s) {
     s.Register.Entry(1).Cells[0] = QStringLiteral("C30");
 }
 
+// A QU-SHELL plate of "C30", 0.2 thick, on the points.
+SurfaceRequest Shell(std::initializer_list<int> fields) {
+    SurfaceRequest rq = On(fields);
+    rq.ElementType = QStringLiteral("QU-SHELL");
+    rq.Material = QStringLiteral("C30");
+    rq.MaterialIndex = 1;
+    rq.Thickness = QStringLiteral("0,2");
+    return rq;
+}
+
 } // namespace
 
 TEST(SurfaceAdd, QuadrangleOnPointsMakesItsSidesAndJoinsTheGroup) {
@@ -118,11 +128,7 @@ TEST(SurfaceAdd, SameThicknessTwiceAsksAndOkKeepsOneEntry) {
     Concrete(f.store);
     const int p1 = f.b.Point(0, 0), p2 = f.b.Point(2, 0), p3 = f.b.Point(2, 2), p4 = f.b.Point(0, 2),
               p5 = f.b.Point(4, 0), p6 = f.b.Point(4, 2);
-    SurfaceRequest rq = On({p1, p2, p3, p4});
-    rq.ElementType = QStringLiteral("QU-SHELL");
-    rq.Material = QStringLiteral("C30");
-    rq.MaterialIndex = 1;
-    rq.Thickness = QStringLiteral("0,2");
+    SurfaceRequest rq = Shell({p1, p2, p3, p4});
     const SurfaceResult first = AddSurface(f.store, f.nb, rq);
     ASSERT_EQ(f.store.Register.Count, 2);
     EXPECT_EQ(f.store.Register.Entry(2).Cells[0], "t1");
@@ -138,6 +144,33 @@ TEST(SurfaceAdd, SameThicknessTwiceAsksAndOkKeepsOneEntry) {
     EXPECT_TRUE(f.messages.texts.back().startsWith("Parametr się powtarza"));
     EXPECT_EQ(f.store.Register.Count, 2);
     EXPECT_EQ(f.Obj(second.Surface).Section, 2);
+}
+
+// Applying the window to a surface it edits replaces its thickness with a
+// new entry: the replaced one goes once nothing uses it, while entries the
+// user typed and has not attached stay.
+TEST(SurfaceAdd, AnEditClearsAwayOnlyWhatItReplaced) {
+    EntryFixture f;
+    Concrete(f.store);
+    const int p1 = f.b.Point(0, 0), p2 = f.b.Point(2, 0), p3 = f.b.Point(2, 2), p4 = f.b.Point(0, 2);
+    SurfaceRequest rq = Shell({p1, p2, p3, p4});
+    const SurfaceResult made = AddSurface(f.store, f.nb, rq);
+    ASSERT_EQ(f.store.Register.Entry(2).Cells[0], "t1");
+    for (const char* name : {"C25", "t9"}) {
+        RegisterEntry& e = f.store.Register.Entry(++f.store.Register.Count);
+        e.Group = name[0] == 'C' ? 1 : 2;
+        e.Kind = 1;
+        e.Cells[0] = QString::fromLatin1(name);
+        e.Cells[1] = QStringLiteral("0,5");
+    }
+    rq.EditedSurface = made.Surface;
+    rq.Thickness = QStringLiteral("0,25");
+    ASSERT_EQ(AddSurface(f.store, f.nb, rq).Outcome, SurfaceOutcome::Found);
+    QStringList names;
+    for (int n = 1; n <= f.store.Register.Count; ++n)
+        names << f.store.Register.Entry(n).Cells[0];
+    EXPECT_EQ(names, (QStringList{"C30", "C25", "t9", "t2"}));
+    EXPECT_EQ(f.store.Register.Entry(f.Obj(made.Surface).Section).Cells[1], "0,25");
 }
 
 TEST(SurfaceAdd, SideCrossingALineStaysOneObject) {

@@ -411,6 +411,40 @@ TEST_F(Loads, WholeStructureGravityOnlyOnObjectsWithElements) {
         << log.lines.join('\n').toStdString();
 }
 
+// The attach command gives every object it attaches a load of another
+// scheme to a copy of its own, all alike in name and cells. Every copy of
+// the gravity entry reaches every object under "Grawitacja dla całej
+// konstrukcji", and "ALL" hands one point every copy of a force: each load
+// still acts once. The weight of each part is its unit weight x its volume
+// x the entry's value, worked out here: plates of 2 and 6 m2 and 0.2 thick,
+// a bar of 4 m and 0.02 m2, all of unit weight 25.
+TEST_F(Loads, CopiesOfALoadActOnceWhateverCarriesThem) {
+    ASSERT_TRUE(store.Options.GravityWholeStructure);
+    const int a = Plate({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
+    const int b = Plate({{0, 2, 0}, {3, 2, 0}, {3, 4, 0}, {0, 4, 0}});
+    const int bar = Bar({0, -1, 0}, {4, -1, 0}, 2);
+    Entry(3, 4, {"G", "1", "-1", "z"});
+    for (int o : {a, b, bar})
+        Attach(o, Entry(3, 4, {"G.2", "2", "-1", "z"}));
+    const int p = build.Point(4, -1, 0);
+    for (int k = 0; k < 3; ++k)
+        Attach(p, Entry(3, 1, {"P.3", "3", "10", "z"}));
+    // An entry alike in its values but of a name of its own is a load of
+    // its own.
+    Attach(p, Entry(3, 1, {"P2", "3", "10", "z"}));
+    Run();
+    ASSERT_EQ(store.MeshErrorFlag, 0) << log.lines.join('\n').toStdString();
+
+    const double wa = 25 * 0.2 * 2, wb = 25 * 0.2 * 6, wbar = 25 * 0.02 * 4, w = wa + wb + wbar;
+    const TPoint3D centre(float((wa * 1 + wb * 1.5 + wbar * 2) / w), float((wa * 0.5 + wb * 3 - wbar) / w),
+                          0);
+    for (int scheme : {1, 2}) {
+        SCOPED_TRACE(scheme);
+        ExpectStatics(scheme, {0, 0, float(-w)}, centre);
+    }
+    ExpectStatics(3, {0, 0, 20}, {4, -1, 0});
+}
+
 TEST_F(Loads, DamagedReferencesAreRefusedAndTheModelIsUnchanged) {
     const int l = Bar({0, 0, 0}, {2, 0, 0}, 2);
     const int deleted = build.Point(5, 5, 5);

@@ -8,6 +8,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/ui/text_file_viewer.h"
+#include "core/undo_history.h"
 
 namespace kelta {
 
@@ -72,6 +73,9 @@ QString ImportujPlikTekstowy(ModelStore& store, BatchImportCommandUses neighbour
             return {};
         }
 
+        // The model made is a state of the history of its own: without it
+        // the next command's undo would skip it, back to the model before.
+        KopiaDanych(store, neighbours);
         if (context.CloseResults) context.CloseResults();
         if (context.SetCaption) context.SetCaption(TextModelName);
         if (context.ForgetSaveName) context.ForgetSaveName();

@@ -34,10 +34,12 @@ struct BatchImportCommandContext {
 // The title of the batch file's open dialog, in the language.
 QString BatchFileDialogTitle(int language);
 
-using BatchImportCommandUses =
-    Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows, MessagePresenter>;
+using BatchImportCommandUses = Uses<ModelFileControls, ModelViewControls, StatusControls, AnalysisWindows,
+                                    UndoControls, MessagePresenter>;
 // Runs the command; returns the new model's name ("Noname1.klt") when a model
-// was made, an empty text otherwise. Never throws: every failure is shown
+// was made, an empty text otherwise. The model made is snapshotted, so that
+// undoing the next command brings it back (and undoing once more the model
+// before the import). Never throws: every failure is shown
 // through the message presenter in the current language.
 QString ImportujPlikTekstowy(ModelStore& store, BatchImportCommandUses neighbours,
                              const BatchImportCommandContext& context);
