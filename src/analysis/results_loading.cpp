@@ -1,7 +1,6 @@
 #include "analysis/results_loading.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cmath>
@@ -56,12 +55,28 @@ ResultsFileKind KindOfResultsFile(const QString& path) {
     return ResultsFileKind::Other;
 }
 
-std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    switch (KindOfResultsFile(path)) {
-    case ResultsFileKind::Binary: {
-        const QByteArray head = f.read(64);
+std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path, platform::FileFault* fault) {
+    if (fault) *fault = platform::FileFault::None;
+    const ResultsFileKind kind = KindOfResultsFile(path);
+    if (kind == ResultsFileKind::Other) return std::nullopt;
+    // A regular file only: the results' folder may be shared, and a pipe
+    // put under the name while a question is open would hold the window in
+    // the opening.
+    platform::InputFile f;
+    if (const platform::FileFault opened = f.Open(path); opened != platform::FileFault::None) {
+        if (fault) *fault = opened;
+        return std::nullopt;
+    }
+    // A ".BIT"'s run integers are its first 64 bytes; a ".WYN"'s head is 51
+    // short lines, which a few kilobytes hold.
+    QByteArray head(kind == ResultsFileKind::Binary ? 64 : 64 * 1024, '\0');
+    const int64_t got = f.Read(head.data(), head.size());
+    if (got < 0) {
+        if (fault) *fault = platform::FileFault::ReadFailed;
+        return std::nullopt;
+    }
+    head.truncate(qsizetype(got));
+    if (kind == ResultsFileKind::Binary) {
         if (head.size() != 64) return std::nullopt;
         std::array<int32_t, 16> run{};
         const auto* bytes = reinterpret_cast<const uint8_t*>(head.constData());
@@ -69,20 +84,12 @@ std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path) {
             run[k] = LoadI32(bytes + 4 * k);
         return run;
     }
-    case ResultsFileKind::Text: {
-        // The head is 51 short lines: a few kilobytes hold it.
-        const QByteArray head = f.read(64 * 1024);
-        try {
-            TextResultsReader reader(head.constData(), size_t(head.size()));
-            return reader.ReadRunHead().RunIntegers;
-        } catch (const TextResultsError&) {
-            return std::nullopt;
-        }
+    try {
+        TextResultsReader reader(head.constData(), size_t(head.size()));
+        return reader.ReadRunHead().RunIntegers;
+    } catch (const TextResultsError&) {
+        return std::nullopt;
     }
-    case ResultsFileKind::Other:
-        break;
-    }
-    return std::nullopt;
 }
 
 QString WithExtension(const QString& path, const QString& extension) {

@@ -14,6 +14,10 @@
 
 namespace kelta {
 
+namespace platform {
+enum class FileFault;
+}
+
 class ModelStore;
 class ResultsFile;
 
@@ -25,8 +29,12 @@ ResultsFileKind KindOfResultsFile(const QString& path);
 QString WithExtension(const QString& path, const QString& extension);
 // The run's 16 integers at the head of a results file, read without the
 // rest of it: a ".BIT"'s first 64 bytes, a ".WYN"'s lines 29 to 44; nothing
-// when the file cannot be read or its head is damaged.
-std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path);
+// when the file cannot be read or its head is damaged. The file is read by
+// the checked reader: a pipe, a device or a folder under the name is
+// refused unopened. fault, when given, says why a file could not be read
+// (None when it was read and its head is damaged).
+std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path,
+                                                          platform::FileFault* fault = nullptr);
 
 // The model file beside a results file: the same name with ".KLT" in any
 // letter case when one exists, else the name with ".KLT".

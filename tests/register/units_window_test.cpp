@@ -77,13 +77,13 @@ TEST_F(UnitsWindowFixture, ListChangesCommitAndRelabel) {
     Choose("ComboBox2", 0);
     EXPECT_EQ(Label("Edit1"), "N/mm2");
     EXPECT_EQ(Label("Edit5"), "N/mm2");
-    EXPECT_EQ(Label("Edit9"), "kg");
-    EXPECT_EQ(Label("Edit10"), "kg/mm3");
+    EXPECT_EQ(Label("Edit9"), "t");
+    EXPECT_EQ(Label("Edit10"), "t/mm3");
     EXPECT_EQ(Label("Edit6"), "mm/s");
     EXPECT_FLOAT_EQ(store.Settings.EyeOffset.Z, 1000000);
     Choose("ComboBox1", 1);
     EXPECT_EQ(Label("Edit1"), "kN/mm2");
-    EXPECT_EQ(Label("Edit10"), "T/mm3");
+    EXPECT_EQ(Label("Edit10"), "kt/mm3");
     Choose("ComboBox2", 2);
     EXPECT_FLOAT_EQ(store.Settings.EyeOffset.Z, 1000);
     EXPECT_EQ(store.Units.ForceUnit, 1);
