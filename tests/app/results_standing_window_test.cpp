@@ -55,6 +55,26 @@ testing::AssertionResult ComputedCantilever(Program& p) {
     return p.BackToModel();
 }
 
+// "Analiza" > "Obliczenia", the kind pressed in the analysis dialog and its
+// "Oblicz", the questions answered from the script in turn; when results
+// are to load, they are awaited.
+testing::AssertionResult ComputeWithTheDialog(Program& p, Script& script, int kind,
+                                              std::vector<int32_t> answers, bool loads) {
+    script.texts.clear();
+    script.answers = std::move(answers);
+    p.windows.Links.Install(script);
+    p.windows.Form1->Obliczenia->trigger();
+    TForm19& d = *p.windows.Form19;
+    if (!d.isVisible()) return testing::AssertionFailure() << "the analysis dialog did not open";
+    QTest::mouseClick(d.KindButtons[size_t(kind)], Qt::LeftButton);
+    if (d.Kind() != kind) return testing::AssertionFailure() << "the kind was not chosen";
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton); // "Oblicz"
+    testing::AssertionResult loaded = loads ? p.AwaitResults() : testing::AssertionSuccess();
+    QTest::qWait(100);
+    p.windows.Links.Install(p.answers);
+    return loaded;
+}
+
 } // namespace
 
 TEST(ResultsStanding, ResultsOfAnEarlierRunAreNotOfferedAfterAStoppedOne) {
@@ -190,19 +210,8 @@ TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAsked
                                             "wybranej „Zagadnienie własne”.");
     for (int32_t answer : {mrNo, mrYes}) {
         SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
-        script.texts.clear();
-        script.answers = {mrNo, answer}; // "compute anew", then the kind
-        p.windows.Links.Install(script);
-        p.windows.Form1->Obliczenia->trigger();
-        ASSERT_TRUE(p.windows.Form19->isVisible());
-        QTest::mouseClick(p.windows.Form19->KindButtons[size_t(Eigenproblem)], Qt::LeftButton);
-        ASSERT_EQ(p.windows.Form19->Kind(), Eigenproblem);
-        QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
-        if (answer == mrYes) {
-            ASSERT_TRUE(p.AwaitResults());
-        }
-        QTest::qWait(100);
-        p.windows.Links.Install(p.answers);
+        // "compute anew", then the kind
+        ASSERT_TRUE(ComputeWithTheDialog(p, script, Eigenproblem, {mrNo, answer}, answer == mrYes));
         ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();
         EXPECT_TRUE(script.texts[1].startsWith(asked)) << script.texts[1].toStdString();
         EXPECT_EQ(store.ResultsLoaded, answer == mrYes ? 1 : 0);
@@ -258,20 +267,8 @@ TEST(ResultsStanding, TheKindNamedIsThatOfTheResultsThatLoad) {
     };
     for (const Try& t : tries) {
         SCOPED_TRACE(t.chosen);
-        script.texts.clear();
-        script.answers = t.answers;
-        p.windows.Links.Install(script);
-        p.windows.Form1->Obliczenia->trigger();
-        ASSERT_TRUE(p.windows.Form19->isVisible());
-        QTest::mouseClick(p.windows.Form19->KindButtons[size_t(t.chosen)], Qt::LeftButton);
-        ASSERT_EQ(p.windows.Form19->Kind(), t.chosen);
-        QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
         const bool loads = !*t.named;
-        if (loads) {
-            ASSERT_TRUE(p.AwaitResults());
-        }
-        QTest::qWait(100);
-        p.windows.Links.Install(p.answers);
+        ASSERT_TRUE(ComputeWithTheDialog(p, script, t.chosen, t.answers, loads));
         ASSERT_EQ(script.texts.size(), loads ? 1 : 2) << script.texts.join('\n').toStdString();
         if (!loads) {
             EXPECT_TRUE(script.texts[1].startsWith(

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,24 @@ QString WithoutComments(const QString& text) {
     return out;
 }
 
+const std::vector<QRegularExpression>& ReadingOpenPatterns() {
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> out;
+        for (const char* pattern : ReadingOpens)
+            out.emplace_back(QString::fromLatin1(pattern));
+        return out;
+    }();
+    return patterns;
+}
+
+// Whether a piece of code opens a file for reading in any of the ways above.
+bool OpensForReading(const QString& code) {
+    const QString text = WithoutComments(code);
+    for (const QRegularExpression& open : ReadingOpenPatterns())
+        if (open.match(text).hasMatch()) return true;
+    return false;
+}
+
 TEST(UncheckedReads, EveryFileOfTheProgramTheConverterAndTheModuleIsReadByACheckedReader) {
     const QString root = QStringLiteral(KELTA_SOURCE_DIR "/");
     QStringList unchecked;
@@ -112,8 +131,7 @@ TEST(UncheckedReads, EveryFileOfTheProgramTheConverterAndTheModuleIsReadByACheck
             const QString code = WithoutComments(original);
             const QStringList lines = original.split(QLatin1Char('\n'));
             ++files;
-            for (const char* pattern : ReadingOpens) {
-                const QRegularExpression open(QString::fromLatin1(pattern));
+            for (const QRegularExpression& open : ReadingOpenPatterns()) {
                 for (auto m = open.globalMatch(code); m.hasNext();) {
                     const qsizetype at = m.next().capturedStart();
                     const int line = int(code.left(at).count(QLatin1Char('\n')));
@@ -150,14 +168,8 @@ TEST(UncheckedReads, TheScanFindsEachWayOfReading) {
         "void* p = mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);",
         "QSettings settings(path, QSettings::IniFormat);",
     };
-    for (const char* read : reads) {
-        bool found = false;
-        for (const char* pattern : ReadingOpens)
-            found = found || QRegularExpression(QString::fromLatin1(pattern))
-                                 .match(WithoutComments(QString::fromLatin1(read)))
-                                 .hasMatch();
-        EXPECT_TRUE(found) << read;
-    }
+    for (const char* read : reads)
+        EXPECT_TRUE(OpensForReading(QString::fromLatin1(read))) << read;
     // Writes, and the checked reader's own calls, are not reads.
     const char* const others[] = {
         "QSaveFile f(path);\nf.open(QIODevice::WriteOnly);",
@@ -167,14 +179,8 @@ TEST(UncheckedReads, TheScanFindsEachWayOfReading) {
         "QTemporaryFile tmp(path);\nif (!tmp.open()) return;",
         "#include <fstream>",
     };
-    for (const char* other : others) {
-        bool found = false;
-        for (const char* pattern : ReadingOpens)
-            found = found || QRegularExpression(QString::fromLatin1(pattern))
-                                 .match(WithoutComments(QString::fromLatin1(other)))
-                                 .hasMatch();
-        EXPECT_FALSE(found) << other;
-    }
+    for (const char* other : others)
+        EXPECT_FALSE(OpensForReading(QString::fromLatin1(other))) << other;
 }
 
 } // namespace
