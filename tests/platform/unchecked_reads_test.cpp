@@ -103,6 +103,17 @@ const std::vector<QRegularExpression>& ReadingOpenPatterns() {
     return patterns;
 }
 
+// Words one of which every way above contains: a file without any of them is
+// not searched further.
+const char* const ReadingWords[] = {"open",      "fstream",      "QFile::", "mmap",  "QImageReader",
+                                    "QSettings", "QPdfDocument", "QMovie",  "::load"};
+
+bool MayRead(const QString& code) {
+    for (const char* word : ReadingWords)
+        if (code.contains(QLatin1String(word))) return true;
+    return false;
+}
+
 // Whether a piece of code opens a file for reading in any of the ways above.
 bool OpensForReading(const QString& code) {
     const QString text = WithoutComments(code);
@@ -128,9 +139,10 @@ TEST(UncheckedReads, EveryFileOfTheProgramTheConverterAndTheModuleIsReadByACheck
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
             const QString original = QString::fromUtf8(f.readAll());
+            ++files;
+            if (!MayRead(original)) continue;
             const QString code = WithoutComments(original);
             const QStringList lines = original.split(QLatin1Char('\n'));
-            ++files;
             for (const QRegularExpression& open : ReadingOpenPatterns()) {
                 for (auto m = open.globalMatch(code); m.hasNext();) {
                     const qsizetype at = m.next().capturedStart();
