@@ -1,10 +1,10 @@
 #include "analysis/analysis_settings.h"
 
-#include <QFile>
 #include <QList>
 
 #include "core/numbers.h"
 #include "core/options.h"
+#include "platform/file_access.h"
 
 namespace kelta {
 
@@ -121,10 +121,11 @@ QString AnalysisSettingsWriteFailedMessage(int language, const QString& path, co
 }
 
 bool ReadAnalysisSettings(const QString& path, AnalysisDialogValues& d, OptionsSettings& o) {
-    QFile f(path);
-    // A settings file is a few hundred bytes: anything far larger is no such file.
-    if (f.size() > (1 << 16) || !f.open(QIODevice::ReadOnly)) return false;
-    ReadAnalysisSettingsText(f.readAll(), d, o);
+    // A settings file is a few hundred bytes: anything far larger is no such
+    // file, and neither is a pipe or a device under its name.
+    QByteArray text;
+    if (platform::ReadWholeFile(path, 1 << 16, text) != platform::FileFault::None) return false;
+    ReadAnalysisSettingsText(text, d, o);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/element_types.h"
 #include "core/model_file.h"
 #include "core/model_store.h"
+#include "core/unit_names.h"
 #include "platform/file_access.h"
 
 namespace kelta {
@@ -316,6 +317,9 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
         data = whole.constData();
     }
     TextResultsReader reader(data ? data : "", size_t(size), std::move(paging));
+    // The module counts time in whatever unit the model gives it.
+    if (const QString time = UnitName(TimeUnitNames, model.Units.TimeUnit); !time.isEmpty())
+        reader.SetTimeUnit(time);
     QTemporaryFile tmp(bitPath + QStringLiteral(".XXXXXX"));
     try {
         const int32_t format = TextResultsReader::FormatNumber(data ? data : "", size_t(size));

@@ -12,6 +12,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "mesh/bandwidth.h"
+#include "platform/file_access.h"
 
 namespace kelta {
 
@@ -28,13 +29,25 @@ void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-// The existing results at path are of the analysis kind chosen, or the
-// user, told which kind they are, asked to load them anyway. Results whose
-// kind cannot be read are left to the results road, which reports them.
-bool LoadOtherKind(const ModelStore& s, Uses<MessagePresenter> nb, const QString& path, int chosen) {
-    const auto run = ResultsRunIntegers(path);
+enum class KindAnswer { Load, DoNotLoad, Unreadable };
+
+// The results at path, the file that will load, are of the analysis kind
+// chosen, or the user, told which kind they are, asked to load them anyway.
+// A file that cannot be read at all (gone, no regular file: a pipe put in
+// its place in a shared folder) is named with the reason, and nothing is
+// loaded; results whose head is damaged are left to the results road, which
+// reports them.
+KindAnswer LoadOtherKind(const ModelStore& s, Uses<MessagePresenter> nb, const QString& path, int chosen) {
+    platform::FileFault fault = platform::FileFault::None;
+    const auto run = ResultsRunIntegers(path, &fault);
+    if (fault != platform::FileFault::None) {
+        nb.Get<MessagePresenter>().ShowMessage(
+            MessageKind::Error, MessageTitle(MessageKind::Error, s.Language),
+            platform::ReadFaultMessage(fault, path, s.Language), mbOK, s.Language);
+        return KindAnswer::Unreadable;
+    }
     const int kind = run ? AnalysisKindItem(*run) : -1;
-    if (kind < 0 || kind == chosen) return true;
+    if (kind < 0 || kind == chosen) return KindAnswer::Load;
     const QStringList kinds = AnalysisKindItems(s.Language);
     const QString text =
         (s.Language == 1
@@ -45,7 +58,9 @@ bool LoadOtherKind(const ModelStore& s, Uses<MessagePresenter> nb, const QString
             .arg(kinds.value(kind), kinds.value(chosen));
     return nb.Get<MessagePresenter>().ShowMessage(MessageKind::Confirmation,
                                                   MessageTitle(MessageKind::Confirmation, s.Language), text,
-                                                  mbYes | mbNo, s.Language) == mrYes;
+                                                  mbYes | mbNo, s.Language) == mrYes
+               ? KindAnswer::Load
+               : KindAnswer::DoNotLoad;
 }
 
 enum class PlaneChoice { Compute, Stop, Failed };
@@ -108,18 +123,21 @@ ComputeOutcome Obliczenia19(ModelStore& s, ComputeCommandUses nb, const ComputeC
                                                        refusal, mbOK, s.Language);
                 return ComputeOutcome::Cancelled;
             }
+            // The file that loads is the one "Wyniki" loads: the last run's
+            // results, which may be its text results beside an older
+            // results file (a run stopped after the steps it completed);
+            // only a ".WYN" left: it is converted, the ".BIT" road could
+            // only fail. Its kind, not another file's, is the one named.
+            const QString last = ResultsFileToLoad(s.ModelFileName);
+            const QString toLoad = QFileInfo(last).isFile() || wyn.isEmpty() ? last : wyn;
             // Results of another kind than the one chosen are loaded only
             // when the user, told which kind they are, asks for them.
-            const QString existing = bit.isEmpty() ? wyn : bit;
-            if (!LoadOtherKind(s, nb, existing, hooks.Export.AnalysisKind)) return ComputeOutcome::Cancelled;
+            if (LoadOtherKind(s, nb, toLoad, hooks.Export.AnalysisKind) != KindAnswer::Load)
+                return ComputeOutcome::Cancelled;
             // A cancelled save question keeps the model: nothing is loaded.
             if (!nb.Get<ModelFileControls>().CloseModel()) return ComputeOutcome::Cancelled;
             try {
-                // The last run's results as "Wyniki" loads them; only a
-                // ".WYN" left: it is converted, the ".BIT" road could only fail.
-                const QString last = ResultsFileToLoad(s.ModelFileName);
-                if (hooks.LoadResults)
-                    hooks.LoadResults(QFileInfo(last).isFile() || wyn.isEmpty() ? last : wyn);
+                if (hooks.LoadResults) hooks.LoadResults(toLoad);
             } catch (const std::exception&) {
                 s.MeshErrorFlag = 1;
             }

@@ -1,7 +1,6 @@
 #include "analysis/results_loading.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cmath>
@@ -35,6 +34,8 @@ const RoadText Texts[] = {
     {"textUnreadable", "Zbiór wynikowy jest nieczytelny - wykonaj ponowne, prawidłowe obliczenia",
      "Output file is unreadable - make follow, correct analysis"},
     {"notResults", "To nie jest zbiór wyników: %1", "Not a results file: %1"},
+    {"otherRun", "Zbiór %1 zawiera wyniki innych obliczeń niż pokazane: widma nie można z niego odczytać.",
+     "The file %1 holds the results of another run than the one shown: the spectrum cannot be read from it."},
 };
 
 void Call(const std::function<void(const QString&)>& f, const QString& s) {
@@ -56,33 +57,60 @@ ResultsFileKind KindOfResultsFile(const QString& path) {
     return ResultsFileKind::Other;
 }
 
-std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    switch (KindOfResultsFile(path)) {
-    case ResultsFileKind::Binary: {
-        const QByteArray head = f.read(64);
-        if (head.size() != 64) return std::nullopt;
-        std::array<int32_t, 16> run{};
+std::optional<ResultsRunHead> ReadResultsRunHead(const QString& path, platform::FileFault* fault) {
+    if (fault) *fault = platform::FileFault::None;
+    const ResultsFileKind kind = KindOfResultsFile(path);
+    if (kind == ResultsFileKind::Other) return std::nullopt;
+    // A regular file only: the results' folder may be shared, and a pipe
+    // put under the name while a question is open would hold the window in
+    // the opening.
+    platform::InputFile f;
+    if (const platform::FileFault opened = f.Open(path); opened != platform::FileFault::None) {
+        if (fault) *fault = opened;
+        return std::nullopt;
+    }
+    // A ".BIT"'s run integers and reals are its first 92 bytes; a ".WYN"'s
+    // head is 51 short lines, which a few kilobytes hold.
+    constexpr qsizetype BinaryHead = 64 + 28;
+    QByteArray head(kind == ResultsFileKind::Binary ? BinaryHead : 64 * 1024, '\0');
+    const int64_t got = f.Read(head.data(), head.size());
+    if (got < 0) {
+        if (fault) *fault = platform::FileFault::ReadFailed;
+        return std::nullopt;
+    }
+    head.truncate(qsizetype(got));
+    ResultsRunHead run;
+    if (kind == ResultsFileKind::Binary) {
+        if (head.size() != BinaryHead) return std::nullopt;
         const auto* bytes = reinterpret_cast<const uint8_t*>(head.constData());
-        for (size_t k = 0; k < run.size(); ++k)
-            run[k] = LoadI32(bytes + 4 * k);
+        for (size_t k = 0; k < run.Integers.size(); ++k)
+            run.Integers[k] = LoadI32(bytes + 4 * k);
+        for (size_t k = 0; k < run.Reals.size(); ++k)
+            run.Reals[k] = LoadF32(bytes + 64 + 4 * k);
         return run;
     }
-    case ResultsFileKind::Text: {
-        // The head is 51 short lines: a few kilobytes hold it.
-        const QByteArray head = f.read(64 * 1024);
-        try {
-            TextResultsReader reader(head.constData(), size_t(head.size()));
-            return reader.ReadRunHead().RunIntegers;
-        } catch (const TextResultsError&) {
-            return std::nullopt;
-        }
+    try {
+        TextResultsReader reader(head.constData(), size_t(head.size()));
+        const TextResultsHead& h = reader.ReadRunHead();
+        run.Integers = h.RunIntegers;
+        run.Reals = h.RunReals;
+        return run;
+    } catch (const TextResultsError&) {
+        return std::nullopt;
     }
-    case ResultsFileKind::Other:
-        break;
-    }
-    return std::nullopt;
+}
+
+std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path, platform::FileFault* fault) {
+    const auto head = ReadResultsRunHead(path, fault);
+    if (!head) return std::nullopt;
+    return head->Integers;
+}
+
+QString OtherRunText(const QString& textPath, const std::array<int32_t, 16>& shownIntegers,
+                     const std::array<float, 7>& shownReals, int language) {
+    const auto head = ReadResultsRunHead(textPath);
+    if (!head || (head->Integers == shownIntegers && head->Reals == shownReals)) return {};
+    return ResultsRoadText("otherRun", language).arg(textPath);
 }
 
 QString WithExtension(const QString& path, const QString& extension) {

@@ -14,6 +14,10 @@
 
 namespace kelta {
 
+namespace platform {
+enum class FileFault;
+}
+
 class ModelStore;
 class ResultsFile;
 
@@ -23,10 +27,28 @@ enum class ResultsFileKind { Text, Binary, Other };
 ResultsFileKind KindOfResultsFile(const QString& path);
 // The path with its extension replaced (a path without one gets it added).
 QString WithExtension(const QString& path, const QString& extension);
-// The run's 16 integers at the head of a results file, read without the
-// rest of it: a ".BIT"'s first 64 bytes, a ".WYN"'s lines 29 to 44; nothing
-// when the file cannot be read or its head is damaged.
-std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path);
+// The run's 16 integers and 7 reals at the head of a results file, read
+// without the rest of it: a ".BIT"'s first 92 bytes, a ".WYN"'s lines 29 to
+// 51; nothing when the file cannot be read or its head is damaged. The file
+// is read by the checked reader: a pipe, a device or a folder under the
+// name is refused unopened. fault, when given, says why a file could not be
+// read (None when it was read and its head is damaged).
+struct ResultsRunHead {
+    std::array<int32_t, 16> Integers{};
+    std::array<float, 7> Reals{};
+};
+std::optional<ResultsRunHead> ReadResultsRunHead(const QString& path, platform::FileFault* fault = nullptr);
+// The integers alone.
+std::optional<std::array<int32_t, 16>> ResultsRunIntegers(const QString& path,
+                                                          platform::FileFault* fault = nullptr);
+
+// Whether the text results at textPath are those of the run whose results
+// are shown (the same run integers and reals at their head): the text the
+// user is told when they are readable and another run's, empty otherwise.
+// A spectrum read from another run's table would be shown as the one of
+// the results on screen.
+QString OtherRunText(const QString& textPath, const std::array<int32_t, 16>& shownIntegers,
+                     const std::array<float, 7>& shownReals, int language);
 
 // The model file beside a results file: the same name with ".KLT" in any
 // letter case when one exists, else the name with ".KLT".

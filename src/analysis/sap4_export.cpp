@@ -733,8 +733,11 @@ void Writer::Beam() {
 // only in the material lines and in a few fixed fields.
 void Writer::Surface(int type) {
     const bool shell = type >= 5;
-    FirstSeen<RegisterSize + 1> materials;
-    ForType(type, [&](int e) { materials(MaterialOf(e)); });
+    FirstSeen<RegisterSize + 1> materials, thicknesses;
+    ForType(type, [&](int e) {
+        materials(MaterialOf(e));
+        thicknesses(SectionOf(e));
+    });
     Text(shell ? "    6" : "    3");
     I(typeCounts_[size_t(type)], 5);
     I(int64_t(materials.Order.size()), 5);
@@ -787,14 +790,17 @@ void Writer::Surface(int type) {
     Blanks(40);
     Eol();
     BlankLines(3, 50);
-    // The thickness of each entry the group uses, formatted once.
+    // The thickness of each thickness entry the group's elements use,
+    // formatted once in the element line's F(10,6). The other entries read
+    // (materials, the bars' sections) have fields of their own forms.
     std::vector<std::string> thickness(size_t(RegisterSize) + 1);
-    for (int n = 1; n <= RegisterSize; ++n)
-        if (const auto it = values_.find(n); it != values_.end())
-            if (!fields::InColumns<float>(thickness[size_t(n)], it->second[1], 10, 6)) {
-                Refuse(0, EntryValue("grubość", "thickness", n), it->second[1], 10);
-                thickness[size_t(n)].assign(10, ' ');
-            }
+    for (int n : thicknesses.Order) {
+        const double t = values_[n][1];
+        if (!fields::InColumns<float>(thickness[size_t(n)], t, 10, 6)) {
+            Refuse(0, EntryValue("grubość", "thickness", n), t, 10);
+            thickness[size_t(n)].assign(10, ' ');
+        }
+    }
     if (Refused()) return;
     ElementLines(type, [&](int k, int e, std::string& out) {
         const MeshRecord& r = s_.Mesh(e);

@@ -773,8 +773,10 @@ void TextResultsReader::ReadSchemeNames() {
                     Sv s = Columns(line, a, b);
                     return cp1250::Decode(QByteArray(s.data(), qsizetype(s.size())));
                 };
-                QString name = QStringLiteral("n = ") + text(25, 37) + QStringLiteral(" Hz   T = ") + text(43, 55) +
-                               QStringLiteral(" s");
+                const QString frequency =
+                    timeUnit_ == QLatin1String("s") ? QStringLiteral("Hz") : QStringLiteral("1/") + timeUnit_;
+                QString name = QStringLiteral("n = ") + text(25, 37) + QLatin1Char(' ') + frequency +
+                               QStringLiteral("   T = ") + text(43, 55) + QLatin1Char(' ') + timeUnit_;
                 h.SetNames.push_back(name.left(80));
                 h.SetCategories.push_back(0);
             }

@@ -179,6 +179,12 @@ class TextResultsReader {
     void ReadElementSet(int k, CallbackRef<void(int, const ElementResultRecord&)> element,
                         CallbackRef<void(int, const SubNodeValues&)> subNode) const;
 
+    // The model's time unit ("ms", "s", "min"), in which the module's
+    // periods and frequencies are counted: the eigenproblem's set names say
+    // "Hz" and "s" in seconds, "1/ms" and "ms" in milliseconds. Seconds
+    // until it is set.
+    void SetTimeUnit(const QString& unit) { timeUnit_ = unit; }
+
     // Lines 1 to 51 alone: the format number, the counts and the run's
     // integers and reals; throws TextResultsError. Enough to tell the kind
     // of analysis without reading the rest of the file.
@@ -204,6 +210,7 @@ class TextResultsReader {
     TextPaging paging_;
     TextResultsHead head_;
     std::unique_ptr<Markers> markers_;
+    QString timeUnit_ = QStringLiteral("s");
 };
 
 // A real as the computation module prints it ("-1.2345678E+0003", "0.5",

@@ -81,11 +81,21 @@ void ApplicationWindows::SpektrClick(ModelStore& store, int k) {
         text = FindWithExtensionCase(ReplaceExtension(OpenResults->Info().Path, QStringLiteral(".WYN")));
     const std::array<float, 7> reals =
         OpenResults->IsOpen() ? OpenResults->Info().RunReals : std::array<float, 7>{};
+    // The table is read from the text results beside the results shown,
+    // which a later run may have written anew: only the shown run's is drawn.
+    if (OpenResults->IsOpen()) {
+        const QString other = OtherRunText(text, OpenResults->Info().RunIntegers, reals, store.Language);
+        if (!other.isEmpty()) {
+            Links.Get<MessagePresenter>().ShowMessage(MessageKind::Information,
+                                                      MessageTitle(MessageKind::Information, store.Language),
+                                                      other, mbOK, store.Language);
+            return;
+        }
+    }
     Form3->ElementPairs = false;
     if (!SpectrumChart(ResultView->ChartData, text, reals, k)) return;
     KopiujWykres(ResultView->ChartData, ResultView->ChartCopy, false);
     Form3->UstawWykres(false);
-    (void)store;
 }
 
 void ApplicationWindows::InstallCharts(ModelStore& store, ChartWiringUses links) {

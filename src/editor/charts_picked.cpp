@@ -12,6 +12,7 @@
 #include "core/model_store.h"
 #include "core/modes.h"
 #include "core/numbers.h"
+#include "core/unit_names.h"
 #include "results/bar_sign.h"
 #include "results/global_axes.h"
 #include "results/result_points.h"
@@ -121,7 +122,11 @@ SchemeChartOutcome PoSchematachStep(SchemeChartContext& c, int picked, bool shif
     RestoreHeading(c.State);
     t.TytulX2.clear();
     t.TytulX3.clear();
-    t.TytulX1 = TimeHistory(c.File.Info()) ? (english ? QStringLiteral("Time [s]") : QStringLiteral("Czas [s]"))
+    // The times are the module's, counted in the model's time unit.
+    QString time = UnitName(TimeUnitNames, s.Units.TimeUnit);
+    if (time.isEmpty()) time = QStringLiteral("s");
+    t.TytulX1 = TimeHistory(c.File.Info()) ? (english ? QStringLiteral("Time [") : QStringLiteral("Czas [")) +
+                                                 time + QLatin1Char(']')
                                            : (english ? QStringLiteral("Scheme") : QStringLiteral("Schemat"));
     t.XKind = ChartAbscissa::Kept;
     const int NN = s.Counters.NN, NE = s.Counters.NE;

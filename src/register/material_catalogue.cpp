@@ -233,12 +233,13 @@ std::array<std::optional<QString>, RegisterCells> MaterialEntryCells(const Mater
     cells[5] = num::Format4(c.Alfa);
     // The catalogue's density in t/m3 is 1/1000 MN s2/m4. Cell 3 is the
     // weight of a unit volume (density x g, force per length cubed), which the
-    // gravity entries take as their unit; cell 4 the mass of a unit volume
-    // (force s2 per length to the fourth), which the computation module
+    // gravity entries take as their unit; cell 4 the mass of a unit volume in
+    // the mass unit the model's force, length and time make consistent
+    // (force time2 per length to the fourth), which the computation module
     // takes into its masses.
     const double L3 = u.fL * u.fL * u.fL;
     cells[3] = num::Format4(c.Density * StandardGravity * u.fF / 1000 / L3);
-    cells[4] = num::Format4(c.Density * u.fF / 1000 / (L3 * u.fL));
+    cells[4] = num::Format4(c.Density * u.fF * u.fT * u.fT / 1000 / (L3 * u.fL));
     cells[2] = num::Format4(c.V);
     if (c.Gmean) {
         cells[6] = num::Format4(*c.Gmean * stress);

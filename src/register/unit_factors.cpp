@@ -15,6 +15,8 @@ constexpr std::array<SectionUnitFactors, 3> kSection{{
 // By force index "N", "kN", "MN", "GN".
 constexpr std::array<double, 4> kForce{1000000, 1000, 1, 0.001};
 constexpr std::array<double, 3> kLength{1000, 100, 1};
+// By time index "ms", "s", "min".
+constexpr std::array<double, 3> kTime{1000, 1, 1.0 / 60};
 constexpr std::array<double, 3> kMillimetre{1, 0.1, 0.001};
 
 bool LengthHasFactor(int length) {
@@ -28,9 +30,12 @@ std::optional<SectionUnitFactors> SectionFactors(int lengthUnit) {
     return kSection[size_t(lengthUnit)];
 }
 
-std::optional<MaterialUnitFactors> MaterialFactors(int forceUnit, int lengthUnit) {
-    if (!LengthHasFactor(lengthUnit) || forceUnit < 0 || forceUnit >= int(kForce.size())) return std::nullopt;
-    return MaterialUnitFactors{kForce[size_t(forceUnit)], kLength[size_t(lengthUnit)]};
+std::optional<MaterialUnitFactors> MaterialFactors(int forceUnit, int lengthUnit, int timeUnit) {
+    if (!LengthHasFactor(lengthUnit) || forceUnit < 0 || forceUnit >= int(kForce.size()) || timeUnit < 0 ||
+        timeUnit >= int(kTime.size()))
+        return std::nullopt;
+    return MaterialUnitFactors{kForce[size_t(forceUnit)], kLength[size_t(lengthUnit)],
+                               kTime[size_t(timeUnit)]};
 }
 
 std::optional<double> MillimetreFactor(int lengthUnit) {

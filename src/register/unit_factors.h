@@ -20,12 +20,14 @@ struct SectionUnitFactors {
 };
 std::optional<SectionUnitFactors> SectionFactors(int lengthUnit);
 
-// Material catalogue (MPa, t/m3) against the model's force and length units.
+// Material catalogue (MPa, t/m3) against the model's force, length and
+// time units.
 struct MaterialUnitFactors {
     double fF = 1; // MN to the model's force unit
     double fL = 1; // m to the model's length unit
+    double fT = 1; // s to the model's time unit
 };
-std::optional<MaterialUnitFactors> MaterialFactors(int forceUnit, int lengthUnit);
+std::optional<MaterialUnitFactors> MaterialFactors(int forceUnit, int lengthUnit, int timeUnit);
 
 // A length in millimetres times this factor is the length in the model's
 // unit ("mm" 1, "cm" 0,1, "m " 0,001).

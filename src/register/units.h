@@ -22,10 +22,17 @@ struct DerivedUnitLabels {
     QString Pressure = QStringLiteral("kN/m2");
     QString Velocity = QStringLiteral("m/s");
     QString Acceleration = QStringLiteral("m/s2");
-    QString Mass = QStringLiteral("Tona");
-    QString Density = QStringLiteral("T/m3");
+    QString Mass = QStringLiteral("t");
+    QString Density = QStringLiteral("t/m3");
     QString Temperature = QStringLiteral("°C");
 };
+
+// The unit of mass that the force, length and time units make consistent
+// (F = m a): the unit in which the computation module takes a mass and, per
+// length cubed, a mass density. "t" with N and mm or kN and m, "kt" with kN
+// and mm, "100 kg" with N and cm, "g" with N, mm and ms. Empty for the
+// general units.
+QString ConsistentMassUnit(int force, int length, int time);
 
 // Sets the labels from the committed force, length and time indexes.
 void UpdateDerivedLabels(DerivedUnitLabels& labels, int force, int length, int time);

@@ -159,7 +159,7 @@ SteelMemberRefusal GatherSteelMember(const ModelStore& store, ResultsFile& file,
     if (!material || ElementType(r.Type).Family != 2) return SteelMemberRefusal::NotChecked;
     const int section = AttachedEntry(store, o, SectionGroup, CrossSection);
     if (!section) return SteelMemberRefusal::NotChecked;
-    const auto factors = MaterialFactors(store.Units.ForceUnit, store.Units.LengthUnit);
+    const auto factors = MaterialFactors(store.Units.ForceUnit, store.Units.LengthUnit, store.Units.TimeUnit);
     if (!factors) return SteelMemberRefusal::GeneralUnits;
     const auto steel = catalogue.SteelByCode(store.Register.Entry(material).Cells[9]);
     if (!steel || !steel->Re || !steel->Rm) return SteelMemberRefusal::NoSteelClass;

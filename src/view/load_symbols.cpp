@@ -306,7 +306,9 @@ LoadDescription LoadDescriptionText(const ModelStore& s, const RegisterEntry& e,
                 QLatin1Char(';') + e.Cells[4] + QLatin1Char(' ') + force + QLatin1Char('/') + length + area;
         break;
     case 4:
-        d.Text += QLatin1Char(' ') + units.Acceleration;
+        // The value multiplies the material's unit weight (cell 3, rho g):
+        // it counts in g, whatever the units of the model.
+        d.Text += QStringLiteral(" g");
         d.Colour = ColourSlot::Mesh;
         break;
     case 5:

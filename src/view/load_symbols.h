@@ -37,7 +37,7 @@ void ShowLoadFilterMember(ModelStore& store, int member);
 struct LoadLabelSettings {
     int Scheme = 1;            // the scheme spin edit
     bool ShowLoadsDown = true; // "Pokaż obciążenia"
-    DerivedUnitLabels Units;   // the units window's gravity, mass and temperature texts
+    DerivedUnitLabels Units;   // the units window's mass and temperature texts
 };
 
 // A value as the load symbols write it: fixed with 7 significant digits and

@@ -215,9 +215,16 @@ QString FixedSupportLabel(const RegisterEntry& e, bool block) {
     return t;
 }
 
-QString SpringSupportLabel(const ModelStore& s, const RegisterEntry& e) {
+QString SpringSupportLabel(const ModelStore& s, const RegisterEntry& e, uint8_t objectKind) {
+    // The mesh takes the stiffness whole at a point, per unit length along
+    // a line (half a bar's length to each end) and per unit area over a
+    // surface (each node's tributary area): force per length, per length
+    // squared and per length cubed.
+    const QString power = objectKind == KindPoint  ? QString()
+                          : objectKind == KindLine ? QStringLiteral("2")
+                                                   : QStringLiteral("3");
     return e.Cells[0] + QStringLiteral("= ") + e.Cells[5] + QLatin1Char(' ') +
-           UnitName(ForceUnitNames, s.Units.ForceUnit) + QLatin1Char('/') + LengthUnit(s) + QLatin1Char('3');
+           UnitName(ForceUnitNames, s.Units.ForceUnit) + QLatin1Char('/') + LengthUnit(s) + power;
 }
 
 QString DisplacementSupportLabel(const ModelStore& s, const RegisterEntry& e) {
@@ -313,7 +320,7 @@ void NumerowanieWarunkowBrzegowych(SceneCanvas& c, int Typ, int N1, int N2, bool
                 }
                 const int r = e.Kind == 2 ? 3 : 6;
                 if (rotation) CanvasEllipse(p, end.x() - r, end.y() - r, end.x() + r, end.y() + r);
-                const QString t = e.Kind == 2 ? e.Cells[0] : SpringSupportLabel(s, e);
+                const QString t = e.Kind == 2 ? e.Cells[0] : SpringSupportLabel(s, e, o.Kind);
                 label((x + end.x()) / 2 + 3, (y + end.y()) / 2 + 2, t);
                 break;
             }

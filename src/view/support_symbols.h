@@ -37,8 +37,10 @@ std::vector<SupportFigure> Support2DSymbol(bool X, bool Y, bool fiZ, int o, int 
 // name, "(" and the restrained directions, "x", ",y", ",fz" of a 2D symbol,
 // or "x", ",y", ",z", ",fx", ",fy", ",fz" of a block.
 QString FixedSupportLabel(const RegisterEntry& e, bool block);
-// The label of a spring entry: the name, "= ", its stiffness and its unit.
-QString SpringSupportLabel(const ModelStore& store, const RegisterEntry& e);
+// The label of a spring entry on an object of the given kind: the name,
+// "= ", its stiffness and its unit (force per length on a point, per length
+// squared on a line, per length cubed on a surface).
+QString SpringSupportLabel(const ModelStore& store, const RegisterEntry& e, uint8_t objectKind);
 // The label of a prescribed displacement: the name, "=", its value along
 // the one axis it has, with its sign, or the length of its vector when it
 // has several (6 significant digits, the decimals of "Precyzja liczb"), and

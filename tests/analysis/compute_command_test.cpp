@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <utility>
 
 #include "analysis/compute_command.h"
 #include "analysis/results_record.h"
@@ -9,6 +11,8 @@
 #include "analysis_fixture.h"
 #include "core/binary_io.h"
 #include "core/file_names.h"
+#include "pipe_watchdog.h"
+#include "platform/file_access.h"
 #include "wyn_builder.h"
 
 using namespace kelta;
@@ -152,47 +156,118 @@ TEST(ComputeCommand, ExistingResultsAreOfferedBeforeComputing) {
 
 // "No - read existing files" with another kind chosen than the results'
 // own: the user is told which kind the results are and loads them only by
-// asking for them. The kind is read from the head of the ".BIT" (its run
-// integers) or of the ".WYN" alone (lines 29 to 44).
+// asking for them. The kind named is that of the file that loads: the
+// head of the ".BIT" (its run integers) or of the ".WYN" (lines 29 to 44);
+// beside an older ".BIT" the last run's text results when they were never
+// converted (a run stopped after the steps it completed leaves them).
 TEST(ComputeCommand, ExistingResultsOfAnotherKindAreNamedBeforeTheyLoad) {
+    struct File {
+        const char* name;
+        int runKind, runSteps; // integers 1 and 2 of the results
+    };
+    const File statics{"Rama.BIT", 0, 0}, eigenBit{"Rama.BIT", 1, 0}, eigenText{"Rama.WYN", 1, 0};
     struct Case {
         const char* name;
-        const char* file;
-        int runKind, runSteps; // integers 1 and 2 of the results
+        std::vector<File> files;
+        bool converted;        // the last run's text results were converted
         int chosen;            // the analysis kind list
         int32_t second;        // the answer to the kind's question
         ComputeOutcome outcome;
         const char* kindShown; // "" no question
+        const char* loaded;    // the file loaded, "" none
     };
     const Case cases[] = {
-        {"statics results, eigenproblem chosen, No", "Rama.BIT", 0, 0, Eigenproblem, mrNo,
-         ComputeOutcome::Cancelled, "Statyka liniowa"},
-        {"statics results, eigenproblem chosen, Yes", "Rama.BIT", 0, 0, Eigenproblem, mrYes,
-         ComputeOutcome::ResultsLoaded, "Statyka liniowa"},
-        {"eigenproblem text results, statics chosen", "Rama.WYN", 1, 0, LinearStatics, mrNo,
-         ComputeOutcome::Cancelled, "Zagadnienie własne"},
-        {"the same kind: no question", "Rama.BIT", 1, 0, Eigenproblem, mrYes, ComputeOutcome::ResultsLoaded,
+        {"statics results, eigenproblem chosen, No",
+         {statics},
+         true,
+         Eigenproblem,
+         mrNo,
+         ComputeOutcome::Cancelled,
+         "Statyka liniowa",
+         ""},
+        {"statics results, eigenproblem chosen, Yes",
+         {statics},
+         true,
+         Eigenproblem,
+         mrYes,
+         ComputeOutcome::ResultsLoaded,
+         "Statyka liniowa",
+         "Rama.BIT"},
+        {"eigenproblem text results, statics chosen",
+         {eigenText},
+         true,
+         LinearStatics,
+         mrNo,
+         ComputeOutcome::Cancelled,
+         "Zagadnienie własne",
+         ""},
+        {"the same kind: no question",
+         {eigenBit},
+         true,
+         Eigenproblem,
+         mrYes,
+         ComputeOutcome::ResultsLoaded,
+         "",
+         "Rama.BIT"},
+        // An older statics ".BIT" and the last run's eigenproblem ".WYN":
+        // the ".WYN" loads, and its kind is the one named.
+        {"older statics .BIT, last .WYN eigenproblem, statics chosen",
+         {statics, eigenText},
+         false,
+         LinearStatics,
+         mrNo,
+         ComputeOutcome::Cancelled,
+         "Zagadnienie własne",
+         ""},
+        {"older statics .BIT, last .WYN eigenproblem, statics chosen, Yes",
+         {statics, eigenText},
+         false,
+         LinearStatics,
+         mrYes,
+         ComputeOutcome::ResultsLoaded,
+         "Zagadnienie własne",
+         "Rama.WYN"},
+        {"older statics .BIT, last .WYN eigenproblem, eigenproblem chosen",
+         {statics, eigenText},
+         false,
+         Eigenproblem,
+         mrYes,
+         ComputeOutcome::ResultsLoaded,
+         "",
+         "Rama.WYN"},
+        // Once converted, the ".BIT" is the last run's.
+        {"converted: the .BIT loads",
+         {statics, eigenText},
+         true,
+         Eigenproblem,
+         mrNo,
+         ComputeOutcome::Cancelled,
+         "Statyka liniowa",
          ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Computed m;
-        QFile f(m.dir.filePath(c.file));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        if (QByteArray(c.file).endsWith("BIT")) {
-            QByteArray head(92, '\0');
-            StoreI32(reinterpret_cast<uint8_t*>(head.data()), c.runKind);
-            StoreI32(reinterpret_cast<uint8_t*>(head.data()) + 4, c.runSteps);
-            f.write(head);
-        } else {
-            WynBuilder b;
-            b.RunKind = c.runKind;
-            b.RunSteps = c.runSteps;
-            f.write(b.Text());
+        for (const File& file : c.files) {
+            QFile f(m.dir.filePath(file.name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            if (QByteArray(file.name).endsWith("BIT")) {
+                QByteArray head(92, '\0');
+                StoreI32(reinterpret_cast<uint8_t*>(head.data()), file.runKind);
+                StoreI32(reinterpret_cast<uint8_t*>(head.data()) + 4, file.runSteps);
+                f.write(head);
+            } else {
+                WynBuilder b;
+                b.RunKind = file.runKind;
+                b.RunSteps = file.runSteps;
+                f.write(b.Text());
+            }
         }
-        f.close();
         ASSERT_TRUE(RecordRunStarted(m.s.ModelFileName, ModelContentDigest(m.s), c.chosen));
-        ASSERT_TRUE(RecordOutputWritten(m.s.ModelFileName) && RecordResultsWritten(m.s.ModelFileName));
+        ASSERT_TRUE(RecordOutputWritten(m.s.ModelFileName));
+        if (c.converted) {
+            ASSERT_TRUE(RecordResultsWritten(m.s.ModelFileName));
+        }
         m.hooks.Export.AnalysisKind = c.chosen;
         m.messages.answers = {mrNo, c.second};
         EXPECT_EQ(m.Run(), c.outcome);
@@ -206,11 +281,48 @@ TEST(ComputeCommand, ExistingResultsOfAnotherKindAreNamedBeforeTheyLoad) {
                                         "[TAK] - wczytaj wyniki analizy „%1”,\r[NIE] - nie wczytuj niczego.")
                           .arg(QString::fromUtf8(c.kindShown), chosen));
         }
-        EXPECT_EQ(m.calls, c.outcome == ComputeOutcome::ResultsLoaded
-                               ? QStringList{QStringLiteral("load ") + c.file}
-                               : QStringList{});
+        EXPECT_EQ(m.calls, *c.loaded ? QStringList{QStringLiteral("load ") + c.loaded} : QStringList{});
         EXPECT_EQ(m.editor.closes, c.outcome == ComputeOutcome::ResultsLoaded ? 1 : 0);
     }
+}
+
+// A pipe put in place of the results file while "compute anew?" is open
+// (the results' folder may be shared): "No" (read the existing results)
+// does not wait on it. The file is named with the reason, nothing loads,
+// and the model stays open as it was.
+TEST(ComputeCommand, APipePlantedAtTheResultsWhileTheQuestionIsOpenIsNamedNotWaitedOn) {
+    struct Planting : ScriptedMessages {
+        std::function<void()> atFirst;
+        int32_t ShowMessage(MessageKind k, const QString& t, const QString& text, MessageButtons b,
+                            int lang) override {
+            if (atFirst) std::exchange(atFirst, nullptr)();
+            return ScriptedMessages::ShowMessage(k, t, text, b, lang);
+        }
+    };
+    Computed m;
+    Planting planting;
+    m.nb.Install(planting);
+    const QString bit = m.dir.filePath("Rama.BIT");
+    {
+        QFile f(bit);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(92, '\0'));
+    }
+    ASSERT_TRUE(RecordRunStarted(m.s.ModelFileName, ModelContentDigest(m.s), LinearStatics));
+    ASSERT_TRUE(RecordOutputWritten(m.s.ModelFileName) && RecordResultsWritten(m.s.ModelFileName));
+    planting.atFirst = [&] {
+        ASSERT_TRUE(QFile::remove(bit));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(bit).constData(), 0600), 0);
+    };
+    planting.answers = {mrNo};
+    kelta::testing::PipeWatchdog watchdog(bit);
+    EXPECT_EQ(m.Run(), ComputeOutcome::Cancelled);
+    EXPECT_FALSE(watchdog.Stop()) << "waited on the pipe";
+    ASSERT_EQ(planting.texts.size(), 2);
+    EXPECT_EQ(planting.texts[1], platform::ReadFaultMessage(platform::FileFault::NotRegularFile, bit, 0));
+    EXPECT_TRUE(planting.texts[1].contains(bit));
+    EXPECT_TRUE(m.calls.isEmpty());
+    EXPECT_EQ(m.editor.closes, 0);
 }
 
 TEST(ComputeCommand, AModelNeverSavedIsNotComputed) {

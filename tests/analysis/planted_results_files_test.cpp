@@ -1,6 +1,7 @@
 // Names in a folder others may write, under which the program reads: the
 // results record beside the model, the binary results, the spectrum's text
-// results and a time function's data file. A pipe there held the window in
+// results, a time function's data file and the head of the results whose
+// kind is asked before they load. A pipe there held the window in
 // open() and a link to a device fed a reader without end; each is now
 // refused unread. The record written over a planted link replaces the link,
 // and the file the link named stays as it was.
@@ -47,6 +48,11 @@ TEST(PlantedResultsFiles, PipesAndDevicesAreRefusedUnread) {
          [&] { return !SpektrumPokazGrafike(dir.filePath("widmo.WYN"), spectrum, 1).empty(); }},
         {"time function", dir.filePath("funkcja.txt"),
          [&] { return TimeFunctionHasPairs(dir.filePath("funkcja.txt"), 1); }},
+        // The kind of the existing results, asked before they load.
+        {"kind of the binary results", dir.filePath("rama.BIT"),
+         [&] { return ResultsRunIntegers(dir.filePath("rama.BIT")).has_value(); }},
+        {"kind of the text results", dir.filePath("rama.WYN"),
+         [&] { return ResultsRunIntegers(dir.filePath("rama.WYN")).has_value(); }},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.What);

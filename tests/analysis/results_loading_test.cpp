@@ -5,6 +5,7 @@
 
 #include "analysis/binary_results.h"
 #include "analysis/results_loading.h"
+#include "converted_results.h"
 #include "core/model_store.h"
 #include "wyn_builder.h"
 
@@ -163,6 +164,40 @@ TEST(Spectrum, ColumnsAndRowCount) {
     // A step not above 0 takes the rows there are.
     EXPECT_EQ(SpektrumPokazGrafike(path, {0.1f, 2.0f, 0, 0, 0, 0, 0}, 2).size(), 25u);
     EXPECT_TRUE(SpektrumPokazGrafike(dir.filePath("none.WYN"), r, 1).empty());
+}
+
+// The spectrum is read from the text results beside the results shown,
+// which a later run may have written anew: another run's (another kind, or
+// other periods) is told, naming the file; the shown run's own, converted
+// or not, and a file that cannot be read are not.
+TEST(Spectrum, TheTextResultsOfAnotherRunAreNamed) {
+    QTemporaryDir dir;
+    test::WynBuilder b = test::SmallFrame();
+    b.RunKind = 2;
+    ModelStore store;
+    ResultsFile file;
+    ASSERT_TRUE(test::ConvertAndOpen(b, dir, store, file));
+    const QString text = dir.filePath("r.WYN"), binary = dir.filePath("r.BIT");
+    const auto fromText = ReadResultsRunHead(text), fromBinary = ReadResultsRunHead(binary);
+    ASSERT_TRUE(fromText && fromBinary);
+    EXPECT_EQ(fromBinary->Integers, fromText->Integers);
+    EXPECT_EQ(fromBinary->Reals, fromText->Reals);
+    EXPECT_EQ(fromText->Integers[0], 2);
+    EXPECT_EQ(fromText->Reals,
+              (std::array<float, 7>{0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f})); // the builder's r1..r7
+
+    const ResultsFileInfo& shown = file.Info();
+    EXPECT_TRUE(OtherRunText(text, shown.RunIntegers, shown.RunReals, 0).isEmpty());
+    std::array<float, 7> periods = shown.RunReals;
+    periods[0] = 0.25f;
+    EXPECT_EQ(OtherRunText(text, shown.RunIntegers, periods, 1),
+              QStringLiteral("The file %1 holds the results of another run than the one shown: the spectrum "
+                             "cannot be read from it.")
+                  .arg(text));
+    std::array<int32_t, 16> kind = shown.RunIntegers;
+    kind[0] = 1;
+    EXPECT_TRUE(OtherRunText(text, kind, shown.RunReals, 0).contains(text));
+    EXPECT_TRUE(OtherRunText(dir.filePath("none.WYN"), kind, periods, 0).isEmpty());
 }
 
 } // namespace

@@ -539,5 +539,71 @@ TEST(Sap4Digits, AValueThatCannotKeepItsDigitsIsRefusedByName) {
     EXPECT_EQ(t.Lines()[3].mid(36, 14), "         4E-06");
 }
 
+// Each field is checked in its own card's form: a value that fits its
+// field is written, whatever form another card gives another field, and a
+// refusal names the field that does not fit. A material's E of 205939,65
+// fits the material card's E(14) but not the element card's thickness
+// F(10,6), which it was refused as in a model with plane or shell groups; a
+// bar's area of 0,123456789 likewise.
+TEST(Sap4Digits, EachFieldIsCheckedInItsOwnCardsForm) {
+    struct Case {
+        const char* name;
+        int surfaceType; // 0: bars only
+        bool bar;        // a truss bar with the section beside
+        const char *e, *density, *alpha, *area, *thickness;
+        const char* refused; // the field named, "" exported
+    };
+    const Case cases[] = {
+        {"E of many digits, plane group", 3, false, "205939,65", "7,85", "0,000012", "", "0,2", ""},
+        {"E of many digits, shell group", 6, false, "205939,65", "7,85", "0,000012", "", "0,2", ""},
+        {"E of many digits, bars only", 0, true, "205939,65", "7,85", "0,000012", "0,001", "", ""},
+        {"bar area of many digits beside a shell group", 5, true, "205000", "7,85", "0,000012", "0,123456789",
+         "0,2", ""},
+        {"bar area of many digits beside a plane group", 4, true, "205000", "7,85", "0,000012", "0,123456789",
+         "0,2", ""},
+        {"steel in N and mm: mass density 7,85E-09 in a shell's F(10,5)", 6, false, "210000", "7,85E-09",
+         "0,000012", "", "10", ""},
+        // Fields that do not fit their own card are named as what they are.
+        {"thickness of many digits", 6, false, "205000", "7,85", "0,000012", "", "0,123456789",
+         "grubość (wpis 2, t)"},
+        {"mass density of many digits in a shell's F(10,5)", 5, false, "205000", "1,23456789E-09", "0,000012",
+         "", "0,2", "gęstość masy (wpis 1, M)"},
+        {"alpha of many digits in a plane card's F(10,7)", 3, false, "205000", "7,85", "1,23456789E-05", "",
+         "0,2", "alfa (wpis 1, M)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sap4Model t;
+        const int steel = t.Entry(1, 1, "M", {c.e, "0,3", "78,5", c.density, c.alpha, "auto"});
+        const int th = t.Entry(2, 1, "t", {c.thickness});
+        const int section = t.Entry(2, 2, "A", {c.area});
+        t.Schemes(0);
+        const int a = t.Node(0, 0, 0), b = t.Node(1, 0, 0), d = t.Node(1, 1, 0), e = t.Node(0, 1, 0);
+        if (c.surfaceType) {
+            const bool triangle = c.surfaceType == 3 || c.surfaceType == 5;
+            const int el =
+                triangle ? t.Element(c.surfaceType, {a, b, d}) : t.Element(c.surfaceType, {a, b, d, e});
+            t.Attach(el, steel);
+            t.Attach(el, th);
+        }
+        if (c.bar) {
+            const int el = t.Element(test::Truss, {a, d});
+            t.Attach(el, steel);
+            t.Attach(el, section);
+        }
+        const Sap4Result r = EksportToSAP4(t.s, t.nb);
+        if (!*c.refused) {
+            EXPECT_TRUE(r.Ok) << t.messages.texts.join('\n').toStdString();
+            EXPECT_TRUE(t.messages.texts.isEmpty()) << t.messages.texts.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.Ok);
+        ASSERT_FALSE(t.messages.texts.isEmpty());
+        EXPECT_TRUE(t.messages.texts.back().startsWith(
+            QString::fromUtf8("Eksport do SAP4 przerwano: %1 = ").arg(QString::fromUtf8(c.refused))))
+            << t.messages.texts.back().toStdString();
+    }
+}
+
 } // namespace
 } // namespace kelta

@@ -240,6 +240,11 @@ TEST(TextResults, NamesEigenmodesByFrequencyAndPeriod) {
     // The load sets stay what the load section holds.
     EXPECT_EQ(h.LoadSets, 1);
     EXPECT_EQ(h.Sets, 3);
+    // A model that counts time in milliseconds: the module's numbers are per
+    // millisecond and in milliseconds.
+    Parsed ms(b.Text());
+    ms.reader.SetTimeUnit("ms");
+    EXPECT_EQ(ms.reader.ReadHead().SetNames[0], "n =  1.500000E+00 1/ms   T =  6.666667E-01 ms");
 }
 
 TEST(TextResults, EdgesOfTheLayout) {

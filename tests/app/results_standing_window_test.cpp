@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "analysis/results_record.h"
+#include "analysis/results_view_controls.h"
 #include "analysis/run_parameters.h"
 #include "core/quiet_services.h"
 #include "windows_run_fixture.h"
@@ -52,6 +53,26 @@ testing::AssertionResult ComputedCantilever(Program& p) {
     p.ComputeLinear();
     if (testing::AssertionResult r = p.AwaitResults(); !r) return r;
     return p.BackToModel();
+}
+
+// "Analiza" > "Obliczenia", the kind pressed in the analysis dialog and its
+// "Oblicz", the questions answered from the script in turn; when results
+// are to load, they are awaited.
+testing::AssertionResult ComputeWithTheDialog(Program& p, Script& script, int kind,
+                                              std::vector<int32_t> answers, bool loads) {
+    script.texts.clear();
+    script.answers = std::move(answers);
+    p.windows.Links.Install(script);
+    p.windows.Form1->Obliczenia->trigger();
+    TForm19& d = *p.windows.Form19;
+    if (!d.isVisible()) return testing::AssertionFailure() << "the analysis dialog did not open";
+    QTest::mouseClick(d.KindButtons[size_t(kind)], Qt::LeftButton);
+    if (d.Kind() != kind) return testing::AssertionFailure() << "the kind was not chosen";
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton); // "Oblicz"
+    testing::AssertionResult loaded = loads ? p.AwaitResults() : testing::AssertionSuccess();
+    QTest::qWait(100);
+    p.windows.Links.Install(p.answers);
+    return loaded;
 }
 
 } // namespace
@@ -189,21 +210,77 @@ TEST(ResultsStanding, ExistingResultsOfAnotherKindAreNamedAndLoadedOnlyWhenAsked
                                             "wybranej „Zagadnienie własne”.");
     for (int32_t answer : {mrNo, mrYes}) {
         SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
-        script.texts.clear();
-        script.answers = {mrNo, answer}; // "compute anew", then the kind
-        p.windows.Links.Install(script);
-        p.windows.Form1->Obliczenia->trigger();
-        ASSERT_TRUE(p.windows.Form19->isVisible());
-        QTest::mouseClick(p.windows.Form19->KindButtons[size_t(Eigenproblem)], Qt::LeftButton);
-        ASSERT_EQ(p.windows.Form19->Kind(), Eigenproblem);
-        QTest::mouseClick(p.windows.Form19->BitBtn1, Qt::LeftButton); // "Oblicz"
-        if (answer == mrYes) {
-            ASSERT_TRUE(p.AwaitResults());
-        }
-        QTest::qWait(100);
-        p.windows.Links.Install(p.answers);
+        // "compute anew", then the kind
+        ASSERT_TRUE(ComputeWithTheDialog(p, script, Eigenproblem, {mrNo, answer}, answer == mrYes));
         ASSERT_EQ(script.texts.size(), 2) << script.texts.join('\n').toStdString();
         EXPECT_TRUE(script.texts[1].startsWith(asked)) << script.texts[1].toStdString();
         EXPECT_EQ(store.ResultsLoaded, answer == mrYes ? 1 : 0);
+    }
+}
+
+// A nonlinear run stopped at a step that did not converge leaves the text
+// results of the steps it completed beside the linear statics results file
+// of the run before it. "Oblicz" of the analysis dialog and No to "compute
+// anew" load the text results, the last run's: the kind named before they
+// load is theirs, not the older results file's.
+TEST(ResultsStanding, TheKindNamedIsThatOfTheResultsThatLoad) {
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
+    Script script; // outlives the program that is pointed at it
+    Program p("Kratka");
+    ModelStore& store = p.store;
+    TForm2& f2 = *p.windows.Form2;
+    SnapThroughTruss(p, 1, 0.1);
+    // Saved, opened again and meshed, as the nonlinear run below does.
+    ASSERT_TRUE(f2.SaveModel());
+    p.windows.Form1->AskModelFile = [&] { return p.model; };
+    p.windows.Form1->Open1->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return store.Header.N > 0 && f2.isVisible(); }));
+    QTest::mouseClick(f2.ModelCommands().Mesh, Qt::LeftButton); // "Gen. MES"
+    ASSERT_EQ(store.MeshErrorFlag, 0);
+    p.ComputeLinear();
+    ASSERT_TRUE(p.AwaitResults());
+    ASSERT_TRUE(p.BackToModel());
+    // The nonlinear run beyond the snap-through, with STOP: it ends with
+    // code 8 having written the sets of the steps before.
+    p.ComputeNonlinear(10, 1, true);
+    ASSERT_TRUE(test::WaitFor(
+        [&] {
+            for (const QString& t : p.answers.texts)
+                if (t.startsWith("ERROR: ")) return true;
+            return false;
+        },
+        60000))
+        << p.answers.texts.join('\n').toStdString();
+    ASSERT_TRUE(test::WaitFor([&] { return f2.isVisible() && store.Header.N == 5; })) << "back to the model";
+    ASSERT_TRUE(QFileInfo(ResultsFileFor(p.model)).isFile());
+    ASSERT_TRUE(ResultsFileToLoad(p.model).endsWith(".WYN")) << ResultsFileToLoad(p.model).toStdString();
+
+    struct Try {
+        int chosen;
+        std::vector<int32_t> answers; // "compute anew", then the kind's question when asked
+        const char* named;            // the kind the question names, "" none asked
+    };
+    const Try tries[] = {
+        {LinearStatics, {mrNo, mrNo}, "Statyka nieliniowa"},
+        {NonlinearStatics, {mrNo}, ""},
+    };
+    for (const Try& t : tries) {
+        SCOPED_TRACE(t.chosen);
+        const bool loads = !*t.named;
+        ASSERT_TRUE(ComputeWithTheDialog(p, script, t.chosen, t.answers, loads));
+        ASSERT_EQ(script.texts.size(), loads ? 1 : 2) << script.texts.join('\n').toStdString();
+        if (!loads) {
+            EXPECT_TRUE(script.texts[1].startsWith(
+                QString::fromUtf8(
+                    "Istniejące wyniki są wynikami analizy „%1”, a nie wybranej „Statyka liniowa”.")
+                    .arg(QString::fromUtf8(t.named))))
+                << script.texts[1].toStdString();
+            EXPECT_EQ(store.ResultsLoaded, 0);
+            continue;
+        }
+        // What loaded is the nonlinear run's: its kind and its steps.
+        ASSERT_TRUE(p.windows.OpenResults->IsOpen());
+        EXPECT_EQ(AnalysisKindItem(p.windows.OpenResults->Info().RunIntegers), NonlinearStatics);
     }
 }

@@ -146,6 +146,10 @@ TEST_F(PickedCharts, TimeHistoryAbscissa) {
     file.Info().SetNames = {" t = 0.53 s", "t = 0.56 s", " t = 5.9e-01 s", "t=0,62 s"};
     Pick(2);
     EXPECT_EQ(state.ChartData.Data[0], (std::vector<float>{0.53f, 0.56f, 0.59f, 0.62f}));
+    // The times are the model's: in milliseconds when it counts them so.
+    store.Units.TimeUnit = 0;
+    Pick(2);
+    EXPECT_EQ(state.ChartData.TytulX1, QStringLiteral("Czas [ms]"));
 }
 
 // A bar's value at a picked node comes from the highest-numbered element

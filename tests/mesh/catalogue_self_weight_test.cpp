@@ -55,7 +55,7 @@ TEST(CatalogueSelfWeight, ReactionsAreRhoGALAndTheFrequencyIsTheSameInEveryUnit)
             store.Units.LengthUnit = k.length;
             store.Settings.MeshStale = 1;
             // The material as the catalogue's OK writes it.
-            const auto factors = MaterialFactors(k.force, k.length);
+            const auto factors = MaterialFactors(k.force, k.length, 1);
             ASSERT_TRUE(factors);
             const auto cls = catalogue.Class(m.section, m.item);
             ASSERT_TRUE(cls);

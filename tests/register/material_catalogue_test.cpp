@@ -130,27 +130,32 @@ TEST(MaterialCatalogue, TimberFollowsEn338) {
 
 TEST(MaterialCatalogue, CellsWrittenByOk) {
     struct Case {
-        int section, item, force, length;
+        int section, item, force, length, time;
         bool direct;
         const char *e, *v, *weight, *mass, *g, *code, *text;
     };
     // Cell 3 the unit weight rho g (g = 9,81 m/s2) in force per length
-    // cubed, cell 4 the mass density in force s2 per length to the fourth:
-    // B20 2,5 t/m3 is 24,53 kN/m3 and 2,5 kN s2/m4, 2,453E-05 N/mm3 and
-    // 2,5E-09 N s2/mm4.
+    // cubed, cell 4 the mass density in force time2 per length to the
+    // fourth: B20 2,5 t/m3 is 24,53 kN/m3 and 2,5 kN s2/m4, 2,453E-05 N/mm3
+    // and 2,5E-09 N s2/mm4 = 2,5E-03 N ms2/mm4 (g/mm3); S355 7,85 t/m3 is
+    // 7,85 kN s2/m4 = 7,85 / 3600 kN min2/m4 (3600 t/m3).
     const Case cases[] = {
-        {1, 5, 1, 2, false, "2,7E07", "0,16", "24,53", "2,5", nullptr, " 1x 5", "B20 "},
-        {1, 5, 0, 0, false, "2,7E04", "0,16", "2,453E-05", "2,5E-09", nullptr, " 1x 5", "B20 "},
-        {9, 5, 1, 2, false, "1,1E07", "0,3", "4,12", "0,42", "6,9E05", " 9x 5", "C24 "},
-        {9, 5, 1, 2, true, "1,1E07", "0,3", "4,12", "0,42", "6,9E05", " 9x 5", "C24 "},
-        {8, 4, 1, 2, true, "2,1E08", "0,3", "77,01", "7,85", "auto", " 8x 4", "S355   t <= 40 mm"},
-        {8, 4, 1, 2, false, "2,1E08", "0,3", "77,01", "7,85", nullptr, " 8x 4", "S355   t <= 40 mm"},
-        {8, 4, 3, 1, false, "0,021", "0,3", "7,701E-11", "7,85E-14", nullptr, " 8x 4", "S355   t <= 40 mm"},
+        {1, 5, 1, 2, 1, false, "2,7E07", "0,16", "24,53", "2,5", nullptr, " 1x 5", "B20 "},
+        {1, 5, 0, 0, 1, false, "2,7E04", "0,16", "2,453E-05", "2,5E-09", nullptr, " 1x 5", "B20 "},
+        {1, 5, 0, 0, 0, false, "2,7E04", "0,16", "2,453E-05", "0,0025", nullptr, " 1x 5", "B20 "},
+        {9, 5, 1, 2, 1, false, "1,1E07", "0,3", "4,12", "0,42", "6,9E05", " 9x 5", "C24 "},
+        {9, 5, 1, 2, 1, true, "1,1E07", "0,3", "4,12", "0,42", "6,9E05", " 9x 5", "C24 "},
+        {8, 4, 1, 2, 1, true, "2,1E08", "0,3", "77,01", "7,85", "auto", " 8x 4", "S355   t <= 40 mm"},
+        {8, 4, 1, 2, 1, false, "2,1E08", "0,3", "77,01", "7,85", nullptr, " 8x 4", "S355   t <= 40 mm"},
+        {8, 4, 1, 2, 2, false, "2,1E08", "0,3", "77,01", "0,002181", nullptr, " 8x 4", "S355   t <= 40 mm"},
+        {8, 4, 3, 1, 1, false, "0,021", "0,3", "7,701E-11", "7,85E-14", nullptr, " 8x 4",
+         "S355   t <= 40 mm"},
     };
     for (const Case& c : cases) {
         const auto cls = Catalogue().Class(c.section, c.item);
         ASSERT_TRUE(cls);
-        const auto cells = MaterialEntryCells(*cls, *MaterialFactors(c.force, c.length), c.direct, QString());
+        const auto cells =
+            MaterialEntryCells(*cls, *MaterialFactors(c.force, c.length, c.time), c.direct, QString());
         EXPECT_EQ(*cells[1], c.e);
         EXPECT_EQ(*cells[2], c.v);
         EXPECT_EQ(*cells[3], c.weight);
@@ -166,12 +171,12 @@ TEST(MaterialCatalogue, CellsWrittenByOk) {
     }
     // A timber entry changed to a steel class in register mode loses its Gmean.
     const auto s235 = Catalogue().Class(8, 0);
-    EXPECT_EQ(*MaterialEntryCells(*s235, *MaterialFactors(1, 2), false, " 9x 5")[6], "auto");
-    EXPECT_FALSE(MaterialEntryCells(*s235, *MaterialFactors(1, 2), false, " 5x 5")[6]);
+    EXPECT_EQ(*MaterialEntryCells(*s235, *MaterialFactors(1, 2, 1), false, " 9x 5")[6], "auto");
+    EXPECT_FALSE(MaterialEntryCells(*s235, *MaterialFactors(1, 2, 1), false, " 5x 5")[6]);
     // The general units have no factors.
-    EXPECT_FALSE(MaterialFactors(4, 2));
-    EXPECT_FALSE(MaterialFactors(1, 3));
-    EXPECT_TRUE(MaterialFactors(3, 0)); // GN is accepted
+    EXPECT_FALSE(MaterialFactors(4, 2, 1));
+    EXPECT_FALSE(MaterialFactors(1, 3, 1));
+    EXPECT_TRUE(MaterialFactors(3, 0, 1)); // GN is accepted
 }
 
 TEST(MaterialCatalogue, DefinitionCodesBothWays) {

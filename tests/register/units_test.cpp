@@ -8,19 +8,14 @@ using namespace kelta;
 TEST(Units, DerivedLabelsByForceAndLength) {
     struct Case {
         int force, length;
-        const char *modulus, *area, *inertia, *pressure, *mass, *density;
+        const char *modulus, *area, *inertia, *pressure;
     };
     const Case cases[] = {
-        {0, 0, "N/mm2", "mm2", "mm4", "N/mm2", "kg", "kg/mm3"},
-        {0, 1, "N/cm2", "cm2", "cm4", "N/cm2", "kg", "kg/cm3"},
-        {0, 2, "Pa", "m2", "m4", "N/m2", "kg", "kg/m3"},
-        {1, 0, "kN/mm2", "mm2", "mm4", "kN/mm2", "Tona", "T/mm3"},
-        {1, 1, "kN/cm2", "cm2", "cm4", "kN/cm2", "Tona", "T/cm3"},
-        {1, 2, "kPa", "m2", "m4", "kN/m2", "Tona", "T/m3"},
-        {2, 0, "MN/mm2", "mm2", "mm4", "MN/mm2", "kT", "kT/mm3"},
-        {2, 2, "MPa", "m2", "m4", "MN/m2", "kT", "kT/m3"},
-        {3, 1, "GN/cm2", "cm2", "cm4", "GN/cm2", "MT", "MT/cm3"},
-        {3, 2, "GPa", "m2", "m4", "GN/m2", "MT", "MT/m3"},
+        {0, 0, "N/mm2", "mm2", "mm4", "N/mm2"},   {0, 1, "N/cm2", "cm2", "cm4", "N/cm2"},
+        {0, 2, "Pa", "m2", "m4", "N/m2"},         {1, 0, "kN/mm2", "mm2", "mm4", "kN/mm2"},
+        {1, 1, "kN/cm2", "cm2", "cm4", "kN/cm2"}, {1, 2, "kPa", "m2", "m4", "kN/m2"},
+        {2, 0, "MN/mm2", "mm2", "mm4", "MN/mm2"}, {2, 2, "MPa", "m2", "m4", "MN/m2"},
+        {3, 1, "GN/cm2", "cm2", "cm4", "GN/cm2"}, {3, 2, "GPa", "m2", "m4", "GN/m2"},
     };
     for (const Case& c : cases) {
         DerivedUnitLabels l;
@@ -30,9 +25,61 @@ TEST(Units, DerivedLabelsByForceAndLength) {
         EXPECT_EQ(l.Area, c.area) << c.force << c.length;
         EXPECT_EQ(l.Inertia, c.inertia) << c.force << c.length;
         EXPECT_EQ(l.Pressure, c.pressure) << c.force << c.length;
-        EXPECT_EQ(l.Mass, c.mass) << c.force << c.length;
-        EXPECT_EQ(l.Density, c.density) << c.force << c.length;
         EXPECT_EQ(l.Temperature, "°C");
+    }
+}
+
+// The mass is what the force gives the acceleration in the model's units,
+// m = F / a: with N, mm and s, 1 N / (1 mm/s2) = 1000 kg, a tonne, and the
+// density t/mm3, the unit the computation module takes (steel 7,85E-09);
+// with cm a unit of 100 kg, named so. Worked out here from the sizes of
+// the units in kg, m and s.
+TEST(Units, MassAndDensityAreTheOnesForceLengthAndTimeMakeConsistent) {
+    struct Case {
+        int force, length, time;
+        const char *mass, *density;
+    };
+    const Case cases[] = {
+        // Every force and length, in seconds.
+        {0, 0, 1, "t", "t/mm3"},
+        {0, 1, 1, "100 kg", "100 kg/cm3"},
+        {0, 2, 1, "kg", "kg/m3"},
+        {1, 0, 1, "kt", "kt/mm3"},
+        {1, 1, 1, "100 t", "100 t/cm3"},
+        {1, 2, 1, "t", "t/m3"},
+        {2, 0, 1, "Mt", "Mt/mm3"},
+        {2, 1, 1, "100 kt", "100 kt/cm3"},
+        {2, 2, 1, "kt", "kt/m3"},
+        {3, 0, 1, "Gt", "Gt/mm3"},
+        {3, 1, 1, "100 Mt", "100 Mt/cm3"},
+        {3, 2, 1, "Mt", "Mt/m3"},
+        // Milliseconds: 1 N ms2/mm = 1 g, 1 N ms2/m = 1 mg.
+        {0, 0, 0, "g", "g/mm3"},
+        {0, 1, 0, "100 mg", "100 mg/cm3"},
+        {0, 2, 0, "mg", "mg/m3"},
+        {3, 2, 0, "t", "t/m3"},
+        // Minutes: 1 kN min2/m = 3600 t, 1 N min2/cm = 360 t.
+        {1, 2, 2, "3600 t", "3600 t/m3"},
+        {0, 1, 2, "360 t", "360 t/cm3"},
+        {0, 2, 2, "3600 kg", "3600 kg/m3"},
+        {3, 0, 2, "3600 Gt", "3600 Gt/mm3"},
+    };
+    const double force[] = {1, 1e3, 1e6, 1e9}, length[] = {1e-3, 1e-2, 1}, time[] = {1e-3, 1, 60};
+    const std::pair<const char*, double> kilograms[] = {{"mg", 1e-6}, {"g", 1e-3}, {"kg", 1},   {"t", 1e3},
+                                                        {"kt", 1e6},  {"Mt", 1e9}, {"Gt", 1e12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.force << " " << c.length << " " << c.time);
+        DerivedUnitLabels l;
+        UpdateDerivedLabels(l, c.force, c.length, c.time);
+        EXPECT_EQ(l.Mass, c.mass);
+        EXPECT_EQ(l.Density, c.density);
+        // The label's size in kg is the force over the acceleration unit.
+        const QStringList parts = QString::fromLatin1(c.mass).split(' ');
+        double size = parts.size() == 2 ? parts[0].toDouble() : 1;
+        for (const auto& [name, kg] : kilograms)
+            if (parts.back() == name) size *= kg;
+        const double consistent = force[c.force] / (length[c.length] / (time[c.time] * time[c.time]));
+        EXPECT_NEAR(size / consistent, 1, 1e-12);
     }
 }
 
@@ -56,7 +103,7 @@ TEST(Units, VelocityAndAccelerationByLengthAndTime) {
 TEST(Units, GeneralUnitsLeaveLabelsAsTheyWere) {
     DerivedUnitLabels initial;
     EXPECT_EQ(initial.Modulus, "kPa");
-    EXPECT_EQ(initial.Mass, "Tona");
+    EXPECT_EQ(initial.Mass, "t"); // kN, m and s
     DerivedUnitLabels l;
     UpdateDerivedLabels(l, 0, 0, 0); // N, mm, ms
     DerivedUnitLabels before = l;

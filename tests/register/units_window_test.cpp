@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/messages.h"
 #include "core/model_store.h"
@@ -77,17 +78,56 @@ TEST_F(UnitsWindowFixture, ListChangesCommitAndRelabel) {
     Choose("ComboBox2", 0);
     EXPECT_EQ(Label("Edit1"), "N/mm2");
     EXPECT_EQ(Label("Edit5"), "N/mm2");
-    EXPECT_EQ(Label("Edit9"), "kg");
-    EXPECT_EQ(Label("Edit10"), "kg/mm3");
+    EXPECT_EQ(Label("Edit9"), "t");
+    EXPECT_EQ(Label("Edit10"), "t/mm3");
     EXPECT_EQ(Label("Edit6"), "mm/s");
     EXPECT_FLOAT_EQ(store.Settings.EyeOffset.Z, 1000000);
     Choose("ComboBox1", 1);
     EXPECT_EQ(Label("Edit1"), "kN/mm2");
-    EXPECT_EQ(Label("Edit10"), "T/mm3");
+    EXPECT_EQ(Label("Edit10"), "kt/mm3");
     Choose("ComboBox2", 2);
     EXPECT_FLOAT_EQ(store.Settings.EyeOffset.Z, 1000);
     EXPECT_EQ(store.Units.ForceUnit, 1);
     EXPECT_TRUE(win->Changed());
+}
+
+// The lists picked with the keyboard as a user picks them: the mass and
+// the density are the units force, length and time make consistent, the
+// same symbols in either language.
+TEST_F(UnitsWindowFixture, MassAndDensityFollowTheListsTheUserPicks) {
+    auto pick = [&](const char* combo, int index) {
+        QComboBox* c = Combo(combo);
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Home);
+        for (int k = 0; k < index; ++k)
+            QTest::keyClick(c, Qt::Key_Down);
+        ASSERT_EQ(c->currentIndex(), index) << combo;
+    };
+    struct Step {
+        const char* combo;
+        int index;
+        const char *mass, *density;
+    };
+    const Step steps[] = {
+        {"ComboBox1", 0, "kg", "kg/m3"},            // N, m, s
+        {"ComboBox2", 1, "100 kg", "100 kg/cm3"},   // N, cm, s
+        {"ComboBox2", 0, "t", "t/mm3"},             // N, mm, s
+        {"ComboBox1", 1, "kt", "kt/mm3"},           // kN, mm, s
+        {"ComboBox3", 0, "kg", "kg/mm3"},           // kN, mm, ms
+        {"ComboBox3", 2, "3600 kt", "3600 kt/mm3"}, // kN, mm, min
+    };
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        store.Language = language;
+        win->FormActivate();
+        pick("ComboBox3", 1);
+        pick("ComboBox2", 2);
+        for (const Step& s : steps) {
+            pick(s.combo, s.index);
+            EXPECT_EQ(Label("Edit9"), s.mass) << s.combo << " " << s.index;
+            EXPECT_EQ(Label("Edit10"), s.density) << s.combo << " " << s.index;
+        }
+    }
 }
 
 TEST_F(UnitsWindowFixture, GeneralUnitsTickedTwiceAddEntriesOnce) {

@@ -51,9 +51,9 @@ TEST(LoadDescriptions, TextsOfEveryKind) {
         {2, "4", "tangent-M", "", true, "P=4 kNm/m2", "4q"},
         {3, "1", "y", "2", false, "P=1;2 kN/m", "1q"},
         {3, "1", "fiy", "2", true, "P=1;2 kN/m2", "1q"},
-        {4, "9,81", "y", "", false, "P=9,81 m/s2", "P=9,81 m/s2"},
+        {4, "-1,0", "y", "", false, "P=-1,0 g", "P=-1,0 g"}, // a multiplier of the unit weight
         {5, "10", "x", "20", false, "P=10;20 °C", "P=10;20 °C"},
-        {8, "2", "trans", "", false, "P=2 Tona", "P=2 Tona"},
+        {8, "2", "trans", "", false, "P=2 t", "P=2 t"}, // kN, m and s
     };
     const DerivedUnitLabels units;
     for (const Case& c : cases) {

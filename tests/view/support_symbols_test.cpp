@@ -111,7 +111,13 @@ TEST(SupportSymbols, LabelTexts) {
     EXPECT_EQ(FixedSupportLabel(s.Register.Entry(fixed3), false), "S2(,y");
     EXPECT_EQ(FixedSupportLabel(s.Register.Entry(fixed3), true), "S2(,y,z,fx");
     const int spring = AddSupport(s, 3, "K", {"0", "-1", "0", N, "2000"});
-    EXPECT_EQ(SpringSupportLabel(s, s.Register.Entry(spring)), "K= 2000 kN/m3");
+    // The stiffness is taken whole at a point, per length along a line and
+    // per area over a surface (the mesh's springs: cell 5 times 1, times
+    // half a bar's length, times a node's tributary area).
+    const std::pair<uint8_t, const char*> springs[] = {
+        {KindPoint, "K= 2000 kN/m"}, {KindLine, "K= 2000 kN/m2"}, {KindSurface, "K= 2000 kN/m3"}};
+    for (const auto& [kind, text] : springs)
+        EXPECT_EQ(SpringSupportLabel(s, s.Register.Entry(spring), kind), text);
     const int disp = AddSupport(s, 4, "U", {"0,03", "0,04", "0", N});
     EXPECT_EQ(DisplacementSupportLabel(s, s.Register.Entry(disp)), "U=0,050 m");
     // Along one axis the sign stays: a settlement is no lift.
@@ -123,7 +129,8 @@ TEST(SupportSymbols, LabelTexts) {
               "d4=0,004 m");
     s.Units.ForceUnit = 0;
     s.Units.LengthUnit = 0;
-    EXPECT_EQ(SpringSupportLabel(s, s.Register.Entry(spring)), "K= 2000 N/mm3");
+    EXPECT_EQ(SpringSupportLabel(s, s.Register.Entry(spring), KindSurface), "K= 2000 N/mm3");
+    EXPECT_EQ(SpringSupportLabel(s, s.Register.Entry(spring), KindPoint), "K= 2000 N/mm");
 }
 
 // 200 x 200 pixels at 10 pixels a unit: model (0, 0) shows at (50, 150).

@@ -173,7 +173,8 @@ void TBeton::ComboBoxChange(int section) {
 }
 
 void TBeton::BitBtn2Click() {
-    const auto units = MaterialFactors(store_.Units.ForceUnit, store_.Units.LengthUnit);
+    const auto units =
+        MaterialFactors(store_.Units.ForceUnit, store_.Units.LengthUnit, store_.Units.TimeUnit);
     if (!units) {
         ShowMessage(MaterialUnitsNeededMessage(store_.Language));
         return;
