@@ -843,6 +843,10 @@ class TForm2 : public QMainWindow,
     void ChooseModelFont(int slot);
     bool SchemeTyping() const; // a scheme's name is being typed on the bar
     void LockForSchemeName(bool locked);
+    // The category list takes a choice only where the choice is kept: while
+    // a scheme's name is typed and, with results, as the shown set's
+    // category; elsewhere it only shows the scheme's category.
+    void ShowCategoryListState();
     void RegisterFullMessage();
     // True when the spin shows a scheme; without any scheme the user is told
     // where the first one is made.
