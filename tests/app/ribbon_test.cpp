@@ -100,6 +100,21 @@ struct ModelWindowRibbon : ::testing::Test {
     TForm2& f2 = *windows.Form2;
     ModelWindowRibbon() { windows.Form1->Timer2->stop(); }
     ~ModelWindowRibbon() override { f2.hide(); }
+    // A portal frame opened through "Geometria", in a user's window of
+    // 1280 × 800 (it opened maximized a moment ago), its page "Model" shown.
+    test::FakeMessages messages;
+    QTemporaryDir dir;
+    void OpenFrameIn1280x800() {
+        windows.Links.Install(messages);
+        const QString model = dir.filePath("rama.klt");
+        ASSERT_TRUE(test::WritePortalFrame(model));
+        windows.Form1->SetModelPath(model);
+        ASSERT_TRUE(windows.Form1->SpeedButton2Click());
+        QTest::qWait(50);
+        f2.showNormal();
+        f2.resize(1280, 800);
+        f2.Frame().Bar->SetActivePage(QStringLiteral("Model"));
+    }
 };
 
 QString PageOfGroup(const char* group) {
@@ -274,18 +289,8 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     // test suite runs this test once more on a large test screen.
     if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
         GTEST_SKIP() << "needs a screen at least 1280 pixels wide";
-    test::FakeMessages messages;
-    windows.Links.Install(messages);
-    QTemporaryDir dir;
-    const QString model = dir.filePath("rama.klt");
-    ASSERT_TRUE(test::WritePortalFrame(model));
-    windows.Form1->SetModelPath(model);
-    ASSERT_TRUE(windows.Form1->SpeedButton2Click());
-    // A user's window of 1280 × 800 (it opened maximized a moment ago).
-    QTest::qWait(50);
-    f2.showNormal();
-    f2.resize(1280, 800);
-    f2.Frame().Bar->SetActivePage(QStringLiteral("Model"));
+    OpenFrameIn1280x800();
+    if (HasFatalFailure()) return;
     // The page fits its groups to the bar once the window has settled: the
     // button stays put over two looks 100 ms apart.
     QRect settled;
@@ -373,19 +378,10 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
 TEST_F(ModelWindowRibbon, AKindChosenByAnyRoadShowsItsParametersAtOnce) {
     if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
         GTEST_SKIP() << "needs a screen at least 1280 pixels wide";
-    test::FakeMessages messages;
-    windows.Links.Install(messages);
-    QTemporaryDir dir;
-    const QString model = dir.filePath("rama.klt");
-    ASSERT_TRUE(test::WritePortalFrame(model));
-    windows.Form1->SetModelPath(model);
-    ASSERT_TRUE(windows.Form1->SpeedButton2Click());
-    QTest::qWait(50);
-    f2.showNormal();
-    f2.resize(1280, 800);
+    OpenFrameIn1280x800();
+    if (HasFatalFailure()) return;
     f2.activateWindow();
     RibbonBar& bar = *f2.Frame().Bar;
-    bar.SetActivePage(QStringLiteral("Model"));
     QTest::qWait(300);
     QComboBox* kind = f2.AnalysisParameters().Kind;
     RibbonGroup* nonlinear = bar.Group(QStringLiteral("Parametry.StatykaNieliniowa"));
