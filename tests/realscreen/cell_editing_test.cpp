@@ -312,8 +312,7 @@ TEST(RealScreenCellEditing, APickListCellOpensOnItsArrowAndKeysAndTakesOnlyItsIt
         // A Yes/No cell selected with one click, F4 pressed on the grid: the
         // list drops down; Down and Enter there put the other item in.
         ChooseKind(*r, 4, 1);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 0));
-        test::Settled(1000);
+        ASSERT_TRUE(OpenPickList(grid, 0, 4)) << "no pick list in \"fiX\""; // the row is edited
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 5));
         test::Settled(1000);
         const QString before = CellText(grid, 0, 5);
