@@ -100,6 +100,9 @@ void ApplicationWindows::SpektrClick(ModelStore& store, int k) {
 
 void ApplicationWindows::InstallCharts(ModelStore& store, ChartWiringUses links) {
     Form3 = std::make_unique<TForm3>(store, *ResultView);
+    // A move of the model window leaves the view as it is while the chart
+    // window is shown.
+    Form2->ChartWindowVisibleHook = [this] { return Form3->isVisible(); };
     InstallChartWindowHooks(store, links);
     InstallSectionWindow(store, links);
     InstallChartServices(store, links);

@@ -48,6 +48,14 @@ void ApplicationWindows::WireWindows(ModelStore& store, WindowTiesUses links) {
     Messages->HideHintWindow = [this] { Form1->HideHints(); };
     // "Jednostki" of the model window opens and closes the units window.
     Form2->UnitsHook = [this] { Jednostki->Toggle(); };
+    // The window system hands the activation back to the units window's
+    // owner, the main window, which would then stand over the model
+    // window's ribbon: the user goes on in the model window.
+    QObject::connect(Jednostki.get(), &QDialog::finished, Form2.get(), [this] {
+        if (!Form2->isVisible()) return;
+        Form2->raise();
+        Form2->activateWindow();
+    });
     // "Opis projektu" of the model window shows the description editor, or
     // hides it (closing it, so a changed text marks the model as changed).
     Form2->DescriptionHook = [this] {

@@ -40,7 +40,8 @@ bool CloseModel(ModelStore& s, RepaintGate& gate, const CloseModelHooks& h) {
 
     gate.Tag = 1;
     Call(h.ReleaseSaveButton);
-    Call(h.ResetCanvas);
+    // Each picture is drawn by a painter of its own: no pen or brush of the
+    // closed model's drawing is left to reset.
     Call(h.HideModelWindows);
 
     // 5. The initial view.

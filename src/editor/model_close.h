@@ -24,7 +24,6 @@ struct CloseModelHooks {
     std::function<bool()> Save;
 
     std::function<void()> ReleaseSaveButton; // "Zapisz model" up, the quick-access "Zapisz" hidden
-    std::function<void()> ResetCanvas;       // copy pen of width 1, background brush
     std::function<void()> HideModelWindows;  // the quick 2D window, run tray, dialogs, palettes, charts
     std::function<void()> ResetView;         // view axes and matrix, the angle boxes "0"
     std::function<void()> ClearMesh;         // ZerujMES

@@ -33,6 +33,14 @@ void UstawPrzeslanianie(ModelStore& store, const SolidSwitchHooks& h) {
         for (int i = 1; i <= store.Header.N; ++i)
             if (store.HasObjectRecord(i)) store.Obj(i).Selected = 0;
         if (store.Settings.MeshStale && store.Settings.ModelView) Run(h.GenerateMesh);
+        // Objects that make no element (none has an element type yet) leave
+        // nothing to draw as solids: the view stays off and the picture the
+        // model's, not an empty mesh that only "Przerysuj" would take away.
+        if (store.Counters.NE < 1) {
+            store.DepthOrderRefresh = 0;
+            Run(h.Repaint);
+            return;
+        }
         store.Settings.MeshView = 1;
         Run(h.Order);
     }

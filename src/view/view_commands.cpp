@@ -1,11 +1,13 @@
 #include "view/view_commands.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/geometry_vectors.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
+#include "core/numbers.h"
 #include "view/view_state.h"
 
 namespace kelta {
@@ -106,7 +108,20 @@ void ViewCommands::CentrujRysujBudynek() {
 }
 
 void ViewCommands::Turn(int axis, int sense) {
-    const float fi = float(sense * host_.RotationStep());
+    TurnBy(axis, float(sense * host_.RotationStep()));
+}
+
+void ViewCommands::TypedAngle(int axis, const QString& text) {
+    if (axis < 1 || axis > 3 || text.trimmed() == view_.AngleBox(axis)) return;
+    const std::optional<double> angle = num::ParseComma(text);
+    if (!angle || !std::isfinite(*angle)) return;
+    // The turn that brings the angle there; whole turns beyond it change
+    // nothing of the view.
+    const double fi = std::fmod(*angle - double(store_.Header.ViewAngles[axis - 1]), 360.0);
+    TurnBy(axis, float(fi));
+}
+
+void ViewCommands::TurnBy(int axis, float fi) {
     view_.MatrixRotateWokolOsi(axis == 1, axis == 2, axis == 3, fi);
     ShowLabels();
     host_.RecomputeCentres();

@@ -44,9 +44,14 @@ class ViewCommands {
     void RotMinusZRysujBudynek() { Turn(3, -1); }
     void Pocztkowy1Click();    // "   Home"
     void SpeedButton54Click(); // "Perspektywa"
+    // An angle typed into the angle box of an axis (1..3): the view turns
+    // about that screen axis until its angle reads the number typed. Text
+    // that is no number, or the angle the box shows already, turns nothing.
+    void TypedAngle(int axis, const QString& text);
 
   private:
     void Turn(int axis, int sense);
+    void TurnBy(int axis, float fi);
     void ShowLabels();
     ViewState& view_;
     ModelStore& store_;

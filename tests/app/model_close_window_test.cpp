@@ -15,10 +15,11 @@
 #include <QToolButton>
 
 #include "analysis/ui/analysis_bridge.h"
-#include "model_window_fixture.h"
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
+#include "editor/scheme_toolbar.h"
 #include "editor/ui/model_window.h"
+#include "model_window_fixture.h"
 
 using namespace kelta;
 
@@ -65,6 +66,34 @@ TEST_F(ModelClose, CancelledCloseStopsTheNewModel) {
     EXPECT_EQ(MessageTen(), 1);
     EXPECT_EQ(store.ModelFileName, dir.filePath("rama.klt"));
     EXPECT_EQ(store.Header.N, 1);
+}
+
+// "Nowy" starts the new model with the scheme bar at rest but for "DODAJ",
+// down for the first scheme's name: the closed model's "+GRAV" is up, as
+// the new model has no gravity.
+TEST_F(ModelClose, NewModelStartsWithTheClosedModelsSchemeButtonsUp) {
+    OpenModel();
+    const SchemeToolbar& bar = f2.SchemeBar();
+    QTest::mouseClick(bar.Add, Qt::LeftButton);
+    QLineEdit* name = bar.Schemes->lineEdit();
+    name->selectAll();
+    QTest::keyClicks(name, "Ciezar");
+    bar.Categories->setFocus();
+    QTest::keyClick(bar.Categories, Qt::Key_Down); // "Stałe"
+    QTest::mouseClick(bar.Accept, Qt::LeftButton);
+    QTest::mouseClick(bar.Gravity, Qt::LeftButton);
+    ASSERT_TRUE(bar.Gravity->isChecked());
+    ASSERT_TRUE(SchemeHasGravity(store, 1));
+
+    f1.ShowUnitsForNewModel = [] {};
+    messages.answer = mrNo;
+    QTest::mouseClick(f2.RibbonControl<QToolButton>(Ribbon::SpeedButton17), Qt::LeftButton); // "Nowy"
+    ASSERT_EQ(store.Header.N, 0);
+    ASSERT_TRUE(f2.isVisible());
+    EXPECT_TRUE(bar.Add->isChecked());
+    for (const QToolButton* b : {bar.Gravity, bar.Edit, bar.Delete})
+        EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+    EXPECT_FALSE(SchemeHasGravity(store, 1));
 }
 
 TEST_F(ModelClose, InfoWritesItsReportIntoTheMonitorAndLeavesTheClipboard) {

@@ -68,11 +68,14 @@ TEST_F(RibbonSettings, EditsCheckTheirNumbersAndMirrorThem) {
         EXPECT_EQ(r.mirrored(), QString::fromUtf8(r.shown));
     }
     EXPECT_FLOAT_EQ(store.Settings.MergePrecision, 0.002f);
-    // Text typed into the twin of an angle edit is replaced by the edit's.
+    // Text typed into the twin of an angle edit (on "Widok") stays there and
+    // shows in the edit too: either page's box turns the view.
     Edit(9)->setText("30");
+    EXPECT_EQ(Edit(12)->text(), "30");
     Edit(12)->clear();
     QTest::keyClicks(Edit(12), "45");
-    EXPECT_EQ(Edit(12)->text(), "30");
+    EXPECT_EQ(Edit(12)->text(), "45");
+    EXPECT_EQ(Edit(9)->text(), "45");
 }
 
 TEST_F(RibbonSettings, RegisterTagFollowsTheOpenToolWindows) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
 #include <set>
 #include <string_view>
 
@@ -97,6 +100,21 @@ struct ModelWindowRibbon : ::testing::Test {
     TForm2& f2 = *windows.Form2;
     ModelWindowRibbon() { windows.Form1->Timer2->stop(); }
     ~ModelWindowRibbon() override { f2.hide(); }
+    // A portal frame opened through "Geometria", in a user's window of
+    // 1280 × 800 (it opened maximized a moment ago), its page "Model" shown.
+    test::FakeMessages messages;
+    QTemporaryDir dir;
+    void OpenFrameIn1280x800() {
+        windows.Links.Install(messages);
+        const QString model = dir.filePath("rama.klt");
+        ASSERT_TRUE(test::WritePortalFrame(model));
+        windows.Form1->SetModelPath(model);
+        ASSERT_TRUE(windows.Form1->SpeedButton2Click());
+        QTest::qWait(50);
+        f2.showNormal();
+        f2.resize(1280, 800);
+        f2.Frame().Bar->SetActivePage(QStringLiteral("Model"));
+    }
 };
 
 QString PageOfGroup(const char* group) {
@@ -271,18 +289,8 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
     // test suite runs this test once more on a large test screen.
     if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
         GTEST_SKIP() << "needs a screen at least 1280 pixels wide";
-    test::FakeMessages messages;
-    windows.Links.Install(messages);
-    QTemporaryDir dir;
-    const QString model = dir.filePath("rama.klt");
-    ASSERT_TRUE(test::WritePortalFrame(model));
-    windows.Form1->SetModelPath(model);
-    ASSERT_TRUE(windows.Form1->SpeedButton2Click());
-    // A user's window of 1280 × 800 (it opened maximized a moment ago).
-    QTest::qWait(50);
-    f2.showNormal();
-    f2.resize(1280, 800);
-    f2.Frame().Bar->SetActivePage(QStringLiteral("Model"));
+    OpenFrameIn1280x800();
+    if (HasFatalFailure()) return;
     // The page fits its groups to the bar once the window has settled: the
     // button stays put over two looks 100 ms apart.
     QRect settled;
@@ -318,10 +326,10 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
         EXPECT_EQ(ControlAt(f2, kindAt), kind);
     }
 
-    // Each analysis kind chosen with the keys on the list: the list stays
-    // under the point where it was, on a wide window and on a narrow one
-    // (where the page must fold its groups to take the kind's group); the
-    // kind's group comes to the page once the keys have left the list.
+    // Each analysis kind chosen with the keys on the list while the kind's
+    // group comes to the page: the list stays under the point where it was
+    // on wide windows; on a narrow one, where the groups before it must fold
+    // to make the room, it may move but stays on the page with the keys.
     auto modelGroups = [&] {
         QStringList names;
         for (RibbonGroup* g : f2.Frame().Bar->findChildren<RibbonGroup*>())
@@ -348,16 +356,81 @@ TEST_F(ModelWindowRibbon, AClickedButtonKeepsItsPlace) {
                 SCOPED_TRACE(kind->currentText().toStdString());
                 ASSERT_NE(kind->currentIndex(), from);
                 EXPECT_EQ(f2.Frame().Bar->ActivePage(), QStringLiteral("Model"));
-                EXPECT_EQ(ControlAt(f2, at), kind);
+                QTest::qWait(50);
+                if (width >= 1280) {
+                    EXPECT_EQ(ControlAt(f2, at), kind);
+                } else {
+                    EXPECT_TRUE(kind->isVisible() && kind->hasFocus());
+                }
             }
         }
-        // "Dynamika liniowa" chosen: its group joins the page when the
-        // pointer and the keys are elsewhere.
+        // "Dynamika liniowa" chosen: its group is on the page.
         ASSERT_EQ(kind->currentIndex(), 2);
-        QCursor::setPos(f2.mapToGlobal(QPoint(width / 2, 700)));
-        f2.setFocus();
-        QTest::qWait(200);
         EXPECT_GT(modelGroups().size(), before.size()) << modelGroups().join('|').toStdString();
+    }
+}
+
+// An analysis kind chosen by any road shows its parameter group on the
+// "Model" page at once, where "Oblicz" is: the dropped list worked by the
+// keys with the pointer resting on the list (as a user clicks it open,
+// presses Down and Return), the closed list's arrow keys, the wheel over
+// it. The list itself stays where it was.
+TEST_F(ModelWindowRibbon, AKindChosenByAnyRoadShowsItsParametersAtOnce) {
+    if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
+        GTEST_SKIP() << "needs a screen at least 1280 pixels wide";
+    OpenFrameIn1280x800();
+    if (HasFatalFailure()) return;
+    f2.activateWindow();
+    RibbonBar& bar = *f2.Frame().Bar;
+    QTest::qWait(300);
+    QComboBox* kind = f2.AnalysisParameters().Kind;
+    RibbonGroup* nonlinear = bar.Group(QStringLiteral("Parametry.StatykaNieliniowa"));
+    ASSERT_NE(nonlinear, nullptr);
+    auto* steps = f2.RibbonControl<QSpinBox>(Ribbon::SpinEdit11);
+    ASSERT_NE(steps, nullptr);
+    // Shown on the page: the group with its boxes, or its button when the
+    // page folds it.
+    auto shownOnModelPage = [&] {
+        if (bar.PageOf(QStringLiteral("Parametry.StatykaNieliniowa")) != QStringLiteral("Model"))
+            return false;
+        return nonlinear->CurrentFit() == RibbonGroup::Dropped ? nonlinear->DropButton()->isVisible()
+                                                               : steps->isVisible();
+    };
+    auto wheel = [](QWidget* w, int steps) {
+        const QPointF at = w->rect().center();
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"dropped list, Down, Return",
+         [&] {
+             QTest::mouseClick(kind, Qt::LeftButton);
+             QAbstractItemView* list = kind->view();
+             QTRY_VERIFY(list->isVisible());
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Return);
+         }},
+        {"closed list, Down",
+         [&] {
+             kind->setFocus();
+             QTest::keyClick(kind, Qt::Key_Down);
+         }},
+        {"wheel", [&] { wheel(kind, 1); }},
+    };
+    for (const auto& [road, choose] : roads) {
+        SCOPED_TRACE(road);
+        kind->setCurrentIndex(0);
+        QTest::qWait(200);
+        ASSERT_FALSE(shownOnModelPage());
+        // The pointer rests on the list, as after the click that opened it.
+        const QPoint at = kind->mapTo(&f2, kind->rect().center());
+        QCursor::setPos(f2.mapToGlobal(at));
+        choose();
+        QTest::qWait(200);
+        ASSERT_EQ(kind->currentIndex(), 1) << kind->currentText().toStdString();
+        EXPECT_TRUE(shownOnModelPage());
+        EXPECT_EQ(ControlAt(f2, at), kind);
     }
 }
 

@@ -1,10 +1,12 @@
 // The load-scheme toolbar over the drawing area, used with the mouse and the
-// keyboard: adding, refusing blank names, the category that snaps back,
+// keyboard: adding, refusing blank names, the category taken only while typing,
 // gravity, deleting, folding, and the ribbon's spin edits reaching their
 // dialog fields.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +78,7 @@ TEST_F(SchemeToolbar, AddEditAndRefuseBlankNames) {
     EXPECT_EQ(f2.Side().SchemeCount->text(), "3");
     EXPECT_EQ(f2.SchemeBar().Schemes->itemText(3), "Wiatr");
 
-    // Outside typing the category list snaps back to the scheme's own.
+    // Outside typing the category list takes no key: it keeps the scheme's own.
     f2.SchemeBar().Categories->setFocus();
     QTest::keyClick(f2.SchemeBar().Categories, Qt::Key_Up);
     EXPECT_EQ(f2.SchemeBar().Categories->currentIndex(), 2);
@@ -107,6 +109,63 @@ TEST_F(SchemeToolbar, AddEditAndRefuseBlankNames) {
     EXPECT_EQ(f2.SchemeBar().Schemes->itemText(2), QStringLiteral("Ciezar wlasny"));
     EXPECT_EQ(SchemeEntries(), 4);
     EXPECT_TRUE(AtRest());
+}
+
+// The "Typ" list takes a choice only where the choice is kept: at rest it
+// takes neither a click nor a key (and the scheme keeps its category); after
+// "EDIT" a category chosen by the keys, and after "DODAJ" one chosen from
+// the dropped list with the mouse, is the scheme's once "AKCEPTUJ" is
+// pressed.
+TEST_F(SchemeToolbar, TheTypeListTakesAChoiceOnlyWhereItIsKept) {
+    f2.Side().Scheme->setValue(0);
+    TypeScheme(f2.SchemeBar().Add, "Ciezar", 1);
+    TypeScheme(f2.SchemeBar().Add, "Wiatr", 2);
+    ASSERT_EQ(f2.Side().Scheme->value(), 2);
+    QComboBox* types = f2.SchemeBar().Categories;
+    f2.activateWindow();
+
+    // At rest.
+    EXPECT_FALSE(types->isEnabled());
+    QTest::mouseClick(types, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(types->view()->isVisible());
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentIndex(), 2);
+    EXPECT_EQ(store.Settings.SchemeCategory[2], 2);
+
+    // "EDIT", the category by the keys.
+    QTest::mouseClick(f2.SchemeBar().Edit, Qt::LeftButton);
+    ASSERT_TRUE(types->isEnabled());
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    ASSERT_EQ(types->currentIndex(), 3);
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
+    EXPECT_EQ(store.Settings.SchemeCategory[2], 3);
+    EXPECT_EQ(store.Register.Entry(2).Cells[2], types->itemText(3));
+    EXPECT_EQ(types->currentIndex(), 3);
+    EXPECT_TRUE(AtRest());
+    EXPECT_FALSE(types->isEnabled());
+
+    // "DODAJ", the category from the dropped list.
+    QTest::mouseClick(f2.SchemeBar().Add, Qt::LeftButton);
+    QLineEdit* edit = f2.SchemeBar().Schemes->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Temperatura");
+    ASSERT_TRUE(types->isEnabled());
+    QTest::mouseClick(types, Qt::LeftButton);
+    QAbstractItemView* list = types->view();
+    QTRY_VERIFY(list->isVisible());
+    // A release as quick as a double click after the list opened is the
+    // opening click's own: a user's pick comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(5, 0)).center());
+    ASSERT_EQ(types->currentIndex(), 5);
+    QTest::mouseClick(f2.SchemeBar().Accept, Qt::LeftButton);
+    ASSERT_EQ(SchemeEntries(), 3);
+    EXPECT_EQ(store.Settings.SchemeCategory[3], 5);
+    EXPECT_FALSE(types->isEnabled());
 }
 
 TEST_F(SchemeToolbar, GravityDeletionAndFolding) {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <map>
 
 #include "app/result_commands_wiring.h"
 #include "app/wiring_charts.h"
@@ -15,6 +18,8 @@
 #include "core/model_store.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_dialog.h"
+#include "editor/model_close.h"
+#include "editor/ui/model_window.h"
 #include "results/ui/report_window.h"
 #include "results/ui/results_display.h"
 
@@ -63,6 +68,113 @@ TEST_F(WindowServices, EveryOperationBehindTheResultsServicesIsWired) {
         {"Pret_stalowy", bool(c.Pret_stalowy)},
     };
     for (const auto& [name, set] : wired)
+        EXPECT_TRUE(set) << name;
+}
+
+// Every hook the model window offers is given once the program is built: one
+// left empty would make its command do nothing, unseen. The hooks are read
+// from the window's declaration, so a hook added there is checked too (and
+// fails here until it is wired and listed). The steps of the model's close
+// that the window does not fill itself are the wiring's as well.
+TEST_F(WindowServices, EveryHookOfTheModelWindowIsWired) {
+    const TForm2& w = *windows.Form2;
+#define KELTA_HOOK(name) std::pair<QString, bool>(QStringLiteral(#name), bool(w.name))
+    const std::map<QString, bool> wired = {
+        KELTA_HOOK(LoadLookHook),
+        KELTA_HOOK(SaveProfileHook),
+        KELTA_HOOK(LoadProfileHook),
+        KELTA_HOOK(AskFont),
+        KELTA_HOOK(ApplySettingsHook),
+        KELTA_HOOK(AskSaveName),
+        KELTA_HOOK(ShownView),
+        KELTA_HOOK(ShownBitmap),
+        KELTA_HOOK(MeshNumbersHook),
+        KELTA_HOOK(SupportValuesHook),
+        KELTA_HOOK(LoadArrowsHook),
+        KELTA_HOOK(SupportStrokesHook),
+        KELTA_HOOK(LoadValuesHook),
+        KELTA_HOOK(LoadResultsHook),
+        KELTA_HOOK(SnapshotRepaint),
+        KELTA_HOOK(SnapshotScreen),
+        KELTA_HOOK(SnapshotAxes),
+        KELTA_HOOK(PrincipalStressHook),
+        KELTA_HOOK(VonMisesHook),
+        KELTA_HOOK(SectionLineFinished),
+        KELTA_HOOK(SchemeChartRelease),
+        KELTA_HOOK(SchemeHook),
+        KELTA_HOOK(UncheckMultipleHook),
+        KELTA_HOOK(SchemeCategoryHook),
+        KELTA_HOOK(SchemeCategoryChangeHook),
+        KELTA_HOOK(Support2DVisibleHook),
+        KELTA_HOOK(AnalysisKindHook),
+        KELTA_HOOK(AnalysisMethodsHook),
+        KELTA_HOOK(AxesSwitchHook),
+        KELTA_HOOK(NodeResultCommandHook),
+        KELTA_HOOK(Dowezlow1Hook),
+        KELTA_HOOK(U1Hook),
+        KELTA_HOOK(ResultsWheelHook),
+        KELTA_HOOK(DivisionCountsHook),
+        KELTA_HOOK(FormPaintHook),
+        KELTA_HOOK(MarkNodesHook),
+        KELTA_HOOK(AskLabelFont),
+        KELTA_HOOK(HighlightHook),
+        KELTA_HOOK(PlaceSupport2DHook),
+        KELTA_HOOK(SelectionHook),
+        KELTA_HOOK(ContextMenuPrepareHook),
+        KELTA_HOOK(ParameterFileHook),
+        KELTA_HOOK(ElementResultsHook),
+        KELTA_HOOK(MirrorSpinHook),
+        KELTA_HOOK(AskPasteFileName),
+        KELTA_HOOK(AskNodeFileName),
+        KELTA_HOOK(RepaintHook),
+        KELTA_HOOK(FitHook),
+        KELTA_HOOK(ClearDrawingHook),
+        KELTA_HOOK(UnitsHook),
+        KELTA_HOOK(DescriptionHook),
+        KELTA_HOOK(RegisterHook),
+        KELTA_HOOK(RegisterRefreshHook),
+        KELTA_HOOK(RegisterResetHook),
+        KELTA_HOOK(RegisterClearHook),
+        KELTA_HOOK(CaptionsHook),
+        KELTA_HOOK(ChartWindowVisibleHook),
+        KELTA_HOOK(PlaceRunTrayHook),
+        KELTA_HOOK(RotateHook),
+        KELTA_HOOK(ZoomHook),
+        KELTA_HOOK(SelectionOverlayHook),
+    };
+#undef KELTA_HOOK
+    QFile header(QStringLiteral(KELTA_SOURCE_DIR "/src/editor/ui/model_window.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(header.readAll());
+    // The public part of the class: from its first "public:" to the next
+    // other access.
+    const qsizetype start =
+        text.indexOf(QStringLiteral("\n  public:"), text.indexOf(QStringLiteral("class TForm2")));
+    ASSERT_GE(start, 0);
+    const QRegularExpression other(QStringLiteral("\\n  (protected|private):"));
+    const qsizetype end = text.indexOf(other, start);
+    const QRegularExpression hook(QStringLiteral("std::function<.*>\\s+(\\w+)\\s*(=[^;]*)?;"));
+    QStringList declared;
+    for (const QString& line : text.mid(start, end - start).split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = hook.match(line); m.hasMatch()) declared << m.captured(1);
+    EXPECT_EQ(qsizetype(wired.size()), declared.size());
+    for (const QString& name : declared) {
+        const auto it = wired.find(name);
+        ASSERT_NE(it, wired.end()) << name.toStdString() << " is declared but not checked here";
+        EXPECT_TRUE(it->second) << name.toStdString();
+    }
+
+    const CloseModelHooks& close = w.CloseHooks;
+    const std::pair<const char*, bool> closeSteps[] = {
+        {"HideModelWindows", bool(close.HideModelWindows)},
+        {"ClearMesh", bool(close.ClearMesh)},
+        {"ClearPicture", bool(close.ClearPicture)},
+        {"ShowModel", bool(close.ShowModel)},
+        {"ModuleRunning", bool(close.ModuleRunning)},
+        {"LeaveResults", bool(close.LeaveResults)},
+        {"ReleaseResultsFile", bool(close.ReleaseResultsFile)},
+    };
+    for (const auto& [name, set] : closeSteps)
         EXPECT_TRUE(set) << name;
 }
 

@@ -48,7 +48,6 @@ struct CloseFixture {
             return saveWorks;
         };
         h.ReleaseSaveButton = step("release save");
-        h.ResetCanvas = step("canvas");
         h.HideModelWindows = step("hide windows");
         h.ResetView = step("view");
         h.ClearMesh = step("clear mesh");
@@ -121,9 +120,9 @@ TEST(ModelClose, LeavesAnEmptyStoreTheInitialViewAndTheGateWaiting) {
     f.store.Settings.VisibleGroups = SetofByte{0, 3};
     f.store.Counters.ElementComponent = 5;
     ASSERT_TRUE(f.Close());
-    EXPECT_EQ(f.log, (QStringList{"release save", "canvas", "hide windows", "view", "clear mesh",
-                                  "clear picture", "result controls", "undo off", "release results",
-                                  "close others", "finish gate -1 objects 0"}));
+    EXPECT_EQ(f.log, (QStringList{"release save", "hide windows", "view", "clear mesh", "clear picture",
+                                  "result controls", "undo off", "release results", "close others",
+                                  "finish gate -1 objects 0"}));
     EXPECT_EQ(f.store.Header.N, 0);
     EXPECT_EQ(f.store.ResultsLoaded, 0);
     for (float a : f.store.Header.ViewAngles)

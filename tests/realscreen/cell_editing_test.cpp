@@ -242,6 +242,7 @@ QString CellText(QTableWidget* grid, int row, int column) {
 // drops down on its arrow and stays open until an item is clicked, which
 // the cell then holds; "Kierunek" of a force steps through its items with
 // the arrow keys and drops down on Alt+Down without ending the edit; a
+// selected cell of "fiY" drops its list on F4 pressed on the grid; a
 // Yes/No cell typed "NoY" holds "No", and "Zastosuj" keeps only items.
 TEST(RealScreenCellEditing, APickListCellOpensOnItsArrowAndKeysAndTakesOnlyItsItems) {
     KELTA_REAL_SCREEN_OR_SKIP();
@@ -308,8 +309,27 @@ TEST(RealScreenCellEditing, APickListCellOpensOnItsArrowAndKeysAndTakesOnlyItsIt
         EXPECT_EQ(CellText(grid, 0, 3), "fix");
         Press(r->BitBtn2);
 
-        // A Yes/No cell: "NoY" typed, the cell holds an item.
+        // A Yes/No cell selected with one click, F4 pressed on the grid: the
+        // list drops down; Down and Enter there put the other item in.
         ChooseKind(*r, 4, 1);
+        ASSERT_TRUE(OpenPickList(grid, 0, 4)) << "no pick list in \"fiX\""; // the row is edited
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 5));
+        test::Settled(1000);
+        const QString before = CellText(grid, 0, 5);
+        QTest::keyClick(grid, Qt::Key_F4);
+        auto* fiY = qobject_cast<QComboBox*>(OpenEditor(grid));
+        ASSERT_TRUE(fiY) << "F4 opened no pick list in \"fiY\"";
+        list = fiY->view();
+        ASSERT_TRUE(test::WaitFor([&] { return list->isVisible(); }, test::EventDeadline));
+        test::Settled();
+        QTest::keyClick(list, fiY->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(test::WaitFor([&] { return !list->isVisible(); }, test::EventDeadline));
+        test::Settled(1000);
+        EXPECT_NE(CellText(grid, 0, 5), before);
+        EXPECT_TRUE(CellText(grid, 0, 5) == "Yes" || CellText(grid, 0, 5) == "No");
+
+        // A Yes/No cell: "NoY" typed, the cell holds an item.
         QComboBox* fixed = OpenPickList(grid, 0, 4);
         ASSERT_TRUE(fixed) << "no pick list in \"fiX\"";
         QTest::keyClicks(fixed, QStringLiteral("NoY"));

@@ -1,9 +1,10 @@
 // Windows within the user's reach on a real screen with a window manager:
 // the main window and its analysis dialog, which lie under the model window
 // that fills the screen, come to the front from the model window, and its
-// status line tells a refused read whole; and the hint window, which opens
-// by itself while the user works in the model window, takes neither the
-// focus nor the clicks meant for the ribbon or the drawing.
+// status line tells a refused read whole; the hint window, which opens by
+// itself while the user works in the model window, takes neither the focus
+// nor the clicks meant for the ribbon or the drawing; and the units window,
+// once closed, leaves the model window's ribbon in reach.
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -146,5 +147,45 @@ TEST(RealScreenWindowsInReach, TheHintWindowTakesNoInputMeantForAnother) {
         const QRect text(hint.mapToGlobal(QPoint(0, 0)), hint.size());
         EXPECT_EQ(WindowAt(text.center()), p.f2.windowHandle());
         EXPECT_EQ(QApplication::widgetAt(text.center()), p.f2.DrawingArea());
+    }
+}
+
+// The units window opened from the model window's ribbon and closed with
+// "OK", then with the cancel button: the model window stays the active one
+// and on top, and every point of its ribbon takes the user's clicks (the
+// main window, the units window's owner, does not come up over it).
+TEST(RealScreenWindowsInReach, TheRibbonStaysInReachAfterTheUnitsWindow) {
+    KELTA_REAL_SCREEN_OR_SKIP();
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(language == 0 ? "Polish" : "English");
+        test::RealProgram p;
+        p.OpenIn(language);
+        p.f2.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.f2, test::EventDeadline));
+        TJednostki& units = *p.windows.Jednostki;
+        for (const char* button : {"OKBtn", "CancelBtn"}) {
+            SCOPED_TRACE(button);
+            p.Click(Ribbon::SpeedButton20); // "Jednostki"
+            ASSERT_TRUE(test::WaitFor([&] { return units.isVisible(); }, test::EventDeadline));
+            units.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&units, test::EventDeadline));
+            test::Settled();
+            QTest::mouseClick(units.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+            ASSERT_TRUE(test::WaitFor([&] { return !units.isVisible(); }, test::EventDeadline));
+            test::Settled();
+            test::Shot(QStringLiteral("after-units-%1-%2").arg(QString::fromLatin1(button)).arg(language));
+            EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &p.f2; }, 5000))
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                 : std::string("none"));
+            const QWidget* ribbon = p.f2.Frame().Bar;
+            QStringList covered;
+            for (int x = 4; x < ribbon->width(); x += 40)
+                for (int y : {4, ribbon->height() / 2, ribbon->height() - 4}) {
+                    const QPoint at = ribbon->mapToGlobal(QPoint(x, y));
+                    if (WindowAt(at) != p.f2.windowHandle())
+                        covered << QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+                }
+            EXPECT_TRUE(covered.isEmpty()) << covered.join(' ').toStdString();
+        }
     }
 }

@@ -8,15 +8,16 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QImage>
-#include <QPalette>
-#include <QTemporaryDir>
 #include <QHeaderView>
+#include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,6 +25,7 @@
 #include "core/model_store.h"
 #include "core/neighbours.h"
 #include "core/quiet_services.h"
+#include "register/register_kinds.h"
 #include "register/register_ops.h"
 #include "register/ui/material_window.h"
 #include "register/ui/register_window.h"
@@ -545,4 +547,69 @@ TEST_F(RegisterWindowFixture, CellEditorsCloseThroughTheirGrid) {
     QCoreApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_TRUE(foreignEditorWarnings.isEmpty()) << foreignEditorWarnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A selected pick-list cell drops its list down on F4, Alt+Down and Alt+Up
+// pressed on the grid, as on the space bar; an item chosen there with the
+// keys is written into the cell. A cell of free text opens no list on F4.
+TEST_F(RegisterWindowFixture, F4AndAltDownDropAPickListCellsListDown) {
+    Open(2, 3);
+    win->show();
+    win->activateWindow();
+    win->DodajClick();
+    ASSERT_TRUE(win->Editing());
+    QTableWidget* grid = win->StringGrid1;
+    const int row = win->EditedGridRow();
+    auto openList = [&]() -> QComboBox* {
+        for (auto* c : grid->findChildren<QComboBox*>())
+            if (c->isVisible() && c->view()->isVisible()) return c;
+        return nullptr;
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Up, Qt::AltModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(int(key) | int(modifiers)).toString().toStdString());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, row, 8));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid->currentColumn(), 8);
+        QTest::keyClick(grid, key, modifiers);
+        QCoreApplication::processEvents();
+        QComboBox* list = openList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(grid->currentRow(), row); // Alt+Down does not move the cursor
+        const int chosen = list->currentIndex() == 0 ? 1 : 0;
+        const QString expected = list->itemText(chosen);
+        QTest::keyClick(list->view(), chosen == 1 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Cell(row, 8), expected);
+    }
+    // The name's cell takes text: F4 there opens no list.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, row, 0));
+    QTest::keyClick(grid, Qt::Key_F4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openList(), nullptr);
+}
+
+// A kind chosen in the tree with the keys lists that kind, as a click does:
+// the grid never shows one kind while "Dodaj" adds another.
+TEST_F(RegisterWindowFixture, AKindChosenByKeysInTheTreeIsTheKindListed) {
+    Add(1, 1, "Stal");
+    Add(1, 2, "Beton");
+    win->DodajMaterial(&owner);
+    win->activateWindow();
+    QTreeWidget* tree = win->TreeView;
+    QTreeWidgetItem* materials = tree->topLevelItem(0);
+    materials->setExpanded(true);
+    const QRect first = tree->visualItemRect(materials->child(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_EQ(Cell(0, 0), "Stal");
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), materials->child(1));
+    EXPECT_EQ(win->StringGrid1->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 0), "Beton");
+    EXPECT_EQ(win->StringGrid1->horizontalHeaderItem(0)->text(),
+              RegisterColumnCaption(1, 2, 0, store.Language));
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(Cell(0, 0), "Stal");
 }

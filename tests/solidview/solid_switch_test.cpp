@@ -1,6 +1,7 @@
 // The "Widok 3D" switch with fake window hooks that log what they are asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace {
 struct FakeWindow {
     bool down = true, twin = false, elementMap = false, nodeMap = false;
     std::vector<std::string> log;
+    // The mesh run makes this many elements in the store, when given one.
+    ModelStore* store = nullptr;
+    int elements = 4;
     SolidSwitchHooks Hooks() {
         SolidSwitchHooks h;
         h.ButtonDown = [this] { return down; };
@@ -20,7 +24,10 @@ struct FakeWindow {
         h.ElementMapDown = [this] { return elementMap; };
         h.NodeMapDown = [this] { return nodeMap; };
         h.ShowModel = [this] { log.push_back("show model"); };
-        h.GenerateMesh = [this] { log.push_back("mesh"); };
+        h.GenerateMesh = [this] {
+            log.push_back("mesh");
+            if (store) store->Counters.NE = elements;
+        };
         h.Order = [this] { log.push_back("order"); };
         h.Repaint = [this] { log.push_back("repaint"); };
         return h;
@@ -68,6 +75,7 @@ TEST(SolidSwitch, Refusals) {
     Objects(s, 1);
     s.Counters.ElementComponent = 3;
     s.Settings.ModelView = 0;
+    s.Counters.NE = 1; // the mesh shown
     FakeWindow w;
     w.elementMap = true;
     UstawPrzeslanianie(s, w.Hooks());
@@ -95,6 +103,7 @@ TEST(SolidSwitch, PressedOverAStaleModelMeshesThenOrders) {
     s.Settings.MeshStale = 1;
     s.Settings.MeshView = 0;
     FakeWindow w;
+    w.store = &s;
     UstawPrzeslanianie(s, w.Hooks());
     EXPECT_EQ(s.DepthOrderRefresh, 1);
     EXPECT_TRUE(w.twin);
@@ -113,6 +122,30 @@ TEST(SolidSwitch, PressedOverAStaleModelMeshesThenOrders) {
     UstawPrzeslanianie(s, w.Hooks());
     EXPECT_EQ(s.DepthOrderRefresh, 0);
     EXPECT_EQ(w.log, std::vector<std::string>{"repaint"});
+}
+
+// Objects that make no element (a model read from a batch file before its
+// lines have an element type): the view stays off and the model is drawn
+// again, not an empty mesh; the button stays as the user left it, and a
+// later run of the switch (the register closed) refuses the same way.
+TEST(SolidSwitch, NothingToDrawAsSolidsKeepsTheModelDrawn) {
+    ModelStore s;
+    Objects(s, 3);
+    s.Settings.ModelView = 1;
+    s.Settings.MeshStale = 1;
+    FakeWindow w;
+    w.store = &s;
+    w.elements = 0;
+    for (int run = 0; run < 2; ++run) {
+        w.log.clear();
+        UstawPrzeslanianie(s, w.Hooks());
+        EXPECT_EQ(s.DepthOrderRefresh, 0) << run;
+        EXPECT_EQ(s.Settings.MeshView, 0) << run;
+        EXPECT_TRUE(w.down) << run;
+        EXPECT_EQ(w.log.back(), "repaint") << run;
+        EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "order"), 0) << run;
+        s.Settings.MeshStale = 1;
+    }
 }
 
 } // namespace

@@ -270,7 +270,10 @@ void TForm2::BuildParts() {
                    pair("SpeedButton59", "SpeedButton93"), pair("SpeedButton78", "SpeedButton94"),
                    pair("SpeedButton55", "SpeedButton95"), pair("SpeedButton58", "SpeedButton96")},
                   pair("SpeedButton64", "SpeedButton88"),
-                  pair("SpeedButton54", "SpeedButton97")};
+                  pair("SpeedButton54", "SpeedButton97"),
+                  {}};
+    for (size_t i = 0; i < 3; ++i)
+        viewGroup_.Angles[i] = {angleBoxes_.Edit[i], AngleEditsWidok[i]};
     for (int k = 1; k <= 14; ++k)
         ribbonEdits_[k - 1] =
             RibbonControl<QLineEdit>(QStringLiteral("Edit%1").arg(k).toLatin1().constData());
@@ -574,12 +577,14 @@ void TForm2::PrepareNewModel(const std::array<QString, 4>& recentCaptions) {
         PaintBox1->update();
 
     // "DODAJ" down with the bar free: the first scheme's name stands in the
-    // list, and "AKCEPTUJ" makes it; the other scheme buttons are there too.
+    // list, and "AKCEPTUJ" makes it; the other scheme buttons are there too,
+    // up: the closed model's gravity or edit goes with it.
     LockForSchemeName(false); // a name typed in the closed model goes with it
     SpeedButton30->setChecked(true);
+    for (QToolButton* b : {SpeedButton31, SpeedButton32, SpeedButton35})
+        b->setChecked(false);
     ShowEntryButtons();
     SpeedButton1->setEnabled(true);
-    if (ResetEditingControls) ResetEditingControls();
     saveName_.clear(); // the first save asks for a name
     modelCommands_.Save->setChecked(false);
     frame_.QuickSave->setVisible(false);

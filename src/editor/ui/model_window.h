@@ -392,9 +392,9 @@ class TForm2 : public QMainWindow,
     // --- register and settings shortcuts (model_window_settings.cpp) --------
     void Monitor();           // toggles the monitor window
     void UstawieniaExecute(); // the options dialog: shown, or closed by its OK
-    // The ribbon's numeric edits Edit1 .. Edit11 (and Edit12 .. Edit14,
-    // which share the handlers of Edit9 .. Edit11): the number checked and
-    // copied into the field it mirrors.
+    // The ribbon's numeric edits Edit1 .. Edit14 (Edit12 .. Edit14, the
+    // view angles of "Widok", checked as Edit9 .. Edit11): the number
+    // checked and copied into the field it mirrors.
     void EditChange(int number);
     void Edit1DblClick(); // "Rebuild ALL" of the options dialog
     // "Edit Font" over a text label of the view (target: the context item).
@@ -437,7 +437,6 @@ class TForm2 : public QMainWindow,
     std::function<void()> PlaceSupport2DHook;      // PodporyPrzegubySily2D
     std::function<void()> SelectionHook;           // PokazZaznaczenie(0, 0)
     std::function<void()> ContextMenuPrepareHook;  // PopupMenu1Popup
-    std::function<void()> DragFromCursorHook;      // DragPoint3D := CursorPoint3D
     // --- closing the model and "Info" (model_window_close.cpp) -----------------
     // Ends the work on the model: the save question, the windows of the
     // model hidden, the view and display switches reset, the temporary files
@@ -460,9 +459,6 @@ class TForm2 : public QMainWindow,
     // "Help OnLine" and "Historia" of "Pomoc": nothing changes.
     void HelpOnLine1Click();
     void HistoriaExecute();
-    // The system-information program's run, replaced by tests.
-    std::function<SystemProgramRun()> RunSystemProgramHook;
-    std::function<void(const QString&)> InfoStartFailedHook; // the dialog of a failed start
 
     // --- the load-scheme toolbar (model_window_schemes.cpp) -----------------------
     // "DODAJ" and "EDIT" lock the window for typing a name; "AKCEPTUJ" adds
@@ -541,7 +537,6 @@ class TForm2 : public QMainWindow,
     std::function<void()> RepaintHook;          // the repaint pipeline
     std::function<void()> FitHook;              // fit the view and repaint
     std::function<void()> ClearDrawingHook;     // clear the off-screen bitmap and show it
-    std::function<void()> ResetEditingControls; // the editing controls for a new model
     std::function<void()> UnitsHook;            // toggles the units window
     std::function<void()> DescriptionHook;      // toggles the description editor
     std::function<void()> RegisterHook;         // opens the register window
@@ -843,6 +838,10 @@ class TForm2 : public QMainWindow,
     void ChooseModelFont(int slot);
     bool SchemeTyping() const; // a scheme's name is being typed on the bar
     void LockForSchemeName(bool locked);
+    // The category list takes a choice only where the choice is kept: while
+    // a scheme's name is typed and, with results, as the shown set's
+    // category; elsewhere it only shows the scheme's category.
+    void ShowCategoryListState();
     void RegisterFullMessage();
     // True when the spin shows a scheme; without any scheme the user is told
     // where the first one is made.

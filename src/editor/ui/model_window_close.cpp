@@ -105,22 +105,14 @@ void TForm2::Info1Click() {
     h.ShowMonitor = [this] { form1_.Monitor(); };
     h.Append = [this](const QString& line) { nb_.Get<MonitorLog>().MonitorAppend(line); };
     h.StartFailed = [this](const QString& text) {
-        if (InfoStartFailedHook)
-            InfoStartFailedHook(text);
-        else
-            nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK,
-                                                    store_.Language);
+        nb_.Get<MessagePresenter>().ShowMessage(MessageKind::Error, QString(), text, mbOK, store_.Language);
     };
     h.TotalMemory = [] { return platform::TotalMemoryBytes(); };
     h.AvailableMemory = [] { return platform::AvailableMemoryBytes(); };
-    if (RunSystemProgramHook) {
-        h.RunProgram = RunSystemProgramHook;
-    } else {
-        // The program runs beside the window, which stays live meanwhile.
-        h.StartProgram = [this](SystemProgramDone done, std::function<void()> pending) {
-            StartSystemProgram(this, store_.ProgramFolder, std::move(done), std::move(pending));
-        };
-    }
+    // The program runs beside the window, which stays live meanwhile.
+    h.StartProgram = [this](SystemProgramDone done, std::function<void()> pending) {
+        StartSystemProgram(this, store_.ProgramFolder, std::move(done), std::move(pending));
+    };
     kelta::Info1Click(store_, h);
 }
 

@@ -179,7 +179,7 @@ void TForm2::Poschematach1Wykres() {
     form1_.UstawFiszka(hints[0].In(l), hints[1].In(l), hints[2].In(l), hints[3].In(l));
     if (store_.Counters.ElementComponent == 0 && store_.Counters.NodeComponent == 0) return;
     form1_.UstawTryb(Po_schematach);
-    if (DragFromCursorHook) DragFromCursorHook();
+    Mouse.DragPoint3D = Mouse.CursorPoint3D;
 }
 
 void TForm2::Powsp1Click() {

@@ -30,18 +30,24 @@ void TForm2::BuildPasteCommands() {
         connect(a, &QAction::triggered, this, [this] { Wklejmodel1Click(); });
     if (auto* a = RibbonControl<QAction>(Ribbon::Dodajpunkty))
         connect(a, &QAction::triggered, this, [this] { Czytajwezly1Click(); });
+    AskPasteFileName = [this] {
+        return AskOpenFileName(this, DialogTitleText(DialogTitle::OpenModel, store_.Language),
+                               store_.WorkingFolder, QStringLiteral("*.klt (*.klt);;*.* (*)"));
+    };
+    AskNodeFileName = [this] {
+        const QString title =
+            store_.Language == 1 ? QStringLiteral("Type input file") : QStringLiteral("Podaj zbiór danych");
+        return AskOpenFileName(this, title, store_.WorkingFolder,
+                               QStringLiteral("*.ast (*.ast);;*.txt (*.txt);;*.* (*)"));
+    };
 }
 
 QString TForm2::AskPasteFile() {
-    if (AskPasteFileName) return AskPasteFileName();
-    return AskOpenFileName(this, DialogTitleText(DialogTitle::OpenModel, store_.Language), store_.WorkingFolder,
-                           QStringLiteral("*.klt (*.klt);;*.* (*)"));
+    return AskPasteFileName ? AskPasteFileName() : QString();
 }
 
 QString TForm2::AskNodeFile() {
-    if (AskNodeFileName) return AskNodeFileName();
-    const QString title = store_.Language == 1 ? QStringLiteral("Type input file") : QStringLiteral("Podaj zbiór danych");
-    return AskOpenFileName(this, title, store_.WorkingFolder, QStringLiteral("*.ast (*.ast);;*.txt (*.txt);;*.* (*)"));
+    return AskNodeFileName ? AskNodeFileName() : QString();
 }
 
 void TForm2::Wklejmodel1Click() {

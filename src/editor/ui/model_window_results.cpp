@@ -173,6 +173,7 @@ void TForm2::ShowResultsView(const QString& modelPath) {
         frame_.Bar->SetPageVisible(QString::fromLatin1(page), false);
     frame_.Bar->SetActivePage(QStringLiteral("Widok"));
     ApplyControlSettings(ResultsViewControls());
+    ShowCategoryListState();
     ShowModelWindow();
     RebuildQuickAccess();
     numbering_.ShowLoads->setChecked(true);

@@ -71,12 +71,16 @@ void TForm2::BuildSchemeCommands() {
         if (!SchemeTyping()) ComboBox1Change();
     });
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
+    // A new model's "DODAJ", down for the first scheme's name, lets the
+    // category be chosen; raised, the list only shows it.
+    connect(SpeedButton30, &QToolButton::toggled, this, [this] { ShowCategoryListState(); });
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
     for (const auto& [box, target] : kMirrors)
         if (auto* spin = RibbonControl<QSpinBox>(box))
             connect(spin, &QSpinBox::valueChanged, this, [this, target = target](int value) {
                 if (MirrorSpinHook) MirrorSpinHook(QString::fromLatin1(target), value);
             });
+    ShowCategoryListState();
 }
 
 // A name is typed while the bar is locked for it, and on a new model while
@@ -99,6 +103,11 @@ void TForm2::LockForSchemeName(bool locked) {
     frame_.Bar->setEnabled(!locked);
     // Presses and moves on the drawing area are ignored while the name is typed.
     DrawingAreaTag = locked ? 1 : 0;
+    ShowCategoryListState();
+}
+
+void TForm2::ShowCategoryListState() {
+    ComboBox2->setEnabled(SchemeTyping() || store_.ResultsLoaded);
 }
 
 void TForm2::SpeedButton30Click() {

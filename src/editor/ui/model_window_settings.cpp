@@ -47,13 +47,12 @@ class DoubleClickWatch : public QObject {
 void TForm2::BuildSettingsCommands() {
     // Edit1 .. Edit8 with their first texts; Edit9 .. Edit11 (the view
     // angles on "Edycja") keep the angles they show. Edit12 .. Edit14 on
-    // "Widok" run the handlers of Edit9 .. Edit11.
+    // "Widok" are their twins: each takes what is typed into the other.
     for (int number = 1; number <= 14; ++number) {
         QLineEdit* edit = RibbonEdit(number);
         if (!edit) continue;
         if (number <= 8) edit->setText(QString::fromLatin1(RibbonEdits()[size_t(number - 1)].Initial));
-        const int handler = number > 11 ? number - 3 : number;
-        connect(edit, &QLineEdit::textChanged, this, [this, handler] { EditChange(handler); });
+        connect(edit, &QLineEdit::textChanged, this, [this, number] { EditChange(number); });
     }
     for (int i = 0; i < 3; ++i)
         RibbonEdit(12 + i)->setText(RibbonEdit(9 + i)->text());
@@ -96,8 +95,10 @@ void TForm2::UstawieniaExecute() {
 }
 
 void TForm2::EditChange(int number) {
-    if (number < 1 || number > 11) return;
-    const kelta::RibbonEdit& rule = RibbonEdits()[size_t(number - 1)];
+    if (number < 1 || number > 14) return;
+    // Edit12 .. Edit14 follow the rules of their twins Edit9 .. Edit11.
+    const int twin = number > 11 ? number - 3 : number + 3;
+    const kelta::RibbonEdit& rule = RibbonEdits()[size_t((number > 11 ? twin : number) - 1)];
     QLineEdit* edit = RibbonEdit(number);
     if (!edit) return;
     {
@@ -137,9 +138,9 @@ void TForm2::EditChange(int number) {
     case EditMirror::AngleX:
     case EditMirror::AngleY:
     case EditMirror::AngleZ:
-        // The twin on the other page always shows this edit's text, also
-        // when something is typed into the twin.
-        copy(RibbonEdit(number + 3));
+        // The twin on the other page shows the same text, whichever of the
+        // two it was typed into; the view turns once the angle is confirmed.
+        copy(RibbonEdit(twin));
         break;
     }
 }

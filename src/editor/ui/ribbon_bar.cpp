@@ -235,38 +235,8 @@ void QuickAccessBar::actionEvent(QActionEvent* event) {
     QWidget::actionEvent(event);
 }
 
-namespace {
-
-// Whether the user's last input was a key (else a mouse button), over the
-// whole program.
-class LastInput : public QObject {
-  public:
-    using QObject::QObject;
-    bool Keys = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress)
-            Keys = true;
-        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
-            Keys = false;
-        return false;
-    }
-};
-
-LastInput* lastInput = nullptr;
-
-} // namespace
-
-bool RibbonBar::LastInputWasKey() {
-    return lastInput && lastInput->Keys;
-}
-
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Ribbon1"));
-    if (!lastInput && QCoreApplication::instance()) {
-        lastInput = new LastInput(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(lastInput);
-        QObject::connect(lastInput, &QObject::destroyed, [] { lastInput = nullptr; });
-    }
     setAttribute(Qt::WA_StyledBackground); // the look's style sheet paints it
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -445,23 +415,10 @@ bool RibbonBar::MoveGroup(const QString& groupCaption, const QString& pageCaptio
             break;
         }
     if (!group || !page) return false;
-    std::erase_if(pending_, [group](const PendingMove& m) { return m.group == group; });
     if (group->parentWidget() == page) return true;
-    // A group coming to the page of the control in use (the one whose
-    // command moves it) would shift that control under the pointer: it
-    // comes once the pointer and the keys have left the control. A control
-    // is in use while the pointer is on it, or while it has the keys and the
-    // last input was a key; an item chosen with the pointer from a list
-    // dropped below its control leaves the control the focus but not the
-    // pointer, and neither leaves it afterwards, so the group comes at once.
-    if (const QWidget* c = ControlInUse(); c && page->isAncestorOf(c)) {
-        const bool pointerOn = c->rect().contains(c->mapFromGlobal(QCursor::pos()));
-        if (pointerOn || (c->hasFocus() && LastInputWasKey())) {
-            pending_.push_back({group, groupCaption, pageCaption});
-            WaitUntilLeft(const_cast<QWidget*>(c));
-            return true;
-        }
-    }
+    // The group comes at once, by whichever road its command ran (a click,
+    // the keys, the wheel): the page then shows what the command uses. The
+    // fit that follows keeps the control in use where it is.
     const bool shown = group->isVisibleTo(group->parentWidget());
     if (auto* old = group->parentWidget()) old->layout()->removeWidget(group);
     group->setParent(page);
@@ -518,10 +475,18 @@ void RibbonBar::FitGroups(const QWidget* kept) {
                 width += g->NeededWidth();
             return width;
         };
-        // From the right: the groups after the kept one first, then all.
-        for (size_t first : {fixed, size_t(0)})
+        // From the right: the groups after the kept one first, then those
+        // before it, its own group last. Its control stays where it is while
+        // the groups after it can make the room, and stays on the page (not
+        // in a drop-down) while any other group can.
+        std::vector<std::pair<size_t, size_t>> ranges; // [from, to)
+        if (fixed > 0)
+            ranges = {{fixed, shown.size()}, {0, fixed - 1}, {fixed - 1, fixed}};
+        else
+            ranges = {{0, shown.size()}};
+        for (const auto& [from, to] : ranges)
             for (RibbonGroup::Fit fit : {RibbonGroup::Compact, RibbonGroup::Dropped})
-                for (size_t i = shown.size(); i > first && need() > room; --i)
+                for (size_t i = to; i > from && need() > room; --i)
                     if (shown[i - 1]->CurrentFit() < fit) shown[i - 1]->SetFit(fit);
     }
     // The pages keep the height of their tallest fit: groups collapsing and
@@ -529,13 +494,6 @@ void RibbonBar::FitGroups(const QWidget* kept) {
     // under the bar up and down (each move would draw it anew).
     if (const int h = pages_->sizeHint().height(); h > pages_->minimumHeight()) pages_->setMinimumHeight(h);
     fitting_ = false;
-}
-
-void RibbonBar::WaitUntilLeft(QWidget* control) {
-    if (waiting_ == control) return;
-    if (waiting_) waiting_->removeEventFilter(this);
-    waiting_ = control;
-    control->installEventFilter(this);
 }
 
 const QWidget* RibbonBar::ControlInUse() const {
@@ -560,18 +518,6 @@ void RibbonBar::resizeEvent(QResizeEvent* event) {
 }
 
 bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
-    if (waiting_ && watched == waiting_ &&
-        (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut ||
-         event->type() == QEvent::Hide)) {
-        waiting_->removeEventFilter(this);
-        waiting_ = nullptr;
-        // Each move again: it waits once more if the control is still in use.
-        const std::vector<PendingMove> moves = std::move(pending_);
-        pending_.clear();
-        for (const PendingMove& m : moves)
-            if (m.group) MoveGroup(m.groupCaption, m.pageCaption);
-        FitLater();
-    }
     // A group shown or hidden: the pages are fitted again once the events
     // settle.
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) FitLater();

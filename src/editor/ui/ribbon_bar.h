@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QToolButton>
@@ -170,8 +169,9 @@ class RibbonBar : public QWidget {
     // from the right, so that no caption is ever cut; a wider bar expands
     // them again. Runs by itself on resizes and as groups come and go.
     // With a kept control (the one in use: under the pointer or with the
-    // keys), its group and the groups before it keep their fit, and the
-    // groups after it collapse first, so the control stays where it is.
+    // keys), the groups after it collapse first, so the control stays where
+    // it is; then those before it, and its own group last, so the control
+    // stays on the page while any other group can make the room.
     void FitGroups(const QWidget* kept = nullptr);
 
   protected:
@@ -185,17 +185,6 @@ class RibbonBar : public QWidget {
     // The bar's control now in use: the one with the keys, else the one
     // under the pointer; none when neither is on the bar.
     const QWidget* ControlInUse() const;
-    // The user's last input was a key, not a mouse button.
-    static bool LastInputWasKey();
-    // Runs the moves put off while the control was in use once the pointer
-    // and the keys have left it.
-    void WaitUntilLeft(QWidget* control);
-    QPointer<QWidget> waiting_;
-    struct PendingMove {
-        QPointer<RibbonGroup> group;
-        QString groupCaption, pageCaption;
-    };
-    std::vector<PendingMove> pending_;
     bool fitPending_ = false;
     bool fitting_ = false;
     int PageIndex(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "register/ui/register_window.h"
 #include "core/language.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -164,6 +165,41 @@ class CellDelegate : public QStyledItemDelegate {
     std::function<QStringList(int)> pickList_;
 };
 
+// The register's grid. F4, Alt+Down and Alt+Up on a selected cell that
+// has a pick list open its editor with the list dropped down, as the space
+// bar does, also while a click on the selected cell still waits to open it;
+// the arrows with Alt do not move the cursor. Once the editor is open the
+// list itself takes these keys.
+class PickListGrid : public QTableWidget {
+  public:
+    PickListGrid(int columns, std::function<QStringList(int column)> pickList, QWidget* parent)
+        : QTableWidget(0, columns, parent), pickList_(std::move(pickList)) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool drop = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) ||
+                          ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) &&
+                           event->modifiers() == Qt::AltModifier);
+        const QModelIndex cell = currentIndex();
+        if (!drop || !cell.isValid() || !(cell.flags() & Qt::ItemIsEditable) ||
+            pickList_(cell.column()).isEmpty()) {
+            QTableWidget::keyPressEvent(event);
+            return;
+        }
+        // Opened as a double click opens it, which also ends the wait of a
+        // click on the selected cell.
+        edit(cell, DoubleClicked, nullptr);
+        if (auto* list = qobject_cast<QComboBox*>(indexWidget(cell))) {
+            list->setFocus();
+            list->showPopup();
+        }
+        event->accept();
+    }
+
+  private:
+    std::function<QStringList(int)> pickList_;
+};
+
 } // namespace
 
 TForm12::TForm12(ModelStore& store, Services nb, TPrzekroj& section, TBeton& material, QWidget* parent)
@@ -187,10 +223,19 @@ void TForm12::Build() {
     TreeView->setFixedWidth(208);
     BuildTree();
     connect(TreeView, &QTreeWidget::itemClicked, this, [this] { TreeViewClick(); });
+    // A kind reached with the keys is listed as a clicked one: "Dodaj" adds
+    // the kind the tree shows chosen. A press of the mouse is listed by its
+    // click.
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton) TreeViewClick();
+    });
     connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { TreeViewExpanding(i); });
     top->addWidget(TreeView);
 
-    StringGrid1 = new QTableWidget(0, RegisterCells, this);
+    const auto pickList = [this](int column) {
+        return RegisterPickList(editGroup_, editKind_, column, store_.Language);
+    };
+    StringGrid1 = new PickListGrid(RegisterCells, pickList, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setColumnWidth(0, 63);
     for (int c = 1; c < RegisterCells; ++c)
@@ -206,9 +251,7 @@ void TForm12::Build() {
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setEnabled(false);
-    StringGrid1->setItemDelegate(new CellDelegate(
-        [this](int column) { return RegisterPickList(editGroup_, editKind_, column, store_.Language); },
-        StringGrid1));
+    StringGrid1->setItemDelegate(new CellDelegate(pickList, StringGrid1));
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
             [this](int, int column) { EdytujMaterial(column); });
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { StringGrid1Click(); });

@@ -1,6 +1,7 @@
 #include "view/ui/view_buttons.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <utility>
 
 #include "view/view_commands.h"
@@ -27,6 +28,13 @@ void ConnectViewButtons(const ViewGroupButtons& buttons, ViewCommands& commands)
             if (!button) continue;
             QObject::connect(button, &QAbstractButton::clicked, button,
                              [&commands, command = command] { (commands.*command)(); });
+        }
+    for (int axis = 1; axis <= 3; ++axis)
+        for (QLineEdit* box :
+             {buttons.Angles[size_t(axis - 1)].ModelPage, buttons.Angles[size_t(axis - 1)].ResultsPage}) {
+            if (!box) continue;
+            QObject::connect(box, &QLineEdit::editingFinished, box,
+                             [&commands, box, axis] { commands.TypedAngle(axis, box->text()); });
         }
 }
 

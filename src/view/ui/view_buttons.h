@@ -8,6 +8,7 @@
 #include <array>
 
 class QAbstractButton;
+class QLineEdit;
 
 namespace kelta {
 
@@ -20,17 +21,27 @@ struct ViewButtonPair {
     QAbstractButton* ResultsPage = nullptr;
 };
 
+// The angle box of one axis on the model page and its twin on the results
+// page.
+struct ViewAngleBoxPair {
+    QLineEdit* ModelPage = nullptr;
+    QLineEdit* ResultsPage = nullptr;
+};
+
 // The group's buttons by purpose.
 struct ViewGroupButtons {
     ViewButtonPair ZoomIn, ZoomOut, Fit;
     // +X, -X, +Y, -Y, +Z, -Z
     std::array<ViewButtonPair, 6> Rotations{};
     ViewButtonPair Home, Perspective;
+    // X, Y, Z
+    std::array<ViewAngleBoxPair, 3> Angles{};
 };
 
-// Connects the buttons of both pages to their commands. An error of a
-// command is not caught here: it reaches the application's error handler as
-// from any other handler.
+// Connects the buttons of both pages to their commands, and the angle
+// boxes: an angle typed and confirmed (Enter, or the box left) turns the
+// view to it. An error of a command is not caught here: it reaches the
+// application's error handler as from any other handler.
 void ConnectViewButtons(const ViewGroupButtons& buttons, ViewCommands& commands);
 
 } // namespace kelta
