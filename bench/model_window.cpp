@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
                     look = (look + 1) % 3;
                     f2.ChooseLook(look);
                 }));
-    f2.InfoStartFailedHook = [](const QString& text) { std::printf("info_failed: %s\n", qPrintable(text)); };
     std::printf("info_report_ms: %.2f ms\n", MedianMs(5, [&] { f2.Info1Click(); }));
     return 0;
 }
