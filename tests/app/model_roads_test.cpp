@@ -416,8 +416,9 @@ TEST_F(ModelRoads, ResultsCutWhileTheyAreLoadedAreRefusedAndTheProgramGoesOn) {
     EXPECT_EQ(store.ModelFileName, model);
     EXPECT_EQ(store.Header.N, 3);
     EXPECT_TRUE(f2.isVisible());
-    EXPECT_EQ(QDir(dir.path()).entryList({"rama.*", ".*rama*"}, QDir::Files | QDir::Hidden),
-              (QStringList{"rama.WYN", "rama.bak", "rama.klt"}));
+    QStringList files = QDir(dir.path()).entryList({"rama.*", ".*rama*"}, QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"rama.WYN", "rama.bak", "rama.klt"}));
 
     const QString other = dir.filePath("inny.klt");
     ASSERT_TRUE(WriteLineModel(other, {0, 0, 0}, {0, 3, 0}));
