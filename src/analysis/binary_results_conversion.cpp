@@ -16,6 +16,9 @@ using namespace bitfile;
 
 namespace {
 
+// Thrown out of the reader when its text was cut short under it.
+struct TextCut {};
+
 TPoint3D Mean(const std::vector<std::unique_ptr<MeshRecord>>& mesh, const int32_t* nodes, int n) {
     TPoint3D c;
     if (n <= 0) return c;
@@ -306,7 +309,12 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
     const char* data = size > 0 ? wyn.Map() : nullptr;
     TextPaging paging;
     if (data) {
-        paging.Ahead = [&wyn](size_t from, size_t n) { wyn.ReadAhead(int64_t(from), int64_t(n)); };
+        paging.Ahead = [&wyn](size_t from, size_t n) {
+            // A file cut short meanwhile reads as zeros past its new end:
+            // nothing more of it is worth reading.
+            if (wyn.Shrunk()) throw TextCut{};
+            wyn.ReadAhead(int64_t(from), int64_t(n));
+        };
         paging.Behind = [&wyn](size_t from, size_t n) { wyn.LetGo(int64_t(from), int64_t(n)); };
     } else if (size > 0) {
         if (const platform::FileFault fault = wyn.ReadAll(whole); fault != platform::FileFault::None) {
@@ -321,10 +329,20 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
     if (const QString time = UnitName(TimeUnitNames, model.Units.TimeUnit); !time.isEmpty())
         reader.SetTimeUnit(time);
     QTemporaryFile tmp(bitPath + QStringLiteral(".XXXXXX"));
+    // A text cut short while it was read is damaged, whatever was made of
+    // it: the file is named, and the temporary results file goes with tmp.
+    auto cut = [&] {
+        problem =
+            Problem(ResultsProblem::File, platform::ReadFaultMessage(platform::FileFault::Shrunk, wynPath, 0),
+                    platform::ReadFaultMessage(platform::FileFault::Shrunk, wynPath, 1));
+        out = LoadedResults();
+        return false;
+    };
     try {
         const int32_t format = TextResultsReader::FormatNumber(data ? data : "", size_t(size));
         out.TextFormat = format;
         if (format != 1) {
+            if (wyn.Shrunk()) return cut();
             problem = Problem(ResultsProblem::UnsupportedFormat, UnsupportedFormatMessage(format, 0),
                               UnsupportedFormatMessage(format, 1));
             return false;
@@ -345,6 +363,7 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
         WriteElementSets(reader, h, info, out.Mesh, w);
         WriteResultsHead(h, model, objects, records, format, out, w);
         QString reason;
+        if (wyn.Shrunk()) return cut();
         if (!w.Ok() || tmp.size() != end) {
             problem = FileProblem(bitPath, tmp.errorString());
             return false;
@@ -354,7 +373,11 @@ bool KonwertujWynDoBit(const QString& wynPath, const QString& bitPath, const Mod
             return false;
         }
         return true;
+    } catch (const TextCut&) {
+        return cut();
     } catch (const TextResultsError& e) {
+        // The zeros of a cut file are no fault of the computation.
+        if (wyn.Shrunk()) return cut();
         problem = Problem(ResultsProblem::DamagedText, e.Describe(0), e.Describe(1));
         out = LoadedResults();
         return false;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "analysis/module_run.h"
 #include "analysis/plane_model_check.h"
 #include "analysis/results_loading.h"
 #include "analysis/results_record.h"
@@ -144,6 +145,16 @@ ComputeOutcome Obliczenia19(ModelStore& s, ComputeCommandUses nb, const ComputeC
             return ComputeOutcome::ResultsLoaded;
         }
     }
+
+    // The model's name goes into the parameter file of the run (its input
+    // and results are the model's name with another extension): one that
+    // cannot stand on its line there is refused before anything is written.
+    for (const QString& path : {s.ModelFileName, hooks.Export.Path})
+        if (const QString refusal = ParameterFileNameRefusal(path, s.Language); !refusal.isEmpty()) {
+            nb.Get<MessagePresenter>().ShowMessage(
+                MessageKind::Error, MessageTitle(MessageKind::Error, s.Language), refusal, mbOK, s.Language);
+            return ComputeOutcome::Cancelled;
+        }
 
     try {
         // With the model shown, the mesh is made whole with its nodal loads

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/codepage.h"
+#include "core/line_text.h"
 #include "core/numbers.h"
 #include "core/unit_names.h"
 #include "platform/watched_program.h"
@@ -45,6 +46,11 @@ const RunText Texts[] = {
     {"notWritable", "nie można pisać w folderze wyników", "the output folder cannot be written"},
     {"staleStatus", "nie można usunąć starego zbioru error.tmp", "the old error.tmp cannot be deleted"},
     {"parameters", "nie można zapisać zbioru parametrów", "the parameter file cannot be written"},
+    {"lineControl",
+     "nazwa zawiera znak końca wiersza lub inny znak sterujący, a zbiór parametrów AST1.TMP zapisuje każdą "
+     "nazwę w jednym wierszu: zmień nazwę pliku",
+     "the name holds a line break or another control character, and the parameter file AST1.TMP writes "
+     "each name on one line: rename the file"},
     {"completedSteps", "Wyniki kroków ukończonych przed zatrzymaniem: Wyniki > Grafika > %1",
      "The results of the steps completed before the stop: Results > Graphics > %1"},
 };
@@ -91,6 +97,12 @@ QString ModuleProgramPath(const QString& programFolder) {
 QString ParameterFilePath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
         .absoluteFilePath(QStringLiteral("AST1.TMP"));
+}
+
+QString ParameterFileNameRefusal(const QString& path, int language) {
+    if (!HoldsLineControl(path)) return {};
+    return ModuleRun::Text("cannotStart", language) + QStringLiteral("\n") + LineControlsShown(path) +
+           QStringLiteral(": ") + ModuleRun::Text("lineControl", language);
 }
 
 QByteArray ParameterFileText(const QString& input, const QString& output, const RunParameters& p) {
@@ -172,6 +184,10 @@ bool ModuleRun::Start(const Request& r, QString& refusal) {
         refusal = Text("running", lang);
         return false;
     }
+    // Each name must fit its line of the parameter file, or the lines after
+    // it would be the name's: refused before anything is written or deleted.
+    for (const QString& path : {r.InputPath, r.OutputPath})
+        if (refusal = ParameterFileNameRefusal(path, lang); !refusal.isEmpty()) return false;
     const QFileInfo module(r.ModulePath);
     if (!module.exists()) return refuse(r.ModulePath, "noModule");
     if (!module.isFile() || !module.isExecutable()) return refuse(r.ModulePath, "notExecutable");

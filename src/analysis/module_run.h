@@ -31,6 +31,10 @@ class WatchedProgram;
 QString ModuleProgramPath(const QString& programFolder);
 // "AST1.TMP" in the per-user configuration folder.
 QString ParameterFilePath();
+// The refusal of a path that cannot stand whole on its line of "AST1.TMP" (a
+// line break or another control character in it would end the line and
+// give the lines after it to the name), naming it; empty when it can.
+QString ParameterFileNameRefusal(const QString& path, int language);
 // The whole text of "AST1.TMP": the input path, the output path, then i1..i16
 // each followed by one blank and r1..r7 in 23 columns separated by one blank;
 // lines ended by CR LF.

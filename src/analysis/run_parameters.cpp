@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/module_run.h"
 #include "analysis/text_fields.h"
 #include "core/element_types.h"
 #include "core/file_names.h"
@@ -327,6 +328,10 @@ RunPreparation PrepareRun(AnalysisDialogValues& v, const OptionsSettings& option
         r.Message = AnalysisDialogText("noOutput", language);
         return r;
     }
+    // Each name goes on a line of the parameter file: one that cannot stand
+    // there is refused before anything (the spectral input) is written.
+    for (const QString& name : {v.Input, v.Output})
+        if (r.Message = ParameterFileNameRefusal(name, language); !r.Message.isEmpty()) return r;
     {
         const QString inputModel = ReplaceExtension(v.Input, QStringLiteral(".KLT"));
         const QString ziv = ReplaceExtension(v.Input, QStringLiteral(".ZIV"));

@@ -23,6 +23,7 @@
 #include "core/geometry_lines.h"
 #include "core/geometry_vectors.h"
 #include "core/language.h"
+#include "core/line_text.h"
 #include "core/messages.h"
 #include "core/model_store.h"
 #include "core/neighbours.h"
@@ -161,7 +162,10 @@ class Writer {
         if (!buf_.empty() && file_.write(buf_.data(), qint64(buf_.size())) != qint64(buf_.size())) writeFailed_ = true;
         buf_.clear();
     }
-    void Text(const QString& t) { buf_.append(cp1250::Encode(t).toStdString()); }
+    // A name from the register or the groups, on a line of its own or at a
+    // line's end: a line break in it would end that line and give the
+    // module lines of its own, so control characters go as blanks.
+    void Text(const QString& t) { buf_.append(cp1250::Encode(LineControlsBlanked(t)).toStdString()); }
 
     // ---- steps ----
     bool PrepareSupports();
@@ -486,7 +490,7 @@ void Writer::WriteTypes() {
 
 void Writer::WriteGroups() {
     for (size_t g = 1; g < groupNames_.size(); ++g) {
-        const QString& name = groupNames_[g];
+        const QString name = LineControlsBlanked(groupNames_[g]);
         Text(name.isEmpty() || name.startsWith(QLatin1Char(' ')) ? QStringLiteral("##") : name);
         Eol();
     }

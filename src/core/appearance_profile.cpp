@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/codepage.h"
+#include "core/line_text.h"
 #include "core/numbers.h"
 
 namespace kelta {
@@ -152,11 +153,11 @@ bool WriteAppearanceProfile(const QString& path, const AppearanceProfile& p, pla
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray bytes;
     for (const QString& line : ProfileLines(p)) {
-        // A text value never spans lines; a stray line break would shift
-        // every line after it.
-        QString l = line;
-        l.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        bytes += l.toUtf8();
+        // A text value never spans lines (a stray line break would shift
+        // every line after it), and one that cannot stand whole on its line
+        // is not kept: a recent file or a folder changed in a character
+        // would name another one.
+        if (!HoldsLineControl(line)) bytes += line.toUtf8();
         bytes += '\n';
     }
     const platform::FileFault written = platform::WriteWholeFile(path, bytes);

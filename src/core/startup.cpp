@@ -1,7 +1,10 @@
 #include "core/startup.h"
 #include "core/language.h"
 
+#include "core/codepage.h"
 #include "core/file_names.h"
+#include "core/line_text.h"
+#include "platform/file_name_encoding.h"
 
 #include <cmath>
 
@@ -83,6 +86,26 @@ QString UndoQuestion(const QString& message, uint8_t language) {
 
 QString MissingFileMessage(const QString& path, uint8_t language) {
     return Tr(language, "Plik ", "File ") + path + Tr(language, " nie istnieje!", " doesn't exist!");
+}
+
+QString NamesOutsideUtf8Notice(const QString& folder, int language) {
+    if (folder.isEmpty()) return {};
+    const std::vector<QByteArray> names = platform::NamesOutsideUtf8(folder);
+    if (names.empty()) return {};
+    constexpr size_t Shown = 10;
+    QStringList shown;
+    for (size_t k = 0; k < names.size() && k < Shown; ++k)
+        shown << QStringLiteral("\"%1\"").arg(LineControlsShown(cp1250::Decode(names[k])));
+    if (names.size() > Shown)
+        shown << Tr(language, "i %1 innych", "and %1 more").arg(qulonglong(names.size() - Shown));
+    return Tr(language,
+              "Folder \"%1\" zawiera pliki, których nazwy nie są zapisane w UTF-8, lecz np. w stronie "
+              "kodowej Windows-1250, w której czytają się: %2. Program przekazuje nazwy plików tylko w "
+              "UTF-8, więc nie może ich pokazać ani otworzyć: zmień ich nazwy.",
+              "The folder \"%1\" holds files whose names are not written in UTF-8 but, for instance, in the "
+              "Windows-1250 code page, which reads them as %2. The program carries file names in UTF-8 only, "
+              "so it can neither show nor open them: rename them.")
+        .arg(folder, shown.join(QStringLiteral(", ")));
 }
 
 std::array<QString, 4> NewModelHints(uint8_t language) {

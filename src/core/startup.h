@@ -52,6 +52,11 @@ inline bool DisplayRestoreNeeded(int savedWidth) {
 QString UndoQuestion(const QString& message, uint8_t language);
 // Message of a recent entry whose file is missing.
 QString MissingFileMessage(const QString& path, uint8_t language);
+// Why files of folder are missing from the open dialog: their names are not
+// UTF-8 (a model named on a system with the Windows-1250 code page), which
+// Qt's listings leave out and the program cannot carry. The notice names
+// them as Windows-1250 reads them; empty when the folder holds none.
+QString NamesOutsideUtf8Notice(const QString& folder, int language);
 // The four lines of the hint window after a new model.
 std::array<QString, 4> NewModelHints(uint8_t language);
 

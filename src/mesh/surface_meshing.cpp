@@ -245,11 +245,10 @@ int MeshQuadrilateral(MeshRun& run, int Index, const SurfaceWords& w, const Surf
     if (mapped) return MeshQuadSurfaceCurved(run, Index, D[0], D[1], w);
     if ((D[0] + D[1] + D[2] + D[3]) % 2 != 0 || std::abs(D[0] - D[2]) > 2 || std::abs(D[1] - D[3]) > 2) {
         // No quadrilateral pattern fits: triangles around the centre, with a warning.
-        run.Log(
-            QStringLiteral("Ostrzeżenie przy generacji powierzchni nr %1\nZamieniono na trójkątne elementy")
-                .arg(Index),
-            QStringLiteral("Warning of generation of surface no. %1\nhas changed on triangular elements")
-                .arg(Index));
+        run.Log(QStringLiteral("Ostrzeżenie przy generacji powierzchni nr %1").arg(Index),
+                QStringLiteral("Warning of generation of surface no. %1").arg(Index));
+        run.Log(QStringLiteral("Zamieniono na trójkątne elementy"),
+                QStringLiteral("has changed on triangular elements"));
         const int status = MeshSurfaceFallbackSplit(run, Index, w, D);
         if (status == MesherDone && s.MeshErrorFlag == 0) s.MeshErrorFlag = 2;
         return status == MesherDone ? MesherWarned : status;

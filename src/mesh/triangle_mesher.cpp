@@ -67,12 +67,10 @@ class TrianglePaving {
         Triangle(k1, k2, k3);
         if (regular && noTwin_ && !splitQuads_) {
             warned_ = true;
-            run_.Log(
-                QStringLiteral(
-                    "Ostrzeżenie przy generacji powierzchni nr %1\nZamieniono na trójkątne elementy")
-                    .arg(index_),
-                QStringLiteral("Warning of generation of surface no. %1\nhas changed on triangular elements")
-                    .arg(index_));
+            run_.Log(QStringLiteral("Ostrzeżenie przy generacji powierzchni nr %1").arg(index_),
+                     QStringLiteral("Warning of generation of surface no. %1").arg(index_));
+            run_.Log(QStringLiteral("Zamieniono na trójkątne elementy"),
+                     QStringLiteral("has changed on triangular elements"));
         }
     }
     bool Warned() const { return warned_; }

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_name_encoding.h"
+#include "platform/mapping_guard.h"
 #include "platform/memory_status.h"
 
 namespace kelta::platform {
@@ -35,6 +37,12 @@ const char* const FaultTexts[][2] = {
     {"ścieżka jest za długa", "the path is too long"},
     {"system odmówił zapisu", "the system refused the write"},
     {"to dowiązanie, a nie zwykły plik", "it is a link, not a regular file"},
+    {"plik został skrócony w trakcie odczytu i jest uszkodzony",
+     "the file was cut short while it was read, and it is damaged"},
+    {"jego nazwa (lub nazwa folderu) nie jest zapisana w UTF-8, np. pochodzi z systemu o stronie kodowej "
+     "Windows-1250, a program przekazuje nazwy plików tylko w UTF-8; zmień nazwę, aby go otworzyć",
+     "its name (or a folder's) is not written in UTF-8, coming for instance from a system with the "
+     "Windows-1250 code page, and the program carries file names in UTF-8 only; rename it to open it"},
 };
 
 QByteArray Native(const QString& path) {
@@ -120,8 +128,25 @@ const char* InputFile::Map() {
     if (fd_ < 0 || size_ <= 0 || uint64_t(size_) > SIZE_MAX) return nullptr;
     void* m = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
     if (m == MAP_FAILED) return nullptr;
+    // Never read unguarded: without a free slot the caller reads the file.
+    if (!GuardMapping(m, size_t(size_), guard_)) {
+        ::munmap(m, size_t(size_));
+        return nullptr;
+    }
     map_ = m;
     return static_cast<const char*>(map_);
+}
+
+bool InputFile::Shrunk() const {
+    if (MappingCut(guard_)) return true;
+    struct stat now {};
+    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && now.st_size < size_;
+}
+
+void InputFile::Unmap() {
+    UnguardMapping(guard_);
+    if (map_) ::munmap(map_, size_t(size_));
+    map_ = nullptr;
 }
 
 namespace {
@@ -161,8 +186,7 @@ void InputFile::LetGo(int64_t offset, int64_t n) {
 
 FileFault InputFile::HandTo(QFile& file) {
     const int fd = fd_;
-    if (map_) ::munmap(map_, size_t(size_));
-    map_ = nullptr;
+    Unmap();
     fd_ = -1;
     size_ = position_ = 0;
     if (fd < 0) return FileFault::ReadFailed;
@@ -172,8 +196,7 @@ FileFault InputFile::HandTo(QFile& file) {
 }
 
 void InputFile::Close() {
-    if (map_) ::munmap(map_, size_t(size_));
-    map_ = nullptr;
+    Unmap();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     size_ = 0;
@@ -188,8 +211,12 @@ FileFault InputFile::Open(const QString& path, int64_t maxSize, Links links) {
     // regular file is opened.
     const bool follow = links == Links::Followed;
     struct stat before {};
-    if ((follow ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before)) != 0)
-        return LastError(false);
+    if ((follow ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before)) != 0) {
+        const int code = errno;
+        // Not missing but out of the program's reach: a name that is not UTF-8.
+        if (code == ENOENT && NamedOutsideUtf8(path)) return FileFault::NameNotUtf8;
+        return FaultOfSystemError(code, false);
+    }
     if (S_ISLNK(before.st_mode)) return FileFault::Link;
     if (!S_ISREG(before.st_mode)) return FileFault::NotRegularFile;
     if (before.st_size > maxSize) return FileFault::TooLarge;

@@ -49,6 +49,8 @@ enum class FileFault {
     PathTooLong,        // the path or one of its names is too long
     WriteFailed,        // another failure of a write
     Link,               // a link where only a file of its own is read
+    Shrunk,             // the file was cut short while it was read
+    NameNotUtf8,        // its name (or a folder's) is not UTF-8, which the program cannot carry
 };
 
 // Whether a path may reach its file through a link. A file others may plant
@@ -94,8 +96,14 @@ class InputFile {
     // is read before it is touched, and what was touched can be let go
     // again, so a reader that goes through the file in windows holds a
     // bounded memory whatever the file's size. Null for an empty file or
-    // when the system cannot map it.
+    // when the system cannot map it. The mapping is guarded
+    // (platform/mapping_guard.h): pages past the end of a file cut short
+    // meanwhile read as zeros instead of ending the program.
     const char* Map();
+    // The file became shorter than it was when opened (a read of its
+    // mapping met a page past its new end, or its size says so): what was
+    // read of it is damaged.
+    bool Shrunk() const;
     // The part [offset, offset + n) of the mapping: read ahead of the
     // reader, or let go once read (it is read again from the file when
     // touched later).
@@ -108,10 +116,13 @@ class InputFile {
     void Close();
 
   private:
+    void Unmap();
+
     int fd_ = -1;
     int64_t size_ = 0;
     int64_t position_ = 0;
     void* map_ = nullptr;
+    void* guard_ = nullptr; // the mapping's slot in the guard
 };
 
 // Opens, reads whole and closes a file by the rules above.

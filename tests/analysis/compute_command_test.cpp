@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -331,6 +332,29 @@ TEST(ComputeCommand, AModelNeverSavedIsNotComputed) {
     EXPECT_EQ(m.Run(), ComputeOutcome::Failed);
     EXPECT_EQ(m.calls, QStringList{"Gen. MES"});
     EXPECT_FALSE(QFile::exists(m.dir.filePath("Noname1.ZIV")));
+}
+
+// A model planted as "x\nvictim.klt\n<23 numbers>\nz.klt": its name goes
+// into the parameter file's lines. "Oblicz" refuses it before the mesh,
+// the input, the results record or anything else is written, naming it;
+// the user's victim.klt beside it stays as it was.
+TEST(ComputeCommand, AModelNamedWithALineBreakIsRefusedBeforeAnythingIsWritten) {
+    Computed m;
+    QFile victim(m.dir.filePath("victim.klt"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("own");
+    victim.close();
+    const QString name = "x\nvictim.klt\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nz.klt";
+    m.s.ModelFileName = m.dir.filePath(name);
+    const QStringList before = QDir(m.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(m.Run(), ComputeOutcome::Cancelled);
+    EXPECT_TRUE(m.calls.isEmpty());
+    ASSERT_EQ(m.messages.texts.size(), 1);
+    EXPECT_TRUE(m.messages.texts[0].contains(m.dir.filePath(QString(name).replace('\n', QChar(0x240A)))))
+        << m.messages.texts[0].toStdString();
+    EXPECT_EQ(QDir(m.dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), "own");
 }
 
 TEST(ComputeCommand, AChangedModelIsSavedBeforeItsInputIsWritten) {

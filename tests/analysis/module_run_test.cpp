@@ -383,6 +383,47 @@ TEST_F(ModuleRunTest, RefusedBeforeAnythingStarts) {
     QFile::setPermissions(outDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A name the parameter file cannot carry on its line: a model planted as
+// "x\nvictim.klt\n<23 numbers>\nz.klt" gave the file the lines of its
+// choosing. Refused before anything is written or deleted (the parameter
+// file, the stale status file) and before the module starts, naming the
+// path with what it held shown, in the language of the run.
+TEST_F(ModuleRunTest, ANameThatBreaksALineIsRefusedBeforeAnythingIsWritten) {
+    QFile stale(ModuleRun::StatusFilePath(output));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("0\nOK\n");
+    stale.close();
+    const QString folder = QDir(outDir.path()).absolutePath();
+    const struct {
+        QString name, shown;
+    } names[] = {
+        {"x\nvictim.klt\n0 0 0\nz.WYN", QString::fromUtf8("x␊victim.klt␊0 0 0␊z.WYN")},
+        {"x\rv.WYN", QString::fromUtf8("x␍v.WYN")},
+        {"x\tv.WYN", QString::fromUtf8("x␉v.WYN")},
+        {"x\x1b[2Jv.WYN", QString::fromUtf8("x␛[2Jv.WYN")},
+        {QString::fromUtf8("x\u0085v\u2028.WYN"), QString::fromUtf8("x\uFFFDv\uFFFD.WYN")},
+    };
+    for (bool asInput : {false, true})
+        for (const auto& n : names) {
+            SCOPED_TRACE(n.name.toStdString());
+            ModuleRun::Request r = Request();
+            r.Language = asInput ? 1 : 0;
+            (asInput ? r.InputPath : r.OutputPath) = folder + '/' + n.name;
+            QString refusal;
+            EXPECT_FALSE(run.Start(r, refusal));
+            EXPECT_FALSE(run.Running());
+            EXPECT_EQ(refusal, ParameterFileNameRefusal(folder + '/' + n.name, r.Language));
+            EXPECT_TRUE(refusal.contains(folder + '/' + n.shown)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(asInput ? "AST1.TMP writes each name on one line: rename the file"
+                                                 : "AST1.TMP zapisuje każdą nazwę w jednym wierszu"))
+                << refusal.toStdString();
+            EXPECT_FALSE(QFile::exists(r.ParameterFile));
+            EXPECT_TRUE(QFile::exists(ModuleRun::StatusFilePath(output)));
+        }
+    EXPECT_TRUE(ParameterFileNameRefusal(folder + QString::fromUtf8("/żółw rama.WYN"), 0).isEmpty());
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST(ParameterFile, WholeTextWithBlanksAndPolishLetters) {
     RunParameters p;
     p.I[0] = 1;

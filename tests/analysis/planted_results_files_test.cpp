@@ -18,8 +18,11 @@
 #include "analysis/binary_results.h"
 #include "analysis/results_loading.h"
 #include "analysis/results_record.h"
+#include "core/model_store.h"
 #include "pipe_watchdog.h"
 #include "register/entry_acceptance.h"
+#include "support/cut_when_mapped.h"
+#include "wyn_builder.h"
 
 namespace kelta {
 namespace {
@@ -91,6 +94,58 @@ TEST(PlantedResultsFiles, PipesAndDevicesAreRefusedUnread) {
     f.close();
     EXPECT_TRUE(TimeFunctionHasPairs(readers[3].Path, 2));
     EXPECT_FALSE(TimeFunctionHasPairs(readers[3].Path, 3));
+}
+
+// A text results file cut to a tenth while "Wyniki > Grafika > Pobierz"
+// converts it: a 77 MB one ended the program by SIGBUS half a second in,
+// and the unsaved model with it. Cut here from a second thread as soon as
+// the conversion has mapped it: the road refuses the file, naming it as
+// cut short and damaged, goes back to the model, which stays as it was in
+// the store, and leaves no partial results file; the results file of an
+// earlier run stays as it was.
+TEST(PlantedResultsFiles, ATextCutWhileItIsConvertedIsNamedAsDamaged) {
+    QTemporaryDir dir;
+    const QString wyn = dir.filePath("rama.WYN"), bit = dir.filePath("rama.BIT");
+    const QByteArray text = test::BarChain(6000, 3).Text(); // some megabytes
+    for (const auto& [path, bytes] : {std::pair{wyn, text}, std::pair{bit, QByteArray("earlier results")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // The model open: two points.
+    ModelStore store;
+    for (int i = 0; i < 2; ++i)
+        store.Obj(store.AddObject(KindPoint)).Point = TPoint3D(float(i), 0, 0);
+    store.Settings.ModelLoaded = 1;
+    QStringList errors, monitor;
+    int back = 0, shown = 0;
+    ResultsRoadHooks hooks;
+    hooks.ReadModel = [](const QString&) { return true; };
+    hooks.ContinueWithoutModel = [](const QString&) { return true; };
+    hooks.Error = [&](const QString& t) { errors << t; };
+    hooks.Monitor = [&](const QString& t) { monitor << t; };
+    hooks.BackToModel = [&] { ++back; };
+    hooks.ShowResultsView = [&] { ++shown; };
+
+    test::CutWhenMapped cutter(wyn, text.size() / 10);
+    ResultsFile file;
+    ResultsRoadNames names;
+    const ResultsRoadOutcome outcome = GrafikaWynikowPobierz(store, file, names, 1, wyn, hooks);
+    ASSERT_TRUE(cutter.Finish()) << "the conversion ended before the text was cut: make the text larger";
+    EXPECT_EQ(outcome, ResultsRoadOutcome::Refused);
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("Nie można odczytać pliku \"%1\": plik został skrócony w "
+                                                    "trakcie odczytu i jest uszkodzony.")
+                                      .arg(wyn)});
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(store.ResultsLoaded, 0);
+    EXPECT_EQ(store.Header.N, 2);
+    EXPECT_EQ(store.Obj(2).Point, TPoint3D(1, 0, 0));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"rama.BIT", "rama.WYN"}));
+    QFile earlier(bit);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier results");
 }
 
 } // namespace

@@ -25,6 +25,12 @@ QString R(const char* mantissaAndExponent) {
 }
 const char* Zero = "0.00000000000000E+0000";
 
+// An accelerogram of three samples at path.
+bool WriteAccelerogram(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("0.0 1.0\n0.1 2.0\n0.2 3.0\n") > 0;
+}
+
 TEST(RunParameters, ParameterFilePerKind) {
     struct Case {
         const char* Name;
@@ -151,10 +157,7 @@ TEST(RunParameters, ARealThatDoesNotConvertStopsTheRun) {
     v.Input = dir.filePath("acc.txt");
     v.Output = dir.filePath("acc.WYN");
     v.Multiplier = "jeden";
-    QFile acc(v.Input);
-    ASSERT_TRUE(acc.open(QIODevice::WriteOnly));
-    acc.write("0.0 1.0\n0.1 2.0\n0.2 3.0\n");
-    acc.close();
+    ASSERT_TRUE(WriteAccelerogram(v.Input));
     const RunPreparation r = PrepareRun(v, {}, 1, 0);
     EXPECT_FALSE(r.Ready);
     EXPECT_EQ(r.Message, QString::fromUtf8("Błąd w parametrach !\nMnoznik = „jeden”: to nie jest liczba."));
@@ -187,10 +190,7 @@ TEST(RunParameters, FieldsOutOfRangeAreRefusedNamingThem) {
     };
     QTemporaryDir dir;
     const QString acc = dir.filePath("acc.txt");
-    QFile f(acc);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("0.0 1.0\n0.1 2.0\n0.2 3.0\n");
-    f.close();
+    ASSERT_TRUE(WriteAccelerogram(acc));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Named);
         AnalysisDialogValues v;
@@ -243,6 +243,22 @@ TEST(RunParameters, PrepareRunRefusesBeforeWritingAnything) {
         const RunPreparation r = PrepareRun(v, {}, c.Format, 0);
         EXPECT_FALSE(r.Ready);
         EXPECT_EQ(r.Message, QString::fromUtf8(c.Message));
+    }
+    // A name the parameter file cannot carry on its line: the spectral
+    // input is not written from an accelerogram so named.
+    QTemporaryDir dir;
+    const QString accelerogram = dir.filePath("acc\nvictim.klt\n0.txt");
+    ASSERT_TRUE(WriteAccelerogram(accelerogram));
+    for (const auto& [input, output] : {std::pair{accelerogram, dir.filePath("acc.WYN")},
+                                        std::pair{dir.filePath("acc.txt"), dir.filePath("a\rb.WYN")}}) {
+        AnalysisDialogValues v;
+        v.Kind = Spectral;
+        v.Input = input;
+        v.Output = output;
+        const RunPreparation r = PrepareRun(v, {}, 1, 1);
+        EXPECT_FALSE(r.Ready);
+        EXPECT_EQ(r.Message, ParameterFileNameRefusal(input == accelerogram ? input : output, 1));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(accelerogram).fileName()});
     }
     AnalysisDialogValues v;
     v.Input = "/x/in.ZIV";

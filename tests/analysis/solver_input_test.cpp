@@ -478,6 +478,26 @@ TEST(SolverInput, SchemeCodesOfMovingLoadsMassesAndUndefinedSchemes) {
     }
 }
 
+// Names from the register (a model planted with a line break in a group's
+// or a load scheme's name) only describe: a control character in one goes
+// as a blank, so it can neither end its line of the input nor give the
+// module lines of its own; the model keeps its names.
+TEST(SolverInput, NamesWithLineBreaksKeepToTheirLines) {
+    Schemed m(1);
+    m.Group(1, "A\nB");
+    m.Group(2, "\r\n0 0 0");
+    m.Entry(3, 1, "F", {"1", "1,0", "x"});
+    m.Entry(3, 9, "S\r\n  2     0   0   0\x1b", {"1", "Stałe"});
+    ASSERT_TRUE(EksportToKelta(m.s, m.nb).Ok) << m.messages.texts.join('\n').toStdString();
+    const QStringList lines = m.ZivLines();
+    EXPECT_EQ(lines.mid(2 + 2 + 1 + 22, 2), (QStringList{"A B", "##"}));
+    EXPECT_EQ(m.SchemeLines(), QStringList{"  1     0   0   1 S    2     0   0   0 "});
+    for (const QString& line : lines)
+        for (QChar c : line)
+            EXPECT_GE(c.unicode(), 0x20) << line.toStdString();
+    EXPECT_EQ(m.s.Register.GroupName(1), "A\nB");
+}
+
 TEST(SolverInput, BlockQuestionUntilYesToAll) {
     for (int32_t answer : {int32_t(mrYes), int32_t(mrYesToAll)}) {
         Schemed m(0);

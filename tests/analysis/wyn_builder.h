@@ -237,4 +237,17 @@ inline WynBuilder SmallFrameModes() {
     return b;
 }
 
+// A chain of bars along X over the given number of nodes, one load scheme
+// and sets result sets: some megabytes of text for a few thousand nodes.
+inline WynBuilder BarChain(int nodes, int sets) {
+    WynBuilder b;
+    for (int i = 0; i < nodes; ++i)
+        b.Nodes.push_back({double(i), 0, 0});
+    for (int e = 1; e < nodes; ++e)
+        b.Elements.push_back({e, 2, 0, 0x01000201, e << 8, {e, e + 1, 1}, 0.1, {0}});
+    b.Schemes = {{1, "Ciezar wlasny"}};
+    b.Sets = sets;
+    return b;
+}
+
 } // namespace kelta::test

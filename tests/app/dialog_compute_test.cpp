@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -101,4 +102,38 @@ TEST(DialogCompute, AnInputTheUserPickedIsRunAsItStands) {
     // Nothing of the model was computed: it stays open, no input of its own.
     EXPECT_EQ(store.Header.N, objects);
     EXPECT_TRUE(p.windows.Analysis->InputName().isEmpty());
+}
+
+// A model planted in a shared folder under a name that breaks the parameter
+// file's lines ("x\nvictim.klt\n<23 numbers>\nz.klt" made the module
+// compute a planted input and write its results over the user's
+// victim.klt). "Oblicz" of the ribbon says why it cannot compute it, naming
+// it, before anything is written: no input, no parameter file, no module
+// started, victim.klt as it was; the model stays on screen and can be
+// worked on.
+TEST(DialogCompute, AModelNamedWithALineBreakIsNotComputed) {
+    Program p("x\nvictim.klt\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nz");
+    ModelStore& store = p.store;
+    QFile victim(p.dir.filePath("victim.klt"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("own");
+    victim.close();
+    TipLoadedCantilever(p);
+    const QStringList before = QDir(p.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    p.answers.texts.clear();
+    p.windows.Form2->ModelCommands().Compute->click(); // "Oblicz"
+    EXPECT_FALSE(p.windows.Run->Running());
+    ASSERT_EQ(p.answers.texts.size(), 1) << p.answers.texts.join('\n').toStdString();
+    EXPECT_TRUE(p.answers.texts[0].contains(QString(p.model).replace('\n', QChar(0x240A))))
+        << p.answers.texts[0].toStdString();
+    EXPECT_EQ(QDir(p.dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_FALSE(QFile::exists(ParameterFilePath()));
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), "own");
+    // The model is there and the window answers: a point goes in.
+    EXPECT_TRUE(p.windows.Form2->isVisible());
+    EXPECT_EQ(store.Settings.ModelView, 1);
+    EXPECT_EQ(store.Header.N, 3);
+    p.Points({{0, 2}});
+    EXPECT_EQ(store.Header.N, 4);
 }

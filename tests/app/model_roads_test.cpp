@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,9 +20,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 #include <utility>
 
+#include "analysis/ui/analysis_bridge.h"
+#include "analysis/ui/monitor_window.h"
+#include "analysis/wyn_builder.h"
 #include "app_fixture.h"
 #include "core/batch_import.h"
 #include "core/model_builder.h"
@@ -33,6 +40,7 @@
 #include "editor/ui/model_window.h"
 #include "editor/ui/ribbon_bar.h"
 #include "register/ui/units_window.h"
+#include "support/cut_when_mapped.h"
 #include "view/ui/drawing_area.h"
 #include "view/ui/model_view.h"
 
@@ -287,6 +295,161 @@ TEST_F(ModelRoads, RefusedCommandLineFileLeavesCaptionAndRecentList) {
     f1.Timer2Timer();
     EXPECT_EQ(f1.windowTitle(), good);
     EXPECT_EQ(f1.Recent()[0], good);
+}
+
+// A model named on a system with the Windows-1250 code page: its name holds
+// the byte 0xB3 ("ł"), which is not UTF-8. Qt gives the program such a path
+// with U+FFFD in place of the byte (the command line, a desktop's dialog),
+// and its own dialog does not list the file at all; the parameter file of
+// a run is UTF-8 by its format. The program cannot carry the name and says
+// why, naming the file, where it said "does not exist" or nothing; the
+// model open stays as it was.
+TEST_F(ModelRoads, AModelNamedOutsideUtf8IsToldWhyItCannotBeOpened) {
+    const QString open = dir.filePath("a.klt");
+    ASSERT_TRUE(WriteLineModel(open, {0, 0, 0}, {2, 0, 0}));
+    ASSERT_TRUE(OpenThroughDialog(open));
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/most\xB3.klt";
+    {
+        const QByteArray model = SerializeModel(ModelStore());
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, model.constData(), size_t(model.size())), model.size());
+        ::close(fd);
+    }
+    // As the command line gives it (Qt decodes the arguments as UTF-8).
+    const QString given = QString::fromLocal8Bit(raw);
+    ASSERT_TRUE(given.endsWith(QString::fromUtf8("most\uFFFD.klt")));
+    const QString cannotCarry =
+        QString::fromUtf8(
+            "Nie można odczytać pliku \"%1\": jego nazwa (lub nazwa folderu) nie jest zapisana w "
+            "UTF-8, np. pochodzi z systemu o stronie kodowej Windows-1250, a program przekazuje "
+            "nazwy plików tylko w UTF-8; zmień nazwę, aby go otworzyć. Model nie został zmieniony.")
+            .arg(given);
+    auto kept = [&] {
+        EXPECT_EQ(store.ModelFileName, open);
+        EXPECT_EQ(f1.ModelPath(), open);
+        EXPECT_EQ(store.Header.N, 3);
+        EXPECT_EQ(f1.Recent()[0], open);
+    };
+    f1.LoadProfile = nullptr;
+    f1.Arguments = QStringList{given};
+    f1.Timer2Timer();
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_EQ(messages.texts.last(), cannotCarry);
+    kept();
+
+    // A desktop's dialog that lists the file gives the same path.
+    f1.AskModelFile = [given] { return given; };
+    messages.texts.clear();
+    f1.Open1Click();
+    EXPECT_EQ(messages.texts, QStringList{cannotCarry});
+    kept();
+
+    // The program's own dialog leaves the file out; a user who found no
+    // model there and gave up is told why, the file named as Windows-1250
+    // reads it.
+    f1.AskModelFile = realOpenDialog;
+    // The names the dialog lists, once it lists a.klt (its folder is read
+    // in the background); it is then cancelled.
+    QStringList listed;
+    int looks = 0;
+    std::function<void()> look = [&] {
+        QFileDialog* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) d = fd;
+        listed.clear();
+        if (d)
+            if (auto* list = d->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                    listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
+        if ((!d || !listed.contains("a.klt")) && ++looks < 100) {
+            QTimer::singleShot(50, look);
+            return;
+        }
+        if (d) d->reject();
+    };
+    QTimer::singleShot(50, look);
+    messages.texts.clear();
+    f1.Open1Click();
+    EXPECT_TRUE(listed.contains("a.klt")) << listed.join('|').toStdString();
+    EXPECT_FALSE(listed.join('|').contains("most")) << listed.join('|').toStdString();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(
+        messages.texts[0],
+        QString::fromUtf8("Folder \"%1\" zawiera pliki, których nazwy nie są zapisane w UTF-8, lecz np. w "
+                          "stronie kodowej Windows-1250, w której czytają się: \"mostł.klt\". Program "
+                          "przekazuje nazwy plików tylko w UTF-8, więc nie może ich pokazać ani otworzyć: "
+                          "zmień ich nazwy.")
+            .arg(dir.path()));
+    kept();
+    ::unlink(raw.constData()); // Qt cannot remove what it cannot name
+}
+
+// "Wyniki > Grafika" and the results named there: the text results cut to a
+// tenth while they are converted (cut here from a second thread once the
+// conversion has mapped them). A 77 MB file cut so ended the program by
+// SIGBUS; now the user is told the file was cut short and is damaged, the
+// model window shows the model again, no results file is left, and the
+// program goes on: another model opens.
+TEST_F(ModelRoads, ResultsCutWhileTheyAreLoadedAreRefusedAndTheProgramGoesOn) {
+    const QString model = dir.filePath("rama.klt"), wyn = dir.filePath("rama.WYN");
+    ASSERT_TRUE(WriteLineModel(model, {0, 0, 0}, {2, 0, 0}));
+    ASSERT_TRUE(OpenThroughDialog(model));
+    const QByteArray text = test::BarChain(6000, 3).Text(); // some megabytes
+    {
+        QFile f(wyn);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    auto* named = f1.findChild<QAction*>(QStringLiteral("zbior2"));
+    ASSERT_TRUE(named);
+    named->setText(wyn);
+    test::CutWhenMapped cutter(wyn, text.size() / 10);
+    messages.texts.clear();
+    named->trigger();
+    ASSERT_TRUE(cutter.Finish()) << "the results were converted before they were cut: make them larger";
+    EXPECT_TRUE(messages.texts.contains(QString::fromUtf8("Nie można odczytać pliku \"%1\": plik został "
+                                                          "skrócony w trakcie odczytu i jest uszkodzony.")
+                                            .arg(wyn)))
+        << messages.texts.join('\n').toStdString();
+    EXPECT_EQ(store.ResultsLoaded, 0);
+    EXPECT_EQ(store.ModelFileName, model);
+    EXPECT_EQ(store.Header.N, 3);
+    EXPECT_TRUE(f2.isVisible());
+    QStringList files = QDir(dir.path()).entryList({"rama.*", ".*rama*"}, QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"rama.WYN", "rama.bak", "rama.klt"}));
+
+    const QString other = dir.filePath("inny.klt");
+    ASSERT_TRUE(WriteLineModel(other, {0, 0, 0}, {0, 3, 0}));
+    EXPECT_TRUE(OpenThroughDialog(other));
+    EXPECT_EQ(store.Header.N, 3);
+}
+
+// The monitor's log is one line an entry, whatever name a line carries: a
+// results file planted as "x\nAnaliza OK.WYN" and refused, or an entry name
+// with a terminal's escape, shows what it held and adds no line of its own,
+// in the window and in the log saved from it.
+TEST_F(ModelRoads, ANameKeepsToItsLineOfTheMonitor) {
+    const QString wyn = dir.filePath("x\nAnaliza OK.WYN");
+    {
+        QFile f(wyn);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1 damaged");
+    }
+    auto* named = f1.findChild<QAction*>(QStringLiteral("zbior2"));
+    ASSERT_TRUE(named);
+    named->setText(wyn);
+    messages.answer = mrYes; // go on without the model beside it
+    named->trigger();
+    windows.Analysis->MonitorAppend(QString::fromUtf8("Przegub H\x1b[2J (1): brak grupy"));
+    windows.Info1->Flush();
+    const QStringList lines = windows.Info1->Text().split('\n');
+    const QString shown = dir.filePath(QString::fromUtf8("x␊Analiza OK.WYN"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Analiza OK")).size(), 1) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("Analiza OK")).value(0).startsWith(shown))
+        << lines.join('|').toStdString();
+    EXPECT_EQ(lines.last(), QString::fromUtf8("Przegub H␛[2J (1): brak grupy"));
 }
 
 // Open, the recent entries and New model re-apply the language through the

@@ -197,15 +197,24 @@ TEST(AppearanceProfile, HintsTakeAnyNonZeroValue) {
     EXPECT_TRUE(p.Hints);
 }
 
+// A folder and a recent model named with a line break or another control
+// character (a model planted as "x\nvictim.klt"): neither spans lines nor
+// comes back as another name; the lines after them stay where they were.
 TEST(AppearanceProfile, TextLinesNeverSpanLines) {
     AppearanceProfile p = Sample();
     p.WorkingFolder = QStringLiteral("a\nb");
+    p.RecentCaptions[1] = QStringLiteral("&2. /d/x\nvictim.klt");
+    p.RecentCaptions[2] = QStringLiteral("&3. /d/x\rz\tq.klt");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Kelta.log"));
     ASSERT_TRUE(WriteAppearanceProfile(path, p));
     AppearanceProfile back;
     EXPECT_TRUE(ReadAppearanceProfile(path, back).Complete());
-    EXPECT_EQ(back.WorkingFolder, QStringLiteral("a b"));
+    EXPECT_EQ(back.WorkingFolder, QString());
+    EXPECT_EQ(back.RecentCaptions[0], p.RecentCaptions[0]);
+    EXPECT_EQ(back.RecentCaptions[1], QString());
+    EXPECT_EQ(back.RecentCaptions[2], QString());
+    EXPECT_EQ(back.RecentCaptions[3], p.RecentCaptions[3]);
 }
 
 TEST(AppearanceProfile, FontFlags) {

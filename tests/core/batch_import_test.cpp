@@ -582,6 +582,33 @@ TEST_F(ConverterFixture, BadLinesAreReportedByNumber) {
     }
 }
 
+// The converter's status file is a code and one message line: a batch file
+// named with a line break (planted in a shared folder), or a word of it
+// holding a control character, keeps to that line and shows what it held.
+TEST_F(ConverterFixture, ABatchFileNamedWithALineBreakKeepsTheMessageOnItsLine) {
+    const struct {
+        const char* name;
+        QByteArray batch;
+        const char* message;
+    } cases[] = {
+        {"x\n-1\nOK.dan", "PONT 1 0 0 0\n", "x␊-1␊OK.dan, line 1: unknown keyword \"PONT\""},
+        {"rama.dan", "POINT\x1b[2J 1 0 0 0\n", "rama.dan, line 1: unknown keyword \"POINT␛[2J\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString batch = QDir(folder).filePath(QString::fromUtf8(c.name));
+        Write(batch, c.batch);
+        ModelStore s;
+        auto runner = MakeProgramRunner();
+        const BatchImportResult r = ImportBatchFile(s, batch, options, *runner);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, QString::fromUtf8(c.message));
+        EXPECT_EQ(s.MeshErrorFlag, 1);
+        EXPECT_EQ(s.Header.N, 0);
+        QFile::remove(batch);
+    }
+}
+
 TEST_F(ConverterFixture, ObjectsAtTheEdgeOfTheRangeImportWithFiniteCentres) {
     const QString batch = QDir(folder).filePath("far.dan");
     Write(batch, "POINT 1 -1e18 -1e18 -1e18\nPOINT 2 1e18 1e18 1e18\nPOINT 3 1e18 -1e18 0\n"

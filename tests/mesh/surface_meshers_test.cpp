@@ -384,11 +384,8 @@ TEST_F(Meshers, RegularTrianglePatternByType) {
         }
         EXPECT_EQ(quads, c.quads);
         EXPECT_EQ(triangles, c.triangles);
-        EXPECT_EQ(
-            log.lines.count(QStringLiteral("Ostrzeżenie przy generacji powierzchni nr %1\nZamieniono na "
-                                           "trójkątne elementy")
-                                .arg(s)),
-            c.warnings);
+        EXPECT_EQ(log.lines.count(QStringLiteral("Ostrzeżenie przy generacji powierzchni nr %1").arg(s)),
+                  c.warnings);
     }
     // One division on every side: the three corners and one element.
     store.Inicjuj();
@@ -475,10 +472,8 @@ TEST_F(Meshers, FallbackDividesEachSegmentOfAMultilineByItsOwnCount) {
     const int s = Plate({a, b, c, d}, {side, L(b, c, 2), Arc(c, d, centre, 3), L(d, a, 2)});
     Run();
     EXPECT_EQ(store.MeshErrorFlag, 2);
-    EXPECT_TRUE(
-        log.Has(QStringLiteral("Ostrzeżenie przy generacji powierzchni nr %1\nZamieniono na trójkątne "
-                               "elementy")
-                    .arg(s)));
+    EXPECT_TRUE(log.Has(QStringLiteral("Ostrzeżenie przy generacji powierzchni nr %1").arg(s)));
+    EXPECT_TRUE(log.Has(QStringLiteral("Zamieniono na trójkątne elementy")));
     int onSide = 0;
     for (int n = 1; n <= store.Counters.NN; ++n)
         if (std::fabs(Node(n).Coordinates.Y) < 1e-6 && std::fabs(Node(n).Coordinates.Z) < 1e-6) ++onSide;

@@ -137,6 +137,84 @@ TEST(FileSafety, AZeroByteInAPathTouchesNoFileItNames) {
     }
 }
 
+// A model planted as "x\nvictim.klt\n<23 numbers>\nz.klt": the program
+// joined its input and results names into the parameter file's lines, and
+// the module computed the planted input x and wrote its results over the
+// user's victim.klt, reported as a success. The module takes nothing after
+// the 23 numbers, and no path holding a control character (a carriage
+// return inside a line, a tab, an escape, a line separator): each is
+// refused (code 1) naming what it held, the status keeps to its two lines,
+// and no file a path names is touched.
+TEST(FileSafety, ANameThatBreaksTheParameterFilesLinesTouchesNoFile) {
+    TempFolder dir;
+    WriteFile(dir / "x", Cantilever().Text()); // the planted input
+    WriteFile(dir / "victim.klt", "own");
+    std::string numbers;
+    for (int k = 1; k <= 16; ++k)
+        numbers += "0 ";
+    numbers += "0 0 0 0 0 0 0";
+    const std::string planted = "x\r\nvictim.klt\r\n" + numbers + "\r\nz";
+    WriteFile(dir / "rama.ZIV", Cantilever().Text());
+    struct Case {
+        std::string text, what;
+    };
+    const std::string in = dir / "rama.ZIV";
+    const auto text = [&](const std::string& input, const std::string& output) {
+        return input + "\r\n" + output + "\r\n" + numbers + "\r\n";
+    };
+    // Each control character shown by its picture: U+240D for CR, U+2409
+    // for a tab, U+241B for an escape, U+2421 for DEL, U+FFFD for the line
+    // separator U+2028.
+    const std::string cr = "\xE2\x90\x8D", tab = "\xE2\x90\x89", esc = "\xE2\x90\x9B", del = "\xE2\x90\xA1",
+                      separator = "\xE2\x80\xA8", other = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {planted + ".ZIV\r\n" + planted + ".WYN\r\n" + numbers + "\r\n", "more follows the parameter r7"},
+        {text(in, dir / "a\rvictim.klt"),
+         "the output path \"" + dir / ("a" + cr + "victim.klt") + "\" holds a control character"},
+        {text(in, dir / "a\tb.WYN"), "\"" + dir / ("a" + tab + "b.WYN") + "\""},
+        {text(in, dir / "a\x1b[2J.WYN"), "\"" + dir / ("a" + esc + "[2J.WYN") + "\""},
+        {text(in, dir / ("a" + separator + "b.WYN")), "\"" + dir / ("a" + other + "b.WYN") + "\""},
+        {text(dir / "x\x7F", dir / "y.WYN"),
+         "the input path \"" + dir / ("x" + del) + "\" holds a control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir / "AST1.TMP", c.text);
+        const int status = RunProgram(dir / "AST1.TMP", dir.Path(), dir / "log.txt");
+        EXPECT_EQ(StatusText(status), "exit 1");
+        EXPECT_EQ(ReadFile(dir / "victim.klt"), "own");
+        EXPECT_FALSE(std::filesystem::exists(dir / "y.WYN"));
+        const std::string statusText = ReadFile(dir / "error.tmp");
+        EXPECT_EQ(statusText.rfind("1\r\n", 0), 0u) << statusText;
+        EXPECT_NE(statusText.find(c.what), std::string::npos) << statusText;
+        EXPECT_EQ(std::count(statusText.begin(), statusText.end(), '\n'), 2) << statusText;
+        std::filesystem::remove(dir / "error.tmp");
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 5u); // x, victim.klt, rama.ZIV, AST1.TMP and the log: nothing more
+}
+
+// Group and scheme names in the results only describe: one holding a
+// control character (an input planted beside the model) is written with a
+// blank in its place, never a line end or an escape of a terminal.
+TEST(FileSafety, NamesInTheResultsKeepToTheirLines) {
+    Model m = Cantilever();
+    m.groupNames = {"a\x1b[2Jb"};
+    m.schemes[0].category = 1;
+    m.schemes[0].name = "S\rX\x0b";
+    const ModuleRun r = RunModel(m);
+    ASSERT_EQ(r.outcome.code, 0) << r.outcome.message;
+    ASSERT_EQ(r.results.groupNames.size(), 1u);
+    EXPECT_EQ(r.results.groupNames[0], "a [2Jb");
+    ASSERT_FALSE(r.results.schemeNames.empty());
+    EXPECT_EQ(r.results.schemeNames[0].second, " S X ");
+    for (const std::string& line : r.results.lines)
+        for (char ch : line)
+            EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\r') << line;
+}
+
 // A results name of 244 to 255 bytes is legal, but the name + ".part" +
 // the process number passed the system's limit (code 9). The temporary
 // name is short whatever the final one.

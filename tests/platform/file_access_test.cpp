@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_access.h"
+#include "platform/file_name_encoding.h"
 
 using namespace kelta::platform;
 
@@ -113,8 +115,60 @@ TEST_F(FileAccess, OnlyRegularFilesAreOpenedAndTheirSizeIsBoundedFirst) {
     EXPECT_EQ(out, "0123456789");
 }
 
+// A model made on a system with the Windows-1250 code page, "most\xB3.klt"
+// ("mostł.klt"), in a folder of such a name too: Qt gives the program its
+// path (from the command line, a desktop's dialog) with U+FFFD in place of
+// the byte, which names no file. Told apart from a file that is missing,
+// so the user learns why it cannot be opened; Qt's listings leave such
+// names out, and the folder's are found.
+TEST_F(FileAccess, NamesThatAreNotUtf8AreToldApartFromMissingFiles) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray model = folder + "/most\xB3.klt", sub = folder + "/projekt\xB9";
+    auto put = [](const QByteArray& raw) {
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << raw.constData();
+        ASSERT_EQ(::write(fd, "klt", 3), 3);
+        ::close(fd);
+    };
+    put(model);
+    ASSERT_EQ(::mkdir(sub.constData(), 0700), 0);
+    put(sub + "/rama.klt");
+    Put("\xEF\xBF\xBD.klt", "utf8"); // U+FFFD itself is a name like any
+    const QString qtModel = QFile::decodeName(model);
+    ASSERT_TRUE(qtModel.contains(QChar::ReplacementCharacter));
+    const struct {
+        const char* name;
+        QString path;
+        FileFault fault;
+    } cases[] = {
+        {"the file's own name", qtModel, FileFault::NameNotUtf8},
+        {"its folder's name", QFile::decodeName(sub + "/rama.klt"), FileFault::NameNotUtf8},
+        {"a missing file in that folder", QFile::decodeName(sub + "/brak.klt"), FileFault::NameNotUtf8},
+        {"a missing name with U+FFFD", dir.filePath(QString::fromUtf8("brak\uFFFD.klt")), FileFault::Missing},
+        {"a name of U+FFFD that exists", dir.filePath(QString::fromUtf8("\uFFFD.klt")), FileFault::None},
+        {"missing", dir.filePath("brak.klt"), FileFault::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputFile f;
+        EXPECT_EQ(f.Open(c.path), c.fault);
+    }
+    EXPECT_EQ(
+        ReadFaultMessage(FileFault::NameNotUtf8, qtModel, 1),
+        QStringLiteral("The file \"%1\" cannot be read: its name (or a folder's) is not written in UTF-8, "
+                       "coming for instance from a system with the Windows-1250 code page, and the "
+                       "program carries file names in UTF-8 only; rename it to open it.")
+            .arg(qtModel));
+    EXPECT_EQ(NamesOutsideUtf8(dir.path()), (std::vector<QByteArray>{"most\xB3.klt", "projekt\xB9"}));
+    EXPECT_TRUE(NamesOutsideUtf8(QFile::decodeName(sub)).empty()); // a folder Qt cannot name
+    // Qt cannot remove what it cannot name.
+    ::unlink(model.constData());
+    ::unlink((sub + "/rama.klt").constData());
+    ::rmdir(sub.constData());
+}
+
 TEST_F(FileAccess, FaultsHaveTextsInBothLanguages) {
-    for (int f = int(FileFault::Missing); f <= int(FileFault::Link); ++f) {
+    for (int f = int(FileFault::Missing); f <= int(FileFault::NameNotUtf8); ++f) {
         SCOPED_TRACE(f);
         const QString pl = FileFaultText(FileFault(f), 0), en = FileFaultText(FileFault(f), 1);
         EXPECT_FALSE(pl.isEmpty());

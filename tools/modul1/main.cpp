@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "converter.h"
+#include "core/line_text.h"
 #include "platform/file_access.h"
 
 namespace {
@@ -56,7 +57,10 @@ kelta::platform::FileFault WriteWhole(const QString& path, const QByteArray& byt
 }
 
 int Report(int code, const QString& message) {
-    WriteWhole(QStringLiteral("error.tmp"), QByteArray::number(code) + '\n' + message.toUtf8() + '\n');
+    // The message is line 2 and nothing more: a batch file's name or a word
+    // of it holding a line break or another control character shows it.
+    WriteWhole(QStringLiteral("error.tmp"),
+               QByteArray::number(code) + '\n' + kelta::LineControlsShown(message).toUtf8() + '\n');
     return code == -1 ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include "analyses/analysis.h"
 #include "analyses/response_spectrum.h"
 #include "base/file_text.h"
+#include "base/line_text.h"
 #include "base/messages.h"
 #include "base/model.h"
 #include "base/run_parameters.h"
@@ -239,7 +240,8 @@ void WriteStatus(const RunParameters& params, bool haveParams, bool statusClash,
                               : "Wyniki zapisano, ale nie zbiór stanu";
     }
     const std::string line = "modul-264: " + out.message +
-                             (english ? " (the status file " : " (zbioru stanu ") + out.statusPath +
+                             (english ? " (the status file " : " (zbioru stanu ") +
+                             LineControlsShown(out.statusPath) +
                              (english ? " cannot be written: " : " nie można zapisać: ") + reason + ")";
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
@@ -289,6 +291,9 @@ RunOutcome RunModule(const std::string& parameterPath, RunTimes* times, bool qui
             std::string(haveParams && params.Language() == 1 ? "Internal failure: " : "Błąd wewnętrzny: ") +
             e.what();
     }
+    // The message is one line of the log and line 2 of the status file: a
+    // name in it (a path, a group's) keeps to its line.
+    out.message = LineControlsShown(out.message);
     t.total = Since(start);
     t.totalCpu = CpuSeconds() - cpuStart;
     if (out.code != CodeOk)

@@ -2,9 +2,10 @@
 
 #include "analysis/module_run.h"
 #include "analysis/sap4_export.h"
-#include "core/file_names.h"
 #include "analysis/ui/analysis_dialog.h"
 #include "analysis/ui/monitor_window.h"
+#include "core/file_names.h"
+#include "core/line_text.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,8 +20,12 @@ AnalysisBridge::AnalysisBridge(ModelStore& store, Services nb, QWidget* dialogPa
     : store_(store), nb_(nb), parent_(dialogParent) {}
 
 void AnalysisBridge::MonitorAppend(const QString& line) {
-    log_ << line;
-    if (MonitorWindow) MonitorWindow->AppendLine(line);
+    // One line, whatever names it carries: a line break or another control
+    // character in a file's or an entry's name is shown, not obeyed, so it
+    // can neither split the line nor add a line of its own to the log.
+    const QString shown = LineControlsShown(line);
+    log_ << shown;
+    if (MonitorWindow) MonitorWindow->AppendLine(shown);
 }
 
 void AnalysisBridge::SetAnalysisInputName(const QString& name) {

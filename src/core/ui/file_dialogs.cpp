@@ -52,13 +52,14 @@ QString AskSaveFileName(QWidget* parent, const QString& title, const QString& fo
     return AddFilterExtension(dialog.selectedFiles().value(0), dialog.selectedNameFilter());
 }
 
-QString AskOpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                        const QString& filters) {
+QString AskOpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filters,
+                        QString* lastFolder) {
     QFileDialog dialog(parent, title, folder, filters);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (lastFolder) *lastFolder = dialog.directory().absolutePath();
+    return accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 OpenChoice AskOpenFileNameReadOnly(QWidget* parent, const QString& title, const QString& folder,

@@ -35,8 +35,10 @@ QString AddFilterExtension(const QString& name, const QString& filter);
 // false leaves the question about an existing file to the caller.
 QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filters,
                         bool confirmOverwrite = true);
-// An open dialog for an existing file; empty when cancelled.
-QString AskOpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filters);
+// An open dialog for an existing file; empty when cancelled. lastFolder,
+// when given, receives the folder the dialog showed last.
+QString AskOpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filters,
+                        QString* lastFolder = nullptr);
 
 // An open dialog with an "open as read-only" box; the name (empty when
 // cancelled) and whether the box was ticked.

@@ -43,8 +43,16 @@ TForm1::TForm1(ModelStore& store, Services neighbours, QStringList arguments, QW
     resize(800, 160);
 
     AskModelFile = [this]() {
-        return AskOpenFileName(this, DialogTitleText(DialogTitle::OpenModel, store_.Language),
-                               store_.WorkingFolder, QStringLiteral("*.klt (*.klt);;*.* (*)"));
+        QString shown;
+        const QString path =
+            AskOpenFileName(this, DialogTitleText(DialogTitle::OpenModel, store_.Language),
+                            store_.WorkingFolder, QStringLiteral("*.klt (*.klt);;*.* (*)"), &shown);
+        // The dialog leaves out the files whose names the program cannot
+        // carry: a user who found no model there is told why.
+        if (path.isEmpty())
+            if (const QString notice = NamesOutsideUtf8Notice(shown, store_.Language); !notice.isEmpty())
+                ShowText(int(MessageKind::Information), notice);
+        return path;
     };
     AskBatchFile = [this]() {
         return AskOpenFileName(this, BatchFileDialogTitle(store_.Language), store_.WorkingFolder,

@@ -1,6 +1,7 @@
 #include "base/run_parameters.h"
 
 #include "base/file_text.h"
+#include "base/line_text.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 
@@ -73,6 +74,20 @@ RunParameters ParseRunParameters(const std::string& textIn) {
         Refuse("ścieżka zbioru danych zawiera bajt zerowy", "the input path holds a zero byte");
     if (p.outputPath.find('\0') != std::string::npos)
         Refuse("ścieżka zbioru wyników zawiera bajt zerowy", "the output path holds a zero byte");
+    // Each path is one line: a line break or another control character in a
+    // name would have made the lines after it the name's (a planted model
+    // "x\nvictim.klt\n<numbers>" named another input and, as the results,
+    // the user's file). Refused before any name is used.
+    if (HoldsLineControl(p.inputPath))
+        Refuse("ścieżka zbioru danych „" + LineControlsShown(p.inputPath) +
+                   "” zawiera znak sterujący; zmień nazwę pliku",
+               "the input path \"" + LineControlsShown(p.inputPath) +
+                   "\" holds a control character; rename the file");
+    if (HoldsLineControl(p.outputPath))
+        Refuse("ścieżka zbioru wyników „" + LineControlsShown(p.outputPath) +
+                   "” zawiera znak sterujący; zmień nazwę pliku",
+               "the output path \"" + LineControlsShown(p.outputPath) +
+                   "\" holds a control character; rename the file");
     Tokens t(text.substr(pos));
     for (int k = 1; k <= 16; ++k) {
         std::string_view tok = t.Next();
@@ -99,6 +114,9 @@ RunParameters ParseRunParameters(const std::string& textIn) {
                    "parameter r" + std::to_string(k) + " is not a number");
         p.r[k] = v;
     }
+    // The file ends with r7: anything after it is no part of a parameter
+    // file the program wrote.
+    if (!t.Next().empty()) Refuse("po parametrze r7 następują dalsze dane", "more follows the parameter r7");
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "io/results_writer.h"
 
 #include "base/file_text.h"
+#include "base/line_text.h"
 #include "base/messages.h"
 #include "base/text_format.h"
 #include "base/threads.h"
@@ -259,8 +260,10 @@ char* WriteNodeLine(char* p, int n, const uint8_t* dofCode, const double* xyz) {
 void AppendGroups(std::string& b, const std::vector<std::string>& names) {
     TextLine(b, "$6 GRUPY / GROUPS");
     TextLine(b, "");
+    // Names only describe: a control character in one (a planted input) goes
+    // as a blank, so that it can neither end its line nor be read as one.
     for (const std::string& g : names)
-        b.append(g).append("\r\n");
+        b.append(LineControlsBlanked(g)).append("\r\n");
 }
 
 // A section head of one element type: its text, the type's number in three
@@ -334,7 +337,7 @@ void AppendLoadBlockHead(std::string& b, const ResultsHead::LoadBlock& block) {
     b.append("\r\n");
     AppendI(b, block.category, 1);
     b.push_back(' ');
-    b.append(block.name).append("\r\n");
+    b.append(LineControlsBlanked(block.name)).append("\r\n");
     TextLine(b,
              "     Nr              Px              Py              Pz              Mx              My      "
              "        Mz");
