@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "analysis/binary_results_format.h"
 #include "platform/file_access.h"
@@ -32,6 +33,12 @@ bool ResultsFile::Open(const ResultsFileInfo& info, QString& reason) {
     ownSize_ = file_.size();
     info_ = info;
     return true;
+}
+
+bool ResultsFile::IsTheOpenFile(int fd) const {
+    struct stat open {}, other {};
+    return file_.isOpen() && ::fstat(file_.handle(), &open) == 0 && ::fstat(fd, &other) == 0 &&
+           open.st_dev == other.st_dev && open.st_ino == other.st_ino;
 }
 
 void ResultsFile::Close() {

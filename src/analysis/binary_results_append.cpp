@@ -114,6 +114,14 @@ bool DopiszSchematDoBin(const ModelStore& store, ResultsFile& file, int appended
                                         platform::FileFaultText(fault, 1));
         return false;
     }
+    // The very file open, read again under its name: a file put in its
+    // place since (a link planted there names any file of the user's) is
+    // neither copied into the results nor replaced.
+    if (!file.IsTheOpenFile(src.handle())) {
+        problem = FileProblem(path, QStringLiteral("zbiór zastąpiono innym, gdy był otwarty / the file was "
+                                                   "replaced by another while it was open"));
+        return false;
+    }
     // The records of a scheme being appended wait beside the file, and
     // follow its own bytes.
     QFile* pending = file.Pending();
