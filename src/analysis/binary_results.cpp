@@ -36,7 +36,8 @@ bool ResultsFile::Open(const ResultsFileInfo& info, QString& reason) {
 }
 
 bool ResultsFile::IsTheOpenFile(int fd) const {
-    struct stat open {}, other {};
+    struct stat open {
+    }, other{};
     return file_.isOpen() && ::fstat(file_.handle(), &open) == 0 && ::fstat(fd, &other) == 0 &&
            open.st_dev == other.st_dev && open.st_ino == other.st_ino;
 }

@@ -110,7 +110,7 @@ namespace kelta {
 
 KeltaApplication::KeltaApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // A save past the file-size limit fails and is reported; the model stays.
-    platform::IgnoreFailedWriteSignals();
+    platform::CatchFailedWriteSignals();
 }
 
 bool KeltaApplication::notify(QObject* receiver, QEvent* event) {

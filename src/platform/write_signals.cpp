@@ -5,12 +5,20 @@
 
 namespace kelta::platform {
 
-void IgnoreFailedWriteSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
+namespace {
+
+// The write that raised the signal fails with its error; nothing else is done.
+extern "C" void LetTheWriteFail(int) {}
+
+} // namespace
+
+void CatchFailedWriteSignals() {
+    struct sigaction caught {};
+    caught.sa_handler = LetTheWriteFail;
+    caught.sa_flags = SA_RESTART;
+    sigemptyset(&caught.sa_mask);
     for (int sig : {SIGXFSZ, SIGPIPE})
-        sigaction(sig, &ignore, nullptr);
+        sigaction(sig, &caught, nullptr);
 }
 
 } // namespace kelta::platform

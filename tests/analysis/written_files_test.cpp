@@ -85,7 +85,8 @@ testing::AssertionResult ConvertAndOpen(const QString& wyn, const QString& bit, 
     if (!ReadBinaryResults(bit, again, problem))
         return testing::AssertionFailure() << "reading: " << problem.En.toStdString();
     QString reason;
-    if (!file.Open(again.Info, reason)) return testing::AssertionFailure() << "opening: " << reason.toStdString();
+    if (!file.Open(again.Info, reason))
+        return testing::AssertionFailure() << "opening: " << reason.toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -127,7 +128,9 @@ TEST(WrittenFiles, ALinkPlantedAtAnyNameTheBridgeWritesIsReplacedNotFollowed) {
              return WriteParameterFile(m.dir.filePath("AST1.TMP"), "in\r\nout\r\n1 2 3\r\n", reason);
          }},
         {"the binary results", m.dir.filePath("frame.BIT"),
-         [&] { return ConvertAndOpen(m.dir.filePath("frame.WYN"), m.dir.filePath("frame.BIT"), results, open); }},
+         [&] {
+             return ConvertAndOpen(m.dir.filePath("frame.WYN"), m.dir.filePath("frame.BIT"), results, open);
+         }},
         // Planted while the results are open, before the calculator rewrites
         // them: the file under the name is no longer the one open, and is
         // neither read into the results nor replaced.
@@ -145,8 +148,8 @@ TEST(WrittenFiles, ALinkPlantedAtAnyNameTheBridgeWritesIsReplacedNotFollowed) {
         Write(victim, own);
         QFile::remove(w.Name);
         ASSERT_TRUE(QFile::link(victim, w.Name));
-        EXPECT_EQ(w.Write(), w.Written) << m.monitor.lines.join('\n').toStdString()
-                                        << m.messages.texts.join('\n').toStdString();
+        EXPECT_EQ(w.Write(), w.Written)
+            << m.monitor.lines.join('\n').toStdString() << m.messages.texts.join('\n').toStdString();
         EXPECT_EQ(Read(victim), own);
         if (w.Written) {
             EXPECT_FALSE(IsLink(w.Name));

@@ -45,7 +45,8 @@ QStringList Temporaries(const QString& folder) {
 // then held the module's input. The links are replaced, the user's file
 // stays as it was, and the run computes and shows its results.
 TEST(WrittenFilesWindow, ObliczOverLinksPlantedAtTheRunsNamesLeavesTheFilesTheyName) {
-    ASSERT_TRUE(Program::ModuleBuilt()) << "the computation module is not built: the tests that run it depend on it";
+    ASSERT_TRUE(Program::ModuleBuilt())
+        << "the computation module is not built: the tests that run it depend on it";
     Program p("Wspornik");
     TipLoadedCantilever(p);
     QTemporaryDir elsewhere;
@@ -127,5 +128,6 @@ TEST(WrittenFilesWindow, ASaveUnderAFileSizeLimitIsReportedAndTheModelStays) {
         std::fflush(stderr);
         std::exit(0);
     };
-    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "outcome: told 1, kept 1, whole 1, left 0, saved again 1");
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0),
+                "outcome: told 1, kept 1, whole 1, left 0, saved again 1");
 }

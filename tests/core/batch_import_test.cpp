@@ -659,13 +659,15 @@ TEST_F(ConverterFixture, ATextModelPastTheFileSizeLimitIsReported) {
         const rlimit small{8192, 8192};
         setrlimit(RLIMIT_FSIZE, &small);
     });
-    converter.start(ConverterPath(KELTA_BINARY_DIR), {"-g", "-m", TextModelName, QDir(folder).filePath("frame.ZIV")});
+    converter.start(ConverterPath(KELTA_BINARY_DIR),
+                    {"-g", "-m", TextModelName, QDir(folder).filePath("frame.ZIV")});
     ASSERT_TRUE(converter.waitForFinished(20000));
     ASSERT_EQ(converter.exitStatus(), QProcess::NormalExit) << "ended by a signal";
     EXPECT_EQ(converter.exitCode(), 1);
     const QByteArray status = Read(QDir(folder).filePath(StatusFileName));
     EXPECT_TRUE(status.startsWith("3\n")) << status.constData();
-    EXPECT_TRUE(status.contains(QFile::encodeName(QDir(folder).filePath(TextModelName)))) << status.constData();
+    EXPECT_TRUE(status.contains(QFile::encodeName(QDir(folder).filePath(TextModelName))))
+        << status.constData();
     EXPECT_TRUE(status.contains("the file-size limit, ulimit -f")) << status.constData();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"error.tmp", "frame.dan"}));
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -319,14 +320,23 @@ TEST_F(FileAccess, AFileLaidOutInPartsUnderANameAtTheLengthLimit) {
 // With the program's start-up setting the write fails instead: the fault
 // names the limit in both languages, the old file stays whole and no
 // temporary is left. A write into a pipe nobody reads fails alike (EPIPE)
-// instead of ending the program by SIGPIPE.
+// instead of ending the program by SIGPIPE. The programs it starts begin
+// with the system's defaults for both (a shell's pipeline relies on them).
 TEST_F(FileAccess, AWritePastTheFileSizeLimitFailsAndLeavesTheOldFile) {
-    IgnoreFailedWriteSignals();
+    CatchFailedWriteSignals();
     for (int sig : {SIGXFSZ, SIGPIPE}) {
         struct sigaction now {};
         ASSERT_EQ(::sigaction(sig, nullptr, &now), 0);
-        ASSERT_EQ(now.sa_handler, SIG_IGN) << sig;
+        ASSERT_NE(now.sa_handler, SIG_DFL) << sig;
+        ASSERT_NE(now.sa_handler, SIG_IGN) << sig;
     }
+    QProcess child;
+    child.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("grep SigIgn /proc/self/status")});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    const qulonglong ignored =
+        child.readAllStandardOutput().split('\t').value(1).trimmed().toULongLong(nullptr, 16);
+    EXPECT_EQ(ignored & ((1ull << (SIGXFSZ - 1)) | (1ull << (SIGPIPE - 1))), 0u);
     const QString path = Put("m.klt", "the model as it was");
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);

@@ -78,7 +78,7 @@ QString FindBatch(const QString& zivPath) {
 int main(int argc, char** argv) {
     // A text model past the file-size limit is reported in "error.tmp"
     // (which is short) rather than ending the converter without an answer.
-    kelta::platform::IgnoreFailedWriteSignals();
+    kelta::platform::CatchFailedWriteSignals();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 4 || args[0] != "-g" || args[1] != "-m" || args[2].isEmpty() ||
